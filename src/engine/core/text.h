@@ -1,0 +1,40 @@
+// Numbers as text and back, the same in every locale, and measures of UTF-8 text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace craterwind::inline engine {
+
+// "12,345". Wherever digits are dropped, an exact half goes to the even neighbour.
+std::string Grouped(std::int64_t value);
+// "12,345.60"
+std::string Grouped(double value, int decimals);
+// "12345.60"
+std::string Fixed(double value, int decimals);
+// The shortest text that reads back as the same float: "30", "12.5".
+std::string Shortest(float value);
+
+// The whole text, but for blanks around it, must be the number: "12.5" is no integer.
+std::optional<int> ParseInt(std::string_view text);
+// Finite numbers only.
+std::optional<float> ParseFloat(std::string_view text);
+
+std::string_view Trim(std::string_view text);
+// The pieces between separators, without empty ones.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separators = " \t\r\n");
+std::string LowerAscii(std::string_view text);
+
+// Reads the character at `offset` and moves past it. A broken sequence reads as U+FFFD.
+char32_t NextCharacter(std::string_view text, std::size_t& offset);
+// Where the character that ends at `offset` begins.
+std::size_t PreviousCharacter(std::string_view text, std::size_t offset);
+// Every length limit of the game counts UTF-16 units, as the backend does.
+int Utf16Length(std::string_view text);
+// The longest run of whole characters from the start that has at most `units` UTF-16 units.
+std::string_view Utf16Prefix(std::string_view text, int units);
+
+}  // namespace craterwind::inline engine

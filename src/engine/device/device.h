@@ -1,0 +1,42 @@
+// What the game asks of the machine that it runs on. The defaults keep everything in memory, which
+// is what tests and the battle server want; the desktop layer overrides them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace craterwind::inline engine {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Opens an http or https address in the browser; refuses any other.
+  bool OpenLink(const std::string& address);
+  virtual void Vibrate() {}
+  virtual void KeepAwake(bool /*awake*/) {}
+  virtual bool HasKeyboard() const { return true; }
+  virtual std::string Clipboard() { return clipboard; }
+  virtual void SetClipboard(const std::string& text) { clipboard = text; }
+
+ private:
+  virtual void Browse(const std::string& /*address*/) {}
+  std::string clipboard;
+};
+
+// The protected store of the one remembered password. Where there is none, it is not remembered.
+class CredentialStore {
+ public:
+  virtual ~CredentialStore() = default;
+
+  virtual std::optional<std::string> Read() { return password; }
+  virtual void Write(const std::string& newPassword) { password = newPassword; }
+  virtual void Remove() { password.reset(); }
+
+ private:
+  std::optional<std::string> password;
+};
+
+}  // namespace craterwind::inline engine

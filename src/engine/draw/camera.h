@@ -1,0 +1,29 @@
+// A view of the world, centred on its object.
+#pragma once
+
+#include "engine/core/color.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::inline engine {
+
+// <Camera size="9" background="night" hideLayers="16" onlyLayers="20 21"/>
+// Fills the window, unless a ui::Viewport shows it (inset="true").
+class Camera : public Behaviour {
+ public:
+  float size = 5;  // half the height that it sees, in world units
+  LayerMask layers = allLayers;
+  Color background = palette::night;
+
+  // The awake camera that fills the window, if there is one.
+  static Ref<Camera> Main(Runtime& runtime);
+
+  // The part of the world that it sees at the window's present shape.
+  Rect View() const;
+  Vec2 WindowToWorld(Vec2 pixel) const;
+  Vec2 WorldToWindow(Vec2 world) const;
+  // Draws what it sees into that part of the window.
+  void Draw(DrawList& list, Rect window) const;
+};
+
+}  // namespace craterwind::inline engine

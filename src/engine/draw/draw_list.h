@@ -1,0 +1,93 @@
+// What one frame shows, as plain data in painting order. The desktop layer turns it into pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/geometry.h"
+
+namespace craterwind::inline engine {
+
+struct Picture;
+
+// A texture that the CPU writes. Row 0 is the bottom one.
+struct PixelBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<Color> pixels;
+  // Raise it after writing, and the next frame uploads the pixels.
+  std::uint64_t version = 0;
+};
+
+struct Font {
+  float size = 22;
+  bool bold = true;
+};
+
+// Measures text for layout, in the units of Font::size. A line is `lineHeight` sizes tall.
+class TextMetrics {
+ public:
+  static constexpr float lineHeight = 1.25f;
+  virtual ~TextMetrics() = default;
+  virtual float Width(std::string_view line, Font font) = 0;
+};
+
+// Each command has a space of its own, y down, that `transform` maps to window pixels.
+namespace draw {
+
+// The picture stretched over `box`; one with a slice keeps its border's size.
+struct Image {
+  const Picture* picture = nullptr;
+  Rect box;
+  Affine transform;
+  Color tint;
+};
+
+struct Pixels {
+  std::shared_ptr<const PixelBuffer> buffer;
+  Rect box;
+  Affine transform;
+  Color tint;
+};
+
+struct Fill {
+  Rect box;
+  Affine transform;
+  Color color;
+};
+
+// One line, with the top left of its line box at `at`.
+struct Text {
+  std::string line;
+  Font font;
+  Vec2 at;
+  Affine transform;
+  Color color;
+  Color outline = palette::clear;
+};
+
+// Up to the matching EndClip only this part of the window is painted. Clips nest.
+struct BeginClip {
+  Rect window;
+};
+struct EndClip {};
+
+// Up to the matching EndMask only what lies inside (or outside) the picture's shape is painted.
+struct BeginMask {
+  Image shape;
+  bool inside = true;
+};
+struct EndMask {};
+
+using Command = std::variant<Image, Pixels, Fill, Text, BeginClip, EndClip, BeginMask, EndMask>;
+
+}  // namespace draw
+
+using DrawList = std::vector<draw::Command>;
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,41 @@
+// The base of all that is drawn in the world, and the order in which it is drawn.
+#pragma once
+
+#include "engine/draw/draw_list.h"
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::inline engine {
+
+// Back to front. In XML: sorting="sky" and so on.
+enum class SortingLayer { Sky, Scenery, Ground, Units, Fighters, Shots, Effects, Labels };
+
+// Drawn by layer, then by order, then in tree order. sorting="fighters" order="0" tint="#FFFFFF"
+class Drawable : public Behaviour {
+ public:
+  SortingLayer sorting = SortingLayer::Fighters;
+  int order = 0;
+  Color tint;
+
+  // `toWindow` maps the object's own space (world units, y up) to window pixels. `alpha` is the
+  // product of Object::alpha down to here.
+  virtual void Draw(DrawList& list, const Affine& toWindow, float alpha) = 0;
+
+ protected:
+  void Read(Attributes& xml) override;
+};
+
+// While enabled, all below its object is sorted among itself and drawn as one thing: two figures
+// never mix their limbs. <SortingGroup sorting="fighters" order="0"/>
+class SortingGroup : public Behaviour {
+ public:
+  SortingLayer sorting = SortingLayer::Fighters;
+  int order = 0;
+};
+
+// Draws the drawables below `root` (not its own), whose space `toWindow` maps: a figure in a panel.
+void DrawBelow(Object& root, DrawList& list, const Affine& toWindow, float alpha);
+
+// Draws what every camera sees and then the screens, for a window of that many pixels.
+void DrawFrame(Runtime& runtime, Vec2 window, DrawList& list);
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,50 @@
+// The physics world of a runtime. It steps once a frame, and delivers contacts after the step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+
+namespace craterwind::inline engine {
+
+class Collider;
+class Runtime;
+
+// One bit an object layer.
+using LayerMask = std::uint32_t;
+inline constexpr LayerMask allLayers = ~LayerMask{0};
+constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
+
+struct RayHit {
+  Ref<Collider> collider;
+  Vec2 point;
+  Vec2 normal;
+  float distance = 0;
+};
+
+class Physics : public Tracked {
+ public:
+  explicit Physics(Runtime& runtime);
+  ~Physics() override;
+
+  Vec2 Gravity() const;  // (0, -9.81) at first
+  void SetGravity(Vec2 gravity);
+  // At first every layer touches every layer.
+  void SetLayersTouch(int a, int b, bool touch);
+  // While off, the world moves only through Simulate.
+  void SetAutomatic(bool automatic);
+  void Simulate(float seconds);
+
+  // The nearest hit. A collider that the ray starts in is not hit.
+  std::optional<RayHit> Raycast(Vec2 from, Vec2 direction, float length,
+                                LayerMask layers = allLayers) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state;
+};
+
+}  // namespace craterwind::inline engine

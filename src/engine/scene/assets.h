@@ -1,0 +1,71 @@
+// The files under assets/, read on first use and kept. Runtimes may share one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/scene/element.h"
+#include "engine/scene/object.h"
+
+namespace craterwind::inline engine {
+
+// An SVG file under assets/pictures/ with values for its parameters; see docs/assets.md.
+struct Picture {
+  std::string name;  // "avatar/cape/long?main=#C33A2F&trim=gold"
+  Vec2 size;         // in picture units: one unit on a screen, a hundredth of a world unit
+  Vec2 pivot;        // from the top left, y down
+  float slice = 0;   // the border that does not stretch; 0 for an ordinary picture
+  const std::string* source = nullptr;
+
+  // The file's text with the parameters filled in.
+  std::string Svg() const;
+};
+
+class Assets {
+ public:
+  explicit Assets(std::string folder);
+
+  // Names are relative and without extension: ("tables/monsters") reads tables/monsters.xml. A
+  // name that is missing, or that tries to leave the folder, throws.
+  const Element& Xml(std::string_view name);
+  bool HasXml(std::string_view name);
+  // The names of all files with that extension below a folder, sorted and relative to it.
+  std::vector<std::string> List(std::string_view subfolder, std::string_view extension) const;
+
+  // A scene, or a template's one element, with its includes and parameters resolved.
+  const Element& SceneTree(std::string_view name);
+  const Element& TemplateTree(std::string_view name, const Parameters& parameters = {});
+
+  const Picture& GetPicture(std::string_view name);
+  bool HasPicture(std::string_view name);
+
+  // The file `name` as a T, made once by T(const Element&).
+  template <class T>
+  const T& Table(std::string_view name) {
+    std::shared_ptr<const void>& table = tables[{typeid(T), std::string(name)}];
+    if (!table) table = std::make_shared<const T>(Xml(name));
+    return *static_cast<const T*>(table.get());
+  }
+
+ private:
+  template <class T>
+  using ByName = std::map<std::string, T, std::less<>>;
+
+  std::string PathOf(std::string_view name, std::string_view extension) const;
+  Element ExpandTemplate(std::string_view name, const Parameters& parameters, int depth);
+  void ExpandIncludes(Element& element, int depth);
+
+  std::string folder;
+  ByName<Element> files, scenes, templates;
+  ByName<std::string> svgFiles;
+  ByName<Picture> pictures;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> tables;
+};
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,153 @@
+// The loaded scenes of a runtime and the life of their objects.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::inline engine {
+
+// One loaded instance of a scene file.
+class Scene final : public Tracked {
+ public:
+  const std::string& Name() const { return name; }
+  // Never used twice in a runtime.
+  int Handle() const { return handle; }
+  const std::vector<Object*>& Roots() const { return roots; }
+
+ private:
+  friend class Object;
+  friend class World;
+  std::string name;
+  int handle = 0;
+  std::vector<Object*> roots;
+};
+
+enum class LoadMode { Single, Additive };
+
+// A load in progress. Loads happen at the end of a frame; a single one first destroys all that is
+// not persistent.
+class SceneLoad {
+ public:
+  // While false, the load waits at a progress of exactly 0.9.
+  bool allowActivation = true;
+  // After the scene's creation hooks and before its start hooks.
+  Signal<Scene&> finished;
+
+  float Progress() const { return progress; }
+  bool Done() const { return progress >= 1; }
+
+ private:
+  friend class World;
+  std::string name;
+  LoadMode mode = LoadMode::Single;
+  float progress = 0;
+};
+
+struct Placement {
+  Vec2 position;
+  float angle = 0;
+  Scene* scene = nullptr;  // the active scene when null
+};
+
+class World {
+ public:
+  explicit World(Runtime& runtime);
+  ~World();
+
+  // Lets XML files name the behaviour T as an element.
+  template <class T>
+  void Define(std::string elementName) {
+    Define(std::move(elementName), [] { return std::make_unique<T>(); });
+  }
+  using Factory = std::function<std::unique_ptr<Behaviour>()>;
+  // With `ownsObject` the element makes a child object for the behaviour, as widgets do.
+  void Define(std::string elementName, Factory make, bool ownsObject = false);
+
+  // Whether this runtime's scene table has that name. Loading any other name throws.
+  bool HasScene(std::string_view name) const;
+  // Loads at the end of this frame.
+  std::shared_ptr<SceneLoad> Load(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Reports progress over a few frames, then loads once activation is allowed.
+  std::shared_ptr<SceneLoad> LoadInBackground(std::string_view name,
+                                              LoadMode mode = LoadMode::Single);
+  // At the end of this frame. The active scene cannot be unloaded.
+  void Unload(Scene& scene);
+  // The scene of the last single load, where new objects go.
+  Scene& ActiveScene() const { return *activeScene; }
+  // Holds the persistent objects.
+  Scene& PersistentScene() const { return *scenes.front(); }
+  // The persistent scene first, then in the order of loading.
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
+  Ref<Scene> FindScene(std::string_view name) const;
+  // Like SceneLoad::finished, for every load.
+  Signal<Scene&> sceneLoaded;
+
+  Object& Create(std::string name, Placement placement = {});
+  // Builds assets/templates/<templateName>.xml as a root; creation hooks see it in place.
+  Object& Instantiate(std::string_view templateName, Placement placement = {},
+                      const Parameters& parameters = {});
+  // Builds an element that was not loaded from a file.
+  Object& Instantiate(const Element& element, Object* parent = nullptr);
+
+  // These see active objects only, and walk every scene: keep what they find.
+  Ref<Object> FindByTag(std::string_view tag) const;
+  std::vector<Ref<Object>> FindAllByTag(std::string_view tag) const;
+  Ref<Object> FindByName(std::string_view name) const;
+  Ref<Object> FindRoot(std::string_view name) const;
+  template <class T>
+  Ref<T> FindByType() const {
+    const Ref<Object> found = FindIf([](Object& object) { return object.Find<T>() != nullptr; });
+    return found ? found->Find<T>() : nullptr;
+  }
+  Ref<Object> FindIf(const std::function<bool(Object&)>& matches) const;
+
+  std::size_t ObjectCount() const { return objects.size(); }
+
+ private:
+  friend class Behaviour;
+  friend class Builder;
+  friend class Object;
+  friend class Runtime;
+
+  struct Definition {
+    Factory make;
+    bool ownsObject = false;
+  };
+  using Hook = void (Behaviour::*)();
+
+  Scene& AddScene(std::string name);
+  Object& NewObject(Object* parent, Scene& scene);
+  void Enlist(Behaviour& behaviour);
+  void Call(Behaviour& behaviour, Hook hook);
+  void RunStarts();
+  void RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::*wanted);
+  void RunFrame();
+  void RunLateFrame();
+  void RunPhysicsHooks();
+  void RunDestruction();
+  void Retire(Behaviour& behaviour);
+  void Free(Object& object);
+  void RunLoads();
+  void Finish(SceneLoad& load);
+  void Drop(Scene& scene);
+
+  Runtime& runtime;
+  std::map<std::string, Definition, std::less<>> definitions;
+  std::vector<std::unique_ptr<Scene>> scenes;
+  Scene* activeScene = nullptr;
+  int nextSceneHandle = 0;
+  std::vector<std::unique_ptr<Object>> objects;
+  std::vector<Ref<Behaviour>> unstarted, framed, lateFramed, physicsStepped, doomedBehaviours;
+  std::vector<Ref<Object>> doomedObjects;
+  std::vector<std::shared_ptr<SceneLoad>> loads;
+  std::vector<Ref<Scene>> unloads;
+};
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,95 @@
+// Buttons and toggles.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace craterwind::inline engine::ui {
+
+// A widget that the player operates. Hidden and disabled are separate states.
+class Control : public Widget {
+ public:
+  // A disabled control is greyed and ignores the player, but still covers what lies under it.
+  void SetInteractable(bool allow);
+  bool Interactable() const { return interactable; }
+
+ protected:
+  void ReadLook(Attributes& xml) override;
+  bool TakesPointer() const override { return true; }
+  bool Hovered() const;
+
+ private:
+  bool interactable = true;
+};
+
+// Holds an icon, a label and any other widgets, in a row.
+class Button : public Control {
+ public:
+  // Let go over the button.
+  Signal<> clicked;
+  // Each press is followed by one release: also off the button, or when it is hidden or disabled.
+  Signal<> pressed;
+  Signal<> released;
+
+  void SetLabel(std::string text);
+  std::string Label() const;
+  void SetIcon(std::string_view picture);
+  bool Held() const { return holders > 0; }
+  const std::vector<std::string>& Keys() const { return keys; }
+
+ protected:
+  void Read(Attributes& xml) override;
+  void ReadLook(Attributes& xml) override;
+  void DrawSelf(const Paint& paint) override;
+  void DrawChildren(const Paint& paint) override;
+  void OnPointer(PointerEvent::Kind kind, Vec2 at) override;
+  virtual void OnClick() { clicked.Emit(); }
+  virtual const Picture* RestingLook() const { return background; }
+
+ private:
+  friend class Desk;
+  void Press();
+  void Release(bool click);
+  void DrawKeyCap(const Paint& paint) const;
+
+  Ref<Text> label;
+  Ref<Image> icon;
+  Lettering lettering;
+  float iconSize = 32;
+  const Picture* hoverBackground = nullptr;
+  const Picture* pressedBackground = nullptr;
+  const Picture* disabledBackground = nullptr;
+  std::string sound;
+  std::vector<std::string> keys;
+  bool showKey = false;
+  int holders = 0;
+};
+
+// A check box, or with another style a tab or a switch.
+class Toggle : public Button {
+ public:
+  Signal<bool> changed;
+
+  bool IsOn() const { return on; }
+  // Notifies, on a change.
+  void Set(bool turnOn);
+  void SetSilently(bool turnOn);
+
+ private:
+  void Read(Attributes& xml) override;
+  void ReadLook(Attributes& xml) override;
+  void OnClick() override;
+  const Picture* RestingLook() const override;
+
+  bool on = false;
+  bool radio = false;
+  std::string onIcon, offIcon;
+  const Picture* onBackground = nullptr;
+};
+
+}  // namespace craterwind::inline engine::ui

@@ -1,0 +1,75 @@
+// The service that holds a runtime's screens: it lays them out, draws them and routes input.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/widget.h"
+
+namespace craterwind::inline engine::ui {
+
+class Button;
+class InputField;
+class Scroll;
+
+class Desk : public Tracked {
+ public:
+  // The least that a screen shows at any shape of the window.
+  static constexpr Vec2 referenceSize{1280, 720};
+
+  explicit Desk(Runtime& runtime);
+
+  // Until a program sets real ones, widths are estimated.
+  void SetMetrics(std::shared_ptr<TextMetrics> newMetrics) { metrics = std::move(newMetrics); }
+  TextMetrics& Metrics() const { return *metrics; }
+
+  // The shown screens, bottom first.
+  std::vector<Screen*> Screens() const;
+  // Lays every screen out for the window's present size.
+  void Arrange();
+  void Draw(DrawList& list);
+  // The widget that a pointer at this window pixel would reach.
+  Widget* Pick(Vec2 pixel) const;
+  // Whether a pointer at its centre would reach it.
+  bool Reachable(const Widget& widget) const;
+
+  Widget* Hovered() const { return hovered.Get(); }
+  // The field that takes the keyboard, or null.
+  InputField* Focus() const;
+  void SetFocus(InputField* field);
+
+ private:
+  friend class Screen;
+
+  struct Touch {
+    Ref<Widget> target;
+    Ref<Scroll> scroll;  // takes over once the pointer has moved far enough
+    Vec2 start;
+    Vec2 last;
+    bool scrolling = false;
+  };
+
+  bool Handle(const PointerEvent& event);
+  bool Handle(const WheelEvent& event);
+  bool Handle(const KeyEvent& event);
+  bool Handle(const TextEvent& event);
+  bool Handle(const FocusLostEvent& event);
+  bool BeginTouch(const PointerEvent& event);
+  void Drag(Touch& touch, Vec2 pixel);
+  bool PressKey(const std::string& key);
+  void FocusNext(bool backward);
+  void LetGoOfUnusable();
+  static void Send(const Ref<Widget>& widget, PointerEvent::Kind kind, Vec2 pixel);
+
+  Runtime& runtime;
+  std::shared_ptr<TextMetrics> metrics;
+  std::vector<Ref<Screen>> screens;
+  std::map<int, Touch> touches;
+  std::map<std::string, Ref<Button>> heldKeys;
+  Ref<Widget> hovered;
+  Ref<InputField> focus;
+};
+
+}  // namespace craterwind::inline engine::ui

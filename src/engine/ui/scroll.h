@@ -1,0 +1,35 @@
+// A clipped list or grid that the wheel and a drag scroll.
+#pragma once
+
+#include "engine/ui/widget.h"
+
+namespace craterwind::inline engine::ui {
+
+// Lays its children out like any panel, with all the room that they want along its axis.
+class Scroll : public Widget {
+ public:
+  void ScrollBy(float units);
+  void ScrollToStart();
+  // Stays at the end as rows are added, until the player scrolls away.
+  void ScrollToEnd();
+  // Scrolls as little as it takes to show a widget below it.
+  void Reveal(const Widget& widget);
+  bool Horizontal() const { return horizontal; }
+  bool CanScroll() const { return range > 0; }
+
+ private:
+  void ReadLook(Attributes& xml) override;
+  Vec2 MeasureInside(Vec2 room) override;
+  void ArrangeInside(Rect inside) override;
+  void DrawChildren(const Paint& paint) override;
+  bool TakesPointer() const override { return true; }
+  bool Clips() const override { return true; }
+
+  bool horizontal = false;
+  bool atEnd = false;
+  float scrolled = 0;
+  float range = 0;
+  const Picture* thumb = nullptr;
+};
+
+}  // namespace craterwind::inline engine::ui

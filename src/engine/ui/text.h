@@ -1,0 +1,61 @@
+// A label. Its text is drawn literally: there is no markup for a player to abuse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/widget.h"
+
+namespace craterwind::inline engine::ui {
+
+// The type of a widget that shows text.
+struct Lettering {
+  Font font;
+  Color color = palette::ink;
+  Color outline = palette::clear;
+
+  void Read(Attributes& xml);
+  void Draw(const Paint& paint, std::string line, Vec2 at) const;
+};
+
+// What a text does when it is wider than its box.
+enum class Overflow { Wrap, Shrink, Ellipsis };
+
+class Text : public Widget {
+ public:
+  Lettering lettering;
+
+  void SetText(std::string newText);
+  const std::string& GetText() const { return text; }
+  void SetColor(Color color) { lettering.color = color; }
+
+  // Whether the last layout left some of it outside its box.
+  bool Overflows() const;
+
+ private:
+  void Read(Attributes& xml) override;
+  void ReadLook(Attributes& xml) override;
+  Vec2 MeasureInside(Vec2 room) override;
+  void ArrangeInside(Rect inside) override;
+  void DrawSelf(const Paint& paint) override;
+
+  struct Line {
+    std::string text;
+    float width = 0;
+  };
+  struct Setting {
+    float room = -1;
+    float askedSize = 0;
+    float fontSize = 0;
+    Vec2 extent;
+    std::vector<Line> lines;
+  };
+  const Setting& Set(float room);
+
+  std::string text;
+  Align textAlign = Align::Start;
+  Overflow overflow = Overflow::Wrap;
+  Setting setting;
+};
+
+}  // namespace craterwind::inline engine::ui

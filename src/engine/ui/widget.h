@@ -1,0 +1,136 @@
+// The base of everything on a screen: a box with a look, laid out among its siblings.
+// docs/assets.md lists the elements and their attributes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/input.h"
+#include "engine/draw/draw_list.h"
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::inline engine::ui {
+
+class Desk;
+
+enum class Flow { Column, Row, Stack, Grid };
+enum class Align { Start, Centre, End, Stretch, Between };
+
+struct Length {
+  enum class Kind { Content, Units, Share };
+  Kind kind = Kind::Content;
+  float value = 0;  // a share is a fraction of the parent's inside
+};
+
+struct Insets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  Vec2 Sum() const { return {left + right, top + bottom}; }
+};
+
+// How a widget is sized and placed, and how it places its children. Screen units, y down.
+struct Layout {
+  Length width, height;
+  Vec2 minSize;
+  float maxWidth = 1e9f;
+  float grow = 0;
+  // Takes it out of its parent's flow: (0, 0) is the top left corner and (1, 1) the bottom right.
+  std::optional<Vec2> anchor;
+  Vec2 offset;
+  Flow flow = Flow::Column;
+  Insets padding;
+  float gap = 0;
+  int columns = 0;  // of a grid; 0 for as many as fit
+  Align align = Align::Stretch;
+  Align justify = Align::Start;
+};
+
+// Where and how strongly a widget is painted; its own space has (0, 0) at its top left.
+struct Paint {
+  DrawList& list;
+  Affine toWindow;
+  float alpha = 1;
+};
+
+// The position (y up), angle and scale of its object move it about its centre after layout, so
+// routines and animators can shake, slide and pop it.
+class Widget : public Behaviour {
+ public:
+  Layout layout;
+  Color tint;
+  // Keeps pointers from all that lies under it, and keys from the buttons that it covers.
+  bool blocks = false;
+
+  void SetBackground(std::string_view picture);
+  // Applies styles of the theme over its present look.
+  void SetStyle(std::string_view styles);
+
+  // Builds a template as its last child and returns the T on the template's root: a list's row.
+  template <class T>
+  T& Append(std::string_view templateName, const Parameters& parameters = {}) {
+    return GetObject().Instantiate(templateName, parameters).Get<T>();
+  }
+  Object& Append(std::string_view templateName, const Parameters& parameters = {}) {
+    return GetObject().Instantiate(templateName, parameters);
+  }
+  void Clear() { GetObject().DestroyChildren(); }
+
+  // As of the last layout: its box in its parent's space, and in window pixels.
+  Rect Box() const { return box; }
+  Rect WindowBox() const { return ToWindow().Bounds({{}, box.size}); }
+  Affine ToWindow() const;
+
+  // The size that it wants when no more than `room` is on offer.
+  Vec2 Measure(Vec2 room);
+  void Arrange(Rect newBox);
+  void Draw(const Paint& parent);
+  // The topmost widget at a point of the parent's space that takes pointers, or null.
+  Widget* Pick(Vec2 point);
+  // The shown widgets directly below it.
+  std::vector<Widget*> ShownChildren() const;
+
+ protected:
+  friend class Desk;
+
+  // Reads from each of its styles in turn, and last from its own element.
+  virtual void ReadLook(Attributes& xml);
+  void Read(Attributes& xml) override;
+  virtual Vec2 MeasureInside(Vec2 room);
+  virtual void ArrangeInside(Rect inside);
+  virtual void DrawSelf(const Paint& paint);
+  virtual void DrawChildren(const Paint& paint);
+  virtual bool TakesPointer() const { return blocks; }
+  virtual bool Clips() const { return false; }
+  // Points are in its own space. All events of a pointer go to the widget that it went down on.
+  virtual void OnPointer(PointerEvent::Kind /*kind*/, Vec2 /*at*/) {}
+
+  Desk& GetDesk() const;
+  Rect Inside() const;
+  const Picture* PictureNamed(std::string_view name) const;
+  void ReadPicture(Attributes& xml, std::string_view attribute, const Picture*& picture) const;
+  void DrawPicture(const Paint& paint, const Picture* picture, Rect where, Color color = {}) const;
+
+  const Picture* background = nullptr;
+  Color fill = palette::clear;
+  Affine rootToWindow;  // of a widget without a parent widget
+
+ private:
+  Affine ToParent() const;
+
+  Rect box;
+};
+
+// The root of a tree of widgets. It covers the window, at least 1280x720 units of it; higher
+// orders lie over lower ones. <Screen order="0">
+class Screen : public Widget {
+ public:
+  int order = 0;
+
+ private:
+  friend class Desk;
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+};
+
+}  // namespace craterwind::inline engine::ui

@@ -1,0 +1,75 @@
+// Plays a runtime like a person would: by what is on the screen, with pointer and keys.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/runtime.h"
+#include "engine/ui/widget.h"
+
+namespace craterwind::test {
+
+// A `target` is a widget's id or the text on it, or a path of those: "bagPanel/closeBtn". Among
+// several, the one that a pointer can reach counts. What a person could not do (it is hidden,
+// disabled, covered or off screen) throws, with what the screen shows instead.
+class Driver {
+ public:
+  // `step` moves everything on by one of this runtime's frames; by default only the runtime.
+  explicit Driver(Runtime& runtime, std::function<void()> step = {});
+
+  void Step(int frames = 1);
+  void Wait(float seconds);
+  // Throws when it has not come true within that much game time.
+  void WaitUntil(const std::function<bool()>& condition, float seconds = 30);
+  // Until a text that contains `text` can be read.
+  void WaitForText(std::string_view text, float seconds = 30);
+  // Until the target can be tapped.
+  void WaitFor(std::string_view target, float seconds = 30);
+
+  // Scrolls to the target if need be.
+  void Tap(std::string_view target);
+  void Tap(ui::Widget& widget);
+  void TapAt(Vec2 pixel);
+  // A finger that stays down, beside any others, until Release.
+  void Hold(std::string_view target, int finger = 1);
+  void Release(int finger = 1);
+  // Replaces the text of a field.
+  void Type(std::string_view target, std::string_view text);
+  void KeyDown(std::string key);
+  void KeyUp(std::string key);
+  void PressKey(const std::string& key);
+
+  bool CanTap(std::string_view target);
+  // Whether such a widget is shown, reachable or not.
+  bool Shows(std::string_view target);
+  std::vector<std::string> Texts();
+  bool Reads(std::string_view text);
+  // The shown widget, as a T.
+  template <class T = ui::Widget>
+  T& Find(std::string_view target) {
+    return Shown(target).GetObject().Get<T>();
+  }
+  std::string TextOf(std::string_view target);
+
+  // Fails the test on clipped or off-screen text at 1280x720, 1024x768 or 2400x1080.
+  void CheckLayout(std::string_view what);
+  // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder.
+  void Shot(std::string_view name);
+
+ private:
+  std::vector<ui::Widget*> Matches(std::string_view target);
+  ui::Widget& Shown(std::string_view target);
+  ui::Widget* Tappable(std::string_view target);
+  ui::Widget& RequireTappable(std::string_view target);
+  bool BringInReach(ui::Widget& widget);
+  void Post(InputEvent event);
+  [[noreturn]] void GiveUp(std::string_view problem);
+
+  Runtime& runtime;
+  std::function<void()> step;
+  std::vector<Vec2> fingers;
+};
+
+}  // namespace craterwind::test
