@@ -1,0 +1,30 @@
+// Turns the events of a mount's animations into footsteps, growls and dust.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::avatar {
+
+// <MountSoundManager Footstep1="avatar/hoof1" Footstep2="…" MouthSound1="…" MouthSound2="…"
+//                    MouthSound3="…"/>
+class MountSoundManager : public Behaviour {
+ public:
+  bool facingRight = true;
+  int BattleType = 0;  // 0 outside battles
+  // In a battle an unseen rider raises no dust, which would give it away.
+  std::function<bool()> riderVisible;
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnAnimationEvent(std::string_view event) override;
+  void DustInst();
+
+  std::string Footstep1, Footstep2, MouthSound1, MouthSound2, MouthSound3;
+  Bound<Object> DustrailTrans{this, "DustrailTrans"};
+};
+
+}  // namespace craterwind::avatar
