@@ -21,12 +21,13 @@ struct FighterRole {
 class CharManagerDm : public AvatarBuilder {
  public:
   // Write these before building.
-  int CaravanId = 0;
   int BattleType = 0;
   int TeamId = 1;
   int GuildId = 0;
-  int Tagx = 1;  // its shields are tagged "Shield" and this number
-  // Not read here: they wait for whoever binds the rig.
+  // Not read here: they wait for whoever binds the rig, who also adds the shields, the status
+  // marks and the caravan.
+  int CaravanId = 0;
+  int Tagx = 1;
   int weaponId = 0, WeaponType = 0, weaponId2 = 0, WeaponType2 = 0;
 
   const FighterRig& IStart(int mountId, const Look& look, int level, FighterRole role = {});
@@ -35,7 +36,6 @@ class CharManagerDm : public AvatarBuilder {
 
  private:
   void DressPlate(int level, FighterRole role) const;
-  void HitchCaravan();
 };
 
 }  // namespace craterwind::avatar

@@ -47,8 +47,6 @@ class PlayerData : public Behaviour {
   void HideCupx();
   void HideCapex();
   void WeaponSwitch(bool isPrimary);
-  // Hides the seven status marks.
-  void HideStun();
 
   // A rider's legs stay in the stirrups whatever the animator's parameters say.
   void SetMounted(bool isMounted);
