@@ -1,0 +1,33 @@
+// A network inside one process, shared by all the runtimes of a test.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "net/network.h"
+
+namespace craterwind::net {
+
+// Every host name means the same machine: only the port of an address counts (80 or 443 when it
+// names none). What is sent can be received at once, so runs replay exactly.
+class MemoryNetwork final : public Network, public WebClient {
+ public:
+  std::unique_ptr<Socket> Connect(std::string_view url, SocketLimits limits = {}) override;
+  std::unique_ptr<Listener> Listen(const ListenOptions& options) override;
+  std::unique_ptr<Transfer> Post(std::string_view url, const Form& form) override;
+  void Poll() override {}
+  bool Wait(Clock::time_point /*deadline*/) override { return false; }
+
+  // Breaks every connection to that port, as a pulled cable would. The port goes on listening.
+  void Sever(int port);
+
+  struct Port;
+
+ private:
+  std::shared_ptr<Port> Find(std::string_view url) const;
+
+  std::map<int, std::weak_ptr<Port>> ports;
+  int nextFreePort = 40000;
+};
+
+}  // namespace craterwind::net

@@ -1,0 +1,53 @@
+// One client, as the battle server sees it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "net/multiplayer/wire.h"
+#include "net/network.h"
+
+namespace craterwind::inline engine {
+class Scene;
+}
+
+namespace craterwind::net {
+
+// Keep it by Ref, which empties after ServerManager::connectionStopped.
+class Connection final : public Tracked {
+ public:
+  // From 1, never used twice in a runtime.
+  int Id() const { return id; }
+  // Its member object; empty once that has been destroyed.
+  Ref<NetworkObject> FirstObject() const { return firstObject; }
+  // False from a Disconnect on; nothing more is sent to it or taken from it.
+  bool Active() const { return active; }
+  bool IsIn(const Scene& scene) const;
+
+  // Without this it is dropped after ServerOptions::verifySeconds.
+  void MarkVerified() { verified = true; }
+  // Unless `immediately`, all that was sent to it before still arrives. connectionStopped follows
+  // within a frame, never inside this call.
+  void Disconnect(bool immediately = false);
+
+ private:
+  friend class Replicator;
+  friend class ServerManager;
+
+  int id = 0;
+  std::unique_ptr<Socket> socket;
+  Writer outbox;
+  Ref<NetworkObject> firstObject;
+  // Scene handles.
+  std::vector<int> loading;
+  std::vector<int> present;
+  double connectedAt = 0;
+  int allowance = 0;  // how many more messages it may send just now
+  bool active = true;
+  bool verified = false;
+  bool reported = false;
+};
+
+}  // namespace craterwind::net

@@ -1,0 +1,46 @@
+// Replicates where an object is: <NetworkTransform/>, on both sides, at or below a NetworkObject.
+#pragma once
+
+#include <deque>
+
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::net {
+
+struct Pose {
+  Vec2 position;
+  float angle = 0;
+  Vec2 scale{1, 1};
+
+  friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+// The server sends the pose on each tick in which it changed, and clients glide along a moment
+// behind. The root of a spawn travels in world terms, whatever its parent; all else in local ones.
+class NetworkTransform final : public Behaviour {
+ public:
+  // Metres in one tick beyond which a move is a jump, and is not smoothed.
+  static constexpr float kTeleportDistance = 4;
+
+  // On a client: the newest pose that has come, which the object may not have reached yet.
+  Pose Latest() const { return samples.empty() ? Current() : samples.back().pose; }
+
+ private:
+  friend class ClientManager;
+  friend class Replicator;
+  struct Sample {
+    int tick = 0;
+    Pose pose;
+  };
+
+  Pose Current() const;
+  void Apply(const Pose& pose);
+  void Record(int tick, const Pose& pose);
+  void Play(double tick);
+
+  bool inWorldTerms = false;
+  Pose sent;
+  std::deque<Sample> samples;
+};
+
+}  // namespace craterwind::net

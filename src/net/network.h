@@ -1,0 +1,96 @@
+// The transports under everything else: WebSockets, listening ports and form posts. Nothing here
+// blocks or calls back; owners ask once a frame. Each has a real and an in-memory form.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/http.h"
+
+namespace craterwind::net {
+
+// A peer that goes beyond these is dropped.
+struct SocketLimits {
+  std::size_t messageBytes = 4 << 20;  // of one received message
+  std::size_t backlogBytes = 8 << 20;  // sent, but not yet taken by the peer
+};
+
+// One WebSocket. Destroying it without Close drops the connection and all that is unsent.
+class Socket {
+ public:
+  enum class State { Connecting, Open, Closed };
+  enum class Format { Text, Binary };
+
+  virtual ~Socket() = default;
+  // What came before the end can still be received in the state Closed.
+  virtual State GetState() const = 0;
+  // Why it closed; empty after an orderly close by either side.
+  virtual const std::string& Problem() const = 0;
+  // Lost unless the socket is open.
+  virtual void Send(std::string message, Format format) = 0;
+  virtual std::optional<std::string> Receive() = 0;
+  // What was sent before still goes out, even if the socket is destroyed next.
+  virtual void Close() = 0;
+};
+
+struct ListenOptions {
+  std::string address = "127.0.0.1";
+  int port = 0;  // 0 takes a free one
+  int maxConnections = 256;
+  SocketLimits limits;
+};
+
+// A port that takes WebSockets and plain HTTP requests alike.
+class Listener {
+ public:
+  using Responder = std::function<HttpResponse(const HttpRequest&)>;
+
+  virtual ~Listener() = default;
+  virtual int Port() const = 0;
+  // The next new connection, or null.
+  virtual std::unique_ptr<Socket> Accept() = 0;
+  // Answers all HTTP requests that wait.
+  virtual void Serve(const Responder& respond) = 0;
+};
+
+// A service of every runtime. It must outlive its sockets and listeners.
+class Network {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  virtual ~Network() = default;
+  // Never fails at once: a bad address gives a socket that closes with a problem.
+  virtual std::unique_ptr<Socket> Connect(std::string_view url, SocketLimits limits = {}) = 0;
+  // Throws when the port cannot be had.
+  virtual std::unique_ptr<Listener> Listen(const ListenOptions& options) = 0;
+  // Moves what can be moved without waiting. net::Install calls it every frame.
+  virtual void Poll() = 0;
+  // For main loops: sleeps until there is traffic (true) or the deadline has come (false).
+  virtual bool Wait(Clock::time_point deadline) = 0;
+};
+
+// A form post under way. One that is dropped runs out on its own.
+class Transfer {
+ public:
+  virtual ~Transfer() = default;
+  // Null until it has ended.
+  virtual const HttpResponse* Response() const = 0;
+};
+
+// The HTTP client, apart from Network because the battle server has none.
+class WebClient {
+ public:
+  virtual ~WebClient() = default;
+  virtual std::unique_ptr<Transfer> Post(std::string_view url, const Form& form) = 0;
+  virtual void Poll() = 0;
+};
+
+// Real connections over TCP, all on the calling thread.
+std::shared_ptr<Network> MakeTcpNetwork();
+
+}  // namespace craterwind::net

@@ -1,0 +1,90 @@
+// The other end of socket events and web requests, on one port: for the practice backend and tests.
+//
+//   server.connected.Connect(this, [](net::SocketPeer& peer) {
+//     peer.Emit("register", net::Json::Object({{"id", peer.Id()}}));
+//   });
+//   server.On("signIn", this, [this](net::SocketPeer& peer, const net::Json& data) { ... });
+//   server.Route("/mail/inbox", this, [this](const net::HttpRequest& request) -> net::Json {
+//     return Inbox(request.Field("cid"));
+//   });
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "net/event_handlers.h"
+#include "net/network.h"
+#include "net/record.h"
+
+namespace craterwind::net {
+
+// One connected client. Keep it by Ref, which empties after `disconnected`.
+class SocketPeer final : public Tracked {
+ public:
+  // Never used twice by one server. No secret.
+  const std::string& Id() const { return id; }
+  void Emit(std::string_view name, const Json& data = {});
+  // What was emitted before still arrives. `disconnected` follows within a frame.
+  void Close();
+
+ private:
+  friend class SocketServer;
+  std::unique_ptr<Socket> socket;
+  std::string id;
+  bool joined = false;
+  bool closed = false;
+  double heardAt = 0;
+  double pingAt = 0;
+};
+
+class SocketServer : public Tracked {
+ public:
+  using Handler = std::function<void(SocketPeer& peer, const Json& data)>;
+  using Page = std::function<HttpResponse(const HttpRequest& request)>;
+
+  // Listens at once; throws when the port cannot be had.
+  SocketServer(Runtime& runtime, const ListenOptions& options);
+  ~SocketServer() override;
+  int Port() const { return listener->Port(); }
+
+  Signal<SocketPeer&> connected;
+  Signal<SocketPeer&> disconnected;
+  // Every event before its handlers, and those that have none.
+  Signal<SocketPeer&, const std::string&, const Json&> received;
+  Signal<SocketPeer&, const std::string&, const Json&> unhandled;
+
+  void On(std::string name, const Tracked* owner, Handler handler) {
+    handlers.Add(std::move(name), owner, std::move(handler));
+  }
+  // An unknown path gets 404, and a page that fails 500. A later page replaces an earlier one.
+  void Route(std::string path, const Tracked* owner, Page page);
+  void Route(std::string path, const Tracked* owner, std::function<Json(const HttpRequest&)> page);
+
+  std::vector<Ref<SocketPeer>> Peers() const;
+
+ private:
+  struct OwnedPage {
+    Ref<const Tracked> owner;
+    Page page;
+  };
+
+  void Pump();
+  void Greet(std::unique_ptr<Socket> socket);
+  void Attend(SocketPeer& peer);
+  void Take(SocketPeer& peer, std::string_view packet);
+  HttpResponse Respond(const HttpRequest& request);
+
+  Runtime& runtime;
+  std::unique_ptr<Listener> listener;
+  EventHandlers<SocketPeer&, const Json&> handlers;
+  std::map<std::string, OwnedPage, std::less<>> pages;
+  std::vector<std::unique_ptr<SocketPeer>> peers;
+  int greeted = 0;
+};
+
+}  // namespace craterwind::net
