@@ -3,20 +3,10 @@
 
 #include <string>
 
-#include "battle_protocol/vocabulary.h"
+#include "battle_protocol/records.h"
 #include "engine/scene/object.h"
 
 namespace craterwind::battle_protocol {
-
-// Hit points or SP.
-struct Gauge {
-  float current = 0;
-  float whole = 0;
-
-  // Not clamped: a curse can take a fighter below zero. A gauge without a size is empty.
-  float Fraction() const { return whole > 0 ? current / whole : 0; }
-  friend bool operator==(Gauge, Gauge) = default;
-};
 
 // Whom a report is about. Both come from the network, so the tag number may name no face.
 struct FighterId {
@@ -24,17 +14,6 @@ struct FighterId {
   std::string cid;
 
   friend bool operator==(const FighterId&, const FighterId&) = default;
-};
-
-// What the owner's fighter is about to fire.
-struct Aim {
-  float angle = 0;  // degrees above the fighter's own horizon
-  float range = 0;  // the top of the power bar
-  AimKind typeAngle = AimKind::Weapon;
-  int weaponId = 0;
-  int weaponLevel = 0;
-  int itemId = 0;
-  bool isPrimary = true;
 };
 
 // Implemented by a behaviour on the object tagged tag::battleScreen.

@@ -1,0 +1,12 @@
+// Sets a runtime up with the presentation of fighters.
+#pragma once
+
+namespace craterwind::inline engine {
+class Runtime;
+}
+
+namespace craterwind::fighter_presentation {
+
+void InstallServer(Runtime& runtime);
+
+}  // namespace craterwind::fighter_presentation
