@@ -1,0 +1,26 @@
+// The client's rule for a character's name, at creation and at a change.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/text.h"
+
+namespace craterwind::session {
+
+// The payload of "CreateCharacter" and "ChangeName".
+struct CharMandata {
+  std::string cname;
+  int cgender = 0;
+};
+
+// What to tell the player; empty for a name that may be sent.
+inline std::string_view NameProblem(std::string_view name) {
+  const int length = Utf16Length(name);
+  if (length == 0) return "Enter Name!";
+  if (length < 6) return "Atleast 6 Characters  ";
+  if (length > 14) return "14 Characters Only";
+  return {};
+}
+
+}  // namespace craterwind::session

@@ -1,0 +1,22 @@
+// What differs from one installation of the client to the next.
+#pragma once
+
+#include <string>
+
+namespace craterwind::session {
+
+// A service. The passwords have no built-in value, and are never logged.
+struct Deployment {
+  std::string configUrl;  // of the server-configuration page, without its query
+  std::string configPassword;
+  std::string webPassword;
+  int socketPort = 52300;
+
+  // A button whose link is empty is hidden.
+  std::string supportLink;
+  std::string socialLink;
+  std::string videoLink;
+  std::string communityLink;
+};
+
+}  // namespace craterwind::session
