@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/text.h"
+#include "net/record.h"
 
 namespace craterwind::session {
 
@@ -12,6 +13,7 @@ namespace craterwind::session {
 struct CharMandata {
   std::string cname;
   int cgender = 0;
+  CRATERWIND_KEYS(cname, cgender);
 };
 
 // What to tell the player; empty for a name that may be sent.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "net/record.h"
+
 namespace craterwind::session {
 
 // One game server of the server choice.
@@ -12,6 +14,7 @@ struct ServerInfo {
   std::string ip;        // the host of the socket link
   std::string scluster;  // the host of its data web requests
   std::string port;      // and their port
+  CRATERWIND_KEYS(serverName, ip, scluster, port);
 };
 
 // A service. `TempId`, `TokenId` and `hillOut` are secrets: never log or show them.

@@ -1,0 +1,101 @@
+// The core of the practice backend: one loopback port, the saved world, the tables, and who is
+// connected as whom. All that it answers is in its features; see feature.h.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/secrets.h"
+#include "engine/scene/assets.h"
+#include "practice/player.h"
+#include "practice/saved_world.h"
+#include "practice/value_table.h"
+
+namespace craterwind::practice {
+
+// Drawn afresh for each run, and handed to the programs that may connect.
+struct Secrets {
+  std::string configPassword = common::SecureToken();
+  std::string webPassword = common::SecureToken();
+  std::string guestToken = common::SecureToken();
+};
+
+struct BackendOptions {
+  int port = 0;           // for sockets and web requests alike; 0 takes a free one
+  std::string worldFile;  // empty keeps the world in memory
+  bool fresh = false;
+  bool veterans = false;  // gives each account a second, seasoned character to choose
+  Secrets secrets;
+  common::HashCost hashCost = common::HashCost::Normal;
+  // The date at the runtime's first frame.
+  std::chrono::sys_seconds startTime = std::chrono::sys_days(std::chrono::year(2026) / 3 / 2);
+
+  // What the title screen is told.
+  std::string version = "0.8";
+  std::string maintenanceUntil;  // empty while the service is open
+};
+
+// A service of a runtime that has a net::Network.
+class Backend : public Tracked {
+ public:
+  using Handler = std::function<void(Player& player, const net::Json& data)>;
+  using Page = std::function<net::Json(const net::HttpRequest& request)>;
+
+  Backend(Runtime& runtime, BackendOptions options);
+
+  Runtime& runtime;
+  BackendOptions options;
+  SavedWorld world;
+  // For what comes before or beside a player: the handshake, accounts, battle servers.
+  net::SocketServer server;
+
+  // Before anyone has seen the character: the time to give it a starter kit.
+  Signal<Character&> characterCreated;
+  // Just before the session reply.
+  Signal<Player&> entered;
+  // It is no longer among Players(), and hears nothing more.
+  Signal<Player&> left;
+
+  // An event of a player. The actor is the connection's, whatever the payload claims; from a
+  // connection without a character the event is dropped.
+  void On(std::string event, const Tracked* owner, Handler handler);
+  // A data web request. One without the shared password is refused.
+  void Route(std::string path, const Tracked* owner, Page page);
+
+  std::vector<Player*> Players() const;
+  // Null when nobody is playing that character.
+  Player* FindPlayer(const Character& character) const;
+  Player* FindPlayer(const net::SocketPeer& peer) const;
+  Player& Admit(net::SocketPeer& peer, Character& character);
+  void Dismiss(const net::SocketPeer& peer);
+
+  // Gives it an id, adds it to the world and announces it.
+  Character& AddCharacter(Character character);
+
+  // practice/tables/<name>.xml, as a T made once by T(const Element&).
+  template <class T = ValueTable>
+  const T& Table(std::string_view name) {
+    return tables.Table<T>(name);
+  }
+  // Another feature.
+  template <class F>
+  F& Get() const {
+    return runtime.Service<F>();
+  }
+  const Logger& Log() const { return runtime.Log(); }
+  // The date, moved on by the runtime's clock.
+  std::chrono::sys_seconds Now() const;
+
+ private:
+  Assets tables;
+  std::vector<std::unique_ptr<Player>> players;
+};
+
+// Provides the Backend and all its features, and seeds a new world.
+Backend& Install(Runtime& runtime, BackendOptions options);
+
+}  // namespace craterwind::practice

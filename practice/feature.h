@@ -1,0 +1,48 @@
+// The base of one part of the practice backend. Add a new one to the list in features.cpp.
+//
+//   class Mounts : public Feature {
+//    public:
+//     explicit Mounts(Backend& backend) : Feature(backend) {
+//       On("MountUnlock", &Mounts::Unlock);
+//       Route("/mount/rank", &Mounts::Rank);
+//     }
+//
+//    private:
+//     void Unlock(Player& player, const net::Json& data);
+//     net::Json Rank(const net::HttpRequest& request);
+//   };
+//
+// A feature reads and writes the wire by key, never with the client's records, so that a wrong key
+// on either side shows.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "practice/backend.h"
+
+namespace craterwind::practice {
+
+class Feature : public Tracked {
+ protected:
+  explicit Feature(Backend& backend) : backend(backend) {}
+
+  template <class Self>
+  void On(std::string event, void (Self::*handler)(Player&, const net::Json&)) {
+    backend.On(std::move(event), this, std::bind_front(handler, static_cast<Self*>(this)));
+  }
+  template <class Self>
+  void On(std::string event, void (Self::*handler)(Player&)) {
+    backend.On(std::move(event), this, [this, handler](Player& player, const net::Json&) {
+      (static_cast<Self*>(this)->*handler)(player);
+    });
+  }
+  template <class Self>
+  void Route(std::string path, net::Json (Self::*page)(const net::HttpRequest&)) {
+    backend.Route(std::move(path), this, std::bind_front(page, static_cast<Self*>(this)));
+  }
+
+  Backend& backend;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,23 @@
+#include "practice/backend.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "practice/features/configuration.h"
+#include "practice/features/sign_in.h"
+
+namespace craterwind::practice {
+
+Backend& Install(Runtime& runtime, BackendOptions options) {
+  Backend& backend = runtime.Provide<Backend>(runtime, std::move(options));
+
+  // A feature's constructor may use those above it.
+  runtime.Provide<Configuration>(backend);
+  runtime.Provide<Accounts>(backend);
+  runtime.Provide<Characters>(backend);
+  runtime.Provide<SignIn>(backend);
+
+  // Last, so that every feature hears of the townsfolk.
+  if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
+  return backend;
+}
+
+}  // namespace craterwind::practice

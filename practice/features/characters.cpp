@@ -1,0 +1,90 @@
+#include "practice/features/characters.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+
+namespace craterwind::practice {
+namespace {
+
+// Fills the fields that the element names, and rejects an attribute that is none of them.
+template <net::Record T>
+void ReadFields(const Element& element, T& record) {
+  const net::Json known = record;
+  net::Json given;
+  for (const auto& [name, value] : element.attributes) {
+    if (!known.Has(name)) element.Reject(fmt::format("unknown attribute \"{}\"", name));
+    given.Set(name, value);
+  }
+  net::Fill(record, &given);
+}
+
+struct Patterns {
+  explicit Patterns(const Element& root) : root(root) {}
+
+  std::vector<Character> Make(std::string_view kind) const {
+    std::vector<Character> made;
+    for (const Element& pattern : root.children) {
+      if (pattern.name != kind) continue;
+      Character& character = made.emplace_back();
+      ReadFields(pattern, character);
+      for (const Element& part : pattern.children) {
+        if (part.name == "Look") {
+          ReadFields(part, character.look);
+        } else if (part.name == "Wallet") {
+          ReadFields(part, character.wallet);
+        } else {
+          part.Reject(fmt::format("unknown element <{}>", part.name));
+        }
+      }
+    }
+    return made;
+  }
+
+  Character MakeOne(std::string_view kind) const {
+    std::vector<Character> made = Make(kind);
+    return std::move(At(made, 0));
+  }
+
+  const Element& root;
+};
+
+// Clients drop every double quote from what they receive.
+bool IsUnreadable(unsigned char byte) { return byte < ' ' || byte == '"' || byte == 0x7F; }
+
+}  // namespace
+
+Characters::Characters(Backend& backend) : Feature(backend) {
+  backend.On("UpdateMoney", this, [](Player& player, const auto&) { player.SendWallet(false); });
+}
+
+bool Characters::IsNameFree(std::string_view name) const {
+  const int length = Utf16Length(name);
+  return length >= 6 && length <= 14 && Trim(name) == name &&
+         std::ranges::none_of(name, IsUnreadable) &&
+         backend.world.FindCharacterNamed(name) == nullptr;
+}
+
+Character& Characters::CreateNewcomer(const Account& account, std::string name, int gender) {
+  Character character =
+      backend.Table<Patterns>("characters").MakeOne(gender == female ? "NewGirl" : "NewBoy");
+  character.accountId = account.id;
+  character.name = std::move(name);
+  return backend.AddCharacter(std::move(character));
+}
+
+Character& Characters::CreateVeteran(const Account& account) {
+  Character character = backend.Table<Patterns>("characters").MakeOne("Veteran");
+  character.accountId = account.id;
+  const std::string stem = character.name;
+  for (int n = 2; !IsNameFree(character.name); ++n) character.name = fmt::format("{} {}", stem, n);
+  return backend.AddCharacter(std::move(character));
+}
+
+void Characters::SeedTownsfolk() {
+  for (Character& character : backend.Table<Patterns>("characters").Make("Townsperson")) {
+    backend.AddCharacter(std::move(character));
+  }
+}
+
+}  // namespace craterwind::practice

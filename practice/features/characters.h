@@ -1,0 +1,23 @@
+// Makes characters from the patterns in tables/characters.xml, and tells players their money.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Characters : public Feature {
+ public:
+  explicit Characters(Backend& backend);
+
+  // Of a lawful length, readable, and nobody else's.
+  bool IsNameFree(std::string_view name) const;
+
+  Character& CreateNewcomer(const Account& account, std::string name, int gender);
+  Character& CreateVeteran(const Account& account);
+  void SeedTownsfolk();
+};
+
+}  // namespace craterwind::practice

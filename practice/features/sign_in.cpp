@@ -1,0 +1,121 @@
+#include "practice/features/sign_in.h"
+
+#include <algorithm>
+
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "practice/features/configuration.h"
+
+namespace craterwind::practice {
+
+SignIn::SignIn(Backend& backend) : Feature(backend) {
+  backend.server.On("GetDataS", this, [](Peer& peer, const auto&) { peer.Emit("GetDataS"); });
+  backend.server.On("signIn", this, std::bind_front(&SignIn::Identify, this));
+  backend.server.On("disconnect", this, [](Peer& peer, const auto&) { peer.Close(); });
+  OnWayIn("UpdateDataLog", &SignIn::Direct);
+  OnWayIn("CreateCharacter", &SignIn::CreateCharacter);
+  OnWayIn("SelectCharacter", &SignIn::ListCharacters);
+  OnWayIn("signInSelect", &SignIn::SelectCharacter);
+}
+
+void SignIn::OnWayIn(std::string event, Step step) {
+  backend.server.On(std::move(event), this, [this, step](Peer& peer, const net::Json& data) {
+    const auto link =
+        std::ranges::find(links, &peer, [](const auto& entry) { return entry.second.peer.Get(); });
+    if (link == links.end() || backend.FindPlayer(peer) != nullptr) return;
+    (this->*step)(peer, *link->second.account, data);
+  });
+}
+
+void SignIn::Identify(Peer& peer, const net::Json& data) {
+  // Each menu scene signs in again as it starts. A second session reply would reload it for ever.
+  if (backend.FindPlayer(peer) != nullptr || !data.Has("dataVersion")) return;
+
+  const Account* account =
+      backend.Get<Accounts>().Verify(data.Text("email"), data.Text("tempIdentity"));
+  if (account == nullptr) return Refuse(peer, "InvalidSession");
+
+  std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
+  const Link older = std::exchange(links[account->id], {peer, account});
+  if (older.peer) Refuse(*older.peer, "DoubleLog");
+  peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(data.Int("dataVersion")));
+}
+
+void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
+  std::vector<Character*> owned = backend.world.CharactersOf(account);
+  if (owned.empty()) return peer.Emit("CreateCharacter");
+  if (owned.size() == 1 && backend.options.veterans) {
+    owned.push_back(&backend.Get<Characters>().CreateVeteran(account));
+  }
+  if (owned.size() > 1) return peer.Emit("ChooseCharacter");
+  Enter(peer, *owned.front());
+}
+
+void SignIn::CreateCharacter(Peer& peer, const Account& account, const net::Json& data) {
+  auto& characters = backend.Get<Characters>();
+  std::string name = data.At("cname").Verbatim();
+  if (!characters.IsNameFree(name) || !backend.world.CharactersOf(account).empty()) {
+    return peer.Emit("NameNotAvailble");
+  }
+  characters.CreateNewcomer(account, std::move(name), data.Int("cgender"));
+  Direct(peer, account, data);
+}
+
+void SignIn::ListCharacters(Peer& peer, const Account& account, const net::Json&) {
+  const std::vector<Character*> owned = backend.world.CharactersOf(account);
+  net::Json list = net::Json::Object({{"ListMax", owned.size()}});
+  for (int row = 0; const Character* character : owned) {
+    const Look& look = character->look;
+    const net::Json fields = net::Json::Object({
+        {"Name_", character->name},
+        {"gunId_", look.gunId},
+        {"dressId_", look.dressId},
+        {"cupId_", look.HideCup != 0 ? 0 : look.cupId},
+        {"capaId_", look.capaId},
+        {"hairId_", look.headId},
+        {"eyeId_", look.eyeId},
+        {"Country_", 0},
+        {"Mount_", look.mount},
+        {"Gender_", look.gender},
+        {"Level_", character->level},
+        {"Id_", character->id},
+        {"Wtype_", look.weaponType},
+        {"hairColor_", look.hairColor},
+        {"capaColor_", look.capaColor},
+        {"PetId_", look.petId},
+    });
+    for (const std::string& key : fields.Keys())
+      list.Set(key + std::to_string(row), fields.At(key));
+    ++row;
+  }
+  peer.Emit("SelectionChar", list);
+}
+
+void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json& data) {
+  Character* character = backend.world.FindCharacter(data.Text("CharID"));
+  if (character == nullptr || character->accountId != account.id) {
+    return Refuse(peer, "InvalidSession");
+  }
+  Enter(peer, *character);
+}
+
+void SignIn::Enter(Peer& peer, Character& character) {
+  backend.Admit(peer, character)
+      .Emit("signIn", net::Json(character.wallet)
+                          .Set("id", std::to_string(character.accountId))
+                          .Set("playerId", character.Cid())
+                          .Set("charname", character.name)
+                          .Set("GuildId", character.guildId)
+                          .Set("partnerCid", character.partnerCid)
+                          .Set("map", 1)
+                          .Set("Loader", "Loader")
+                          .Set("SceneName", "Country"));
+}
+
+void SignIn::Refuse(Peer& peer, std::string_view event) {
+  backend.Dismiss(peer);
+  peer.Emit(event);
+  peer.Close();
+}
+
+}  // namespace craterwind::practice

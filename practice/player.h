@@ -1,0 +1,36 @@
+// A connected client that has signed in with a character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "net/socket_server.h"
+#include "practice/character.h"
+
+namespace craterwind::practice {
+
+// Keep it by Ref, which empties after Backend::left.
+class Player final : public Tracked {
+ public:
+  Player(net::SocketPeer& peer, Character& character)
+      : character(character), id(peer.Id()), peer(peer) {}
+
+  Character& character;
+
+  // The socket id, by which clients know each other's avatars.
+  const std::string& Id() const { return id; }
+  void Emit(std::string_view event, const net::Json& data = {}) {
+    if (peer) peer->Emit(event, data);
+  }
+  // "UpdateInfo"; send it after every change of the wallet.
+  void SendWallet(bool anim = true) {
+    Emit("UpdateInfo",
+         net::Json(character.wallet).Set("spurchase", character.spurchase).Set("anim", anim));
+  }
+
+ private:
+  std::string id;
+  Ref<net::SocketPeer> peer;
+};
+
+}  // namespace craterwind::practice

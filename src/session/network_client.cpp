@@ -1,0 +1,87 @@
+#include "session/network_client.h"
+
+#include "engine/device/settings.h"
+#include "session/deployment.h"
+#include "session/scene_flow.h"
+#include "session/user_account_hash.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::session {
+namespace {
+
+constexpr int errorsBeforeGivingUp = 6;
+
+struct SignDatax {
+  std::string tempIdentity;
+  std::string email;
+  int dataVersion = 0;
+  CRATERWIND_KEYS(tempIdentity, email, dataVersion);
+};
+
+}  // namespace
+
+NetworkClient::NetworkClient(Runtime& runtime) : SocketClient(runtime), runtime(runtime) {
+  On("open", this, [&runtime] { runtime.Log().Info("Connection made to the server"); });
+  On("error", this, &NetworkClient::CountError);
+  On("register", this, [this](const net::Json& data) {
+    ClientID = data.Text("id");
+    Emit("GetDataS");
+  });
+  On("GetDataS", this, &NetworkClient::SignIn);
+}
+
+void NetworkClient::StartUp(int serverIndex) {
+  auto& account = runtime.Service<UserAccountHash>();
+  const ServerInfo& server = At(account.Server, serverIndex);
+  account.ServerID = serverIndex;
+  account.ServerUrl = fmt::format("ws://{}:{}/socket.io/?EIO=4&transport=websocket ", server.ip,
+                                  runtime.Service<Deployment>().socketPort);
+  auto& session = runtime.Service<UserAccountManager>();
+  session.ClusterIP = server.scluster;
+  session.ClusterPort = server.port;
+  runtime.Log().Info("{}Server id {}", server.scluster, server.serverName);
+
+  auto& settings = runtime.Service<Settings>();
+  settings.SetInt("ServerId", serverIndex);
+  settings.SetInt("isServerId", 1);
+  settings.Save();
+
+  timerEnd = 0;
+  ClearAll();
+  SetPaused(false);
+  Connect(account.ServerUrl);
+  gstart = true;
+}
+
+void NetworkClient::DisconnectLine() {
+  gstart = false;
+  SetPaused(true);
+  Emit("disconnect");
+}
+
+void NetworkClient::Reset() {
+  Close();
+  ClearAll();
+  ClientID.clear();
+  gstart = alreadyConnect = false;
+}
+
+void NetworkClient::SignIn() {
+  alreadyConnect = true;
+  const auto& account = runtime.Service<UserAccountHash>();
+  Emit("signIn", SignDatax{.tempIdentity = account.TempId,
+                           .email = account.Email,
+                           .dataVersion = runtime.Service<Settings>().GetInt("DataVersion")});
+}
+
+void NetworkClient::CountError() {
+  runtime.Log().Warn("Connect failed {}", ++timerEnd);
+  if (timerEnd < errorsBeforeGivingUp) return;
+  runtime.Log().Warn("Connect failed super");
+  Close();
+  gstart = false;
+  // Before that point the server choice is still up, and offers Enter again.
+  if (alreadyConnect) runtime.Service<SceneFlow>().ReturnToTitle();
+}
+
+}  // namespace craterwind::session

@@ -1,0 +1,51 @@
+// The client's one socket link to the backend. It knows no screen: each feature listens for its own
+// events, for as long as the listener lives.
+//
+//   auto& link = Service<session::NetworkClient>();
+//   link.On("FullRoom", this, &GameMenu::ShowFull);
+//   link.On("GetTime", this, [this](const net::Json& data) { Show(data.Text("time")); });
+//   link.Emit("updateArenaList", ArenaData{.arenaModID = mode});
+#pragma once
+
+#include <string>
+
+#include "engine/core/signal.h"
+#include "net/socket_client.h"
+
+namespace craterwind::session {
+
+// A service. Handlers outlast every reconnection and log-out.
+class NetworkClient final : public net::SocketClient {
+ public:
+  explicit NetworkClient(Runtime& runtime);
+
+  // The backend's name for this connection; it changes with each reconnection.
+  std::string ClientID;
+  // Whoever keeps objects by socket id forgets them: the scene is about to change.
+  Signal<> cleared;
+
+  // Connects to that entry of UserAccountHash::Server and remembers the choice.
+  void StartUp(int serverIndex);
+  // False again when the link has given up.
+  bool Running() const { return gstart; }
+  // Whether the handshake has got as far as asking to sign in.
+  bool AlreadyConnected() const { return alreadyConnect; }
+
+  void ClearAll() { cleared.Emit(); }
+  // Stops delivering events, but stays connected.
+  void DisconnectLine();
+  void AttemptToJoinLobby() { Emit("joinGame"); }
+  // Closes the link and makes it as it was before its first StartUp.
+  void Reset();
+
+ private:
+  void SignIn();
+  void CountError();
+
+  Runtime& runtime;
+  bool gstart = false;
+  bool alreadyConnect = false;
+  int timerEnd = 0;  // transport errors since StartUp
+};
+
+}  // namespace craterwind::session

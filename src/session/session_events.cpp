@@ -1,0 +1,119 @@
+#include "session/session_events.h"
+
+#include "engine/scene/world.h"
+#include "session/config_sync.h"
+#include "session/login/auto_login.h"
+#include "session/network_client.h"
+#include "session/scene_flow.h"
+#include "session/user_account_hash.h"
+#include "session/user_account_manager.h"
+#include "session/wallet.h"
+
+namespace craterwind::session {
+namespace {
+
+void TakeAmounts(Wallet& wallet, const net::Json& data) {
+  wallet.Manager_Gem = data.Int("gem");
+  wallet.Manager_Coin = data.Int("coin");
+  wallet.ContriPoints = data.Int("ContriPoints");
+  wallet.Energy = data.Int("Energy");
+  wallet.Manager_Polygon = data.Int("Polygon");
+  wallet.Manager_Trumphet = data.Int("Trumphet");
+}
+
+}  // namespace
+
+SessionEvents::SessionEvents(Runtime& runtime)
+    : runtime(runtime),
+      link(runtime.Service<NetworkClient>()),
+      flow(runtime.Service<SceneFlow>()),
+      session(runtime.Service<UserAccountManager>()) {
+  link.On("UpdateData", this, [this](const net::Json& data) {
+    // Without the answer the backend would wait for ever, and so would the player.
+    const bool synced =
+        this->runtime.Guard("UpdateData", [&] { SyncConfiguration(this->runtime, data); });
+    synced ? link.Emit("UpdateDataLog") : flow.ReturnToTitle();
+  });
+  link.On("signIn", this, &SessionEvents::TakeSessionReply);
+  link.On("UpdateInfo", this, &SessionEvents::UpdateInfo);
+  link.On("testEmit", this, [&runtime] { runtime.Log().Info("EmitTEST >>>>>>>>>>>>>>>>>>"); });
+  ListenForScenes();
+  ListenForEndings();
+}
+
+void SessionEvents::ListenForScenes() {
+  link.On("CreateCharacter", this, [this] { flow.GoTo("CreateChar"); });
+  link.On("ChooseCharacter", this, [this] { flow.GoTo("SelectChar"); });
+  link.On("loadCountry", this, [this] { LeaveFor("Country"); });
+  link.On("loadCamp", this, [this] { LeaveFor("Camp"); });
+  link.On("JoinCity", this, [this](const net::Json& data) { LeaveFor(data.Text("toScene")); });
+  link.On("TransferToGuildCity", this, [this](const net::Json& data) {
+    session.ArenaMapId = data.Int("map");
+    LeaveFor("Camp");
+  });
+
+  for (const auto& [event, loader] :
+       {std::pair{"loadGame", "LoaderArena"}, {"loadAdventure", "LoaderAdventure"}}) {
+    link.On(event, this, [this, loader = loader](const net::Json& data) {
+      runtime.Log().Info("battletype----------------{}", data.Int("battletype"));
+      LeaveForBattle(loader);
+    });
+  }
+  link.On("loadWar", this, [this] { LeaveForBattle("LoaderWar"); });
+  link.On("LootCorner", this, [this](const net::Json& data) {
+    data.Int("battletype");  // required, though unused
+    if (flow.Open("LoaderLoot")) link.ClearAll();
+  });
+}
+
+void SessionEvents::ListenForEndings() {
+  link.On("InvalidSession", this, [this] {
+    runtime.Log().Warn(">>>>>InvalidSession>>>>>>>>>> ");
+    link.Close();
+    flow.ReturnToTitle();
+  });
+  link.On("DoubleLog", this, [this] {
+    runtime.Service<UserAccountHash>().DoubleLog = true;
+    flow.ReturnToTitle();
+  });
+  link.On("ReconnectLog", this, [this] {
+    if (StoredAutoLogin(runtime) == AutoLogin::Provider) {
+      StoreAutoLogin(runtime, AutoLogin::ProviderToken);
+    }
+    flow.ReturnToTitle();
+  });
+}
+
+void SessionEvents::TakeSessionReply(const net::Json& data) {
+  session.Pid = data.Text("id");
+  session.Cid = data.Text("playerId");
+  session.CharName = data.Text("charname");
+  session.MyGuildId = data.Text("GuildId");
+  session.PartnerCid = data.Text("partnerCid");
+  session.ArenaMapId = data.Int("map");
+  TakeAmounts(runtime.Service<Wallet>(), data);
+
+  const std::string loader = data.Text("Loader");
+  if (loader == "LoaderAdventure") session.isChat = false;
+  // After a reconnection, what the last scene knew by socket id is stale.
+  if (flow.GoTo(data.Text("SceneName"), loader)) link.ClearAll();
+}
+
+void SessionEvents::UpdateInfo(const net::Json& data) {
+  auto& wallet = runtime.Service<Wallet>();
+  TakeAmounts(wallet, data);
+  session.spurchase = data.Int("spurchase");
+  if (session.isLobby) wallet.changed.Emit(data.Bool("anim"));
+}
+
+void SessionEvents::LeaveFor(std::string_view scene) {
+  if (flow.GoTo(scene)) link.ClearAll();
+}
+
+void SessionEvents::LeaveForBattle(std::string_view loader) {
+  if (!flow.GoTo("MapRT", loader)) return;
+  link.ClearAll();
+  session.isLobby = false;
+}
+
+}  // namespace craterwind::session
