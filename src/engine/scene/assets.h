@@ -22,6 +22,7 @@ struct Picture {
   Vec2 pivot;        // from the top left, y down
   float slice = 0;   // the border that does not stretch; 0 for an ordinary picture
   const std::string* source = nullptr;
+  Parameters parameters;
 
   // The file's text with the parameters filled in.
   std::string Svg() const;
@@ -58,7 +59,9 @@ class Assets {
   using ByName = std::map<std::string, T, std::less<>>;
 
   std::string PathOf(std::string_view name, std::string_view extension) const;
-  Element ExpandTemplate(std::string_view name, const Parameters& parameters, int depth);
+  std::vector<Element> ExpandTemplate(std::string_view name, const Parameters& parameters,
+                                      int depth);
+  std::vector<Element> ExpandInclude(Element include, int depth);
   void ExpandIncludes(Element& element, int depth);
 
   std::string folder;

@@ -16,6 +16,7 @@
 namespace craterwind::inline engine {
 
 class Attributes;
+class Builder;
 class Collider;
 
 namespace detail {
@@ -130,7 +131,9 @@ class Behaviour : public Tracked {
   bool enabled = true;
   bool created = false;
   bool started = false;
+  bool mayWake = false;  // from the end of OnCreate to the start of the destruction
   bool toldAwake = false;
+  bool hasRoutines = false;
   bool wantsFrame = true;
   bool wantsLateFrame = true;
   bool wantsPhysicsStep = true;

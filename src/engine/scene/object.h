@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -128,9 +129,12 @@ class Object final : public Tracked {
   Object(Runtime& runtime, Scene& scene);
 
   Behaviour& Adopt(std::unique_ptr<Behaviour> behaviour);
+  std::vector<Object*>& Siblings() const;
   void Unlink();
+  void MoveToScene(Scene& newScene);
   void Link(Object* newParent, Scene& newScene);
   void RefreshActive();
+  void SpreadActive(std::vector<Behaviour*>& affected);
   [[noreturn]] void FailMissing(const std::type_info& type) const;
 
   template <class T>

@@ -108,6 +108,10 @@ class World {
   }
   Ref<Object> FindIf(const std::function<bool(Object&)>& matches) const;
 
+  // Runs the start hooks that are due. A frame does so between its steps; the multiplayer layer
+  // does so between a spawn and the first message for it.
+  void RunStarts();
+
   std::size_t ObjectCount() const { return objects.size(); }
 
  private:
@@ -124,19 +128,20 @@ class World {
 
   Scene& AddScene(std::string name);
   Object& NewObject(Object* parent, Scene& scene);
-  void Enlist(Behaviour& behaviour);
   void Call(Behaviour& behaviour, Hook hook);
-  void RunStarts();
   void RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::*wanted);
   void RunFrame();
   void RunLateFrame();
   void RunPhysicsHooks();
   void RunDestruction();
-  void Retire(Behaviour& behaviour);
+  bool Retire(Behaviour& behaviour);
+  bool Retire(Object& object);
   void Free(Object& object);
   void RunLoads();
   void Finish(SceneLoad& load);
+  void Empty(Scene& scene);
   void Drop(Scene& scene);
+  void Clear();
 
   Runtime& runtime;
   std::map<std::string, Definition, std::less<>> definitions;

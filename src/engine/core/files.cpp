@@ -1,0 +1,80 @@
+#include "engine/core/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/core/error.h"
+
+namespace craterwind::inline engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteAll(int file, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(file, content.data(), content.size());
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return ::fsync(file) == 0;
+}
+
+std::string XdgFolder(const char* variable, const char* belowHome) {
+  const char* base = std::getenv(variable);
+  if (base != nullptr && base[0] == '/') return fs::path(base) / "craterwind";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) Fail("neither {} nor HOME is set", variable);
+  return fs::path(home) / belowHome / "craterwind";
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::error_code error;
+  std::ifstream file(path, std::ios::binary);
+  if (!file || fs::is_directory(path, error)) return {};
+  std::ostringstream content;
+  content << file.rdbuf();
+  return std::move(content).str();
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+  std::error_code ignored;  // a folder that cannot be made fails the next step
+  fs::create_directories(fs::path(path).parent_path(), ignored);
+  std::string draft = path + ".XXXXXX";
+  const int file = ::mkstemp(draft.data());
+  if (file < 0) Fail("cannot write {}: {}", path, std::strerror(errno));
+  const bool written = WriteAll(file, content);
+  if (::close(file) == 0 && written && ::rename(draft.c_str(), path.c_str()) == 0) return;
+  const int cause = errno;
+  ::unlink(draft.c_str());
+  Fail("cannot write {}: {}", path, std::strerror(cause));
+}
+
+std::string SetAside(const std::string& path) {
+  std::string aside = path + ".damaged";
+  for (int n = 2; fs::exists(aside); ++n) aside = fmt::format("{}.damaged{}", path, n);
+  fs::rename(path, aside);
+  return aside;
+}
+
+std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+std::string ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string DataFolder(std::string_view name) {
+  const fs::path program = ProgramFolder();
+  for (const char* base : {"../share/craterwind", "../../.."}) {
+    const fs::path folder = (program / base / name).lexically_normal();
+    if (fs::is_directory(folder)) return folder;
+  }
+  Fail("cannot find the folder \"{}\" from {}", name, program.string());
+}
+
+}  // namespace craterwind::inline engine

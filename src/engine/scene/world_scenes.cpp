@@ -1,0 +1,123 @@
+// The half of World that loads and unloads scenes.
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/builder.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::inline engine {
+namespace {
+
+constexpr float readyProgress = 0.9f;
+constexpr float progressPerFrame = 0.125f;
+
+}  // namespace
+
+Scene& World::AddScene(std::string name) {
+  Scene& scene = *scenes.emplace_back(std::make_unique<Scene>());
+  scene.name = std::move(name);
+  scene.handle = nextSceneHandle++;
+  return scene;
+}
+
+Ref<Scene> World::FindScene(std::string_view name) const {
+  const auto found = std::ranges::find(scenes, name, &Scene::name);
+  return found != scenes.end() ? found->get() : nullptr;
+}
+
+bool World::HasScene(std::string_view name) const {
+  const std::string file = fmt::format("scenes/{}", name);
+  if (name.find('/') != std::string_view::npos || !runtime.GetAssets().HasXml(file)) return false;
+  Attributes xml(runtime.GetAssets().Xml(file));
+  return Builder::IsForRuntime(xml, runtime);
+}
+
+std::shared_ptr<SceneLoad> World::LoadInBackground(std::string_view name, LoadMode mode) {
+  if (!HasScene(name)) Fail("there is no scene \"{}\"", name);
+  auto load = std::make_shared<SceneLoad>();
+  load->name = name;
+  load->mode = mode;
+  return loads.emplace_back(load);
+}
+
+std::shared_ptr<SceneLoad> World::Load(std::string_view name, LoadMode mode) {
+  std::shared_ptr<SceneLoad> load = LoadInBackground(name, mode);
+  load->progress = readyProgress;
+  return load;
+}
+
+void World::Unload(Scene& scene) {
+  if (&scene == activeScene || &scene == &PersistentScene()) {
+    Fail("the scene \"{}\" cannot be unloaded", scene.name);
+  }
+  unloads.emplace_back(scene);
+}
+
+void World::RunLoads() {
+  for (const Ref<Scene>& scene : std::exchange(unloads, {})) {
+    if (scene) Drop(*scene);
+  }
+
+  // Of all that is ready, the last single load would wipe out whatever came before it; and the
+  // background loads that the old scene began must not replace the new one later.
+  const auto isReady = [](const auto& load) {
+    return load->progress >= readyProgress && load->allowActivation;
+  };
+  std::vector<std::shared_ptr<SceneLoad>> due;
+  for (const std::shared_ptr<SceneLoad>& load : std::exchange(loads, {})) {
+    if (isReady(load)) {
+      if (load->mode == LoadMode::Single) {
+        due.clear();
+        loads.clear();
+      }
+      due.push_back(load);
+    } else {
+      load->progress = std::min(load->progress + progressPerFrame, readyProgress);
+      loads.push_back(load);
+    }
+  }
+  for (const std::shared_ptr<SceneLoad>& load : due) {
+    runtime.Guard("loading the scene " + load->name, [&] { Finish(*load); });
+  }
+}
+
+void World::Finish(SceneLoad& load) {
+  const Element& file = runtime.GetAssets().SceneTree(load.name);
+  Scene& scene = AddScene(load.name);
+  if (load.mode == LoadMode::Single) {
+    // What the destruction hooks make still goes to the old scene, and dies with it.
+    while (scenes.size() > 3) Drop(scenes[1].get() == activeScene ? *scenes[2] : *scenes[1]);
+    Empty(*activeScene);
+    Drop(*std::exchange(activeScene, &scene));
+  }
+  Builder builder(*this, scene);
+  for (const Element& root : file.children) builder.Construct(root, nullptr);
+  builder.Complete();
+  load.progress = 1;
+  load.finished.Emit(scene);
+  sceneLoaded.Emit(scene);
+}
+
+void World::Empty(Scene& scene) {
+  while (!scene.roots.empty()) {
+    for (Object* root : scene.roots) root->Destroy();
+    RunDestruction();
+  }
+}
+
+void World::Drop(Scene& scene) {
+  Empty(scene);
+  std::erase_if(scenes, [&](const auto& one) { return one.get() == &scene; });
+}
+
+void World::Clear() {
+  while (!objects.empty()) {
+    for (const auto& scene : scenes) {
+      for (Object* root : scene->roots) root->Destroy();
+    }
+    RunDestruction();
+  }
+}
+
+}  // namespace craterwind::inline engine
