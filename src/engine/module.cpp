@@ -4,6 +4,7 @@
 #include "engine/device/input.h"
 #include "engine/device/settings.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/module.h"
 
 namespace craterwind::inline engine {
 namespace {
@@ -20,6 +21,7 @@ void InstallEngine(Runtime& runtime) {
   ProvideDefault<Device>(runtime);
   ProvideDefault<CredentialStore>(runtime);
   runtime.Provide<Input>(runtime);
+  InstallWidgets(runtime);
 }
 
 }  // namespace craterwind::inline engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,7 @@ class Driver {
 
   Runtime& runtime;
   std::function<void()> step;
-  std::vector<Vec2> fingers;
+  std::map<int, Vec2> fingers;
 };
 
 }  // namespace craterwind::test

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/offscreen.h"
 #include "engine/core/files.h"
 #include "engine/module.h"
 #include "engine/scene/assets.h"
+#include "engine/ui/desk.h"
 
 namespace craterwind::test {
 namespace {
@@ -56,6 +58,10 @@ TestRuntime::TestRuntime(Role role, std::uint64_t seed, std::shared_ptr<Assets> 
     }
   };
   InstallEngine(*this);
+  if (!IsServer()) {
+    static const std::shared_ptr<TextMetrics> fonts = desktop::MakeTextMetrics();
+    Service<ui::Desk>().SetMetrics(fonts);
+  }
 }
 
 void TestRuntime::Run(float seconds) {

@@ -10,13 +10,20 @@
 namespace craterwind::inline engine {
 namespace {
 
-constexpr std::pair<std::string_view, Color> namedColors[] = {
-    {"white", palette::white}, {"clear", palette::clear},         {"ink", palette::ink},
-    {"night", palette::night}, {"parchment", palette::parchment}, {"wood", palette::wood},
-    {"gold", palette::gold},   {"red", palette::red},             {"blue", palette::blue},
-    {"leaf", palette::leaf}};
+constexpr std::pair<std::string_view, Color> namedColors[] = {{"white", palette::white},
+                                                              {"clear", palette::clear},
+                                                              {"ink", palette::ink},
+                                                              {"night", palette::night},
+                                                              {"parchment", palette::parchment},
+                                                              {"wood", palette::wood},
+                                                              {"gold", palette::gold},
+                                                              {"red", palette::red},
+                                                              {"blue", palette::blue},
+                                                              {"leaf", palette::leaf}};
 
-std::uint8_t Channel(float unit) { return static_cast<std::uint8_t>(std::lround(Clamp01(unit) * 255)); }
+std::uint8_t Channel(float unit) {
+  return static_cast<std::uint8_t>(std::lround(Clamp01(unit) * 255));
+}
 
 }  // namespace
 

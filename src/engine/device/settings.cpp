@@ -18,7 +18,8 @@ constexpr std::string_view lastLine = "end\n";
 std::string Escaped(std::string_view text) {
   std::string escaped;
   for (const unsigned char c : text) {
-    escaped += c < ' ' || c == '%' ? fmt::format("%{:02X}", c) : std::string(1, static_cast<char>(c));
+    escaped +=
+        c < ' ' || c == '%' ? fmt::format("%{:02X}", c) : std::string(1, static_cast<char>(c));
   }
   return escaped;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/color.h"
+#include "engine/draw/draw_list.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/behaviour.h"
 

@@ -66,7 +66,8 @@ void ReadPictureHeader(Picture& picture, const std::string& file) {
   xml.Read("data-slice", picture.slice);
   constexpr std::string_view prefix = "data-";
   for (const auto& [name, value] : root.attributes) {
-    if (name.starts_with(prefix)) picture.parameters.emplace_back(name.substr(prefix.size()), value);
+    if (name.starts_with(prefix))
+      picture.parameters.emplace_back(name.substr(prefix.size()), value);
   }
 }
 

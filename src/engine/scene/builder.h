@@ -1,4 +1,5 @@
-// Turns elements into objects: first all are constructed, then bound, then their creation hooks run.
+// Turns elements into objects: first all are constructed, then bound, then their creation hooks
+// run.
 #pragma once
 
 #include <memory>

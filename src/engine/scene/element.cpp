@@ -124,7 +124,9 @@ bool Attributes::Convert(const std::string& text, bool& value) {
   return value || text == "false";
 }
 
-bool Attributes::Convert(const std::string& text, int& value) { return Assign(ParseInt(text), value); }
+bool Attributes::Convert(const std::string& text, int& value) {
+  return Assign(ParseInt(text), value);
+}
 
 bool Attributes::Convert(const std::string& text, float& value) {
   return Assign(ParseFloat(text), value);

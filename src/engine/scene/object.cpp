@@ -148,7 +148,7 @@ void Object::Destroy() {
 }
 
 void Object::DestroyChildren() {
-  for (const std::vector<Object*> leaving = children; Object* child : leaving) {
+  for (const std::vector<Object*> leaving = children; Object * child : leaving) {
     child->Hide();
     child->SetParent(nullptr);
     child->Destroy();

@@ -49,17 +49,19 @@ class Button : public Control {
   void DrawChildren(const Paint& paint) override;
   void OnPointer(PointerEvent::Kind kind, Vec2 at) override;
   virtual void OnClick() { clicked.Emit(); }
-  virtual const Picture* RestingLook() const { return background; }
+  // A look that overrides all but the disabled one.
+  virtual const Picture* ChosenLook() const { return nullptr; }
 
  private:
   friend class Desk;
   void Press();
   void Release(bool click);
   void DrawKeyCap(const Paint& paint) const;
+  const Picture* Look() const;
+  Paint Reacting(const Paint& paint) const;
 
   Ref<Text> label;
   Ref<Image> icon;
-  Lettering lettering;
   float iconSize = 32;
   const Picture* hoverBackground = nullptr;
   const Picture* pressedBackground = nullptr;
@@ -67,7 +69,8 @@ class Button : public Control {
   std::string sound;
   std::vector<std::string> keys;
   bool showKey = false;
-  int holders = 0;
+  int holders = 0;  // fingers and keys
+  int fingers = 0;
 };
 
 // A check box, or with another style a tab or a switch.
@@ -84,7 +87,7 @@ class Toggle : public Button {
   void Read(Attributes& xml) override;
   void ReadLook(Attributes& xml) override;
   void OnClick() override;
-  const Picture* RestingLook() const override;
+  const Picture* ChosenLook() const override { return on ? onBackground : nullptr; }
 
   bool on = false;
   bool radio = false;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Desk : public Tracked {
   // Whether a pointer at its centre would reach it.
   bool Reachable(const Widget& widget) const;
 
+  // Maps screen units to window pixels.
+  Affine ToWindow() const;
+
   Widget* Hovered() const { return hovered.Get(); }
   // The field that takes the keyboard, or null.
   InputField* Focus() const;
@@ -61,13 +65,16 @@ class Desk : public Tracked {
   bool PressKey(const std::string& key);
   void FocusNext(bool backward);
   void LetGoOfUnusable();
+  void RefreshHover();
   static void Send(const Ref<Widget>& widget, PointerEvent::Kind kind, Vec2 pixel);
 
   Runtime& runtime;
+  Input& input;
   std::shared_ptr<TextMetrics> metrics;
   std::vector<Ref<Screen>> screens;
   std::map<int, Touch> touches;
   std::map<std::string, Ref<Button>> heldKeys;
+  std::optional<Vec2> mouse;
   Ref<Widget> hovered;
   Ref<InputField> focus;
 };

@@ -35,7 +35,7 @@ class Image : public Widget {
 // Draws the world objects below it (sprites, particles, a whole figure) inside a screen.
 class Stage : public Widget {
  public:
-  float unit = 100;       // screen units to the world unit
+  float unit = 100;      // screen units to the world unit
   Vec2 origin{0.5f, 1};  // where (0, 0) lies, as a fraction of its box from the top left
 
  private:

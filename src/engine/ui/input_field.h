@@ -35,6 +35,8 @@ class InputField : public Control {
   void OnText(const TextEvent& event);
   std::string Masked(std::string_view text) const;
   float WidthUpTo(std::size_t offset) const;
+  void Edit(const KeyEvent& event);
+  void Shortcut(const std::string& key);
   void NotifyIfChanged(const std::string& before);
 
   LineEditor editor;

@@ -1,6 +1,7 @@
 // The editing rules of a one-line text field, without any drawing.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -24,6 +24,8 @@ enum class Overflow { Wrap, Shrink, Ellipsis };
 class Text : public Widget {
  public:
   Lettering lettering;
+  Align textAlign = Align::Start;
+  Overflow overflow = Overflow::Wrap;
 
   void SetText(std::string newText);
   const std::string& GetText() const { return text; }
@@ -47,14 +49,19 @@ class Text : public Widget {
     float room = -1;
     float askedSize = 0;
     float fontSize = 0;
+    bool whole = true;  // no line had to give way
+    bool cut = false;
     Vec2 extent;
     std::vector<Line> lines;
   };
+  // Breaks, shrinks or cuts the text to that width; the result is kept while it stays true.
   const Setting& Set(float room);
+  void Wrap(std::string_view paragraph);
+  void Cut(std::string_view line);
+  void AddLine(std::string line);
+  float WidthOf(std::string_view line) const;
 
   std::string text;
-  Align textAlign = Align::Start;
-  Overflow overflow = Overflow::Wrap;
   Setting setting;
 };
 

@@ -2,7 +2,6 @@
 // docs/assets.md lists the elements and their attributes.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,41 +9,11 @@
 #include "engine/device/input.h"
 #include "engine/draw/draw_list.h"
 #include "engine/scene/behaviour.h"
+#include "engine/ui/layout.h"
 
 namespace craterwind::inline engine::ui {
 
 class Desk;
-
-enum class Flow { Column, Row, Stack, Grid };
-enum class Align { Start, Centre, End, Stretch, Between };
-
-struct Length {
-  enum class Kind { Content, Units, Share };
-  Kind kind = Kind::Content;
-  float value = 0;  // a share is a fraction of the parent's inside
-};
-
-struct Insets {
-  float top = 0, right = 0, bottom = 0, left = 0;
-  Vec2 Sum() const { return {left + right, top + bottom}; }
-};
-
-// How a widget is sized and placed, and how it places its children. Screen units, y down.
-struct Layout {
-  Length width, height;
-  Vec2 minSize;
-  float maxWidth = 1e9f;
-  float grow = 0;
-  // Takes it out of its parent's flow: (0, 0) is the top left corner and (1, 1) the bottom right.
-  std::optional<Vec2> anchor;
-  Vec2 offset;
-  Flow flow = Flow::Column;
-  Insets padding;
-  float gap = 0;
-  int columns = 0;  // of a grid; 0 for as many as fit
-  Align align = Align::Stretch;
-  Align justify = Align::Start;
-};
 
 // Where and how strongly a widget is painted; its own space has (0, 0) at its top left.
 struct Paint {
@@ -89,6 +58,10 @@ class Widget : public Behaviour {
   Widget* Pick(Vec2 point);
   // The shown widgets directly below it.
   std::vector<Widget*> ShownChildren() const;
+  // Null for a screen, and for a widget directly on a canvas.
+  Widget* ParentWidget() const;
+  // Whether what lies outside its box is cut off.
+  virtual bool Clips() const { return false; }
 
  protected:
   friend class Desk;
@@ -101,22 +74,22 @@ class Widget : public Behaviour {
   virtual void DrawSelf(const Paint& paint);
   virtual void DrawChildren(const Paint& paint);
   virtual bool TakesPointer() const { return blocks; }
-  virtual bool Clips() const { return false; }
+  virtual bool IsScreen() const { return false; }
   // Points are in its own space. All events of a pointer go to the widget that it went down on.
   virtual void OnPointer(PointerEvent::Kind /*kind*/, Vec2 /*at*/) {}
 
   Desk& GetDesk() const;
   Rect Inside() const;
   const Picture* PictureNamed(std::string_view name) const;
-  void ReadPicture(Attributes& xml, std::string_view attribute, const Picture*& picture) const;
+  bool ReadPicture(Attributes& xml, std::string_view attribute, const Picture*& picture) const;
   void DrawPicture(const Paint& paint, const Picture* picture, Rect where, Color color = {}) const;
 
   const Picture* background = nullptr;
   Color fill = palette::clear;
-  Affine rootToWindow;  // of a widget without a parent widget
 
  private:
   Affine ToParent() const;
+  void ApplyStyle(std::string_view style, bool required);
 
   Rect box;
 };
@@ -131,6 +104,7 @@ class Screen : public Widget {
   friend class Desk;
   void Read(Attributes& xml) override;
   void OnCreate() override;
+  bool IsScreen() const override { return true; }
 };
 
 }  // namespace craterwind::inline engine::ui

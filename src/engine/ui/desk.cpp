@@ -1,0 +1,234 @@
+#include "engine/ui/desk.h"
+
+#include "engine/core/text.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll.h"
+
+namespace craterwind::inline engine::ui {
+namespace {
+
+constexpr float dragThreshold = 10;  // units that a press may wander and still be a tap
+constexpr float unitsPerNotch = 64;
+
+class EstimatedMetrics final : public TextMetrics {
+ public:
+  float Width(std::string_view line, Font font) override {
+    return static_cast<float>(Utf16Length(line)) * font.size * 0.55f;
+  }
+};
+
+// The shown widgets of type T, in painting order.
+template <class T>
+void Collect(Widget& widget, std::vector<T*>& found) {
+  if (auto* match = dynamic_cast<T*>(&widget)) found.push_back(match);
+  for (Widget* child : widget.ShownChildren()) Collect(*child, found);
+}
+
+Scroll* ScrollAround(Widget* widget) {
+  for (; widget != nullptr; widget = widget->ParentWidget()) {
+    auto* scroll = dynamic_cast<Scroll*>(widget);
+    if (scroll != nullptr && scroll->CanScroll()) return scroll;
+  }
+  return nullptr;
+}
+
+bool IsAtOrBelow(const Widget* widget, const Widget* ancestor) {
+  while (widget != nullptr && widget != ancestor) widget = widget->ParentWidget();
+  return widget != nullptr;
+}
+
+bool Usable(const Widget& widget) {
+  const auto* control = dynamic_cast<const Control*>(&widget);
+  return widget.Awake() && (control == nullptr || control->Interactable());
+}
+
+}  // namespace
+
+Desk::Desk(Runtime& runtime)
+    : runtime(runtime),
+      input(runtime.Service<Input>()),
+      metrics(std::make_shared<EstimatedMetrics>()) {
+  input.filter = [this](const InputEvent& event) {
+    return std::visit([this](const auto& one) { return Handle(one); }, event);
+  };
+  runtime.Every(Phase::Receive, this, [this] { LetGoOfUnusable(); });
+}
+
+std::vector<Screen*> Desk::Screens() const {
+  std::vector<Screen*> shown;
+  for (const Ref<Screen>& screen : screens) {
+    if (screen && screen->Awake()) shown.push_back(screen.Get());
+  }
+  std::ranges::stable_sort(shown, {}, &Screen::order);
+  return shown;
+}
+
+Affine Desk::ToWindow() const {
+  const float scale = std::min(input.window.x / referenceSize.x, input.window.y / referenceSize.y);
+  return Affine::Place({}, 0, {scale, scale});
+}
+
+void Desk::Arrange() {
+  const Vec2 size = ToWindow().Inverse() * input.window;
+  for (Screen* screen : Screens()) screen->Arrange({{}, size});
+}
+
+void Desk::Draw(DrawList& list) {
+  RefreshHover();
+  for (Screen* screen : Screens()) screen->Draw({list, ToWindow()});
+}
+
+void Desk::RefreshHover() { hovered = mouse ? Pick(*mouse) : nullptr; }
+
+Widget* Desk::Pick(Vec2 pixel) const {
+  if (!Rect{{}, input.window}.Contains(pixel)) return nullptr;
+  const std::vector<Screen*> shown = Screens();
+  for (auto screen = shown.rbegin(); screen != shown.rend(); ++screen) {
+    if (Widget* picked = (*screen)->Pick(ToWindow().Inverse() * pixel)) return picked;
+  }
+  return nullptr;
+}
+
+bool Desk::Reachable(const Widget& widget) const {
+  const Widget* picked = Pick(widget.WindowBox().Centre());
+  const bool isItsControl =
+      dynamic_cast<const Control*>(picked) != nullptr && IsAtOrBelow(&widget, picked);
+  return isItsControl || IsAtOrBelow(picked, &widget);
+}
+
+InputField* Desk::Focus() const { return focus && Usable(*focus) ? focus.Get() : nullptr; }
+
+void Desk::SetFocus(InputField* field) {
+  if (focus && focus.Get() != field) focus->composition.clear();
+  focus = field;
+}
+
+void Desk::Send(const Ref<Widget>& widget, PointerEvent::Kind kind, Vec2 pixel) {
+  if (widget) widget->OnPointer(kind, widget->ToWindow().Inverse() * pixel);
+}
+
+bool Desk::Handle(const PointerEvent& event) {
+  if (event.pointer == 0) mouse = event.at;
+  if (event.kind == PointerEvent::Kind::Down) return BeginTouch(event);
+  const auto found = touches.find(event.pointer);
+  if (found == touches.end()) return false;
+  if (event.kind == PointerEvent::Kind::Move) {
+    Drag(found->second, event.at);
+  } else {
+    const Touch ended = touches.extract(found).mapped();
+    Send(ended.target, event.kind, event.at);
+  }
+  return true;
+}
+
+bool Desk::BeginTouch(const PointerEvent& event) {
+  // The window may have missed the end of this pointer's last press.
+  if (const auto stale = touches.extract(event.pointer)) {
+    Send(stale.mapped().target, PointerEvent::Kind::Cancel, event.at);
+  }
+  Arrange();
+  Widget* target = Pick(event.at);
+  if (target != focus.Get()) SetFocus(nullptr);
+  if (target == nullptr) return false;
+  touches[event.pointer] = {target, ScrollAround(target), event.at, event.at};
+  Send(target, event.kind, event.at);
+  return true;
+}
+
+void Desk::Drag(Touch& touch, Vec2 pixel) {
+  const Vec2 last = std::exchange(touch.last, pixel);
+  if (touch.scroll) {
+    const auto axis = touch.scroll->Horizontal() ? &Vec2::x : &Vec2::y;
+    const Affine toUnits = ToWindow().Inverse();
+    touch.scrolling |= std::abs((toUnits * (pixel - touch.start)).*axis) > dragThreshold;
+    if (touch.scrolling) {
+      touch.scroll->ScrollBy((toUnits * (last - pixel)).*axis);
+      Send(std::exchange(touch.target, nullptr), PointerEvent::Kind::Cancel, pixel);
+    }
+  }
+  Send(touch.target, PointerEvent::Kind::Move, pixel);
+}
+
+bool Desk::Handle(const WheelEvent& event) {
+  Arrange();
+  Widget* under = Pick(event.at);
+  if (Scroll* scroll = ScrollAround(under)) scroll->ScrollBy(-event.notches * unitsPerNotch);
+  return under != nullptr;
+}
+
+bool Desk::Handle(const KeyEvent& event) {
+  if (!event.down) {
+    const auto held = heldKeys.extract(event.key);
+    if (held && held.mapped()) held.mapped()->Release(true);
+    return false;
+  }
+  const Ref<InputField> field = Focus();
+  if (field && event.key != "Return" && event.key != "Escape" && event.key != "Tab") {
+    field->OnKey(event);
+    return true;
+  }
+  if (event.repeat) return true;
+  Arrange();
+  if (field && event.key == "Return" && Reachable(*field)) field->submitted.Emit();
+  if (field && event.key == "Escape") SetFocus(nullptr);
+  const bool pressed = !(field && event.key == "Tab") && PressKey(event.key);
+  if (!pressed && event.key == "Tab") FocusNext(event.shift);
+  return pressed || field;
+}
+
+bool Desk::PressKey(const std::string& key) {
+  if (heldKeys.contains(key)) return true;
+  std::vector<Button*> buttons;
+  for (Screen* screen : Screens()) Collect(*screen, buttons);
+  const auto topmost = std::find_if(buttons.rbegin(), buttons.rend(), [&](const Button* button) {
+    return std::ranges::count(button->Keys(), key) > 0 && Usable(*button) && Reachable(*button);
+  });
+  if (topmost == buttons.rend()) return false;
+  heldKeys[key] = *topmost;
+  (*topmost)->Press();
+  return true;
+}
+
+void Desk::FocusNext(bool backward) {
+  std::vector<InputField*> fields;
+  for (Screen* screen : Screens()) Collect(*screen, fields);
+  std::erase_if(fields,
+                [this](const InputField* one) { return !Usable(*one) || !Reachable(*one); });
+  if (fields.empty()) return;
+  if (backward) std::ranges::reverse(fields);
+  auto next = std::ranges::find(fields, Focus());
+  if (next == fields.end() || ++next == fields.end()) next = fields.begin();
+  SetFocus(*next);
+  (*next)->editor.SelectAll();
+}
+
+bool Desk::Handle(const TextEvent& event) {
+  InputField* field = Focus();
+  if (field != nullptr) field->OnText(event);
+  return field != nullptr;
+}
+
+bool Desk::Handle(const FocusLostEvent& /*event*/) {
+  mouse.reset();
+  for (const auto& [pointer, touch] : std::exchange(touches, {})) {
+    Send(touch.target, PointerEvent::Kind::Cancel, touch.last);
+  }
+  for (const auto& [key, button] : std::exchange(heldKeys, {})) {
+    if (button) button->Release(false);
+  }
+  return false;
+}
+
+// A fighter must not walk on for ever because its button went away under the finger.
+void Desk::LetGoOfUnusable() {
+  for (auto& [pointer, touch] : touches) {
+    if (!touch.target || Usable(*touch.target)) continue;
+    Send(std::exchange(touch.target, nullptr), PointerEvent::Kind::Cancel, touch.last);
+  }
+  for (auto& [key, button] : heldKeys) {
+    if (button && !Usable(*button)) std::exchange(button, nullptr)->Release(false);
+  }
+  if (focus && !Usable(*focus)) SetFocus(nullptr);
+}
+
+}  // namespace craterwind::inline engine::ui

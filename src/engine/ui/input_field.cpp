@@ -1,0 +1,137 @@
+#include "engine/ui/input_field.h"
+
+#include "engine/core/text.h"
+#include "engine/device/device.h"
+#include "engine/scene/element.h"
+#include "engine/ui/desk.h"
+
+namespace craterwind::inline engine::ui {
+namespace {
+
+constexpr float caretWidth = 2;
+constexpr float hintAlpha = 0.45f;
+
+}  // namespace
+
+void InputField::ReadLook(Attributes& xml) {
+  Control::ReadLook(xml);
+  lettering.Read(xml);
+  xml.Read("hint", hint);
+  xml.Read("secret", secret);
+  xml.Read("integer", editor.integer);
+  xml.Read("limit", editor.limit);
+  ReadPicture(xml, "focusBackground", focusBackground);
+}
+
+void InputField::SetText(std::string_view text) {
+  const std::string before = editor.Text();
+  editor.SetText(text);
+  NotifyIfChanged(before);
+}
+
+void InputField::NotifyIfChanged(const std::string& before) {
+  if (const std::string now = editor.Text(); now != before) changed.Emit(now);
+}
+
+void InputField::Focus() { GetDesk().SetFocus(this); }
+bool InputField::Focused() const { return GetDesk().Focus() == this; }
+
+std::string InputField::Masked(std::string_view text) const {
+  if (!secret) return std::string(text);
+  std::string dots;
+  for (std::size_t at = 0; at < text.size(); NextCharacter(text, at)) dots += "•";
+  return dots;
+}
+
+std::string InputField::ShownText() const {
+  std::string text = editor.Text();
+  text.insert(editor.Caret(), composition);
+  return text.empty() ? hint : Masked(text);
+}
+
+float InputField::WidthUpTo(std::size_t offset) const {
+  return GetDesk().Metrics().Width(Masked(editor.Text().substr(0, offset)), lettering.font);
+}
+
+Vec2 InputField::MeasureInside(Vec2 /*room*/) {
+  return {GetDesk().Metrics().Width(hint, lettering.font),
+          lettering.font.size * TextMetrics::lineHeight};
+}
+
+void InputField::OnPointer(PointerEvent::Kind kind, Vec2 at) {
+  if (!Interactable() || kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel)
+    return;
+  Focus();
+  const float x = at.x - Inside().min.x + slid;
+  std::size_t nearest = 0;
+  for (std::size_t next = 0; next < editor.Text().size(); nearest = next) {
+    NextCharacter(editor.Text(), next);
+    if (x < (WidthUpTo(nearest) + WidthUpTo(next)) / 2) break;
+  }
+  editor.MoveTo(nearest, kind == PointerEvent::Kind::Move);
+}
+
+void InputField::OnKey(const KeyEvent& event) {
+  const std::string before = editor.Text();
+  event.control ? Shortcut(event.key) : Edit(event);
+  NotifyIfChanged(before);
+}
+
+void InputField::Edit(const KeyEvent& event) {
+  const std::string& key = event.key;
+  if (key == "Backspace" || key == "Delete") editor.Erase(key == "Delete");
+  if (key == "Left" || key == "Right") editor.Step(key == "Right", event.shift);
+  if (key == "Home" || key == "End")
+    editor.MoveTo(key == "End" ? std::string::npos : 0, event.shift);
+}
+
+void InputField::Shortcut(const std::string& key) {
+  auto& device = Service<Device>();
+  if (key == "A") editor.SelectAll();
+  if (key == "V") editor.Insert(device.Clipboard());
+  if ((key == "C" || key == "X") && !secret && !editor.Selection().empty()) {
+    device.SetClipboard(std::string(editor.Selection()));
+    if (key == "X") editor.Erase(true);
+  }
+}
+
+void InputField::OnText(const TextEvent& event) {
+  composition = event.composing ? event.text : "";
+  if (event.composing) return;
+  const std::string before = editor.Text();
+  editor.Insert(event.text);
+  NotifyIfChanged(before);
+}
+
+void InputField::DrawSelf(const Paint& paint) {
+  const bool focused = Focused();
+  const Paint faded{paint.list, paint.toWindow, paint.alpha * (Interactable() ? 1 : 0.55f)};
+  DrawPicture(faded, focused && focusBackground != nullptr ? focusBackground : background,
+              {{}, Box().size}, tint);
+
+  const Rect inside = Inside();
+  const float height = lettering.font.size * TextMetrics::lineHeight;
+  const float caret =
+      WidthUpTo(editor.Caret()) + GetDesk().Metrics().Width(Masked(composition), lettering.font);
+  slid = focused ? std::max(std::min(slid, caret), caret + caretWidth - inside.size.x) : 0;
+  const Vec2 start{inside.min.x - slid, inside.Centre().y - height / 2};
+  const auto paintSpan = [&](float from, float to, Color color) {
+    paint.list.emplace_back(draw::Fill{
+        {start + Vec2{from, 0}, {to - from, height}}, paint.toWindow, color.Faded(paint.alpha)});
+  };
+
+  paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(inside.Grown(caretWidth))});
+  if (focused && !editor.Selection().empty()) {
+    paintSpan(WidthUpTo(editor.SelectionStart()),
+              WidthUpTo(editor.SelectionStart() + editor.Selection().size()),
+              palette::blue.Faded(0.35f));
+  }
+  Lettering type = lettering;
+  if (editor.Text().empty() && composition.empty()) type.color = type.color.Faded(hintAlpha);
+  type.Draw(faded, ShownText(), start);
+  const bool blinkOn = std::fmod(GetRuntime().Now(), 1.0) < 0.6;
+  if (focused && blinkOn) paintSpan(caret, caret + caretWidth, lettering.color);
+  paint.list.emplace_back(draw::EndClip{});
+}
+
+}  // namespace craterwind::inline engine::ui

@@ -1,0 +1,145 @@
+#include "engine/ui/text.h"
+
+#include "engine/core/text.h"
+#include "engine/scene/element.h"
+#include "engine/ui/desk.h"
+
+namespace craterwind::inline engine::ui {
+namespace {
+
+constexpr float slack = 0.5f;  // for rounding in the layout
+constexpr float smallestShrink = 0.55f;
+
+}  // namespace
+
+void Lettering::Read(Attributes& xml) {
+  xml.Read("fontSize", font.size);
+  xml.Read("bold", font.bold);
+  xml.Read("color", color);
+  xml.Read("outline", outline);
+}
+
+void Lettering::Draw(const Paint& paint, std::string line, Vec2 at) const {
+  if (line.empty()) return;
+  paint.list.emplace_back(draw::Text{std::move(line), font, at, paint.toWindow,
+                                     color.Faded(paint.alpha), outline.Faded(paint.alpha)});
+}
+
+void Text::Read(Attributes& xml) {
+  Widget::Read(xml);
+  text = xml.Text();
+}
+
+void Text::ReadLook(Attributes& xml) {
+  Widget::ReadLook(xml);
+  lettering.Read(xml);
+  ReadAlign(xml, "textAlign", textAlign);
+  xml.ReadChoice(
+      "overflow", overflow,
+      {{"wrap", Overflow::Wrap}, {"shrink", Overflow::Shrink}, {"ellipsis", Overflow::Ellipsis}});
+  setting = {};
+}
+
+void Text::SetText(std::string newText) {
+  if (newText == text) return;
+  text = std::move(newText);
+  setting = {};
+}
+
+float Text::WidthOf(std::string_view line) const {
+  return GetDesk().Metrics().Width(line, {setting.fontSize, lettering.font.bold});
+}
+
+const Text::Setting& Text::Set(float room) {
+  room = std::max(room, 0.0f) + slack;
+  const bool stillFits = room >= setting.extent.x && (setting.whole || room <= setting.room);
+  if (setting.askedSize == lettering.font.size && (room == setting.room || stillFits)) {
+    return setting;
+  }
+
+  setting = {.room = room, .askedSize = lettering.font.size, .fontSize = lettering.font.size};
+  std::vector<std::string_view> paragraphs;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    paragraphs.push_back(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string_view paragraph : paragraphs) {
+    while (overflow == Overflow::Shrink && WidthOf(paragraph) > room &&
+           setting.fontSize - 1 >= setting.askedSize * smallestShrink) {
+      setting.fontSize -= 1;
+      setting.whole = false;
+    }
+  }
+  for (const std::string_view paragraph : paragraphs) {
+    overflow == Overflow::Wrap ? Wrap(paragraph) : Cut(paragraph);
+  }
+  return setting;
+}
+
+void Text::Wrap(std::string_view paragraph) {
+  while (!paragraph.empty() && WidthOf(paragraph) > setting.room) {
+    setting.whole = false;
+    std::size_t fits = 0;
+    NextCharacter(paragraph, fits);
+    for (std::size_t end = fits; end < paragraph.size(); fits = end) {
+      NextCharacter(paragraph, end);
+      if (WidthOf(paragraph.substr(0, end)) > setting.room) break;
+    }
+    // At a blank where there is one, else inside the word.
+    const std::size_t blank = paragraph.rfind(' ', fits);
+    const bool atBlank = blank != std::string_view::npos && blank > 0;
+    AddLine(std::string(paragraph.substr(0, atBlank ? blank : fits)));
+    paragraph.remove_prefix(atBlank ? blank + 1 : fits);
+    if (paragraph.empty()) return;
+  }
+  AddLine(std::string(paragraph));
+}
+
+void Text::Cut(std::string_view line) {
+  std::string shown(line);
+  while (!line.empty() && WidthOf(shown) > setting.room) {
+    setting.whole = false;
+    setting.cut = true;
+    line = line.substr(0, PreviousCharacter(line, line.size()));
+    shown = std::string(line) + "…";
+  }
+  AddLine(std::move(shown));
+}
+
+void Text::AddLine(std::string line) {
+  const float width = WidthOf(line);
+  setting.lines.push_back({std::move(line), width});
+  setting.extent = {std::max(setting.extent.x, width),
+                    setting.extent.y + setting.fontSize * TextMetrics::lineHeight};
+}
+
+Vec2 Text::MeasureInside(Vec2 room) { return Set(room.x).extent; }
+
+void Text::ArrangeInside(Rect inside) {
+  Set(inside.size.x);
+  Widget::ArrangeInside(inside);
+}
+
+bool Text::Overflows() const {
+  if (text.empty()) return false;
+  // The line box has air above and below the letters, which may stick out.
+  const float air = setting.fontSize * (TextMetrics::lineHeight - 1);
+  return (setting.cut && overflow != Overflow::Ellipsis) ||
+         setting.extent.y > Box().size.y + air + slack;
+}
+
+void Text::DrawSelf(const Paint& paint) {
+  Widget::DrawSelf(paint);
+  const Rect inside = Inside();
+  Set(inside.size.x);
+  Lettering fitted = lettering;
+  fitted.font.size = setting.fontSize;
+  float y = inside.Centre().y - setting.extent.y / 2;
+  for (const Line& line : setting.lines) {
+    fitted.Draw(paint, line.text, {inside.min.x + Lead(textAlign, inside.size.x - line.width), y});
+    y += setting.fontSize * TextMetrics::lineHeight;
+  }
+}
+
+}  // namespace craterwind::inline engine::ui

@@ -1,0 +1,178 @@
+#include "engine/ui/widget.h"
+
+#include <map>
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "engine/scene/assets.h"
+#include "engine/ui/desk.h"
+
+namespace craterwind::inline engine::ui {
+namespace {
+
+struct Theme {
+  explicit Theme(const Element& file) {
+    for (const Element& style : file.children) {
+      if (!styles.emplace(Attributes(style).Get("name"), &style).second) {
+        style.Reject("this name is taken");
+      }
+    }
+  }
+
+  std::map<std::string, const Element*, std::less<>> styles;
+};
+
+float RoomFor(Length length, float room) {
+  if (length.kind == Length::Kind::Content) return room;
+  return length.kind == Length::Kind::Units ? length.value : room * length.value;
+}
+
+}  // namespace
+
+void Widget::Read(Attributes& xml) {
+  ApplyStyle(xml.Source().name, false);
+  SetStyle(xml.Get<std::string>("style", {}));
+  ReadLook(xml);
+}
+
+void Widget::SetStyle(std::string_view styles) {
+  for (const std::string_view style : Split(styles)) ApplyStyle(style, true);
+}
+
+void Widget::ApplyStyle(std::string_view style, bool required) {
+  const auto& styles = GetRuntime().GetAssets().Table<Theme>("theme").styles;
+  if (const auto found = styles.find(style); found != styles.end()) {
+    Attributes xml(*found->second);
+    ReadLook(xml);
+  } else if (required) {
+    Fail("the theme has no style \"{}\"", style);
+  }
+}
+
+void Widget::ReadLook(Attributes& xml) {
+  layout.Read(xml);
+  ReadPicture(xml, "background", background);
+  xml.Read("fill", fill);
+  xml.Read("tint", tint);
+  xml.Read("blocks", blocks);
+}
+
+void Widget::SetBackground(std::string_view picture) { background = PictureNamed(picture); }
+
+const Picture* Widget::PictureNamed(std::string_view name) const {
+  if (name.empty() || GetRuntime().IsServer()) return nullptr;
+  return &GetRuntime().GetAssets().GetPicture(name);
+}
+
+bool Widget::ReadPicture(Attributes& xml, std::string_view attribute,
+                         const Picture*& picture) const {
+  std::string name;
+  if (!xml.Read(attribute, name)) return false;
+  picture = PictureNamed(name);
+  return true;
+}
+
+Desk& Widget::GetDesk() const { return Service<Desk>(); }
+
+std::vector<Widget*> Widget::ShownChildren() const {
+  std::vector<Widget*> widgets;
+  for (const Object* child : GetObject().Children()) {
+    Widget* widget = child->Shown() ? child->Find<Widget>() : nullptr;
+    if (widget != nullptr && !widget->IsScreen()) widgets.push_back(widget);
+  }
+  return widgets;
+}
+
+Widget* Widget::ParentWidget() const {
+  const Object* parent = GetObject().Parent();
+  return parent != nullptr && !IsScreen() ? parent->Find<Widget>() : nullptr;
+}
+
+Vec2 Widget::Measure(Vec2 room) {
+  const bool fixedWidth = layout.width.kind == Length::Kind::Units;
+  const bool fixedHeight = layout.height.kind == Length::Kind::Units;
+  Vec2 size{layout.width.value, layout.height.value};
+  if (!fixedWidth || !fixedHeight) {
+    const Vec2 own{std::min(RoomFor(layout.width, room.x), layout.maxWidth),
+                   RoomFor(layout.height, room.y)};
+    const Vec2 content = MeasureInside(own - layout.padding.Sum()) + layout.padding.Sum();
+    if (!fixedWidth) size.x = std::min(content.x, layout.maxWidth);
+    if (!fixedHeight) size.y = content.y;
+  }
+  return {std::max(size.x, layout.minSize.x), std::max(size.y, layout.minSize.y)};
+}
+
+Vec2 Widget::MeasureInside(Vec2 room) { return MeasureChildren(layout, ShownChildren(), room); }
+
+void Widget::Arrange(Rect newBox) {
+  box = newBox;
+  ArrangeInside(Inside());
+}
+
+void Widget::ArrangeInside(Rect inside) { ArrangeChildren(layout, ShownChildren(), inside); }
+
+Rect Widget::Inside() const {
+  return {{layout.padding.left, layout.padding.top}, box.size - layout.padding.Sum()};
+}
+
+Affine Widget::ToParent() const {
+  const Object& self = GetObject();
+  const Vec2 centre = box.Centre() + Vec2{self.position.x, -self.position.y};
+  return Affine::Place(centre, -self.angle, self.scale) * Affine::Place(box.size / -2);
+}
+
+Affine Widget::ToWindow() const {
+  const Widget* parent = ParentWidget();
+  return (parent != nullptr ? parent->ToWindow() : GetDesk().ToWindow()) * ToParent();
+}
+
+void Widget::Draw(const Paint& parent) {
+  const Paint paint{parent.list, parent.toWindow * ToParent(), parent.alpha * GetObject().alpha};
+  if (paint.alpha <= 0) return;
+  DrawSelf(paint);
+  DrawChildren(paint);
+}
+
+void Widget::DrawSelf(const Paint& paint) {
+  const Rect all{{}, box.size};
+  if (fill.a > 0) {
+    paint.list.emplace_back(draw::Fill{all, paint.toWindow, (fill * tint).Faded(paint.alpha)});
+  }
+  DrawPicture(paint, background, all, tint);
+}
+
+void Widget::DrawChildren(const Paint& paint) {
+  for (Widget* child : ShownChildren()) {
+    const bool scrolledOut = Clips() && child->box.Intersection({{}, box.size}).Empty();
+    if (!scrolledOut) child->Draw(paint);
+  }
+}
+
+void Widget::DrawPicture(const Paint& paint, const Picture* picture, Rect where,
+                         Color color) const {
+  if (picture == nullptr || where.Empty()) return;
+  paint.list.emplace_back(draw::Image{picture, where, paint.toWindow, color.Faded(paint.alpha)});
+}
+
+Widget* Widget::Pick(Vec2 point) {
+  const Vec2 own = ToParent().Inverse() * point;
+  const bool inside = Rect{{}, box.size}.Contains(own);
+  if (!inside && Clips()) return nullptr;
+  const std::vector<Widget*> children = ShownChildren();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (Widget* picked = (*child)->Pick(own)) return picked;
+  }
+  return inside && TakesPointer() ? this : nullptr;
+}
+
+void Screen::Read(Attributes& xml) {
+  Widget::Read(xml);
+  xml.Read("order", order);
+}
+
+void Screen::OnCreate() {
+  std::erase_if(GetDesk().screens, [](const Ref<Screen>& screen) { return !screen; });
+  GetDesk().screens.emplace_back(this);
+}
+
+}  // namespace craterwind::inline engine::ui

@@ -1,0 +1,233 @@
+#include "tests/support/driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "desktop/offscreen.h"
+#include "engine/core/error.h"
+#include "engine/draw/drawable.h"
+#include "engine/ui/desk.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll.h"
+
+namespace craterwind::test {
+namespace {
+
+using Widgets = std::vector<ui::Widget*>;
+using Kind = PointerEvent::Kind;
+
+void AddShown(ui::Widget& widget, Widgets& widgets) {
+  if (widget.GetObject().alpha <= 0) return;
+  widgets.push_back(&widget);
+  for (ui::Widget* child : widget.ShownChildren()) AddShown(*child, widgets);
+}
+
+Widgets AllShown(Runtime& runtime) {
+  Widgets widgets;
+  for (ui::Screen* screen : runtime.Service<ui::Desk>().Screens()) AddShown(*screen, widgets);
+  return widgets;
+}
+
+std::string TextOn(const ui::Widget& widget) {
+  if (const auto* text = dynamic_cast<const ui::Text*>(&widget)) return text->GetText();
+  const auto* field = dynamic_cast<const ui::InputField*>(&widget);
+  return field != nullptr ? field->ShownText() : "";
+}
+
+void Match(const Widgets& scope, std::string_view target, Widgets& found) {
+  for (ui::Widget* widget : scope) {
+    const std::string& id = widget->GetObject().Id();
+    if (id == target || TextOn(*widget) == target) {
+      found.push_back(widget);
+    } else if (!id.empty() && target.starts_with(id + "/")) {
+      Widgets below;
+      AddShown(*widget, below);
+      Match(below, target.substr(id.size() + 1), found);
+    }
+  }
+}
+
+ui::Scroll* ScrollAround(const ui::Widget& widget) {
+  const ui::Widget* parent = widget.ParentWidget();
+  return parent != nullptr ? parent->GetObject().FindAbove<ui::Scroll>() : nullptr;
+}
+
+bool OffScreen(const ui::Widget& widget, Vec2 window) {
+  const Rect box = widget.WindowBox();
+  const Rect screen = Rect{{}, window}.Grown(2);
+  return ScrollAround(widget) == nullptr &&
+         !(screen.Contains(box.min) && screen.Contains(box.Max()));
+}
+
+}  // namespace
+
+Driver::Driver(Runtime& runtime, std::function<void()> step)
+    : runtime(runtime), step(step ? std::move(step) : [&runtime] { runtime.Step(); }) {}
+
+void Driver::Step(int frames) {
+  for (; frames > 0; --frames) step();
+}
+
+void Driver::Wait(float seconds) { Step(RoundToInt(seconds / runtime.FrameSeconds())); }
+
+void Driver::WaitUntil(const std::function<bool()>& condition, float seconds) {
+  for (const double end = runtime.Now() + seconds; !condition(); Step()) {
+    if (runtime.Now() > end) GiveUp(fmt::format("waited {} s in vain", seconds));
+  }
+}
+
+void Driver::WaitForText(std::string_view text, float seconds) {
+  for (const double end = runtime.Now() + seconds; !Reads(text); Step()) {
+    if (runtime.Now() > end) GiveUp(fmt::format("\"{}\" never showed", text));
+  }
+}
+
+void Driver::WaitFor(std::string_view target, float seconds) {
+  for (const double end = runtime.Now() + seconds; !CanTap(target); Step()) {
+    if (runtime.Now() > end) RequireTappable(target);
+  }
+}
+
+Widgets Driver::Matches(std::string_view target) {
+  Widgets found;
+  Match(AllShown(runtime), target, found);
+  return found;
+}
+
+bool Driver::BringInReach(ui::Widget& widget) {
+  auto& desk = runtime.Service<ui::Desk>();
+  desk.Arrange();
+  if (ui::Scroll* scroll = ScrollAround(widget); scroll != nullptr && !desk.Reachable(widget)) {
+    scroll->Reveal(widget);
+    desk.Arrange();
+  }
+  const auto* control = dynamic_cast<ui::Control*>(desk.Pick(widget.WindowBox().Centre()));
+  return widget.Awake() && desk.Reachable(widget) &&
+         (control == nullptr || control->Interactable());
+}
+
+ui::Widget* Driver::Tappable(std::string_view target) {
+  for (ui::Widget* widget : Matches(target)) {
+    if (BringInReach(*widget)) return widget;
+  }
+  return nullptr;
+}
+
+ui::Widget& Driver::RequireTappable(std::string_view target) {
+  if (ui::Widget* widget = Tappable(target)) return *widget;
+  const ui::Widget* hit = runtime.Service<ui::Desk>().Pick(Shown(target).WindowBox().Centre());
+  GiveUp(fmt::format("\"{}\" is disabled, covered or off screen; a tap there reaches {}", target,
+                     hit != nullptr ? hit->GetObject().Path() : "no control"));
+}
+
+ui::Widget& Driver::Shown(std::string_view target) {
+  const Widgets found = Matches(target);
+  if (found.empty()) GiveUp(fmt::format("\"{}\" is not shown", target));
+  ui::Widget* reachable = found.size() > 1 ? Tappable(target) : nullptr;
+  return reachable != nullptr ? *reachable : *found.front();
+}
+
+void Driver::Post(InputEvent event) {
+  runtime.Service<Input>().Post(std::move(event));
+  Step();
+}
+
+void Driver::Tap(std::string_view target) { Tap(RequireTappable(target)); }
+
+void Driver::Tap(ui::Widget& widget) {
+  if (!BringInReach(widget)) GiveUp(widget.GetObject().Path() + " cannot be tapped");
+  TapAt(widget.WindowBox().Centre());
+}
+
+void Driver::TapAt(Vec2 pixel) {
+  constexpr int spareFinger = 99;
+  Post(PointerEvent{Kind::Down, spareFinger, pixel});
+  Post(PointerEvent{Kind::Up, spareFinger, pixel});
+}
+
+void Driver::Hold(std::string_view target, int finger) {
+  fingers[finger] = RequireTappable(target).WindowBox().Centre();
+  Post(PointerEvent{Kind::Down, finger, fingers[finger]});
+}
+
+void Driver::Release(int finger) { Post(PointerEvent{Kind::Up, finger, fingers[finger]}); }
+
+void Driver::Type(std::string_view target, std::string_view text) {
+  Tap(target);
+  if (runtime.Service<ui::Desk>().Focus() == nullptr)
+    GiveUp(fmt::format("{} takes no text", target));
+  Post(KeyEvent{.key = "A", .control = true});
+  Post(KeyEvent{.key = "A", .down = false});
+  PressKey("Backspace");
+  Post(TextEvent{std::string(text)});
+}
+
+void Driver::KeyDown(std::string key) { Post(KeyEvent{.key = std::move(key)}); }
+void Driver::KeyUp(std::string key) { Post(KeyEvent{.key = std::move(key), .down = false}); }
+
+void Driver::PressKey(const std::string& key) {
+  KeyDown(key);
+  KeyUp(key);
+}
+
+bool Driver::CanTap(std::string_view target) { return Tappable(target) != nullptr; }
+bool Driver::Shows(std::string_view target) { return !Matches(target).empty(); }
+
+std::vector<std::string> Driver::Texts() {
+  std::vector<std::string> texts;
+  for (const ui::Widget* widget : AllShown(runtime)) {
+    if (std::string text = TextOn(*widget); !text.empty()) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+bool Driver::Reads(std::string_view text) {
+  return std::ranges::any_of(
+      Texts(), [text](const std::string& one) { return one.find(text) != std::string::npos; });
+}
+
+std::string Driver::TextOf(std::string_view target) {
+  Widgets parts;
+  AddShown(Shown(target), parts);
+  for (const ui::Widget* part : parts) {
+    if (std::string text = TextOn(*part); !text.empty()) return text;
+  }
+  return {};
+}
+
+void Driver::CheckLayout(std::string_view what) {
+  Vec2& window = runtime.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}, window}) {
+    window = size;
+    runtime.Service<ui::Desk>().Arrange();
+    for (const ui::Widget* widget : AllShown(runtime)) {
+      const auto* text = dynamic_cast<const ui::Text*>(widget);
+      if (text == nullptr || text->GetText().empty()) continue;
+      if (!text->Overflows() && !OffScreen(*text, window)) continue;
+      ADD_FAILURE() << fmt::format("{} at {}x{}: \"{}\" ({}) is {}", what, size.x, size.y,
+                                   text->GetText(), text->GetObject().Path(),
+                                   text->Overflows() ? "clipped" : "off screen");
+    }
+  }
+}
+
+void Driver::Shot(std::string_view name) {
+  CheckLayout(name);
+  const Vec2 window = runtime.Service<Input>().window;
+  DrawList list;
+  DrawFrame(runtime, window, list);
+  const char* folder = std::getenv("CRATERWIND_SHOTS");
+  if (folder == nullptr) return;
+  const std::filesystem::path file = fmt::format("{}/{}.png", folder, name);
+  std::filesystem::create_directories(file.parent_path());
+  desktop::SavePng(list, window, file);
+}
+
+void Driver::GiveUp(std::string_view problem) {
+  Fail("{}. The screen reads: {}", problem, fmt::join(Texts(), " | "));
+}
+
+}  // namespace craterwind::test
