@@ -7,6 +7,17 @@
 namespace craterwind::inline engine {
 
 class Runtime;
+struct Recipe;
+
+// Where sound comes out. The recipes live as long as the runtime's assets.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+
+  virtual void Play(const Recipe& sound, float volume) = 0;
+  // Null is silence. For the music that already plays, only the volume changes.
+  virtual void SetMusic(const Recipe* music, float volume) = 0;
+};
 
 // A service. Sounds overlap. Without a sound device it still checks the names, and plays nothing.
 class Audio {
@@ -23,6 +34,21 @@ class Audio {
   // The player's settings, from 0 to 1.
   void SetSoundVolume(float volume);
   void SetMusicVolume(float volume);
+
+  // Null takes it away again.
+  void SetSpeaker(Speaker* newSpeaker);
+
+ private:
+  const Recipe& Find(std::string_view name) const;
+  void UpdateMusic();
+
+  Runtime& runtime;
+  Speaker* speaker = nullptr;
+  std::string musicName;
+  const Recipe* musicRecipe = nullptr;
+  float trackVolume = 1;
+  float soundVolume = 1;
+  float musicVolume = 1;
 };
 
 }  // namespace craterwind::inline engine

@@ -27,6 +27,7 @@ struct PixelBuffer {
 struct Font {
   float size = 22;
   bool bold = true;
+  bool operator==(const Font&) const = default;
 };
 
 // Measures text for layout, in the units of Font::size. A line is `lineHeight` sizes tall.
@@ -46,6 +47,10 @@ struct Image {
   Rect box;
   Affine transform;
   Color tint;
+  // Moves by fractions of a pixel, as a limb must. Otherwise an upright picture snaps to whole
+  // pixels, which is sharper and much faster.
+  bool glides = false;
+  bool operator==(const Image&) const = default;
 };
 
 struct Pixels {
@@ -53,12 +58,14 @@ struct Pixels {
   Rect box;
   Affine transform;
   Color tint;
+  bool operator==(const Pixels&) const = default;
 };
 
 struct Fill {
   Rect box;
   Affine transform;
   Color color;
+  bool operator==(const Fill&) const = default;
 };
 
 // One line, with the top left of its line box at `at`.
@@ -69,20 +76,27 @@ struct Text {
   Affine transform;
   Color color;
   Color outline = palette::clear;
+  bool operator==(const Text&) const = default;
 };
 
 // Up to the matching EndClip only this part of the window is painted. Clips nest.
 struct BeginClip {
   Rect window;
+  bool operator==(const BeginClip&) const = default;
 };
-struct EndClip {};
+struct EndClip {
+  bool operator==(const EndClip&) const = default;
+};
 
 // Up to the matching EndMask only what lies inside (or outside) the picture's shape is painted.
 struct BeginMask {
   Image shape;
   bool inside = true;
+  bool operator==(const BeginMask&) const = default;
 };
-struct EndMask {};
+struct EndMask {
+  bool operator==(const EndMask&) const = default;
+};
 
 using Command = std::variant<Image, Pixels, Fill, Text, BeginClip, EndClip, BeginMask, EndMask>;
 

@@ -2,8 +2,11 @@
 // never disturb the rules' numbers.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "engine/core/random.h"
 #include "engine/draw/drawable.h"
 
 namespace craterwind::inline engine {
@@ -12,7 +15,8 @@ namespace craterwind::inline engine {
 // <Particles picture="fx/puff" burst="12" rate="0" duration="0" life="0.4 0.8" speed="2 5"
 //            direction="0 360" area="0 0" gravity="0" drag="0" size="0.5 0.1" spin="-90 90"
 //            color="white" endColor="#FFFFFF00" aligned="false" local="false" prewarm="false"/>
-// Starts when it wakes; a duration of 0 emits at `rate` for ever.
+// Starts when it wakes; a duration of 0 emits at `rate` for ever. `size` is a width in world units,
+// `area` a box around the object, and a positive `gravity` pulls down.
 class Particles : public Drawable {
  public:
   float simulationSpeed = 1;
@@ -24,12 +28,73 @@ class Particles : public Drawable {
   void Burst(int count);
 
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+
+ private:
+  struct Style {
+    const Picture* picture = nullptr;
+    int burst = 0;
+    float duration = 0;
+    Vec2 life{0.4f, 0.8f};
+    Vec2 speed{2, 5};
+    Vec2 direction{0, 360};
+    Vec2 area;
+    float gravity = 0;
+    float drag = 0;
+    Vec2 size{0.5f, 0.1f};
+    Vec2 spin;
+    Color color;
+    Color endColor;
+    bool aligned = false;
+    bool local = false;
+    bool prewarm = false;
+  };
+  // In world space, or in the object's own when the style is local.
+  struct Particle {
+    Vec2 position;
+    Vec2 velocity;
+    float angle = 0;
+    float spin = 0;
+    float scale = 1;
+    float age = 0;
+    float life = 1;
+  };
+
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+  void OnWake() override { Play(); }
+  void OnSleep() override;
+  void OnFrame() override;
+  void Advance(float seconds);
+  void Emit(int count);
+  float Between(Vec2 range) { return random.Float(range.x, range.y); }
+
+  Style style;
+  Random random{0};
+  std::vector<Particle> particles;
+  bool emitting = false;
+  bool fresh = false;  // played, and not yet advanced
+  float playedFor = 0;
+  float owed = 0;  // the fraction of a particle that `rate` has earned
 };
 
 // A tapering ribbon along the way that its object came. <Trail width="0.3" life="0.4" tint="gold"/>
 class Trail : public Drawable {
  public:
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+
+ private:
+  struct Mark {
+    Vec2 position;
+    double time = 0;
+  };
+
+  void Read(Attributes& xml) override;
+  void OnLateFrame() override;
+  void OnSleep() override { marks.clear(); }
+
+  float width = 0.3f;
+  float life = 0.4f;
+  std::deque<Mark> marks;  // oldest first
 };
 
 // A number or text that pops, rises, fades and destroys its object. Never mirrored or tilted.
@@ -40,14 +105,35 @@ class FloatingNumber : public Drawable {
   std::string leftText;
   bool showNumber = true;
 
+  std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnFrame() override;
+
+  float size = 0.8f;
+  float rise = 1.5f;
+  float life = 1.2f;
+  float age = 0;
 };
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)
 // and drifts. <Backdrop picture="maps/hills" size="40 12" follow="0.6 0" drift="0"/>
 class Backdrop : public Drawable {
  public:
+  // Without a camera: one tile, where it stands.
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+  void DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                   const Sight& sight) override;
+
+ private:
+  void Read(Attributes& xml) override;
+
+  const Picture* picture = nullptr;
+  Vec2 size;
+  Vec2 follow;
+  float drift = 0;  // world units a second
 };
 
 }  // namespace craterwind::inline engine

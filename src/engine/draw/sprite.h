@@ -25,6 +25,18 @@ class Sprite : public Drawable {
   const std::string& PictureName() const;
 
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+  void DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                   const Sight& sight) override;
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+  draw::Image Placed(const Affine& toWindow) const;
+  void Append(DrawList& list, draw::Image image, const Affine& toWindow, float alpha) const;
+
+  std::string pictureName;
+  std::string maskId;
+  const Picture* picture = nullptr;
 };
 
 // A pixel buffer with its lower left corner on the object.
@@ -34,10 +46,26 @@ class PixelSprite : public Drawable {
   float pixelsPerUnit = 32;
 
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+  void DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                   const Sight& sight) override;
+
+ private:
+  void Read(Attributes& xml) override;
+  Vec2 Extent() const;
 };
 
 // Shows all below its object only inside a picture's shape: a portrait. It sorts as a group.
 // <Mask picture="ui/disc" size="1.2 1.2" offset="0 0"/>
-class Mask : public SortingGroup {};
+class Mask : public SortingGroup {
+ public:
+  std::optional<draw::Image> Stencil(const Affine& toWindow) const override;
+
+ private:
+  void Read(Attributes& xml) override;
+
+  const Picture* picture = nullptr;
+  Vec2 offset;
+  Vec2 size;
+};
 
 }  // namespace craterwind::inline engine

@@ -1,0 +1,49 @@
+#include "engine/device/audio.h"
+
+#include "engine/device/recipe.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/runtime.h"
+
+namespace craterwind::inline engine {
+
+Audio::Audio(Runtime& runtime) : runtime(runtime) {}
+
+void Audio::Play(std::string_view sound, float volume) {
+  if (sound.empty()) return;
+  const Recipe& recipe = Find(sound);
+  const float loudness = Clamp01(volume) * soundVolume;
+  if (speaker != nullptr && loudness > 0) speaker->Play(recipe, loudness);
+}
+
+void Audio::PlayMusic(std::string_view music, float volume) {
+  musicRecipe = music.empty() ? nullptr : &Find(music);
+  musicName = music;
+  trackVolume = Clamp01(volume);
+  UpdateMusic();
+}
+
+void Audio::StopMusic() { PlayMusic({}); }
+
+const std::string& Audio::Music() const { return musicName; }
+
+void Audio::SetSoundVolume(float volume) { soundVolume = Clamp01(volume); }
+
+void Audio::SetMusicVolume(float volume) {
+  musicVolume = Clamp01(volume);
+  UpdateMusic();
+}
+
+void Audio::SetSpeaker(Speaker* newSpeaker) {
+  speaker = newSpeaker;
+  UpdateMusic();
+}
+
+const Recipe& Audio::Find(std::string_view name) const {
+  return runtime.GetAssets().Table<Recipe>("sounds/" + std::string(name));
+}
+
+void Audio::UpdateMusic() {
+  if (speaker != nullptr) speaker->SetMusic(musicRecipe, trackVolume * musicVolume);
+}
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,123 @@
+#include "engine/draw/effects.h"
+
+#include "engine/core/text.h"
+#include "engine/draw/placing.h"
+#include "engine/ui/desk.h"
+
+namespace craterwind::inline engine {
+namespace {
+
+constexpr float popSeconds = 0.22f;
+constexpr float fadingShare = 0.3f;  // the end of a floating number's life
+
+// From 0 to 1, swinging a little past it.
+float Overshoot(float progress) {
+  const float left = Clamp01(progress) - 1;
+  return 1 + left * left * (3.5f * left + 2.5f);
+}
+
+}  // namespace
+
+void Trail::Draw(DrawList& list, const Affine& toWindow, float alpha) {
+  if (marks.empty()) return;
+  const Affine worldToWindow = toWindow * GetObject().WorldTransform().Inverse();
+  Vec2 head = GetObject().WorldPosition();
+  for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+    const Vec2 step = mark->position - head;
+    const float left = Clamp01(1 - static_cast<float>(GetRuntime().Now() - mark->time) / life);
+    if (step != Vec2{}) {
+      list.emplace_back(draw::Fill{{{0, -width * left / 2}, {step.Length(), width * left}},
+                                   worldToWindow * Affine::Place(head, step.Angle()),
+                                   tint.Faded(alpha * left)});
+    }
+    head = mark->position;
+  }
+}
+
+void Trail::Read(Attributes& xml) {
+  sorting = SortingLayer::Shots;
+  order = -1;
+  Drawable::Read(xml);
+  xml.Read("width", width);
+  xml.Read("life", life);
+  if (life <= 0) xml.RejectValue("life");
+}
+
+void Trail::OnLateFrame() {
+  if (GetRuntime().IsServer()) return;
+  const double now = GetRuntime().Now();
+  while (!marks.empty() && now - marks.front().time >= life) marks.pop_front();
+  marks.push_back({GetObject().WorldPosition(), now});
+}
+
+std::string FloatingNumber::Label() const {
+  return showNumber ? leftText + Fixed(number, 0) : leftText;
+}
+
+void FloatingNumber::Draw(DrawList& list, const Affine& toWindow, float alpha) {
+  const float left = Clamp01(1 - age / life);
+  const float pixelsPerUnit = toWindow.yAxis.Length();
+  const float opacity = alpha * Clamp01(left / fadingShare);
+  const Font font{size * pictureUnitsPerWorldUnit};
+  const float scale = Overshoot(age / popSeconds) * pixelsPerUnit / pictureUnitsPerWorldUnit;
+  const Vec2 centre = toWindow.origin - Vec2{0, rise * (1 - left * left) * pixelsPerUnit};
+  std::string label = Label();
+  const Vec2 extent{Service<ui::Desk>().Metrics().Width(label, font),
+                    font.size * TextMetrics::lineHeight};
+  list.emplace_back(draw::Text{std::move(label), font, -extent / 2,
+                               Affine::Place(centre, 0, {scale, scale}), tint.Faded(opacity),
+                               palette::ink.Faded(opacity)});
+}
+
+void FloatingNumber::Read(Attributes& xml) {
+  sorting = SortingLayer::Labels;
+  order = 1;
+  Drawable::Read(xml);
+  xml.Read("size", size);
+  xml.Read("rise", rise);
+  xml.Read("life", life);
+  xml.Read("number", number);
+  xml.Read("leftText", leftText);
+  xml.Read("showNumber", showNumber);
+  if (life <= 0) xml.RejectValue("life");
+}
+
+void FloatingNumber::OnFrame() {
+  age += FrameSeconds();
+  if (age >= life) GetObject().Destroy();
+}
+
+void Backdrop::Draw(DrawList& list, const Affine& toWindow, float alpha) {
+  if (picture == nullptr) return;
+  draw::Image tile = PlacePicture(*picture, {}, size, toWindow);
+  tile.tint = tint.Faded(alpha);
+  list.emplace_back(tile);
+}
+
+void Backdrop::DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                           const Sight& sight) {
+  if (picture == nullptr) return;
+  const Vec2 shift = follow * sight.eye + Vec2{static_cast<float>(drift * GetRuntime().Now()), 0};
+  const draw::Image placed = PlacePicture(*picture, shift, size, toWindow);
+  Rect tile = placed.transform.Bounds(placed.box);
+  if (!(tile.size.x >= 1)) return;
+  // Starts at the window's left edge, in whole pixels, so that tiles neither part nor overlap.
+  tile.min.x += tile.size.x * std::floor((sight.window.min.x - tile.min.x) / tile.size.x);
+  tile.min.x = std::floor(tile.min.x);
+  tile.size.x = std::round(tile.size.x);
+  for (; tile.min.x < sight.window.Max().x; tile.min.x += tile.size.x) {
+    if (tile.Intersection(sight.window).Empty()) continue;
+    list.emplace_back(draw::Image{.picture = picture, .box = tile, .tint = tint.Faded(alpha)});
+  }
+}
+
+void Backdrop::Read(Attributes& xml) {
+  sorting = SortingLayer::Scenery;
+  Drawable::Read(xml);
+  picture = ReadPicture(GetRuntime(), xml);
+  xml.Read("size", size);
+  xml.Read("follow", follow);
+  xml.Read("drift", drift);
+}
+
+}  // namespace craterwind::inline engine
