@@ -1,0 +1,96 @@
+#include "desktop/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/device/synthesiser.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr int bufferSamples = 1024;
+constexpr int channels = 32;
+constexpr int musicChannel = 0;
+constexpr float fadePerFrame = 0.03f;
+
+int MixerVolume(float volume) { return RoundToInt(volume * MIX_MAX_VOLUME); }
+
+// Trying a device that is not there would fill the terminal with the driver's complaints.
+bool OpenDevice() {
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(0) != 0 &&
+         Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 1, bufferSamples, nullptr, 0) == 0;
+}
+
+}  // namespace
+
+Mixer::Mixer(Audio& audio, const Logger& log) : audio(audio), open(OpenDevice()) {
+  if (!open) {
+    log.Info("There is no sound device; the game is silent.");
+    return;
+  }
+  Mix_AllocateChannels(channels);
+  Mix_ReserveChannels(musicChannel + 1);
+  audio.SetSpeaker(this);
+}
+
+Mixer::~Mixer() {
+  if (!open) return;
+  audio.SetSpeaker(nullptr);
+  Mix_HaltChannel(-1);
+  clips.clear();
+  Mix_CloseAudio();
+}
+
+void Mixer::Play(const Recipe& sound, float volume) { due[&sound] = std::max(due[&sound], volume); }
+
+void Mixer::SetMusic(const Recipe* music, float volume) {
+  wantedMusic = music;
+  musicVolume = volume;
+}
+
+void Mixer::Update() {
+  if (!open) return;
+  std::erase_if(due, [this](const auto& sound) {
+    Mix_Chunk* chunk = Ready(*sound.first);
+    if (chunk == nullptr) return false;
+    // On the chunk and not on the channel, which is only known once the sound has begun.
+    Mix_VolumeChunk(chunk, MixerVolume(sound.second));
+    Mix_PlayChannel(-1, chunk, 0);
+    return true;
+  });
+  UpdateMusic();
+}
+
+Mix_Chunk* Mixer::Ready(const Recipe& recipe) {
+  const auto [entry, isNew] = clips.try_emplace(&recipe);
+  Clip& clip = entry->second;
+  if (isNew) clip.making = std::async(std::launch::async, Synthesise, std::cref(recipe));
+  if (clip.making.valid() &&
+      clip.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    clip.samples = clip.making.get();
+    const auto bytes = static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t));
+    clip.chunk = {Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()), bytes),
+                  Mix_FreeChunk};
+  }
+  return clip.chunk.get();
+}
+
+void Mixer::UpdateMusic() {
+  const bool changing = playingMusic != wantedMusic;
+  const float goal = changing ? 0 : musicVolume;
+  musicLevel = std::clamp(goal, musicLevel - fadePerFrame, musicLevel + fadePerFrame);
+  Mix_Volume(musicChannel, MixerVolume(musicLevel));
+  if (!changing) return;
+  Mix_Chunk* next = wantedMusic != nullptr ? Ready(*wantedMusic) : nullptr;
+  if (musicLevel > 0 || (wantedMusic != nullptr && next == nullptr)) return;
+
+  Mix_HaltChannel(musicChannel);
+  // A piece is megabytes long, and quickly made again.
+  clips.erase(std::exchange(playingMusic, wantedMusic));
+  if (next != nullptr) Mix_PlayChannel(musicChannel, next, -1);
+}
+
+}  // namespace craterwind::desktop

@@ -1,0 +1,77 @@
+#include "desktop/module.h"
+
+#include <optional>
+#include <thread>
+
+#include <SDL.h>
+
+#include "desktop/frame_pacer.h"
+#include "desktop/keyring.h"
+#include "desktop/mixer.h"
+#include "desktop/paint/painter.h"
+#include "desktop/window.h"
+#include "engine/draw/drawable.h"
+#include "engine/ui/desk.h"
+
+namespace craterwind::desktop {
+namespace {
+
+class DesktopDevice : public Device {
+ public:
+  explicit DesktopDevice(Logger log) : log(std::move(log)) {}
+
+  void KeepAwake(bool awake) override {
+    awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+
+  std::string Clipboard() override {
+    const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
+    return text != nullptr ? text.get() : "";
+  }
+
+  void SetClipboard(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
+ private:
+  // SDL hands the address to xdg-open as one argument; no shell sees it.
+  void Browse(const std::string& address) override {
+    if (SDL_OpenURL(address.c_str()) != 0) log.Warn("Cannot open a link: {}", SDL_GetError());
+  }
+
+  Logger log;
+};
+
+}  // namespace
+
+void Install(Runtime& runtime) {
+  runtime.Provide<Device, DesktopDevice>(runtime.Log());
+  runtime.Provide<CredentialStore, Keyring>(runtime.Log());
+}
+
+void Run(Runtime& runtime, const WindowOptions& options) {
+  auto& input = runtime.Service<Input>();
+  auto& desk = runtime.Service<ui::Desk>();
+  const auto fonts = std::make_shared<Fonts>();
+  desk.SetMetrics(fonts);
+  Window window(options);
+  Painter painter(fonts);
+  std::optional<Mixer> mixer;
+  DrawList list;
+
+  FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
+  while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
+    for (int due = pacer.TakeDue(FramePacer::Clock::now()); due > 0; --due) runtime.Step();
+    if (window.Visible()) {
+      runtime.Guard("drawing", [&] {
+        list.clear();
+        DrawFrame(runtime, input.window, list);
+        window.Show(painter.Frame(), painter.Paint(list, input.window));
+      });
+    }
+    // Opening the sound device can take a while, so the first picture goes before it.
+    if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());
+    if (mixer) mixer->Update();
+    std::this_thread::sleep_until(pacer.Next());
+  }
+}
+
+}  // namespace craterwind::desktop

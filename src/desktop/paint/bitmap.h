@@ -1,0 +1,77 @@
+// Pixels in memory, and rectangles of them.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/geometry.h"
+
+namespace craterwind::desktop {
+
+// 0xAARRGGBB with the colour already multiplied by the alpha, so that blending a pixel with a clear
+// neighbour leaves no dark fringe.
+using Pixel = std::uint32_t;
+
+constexpr Pixel Premultiplied(Color color) {
+  const auto scaled = [&](Pixel channel) { return (channel * color.a + 127) / 255; };
+  return Pixel{color.a} << 24 | scaled(color.r) << 16 | scaled(color.g) << 8 | scaled(color.b);
+}
+
+// `right` and `bottom` are just outside it.
+struct Area {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  // Each edge on the nearest pixel boundary: rectangles that touch still do.
+  static Area Nearest(Rect rect) {
+    return {Whole(rect.min.x + 0.5f), Whole(rect.min.y + 0.5f), Whole(rect.Max().x + 0.5f),
+            Whole(rect.Max().y + 0.5f)};
+  }
+  static Area Around(Rect rect) { return Nearest(rect.Grown(1.5f)); }
+
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool Empty() const { return right <= left || bottom <= top; }
+  Area Within(Area other) const {
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+  }
+
+ private:
+  static int Whole(float value) {
+    return TruncateToInt(std::floor(std::clamp(value, -1e6f, 1e6f)));
+  }
+};
+
+// Row 0 is the top one. A clear margin lies all around, which sampling may read: Row(-1)[-1] up to
+// Row(Height())[Width()].
+class Bitmap {
+ public:
+  Bitmap() : Bitmap(0, 0) {}
+  Bitmap(int width, int height)
+      : width(std::max(width, 0)),
+        height(std::max(height, 0)),
+        pixels(static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(Height() + 2)) {}
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  Vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+  Area Whole() const { return {0, 0, width, height}; }
+  // In pixels.
+  int Stride() const { return width + 2; }
+  std::size_t Bytes() const { return pixels.size() * sizeof(Pixel); }
+
+  Pixel* Row(int y) { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
+  const Pixel* Row(int y) const { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
+
+ private:
+  int width;
+  int height;
+  std::vector<Pixel> pixels;
+};
+
+}  // namespace craterwind::desktop

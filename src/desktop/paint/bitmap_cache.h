@@ -1,0 +1,72 @@
+// Keeps the bitmaps that were dear to make, within a bound on their memory.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "desktop/paint/bitmap.h"
+
+namespace craterwind::desktop {
+
+// A bitmap stays where it is until the end of the frame.
+template <class Key>
+class BitmapCache {
+ public:
+  const Bitmap* Find(const Key& key) {
+    const auto found = entries.find(key);
+    if (found == entries.end()) return nullptr;
+    Entry& entry = found->second;
+    if (std::exchange(entry.lastFrame, frame) != frame) ++entry.framesUsed;
+    return &entry.bitmap;
+  }
+
+  template <class Make>
+  const Bitmap& Get(const Key& key, Make make) {
+    if (const Bitmap* kept = Find(key)) return *kept;
+    const Bitmap& made = entries.emplace(key, Entry{make(), frame}).first->second.bitmap;
+    bytes += made.Bytes();
+    return made;
+  }
+
+  // Drops what an animation only passed through, and then the longest unused until the rest fits.
+  // What this frame used always stays.
+  void EndFrame(std::size_t budget) {
+    for (auto at = entries.begin(); at != entries.end();) {
+      const Entry& entry = at->second;
+      const bool fleeting = entry.framesUsed < 3 && frame - entry.lastFrame > framesOfGrace;
+      at = fleeting ? Drop(at) : std::next(at);
+    }
+    while (bytes > budget) {
+      const auto oldest = std::ranges::min_element(
+          entries, {}, [](const auto& entry) { return entry.second.lastFrame; });
+      if (oldest->second.lastFrame == frame) break;
+      Drop(oldest);
+    }
+    ++frame;
+  }
+
+  std::size_t Bytes() const { return bytes; }
+
+ private:
+  static constexpr int framesOfGrace = 120;
+
+  struct Entry {
+    Bitmap bitmap;
+    std::int64_t lastFrame = 0;
+    std::int64_t framesUsed = 1;
+  };
+  using Entries = std::map<Key, Entry>;
+
+  typename Entries::iterator Drop(typename Entries::iterator at) {
+    bytes -= at->second.bitmap.Bytes();
+    return entries.erase(at);
+  }
+
+  Entries entries;
+  std::size_t bytes = 0;
+  std::int64_t frame = 0;
+};
+
+}  // namespace craterwind::desktop

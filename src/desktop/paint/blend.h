@@ -1,0 +1,24 @@
+// The inner loops of painting: rows of pixels, four at a time.
+#pragma once
+
+#include "desktop/paint/bitmap.h"
+
+namespace craterwind::desktop {
+
+// Lays `source`, multiplied by `tint`, over `target`.
+void BlendRow(Pixel* target, const Pixel* source, int count, Color tint);
+void FillRow(Pixel* target, int count, Color color);
+// `from` moved toward `to` by `share` out of 255.
+Pixel Mixed(Pixel from, Pixel to, unsigned share);
+
+// A straight walk over a bitmap, in its pixels; (0, 0) is the centre of the first.
+struct Walk {
+  Vec2 start;
+  Vec2 step;
+};
+
+// Fills `row` with what the walk meets, each sample mixed from the four pixels around it. A sample
+// stays between the pixels of `limits`, which may take in the bitmap's margin.
+void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limits);
+
+}  // namespace craterwind::desktop

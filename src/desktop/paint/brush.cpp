@@ -1,0 +1,112 @@
+#include "desktop/paint/brush.h"
+
+#include "desktop/paint/blend.h"
+
+namespace craterwind::desktop {
+namespace {
+
+Vec2 CentreOf(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
+
+// The steps of a walk, out of `count`, that lie inside `box`: the first, and the one after the
+// last.
+std::pair<int, int> StepsInside(Walk walk, int count, Rect box) {
+  float first = 0;
+  auto end = static_cast<float>(count);
+  for (const auto axis : {&Vec2::x, &Vec2::y}) {
+    const float toMin = box.min.*axis - walk.start.*axis;
+    const float toMax = toMin + box.size.*axis;
+    const float step = walk.step.*axis;
+    if (std::abs(step) < 1e-6f) {
+      if (toMin > 0 || toMax < 0) return {};
+      continue;
+    }
+    first = std::max(first, std::min(toMin / step, toMax / step));
+    end = std::min(end, std::max(toMin / step, toMax / step));
+  }
+  if (!(first < end)) return {};
+  return {static_cast<int>(std::ceil(first)), static_cast<int>(std::ceil(end))};
+}
+
+// How much of a pixel, centred `at`, lies between 0 and `length`.
+float Coverage(float at, float length) {
+  return Clamp01(std::min(at + 0.5f, length) - std::max(at - 0.5f, 0.0f));
+}
+
+bool Flat(const Affine& transform) {
+  const float area = transform.xAxis.x * transform.yAxis.y - transform.xAxis.y * transform.yAxis.x;
+  return !(std::abs(area) > 1e-6f);
+}
+
+}  // namespace
+
+void Brush::Fill(Area area, Color color) {
+  area = area.Within(clip);
+  if (area.Empty()) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    FillRow(target.Row(y) + area.left, area.Width(), color);
+  }
+}
+
+void Brush::FillTurned(Rect box, const Affine& transform, Color color) {
+  const Area area = Area::Around(transform.Bounds(box)).Within(clip);
+  if (area.Empty() || Flat(transform)) return;
+  // Into the box's own space, but measured in the target's pixels.
+  const Vec2 scale{transform.xAxis.Length(), transform.yAxis.Length()};
+  const Affine intoBox = Affine::Place(-box.min * scale, 0, scale) * transform.Inverse();
+  const Vec2 size = box.size * scale;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Walk walk{intoBox * CentreOf(area.left, y), intoBox.xAxis};
+    const auto [first, end] = StepsInside(walk, area.Width(), Rect{{}, size}.Grown(0.5f));
+    row.clear();
+    for (int step = first; step < end; ++step) {
+      const Vec2 at = walk.start + walk.step * static_cast<float>(step);
+      const float covered = Coverage(at.x, size.x) * Coverage(at.y, size.y);
+      row.push_back(static_cast<Pixel>(covered * 255) * 0x01010101);
+    }
+    BlendRow(target.Row(y) + area.left + first, row.data(), end - first, color);
+  }
+}
+
+void Brush::Copy(const Bitmap& source, int left, int top, Color tint) {
+  const Area area = Area{left, top, left + source.Width(), top + source.Height()}.Within(clip);
+  if (area.Empty()) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    BlendRow(target.Row(y) + area.left, source.Row(y - top) + (area.left - left), area.Width(),
+             tint);
+  }
+}
+
+void Brush::Stretch(const Bitmap& source, Area part, Area area, Color tint, Vec2 flip) {
+  const Area seen = area.Within(clip);
+  if (seen.Empty() || part.Empty()) return;
+  const auto middle = [](Area of) {
+    return (CentreOf(of.left, of.top) + CentreOf(of.right - 1, of.bottom - 1)) / 2;
+  };
+  const Vec2 step =
+      flip * Vec2{static_cast<float>(part.Width()) / static_cast<float>(area.Width()),
+                  static_cast<float>(part.Height()) / static_cast<float>(area.Height())};
+  row.resize(static_cast<std::size_t>(seen.Width()));
+  for (int y = seen.top; y < seen.bottom; ++y) {
+    const Vec2 start = middle(part) + (CentreOf(seen.left, y) - middle(area)) * step;
+    SampleRow(row.data(), seen.Width(), source, {start - CentreOf(0, 0), {step.x, 0}}, part);
+    BlendRow(target.Row(y) + seen.left, row.data(), seen.Width(), tint);
+  }
+}
+
+void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
+  const Rect reach = Rect{{}, source.Size()}.Grown(0.5f);
+  const Area area = Area::Around(transform.Bounds(reach)).Within(clip);
+  if (area.Empty() || Flat(transform)) return;
+  const Affine intoSource = transform.Inverse();
+  const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
+  row.resize(static_cast<std::size_t>(area.Width()));
+  for (int y = area.top; y < area.bottom; ++y) {
+    Walk walk{intoSource * CentreOf(area.left, y), intoSource.xAxis};
+    const auto [first, end] = StepsInside(walk, area.Width(), reach);
+    walk.start += walk.step * static_cast<float>(first) - CentreOf(0, 0);
+    SampleRow(row.data(), end - first, source, walk, withMargin);
+    BlendRow(target.Row(y) + area.left + first, row.data(), end - first, tint);
+  }
+}
+
+}  // namespace craterwind::desktop

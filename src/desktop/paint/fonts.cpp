@@ -1,0 +1,88 @@
+#include "desktop/paint/fonts.h"
+
+#include <map>
+#include <vector>
+
+#include "desktop/paint/typeface.h"
+#include "engine/core/text.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr float baseline = 0.975f;  // sizes below the top of the line box; centres the capitals
+constexpr std::size_t mostRememberedWidths = 4096;
+constexpr float widestLine = 8192;  // pixels
+
+float OutlineWidth(float size) { return std::max(size * 0.09f, 1.3f); }
+
+}  // namespace
+
+// One weight: a typeface and its fallback.
+class Fonts::Family {
+ public:
+  Family(std::string_view first, std::string_view second) : first(first), second(second) {}
+
+  // Fills `glyphs` and returns the line's width, all in sizes.
+  float Shape(std::string_view line, std::vector<Glyph>& glyphs) {
+    float pen = 0;
+    for (std::size_t start = 0; start < line.size();) {
+      std::size_t end = start;
+      Typeface& face = FaceFor(NextCharacter(line, end));
+      for (std::size_t next = end; end < line.size(); end = next) {
+        if (&FaceFor(NextCharacter(line, next)) != &face) break;
+      }
+      pen = face.Shape(line.substr(start, end - start), pen, glyphs);
+      start = end;
+    }
+    return pen;
+  }
+
+  // Layout asks for the same few lines in every frame.
+  float Width(std::string_view line) {
+    if (const auto known = widths.find(line); known != widths.end()) return known->second;
+    if (widths.size() >= mostRememberedWidths) widths.clear();
+    std::vector<Glyph> glyphs;
+    return widths[std::string(line)] = Shape(line, glyphs);
+  }
+
+ private:
+  Typeface& FaceFor(char32_t character) { return first.Has(character) ? first : second; }
+
+  Typeface first, second;
+  std::map<std::string, float, std::less<>> widths;
+};
+
+Fonts::Fonts()
+    : regular(std::make_unique<Family>("quicksand/Quicksand-Medium.ttf", "dejavu/DejaVuSans.ttf")),
+      bold(std::make_unique<Family>("quicksand/Quicksand-Bold.ttf", "dejavu/DejaVuSans-Bold.ttf")) {
+}
+
+Fonts::~Fonts() = default;
+
+float Fonts::Width(std::string_view line, Font font) {
+  return (font.bold ? bold : regular)->Width(line) * font.size;
+}
+
+Bitmap Fonts::Render(std::string_view line, Font font, Color color, Color outline) {
+  std::vector<Glyph> glyphs;
+  const float width =
+      std::min((font.bold ? bold : regular)->Shape(line, glyphs) * font.size, widestLine);
+  const int padding = Padding(font.size);
+  Bitmap bitmap(RoundToInt(width) + 2 * padding, RoundToInt(font.size * lineHeight) + 2 * padding);
+  const Vec2 origin{static_cast<float>(padding),
+                    static_cast<float>(padding) + std::round(font.size * baseline)};
+  // All outlines go under all letters, or one would bite into its neighbour.
+  for (const auto& [paint, swell] : {std::pair{outline, OutlineWidth(font.size)}, {color, 0.0f}}) {
+    if (paint.a == 0) continue;
+    for (const Glyph& glyph : glyphs) {
+      const Vec2 at = origin + glyph.at * font.size;
+      if (at.x > bitmap.Size().x) break;
+      glyph.face->Paint(bitmap, {glyph.index, at, font.size, swell, paint});
+    }
+  }
+  return bitmap;
+}
+
+int Fonts::Padding(float size) { return RoundToInt(OutlineWidth(size) + size * 0.1f) + 1; }
+
+}  // namespace craterwind::desktop

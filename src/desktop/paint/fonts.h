@@ -1,0 +1,32 @@
+// The game's type: measures lines of text and turns them into pixels.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "desktop/paint/bitmap.h"
+#include "engine/draw/draw_list.h"
+
+namespace craterwind::desktop {
+
+// Quicksand, and DejaVu for the characters that it lacks. Nothing is fitted to the pixel grid, so a
+// line's width is in exact proportion to its size and a layout holds at every window size.
+class Fonts : public TextMetrics {
+ public:
+  // Throws when the fonts are not installed.
+  Fonts();
+  ~Fonts() override;
+
+  float Width(std::string_view line, Font font) override;
+
+  // `font.size` is in pixels. The line box starts Padding() pixels from the bitmap's left and top.
+  Bitmap Render(std::string_view line, Font font, Color color, Color outline);
+  static int Padding(float size);
+
+ private:
+  class Family;
+  std::unique_ptr<Family> regular, bold;
+};
+
+}  // namespace craterwind::desktop

@@ -1,0 +1,72 @@
+// Paints draw lists on the CPU, so the game looks the same with a graphics card, without one and
+// in a screenshot.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "desktop/paint/brush.h"
+#include "desktop/paint/fonts.h"
+#include "desktop/paint/picture_store.h"
+
+namespace craterwind::desktop {
+
+// It keeps bitmaps by the address of their picture, so the assets must outlive it.
+class Painter {
+ public:
+  explicit Painter(std::shared_ptr<Fonts> fonts) : fonts(std::move(fonts)) {}
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Returns whether the frame changed; the same list as last time is not painted again.
+  bool Paint(const DrawList& list, Vec2 window);
+  const Bitmap& Frame() const { return frame; }
+  // Whether painting the same list a few more times will sharpen it.
+  bool Provisional() const { return pictures.Provisional(); }
+  std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
+
+ private:
+  struct Upload {
+    std::weak_ptr<const PixelBuffer> buffer;
+    std::uint64_t version = 0;
+    Bitmap bitmap;
+  };
+  // A clip or a mask that has begun.
+  struct Scope {
+    Area outerClip;
+    Area masked;
+    Bitmap shape;   // over `masked`
+    Bitmap before;  // what the frame showed there
+    bool inside = true;
+  };
+  // The line, its size in pixels, bold, colour and outline.
+  using LineKey = std::tuple<std::string, float, bool, Pixel, Pixel>;
+
+  bool UpToDate(const DrawList& list, Vec2 window) const;
+  void PaintImage(Brush& onto, const draw::Image& image);
+  const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
+  void EndScope();
+
+  void Run(const draw::Image& image) { PaintImage(brush, image); }
+  void Run(const draw::Pixels& pixels);
+  void Run(const draw::Fill& fill);
+  void Run(const draw::Text& text);
+  void Run(const draw::BeginClip& clip);
+  void Run(const draw::BeginMask& mask);
+  void Run(const draw::EndClip&) { EndScope(); }
+  void Run(const draw::EndMask&) { EndScope(); }
+
+  std::shared_ptr<Fonts> fonts;
+  Bitmap frame;
+  Brush brush{frame};
+  DrawList painted;
+  std::vector<Scope> scopes;
+  PictureStore pictures;
+  BitmapCache<LineKey> lines;
+  std::map<const PixelBuffer*, Upload> uploads;
+};
+
+}  // namespace craterwind::desktop

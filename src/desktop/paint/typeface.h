@@ -1,0 +1,45 @@
+// One font file: which glyphs spell a text, and their shapes.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "desktop/paint/bitmap.h"
+
+namespace craterwind::desktop {
+
+class Typeface;
+
+struct Glyph {
+  Typeface* face = nullptr;
+  unsigned index = 0;
+  Vec2 at;  // in sizes from the start of the baseline, y down
+};
+
+// A glyph on a bitmap; all lengths are pixels.
+struct Imprint {
+  unsigned index = 0;
+  Vec2 at;
+  float size = 0;
+  float swell = 0;  // how far it is grown on all sides, for an outline
+  Color color;
+};
+
+class Typeface {
+ public:
+  // `file` is below the system's folder of TrueType fonts. Throws when it cannot be read.
+  explicit Typeface(std::string_view file);
+  ~Typeface();
+
+  bool Has(char32_t character) const;
+  // Appends the glyphs of `text` from `pen` on, kerned, and returns where the pen is then.
+  float Shape(std::string_view text, float pen, std::vector<Glyph>& glyphs);
+  void Paint(Bitmap& bitmap, const Imprint& imprint);
+
+ private:
+  struct Handles;
+  std::unique_ptr<Handles> handles;
+};
+
+}  // namespace craterwind::desktop

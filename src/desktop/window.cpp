@@ -1,0 +1,77 @@
+#include "desktop/window.h"
+
+#include <string_view>
+
+#include "desktop/surface.h"
+#include "engine/core/error.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr int leastWidth = 640;
+constexpr int leastHeight = 360;
+
+}  // namespace
+
+Window::Video::Video() {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("cannot open a window: {}", SDL_GetError());
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL settles for a window that nobody can see.
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    Fail("cannot open a window: there is no display");
+  }
+  // X11 takes pixels as they are. Sending them through OpenGL, as SDL would, costs time and memory.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+Window::Window(const WindowOptions& options)
+    : window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, SDL_WINDOW_RESIZABLE),
+             SDL_DestroyWindow) {
+  if (window == nullptr) Fail("cannot open a window: {}", SDL_GetError());
+  SDL_SetWindowMinimumSize(window.get(), leastWidth, leastHeight);
+  if (options.fullscreen) ToggleFullscreen();
+}
+
+bool Window::Pump(Input& input, bool typing) {
+  if (typing && SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
+  for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type == SDL_WINDOWEVENT) damaged = true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+      ToggleFullscreen();
+    }
+    // Text input stays on, so that nothing typed right after a click is lost, until an input method
+    // starts to swallow the keys that steer the fighter.
+    if (event.type == SDL_TEXTEDITING && !typing && event.edit.text[0] != '\0') SDL_StopTextInput();
+    if (auto translated = reader.Read(event, input.window)) input.Post(std::move(*translated));
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window.get(), &width, &height);
+  input.window = {static_cast<float>(width), static_cast<float>(height)};
+  return true;
+}
+
+bool Window::Visible() const {
+  return (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void Window::Show(const Bitmap& frame, bool changed) {
+  if (!changed && !damaged) return;
+  SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+  damaged = screen == nullptr ||
+            SDL_BlitSurface(ViewOf(frame).get(), nullptr, screen, nullptr) != 0 ||
+            SDL_UpdateWindowSurface(window.get()) != 0;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace craterwind::desktop

@@ -1,0 +1,42 @@
+// The game's one window: frames go out through it, and the player's input comes in.
+#pragma once
+
+#include <memory>
+
+#include <SDL.h>
+
+#include "desktop/event_reader.h"
+#include "desktop/module.h"
+#include "desktop/paint/bitmap.h"
+
+namespace craterwind::desktop {
+
+class Window {
+ public:
+  explicit Window(const WindowOptions& options);
+
+  // Posts what the player did, and tells `input` the window's size. `typing` is whether a field has
+  // the keyboard. Returns false once the program is asked to end.
+  bool Pump(Input& input, bool typing);
+  bool Visible() const;
+  // A frame that has not changed is sent only if the window has lost it.
+  void Show(const Bitmap& frame, bool changed);
+
+ private:
+  // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end.
+  struct Video {
+    Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video() { SDL_Quit(); }
+  };
+
+  void ToggleFullscreen();
+
+  Video video;
+  std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
+  EventReader reader;
+  bool damaged = true;
+};
+
+}  // namespace craterwind::desktop
