@@ -10,8 +10,8 @@
 namespace craterwind::tools {
 
 struct ContactSheet {
-  float width = 1280;  // pixels
-  float cell = 160;
+  float width = 0;  // pixels
+  float cell = 0;
   Color background;
 
   // A name is a picture, with or without parameters, or a folder of them. Returns the sheet's size.

@@ -3,6 +3,7 @@
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/device/settings.h"
+#include "engine/draw/module.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/module.h"
 
@@ -21,6 +22,7 @@ void InstallEngine(Runtime& runtime) {
   ProvideDefault<Device>(runtime);
   ProvideDefault<CredentialStore>(runtime);
   runtime.Provide<Input>(runtime);
+  InstallDrawing(runtime);
   InstallWidgets(runtime);
 }
 

@@ -69,6 +69,7 @@ class World {
   using Factory = std::function<std::unique_ptr<Behaviour>()>;
   // With `ownsObject` the element makes a child object for the behaviour, as widgets do.
   void Define(std::string elementName, Factory make, bool ownsObject = false);
+  bool Defines(std::string_view elementName) const { return definitions.contains(elementName); }
 
   // Whether this runtime's scene table has that name. Loading any other name throws.
   bool HasScene(std::string_view name) const;
