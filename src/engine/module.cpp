@@ -1,9 +1,11 @@
 #include "engine/module.h"
 
+#include "engine/animation/module.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/device/settings.h"
 #include "engine/draw/module.h"
+#include "engine/physics/module.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/module.h"
 
@@ -23,6 +25,8 @@ void InstallEngine(Runtime& runtime) {
   ProvideDefault<CredentialStore>(runtime);
   runtime.Provide<Input>(runtime);
   InstallDrawing(runtime);
+  InstallPhysics(runtime);
+  InstallAnimation(runtime);
   InstallWidgets(runtime);
 }
 

@@ -2,6 +2,8 @@
 // It needs no graphics: clips move colliders on the battle server too.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,16 @@
 
 namespace craterwind::inline engine {
 
-// <Animator states="avatar/figure"/>
+class AnimationSet;
+class Puppet;
+struct AnimationState;
+
+// <Animator states="avatar/figure" speed="1"/>
 class Animator : public Behaviour {
  public:
+  Animator();
+  ~Animator() override;
+
   float speed = 1;
 
   // Switches to another file of states and starts its first.
@@ -29,6 +38,30 @@ class Animator : public Behaviour {
 
   // Poses the objects as they are `seconds` later, for still pictures.
   void Advance(float seconds);
+
+  // Looks for its targets again, after objects below it have been added or replaced. It does so by
+  // itself on each change of state.
+  void Rebind();
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+  void OnFrame() override;
+
+  void Begin(const AnimationState& state, bool blend);
+  void TakeTransition();
+  void Progress(float seconds);
+  bool Announce(float from, float to);
+
+  std::string file;
+  const AnimationSet* set = nullptr;
+  const AnimationState* current = nullptr;
+  std::unique_ptr<Puppet> puppet;
+  std::map<std::string, int, std::less<>> parameters;
+  float time = 0;
+  float blendLeft = 0;
+  bool posed = false;  // before its first pose there is nothing to fade from
+  int beginnings = 0;  // tells a pass over the events that a handler has changed the state
 };
 
 }  // namespace craterwind::inline engine

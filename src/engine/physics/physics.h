@@ -12,6 +12,7 @@ namespace craterwind::inline engine {
 
 class Collider;
 class Runtime;
+class Simulation;
 
 // One bit an object layer.
 using LayerMask = std::uint32_t;
@@ -38,11 +39,19 @@ class Physics : public Tracked {
   void SetAutomatic(bool automatic);
   void Simulate(float seconds);
 
-  // The nearest hit. A collider that the ray starts in is not hit.
+  // The nearest hit, triggers included. A collider that the ray starts in is not hit.
   std::optional<RayHit> Raycast(Vec2 from, Vec2 direction, float length,
                                 LayerMask layers = allLayers) const;
 
  private:
+  friend class Body;
+  friend class Collider;
+  friend class ForceArea;
+
+  Simulation& GetSimulation() const;
+  // The last chance to tell others that they no longer touch a collider.
+  void SeeOff(Collider& collider);
+
   struct State;
   std::unique_ptr<State> state;
 };

@@ -1,0 +1,10 @@
+#include "engine/animation/module.h"
+
+#include "engine/animation/animator.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::inline engine {
+
+void InstallAnimation(Runtime& runtime) { runtime.GetWorld().Define<Animator>("Animator"); }
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,149 @@
+#include "engine/physics/fixtures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+namespace craterwind::inline engine {
+namespace {
+
+constexpr int layerCount = 32;
+
+// Any total order will do to match old pieces with new ones.
+int Compare(const ColliderPiece& a, const ColliderPiece& b) {
+  return std::memcmp(&a, &b, sizeof(ColliderPiece));
+}
+
+Affine TransformWithin(const Object& object, const Object& top) {
+  if (&object == &top) return {};
+  return TransformWithin(*object.Parent(), top) * object.LocalTransform();
+}
+
+// False for a shape without area. b2PolygonShape::Set would weld the corners of a pixel-sized box.
+bool MakePolygon(Quad corners, b2PolygonShape& polygon) {
+  const float twiceArea =
+      b2Cross(ToBox2d(corners[2] - corners[0]), ToBox2d(corners[3] - corners[1]));
+  if (!std::isfinite(twiceArea) || std::abs(twiceArea) < 1e-6f) return false;
+  if (twiceArea < 0) std::ranges::reverse(corners);
+
+  polygon.m_count = 0;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    b2Vec2 normal = b2Cross(ToBox2d(corners[(i + 1) % corners.size()] - corners[i]), 1.0f);
+    if (normal.Normalize() < 1e-4f) continue;
+    polygon.m_vertices[polygon.m_count] = ToBox2d(corners[i]);
+    polygon.m_normals[polygon.m_count++] = normal;
+  }
+  polygon.m_centroid = ToBox2d((corners[0] + corners[1] + corners[2] + corners[3]) / 4);
+  return polygon.m_count >= 3;
+}
+
+}  // namespace
+
+Fixtures::~Fixtures() {
+  Clear();
+  if (onBody) anchor->RestoreMass();
+}
+
+Fixtures& Fixtures::Of(b2Fixture& fixture) {
+  return *reinterpret_cast<Fixtures*>(fixture.GetUserData().pointer);
+}
+
+void Fixtures::Refilter() {
+  for (const Part& part : parts) part.fixture->Refilter();
+}
+
+void Fixtures::Sync(b2Body& origin) {
+  const Object& object = collider.GetObject();
+  bool moved = onBody && (!body || watch.Changed(object, &body->GetObject()));
+  if (bodiesChanged || moved || (!onBody && watch.Changed(object))) {
+    Attach(origin);
+    moved = true;
+  }
+
+  if (moved || scale != anchor->Scale()) {
+    scale = anchor->Scale();
+    Affine placed = Affine::Place({}, 0, scale);
+    if (onBody) placed = placed * TransformWithin(object, body->GetObject());
+    if (std::exchange(toAnchor, placed) != placed) Clear();
+  }
+  if (const int wanted = std::clamp(object.layer, 0, layerCount - 1); layer != wanted) {
+    layer = wanted;
+    Refilter();
+  }
+  if (piecesChanged) Rebuild();
+}
+
+// Finds the nearest Body, or else follows the collider's object with a static body of its own.
+void Fixtures::Attach(b2Body& origin) {
+  const Object& object = collider.GetObject();
+  Body* nearest = collider.GetBody();
+  bodiesChanged = false;
+  if (anchor == nullptr || nearest != body.Get() || onBody != (nearest != nullptr)) {
+    Clear();
+    if (onBody) anchor->RestoreMass();
+    body = nearest;
+    onBody = nearest != nullptr;
+    if (onBody) nearest->GetAnchor();
+    anchor = onBody ? nearest->anchor
+                    : std::make_shared<Anchor>(origin, object, BodySettings{BodyType::Static});
+  }
+  watch.Changed(object, onBody ? &nearest->GetObject() : nullptr);
+  if (!onBody) anchor->Follow(object);
+}
+
+void Fixtures::Clear() {
+  // Box2D searches its list from the newest fixture.
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    anchor->Handle().DestroyFixture(part->fixture);
+  }
+  parts.clear();
+  piecesChanged = true;
+}
+
+void Fixtures::Rebuild() {
+  std::ranges::sort(collider.pieces, [](auto& a, auto& b) { return Compare(a, b) < 0; });
+  std::vector<Part> kept;
+  kept.reserve(collider.pieces.size());
+  auto old = parts.begin();
+  const auto dropOld = [&] { anchor->Handle().DestroyFixture((old++)->fixture); };
+  for (const ColliderPiece& piece : collider.pieces) {
+    while (old != parts.end() && Compare(old->piece, piece) < 0) dropOld();
+    if (old != parts.end() && Compare(old->piece, piece) == 0) {
+      kept.push_back(*old++);
+    } else if (b2Fixture* fixture = Create(piece)) {
+      kept.push_back({piece, fixture});
+    }
+  }
+  while (old != parts.end()) dropOld();
+  parts = std::move(kept);
+  piecesChanged = false;
+  if (onBody) anchor->RestoreMass();
+}
+
+b2Fixture* Fixtures::Create(const ColliderPiece& piece) {
+  b2FixtureDef definition;
+  definition.friction = collider.friction;
+  definition.isSensor = collider.trigger;
+  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+
+  Quad corners = piece.corners;
+  for (Vec2& corner : corners) corner = toAnchor * corner;
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  if (piece.radius > 0) {
+    circle.m_p = ToBox2d(corners[0]);
+    circle.m_radius = piece.radius * std::max(toAnchor.xAxis.Length(), toAnchor.yAxis.Length());
+    if (!circle.m_p.IsValid() || !std::isnormal(circle.m_radius)) return nullptr;
+    definition.shape = &circle;
+  } else {
+    if (!MakePolygon(corners, polygon)) return nullptr;
+    definition.shape = &polygon;
+  }
+  return anchor->Handle().CreateFixture(&definition);
+}
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,18 @@
+#include "engine/physics/module.h"
+
+#include "engine/physics/body.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::inline engine {
+
+void InstallPhysics(Runtime& runtime) {
+  runtime.Provide<Physics>(runtime);
+  World& world = runtime.GetWorld();
+  world.Define<Body>("Body");
+  world.Define<BoxCollider>("BoxCollider");
+  world.Define<CircleCollider>("CircleCollider");
+  world.Define<BoxSetCollider>("BoxSetCollider");
+  world.Define<ForceArea>("ForceArea");
+}
+
+}  // namespace craterwind::inline engine

@@ -1,0 +1,116 @@
+#include "engine/physics/simulation.h"
+
+#include <algorithm>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+
+#include "engine/core/error.h"
+
+namespace craterwind::inline engine {
+namespace {
+
+constexpr int velocityIterations = 8;
+constexpr int positionIterations = 3;
+// A solid body that moves less in a step cannot get far enough into the ground to come out on the
+// wrong side.
+constexpr float safeStride = 0.15f;
+
+template <class T>
+void DropGone(std::vector<Ref<T>>& list) {
+  std::erase_if(list, [](const Ref<T>& entry) { return !entry; });
+}
+
+bool HasSolidFixture(const b2Body& body) {
+  for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    if (!fixture->IsSensor()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Simulation::Simulation() {
+  const b2BodyDef definition;
+  origin = world.CreateBody(&definition);
+  world.SetContactFilter(this);
+  // A sleeping body would hang in the air when the ground under it is dug away.
+  world.SetAllowSleeping(false);
+  touching.fill(allLayers);
+}
+
+std::shared_ptr<Anchor> Simulation::Add(Body& body) {
+  bodies.emplace_back(body);
+  for (const Collider* collider : body.GetObject().FindAllBelow<Collider>()) {
+    if (collider->fixtures) collider->fixtures->NoteBodiesChanged();
+  }
+  auto anchor = std::make_shared<Anchor>(*origin, body.GetObject(), body.settings);
+  anchor->Handle().SetEnabled(body.Awake());
+  return anchor;
+}
+
+std::unique_ptr<Fixtures> Simulation::Add(Collider& collider) {
+  auto fixtures = std::make_unique<Fixtures>(collider, nextSerial++);
+  colliders.emplace_back(*fixtures);
+  return fixtures;
+}
+
+void Simulation::SetLayersTouch(int a, int b, bool touch) {
+  LayerMask& rowA = At(touching, a);
+  LayerMask& rowB = At(touching, b);
+  if (LayersTouch(a, b) == touch) return;
+  rowA ^= LayerBit(b);
+  if (a != b) rowB ^= LayerBit(a);
+  for (const Ref<Fixtures>& collider : colliders) {
+    if (collider && collider->Layer() == a) collider->Refilter();
+  }
+}
+
+bool Simulation::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  if (a->IsSensor() || b->IsSensor()) return false;
+  return LayersTouch(Fixtures::Of(*a).Layer(), Fixtures::Of(*b).Layer());
+}
+
+void Simulation::Sync() {
+  DropGone(bodies);
+  DropGone(colliders);
+  DropGone(areas);
+  for (const Ref<Body>& body : bodies) body->anchor->Follow(body->GetObject());
+  for (const Ref<Fixtures>& collider : colliders) collider->Sync(*origin);
+}
+
+void Simulation::Step(float seconds) {
+  Sync();
+  ApplyForceAreas();
+  for (const Ref<Fixtures>& collider : colliders) {
+    if (!collider->Swept() || collider->Parts().empty()) continue;
+    const b2Fixture& fixture = *collider->Parts().front().fixture;
+    const auto& circle = static_cast<const b2CircleShape&>(*fixture.GetShape());
+    collider->sweepStart = fixture.GetBody()->GetWorldPoint(circle.m_p);
+  }
+  // Times of impact are half the cost of a step on ground that is made of small boxes.
+  world.SetContinuousPhysics(CouldTunnel(seconds));
+  world.Step(seconds, velocityIterations, positionIterations);
+  for (const Ref<Body>& body : bodies) body->anchor->Lead(body->GetObject());
+}
+
+void Simulation::ApplyForceAreas() {
+  for (const Ref<ForceArea>& area : areas) {
+    if (!area->Awake() || area->magnitude == 0) continue;
+    const Vec2 force = Vec2{area->magnitude, 0}.Rotated(area->angle);
+    for (const Ref<Body>& body : bodies) {
+      if (body->Awake() && area->Covers(body->GetObject())) body->AddForce(force);
+    }
+  }
+}
+
+bool Simulation::CouldTunnel(float seconds) const {
+  return std::ranges::any_of(bodies, [seconds](const Ref<Body>& body) {
+    const b2Body& handle = body->anchor->Handle();
+    return handle.IsEnabled() && handle.GetLinearVelocity().Length() * seconds > safeStride &&
+           HasSolidFixture(handle);
+  });
+}
+
+}  // namespace craterwind::inline engine

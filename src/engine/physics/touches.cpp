@@ -1,0 +1,162 @@
+#include "engine/physics/touches.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_fixture.h>
+
+#include "engine/physics/simulation.h"
+
+namespace craterwind::inline engine {
+namespace {
+
+Touch::Key KeyOf(const Fixtures& a, const Fixtures& b) {
+  return {std::min(a.Serial(), b.Serial()), std::max(a.Serial(), b.Serial())};
+}
+
+bool Overlap(const b2Fixture& a, const b2Fixture& b) {
+  return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, a.GetBody()->GetTransform(),
+                       b.GetBody()->GetTransform());
+}
+
+// The way of a circle during the last step.
+struct Sweep {
+  b2Vec2 from;
+  b2Vec2 to;
+  float radius = 0;
+
+  bool Reaches(const b2Fixture& other, float share) const {
+    const std::array ends{from, from + share * (to - from)};
+    b2DistanceInput input;
+    input.proxyA.Set(ends.data(), ends.size(), radius);
+    input.proxyB.Set(other.GetShape(), 0);
+    input.transformA.SetIdentity();
+    input.transformB = other.GetBody()->GetTransform();
+    input.useRadii = true;
+    b2SimplexCache cache{};
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10 * b2_epsilon;
+  }
+
+  // The share of the way after which it first touches `other`, to a hundredth or so.
+  std::optional<float> Meets(const b2Fixture& other) const {
+    if (!Reaches(other, 1)) return std::nullopt;
+    float clear = 0;
+    float touching = 1;
+    for (int halvings = 0; halvings < 7; ++halvings) {
+      const float middle = (clear + touching) / 2;
+      (Reaches(other, middle) ? touching : clear) = middle;
+    }
+    return touching;
+  }
+};
+
+class Search {
+ public:
+  Search(Simulation& simulation, const std::vector<Touch>& before)
+      : simulation(simulation), before(before) {}
+
+  void AddSolidContacts() {
+    for (b2Contact* contact = simulation.Box2d().GetContactList(); contact != nullptr;
+         contact = contact->GetNext()) {
+      if (!contact->IsTouching()) continue;
+      const Fixtures& a = Fixtures::Of(*contact->GetFixtureA());
+      const Fixtures& b = Fixtures::Of(*contact->GetFixtureB());
+      if (Find(KeyOf(a, b)) == nullptr) Add(a, b, false);
+    }
+  }
+
+  void AddOverlaps(const Fixtures& own, const b2Fixture& fixture) {
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
+    simulation.Query(box, [&](b2Fixture& candidate) {
+      if (!CanTrigger(own, fixture, candidate)) return;
+      const Fixtures& other = Fixtures::Of(candidate);
+      if (Find(KeyOf(own, other)) == nullptr && Overlap(fixture, candidate)) Add(own, other, true);
+    });
+  }
+
+  // Only new touches: one that is being left behind must end.
+  void AddSwept(const Fixtures& own, const b2Fixture& fixture) {
+    const auto& circle = static_cast<const b2CircleShape&>(*fixture.GetShape());
+    const Sweep sweep{own.sweepStart, fixture.GetBody()->GetWorldPoint(circle.m_p),
+                      circle.m_radius};
+    const b2Vec2 margin{sweep.radius, sweep.radius};
+    const b2AABB box{b2Min(sweep.from, sweep.to) - margin, b2Max(sweep.from, sweep.to) + margin};
+    simulation.Query(box, [&](b2Fixture& candidate) {
+      if (!CanTrigger(own, fixture, candidate)) return;
+      const Fixtures& other = Fixtures::Of(candidate);
+      if (Holds(before, KeyOf(own, other))) return;
+      Touch* touch = Find(KeyOf(own, other));
+      if (touch != nullptr &&
+          (touch->a.Get() != &own.GetCollider() || !sweep.Reaches(candidate, touch->when)))
+        return;
+      const std::optional<float> when = sweep.Meets(candidate);
+      if (!when) return;
+      if (touch == nullptr) touch = &Add(own, other, true);
+      touch->when = *when;
+      touch->overshoot = FromBox2d((1 - *when) * (sweep.to - sweep.from));
+    });
+  }
+
+  std::vector<Touch> Finish() {
+    std::ranges::sort(found, {}, &Touch::key);
+    return std::move(found);
+  }
+
+ private:
+  bool CanTrigger(const Fixtures& own, const b2Fixture& fixture, b2Fixture& candidate) const {
+    return (fixture.IsSensor() || candidate.IsSensor()) &&
+           fixture.GetBody() != candidate.GetBody() &&
+           simulation.LayersTouch(own.Layer(), Fixtures::Of(candidate).Layer());
+  }
+
+  // From the back, where a pair's other pieces have just put it.
+  Touch* Find(Touch::Key key) {
+    const auto touch = std::ranges::find(found.rbegin(), found.rend(), key, &Touch::key);
+    return touch == found.rend() ? nullptr : &*touch;
+  }
+
+  Touch& Add(const Fixtures& a, const Fixtures& b, bool trigger) {
+    return found.emplace_back(Touch{KeyOf(a, b), trigger, a.GetCollider(), b.GetCollider()});
+  }
+
+  Simulation& simulation;
+  const std::vector<Touch>& before;
+  std::vector<Touch> found;
+};
+
+bool OnAwakeBody(const Fixtures& collider) {
+  return collider.GetBody() != nullptr && collider.GetBody()->Awake();
+}
+
+}  // namespace
+
+std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>& before) {
+  Search search(simulation, before);
+  std::vector<const Fixtures*> movers;
+  for (const Ref<Fixtures>& collider : simulation.Colliders()) {
+    if (OnAwakeBody(*collider)) movers.push_back(collider.Get());
+  }
+  for (const Fixtures* mover : movers) {
+    if (!mover->Swept()) continue;
+    for (const auto& part : mover->Parts()) search.AddSwept(*mover, *part.fixture);
+  }
+  for (const Fixtures* mover : movers) {
+    for (const auto& part : mover->Parts()) search.AddOverlaps(*mover, *part.fixture);
+  }
+  search.AddSolidContacts();
+  return search.Finish();
+}
+
+bool Holds(const std::vector<Touch>& touches, Touch::Key key) {
+  return std::ranges::binary_search(touches, key, {}, &Touch::key);
+}
+
+}  // namespace craterwind::inline engine

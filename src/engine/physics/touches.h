@@ -1,0 +1,36 @@
+// Finds which colliders touch after a step. Private to the physics folder.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/body.h"
+
+namespace craterwind::inline engine {
+
+// One pair of colliders, however many of their pieces meet.
+struct Touch {
+  // The colliders' serials, the lower first. A collider that was hidden and shown again has a new
+  // one, so its old touches end and new ones begin.
+  struct Key {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    auto operator<=>(const Key&) const = default;
+  };
+
+  Key key;
+  bool trigger = false;
+  Ref<Collider> a;
+  Ref<Collider> b;
+  // When `a` is swept: the share of the step after which it met `b`, and how far it went on.
+  float when = 1;
+  Vec2 overshoot;
+};
+
+// Sorted by key, as is `before`: the touches of the last step.
+std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>& before);
+
+bool Holds(const std::vector<Touch>& touches, Touch::Key key);
+
+}  // namespace craterwind::inline engine

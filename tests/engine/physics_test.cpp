@@ -1,0 +1,213 @@
+#include <gmock/gmock.h>
+
+#include "engine/physics/body.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Feeler : Behaviour {
+  void OnTriggerEnter(Collider& other) override {
+    heard.push_back("enter " + other.Tag());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerStay(Collider&) override { ++stays; }
+  void OnTriggerExit(Collider& other) override { heard.push_back("exit " + other.Tag()); }
+  void OnCollisionEnter(Collider& other) override { heard.push_back("hit " + other.Tag()); }
+  void OnCollisionExit(Collider& other) override { heard.push_back("leave " + other.Tag()); }
+
+  std::vector<std::string> Take() { return std::exchange(heard, {}); }
+
+  std::vector<std::string> heard;
+  int stays = 0;
+  std::function<void(Collider&)> onEnter;
+};
+
+class PhysicsTest : public testing::Test {
+ protected:
+  Object& Floor() {
+    return runtime.Build(R"(<Object tag="Map" pos="0 -1"><BoxCollider size="40 2"/></Object>)");
+  }
+  Object& Zone() {
+    return runtime.Build(R"(<Object tag="Zone"><BoxCollider size="4 4" trigger="true"/></Object>)");
+  }
+  Object& Visitor() {
+    return runtime.Build(R"(<Object tag="Visitor"><Body type="kinematic"/>
+        <Object tag="Foot"><CircleCollider trigger="true"/></Object></Object>)");
+  }
+  Object& Shot(Vec2 velocity) {
+    Object& shot = runtime.Build(R"(<Object tag="Shot" layer="9"><Body gravityScale="0"/>
+        <CircleCollider radius="0.1" trigger="true" swept="true"/></Object>)");
+    shot.Get<Body>().AddImpulse(velocity);
+    return shot;
+  }
+
+  test::TestRuntime runtime{Role::Server};
+  Physics& physics = runtime.Service<Physics>();
+};
+
+TEST_F(PhysicsTest, ABodyLandsOnceOnManyBoxesAndFallsWhenTheyGo) {
+  Object& ground = runtime.Build(R"(<Object tag="Map"><BoxSetCollider/></Object>)");
+  std::vector<Rect> boxes;
+  for (int i = -32; i < 32; ++i) boxes.push_back({{i / 32.0f, -1 / 32.0f}, {1 / 32.0f, 1 / 32.0f}});
+  ground.Get<BoxSetCollider>().SetBoxes(boxes);
+  Object& crate =
+      runtime.Build(R"(<Object pos="0 8"><Body/><CircleCollider radius="0.2"/></Object>)");
+  Feeler& feeler = crate.Add<Feeler>();
+
+  runtime.Run(5);
+  EXPECT_NEAR(crate.position.y, 0.2f, 0.03f);
+  EXPECT_THAT(feeler.Take(), ElementsAre("hit Map"));
+
+  boxes.resize(4);
+  ground.Get<BoxSetCollider>().SetBoxes(boxes);
+  runtime.Run(1);
+  EXPECT_LT(crate.position.y, -3);
+  EXPECT_THAT(feeler.Take(), ElementsAre("leave Map"));
+}
+
+TEST_F(PhysicsTest, TriggersMeetTriggersAndStayEveryStep) {
+  Feeler& zone = Zone().Add<Feeler>();
+  Feeler& visitor = Visitor().Add<Feeler>();
+  runtime.Run(10);
+  EXPECT_THAT(zone.heard, ElementsAre("enter Foot"));
+  EXPECT_THAT(visitor.heard, ElementsAre("enter Zone"));
+  EXPECT_EQ(visitor.stays, 299);
+}
+
+TEST_F(PhysicsTest, EveryWayOfLeavingIsAnExitForBoth) {
+  constexpr int deadLayer = 15;
+  physics.SetLayersTouch(0, deadLayer, false);
+  const std::vector<std::pair<std::string, std::function<void(Object&)>>> ways{
+      {"hidden", [](Object& visitor) { visitor.Hide(); }},
+      {"disabled",
+       [](Object& visitor) { visitor.Children()[0]->Get<Collider>().SetEnabled(false); }},
+      {"teleported", [](Object& visitor) { visitor.position.x = 50; }},
+      {"re-layered", [](Object& visitor) { visitor.Children()[0]->layer = deadLayer; }},
+      {"destroyed", [](Object& visitor) { visitor.Destroy(); }},
+  };
+  Feeler& zone = Zone().Add<Feeler>();
+  for (const auto& [way, leave] : ways) {
+    Object& visitor = Visitor();
+    const Ref<Feeler> feeler = visitor.Add<Feeler>();
+    runtime.Step();
+    leave(visitor);
+    runtime.Step();
+    EXPECT_THAT(zone.Take(), ElementsAre("enter Foot", "exit Foot")) << way;
+    if (!feeler) continue;
+    EXPECT_THAT(feeler->heard, ElementsAre("enter Zone", "exit Zone")) << way;
+  }
+}
+
+TEST_F(PhysicsTest, ShowingAgainEntersAgainEvenWithinOneFrame) {
+  Object& zone = Zone();
+  Feeler& visitor = Visitor().Add<Feeler>();
+  runtime.Step();
+  zone.Hide();
+  zone.Show();
+  runtime.Step();
+  EXPECT_THAT(visitor.heard, ElementsAre("enter Zone", "exit Zone", "enter Zone"));
+}
+
+TEST_F(PhysicsTest, AShotMeetsThinThingsInOrderAndStopsWhereItHits) {
+  runtime.Build(R"(<Object tag="Wall" pos="1.5 0"><BoxCollider size="0.02 4"/></Object>)");
+  runtime.Build(R"(<Object tag="Behind" pos="1.62 0"><BoxCollider size="0.02 4"/></Object>)");
+  runtime.Build(
+      R"(<Object tag="Veil" pos="1.1 0"><BoxCollider size="0.02 4" trigger="true"/></Object>)");
+  Object& shot = Shot({25, 0});
+  Feeler& feeler = shot.Add<Feeler>();
+  feeler.onEnter = [&](Collider& other) {
+    if (other.Tag() != "Wall") return;
+    shot.Get<Collider>().SetEnabled(false);
+    shot.Get<Body>().SetVelocity({});
+  };
+  runtime.Run(1);
+  EXPECT_THAT(feeler.heard, ElementsAre("enter Veil", "enter Wall", "exit Wall", "exit Veil"));
+  EXPECT_NEAR(shot.position.x, 1.39f, 0.03f);
+}
+
+TEST_F(PhysicsTest, AShotThatPassesThroughKeepsItsWayAndATeleportSweepsNothing) {
+  Zone().position.x = 5;
+  Object& shot = Shot({24, 0});
+  Feeler& feeler = shot.Add<Feeler>();
+  runtime.Run(1);
+  EXPECT_NEAR(shot.position.x, 24, 0.01f);
+  EXPECT_THAT(feeler.Take(), ElementsAre("enter Zone", "exit Zone"));
+
+  shot.position.x = -20;
+  runtime.Step();
+  EXPECT_THAT(feeler.heard, IsEmpty());
+}
+
+TEST_F(PhysicsTest, CollidersMirrorAndFollowTheirParents) {
+  Object& fighter = runtime.Build(R"(<Object><Body type="kinematic"/><Object id="arm">
+      <BoxCollider size="1 1" offset="3 0" trigger="true"/></Object></Object>)");
+  Object& beam = runtime.Build(R"(<Object pos="-9 0"><Object tag="Beam" pos="6 0">
+      <BoxCollider size="1 1"/></Object></Object>)");
+  Feeler& feeler = fighter.Add<Feeler>();
+  const auto after = [&](auto change) {
+    change();
+    runtime.Step();
+    return feeler.Take();
+  };
+  EXPECT_THAT(after([] {}), IsEmpty());
+  EXPECT_THAT(after([&] { fighter.scale.x = -1; }), ElementsAre("enter Beam"));
+  EXPECT_THAT(after([&] { fighter.Part("arm").angle = 90; }), ElementsAre("exit Beam"));
+  EXPECT_THAT(after([&] { beam.position = {-6, 3}; }), ElementsAre("enter Beam"));
+}
+
+TEST_F(PhysicsTest, FrozenXHoldsOnASlopeButStillFalls) {
+  Floor().angle = 30;
+  Object& siege = runtime.Build(R"(<Object pos="0 3"><Body freezeX="true" freezeRotation="true"/>
+      <CircleCollider friction="0"/></Object>)");
+  runtime.Run(5);
+  EXPECT_NEAR(siege.position.x, 0, 0.01f);
+  EXPECT_NEAR(siege.position.y, 0.73f, 0.05f);
+
+  siege.Get<Body>().FreezeX(false);
+  runtime.Run(1);
+  EXPECT_LT(siege.position.x, -1);
+}
+
+TEST_F(PhysicsTest, MassSurvivesChangesOfShapeAndType) {
+  Object& object = runtime.Build(R"(<Object><Body type="kinematic" mass="4" gravityScale="0"/>
+      <BoxCollider size="3 3"/></Object>)");
+  Body& body = object.Get<Body>();
+  runtime.Step();
+  body.SetType(BodyType::Dynamic);
+  object.scale.x = -1;
+  runtime.Step();
+  object.Get<Collider>().SetEnabled(false);
+  body.AddImpulse({8, 0});
+  body.AddImpulse({NAN, 0});
+  EXPECT_EQ(body.Velocity(), (Vec2{2, 0}));
+}
+
+TEST_F(PhysicsTest, WindPushesOnlyItsLayersAndOnlyWhenStepped) {
+  runtime.Build(
+      R"(<Object><ForceArea size="100 100" layers="9" magnitude="2" angle="180"/></Object>)");
+  Object& shot = Shot({});
+  Object& other = Shot({});
+  other.layer = 20;
+  physics.SetAutomatic(false);
+  runtime.Run(1);
+  physics.Simulate(0.5f);
+  EXPECT_NEAR(shot.Get<Body>().Velocity().x, -1, 1e-4f);
+  EXPECT_EQ(other.Get<Body>().Velocity(), Vec2{});
+}
+
+TEST_F(PhysicsTest, ARaySkipsWhatItStartsInAndOtherLayers) {
+  Floor();
+  runtime.Build(R"(<Object pos="0 2" layer="20"><BoxCollider size="1 1"/></Object>)");
+  runtime.Build(R"(<Object pos="0 5"><BoxCollider size="1 1"/></Object>)");
+  EXPECT_NEAR(physics.Raycast({0, 5}, {0, -2}, 10).value().distance, 2.5f, 1e-4f);
+  EXPECT_EQ(physics.Raycast({0, 5}, {0, -1}, 10, LayerBit(0)).value().collider->Tag(), "Map");
+  EXPECT_FALSE(physics.Raycast({0, 5}, {0, -1}, 2));
+  EXPECT_FALSE(physics.Raycast({0, 5}, {}, 2));
+}
+
+}  // namespace
+}  // namespace craterwind
