@@ -1,0 +1,87 @@
+#include <filesystem>
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "engine/core/text.h"
+#include "engine/device/device.h"
+#include "engine/device/settings.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind {
+namespace {
+
+TEST(NumberText, GroupsAndRoundsHalvesToEven) {
+  EXPECT_EQ(Grouped(999), "999");
+  EXPECT_EQ(Grouped(-123456), "-123,456");
+  EXPECT_EQ(Grouped(1234567.5, 0), "1,234,568");
+  EXPECT_EQ(Fixed(3.125, 2), "3.12");
+  EXPECT_EQ(Fixed(-0.001, 2), "0.00");
+  EXPECT_EQ(Shortest(30), "30");
+  EXPECT_EQ(Shortest(0.1f), "0.1");
+  EXPECT_EQ(RoundToInt(2.5f), 2);
+  EXPECT_EQ(RoundToInt(1e20f), std::numeric_limits<int>::max());
+}
+
+TEST(NumberText, ParsesOnlyWholeFiniteNumbers) {
+  EXPECT_EQ(ParseInt(" +12 "), 12);
+  for (const char* text : {"", "12.5", "1x", "+-1", "2147483648"})
+    EXPECT_FALSE(ParseInt(text)) << text;
+  for (const char* text : {"nan", "inf", "1e99", "1,5"}) EXPECT_FALSE(ParseFloat(text)) << text;
+}
+
+TEST(Utf16, CountsPairsAndNeverCutsACharacter) {
+  EXPECT_EQ(Utf16Length("aé😀"), 4);
+  EXPECT_EQ(Utf16Prefix("aé😀", 3), "aé");
+  EXPECT_EQ(Utf16Length("\xF0\x9F"), 1);
+}
+
+TEST(Settings, SurviveARestart) {
+  const test::TempFolder folder;
+  const std::string file = folder.Path("deep/settings");
+  {
+    Settings settings(file, Logger());
+    settings.SetInt("count", -3);
+    settings.SetFloat("gap", 0.1f);
+    settings.SetString("odd\tkey", "two\nlines, 100%");
+    settings.SetString("ends", "\n");
+  }
+  const Settings settings(file, Logger());
+  EXPECT_EQ(settings.GetInt("count"), -3);
+  EXPECT_EQ(settings.GetFloat("gap"), 0.1f);
+  EXPECT_EQ(settings.GetString("odd\tkey"), "two\nlines, 100%");
+  EXPECT_EQ(settings.GetString("ends"), "\n");
+  EXPECT_EQ(settings.GetInt("gap", 7), 7) << "another type";
+}
+
+TEST(Settings, ACutFileIsSetAsideWithAWarning) {
+  const test::TempFolder folder;
+  const std::string file = folder.Path("settings");
+  Settings(file, Logger()).SetInt("count", 12345);
+  const std::string cut = ReadFile(file)->substr(0, ReadFile(file)->size() - 7);
+  ReplaceFile(file, cut);
+
+  int warnings = 0;
+  const Settings settings(file, Logger([&](Severity, std::string_view) { ++warnings; }));
+  EXPECT_FALSE(settings.Has("count"));
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(ReadFile(file + ".damaged"), cut);
+}
+
+TEST(Device, OpensOnlyWebAddresses) {
+  Device device;
+  EXPECT_TRUE(device.OpenLink("HTTPS://example.org/get?a=1"));
+  for (const char* address : {"file:///etc/passwd", "--help", "http://a b", "javascript:1", ""}) {
+    EXPECT_FALSE(device.OpenLink(address)) << address;
+  }
+}
+
+TEST(Logger, KeepsAPeersTextOnOneLine) {
+  std::string logged;
+  Logger([&](Severity, std::string_view line) { logged = line; }).Info("name {}", "a\nb\x1B");
+  EXPECT_EQ(logged, "name a\\x0Ab\\x1B");
+}
+
+}  // namespace
+}  // namespace craterwind

@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+
+#include "engine/device/device.h"
+#include "engine/scene/assets.h"
+#include "engine/ui/desk.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/slider.h"
+#include "tests/support/driver.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind {
+namespace {
+
+using testing::ElementsAre;
+using Kind = PointerEvent::Kind;
+
+class UiTest : public testing::Test {
+ protected:
+  // Builds a screen whose buttons tell `story` what happens to them.
+  void Open(const std::string& widgets) {
+    screen = runtime.Build("<Screen>" + widgets + "</Screen>");
+    for (ui::Button* button : screen->FindAllBelow<ui::Button>()) {
+      const std::string id = button->GetObject().Id();
+      button->pressed.Connect(button, [this, id] { story.push_back(id + " down"); });
+      button->released.Connect(button, [this, id] { story.push_back(id + " up"); });
+      button->clicked.Connect(button, [this, id] { story.push_back(id + " click"); });
+    }
+    runtime.Service<ui::Desk>().Arrange();
+  }
+
+  Rect BoxOf(std::string_view id) { return screen->Part<ui::Widget>(id).WindowBox(); }
+
+  void Post(InputEvent event) {
+    runtime.Service<Input>().Post(std::move(event));
+    runtime.Step();
+  }
+
+  std::vector<std::string> story;
+  test::TestRuntime runtime;
+  test::Driver player{runtime};
+  Ref<Object> screen;
+};
+
+TEST_F(UiTest, RowsShareTheirRoomAndScaleWithTheWindow) {
+  Open(R"(<Row anchor="bottom-right" size="400 100" padding="10" gap="10" align="stretch">
+            <Panel id="fixed" width="60"/> <Panel hidden="true" width="99"/>
+            <Panel id="one" grow="1"/> <Panel id="two" grow="2"/></Row>)");
+  EXPECT_EQ(BoxOf("fixed"), (Rect{{890, 630}, {60, 80}}));
+  EXPECT_EQ(BoxOf("two"), (Rect{{1070, 630}, {200, 80}}));
+
+  runtime.Service<Input>().window = {3200, 1440};
+  runtime.Service<ui::Desk>().Arrange();
+  EXPECT_EQ(BoxOf("two"), (Rect{{2780, 1260}, {400, 160}}));
+}
+
+TEST_F(UiTest, ALongTextWrapsBesideItsIconAndAClippedOneIsFound) {
+  Open(R"(<Row anchor="center" width="200"><Image id="icon" picture="ui/icons/gem"/>
+            <Text id="tale">Once upon a time there was a very large crater</Text></Row>)");
+  EXPECT_EQ(BoxOf("icon").size.x, 48);
+  EXPECT_GE(BoxOf("tale").size.y, 75);
+  player.CheckLayout("tale");
+
+  screen->Part<ui::Text>("tale").layout.height = {ui::Length::Kind::Units, 25};
+  runtime.Service<ui::Desk>().Arrange();
+  EXPECT_TRUE(screen->Part<ui::Text>("tale").Overflows());
+}
+
+TEST_F(UiTest, FingersAndKeysHoldButtonsSideBySide) {
+  Open(R"(<Button id="walk" anchor="left" key="Left A"/> <Button id="fire" anchor="right"/>)");
+  player.KeyDown("A");
+  player.Hold("fire");
+  Post(PointerEvent{Kind::Up, 1, {640, 10}});
+  player.KeyUp("A");
+  EXPECT_THAT(story, ElementsAre("walk down", "fire down", "fire up", "walk up", "walk click"));
+}
+
+TEST_F(UiTest, AHeldButtonIsLetGoWhenItIsHiddenOrTheWindowLosesFocus) {
+  Open(R"(<Button id="walk" anchor="left" key="Left"/> <Button id="fire" anchor="right"/>)");
+  player.Hold("fire");
+  screen->Part("fire").Hide();
+  player.KeyDown("Left");
+  Post(FocusLostEvent{});
+  player.Release();
+  player.KeyUp("Left");
+  EXPECT_THAT(story, ElementsAre("fire down", "walk down", "fire up", "walk up"));
+}
+
+TEST_F(UiTest, CoveredDisabledAndHiddenButtonsTakeNeitherTapsNorKeys) {
+  Open(R"(<Button id="covered" anchor="left" key="Return"/> <Panel style="scrim"/>
+          <Button id="off" anchor="top" key="Return" disabled="true"/>
+          <Button id="gone" anchor="right" key="Return" hidden="true"/>)");
+  for (const char* id : {"covered", "off", "gone"}) {
+    EXPECT_THROW(player.Tap(id), Error) << id;
+    player.TapAt(BoxOf(id).Centre());
+  }
+  player.PressKey("Return");
+  EXPECT_THAT(story, ElementsAre());
+}
+
+TEST_F(UiTest, ADragScrollsAListInsteadOfTappingItsRow) {
+  std::string rows;
+  for (int i = 0; i < 20; ++i) rows += fmt::format("<Button id='row{}'/>", i);
+  Open("<Scroll anchor='center' size='300 200'>" + rows + "</Scroll>");
+  const Vec2 start = BoxOf("row2").Centre();
+  player.Hold("row2");
+  Post(PointerEvent{Kind::Move, 1, start - Vec2{0, 100}});
+  Post(PointerEvent{Kind::Up, 1, start - Vec2{0, 100}});
+  player.Tap("row2");
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100);
+  player.TapAt(BoxOf("row6").Centre());  // outside the list's box
+  EXPECT_THAT(story, ElementsAre("row2 down", "row2 up", "row2 down", "row2 up", "row2 click"));
+}
+
+TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
+  Open(R"(<Column anchor="center"><Input id="name" limit="5"/> <Input id="age" integer="true"/>
+            <Input id="word" secret="true"/> <Button id="walk" key="Left"/></Column>)");
+  player.Type("name", "ab😀");
+  player.PressKey("Left");
+  Post(KeyEvent{.key = "Left", .shift = true});
+  runtime.Service<Device>().SetClipboard("X\nYZ");
+  Post(KeyEvent{.key = "V", .control = true});
+  EXPECT_EQ(player.TextOf("name"), "aXY😀");
+
+  player.PressKey("Tab");
+  Post(TextEvent{"-1x-2"});
+  EXPECT_EQ(player.TextOf("age"), "-12");
+  Post(TextEvent{"ni", true});
+  EXPECT_EQ(player.Find<ui::InputField>("age").GetText(), "-12") << "still composing";
+
+  player.Type("word", "hé");
+  Post(KeyEvent{.key = "A", .control = true});
+  Post(KeyEvent{.key = "C", .control = true});
+  EXPECT_EQ(player.TextOf("word"), "••");
+  EXPECT_EQ(runtime.Service<Device>().Clipboard(), "X\nYZ") << "a secret is not copied";
+  EXPECT_THAT(story, ElementsAre());
+}
+
+TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {
+  Open(R"(<Toggle id="box" anchor="left"/> <Dropdown id="pick" anchor="bottom" options="A|B|C"/>)");
+  auto& box = screen->Part<ui::Toggle>("box");
+  auto& pick = screen->Part<ui::Dropdown>("pick");
+  std::vector<int> heard;
+  box.changed.Connect(&box, [&](bool on) { heard.push_back(on ? 1 : 0); });
+  pick.changed.Connect(&pick, [&](int index) { heard.push_back(10 + index); });
+
+  box.SetSilently(true);
+  box.Set(true);
+  player.Tap("box");
+  pick.Set(0);
+  pick.Set(1);
+  player.Tap("pick");
+  player.Tap("C");
+  EXPECT_THAT(heard, ElementsAre(0, 11, 12));
+  EXPECT_FALSE(player.Shows("A"));
+}
+
+TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
+  runtime.Build("<Screen/>").Instantiate("session/title_backdrop");
+  Open(R"(
+    <Image picture="session/logo" anchor="top" offset="0 20"/>
+    <Panel style="dialog" offset="0 90" width="760">
+      <Row gap="8"><Toggle style="tab" on="true">Weapons</Toggle><Toggle style="tab">Armour</Toggle>
+        <Space/><Button style="round" icon="ui/icons/gear"/><Button style="close"/></Row>
+      <Row gap="12"><Input hint="Name" grow="1"/><Dropdown options="North|South"/>
+        <Toggle on="true">Remember me</Toggle></Row>
+      <Row style="well" gap="12"><Slider value="0.6" grow="1"/><Bar value="0.7" grow="1"/>
+        <Row style="card"><Image picture="ui/icons/coin" size="32"/><Text>12,345</Text></Row></Row>
+      <Row gap="12" justify="center"><Button key="Escape" showKey="true">Cancel</Button>
+        <Button style="primary" icon="ui/icons/swords">Fight</Button>
+        <Button style="confirm">Ready</Button><Button style="danger">Leave</Button>
+        <Button disabled="true">Start</Button></Row>
+    </Panel>)");
+  player.Shot("engine/widgets");
+}
+
+}  // namespace
+}  // namespace craterwind
