@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/files.h"
+#include "engine/core/geometry.h"
 #include "engine/core/text.h"
 #include "engine/device/device.h"
 #include "engine/device/settings.h"
