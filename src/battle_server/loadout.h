@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace craterwind::battle_server {
 
@@ -19,6 +21,22 @@ struct FighterStats {
   int dmr = 0;
   int dmg = 0;
 };
+
+// On the wire each is followed by the weapon's index: "hp0", "hp1".
+inline constexpr std::array<std::pair<std::string_view, int FighterStats::*>, 12> statKeys{{
+    {"hp", &FighterStats::hp},
+    {"def", &FighterStats::def},
+    {"mdef", &FighterStats::mdef},
+    {"atk", &FighterStats::atk},
+    {"matk", &FighterStats::matk},
+    {"agi", &FighterStats::agi},
+    {"res", &FighterStats::res},
+    {"luck", &FighterStats::luck},
+    {"sp", &FighterStats::sp},
+    {"crt", &FighterStats::crt},
+    {"dmr", &FighterStats::dmr},
+    {"dmg", &FighterStats::dmg},
+}};
 
 struct Weapon {
   int gunId = 0;

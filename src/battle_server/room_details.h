@@ -11,6 +11,11 @@ namespace craterwind::inline engine {
 class Scene;
 }
 
+namespace craterwind::net {
+class Reader;
+class Writer;
+}  // namespace craterwind::net
+
 namespace craterwind::battle_server {
 
 class ClientInstance;
@@ -74,6 +79,10 @@ struct RoomDetails {
   int MemberCount() const { return static_cast<int>(MemberIds.size()); }
   bool IsFull() const { return MemberCount() >= MaxPlayers; }
   bool IsLocked() const { return IsStarted && LockOnStart; }
+
+  // The fields down to `StartedMembers`, in their order above.
+  void Write(net::Writer& out) const;
+  void Read(net::Reader& in);
 };
 
 bool Contains(const std::vector<Member>& members, const Member& member);

@@ -1,0 +1,79 @@
+// The payloads that a battle server sends to the backend.
+#pragma once
+
+#include <string>
+
+#include "net/record.h"
+
+namespace craterwind::battle_server {
+
+// "GetDataServer": the registration.
+struct GetData {
+  std::string keycode;  // the registration password
+  int insidePass = 0;
+  std::string serverId;
+  double port = 0;
+  std::string host;
+  int ctype = 0;
+  std::string pid;
+  CRATERWIND_KEYS(keycode, insidePass, serverId, port, host, ctype, pid);
+};
+
+// "GetDataNetWork"
+struct DataInfo {
+  std::string cid;
+  std::string fid;
+  CRATERWIND_KEYS(cid, fid);
+};
+
+// "RoomCreatedFight" and "CloseLobby"
+struct LobbyC {
+  std::string lobbyId;
+  CRATERWIND_KEYS(lobbyId);
+};
+
+// "GameReport"
+struct LobbyCs {
+  std::string lobbyId;
+  int numbPlayer = 0;
+  CRATERWIND_KEYS(lobbyId, numbPlayer);
+};
+
+// "DiedRecords"
+struct DeadRegister {
+  std::string killed;  // empty for a bot
+  std::string killer;  // likewise; "NoKiller" for a fall
+  std::string fightId;
+  CRATERWIND_KEYS(killed, killer, fightId);
+};
+
+// "SubmitCaravan"
+struct CaravanData {
+  std::string cid;
+  std::string lobbyId;
+  CRATERWIND_KEYS(cid, lobbyId);
+};
+
+// "RegisterItem"
+struct ItemRegister {
+  std::string cid;
+  int slot = 0;
+  CRATERWIND_KEYS(cid, slot);
+};
+
+// "GameOutcome"
+struct GameOutcome {
+  std::string fightId;
+  std::string dataId;
+  std::string keycode;  // the "ServerPassword" of the balance answer
+  int whowin = 0;
+  int serverNum = 0;
+  int gameMode = 0;
+  int battleType = 0;
+  int whowinPlayer = 0;
+  int arenaId = 0;
+  CRATERWIND_KEYS(fightId, dataId, keycode, whowin, serverNum, gameMode, battleType, whowinPlayer,
+                  arenaId);
+};
+
+}  // namespace craterwind::battle_server

@@ -1,0 +1,221 @@
+#include "battle_server/control/server_net.h"
+
+#include <utility>
+
+#include "battle_server/client_instance.h"
+#include "battle_server/control/control_link.h"
+#include "battle_server/control/payloads.h"
+#include "battle_server/lobby/lobby_network.h"
+#include "battle_server/lobby/room_scenes.h"
+#include "battle_server/server_config.h"
+#include "common/secrets.h"
+#include "net/multiplayer/server_manager.h"
+
+namespace craterwind::battle_server {
+namespace {
+
+constexpr float hostedRegistrationDelay = 1;
+constexpr int endedByTime = 2;  // for warOverTime: neither side's ore has fallen
+
+enum class CaravanKind { Cannon = 1, Medic = 2 };
+
+// The stretch of ground on which a team's ordered caravans appear.
+struct Depot {
+  float left = 0;
+  float right = 0;
+  bool facingRight = true;
+};
+
+Depot DepotOf(GameMode mode, int team) {
+  const bool attacker = team == battle_protocol::redTeam;
+  if (mode == GameMode::LandWar) return attacker ? Depot{-95, -79} : Depot{79, 95, false};
+  if (mode == GameMode::LandCaravan) return attacker ? Depot{-81, -61} : Depot{97, 117, false};
+  return {};
+}
+
+}  // namespace
+
+void ServerNet::OnCreate() {
+  struct Order {
+    const char* event;
+    Gate gate;
+    void (ServerNet::*obey)(const net::Json&);
+  };
+  static constexpr auto orders = std::to_array<Order>({
+      {"ServerPlayerData", Gate::None, &ServerNet::TakePlayerData},
+      {"InvalidPlayer", Gate::None, &ServerNet::Kick},
+      {"InvalidPlayerClient", Gate::None, &ServerNet::KickWithNotice},
+      {"ForceDisconnect", Gate::PassNumber, &ServerNet::Kick},
+      {"ForceEndTime", Gate::PassNumber, &ServerNet::ForceEndTime},
+      {"AddCannon", Gate::PassNumber, &ServerNet::AddCannon},
+      {"deleteServer", Gate::Maintenance, &ServerNet::Recycle},
+      {"quitServer1", Gate::Maintenance, &ServerNet::Quit},
+      {"quitServer2", Gate::Maintenance, &ServerNet::Quit},
+      {"quitServer3", Gate::Maintenance, &ServerNet::Quit},
+      {"quitServer4", Gate::Maintenance, &ServerNet::Quit},
+      {"createRoomServer", Gate::PassNumber, &ServerNet::CreateRoom},
+      {"CheckRoomServer", Gate::PassNumber, &ServerNet::CheckRoom},
+      {"ForceStartInTime", Gate::PassNumber, &ServerNet::ForceStartInTime},
+      {"GetDataServer", Gate::PassNumber, &ServerNet::TakeBalance},
+  });
+
+  net::SocketClient& socket = Link().socket;
+  socket.On("connect", this, [this] { Log().Info("Connection made to the server"); });
+  socket.On("register", this, &ServerNet::StartRegistration);
+  socket.On("disconnected", this, [this] { Log().Info(">>>>>Batch disconnected>>>>>>>>>> "); });
+  for (const Order& order : orders) {
+    socket.On(order.event, this, [this, &order](const net::Json& data) {
+      if (Passes(order.gate, data)) (this->*order.obey)(data);
+    });
+  }
+}
+
+bool ServerNet::Passes(Gate gate, const net::Json& order) const {
+  if (gate == Gate::None) return true;
+  const net::Json* shown = order.Find("ServerPass");
+  if (shown == nullptr) return false;
+  if (gate == Gate::Maintenance) {
+    const std::string& password = Service<ServerConfig>().maintenancePassword;
+    return !password.empty() && common::SecretsEqual(shown->AsText(), password);
+  }
+  const int pass = Service<ServerData>().ServerInsidePass;
+  return pass != 0 && shown->AsInt() == pass;
+}
+
+void ServerNet::Open() {
+  if (Link().socket.Started()) return StartRegistration();
+  Link().socket.Connect(SocketAddress(Service<ServerConfig>().backend));
+}
+
+void ServerNet::StartRegistration() {
+  Log().Info("Register Server ");
+  const auto& config = Service<ServerConfig>();
+  if (config.processId.empty()) {
+    return Link().GetDataServers(config.listenPort, "localhost", "ProcessId");
+  }
+  After(hostedRegistrationDelay,
+        [this, &config] { Link().GetDataServers(0, hostedMarker, config.processId); });
+}
+
+void ServerNet::TakeBalance(const net::Json& answer) {
+  ReadBalance(answer, Service<ServerData>(), Service<terrain::CraterTables>());
+  Log().Info("===SUCCES GET ALLDATA");
+}
+
+void ServerNet::TakePlayerData(const net::Json& data) {
+  const Member player = PlayerOf(data);
+  if (!player) return;
+  const Loadout loadout = ReadLoadout(data);
+  Refusal refusal = CheckLoadout(loadout);
+  const RoomHandle room = Lobby()->rooms.ReturnRoomDetails(player);
+  if (!refusal && room) refusal = CheckSeat(*room, loadout);
+  if (refusal) return Log().Warn("Fighter data of {} refused: {}", data.Text("cid"), *refusal);
+  player->Settings().SetStat(loadout);
+}
+
+void ServerNet::Kick(const net::Json& order) {
+  const Member player = PlayerOf(order);
+  if (!player) return;
+  Log().Info(">>>>>ForceDisconnect>>>not null>>>>>>> in");
+  player->ForceDisconnect();
+}
+
+void ServerNet::KickWithNotice(const net::Json& order) { Start(DelayClose(PlayerOf(order))); }
+
+Routine ServerNet::DelayClose(Member player) {
+  co_await Seconds(1);
+  if (!player) co_return;
+  Lobby()->SendInvalidPlayer(*player);
+  co_await Seconds(1);
+  if (player) player->ForceDisconnect();
+}
+
+void ServerNet::CreateRoom(const net::Json& order) {
+  RoomDetails room = ReadRoomOrder(order);
+  const Ref<LobbyNetwork> lobby = Lobby();
+  const Refusal refusal = lobby ? CheckRoomValues(room) : "The server is being recycled.";
+  if (refusal) return Log().Warn("Order for room {} refused: {}", room.Name, *refusal);
+  Link().LobbyId = room.Name;
+  lobby->createRoomData(std::move(room));
+}
+
+void ServerNet::CheckRoom(const net::Json& order) {
+  const int absent = order.Int("lobbyBroken");
+  const RoomHandle room = WaitingRoomOf(order);
+  if (!room || absent != room->MaxPlayers - room->MemberCount()) return;
+  Log().Info(">>>>>CheckRoomServer Lobby Start >>>>>>>>  ");
+  StartAndReport(room);
+}
+
+void ServerNet::ForceStartInTime(const net::Json& order) {
+  order.Int("lobbyBroken");  // required, though unused
+  const RoomHandle room = WaitingRoomOf(order);
+  if (!room) return;
+  if (room->MemberCount() == 0) {
+    Log().Info(">>>>>NO PLAYER Close Lobby >>>>  ");
+    return Link().CloseLobby();
+  }
+  Log().Info(">>>>>ForceStartInTimet >>in>forceStart>>>>>  ");
+  StartAndReport(room);
+}
+
+void ServerNet::StartAndReport(const RoomHandle& room) const {
+  Lobby()->forceStart(room);
+  Link().GameReport(room->Name, room->MemberCount());
+}
+
+void ServerNet::ForceEndTime(const net::Json& /*order*/) {
+  Log().Info(">>>>ForceEndTime>>> Inn>>> ");
+  if (Referee* referee = OrderedReferee()) referee->warOverTime(endedByTime);
+}
+
+void ServerNet::AddCannon(const net::Json& order) {
+  const auto kind = static_cast<CaravanKind>(order.Int("Stype"));
+  const int team = order.Int("Team");
+  const Depot depot = DepotOf(static_cast<GameMode>(order.Int("GameMode")), team);
+  if (team != battle_protocol::redTeam && team != battle_protocol::blueTeam) {
+    return Log().Warn("Order for a caravan refused: Invalid team {}.", team);
+  }
+  Referee* referee = OrderedReferee();
+  if (referee == nullptr) return;
+  const Vec2 position{GetRuntime().Rng().Float(depot.left, depot.right), 0};
+  if (kind == CaravanKind::Cannon) referee->SpawnCannonGeneral(position, depot.facingRight, team);
+  if (kind == CaravanKind::Medic) referee->SpawnMedicGeneral(position, depot.facingRight, team);
+}
+
+void ServerNet::Recycle(const net::Json& /*order*/) {
+  Log().Info(">>>>>Batch DeleteRoom>>>>>>>>>> ");
+  Service<net::ServerManager>().Stop();
+  GetRuntime().GetWorld().Load("EmptyNetwork");
+}
+
+void ServerNet::Quit(const net::Json& /*order*/) {
+  Log().Info("---------------QUIT SERVER---------in----");
+  GetRuntime().Quit();
+}
+
+ControlLink& ServerNet::Link() const { return Service<ControlLink>(); }
+
+Ref<LobbyNetwork> ServerNet::Lobby() const {
+  if (!Service<net::ServerManager>().Started()) return nullptr;
+  return GetRuntime().GetWorld().FindByType<LobbyNetwork>();
+}
+
+Member ServerNet::PlayerOf(const net::Json& order) const {
+  const Ref<LobbyNetwork> lobby = Lobby();
+  return lobby ? lobby->FindPlayer(order.Text("cid")) : nullptr;
+}
+
+RoomHandle ServerNet::WaitingRoomOf(const net::Json& order) const {
+  const Ref<LobbyNetwork> lobby = Lobby();
+  const RoomHandle room = lobby ? lobby->rooms.ReturnRoomDetails(order.Text("lobbyId")) : nullptr;
+  return room && !room->IsStarted ? room : nullptr;
+}
+
+Referee* ServerNet::OrderedReferee() const {
+  const Ref<LobbyNetwork> lobby = Lobby();
+  const RoomHandle room = lobby ? lobby->rooms.Ordered() : nullptr;
+  return room ? FindReferee(*room) : nullptr;
+}
+
+}  // namespace craterwind::battle_server

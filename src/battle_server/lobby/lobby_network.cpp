@@ -1,0 +1,218 @@
+#include "battle_server/lobby/lobby_network.h"
+
+#include <utility>
+
+#include "battle_server/client_instance.h"
+#include "battle_server/lobby/room_scenes.h"
+#include "battle_server/reports.h"
+#include "net/multiplayer/server_manager.h"
+
+namespace craterwind::battle_server {
+
+template <class Request>
+void LobbyNetwork::Serve(void (LobbyNetwork::*handler)(const Request&, ClientInstance&)) {
+  port.On<Request>([this, handler](const Request& request, net::Connection& connection) {
+    const Member sender = ClientInstance::ReturnClientInstance(connection);
+    if (!sender) return Log().Warn("ClientInstance not found for connection.");
+    (this->*handler)(request, *sender);
+  });
+}
+
+void LobbyNetwork::OnCreate() {
+  Serve(&LobbyNetwork::SignIn);
+  Serve(&LobbyNetwork::CreateRoom);
+  Serve(&LobbyNetwork::JoinRoom);
+  Serve(&LobbyNetwork::StartGame);
+  Serve(&LobbyNetwork::LeaveRoom);
+  Serve(&LobbyNetwork::KickMember);
+}
+
+void LobbyNetwork::OnStartServer() {
+  Server().startScenesLoaded.Connect(this, &LobbyNetwork::SendInitialRooms);
+  Server().connectionStopped.Connect(this, [this](net::Connection& connection) {
+    Log().Info("ClientDisconnected");
+    if (const Member member = ClientInstance::ReturnClientInstance(connection)) {
+      RemoveFromRoom(*member, true);
+    }
+  });
+  // The rooms go first, so that a referee does not take a shutdown for its players' defeat.
+  Server().stateChanged.Connect(this, [this](net::LinkState) { rooms.Clear(); });
+}
+
+RoomScenes& LobbyNetwork::Scenes() const { return GetObject().Get<RoomScenes>(); }
+
+void LobbyNetwork::Publish(const RoomDetails& room) const { port.Send(RpcUpdateRooms{{room}}); }
+
+void LobbyNetwork::SendInitialRooms(net::Connection& connection) {
+  TargetInitialRooms list;
+  for (const RoomHandle& room : rooms.CreatedRooms()) list.roomDetails.emplace_back(*room);
+  if (!list.roomDetails.empty()) port.SendTo(connection, list);
+}
+
+std::vector<Member> LobbyNetwork::SignedInPlayers() const {
+  std::vector<Member> players;
+  for (const Ref<net::Connection>& connection : Server().Connections()) {
+    const Member player = ClientInstance::ReturnClientInstance(*connection);
+    if (player && !player->Settings().GetBid().empty()) players.push_back(player);
+  }
+  return players;
+}
+
+Member LobbyNetwork::FindPlayer(std::string_view cid) const {
+  for (const Member& player : SignedInPlayers()) {
+    if (player->Settings().GetBid() == cid) return player;
+  }
+  return nullptr;
+}
+
+void LobbyNetwork::SendInvalidPlayer(const ClientInstance& player) const {
+  port.SendTo(player.Owner(), InvalidPlayer{});
+}
+
+void LobbyNetwork::SignIn(const CmdSignIn& request, ClientInstance& sender) {
+  std::string username = request.username;
+  if (const Refusal refusal = OnSignIn(username, request.myBid, sender)) {
+    return port.SendTo(sender.Owner(), TargetSignInFailed{*refusal});
+  }
+  sender.Settings().SetUsername(username, request.myBid);
+  Service<Reports>().GetDataNetWork(request.myBid, username);
+  events.OnClientLoggedIn.Emit(sender);
+  port.SendTo(sender.Owner(), TargetSignInSuccess{username});
+}
+
+Refusal LobbyNetwork::OnSignIn(std::string& username, const std::string& myBid,
+                               ClientInstance& sender) const {
+  if (!sender.Initialized()) return "Your executable is out of date. Please update.";
+  if (Refusal refusal = SanitizeUsername(username)) return refusal;
+  for (const Member& other : SignedInPlayers()) {
+    if (SameName(other->Settings().GetUsername(), username)) return "Username is already taken.";
+  }
+  // A second name would inherit the fighter data that the backend gave for the first.
+  if (!sender.Settings().GetBid().empty()) return "You are already signed in.";
+  if (FindPlayer(myBid)) return "That character is already signed in.";
+  return CheckCharacterId(myBid);
+}
+
+void LobbyNetwork::createRoomData(RoomDetails order) {
+  order.ordered = true;
+  const RoomHandle room = rooms.Add(std::move(order));
+  Log().Info("Room {} created: mode {}, map {}, {} players", room->Name,
+             static_cast<int>(room->FightMode), room->ArenaId, room->MaxPlayers);
+  Service<Reports>().SuccesRoomCreated();
+  if (IsWar(room->FightMode)) forceStart(room);
+}
+
+void LobbyNetwork::forceStart(const RoomHandle& room) const {
+  if (!std::exchange(room->IsStarted, true)) Scenes().Load(room);
+}
+
+Refusal LobbyNetwork::CheckFreeToEnter(ClientInstance& player) const {
+  if (rooms.ReturnRoomDetails(player)) return "You are already in a room.";
+  if (!player.Settings().IsSignIn()) return "You are not signed in.";
+  return std::nullopt;
+}
+
+void LobbyNetwork::CreateRoom(const CmdCreateRoom& request, ClientInstance& sender) {
+  RoomDetails wanted = RoomFor(request);
+  if (const Refusal refusal = OnCreateRoom(wanted, sender)) {
+    Log().Info("===Failed Creating Room Need to join Instead==");
+    return port.SendTo(sender.Owner(), TargetCreateRoomFailed{*refusal});
+  }
+  const RoomHandle room = rooms.Add(std::move(wanted));
+  room->AddMember(sender);
+  events.OnClientCreatedRoom.Emit(*room, sender);
+  port.SendTo(sender.Owner(), TargetCreateRoomSuccess{*room});
+  Publish(*room);
+  port.SendTo(sender.Owner(), RoomCreatedSuccess{});
+}
+
+Refusal LobbyNetwork::OnCreateRoom(RoomDetails& room, ClientInstance& sender) const {
+  if (Refusal refusal = CheckFreeToEnter(sender)) return refusal;
+  if (Refusal refusal = SanitizeRoomName(room.Name)) return refusal;
+  if (Refusal refusal = SanitizePlayerCount(room.MaxPlayers)) return refusal;
+  if (rooms.ReturnRoomDetails(room.Name)) return "Room name already exist.";
+  if (rooms.Ordered()) return "This server is reserved for another battle.";
+  if (Refusal refusal = CheckRoomValues(room)) return refusal;
+  return CheckSeat(room, sender.Settings().GetLoadout());
+}
+
+void LobbyNetwork::JoinRoom(const CmdJoinRoom& request, ClientInstance& sender) {
+  const RoomHandle room = rooms.ReturnRoomDetails(request.roomName);
+  Refusal refusal = CheckFreeToEnter(sender);
+  if (!refusal) refusal = OnJoinRoom(room.get(), request.password, sender);
+  if (!refusal) refusal = CheckSeat(*room, sender.Settings().GetLoadout());
+  if (refusal) {
+    Log().Info("Join of room {} refused: {}", request.roomName, *refusal);
+    return port.SendTo(sender.Owner(), TargetJoinRoomFailed{*refusal});
+  }
+
+  room->AddMember(sender);
+  Log().Info("Room {} joined: {} of {}", room->Name, room->MemberCount(), room->MaxPlayers);
+  port.SendTo(sender.Owner(), TargetJoinRoomSuccess{*room});
+  events.OnClientJoinedRoom.Emit(*room, sender);
+  Publish(*room);
+  for (const Member& member : room->MemberIds) {
+    port.SendTo(member->Owner(), TargetMemberJoined{ToWire(sender)});
+  }
+  StartIfDue(room, sender);
+}
+
+void LobbyNetwork::StartIfDue(const RoomHandle& room, ClientInstance& joiner) const {
+  if (!room->IsFull() && !IsWar(room->FightMode)) return;
+  if (room->IsStarted) return Scenes().LoadFor(*room, joiner);
+  if (room->ordered) Service<Reports>().GameReport(room->Name, room->MemberCount());
+  forceStart(room);
+}
+
+void LobbyNetwork::StartGame(const CmdStartGame& /*request*/, ClientInstance& sender) {
+  const RoomHandle room = rooms.ReturnRoomDetails(sender);
+  if (!room) return;
+  if (room->IsStarted) return Scenes().LoadFor(*room, sender);
+  // Otherwise whoever came first could start alone, and win against nobody.
+  if (!room->ordered) forceStart(room);
+}
+
+void LobbyNetwork::LeaveRoom(const CmdLeaveRoom& /*request*/, ClientInstance& sender) {
+  TryLeaveRoom(sender);
+}
+
+void LobbyNetwork::KickMember(const CmdKickMember& request, ClientInstance& sender) {
+  const Member target = FromWire(request.target);
+  const RoomHandle room = rooms.ReturnRoomDetails(sender);
+  const RoomHandle targetRoom = rooms.ReturnRoomDetails(target);
+  if (!room || !targetRoom) return Log().Warn("Kicker or target is not in a room.");
+  if (room != targetRoom) {
+    return Log().Warn("Client is trying to kick members from a different room.");
+  }
+  // No message carries this refusal to the kicker.
+  if (const Refusal refusal = OnCanKickMember(room.get(), sender)) return Log().Warn("{}", *refusal);
+  room->AddKicked(target);
+  TryLeaveRoom(*target);
+  port.SendTo(sender.Owner(), TargetKickMemberSuccess{});
+}
+
+void LobbyNetwork::TryLeaveRoom(ClientInstance& member) {
+  if (RemoveFromRoom(member, false)) {
+    port.SendTo(member.Owner(), TargetLeaveRoomSuccess{});
+  } else {
+    port.SendTo(member.Owner(), TargetLeaveRoomFailed{});
+  }
+}
+
+bool LobbyNetwork::RemoveFromRoom(ClientInstance& member, bool clientDisconnected) {
+  const RoomHandle room = rooms.ReturnRoomDetails(member);
+  if (!room) return false;
+  for (const Member& listener : room->MemberIds) {
+    if (listener->Owner()->Active()) {
+      port.SendTo(listener->Owner(), TargetMemberLeft{ToWire(member)});
+    }
+  }
+  room->RemoveMember(member);
+  if (room->IsStarted && !clientDisconnected) room->departed.emplace_back(member);
+  GetRuntime().Guard("a member's departure", [&] { events.OnClientLeftRoom.Emit(*room, member); });
+  if (!clientDisconnected && room->scene) Server().UnloadFor(*member.Owner(), *room->scene);
+  if (!room->IsLocked()) Publish(*room);
+  return true;
+}
+
+}  // namespace craterwind::battle_server

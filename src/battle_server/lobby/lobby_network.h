@@ -1,0 +1,59 @@
+// The lobby on the battle server: it signs players in, and builds, fills and empties rooms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "battle_server/lobby/lobby_port.h"
+#include "battle_server/lobby/room_registry.h"
+#include "battle_server/lobby/room_rules.h"
+#include "battle_server/referee.h"
+#include "net/multiplayer/network_behaviour.h"
+
+namespace craterwind::battle_server {
+
+class RoomScenes;
+
+// RoomScenes and ReadyLobbyNetwork share its object and its port.
+class LobbyNetwork : public net::NetworkBehaviour {
+ public:
+  RoomRegistry rooms;
+  LobbyEvents events;
+
+  // Builds the room that the backend has ordered. A war starts at once.
+  void createRoomData(RoomDetails order);
+  // Does nothing to a room that has started.
+  void forceStart(const RoomHandle& room) const;
+  // The signed-in player with that character id, or empty.
+  Member FindPlayer(std::string_view cid) const;
+  // Makes the player's client give the battle up.
+  void SendInvalidPlayer(const ClientInstance& player) const;
+  void Publish(const RoomDetails& room) const;
+
+ private:
+  void OnCreate() override;
+  void OnStartServer() override;
+  // Every request is handled with its sender's member, and dropped without one.
+  template <class Request>
+  void Serve(void (LobbyNetwork::*handler)(const Request&, ClientInstance&));
+  std::vector<Member> SignedInPlayers() const;
+  void SendInitialRooms(net::Connection& connection);
+
+  void SignIn(const CmdSignIn& request, ClientInstance& sender);
+  Refusal OnSignIn(std::string& username, const std::string& myBid, ClientInstance& sender) const;
+  void CreateRoom(const CmdCreateRoom& request, ClientInstance& sender);
+  Refusal OnCreateRoom(RoomDetails& room, ClientInstance& sender) const;
+  void JoinRoom(const CmdJoinRoom& request, ClientInstance& sender);
+  Refusal CheckFreeToEnter(ClientInstance& player) const;
+  void StartIfDue(const RoomHandle& room, ClientInstance& joiner) const;
+  void StartGame(const CmdStartGame& request, ClientInstance& sender);
+  void LeaveRoom(const CmdLeaveRoom& request, ClientInstance& sender);
+  void KickMember(const CmdKickMember& request, ClientInstance& sender);
+  void TryLeaveRoom(ClientInstance& member);
+  bool RemoveFromRoom(ClientInstance& member, bool clientDisconnected);
+  RoomScenes& Scenes() const;
+
+  net::Endpoint<LobbyPort> port{this};
+};
+
+}  // namespace craterwind::battle_server
