@@ -17,7 +17,8 @@ inline constexpr const char* hostedMarker = "hosted";
 struct ServerConfig {
   std::string backend;  // "ws://host:port", with or without the path of the socket events
   std::string listenHost = "127.0.0.1";
-  int listenPort = localPort;
+  int listenPort = localPort;  // 0 takes a free one, whose number is then stored here
+  bool portFailed = false;     // set when the port could not be had, which ends the program
   // The hosting service's name for this process; empty for a local server.
   std::string processId;
   std::string serverId;

@@ -1,12 +1,12 @@
 #include "battle_server/control/control_link.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <unistd.h>
-
 #include <array>
 #include <climits>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
 
 #include "battle_server/balance/server_data.h"
 #include "battle_server/control/records.h"

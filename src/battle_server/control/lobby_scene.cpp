@@ -20,6 +20,7 @@ void LobbyNetworkSpawner::OnCreate() {
                   .memberTemplate = "battle_server/member"});
   } catch (const std::exception& failure) {
     Log().Error("{}", failure.what());
+    config.portFailed = true;
     return GetRuntime().Quit();
   }
   // A free port, once taken, is taken again after a recycle.

@@ -185,7 +185,8 @@ void LobbyNetwork::KickMember(const CmdKickMember& request, ClientInstance& send
     return Log().Warn("Client is trying to kick members from a different room.");
   }
   // No message carries this refusal to the kicker.
-  if (const Refusal refusal = OnCanKickMember(room.get(), sender)) return Log().Warn("{}", *refusal);
+  if (const Refusal refusal = OnCanKickMember(room.get(), sender))
+    return Log().Warn("{}", *refusal);
   room->AddKicked(target);
   TryLeaveRoom(*target);
   port.SendTo(sender.Owner(), TargetKickMemberSuccess{});

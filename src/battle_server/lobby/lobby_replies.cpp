@@ -38,15 +38,12 @@ void LobbyReplies::ListenForRooms() {
   port.On<TargetJoinRoomFailed>([this](const TargetJoinRoomFailed& reply) {
     Leave({.type = Step::Join, .failedReason = reply.failedReason});
   });
-  port.On<TargetLeaveRoomSuccess>(
-      [this] { Leave({.type = Step::Leave, .success = true}); });
-  port.On<TargetLeaveRoomFailed>(
-      [this] { Lobby().roomStatus.Emit({.type = Step::Leave}); });
+  port.On<TargetLeaveRoomSuccess>([this] { Leave({.type = Step::Leave, .success = true}); });
+  port.On<TargetLeaveRoomFailed>([this] { Lobby().roomStatus.Emit({.type = Step::Leave}); });
   port.On<TargetLeaveLobby>(
       [this] { Lobby().roomStatus.Emit({.type = Step::Start, .success = true}); });
   port.On<TargetStartGameFailed>([this](const TargetStartGameFailed& reply) {
-    Lobby().roomStatus.Emit(
-        {.type = Step::Start, .failedReason = reply.failedReason});
+    Lobby().roomStatus.Emit({.type = Step::Start, .failedReason = reply.failedReason});
   });
   port.On<RpcUpdateRooms>([this](const RpcUpdateRooms& news) { UpdateRooms(news.roomDetails); });
   port.On<TargetInitialRooms>(
