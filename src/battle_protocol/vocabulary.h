@@ -2,11 +2,6 @@
 // value from a peer may be none of those listed.
 #pragma once
 
-#include <array>
-#include <optional>
-
-#include "engine/core/error.h"
-
 namespace craterwind::battle_protocol {
 
 enum class GameMode { Arena = 1, Adventure = 2, LandWar = 3, LandCaravan = 4 };
@@ -44,13 +39,6 @@ inline constexpr int spear = 8;
 inline constexpr int darkStaff = 11;
 inline constexpr int iceBow = 12;
 }  // namespace weapon
-
-// How a weapon is held, which picks the figure's poses; empty for an unknown weapon.
-constexpr std::optional<int> WeaponTypeOf(int weaponId) {
-  constexpr std::array<int, weaponCount> weaponAtype{4, 2, 4, 1, 1, 3, 3, 3, 5, 0, 0, 4, 2};
-  if (!InRange(weaponAtype, weaponId)) return std::nullopt;
-  return At(weaponAtype, weaponId);
-}
 
 namespace mount {
 inline constexpr int none = 0;

@@ -7,6 +7,8 @@ class Runtime;
 
 namespace craterwind::fighter_presentation {
 
+// After avatar::Install.
+void InstallClient(Runtime& runtime);
 void InstallServer(Runtime& runtime);
 
 }  // namespace craterwind::fighter_presentation

@@ -1,0 +1,37 @@
+// Apart from the server's half, so that the battle server links none of the client's parts.
+#include "battle_protocol/fighter_commands.h"
+#include "engine/scene/world.h"
+#include "fighter_presentation/effects.h"
+#include "fighter_presentation/fighter_view.h"
+#include "fighter_presentation/module.h"
+#include "fighter_presentation/parts/fighter_aim.h"
+#include "fighter_presentation/parts/fighter_charge.h"
+#include "fighter_presentation/parts/fighter_ice.h"
+#include "fighter_presentation/parts/fighter_markers.h"
+#include "fighter_presentation/parts/fighter_pose.h"
+#include "fighter_presentation/parts/fighter_specials.h"
+#include "fighter_presentation/parts/fighter_visibility.h"
+#include "fighter_presentation/parts/fighter_vitals.h"
+#include "fighter_presentation/parts/sfx_proj_man.h"
+
+namespace craterwind::fighter_presentation {
+
+void InstallClient(Runtime& runtime) {
+  World& world = runtime.GetWorld();
+  world.Define<battle_protocol::FighterCommands>("FighterCommands");
+  world.Define<FighterView>("FighterView");
+  world.Define<FighterAim>("FighterAim");
+  world.Define<FighterCharge>("FighterCharge");
+  world.Define<FighterIce>("FighterIce");
+  world.Define<FighterMarkers>("FighterMarkers");
+  world.Define<FighterPose>("FighterPose");
+  world.Define<FighterSpecials>("FighterSpecials");
+  world.Define<FighterVisibility>("FighterVisibility");
+  world.Define<FighterVitals>("FighterVitals");
+  world.Define<SfxProjMan>("SfxProjMan");
+  world.Define<IceManager>("IceManager");
+  world.Define<SelfDestruct>("SelfDestruct");
+  world.Define<WakeSound>("WakeSound");
+}
+
+}  // namespace craterwind::fighter_presentation

@@ -1,0 +1,18 @@
+#include "fighter_presentation/effects.h"
+
+#include "engine/device/audio.h"
+#include "engine/scene/element.h"
+
+namespace craterwind::fighter_presentation {
+
+void SelfDestruct::Read(Attributes& xml) { xml.Read("selfdestruct_in", selfdestruct_in); }
+
+void SelfDestruct::OnCreate() {
+  if (selfdestruct_in != 0) After(selfdestruct_in, [this] { GetObject().Destroy(); });
+}
+
+void WakeSound::Read(Attributes& xml) { sound = xml.Get("sound"); }
+
+void WakeSound::OnWake() { Service<Audio>().Play(sound); }
+
+}  // namespace craterwind::fighter_presentation

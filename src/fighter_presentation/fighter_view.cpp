@@ -1,0 +1,102 @@
+#include "fighter_presentation/fighter_view.h"
+
+#include "avatar/name_plate.h"
+#include "engine/scene/element.h"
+#include "fighter_presentation/parts/fighter_markers.h"
+#include "fighter_presentation/parts/sfx_proj_man.h"
+#include "fighter_presentation/rig_steps.h"
+
+namespace craterwind::fighter_presentation {
+namespace {
+
+// The dressing is drawn for a fighter on foot.
+constexpr float heightOnFoot = 2.6f;
+constexpr float heightMounted = 3.6f;
+
+}  // namespace
+
+void FighterView::Read(Attributes& xml) {
+  xml.Read("isEnemy", isEnemy);
+  xml.Read("isNoFighter", isNoFighter);
+  xml.Read("DeathType", DeathType);
+}
+
+void FighterView::OnCreate() {
+  dressing->Part("ShieldObj").Show(!isEnemy);
+  builder->rigged.Connect(this, &FighterView::Assign);
+}
+
+void FighterView::Assign(const avatar::FighterRig& built) {
+  rig = built;
+  anim = OptionalAnimator(rig.anim);
+  panim = OptionalAnimator(rig.panim);
+  manim = OptionalAnimator(rig.manim);
+  weaponId = builder->weaponId;
+  weaponId2 = builder->weaponId2;
+  WeaponType = builder->WeaponType;
+
+  if (hand) hand->Destroy();
+  hand = rig.WeaponHand->Instantiate("battle/fighter/hand");
+  PlaceFirePoint(GetObject().Part("bulletSpawnPoint"), rig.mountId);
+  SetHeight(GetBearing().mounted ? heightMounted : heightOnFoot);
+  if (builder->CaravanId > 0) {
+    dressing->Get<FighterMarkers>().ShowLoad(battle_protocol::Load{builder->CaravanId});
+  }
+  Sounds().TimerStart();
+  RadarOn(builder->TeamId);
+}
+
+void FighterView::AssignBody(Animator& body, float height, const std::string& name) {
+  anim = OptionalAnimator(body);
+  SetHeight(height);
+  dressing->Part<avatar::NamePlate>("Canvas").SetNames(name, "", "");
+}
+
+void FighterView::SetHeight(float height) {
+  dressing->Part("Crown").position.y = height;
+  dressing->Part("Waist").position.y = height / 2;
+  const float growth = height / heightOnFoot;
+  dressing->Part("ice").scale = {growth, growth};
+}
+
+void FighterView::RadarOn(int team) {
+  Object& base = dressing->Part("RadarBase");
+  base.DestroyChildren();
+  if (team != battle_protocol::redTeam && team != battle_protocol::blueTeam) return;
+  base.Instantiate("battle/fighter/radar",
+                   {{"color", team == battle_protocol::redTeam ? "red" : "blue"}});
+}
+
+void FighterView::dnaVoice(int variant, int gender) { Sounds().SetVoice(variant, gender); }
+
+void FighterView::AnimNormalize() {
+  panim.Play(fmt::format("Idle{}", WeaponType));
+  Strike({.fighter = IdleCode(WeaponType)});
+}
+
+void FighterView::AimShow() {
+  GetObject().Part("AimPanel").Show();
+  dressing->Part("PaneltxtAngle").Show();
+}
+
+void FighterView::SelectMe() { dressing->Part("ObjSelect").Show(); }
+
+void FighterView::ShowLevelShield() { dressing->Part("ShieldObj").Show(); }
+
+Bearing FighterView::GetBearing() const {
+  return {.weaponType = WeaponType, .mounted = rig.mountId > avatar::noMount, .isEnemy = isEnemy};
+}
+
+SfxProjMan& FighterView::Sounds() const { return dressing->Get<SfxProjMan>(); }
+
+battle_protocol::BattleView* FighterView::Screen() const {
+  return battle_protocol::FindBattleView(GetRuntime());
+}
+
+void FighterView::Strike(const PoseCodes& codes) const {
+  panim.SetInteger("FState", codes.foot);
+  panim.SetInteger("State", codes.fighter);
+  anim.SetInteger("State", codes.body);
+}
+
+}  // namespace craterwind::fighter_presentation

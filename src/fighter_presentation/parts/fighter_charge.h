@@ -1,0 +1,26 @@
+// Shows the next shot being readied: armed skills, the power aura and the glow on the weapon.
+#pragma once
+
+#include "fighter_presentation/parts/fighter_part.h"
+
+namespace craterwind::fighter_presentation {
+
+class FighterCharge final : public FighterPart {
+ private:
+  void OnCreate() override;
+
+  void StartFire(const message::StartFire& fire);
+  void ClearChargeFx(const message::ClearChargeFx& clear);
+  void PowUse();
+  void UnPowUse();
+  // A skill that does not wait for a shot takes its icon away by itself.
+  void ShowSkill(std::string_view kind, int skillId, bool waitsForShot);
+
+  Ref<Object> Tip(bool isPrimary) const;
+  void ShowFlame(bool show) const;
+
+  Bound<Object> SkillPosition{this, "SkillPosition"};
+  Bound<Object> ScreamPos{this, "ScreamPos"};
+};
+
+}  // namespace craterwind::fighter_presentation

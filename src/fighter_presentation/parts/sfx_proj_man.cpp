@@ -1,0 +1,73 @@
+#include "fighter_presentation/parts/sfx_proj_man.h"
+
+#include <array>
+
+#include "engine/device/audio.h"
+
+namespace craterwind::fighter_presentation {
+namespace {
+
+constexpr std::array<std::string_view, 7> voiceNames{"hiyah", "stop",    "shout", "damage",
+                                                     "died",  "grumble", "jump"};
+
+// The clock counts whole seconds, and starts far enough on for the first voices to sound.
+constexpr int clockStart = 6;
+constexpr int lapstimeSound = 3;
+
+constexpr int bowType = 2;
+constexpr int wandType = 4;
+
+}  // namespace
+
+void SfxProjMan::OnCreate() {
+  motor.On<battle_protocol::motor::EchoManWalkSound>(this, &SfxProjMan::EchoManWalkSound);
+  motor.On<battle_protocol::motor::EchoStopWalkSound>(this, &SfxProjMan::EchoStopWalkSound);
+}
+
+void SfxProjMan::SetVoice(int variant, int gender) {
+  genderId = gender;
+  if (variant < 0 || variant >= voiceVariants) return WarnUnknown("voice", variant);
+  dnaVoice = variant;
+}
+
+void SfxProjMan::Say(Voice voice) const {
+  if (!View().Rig().PlayerFighter) return;
+  Play(fmt::format("voice/{}_{}_{}", At(voiceNames, static_cast<int>(voice)),
+                   genderId == avatar::male ? "male" : "female", dnaVoice));
+}
+
+void SfxProjMan::Talk(Voice voice) const {
+  Say(voice);
+  View().manim.PlayFromStart("Talk");
+}
+
+void SfxProjMan::WeaponSound(int weaponType) const {
+  if (weaponType == bowType) return Play("weapon_bow");
+  Play(weaponType == wandType ? "weapon_magic" : "weapon_swing");
+}
+
+void SfxProjMan::EchoManWalkSound() {
+  if (View().isEnemy) return;
+  if (TakeTurn(HiyaGo)) return Talk(Voice::Hiyah);
+  View().manim.Play("Enrage");
+}
+
+void SfxProjMan::EchoStopWalkSound() {
+  if (!TakeTurn(HiyaStop)) return View().manim.Play("Normal");
+  Say(Voice::StopHiya);
+  View().manim.PlayFromStart("Ltalk");
+}
+
+bool SfxProjMan::TakeTurn(int& lastSaid) const {
+  if (!View().Rig().PlayerFighter) return false;
+  const int now = clockStart + static_cast<int>(GetRuntime().Now() - startedAt);
+  if (now - lastSaid <= lapstimeSound) return false;
+  lastSaid = now;
+  return true;
+}
+
+void SfxProjMan::Play(std::string_view sound) const {
+  Service<Audio>().Play(fmt::format("fighter/{}", sound));
+}
+
+}  // namespace craterwind::fighter_presentation
