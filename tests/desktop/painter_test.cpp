@@ -1,0 +1,169 @@
+#include "desktop/paint/painter.h"
+
+#include <deque>
+
+#include <gmock/gmock.h>
+
+#include "engine/scene/assets.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr Color red = Color::Rgb(0xFF0000);
+constexpr Color blue = Color::Rgb(0x0000FF);
+constexpr Color black = Color::Rgb(0);
+constexpr Vec2 window{300, 200};
+constexpr Rect everything{{}, window};
+
+class PainterTest : public testing::Test {
+ protected:
+  // 40 units square.
+  const Picture* Make(const std::string& shapes, float slice = 0) {
+    sources.push_back(R"(<svg width="40" height="40">)" + shapes + "</svg>");
+    return &pictures.emplace_back(Picture{"test", {40, 40}, {}, slice, &sources.back()});
+  }
+
+  void PaintOn(Color background, DrawList list) {
+    list.insert(list.begin(), draw::Fill{everything, {}, background});
+    painter.Paint(list, window);
+  }
+
+  Pixel At(int x, int y) const { return painter.Frame().Row(y)[x] & 0xFFFFFF; }
+
+  // The box around all that is not black.
+  Area Inked() const {
+    Area inked{1000, 1000, 0, 0};
+    for (int y = 0; y < window.y; ++y) {
+      for (int x = 0; x < window.x; ++x) {
+        if (At(x, y) == 0) continue;
+        inked = {std::min(inked.left, x), std::min(inked.top, y), std::max(inked.right, x + 1),
+                 std::max(inked.bottom, y + 1)};
+      }
+    }
+    return inked;
+  }
+
+  std::deque<std::string> sources;
+  std::deque<Picture> pictures;
+  std::shared_ptr<Fonts> fonts = std::make_shared<Fonts>();
+  Painter painter{fonts};
+  const Picture* disc = Make(R"(<circle cx="20" cy="20" r="20" fill="#FFF"/>)");
+  const Picture* halves = Make(R"(<rect width="20" height="40" fill="#F00"/>
+                                  <rect x="20" width="20" height="40" fill="#00F"/>)");
+};
+
+TEST_F(PainterTest, StretchesMirrorsAndTurnsAPicture) {
+  const Rect box{{-80, -20}, {160, 40}};
+  const struct {
+    float angle;
+    Vec2 scale;
+    int redX, redY;
+  } cases[] = {
+      {0, {1, 1}, 75, 85}, {0, {-1, 1}, 225, 85}, {90, {1, 1}, 150, 25}, {45, {-1, 1}, 200, 150}};
+  for (const auto& [angle, scale, x, y] : cases) {
+    for (const bool glides : {false, true}) {
+      PaintOn(black,
+              {draw::Image{halves, box, Affine::Place(window / 2, angle, scale), {}, glides}});
+      EXPECT_EQ(At(x, y), 0xFF0000) << angle;
+      EXPECT_EQ(At(300 - x, 200 - y), 0x0000FF) << angle;
+      EXPECT_EQ(At(230, 30), 0) << angle;
+    }
+  }
+}
+
+TEST_F(PainterTest, WhiteOnWhiteLeavesNoFringe) {
+  PaintOn(palette::white,
+          {draw::Image{disc, {{}, {77, 61}}, Affine::Place({100.3f, 40.6f}, 33), {}, true}});
+  for (int y = 0; y < window.y; ++y) {
+    for (int x = 0; x < window.x; ++x) ASSERT_GE(At(x, y) & 0xFF, 253) << x << ", " << y;
+  }
+}
+
+TEST_F(PainterTest, TintsAndFades) {
+  PaintOn(blue, {draw::Image{disc, {{}, {40, 40}}, {}, red.Faded(0.5f)}});
+  EXPECT_NEAR(At(20, 20) >> 16, 128, 1);
+  EXPECT_NEAR(At(20, 20) & 0xFFFF, 127, 1);
+}
+
+TEST_F(PainterTest, ASliceKeepsItsBorderAndShowsNoSeam) {
+  const Picture* frame = Make(R"(<rect width="40" height="40" fill="#F00"/>
+                                 <rect x="4" y="4" width="32" height="32" fill="#00F"/>)",
+                              8);
+  PaintOn(black, {draw::Image{frame, {{}, {200, 100}}, Affine::Place({}, 0, {1.5f, 1.5f})}});
+  for (int x = 0; x < 300; ++x) ASSERT_EQ(At(x, 70), x < 6 || x >= 294 ? 0xFF0000 : 0xFF) << x;
+  for (int y = 0; y < 150; ++y) ASSERT_EQ(At(99, y), y < 6 || y >= 144 ? 0xFF0000 : 0xFF) << y;
+}
+
+TEST_F(PainterTest, ClipsNestAndMasksCutEitherWay) {
+  const draw::Fill flood{everything, {}, red};
+  PaintOn(black, {draw::BeginClip{{{10, 10}, {50, 50}}}, draw::BeginClip{{{40, 0}, {99, 30}}},
+                  flood, draw::EndClip{}, draw::EndClip{}});
+  EXPECT_THAT(Inked(), testing::FieldsAre(40, 10, 60, 30));
+
+  for (const bool inside : {true, false}) {
+    PaintOn(black,
+            {draw::BeginMask{{disc, {{50, 50}, {100, 100}}}, inside}, flood, draw::EndMask{}});
+    EXPECT_EQ(At(100, 100), inside ? 0xFF0000 : 0);
+    EXPECT_EQ(At(55, 55), inside ? 0 : 0xFF0000);
+    EXPECT_EQ(At(250, 20), inside ? 0 : 0xFF0000);
+  }
+}
+
+TEST_F(PainterTest, PixelBuffersMeetWithoutASeamAndRepaintWhenRewritten) {
+  const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, red, blue, blue}});
+  const DrawList list{draw::Pixels{buffer, {{0, 0}, {100.4f, 200}}},
+                      draw::Pixels{buffer, {{100.4f, 0}, {199.6f, 200}}}};
+  EXPECT_TRUE(painter.Paint(list, window));
+  for (int x = 0; x < 300; ++x) ASSERT_EQ(At(x, 199), 0xFF0000) << x;
+  EXPECT_FALSE(painter.Paint(list, window));
+
+  buffer->pixels.assign(4, blue);
+  ++buffer->version;
+  EXPECT_TRUE(painter.Paint(list, window));
+  EXPECT_EQ(At(0, 199), 0x0000FF);
+}
+
+TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
+  for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
+    for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {
+      PaintOn(black, {draw::Text{line, {20}, {}, Affine::Place({10, 10}, 0, {scale, scale})}});
+      const float measured = fonts->Width(line, {20}) * scale;
+      const float bearings = 2 * 0.07f * 20 * scale;
+      EXPECT_NEAR(Inked().Width(), measured - bearings, 2.5) << line << " at " << scale;
+    }
+  }
+}
+
+TEST_F(PainterTest, AZoomStaysWithinItsMemoryAndEndsSharp) {
+  std::size_t most = 0;
+  DrawList list;
+  for (float size = 130; size < 400; size += 2) {
+    list = {draw::Image{halves, {{}, {size, size}}}};
+    painter.Paint(list, window);
+    most = std::max(most, painter.CachedBytes());
+  }
+  EXPECT_LE(most, painter.Frame().Bytes() * 8);
+  for (int frame = 0; frame < 20; ++frame) painter.Paint(list, window);
+  EXPECT_FALSE(painter.Provisional());
+  EXPECT_EQ(At(198, 50), 0xFF0000);
+  EXPECT_EQ(At(199, 50), 0x0000FF);
+}
+
+TEST_F(PainterTest, SurvivesAbsurdNumbers) {
+  for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {
+    for (const float angle : {0.0f, 20.0f}) {
+      for (const Affine& transform :
+           {Affine::Place({bad, 5}, angle), Affine::Place({5, 5}, angle, {1, bad})}) {
+        const draw::Image image{disc, {{}, {40, 40}}, transform};
+        PaintOn(black,
+                {image, draw::Fill{image.box, transform}, draw::Text{"\xFF!", {}, {}, transform},
+                 draw::EndClip{}, draw::BeginMask{image}, draw::EndMask{}});
+      }
+    }
+  }
+  PaintOn(blue, {});
+  EXPECT_EQ(At(299, 199), 0x0000FF);
+}
+
+}  // namespace
+}  // namespace craterwind::desktop

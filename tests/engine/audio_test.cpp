@@ -1,0 +1,103 @@
+#include "engine/device/audio.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/device/synthesiser.h"
+#include "engine/scene/assets.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind {
+namespace {
+
+using testing::_;
+using testing::HasSubstr;
+using Samples = std::vector<std::int16_t>;
+
+Recipe RecipeOf(std::string_view inside, std::string_view attributes = "") {
+  return Recipe(Element::Parse(fmt::format("<Sound {}>\n{}</Sound>", attributes, inside), "a.xml"));
+}
+
+int RisingCrossings(const Samples& samples) {
+  int count = 0;
+  for (std::size_t at = 1; at < samples.size(); ++at)
+    count += samples[at - 1] < 0 && samples[at] >= 0;
+  return count;
+}
+
+TEST(Recipe, LaysATuneOutInTime) {
+  const Recipe recipe =
+      RecipeOf(R"(<Tune at="1" tempo="120" repeat="2" notes="A4 -:0.5 | Bb3+C#5:0.5 -"/>)");
+  ASSERT_EQ(recipe.tones.size(), 6);
+  EXPECT_FLOAT_EQ(recipe.tones[0].from, 440);
+  EXPECT_NEAR(recipe.tones[1].from, 233.08, 0.01);
+  EXPECT_NEAR(recipe.tones[2].from, 554.37, 0.01);
+  EXPECT_FLOAT_EQ(recipe.tones[2].at, 1.75f);
+  EXPECT_FLOAT_EQ(recipe.tones[3].at, 2.5f);
+  EXPECT_FLOAT_EQ(recipe.length, 4);
+}
+
+TEST(Recipe, NamesTheLineOfAMistake) {
+  for (const char* mistake :
+       {R"(<Tune notes="H4"/>)", R"(<Tune notes="C"/>)", R"(<Tune notes="C4:0"/>)",
+        R"(<Tune notes="C4" tempo="0"/>)", R"(<Tone wave="kazoo"/>)", R"(<Tone lenght="1"/>)",
+        R"(<Tone from="0"/>)", R"(<Tone at="-1"/>)", "<Beep/>"}) {
+    EXPECT_THAT([&] { RecipeOf(mistake); }, testing::ThrowsMessage<Error>(HasSubstr("a.xml:2")))
+        << mistake;
+  }
+}
+
+TEST(Synthesiser, EveryWaveIsInTuneAndStartsAndEndsInSilence) {
+  for (const char* wave : {"sine", "triangle", "square", "saw", "pluck", "bell"}) {
+    const Samples samples = Synthesise(RecipeOf(
+        fmt::format(R"(<Tone wave="{}" from="200" length="1" attack="0" lowpass="400"/>)", wave)));
+    EXPECT_NEAR(RisingCrossings(samples), 200, 6) << wave;
+    EXPECT_NEAR(samples.front(), 0, 30) << wave;
+    EXPECT_NEAR(samples.back(), 0, 30) << wave;
+  }
+}
+
+TEST(Synthesiser, ALoopKeepsItsLengthAndRingsOnIntoItsStart) {
+  const Samples samples = Synthesise(
+      RecipeOf(R"(<Tune wave="bell" tempo="120" notes="- C3"/>)", R"(loop="true" echo="0.1 0.3")"));
+  EXPECT_EQ(samples.size(), sampleRate);
+  EXPECT_GT(*std::max_element(samples.begin(), samples.begin() + 500), 1000);
+  EXPECT_NEAR(samples.front(), samples.back(), 400);
+}
+
+TEST(Synthesiser, EveryRecipeOfTheGameCanBeHeard) {
+  Assets& assets = *test::GameAssets();
+  for (const std::string& name : assets.List("sounds", ".xml")) {
+    const auto& recipe = assets.Table<Recipe>("sounds/" + name);
+    EXPECT_GT(std::ranges::max(Synthesise(recipe)), 500) << name;
+  }
+}
+
+struct MockSpeaker : Speaker {
+  MOCK_METHOD(void, Play, (const Recipe&, float), (override));
+  MOCK_METHOD(void, SetMusic, (const Recipe*, float), (override));
+};
+
+TEST(Audio, ChecksNamesWithoutASpeakerAndAppliesThePlayersVolumes) {
+  testing::StrictMock<MockSpeaker> speaker;
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  EXPECT_THROW(audio.Play("ui/kazoo"), Error);
+  audio.PlayMusic("music/title", 0.5f);
+  EXPECT_THROW(audio.PlayMusic("music/kazoo"), Error);
+  EXPECT_EQ(audio.Music(), "music/title");
+
+  const testing::InSequence inOrder;
+  EXPECT_CALL(speaker, SetMusic(testing::NotNull(), 0.5f));
+  EXPECT_CALL(speaker, SetMusic(testing::NotNull(), 0.25f));
+  EXPECT_CALL(speaker, Play(_, 0.125f));
+  EXPECT_CALL(speaker, SetMusic(nullptr, _));
+  audio.SetSpeaker(&speaker);
+  audio.SetMusicVolume(0.5f);
+  audio.SetSoundVolume(0.25f);
+  audio.Play("ui/click", 0.5f);
+  audio.Play("");
+  audio.StopMusic();
+}
+
+}  // namespace
+}  // namespace craterwind
