@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "net/event_handlers.h"
+#include "net/event_packet.h"
 #include "net/network.h"
 #include "net/record.h"
 
@@ -60,22 +61,18 @@ class SocketClient : public Tracked {
   void Emit(std::string_view name, const Json& data = {});
 
  private:
-  struct Event {
-    std::string name;
-    Json data;
-  };
-
   void Pump();
   void Maintain();
-  void Take(std::string_view packet);
+  void Take(std::string_view text);
   void TakeGreeting(std::string_view json);
   void KeepAlive();
   void Lose(const std::string& problem);
-  void Send(std::string packet);
+  void Queue(SocketEvent event);
+  void Send(std::string text);
 
   Runtime& runtime;
   EventHandlers<const Json&> handlers;
-  std::deque<Event> events;
+  std::deque<SocketEvent> events;
   std::unique_ptr<Socket> socket;
   std::string url;
   std::string sid;

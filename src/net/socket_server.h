@@ -76,7 +76,7 @@ class SocketServer : public Tracked {
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
-  void Take(SocketPeer& peer, std::string_view packet);
+  void Take(SocketPeer& peer, std::string_view text);
   HttpResponse Respond(const HttpRequest& request);
 
   Runtime& runtime;

@@ -1,0 +1,141 @@
+#include "net/socket_client.h"
+
+#include <algorithm>
+
+namespace craterwind::net {
+namespace {
+
+// Seconds, for a backend that does not name its own.
+constexpr double kPingInterval = 25;
+constexpr double kPingTimeout = 60;
+constexpr double kShortestPeriod = 0.1;
+// Only a paused link can gather so many.
+constexpr std::size_t kMaxWaitingEvents = 10'000;
+
+double SecondsOf(const Json& greeting, std::string_view key, double fallback) {
+  const Json* member = greeting.Find(key);
+  const std::optional<int> milliseconds = member != nullptr ? member->AsInt() : std::nullopt;
+  return milliseconds ? std::max(*milliseconds / 1000.0, kShortestPeriod) : fallback;
+}
+
+}  // namespace
+
+SocketClient::SocketClient(Runtime& runtime) : runtime(runtime) {
+  runtime.Every(Phase::Receive, this, [this] { Pump(); });
+}
+
+SocketClient::~SocketClient() { Close(); }
+
+void SocketClient::Connect(std::string address) {
+  Close();
+  url = std::move(address);
+  lastProblem.clear();
+  started = true;
+  retryAt = 0;
+}
+
+void SocketClient::Close() {
+  if (socket) {
+    if (joined) Send(packet::kLeave);
+    Send(packet::kClose);
+    socket->Close();
+    socket.reset();
+  }
+  started = opened = joined = false;
+  events.clear();
+}
+
+void SocketClient::Emit(std::string_view name, const Json& data) {
+  if (joined) Send(EncodeEvent(name, data));
+}
+
+void SocketClient::Send(std::string text) { socket->Send(std::move(text), Socket::Format::Text); }
+
+void SocketClient::Pump() {
+  if (started) Maintain();
+  // A handler may destroy the link.
+  for (const Ref<SocketClient> self = this; self && !paused && !events.empty();) {
+    const SocketEvent event = std::move(events.front());
+    events.pop_front();
+    Raise(event.name, event.data);
+  }
+}
+
+void SocketClient::Maintain() {
+  if (!socket) {
+    if (runtime.Now() < retryAt) return;
+    socket = runtime.Service<Network>().Connect(url);
+    heardAt = runtime.Now();
+    silenceLimit = kPingTimeout;
+    sendsPings = false;
+  }
+  if (!opened && socket->GetState() == Socket::State::Open) {
+    opened = true;
+    Queue({"open"});
+  }
+  while (const std::optional<std::string> text = socket->Receive()) {
+    heardAt = runtime.Now();
+    Take(*text);
+  }
+  if (socket->GetState() == Socket::State::Closed) return Lose(std::string(socket->Problem()));
+  KeepAlive();
+}
+
+void SocketClient::Take(std::string_view text) {
+  if (text.starts_with(packet::kEvent)) {
+    std::optional<SocketEvent> event = DecodeEvent(text);
+    if (!event) return runtime.Log().Warn("A malformed socket event was ignored");
+    Queue(std::move(*event));
+  } else if (text.starts_with(packet::kJoin)) {
+    if (!std::exchange(joined, true)) Queue({"connect"});
+    lastProblem.clear();
+  } else if (text.starts_with(packet::kPing)) {
+    Send(packet::kPong + std::string(text.substr(1)));
+  } else if (text.starts_with(packet::kOpen)) {
+    TakeGreeting(text.substr(1));
+  } else if (text.starts_with(packet::kClose)) {
+    socket->Close();
+  }
+}
+
+// Two generations of server answer to the same address. The older joins a client unasked, would
+// give it a second session if it asked too, and expects its pings. The newer, which alone names
+// "maxPayload", waits to be asked, does the pinging, and hangs up on a client that pings.
+void SocketClient::TakeGreeting(std::string_view json) {
+  const Json greeting = Json::Parse(json).value_or(Json());
+  sid = greeting.Has("sid") ? greeting.Text("sid") : "";
+  pingInterval = SecondsOf(greeting, "pingInterval", kPingInterval);
+  silenceLimit = pingInterval + SecondsOf(greeting, "pingTimeout", kPingTimeout);
+  pingAt = runtime.Now() + pingInterval;
+  sendsPings = !greeting.Has("maxPayload");
+  if (!sendsPings) Send(packet::kJoin);
+  Queue({"open"});
+}
+
+void SocketClient::KeepAlive() {
+  if (runtime.Now() - heardAt > silenceLimit) return Lose("the backend has fallen silent");
+  if (sendsPings && runtime.Now() >= pingAt) {
+    Send(packet::kPing);
+    pingAt = runtime.Now() + pingInterval;
+  }
+}
+
+void SocketClient::Lose(const std::string& problem) {
+  socket.reset();
+  retryAt = runtime.Now() + kRetrySeconds;
+  if (!problem.empty()) {
+    // A backend that is down for an hour is worth one line.
+    if (std::exchange(lastProblem, problem) != problem) {
+      runtime.Log().Warn("The socket link failed: {}", problem);
+    }
+    Queue({"error"});
+  }
+  if (std::exchange(opened, false)) Queue({"close"});
+  if (std::exchange(joined, false)) Queue({"disconnect"});
+}
+
+void SocketClient::Queue(SocketEvent event) {
+  if (events.size() < kMaxWaitingEvents) events.push_back(std::move(event));
+}
+
+}  // namespace craterwind::net

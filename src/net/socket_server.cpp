@@ -1,0 +1,123 @@
+#include "net/socket_server.h"
+
+#include "net/event_packet.h"
+
+namespace craterwind::net {
+namespace {
+
+// Seconds.
+constexpr int kPingInterval = 25;
+constexpr int kPingTimeout = 60;
+constexpr int kNotFound = 404;
+constexpr int kPageFailed = 500;
+constexpr auto kText = Socket::Format::Text;
+
+}  // namespace
+
+void SocketPeer::Emit(std::string_view name, const Json& data) {
+  socket->Send(EncodeEvent(name, data), kText);
+}
+
+void SocketPeer::Close() {
+  closed = true;
+  socket->Close();
+}
+
+SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options)
+    : runtime(runtime), listener(runtime.Service<Network>().Listen(options)) {
+  runtime.Every(Phase::Receive, this, [this] { Pump(); });
+}
+
+SocketServer::~SocketServer() {
+  for (const auto& peer : peers) peer->Close();
+}
+
+void SocketServer::Route(std::string path, const Tracked* owner, Page page) {
+  pages[std::move(path)] = {owner, std::move(page)};
+}
+
+void SocketServer::Route(std::string path, const Tracked* owner,
+                         std::function<Json(const HttpRequest&)> page) {
+  Route(std::move(path), owner, [page = std::move(page)](const HttpRequest& request) {
+    return HttpResponse{.body = page(request).Dump()};
+  });
+}
+
+std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
+  std::vector<Ref<SocketPeer>> joined;
+  for (const auto& peer : peers) {
+    if (peer->joined && !peer->closed) joined.emplace_back(*peer);
+  }
+  return joined;
+}
+
+void SocketServer::Pump() {
+  listener->Serve([this](const HttpRequest& request) { return Respond(request); });
+  while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
+  for (const auto& peer : peers) Attend(*peer);
+  for (const auto& peer : peers) {
+    if (!peer->closed || !std::exchange(peer->joined, false)) continue;
+    runtime.Guard("a disconnection", [&] { disconnected.Emit(*peer); });
+  }
+  std::erase_if(peers, [](const auto& peer) { return peer->closed && !peer->joined; });
+}
+
+void SocketServer::Greet(std::unique_ptr<Socket> socket) {
+  SocketPeer& peer = *peers.emplace_back(std::make_unique<SocketPeer>());
+  peer.socket = std::move(socket);
+  peer.id = fmt::format("socket{}", ++greeted);
+  peer.heardAt = runtime.Now();
+  peer.pingAt = runtime.Now() + kPingInterval;
+  const Json greeting = Json::Object({{"sid", peer.id},
+                                      {"upgrades", Json::Array()},
+                                      {"pingInterval", kPingInterval * 1000},
+                                      {"pingTimeout", kPingTimeout * 1000},
+                                      {"maxPayload", Json::kMaxBytes}});
+  peer.socket->Send(packet::kOpen + greeting.Dump(), kText);
+}
+
+void SocketServer::Attend(SocketPeer& peer) {
+  while (!peer.closed) {
+    const std::optional<std::string> text = peer.socket->Receive();
+    if (!text) break;
+    peer.heardAt = runtime.Now();
+    Take(peer, *text);
+  }
+  if (peer.socket->GetState() == Socket::State::Closed ||
+      runtime.Now() - peer.heardAt > kPingInterval + kPingTimeout) {
+    peer.Close();
+  } else if (runtime.Now() >= peer.pingAt) {
+    peer.socket->Send(packet::kPing, kText);
+    peer.pingAt = runtime.Now() + kPingInterval;
+  }
+}
+
+void SocketServer::Take(SocketPeer& peer, std::string_view text) {
+  if (text.starts_with(packet::kEvent) && peer.joined) {
+    const std::optional<SocketEvent> event = DecodeEvent(text);
+    if (!event) {
+      runtime.Log().Warn("Dropped {}: it sent a malformed socket event", peer.id);
+      return peer.Close();
+    }
+    runtime.Guard("a socket event", [&] {
+      received.Emit(peer, event->name, event->data);
+      if (handlers.Run(runtime, event->name, peer, event->data)) return;
+      unhandled.Emit(peer, event->name, event->data);
+    });
+  } else if (text.starts_with(packet::kJoin) && !std::exchange(peer.joined, true)) {
+    peer.socket->Send(packet::kJoin + Json::Object({{"sid", peer.id}}).Dump(), kText);
+    runtime.Guard("a new connection", [&] { connected.Emit(peer); });
+  } else if (text.starts_with(packet::kLeave) || text.starts_with(packet::kClose)) {
+    peer.Close();
+  }
+}
+
+HttpResponse SocketServer::Respond(const HttpRequest& request) {
+  const auto found = pages.find(request.Path());
+  if (found == pages.end() || !found->second.owner) return {kNotFound};
+  HttpResponse response{kPageFailed};
+  runtime.Guard("the page " + found->first, [&] { response = found->second.page(request); });
+  return response;
+}
+
+}  // namespace craterwind::net

@@ -1,0 +1,147 @@
+// A TCP port that reads one HTTP request from each caller, and answers it or upgrades it.
+#include <deque>
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <fcntl.h>
+
+#include "engine/core/error.h"
+#include "net/transport/tcp.h"
+
+namespace craterwind::net::tcp {
+namespace {
+
+namespace http = beast::http;
+
+constexpr std::chrono::seconds kExchangeTime{10};
+constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr std::size_t kRequestBytes = 64 << 10;
+
+// A child process that inherited the descriptor would hold the port or the connection open.
+void KeepFromChildren(int descriptor) { ::fcntl(descriptor, F_SETFD, FD_CLOEXEC); }
+
+// A caller, from its arrival until it has its reply or is a WebSocket.
+struct Caller {
+  Caller(Stream connection, Ticket seat)
+      : stream(std::move(connection)), deadline(stream.get_executor()), seat(std::move(seat)) {
+    parser.body_limit(kRequestBytes);
+  }
+
+  Stream stream;
+  asio::steady_timer deadline;
+  Ticket seat;
+  beast::flat_buffer buffer;
+  http::request_parser<http::string_body> parser;
+  http::response<http::string_body> response;
+};
+
+void Reply(const std::shared_ptr<Caller>& caller, HttpResponse reply) {
+  caller->response.result(static_cast<unsigned>(reply.status));
+  caller->response.set(http::field::content_type, "application/json");
+  caller->response.keep_alive(false);
+  caller->response.body() = std::move(reply.body);
+  caller->response.prepare_payload();
+  http::async_write(caller->stream, caller->response, [caller](ErrorCode, std::size_t) {});
+}
+
+struct Door : std::enable_shared_from_this<Door> {
+  Door(Context& context, ListenOptions options)
+      : context(context), options(std::move(options)), acceptor(context.io), pause(context.io) {}
+
+  void AwaitCaller() {
+    acceptor.async_accept([weak = weak_from_this()](ErrorCode error, Stream stream) {
+      const std::shared_ptr<Door> self = weak.lock();
+      if (!self) return;
+      if (error) return self->AwaitCallerLater();
+      self->Admit(std::move(stream));
+      self->AwaitCaller();
+    });
+  }
+
+  // Out of file descriptors, an immediate retry would spin.
+  void AwaitCallerLater() {
+    pause.expires_after(kAcceptPause);
+    pause.async_wait([weak = weak_from_this()](ErrorCode) {
+      if (const auto self = weak.lock()) self->AwaitCaller();
+    });
+  }
+
+  void Admit(Stream stream) {
+    if (seats.use_count() > options.maxConnections) return;
+    KeepFromChildren(stream.native_handle());
+    const auto caller = std::make_shared<Caller>(std::move(stream), seats);
+    caller->deadline.expires_after(kExchangeTime);
+    caller->deadline.async_wait([weak = std::weak_ptr(caller)](ErrorCode error) {
+      if (const auto late = weak.lock()) late->stream.close(error);
+    });
+    http::async_read(caller->stream, caller->buffer, caller->parser,
+                     [weak = weak_from_this(), caller](ErrorCode error, std::size_t) {
+                       if (const auto self = weak.lock(); self && !error) self->Sort(caller);
+                     });
+  }
+
+  void Sort(const std::shared_ptr<Caller>& caller) {
+    const Request& request = caller->parser.get();
+    if (!beast::websocket::is_upgrade(request)) return waiting.push_back(caller);
+    arrivals.push_back(AcceptSocket(context, std::move(caller->stream), request, options.limits,
+                                    std::move(caller->seat)));
+  }
+
+  Context& context;
+  ListenOptions options;
+  asio::basic_socket_acceptor<asio::ip::tcp, asio::io_context::executor_type> acceptor;
+  asio::steady_timer pause;
+  Ticket seats = std::make_shared<int>();
+  std::deque<std::unique_ptr<Socket>> arrivals;
+  std::vector<std::shared_ptr<Caller>> waiting;
+};
+
+class TcpListener final : public Listener {
+ public:
+  explicit TcpListener(std::shared_ptr<Door> door) : door(std::move(door)) {}
+
+  int Port() const override { return door->acceptor.local_endpoint().port(); }
+
+  std::unique_ptr<Socket> Accept() override {
+    if (door->arrivals.empty()) return nullptr;
+    std::unique_ptr<Socket> socket = std::move(door->arrivals.front());
+    door->arrivals.pop_front();
+    return socket;
+  }
+
+  void Serve(const Responder& respond) override {
+    for (const std::shared_ptr<Caller>& caller : std::exchange(door->waiting, {})) {
+      Request& request = caller->parser.get();
+      Reply(caller, respond({std::string(request.method_string()), std::string(request.target()),
+                             std::move(request.body())}));
+    }
+  }
+
+ private:
+  std::shared_ptr<Door> door;
+};
+
+}  // namespace
+
+std::unique_ptr<Listener> OpenListener(Context& context, const ListenOptions& options) {
+  auto door = std::make_shared<Door>(context, options);
+  if (!std::in_range<std::uint16_t>(options.port)) Fail("there is no port {}", options.port);
+  try {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address),
+                                           static_cast<std::uint16_t>(options.port));
+    door->acceptor.open(endpoint.protocol());
+    KeepFromChildren(door->acceptor.native_handle());
+    door->acceptor.set_option(asio::socket_base::reuse_address(true));
+    door->acceptor.bind(endpoint);
+    door->acceptor.listen();
+  } catch (const boost::system::system_error& failure) {
+    Fail("cannot listen on {}:{}: {}", options.address, options.port, failure.code().message());
+  }
+  door->AwaitCaller();
+  return std::make_unique<TcpListener>(std::move(door));
+}
+
+}  // namespace craterwind::net::tcp

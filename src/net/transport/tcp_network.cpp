@@ -1,0 +1,51 @@
+// The real Network: one event loop, run only from Poll and Wait.
+#include <boost/asio/executor_work_guard.hpp>
+
+#include "net/transport/tcp.h"
+
+namespace craterwind::net {
+namespace {
+
+// So that no peer, however fast, can hold a frame up.
+constexpr int kStepsPerPoll = 8192;
+constexpr std::chrono::milliseconds kFarewellTime{250};
+
+class TcpNetwork final : public Network {
+ public:
+  // The last words of a program that is ending still go out.
+  ~TcpNetwork() override {
+    const Clock::time_point deadline = Clock::now() + kFarewellTime;
+    while (context.lingering.use_count() > 1 && context.io.run_one_until(deadline) > 0) {
+    }
+  }
+
+  std::unique_ptr<Socket> Connect(std::string_view url, SocketLimits limits) override {
+    return tcp::ConnectSocket(context, url, limits);
+  }
+  std::unique_ptr<Listener> Listen(const ListenOptions& options) override {
+    return tcp::OpenListener(context, options);
+  }
+
+  void Poll() override {
+    for (int step = 0; step < kStepsPerPoll && context.io.poll_one() > 0; ++step) {
+    }
+  }
+
+  bool Wait(Clock::time_point deadline) override {
+    if (context.io.run_one_until(deadline) == 0) return false;
+    Poll();
+    return true;
+  }
+
+ private:
+  tcp::Context context;
+  // Without it the loop would stop for good the first time it has nothing to do.
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{
+      context.io.get_executor()};
+};
+
+}  // namespace
+
+std::shared_ptr<Network> MakeTcpNetwork() { return std::make_shared<TcpNetwork>(); }
+
+}  // namespace craterwind::net

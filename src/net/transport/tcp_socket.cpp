@@ -1,0 +1,226 @@
+// A WebSocket over TCP, at either end.
+#include <boost/asio/connect.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <fmt/core.h>
+
+#include "net/transport/socket_state.h"
+#include "net/transport/tcp.h"
+
+namespace craterwind::net::tcp {
+namespace {
+
+namespace websocket = beast::websocket;
+using State = Socket::State;
+
+constexpr std::chrono::seconds kOpeningTime{10};
+constexpr std::chrono::seconds kClosingTime{5};
+// After half of this in silence the peer is pinged; after all of it, given up.
+constexpr std::chrono::seconds kSilence{40};
+// With this much unread, reading pauses and TCP slows the peer down.
+constexpr std::size_t kInboxBytes = 256 << 10;
+
+// Owned by its pending operations as well as by its Socket, so it can outlive the latter.
+class Session : public SocketState, public std::enable_shared_from_this<Session> {
+ public:
+  Session(Context& context, Stream connection, SocketLimits socketLimits, Ticket seat = {})
+      : context(context),
+        stream(std::move(connection)),
+        resolver(context.io),
+        deadline(context.io),
+        seat(std::move(seat)) {
+    limits = socketLimits;
+    stream.read_message_max(limits.messageBytes);
+    stream.auto_fragment(false);
+    stream.set_option(websocket::stream_base::timeout{kOpeningTime, kSilence, true});
+  }
+
+  void Connect(Url address) {
+    url = std::move(address);
+    AbortAfter(kOpeningTime);
+    resolver.async_resolve(url.host, std::to_string(url.port),
+                           [self = shared_from_this()](ErrorCode error, const auto& endpoints) {
+                             if (self->Failed(error) || self->state == State::Closed) return;
+                             asio::async_connect(self->stream.next_layer(), endpoints,
+                                                 self->Then(&Session::Handshake));
+                           });
+  }
+
+  // A client counts on what it is sent right away, so that waits in the outbox.
+  void Accept(const Request& upgrade) {
+    state = State::Open;
+    stream.async_accept(upgrade, Then(&Session::Opened));
+  }
+
+  void Send(std::string message, Socket::Format format) {
+    if (state != State::Open) return;
+    if (outbox.Bytes() > limits.backlogBytes) return Abort(problem::kNotReading);
+    outbox.Push(std::move(message));
+    formats.push_back(format);
+    Write();
+  }
+
+  std::optional<std::string> Receive() {
+    std::optional<std::string> message = inbox.Pop();
+    Read();
+    return message;
+  }
+
+  void Close() {
+    if (state != State::Open) return Release();
+    End("");
+    lingering = context.lingering;
+    AbortAfter(kClosingTime);
+    Write();
+  }
+
+  void Release() {
+    if (!lingering) Abort("");
+  }
+
+ private:
+  // A completion handler that goes on with `next` unless the operation failed.
+  struct Step {
+    void operator()(ErrorCode error, const auto&... /*results*/) const {
+      if (!self->Failed(error)) ((*self).*next)();
+    }
+    std::shared_ptr<Session> self;
+    void (Session::*next)();
+  };
+  Step Then(void (Session::*next)()) { return {shared_from_this(), next}; }
+
+  void Handshake() {
+    const bool ipv6 = url.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? '[' + url.host + ']' : url.host;
+    stream.async_handshake(fmt::format("{}:{}", host, url.port), url.target,
+                           Then(&Session::Opened));
+  }
+
+  void Opened() {
+    if (state == State::Connecting) {
+      state = State::Open;
+      deadline.cancel();
+    }
+    ErrorCode ignored;
+    stream.next_layer().set_option(asio::ip::tcp::no_delay(true), ignored);
+    ready = true;
+    Read();
+    Write();
+  }
+
+  void Read() {
+    if (!ready || reading || inbox.Bytes() > kInboxBytes) return;
+    reading = true;
+    stream.async_read(buffer, Then(&Session::Received));
+  }
+
+  void Received() {
+    reading = false;
+    if (state == State::Open) inbox.Push(beast::buffers_to_string(buffer.data()));
+    buffer.clear();
+    Read();
+  }
+
+  void Write() {
+    if (!ready || writing) return;
+    if (!outbox.Empty()) {
+      writing = true;
+      outgoing = *outbox.Pop();
+      stream.binary(formats.front() == Socket::Format::Binary);
+      formats.pop_front();
+      stream.async_write(asio::buffer(outgoing), Then(&Session::Written));
+    } else if (lingering) {
+      writing = true;
+      stream.async_close(websocket::close_code::normal, Then(&Session::Closed));
+    }
+  }
+
+  void Written() {
+    writing = false;
+    Write();
+  }
+
+  void Closed() { Abort(""); }
+
+  bool Failed(ErrorCode error) {
+    if (error == websocket::error::closed) {
+      Abort(stream.reason().code == websocket::close_code::too_big ? problem::kTooLarge : "");
+    } else if (error) {
+      Abort(error == websocket::error::message_too_big ? problem::kTooLarge : error.message());
+    }
+    return error.failed();
+  }
+
+  void AbortAfter(std::chrono::seconds time) {
+    deadline.expires_after(time);
+    deadline.async_wait([self = shared_from_this()](ErrorCode cancelled) {
+      if (!cancelled) self->Abort("the connection timed out");
+    });
+  }
+
+  void Abort(std::string reason) {
+    End(std::move(reason));
+    ready = false;
+    seat.reset();
+    lingering.reset();
+    deadline.cancel();
+    resolver.cancel();
+    ErrorCode ignored;
+    stream.next_layer().close(ignored);
+  }
+
+  Context& context;
+  websocket::stream<Stream, false> stream;
+  asio::ip::tcp::resolver resolver;
+  asio::steady_timer deadline;
+  Ticket seat;
+  Ticket lingering;
+  Url url;
+  beast::flat_buffer buffer;
+  MessageQueue outbox;
+  std::deque<Socket::Format> formats;
+  std::string outgoing;
+  bool ready = false;
+  bool reading = false;
+  bool writing = false;
+};
+
+class TcpSocket final : public Socket {
+ public:
+  explicit TcpSocket(std::shared_ptr<Session> session) : session(std::move(session)) {}
+  ~TcpSocket() override { session->Release(); }
+
+  State GetState() const override { return session->state; }
+  const std::string& Problem() const override { return session->problem; }
+  void Send(std::string message, Format format) override {
+    session->Send(std::move(message), format);
+  }
+  std::optional<std::string> Receive() override { return session->Receive(); }
+  void Close() override { session->Close(); }
+
+ private:
+  std::shared_ptr<Session> session;
+};
+
+}  // namespace
+
+std::unique_ptr<Socket> ConnectSocket(Context& context, std::string_view url, SocketLimits limits) {
+  auto session = std::make_shared<Session>(context, Stream(context.io), limits);
+  if (std::optional<Url> address = Url::Parse(url); address && address->scheme == "ws") {
+    session->Connect(std::move(*address));
+  } else {
+    session->End(problem::kBadAddress);
+  }
+  return std::make_unique<TcpSocket>(std::move(session));
+}
+
+std::unique_ptr<Socket> AcceptSocket(Context& context, Stream stream, const Request& upgrade,
+                                     SocketLimits limits, Ticket seat) {
+  auto session = std::make_shared<Session>(context, std::move(stream), limits, std::move(seat));
+  session->Accept(upgrade);
+  return std::make_unique<TcpSocket>(std::move(session));
+}
+
+}  // namespace craterwind::net::tcp
