@@ -1,6 +1,8 @@
 #include "net/module.h"
 
-#include "engine/scene/world.h"
+#include "net/multiplayer/client_manager.h"
+#include "net/multiplayer/network_transform.h"
+#include "net/multiplayer/server_manager.h"
 
 namespace craterwind::net {
 namespace {
@@ -16,9 +18,19 @@ struct Transports : Tracked {
   std::shared_ptr<WebClient> web;
 };
 
+template <class Manager>
+void ProvideManager(Runtime& runtime) {
+  const auto manager = std::make_shared<Manager>(runtime);
+  runtime.Share<Manager>(manager);
+  runtime.Share<NetworkManager>(manager);
+}
+
 }  // namespace
 
 void Install(Runtime& runtime, std::shared_ptr<Network> network, std::shared_ptr<WebClient> web) {
+  runtime.GetWorld().Define<NetworkObject>("NetworkObject");
+  runtime.GetWorld().Define<NetworkTransform>("NetworkTransform");
+
   Transports& transports = runtime.Provide<Transports>();
   transports.network = network;
   transports.web = web;
@@ -27,6 +39,11 @@ void Install(Runtime& runtime, std::shared_ptr<Network> network, std::shared_ptr
 
   // Before anything reads, and after the manager has written.
   runtime.Every(Phase::Receive, &transports, [&transports] { transports.Poll(); });
+  if (runtime.IsServer()) {
+    ProvideManager<ServerManager>(runtime);
+  } else {
+    ProvideManager<ClientManager>(runtime);
+  }
   runtime.Every(Phase::Send, &transports, [&transports] { transports.Poll(); });
 }
 

@@ -14,6 +14,9 @@
 
 namespace craterwind::net {
 
+enum class MessageKind : std::uint8_t;
+struct SpawnMessage;
+
 // When the connection ends, for whatever reason, the state goes to Stopping, all spawned objects
 // and the scenes that the server had it load go, and the state goes to Stopped.
 class ClientManager final : public NetworkManager {
@@ -44,24 +47,26 @@ class ClientManager final : public NetworkManager {
 
   void Receive() override;
   void Flush() override;
-  void Transmit(NetworkObject& object, const detail::PortState& port, int id, const Writer& body,
+  bool Transmit(NetworkObject& object, const detail::PortState& port, int id, const Writer& body,
                 Connection* target) override;
   void Release(NetworkObject& object) override;
 
-  void TakeFrame(std::string_view frame);
-  void Take(std::uint8_t kind, Reader& in);
+  void TakeFrame(std::string_view bytes);
+  void Take(MessageKind kind, Reader& in);
   void TakeTick(Reader& in);
   void TakeSpawn(Reader& in);
-  void TakeMember(NetworkObject& object, Reader& in);
-  void TakeDespawn(Reader& in);
+  // Empty when its scene has gone.
+  std::vector<Ref<NetworkObject>> Build(const SpawnMessage& message);
+  void SetUp(NetworkObject& object, const SpawnMessage& message, std::size_t index);
   void TakeCall(Reader& in);
   void TakeValues(Reader& in);
   void TakePose(Reader& in);
   void TakeLoad(Reader& in);
-  void TakeUnload(Reader& in);
+  void Unload(int handle);
+  void HangUp();
   void PlayTransforms();
 
-  std::unique_ptr<Socket> socket;
+  std::shared_ptr<Socket> socket;
   Writer outbox;
   double giveUpAt = 0;
   int connectionId = 0;

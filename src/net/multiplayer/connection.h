@@ -1,9 +1,9 @@
 // One client, as the battle server sees it.
 #pragma once
 
+#include <map>
 #include <memory>
-#include <string_view>
-#include <vector>
+#include <set>
 
 #include "engine/core/ref.h"
 #include "net/multiplayer/wire.h"
@@ -36,13 +36,15 @@ class Connection final : public Tracked {
   friend class Replicator;
   friend class ServerManager;
 
+  void Flush(int tick);
+
   int id = 0;
   std::unique_ptr<Socket> socket;
   Writer outbox;
   Ref<NetworkObject> firstObject;
-  // Scene handles.
-  std::vector<int> loading;
-  std::vector<int> present;
+  std::map<int, int> loading;  // scene handles, by the ticket that the client answers with
+  std::set<int> present;       // scene handles, and kEverywhere
+  int lastTicket = 0;
   double connectedAt = 0;
   int allowance = 0;  // how many more messages it may send just now
   bool active = true;

@@ -173,7 +173,7 @@ class Endpoint {
     } else if constexpr (std::is_invocable_v<Handler>) {
       handler();
     } else {
-      static_assert(kKind<Message> <= CallKind::OpenRequest, "only a request has a sender");
+      static_assert(IsRequest(kKind<Message>), "only a request has a sender");
       if constexpr (std::is_invocable_v<Handler, Connection&>) {
         handler(*sender);
       } else {

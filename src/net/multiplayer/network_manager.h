@@ -33,6 +33,8 @@ class NetworkManager : public Tracked {
   Ref<NetworkObject> Find(int id) const;
   // In the order of their spawning.
   std::vector<Ref<NetworkObject>> Objects() const;
+  // Like Object::Destroy, but it is despawned at once and not at the end of the frame.
+  void Despawn(Object& object);
   const Logger& Log() const { return runtime.Log(); }
 
  protected:
@@ -53,7 +55,8 @@ class NetworkManager : public Tracked {
 
   virtual void Receive() = 0;
   virtual void Flush() = 0;
-  virtual void Transmit(NetworkObject& object, const detail::PortState& port, int id,
+  // False when its target cannot be sent it.
+  virtual bool Transmit(NetworkObject& object, const detail::PortState& port, int id,
                         const Writer& body, Connection* target) = 0;
   virtual void NoteEdit(NetworkObject& /*object*/) {}
   // The object is going; does nothing when it is not spawned.

@@ -46,9 +46,12 @@ class NetworkObject final : public Behaviour {
   friend class ServerManager;
 
   void OnDestroy() override;
+  // All at and below the roots that belong to no spawn yet, in the order that both sides share.
+  static std::vector<Ref<NetworkObject>> Unclaimed(const std::vector<Object*>& roots);
   // Finds its behaviours, their ports and its transforms.
   void Gather();
   detail::PortState& StateOf(const detail::PortInfo& port);
+  detail::PortState* PortAt(int index) const;
   void Tell(void (NetworkBehaviour::*hook)());
 
   Ref<NetworkManager> manager;

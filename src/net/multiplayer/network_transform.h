@@ -15,8 +15,11 @@ struct Pose {
   friend bool operator==(const Pose&, const Pose&) = default;
 };
 
+Pose PoseOf(const Object& object, Keep space);
+void SetPose(Object& object, const Pose& pose, Keep space);
+
 // The server sends the pose on each tick in which it changed, and clients glide along a moment
-// behind. The root of a spawn travels in world terms, whatever its parent; all else in local ones.
+// behind. A NetworkObject's own object travels in world terms, and all else in local ones.
 class NetworkTransform final : public Behaviour {
  public:
   // Metres in one tick beyond which a move is a jump, and is not smoothed.
@@ -27,18 +30,19 @@ class NetworkTransform final : public Behaviour {
 
  private:
   friend class ClientManager;
+  friend class NetworkObject;
   friend class Replicator;
   struct Sample {
-    int tick = 0;
+    double tick = 0;
     Pose pose;
   };
 
-  Pose Current() const;
-  void Apply(const Pose& pose);
+  Pose Current() const { return PoseOf(GetObject(), space); }
+  void Apply(const Pose& pose) { SetPose(GetObject(), pose, space); }
   void Record(int tick, const Pose& pose);
   void Play(double tick);
 
-  bool inWorldTerms = false;
+  Keep space = Keep::Local;
   Pose sent;
   std::deque<Sample> samples;
 };

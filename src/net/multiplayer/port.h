@@ -14,6 +14,10 @@ class NetworkObject;
 
 enum class CallKind : std::uint8_t { OwnerRequest, OpenRequest, Target, Observers };
 
+constexpr bool IsRequest(CallKind kind) {
+  return kind == CallKind::OwnerRequest || kind == CallKind::OpenRequest;
+}
+
 template <CallKind Kind, class M>
 struct Call {
   using Message = M;

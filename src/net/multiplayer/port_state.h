@@ -51,6 +51,9 @@ struct ValueSetOf final : ValueSet {
 };
 
 struct PortInfo {
+  // What the two sides recognise the port by.
+  int Signature() const;
+
   const std::type_info& type;
   std::span<const CallKind> kinds;
   std::unique_ptr<ValueSet> (*makeValues)();

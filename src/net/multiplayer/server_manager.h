@@ -35,8 +35,8 @@ struct LoadEnd {
   std::any parameters;
 };
 
-// Objects in a scene from LoadScene are seen by the connections present in that scene. All others
-// are seen by everyone, and a client builds them in its active scene.
+// Objects in a scene from LoadScene are seen by the connections present in that scene. Those in the
+// active or the persistent scene are seen by everyone, and a client builds them in its active one.
 class ServerManager final : public NetworkManager {
  public:
   explicit ServerManager(Runtime& runtime);
@@ -66,8 +66,6 @@ class ServerManager final : public NetworkManager {
                 const Parameters& parameters = {}, const Ref<Connection>& owner = {}) {
     return Spawn(Instantiate(templateName, placement, parameters), owner);
   }
-  // Like Object::Destroy, but it is despawned at once and not at the end of the frame.
-  void Despawn(Object& object);
 
   // Loads a new instance on the server alone and spawns the network objects in it. loadEnded
   // follows on a later frame, also for a name that does not exist.
@@ -82,24 +80,30 @@ class ServerManager final : public NetworkManager {
 
  private:
   friend class Replicator;
-  struct Load;
+  struct Load {
+    LoadEnd end;
+    std::int64_t frame = 0;  // in which it was asked for
+  };
 
   void Receive() override;
   void Flush() override;
-  void Transmit(NetworkObject& object, const detail::PortState& port, int id, const Writer& body,
+  bool Transmit(NetworkObject& object, const detail::PortState& port, int id, const Writer& body,
                 Connection* target) override;
   void NoteEdit(NetworkObject& object) override;
   void Release(NetworkObject& object) override;
 
   void Welcome(std::unique_ptr<Socket> socket);
   void Attend(Connection& connection);
-  void TakeFrame(Connection& connection, std::string_view frame);
+  void TakeFrame(Connection& connection, std::string_view bytes);
   void TakeRequest(Connection& connection, Reader& in);
   void TakeSceneLoaded(Connection& connection, Reader& in);
   void Ignore(Connection& connection, std::string_view offence);
   void Drop(Connection& connection, std::string_view reason);
   void RemoveInactive();
   void EndLoads();
+  void Admit(Connection& connection, int handle);
+  // Whether it was present.
+  bool Dismiss(Connection& connection, int handle);
   void ForgetUnloadedScenes();
 
   ServerOptions options;
@@ -109,6 +113,7 @@ class ServerManager final : public NetworkManager {
   std::map<int, Ref<Scene>> scenes;  // from LoadScene, by handle
   std::unique_ptr<Replicator> replicator;
   int lastConnectionId = 0;
+  bool toldFull = false;
 };
 
 }  // namespace craterwind::net

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <boost/pfr/core.hpp>
@@ -64,6 +65,7 @@ class Writer {
   void PutOne(const std::string& value) { PutOne(std::string_view(value)); }
   void PutOne(const std::optional<std::string>& value);
   void PutOne(const Ref<NetworkObject>& value);
+  void PutOne(const Writer& written) { PutBytes(written.bytes); }
 
   template <class T>
   void PutOne(const T& value) {
@@ -120,6 +122,9 @@ class Reader {
   void Spoil();
 
  private:
+  bool Holds(int count) const { return count >= 0 && std::cmp_less_equal(count, rest.size()); }
+  void Complain(std::string_view problem) const;
+
   void GetOne(bool& value) { value = GetByte() == 1; }
   void GetOne(int& value);
   void GetOne(float& value);

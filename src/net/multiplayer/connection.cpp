@@ -1,0 +1,23 @@
+#include "net/multiplayer/connection.h"
+
+#include "engine/scene/world.h"
+#include "net/multiplayer/protocol.h"
+
+namespace craterwind::net {
+
+bool Connection::IsIn(const Scene& scene) const { return present.contains(scene.Handle()); }
+
+void Connection::Disconnect(bool immediately) {
+  active = false;
+  if (immediately) outbox.Take();
+}
+
+void Connection::Flush(int tick) {
+  if (outbox.Bytes().empty()) return;
+  Writer frame;
+  PutMessage(frame, MessageKind::Tick, tick);
+  frame.PutBytes(outbox.Take());
+  socket->Send(frame.Take(), Socket::Format::Binary);
+}
+
+}  // namespace craterwind::net

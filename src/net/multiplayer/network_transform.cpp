@@ -1,0 +1,60 @@
+#include "net/multiplayer/network_transform.h"
+
+#include <cmath>
+
+namespace craterwind::net {
+namespace {
+
+// Two seconds' worth; only a client whose clock has gone astray gathers more.
+constexpr std::size_t kMaxSamples = 64;
+
+// Mirroring does not blend: a figure would turn paper-thin on the way.
+Pose Between(const Pose& from, const Pose& to, float t) {
+  if (Distance(from.position, to.position) > NetworkTransform::kTeleportDistance) return from;
+  const float turn = std::remainder(to.angle - from.angle, 360.0f);
+  return {Lerp(from.position, to.position, t), from.angle + turn * Clamp01(t), from.scale};
+}
+
+}  // namespace
+
+Pose PoseOf(const Object& object, Keep space) {
+  if (space == Keep::Local || object.Parent() == nullptr) {
+    return {object.position, object.angle, object.scale};
+  }
+  return {object.WorldPosition(), object.WorldAngle(), object.WorldScale()};
+}
+
+void SetPose(Object& object, const Pose& pose, Keep space) {
+  if (space == Keep::Local || object.Parent() == nullptr) {
+    object.position = pose.position;
+    object.angle = pose.angle;
+    object.scale = pose.scale;
+    return;
+  }
+  if (const Vec2 outer = object.Parent()->WorldScale(); outer.x != 0 && outer.y != 0) {
+    object.scale = {pose.scale.x / outer.x, pose.scale.y / outer.y};
+  }
+  object.SetWorldPosition(pose.position);
+  object.SetWorldAngle(pose.angle);
+}
+
+void NetworkTransform::Record(int tick, const Pose& pose) {
+  // Nothing is sent of an object at rest, so its move began only one tick ago.
+  if (samples.empty() || samples.back().tick + 1.0 < tick)
+    samples.push_back({tick - 1.0, Latest()});
+  samples.push_back({static_cast<double>(tick), pose});
+  while (samples.size() > kMaxSamples) samples.pop_front();
+}
+
+void NetworkTransform::Play(double tick) {
+  if (samples.empty()) return;
+  while (samples.size() > 1 && samples[1].tick <= tick) samples.pop_front();
+  if (samples.size() == 1) {
+    Apply(samples.front().pose);
+    samples.clear();
+  } else {
+    Apply(Between(samples[0].pose, samples[1].pose, static_cast<float>(tick - samples[0].tick)));
+  }
+}
+
+}  // namespace craterwind::net
