@@ -17,6 +17,8 @@
 
 namespace craterwind::practice {
 
+class Hosting;
+
 // Drawn afresh for each run, and handed to the programs that may connect.
 struct Secrets {
   std::string configPassword = common::SecureToken();
@@ -30,6 +32,7 @@ struct BackendOptions {
   bool fresh = false;
   bool veterans = false;  // gives each account a second, seasoned character to choose
   Secrets secrets;
+  std::shared_ptr<Hosting> hosting;  // of battle servers; null runs each as a process
   common::HashCost hashCost = common::HashCost::Normal;
   // The date at the runtime's first frame.
   std::chrono::sys_seconds startTime = std::chrono::sys_days(std::chrono::year(2026) / 3 / 2);

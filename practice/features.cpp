@@ -1,4 +1,7 @@
 #include "practice/backend.h"
+#include "practice/battle/battle_join.h"
+#include "practice/battle/battle_servers.h"
+#include "practice/battle/battles.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/configuration.h"
@@ -14,6 +17,9 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Accounts>(backend);
   runtime.Provide<Characters>(backend);
   runtime.Provide<SignIn>(backend);
+  runtime.Provide<BattleServers>(backend);
+  runtime.Provide<Battles>(backend);
+  runtime.Provide<BattleJoin>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

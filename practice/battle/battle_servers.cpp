@@ -1,0 +1,110 @@
+#include "practice/battle/battle_servers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace craterwind::practice {
+namespace {
+
+constexpr double registrationSeconds = 15;
+
+std::string ProcessId(const BattleServer& server) {
+  return fmt::format("battle-{}", server.Number());
+}
+
+}  // namespace
+
+std::string BattleServer::Address() const { return fmt::format("127.0.0.1:{}", port); }
+
+bool BattleServer::Signed(std::string_view keycode) const {
+  return common::SecretsEqual(keycode, outcomePassword);
+}
+
+void BattleServer::Send(std::string_view event, net::Json order) const {
+  if (peer) peer->Emit(event, order.Set("ServerPass", pass));
+}
+
+BattleServers::BattleServers(Backend& backend)
+    : Feature(backend),
+      hosting(backend.options.hosting ? backend.options.hosting : MakeProcessHosting()) {
+  backend.server.On("GetDataServer", this, std::bind_front(&BattleServers::Register, this));
+  backend.runtime.Every(Phase::Tick, this, [this] {
+    std::erase_if(servers, [this](const auto& server) { return IsLost(*server); });
+  });
+}
+
+BattleServer& BattleServers::Acquire() {
+  BattleServer* spare = Spare();
+  BattleServer& server = spare != nullptr ? *spare : Start();
+  server.reserved = true;
+  return server;
+}
+
+void BattleServers::Release(BattleServer& server) {
+  if (Spare() != nullptr) {
+    std::erase_if(servers, [&](const auto& other) { return other.get() == &server; });
+    return;
+  }
+  server.reserved = false;
+  // One that has yet to register has had no battle.
+  if (std::exchange(server.pass, 0) == 0 || !server.peer) return;
+  server.registerBy = backend.runtime.Now() + registrationSeconds;
+  server.peer->Emit("deleteServer", net::Json::Object({{"ServerPass", maintenancePassword}}));
+}
+
+void BattleServers::OnReport(std::string event, const Tracked* owner, Report handler) {
+  backend.server.On(
+      std::move(event), owner,
+      [this, handler = std::move(handler)](net::SocketPeer& peer, const net::Json& data) {
+        const auto found = std::ranges::find(servers, &peer, [](auto& s) { return s->peer.Get(); });
+        if (found != servers.end() && (*found)->Registered()) handler(**found, data);
+      });
+}
+
+BattleServer* BattleServers::Spare() const {
+  const auto found = std::ranges::find(servers, false, &BattleServer::reserved);
+  return found == servers.end() ? nullptr : found->get();
+}
+
+BattleServer& BattleServers::Start() {
+  auto server = std::make_unique<BattleServer>();
+  server->number = ++started;
+  // A hosted server does not report its port, so a free one is found for it here.
+  server->port = backend.runtime.Service<net::Network>().Listen({})->Port();
+  server->registerBy = backend.runtime.Now() + registrationSeconds;
+  server->process =
+      hosting->Start({.backend = fmt::format("ws://127.0.0.1:{}", backend.server.Port()),
+                      .processId = ProcessId(*server),
+                      .port = server->port,
+                      .registrationPassword = registrationPassword,
+                      .maintenancePassword = maintenancePassword});
+  return *servers.emplace_back(std::move(server));
+}
+
+void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
+  const auto found = std::ranges::find(servers, data.Text("pid"),
+                                       [](const auto& server) { return ProcessId(*server); });
+  if (found == servers.end() || !common::SecretsEqual(data.Text("keycode"), registrationPassword)) {
+    backend.Log().Warn("A stranger tried to register as a battle server");
+    return peer.Close();
+  }
+  BattleServer& server = **found;
+  server.pass = data.Int("insidePass");
+  server.peer = peer;
+  server.linked = true;
+  server.outcomePassword = common::SecureToken();
+
+  net::Json balance = net::Json::Object({{"ServerPassword", server.outcomePassword}});
+  for (const auto& [key, value] : backend.Table("battle").All()) balance.Set(key, value);
+  server.Send("GetDataServer", std::move(balance));
+}
+
+// Reports are never sent again, so a battle cannot be trusted once its link has broken.
+bool BattleServers::IsLost(BattleServer& server) const {
+  const bool late = !server.Registered() && backend.runtime.Now() > server.registerBy;
+  const bool lost = late || (server.linked ? !server.peer : !server.process->Running());
+  if (lost) backend.Log().Warn("Battle server {} is lost", server.number);
+  return lost;
+}
+
+}  // namespace craterwind::practice

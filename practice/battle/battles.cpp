@@ -1,0 +1,278 @@
+#include "practice/battle/battles.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "practice/battle/battle_payloads.h"
+#include "practice/battle/battle_servers.h"
+
+namespace craterwind::practice {
+namespace {
+
+using Stage = Battle::Stage;
+using battle_protocol::blueTeam;
+using battle_protocol::redTeam;
+
+constexpr int teamSize = 3;
+constexpr int fidBytes = 7;  // as 14 digits, within the 15 letters of a lobby name
+
+// A client takes about ten seconds from the order to the join.
+constexpr double roomSeconds = 5;
+constexpr double gatherSeconds = 30;
+constexpr double arrivalSeconds = 60;
+// The referee disconnects the players 6.5 s after the outcome.
+constexpr double farewellSeconds = 8;
+
+const char* LoadEvent(GameMode mode) {
+  if (IsWar(mode)) return "loadWar";
+  return mode == GameMode::Adventure ? "loadAdventure" : "loadGame";
+}
+
+}  // namespace
+
+Battles::Battles(Backend& backend) : Feature(backend) {
+  buildFighter = [&backend](Character& character) {
+    return BuildFromLook(character, backend.Table("stats"));
+  };
+  battleItems = [](Character&) { return BattleItems{}; };
+
+  OnReport("RoomCreatedFight", &Battles::RoomCreated);
+  OnReport("GetDataNetWork", &Battles::VerifyPlayer);
+  OnReport("GameReport", &Battles::RoomStarted);
+  OnReport("CloseLobby", &Battles::RoomEmpty);
+  OnReport("DiedRecords", &Battles::NoteDeath);
+  OnReport("RegisterItem", &Battles::NoteItem);
+  OnReport("SubmitCaravan", &Battles::NoteCaravan);
+  OnReport("GameOutcome", &Battles::Finish);
+
+  backend.left.Connect(this, [this](Player& player) {
+    if (Battle* battle = Find(player.character)) {
+      Leave(*battle, *battle->FindSeat(player.character.Cid()));
+    }
+  });
+  backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
+}
+
+Battle& Battles::Order(BattleOrder order) {
+  CheckTeams(order);
+  BattleServer& server = backend.Get<BattleServers>().Acquire();
+  Battle& battle = *battles.emplace_back(std::make_unique<Battle>());
+  battle.order = std::move(order);
+  battle.lobbyId = fmt::format("battle{}", ++ordered);
+  battle.password = common::SecureToken();
+  battle.server = server;
+  backend.Log().Info("{} is ordered: mode {}, map {}", battle.lobbyId,
+                     static_cast<int>(battle.order.mode), battle.order.map);
+
+  // The tag picks the spawn point, and in a war a whole side shares one.
+  for (const int team : {redTeam, blueTeam}) {
+    int tag = (team - 1) * teamSize;
+    for (Character* character : At(battle.order.teams, team - 1)) {
+      Invite(battle, *character, team, battle.IsWar() ? team : ++tag);
+    }
+  }
+  return battle;
+}
+
+void Battles::JoinWar(Battle& war, Character& character, int team) {
+  if (!war.IsWar() || war.Over()) Fail("{} takes no more fighters", war.lobbyId);
+  if (team != redTeam && team != blueTeam) Fail("a war has no team {}", team);
+  if (std::ranges::count_if(war.seats, &Seat::Present) >= war.order.warPlaces) {
+    Fail("{} is full", war.lobbyId);
+  }
+  CheckFree(character);
+  Invite(war, character, team, team);
+}
+
+void Battles::Command(const Battle& battle, std::string_view event, net::Json order) const {
+  if (battle.server && battle.RoomExists()) battle.server->Send(event, std::move(order));
+}
+
+void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
+  if (std::exchange(seat.state, Seat::State::Left) == Seat::State::Left) return;
+  Command(battle, "ForceDisconnect", net::Json::Object({{"cid", seat.character.Cid()}}));
+  SendHome(seat);
+  left.Emit(battle, seat, safely);
+}
+
+Battle* Battles::Find(const Character& character) const {
+  for (const auto& battle : battles) {
+    const Seat* seat = battle->FindSeat(character.Cid());
+    if (!battle->Over() && seat != nullptr && seat->Present()) return battle.get();
+  }
+  return nullptr;
+}
+
+void Battles::CheckFree(const Character& character) const {
+  if (backend.FindPlayer(character) == nullptr) Fail("{} is not online", character.name);
+  if (Find(character) != nullptr) Fail("{} is already in a battle", character.name);
+}
+
+void Battles::CheckTeams(const BattleOrder& order) const {
+  const auto& [red, blue] = order.teams;
+  for (const auto& team : order.teams) {
+    for (const Character* character : team) CheckFree(*character);
+  }
+  if (order.bots.count > 0 && order.mode != GameMode::Arena) Fail("only the arena has bots");
+  if (IsWar(order.mode)) return;
+  const int blueRoom = order.mode == GameMode::Arena && order.bots.count == 0 ? teamSize : 0;
+  if (red.empty() || std::ssize(red) > teamSize || std::ssize(blue) > blueRoom) {
+    Fail("teams of {} and {} do not fit this battle", red.size(), blue.size());
+  }
+}
+
+void Battles::Invite(Battle& battle, Character& character, int team, int tag) {
+  battle.seats.push_back({.character = character,
+                          .team = team,
+                          .tag = tag,
+                          .build = buildFighter(character),
+                          .items = battleItems(character),
+                          .fid = common::SecureToken(fidBytes),
+                          .fightBy = backend.runtime.Now() + arrivalSeconds});
+  backend.FindPlayer(character)->Emit(LoadEvent(battle.order.mode),
+                                      net::Json::Object({{"battletype", battle.order.battleType}}));
+}
+
+void Battles::SendHome(const Seat& seat) const {
+  if (Player* player = backend.FindPlayer(seat.character)) player->Emit("loadCountry");
+}
+
+void Battles::Advance(Battle& battle, Stage stage, double seconds) const {
+  battle.stage = stage;
+  battle.deadline = backend.runtime.Now() + seconds;
+}
+
+void Battles::Tick() {
+  // By index: a listener may order another battle.
+  for (std::size_t index = 0; index < battles.size(); ++index) Watch(*battles[index]);
+  std::erase_if(battles, [](const auto& battle) { return battle->stage == Stage::Closed; });
+}
+
+void Battles::Watch(Battle& battle) {
+  const double now = backend.runtime.Now();
+  if (battle.Over()) {
+    if (now >= battle.deadline) Close(battle);
+    return;
+  }
+  if (!battle.server) return Abort(battle, "its server is lost");
+  for (std::size_t index = 0; index < battle.seats.size(); ++index) {
+    Seat& seat = battle.seats[index];
+    if (seat.state < Seat::State::Fighting && now > seat.fightBy) Leave(battle, seat);
+  }
+  if (!battle.IsWar() && std::ranges::none_of(battle.seats, &Seat::Present)) {
+    return Abort(battle, "everybody has left");
+  }
+
+  if (battle.stage == Stage::Ordered && battle.server->Registered()) {
+    battle.server->Send("createRoomServer", RoomOrder(battle));
+    Advance(battle, Stage::Requested, roomSeconds);
+  } else if (battle.stage == Stage::Requested && now > battle.deadline) {
+    Abort(battle, "its server refused the order");
+  } else if (battle.stage == Stage::Gathering) {
+    Gather(battle);
+  }
+}
+
+// Once a second while the room waits to fill.
+void Battles::Gather(Battle& battle) const {
+  if (backend.runtime.Frame() % backend.runtime.FramesPerSecond() != 0) return;
+  const int secondsLeft = static_cast<int>(battle.deadline - backend.runtime.Now());
+  const int absent = battle.Count(Seat::State::Left);
+  if (secondsLeft <= 0 || absent > 0) {
+    Command(battle, secondsLeft <= 0 ? "ForceStartInTime" : "CheckRoomServer",
+            net::Json::Object({{"lobbyId", battle.lobbyId}, {"lobbyBroken", absent}}));
+  }
+  const net::Json timer = net::Json::Object({{"ReadyTimer", secondsLeft},
+                                             {"NumbPlayer", battle.seats.size()},
+                                             {"Connected", battle.Count(Seat::State::Verified)},
+                                             {"ReadyPlayer", 0}});
+  for (const Seat& seat : battle.seats) {
+    Player* player = backend.FindPlayer(seat.character);
+    const bool waiting = seat.Present() && seat.state != Seat::State::Invited;
+    if (waiting && player != nullptr) player->Emit("ReadyTimer", timer);
+  }
+}
+
+void Battles::Abort(Battle& battle, std::string_view reason) {
+  backend.Log().Warn("{} is called off: {}", battle.lobbyId, reason);
+  Close(battle);
+  for (const Seat& seat : battle.seats) {
+    if (seat.Present()) SendHome(seat);
+  }
+  aborted.Emit(battle);
+}
+
+void Battles::Close(Battle& battle) const {
+  battle.stage = Stage::Closed;
+  if (const auto server = std::exchange(battle.server, nullptr)) {
+    backend.Get<BattleServers>().Release(*server);
+  }
+}
+
+// A report counts for the battle of the server that sent it, whatever room it names.
+void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&)) {
+  backend.Get<BattleServers>().OnReport(
+      std::move(event), this, [this, handler](BattleServer& server, const net::Json& data) {
+        const auto found =
+            std::ranges::find(battles, &server, [](auto& battle) { return battle->server.Get(); });
+        if (found != battles.end() && !(*found)->Over()) (this->*handler)(**found, data);
+      });
+}
+
+void Battles::RoomCreated(Battle& battle, const net::Json& /*data*/) {
+  Advance(battle, battle.IsWar() ? Stage::Running : Stage::Gathering, gatherSeconds);
+}
+
+void Battles::VerifyPlayer(Battle& battle, const net::Json& data) {
+  const std::string cid = data.Text("cid");
+  Seat* seat = battle.FindSeat(cid);
+  if (seat == nullptr || seat->state != Seat::State::Addressed ||
+      !common::SecretsEqual(data.Text("fid"), seat->fid)) {
+    return battle.server->Send("InvalidPlayer", net::Json::Object({{"cid", cid}}));
+  }
+  seat->state = Seat::State::Verified;
+  battle.server->Send("ServerPlayerData", PlayerData(*seat));
+}
+
+void Battles::RoomStarted(Battle& battle, const net::Json& /*data*/) {
+  Advance(battle, Stage::Running);
+  for (Seat& seat : battle.seats) {
+    if (seat.state < Seat::State::Verified) Leave(battle, seat);
+  }
+}
+
+void Battles::RoomEmpty(Battle& battle, const net::Json& /*data*/) { Abort(battle, "nobody came"); }
+
+void Battles::NoteDeath(Battle& battle, const net::Json& data) {
+  Seat* killed = battle.FindSeat(data.Text("killed"));
+  Seat* killer = battle.FindSeat(data.Text("killer"));
+  if (killer != nullptr) ++killer->kills;
+  died.Emit(battle, killed, killer);
+}
+
+void Battles::NoteItem(Battle& battle, const net::Json& data) {
+  Seat* seat = battle.FindSeat(data.Text("cid"));
+  const int slot = data.Int("slot");
+  if (seat != nullptr && InRange(seat->items, slot)) itemUsed.Emit(battle, *seat, slot);
+}
+
+void Battles::NoteCaravan(Battle& battle, const net::Json& data) {
+  if (Seat* seat = battle.FindSeat(data.Text("cid"))) caravanDelivered.Emit(battle, *seat);
+}
+
+void Battles::Finish(Battle& battle, const net::Json& data) {
+  if (!battle.server->Signed(data.Text("keycode"))) {
+    return backend.Log().Warn("An outcome of {} has the wrong keycode", battle.lobbyId);
+  }
+  battle.whowin = data.Int("whowin");
+  battle.whowinPlayer = data.Int("whowinPlayer");
+  Advance(battle, Stage::Finished, farewellSeconds);
+  backend.Log().Info("{} has ended with outcome {}", battle.lobbyId, battle.whowin);
+  // Only a fighter on the map is told that the game is over.
+  for (Seat& seat : battle.seats) {
+    if (seat.state < Seat::State::Fighting) Leave(battle, seat);
+  }
+  finished.Emit(battle);
+}
+
+}  // namespace craterwind::practice

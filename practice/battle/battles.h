@@ -1,0 +1,79 @@
+// Runs battles for the rooms and the wars: from the order, through the players' join, to the
+// outcome.
+//
+//   Battle& battle = backend.Get<Battles>().Order({.map = 5, .teams = {{{&hero}}}, .bots = {1}});
+//
+// It sends the players into the battle, and back to the town when they quit, never arrive or lose
+// their server. What the pre-battle screens and the loot screen ask is for others to answer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "practice/battle/battle.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Battles : public Feature {
+ public:
+  explicit Battles(Backend& backend);
+
+  // Each is asked once, when a character takes its seat. Other features may replace them.
+  std::function<FighterBuild(Character&)> buildFighter;
+  std::function<BattleItems(Character&)> battleItems;
+
+  // Every battle ends in exactly one of these two.
+  Signal<Battle&> finished;
+  Signal<Battle&> aborted;
+  // Before the end. `safely` is a war's exit portal.
+  Signal<Battle&, Seat&, bool /*safely*/> left;
+  // Null stands for a bot, a monster or a fall. Adventures report no deaths.
+  Signal<Battle&, Seat* /*killed*/, Seat* /*killer*/> died;
+  Signal<Battle&, Seat&, int /*slot, 0-2*/> itemUsed;
+  Signal<Battle&, Seat&> caravanDelivered;
+
+  // Throws, with nobody sent anywhere, when the teams are unfit, a character is offline or already
+  // in a battle, or no server can be started. A war may start empty.
+  Battle& Order(BattleOrder order);
+  // Sends one more character into a war. Throws likewise.
+  void JoinWar(Battle& war, Character& character, int team);
+  // An order to its server, such as "AddCannon" or "ForceEndTime". Lost until the room exists.
+  void Command(const Battle& battle, std::string_view event,
+               net::Json order = net::Json::Object()) const;
+  // Takes the fighter out, and sends its player to the town.
+  void Leave(Battle& battle, Seat& seat, bool safely = false);
+
+  // The unfinished battle in which the character has a seat, or null.
+  Battle* Find(const Character& character) const;
+
+ private:
+  void CheckFree(const Character& character) const;
+  void CheckTeams(const BattleOrder& order) const;
+  void Invite(Battle& battle, Character& character, int team, int tag);
+  void SendHome(const Seat& seat) const;
+  void Advance(Battle& battle, Battle::Stage stage, double seconds = 0) const;
+
+  void Tick();
+  void Watch(Battle& battle);
+  void Gather(Battle& battle) const;
+  void Abort(Battle& battle, std::string_view reason);
+  void Close(Battle& battle) const;
+
+  void OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&));
+  void RoomCreated(Battle& battle, const net::Json& data);
+  void VerifyPlayer(Battle& battle, const net::Json& data);
+  void RoomStarted(Battle& battle, const net::Json& data);
+  void RoomEmpty(Battle& battle, const net::Json& data);
+  void NoteDeath(Battle& battle, const net::Json& data);
+  void NoteItem(Battle& battle, const net::Json& data);
+  void NoteCaravan(Battle& battle, const net::Json& data);
+  void Finish(Battle& battle, const net::Json& data);
+
+  std::vector<std::unique_ptr<Battle>> battles;
+  int ordered = 0;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,36 @@
+#include "practice/battle/hosting.h"
+
+#include <fmt/core.h>
+
+#include "battle_server/server_config.h"
+#include "practice/child_process.h"
+
+namespace craterwind::practice {
+namespace {
+
+class ServerProcess final : public HostedServer {
+ public:
+  explicit ServerProcess(const Command& command) : process(command) {}
+  bool Running() override { return !process.ExitCode(); }
+
+ private:
+  ChildProcess process;
+};
+
+class ProcessHosting final : public Hosting {
+ public:
+  std::unique_ptr<HostedServer> Start(const Launch& launch) override {
+    return std::make_unique<ServerProcess>(Command{
+        .program = "craterwind-server",
+        .arguments = {"--backend", launch.backend, "--listen",
+                      fmt::format("127.0.0.1:{}", launch.port), "--process-id", launch.processId},
+        .environment = {{battle_server::registrationPasswordVariable, launch.registrationPassword},
+                        {battle_server::maintenancePasswordVariable, launch.maintenancePassword}}});
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Hosting> MakeProcessHosting() { return std::make_shared<ProcessHosting>(); }
+
+}  // namespace craterwind::practice
