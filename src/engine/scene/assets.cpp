@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int deepestInclude = 32;
+constexpr std::string_view useTag = "<use ";
 
 // Without dots a name cannot climb out of the folder, whoever composed it.
 bool IsAssetName(std::string_view name) {
@@ -68,6 +69,18 @@ void ReadPictureHeader(Picture& picture, const std::string& file) {
   for (const auto& [name, value] : root.attributes) {
     if (name.starts_with(prefix))
       picture.parameters.emplace_back(name.substr(prefix.size()), value);
+  }
+}
+
+// All between the <svg> tags.
+std::string_view Drawing(std::string_view svg) {
+  svg.remove_prefix(svg.find('>', svg.find("<svg")) + 1);
+  return svg.substr(0, svg.rfind("</svg>"));
+}
+
+void Apply(const Parameters& settings, Parameters& parameters) {
+  for (const auto& [name, setting] : settings) {
+    if (std::string* value = ValueOf(parameters, name)) *value = setting;
   }
 }
 
@@ -187,25 +200,67 @@ bool Assets::HasPicture(std::string_view name) {
   return svgFiles.contains(file) || fs::is_regular_file(PathOf(file, ".svg"), error);
 }
 
-const Picture& Assets::GetPicture(std::string_view name) {
-  if (const auto known = pictures.find(name); known != pictures.end()) return known->second;
-  const std::string_view base = name.substr(0, name.find('?'));
+Picture Assets::ReadPicture(std::string_view base) {
   const std::string file = fmt::format("pictures/{}", base);
   if (!svgFiles.contains(file)) {
     std::optional<std::string> svg = ReadFile(PathOf(file, ".svg"));
     if (!svg) Fail("there is no picture {}", base);
     svgFiles.emplace(file, std::move(*svg));
   }
-
-  Picture picture{.name = std::string(name), .source = &svgFiles.at(file)};
+  Picture picture{.name = std::string(base), .source = &svgFiles.at(file)};
   ReadPictureHeader(picture, file + ".svg");
+  return picture;
+}
+
+// `parameters` gains those of the inlined pictures that it did not have.
+std::string Assets::InlineUses(std::string_view svg, const Parameters& settings,
+                               Parameters& parameters, int depth) {
+  if (depth > deepestInclude) Fail("a picture uses itself");
+  const auto valueOf = [&](std::string_view parameter) {
+    const std::string* value = ValueOf(parameters, parameter);
+    if (value == nullptr) Fail("a picture has no value for {{{}}}", parameter);
+    return *value;
+  };
+  std::string whole;
+  for (std::size_t start = 0; (start = svg.find(useTag)) != std::string_view::npos;) {
+    const std::string_view tag = svg.substr(start, svg.find('>', start) - start + 1);
+    const Element use = Element::Parse(tag, std::string(tag));
+    Attributes xml(use);
+    const Picture used = ReadPicture(FillIn(xml.Get("href"), "{", valueOf));
+    for (const auto& parameter : used.parameters) {
+      if (ValueOf(parameters, parameter.first) == nullptr) parameters.push_back(parameter);
+    }
+    Apply(settings, parameters);
+    whole += fmt::format(R"({}<g transform="{}">{}</g>)", svg.substr(0, start),
+                         xml.Get<std::string>("transform", "scale(1)"),
+                         InlineUses(Drawing(*used.source), settings, parameters, depth + 1));
+    svg.remove_prefix(start + tag.size());
+  }
+  return whole.append(svg);
+}
+
+const Picture& Assets::GetPicture(std::string_view name) {
+  if (const auto known = pictures.find(name); known != pictures.end()) return known->second;
+  const std::string_view base = name.substr(0, name.find('?'));
+  Parameters settings;
   for (const std::string_view setting : Split(name.substr(base.size()), "?&")) {
     const std::size_t equals = setting.find('=');
-    std::string* value = ValueOf(picture.parameters, setting.substr(0, equals));
-    if (value == nullptr || equals == std::string_view::npos) {
+    if (equals == std::string_view::npos) {
       Fail("the picture {} has no parameter for \"{}\"", base, setting);
     }
-    *value = setting.substr(equals + 1);
+    settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+  }
+
+  Picture picture = ReadPicture(base);
+  picture.name = name;
+  Apply(settings, picture.parameters);
+  if (picture.source->find(useTag) != std::string::npos) {
+    std::string whole = InlineUses(*picture.source, settings, picture.parameters, 0);
+    picture.source = &wholeSvgs.emplace_back(std::move(whole));
+  }
+  for (const auto& [parameter, value] : settings) {
+    if (ValueOf(picture.parameters, parameter) != nullptr) continue;
+    Fail("the picture {} has no parameter for \"{}={}\"", base, parameter, value);
   }
   return pictures.emplace(name, std::move(picture)).first->second;
 }

@@ -1,6 +1,7 @@
 // The files under assets/, read on first use and kept. Runtimes may share one.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,10 +64,14 @@ class Assets {
                                       int depth);
   std::vector<Element> ExpandInclude(Element include, int depth);
   void ExpandIncludes(Element& element, int depth);
+  Picture ReadPicture(std::string_view base);
+  std::string InlineUses(std::string_view svg, const Parameters& settings, Parameters& parameters,
+                         int depth);
 
   std::string folder;
   ByName<Element> files, scenes, templates;
   ByName<std::string> svgFiles;
+  std::deque<std::string> wholeSvgs;  // of the pictures that use others
   ByName<Picture> pictures;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> tables;
 };
