@@ -21,8 +21,6 @@ class PlayerManagerPO : public Behaviour {
   void FlipPlayer(bool facingRight);
 
  private:
-  void SetStates(int state);
-
   Ref<Animator> anim, panim, manim;
 };
 

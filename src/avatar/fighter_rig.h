@@ -26,10 +26,10 @@ struct FighterRig {
   Ref<Animator> manim;
   Ref<MountSoundManager> mountSoundManager;
 
-  // No animation turns the pivot or moves the fire point, so the rules can rely on both.
+  // Turning the pivot leans the figure: from the hips on foot, from the saddle when mounted.
   Ref<Object> barrelPivot, Torso, FirePos;
-  Ref<Object> Head;        // its centre
-  Ref<Object> WeaponHand;  // stays shown while WeaponArm is hidden: a bomb goes here
+  Ref<Object> Head;                  // its centre
+  Ref<Object> WeaponHand;            // stays shown while WeaponArm is hidden: a bomb goes here
   Ref<Object> WeaponArm, ShieldArm;  // what the two hands hold
   Ref<Object> ChargePos, ChargePos2;
   Ref<Object> Wings;  // on the mount's back, for effects

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/draw/effects.h"
 #include "engine/scene/behaviour.h"
 
 namespace craterwind::avatar {
@@ -24,7 +25,7 @@ class MountSoundManager : public Behaviour {
   void DustInst();
 
   std::string Footstep1, Footstep2, MouthSound1, MouthSound2, MouthSound3;
-  Bound<Object> DustrailTrans{this, "DustrailTrans"};
+  Bound<Particles> Dustrail{this, "DustrailTrans"};
 };
 
 }  // namespace craterwind::avatar

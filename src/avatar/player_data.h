@@ -57,10 +57,12 @@ class PlayerData : public Behaviour {
 
   void Paint(std::string_view part, std::string_view picture);
   void PaintHair();
+  void Arm(const std::array<Ref<Object>, 2>& held, Object& tip, int id, int level, int type);
   std::string_view Gait() const;
 
   Ref<Animator> body, legs;
   bool mounted = false;
+  bool helmetShown = true;
 };
 
 }  // namespace craterwind::avatar

@@ -1,0 +1,117 @@
+#include "avatar/icons.h"
+
+#include "avatar/catalogue.h"
+#include "avatar/name_plate.h"
+
+namespace craterwind::avatar {
+namespace {
+
+// The values of an item's TypeClass that have pictures.
+enum class Kind {
+  Weapon = 1,
+  Helmet,
+  Armour,
+  Cape,
+  Ring,
+  Earring,
+  Necklace,
+  LongWeapon,
+  WeddingRing,
+  Egg = 13,
+  Frame,
+  Hair,
+  Eyes,
+  Material,
+  MountFood,
+  PetFood,
+  Chest,
+  Supply,
+};
+
+std::string CapeIcon(Design cape, int colorId) {
+  return cape.Dye("main", colorId).Picture(cape.Get("icon", "items/cape"), {"cape"});
+}
+
+std::string OnHead(Design design, int gender, std::string_view file) {
+  design.Set("female", gender == female ? "inline" : "none");
+  return design.Picture(file, {"female", "fringe", "top", "back", "eye", "mark", "glint"});
+}
+
+}  // namespace
+
+std::string ItemIcon(Assets& assets, const IconKey& item) {
+  const auto in = [&](std::string_view catalogue) { return Design(assets, catalogue, item.id); };
+  switch (static_cast<Kind>(item.kind)) {
+    using enum Kind;
+    case Weapon:
+    case LongWeapon:
+      return WeaponIcon(assets, item.id, item.level);
+    case Helmet:
+      return in("helmets").Picture("items/helmet", {"helmet", "crest"});
+    case Armour:
+      return in("armour").Picture("items/armour", {"torso", "sleeve"});
+    case Cape:
+      return CapeIcon(in("capes"), item.colorId);
+    case Ring:
+      return in("jewels").Picture("items/ring");
+    case Earring:
+      return in("jewels").Picture("items/earring");
+    case Necklace:
+      return in("jewels").Picture("items/necklace");
+    case WeddingRing:
+      return in("wedding_rings").Picture("items/wedding_rings");
+    case Egg:
+      return in("eggs").Picture("items/egg");
+    case Frame:
+      return in("frames").Picture("items/frame");
+    case Hair:
+      return OnHead(in("hair").Dye("hair", item.colorId), item.gender, "items/hair");
+    case Eyes:
+      return OnHead(in("eyes"), item.gender, "items/eyes");
+    case Material:
+      return in("materials").Picture();
+    case MountFood:
+      return in("mount_food").Picture();
+    case PetFood:
+      return in("pet_food").Picture("items/spirit");
+    case Chest:
+      return in("chests").Picture("items/chest");
+    case Supply:
+      return in("supplies").Picture();
+  }
+  return "";
+}
+
+std::string WeaponIcon(Assets& assets, int weaponId, int level) {
+  const Design weapon = WeaponDesign(assets, weaponId, level);
+  // An arrow would only clutter the icon of its bow.
+  if (const std::string second = weapon.Get("second"); second.empty() || second == "arrow") {
+    return weapon.Picture("items/weapon", {"weapon", "frame"});
+  }
+  return weapon.Picture("items/weapon_and_shield", {"weapon", "second", "frame"});
+}
+
+std::string ElementIcon(Assets& assets, int element, int level) {
+  return Design(assets, "elements", element)
+      .Picture(level == 2 ? "items/element_twice" : "items/element");
+}
+
+std::string MountIcon(Assets& assets, int mountId) {
+  return Design(assets, "mounts", mountId).Picture("items/mount", {"breed", "barding"});
+}
+
+std::string PetIcon(Assets& assets, int petId) { return Design(assets, "pets", petId).Picture(); }
+
+std::string GuildFlagIcon(Assets& assets, int flagId, int bannerId) {
+  return Design(assets, "guild_flags", flagId)
+      .Set("sign", Design(assets, "guild_signs", bannerId).Get("sign", "none"))
+      .Picture("items/guild_flag");
+}
+
+std::string LevelShieldIcon(int level) {
+  return "items/level_shield/tier" + std::to_string(LevelShieldTier(level));
+}
+
+std::string GenderIcon(int gender) { return gender == male ? "items/male" : "items/female"; }
+
+}  // namespace craterwind::avatar

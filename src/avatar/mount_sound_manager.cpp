@@ -1,0 +1,33 @@
+#include "avatar/mount_sound_manager.h"
+
+#include "engine/device/audio.h"
+#include "engine/scene/element.h"
+
+namespace craterwind::avatar {
+
+void MountSoundManager::Read(Attributes& xml) {
+  xml.Read("Footstep1", Footstep1);
+  xml.Read("Footstep2", Footstep2);
+  xml.Read("MouthSound1", MouthSound1);
+  xml.Read("MouthSound2", MouthSound2);
+  xml.Read("MouthSound3", MouthSound3);
+}
+
+void MountSoundManager::OnAnimationEvent(std::string_view event) {
+  if (GetRuntime().IsServer()) return;
+  auto& audio = Service<Audio>();
+  if (event == "Run1") audio.Play(Footstep1);
+  if (event == "Run2") audio.Play(Footstep2);
+  if (event == "Grawl") audio.Play(MouthSound1);
+  if (event == "Breath") audio.Play(MouthSound2);
+  if (event == "Breath2") audio.Play(MouthSound3);
+  if (event == "DustInst") DustInst();
+}
+
+void MountSoundManager::DustInst() {
+  if (BattleType != 0 && riderVisible && !riderVisible()) return;
+  Dustrail->drift.x = facingRight ? -0.6f : 0.6f;
+  Dustrail->Burst(3);
+}
+
+}  // namespace craterwind::avatar

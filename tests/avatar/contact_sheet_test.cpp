@@ -1,0 +1,216 @@
+// Draws every id of every catalogue. A row that names a missing shape or colour fails here, and
+// with CRATERWIND_SHOTS set the sheets are there to be looked at.
+#include <array>
+#include <set>
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include "avatar/char_manager_pose.h"
+#include "avatar/icons.h"
+#include "avatar/module.h"
+#include "avatar/pose_code.h"
+#include "engine/scene/assets.h"
+#include "engine/ui/image.h"
+#include "tests/support/driver.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::avatar {
+namespace {
+
+constexpr std::array<int, 13> weaponTypes{4, 2, 4, 1, 1, 3, 3, 3, 5, 0, 0, 4, 2};
+
+Look Wielding(int weapon, int level, Look look) {
+  look.GunId = weapon;
+  look.WeaponEnergyLevel = level;
+  look.WeaponType = look.WeaponType2 = weaponTypes.at(weapon);
+  return look;
+}
+
+Look Dressed(int outfit) {
+  const int gender = outfit % 2 == 1 ? male : female;
+  return Wielding(outfit % 13, outfit / 17,
+                  {.GenderId = gender,
+                   .EyeId = outfit < 3 ? gender : outfit % 27,
+                   .HeadId = outfit < 3 ? 0 : outfit % 51,
+                   .CupId = outfit,
+                   .CharacterId = outfit,
+                   .CapaId = outfit % 41});
+}
+
+class ContactSheet : public testing::Test {
+ protected:
+  ContactSheet() { Install(runtime); }
+
+  void Begin(int columns, int rows) {
+    if (screen) screen->Destroy();
+    cell = {1280.0f / static_cast<float>(columns), 720.0f / static_cast<float>(rows)};
+    screen = runtime.Build(fmt::format(
+        R"(<Screen fill="#B9DCEB"><Grid id="grid" anchor="center" gap="0" columns="{}"/></Screen>)",
+        columns));
+  }
+
+  Object& Add(std::string_view element, std::string_view attributes) {
+    Object& widget = runtime.Build(fmt::format(R"(<{} size="{} {}" {}/>)", element,
+                                               std::floor(cell.x), std::floor(cell.y), attributes));
+    widget.SetParent(&screen->Part("grid"));
+    return widget;
+  }
+
+  // `height` is in world units.
+  Object& Stage(float height, std::string_view origin = "0.48 0.95") {
+    return Add("Stage", fmt::format(R"(unit="{}" origin="{}")", cell.y / height, origin));
+  }
+
+  // No two icons of one test may be the same.
+  void Icon(const std::string& picture) {
+    EXPECT_TRUE(drawings.insert(runtime.GetAssets().GetPicture(picture).Svg()).second) << picture;
+    Add("Image", R"(padding="2")").Get<ui::Image>().SetPicture(picture);
+  }
+
+  void Icons(int kind, int first, int last) {
+    for (int id = first; id <= last; ++id) Icon(ItemIcon(assets, {.kind = kind, .id = id}));
+  }
+
+  void Shot(std::string_view name) {
+    driver.Step(2);
+    driver.Shot(fmt::format("avatar/{}", name));
+  }
+
+  test::TestRuntime runtime;
+  test::Driver driver{runtime};
+  Assets& assets = runtime.GetAssets();
+
+ private:
+  Ref<Object> screen;
+  Vec2 cell;
+  std::set<std::string> drawings;
+};
+
+void Freeze(const FighterRig& rig, float seconds) {
+  for (int frame = 0; frame < 10; ++frame) {
+    for (Animator* animator : rig.anim->GetObject().FindAllBelow<Animator>()) {
+      animator->Advance(seconds / 10);
+      animator->speed = 0;
+    }
+  }
+}
+
+TEST_F(ContactSheet, Outfits) {
+  constexpr int perSheet = 24;
+  for (int first = 0; first < 115; first += perSheet) {
+    Begin(6, 4);
+    for (int id = first; id < std::min(first + perSheet, 115); ++id) {
+      ShowFigure(Stage(3.5f), Dressed(id));
+    }
+    Shot(fmt::format("outfits_{:03}", first));
+  }
+}
+
+TEST_F(ContactSheet, Faces) {
+  Begin(10, 6);
+  for (int id = 1; id <= 60; ++id) {
+    ShowPortrait(Stage(2.1f, "0.5 0.5"), {.GenderId = 1 + id % 2,
+                                          .EyeId = id % 27,
+                                          .HeadId = id <= 50 ? id : 43,
+                                          .Hair_ItemId = id - 50,
+                                          .CupId = 0,
+                                          .CharacterId = id});
+  }
+  Shot("faces");
+}
+
+TEST_F(ContactSheet, Poses) {
+  Begin(8, 5);
+  for (const int weapon : {3, 1, 7, 2, 8}) {
+    const Look look = Wielding(weapon, 3, Dressed(weapon + 2));
+    for (const int code :
+         {pose::walking + pose::onFoot, pose::jumping, pose::proud, pose::aiming}) {
+      auto& doll = ShowFigure(Stage(3.5f), look);
+      doll.Driver().AnimPlayer(code);
+      if (code == pose::aiming) doll.Rig().manim->Play("Enrage");
+      if (code == pose::proud) doll.Rig().manim->Play("Greedy");
+      Freeze(doll.Rig(), 0.52f);
+    }
+    for (const std::string state : {"Shoot", "Hurt", "DShield", "FDead"}) {
+      const FighterRig& rig = ShowFigure(Stage(3.5f, "0.55 0.95"), look).Rig();
+      rig.panim->Play(state + std::to_string(state == "DShield" ? 1 : look.WeaponType));
+      rig.manim->Play(state == "Shoot" ? "Shoot" : "Talk");
+      Freeze(rig, state == "FDead" ? 1 : 0.15f);
+    }
+  }
+  Shot("poses");
+}
+
+TEST_F(ContactSheet, MountsAndPets) {
+  Begin(4, 3);
+  for (int id = 1; id <= 12; ++id) {
+    Look look = Dressed(id * 9);
+    look.Flag = id % 3;
+    auto& doll = ShowFigure(Stage(4.6f, "0.55 0.96"), look, (id - 1) % 6 + 1, id);
+    constexpr std::array tricks{"Run", "Leap", "Rearing", "Proud", "Hurt", "Dead"};
+    if (id <= 6) continue;
+    doll.Rig().anim->SetInteger("State", 0);
+    doll.Rig().anim->Play(tricks.at(id - 7));
+    if (id == 12) doll.Rig().panim->Play("Dead1");
+    Freeze(doll.Rig(), id == 11 ? 0.12f : 0.7f);
+  }
+  Shot("mounts");
+}
+
+TEST_F(ContactSheet, Weapons) {
+  Begin(13, 7);
+  for (int level = 0; level <= 6; ++level) {
+    for (int id = 0; id <= 12; ++id) Icon(ItemIcon(assets, {.kind = 1, .id = id, .level = level}));
+  }
+  Shot("weapons");
+}
+
+TEST_F(ContactSheet, WornIcons) {
+  for (const int kind : {2, 3}) {
+    Begin(15, 8);
+    Icons(kind, 0, 114);
+    Shot(kind == 2 ? "helmet_icons" : "armour_icons");
+  }
+  Begin(15, 8);
+  Icons(4, 0, 40);
+  Icons(15, 0, 50);
+  Icons(16, 0, 26);
+  Shot("fashion_icons");
+}
+
+TEST_F(ContactSheet, OtherIcons) {
+  Begin(17, 10);
+  for (const int jewel : {5, 6, 7}) Icons(jewel, 0, 16);
+  Icons(17, 1, 17);
+  Icons(20, 1, 15);
+  Icons(9, 0, 1);
+  Icons(13, 1, 3);
+  Icons(14, 0, 2);
+  for (const int kind : {18, 19, 21}) Icons(kind, 1, 2);
+  for (int id = 1; id <= 9; ++id) Icon(ElementIcon(assets, id));
+  Icon(ElementIcon(assets, 1, 2));
+  for (int id = 1; id <= 6; ++id) Icon(MountIcon(assets, id));
+  for (int id = 1; id <= 10; ++id) Icon(PetIcon(assets, id));
+  for (int id = 0; id < 30; ++id) Icon(GuildFlagIcon(assets, id % 10, id));
+  for (const int level : {1, 11, 21, 41, 61, 81}) Icon(LevelShieldIcon(level));
+  for (const int gender : {male, female}) Icon(GenderIcon(gender));
+  Shot("item_icons");
+}
+
+TEST_F(ContactSheet, NamePlatesAndBanner) {
+  Begin(3, 1);
+  for (const int gender : {male, female}) {
+    auto& posed = Stage(6, "0.5 0.7").Instantiate("avatar/posed").Get<CharManagerPose>();
+    posed.CharName = gender == male ? "Bramble" : "Wren of the Vale";
+    posed.GuildName = gender == male ? "" : "Stormwatch";
+    posed.PosName = gender == male ? "" : "Captain";
+    posed.IStart(noMount, Wielding(gender * 2 - 1, 0, Dressed(gender)), gender == male ? 3 : 100);
+  }
+  Stage(7.5f, "0.45 0.7").Instantiate("avatar/banner");
+  driver.Wait(2.6f);
+  Shot("name_plates");
+}
+
+}  // namespace
+}  // namespace craterwind::avatar
