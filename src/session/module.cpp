@@ -1,9 +1,15 @@
 #include "session/module.h"
 
 #include "engine/scene/world.h"
+#include "session/characters/create_char_man.h"
+#include "session/characters/select_manager.h"
 #include "session/flow/fade.h"
 #include "session/flow/loaders.h"
 #include "session/identity_provider.h"
+#include "session/login/black_i.h"
+#include "session/login/black_screen.h"
+#include "session/login/link_button.h"
+#include "session/login/server_choice.h"
 #include "session/menu_manager.h"
 #include "session/network_client.h"
 #include "session/scene_flow.h"
@@ -23,6 +29,20 @@ void DefineElements(World& world) {
   world.Define<ResetDataScene>("ResetDataScene");
   world.Define<Starter>("Starter");
   world.Define<MenuManager>("MenuManager");
+
+  world.Define<BlackScreen>("BlackScreen");
+  world.Define<TitlePanels>("TitlePanels");
+  world.Define<LogInForm>("LogInForm");
+  world.Define<SignUpForm>("SignUpForm");
+  world.Define<ForgotForm>("ForgotForm");
+  world.Define<RecoverForm>("RecoverForm");
+  world.Define<ProviderSignIn>("ProviderSignIn");
+  world.Define<LinkButton>("LinkButton");
+  world.Define<ServerChoice>("ServerChoice");
+  world.Define<BlackI>("BlackI");
+  world.Define<CreateCharMan>("CreateCharMan");
+  world.Define<SelectManager>("SelectManager");
+  world.Define<SlotCharacter>("SlotCharacter");
 }
 
 }  // namespace

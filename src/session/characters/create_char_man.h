@@ -1,0 +1,26 @@
+// The screen on which a new player names a character and picks its gender.
+#pragma once
+
+#include "engine/ui/input_field.h"
+
+namespace craterwind::session {
+
+class CreateCharMan : public Behaviour {
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void ChooseGender(int gender);
+  void CreateAccount();
+  void NameError();
+
+  Bound<ui::InputField> CharName{this, "nameField"};
+  Bound<ui::Text> ErrorText{this, "errorText"};
+  Bound<ui::Button> CreateBtn{this, "createBtn"};
+  Bound<ui::Button> GirlBtn{this, "girlBtn"};
+  Bound<ui::Button> BoyBtn{this, "boyBtn"};
+  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<Object> CharPose{this, "preview"};
+  int GenderType = 0;
+};
+
+}  // namespace craterwind::session

@@ -1,0 +1,86 @@
+#include "session/characters/select_manager.h"
+
+#include "avatar/char_manager_pose.h"
+#include "session/network_client.h"
+
+namespace craterwind::session {
+namespace {
+
+struct CharacterSelecA {
+  int CharID = 0;
+  CRATERWIND_KEYS(CharID);
+};
+
+CharacterRow ReadRow(const net::Json& data, int row) {
+  const auto number = [&](std::string_view key) { return data.Int(fmt::format("{}{}", key, row)); };
+  number("Country_");  // required, though unused
+  return {.id = number("Id_"),
+          .name = data.Text(fmt::format("Name_{}", row)),
+          .level = number("Level_"),
+          .mount = number("Mount_"),
+          .petId = number("PetId_"),
+          .look = {.GenderId = number("Gender_"),
+                   .EyeId = number("eyeId_"),
+                   .HeadId = number("hairId_"),
+                   .Hair_ItemId = number("hairColor_"),
+                   .CupId = number("cupId_"),
+                   .CharacterId = number("dressId_"),
+                   .CapaId = number("capaId_"),
+                   .Capa_ItemId = number("capaColor_"),
+                   .GunId = number("gunId_"),
+                   .WeaponType = number("Wtype_")}};
+}
+
+}  // namespace
+
+void SlotCharacter::loadStart(const CharacterRow& row) {
+  AccountId = row.id;
+  nameText->SetText(row.name);
+  levelText->SetText(fmt::format("Level {}", row.level));
+  avatar::ShowFigure(*CharPose, row.look, row.mount, row.petId);
+}
+
+void SlotCharacter::SetSelected(bool selected) {
+  SelectBtn->SetInteractable(!selected);
+  Focus->Show(selected);
+}
+
+void SelectManager::OnCreate() {
+  LetsGoBtn->clicked.Connect(this, &SelectManager::LetsGoIn);
+  Service<NetworkClient>().On("SelectionChar", this, &SelectManager::ShowCharacters);
+}
+
+void SelectManager::OnStart() {
+  LetsGoBtn->SetInteractable(false);
+  BlockPanel->Show();
+  Service<NetworkClient>().Emit("SelectCharacter");
+}
+
+void SelectManager::ShowCharacters(const net::Json& data) {
+  ContentTrans->Clear();
+  const int rows = data.Int("ListMax");
+  for (int i = 0; i < rows; ++i) {
+    const CharacterRow row = ReadRow(data, i);
+    auto& slot = ContentTrans->Append<SlotCharacter>("session/character_slot");
+    slot.loadStart(row);
+    slot.SelectBtn->clicked.Connect(this, [this, slot = Ref(slot)] { AccountIdx(*slot); });
+  }
+  BlockPanel->Hide();
+}
+
+void SelectManager::AccountIdx(SlotCharacter& slot) {
+  if (CurrentSelected) CurrentSelected->SetSelected(false);
+  slot.SetSelected(true);
+  CurrentSelected = slot;
+  AccountId = slot.AccountId;
+  LetsGoBtn->SetInteractable(AccountId != 0 && !AlreadyGo);
+}
+
+void SelectManager::LetsGoIn() {
+  AlreadyGo = true;
+  LetsGoBtn->SetInteractable(false);
+  BlockPanel->Show();
+  Service<NetworkClient>().Emit("signInSelect", CharacterSelecA{AccountId});
+}
+
+}  // namespace craterwind::session

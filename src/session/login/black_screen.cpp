@@ -1,0 +1,123 @@
+#include "session/login/black_screen.h"
+
+#include "engine/device/device.h"
+#include "net/web_request.h"
+#include "session/deployment.h"
+#include "session/login/auto_login.h"
+#include "session/user_account_hash.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::session {
+
+struct ServerConfigs {
+  std::string Cluster, Version, Port, Download, Login, Time, Maintenance, Demo, DemoText, WebClient;
+  std::vector<ServerInfo> Server;
+  CRATERWIND_KEYS(Cluster, Version, Port, Download, Login, Time, Maintenance, Demo, DemoText,
+                  WebClient, Server);
+};
+
+void BlackScreen::OnCreate() {
+  Service<Device>().KeepAwake(true);
+  versionText->SetText(fmt::format("Version {}", Version));
+  doubleLogBtn->clicked.Connect(this, &BlackScreen::CloseDoubleLog);
+  updateBtn->clicked.Connect(this, &BlackScreen::UpdateNow);
+}
+
+void BlackScreen::OnStart() {
+  if (std::exchange(Service<UserAccountHash>().DoubleLog, false)) {
+    DoubleLogPanel->Show();
+  } else {
+    Start(GetDataServer());
+  }
+}
+
+void BlackScreen::CloseDoubleLog() {
+  DoubleLogPanel->Hide();
+  Start(GetDataServer());
+}
+
+void BlackScreen::UpdateNow() {
+  if (!Service<Device>().OpenLink(UpdateLink)) Log().Warn("The download link is no web address");
+  GetRuntime().Quit();
+}
+
+Routine BlackScreen::GetDataServer() {
+  CheckingPanel->Show();
+  for (;;) {
+    TextChecking->SetText("Checking Server");
+    co_await Seconds(1);
+    net::WebRequest request(GetRuntime(), ServerDataUrl());
+    co_await request.Wait();
+    if (request.HasReply()) {
+      const auto configs = request.Reply<ServerConfigs>();
+      if (PassesGates(configs)) co_await Accept(configs);
+      co_return;
+    }
+    TextChecking->SetText("Failed Connection");
+    co_await Seconds(2);
+    TextChecking->SetText("Retry Checking");
+    co_await Seconds(1);
+  }
+}
+
+std::string BlackScreen::ServerDataUrl() const {
+  const auto& deployment = Service<Deployment>();
+  const char joint = deployment.configUrl.find('?') == std::string::npos ? '?' : '&';
+  return deployment.configUrl + joint + net::EncodeForm({{"Password", deployment.configPassword}});
+}
+
+bool BlackScreen::PassesGates(const ServerConfigs& configs) {
+  if (configs.Version != Version) {
+    UpdateLink = configs.Download;
+    UpdatePanel->Show();
+  } else if (configs.Maintenance != "0") {
+    maintenanceTxt->SetText(configs.Time);
+    maintenance->Show();
+  } else {
+    return true;
+  }
+  CheckingPanel->Hide();
+  return false;
+}
+
+Routine BlackScreen::Accept(ServerConfigs configs) {
+  auto& account = Service<UserAccountHash>();
+  account.LogClusterIP = configs.Cluster;
+  account.LogClusterPort = configs.Port;
+  account.Server = configs.Server;
+  account.WebClient = configs.WebClient;
+  auto& session = Service<UserAccountManager>();
+  session.isDemo = configs.Demo;
+  session.DemoText = configs.DemoText;
+
+  co_await Seconds(0.5f);
+  CheckingPanel->Hide();
+  startBtn->Show();
+  LogInAutomatically();
+}
+
+void BlackScreen::LogInAutomatically() {
+  switch (StoredAutoLogin(GetRuntime())) {
+    case AutoLogin::None:
+      break;
+    case AutoLogin::Password:
+      if (!logIn->Remembers()) break;
+      title->Open(TitlePanels::Panel::LogIn);
+      logIn->LogInAccount();
+      break;
+    case AutoLogin::Provider:
+      title->Open(TitlePanels::Panel::Provider);
+      signinSampleScript->OnSignIn();
+      break;
+    case AutoLogin::ProviderSignOut:
+      StoreAutoLogin(GetRuntime(), AutoLogin::None);
+      signinSampleScript->LogOut();
+      break;
+    case AutoLogin::ProviderToken:
+      title->Open(TitlePanels::Panel::Provider);
+      signinSampleScript->RepeatLogIn();
+      break;
+  }
+}
+
+}  // namespace craterwind::session

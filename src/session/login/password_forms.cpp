@@ -1,0 +1,162 @@
+#include "session/login/password_forms.h"
+
+#include "engine/device/device.h"
+#include "session/login/auto_login.h"
+#include "session/user_account_hash.h"
+#include "session/web_requests.h"
+
+namespace craterwind::session {
+namespace {
+
+std::string_view SignUpRefusal(const CreateResponse& reply) {
+  switch (reply.code) {
+    case codeRefused:
+      return reply.msg;
+    case 2:
+      return "Email is already taken";
+    case 3:
+      return "Password is unsafe";
+    case 4:
+      return "Username is already taken";
+    default:
+      return "Corruption detected";
+  }
+}
+
+}  // namespace
+
+void LogInForm::OnCreate() {
+  UserData->SetText(Service<Settings>().GetString("Username"));
+  PasswordData->SetText(Service<CredentialStore>().Read().value_or(""));
+  LogBtn->clicked.Connect(this, &LogInForm::LogInAccount);
+}
+
+bool LogInForm::Remembers() const {
+  return !UserData->GetText().empty() && !PasswordData->GetText().empty();
+}
+
+void LogInForm::LogInAccount() {
+  const std::string_view problem =
+      FirstProblem({{UserData->GetText().empty(), "Username Required"},
+                    {PasswordData->GetText().empty(), "Password Required"}});
+  title->Say(problem);
+  LogBtn->SetInteractable(!problem.empty());
+  if (problem.empty()) Start(LogInAccountIn(UserData->GetText(), PasswordData->GetText()));
+}
+
+void LogInForm::LogInAs(const std::string& username, const std::string& password) {
+  UserData->SetText(username);
+  PasswordData->SetText(password);
+  Start(LogInAccountIn(username, password));
+}
+
+Routine LogInForm::LogInAccountIn(std::string username, std::string password) {
+  net::WebRequest request = AccountRequest(GetRuntime(), "/account/login",
+                                           {{"rUsername", username}, {"rPassword", password}});
+  co_await request.Wait();
+  if (!request.HasReply()) {
+    title->Say(noConnection);
+  } else if (const auto reply = request.Reply<LoginResponse>(); reply.Admits()) {
+    RememberMe(username, password);
+    title->Admit(reply);
+    co_return;
+  } else {
+    title->Say(reply.Refusal());
+  }
+  co_await Seconds(noticeSeconds);
+  LogBtn->SetInteractable(true);
+}
+
+void LogInForm::RememberMe(const std::string& username, const std::string& password) {
+  const bool remember = rememberMe->IsOn();
+  auto& credentials = Service<CredentialStore>();
+  remember ? credentials.Write(password) : credentials.Remove();
+  Service<Settings>().SetString("Username", remember ? username : "");
+  StoreAutoLogin(GetRuntime(), remember ? AutoLogin::Password : AutoLogin::None);
+}
+
+void SignUpForm::SignUpAccount() {
+  const std::string& password = UserDataSign->GetText();
+  const std::string& confirmation = PasswordDataSign->GetText();
+  const std::string_view problem =
+      FirstProblem({{EmailDataSign->GetText().empty(), "Email Required"},
+                    {password.empty(), "Password Required"},
+                    {confirmation.empty(), "Confirm Password Required"},
+                    {confirmation != password, " Confirm Password Not Match"}});
+  title->Say(problem);
+  if (problem.empty()) Start(SignAccountIn(EmailDataSign->GetText(), password));
+}
+
+Routine SignUpForm::SignAccountIn(std::string email, std::string password) {
+  // The backend's form has the password under "rUsername" too.
+  net::WebRequest request =
+      AccountRequest(GetRuntime(), "/account/create",
+                     {{"rUsername", password}, {"rPassword", password}, {"rEmail", email}});
+  co_await request.Wait();
+  if (!request.HasReply()) {
+    title->Say(noConnection);
+  } else if (const auto reply = request.Reply<CreateResponse>(); reply.code == codeSuccess) {
+    logIn->LogInAs(email, password);
+  } else {
+    title->Say(SignUpRefusal(reply));
+  }
+}
+
+void ForgotForm::OnCreate() {
+  ForBtn->clicked.Connect(this, [this] { Start(ForgetPassword()); });
+}
+
+Routine ForgotForm::ForgetPassword() {
+  ForBtn->SetInteractable(false);
+  // The recover form sends it on.
+  Service<UserAccountHash>().Email = fEmail->GetText();
+  net::WebRequest request =
+      AccountRequest(GetRuntime(), "/account/forgot", {{"fEmail", fEmail->GetText()}});
+  co_await request.Wait();
+  if (request.HasReply() && request.Reply<LoginResponse>().code == codeSuccess) {
+    title->ErrorData("Pls Check Your E-mail ");
+    title->Open(TitlePanels::Panel::Recover);
+  } else {
+    title->Say(request.HasReply() ? request.Reply<LoginResponse>().Refusal() : noConnection);
+    co_await Seconds(noticeSeconds);
+  }
+  ForBtn->SetInteractable(true);
+}
+
+void RecoverForm::OnWake() {
+  CodeChange->SetText({});
+  PasswordChange->SetText({});
+  CPasswordChange->SetText({});
+}
+
+void RecoverForm::ChangePassNow() {
+  const std::string& password = PasswordChange->GetText();
+  const std::string& confirmation = CPasswordChange->GetText();
+  const std::string_view problem =
+      FirstProblem({{CodeChange->GetText().empty(), "Code from your email is Required"},
+                    {password.empty(), "Password Required"},
+                    {confirmation.empty(), "Confirm Password Required"},
+                    {confirmation != password, "Confirm Password not Match"}});
+  title->Say(problem);
+  if (problem.empty()) Start(ChangePassRecovery());
+}
+
+Routine RecoverForm::ChangePassRecovery() {
+  ChangeBtn->SetInteractable(false);
+  net::WebRequest request = AccountRequest(GetRuntime(), "/account/recover",
+                                           {{"rEmail", Service<UserAccountHash>().Email},
+                                            {"rCode", CodeChange->GetText()},
+                                            {"rNewPassword", PasswordChange->GetText()},
+                                            {"rConfirmPassword", CPasswordChange->GetText()}});
+  co_await request.Wait();
+  if (request.HasReply() && request.Reply<LoginResponse>().code == codeSuccess) {
+    title->ErrorData("Change Password Success");
+    title->Open(TitlePanels::Panel::LogIn);
+  } else {
+    title->Say(request.HasReply() ? request.Reply<LoginResponse>().msg : noConnection);
+    co_await Seconds(noticeSeconds);
+  }
+  ChangeBtn->SetInteractable(true);
+}
+
+}  // namespace craterwind::session

@@ -1,0 +1,48 @@
+#include "session/login/title_panels.h"
+
+#include "engine/scene/element.h"
+#include "engine/ui/button.h"
+#include "session/user_account_hash.h"
+
+namespace craterwind::session {
+
+void TitlePanels::Read(Attributes& xml) { SceneName = xml.Get("next"); }
+
+void TitlePanels::OnCreate() {
+  constexpr std::pair<std::string_view, Panel> leadsTo[] = {{"startBtn", Panel::Provider},
+                                                            {"toProviderBtn", Panel::Provider},
+                                                            {"toLogInBtn", Panel::LogIn},
+                                                            {"toSignUpBtn", Panel::SignUp},
+                                                            {"toForgotBtn", Panel::Forgot}};
+  // Several panels have a button of the same id.
+  for (ui::Button* button : GetObject().FindAllBelow<ui::Button>()) {
+    for (const auto& way : leadsTo) {
+      if (button->GetObject().Id() != way.first) continue;
+      button->clicked.Connect(this, [this, panel = way.second] { Open(panel); });
+    }
+  }
+}
+
+void TitlePanels::Open(Panel panel) {
+  startBtn->Hide();
+  card->Show();
+  GmailPanel->Show(panel == Panel::Provider);
+  LogInPanel->Show(panel == Panel::LogIn);
+  SignPanel->Show(panel == Panel::SignUp);
+  ForgotnPanel->Show(panel == Panel::Forgot);
+  RecoverPanel->Show(panel == Panel::Recover);
+  Say({});
+}
+
+void TitlePanels::Say(std::string_view message) { ErrorText->SetText(std::string(message)); }
+
+void TitlePanels::Admit(const LoginResponse& reply) {
+  auto& account = Service<UserAccountHash>();
+  account.drequest = reply.drequest;
+  account.isConfirm = reply.isconfirm;
+  account.TempId = reply.tempId;
+  account.Email = reply.email;
+  BlackImpact->ToEndRound(SceneName);
+}
+
+}  // namespace craterwind::session

@@ -1,0 +1,42 @@
+// What the title screen's forms share: which is up, the message line, and the way into the game.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/notice.h"
+#include "session/flow/fade.h"
+#include "session/login/account_replies.h"
+
+namespace craterwind::session {
+
+// <TitlePanels next="ServerChoice"/>
+class TitlePanels : public Behaviour {
+ public:
+  enum class Panel { Provider, LogIn, SignUp, Forgot, Recover };
+
+  // Hides the others.
+  void Open(Panel panel);
+  void Say(std::string_view message);
+  void ErrorData(std::string notice) { ErrorTextProfile->Flash(std::move(notice), noticeSeconds); }
+  // Takes the identity of a reply that admits the player, and leaves the title.
+  void Admit(const LoginResponse& reply);
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+
+  Bound<Object> startBtn{this, "startBtn"};
+  Bound<Object> card{this, "formCard"};
+  Bound<Object> GmailPanel{this, "providerPanel"};
+  Bound<Object> LogInPanel{this, "logInPanel"};
+  Bound<Object> SignPanel{this, "signPanel"};
+  Bound<Object> ForgotnPanel{this, "forgotPanel"};
+  Bound<Object> RecoverPanel{this, "recoverPanel"};
+  Bound<ui::Text> ErrorText{this, "errorText"};
+  Bound<ui::Notice> ErrorTextProfile{this, "notice"};
+  Bound<Fade> BlackImpact{this, "fade"};
+  std::string SceneName;
+};
+
+}  // namespace craterwind::session
