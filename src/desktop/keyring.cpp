@@ -10,10 +10,9 @@ namespace craterwind::desktop {
 namespace {
 
 constexpr std::chrono::seconds patience{2};
-constexpr const char* purposeKey = "purpose";
-constexpr const char* purpose = "log-in";
+constexpr const char* profileKey = "profile";
 constexpr SecretSchema schema{
-    "craterwind.Password", SECRET_SCHEMA_NONE, {{purposeKey, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+    "craterwind.Password", SECRET_SCHEMA_NONE, {{profileKey, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
 
 // Where there is no session bus, asking for one would try to launch it.
 bool HasSessionBus() {
@@ -38,14 +37,15 @@ struct Keyring::Request {
   std::future<void> done;
 };
 
-Keyring::Keyring(Logger log) : log(std::move(log)) {}
+Keyring::Keyring(Logger log, std::string profile)
+    : log(std::move(log)), profile(std::move(profile)) {}
 
 Keyring::~Keyring() { Finish(); }
 
 std::optional<std::string> Keyring::Read() {
-  Begin([](Request& lookUp) {
-    char* password = secret_password_lookup_sync(&schema, lookUp.cancel, &lookUp.error, purposeKey,
-                                                 purpose, nullptr);
+  Begin([this](Request& lookUp) {
+    char* password = secret_password_lookup_sync(&schema, lookUp.cancel, &lookUp.error, profileKey,
+                                                 profile.c_str(), nullptr);
     if (password != nullptr) lookUp.found = password;
     secret_password_free(password);
   });
@@ -53,16 +53,17 @@ std::optional<std::string> Keyring::Read() {
 }
 
 void Keyring::Write(const std::string& newPassword) {
-  Begin([newPassword](Request& store) {
+  Begin([this, newPassword](Request& store) {
     secret_password_store_sync(&schema, SECRET_COLLECTION_DEFAULT, "Craterwind",
-                               newPassword.c_str(), store.cancel, &store.error, purposeKey, purpose,
-                               nullptr);
+                               newPassword.c_str(), store.cancel, &store.error, profileKey,
+                               profile.c_str(), nullptr);
   });
 }
 
 void Keyring::Remove() {
-  Begin([](Request& clear) {
-    secret_password_clear_sync(&schema, clear.cancel, &clear.error, purposeKey, purpose, nullptr);
+  Begin([this](Request& clear) {
+    secret_password_clear_sync(&schema, clear.cancel, &clear.error, profileKey, profile.c_str(),
+                               nullptr);
   });
 }
 

@@ -15,7 +15,8 @@ namespace craterwind::desktop {
 // keeps the game waiting for more than a moment is given up.
 class Keyring : public CredentialStore {
  public:
-  explicit Keyring(Logger log);
+  // Each profile has an entry of its own.
+  Keyring(Logger log, std::string profile);
   Keyring(const Keyring&) = delete;
   Keyring& operator=(const Keyring&) = delete;
   ~Keyring() override;
@@ -32,6 +33,7 @@ class Keyring : public CredentialStore {
   std::optional<std::string> Finish();
 
   Logger log;
+  const std::string profile;
   std::unique_ptr<Request> request;
 };
 

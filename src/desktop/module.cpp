@@ -42,9 +42,9 @@ class DesktopDevice : public Device {
 
 }  // namespace
 
-void Install(Runtime& runtime) {
+void Install(Runtime& runtime, const std::string& profile) {
   runtime.Provide<Device, DesktopDevice>(runtime.Log());
-  runtime.Provide<CredentialStore, Keyring>(runtime.Log());
+  runtime.Provide<CredentialStore, Keyring>(runtime.Log(), profile);
 }
 
 void Run(Runtime& runtime, const WindowOptions& options) {

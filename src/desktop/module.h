@@ -7,8 +7,8 @@
 
 namespace craterwind::desktop {
 
-// Provides the real Device and CredentialStore. Call it before InstallEngine.
-void Install(Runtime& runtime);
+// Provides the real Device and that profile's CredentialStore. Call it before InstallEngine.
+void Install(Runtime& runtime, const std::string& profile);
 
 struct WindowOptions {
   std::string title = "Craterwind";

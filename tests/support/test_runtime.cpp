@@ -46,7 +46,8 @@ detail::Records::~Records() {
   for (const std::string& fault : expectedFaults) ADD_FAILURE() << "No fault said: " << fault;
 }
 
-TestRuntime::TestRuntime(Role role, std::uint64_t seed, std::shared_ptr<Assets> assets)
+TestRuntime::TestRuntime(Role role, std::uint64_t seed, std::shared_ptr<Assets> assets,
+                         const std::function<void(Runtime&)>& prepare)
     : Runtime(OptionsFor(role, seed, std::move(assets), lines)) {
   onFault = [&expected = expectedFaults](const std::string& fault) {
     const auto match =
@@ -57,6 +58,7 @@ TestRuntime::TestRuntime(Role role, std::uint64_t seed, std::shared_ptr<Assets> 
       ADD_FAILURE() << fault;
     }
   };
+  if (prepare) prepare(*this);
   InstallEngine(*this);
   if (!IsServer()) {
     static const std::shared_ptr<TextMetrics> fonts = desktop::MakeTextMetrics();

@@ -28,8 +28,10 @@ struct Records {
 // is printed too.
 class TestRuntime : private detail::Records, public Runtime {
  public:
+  // `prepare` may provide services in place of the engine's own.
   explicit TestRuntime(Role role = Role::Client, std::uint64_t seed = 1,
-                       std::shared_ptr<Assets> assets = GameAssets());
+                       std::shared_ptr<Assets> assets = GameAssets(),
+                       const std::function<void(Runtime&)>& prepare = {});
 
   void Run(float seconds);
   // Builds one object from XML text.

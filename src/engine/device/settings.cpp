@@ -115,4 +115,9 @@ void Settings::Set(std::string_view key, Value value) {
 
 void Settings::Remove(std::string_view key) { changed |= values.erase(std::string(key)) > 0; }
 
+void Settings::Clear() {
+  changed |= !values.empty();
+  values.clear();
+}
+
 }  // namespace craterwind::inline engine

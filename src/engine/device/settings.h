@@ -29,6 +29,7 @@ class Settings {
   void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
   bool Has(std::string_view key) const { return values.contains(key); }
   void Remove(std::string_view key);
+  void Clear();
 
   // Writes the whole file, if anything changed. A failure is logged and loses nothing.
   void Save();

@@ -1,5 +1,6 @@
 #include "session/login/black_screen.h"
 
+#include "engine/device/audio.h"
 #include "engine/device/device.h"
 #include "net/web_request.h"
 #include "session/deployment.h"
@@ -18,6 +19,7 @@ struct ServerConfigs {
 
 void BlackScreen::OnCreate() {
   Service<Device>().KeepAwake(true);
+  Service<Audio>().PlayMusic("music/title");
   versionText->SetText(fmt::format("Version {}", Version));
   doubleLogBtn->clicked.Connect(this, &BlackScreen::CloseDoubleLog);
   updateBtn->clicked.Connect(this, &BlackScreen::UpdateNow);

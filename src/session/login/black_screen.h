@@ -28,7 +28,7 @@ class BlackScreen : public Behaviour {
   Bound<LogInForm> logIn{this, "logInPanel"};
   Bound<ProviderSignIn> signinSampleScript{this, "providerPanel"};
   Bound<Object> startBtn{this, "startBtn"};
-  Bound<Object> CheckingPanel{this, "checkingPanel"};
+  Bound<Object> CheckingPanel{this, "checkingText"};
   Bound<ui::Text> TextChecking{this, "checkingText"};
   Bound<Object> UpdatePanel{this, "updatePanel"};
   Bound<ui::Button> updateBtn{this, "updateBtn"};

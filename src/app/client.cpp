@@ -1,0 +1,21 @@
+#include "app/client.h"
+
+#include "avatar/module.h"
+#include "battle_server/module.h"
+#include "common/module.h"
+#include "fighter_presentation/module.h"
+#include "session/module.h"
+#include "terrain/module.h"
+
+namespace craterwind::app {
+
+void InstallClient(Runtime& runtime, session::Deployment deployment) {
+  common::Install(runtime);
+  terrain::Install(runtime);
+  avatar::Install(runtime);
+  session::Install(runtime, std::move(deployment));
+  fighter_presentation::InstallClient(runtime);
+  battle_server::InstallClient(runtime);
+}
+
+}  // namespace craterwind::app

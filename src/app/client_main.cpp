@@ -1,0 +1,102 @@
+// craterwind: the game's client.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "app/client.h"
+#include "common/command_line.h"
+#include "common/secrets.h"
+#include "desktop/module.h"
+#include "engine/core/files.h"
+#include "engine/device/settings.h"
+#include "engine/module.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/world.h"
+#include "net/curl/curl_client.h"
+#include "net/module.h"
+#include "session/identity_provider.h"
+
+namespace craterwind::app {
+namespace {
+
+struct ClientOptions {
+  session::Deployment deployment;
+  desktop::WindowOptions window;
+  std::string profile = "default";
+};
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void Declare(common::CommandLine& line, ClientOptions& options) {
+  session::Deployment& deployment = options.deployment;
+  line.Option("--config-url", deployment.configUrl, "Address of the server-configuration page");
+  line.Option("--socket-port", deployment.socketPort, "Port of the game servers", 1, 65535);
+  line.Option("--profile", options.profile, "Keeps settings and log-in apart under this name");
+  line.Option("--width", options.window.width, "Width of the window", 640, 16384);
+  line.Option("--height", options.window.height, "Height of the window", 360, 16384);
+  line.Flag("--fullscreen", options.window.fullscreen, "Fill the screen (F11 switches)");
+  line.Flag("--mute", options.window.mute, "Play no sound");
+  line.Option("--support-link", deployment.supportLink, "Address of the support page");
+  line.Option("--social-link", deployment.socialLink, "Address of the social page");
+  line.Option("--video-link", deployment.videoLink, "Address of the video channel");
+  line.Option("--community-link", deployment.communityLink, "Invitation to the community chat");
+}
+
+void Check(const ClientOptions& options) {
+  const auto url = net::Url::Parse(options.deployment.configUrl);
+  if (!url || !url->scheme.starts_with("http")) {
+    Fail("give --config-url an http(s) address, or play alone with: craterwind-practice --play");
+  }
+  // It becomes a file's name.
+  const auto plain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '-' || c == '_'; };
+  if (options.profile.empty() || !std::ranges::all_of(options.profile, plain)) {
+    Fail("--profile takes letters, digits, '-' and '_'");
+  }
+}
+
+void Play(ClientOptions options, LogSink log) {
+  Check(options);
+  options.deployment.configPassword = FromEnvironment("CRATERWIND_CONFIG_PASSWORD");
+  options.deployment.webPassword = FromEnvironment("CRATERWIND_WEB_PASSWORD");
+
+  Runtime runtime({.seed = common::SecureRandomBits(),
+                   .assets = std::make_shared<Assets>(DataFolder("assets")),
+                   .log = std::move(log)});
+  runtime.Provide<Settings>(fmt::format("{}/{}.settings", ConfigFolder(), options.profile),
+                            runtime.Log());
+  if (const std::string token = FromEnvironment("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
+    runtime.Provide<session::IdentityProvider, session::PracticeProvider>(token, options.profile);
+  }
+  desktop::Install(runtime, options.profile);
+  InstallEngine(runtime);
+  net::Install(runtime, net::MakeTcpNetwork(), net::MakeCurlClient());
+  InstallClient(runtime, std::move(options.deployment));
+
+  runtime.GetWorld().Load("StartUp");
+  desktop::Run(runtime, options.window);
+}
+
+}  // namespace
+}  // namespace craterwind::app
+
+int main(int argc, char** argv) {
+  using namespace craterwind;
+  app::ClientOptions options;
+  common::CommandLine line("craterwind",
+                           "The game's client. It takes the backend's shared passwords from "
+                           "CRATERWIND_CONFIG_PASSWORD and CRATERWIND_WEB_PASSWORD.");
+  app::Declare(line, options);
+  if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
+
+  const LogSink log = ConsoleSink("client");
+  try {
+    app::Play(std::move(options), log);
+    return EXIT_SUCCESS;
+  } catch (const std::exception& failure) {
+    Logger(log).Error("{}", failure.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,107 @@
+// craterwind-practice: the stand-in backend, and with --play the one command that starts the game.
+#include <cstdlib>
+#include <thread>
+
+#include "app/real_time.h"
+#include "common/command_line.h"
+#include "engine/core/files.h"
+#include "net/module.h"
+#include "practice/launcher.h"
+
+namespace craterwind::app {
+namespace {
+
+using namespace std::chrono_literals;
+using practice::Invitation;
+using practice::LaunchedClient;
+
+struct PracticeOptions {
+  bool play = false;
+  std::string folder = StateFolder() + "/practice";
+  std::vector<std::string> clientArguments;
+  practice::BackendOptions backend;
+};
+
+void Declare(common::CommandLine& line, PracticeOptions& options) {
+  line.Flag("--play", options.play,
+            "Open a client too, and end with the last client. Run it again for a second player");
+  line.Flag("--fresh", options.backend.fresh, "Set the saved world aside and start a new one");
+  line.Flag("--veteran", options.backend.veterans,
+            "Give each account a second character, of level 40, to try the late game with");
+  line.Option("--folder", options.folder, "Where the world is kept");
+  line.Option("--port", options.backend.port, "Loopback port; 0 takes a free one", 0, 65535);
+  line.Option("client-options", options.clientArguments, "After --, options for the client");
+}
+
+// Opens a client for the backend that another process is running.
+int Join(const PracticeOptions& options) {
+  if (!options.play || options.backend.fresh) {
+    Fail("a practice backend is already running in {}; join it with --play alone", options.folder);
+  }
+  // The other may have only just started.
+  std::optional<Invitation> invitation;
+  for (auto waited = 0ms; !(invitation = Invitation::Read(options.folder)); waited += 50ms) {
+    if (waited >= 5s) Fail("the practice backend in {} left no invitation", options.folder);
+    std::this_thread::sleep_for(50ms);
+  }
+  LaunchedClient client(options.folder, *invitation, options.clientArguments);
+  while (!client.ExitCode()) std::this_thread::sleep_for(100ms);
+  return *client.ExitCode();
+}
+
+int Host(PracticeOptions options, LogSink log) {
+  const std::string& folder = options.folder;
+  Invitation::Withdraw(folder);
+  options.backend.worldFile = folder + "/world.jsonl";
+  options.backend.startTime =
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+
+  Runtime runtime({.role = Role::Server,
+                   .framesPerSecond = 30,
+                   .seed = common::SecureRandomBits(),
+                   .log = std::move(log)});
+  net::Install(runtime, net::MakeTcpNetwork());
+  const practice::Backend& backend = practice::Install(runtime, options.backend);
+  const Invitation invitation = Invitation::To(backend);
+
+  // The own client takes its seat before the invitation lets anyone else in.
+  int exitCode = EXIT_SUCCESS;
+  std::optional<LaunchedClient> client;
+  if (options.play) {
+    client.emplace(folder, invitation, options.clientArguments);
+    runtime.Every(Phase::Send, &backend, [&] {
+      if (client && client->ExitCode()) {
+        exitCode = *client->ExitCode();
+        client.reset();
+      }
+      if (!client && !LaunchedClient::AnyRunning(folder)) runtime.Quit();
+    });
+  }
+  invitation.Post(folder);
+  runtime.Log().Info("Listening on port {}; each further --play opens another player's window",
+                     invitation.port);
+  RunInRealTime(runtime);
+  Invitation::Withdraw(folder);
+  return exitCode;
+}
+
+}  // namespace
+}  // namespace craterwind::app
+
+int main(int argc, char** argv) {
+  using namespace craterwind;
+  const LogSink log = ConsoleSink("practice");
+  try {
+    app::PracticeOptions options;
+    common::CommandLine line("craterwind-practice",
+                             "A stand-in for the backend and hosting services, on this machine.");
+    app::Declare(line, options);
+    if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
+
+    const practice::FileLock hosting(options.folder + "/backend.lock");
+    return hosting.Held() ? app::Host(options, log) : app::Join(options);
+  } catch (const std::exception& failure) {
+    Logger(log).Error("{}", failure.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,156 @@
+#include "tests/support/journey.h"
+
+#include "app/client.h"
+#include "engine/core/text.h"
+#include "net/module.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "session/identity_provider.h"
+#include "session/network_client.h"
+#include "session/user_account_hash.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::test {
+namespace {
+
+constexpr int ticksPerSecond = 60;
+constexpr int backendPort = 52300;
+
+}  // namespace
+
+Client::Client(Journey& journey, TestRuntime& runtime, Machine machine)
+    : Driver(runtime, [&journey] { journey.Step(); }),
+      machine(std::move(machine)),
+      journey(journey),
+      client(runtime) {}
+
+void Client::WaitForScene(std::string_view scene, float seconds) {
+  WaitUntil([&] { return SceneName() == scene; }, seconds);
+  Step();
+}
+
+practice::Character& Client::Character() const {
+  auto* character =
+      journey.Backend().world.FindCharacter(Service<session::UserAccountManager>().Cid);
+  if (character == nullptr) Fail("this client has no character");
+  return *character;
+}
+
+practice::Player& Client::Player() const {
+  practice::Player* player = journey.Backend().FindPlayer(Character());
+  if (player == nullptr) Fail("{} is not signed in", Character().name);
+  return *player;
+}
+
+std::string Journey::EmailOf(std::string_view name) {
+  std::string email = LowerAscii(name) + "@example.com";
+  std::erase(email, ' ');
+  return email;
+}
+
+Journey::Journey(practice::BackendOptions backendOptions) : options(std::move(backendOptions)) {
+  options.port = backendPort;
+  options.hashCost = common::HashCost::Cheap;
+  StartBackend();
+}
+
+// Newest first: what the backend started must go before it does.
+Journey::~Journey() {
+  clients.clear();
+  for (std::size_t i = runtimes.size(); i-- > 0;) runtimes[i].reset();
+}
+
+Client& Journey::StartClient(Machine machine) {
+  Client& client = AddClient(std::move(machine));
+  client.GetRuntime().GetWorld().Load("StartUp");
+  client.WaitForScene("StartUp");
+  return client;
+}
+
+Client& Journey::NewPlayer(std::string name,
+                           const std::function<void(practice::Character&)>& prepare) {
+  practice::Backend& backend = Backend();
+  practice::Account& account = backend.world.AddAccount(EmailOf(name));
+  account.passwordHash = common::HashPassword(password, options.hashCost);
+  practice::Character& character =
+      backend.Get<practice::Characters>().CreateNewcomer(account, std::move(name), practice::male);
+  if (prepare) prepare(character);
+
+  Client& client = AddClient({});
+  auto& identity = client.Service<session::UserAccountHash>();
+  identity.Email = account.email;
+  identity.TempId = backend.Get<practice::Accounts>().OpenSession(account);
+  identity.Server = {{"Test", "backend", "backend", std::to_string(backendPort)}};
+  client.Service<session::NetworkClient>().StartUp(0);
+  client.WaitForScene("Country");
+  return client;
+}
+
+Machine Journey::Quit(Client& client) {
+  Machine machine = client.machine;
+  const Runtime& runtime = client.GetRuntime();
+  std::erase_if(clients, [&](const auto& one) { return one.get() == &client; });
+  Remove(runtime);
+  return machine;
+}
+
+TestRuntime& Journey::BackendRuntime() const {
+  if (backendRuntime == nullptr) Fail("the backend is stopped");
+  return *backendRuntime;
+}
+
+void Journey::StopBackend() {
+  Remove(BackendRuntime());
+  backendRuntime = nullptr;
+}
+
+void Journey::StartBackend() {
+  backendRuntime = &AddRuntime(Role::Server);
+  practice::Install(*backendRuntime, options);
+}
+
+TestRuntime& Journey::AddRuntime(Role role, const std::function<void(Runtime&)>& prepare) {
+  const std::uint64_t seed = runtimes.size() + 1;
+  TestRuntime& runtime =
+      *runtimes.emplace_back(std::make_unique<TestRuntime>(role, seed, GameAssets(), prepare));
+  net::Install(runtime, network, network);
+  return runtime;
+}
+
+void Journey::Remove(const Runtime& runtime) {
+  for (auto& one : runtimes) {
+    if (one.get() == &runtime) one.reset();
+  }
+}
+
+void Journey::Step() {
+  ++ticks;
+  // By index: a frame may add a runtime.
+  for (std::size_t i = 0; i < runtimes.size(); ++i) {
+    TestRuntime* runtime = runtimes[i].get();
+    if (runtime != nullptr && ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
+      runtime->Step();
+    }
+  }
+}
+
+void Journey::Wait(float seconds) {
+  for (int left = RoundToInt(seconds * ticksPerSecond); left > 0; --left) Step();
+}
+
+Client& Journey::AddClient(Machine machine) {
+  TestRuntime& runtime = AddRuntime(Role::Client, [&](Runtime& fresh) {
+    fresh.Share<Settings>(machine.settings);
+    fresh.Share<CredentialStore>(machine.credentials);
+    fresh.Share<Device>(machine.device);
+    if (machine.guestName.empty()) return;
+    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(options.secrets.guestToken,
+                                                                        machine.guestName);
+  });
+  app::InstallClient(runtime, {.configUrl = fmt::format("http://backend:{}/data.php", backendPort),
+                               .configPassword = options.secrets.configPassword,
+                               .webPassword = options.secrets.webPassword});
+  return *clients.emplace_back(std::make_unique<Client>(*this, runtime, std::move(machine)));
+}
+
+}  // namespace craterwind::test

@@ -1,0 +1,109 @@
+// The whole game in one test: the practice backend and any number of clients, on an in-memory
+// network and one stepped clock.
+//
+//   Journey game;
+//   Client& ada = game.NewPlayer("Adaline");
+//   ada.Character().wallet.coin = 50;   // the backend's record
+//   ada.Tap("shopBtn");                 // every wait of a Client moves the whole game on
+//   ada.WaitForText("Insufficient Funds!");
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/device.h"
+#include "engine/device/settings.h"
+#include "net/memory_network.h"
+#include "practice/backend.h"
+#include "tests/support/driver.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::test {
+
+class Journey;
+
+// What a player's machine keeps from one run of the client to the next.
+struct Machine {
+  struct Browser : Device {
+    std::vector<std::string> opened;
+    void Browse(const std::string& address) override { opened.push_back(address); }
+  };
+
+  std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+  std::shared_ptr<CredentialStore> credentials = std::make_shared<CredentialStore>();
+  std::shared_ptr<Browser> device = std::make_shared<Browser>();
+  std::string guestName;  // empty for a machine without an identity provider
+};
+
+class Client : public Driver {
+ public:
+  Client(Journey& journey, TestRuntime& runtime, Machine machine);
+
+  const Machine machine;
+
+  TestRuntime& GetRuntime() const { return client; }
+  template <class T>
+  T& Service() const {
+    return client.Service<T>();
+  }
+  const std::string& SceneName() const { return client.GetWorld().ActiveScene().Name(); }
+  // Until it is the active scene and has started.
+  void WaitForScene(std::string_view scene, float seconds = 30);
+
+  // The backend's side of this client; both throw unless it has signed in with a character.
+  practice::Character& Character() const;
+  practice::Player& Player() const;
+
+ private:
+  Journey& journey;
+  TestRuntime& client;
+};
+
+class Journey {
+ public:
+  // Of every account that NewPlayer makes; its e-mail address is EmailOf its name.
+  static constexpr std::string_view password = "correct horse";
+  static std::string EmailOf(std::string_view name);
+
+  explicit Journey(practice::BackendOptions options = {});
+  ~Journey();
+
+  const std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
+
+  // A client whose title screen has just opened.
+  Client& StartClient(Machine machine = {});
+  // A new character standing in the town. `prepare` may change it before its client sees it.
+  Client& NewPlayer(std::string name,
+                    const std::function<void(practice::Character&)>& prepare = {});
+  // As if its window were closed. Its machine can start another.
+  Machine Quit(Client& client);
+
+  practice::Backend& Backend() const { return BackendRuntime().Service<practice::Backend>(); }
+  TestRuntime& BackendRuntime() const;
+  // The world survives only in BackendOptions::worldFile.
+  void StopBackend();
+  void StartBackend();
+
+  // One more program on the network and the clock, such as a battle server.
+  TestRuntime& AddRuntime(Role role, const std::function<void(Runtime&)>& prepare = {});
+  // Not from inside its own frame.
+  void Remove(const Runtime& runtime);
+
+  // A sixtieth of a second for everyone.
+  void Step();
+  void Wait(float seconds);
+
+ private:
+  Client& AddClient(Machine machine);
+
+  practice::BackendOptions options;
+  std::vector<std::unique_ptr<TestRuntime>> runtimes;  // null where one was removed
+  std::vector<std::unique_ptr<Client>> clients;
+  TestRuntime* backendRuntime = nullptr;
+  int ticks = 0;
+};
+
+}  // namespace craterwind::test
