@@ -1,0 +1,376 @@
+// From the title screen into the town, and every way in which that can go wrong.
+#include <gmock/gmock.h>
+
+#include "practice/features/accounts.h"
+#include "session/login/auto_login.h"
+#include "session/scene_flow.h"
+#include "session/user_account_hash.h"
+#include "session/user_account_manager.h"
+#include "session/wallet.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using session::AutoLogin;
+using testing::ElementsAre;
+
+constexpr float fadeSeconds = 2;
+
+void LogIn(Client& client, std::string_view email, std::string_view password) {
+  client.WaitFor("logBtn");
+  client.Type("userField", email);
+  client.Type("logInPanel/passwordField", password);
+  client.Tap("logBtn");
+}
+
+Client& AtLogInForm(Journey& game, Machine machine = {}) {
+  Client& client = game.StartClient(std::move(machine));
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("toLogInBtn");
+  return client;
+}
+
+// A client at the server choice, logged in as the owner of a character "Adaline".
+Client& AtServerChoice(Journey& game) {
+  game.Quit(game.NewPlayer("Adaline"));
+  Client& client = AtLogInForm(game);
+  LogIn(client, Journey::EmailOf("Adaline"), Journey::password);
+  client.WaitFor("Enter");
+  return client;
+}
+
+void Enter(Client& client, std::string_view scene = "Country") {
+  client.WaitFor("Enter");
+  client.Tap("Enter");
+  client.WaitForScene(scene);
+}
+
+struct Mailbox : Tracked {
+  explicit Mailbox(Journey& game) {
+    game.Backend().Get<practice::Accounts>().mailed.Connect(
+        this, [this](const auto&, const std::string& mailed) { code = mailed; });
+  }
+  std::string code;
+};
+
+void Answer(Journey& game, std::string path, std::string body) {
+  game.Backend().server.Route(std::move(path), &game.Backend(), [body](const net::HttpRequest&) {
+    return net::HttpResponse{.body = body};
+  });
+}
+
+TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
+  Journey game;
+  Client& first = game.StartClient();
+  first.Wait(1.2f);
+  first.Shot("session/checking");
+  first.WaitFor("Start");
+  first.Wait(fadeSeconds);
+  first.Shot("session/title");
+  first.Tap("Start");
+  first.Tap("Sign Up");
+  first.Type("signPanel/emailField", "ada@example.com");
+  first.Type("signPanel/passwordField", "secret horse");
+  first.Type("signPanel/confirmField", "secret horse");
+  first.Shot("session/sign_up");
+  first.Tap("Create Account");
+
+  first.WaitForScene("Loader");
+  first.WaitForText("100.00%");
+  first.WaitFor("Enter");
+  first.Wait(fadeSeconds);
+  first.Shot("session/server_choice");
+  Enter(first, "CreateChar");
+  first.Shot("session/create_girl");
+  first.Tap("Boy");
+  for (const auto& [name, problem] : {std::pair{"", "Enter Name!"},
+                                      {"Ada", "Atleast 6 Characters  "},
+                                      {"Fifteen letters", "14 Characters Only"},
+                                      {"JUNIPER", "Name Is Not Available!"}}) {
+    first.Type("nameField", name);
+    first.Tap("Create");
+    first.WaitForText(problem);
+  }
+  first.Shot("session/create_boy");
+  first.Type("nameField", "Adaline");
+  first.Tap("Create");
+  first.WaitForScene("Loader");
+  first.Step(13);
+  first.Shot("session/loader");
+  first.WaitForScene("Country");
+  EXPECT_EQ(first.Character().look.gender, practice::male);
+  EXPECT_EQ(first.Service<session::Wallet>().Manager_Coin, first.Character().wallet.coin);
+  for (const TestRuntime* program : {&first.GetRuntime(), &game.BackendRuntime()}) {
+    for (const std::string& secret :
+         {std::string("secret horse"), first.Service<session::UserAccountHash>().TempId,
+          game.Backend().options.secrets.configPassword}) {
+      EXPECT_EQ(program->Logged(secret), 0);
+    }
+  }
+
+  Client& second = game.StartClient(game.Quit(first));
+  Enter(second);
+  EXPECT_EQ(second.Service<session::UserAccountManager>().CharName, "Adaline");
+  EXPECT_EQ(second.GetRuntime().Logged("DataVersion No- Need Update"), 1);
+
+  second.Service<session::SceneFlow>().LogOut();
+  second.WaitFor("Start");
+  EXPECT_FALSE(second.machine.credentials->Read());
+  EXPECT_TRUE(game.Backend().Players().empty());
+  second.Tap("Start");
+  second.Tap("toLogInBtn");
+  LogIn(second, "ada@example.com", "secret horse");
+  Enter(second);
+}
+
+TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
+  Journey game({.veterans = true});
+  Client& client = game.StartClient({.guestName = "player1"});
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Wait(fadeSeconds);
+  client.Shot("session/welcome");
+  client.Tap("Play as Guest");
+  Enter(client, "CreateChar");
+  client.Type("nameField", "Guestling");
+  client.Tap("Create");
+
+  client.WaitForText("Level 40");
+  EXPECT_FALSE(client.CanTap("Let's Go"));
+  client.Tap(*client.Find("slots").ShownChildren().at(1)->ShownChildren().at(0));
+  client.Shot("session/select");
+  client.Tap("Let's Go");
+  client.WaitForScene("Country");
+  EXPECT_EQ(client.Character().name, "Veteran");
+
+  client.Player().Emit("ReconnectLog");
+  client.WaitForScene("StartUp");
+  EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::ProviderToken);
+  client.WaitFor("Account");
+  client.Tap("Account");
+  EXPECT_FALSE(client.Shows("Change Password"));
+  client.Tap("closeAccountBtn");
+  client.Tap("Log Out");
+  client.WaitFor("Start");
+  EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
+}
+
+TEST(Title, RefusedLogInsSayWhyAndCanBeTriedAgain) {
+  Journey game;
+  game.Quit(game.NewPlayer("Adaline"));
+  const std::string email = Journey::EmailOf("Adaline");
+  Client& client = AtLogInForm(game);
+  LogIn(client, "", "x");
+  EXPECT_TRUE(client.Reads("Username Required"));
+  LogIn(client, email, "wrong horse");
+  client.WaitForText("Invalid Data");
+  client.WaitFor("logBtn");
+  client.Shot("session/wrong_password");
+
+  for (const auto& [body, text] :
+       {std::pair{"{}", "Corruption detected"}, {"<html>", "Error connecting to the server..."}}) {
+    Answer(game, "/account/login", body);
+    LogIn(client, email, Journey::password);
+    client.WaitForText(text);
+  }
+  EXPECT_FALSE(client.machine.credentials->Read());
+
+  client.Tap("toSignUpBtn");
+  for (const auto& [address, again, text] : {std::tuple{"", "short", "Email Required"},
+                                             {"bo@example.com", "x", " Confirm Password Not Match"},
+                                             {"bo@example.com", "short", "Password is unsafe"},
+                                             {email.c_str(), "short", "Email is already taken"}}) {
+    client.Type("signPanel/emailField", address);
+    client.Type("signPanel/passwordField", "short");
+    client.Type("signPanel/confirmField", again);
+    client.Tap("Create Account");
+    client.WaitForText(text);
+  }
+
+  client.Tap("toProviderBtn");
+  client.Tap("providerBtn");
+  client.WaitForText("Google Error!");
+  EXPECT_TRUE(client.CanTap("providerBtn"));
+}
+
+TEST(Title, AForgottenPasswordIsReplacedByMail) {
+  Journey game;
+  const Mailbox mailbox(game);
+  game.Quit(game.NewPlayer("Adaline"));
+  Client& client = AtLogInForm(game);
+  client.Tap("Forgot password?");
+  client.Type("forgotPanel/emailField", Journey::EmailOf("Adaline"));
+  client.Wait(fadeSeconds);
+  client.Shot("session/forgot");
+  client.Tap("SEND REQUEST");
+  client.WaitForText("Pls Check Your E-mail ");
+  client.Shot("session/recover");
+
+  client.Type("recoverPanel/passwordField", "another horse");
+  client.Type("recoverPanel/confirmField", "another horse");
+  for (const auto& [code, text] : {std::pair{"guess", "That code is not right"},
+                                   {mailbox.code.c_str(), "Change Password Success"}}) {
+    client.WaitFor("changeBtn");
+    client.Type("codeField", code);
+    client.Tap("changeBtn");
+    client.WaitForText(text);
+  }
+  LogIn(client, Journey::EmailOf("Adaline"), "another horse");
+  Enter(client);
+}
+
+TEST(Title, MaintenanceStopsAtItsNotice) {
+  Journey game({.maintenanceUntil = "Back at 18:00"});
+  Client& client = game.StartClient();
+  client.WaitForText("Back at 18:00");
+  client.Wait(fadeSeconds);
+  client.Shot("session/maintenance");
+  EXPECT_FALSE(client.Shows("Start"));
+}
+
+TEST(Title, AnOldVersionOpensOnlyAWebAddressAndQuits) {
+  Journey game;
+  Machine machine;
+  for (const char* link : {"file:///etc/passwd", "https://example.com/get"}) {
+    Answer(game, "/data.php", net::Json::Object({{"Version", "0.80"}, {"Download", link}}).Dump());
+    Client& client = game.StartClient(machine);
+    client.WaitFor("Update Now");
+    client.Wait(fadeSeconds);
+    client.Shot("session/update");
+    client.Tap("Update Now");
+    EXPECT_TRUE(client.GetRuntime().Quitting());
+  }
+  EXPECT_THAT(machine.device->opened, ElementsAre("https://example.com/get"));
+}
+
+TEST(Title, KeepsAskingWhileTheBackendIsDown) {
+  Journey game;
+  Answer(game, "/data.php", "not JSON");
+  Client& client = game.StartClient();
+  client.WaitForText("Failed Connection");
+  game.StopBackend();
+  client.WaitForText("Retry Checking");
+  client.WaitForText("Failed Connection");
+  game.StartBackend();
+  client.WaitFor("Start");
+}
+
+TEST(Link, ASecondLogInSendsTheFirstToTheTitle) {
+  Journey game;
+  Client& first = game.NewPlayer("Adaline");
+  Client& second = AtLogInForm(game);
+  LogIn(second, Journey::EmailOf("Adaline"), Journey::password);
+  Enter(second);
+
+  first.WaitFor("doubleLogBtn");
+  first.Wait(fadeSeconds);
+  first.Shot("session/double_log");
+  first.Tap("doubleLogBtn");
+  first.WaitFor("Start");
+  EXPECT_EQ(second.SceneName(), "Country");
+  EXPECT_EQ(game.Backend().Players().size(), 1U);
+}
+
+TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  game.network->Sever(game.Backend().server.Port());
+  client.WaitForScene("Loader");
+  client.WaitForScene("Country");
+  EXPECT_EQ(game.Backend().Players().size(), 1U);
+
+  game.StopBackend();
+  client.WaitForScene("StartUp");
+  client.WaitForText("Failed Connection");
+}
+
+TEST(Link, OffersEnterAgainAndReturnsToTheTitleWhenTheLogInIsStale) {
+  Journey game;
+  Client& client = AtServerChoice(game);
+  game.StopBackend();
+  client.Tap("Enter");
+  EXPECT_FALSE(client.Shows("Enter"));
+  client.WaitFor("Enter");
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 1);
+
+  game.StartBackend();
+  Enter(client, "StartUp");
+  EXPECT_EQ(client.GetRuntime().Logged("InvalidSession"), 1);
+}
+
+TEST(Link, EnterDoesNothingWithoutServers) {
+  Journey game;
+  Answer(game, "/data.php",
+         R"({"Version":"0.8","Maintenance":"0","Cluster":"backend","Port":"52300","Server":[]})");
+  Client& client = AtServerChoice(game);
+  client.Tap("Enter");
+  EXPECT_TRUE(client.CanTap("Enter"));
+}
+
+TEST(Link, GoesOnlyToTheClientsOwnScenes) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  for (const char* scene : {"Nowhere", "../theme", "Lobby"}) {
+    client.Player().Emit("JoinCity", net::Json::Object({{"toScene", scene}}));
+    client.Wait(1);
+    EXPECT_EQ(client.SceneName(), "Country") << scene;
+  }
+  EXPECT_EQ(client.GetRuntime().Logged("There is no scene"), 3);
+}
+
+TEST(AccountPanel, VerifiesTheAddressAndAsksForDeletion) {
+  Journey game;
+  const Mailbox mailbox(game);
+  Client& client = AtServerChoice(game);
+  const practice::Account& account = *game.Backend().world.FindAccount(Journey::EmailOf("Adaline"));
+  client.Tap("Account");
+  client.Wait(fadeSeconds);
+  client.Shot("session/account");
+
+  client.Tap("Verify");
+  client.WaitForText("Check your Email");
+  client.Tap("Confirm");
+  EXPECT_TRUE(client.Reads("Pls Ener Code, Check your E-mail"));
+  client.Shot("session/verify");
+  client.Type("codeField", mailbox.code);
+  client.Tap("Confirm");
+  client.WaitForText("Email Confirm Successfully");
+  EXPECT_TRUE(account.isconfirm);
+  EXPECT_FALSE(client.Shows("verifyBtn"));
+
+  client.Tap("deleteBtn");
+  client.WaitFor("cancelDeleteBtn");
+  EXPECT_TRUE(account.drequest);
+  client.Tap("cancelDeleteBtn");
+  client.WaitFor("deleteBtn");
+  EXPECT_FALSE(account.drequest);
+}
+
+TEST(AccountPanel, ChangesThePasswordAndClearsTheCache) {
+  Journey game;
+  Client& client = AtServerChoice(game);
+  client.Tap("Account");
+  client.Tap("openChangeBtn");
+  client.Type("newPasswordField", "another horse");
+  client.Type("confirmField", "another horse");
+  client.Type("passwordField", "wrong horse");
+  client.Tap("changeBtn");
+  client.WaitForText("Password is Incorrect");
+  client.Wait(fadeSeconds);
+  client.Shot("session/change_password");
+  client.Type("passwordField", Journey::password);
+  client.Tap("changeBtn");
+  client.WaitForText("Password Changed Success");
+
+  Settings& settings = *client.machine.settings;
+  settings.SetInt("DataVersion", 7);
+  client.Tap("Clear Cache");
+  EXPECT_FALSE(settings.Has("DataVersion"));
+  EXPECT_EQ(settings.GetString("Username"), Journey::EmailOf("Adaline"));
+  EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
+}
+
+}  // namespace
+}  // namespace craterwind::test
