@@ -10,6 +10,7 @@
 #include "battle_server/balance/battle_content.h"
 #include "battle_server/referee.h"
 #include "common/secrets.h"
+#include "engine/core/error.h"
 #include "engine/core/text.h"
 
 namespace craterwind::battle_server {
