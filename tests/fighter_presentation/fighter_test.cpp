@@ -1,0 +1,260 @@
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "engine/draw/effects.h"
+#include "engine/physics/body.h"
+#include "engine/ui/slider.h"
+#include "fighter_presentation/parts/sfx_proj_man.h"
+#include "tests/fighter_presentation/stage.h"
+
+namespace craterwind::fighter_presentation {
+namespace {
+
+using namespace battle_protocol;
+using namespace message;
+using testing::ElementsAre;
+
+using Fighter = Stage;
+
+float Bar(const Actor& actor, std::string_view id) {
+  return actor.Part(id).Get<ui::Slider>().Value();
+}
+
+TEST_F(Fighter, BarsFollowEveryChangeButOnlyThoseWithAFaceReachTheScreen) {
+  const auto report = [&](const Actor& actor, bool isBot) {
+    screen->notes.clear();
+    Show(actor, PlayerStartStat{4, {100, 100}, {200, 200}},
+         DamageHit{.damage = 60, .hp = {40, 100}, .tag = 4, .isBot = isBot},
+         OHpHeal{35, {75, 100}, 4}, SpUsed{{150, 200}, 4, "", isBot},
+         WindEffect{30, {120, 200}, 4});
+    EXPECT_FLOAT_EQ(Bar(actor, "hpSLider"), 0.75f);
+    EXPECT_FLOAT_EQ(Bar(actor, "spSLider"), 0.6f);
+    return screen->notes;
+  };
+  const auto everything =
+      ElementsAre("start 4 100", "hit 4 40", "heal 4 75", "sp 4 150", "sp 4 120");
+  EXPECT_THAT(report(Enter(), false), everything);
+  EXPECT_THAT(report(Enter({.dressed = false}), false), everything);
+  EXPECT_THAT(report(Enter({.kind = Kind::Bandit}), true),
+              ElementsAre("hit 4 40", "heal 4 75", "sp 4 150"));
+  EXPECT_THAT(report(Enter({.kind = Kind::Beast}), false), ElementsAre("heal 4 75"));
+}
+
+TEST_F(Fighter, NumbersFloatByTheirKindAndCleanUpAfterThemselves) {
+  const Actor actor = Enter();
+  const std::size_t before = client.GetWorld().ObjectCount();
+  const auto shown = [&](std::string_view kind) {
+    return client.GetWorld().FindRoot(fmt::format("number_{}", kind))->Get<FloatingNumber>().number;
+  };
+  Show(actor, DamageHit{.damage = 11}, DamageCurseHit{.damage = 12, .typeCurse = Curse::Hazard},
+       DamageCurseHit{.damage = 13, .typeCurse = Curse::Burn},
+       DamageCurseHit{.damage = 14, .typeCurse = Curse{-1}}, OHpHeal{15}, WindEffect{16},
+       OItemSkill{item::heal});
+  EXPECT_THAT((std::array{shown("damage"), shown("critical"), shown("burn"), shown("poison"),
+                          shown("heal"), shown("sp")}),
+              ElementsAre(11, 12, 13, 14, 15, 16));
+  Run(3);
+  EXPECT_EQ(client.GetWorld().ObjectCount(), before);
+}
+
+TEST_F(Fighter, FlinchesUnlessChargingAndCriesOutOnlyAtAShot) {
+  const Actor actor = Enter({.mount = mount::horse});
+  actor.view.dnaVoice(2, avatar::female);
+  Show(actor, DamageHit{.isWalk = true, .isStartFire = true});
+  EXPECT_EQ(actor.Figure().State(), "Idle3");
+  EXPECT_NE(actor.view.Rig().anim->State(), "Hurt");
+  Show(actor, DamageCurseHit{});
+  EXPECT_EQ(actor.Figure().State(), "Hurt3");
+  EXPECT_NE(actor.view.Rig().anim->State(), "Hurt");
+  EXPECT_EQ(Heard("voice/damage_female_2"), 1);
+  Show(actor, DamageHit{});
+  EXPECT_EQ(actor.view.Rig().anim->State(), "Hurt");
+}
+
+TEST_F(Fighter, TheDeadFigureStaysDownWhereItFell) {
+  for (const auto& [mountId, state] : {std::pair{mount::none, "FDead3"}, {mount::horse, "Dead3"}}) {
+    const Actor actor = Enter({.at = {5, 2}, .mount = mountId});
+    // The end of a volley still arrives after its shooter's death.
+    Show(actor, DamageHit{.isDied = true, .hp = {-5, 100}}, OStopShoot{.inWalk = true});
+    Run(1.5f);
+    EXPECT_EQ(actor.Figure().State(), state);
+    ASSERT_TRUE(screen->fallenFigure);
+    EXPECT_EQ(screen->fallenFigure->Parent(), nullptr);
+    EXPECT_EQ(screen->fallenFigure->name, "t_Fighter");
+    EXPECT_NEAR(screen->fallenFigure->WorldPosition().x, 5, 1);
+  }
+  Show(Enter({.kind = Kind::Beast}), DamageCurseHit{.isDied = true});
+  EXPECT_THAT(screen->notes, testing::Contains("dead").Times(3));
+  EXPECT_FALSE(screen->fallenFigure);
+}
+
+TEST_F(Fighter, TheArrowShowsTheWayThatTheServersBarrelPoints) {
+  const Actor own = Enter({.kind = Kind::Own, .mount = mount::horse});
+  const Actor bot = Enter({.kind = Kind::Bandit});
+  own.server.AngleAction({.angle = 45, .range = 0.5f});
+  bot.server.AngleAction({.angle = 30, .range = 1});
+  Run();
+  EXPECT_THAT(screen->notes, ElementsAre("range 0.5"));
+  EXPECT_EQ(screen->angle, "45°");
+  EXPECT_EQ(bot.server.ArrowPanel->WorldAngle(), 30);
+  EXPECT_EQ(own.Part("bulletSpawnPoint").WorldPosition(),
+            own.server.bulletSpawnPoint->WorldPosition());
+
+  // Facing left and down a slope.
+  own.server.GetObject().scale.x = -1;
+  own.server.GetObject().angle = 10;
+  Run(0.5f);
+  EXPECT_EQ(screen->angle, "35°");
+  EXPECT_NEAR(own.server.ArrowPanel->WorldAngle(), 325, 0.01f);
+}
+
+TEST_F(Fighter, SwitchesWeaponsAndChargesTheOneInHand) {
+  const Actor actor = Enter();
+  const avatar::FighterRig& rig = actor.view.Rig();
+  Show(actor, Switch{weapon::spear, 2, "other", false}, Switch{weapon::spear, 2, "me", false});
+  EXPECT_THAT(screen->notes, ElementsAre("switch 8"));
+  EXPECT_EQ(actor.Figure().GetInteger("State"), 401);
+  EXPECT_TRUE(rig.playerData->secondaryWeapon[0]->Shown());
+
+  Show(actor, ONormalSkill{}, ONormalSkill{}, OWeaponSkill{weapon::spear}, PowUse{},
+       StartFire{.isWeaponEffect = true, .isPow = true, .isPrimary = false});
+  EXPECT_EQ(actor.Part("SkillPosition").Children().size(), 3);
+  EXPECT_TRUE(actor.Part("FireEffect").Shown());
+  EXPECT_TRUE(rig.ChargePos->Children().empty());
+  EXPECT_EQ(rig.ChargePos2->Children().size(), 2);
+
+  Show(actor, ClearChargeFx{.isPrimary = false}, UnPowUse{}, OClearSkill{}, OSetShoot{});
+  EXPECT_EQ(actor.Figure().State(), "Shoot5");
+  EXPECT_FALSE(actor.Part("FireEffect").Shown());
+  for (const Object* anchor :
+       {rig.ChargePos2.Get(), &actor.Part("ScreamPos"), &actor.Part("SkillPosition")}) {
+    EXPECT_TRUE(anchor->Children().empty()) << anchor->name;
+  }
+
+  Show(actor, ShowItemBomb{.bulletType = BulletType::FireBomb});
+  EXPECT_TRUE(actor.Part("bomb2").Active());
+  EXPECT_FALSE(rig.WeaponArm->Shown());
+  Show(actor, HideItemBomb{.bulletType = BulletType::FireBomb});
+  EXPECT_FALSE(actor.Part("bomb2").Active());
+  EXPECT_TRUE(rig.WeaponArm->Shown());
+}
+
+TEST_F(Fighter, WalkingVoicesKeepTheirOwnPauses) {
+  const Actor actor = Enter();
+  const Actor bandit = Enter({.kind = Kind::Bandit});
+  const auto step = [&](const Actor& walker) {
+    walker.server.GetObject().Get<Motor>().port.Send(motor::EchoManWalkSound{});
+    walker.server.GetObject().Get<Motor>().port.Send(motor::EchoStopWalkSound{});
+    Run(1);
+    return std::pair(Heard("voice/hiyah_male_0"), Heard("voice/stop_male_0"));
+  };
+  for (int second = 0; second <= 3; ++second) EXPECT_EQ(step(actor), std::pair(1, 1));
+  EXPECT_EQ(step(actor), std::pair(2, 2));
+  EXPECT_EQ(step(bandit), std::pair(2, 3));
+
+  // Every voice has a recipe: a missing one would throw.
+  for (int voice = 0; voice < 2 * SfxProjMan::voiceVariants; ++voice) {
+    actor.view.dnaVoice(voice / 2, 1 + voice % 2);
+    for (int kind = 0; kind <= static_cast<int>(Voice::SJump); ++kind) {
+      actor.view.Sounds().Say(Voice{kind});
+    }
+  }
+}
+
+TEST_F(Fighter, WarMarkersAndLoadsReplaceEachOther) {
+  const Actor actor = Enter();
+  Show(actor, ObSpawnCaravan{Load::Cannon}, ObSpawnCaravan{Load::Medic}, SetState{Stance::Walk},
+       SetState{Stance::Jump}, SetProcess{}, GetScroll{}, StunEffect{}, StunEffect{},
+       UnStunEffect{});
+  EXPECT_FALSE(actor.Part("caravan2").Shown());
+  EXPECT_EQ(actor.Part("caravan3").Get<Animator>().State(), "Roll");
+  EXPECT_FALSE(actor.Part("Process").Shown());
+  EXPECT_TRUE(actor.Part("Scroll").Shown());
+  EXPECT_FALSE(actor.Part("StunObj").Shown());
+  actor.server.UnSpawnCaravan();
+  Run();
+  EXPECT_FALSE(actor.Part("caravan3").Shown());
+}
+
+TEST_F(Fighter, TheIceBlockGoesHoweverQuicklyItsStagesCome) {
+  const Actor actor = Enter();
+  const auto stage = [](IceStage now) { return IceBombActivated{now}; };
+  for (const IceStage end : {IceStage::Melted, IceStage::Smashed}) {
+    Show(actor, stage(IceStage::Encased));
+    Run(1);
+    EXPECT_TRUE(actor.Part("block").Active());
+    Show(actor, stage(IceStage::Cracked), stage(end));
+    Run(2);
+    EXPECT_FALSE(actor.Part("block").Active());
+  }
+  EXPECT_EQ(Heard("ice_grow"), 2);
+  EXPECT_EQ(Heard("ice_melt"), 1);
+  EXPECT_EQ(Heard("ice_break"), 1);
+}
+
+TEST_F(Fighter, AnInvisibleEnemyLeavesTheMinimapToo) {
+  const Actor actor = Enter({.team = 2});
+  Show(actor, oAlphaPlayer{.myTeam = 2, .tag = 4});
+  EXPECT_EQ(actor.view.GetObject().alpha, 0);
+  EXPECT_FALSE(actor.Part("RadarBase").FindChild("radar")->Active());
+  Show(actor, oAlphaPlayer{.myTeam = 2, .isDone = true});
+  EXPECT_EQ(actor.view.GetObject().alpha, 1);
+  EXPECT_TRUE(actor.Part("RadarBase").FindChild("radar")->Active());
+}
+
+TEST_F(Fighter, ShieldsAndTheDomeStandOnTheServerOnlyWhileTheyAreShown) {
+  const Actor actor = Enter({.mount = mount::topazDragon});
+  const auto obstacles = [&] {
+    std::vector<std::string> tags;
+    for (const Collider* collider : actor.server.GetObject().FindAllBelow<Collider>()) {
+      if (collider->Awake()) tags.push_back(collider->Tag());
+    }
+    return tags;
+  };
+  actor.server.ShieldTag(3);
+  EXPECT_THAT(obstacles(), testing::IsEmpty());
+
+  actor.server.DshieldEffect(5);
+  actor.server.mountSpecial(1);
+  Run(1.3f);
+  EXPECT_THAT(obstacles(), ElementsAre("AntiCannon2", "Shield3", "Shield3", "Shield3", "Shield3"));
+  EXPECT_LT(Distance(actor.Part("Shield1").WorldPosition(),
+                     actor.server.GetObject().Part("Shield1").WorldPosition()),
+            0.5f);
+
+  actor.server.UnDshieldEffect();
+  actor.server.UnmountSpecial();
+  Run(0.5f);
+  EXPECT_THAT(obstacles(), testing::IsEmpty());
+  EXPECT_FALSE(actor.Part("Shield1").Active());
+  EXPECT_TRUE(actor.Part("MountEffectPos").Children().empty());
+}
+
+// A fault in any handler fails the test.
+template <class... Calls>
+void SendEveryMessage(const PlayerManagement& sender, const net::Port<Calls...>&) {
+  const auto send = [&]<class Call>(Call) {
+    if constexpr (Call::kKind == net::CallKind::Observers) sender.Send(typename Call::Message{});
+  };
+  (send(Calls{}), ...);
+}
+
+TEST_F(Fighter, TakesEveryMessageWithoutAFigureAndWithNumbersOutOfRange) {
+  constexpr int huge = std::numeric_limits<int>::max();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Casting& casting : {Casting{.dressed = false}, {.kind = Kind::Beast}, {}}) {
+    const Actor actor = Enter(casting);
+    SendEveryMessage(actor.server, message::Port{});
+    actor.view.weaponId = -3;
+    actor.view.dnaVoice(9, 7);
+    Show(actor, OStopShoot{.inWalk = true}, SetState{Stance{huge}}, ObSpawnCaravan{Load{9}},
+         ONormalSkill{NormalSkillId{-1}}, OWeaponSkill{13}, Switch{huge, -1},
+         StartFire{.isPow = true}, ShowItemBomb{.bulletType = BulletType{7}},
+         IceBombActivated{IceStage{99}}, DamageHit{.damage = nan, .hp = {nan, 0}, .tag = huge});
+  }
+  EXPECT_EQ(client.Logged("cannot show caravan 9"), 3);
+}
+
+}  // namespace
+}  // namespace craterwind::fighter_presentation
