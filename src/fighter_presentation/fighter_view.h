@@ -29,8 +29,6 @@ class FighterView final : public Behaviour {
   // Mount or beast, figure, and face.
   OptionalAnimator anim, panim, manim;
 
-  ~FighterView() override;
-
   // Set-up after the figure is built; the last two are for the player's own fighter.
   void dnaVoice(int variant, int gender);
   void AnimNormalize();
