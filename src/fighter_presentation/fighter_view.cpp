@@ -9,9 +9,9 @@
 namespace craterwind::fighter_presentation {
 namespace {
 
-// The dressing is drawn for a fighter on foot.
-constexpr float heightOnFoot = 2.6f;
-constexpr float heightMounted = 3.6f;
+// With room for big hair and helmets. The dressing is drawn for a fighter on foot.
+constexpr float heightOnFoot = 2.9f;
+constexpr float heightMounted = 3.8f;
 
 }  // namespace
 

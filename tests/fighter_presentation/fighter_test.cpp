@@ -111,33 +111,33 @@ TEST_F(Fighter, TheArrowShowsTheWayThatTheServersBarrelPoints) {
 
 TEST_F(Fighter, SwitchesWeaponsAndChargesTheOneInHand) {
   const Actor actor = Enter();
-  const avatar::FighterRig& rig = actor.view.Rig();
+  const avatar::FighterRig& built = actor.view.Rig();
   Show(actor, Switch{weapon::spear, 2, "other", false}, Switch{weapon::spear, 2, "me", false});
   EXPECT_THAT(screen->notes, ElementsAre("switch 8"));
   EXPECT_EQ(actor.Figure().GetInteger("State"), 401);
-  EXPECT_TRUE(rig.playerData->secondaryWeapon[0]->Shown());
+  EXPECT_TRUE(built.playerData->secondaryWeapon[0]->Shown());
 
   Show(actor, ONormalSkill{}, ONormalSkill{}, OWeaponSkill{weapon::spear}, PowUse{},
        StartFire{.isWeaponEffect = true, .isPow = true, .isPrimary = false});
   EXPECT_EQ(actor.Part("SkillPosition").Children().size(), 3);
   EXPECT_TRUE(actor.Part("FireEffect").Shown());
-  EXPECT_TRUE(rig.ChargePos->Children().empty());
-  EXPECT_EQ(rig.ChargePos2->Children().size(), 2);
+  EXPECT_TRUE(built.ChargePos->Children().empty());
+  EXPECT_EQ(built.ChargePos2->Children().size(), 2);
 
   Show(actor, ClearChargeFx{.isPrimary = false}, UnPowUse{}, OClearSkill{}, OSetShoot{});
   EXPECT_EQ(actor.Figure().State(), "Shoot5");
   EXPECT_FALSE(actor.Part("FireEffect").Shown());
   for (const Object* anchor :
-       {rig.ChargePos2.Get(), &actor.Part("ScreamPos"), &actor.Part("SkillPosition")}) {
+       {built.ChargePos2.Get(), &actor.Part("ScreamPos"), &actor.Part("SkillPosition")}) {
     EXPECT_TRUE(anchor->Children().empty()) << anchor->name;
   }
 
   Show(actor, ShowItemBomb{.bulletType = BulletType::FireBomb});
   EXPECT_TRUE(actor.Part("bomb2").Active());
-  EXPECT_FALSE(rig.WeaponArm->Shown());
+  EXPECT_FALSE(built.WeaponArm->Shown());
   Show(actor, HideItemBomb{.bulletType = BulletType::FireBomb});
   EXPECT_FALSE(actor.Part("bomb2").Active());
-  EXPECT_TRUE(rig.WeaponArm->Shown());
+  EXPECT_TRUE(built.WeaponArm->Shown());
 }
 
 TEST_F(Fighter, WalkingVoicesKeepTheirOwnPauses) {

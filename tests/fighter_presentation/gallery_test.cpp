@@ -1,5 +1,6 @@
 // Builds and draws all that a fighter can show, at the size that it has in a battle.
 #include "tests/fighter_presentation/stage.h"
+#include "tests/support/driver.h"
 
 namespace craterwind::fighter_presentation {
 namespace {
@@ -21,7 +22,7 @@ class Gallery : public Stage {
 
   void Shot(std::string_view name, float after) {
     Run(after);
-    driver.Shot(fmt::format("fighter/{}", name));
+    test::Driver(client).Shot(fmt::format("fighter/{}", name));
   }
 
  private:
@@ -95,7 +96,7 @@ TEST_F(Gallery, Hits) {
   cast[5].server.Send(WindEffect{80, {120, 300}});
   cast[7].server.Send(IceBombActivated{IceStage::Smashed});
   cast[9].server.Send(PowUse{});
-  Shot("hits", 0.25f);
+  Shot("hits", 0.18f);
 }
 
 }  // namespace

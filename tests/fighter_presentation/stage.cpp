@@ -7,23 +7,12 @@
 #include "engine/device/recipe.h"
 #include "engine/scene/assets.h"
 #include "fighter_presentation/module.h"
-#include "net/memory_network.h"
-#include "net/module.h"
-#include "net/multiplayer/client_manager.h"
-#include "net/multiplayer/server_manager.h"
 #include "session/item_names.h"
 
 namespace craterwind::fighter_presentation {
 
-Stage::Stage()
-    : driver(client, [this] {
-        if (client.Frame() % 2 == 0) server.Step();
-        client.Step();
-      }) {
-  const auto network = std::make_shared<net::MemoryNetwork>();
-  net::Install(server, network);
-  InstallServer(server);
-  net::Install(client, network);
+Stage::Stage() : client(rig.AddClient()) {
+  InstallServer(rig.ServerRuntime());
   avatar::Install(client);
   InstallClient(client);
   client.Service<Audio>().SetSpeaker(this);
@@ -33,16 +22,14 @@ Stage::Stage()
   camera.tag = battle_protocol::tag::battleScreen;
   screen = camera.Add<NotingScreen>();
 
-  auto& host = server.Service<net::ServerManager>();
-  host.Start({.verifySeconds = 0});
-  client.Service<net::ClientManager>().Connect("localhost", host.Port());
-  Run();
+  rig.Server().Start({.verifySeconds = 0});
+  rig.Connect(client);
 }
 
 Stage::~Stage() { client.Service<Audio>().SetSpeaker(nullptr); }
 
 Actor Stage::Enter(const Casting& casting) {
-  auto& host = server.Service<net::ServerManager>();
+  auto& host = rig.Server();
   const bool isEnemy = casting.kind == Kind::Bandit || casting.kind == Kind::Beast;
   Object& fighter =
       host.Instantiate("battle/fighter/presentation", {.position = casting.at},
@@ -50,7 +37,7 @@ Actor Stage::Enter(const Casting& casting) {
                         {"isNoFighter", fmt::format("{}", casting.kind == Kind::Beast)}});
   fighter.Add<Motor>();
   fighter.Get<PlayerManagement>().AssignBarrel(casting.mount);
-  host.Spawn(fighter, casting.kind == Kind::Own ? host.Connections().at(0) : nullptr);
+  host.Spawn(fighter, casting.kind == Kind::Own ? rig.ConnectionOf(client) : nullptr);
   Run();
 
   const int id = fighter.Get<net::NetworkObject>().Id();

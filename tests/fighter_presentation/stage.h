@@ -11,8 +11,7 @@
 #include "engine/device/audio.h"
 #include "fighter_presentation/fighter_view.h"
 #include "fighter_presentation/player_management.h"
-#include "tests/support/driver.h"
-#include "tests/support/test_runtime.h"
+#include "tests/support/multiplayer_rig.h"
 
 namespace craterwind::fighter_presentation {
 
@@ -82,7 +81,7 @@ class Stage : public testing::Test, private Speaker {
   ~Stage() override;
 
   Actor Enter(const Casting& casting = {});
-  void Run(float seconds = 0.1f) { driver.Wait(seconds); }
+  void Run(float seconds = 0.1f) { rig.Run(seconds); }
   template <class... Messages>
   void Show(const Actor& actor, const Messages&... messages) {
     (actor.server.Send(messages), ...);
@@ -91,9 +90,8 @@ class Stage : public testing::Test, private Speaker {
   // How often a sound below sounds/fighter/ has played.
   int Heard(std::string_view sound);
 
-  test::TestRuntime server{Role::Server};
-  test::TestRuntime client;
-  test::Driver driver;
+  test::MultiplayerRig rig;
+  test::TestRuntime& client;
   Ref<NotingScreen> screen;
 
  private:
