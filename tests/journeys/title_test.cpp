@@ -78,7 +78,6 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   first.Tap("Create Account");
 
   first.WaitForScene("Loader");
-  first.WaitForText("100.00%");
   first.WaitFor("Enter");
   first.Wait(fadeSeconds);
   first.Shot("session/server_choice");

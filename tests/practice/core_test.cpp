@@ -1,0 +1,160 @@
+// The practice backend as a client that does not play by the rules would meet it, and its file.
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "net/memory_network.h"
+#include "net/module.h"
+#include "net/socket_client.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "practice/file_lock.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::practice {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+struct Diary {
+  static constexpr std::string_view section = "diary";
+  std::vector<std::string> entries;
+  CRATERWIND_KEYS(entries);
+};
+
+struct Rig : Tracked {
+  explicit Rig(BackendOptions options = {}) {
+    options.hashCost = common::HashCost::Cheap;
+    net::Install(runtime, network, network);
+    backend = Install(runtime, std::move(options));
+  }
+
+  net::HttpResponse Post(std::string_view path, const net::Form& form) {
+    const auto transfer =
+        network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
+    runtime.Run(0.1f);
+    return *transfer->Response();
+  }
+
+  int Code(std::string_view path, const net::Form& form) {
+    return net::Json::Parse(Post(path, form).body)->Int("code");
+  }
+
+  std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
+  test::TestRuntime runtime{Role::Server};
+  Ref<Backend> backend;
+};
+
+class WorldFile : public testing::Test {
+ protected:
+  ~WorldFile() override { std::filesystem::remove_all(folder); }
+
+  const std::string folder = testing::TempDir() + "craterwind-" + common::SecureToken(4);
+  const std::string path = folder + "/world.jsonl";
+};
+
+TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
+  const net::Form form = {{"rUsername", "ada@example.com"},
+                          {"rPassword", "secret horse"},
+                          {"rEmail", "Ada@Example.com"}};
+  std::size_t population = 0;
+  {
+    Rig first({.worldFile = path});
+    ASSERT_EQ(first.Code("/account/create", form), 0);
+    Character& juniper = *first.backend->world.FindCharacterNamed("Juniper");
+    juniper.GainExperience(LevelMaxExp(juniper.level) + LevelMaxExp(juniper.level + 1) + 5);
+    juniper.data.Get<Diary>().entries.emplace_back("a \"quote\"\nand a line");
+    population = first.backend->world.characters.size();
+    first.runtime.Run(1);
+    EXPECT_THAT(*ReadFile(path), testing::AllOf(HasSubstr("quote"), Not(HasSubstr("horse"))));
+  }
+  // A run that saves without ever looking at the diary must not lose it.
+  Rig({.worldFile = path}).backend->world.AddAccount("bo@example.com");
+
+  Rig later({.worldFile = path});
+  EXPECT_EQ(later.Code("/account/login", form), 0);
+  EXPECT_EQ(later.backend->world.characters.size(), population);
+  Character& juniper = *later.backend->world.FindCharacterNamed("Juniper");
+  EXPECT_EQ(juniper.level, 9);
+  EXPECT_EQ(juniper.experience, 5);
+  EXPECT_THAT(juniper.data.Get<Diary>().entries, testing::ElementsAre("a \"quote\"\nand a line"));
+}
+
+TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
+  Rig({.worldFile = path}).backend->world.AddAccount("ada@example.com");
+  EXPECT_TRUE(Rig({.worldFile = path, .fresh = true}).backend->world.accounts.empty());
+
+  ReplaceFile(path, *ReadFile(path) + "{\"id\":");
+  const Rig rig({.worldFile = path});
+  EXPECT_EQ(rig.runtime.Logged("damaged"), 1);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 2);
+}
+
+TEST_F(WorldFile, HasOneKeeperAtATime) {
+  std::optional<FileLock> first(path);
+  EXPECT_TRUE(first->Held());
+  EXPECT_FALSE(FileLock(path).Held());
+  first.reset();
+  EXPECT_TRUE(FileLock(path).Held());
+}
+
+TEST(PracticeCore, WebRequestsNeedTheirSecrets) {
+  Rig rig;
+  const Secrets& secrets = rig.backend->options.secrets;
+  rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", "ada@example.com"}});
+  EXPECT_EQ(rig.Post("/data.php?Password=guess", {}).status, 403);
+  EXPECT_EQ(rig.Post("/google/login", {{"rPassword", "guess"}}).status, 403);
+
+  for (const auto& [token, email] :
+       {std::pair<std::string, std::string>{"guess", "p@guest.invalid"},
+        {secrets.guestToken, "ada@example.com"}}) {
+    EXPECT_EQ(rig.Code("/google/login",
+                       {{"rPassword", secrets.webPassword}, {"rToken", token}, {"rEmail", email}}),
+              1);
+  }
+  // No log-in and no mailed code yet: an empty field must not match the absent secret.
+  for (const char* path : {"/account/drequest", "/account/recover"}) {
+    EXPECT_EQ(rig.Code(path, {{"rEmail", "ada@example.com"},
+                              {"rNewPassword", "stolen horse"},
+                              {"rConfirmPassword", "stolen horse"}}),
+              1);
+  }
+}
+
+TEST(PracticeCore, NobodyPlaysAnotherAccountsCharacter) {
+  Rig rig;
+  Backend& backend = *rig.backend;
+  const Account& account = backend.world.AddAccount("ada@example.com");
+  net::SocketClient link(rig.runtime);
+  std::vector<std::string> heard;
+  for (const char* event : {"UpdateData", "UpdateInfo", "signIn", "InvalidSession"}) {
+    link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+  }
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  rig.runtime.Run(0.2f);
+
+  const std::string tempId = backend.Get<Accounts>().OpenSession(account);
+  link.Emit(
+      "signIn",
+      net::Json::Object({{"tempIdentity", tempId}, {"email", account.email}, {"dataVersion", 0}}));
+  link.Emit("UpdateMoney");
+  link.Emit("signInSelect", net::Json::Object({{"CharID", backend.world.characters[0].id}}));
+  rig.runtime.Run(0.2f);
+  EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession"));
+  EXPECT_TRUE(backend.Players().empty());
+}
+
+TEST(PracticeCore, AWalletNeitherGoesIntoDebtNorOverflows) {
+  Character character{.wallet = {.gem = 10}};
+  EXPECT_FALSE(character.Pay(&Wallet::gem, 11));
+  EXPECT_FALSE(character.Pay(&Wallet::gem, -1));
+  EXPECT_TRUE(character.Pay(&Wallet::gem, 4));
+  EXPECT_EQ(character.spurchase, 4);
+  character.Earn(&Wallet::gem, std::numeric_limits<int>::max());
+  EXPECT_GT(character.wallet.gem, 6);
+}
+
+}  // namespace
+}  // namespace craterwind::practice
