@@ -31,8 +31,8 @@ avatar::Look LookOf(const Preview& preview, int gender) {
 }  // namespace
 
 void CreateCharMan::OnCreate() {
-  GirlBtn->clicked.Connect(this, [this] { ChooseGender(avatar::female); });
-  BoyBtn->clicked.Connect(this, [this] { ChooseGender(avatar::male); });
+  GirlBtn->changed.Connect(this, [this](bool) { ChooseGender(avatar::female); });
+  BoyBtn->changed.Connect(this, [this](bool) { ChooseGender(avatar::male); });
   CreateBtn->clicked.Connect(this, &CreateCharMan::CreateAccount);
   Service<NetworkClient>().On("NameNotAvailble", this, &CreateCharMan::NameError);
 }
@@ -44,8 +44,8 @@ void CreateCharMan::OnStart() {
 
 void CreateCharMan::ChooseGender(int gender) {
   GenderType = gender;
-  GirlBtn->SetInteractable(gender != avatar::female);
-  BoyBtn->SetInteractable(gender != avatar::male);
+  GirlBtn->SetSilently(gender == avatar::female);
+  BoyBtn->SetSilently(gender == avatar::male);
   const Preview& preview = gender == avatar::female ? girl : boy;
   avatar::ShowFigure(*CharPose, LookOf(preview, gender), preview.mount);
 }

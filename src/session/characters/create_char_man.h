@@ -16,8 +16,8 @@ class CreateCharMan : public Behaviour {
   Bound<ui::InputField> CharName{this, "nameField"};
   Bound<ui::Text> ErrorText{this, "errorText"};
   Bound<ui::Button> CreateBtn{this, "createBtn"};
-  Bound<ui::Button> GirlBtn{this, "girlBtn"};
-  Bound<ui::Button> BoyBtn{this, "boyBtn"};
+  Bound<ui::Toggle> GirlBtn{this, "girlBtn"};
+  Bound<ui::Toggle> BoyBtn{this, "boyBtn"};
   Bound<Object> BlockPanel{this, "blockPanel"};
   Bound<Object> CharPose{this, "preview"};
   int GenderType = 0;

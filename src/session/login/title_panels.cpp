@@ -1,7 +1,7 @@
 #include "session/login/title_panels.h"
 
 #include "engine/scene/element.h"
-#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "session/user_account_hash.h"
 
 namespace craterwind::session {
@@ -32,6 +32,10 @@ void TitlePanels::Open(Panel panel) {
   ForgotnPanel->Show(panel == Panel::Forgot);
   RecoverPanel->Show(panel == Panel::Recover);
   Say({});
+
+  for (ui::InputField* field : card->FindAllBelow<ui::InputField>()) {
+    if (field->Awake() && field->GetText().empty()) return field->Focus();
+  }
 }
 
 void TitlePanels::Say(std::string_view message) { ErrorText->SetText(std::string(message)); }

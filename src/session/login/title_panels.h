@@ -15,7 +15,7 @@ class TitlePanels : public Behaviour {
  public:
   enum class Panel { Provider, LogIn, SignUp, Forgot, Recover };
 
-  // Hides the others.
+  // Hides the others, and gives the keyboard to its first empty field.
   void Open(Panel panel);
   void Say(std::string_view message);
   void ErrorData(std::string notice) { ErrorTextProfile->Flash(std::move(notice), noticeSeconds); }
