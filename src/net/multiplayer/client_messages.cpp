@@ -102,6 +102,8 @@ void ClientManager::TakeSpawn(Reader& in) {
     if (member && member->owned) member->Tell(&NetworkBehaviour::OnOwnershipGained);
     if (member) member->Tell(&NetworkBehaviour::OnStartClient);
   }
+  // Its first call may be next in this very frame, and should find it started.
+  runtime.GetWorld().RunStarts();
 }
 
 std::vector<Ref<NetworkObject>> ClientManager::Build(const SpawnMessage& message) {

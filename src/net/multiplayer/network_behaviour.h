@@ -83,7 +83,8 @@ class NetworkBehaviour : public Behaviour {
   // Inside the spawn, after OnCreate; and when it is despawned.
   virtual void OnStartServer() {}
   virtual void OnStopServer() {}
-  // On a client, in this order after OnCreate. The values have arrived by then.
+  // On a client, in this order between OnCreate and its first call. The values have arrived by
+  // then.
   virtual void OnOwnershipGained() {}
   virtual void OnStartClient() {}
   virtual void OnValuesChanged() {}

@@ -1,0 +1,196 @@
+// Socket events and web requests, against the server side of the same library.
+#include <gmock/gmock.h>
+
+#include "net/module.h"
+#include "net/socket_client.h"
+#include "net/socket_server.h"
+#include "net/web_request.h"
+#include "tests/net/transports.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::net {
+namespace {
+
+using testing::ElementsAre;
+
+struct Greeting {
+  std::string name;
+  int level = 0;
+  CRATERWIND_KEYS(name, level);
+};
+
+class BackendLink : public testing::TestWithParam<Transport>, public Tracked {
+ protected:
+  BackendLink() {
+    Install(backend, network);
+    Install(client, network, WebClientFor(network));
+    server.emplace(backend, ListenOptions{});
+    port = server->Port();
+    link.emplace(client);
+  }
+
+  void Step() {
+    backend.Step();
+    client.Run(backend.FrameSeconds());
+    network->Wait(Network::Clock::now() + std::chrono::microseconds(250));
+  }
+  void Run(float seconds) {
+    for (const double end = client.Now() + seconds; client.Now() < end;) Step();
+  }
+  void RunUntil(const std::function<bool()>& condition) {
+    for (int steps = 0; !condition(); Step()) ASSERT_LT(++steps, 20'000);
+  }
+  void Connect() {
+    link->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4&transport=websocket ", port));
+  }
+  SocketPeer& ConnectPeer() {
+    Connect();
+    RunUntil([&] { return link->Connected(); });
+    return *server->Peers().at(0);
+  }
+  void Hear(std::initializer_list<const char*> names) {
+    for (const char* name : names) link->On(name, this, [this, name] { heard.push_back(name); });
+  }
+  std::unique_ptr<WebRequest> Post(std::string_view path, const Form& form = {}) {
+    auto request = std::make_unique<WebRequest>(
+        client, fmt::format("http://127.0.0.1:{}{}", port, path), form);
+    waiting = client.GetWorld().Create("Asker").Add<Behaviour>().Start(request->Wait());
+    return request;
+  }
+  // Game time stands still until the real transfer has had its chance.
+  void AwaitReply() {
+    for (int steps = 0; waiting.Running() && steps < 10'000; ++steps) {
+      backend.Step();
+      client.Service<WebClient>().Poll();
+      network->Wait(Network::Clock::now() + std::chrono::milliseconds(1));
+      if (steps % 20 == 0) client.Step();
+    }
+  }
+
+  std::shared_ptr<Network> network = MakeNetwork(GetParam());
+  test::TestRuntime backend{Role::Server};
+  test::TestRuntime client;
+  std::optional<SocketServer> server;
+  std::optional<SocketClient> link;
+  int port = 0;
+  std::vector<std::string> heard;
+  RoutineHandle waiting;
+};
+OVER_BOTH_TRANSPORTS(BackendLink);
+
+TEST_P(BackendLink, CarriesEventsBothWaysInOrder) {
+  server->connected.Connect(this, [](SocketPeer& peer) { peer.Emit("register"); });
+  server->On("hello", this, [](SocketPeer& peer, const Json& data) {
+    peer.Emit("unheard");
+    peer.Emit("echo", data);
+    peer.Emit("done");
+  });
+  link->On("register", this, [&] { link->Emit("hello", Greeting{"Ann", 3}); });
+  link->On("echo", this, [&](const Json& data) { heard.push_back(data.Dump()); });
+  Hear({"open", "connect", "done"});
+  link->Emit("hello", Greeting{"lost", 0});
+  Connect();
+  RunUntil([&] { return heard.size() == 5; });
+  EXPECT_THAT(heard, ElementsAre("open", "open", "connect", R"({"name":"Ann","level":3})", "done"));
+}
+
+TEST_P(BackendLink, AFailureEndsOneHandlerAndAGoneOwnerHearsNothing) {
+  link->On("gift", this, [](const Json& data) { data.Int("coin"); });
+  {
+    const Tracked screen;
+    link->On("gift", &screen, [] { ADD_FAILURE(); });
+  }
+  Hear({"gift"});
+  client.ExpectFault(R"(socket event "gift" failed: the key "coin")");
+  ConnectPeer().Emit("gift", Json::Object({{"coin", "hunter2"}}));
+  RunUntil([&] { return !heard.empty(); });
+  EXPECT_EQ(client.Logged("hunter2"), 0);
+}
+
+TEST_P(BackendLink, PausesBetweenFailedAttemptsAndComesBack) {
+  ConnectPeer();
+  Hear({"disconnect"});
+  std::vector<double> errors;
+  link->On("error", this, [&] { errors.push_back(client.Now()); });
+  server.reset();
+  RunUntil([&] { return errors.size() == 4; });
+  EXPECT_GE(errors[3] - errors[2], SocketClient::kRetrySeconds);
+  EXPECT_THAT(heard, ElementsAre("disconnect"));
+  EXPECT_EQ(client.Logged("refused"), 1);
+
+  server.emplace(backend, ListenOptions{.port = port});
+  RunUntil([&] { return link->Connected(); });
+}
+
+TEST_P(BackendLink, CloseSendsWhatWasEmittedAndDoesNotReconnect) {
+  const Ref<SocketPeer> peer = ConnectPeer();
+  server->On("bye", this, [&](SocketPeer&, const Json&) { heard.push_back("bye"); });
+  server->disconnected.Connect(this, [&](SocketPeer&) { heard.push_back("gone"); });
+  link->Emit("bye");
+  link->Close();
+  RunUntil([&] { return !peer; });
+  Run(1);
+  EXPECT_THAT(heard, ElementsAre("bye", "gone"));
+  EXPECT_TRUE(server->Peers().empty());
+}
+
+TEST_P(BackendLink, APausedLinkStaysAliveAndKeepsItsEvents) {
+  const Ref<SocketPeer> peer = ConnectPeer();
+  Hear({"later", "disconnect"});
+  link->SetPaused(true);
+  peer->Emit("later");
+  Run(100);
+  EXPECT_TRUE(heard.empty());
+  link->SetPaused(false);
+  Step();
+  EXPECT_THAT(heard, ElementsAre("later"));
+  EXPECT_TRUE(peer);
+}
+
+TEST_P(BackendLink, GivesUpABackendThatHasFallenSilent) {
+  ConnectPeer();
+  Hear({"error", "disconnect"});
+  client.Run(90);
+  EXPECT_THAT(heard, ElementsAre("error", "disconnect"));
+}
+
+TEST_P(BackendLink, PostsAFormAndReadsTheReplyAsARecordOrRows) {
+  server->Route("/one", this, [](const HttpRequest& request) -> Json {
+    return Greeting{request.Field("rName") + request.Field("Password"), 2};
+  });
+  server->Route("/rows", this, [](const HttpRequest&) -> Json { return std::vector<Greeting>(3); });
+
+  const auto one = Post("/one?Password=pw", {{"rName", "A&B=é "}});
+  AwaitReply();
+  EXPECT_EQ(one->Reply<Greeting>().name, "A&B=é pw");
+  EXPECT_THROW(one->List<Greeting>(), Error);
+  const auto rows = Post("/rows");
+  AwaitReply();
+  EXPECT_EQ(rows->List<Greeting>().size(), 3U);
+}
+
+TEST_P(BackendLink, ARequestFailsOnAnErrorStatusOrWithoutAServer) {
+  server->Route("/broken", this, [](const HttpRequest&) -> Json { Fail("oops"); });
+  backend.ExpectFault("oops");
+  for (const std::string path : {"/missing?Password=hunter2", "/broken", "/down"}) {
+    if (path == "/down") server.reset();
+    const auto request = Post(path);
+    AwaitReply();
+    EXPECT_FALSE(request->Succeeded() || request->HasReply()) << path;
+  }
+  EXPECT_EQ(client.Logged("status 404") + client.Logged("status 500"), 2);
+  EXPECT_EQ(client.Logged("in time") + client.Logged("hunter2"), 0);
+}
+
+TEST_P(BackendLink, ARequestIsGivenUpAfterTenSeconds) {
+  const auto request = Post("/never");
+  client.Run(9.9f);
+  EXPECT_TRUE(waiting.Running());
+  client.Run(0.2f);
+  EXPECT_FALSE(waiting.Running() || request->Succeeded());
+}
+
+TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
+
+}  // namespace
+}  // namespace craterwind::net

@@ -1,0 +1,199 @@
+// Whatever one peer does, it is ignored or dropped with one line of log, and the others go on.
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "net/multiplayer/protocol.h"
+#include "tests/net/gate.h"
+
+namespace craterwind::net {
+namespace {
+
+using testing::ElementsAre;
+
+// The honest client's member, the offender's, and the place of GatePort on both.
+constexpr int kTheirs = 1;
+constexpr int kOwn = 2;
+constexpr int kPort = 1;
+constexpr int kPush = GatePort::IdOf<Push>();
+constexpr int kKnock = GatePort::IdOf<Knock>();
+
+template <class... Values>
+std::string Frame(MessageKind kind, const Values&... values) {
+  Writer frame;
+  PutMessage(frame, kind, values...);
+  return frame.Take();
+}
+
+template <class... Values>
+std::string RequestFrame(const Values&... values) {
+  return Frame(MessageKind::Request, values...);
+}
+
+class HostilePeer : public testing::TestWithParam<Transport> {
+ protected:
+  // A server with one honest client, and a bare socket that it has welcomed.
+  struct Stage {
+    explicit Stage(Transport transport, ServerOptions options = {}) : rig(GateRig(transport)) {
+      options.memberTemplate = "gate";
+      rig.Server().Start(options);
+      honest = &rig.Join();
+      rig.ConnectionOf(*honest)->MarkVerified();
+      offender = Dial();
+      rig.RunUntil([&] { return offender->Receive().has_value(); });
+      connection = rig.Server().Connections().at(1);
+    }
+
+    std::unique_ptr<Socket> Dial() {
+      return rig.Network().Connect(fmt::format("ws://127.0.0.1:{}", rig.Server().Port()));
+    }
+
+    void ExpectOnlyALine(std::string_view text) {
+      rig.Run(0.3f);
+      PortOf(honest->Service<ClientManager>().FirstObject()->GetObject()).Send(Push{1});
+      rig.Run(0.3f);
+      std::vector<std::string> diary = TakeDiary(rig.ServerRuntime());
+      std::erase(diary, "Gate stopped");
+      EXPECT_THAT(diary, ElementsAre("Gate push 1"));
+      EXPECT_THAT(rig.ServerRuntime().LogLines(), ElementsAre(testing::HasSubstr(text)));
+    }
+
+    test::MultiplayerRig rig;
+    test::TestRuntime* honest = nullptr;
+    std::unique_ptr<Socket> offender;
+    Ref<Connection> connection;
+  };
+};
+OVER_BOTH_TRANSPORTS(HostilePeer);
+
+TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
+  struct Case {
+    std::string frame;
+    std::string logged;
+    bool dropped = false;
+  };
+  const std::string push = RequestFrame(kOwn, kPort, kPush, Push{9});
+  const Case cases[] = {
+      {"", "breaks off"},
+      {push.substr(0, push.size() - 1), "breaks off"},
+      {"\x09\x80\x80\x80\x80\x80\x01", "breaks off"},
+      {RequestFrame(kOwn), "malformed"},
+      {RequestFrame(kOwn, kPort, kPush, true), "malformed"},
+      {RequestFrame(kOwn, kPort, kPush, Push{std::numeric_limits<float>::quiet_NaN()}),
+       "malformed"},
+      {RequestFrame(kOwn, kPort, kKnock, Knock{std::string(5000, 'x')}), "malformed"},
+      {RequestFrame(kOwn, kPort, kKnock, std::string(), 2'000'000'000), "malformed"},
+      {RequestFrame(kTheirs, kPort, kPush, Push{9}), "does not own"},
+      {RequestFrame(kOwn, kPort, GatePort::IdOf<Refused>(), Refused{}), "only the server"},
+      {Frame(MessageKind::Call, kOwn, kPort, kPush, Push{9}), "no client may send"},
+      {Frame(MessageKind::Values, kOwn, kPort, std::vector<ValueUpdate>{{0, "\x02"}}), "no client"},
+      {Frame(MessageKind::Despawn, kTheirs), "no client may send"},
+      {Frame(static_cast<MessageKind>(200)), "no client may send"},
+      {Frame(MessageKind::SceneLoaded, 1), "not told to load"},
+      {RequestFrame(77, kPort, kPush, Push{9}), "unknown object"},
+      {RequestFrame(kOwn, -1, kPush, Push{9}), "unknown id"},
+      {RequestFrame(kOwn, kPort, -1), "unknown id"},
+      {RequestFrame(kOwn, kPort, 4), "unknown id"},
+      {std::string(20'000, 'x'), "too large", true},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(fmt::format("case {}: {}", &one - cases, one.logged));
+    Stage stage(GetParam());
+    for (int i = 0; i < 3; ++i) stage.offender->Send(one.frame, Socket::Format::Binary);
+    if (one.dropped) stage.rig.RunUntil([&] { return !stage.connection; });
+    stage.ExpectOnlyALine(one.logged);
+    EXPECT_EQ(!stage.connection, one.dropped);
+  }
+}
+
+TEST_P(HostilePeer, AFloodIsCutOffAtTheBurstButASteadyStreamIsNot) {
+  Stage stage(GetParam(), {.messagesPerTick = 2, .messageBurst = 20});
+  const std::string push = RequestFrame(kOwn, kPort, kPush, Push{9});
+  for (int tick = 0; tick < 60; ++tick, stage.rig.Step()) {
+    stage.offender->Send(push, Socket::Format::Binary);
+  }
+  stage.rig.Run(1);
+  EXPECT_EQ(TakeDiary(stage.rig.ServerRuntime()).size(), 60U);
+
+  std::string flood;
+  for (int i = 0; i < 500; ++i) flood += push;
+  stage.offender->Send(flood, Socket::Format::Binary);
+  stage.rig.RunUntil([&] { return !stage.connection; });
+  EXPECT_THAT(TakeDiary(stage.rig.ServerRuntime()), testing::Contains("Gate push 9").Times(20));
+  stage.ExpectOnlyALine("too many messages");
+}
+
+TEST_P(HostilePeer, OneThatNeverSpeaksIsDropped) {
+  Stage stage(GetParam(), {.verifySeconds = 3});
+  stage.rig.RunUntil([&] { return !stage.connection; }, 4);
+  stage.ExpectOnlyALine("did not verify");
+}
+
+TEST_P(HostilePeer, OneThatNeverReadsIsDropped) {
+  Stage stage(GetParam(), {.limits = {.backlogBytes = 1 << 20}, .verifySeconds = 0});
+  const Object& member = stage.rig.Server().Find(kTheirs)->GetObject();
+  char letter = 0;
+  stage.rig.RunUntil([&] {
+    PortOf(member).Edit().keeper.assign(100'000, ++letter);
+    return !stage.connection;
+  });
+  stage.ExpectOnlyALine("does not read");
+}
+
+TEST_P(HostilePeer, ThoseBeyondTheLimitAreTurnedAway) {
+  Stage stage(GetParam(), {.maxConnections = 2});
+  for (int i = 0; i < 3; ++i) {
+    const std::unique_ptr<Socket> extra = stage.Dial();
+    stage.rig.RunUntil([&] { return extra->GetState() == Socket::State::Closed; });
+    EXPECT_FALSE(extra->Receive());
+  }
+  stage.ExpectOnlyALine("the server is full");
+}
+
+// Valid frames of both directions with bytes changed at random, to the server and to a client.
+TEST(HostileBytes, NeverBringEitherSideDown) {
+  test::MultiplayerRig rig(GateRig(Transport::Memory));
+  rig.Server().Start({.memberTemplate = "wall", .verifySeconds = 0});
+  const std::string address = fmt::format("ws://server:{}", rig.Server().Port());
+  rig.ServerRuntime().onFault = nullptr;
+  test::TestRuntime& client = rig.AddClient();
+  client.onFault = nullptr;
+  const std::unique_ptr<Listener> relay = rig.Network().Listen({});
+  rig.Server().LoadScene("Field");
+  rig.Run(0.2f);
+  Scene& field = *rig.ServerRuntime().GetWorld().FindScene("Field");
+
+  Random random(7);
+  const auto pass = [&](Socket& from, Socket& to) {
+    while (std::optional<std::string> frame = from.Receive()) {
+      if (random.Int(0, 2) == 0) random.Pick(*frame) = static_cast<char>(random.Bits());
+      to.Send(*frame, Socket::Format::Binary);
+    }
+  };
+  for (int round = 0; round < 400; ++round) {
+    client.Service<ClientManager>().Connect("relay", relay->Port());
+    const std::unique_ptr<Socket> near = relay->Accept();
+    const std::unique_ptr<Socket> far = rig.Network().Connect(address);
+    for (int tick = 0; tick < 8; ++tick, rig.Step()) {
+      pass(*far, *near);
+      pass(*near, *far);
+      for (const auto& connection : rig.Server().Connections())
+        rig.Server().LoadFor(*connection, field);
+      for (Diarist* gate : field.Roots()[0]->FindAllBelow<Diarist>()) {
+        gate->GetObject().position.x += 1;
+        gate->port.Edit().team = tick;
+        gate->port.Send(Creaked{{gate->GetNetworkObject()}});
+      }
+      for (const auto& object : client.Service<ClientManager>().Objects()) {
+        if (auto* gate = object->GetObject().Find<Diarist>()) gate->port.Send(Knock{"a", {1, 2}});
+      }
+    }
+  }
+  client.Service<ClientManager>().Disconnect();
+  rig.Run(0.2f);
+  EXPECT_EQ(rig.Server().Objects().size(), 2U);
+  EXPECT_TRUE(client.Service<ClientManager>().Objects().empty());
+}
+
+}  // namespace
+}  // namespace craterwind::net
