@@ -38,7 +38,7 @@ void SetListenAddress(battle_server::ServerConfig& config, const std::string& ad
 
 int Serve(battle_server::ServerConfig config) {
   Runtime runtime({.role = Role::Server,
-                   .framesPerSecond = net::NetworkManager::kTicksPerSecond,
+                   .framesPerSecond = net::NetworkManager::ticksPerSecond,
                    .seed = common::SecureRandomBits(),
                    .assets = std::make_shared<Assets>(DataFolder("assets")),
                    .log = ConsoleSink(program)});

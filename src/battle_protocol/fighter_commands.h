@@ -11,7 +11,7 @@ class FighterCommands final : public net::NetworkBehaviour {
   // It only asks; whatever follows comes back as messages. Send(motor::EndFire{.power = 0.6f})
   template <class Command>
   void Send(const Command& command) const {
-    static_assert(motor::Port::kKinds[motor::Port::IdOf<Command>()] == net::CallKind::OwnerRequest);
+    static_assert(motor::Port::kinds[motor::Port::IdOf<Command>()] == net::CallKind::OwnerRequest);
     port.Send(command);
   }
 

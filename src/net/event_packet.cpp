@@ -5,8 +5,8 @@
 namespace craterwind::net {
 
 std::string EncodeEvent(std::string_view name, const Json& data) {
-  if (data.IsNull()) return fmt::format("{}[{}]", packet::kEvent, Json(name).Dump());
-  return fmt::format("{}[{},{}]", packet::kEvent, Json(name).Dump(), data.Dump());
+  if (data.IsNull()) return fmt::format("{}[{}]", packet::event, Json(name).Dump());
+  return fmt::format("{}[{},{}]", packet::event, Json(name).Dump(), data.Dump());
 }
 
 std::optional<SocketEvent> DecodeEvent(std::string_view text) {

@@ -11,13 +11,13 @@ namespace craterwind::net {
 
 // What a packet begins with.
 namespace packet {
-inline constexpr const char* kOpen = "0";
-inline constexpr const char* kClose = "1";
-inline constexpr const char* kPing = "2";
-inline constexpr const char* kPong = "3";
-inline constexpr const char* kJoin = "40";
-inline constexpr const char* kLeave = "41";
-inline constexpr const char* kEvent = "42";
+inline constexpr const char* open = "0";
+inline constexpr const char* close = "1";
+inline constexpr const char* ping = "2";
+inline constexpr const char* pong = "3";
+inline constexpr const char* join = "40";
+inline constexpr const char* leave = "41";
+inline constexpr const char* event = "42";
 }  // namespace packet
 
 struct SocketEvent {

@@ -10,9 +10,9 @@
 namespace craterwind::net {
 namespace {
 
-constexpr int kHttpPort = 80;
-constexpr int kHttpsPort = 443;
-constexpr int kHighestPort = 65535;
+constexpr int httpPort = 80;
+constexpr int httpsPort = 443;
+constexpr int highestPort = 65535;
 constexpr auto npos = std::string_view::npos;
 
 bool IsUnreserved(char c) {
@@ -59,13 +59,13 @@ std::optional<Url> Url::Parse(std::string_view text) {
   std::string_view host = text.substr(0, text.find_first_of("/?"));
   url.target = text.substr(host.size());
   if (!url.target.starts_with('/')) url.target.insert(0, "/");
-  url.port = url.scheme == "https" ? kHttpsPort : kHttpPort;
+  url.port = url.scheme == "https" ? httpsPort : httpPort;
   if (const std::size_t colon = host.rfind(':'); colon != npos && !host.ends_with(']')) {
     url.port = ParseInt(host.substr(colon + 1)).value_or(0);
     host = host.substr(0, colon);
   }
   if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
-  if (host.empty() || url.port <= 0 || url.port > kHighestPort) return std::nullopt;
+  if (host.empty() || url.port <= 0 || url.port > highestPort) return std::nullopt;
   url.host = host;
   return url;
 }

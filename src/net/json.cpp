@@ -9,7 +9,7 @@
 namespace craterwind::net {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacementCharacter = 0xFFFD;
 
 void DumpString(std::string_view text, std::string& out) {
   out += '"';
@@ -20,7 +20,7 @@ void DumpString(std::string_view text, std::string& out) {
       out += {'\\', static_cast<char>(character)};
     } else if (character < ' ') {
       out += fmt::format("\\u{:04x}", static_cast<int>(character));
-    } else if (character == kReplacement) {
+    } else if (character == replacementCharacter) {
       out += "\uFFFD";
     } else {
       out += text.substr(start, offset - start);

@@ -15,7 +15,7 @@ namespace craterwind::net {
 
 // A struct that names its keys with CRATERWIND_KEYS; see net/record.h.
 template <class T>
-concept Record = requires { T::kJsonKeys; };
+concept Record = requires { T::jsonKeys; };
 
 //   Json reply = Json::Object({{"code", 0}, {"msg", "Welcome"}});
 //   reply.Set("Slot" + std::to_string(n), item.id);
@@ -23,9 +23,9 @@ concept Record = requires { T::kJsonKeys; };
 class Json {
  public:
   enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
-  static constexpr std::size_t kMaxBytes = 4 << 20;
-  static constexpr int kMaxDepth = 32;
-  static constexpr int kMaxValues = 200'000;
+  static constexpr std::size_t maxBytes = 4 << 20;
+  static constexpr int maxDepth = 32;
+  static constexpr int maxValues = 200'000;
 
   Json() = default;
   template <std::same_as<bool> Flag>  // a template, so that no pointer turns into one
@@ -46,7 +46,7 @@ class Json {
   Json(const std::vector<T>& values) : kind(Kind::Array), items(values.begin(), values.end()) {}
   template <Record R>
   Json(const R& record) : kind(Kind::Object) {
-    std::string_view names = R::kJsonKeys;
+    std::string_view names = R::jsonKeys;
     record.WithFields([&](const auto&... fields) { (Set(NextKey(names), fields), ...); });
   }
 

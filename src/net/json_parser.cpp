@@ -52,11 +52,11 @@ class JsonBuilder final : public nlohmann::json::json_sax_t {
  private:
   bool Add(Json value) {
     (open.empty() ? root : open.back().items.emplace_back()) = std::move(value);
-    return ++count <= Json::kMaxValues;
+    return ++count <= Json::maxValues;
   }
   bool Open(Json container) {
     open.push_back(std::move(container));
-    return open.size() <= Json::kMaxDepth;
+    return open.size() <= Json::maxDepth;
   }
   bool Close() {
     Json container = std::move(open.back());
@@ -70,7 +70,7 @@ class JsonBuilder final : public nlohmann::json::json_sax_t {
 
 std::optional<Json> Json::Parse(std::string_view json) {
   JsonBuilder builder;
-  if (json.size() > kMaxBytes || !nlohmann::json::sax_parse(json, &builder)) return std::nullopt;
+  if (json.size() > maxBytes || !nlohmann::json::sax_parse(json, &builder)) return std::nullopt;
   return std::move(builder.root);
 }
 

@@ -9,8 +9,8 @@
 namespace craterwind::net {
 namespace {
 
-constexpr const char* kRefused = "the connection was refused";
-constexpr const char* kLost = "the connection was lost";
+constexpr const char* refused = "the connection was refused";
+constexpr const char* lost = "the connection was lost";
 
 // The two ends of one connection.
 struct Pipe {
@@ -29,7 +29,7 @@ class MemorySocket final : public Socket {
       : pipe(pipe),
         near(isClient ? pipe->client : pipe->server),
         far(isClient ? pipe->server : pipe->client) {}
-  ~MemorySocket() override { pipe->End(kLost); }
+  ~MemorySocket() override { pipe->End(lost); }
 
   State GetState() const override { return near.state; }
   const std::string& Problem() const override { return near.problem; }
@@ -39,11 +39,11 @@ class MemorySocket final : public Socket {
   void Send(std::string message, Format /*format*/) override {
     if (near.state != State::Open) return;
     if (far.inbox.Bytes() > near.limits.backlogBytes) {
-      near.End(problem::kNotReading);
-      far.End(kLost);
+      near.End(problem::notReading);
+      far.End(lost);
     } else if (message.size() > far.limits.messageBytes) {
-      far.End(problem::kTooLarge);
-      near.End(kLost);
+      far.End(problem::tooLarge);
+      near.End(lost);
     } else {
       far.inbox.Push(std::move(message));
     }
@@ -72,7 +72,7 @@ struct MemoryNetwork::Port {
   };
 
   ~Port() {
-    for (const Exchange& exchange : exchanges) *exchange.reply = HttpResponse{0, kLost};
+    for (const Exchange& exchange : exchanges) *exchange.reply = HttpResponse{0, lost};
   }
 
   ListenOptions options;
@@ -129,7 +129,7 @@ std::unique_ptr<Socket> MemoryNetwork::Connect(std::string_view url, SocketLimit
     port->pipes.push_back(pipe);
     port->arrivals.push_back(std::make_unique<MemorySocket>(pipe, false));
   } else {
-    pipe->End(Url::Parse(url) ? kRefused : problem::kBadAddress);
+    pipe->End(Url::Parse(url) ? refused : problem::badAddress);
   }
   return std::make_unique<MemorySocket>(pipe, true);
 }
@@ -150,7 +150,7 @@ std::unique_ptr<Transfer> MemoryNetwork::Post(std::string_view url, const Form& 
     port->exchanges.push_back(
         {{.target = Url::Parse(url)->target, .body = EncodeForm(form)}, transfer->reply});
   } else {
-    *transfer->reply = HttpResponse{0, kRefused};
+    *transfer->reply = HttpResponse{0, refused};
   }
   return transfer;
 }
@@ -159,7 +159,7 @@ void MemoryNetwork::Sever(int port) {
   const std::shared_ptr<Port> listening = ports[port].lock();
   if (!listening) return;
   for (const std::weak_ptr<Pipe>& pipe : listening->pipes) {
-    if (const auto alive = pipe.lock()) alive->End(kLost);
+    if (const auto alive = pipe.lock()) alive->End(lost);
   }
 }
 

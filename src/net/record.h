@@ -28,7 +28,7 @@
   void WithFields(Visit visit_) {       \
     visit_(__VA_ARGS__);                \
   }                                     \
-  static constexpr const char* kJsonKeys = #__VA_ARGS__
+  static constexpr const char* jsonKeys = #__VA_ARGS__
 
 namespace craterwind::net {
 
@@ -47,7 +47,7 @@ void Fill(T& value, const Json* json) {
   } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
     if (const auto number = json->AsInt()) value = static_cast<T>(*number);
   } else if constexpr (Record<T>) {
-    std::string_view names = T::kJsonKeys;
+    std::string_view names = T::jsonKeys;
     value.WithFields(
         [&](auto&... fields) { (Fill(fields, json->Find(Json::NextKey(names))), ...); });
   } else if (json->IsArray()) {

@@ -6,16 +6,16 @@ namespace craterwind::net {
 namespace {
 
 // Seconds, for a backend that does not name its own.
-constexpr double kPingInterval = 25;
-constexpr double kPingTimeout = 60;
-constexpr double kShortestPeriod = 0.1;
+constexpr double usualPingInterval = 25;
+constexpr double usualPingTimeout = 60;
+constexpr double shortestPeriod = 0.1;
 // Only a paused link can gather so many.
-constexpr std::size_t kMaxWaitingEvents = 10'000;
+constexpr std::size_t maxWaitingEvents = 10'000;
 
 double SecondsOf(const Json& greeting, std::string_view key, double fallback) {
   const Json* member = greeting.Find(key);
   const std::optional<int> milliseconds = member != nullptr ? member->AsInt() : std::nullopt;
-  return milliseconds ? std::max(*milliseconds / 1000.0, kShortestPeriod) : fallback;
+  return milliseconds ? std::max(*milliseconds / 1000.0, shortestPeriod) : fallback;
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ void SocketClient::Connect(std::string address) {
 
 void SocketClient::Close() {
   if (socket) {
-    if (joined) Send(packet::kLeave);
-    Send(packet::kClose);
+    if (joined) Send(packet::leave);
+    Send(packet::close);
     socket->Close();
     socket.reset();
   }
@@ -66,7 +66,7 @@ void SocketClient::Maintain() {
     if (runtime.Now() < retryAt) return;
     socket = runtime.Service<Network>().Connect(url);
     heardAt = runtime.Now();
-    silenceLimit = kPingTimeout;
+    silenceLimit = usualPingTimeout;
     sendsPings = false;
   }
   if (!opened && socket->GetState() == Socket::State::Open) {
@@ -82,18 +82,18 @@ void SocketClient::Maintain() {
 }
 
 void SocketClient::Take(std::string_view text) {
-  if (text.starts_with(packet::kEvent)) {
+  if (text.starts_with(packet::event)) {
     std::optional<SocketEvent> event = DecodeEvent(text);
     if (!event) return runtime.Log().Warn("A malformed socket event was ignored");
     Queue(std::move(*event));
-  } else if (text.starts_with(packet::kJoin)) {
+  } else if (text.starts_with(packet::join)) {
     if (!std::exchange(joined, true)) Queue({"connect"});
     lastProblem.clear();
-  } else if (text.starts_with(packet::kPing)) {
-    Send(packet::kPong + std::string(text.substr(1)));
-  } else if (text.starts_with(packet::kOpen)) {
+  } else if (text.starts_with(packet::ping)) {
+    Send(packet::pong + std::string(text.substr(1)));
+  } else if (text.starts_with(packet::open)) {
     TakeGreeting(text.substr(1));
-  } else if (text.starts_with(packet::kClose)) {
+  } else if (text.starts_with(packet::close)) {
     socket->Close();
   }
 }
@@ -104,25 +104,25 @@ void SocketClient::Take(std::string_view text) {
 void SocketClient::TakeGreeting(std::string_view json) {
   const Json greeting = Json::Parse(json).value_or(Json());
   sid = greeting.Has("sid") ? greeting.Text("sid") : "";
-  pingInterval = SecondsOf(greeting, "pingInterval", kPingInterval);
-  silenceLimit = pingInterval + SecondsOf(greeting, "pingTimeout", kPingTimeout);
+  pingInterval = SecondsOf(greeting, "pingInterval", usualPingInterval);
+  silenceLimit = pingInterval + SecondsOf(greeting, "pingTimeout", usualPingTimeout);
   pingAt = runtime.Now() + pingInterval;
   sendsPings = !greeting.Has("maxPayload");
-  if (!sendsPings) Send(packet::kJoin);
+  if (!sendsPings) Send(packet::join);
   Queue({"open"});
 }
 
 void SocketClient::KeepAlive() {
   if (runtime.Now() - heardAt > silenceLimit) return Lose("the backend has fallen silent");
   if (sendsPings && runtime.Now() >= pingAt) {
-    Send(packet::kPing);
+    Send(packet::ping);
     pingAt = runtime.Now() + pingInterval;
   }
 }
 
 void SocketClient::Lose(const std::string& problem) {
   socket.reset();
-  retryAt = runtime.Now() + kRetrySeconds;
+  retryAt = runtime.Now() + retrySeconds;
   if (!problem.empty()) {
     // A backend that is down for an hour is worth one line.
     if (std::exchange(lastProblem, problem) != problem) {
@@ -135,7 +135,7 @@ void SocketClient::Lose(const std::string& problem) {
 }
 
 void SocketClient::Queue(SocketEvent event) {
-  if (events.size() < kMaxWaitingEvents) events.push_back(std::move(event));
+  if (events.size() < maxWaitingEvents) events.push_back(std::move(event));
 }
 
 }  // namespace craterwind::net

@@ -26,7 +26,7 @@ namespace craterwind::net {
 class SocketClient : public Tracked {
  public:
   using Handler = std::function<void(const Json& data)>;
-  static constexpr double kRetrySeconds = 0.25;
+  static constexpr double retrySeconds = 0.25;
 
   explicit SocketClient(Runtime& runtime);
   ~SocketClient() override;

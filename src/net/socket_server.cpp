@@ -6,16 +6,16 @@ namespace craterwind::net {
 namespace {
 
 // Seconds.
-constexpr int kPingInterval = 25;
-constexpr int kPingTimeout = 60;
-constexpr int kNotFound = 404;
-constexpr int kPageFailed = 500;
-constexpr auto kText = Socket::Format::Text;
+constexpr int pingInterval = 25;
+constexpr int pingTimeout = 60;
+constexpr int notFound = 404;
+constexpr int pageFailed = 500;
+constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
 
 void SocketPeer::Emit(std::string_view name, const Json& data) {
-  socket->Send(EncodeEvent(name, data), kText);
+  socket->Send(EncodeEvent(name, data), asText);
 }
 
 void SocketPeer::Close() {
@@ -67,13 +67,13 @@ void SocketServer::Greet(std::unique_ptr<Socket> socket) {
   peer.socket = std::move(socket);
   peer.id = fmt::format("socket{}", ++greeted);
   peer.heardAt = runtime.Now();
-  peer.pingAt = runtime.Now() + kPingInterval;
+  peer.pingAt = runtime.Now() + pingInterval;
   const Json greeting = Json::Object({{"sid", peer.id},
                                       {"upgrades", Json::Array()},
-                                      {"pingInterval", kPingInterval * 1000},
-                                      {"pingTimeout", kPingTimeout * 1000},
-                                      {"maxPayload", Json::kMaxBytes}});
-  peer.socket->Send(packet::kOpen + greeting.Dump(), kText);
+                                      {"pingInterval", pingInterval * 1000},
+                                      {"pingTimeout", pingTimeout * 1000},
+                                      {"maxPayload", Json::maxBytes}});
+  peer.socket->Send(packet::open + greeting.Dump(), asText);
 }
 
 void SocketServer::Attend(SocketPeer& peer) {
@@ -84,16 +84,16 @@ void SocketServer::Attend(SocketPeer& peer) {
     Take(peer, *text);
   }
   if (peer.socket->GetState() == Socket::State::Closed ||
-      runtime.Now() - peer.heardAt > kPingInterval + kPingTimeout) {
+      runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
     peer.Close();
   } else if (runtime.Now() >= peer.pingAt) {
-    peer.socket->Send(packet::kPing, kText);
-    peer.pingAt = runtime.Now() + kPingInterval;
+    peer.socket->Send(packet::ping, asText);
+    peer.pingAt = runtime.Now() + pingInterval;
   }
 }
 
 void SocketServer::Take(SocketPeer& peer, std::string_view text) {
-  if (text.starts_with(packet::kEvent) && peer.joined) {
+  if (text.starts_with(packet::event) && peer.joined) {
     const std::optional<SocketEvent> event = DecodeEvent(text);
     if (!event) {
       runtime.Log().Warn("Dropped {}: it sent a malformed socket event", peer.id);
@@ -104,18 +104,18 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
       if (handlers.Run(runtime, event->name, peer, event->data)) return;
       unhandled.Emit(peer, event->name, event->data);
     });
-  } else if (text.starts_with(packet::kJoin) && !std::exchange(peer.joined, true)) {
-    peer.socket->Send(packet::kJoin + Json::Object({{"sid", peer.id}}).Dump(), kText);
+  } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
+    peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
-  } else if (text.starts_with(packet::kLeave) || text.starts_with(packet::kClose)) {
+  } else if (text.starts_with(packet::leave) || text.starts_with(packet::close)) {
     peer.Close();
   }
 }
 
 HttpResponse SocketServer::Respond(const HttpRequest& request) {
   const auto found = pages.find(request.Path());
-  if (found == pages.end() || !found->second.owner) return {kNotFound};
-  HttpResponse response{kPageFailed};
+  if (found == pages.end() || !found->second.owner) return {notFound};
+  HttpResponse response{pageFailed};
   runtime.Guard("the page " + found->first, [&] { response = found->second.page(request); });
   return response;
 }

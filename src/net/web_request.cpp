@@ -12,7 +12,7 @@ WebRequest::WebRequest(Runtime& runtime, std::string_view url, const Form& form)
 
 Routine WebRequest::Wait() {
   if (!transfer) co_return;
-  const double giveUpAt = runtime.Now() + kGiveUpSeconds;
+  const double giveUpAt = runtime.Now() + giveUpSeconds;
   while (transfer->Response() == nullptr && runtime.Now() <= giveUpAt) co_await NextFrame();
 
   const HttpResponse* reply = transfer->Response();

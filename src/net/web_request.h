@@ -22,12 +22,12 @@ namespace craterwind::net {
 
 class WebRequest {
  public:
-  static constexpr double kGiveUpSeconds = 10;
+  static constexpr double giveUpSeconds = 10;
 
   // Sends it at once.
   WebRequest(Runtime& runtime, std::string_view url, const Form& form = {});
 
-  // Until the reply has come, or more than kGiveUpSeconds of game time have passed.
+  // Until the reply has come, or more than giveUpSeconds of game time have passed.
   Routine Wait();
   // A reply came in time, with a status below 400.
   bool Succeeded() const { return response.status != 0 && response.status < 400; }

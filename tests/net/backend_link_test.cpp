@@ -114,7 +114,7 @@ TEST_P(BackendLink, PausesBetweenFailedAttemptsAndComesBack) {
   link->On("error", this, [&] { errors.push_back(client.Now()); });
   server.reset();
   RunUntil([&] { return errors.size() == 4; });
-  EXPECT_GE(errors[3] - errors[2], SocketClient::kRetrySeconds);
+  EXPECT_GE(errors[3] - errors[2], SocketClient::retrySeconds);
   EXPECT_THAT(heard, ElementsAre("disconnect"));
   EXPECT_EQ(client.Logged("refused"), 1);
 

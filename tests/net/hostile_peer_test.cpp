@@ -12,11 +12,11 @@ namespace {
 using testing::ElementsAre;
 
 // The honest client's member, the offender's, and the place of GatePort on both.
-constexpr int kTheirs = 1;
-constexpr int kOwn = 2;
-constexpr int kPort = 1;
-constexpr int kPush = GatePort::IdOf<Push>();
-constexpr int kKnock = GatePort::IdOf<Knock>();
+constexpr int otherMember = 1;
+constexpr int ownMember = 2;
+constexpr int gateIndex = 1;
+constexpr int pushId = GatePort::IdOf<Push>();
+constexpr int knockId = GatePort::IdOf<Knock>();
 
 template <class... Values>
 std::string Frame(MessageKind kind, const Values&... values) {
@@ -72,28 +72,29 @@ TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
     std::string logged;
     bool dropped = false;
   };
-  const std::string push = RequestFrame(kOwn, kPort, kPush, Push{9});
+  const std::string push = RequestFrame(ownMember, gateIndex, pushId, Push{9});
   const Case cases[] = {
       {"", "breaks off"},
       {push.substr(0, push.size() - 1), "breaks off"},
       {"\x09\x80\x80\x80\x80\x80\x01", "breaks off"},
-      {RequestFrame(kOwn), "malformed"},
-      {RequestFrame(kOwn, kPort, kPush, true), "malformed"},
-      {RequestFrame(kOwn, kPort, kPush, Push{std::numeric_limits<float>::quiet_NaN()}),
+      {RequestFrame(ownMember), "malformed"},
+      {RequestFrame(ownMember, gateIndex, pushId, true), "malformed"},
+      {RequestFrame(ownMember, gateIndex, pushId, Push{std::numeric_limits<float>::quiet_NaN()}),
        "malformed"},
-      {RequestFrame(kOwn, kPort, kKnock, Knock{std::string(5000, 'x')}), "malformed"},
-      {RequestFrame(kOwn, kPort, kKnock, std::string(), 2'000'000'000), "malformed"},
-      {RequestFrame(kTheirs, kPort, kPush, Push{9}), "does not own"},
-      {RequestFrame(kOwn, kPort, GatePort::IdOf<Refused>(), Refused{}), "only the server"},
-      {Frame(MessageKind::Call, kOwn, kPort, kPush, Push{9}), "no client may send"},
-      {Frame(MessageKind::Values, kOwn, kPort, std::vector<ValueUpdate>{{0, "\x02"}}), "no client"},
-      {Frame(MessageKind::Despawn, kTheirs), "no client may send"},
+      {RequestFrame(ownMember, gateIndex, knockId, Knock{std::string(5000, 'x')}), "malformed"},
+      {RequestFrame(ownMember, gateIndex, knockId, std::string(), 2'000'000'000), "malformed"},
+      {RequestFrame(otherMember, gateIndex, pushId, Push{9}), "does not own"},
+      {RequestFrame(ownMember, gateIndex, GatePort::IdOf<Refused>(), Refused{}), "only the server"},
+      {Frame(MessageKind::Call, ownMember, gateIndex, pushId, Push{9}), "no client may send"},
+      {Frame(MessageKind::Values, ownMember, gateIndex, std::vector<ValueUpdate>{{0, "\x02"}}),
+       "no client"},
+      {Frame(MessageKind::Despawn, otherMember), "no client may send"},
       {Frame(static_cast<MessageKind>(200)), "no client may send"},
       {Frame(MessageKind::SceneLoaded, 1), "not told to load"},
-      {RequestFrame(77, kPort, kPush, Push{9}), "unknown object"},
-      {RequestFrame(kOwn, -1, kPush, Push{9}), "unknown id"},
-      {RequestFrame(kOwn, kPort, -1), "unknown id"},
-      {RequestFrame(kOwn, kPort, 4), "unknown id"},
+      {RequestFrame(77, gateIndex, pushId, Push{9}), "unknown object"},
+      {RequestFrame(ownMember, -1, pushId, Push{9}), "unknown id"},
+      {RequestFrame(ownMember, gateIndex, -1), "unknown id"},
+      {RequestFrame(ownMember, gateIndex, 4), "unknown id"},
       {std::string(20'000, 'x'), "too large", true},
   };
   for (const Case& one : cases) {
@@ -108,7 +109,7 @@ TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
 
 TEST_P(HostilePeer, AFloodIsCutOffAtTheBurstButASteadyStreamIsNot) {
   Stage stage(GetParam(), {.messagesPerTick = 2, .messageBurst = 20});
-  const std::string push = RequestFrame(kOwn, kPort, kPush, Push{9});
+  const std::string push = RequestFrame(ownMember, gateIndex, pushId, Push{9});
   for (int tick = 0; tick < 60; ++tick, stage.rig.Step()) {
     stage.offender->Send(push, Socket::Format::Binary);
   }
@@ -131,7 +132,7 @@ TEST_P(HostilePeer, OneThatNeverSpeaksIsDropped) {
 
 TEST_P(HostilePeer, OneThatNeverReadsIsDropped) {
   Stage stage(GetParam(), {.limits = {.backlogBytes = 1 << 20}, .verifySeconds = 0});
-  const Object& member = stage.rig.Server().Find(kTheirs)->GetObject();
+  const Object& member = stage.rig.Server().Find(otherMember)->GetObject();
   char letter = 0;
   stage.rig.RunUntil([&] {
     PortOf(member).Edit().keeper.assign(100'000, ++letter);

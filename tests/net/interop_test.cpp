@@ -16,7 +16,7 @@
 namespace craterwind::net {
 namespace {
 
-const std::string kFolder = NET_TEST_FOLDER "/interop";
+const std::string interopFolder = NET_TEST_FOLDER "/interop";
 
 class NodeServer {
  public:
@@ -26,7 +26,7 @@ class NodeServer {
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, line[1], STDIN_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions, line[1], STDOUT_FILENO);
-    std::string node = "node", script = kFolder + "/server.js";
+    std::string node = "node", script = interopFolder + "/server.js";
     char* arguments[] = {node.data(), script.data(), package.data(), nullptr};
     if (::posix_spawnp(&process, "node", &actions, nullptr, arguments, environ) != 0) process = 0;
     ::posix_spawn_file_actions_destroy(&actions);
@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(, Interop, testing::Values("socket.io-2", "socket.io-4"
                          [](const auto& info) { return std::string("Version") + info.param[10]; });
 
 TEST_P(Interop, HasOneSessionThatOutlivesManyPings) {
-  ASSERT_TRUE(std::filesystem::exists(kFolder + "/node_modules/" + GetParam()))
-      << "Run `npm install` in " << kFolder << ", or use `./run test`.";
+  ASSERT_TRUE(std::filesystem::exists(interopFolder + "/node_modules/" + GetParam()))
+      << "Run `npm install` in " << interopFolder << ", or use `./run test`.";
   const NodeServer server(GetParam());
   ASSERT_NE(server.port, 0) << "node did not start";
 

@@ -67,16 +67,16 @@ TEST(Json, WritesValidTextWhateverItHolds) {
 
 TEST(Json, RefusesWhatIsMalformedOrTooLarge) {
   const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-  EXPECT_TRUE(Json::Parse(nested(Json::kMaxDepth)));
+  EXPECT_TRUE(Json::Parse(nested(Json::maxDepth)));
   std::string many = "[";
-  for (int i = 0; i < Json::kMaxValues; ++i) many += "0,";
+  for (int i = 0; i < Json::maxValues; ++i) many += "0,";
   const std::string refused[] = {"",
                                  "{",
                                  "{} {}",
                                  "{'a':1}",
-                                 nested(Json::kMaxDepth + 1),
+                                 nested(Json::maxDepth + 1),
                                  many + "0]",
-                                 '"' + std::string(Json::kMaxBytes, 'x') + '"'};
+                                 '"' + std::string(Json::maxBytes, 'x') + '"'};
   for (const std::string& text : refused) EXPECT_FALSE(Json::Parse(text)) << text.substr(0, 40);
 }
 

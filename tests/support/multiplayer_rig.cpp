@@ -6,7 +6,7 @@ namespace craterwind::test {
 namespace {
 
 // The kernel's time to carry bytes over a real network. One in memory does not wait.
-constexpr std::chrono::milliseconds kTransitTime{1};
+constexpr std::chrono::milliseconds transitTime{1};
 
 }  // namespace
 
@@ -46,7 +46,7 @@ Ref<net::Connection> MultiplayerRig::ConnectionOf(const Runtime& client) {
 void MultiplayerRig::Step() {
   server->Step();
   for (const auto& client : clients) client->Run(server->FrameSeconds());
-  options.network->Wait(net::Network::Clock::now() + kTransitTime);
+  options.network->Wait(net::Network::Clock::now() + transitTime);
 }
 
 void MultiplayerRig::Run(float seconds) {

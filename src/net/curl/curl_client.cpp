@@ -12,7 +12,7 @@ namespace craterwind::net {
 namespace {
 
 // Callers give up long before; this only ends the transfers that they left behind.
-constexpr long kTransferSeconds = 60;
+constexpr long transferSeconds = 60;
 
 struct Exchange {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
@@ -22,7 +22,7 @@ struct Exchange {
 
 std::size_t Collect(char* bytes, std::size_t /*one*/, std::size_t count, void* destination) {
   auto& body = *static_cast<std::string*>(destination);
-  if (body.size() + count > Json::kMaxBytes) return 0;
+  if (body.size() + count > Json::maxBytes) return 0;
   body.append(bytes, count);
   return count;
 }
@@ -61,7 +61,7 @@ class CurlClient final : public WebClient {
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, EncodeForm(form).c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange->response.body);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTransferSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, transferSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A proxy's loopback is not ours.
     if (const auto address = Url::Parse(url);

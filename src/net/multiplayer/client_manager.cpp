@@ -10,11 +10,11 @@ namespace {
 
 // How far behind the newest news objects are shown: one tick to glide across, and half a tick for
 // a frame that comes late.
-constexpr double kDelayTicks = 1.5;
+constexpr double delayTicks = 1.5;
 // Frames come late far more often than early, so the clock is quick to believe an early one.
-constexpr double kTrustInEarly = 0.5;
-constexpr double kTrustInLate = 0.05;
-constexpr double kResetTicks = 15;
+constexpr double trustInEarly = 0.5;
+constexpr double trustInLate = 0.05;
+constexpr double resetTicks = 15;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void ClientManager::Connect(std::string_view host, int port) {
   const bool ipv6 = host.find(':') != std::string_view::npos;
   socket = runtime.Service<Network>().Connect(ipv6 ? fmt::format("ws://[{}]:{}/", host, port)
                                                    : fmt::format("ws://{}:{}/", host, port));
-  giveUpAt = runtime.Now() + kConnectSeconds;
+  giveUpAt = runtime.Now() + connectSeconds;
   SetState(LinkState::Starting);
 }
 
@@ -82,14 +82,14 @@ void ClientManager::TakeFrame(std::string_view bytes) {
 
 void ClientManager::TakeTick(Reader& in) {
   serverTick = in.Next<int>();
-  const double offset = serverTick - runtime.Now() * kTicksPerSecond;
-  if (!tickOffset || std::abs(offset - *tickOffset) > kResetTicks) tickOffset = offset;
-  *tickOffset += (offset - *tickOffset) * (offset > *tickOffset ? kTrustInEarly : kTrustInLate);
+  const double offset = serverTick - runtime.Now() * ticksPerSecond;
+  if (!tickOffset || std::abs(offset - *tickOffset) > resetTicks) tickOffset = offset;
+  *tickOffset += (offset - *tickOffset) * (offset > *tickOffset ? trustInEarly : trustInLate);
 }
 
 void ClientManager::PlayTransforms() {
   if (!tickOffset) return;
-  const double shownTick = runtime.Now() * kTicksPerSecond + *tickOffset - kDelayTicks;
+  const double shownTick = runtime.Now() * ticksPerSecond + *tickOffset - delayTicks;
   for (const auto& [id, object] : objects) {
     for (const Ref<NetworkTransform>& transform : object->transforms) {
       if (transform) transform->Play(shownTick);

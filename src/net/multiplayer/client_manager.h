@@ -21,7 +21,7 @@ struct SpawnMessage;
 // and the scenes that the server had it load go, and the state goes to Stopped.
 class ClientManager final : public NetworkManager {
  public:
-  static constexpr double kConnectSeconds = 10;
+  static constexpr double connectSeconds = 10;
 
   explicit ClientManager(Runtime& runtime);
   ~ClientManager() override;

@@ -109,7 +109,7 @@ void ClientManager::TakeSpawn(Reader& in) {
 std::vector<Ref<NetworkObject>> ClientManager::Build(const SpawnMessage& message) {
   const Pose& pose = message.members.front().pose;
   Placement placement{pose.position, pose.angle};
-  if (message.scene != kEverywhere) {
+  if (message.scene != everywhere) {
     const auto found = scenes.find(message.scene);
     if (found == scenes.end() || !found->second->scene) return {};
     if (message.templateName.empty()) return std::exchange(found->second->placed, {});

@@ -43,7 +43,7 @@ class Connection final : public Tracked {
   Writer outbox;
   Ref<NetworkObject> firstObject;
   std::map<int, int> loading;  // scene handles, by the ticket that the client answers with
-  std::set<int> present;       // scene handles, and kEverywhere
+  std::set<int> present;       // scene handles, and everywhere
   int lastTicket = 0;
   double connectedAt = 0;
   int allowance = 0;  // how many more messages it may send just now

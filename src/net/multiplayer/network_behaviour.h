@@ -115,12 +115,12 @@ class Endpoint {
   // A request to the server, or an observers message to the clients.
   template <class Message>
   void Send(const Message& message) const {
-    static_assert(kKind<Message> != CallKind::Target, "a target message needs SendTo");
+    static_assert(kindOf<Message> != CallKind::Target, "a target message needs SendTo");
     Transmit(message, nullptr);
   }
   template <class Message>
   void SendTo(const Ref<Connection>& target, const Message& message) const {
-    static_assert(kKind<Message> == CallKind::Target, "only a target message has a target");
+    static_assert(kindOf<Message> == CallKind::Target, "only a target message has a target");
     Transmit(message, target.Get());
   }
   template <class Message>
@@ -153,9 +153,9 @@ class Endpoint {
 
  private:
   template <class Message>
-  static constexpr CallKind kKind = P::kKinds[P::template IdOf<Message>()];
+  static constexpr CallKind kindOf = P::kinds[P::template IdOf<Message>()];
 
-  static const detail::PortInfo& Info() { return detail::kPortInfo<P>; }
+  static const detail::PortInfo& Info() { return detail::portInfoOf<P>; }
   static typename P::Values& ValuesIn(detail::PortState& state) {
     return static_cast<detail::ValueSetOf<typename P::Values>&>(*state.values).values;
   }
@@ -174,7 +174,7 @@ class Endpoint {
     } else if constexpr (std::is_invocable_v<Handler>) {
       handler();
     } else {
-      static_assert(IsRequest(kKind<Message>), "only a request has a sender");
+      static_assert(IsRequest(kindOf<Message>), "only a request has a sender");
       if constexpr (std::is_invocable_v<Handler, Connection&>) {
         handler(*sender);
       } else {

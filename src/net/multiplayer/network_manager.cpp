@@ -33,7 +33,7 @@ void NetworkManager::SetState(LinkState next) {
 void NetworkManager::RunTick() {
   const std::int64_t frame = runtime.Frame();
   const int rate = runtime.FramesPerSecond();
-  if (frame * kTicksPerSecond / rate == (frame - 1) * kTicksPerSecond / rate) return;
+  if (frame * ticksPerSecond / rate == (frame - 1) * ticksPerSecond / rate) return;
   ++tick;
   tickFrame = frame;
   runtime.Guard("the tick", [&] { ticked.Emit(); });

@@ -18,8 +18,8 @@ enum class LinkState { Stopped, Starting, Started, Stopping };
 // A service of both roles; it is the ServerManager or the ClientManager.
 class NetworkManager : public Tracked {
  public:
-  static constexpr int kTicksPerSecond = 30;
-  static constexpr float kTickSeconds = 1.0f / kTicksPerSecond;
+  static constexpr int ticksPerSecond = 30;
+  static constexpr float tickSeconds = 1.0f / ticksPerSecond;
 
   LinkState State() const { return state; }
   bool Started() const { return state == LinkState::Started; }

@@ -6,11 +6,11 @@ namespace craterwind::net {
 namespace {
 
 // Two seconds' worth; only a client whose clock has gone astray gathers more.
-constexpr std::size_t kMaxSamples = 64;
+constexpr std::size_t maxSamples = 64;
 
 // Mirroring does not blend: a figure would turn paper-thin on the way.
 Pose Between(const Pose& from, const Pose& to, float t) {
-  if (Distance(from.position, to.position) > NetworkTransform::kTeleportDistance) return from;
+  if (Distance(from.position, to.position) > NetworkTransform::teleportDistance) return from;
   const float turn = std::remainder(to.angle - from.angle, 360.0f);
   return {Lerp(from.position, to.position, t), from.angle + turn * Clamp01(t), from.scale};
 }
@@ -43,7 +43,7 @@ void NetworkTransform::Record(int tick, const Pose& pose) {
   if (samples.empty() || samples.back().tick + 1.0 < tick)
     samples.push_back({tick - 1.0, Latest()});
   samples.push_back({static_cast<double>(tick), pose});
-  while (samples.size() > kMaxSamples) samples.pop_front();
+  while (samples.size() > maxSamples) samples.pop_front();
 }
 
 void NetworkTransform::Play(double tick) {

@@ -23,7 +23,7 @@ void SetPose(Object& object, const Pose& pose, Keep space);
 class NetworkTransform final : public Behaviour {
  public:
   // Metres in one tick beyond which a move is a jump, and is not smoothed.
-  static constexpr float kTeleportDistance = 4;
+  static constexpr float teleportDistance = 4;
 
   // On a client: the newest pose that has come, which the object may not have reached yet.
   Pose Latest() const { return samples.empty() ? Current() : samples.back().pose; }

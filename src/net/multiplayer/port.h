@@ -21,7 +21,7 @@ constexpr bool IsRequest(CallKind kind) {
 template <CallKind Kind, class M>
 struct Call {
   using Message = M;
-  static constexpr CallKind kKind = Kind;
+  static constexpr CallKind kind = Kind;
 };
 
 // Client to server, from the object's owner only.
@@ -43,7 +43,7 @@ template <class... Calls>
 struct Port {
   struct Values {};
 
-  static constexpr std::array<CallKind, sizeof...(Calls)> kKinds{Calls::kKind...};
+  static constexpr std::array<CallKind, sizeof...(Calls)> kinds{Calls::kind...};
 
   template <class Message>
   static constexpr int IdOf() {

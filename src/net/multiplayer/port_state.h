@@ -60,9 +60,9 @@ struct PortInfo {
 };
 
 template <class P>
-inline constexpr PortInfo kPortInfo{typeid(P), P::kKinds, []() -> std::unique_ptr<ValueSet> {
-                                      return std::make_unique<ValueSetOf<typename P::Values>>();
-                                    }};
+inline constexpr PortInfo portInfoOf{typeid(P), P::kinds, []() -> std::unique_ptr<ValueSet> {
+                                       return std::make_unique<ValueSetOf<typename P::Values>>();
+                                     }};
 
 struct CallHandler {
   int id = 0;

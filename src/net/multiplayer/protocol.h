@@ -10,7 +10,7 @@
 namespace craterwind::net {
 
 // In place of a scene handle, for what every connection sees.
-inline constexpr int kEverywhere = 0;
+inline constexpr int everywhere = 0;
 
 enum class MessageKind : std::uint8_t {
   // From the server. Each frame opens with a Tick.

@@ -95,7 +95,7 @@ void ServerManager::Welcome(std::unique_ptr<Socket> socket) {
   runtime.Guard("a new connection", [&] {
     connectionStarted.Emit(*connection);
     if (!connection->active) return;
-    replicator->Reveal(*connection, kEverywhere);
+    replicator->Reveal(*connection, everywhere);
     if (!options.memberTemplate.empty()) {
       Object& member = Instantiate(options.memberTemplate);
       connection->firstObject = member.Find<NetworkObject>();
@@ -136,7 +136,7 @@ Object& ServerManager::Spawn(Object& instance, const Ref<Connection>& owner) {
   const World& world = runtime.GetWorld();
   const Scene& scene = instance.GetScene();
   const bool shared = &scene == &world.ActiveScene() || &scene == &world.PersistentScene();
-  root.group->scene = shared ? kEverywhere : scene.Handle();
+  root.group->scene = shared ? everywhere : scene.Handle();
   replicator->Spawn(root.group, owner);
   return instance;
 }

@@ -15,7 +15,7 @@ struct detail::SpawnGroup {
   std::string templateName;  // empty for a scene's
   Parameters parameters;
   std::vector<Ref<NetworkObject>> members;
-  int scene = kEverywhere;
+  int scene = everywhere;
 };
 
 struct SpawnMessage {
@@ -36,7 +36,7 @@ struct SpawnMessage {
     std::vector<PortValues> ports;  // a port's index is its position here
   };
 
-  int scene = kEverywhere;
+  int scene = everywhere;
   std::string templateName;
   std::vector<Parameter> parameters;
   std::vector<Member> members;

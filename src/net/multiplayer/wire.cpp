@@ -8,25 +8,25 @@
 namespace craterwind::net {
 namespace {
 
-constexpr int kGroupBits = 7;
-constexpr std::uint32_t kGroupMask = 0x7F;
-constexpr std::uint32_t kMoreFollows = 0x80;
-constexpr int kWordBits = 32;
-constexpr int kAbsent = -1;
+constexpr int groupBits = 7;
+constexpr std::uint32_t groupMask = 0x7F;
+constexpr std::uint32_t moreFollows = 0x80;
+constexpr int wordBits = 32;
+constexpr int absentLength = -1;
 
 }  // namespace
 
 void Writer::PutOne(int value) {
   auto zigZag = (static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31);
-  for (; zigZag > kGroupMask; zigZag >>= kGroupBits) {
-    PutByte(static_cast<std::uint8_t>(zigZag | kMoreFollows));
+  for (; zigZag > groupMask; zigZag >>= groupBits) {
+    PutByte(static_cast<std::uint8_t>(zigZag | moreFollows));
   }
   PutByte(static_cast<std::uint8_t>(zigZag));
 }
 
 void Writer::PutOne(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < kWordBits; shift += 8)
+  for (int shift = 0; shift < wordBits; shift += 8)
     PutByte(static_cast<std::uint8_t>(bits >> shift));
 }
 
@@ -36,7 +36,7 @@ void Writer::PutOne(std::string_view value) {
 }
 
 void Writer::PutOne(const std::optional<std::string>& value) {
-  if (!value) return PutOne(kAbsent);
+  if (!value) return PutOne(absentLength);
   PutOne(*value);
 }
 
@@ -70,10 +70,10 @@ int Reader::GetCount() {
 
 void Reader::GetOne(int& value) {
   std::uint32_t zigZag = 0;
-  for (int shift = 0; shift < kWordBits; shift += kGroupBits) {
+  for (int shift = 0; shift < wordBits; shift += groupBits) {
     const std::uint32_t byte = GetByte();
-    zigZag |= (byte & kGroupMask) << shift;
-    if ((byte & kMoreFollows) != 0) continue;
+    zigZag |= (byte & groupMask) << shift;
+    if ((byte & moreFollows) != 0) continue;
     value = ok ? static_cast<int>((zigZag >> 1) ^ (0U - (zigZag & 1))) : 0;
     return;
   }
@@ -83,7 +83,7 @@ void Reader::GetOne(int& value) {
 
 void Reader::GetOne(float& value) {
   std::uint32_t bits = 0;
-  for (int shift = 0; shift < kWordBits; shift += 8) bits |= std::uint32_t{GetByte()} << shift;
+  for (int shift = 0; shift < wordBits; shift += 8) bits |= std::uint32_t{GetByte()} << shift;
   value = std::bit_cast<float>(bits);
   // A NaN passes every clamp, and would then spread through the physics of the whole battle.
   if (fromClient && !std::isfinite(value)) Spoil();
@@ -94,10 +94,10 @@ void Reader::GetOne(std::string& value) { value = Next<std::optional<std::string
 
 void Reader::GetOne(std::optional<std::string>& value) {
   const int length = Next<int>();
-  if (length == kAbsent) return value.reset();
+  if (length == absentLength) return value.reset();
   value.emplace();
   if (!Holds(length)) return Complain("A string in a message has an impossible length");
-  if (fromClient && std::cmp_greater(length, kMaxClientString)) return Spoil();
+  if (fromClient && std::cmp_greater(length, maxClientString)) return Spoil();
   *value = GetBytes(length);
 }
 

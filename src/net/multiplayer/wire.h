@@ -95,7 +95,7 @@ class Writer {
 class Reader {
  public:
   // What a client may send is held to more: bounded strings and finite floats.
-  static constexpr std::size_t kMaxClientString = 4096;
+  static constexpr std::size_t maxClientString = 4096;
 
   // `objects` resolves references; without it they all arrive empty.
   explicit Reader(std::string_view bytes, const NetworkManager* objects = nullptr,

@@ -10,27 +10,27 @@
 namespace craterwind::net {
 
 namespace problem {
-inline constexpr const char* kBadAddress = "the address is not valid";
-inline constexpr const char* kTooLarge = "a message was too large";
-inline constexpr const char* kNotReading = "the peer does not read what it is sent";
+inline constexpr const char* badAddress = "the address is not valid";
+inline constexpr const char* tooLarge = "a message was too large";
+inline constexpr const char* notReading = "the peer does not read what it is sent";
 }  // namespace problem
 
 // Messages in order, and what they weigh: even an empty one takes memory.
 class MessageQueue {
  public:
-  static constexpr std::size_t kOverhead = 32;
+  static constexpr std::size_t overhead = 32;
 
   bool Empty() const { return messages.empty(); }
   std::size_t Bytes() const { return bytes; }
   void Push(std::string message) {
-    bytes += message.size() + kOverhead;
+    bytes += message.size() + overhead;
     messages.push_back(std::move(message));
   }
   std::optional<std::string> Pop() {
     if (messages.empty()) return std::nullopt;
     std::string message = std::move(messages.front());
     messages.pop_front();
-    bytes -= message.size() + kOverhead;
+    bytes -= message.size() + overhead;
     return message;
   }
 

@@ -16,9 +16,9 @@ namespace {
 
 namespace http = beast::http;
 
-constexpr std::chrono::seconds kExchangeTime{10};
-constexpr std::chrono::milliseconds kAcceptPause{100};
-constexpr std::size_t kRequestBytes = 64 << 10;
+constexpr std::chrono::seconds exchangeTime{10};
+constexpr std::chrono::milliseconds acceptPause{100};
+constexpr std::size_t requestBytes = 64 << 10;
 
 // A child process that inherited the descriptor would hold the port or the connection open.
 void KeepFromChildren(int descriptor) { ::fcntl(descriptor, F_SETFD, FD_CLOEXEC); }
@@ -27,7 +27,7 @@ void KeepFromChildren(int descriptor) { ::fcntl(descriptor, F_SETFD, FD_CLOEXEC)
 struct Caller {
   Caller(Stream connection, Ticket seat)
       : stream(std::move(connection)), deadline(stream.get_executor()), seat(std::move(seat)) {
-    parser.body_limit(kRequestBytes);
+    parser.body_limit(requestBytes);
   }
 
   Stream stream;
@@ -63,7 +63,7 @@ struct Door : std::enable_shared_from_this<Door> {
 
   // Out of file descriptors, an immediate retry would spin.
   void AwaitCallerLater() {
-    pause.expires_after(kAcceptPause);
+    pause.expires_after(acceptPause);
     pause.async_wait([weak = weak_from_this()](ErrorCode) {
       if (const auto self = weak.lock()) self->AwaitCaller();
     });
@@ -73,7 +73,7 @@ struct Door : std::enable_shared_from_this<Door> {
     if (seats.use_count() > options.maxConnections) return;
     KeepFromChildren(stream.native_handle());
     const auto caller = std::make_shared<Caller>(std::move(stream), seats);
-    caller->deadline.expires_after(kExchangeTime);
+    caller->deadline.expires_after(exchangeTime);
     caller->deadline.async_wait([weak = std::weak_ptr(caller)](ErrorCode error) {
       if (const auto late = weak.lock()) late->stream.close(error);
     });

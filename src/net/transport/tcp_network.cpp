@@ -7,14 +7,14 @@ namespace craterwind::net {
 namespace {
 
 // So that no peer, however fast, can hold a frame up.
-constexpr int kStepsPerPoll = 8192;
-constexpr std::chrono::milliseconds kFarewellTime{250};
+constexpr int stepsPerPoll = 8192;
+constexpr std::chrono::milliseconds farewellTime{250};
 
 class TcpNetwork final : public Network {
  public:
   // The last words of a program that is ending still go out.
   ~TcpNetwork() override {
-    const Clock::time_point deadline = Clock::now() + kFarewellTime;
+    const Clock::time_point deadline = Clock::now() + farewellTime;
     while (context.lingering.use_count() > 1 && context.io.run_one_until(deadline) > 0) {
     }
   }
@@ -27,7 +27,7 @@ class TcpNetwork final : public Network {
   }
 
   void Poll() override {
-    for (int step = 0; step < kStepsPerPoll && context.io.poll_one() > 0; ++step) {
+    for (int step = 0; step < stepsPerPoll && context.io.poll_one() > 0; ++step) {
     }
   }
 

@@ -15,12 +15,12 @@ namespace {
 namespace websocket = beast::websocket;
 using State = Socket::State;
 
-constexpr std::chrono::seconds kOpeningTime{10};
-constexpr std::chrono::seconds kClosingTime{5};
+constexpr std::chrono::seconds openingTime{10};
+constexpr std::chrono::seconds closingTime{5};
 // After half of this in silence the peer is pinged; after all of it, given up.
-constexpr std::chrono::seconds kSilence{40};
+constexpr std::chrono::seconds silenceLimit{40};
 // With this much unread, reading pauses and TCP slows the peer down.
-constexpr std::size_t kInboxBytes = 256 << 10;
+constexpr std::size_t inboxBytes = 256 << 10;
 
 // Owned by its pending operations as well as by its Socket, so it can outlive the latter.
 class Session : public SocketState, public std::enable_shared_from_this<Session> {
@@ -34,12 +34,12 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
     limits = socketLimits;
     stream.read_message_max(limits.messageBytes);
     stream.auto_fragment(false);
-    stream.set_option(websocket::stream_base::timeout{kOpeningTime, kSilence, true});
+    stream.set_option(websocket::stream_base::timeout{openingTime, silenceLimit, true});
   }
 
   void Connect(Url address) {
     url = std::move(address);
-    AbortAfter(kOpeningTime);
+    AbortAfter(openingTime);
     resolver.async_resolve(url.host, std::to_string(url.port),
                            [self = shared_from_this()](ErrorCode error, const auto& endpoints) {
                              if (self->Failed(error) || self->state == State::Closed) return;
@@ -56,7 +56,7 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
 
   void Send(std::string message, Socket::Format format) {
     if (state != State::Open) return;
-    if (outbox.Bytes() > limits.backlogBytes) return Abort(problem::kNotReading);
+    if (outbox.Bytes() > limits.backlogBytes) return Abort(problem::notReading);
     outbox.Push(std::move(message));
     formats.push_back(format);
     Write();
@@ -72,7 +72,7 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
     if (state != State::Open) return Release();
     End("");
     lingering = context.lingering;
-    AbortAfter(kClosingTime);
+    AbortAfter(closingTime);
     Write();
   }
 
@@ -111,7 +111,7 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
   }
 
   void Read() {
-    if (!ready || reading || inbox.Bytes() > kInboxBytes) return;
+    if (!ready || reading || inbox.Bytes() > inboxBytes) return;
     reading = true;
     stream.async_read(buffer, Then(&Session::Received));
   }
@@ -146,9 +146,9 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
 
   bool Failed(ErrorCode error) {
     if (error == websocket::error::closed) {
-      Abort(stream.reason().code == websocket::close_code::too_big ? problem::kTooLarge : "");
+      Abort(stream.reason().code == websocket::close_code::too_big ? problem::tooLarge : "");
     } else if (error) {
-      Abort(error == websocket::error::message_too_big ? problem::kTooLarge : error.message());
+      Abort(error == websocket::error::message_too_big ? problem::tooLarge : error.message());
     }
     return error.failed();
   }
@@ -211,7 +211,7 @@ std::unique_ptr<Socket> ConnectSocket(Context& context, std::string_view url, So
   if (std::optional<Url> address = Url::Parse(url); address && address->scheme == "ws") {
     session->Connect(std::move(*address));
   } else {
-    session->End(problem::kBadAddress);
+    session->End(problem::badAddress);
   }
   return std::make_unique<TcpSocket>(std::move(session));
 }
