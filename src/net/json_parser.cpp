@@ -39,8 +39,9 @@ class JsonBuilder final : public nlohmann::json::json_sax_t {
     Json& object = open.back();
     object.sorted.resize(object.keys.size());
     std::iota(object.sorted.begin(), object.sorted.end(), 0U);
-    std::ranges::stable_sort(object.sorted, {},
-                             [&](std::uint32_t i) { return std::string_view(object.keys[i]); });
+    std::ranges::sort(object.sorted, {}, [&](std::uint32_t i) {
+      return std::pair(std::string_view(object.keys[i]), i);
+    });
     return Close();
   }
 

@@ -24,7 +24,7 @@ std::string Bytes(const Values&... values) {
 template <class Port>
 std::vector<int> IdsOf(CallKind kind) {
   std::vector<int> ids;
-  for (int id = 0; const CallKind each : Port::kKinds) {
+  for (int id = 0; const CallKind each : Port::kinds) {
     if (each == kind) ids.push_back(id);
     ++id;
   }
@@ -32,18 +32,18 @@ std::vector<int> IdsOf(CallKind kind) {
 }
 
 TEST(BattleWire, TablesKeepTheirIds) {
-  EXPECT_EQ(presentation::Port::kKinds.size(), 52);
+  EXPECT_EQ(presentation::Port::kinds.size(), 52);
   EXPECT_EQ(IdsOf<presentation::Port>(CallKind::Target), std::vector{22});
   EXPECT_EQ(presentation::Port::IdOf<presentation::SpUsed>(), 33);
   EXPECT_EQ(presentation::Port::IdOf<presentation::OUnVshieldEffect>(), 48);
 
-  EXPECT_EQ(motor::Port::kKinds.size(), 55);
+  EXPECT_EQ(motor::Port::kinds.size(), 55);
   EXPECT_EQ(IdsOf<motor::Port>(CallKind::Observers), (std::vector{10, 11, 12}));
   EXPECT_EQ(IdsOf<motor::Port>(CallKind::OwnerRequest),
             (std::vector{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 28, 29,
                          30, 32, 33, 34, 36, 40, 41, 42, 43, 44, 45, 46, 54}));
 
-  EXPECT_EQ(referee::Port::kKinds.size(), 25);
+  EXPECT_EQ(referee::Port::kinds.size(), 25);
   EXPECT_EQ(IdsOf<referee::Port>(CallKind::Target), (std::vector{0, 5, 6, 15, 16, 17}));
 }
 

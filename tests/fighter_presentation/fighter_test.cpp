@@ -235,7 +235,7 @@ TEST_F(Fighter, ShieldsAndTheDomeStandOnTheServerOnlyWhileTheyAreShown) {
 template <class... Calls>
 void SendEveryMessage(const PlayerManagement& sender, const net::Port<Calls...>&) {
   const auto send = [&]<class Call>(Call) {
-    if constexpr (Call::kKind == net::CallKind::Observers) sender.Send(typename Call::Message{});
+    if constexpr (Call::kind == net::CallKind::Observers) sender.Send(typename Call::Message{});
   };
   (send(Calls{}), ...);
 }

@@ -82,7 +82,7 @@ class Writer {
     } else {
       static_assert(std::is_class_v<T>, "numbers travel as int or float");
       if constexpr (!std::is_empty_v<T>) {
-        boost::pfr::for_each_field(value, [this](const auto& field) { PutOne(field); });
+        boost::pfr::for_each_field(value, [&](const auto& field) { PutOne(field); });
       }
     }
   }
@@ -160,7 +160,7 @@ class Reader {
     } else {
       static_assert(std::is_class_v<T>, "numbers travel as int or float");
       if constexpr (!std::is_empty_v<T>) {
-        boost::pfr::for_each_field(value, [this](auto& field) { GetOne(field); });
+        boost::pfr::for_each_field(value, [&](auto& field) { GetOne(field); });
       }
     }
   }
