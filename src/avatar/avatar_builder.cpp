@@ -27,7 +27,7 @@ NamePlate* AvatarBuilder::Plate() const {
 }
 
 void AvatarBuilder::Build(int mountId, const Look& look, bool isNetwork) {
-  Object& figure = Tempora->Instantiate("avatar/figure");
+  Object& figure = Tempora().Instantiate("avatar/figure");
   playerData = figure.Get<PlayerData>();
   playerData->look = look;
   playerData->isNetwork = isNetwork;
@@ -50,9 +50,9 @@ void AvatarBuilder::Build(int mountId, const Look& look, bool isNetwork) {
 }
 
 Object& AvatarBuilder::HangMount(int mountId) {
-  PetLocation->DestroyChildren();
+  PetLocation().DestroyChildren();
   const Design design(GetRuntime().GetAssets(), "mounts", mountId);
-  Object& mount = InstantiateMount(*PetLocation, design);
+  Object& mount = InstantiateMount(PetLocation(), design);
   rig.mountId = design ? mountId : noMount;
   rig.anim = mount.Get<Animator>();
   rig.mountSoundManager = mount.Get<MountSoundManager>();
@@ -69,21 +69,21 @@ void AvatarBuilder::Seat(int mountId) {
   rig.FirePos->position = mounted ? firePointMounted : firePointOnFoot;
   playerData->SetMounted(mounted);
   // A pet keeps clear of the mount's tail.
-  sPetLocation->position.x = mounted ? -2.15f : -1.4f;
+  sPetLocation().position.x = mounted ? -2.15f : -1.4f;
 }
 
 void AvatarBuilder::ReUpdateMount(int mountId) {
   if (!rig.PlayerFighter || rig.PlayerFighter->Doomed()) return;
-  rig.PlayerFighter->SetParent(Tempora.Get());
+  rig.PlayerFighter->SetParent(&Tempora());
   Seat(mountId);
   rigged.Emit(rig);
 }
 
 void AvatarBuilder::ChangePet(int petId) {
-  sPetLocation->DestroyChildren();
+  sPetLocation().DestroyChildren();
   const Design design(GetRuntime().GetAssets(), "pets", petId);
   if (!design) return;
-  Object& pet = sPetLocation->Instantiate("avatar/pet");
+  Object& pet = sPetLocation().Instantiate("avatar/pet");
   pet.Part<Sprite>("pet").SetPicture(design.Picture());
   pet.Get<Animator>().Play(design.Get("moves"));
 }

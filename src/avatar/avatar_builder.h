@@ -25,7 +25,7 @@ struct AvatarRequests {
 
 // Its object needs an <Include template="avatar/stand"/> below it, and may have an
 // <Include template="avatar/name_plate"/>. The avatar stands on the stand's origin, facing right,
-// 2.6 units tall on foot and 3.6 mounted; scale or mirror the stand as you like.
+// 2.6 units tall on foot and 3.4 mounted; scale or mirror the stand as you like.
 class AvatarBuilder : public Behaviour {
  public:
   // Write these before building.
@@ -56,10 +56,10 @@ class AvatarBuilder : public Behaviour {
 
  private:
   void Seat(int mountId);
-
-  Bound<Object> PetLocation{this, "MounthLoc"};
-  Bound<Object> sPetLocation{this, "sPetLocation"};
-  Bound<Object> Tempora{this, "Tempora"};
+  Object& PetLocation() const { return GetObject().Part("MounthLoc"); }
+  Object& sPetLocation() const { return GetObject().Part("sPetLocation"); }
+  // Where the rider waits while there is no mount.
+  Object& Tempora() const { return GetObject().Part("Tempora"); }
 };
 
 }  // namespace craterwind::avatar

@@ -41,8 +41,9 @@ class CharManagerPose : public AvatarBuilder {
 };
 
 // Replaces all below `stage` (a ui::Stage's object, or any other) with an idling character without
-// a name plate. Leave 3.2 units above the origin (4.2 with a mount) and 1.5 (2.2) to each side:
-//   <Stage id="doll" size="240 270" unit="80" origin="0.5 0.95"/>
+// a name plate. The tallest hats reach 3.4 units (4.3 mounted), wings and weapons 1.9 to each side
+// (2.2 mounted), and a pet 2.0 to the left (2.7):
+//   <Stage id="doll" size="300 290" unit="80" origin="0.5 0.95"/>
 CharManagerPose& ShowFigure(Object& stage, const Look& look, int mountId = noMount, int petId = 0);
 
 // Replaces all below `stage` with a still face in a disc of radius 1 around the origin:

@@ -29,7 +29,8 @@ enum class Kind {
 };
 
 std::string CapeIcon(Design cape, int colorId) {
-  return cape.Dye("main", colorId).Picture(cape.Get("icon", "items/cape"), {"cape"});
+  const bool spreads = cape.Get("spreads") == "true";
+  return cape.Dye("main", colorId).Picture(spreads ? "items/wings" : "items/cape", {"cape"});
 }
 
 std::string OnHead(Design design, int gender, std::string_view file) {

@@ -11,6 +11,7 @@ namespace {
 constexpr int bowType = 2;
 constexpr int bigShieldWeapon = 4;
 constexpr int lastEvolution = 6;
+constexpr int weaponOrder = 20;  // over the head and its helmet
 constexpr int maleHair = 9;
 constexpr int femaleHair = 12;
 constexpr int femaleEyes = 2;
@@ -114,7 +115,8 @@ void PlayerData::PaintHair() {
 
 void PlayerData::CupLoad() {
   const Design helmet(GetRuntime().GetAssets(), "helmets", look.CupId);
-  Paint("CupPos", helmet.Picture("avatar/headgear", {"helmet", "crest"}));
+  Paint("CupPos", helmet.Picture("avatar/headgear", {"helmet"}));
+  Paint("crest", helmet.Picture("avatar/headgear_back", {"crest"}));
   PaintHair();
 }
 
@@ -153,6 +155,7 @@ void PlayerData::Arm(const std::array<Ref<Object>, 2>& held, Object& tip, int id
   Attributes row(weapon.Row());
   const auto& [first, second] = held;
   first->Get<Sprite>().SetPicture(WeaponPicture(weapon, "weapon"));
+  first->Get<Sprite>().order = row.Get("order", weaponOrder);
   first->angle = row.Get("hold", 0.0f);
   first->scale = second->scale = row.Get("size", Vec2{1, 1});
   second->Get<Sprite>().SetPicture(WeaponPicture(weapon, "second"));
@@ -169,8 +172,11 @@ void PlayerData::WeaponSwitch(bool isPrimary) {
 
 void PlayerData::CapaLoad() {
   Design cape(GetRuntime().GetAssets(), "capes", look.CapaId);
-  Paint("cape", cape.Dye("main", look.Capa_ItemId).Picture("avatar/cloak", {"cape"}));
-  GetObject().Part("cape").Show(look.HideCape != 1);
+  const std::string picture = cape.Dye("main", look.Capa_ItemId).Picture("avatar/cloak", {"cape"});
+  const bool spreads = cape.Get("spreads") == "true";
+  Paint("cape", spreads ? "" : picture);
+  Paint("wings", spreads ? picture : "");
+  GetObject().Part("CapaPos").Show(look.HideCape != 1);
 }
 
 void PlayerData::FlagLoad() {
@@ -185,7 +191,8 @@ void PlayerData::HideCupx() {
 }
 
 void PlayerData::HideCapex() {
-  if (look.HideCape == 0 || look.HideCape == 1) GetObject().Part("cape").Show(look.HideCape == 0);
+  if (look.HideCape == 0 || look.HideCape == 1)
+    GetObject().Part("CapaPos").Show(look.HideCape == 0);
 }
 
 }  // namespace craterwind::avatar

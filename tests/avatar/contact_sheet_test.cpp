@@ -73,7 +73,7 @@ class ContactSheet : public testing::Test {
   }
 
   void Shot(std::string_view name) {
-    driver.Step(2);
+    driver.Wait(1);
     driver.Shot(fmt::format("avatar/{}", name));
   }
 
@@ -87,13 +87,9 @@ class ContactSheet : public testing::Test {
   std::set<std::string> drawings;
 };
 
-void Freeze(const FighterRig& rig, float seconds) {
-  for (int frame = 0; frame < 10; ++frame) {
-    for (Animator* animator : rig.anim->GetObject().FindAllBelow<Animator>()) {
-      animator->Advance(seconds / 10);
-      animator->speed = 0;
-    }
-  }
+// Makes the second that passes before a shot last `seconds` for this avatar.
+void Pace(const FighterRig& rig, float seconds) {
+  for (const Ref<Animator>& animator : {rig.anim, rig.panim, rig.manim}) animator->speed = seconds;
 }
 
 TEST_F(ContactSheet, Outfits) {
@@ -130,13 +126,13 @@ TEST_F(ContactSheet, Poses) {
       doll.Driver().AnimPlayer(code);
       if (code == pose::aiming) doll.Rig().manim->Play("Enrage");
       if (code == pose::proud) doll.Rig().manim->Play("Greedy");
-      Freeze(doll.Rig(), 0.52f);
+      Pace(doll.Rig(), 0.52f);
     }
     for (const std::string state : {"Shoot", "Hurt", "DShield", "FDead"}) {
       const FighterRig& rig = ShowFigure(Stage(3.5f, "0.55 0.95"), look).Rig();
       rig.panim->Play(state + std::to_string(state == "DShield" ? 1 : look.WeaponType));
       rig.manim->Play(state == "Shoot" ? "Shoot" : "Talk");
-      Freeze(rig, state == "FDead" ? 1 : 0.15f);
+      Pace(rig, state == "FDead" ? 1 : 0.15f);
     }
   }
   Shot("poses");
@@ -152,8 +148,12 @@ TEST_F(ContactSheet, MountsAndPets) {
     if (id <= 6) continue;
     doll.Rig().anim->SetInteger("State", 0);
     doll.Rig().anim->Play(tricks.at(id - 7));
-    if (id == 12) doll.Rig().panim->Play("Dead1");
-    Freeze(doll.Rig(), id == 11 ? 0.12f : 0.7f);
+    if (id == 12) {
+      doll.Rig().panim->Play("Dead1");
+      doll.Rig().sortingGroup->SetEnabled(true);
+      doll.Rig().PlayerFighter->SetParent(&doll.GetObject(), Keep::World);
+    }
+    Pace(doll.Rig(), id == 11 ? 0.12f : 0.7f);
   }
   Shot("mounts");
 }
@@ -208,7 +208,7 @@ TEST_F(ContactSheet, NamePlatesAndBanner) {
     posed.IStart(noMount, Wielding(gender * 2 - 1, 0, Dressed(gender)), gender == male ? 3 : 100);
   }
   Stage(7.5f, "0.45 0.7").Instantiate("avatar/banner");
-  driver.Wait(2.6f);
+  driver.Wait(1.6f);
   Shot("name_plates");
 }
 
