@@ -1,0 +1,239 @@
+#include <gmock/gmock.h>
+
+#include "battle_server/client_instance.h"
+#include "net/multiplayer/client_manager.h"
+#include "tests/battle_server/lobby_rig.h"
+
+namespace craterwind::battle_server {
+namespace {
+
+using battle_protocol::GameMode;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+const CmdJoinRoom joinOrdered{LobbyRig::lobbyId, LobbyRig::roomPassword};
+
+CmdCreateRoom OwnRoom(std::string name, int places = 2) {
+  return {.roomName = std::move(name),
+          .lockOnStart = true,
+          .playerCount = places,
+          .fightMode = GameMode::Arena,
+          .arenaId = 1};
+}
+
+// The member with that character id, as that client sees it.
+WireMember Seen(TestRuntime& client, std::string_view cid) {
+  const Ref<Object> object = client.GetWorld().FindIf([&](Object& candidate) {
+    const auto* settings = candidate.Find<PlayerSettings>();
+    return settings != nullptr && settings->GetBid() == cid;
+  });
+  return object->Get<net::NetworkObject>();
+}
+
+std::string Encoded(const RoomDetails& room) {
+  net::Writer out;
+  out.Put(room);
+  return out.Take();
+}
+
+TEST(Lobby, TheJoinThatFillsTheRoomStartsIt) {
+  LobbyRig rig;
+  rig.Order({.map = 5});
+  TestRuntime& red = rig.Join("a", StarterLoadout(1, 1));
+  EXPECT_FALSE(rig.Room().IsStarted);
+  TestRuntime& blue = rig.Join("b", StarterLoadout(2, 4));
+
+  EXPECT_EQ(rig.Reported("GameReport").at(0).Int("numbPlayer"), 2);
+  EXPECT_THAT(rig.TakeNotes(), ElementsAre("room room1", "started a", "started b"));
+  for (TestRuntime* client : {&red, &blue}) {
+    EXPECT_TRUE(client->GetWorld().FindScene("Game"));
+    const RoomDetails& copy = *LobbyOf(*client).CurrentRoom();
+    EXPECT_EQ(Encoded(copy), Encoded(rig.Room()));
+    EXPECT_EQ(copy.Password, "");
+  }
+
+  blue.Service<net::ClientManager>().Disconnect();
+  rig.Run(0.5f);
+  EXPECT_THAT(rig.TakeNotes(), ElementsAre("left b"));
+  EXPECT_EQ(LobbyOf(red).CurrentRoom()->MemberCount(), 1);
+  EXPECT_FALSE(blue.GetWorld().FindScene("Game"));
+  EXPECT_EQ(rig.server.Logged(LobbyRig::roomPassword), 0);
+}
+
+TEST(Lobby, RefusesSignInsWithTheirReasons) {
+  LobbyRig rig;
+  TestRuntime& first = rig.Connect();
+  TestRuntime& second = rig.Connect();
+  EXPECT_EQ(rig.Ask(first, CmdSignIn{" Éloise ", "1001"}), "");
+
+  const std::vector<std::pair<CmdSignIn, std::string>> cases{
+      {{" ab ", "2"}, "Username must be at least 3 letters long."},
+      {{"abĀ", "2"}, "Username must be at least 3 letters long."},
+      {{"sixteen-letters!", "2"}, "Username must be at most 15 letters long."},
+      {{"éLOISE", "2"}, "Username is already taken."},
+      {{"mallory", "1001"}, "That character is already signed in."},
+      {{"mallory", ""}, "Invalid character id."},
+      {{"mallory", "1001/child"}, "Invalid character id."},
+      {{"mallory", std::string(65, '1')}, "Invalid character id."},
+  };
+  for (const auto& [request, refusal] : cases) EXPECT_EQ(rig.Ask(second, request), refusal);
+  EXPECT_EQ(rig.Ask(first, CmdSignIn{"another", "1002"}), "You are already signed in.");
+  EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(1));
+
+  first.Service<net::ClientManager>().Disconnect();
+  rig.Run(0.2f);
+  EXPECT_EQ(rig.Ask(second, CmdSignIn{"Éloise", "1001"}), "");
+}
+
+class OldClient : public net::NetworkBehaviour {
+ public:
+  net::Endpoint<ClientInstancePort> port{this};
+};
+
+TEST(Lobby, NobodySignsInWithoutTheRightVersion) {
+  LobbyRig rig;
+  // The lobby arrives before the client's own object, which is what sends the version.
+  TestRuntime& hasty = rig.NewClient();
+  LobbyOf(hasty).arrived.Connect(&rig, [&] { LobbyOf(hasty).SignIn("hasty", "1"); });
+  EXPECT_EQ(rig.Answer(hasty, [&] { rig.Connect(hasty); }),
+            "Your executable is out of date. Please update.");
+  EXPECT_THAT(rig.Reported("GetDataNetWork"), IsEmpty());
+
+  std::vector<bool> verdicts;
+  LobbyOf(hasty).versionChecked.Connect(&rig, [&](bool pass) { verdicts.push_back(pass); });
+  LobbyOf(hasty).LocalPlayer()->GetObject().Add<OldClient>().port.Send(CmdVerifyVersion{1});
+  rig.Run(0.3f);
+  EXPECT_THAT(verdicts, ElementsAre(false));
+  EXPECT_FALSE(IsConnected(hasty));
+}
+
+TEST(Lobby, RefusesJoinsWithTheirReasons) {
+  LobbyRig rig;
+  rig.Order({});
+  TestRuntime& first = rig.Verify("a", StarterLoadout(1, 1));
+  TestRuntime& late = rig.Verify("c", StarterLoadout(2, 5));
+  EXPECT_EQ(rig.Ask(rig.Connect(), joinOrdered), "You are not signed in.");
+  EXPECT_EQ(rig.Ask(rig.Verify("d", StarterLoadout(1, 0)), joinOrdered), "Invalid tag 0.");
+  EXPECT_EQ(rig.Ask(first, CmdJoinRoom{"room2", "open-sesame"}), "Room does not exist.");
+  EXPECT_EQ(rig.Ask(first, CmdJoinRoom{"room1", "Open-Sesame"}), "Incorrect room password.");
+  EXPECT_EQ(rig.Ask(first, CmdJoinRoom{"ROOM1", "open-sesame"}), "");
+  EXPECT_EQ(rig.Ask(first, joinOrdered), "You are already in a room.");
+
+  TestRuntime& second = rig.Join("b", StarterLoadout(2, 4));
+  EXPECT_EQ(rig.Ask(late, joinOrdered), "Room is full.");
+  rig.Ask(second, CmdLeaveRoom{});
+  EXPECT_EQ(rig.Ask(late, joinOrdered), "Room has already started.");
+}
+
+TEST(Lobby, HostileRequestsLeaveTheBackendsRoomUnchanged) {
+  LobbyRig rig;
+  rig.Order({.players = 3});
+  TestRuntime& host = rig.Join("a", StarterLoadout(1, 1));
+  TestRuntime& victim = rig.Join("b", StarterLoadout(2, 4));
+  TestRuntime& outsider = rig.Verify("c", StarterLoadout(2, 5));
+  TestRuntime& stranger = rig.Connect();
+  TestRuntime& unvouched = rig.Connect();
+  rig.Ask(unvouched, CmdSignIn{"unvouched", "d"});
+
+  const auto attack = [&] {
+    const std::string before = Encoded(rig.Room());
+    for (TestRuntime* client : {&host, &victim, &outsider, &stranger, &unvouched}) {
+      rig.Ask(*client, CmdStartGame{});
+      rig.Ask(*client, CmdKickMember{Seen(*client, "a")});
+      rig.Ask(*client, CmdKickMember{Seen(*client, "b")});
+      rig.Ask(*client, CmdKickMember{});
+      rig.Ask(*client,
+              CmdKickMember{client->GetWorld().FindByType<LobbyReplies>()->GetNetworkObject()});
+      rig.Ask(*client, CmdSetReady{true});
+      EXPECT_NE(rig.Ask(*client, OwnRoom("mine", 1)), "");
+      EXPECT_NE(rig.Ask(*client, CmdSignIn{"imposter", "b"}), "");
+      EXPECT_NE(rig.Ask(*client, CmdJoinRoom{LobbyRig::lobbyId, ""}), "");
+    }
+    for (TestRuntime* client : {&stranger, &unvouched}) {
+      EXPECT_NE(rig.Ask(*client, joinOrdered), "");
+      rig.Ask(*client, CmdLeaveRoom{});
+    }
+    EXPECT_EQ(Encoded(rig.Room()), before);
+    EXPECT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(1));
+    EXPECT_THAT(rig.TakeNotes(), IsEmpty());
+  };
+  attack();
+  EXPECT_THAT(rig.Reported("GameReport"), IsEmpty());
+
+  rig.Send("ForceStartInTime", Json::Object({{"lobbyId", "room1"}, {"lobbyBroken", 0}}));
+  rig.Run(0.5f);
+  EXPECT_THAT(rig.TakeNotes(), SizeIs(3));
+  attack();
+}
+
+TEST(Lobby, AWarTakesJoinersAtOnceButNoConnectionTwice) {
+  LobbyRig rig;
+  rig.Order({.mode = GameMode::LandCaravan, .players = 40});
+  TestRuntime& raider = rig.Join("a", StarterLoadout(1, 1));
+  rig.Ask(raider, CmdLeaveRoom{});
+  EXPECT_FALSE(raider.GetWorld().FindScene("Game"));
+  EXPECT_EQ(rig.Ask(raider, joinOrdered), "Room has already started.");
+
+  raider.Service<net::ClientManager>().Disconnect();
+  rig.Join("a", StarterLoadout(1, 1));
+  EXPECT_THAT(rig.TakeNotes(), ElementsAre("room room1", "started a", "left a", "started a"));
+  EXPECT_THAT(rig.Reported("GameReport"), IsEmpty());
+}
+
+TEST(Lobby, AClientsOwnRoomIsVettedAndNeverReported) {
+  LobbyRig rig;
+  TestRuntime& host = rig.Verify("a", StarterLoadout(1, 1));
+  TestRuntime& guest = rig.Verify("b", StarterLoadout(2, 4));
+  CmdCreateRoom offTheMap = OwnRoom("far away");
+  offTheMap.arenaId = 99;
+  const std::vector<std::pair<CmdCreateRoom, std::string>> cases{
+      {OwnRoom("   "), "Room name must be at least 3 characters long."},
+      {OwnRoom(std::string(26, 'x')), "Room name must be at most 25 characters long."},
+      {OwnRoom("no, sir"), "Room name may only contain letters and numbers."},
+      {OwnRoom("fine", 0), "Invalid player count."},
+      {OwnRoom("fine", 9), "Invalid player count."},
+      {offTheMap, "Game mode 1 has no map 99."},
+      {OwnRoom(" Café 2 ", 3), ""},
+      {OwnRoom("second"), "You are already in a room."},
+  };
+  for (const auto& [request, refusal] : cases) EXPECT_EQ(rig.Ask(host, request), refusal);
+  EXPECT_EQ(rig.Ask(guest, OwnRoom("CAFÉ 2")), "Room name already exist.");
+
+  const CmdJoinRoom join{"Café 2", "ignored without a password"};
+  EXPECT_EQ(rig.Ask(guest, join), "");
+  rig.Ask(guest, CmdKickMember{Seen(guest, "a")});
+  EXPECT_EQ(rig.Room().MemberCount(), 2);
+  rig.Ask(host, CmdKickMember{Seen(host, "b")});
+  EXPECT_EQ(rig.Ask(guest, join), "You are kicked from that room.");
+
+  rig.Ask(rig.Verify("c", StarterLoadout(2, 5)), join);
+  rig.Ask(rig.Verify("d", StarterLoadout(2, 6)), join);
+  rig.Ask(host, CmdKickMember{Seen(host, "c")});
+  EXPECT_THAT(rig.Room().StartedMembers, SizeIs(3));
+  EXPECT_THAT(rig.Reported("GameReport"), IsEmpty());
+}
+
+TEST(Lobby, ANewcomerLearnsTheReadyMarksAndALeaverLosesIts) {
+  LobbyRig rig;
+  rig.Order({.players = 4});
+  TestRuntime& host = rig.Join("a", StarterLoadout(1, 1));
+  TestRuntime& keen = rig.Join("b", StarterLoadout(1, 2));
+  rig.Ask(keen, CmdSetReady{true});
+  TestRuntime& newcomer = rig.Join("c", StarterLoadout(2, 4));
+  EXPECT_TRUE(LobbyOf(newcomer).IsReady(FromWire(Seen(newcomer, "b"))));
+  EXPECT_EQ(LobbyOf(keen).CanStartRoom(), "You are not the host of your current room.");
+  EXPECT_EQ(LobbyOf(host).CanStartRoom(), "Not all players are ready.");
+
+  rig.Ask(newcomer, CmdSetReady{true});
+  EXPECT_EQ(LobbyOf(host).CanStartRoom(), std::nullopt);
+  rig.Ask(keen, CmdLeaveRoom{});
+  rig.Ask(keen, joinOrdered);
+  EXPECT_EQ(LobbyOf(host).CanStartRoom(), "Not all players are ready.");
+  EXPECT_FALSE(LobbyOf(keen).IsReady(LobbyOf(keen).LocalPlayer()));
+}
+
+static_assert(LobbyPort::IdOf<CmdJoinRoom>() == 10 && LobbyPort::IdOf<TargetSetReady>() == 30);
+
+}  // namespace
+}  // namespace craterwind::battle_server
