@@ -4,14 +4,11 @@
 
 #include "battle_server/module.h"
 #include "fighter_presentation/module.h"
-#include "net/module.h"
 #include "terrain/module.h"
 
 namespace craterwind::app {
 
-void InstallServer(Runtime& runtime, std::shared_ptr<net::Network> network,
-                   battle_server::ServerConfig config) {
-  net::Install(runtime, std::move(network));
+void InstallServer(Runtime& runtime, battle_server::ServerConfig config) {
   terrain::Install(runtime);
   fighter_presentation::InstallServer(runtime);
   battle_server::InstallServer(runtime, std::move(config));

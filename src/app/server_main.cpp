@@ -12,6 +12,7 @@
 #include "engine/core/text.h"
 #include "engine/module.h"
 #include "engine/scene/assets.h"
+#include "net/module.h"
 #include "net/multiplayer/server_manager.h"
 
 namespace craterwind::app {
@@ -43,7 +44,8 @@ int Serve(battle_server::ServerConfig config) {
                    .assets = std::make_shared<Assets>(DataFolder("assets")),
                    .log = ConsoleSink(program)});
   InstallEngine(runtime);
-  InstallServer(runtime, net::MakeTcpNetwork(), std::move(config));
+  net::Install(runtime, net::MakeTcpNetwork());
+  InstallServer(runtime, std::move(config));
 
   auto& server = runtime.Service<net::ServerManager>();
   RunInRealTime(runtime, [&] { return server.Connections().empty(); });

@@ -46,12 +46,10 @@ TEST(Lobby, TheJoinThatFillsTheRoomStartsIt) {
 
   EXPECT_EQ(rig.Reported("GameReport").at(0).Int("numbPlayer"), 2);
   EXPECT_THAT(rig.TakeNotes(), ElementsAre("room room1", "started a", "started b"));
-  for (TestRuntime* client : {&red, &blue}) {
-    EXPECT_TRUE(client->GetWorld().FindScene("Game"));
-    const RoomDetails& copy = *LobbyOf(*client).CurrentRoom();
-    EXPECT_EQ(Encoded(copy), Encoded(rig.Room()));
-    EXPECT_EQ(copy.Password, "");
-  }
+  EXPECT_TRUE(red.GetWorld().FindScene("Game") && blue.GetWorld().FindScene("Game"));
+  EXPECT_THAT(LobbyOf(red).CurrentRoom()->StartedMembers, ElementsAre(FromWire(Seen(red, "b"))));
+  EXPECT_EQ(Encoded(*LobbyOf(blue).CurrentRoom()), Encoded(rig.Room()));
+  EXPECT_EQ(LobbyOf(blue).CurrentRoom()->Password, "");
 
   blue.Service<net::ClientManager>().Disconnect();
   rig.Run(0.5f);

@@ -9,6 +9,7 @@
 #include "net/module.h"
 #include "net/multiplayer/client_manager.h"
 #include "practice/value_table.h"
+#include "session/item_names.h"
 #include "terrain/module.h"
 
 namespace craterwind::test {
@@ -34,7 +35,7 @@ battle_server::Loadout StarterLoadout(int team, int tag, int weapon) {
                                           .dmr = 25,
                                           .dmg = 50};
   const battle_server::Weapon held{.gunId = weapon,
-                                   .weaponType = battle_protocol::WeaponTypeOf(weapon).value_or(0),
+                                   .weaponType = At(session::WeaponAtype, weapon),
                                    .stats = stats};
   return {.team = team, .tag = tag, .weapons = {held, held}};
 }

@@ -50,6 +50,7 @@ std::string Journey::EmailOf(std::string_view name) {
 
 Journey::Journey(practice::BackendOptions backendOptions) : options(std::move(backendOptions)) {
   options.port = backendPort;
+  options.hosting = hosting;
   options.hashCost = common::HashCost::Cheap;
   StartBackend();
 }

@@ -1,5 +1,5 @@
-// The whole game in one test: the practice backend and any number of clients, on an in-memory
-// network and one stepped clock.
+// The whole game in one test: the practice backend, its battle servers and any number of clients,
+// on an in-memory network and one stepped clock.
 //
 //   Journey game;
 //   Client& ada = game.NewPlayer("Adaline");
@@ -19,6 +19,7 @@
 #include "net/memory_network.h"
 #include "practice/backend.h"
 #include "tests/support/driver.h"
+#include "tests/support/in_process_hosting.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::test {
@@ -72,6 +73,8 @@ class Journey {
   ~Journey();
 
   const std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
+  // The battle servers that the backend has started.
+  const std::shared_ptr<InProcessHosting> hosting = std::make_shared<InProcessHosting>(*this);
 
   // A client whose title screen has just opened.
   Client& StartClient(Machine machine = {});

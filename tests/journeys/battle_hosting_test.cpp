@@ -1,0 +1,240 @@
+// The practice backend with real battle servers. The players are bare connections that make the
+// battle screen's requests by hand.
+#include <deque>
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "battle_server/client_instance.h"
+#include "battle_server/control/control_link.h"
+#include "battle_server/lobby/lobby_network.h"
+#include "battle_server/lobby_client.h"
+#include "battle_server/module.h"
+#include "engine/core/text.h"
+#include "net/multiplayer/client_manager.h"
+#include "practice/battle/battles.h"
+#include "practice/features/characters.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using battle_server::LobbyNetwork;
+using net::Json;
+using practice::Battle;
+using practice::GameMode;
+using practice::Seat;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+class BareClient : public Tracked {
+ public:
+  BareClient(Journey& game, const std::string& name)
+      : game(game), runtime(game.AddRuntime(Role::Client)), link(runtime) {
+    battle_server::InstallClient(runtime);
+    // It knows none of the game scene's elements.
+    runtime.onFault = nullptr;
+    for (const char* event : {"register", "loadGame", "loadWar", "loadCountry", "GetIpad", "GetMe",
+                              "ServerPrep", "spawnLobby", "GetReady", "ReadyTimer"}) {
+      link.On(event, this, [this, event](const Json& data) { heard[event].push_back(data); });
+    }
+    practice::Backend& backend = game.Backend();
+    link.Connect(battle_server::SocketAddress(fmt::format("ws://here:{}", backend.server.Port())));
+    game.Wait(0.3f);
+    character = &backend.Get<practice::Characters>().CreateNewcomer(
+        backend.world.AddAccount(Journey::EmailOf(name)), name, practice::male);
+    for (const auto& peer : backend.server.Peers()) {
+      if (peer->Id() == Id()) backend.Admit(*peer, *character);
+    }
+  }
+
+  std::string Id() { return heard["register"].at(0).Text("id"); }
+  void Say(const char* event, const Json& data = {}) {
+    link.Emit(event, data);
+    game.Wait(0.3f);
+  }
+  Json Ask(const char* event, const Json& data = {}) {
+    Say(event, data);
+    return heard[event].empty() ? Json() : heard[event].back();
+  }
+  void SignIn(const std::string& address, const std::string& fid, const std::string& cid) {
+    const int port = *ParseInt(address.substr(address.find(':') + 1));
+    runtime.Service<net::ClientManager>().Connect("here", port);
+    game.Wait(0.3f);
+    runtime.Service<battle_server::LobbyClient>().SignIn(fid, cid);
+    game.Wait(0.5f);
+  }
+  void Join() {
+    const Json address = Ask("GetIpad");
+    const Json prep = Ask("ServerPrep");
+    SignIn(address.Text("serverIp"), prep.Text("fid"), prep.Text("myCid"));
+    runtime.Service<battle_server::LobbyClient>().JoinRoom(prep.Text("lobby"), prep.Text("pass"));
+    game.Wait(0.3f);
+  }
+  bool Connected() const { return runtime.Service<net::ClientManager>().Started(); }
+
+  Journey& game;
+  TestRuntime& runtime;
+  net::SocketClient link;
+  practice::Character* character = nullptr;
+  std::map<std::string, std::vector<Json>> heard;
+};
+
+class BattleHosting : public ::testing::Test, public Tracked {
+ protected:
+  BattleHosting() {
+    battles.finished.Connect(this, [this](Battle& b) { ends.push_back("finished " + b.lobbyId); });
+    battles.aborted.Connect(this, [this](Battle& b) { ends.push_back("aborted " + b.lobbyId); });
+  }
+
+  Ref<Battle> Open(practice::BattleOrder order) {
+    const Ref<Battle> battle = battles.Order(std::move(order));
+    for (int tenths = 0; tenths < 50 && !battle->RoomExists(); ++tenths) game.Wait(0.1f);
+    EXPECT_TRUE(battle->RoomExists());
+    return battle;
+  }
+  Ref<Battle> Duel() { return Open({.teams = {{{ada.character}, {bob.character}}}}); }
+  TestRuntime& Server(std::size_t index = 0) const { return *game.hosting->Servers().at(index); }
+  LobbyNetwork& Lobby() const { return *Server().GetWorld().FindByType<LobbyNetwork>(); }
+  battle_server::RoomDetails& Room() const { return *Lobby().rooms.Ordered(); }
+
+  Journey game;
+  practice::Battles& battles = game.Backend().Get<practice::Battles>();
+  BareClient ada{game, "Adaline"};
+  BareClient bob{game, "Bobbin"};
+  std::vector<std::string> ends;
+};
+
+TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
+  battles.battleItems = [](auto&) { return practice::BattleItems{0, 4, 0}; };
+  int usedItem = 0;
+  battles.itemUsed.Connect(this,
+                           [&](Battle&, Seat& seat, int slot) { usedItem = seat.items[slot]; });
+
+  const Ref<Battle> battle = Duel();
+  EXPECT_THAT(bob.heard["loadGame"], SizeIs(1));
+  ada.Join();
+  bob.Join();
+  EXPECT_EQ(battle->stage, Battle::Stage::Running);
+  const auto& loadout = Lobby().FindPlayer(bob.character->Cid())->Settings().GetLoadout();
+  EXPECT_EQ(std::tie(loadout.team, loadout.tag, loadout.items[1]), std::make_tuple(2, 4, 4));
+  EXPECT_NEAR(loadout.weapons[0].stats.hp, 1000, 100);
+  EXPECT_NEAR(loadout.weapons[0].stats.sp, 300, 30);
+
+  EXPECT_EQ(ada.Ask("GetMe", Json::Object({{"idChar", bob.character->Cid()}})).Text("id"),
+            bob.Id());
+  for (BareClient* client : {&ada, &ada, &bob}) client->Say("TagReady");
+  ASSERT_THAT(ada.heard["spawnLobby"], SizeIs(2));
+  EXPECT_EQ(ada.heard["spawnLobby"].back().Text("id"), ada.Id());
+  EXPECT_THAT(ada.heard["GetReady"], SizeIs(1));
+
+  auto& reports = Server().Service<battle_server::Reports>();
+  reports.RegisterItem(Room(), bob.character->Cid(), 1);
+  reports.RegisterItem(Room(), bob.character->Cid(), 3);
+  reports.DiedRecords(Room(), ada.character->Cid(), bob.character->Cid());
+  reports.GameOutcome(Room(), 2, 0);
+  reports.GameOutcome(Room(), 1, 0);
+  game.Wait(0.2f);
+  EXPECT_THAT(ends, ElementsAre("finished battle1"));
+  EXPECT_EQ(usedItem, 4);
+  EXPECT_EQ(battle->seats[1].kills, 1);
+  EXPECT_TRUE(battle->Won(battle->seats[1]) && !battle->Won(battle->seats[0]));
+
+  game.Wait(8.2f);
+  EXPECT_FALSE(battle);
+  const Ref<Battle> second = Open({.teams = {{{ada.character}}}, .bots = {.count = 2}});
+  ada.Join();
+  EXPECT_EQ(second->stage, Battle::Stage::Running);
+  EXPECT_THAT(game.hosting->Servers(), SizeIs(1));
+  EXPECT_EQ(ada.heard["GetIpad"].at(0), ada.heard["GetIpad"].at(1));
+  EXPECT_THAT(ada.heard["loadCountry"], SizeIs(0));
+}
+
+TEST_F(BattleHosting, AFighterIdProvesOneCharacterOnce) {
+  const Ref<Battle> battle = Duel();
+  const std::string address = ada.Ask("GetIpad").Text("serverIp");
+  const std::string fid = ada.Ask("ServerPrep").Text("fid");
+  ada.Say("GetIpad");
+  EXPECT_THAT(ada.heard["GetIpad"], SizeIs(1));
+
+  bob.Say("GetIpad");
+  bob.SignIn(address, fid, bob.character->Cid());
+  EXPECT_FALSE(bob.Connected());
+  ada.SignIn(address, fid, ada.character->Cid());
+  EXPECT_TRUE(Lobby().FindPlayer(ada.character->Cid())->Settings().IsSignIn());
+  ada.runtime.Service<net::ClientManager>().Disconnect();
+  bob.SignIn(address, fid, ada.character->Cid());
+  EXPECT_FALSE(bob.Connected());
+
+  // Nor is a player's connection taken for a server's.
+  bob.Say("GameOutcome", Json::Object({{"fightId", battle->lobbyId}, {"whowin", 2}}));
+  bob.Say("GetDataServer", Json::Object({{"pid", "battle-1"}, {"keycode", ""}, {"insidePass", 1}}));
+  EXPECT_EQ(battle->stage, Battle::Stage::Gathering);
+  EXPECT_EQ(game.BackendRuntime().Logged("A stranger"), 1);
+}
+
+TEST_F(BattleHosting, ABattleStartsWithoutThoseWhoDropOrDawdle) {
+  for (const bool drops : {false, true}) {
+    const Ref<Battle> battle = Duel();
+    ada.Join();
+    if (drops) bob.link.Close();
+    game.Wait(2);
+    if (!drops) {
+      EXPECT_EQ(battle->stage, Battle::Stage::Gathering);
+      EXPECT_NEAR(ada.heard["ReadyTimer"].back().Int("ReadyTimer"), 26, 2);
+      game.Wait(28);
+      EXPECT_THAT(bob.heard["loadCountry"], SizeIs(1));
+    }
+    EXPECT_EQ(battle->stage, Battle::Stage::Running);
+    EXPECT_EQ(battles.Find(*bob.character), nullptr);
+
+    ada.Say("QuitGameForce");
+    EXPECT_FALSE(battle);
+    EXPECT_FALSE(ada.Connected());
+  }
+  EXPECT_THAT(ada.heard["loadCountry"], SizeIs(2));
+}
+
+TEST_F(BattleHosting, ABattleWithoutPlayersServerOrMapIsCalledOff) {
+  Duel();
+  game.Wait(32);
+  Duel();
+  game.hosting->Crash(Server());
+  game.Wait(0.5f);
+  battles.Order({.map = 99, .teams = {{{ada.character}, {bob.character}}}});
+  game.Wait(8);
+  EXPECT_THAT(ends, ElementsAre("aborted battle1", "aborted battle2", "aborted battle3"));
+  EXPECT_THAT(bob.heard["loadCountry"], SizeIs(3));
+}
+
+TEST_F(BattleHosting, BattlesRunSideBySideAndOnlyOneServerIsKept) {
+  Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  EXPECT_THROW(Duel(), Error);
+  EXPECT_THAT(bob.heard["loadGame"], SizeIs(0));
+  Open({.mode = GameMode::Adventure, .map = 0, .teams = {{{bob.character}}}});
+  EXPECT_NE(ada.Ask("GetIpad"), bob.Ask("GetIpad"));
+
+  ada.Say("QuitGameForce");
+  bob.Say("QuitGameForce");
+  EXPECT_THAT(game.hosting->Servers(), SizeIs(1));
+}
+
+TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
+  std::vector<bool> exits;
+  battles.left.Connect(this, [&](Battle&, Seat&, bool safely) { exits.push_back(safely); });
+  const Ref<Battle> war = Open({.mode = GameMode::LandWar, .map = 3});
+  for (const char* exit : {"SafeLeavingWar", "LeavingWar"}) {
+    battles.JoinWar(*war, *ada.character, 2);
+    ada.Join();
+    ASSERT_EQ(Room().MemberCount(), 1);
+    EXPECT_EQ(Room().MemberIds[0]->Settings().GetTag(), 2);
+    ada.Say(exit);
+    EXPECT_EQ(Room().MemberCount(), 0);
+  }
+  EXPECT_THAT(exits, ElementsAre(true, false));
+  EXPECT_THAT(ada.heard["loadWar"], SizeIs(2));
+  EXPECT_FALSE(war->Over());
+}
+
+}  // namespace
+}  // namespace craterwind::test
