@@ -42,7 +42,7 @@ void ReadyMemberEntry::ShowMark(const Member& member, bool marked) {
   if (!IsLocal()) return readyIcon->Show(marked);
   awaitingReadyResponse = false;
   ready = marked;
-  readyButton->tint = ready ? palette::leaf : palette::white;
+  readyButton->SetStyle(ready ? "confirm" : "wooden");
 }
 
 }  // namespace craterwind::battle_server
