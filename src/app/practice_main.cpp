@@ -35,7 +35,7 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
 
 // Opens a client for the backend that another process is running.
 int Join(const PracticeOptions& options) {
-  if (!options.play || options.backend.fresh) {
+  if (!options.play || options.backend.fresh || options.backend.veterans) {
     Fail("a practice backend is already running in {}; join it with --play alone", options.folder);
   }
   // The other may have only just started.

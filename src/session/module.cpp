@@ -28,6 +28,7 @@ void DefineElements(World& world) {
   world.Define<Preloader>("Preloader");
   world.Define<ResetDataScene>("ResetDataScene");
   world.Define<Starter>("Starter");
+  world.Define<ApplicationManager>("ApplicationManager");
   world.Define<MenuManager>("MenuManager");
 
   world.Define<BlackScreen>("BlackScreen");

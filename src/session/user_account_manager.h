@@ -39,6 +39,18 @@ struct UserAccountManager {
   std::string isDemo = "0";  // "1" shows DemoText on the menu
   std::string DemoText;
 
+  // The turn battle waits for a number of bomb impacts before its next turn.
+  int BombCount = 0;
+  int reBombCount = 0;  // landed so far
+  bool BombaActive = false;
+  bool Nexturn = false;
+
+  void AddAttackNumber() {
+    if (++reBombCount != BombCount || !BombaActive) return;
+    BombaActive = false;
+    Nexturn = true;
+  }
+
   bool InGuild() const { return !MyGuildId.empty() && MyGuildId != "0"; }
 };
 

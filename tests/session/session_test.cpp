@@ -2,6 +2,7 @@
 
 #include "net/memory_network.h"
 #include "net/module.h"
+#include "session/general_method.h"
 #include "session/load_progress.h"
 #include "session/module.h"
 #include "session/network_client.h"
@@ -31,6 +32,12 @@ TEST(Tiers, ChangeAtTheEdgesOfTheirBands) {
   }
   for (const auto& [level, tier] : {std::pair{4, 1}, {5, 2}, {17, 5}, {19, 6}, {20, 7}, {21, 1}}) {
     EXPECT_EQ(TierWeaponz(level), tier) << level;
+  }
+}
+
+TEST(GetDataValue, CutsAtTheNextBar) {
+  for (const auto& [index, value] : {std::pair{"a=", "1"}, {"b=", "2"}, {"c=", ""}}) {
+    EXPECT_EQ(GeneralMethod::GetDataValue("a=1|b=2", index), value);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "session/flow/loaders.h"
 
+#include "common/scene_management_manager.h"
 #include "session/login/auto_login.h"
 #include "session/network_client.h"
 #include "session/scene_flow.h"
@@ -28,5 +29,9 @@ void ResetDataScene::OnStart() {
 }
 
 void Starter::OnStart() { Service<SceneFlow>().GoTo("Country"); }
+
+void ApplicationManager::OnStart() {
+  common::SceneManagementManager::Instance(GetRuntime())->LoadLevel("MainMenu");
+}
 
 }  // namespace craterwind::session

@@ -26,4 +26,10 @@ class Starter : public Behaviour {
   void OnStart() override;
 };
 
+// Adds the scene "MainMenu" to the one that it is in.
+class ApplicationManager : public Behaviour {
+ private:
+  void OnStart() override;
+};
+
 }  // namespace craterwind::session
