@@ -26,6 +26,22 @@ void Scan(std::span<const Column> columns, PixelRect region, std::vector<PixelRe
   }
 }
 
+// Joins the cells of equal height that lie side by side, and mirrors all of them across the
+// diagonal: twice over, that joins in both directions.
+std::vector<PixelRect> JoinAndTranspose(std::vector<PixelRect> cells) {
+  std::ranges::sort(cells, {}, [](PixelRect cell) { return std::pair(cell.y, cell.x); });
+  std::vector<PixelRect> joined;
+  for (const PixelRect cell : cells) {
+    PixelRect* last = joined.empty() ? nullptr : &joined.back();
+    if (last && last->x == cell.y && last->width == cell.height && last->Top() == cell.x) {
+      last->height += cell.width;
+    } else {
+      joined.push_back({cell.y, cell.x, cell.height, cell.width});
+    }
+  }
+  return joined;
+}
+
 }  // namespace
 
 std::vector<PixelRect> FindSolidCells(std::span<const Column> columns, PixelRect region) {
@@ -41,7 +57,9 @@ void QuadTreeChunkCollider::UpdateColliders(std::span<const Column> pixelData,
   };
   const PixelRect whole{0, 0, static_cast<int>(pixelData.size()), textureSource.Texture()->height};
   rects.clear();
-  for (const PixelRect cell : FindSolidCells(pixelData, whole)) {
+  // Box2D pairs each new box with all its neighbours, so fewer boxes make a crater much cheaper.
+  for (const PixelRect cell :
+       JoinAndTranspose(JoinAndTranspose(FindSolidCells(pixelData, whole)))) {
     rects.push_back({inUnits(cell.x, cell.y), inUnits(cell.width, cell.height)});
   }
   GetObject().Get<BoxSetCollider>().SetBoxes(rects);

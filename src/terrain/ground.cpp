@@ -1,0 +1,113 @@
+#include "terrain/ground.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/physics/body.h"
+#include "engine/scene/element.h"
+#include "terrain/paintable_layer.h"
+
+namespace craterwind::terrain {
+namespace {
+
+constexpr float sliceWidth = 0.5f;  // of a collider, in world units
+
+constexpr float stripWidth = 4;
+constexpr float stripBottom = -13;  // as far down as the minimap sees
+constexpr int stripPixelsPerUnit = 48;
+// Strips overlap by this much, so that no seam opens between them at any scale.
+constexpr float stripOverlap = 2.0f / stripPixelsPerUnit;
+
+}  // namespace
+
+const Landscape& ReadLandscape(Runtime& runtime, Attributes& xml) {
+  return Landscape::Named(runtime.GetAssets(), xml.Get("ground"));
+}
+
+void GroundTexture::Read(Attributes& xml) {
+  landscape = &ReadLandscape(GetRuntime(), xml);
+  size = xml.Get<Vec2>("size");
+  if (size.x <= 0 || size.y <= 0) xml.RejectValue("size");
+  xml.ReadChoice(
+      "face", face,
+      {{"collision", Face::Collision}, {"surface", Face::Surface}, {"scorch", Face::Scorch}});
+  if (face != Face::Collision) soil = &Soil::Named(GetRuntime().GetAssets(), xml.Get("soil"));
+}
+
+void GroundTexture::OnCreate() {
+  auto& layer = GetObject().Get<PaintableLayer>();
+  const Vec2 pixels = size * static_cast<float>(layer.PPU);
+  const Canvas canvas{GetObject().position, RoundToInt(pixels.x), RoundToInt(pixels.y), layer.PPU};
+  switch (face) {
+    case Face::Collision:
+      layer.OriginalTexture = PaintSilhouette(*landscape, canvas);
+      break;
+    case Face::Surface:
+      layer.OriginalTexture = PaintSurface(*landscape, canvas, *soil);
+      break;
+    case Face::Scorch:
+      layer.OriginalTexture = PaintScorch(*landscape, canvas, *soil);
+      break;
+  }
+}
+
+void SolidGround::Read(Attributes& xml) { landscape = &ReadLandscape(GetRuntime(), xml); }
+
+void SolidGround::OnCreate() {
+  std::vector<Quad> slices;
+  for (const Land& land : landscape->lands) {
+    for (float left = land.Left(); left < land.Right(); left += sliceWidth) {
+      const float right = std::min(left + sliceWidth, land.Right());
+      slices.push_back({Vec2{left, land.Bottom(left)}, Vec2{right, land.Bottom(right)},
+                        Vec2{right, land.Top(right)}, Vec2{left, land.Top(left)}});
+    }
+  }
+  GetObject().Get<BoxSetCollider>().SetQuads(slices);
+}
+
+void GroundPicture::Read(Attributes& xml) {
+  sorting = SortingLayer::Ground;
+  Drawable::Read(xml);
+  landscape = &ReadLandscape(GetRuntime(), xml);
+  soil = &Soil::Named(GetRuntime().GetAssets(), xml.Get("soil"));
+  strips.resize(static_cast<std::size_t>(landscape->Bounds().size.x / stripWidth) + 2);
+}
+
+void GroundPicture::Draw(DrawList& list, const Affine& toWindow, float alpha) {
+  DrawBetween(landscape->Bounds().min.x, landscape->Bounds().Max().x, list, toWindow, alpha);
+}
+
+void GroundPicture::DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                                const Sight& sight) {
+  const Rect view = toWindow.Inverse().Bounds(sight.window);
+  DrawBetween(view.min.x, view.Max().x, list, toWindow, alpha);
+}
+
+void GroundPicture::DrawBetween(float left, float right, DrawList& list, const Affine& toWindow,
+                                float alpha) {
+  // The outline reaches a little past the ground's own end.
+  float stripLeft = landscape->Bounds().min.x - stripWidth / 2;
+  for (std::shared_ptr<const PixelBuffer>& strip : strips) {
+    if (stripLeft + stripWidth >= left && stripLeft <= right) {
+      if (!strip) strip = PaintStrip(stripLeft);
+      const Vec2 extent =
+          Vec2{static_cast<float>(strip->width), static_cast<float>(strip->height)} /
+          stripPixelsPerUnit;
+      const Affine fromTop{{1, 0}, {0, -1}, {stripLeft, stripBottom + extent.y}};
+      list.emplace_back(draw::Pixels{strip, {{}, extent}, toWindow * fromTop, tint.Faded(alpha)});
+    }
+    stripLeft += stripWidth;
+  }
+}
+
+// All strips are equally tall, so that they are scaled to the window alike.
+std::shared_ptr<const PixelBuffer> GroundPicture::PaintStrip(float left) const {
+  const float height = std::ceil(landscape->Bounds().Max().y + 0.25f - stripBottom);
+  const Canvas canvas{{left, stripBottom},
+                      RoundToInt((stripWidth + stripOverlap) * stripPixelsPerUnit),
+                      RoundToInt(height * stripPixelsPerUnit),
+                      stripPixelsPerUnit};
+  return std::make_shared<const PixelBuffer>(PaintSurface(*landscape, canvas, *soil));
+}
+
+}  // namespace craterwind::terrain
