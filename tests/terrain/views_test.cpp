@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+#include "terrain/click_and_destroy_optimized.h"
+#include "terrain/collision_destroy_manager.h"
+#include "terrain/module.h"
+#include "tests/support/driver.h"
+#include "tests/support/test_runtime.h"
+#include "tests/terrain/every_map.h"
+
+namespace craterwind::terrain {
+namespace {
+
+// One side of a battle, with only its map.
+struct Side {
+  Side(Role role, const std::string& name) : runtime(role) {
+    Install(runtime);
+    CraterRadii radii;
+    radii.PolyScaleX[0].fill(40);
+    radii.DigScale.fill(80);
+    runtime.Service<CraterTables>().ShapeStart(radii);
+    map =
+        runtime.GetWorld().Instantiate((runtime.IsServer() ? "maps/ground/" : "maps/view/") + name);
+    craters = runtime.Build(R"(<Object><CollisionDestroyManager AddPosPol="0"/></Object>)")
+                  .Get<CollisionDestroyManager>();
+    if (runtime.IsServer()) craters->Ddestroyer = map->Find<ClickAndDestroyOptimized>();
+    runtime.Step();
+  }
+
+  void Explode(Vec2 at, Blast blast = {}) {
+    craters->DamageRAW(at, blast, runtime.IsServer());
+    runtime.Step();
+  }
+
+  void Shot(const std::string& name, float x) {
+    Object& camera = runtime.Build(R"(<Object pos="0 0.5"><Camera size="10"/></Object>)");
+    camera.position.x = x;
+    runtime.Run(2);
+    test::Driver(runtime).Shot("maps/" + name);
+  }
+
+  test::TestRuntime runtime;
+  Ref<Object> map;
+  Ref<CollisionDestroyManager> craters;
+};
+
+TEST(MapViewTest, EveryMapHasWhatTheBattleScreenLooksFor) {
+  for (const MapId& map : EveryMap()) {
+    Side client(Role::Client, map.name);
+    for (const std::string_view tag : {"Weather", "Cam1", "Cam2"}) {
+      EXPECT_TRUE(client.runtime.GetWorld().FindByTag(tag)) << map.name << " " << tag;
+    }
+    client.Shot(map.name, battle_server::ArenaPos(map.mode, map.id, 1) + 5);
+  }
+}
+
+TEST(MapViewTest, CratersShowWhereTheServersGroundIsGone) {
+  Side server(Role::Server, "arena_1");
+  Side client(Role::Client, "arena_1");
+  for (Side* side : {&server, &client}) {
+    for (const Vec2 at : {Vec2{-12, -1.4f}, {-11, -2.6f}, {0, -0.4f}, {14, -1.2f}})
+      side->Explode(at);
+    side->Explode({7, -2.7f}, {.weaponId = 7, .isWeaponEffect = true});
+    side->Explode({NAN, 1e30f});
+    side->Explode({-5, -2.3f}, {.weaponId = 99});
+  }
+  client.Shot("craters", 0);
+
+  constexpr float pixel = 1.0f / 32;
+  const auto& visible = *client.map->Get<ClickAndDestroyOptimized>().secondaryLayer;
+  const auto surfaceAt = [&](float x) {
+    return server.runtime.Service<Physics>().Raycast({x, 4}, {0, -1}, 12).value().point.y;
+  };
+  for (float x = -24 + pixel / 2; x < 24; x += 0.25f) {
+    EXPECT_TRUE(visible.IsOccupied({x, surfaceAt(x) - pixel})) << x;
+    EXPECT_FALSE(visible.IsOccupied({x, surfaceAt(x) + 4 * pixel})) << x;
+  }
+  EXPECT_NEAR(surfaceAt(0), -0.4f - 40 * pixel, 2 * pixel);
+  EXPECT_NEAR(surfaceAt(7), -2.7f - 80 * pixel, 2 * pixel);
+  EXPECT_NEAR(surfaceAt(-5), -2.3f, 2 * pixel);
+}
+
+}  // namespace
+}  // namespace craterwind::terrain
