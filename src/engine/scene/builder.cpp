@@ -32,7 +32,10 @@ Builder::~Builder() {
 
 bool Builder::IsForRuntime(Attributes& xml, const Runtime& runtime) {
   bool forServer = runtime.IsServer();
-  xml.ReadChoice("only", forServer, {{"client", false}, {"server", true}});
+  const bool sided = xml.ReadChoice("only", forServer, {{"client", false}, {"server", true}});
+  if (const auto& builds = runtime.GetWorld().buildsSided; sided && builds) {
+    return builds(xml.Source());
+  }
   return forServer == runtime.IsServer();
 }
 

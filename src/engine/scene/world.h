@@ -69,6 +69,9 @@ class World {
   using Factory = std::function<std::unique_ptr<Behaviour>()>;
   // With `ownsObject` the element makes a child object for the behaviour, as widgets do.
   void Define(std::string elementName, Factory make, bool ownsObject = false);
+  // When set, it decides about each element that has `only`, in place of the runtime's role: for a
+  // client that takes part in a battle without showing it.
+  std::function<bool(const Element&)> buildsSided;
   bool Defines(std::string_view elementName) const { return definitions.contains(elementName); }
 
   // Whether this runtime's scene table has that name. Loading any other name throws.
