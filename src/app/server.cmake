@@ -1,6 +1,6 @@
 # The battle server. It links no window, audio, font or HTTP-client library.
 add_library(app_server STATIC server.cpp)
-target_link_libraries(app_server PUBLIC battle_server PRIVATE fighter_presentation)
+target_link_libraries(app_server PUBLIC battle_server PRIVATE battle_rules fighter_presentation)
 
 add_library(app_real_time STATIC real_time.cpp)
 target_link_libraries(app_real_time PUBLIC engine net)

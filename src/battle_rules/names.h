@@ -4,6 +4,7 @@
 #include "battle_protocol/tags.h"
 #include "battle_protocol/vocabulary.h"
 #include "battle_server/balance/server_data.h"
+#include "engine/core/error.h"
 
 namespace craterwind::battle_rules {
 

@@ -69,7 +69,9 @@ struct Shot {
 
   bool Has(EffectType effect) const { return isWeaponEffect && effectType == effect; }
   // The hammer's special or power shot, which wrecks buildings.
-  bool IsHammerBlow() const { return Has(EffectType::Dig) || (WeaponId == weapon::hammer && isPow); }
+  bool IsHammerBlow() const {
+    return Has(EffectType::Dig) || (WeaponId == weapon::hammer && isPow);
+  }
   bool IsBomb() const {
     return ItemId == item::iceBomb || ItemId == item::fireBomb || ItemId == item::siegeBomb;
   }

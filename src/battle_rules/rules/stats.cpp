@@ -9,10 +9,9 @@
 namespace craterwind::battle_rules {
 namespace {
 
-constexpr std::array scaledStats{&Stats::HpStat,  &Stats::DefStat,     &Stats::MdefStat,
-                                 &Stats::DmrStat, &Stats::AttackStat,  &Stats::DmgStat,
-                                 &Stats::CrtStat, &Stats::MattackStat, &Stats::LuckStat,
-                                 &Stats::ResStat};
+constexpr std::array scaledStats{
+    &Stats::HpStat,  &Stats::DefStat, &Stats::MdefStat,    &Stats::DmrStat,  &Stats::AttackStat,
+    &Stats::DmgStat, &Stats::CrtStat, &Stats::MattackStat, &Stats::LuckStat, &Stats::ResStat};
 
 constexpr float growthPerLevel = 0.1f;
 constexpr float agilityPerSp = 10;

@@ -1,0 +1,20 @@
+// The wind as the battle server feels it: a steady force on every projectile.
+#pragma once
+
+#include "engine/physics/body.h"
+
+namespace craterwind::battle_rules {
+
+// Beside the ForceArea that it sets.
+class WindControllFish final : public Behaviour {
+ public:
+  // Directions 1 to 5 blow to the right, 6 to 9 to the left.
+  void AssignWind(float WindF, int WindDirectc) {
+    Log().Info("{} - >WindF>>>>>>>>>>>>>>ROUND:::: {}", WindF, WindDirectc);
+    auto& WindMill = GetObject().Get<ForceArea>();
+    WindMill.magnitude = WindF;
+    WindMill.angle = WindDirectc > 5 ? 180 : 0;
+  }
+};
+
+}  // namespace craterwind::battle_rules

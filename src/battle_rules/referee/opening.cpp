@@ -1,0 +1,150 @@
+#include "battle_rules/referee/opening.h"
+
+#include <utility>
+
+#include "battle_rules/fighter/motor_rb.h"
+#include "battle_rules/map/map_connector.h"
+#include "battle_rules/referee/gameplay_manager.h"
+
+namespace craterwind::battle_rules {
+namespace {
+
+namespace message = referee_message;
+
+constexpr float patienceSeconds = 3;  // with the other players, once the first is ready
+constexpr int arenaCountdown = 10;
+constexpr int adventureCountdown = 5;
+
+}  // namespace
+
+void Opening::ImReady(MotorRB& fighter) {
+  ++PlayerReady;
+  referee.Log().Info("{}ImReady {}", referee.roster.PlayerSpawn(), PlayerReady);
+  if (IsWar(referee.Mode())) {
+    referee.Start(TimeStartWar(fighter));
+  } else if (PlayerReady >= referee.roster.PlayerSpawn()) {
+    TimeStart();
+  } else if (PlayerReady == 1) {
+    referee.Start(DelayForceStart());
+  }
+}
+
+Routine Opening::DelayForceStart() {
+  co_await Seconds(patienceSeconds);
+  if (!loading) referee.Log().Info("DelayForceStart");
+  TimeStart();
+}
+
+void Opening::TimeStart() {
+  if (!std::exchange(loading, true)) referee.Start(StartLoad());
+}
+
+Routine Opening::StartLoad() {
+  const bool adventure = referee.Mode() == GameMode::Adventure;
+  co_await Seconds(1);
+  referee.port.Send(message::localgamemanager{});
+  HandOutAndLineUp();
+  referee.spawner.SpawnBots();
+
+  co_await Seconds(1);
+  referee.BlockPoly->Hide();
+  if (!adventure) RaiseBeam();
+  for (const Ref<MotorRB>& bot : referee.roster.emotorRb) {
+    if (bot) bot->legs.Face(false);
+  }
+
+  co_await Seconds(1);
+  referee.port.Send(message::BlackOff{});
+  referee.Map().SetSails();
+  if (adventure) {
+    referee.port.Send(message::StartCam2{});
+  } else {
+    referee.port.Send(message::StartCam{});
+  }
+  referee.Start(onCountdown(adventure ? adventureCountdown : arenaCountdown));
+  referee.ending.ItIsOver();
+}
+
+void Opening::HandOutAndLineUp() {
+  for (const Ref<MotorRB>& fighter : referee.roster.motorRb) {
+    if (!fighter) continue;
+    fighter->PlayeDistribution();
+    if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  }
+}
+
+void Opening::RaiseBeam() {
+  if (referee.IsRoyal()) {
+    referee.Map().BeamMiddle->Hide();
+    referee.port.Send(message::BeamDeactivate{});
+  } else if (!referee.IsSeaArena()) {
+    referee.tagWar.Begin();
+  }
+}
+
+Routine Opening::onCountdown(int seconds) {
+  if (referee.Mode() == GameMode::Adventure) referee.spawner.SpawnFirstWave();
+  while (seconds-- > 0) {
+    co_await Seconds(1);
+    referee.port.Send(message::GameCountDown{static_cast<float>(seconds)});
+    if (referee.gameState != GameState::Waiting) co_return;
+  }
+  referee.port.Send(message::GameStart{});
+  referee.Log().Info("Game Start");
+
+  co_await Seconds(0.5f);
+  ReleasePlayers();
+  referee.Map().LaunchShips(MapConnector::withPlay);
+  referee.port.Send(message::ShowRoundTimer{});
+  referee.gameState = GameState::Running;
+  referee.rounds.StartGameRound();
+}
+
+void Opening::ReleasePlayers() {
+  const auto& players = referee.roster.motorRb;
+  for (const Ref<MotorRB>& fighter : players) {
+    if (fighter) fighter->Unlock();
+  }
+  if (referee.IsTutorial() && !players.empty() && players.front()) {
+    players.front()->ShowTutorial(TutorialStep::Walk);
+  }
+}
+
+Routine Opening::StartWar() {
+  co_await Seconds(5);
+  referee.BlockPoly->Hide();
+  referee.gameState = GameState::Running;
+  co_await Seconds(5);
+  referee.tagWar.Begin();
+  referee.rounds.StartGameRound();
+}
+
+// The player may leave during any of the waits.
+Routine Opening::TimeStartWar(Ref<MotorRB> fighter) {
+  co_await Seconds(1);
+  if (!fighter) co_return;
+  referee.port.SendTo(fighter->Owner(), message::localgamemanagerTarget{});
+
+  co_await Seconds(1);
+  if (!fighter) co_return;
+  if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
+
+  co_await Seconds(1);
+  if (!fighter) co_return;
+  for (const Ref<MotorRB>& other : referee.roster.motorRb) {
+    if (other) other->PlayeDistribution();
+  }
+  referee.warFighterLoading.Emit(*fighter);
+
+  co_await Seconds(0.5f);
+  if (!fighter) co_return;
+  const battle_server::RoomDetails& room = referee.Room();
+  referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
+  referee.port.SendTo(fighter->Owner(),
+                      message::LandName{room.OwnerName, room.EnemyName, room.LandName});
+  fighter->Unlock();
+  fighter->BeginRound();
+}
+
+}  // namespace craterwind::battle_rules
