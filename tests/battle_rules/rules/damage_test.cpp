@@ -41,7 +41,8 @@ TEST(Damage, EachModifierChangesAPlainHitOf200) {
       {"target mark", [](Shot&, Victim& v) { v.isTarget = true; }, 300},
       {"hard skin triples the defence", [](Shot&, Victim& v) { v.isMshield = true; }, 100},
       {"frozen", [](Shot&, Victim& v) { v.isFreeze = true; }, 250},
-      {"ice counts instead of frost", [](Shot&, Victim& v) { v.isFreeze = v.iceStatus = true; }, 400},
+      {"ice counts instead of frost", [](Shot&, Victim& v) { v.isFreeze = v.iceStatus = true; },
+       400},
       {"near end of the best range", [](Shot&, Victim& v) { v.position = {20, 0}; }, 250},
       {"far end of the best range", [](Shot&, Victim& v) { v.position = {30, 0}; }, 250},
       {"beyond the best range", [](Shot&, Victim& v) { v.position = {30.1f, 0}; }, 200},
@@ -63,8 +64,12 @@ TEST(Damage, LuckDecidesCriticalsUpToItsCap) {
     int roll;
     bool critical;
   };
-  for (const Case c : {Case{0, 0, true}, {0, 1, false}, {500, 250, true}, {500, 251, false},
-                       {9000, 500, true}, {9000, 501, false}}) {
+  for (const Case c : {Case{0, 0, true},
+                       {0, 1, false},
+                       {500, 250, true},
+                       {500, 251, false},
+                       {9000, 500, true},
+                       {9000, 501, false}}) {
     const Shot shot{.attack = {.AttackHit = 100, .damageAdd = 1, .damageReduction = 0.5f},
                     .stats = {.CrtStat = 80, .LuckStat = c.luck}};
     const Hit hit = FighterDamage(Balance(), shot, {.stats = {.ResStat = 100}}, 0.5f, c.roll);
@@ -74,8 +79,13 @@ TEST(Damage, LuckDecidesCriticalsUpToItsCap) {
 }
 
 TEST(Damage, BandsIncludeTheirUpperBound) {
-  for (const auto& [distance, factor] : {std::pair{0.0f, 1.0f}, {1, 1}, {1.01f, 0.9f}, {2, 0.7f},
-                                         {3, 0.5f}, {0.9f * 4, 0.3f}, {3.61f, 0.1f}}) {
+  for (const auto& [distance, factor] : {std::pair{0.0f, 1.0f},
+                                         {1, 1},
+                                         {1.01f, 0.9f},
+                                         {2, 0.7f},
+                                         {3, 0.5f},
+                                         {0.9f * 4, 0.3f},
+                                         {3.61f, 0.1f}}) {
     EXPECT_EQ(DistanceFactor(distance, 4), factor) << distance;
   }
 }

@@ -40,8 +40,13 @@ TEST(AttackValue, FollowsWhatIsArmed) {
 
 TEST(ReleasedPower, StaysWithinTheWeaponsRange) {
   constexpr float infinity = std::numeric_limits<float>::infinity();
-  for (const auto& [power, clamped] : {std::pair{0.5f, 0.5f}, {2, 0.75f}, {-0.01f, 0}, {-1e30f, 0},
-                                       {infinity, 0}, {-infinity, 0}, {std::nanf(""), 0}}) {
+  for (const auto& [power, clamped] : {std::pair{0.5f, 0.5f},
+                                       {2, 0.75f},
+                                       {-0.01f, 0},
+                                       {-1e30f, 0},
+                                       {infinity, 0},
+                                       {-infinity, 0},
+                                       {std::nanf(""), 0}}) {
     EXPECT_EQ(ClampPower(power, 0.75f), clamped) << power;
   }
 }

@@ -1,0 +1,230 @@
+#include "battle_rules/map/map_connector.h"
+#include "net/multiplayer/server_manager.h"
+#include "tests/battle_rules/duel.h"
+
+namespace craterwind::battle_rules {
+namespace {
+
+namespace message = referee_message;
+using battle_protocol::WarOverCode;
+
+void Kill(const Ref<MotorRB>& fighter) { fighter->CurseDmgCall(1e7f, Curse::Hazard); }
+
+TEST(Opening, LoadsOnceAllAreReadyOrSoonAfterTheFirst) {
+  for (const bool bothReady : {true, false}) {
+    ScriptedBattle battle({.map = 1});
+    ScriptedPlayer& red = battle.Add(Red());
+    ScriptedPlayer& blue = battle.Add(Blue());
+    battle.RunUntil([&] { return red.Fighter() && blue.Fighter(); });
+    battle.Step(2);
+    red.Send(motor::ImReady{});
+    (bothReady ? blue : red).Send(motor::ImReady{});
+    const double start = battle.server.Now();
+
+    battle.RunUntil([&] { return red.FromReferee().Count<message::GameStart>() > 0; });
+    EXPECT_NEAR(battle.server.Now() - start, bothReady ? 13 : 16, 0.2);
+    EXPECT_EQ(red.FromReferee().Count<message::localgamemanager>(), 1);
+    EXPECT_EQ(red.FromReferee().Count<message::GameCountDown>(), 10);
+    EXPECT_TRUE(red->LockPlayer);
+    EXPECT_FALSE(blue->legs.FacingRight());
+  }
+}
+
+TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {
+  ScriptedBattle battle({.map = 1, .players = 1});
+  ScriptedPlayer& red = battle.Add(Red());
+  battle.RunUntil([&] { return !!red.Fighter(); });
+  battle.Step(2);
+  red.Send(motor::ImReady{});
+
+  EXPECT_EQ(battle.AwaitOutcome(10).Int("whowin"), 1);
+  battle.Run(5);
+  EXPECT_EQ(red.FromReferee().Count<message::GameStart>(), 0);
+}
+
+TEST(Rounds, EachRefillsSpAndTurnsWhatWasLeftIntoPower) {
+  Duel duel;
+  duel.Do(duel.red, motor::WalkLeft{});
+  duel.Run(1);
+  duel.Do(duel.red, motor::WalkStopR{});
+  EXPECT_NEAR(duel.red->spEnergy, 300 - 10 * duel.Data().WalkCost, duel.Data().WalkCost);
+  duel.RunUntil([&] { return duel.red.FromReferee().Count<message::TimerStart>() == 2; }, 15);
+
+  EXPECT_EQ(duel.red.FromReferee().Count<message::TimerBeep>(), 15);
+  EXPECT_EQ(duel.red.FromReferee().Count<message::AssignWind>(), 2);
+  EXPECT_EQ(duel.red->spEnergy, 300);
+  EXPECT_FLOAT_EQ(duel.blue->specials.PowS(), 0.2f);
+}
+
+TEST(Rounds, TheLimitGivesOneOutcomeEvenWithADeathOnTop) {
+  Duel duel;
+  duel.Data().MaxRound[1] = 2;
+  duel.RunUntil([&] { return duel.Referee().rounds.Round() == 2; });
+  duel.Run(1);
+  Kill(duel.blue.Fighter());
+
+  EXPECT_EQ(duel.AwaitOutcome().Int("whowin"), 3);
+  duel.Run(10);
+  EXPECT_EQ(duel.Reported("GameOutcome").size(), 1U);
+  EXPECT_EQ(duel.red.FromReferee().Last<message::ObsWarOver>().code, WarOverCode::RoundLimit);
+  EXPECT_EQ(duel.red.FromReferee().Count<message::BlackOn>(), 1);
+  EXPECT_TRUE(duel.Referee().Server().Connections().empty());
+}
+
+TEST(Beams, TheClosingPairEndsABattleThatNobodyFights) {
+  Duel duel;
+  duel.AwaitOutcome(200);
+  EXPECT_LT(duel.Referee().rounds.Round(), duel.Data().MaxRound[1]);
+  EXPECT_EQ(duel.Reported("DiedRecords").at(0).Text("killer"), "NoKiller");
+}
+
+TEST(Beams, TheMiddleOneYieldsToOneSideAndStandsBetweenTwo) {
+  Duel duel;
+  const float& beam = duel.Referee().Map().BeamMiddle->position.x;
+  duel.red->GetObject().position = {-2, 0};
+  duel.Run(3);
+  EXPECT_GT(beam, 1.5f) << "pushed until its zone has left the fighter";
+
+  const float pushedTo = beam;
+  duel.red->GetObject().position = {beam - 2, 0};
+  duel.blue->GetObject().position = {beam + 2, 0};
+  // Long enough for the zones to be counted anew.
+  duel.Run(50);
+  EXPECT_EQ(beam, pushedTo);
+
+  duel.Do(duel.blue, motor::WalkLeft{});
+  EXPECT_EQ(duel.AwaitOutcome(10).Int("whowin"), 1);
+}
+
+TEST(Leaving, ADeadPlayerIsNotCountedTwice) {
+  ScriptedBattle battle({.map = 1, .players = 3});
+  ScriptedPlayer& fallen = battle.Add(Red());
+  ScriptedPlayer& mate = battle.Add(StarterLoadout(redTeam, 1));
+  ScriptedPlayer& blue = battle.Add(Blue());
+  battle.Begin();
+  Kill(fallen.Fighter());
+  fallen.Disconnect();
+  battle.Run(20);
+  EXPECT_EQ(battle.Referee().gameState, GameState::Running);
+  EXPECT_EQ(mate.FromReferee().Last<message::PlayerQuit>().tag, 2);
+
+  blue.Disconnect();
+  EXPECT_EQ(battle.AwaitOutcome(4).Int("whowin"), 1);
+}
+
+TEST(RoyalArena, TeamMatesAreFoesAndTheLastOneWins) {
+  ScriptedBattle battle({.map = 1, .players = 3, .battleType = battle_protocol::royalArena});
+  for (const int tag : {1, 2, 3}) battle.Add(StarterLoadout(redTeam, tag));
+  battle.Begin();
+  EXPECT_EQ(battle.players[2]->GetObject().tag, "Player3");
+  EXPECT_FALSE(battle.Referee().Map().BeamMiddle->Shown());
+
+  Kill(battle.players[2].Fighter());
+  battle.Run(20);
+  EXPECT_TRUE(battle.Reported("GameOutcome").empty());
+  Kill(battle.players[0].Fighter());
+  const net::Json outcome = battle.AwaitOutcome(4);
+  EXPECT_EQ(outcome.Int("whowin"), 3);
+  EXPECT_EQ(outcome.Int("whowinPlayer"), 2);
+}
+
+TEST(Bots, WaitForTheFirstRoundAndThenDefeatAnIdlePlayer) {
+  ScriptedBattle battle({.map = 5, .players = 2, .bots = 3, .botLevel = 45, .botId = 2});
+  ScriptedPlayer& red = battle.Add(Red());
+  battle.Begin();
+  const auto& bots = battle.Referee().roster.emotorRb;
+  ASSERT_EQ(bots.size(), 3U);
+  EXPECT_EQ(bots[2]->TagNumber(), 6);
+  EXPECT_EQ(bots[0]->Life, 1000 * battle.server.Service<ServerData>().DeductBot[5]);
+  EXPECT_EQ(red.HeardOf(*bots[0]).Count<presentation::OSetShoot>(), 0);
+
+  EXPECT_EQ(battle.AwaitOutcome(120).Int("whowin"), 2);
+}
+
+TEST(Adventure, TheTutorialTeachesItsFourStepsInOrder) {
+  ScriptedBattle battle({.mode = GameMode::Adventure, .map = 0, .players = 1});
+  ScriptedPlayer& pupil = battle.Add(StarterLoadout(redTeam, 1));
+  battle.Begin();
+  pupil.Send(motor::WalkRight{});
+  battle.Run(4);
+  pupil.Send(motor::AddShell{});
+  pupil.Send(motor::StartFire{});
+  pupil.Send(motor::EndFire{0.5f});
+  battle.Step(2);
+
+  std::vector<int> steps;
+  for (const auto& step : pupil.FromReferee().All<message::ShowTutorial>()) {
+    steps.push_back(step.tutorial);
+  }
+  EXPECT_EQ(steps, (std::vector{0, 1, 2, 3}));
+}
+
+TEST(Adventure, AClearedWaveBringsTheNextAndAFloaterFallsWhenItDies) {
+  ScriptedBattle battle({.mode = GameMode::Adventure, .map = 2, .players = 1});
+  battle.Add(StarterLoadout(redTeam, 1));
+  battle.Begin();
+  const auto& monsters = battle.Referee().roster.emotorRb;
+  for (const auto wave = monsters; const auto& monster : wave) Kill(monster);
+  battle.Run(2);
+  EXPECT_EQ(battle.Referee().spawner.CurrentWave(), 2);
+
+  const Ref<MotorRB> floater = monsters.at(0);
+  EXPECT_EQ(floater->GetObject().position.y, 2);
+  Kill(floater);
+  battle.Run(2);
+  EXPECT_LT(floater->GetObject().position.y, 0);
+  battle.Run(5);
+  EXPECT_FALSE(floater);
+  EXPECT_TRUE(battle.Reported("DiedRecords").empty());
+}
+
+TEST(Adventure, AnEscortIsLostWithTheFriend) {
+  ScriptedBattle battle({.mode = GameMode::Adventure, .map = 5, .players = 1});
+  battle.Add(StarterLoadout(redTeam, 1));
+  battle.Begin();
+  Kill(battle.Referee().roster.motorRb.back());
+  EXPECT_EQ(battle.AwaitOutcome(4).Int("whowin"), 2);
+}
+
+TEST(Hazards, SpikesHurtOnlyWhileTheyAreOut) {
+  ScriptedBattle battle({.mode = GameMode::Adventure, .map = 6, .players = 1});
+  ScriptedPlayer& player = battle.Add(StarterLoadout(redTeam, 1));
+  battle.Begin();
+  player->GetObject().position = battle.server.GetWorld().FindByName("Spikes")->position;
+  player->stats.HpStat = player->Life = 1e6f;
+  for (const auto& monster : battle.Referee().roster.emotorRb) monster->GetObject().Destroy();
+  battle.Run(2);
+  player.Heard().Clear();
+  battle.Run(16);
+  EXPECT_EQ(player.Heard().Count<presentation::DamageCurseHit>(), 2);
+}
+
+TEST(Ships, CarryTheirRidersAndLetThemWalkAtTheirOwnPace) {
+  ScriptedBattle battle({.map = 6});
+  ScriptedPlayer& rider = battle.Add(StarterLoadout(redTeam, 1));
+  battle.Add(Blue());
+  battle.Begin();
+  const Ref<Object> ship = battle.server.GetWorld().FindByName("Ship");
+  const auto onDeck = [&] { return PlaceOf(rider).x - ship->position.x; };
+  const auto walked = [&](auto walk) {
+    const float from = onDeck();
+    rider.Send(walk);
+    battle.Run(0.5f);
+    rider.Send(motor::WalkStopL{});
+    battle.Step(2);
+    return onDeck() - from;
+  };
+  const float stride = rider->legs.landSpeed / 2;
+  EXPECT_NEAR(walked(motor::WalkRight{}), stride, 0.1) << "at anchor";
+
+  const float shipStart = ship->position.x;
+  const float place = onDeck();
+  battle.Run(3);
+  EXPECT_LT(ship->position.x, shipStart - 1);
+  EXPECT_NEAR(onDeck(), place, 0.05);
+  EXPECT_NEAR(walked(motor::WalkRight{}), stride, 0.1);
+  EXPECT_NEAR(walked(motor::WalkLeft{}), -stride, 0.1);
+}
+
+}  // namespace
+}  // namespace craterwind::battle_rules
