@@ -17,7 +17,8 @@ constexpr float widestProp = 10;
 }  // namespace
 
 void Scatter::Read(Attributes& xml) {
-  sorting = SortingLayer::Scenery;
+  sorting = SortingLayer::Ground;
+  order = -1;  // the ground hides their feet
   Drawable::Read(xml);
   Rules rules;
   for (const std::string& name : xml.Get<std::vector<std::string>>("pictures")) {

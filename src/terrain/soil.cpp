@@ -11,6 +11,8 @@ namespace {
 
 // Toward the light, in the upper left.
 constexpr Vec2 light{-0.55f, 0.83f};
+// The ground darkens from this height down.
+constexpr float shadeLine = -3;
 
 struct Soils {
   explicit Soils(const Element& root) {
@@ -98,7 +100,8 @@ Tone Soil::Body(const SoilSample& sample) const {
       AddBricks(sample, tone);
       break;
   }
-  tone.Mix(deep, std::min((sample.depth - 1) * 0.1f, 0.7f));
+  // By height: shading by depth would put a dark stripe under every cliff.
+  tone.Mix(deep, std::min((shadeLine - sample.at.y) * 0.1f, 0.7f));
   return tone;
 }
 

@@ -50,7 +50,7 @@ TEST(MapViewTest, EveryMapHasWhatTheBattleScreenLooksFor) {
     for (const std::string_view tag : {"Weather", "Cam1", "Cam2"}) {
       EXPECT_TRUE(client.runtime.GetWorld().FindByTag(tag)) << map.name << " " << tag;
     }
-    client.Shot(map.name, battle_server::ArenaPos(map.mode, map.id, 1) + 5);
+    client.Shot(map.name, battle_server::ArenaPos(map.mode, map.id, 1));
   }
 }
 
