@@ -6,6 +6,7 @@
 #include "practice/features/characters.h"
 #include "practice/features/configuration.h"
 #include "practice/features/sign_in.h"
+#include "practice/items/items.h"
 
 namespace craterwind::practice {
 
@@ -20,6 +21,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleServers>(backend);
   runtime.Provide<Battles>(backend);
   runtime.Provide<BattleJoin>(backend);
+  runtime.Provide<Items>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

@@ -11,6 +11,7 @@
 #include "battle_protocol/vocabulary.h"
 #include "engine/core/ref.h"
 #include "practice/battle/fighter_build.h"
+#include "practice/character.h"
 
 namespace craterwind::practice {
 

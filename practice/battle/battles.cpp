@@ -31,9 +31,6 @@ const char* LoadEvent(GameMode mode) {
 }  // namespace
 
 Battles::Battles(Backend& backend) : Feature(backend) {
-  buildFighter = [&backend](Character& character) {
-    return BuildFromLook(character, backend.Table("stats"));
-  };
   battleItems = [](Character&) { return BattleItems{}; };
 
   OnReport("RoomCreatedFight", &Battles::RoomCreated);

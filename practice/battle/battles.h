@@ -21,7 +21,7 @@ class Battles : public Feature {
  public:
   explicit Battles(Backend& backend);
 
-  // Each is asked once, when a character takes its seat. Other features may replace them.
+  // Each is asked once, when a character takes its seat. Other features fill them in.
   std::function<FighterBuild(Character&)> buildFighter;
   std::function<BattleItems(Character&)> battleItems;
 

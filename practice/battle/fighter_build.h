@@ -4,8 +4,6 @@
 #include <array>
 
 #include "battle_server/loadout.h"
-#include "practice/character.h"
-#include "practice/value_table.h"
 
 namespace craterwind::practice {
 
@@ -16,8 +14,5 @@ struct FighterBuild {
   std::array<FighterStats, 2> stats;  // with the primary and with the secondary weapon in hand
   int energylevel2 = 0;               // the evolution of the secondary weapon
 };
-
-// From the level and from what the Look shows, all taken to be of the plainest quality.
-FighterBuild BuildFromLook(const Character& character, const ValueTable& statTable);
 
 }  // namespace craterwind::practice

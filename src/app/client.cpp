@@ -4,6 +4,7 @@
 #include "battle_server/module.h"
 #include "common/module.h"
 #include "fighter_presentation/module.h"
+#include "items/module.h"
 #include "session/module.h"
 #include "terrain/module.h"
 
@@ -16,6 +17,7 @@ void InstallClient(Runtime& runtime, session::Deployment deployment) {
   session::Install(runtime, std::move(deployment));
   fighter_presentation::InstallClient(runtime);
   battle_server::InstallClient(runtime);
+  items::Install(runtime);
 }
 
 }  // namespace craterwind::app

@@ -1,0 +1,171 @@
+#include "practice/items/items.h"
+
+#include "items/model/stats.h"
+#include "practice/battle/battles.h"
+#include "practice/features/configuration.h"
+#include "session/item_names.h"
+#include "session/synced_values.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Item;
+using items::Kind;
+
+// Where a Look keeps the id and the colour of a class.
+struct ShownClass {
+  Kind kind;
+  int Look::* id;
+  int Look::* color = nullptr;
+};
+
+constexpr ShownClass shownClasses[] = {
+    {Kind::Weapon, &Look::gunId},
+    {Kind::LongWeapon, &Look::gunId2},
+    {Kind::Helmet, &Look::cupId},
+    {Kind::Armour, &Look::dressId},
+    {Kind::Cape, &Look::capaId, &Look::capaColor},
+    {Kind::Frame, &Look::FrameId},
+    {Kind::Hair, &Look::headId, &Look::hairColor},
+    {Kind::Eyes, &Look::eyeId},
+};
+
+session::SyncedConfig ReadConfig(const net::Json& tables) {
+  session::SyncedConfig config;
+  for (const session::SyncedValue& value : session::SyncedValues(config)) {
+    std::visit([&](auto* field) { net::Fill(*field, tables.Find(value.key)); }, value.field);
+  }
+  return config;
+}
+
+// Forge, synthesis and energy stones come in five grades each; the two element gems follow.
+void DescribeMaterial(Item& stone, const ValueTable& table) {
+  constexpr int grades = 5;
+  constexpr int lastGraded = 15;
+  constexpr int elementFunction = 4;
+  const int id = stone.EquipmenId;
+  if (id > lastGraded) {
+    stone.Function = elementFunction + id - lastGraded - 1;
+  } else {
+    stone.Function = (id - 1) / grades + 1;
+    stone.CombineLvl = (id - 1) % grades + 1;
+    stone.CombineLvlMax = grades;
+    stone.CanCombine = stone.CombineLvl < grades ? 1 : 0;
+  }
+  stone.FunctionPer = table.Float("MaterialPower_", id);
+}
+
+FighterStats ForBattle(const items::Totals& totals) {
+  using enum items::Stat;
+  return {.hp = totals[Hp],
+          .def = totals[Def],
+          .mdef = totals[Mdef],
+          .atk = totals[Atk],
+          .matk = totals[Matk],
+          .agi = totals[Agi],
+          .res = totals[Res],
+          .luck = totals[Luck],
+          .sp = totals.sp,
+          .crt = totals[Crt],
+          .dmr = totals[Dmr],
+          .dmg = totals[Dmg]};
+}
+
+}  // namespace
+
+Items::Items(Backend& backend)
+    : Feature(backend), config(ReadConfig(backend.Get<Configuration>().UpdateData(0))) {
+  backend.Get<Battles>().buildFighter = std::bind_front(&Items::BuildFighter, this);
+}
+
+Item Items::Make(Kind kind, int id, int quantity) const {
+  const ValueTable& table = backend.Table("items");
+  Item item = items::CatalogueItem(config, kind, id, quantity);
+  item.Quality = std::max(item.Quality, 1);
+  if (items::IsWeapon(kind)) {
+    item.Type = At(session::WeaponAtype, id);
+    item.EnergyMx = table.Int("EvolutionExp");
+  } else if (kind == Kind::Material) {
+    DescribeMaterial(item, table);
+  } else if (kind == Kind::MountFood || kind == Kind::PetFood) {
+    item.FunctionPer = table.Float("FoodPower_", id);
+  }
+  return item;
+}
+
+bool Items::Give(Character& character, Item item) const {
+  if (item.Gender == 0) item.Gender = character.look.gender;
+  return BagOf(character).Add(std::move(item)) > 0;
+}
+
+Bag& Items::BagOf(Character& character) const {
+  Bag& bag = character.data.Get<Bag>();
+  if (!bag.slots.empty()) return bag;
+
+  const ValueTable& table = backend.Table("items");
+  bag.slots.resize(static_cast<std::size_t>(table.Int("BagSlots")));
+  bag.worn = OutfitOf(character.look);
+  if (character.look.mount > 0) bag.mounts.push_back(character.look.mount);
+  if (character.accountId != 0) {
+    const bool seasoned = character.level >= table.Int("VeteranLevel");
+    AddKit(bag, seasoned ? "veteran" : "starter", character.look.gender);
+  }
+  return bag;
+}
+
+items::Outfit Items::OutfitOf(const Look& look) const {
+  items::Outfit outfit{.MountId = look.mount, .MountLevel = look.mount > 0 ? 1 : 0};
+  for (const auto& [kind, id, color] : shownClasses) {
+    if (look.*id <= 0) continue;
+    Item& piece = outfit[kind] = Make(kind, look.*id);
+    piece.Equip = 1;
+    piece.Gender = look.gender;
+    if (color != nullptr) piece.ItemId = look.*color;
+  }
+  outfit[Kind::Weapon].level = look.weaponlevel;
+  outfit[Kind::Weapon].EnergyLvl = look.energylevel;
+  return outfit;
+}
+
+void Items::AddKit(Bag& bag, std::string_view kit, int gender) const {
+  const ValueTable& table = backend.Table("items");
+  for (int row = 0; table.Has(fmt::format("{}{}kind", kit, row)); ++row) {
+    const auto field = [&](std::string_view name) {
+      return table.Int(fmt::format("{}{}{}", kit, row, name));
+    };
+    Item item = Make(static_cast<Kind>(field("kind")), field("id"), field("quantity"));
+    item.Gender = gender;
+    item.Bound = field("tradable");
+    item.level = field("level");
+    item.EnergyLvl = field("evolution");
+    item.Element = field("element");
+    item.ElementLevel = item.Element > 0 ? 1 : 0;
+    if (item.TypeClass == Kind::Hair) item.ItemId = table.Int("KitHairColor");
+    if (bag.Add(std::move(item)) == 0) Fail("the {} kit does not fit into a bag", kit);
+  }
+}
+
+void Items::Dress(Character& character) const {
+  const items::Outfit& worn = BagOf(character).worn;
+  Look& look = character.look;
+  for (const auto& [kind, id, color] : shownClasses) {
+    look.*id = worn[kind].EquipmenId;
+    if (color != nullptr) look.*color = worn[kind].ItemId;
+  }
+  look.weaponType = At(session::WeaponAtype, look.gunId);
+  look.weaponType2 = At(session::WeaponAtype, look.gunId2);
+  look.weaponlevel = worn[Kind::Weapon].level;
+  look.energylevel = worn[Kind::Weapon].EnergyLvl;
+  look.mount = worn.MountId;
+}
+
+FighterBuild Items::BuildFighter(Character& character) const {
+  const items::Outfit& worn = BagOf(character).worn;
+  const auto with = [&](Kind weapon) {
+    return ForBattle(items::TotalStats(config, character.level, worn, weapon));
+  };
+  return {.stats = {with(Kind::Weapon), with(Kind::LongWeapon)},
+          .energylevel2 = worn[Kind::LongWeapon].EnergyLvl};
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,37 @@
+// The items of every character: how they are made and given, and what they add up to in a battle.
+#pragma once
+
+#include "practice/battle/fighter_build.h"
+#include "practice/feature.h"
+#include "practice/items/bag.h"
+#include "session/synced_config.h"
+
+namespace craterwind::practice {
+
+class Items : public Feature {
+ public:
+  explicit Items(Backend& backend);
+
+  // A new, bound item; set what else it should have before giving it.
+  items::Item Make(items::Kind kind, int id, int quantity = 1) const;
+  // False, and nothing given, when the bag is full. The client is not told: it asks for its bag
+  // anew after every battle and every claim.
+  [[nodiscard]] bool Give(Character& character, items::Item item) const;
+
+  // A new one holds what the character's Look shows, and a starter kit.
+  Bag& BagOf(Character& character) const;
+  // Makes the Look show what is worn.
+  void Dress(Character& character) const;
+  FighterBuild BuildFighter(Character& character) const;
+
+  // The tables as clients have them, so that both sides compute alike.
+  const session::SyncedConfig& Config() const { return config; }
+
+ private:
+  items::Outfit OutfitOf(const Look& look) const;
+  void AddKit(Bag& bag, std::string_view kit, int gender) const;
+
+  session::SyncedConfig config;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,26 @@
+// The bands, colours and marks by which an item's worth is shown.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/color.h"
+#include "items/model/item.h"
+
+namespace craterwind::items {
+
+// From 1 to 6; 0 for a level that is out of range.
+int ItemTier(int level);
+int MountTier(int level);
+Color TierColor(int tier);
+
+// A weapon's follows its evolution.
+int ShownQuality(const Item& item);
+
+struct Mark {
+  std::string_view text;
+  Color color;
+};
+// Without text for a weapon that has not evolved.
+Mark EvolutionMark(int energyLevel);
+
+}  // namespace craterwind::items

@@ -1,0 +1,100 @@
+// An item as a value: in the bag, worn, or only on show. Its fields are named as on the wire.
+#pragma once
+
+#include <vector>
+
+#include "net/record.h"
+
+namespace craterwind::session {
+struct SyncedConfig;
+}
+
+namespace craterwind::items {
+
+// From 1 to 16 it is also the equipment class in which a piece is worn. The backend may send any
+// number, and 10 to 12 are further equipment without a name.
+enum class Kind {
+  None = 0,
+  Weapon = 1,
+  Helmet,
+  Armour,
+  Cape,
+  Ring,
+  Earring,
+  Necklace,
+  LongWeapon,
+  WeddingRing,
+  Egg = 13,
+  Frame,
+  Hair,
+  Eyes,
+  Material,
+  MountFood,
+  PetFood,
+  Chest,
+  Trumpet,
+};
+
+constexpr int Number(Kind kind) { return static_cast<int>(kind); }
+constexpr bool IsWeapon(Kind kind) { return kind == Kind::Weapon || kind == Kind::LongWeapon; }
+constexpr bool IsEquipment(Kind kind) { return kind >= Kind::Weapon && kind < Kind::Egg; }
+constexpr bool IsFashion(Kind kind) { return kind >= Kind::Frame && kind <= Kind::Eyes; }
+constexpr bool IsWearable(Kind kind) { return IsEquipment(kind) || IsFashion(kind); }
+
+// The values of Item::Bound, which says the opposite of its name.
+inline constexpr int boundToOwner = 0;
+inline constexpr int tradable = 1;
+
+inline constexpr int synthesisLines = 5;
+
+struct SynthesisLine {
+  int code = 0;  // the stat; 0 for an empty line
+  int value = 0;
+  int max = 0;
+  CRATERWIND_KEYS(code, value, max);
+  friend bool operator==(const SynthesisLine&, const SynthesisLine&) = default;
+};
+
+struct Item {
+  Kind TypeClass = Kind::None;
+  int EquipmenId = 0;  // within the kind
+  int Quantity = 0;
+  int Quality = 0;
+  int Bound = boundToOwner;
+  int Gender = 0;
+  int ItemId = 0;  // the colour of a cape or of hair
+  int Type = 0;    // how a worn weapon is held
+  int Equip = 0;   // 1 while it is worn
+  int Numb = 0;    // its slot in the bag
+
+  int level = 0;  // from the forge
+  float levelExp = 0;
+  int EnergyLvl = 0;  // a weapon's evolution
+  int EnergyExp = 0;
+  int EnergyMx = 0;
+  int Element = 0;
+  int ElementLevel = 0;
+  std::vector<SynthesisLine> Synthesis{};  // a missing line is an empty one
+
+  // What a material does at the smithy.
+  int Function = 0;
+  float FunctionPer = 0;
+  int CanCombine = 0;
+  int CombineLvl = 0;
+  int CombineLvlMax = 0;
+
+  CRATERWIND_KEYS(TypeClass, EquipmenId, Quantity, Quality, Bound, Gender, ItemId, Type, Equip,
+                  Numb, level, levelExp, EnergyLvl, EnergyExp, EnergyMx, Element, ElementLevel,
+                  Synthesis, Function, FunctionPer, CanCombine, CombineLvl, CombineLvlMax);
+
+  // Of a bag slot, whatever its other fields hold.
+  bool Occupied() const { return EquipmenId > 0; }
+  bool Worn() const { return Equip == 1; }
+  friend bool operator==(const Item&, const Item&) = default;
+};
+
+// An item known only by kind and id, such as loot or a reward, with the quality that the
+// configuration gives it (0 without an entry).
+Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);
+
+}  // namespace craterwind::items
