@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "desktop/paint/painter.h"
+#include "engine/draw/drawable.h"
 #include "engine/physics/body.h"
 #include "terrain/click_and_destroy_optimized.h"
 #include "terrain/module.h"
@@ -62,6 +64,28 @@ void LoadArenaView(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadArenaView)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The camera follows a walker: logic, the draw list and the pixels of a 1280x720 window.
+void PanAcrossMap(benchmark::State& state, const char* map) {
+  test::TestRuntime client;
+  Install(client);
+  client.GetWorld().Instantiate(fmt::format("maps/view/{}", map));
+  Object& camera = client.Build(R"(<Object pos="-25 0.5"><Camera size="10"/></Object>)");
+  const auto fonts = std::make_shared<desktop::Fonts>();
+  desktop::Painter painter(fonts);
+  for (auto _ : state) {
+    camera.position.x += 2.5f * client.FrameSeconds();
+    client.Step();
+    DrawList list;
+    DrawFrame(client, {1280, 720}, list);
+    painter.Paint(list, {1280, 720});
+  }
+  state.counters["cacheMiB"] = static_cast<double>(painter.CachedBytes()) / (1 << 20);
+}
+BENCHMARK_CAPTURE(PanAcrossMap, arena, "arena_1")->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PanAcrossMap, forest, "adventure_2")
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace craterwind::terrain

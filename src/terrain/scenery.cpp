@@ -1,5 +1,7 @@
 #include "terrain/scenery.h"
 
+#include <array>
+
 #include "engine/draw/camera.h"
 #include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr float rootDepth = 0.2f;
 constexpr float clearOfEnds = 1.2f;
 constexpr float widestProp = 10;
+
+// Few, since a picture is rasterised anew for every size at which it is shown.
+constexpr std::array sizeSteps{0.0f, 0.5f, 1.0f};
 
 }  // namespace
 
@@ -37,15 +42,19 @@ void Scatter::Read(Attributes& xml) {
 void Scatter::OnCreate() { map = GetObject().FindAbove<ClickAndDestroyOptimized>(); }
 
 void Scatter::Plant(const Land& land, const Rules& rules, Random& random) {
+  const int kinds = static_cast<int>(rules.pictures.size());
+  int kind = random.Int(0, kinds);
   const auto gap = [&] { return rules.every * random.Float(0.45f, 1.55f); };
   for (float x = land.Left() + clearOfEnds + gap() / 3; x < land.Right() - clearOfEnds;
        x += gap()) {
     const float slope = land.Slope(x);
     if (std::abs(slope) > rules.steepest) continue;
-    const float size = random.Float(rules.size.x, rules.size.y);
+    const float size = Lerp(rules.size.x, rules.size.y, random.Pick(sizeSteps));
+    // Never the same picture twice in a row.
+    kind = (kind + random.Int(1, kinds)) % kinds;
     const Vec2 foot{x, land.Top(x) - rules.sink};
     props.push_back(
-        {.picture = random.Pick(rules.pictures),
+        {.picture = At(rules.pictures, kind),
          .placement = Affine::Place(foot, Degrees(std::atan(slope)) * rules.lean, {size, size}),
          .root = {x, land.Top(x) - rootDepth}});
   }
