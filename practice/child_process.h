@@ -24,6 +24,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
 
+  int Id() const { return id; }
   // Nothing while it runs; 128 + the signal when one ended it.
   std::optional<int> ExitCode();
 
