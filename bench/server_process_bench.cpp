@@ -1,6 +1,7 @@
 // What a battle server costs while no battle runs. Goals: it listens within 30 ms of its start,
 // and idles on at most 0.1 % of a core and 20 MiB, whether the backend is up or down.
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -40,9 +41,11 @@ bool Listens(int port) {
 }
 
 double CpuSeconds(int process) {
-  double nanoseconds = 0;
-  std::ifstream(fmt::format("/proc/{}/schedstat", process)) >> nanoseconds;
-  return nanoseconds / 1e9;
+  clockid_t clock{};
+  timespec used{};
+  clock_getcpuclockid(process, &clock);
+  clock_gettime(clock, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 double ResidentMiB(int process) {
@@ -68,7 +71,7 @@ void ServerStartToListening(benchmark::State& state) {
 BENCHMARK(ServerStartToListening)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void ServerIdle(benchmark::State& state, bool backendUp) {
-  constexpr int measuredSeconds = 10;
+  constexpr int measuredSeconds = 20;
   Runtime runtime({.role = Role::Server, .framesPerSecond = 10});
   net::Install(runtime, net::MakeTcpNetwork());
   const int backendPort = FreePort();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
+#include "engine/scene/scheduler.h"
 #include "net/network.h"
 
 namespace craterwind::app {
@@ -13,28 +13,28 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = net::Network::Clock;
 
-constexpr Clock::duration idleNap = 250ms;
+constexpr Clock::duration idleNap = 2s;
 // After a longer stall, such as a suspended machine, the lost time is dropped and not raced
 // through.
-constexpr Clock::duration longestDebt = 1s;
-
-// A signal handler can reach nothing but a global.
-volatile std::sig_atomic_t askedToEnd = 0;
+constexpr Clock::duration longestDebt = idleNap + 100ms;
+// What a program starts with, such as its first connection, takes a few frames to get going.
+constexpr double settlingSeconds = 1;
 
 }  // namespace
 
 void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle) {
-  for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { askedToEnd = 1; });
   auto& network = runtime.Service<net::Network>();
   const Clock::duration frame = Clock::duration(1s) / runtime.FramesPerSecond();
 
-  for (Clock::time_point due = Clock::now(); askedToEnd == 0;) {
+  for (Clock::time_point due = Clock::now(); !network.AskedToEnd();) {
     const Clock::time_point now = Clock::now();
     for (due = std::max(due, now - longestDebt); due <= now; due += frame) {
       runtime.Step();
       if (runtime.Quitting()) return;
     }
-    if (idle && idle()) network.Wait(due + idleNap);
+    const bool mayNap = runtime.Now() > settlingSeconds && runtime.Routines().Empty();
+    // Making up the frames after traffic would hurry whatever that traffic starts.
+    if (mayNap && idle && idle() && network.Wait(due + idleNap)) due = std::max(due, Clock::now());
     std::this_thread::sleep_until(due);
   }
 }

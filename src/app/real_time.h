@@ -8,8 +8,8 @@
 namespace craterwind::app {
 
 // Keeps the runtime in step with the wall clock until it quits, or SIGTERM or SIGINT comes. While
-// `idle` holds it sleeps until there is traffic or a quarter of a second has passed, and then makes
-// up the frames: waking costs far more than an empty frame.
+// `idle` holds and no routine waits, it naps, and runs the frames of each quiet nap in one go:
+// waking costs far more than an empty frame.
 void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle = {});
 
 }  // namespace craterwind::app

@@ -72,6 +72,9 @@ class Network {
   virtual void Poll() = 0;
   // For main loops: sleeps until there is traffic (true) or the deadline has come (false).
   virtual bool Wait(Clock::time_point deadline) = 0;
+  // Also for main loops. From its first call on, SIGTERM and SIGINT no longer end the process: they
+  // count as traffic and make this true.
+  virtual bool AskedToEnd() { return false; }
 };
 
 // A form post under way. One that is dropped runs out on its own.

@@ -122,7 +122,7 @@ void SocketClient::KeepAlive() {
 
 void SocketClient::Lose(const std::string& problem) {
   socket.reset();
-  retryAt = runtime.Now() + retrySeconds;
+  retryAt = runtime.Now() + retryDelay;
   if (!problem.empty()) {
     // A backend that is down for an hour is worth one line.
     if (std::exchange(lastProblem, problem) != problem) {

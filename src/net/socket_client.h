@@ -40,6 +40,8 @@ class SocketClient : public Tracked {
   // Whether an Emit would go out now.
   bool Connected() const { return joined; }
   const std::string& Sid() const { return sid; }
+  // The wait after a failed attempt or a lost connection.
+  void SetRetryDelay(double seconds) { retryDelay = seconds; }
   // While paused the connection is kept alive, and events wait.
   void SetPaused(bool pause) { paused = pause; }
 
@@ -83,6 +85,7 @@ class SocketClient : public Tracked {
   bool paused = false;
   bool sendsPings = false;
   // Game seconds.
+  double retryDelay = retrySeconds;
   double retryAt = 0;
   double pingAt = 0;
   double heardAt = 0;

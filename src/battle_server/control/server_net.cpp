@@ -14,6 +14,8 @@
 namespace craterwind::battle_server {
 namespace {
 
+// Nobody waits for a server whose backend is down, and each attempt costs a wake-up.
+constexpr double reconnectSeconds = 4;
 constexpr float hostedRegistrationDelay = 1;
 constexpr int endedByTime = 2;  // for warOverTime: neither side's ore has fallen
 
@@ -84,6 +86,7 @@ bool ServerNet::Passes(Gate gate, const net::Json& order) const {
 
 void ServerNet::Open() {
   if (Link().socket.Started()) return StartRegistration();
+  Link().socket.SetRetryDelay(reconnectSeconds);
   Link().socket.Connect(SocketAddress(Service<ServerConfig>().backend));
 }
 

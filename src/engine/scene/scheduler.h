@@ -40,6 +40,7 @@ class Scheduler {
   void StopAll(const Behaviour& owner);
   // In the order in which they were started.
   void ResumeDue(std::int64_t frame);
+  bool Empty() const { return runs.empty(); }
 
  private:
   std::vector<std::unique_ptr<RoutineRun>> runs;

@@ -1,5 +1,6 @@
 // The real Network: one event loop, run only from Poll and Wait.
 #include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/signal_set.hpp>
 
 #include "net/transport/tcp.h"
 
@@ -37,8 +38,18 @@ class TcpNetwork final : public Network {
     return true;
   }
 
+  bool AskedToEnd() override {
+    if (!endSignals) {
+      endSignals.emplace(context.io, SIGTERM, SIGINT);
+      endSignals->async_wait([this](auto error, int) { askedToEnd = !error; });
+    }
+    return askedToEnd;
+  }
+
  private:
   tcp::Context context;
+  std::optional<boost::asio::signal_set> endSignals;
+  bool askedToEnd = false;
   // Without it the loop would stop for good the first time it has nothing to do.
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{
       context.io.get_executor()};
