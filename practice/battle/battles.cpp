@@ -20,6 +20,8 @@ constexpr int fidBytes = 7;  // as 14 digits, within the 15 letters of a lobby n
 constexpr double roomSeconds = 5;
 constexpr double gatherSeconds = 30;
 constexpr double arrivalSeconds = 60;
+// Far beyond every round limit: only a server whose referee has failed gets there.
+constexpr double runningSeconds = 3600;
 // The referee disconnects the players 6.5 s after the outcome.
 constexpr double farewellSeconds = 8;
 
@@ -167,6 +169,8 @@ void Battles::Watch(Battle& battle) {
     Abort(battle, "its server refused the order");
   } else if (battle.stage == Stage::Gathering) {
     Gather(battle);
+  } else if (battle.stage == Stage::Running && now > battle.deadline) {
+    Abort(battle, "it never came to an outcome");
   }
 }
 
@@ -217,7 +221,8 @@ void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, cons
 }
 
 void Battles::RoomCreated(Battle& battle, const net::Json& /*data*/) {
-  Advance(battle, battle.IsWar() ? Stage::Running : Stage::Gathering, gatherSeconds);
+  if (battle.IsWar()) return Advance(battle, Stage::Running, runningSeconds);
+  Advance(battle, Stage::Gathering, gatherSeconds);
 }
 
 void Battles::VerifyPlayer(Battle& battle, const net::Json& data) {
@@ -232,7 +237,7 @@ void Battles::VerifyPlayer(Battle& battle, const net::Json& data) {
 }
 
 void Battles::RoomStarted(Battle& battle, const net::Json& /*data*/) {
-  Advance(battle, Stage::Running);
+  Advance(battle, Stage::Running, runningSeconds);
   for (Seat& seat : battle.seats) {
     if (seat.state < Seat::State::Verified) Leave(battle, seat);
   }

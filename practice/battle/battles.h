@@ -54,7 +54,7 @@ class Battles : public Feature {
   void CheckTeams(const BattleOrder& order) const;
   void Invite(Battle& battle, Character& character, int team, int tag);
   void SendHome(const Seat& seat) const;
-  void Advance(Battle& battle, Battle::Stage stage, double seconds = 0) const;
+  void Advance(Battle& battle, Battle::Stage stage, double seconds) const;
 
   void Tick();
   void Watch(Battle& battle);
