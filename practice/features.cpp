@@ -7,6 +7,7 @@
 #include "practice/features/configuration.h"
 #include "practice/features/sign_in.h"
 #include "practice/items/items.h"
+#include "practice/rooms/line_ups.h"
 
 namespace craterwind::practice {
 
@@ -22,6 +23,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Battles>(backend);
   runtime.Provide<BattleJoin>(backend);
   runtime.Provide<Items>(backend);
+  runtime.Provide<LineUps>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

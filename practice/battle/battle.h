@@ -31,6 +31,8 @@ struct WarGuild {
   std::string name = "none";
   int level = 0;          // 0-5
   int buildingLevel = 0;  // 0-5
+  int bgId = 0;           // of its flag
+  int iconId = 0;
 };
 
 struct BattleOrder {

@@ -5,6 +5,7 @@
 #include "common/module.h"
 #include "fighter_presentation/module.h"
 #include "items/module.h"
+#include "rooms/module.h"
 #include "session/module.h"
 #include "terrain/module.h"
 
@@ -18,6 +19,7 @@ void InstallClient(Runtime& runtime, session::Deployment deployment) {
   fighter_presentation::InstallClient(runtime);
   battle_server::InstallClient(runtime);
   items::Install(runtime);
+  rooms::Install(runtime);
 }
 
 }  // namespace craterwind::app

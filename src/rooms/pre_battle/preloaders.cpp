@@ -1,0 +1,131 @@
+#include "rooms/pre_battle/preloaders.h"
+
+#include <array>
+#include <utility>
+
+#include "avatar/char_manager_pose.h"
+#include "avatar/icons.h"
+#include "battle_protocol/vocabulary.h"
+#include "rooms/modes.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::rooms {
+namespace {
+
+using session::NetworkClient;
+using session::UserAccountManager;
+
+constexpr float lineUpSeconds = 3;
+constexpr float roomCheckSeconds = 3;
+constexpr float placeUnit = 0.01f;
+// By team size: the fewer they are, the larger each is drawn.
+constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
+
+constexpr int lastArena = 6;
+constexpr int lastDungeon = 8;
+constexpr int lastLand = 10;
+
+}  // namespace
+
+void PreBattleScreen::OnCreate() {
+  auto& link = Service<NetworkClient>();
+  link.On(events.info, this, &PreBattleScreen::LoadStart);
+  link.On(events.room, this, [this](const net::Json& data) { roomDone = data.Bool("isOk"); });
+  link.Emit(events.askInfo);
+}
+
+void PreBattleScreen::LoadStart(const net::Json& info) {
+  auto& session = Service<UserAccountManager>();
+  session.ArenaMapId = info.Int("ArenaMapId");
+  session.GameMode = info.Int("GameMode");
+  if (std::exchange(loading, true)) return;
+  // First, so that a line-up that cannot be drawn keeps nobody from the battle.
+  Start(LoadBattle());
+  DrawLineUp(info);
+}
+
+Routine PreBattleScreen::LoadBattle() {
+  co_await progress->LoadingSceneRealProgress(Service<UserAccountManager>().SceneName);
+  co_await Seconds(lineUpSeconds);
+  co_await CheckIfRoomCreated();
+  progress->Activate();
+}
+
+Routine PreBattleScreen::CheckIfRoomCreated() {
+  do {
+    if (!roomDone) Service<NetworkClient>().Emit(events.checkRoom);
+    co_await Seconds(roomCheckSeconds);
+  } while (!roomDone);
+}
+
+void PreBattleScreen::ShowMap(std::string_view kind, int first, int last) {
+  const int map = Service<UserAccountManager>().ArenaMapId;
+  if (map < first || map > last) return;
+  MapPos->Instantiate(fmt::format("maps/view/{}_{}", kind, map));
+  const World& world = GetRuntime().GetWorld();
+  camera->position.x =
+      (world.FindByTag("Cam1")->position.x + world.FindByTag("Cam2")->position.x) / 2;
+}
+
+void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int teamSize,
+                           bool bots) {
+  const float scale = AtOr(figureScales, teamSize, 1.0f);
+  const bool facesRight = side == Side::Red;
+  for (const Contender& contender : ReadTeam(info, side, teamSize, bots)) {
+    Object& poser = anchor.Instantiate("rooms/contender", {{"side", facesRight ? "red" : "blue"}});
+    poser.position = contender.place * placeUnit;
+    poser.scale = {facesRight ? scale : -scale, scale};
+
+    auto& posed = poser.Part<avatar::CharManagerPose>("posed");
+    posed.CharName = contender.look.CnameX;
+    posed.GuildName = contender.guildName;
+    posed.PosName = contender.posName;
+    posed.IStart(contender.mount, contender.look, contender.level);
+    posed.Driver().AnimProperPose();
+    posed.Driver().FlipPlayer(facesRight);
+  }
+}
+
+void PreloaderArena::DrawLineUp(const net::Json& info) {
+  ShowMap("arena", 1, lastArena);
+  const int teamSize = info.Int("AllPlayer") / 2;
+  Pose(*RedPosition, info, Side::Red, teamSize, false);
+  Pose(*BluePosition, info, Side::Blue, teamSize, info.Bool("Bot"));
+
+  const Mode& mode = Modes::Of(GetRuntime()).Find(RoomType::Arena, info.Int("ArenaMode"));
+  ModeLogoPos->SetPicture(mode.logo);
+  title->SetText(mode.name);
+}
+
+void PreloaderAdventure::DrawLineUp(const net::Json& info) {
+  ShowMap("adventure", tutorialDungeon, lastDungeon);
+  Pose(*RedPosition, info, Side::Red, info.Int("AllPlayer"), false);
+
+  const Mode& dungeon = Modes::Of(GetRuntime()).Find(RoomType::Dungeon, info.Int("ArenaMapId"));
+  ModeLogoPos->SetPicture(dungeon.logo);
+  title->SetText(dungeon.name);
+  DungeonPos->SetPicture(dungeon.enemy);
+  if (dungeon.bandit != 0) {
+    const Contender chief = Bandit(dungeon.bandit, 1);
+    avatar::ShowFigure(*banditPos, chief.look, chief.mount).Driver().AnimProperPose();
+  }
+}
+
+void PreloaderWar::DrawLineUp(const net::Json& info) {
+  const auto mode = static_cast<battle_protocol::GameMode>(info.Int("GameMode"));
+  ShowMap(mode == battle_protocol::GameMode::LandCaravan ? "border" : "conquest", 1, lastLand);
+  title->SetText(AtOr(Service<session::SyncedConfig>().LandName, info.Int("ArenaMapId")) +
+                 " Region");
+
+  for (const std::string guild : {"1", "2"}) {
+    GetObject().Part<ui::Text>("GuildName" + guild).SetText(info.Text("GuildName" + guild));
+    GetObject()
+        .Part<ui::Image>("GuildLogo" + guild)
+        .SetPicture(avatar::GuildFlagIcon(GetRuntime().GetAssets(), info.Int("bgId" + guild),
+                                          info.Int("iconId" + guild)));
+  }
+}
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "avatar/char_manager_pose.h"
+#include "practice/battle/battles.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using battle_protocol::GameMode;
+using net::Json;
+
+// Where each figure of a side stands; the x scale is negative for one that faces left.
+std::vector<Object*> Posed(Client& client, std::string_view anchor) {
+  return client.GetRuntime().GetWorld().FindByTag("PreloaderArena")->Part(anchor).Children();
+}
+
+TEST(PreBattle, UnequalTeamsKeepTheirPlacesAndFaceEachOther) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin", [](auto& character) { character.look.mount = 3; });
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 6,
+       .map = 3,
+       .teams = {{{&ada.Character(), &bob.Character()}}},
+       .bots = {.count = 3, .level = 12, .firstId = 5, .otherId = 2}});
+  ada.WaitForText("Clan Battle 3v3");
+  ada.Wait(2);
+  ada.Shot("rooms/line_up_3v3");
+
+  const auto red = Posed(ada, "RedPosition");
+  const auto blue = Posed(ada, "BluePosition");
+  ASSERT_EQ(red.size(), 2);
+  ASSERT_EQ(blue.size(), 3);
+  EXPECT_NEAR(red[1]->position.y, -3.3f, 0.001f);
+  EXPECT_GT(red[1]->scale.x, 0);
+  EXPECT_LT(blue[0]->scale.x, 0);
+  EXPECT_EQ(blue[0]->Part<avatar::CharManagerPose>("posed").CharName, "Rumbler");
+  EXPECT_EQ(blue[2]->Part<avatar::CharManagerPose>("posed").CharName, "Marigold");
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().ArenaMapId, 3);
+}
+
+TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
+  const struct {
+    const char* shot;
+    const char* title;
+    practice::BattleOrder order;
+  } cases[] = {
+      {"1v1", "Skirmish", {.battleType = 1, .map = 1, .bots = {.count = 1}}},
+      {"2v2", "Clan Battle 2v2", {.battleType = 5, .map = 6, .bots = {.count = 2}}},
+      {"beast", "Bear Woods", {.mode = GameMode::Adventure, .map = 2}},
+      {"bandit", "Black Fortress", {.mode = GameMode::Adventure, .map = 6}},
+      {"war",
+       "Mistfen Region",
+       {.mode = GameMode::LandWar,
+        .map = 2,
+        .attacker = {.name = "Iron Owls", .bgId = 2, .iconId = 4},
+        .owner = {.name = "Marsh Wardens", .bgId = 5, .iconId = 9}}},
+  };
+  for (auto [shot, title, order] : cases) {
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    order.teams[0] = {&ada.Character()};
+    game.Backend().Get<practice::Battles>().Order(order);
+    ada.WaitForText(title);
+    ada.Wait(2);
+    ada.Shot(std::string("rooms/line_up_") + shot);
+  }
+}
+
+TEST(PreBattle, KeepsAskingUntilTheRoomExistsWhateverTheLineUpNames) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  int checks = 0;
+  game.Backend().On("CheckLobbyDungeons", &game.Backend(), [&](auto&, auto&) { ++checks; });
+  ada.Player().Emit("loadAdventure", Json::Object({{"battletype", 0}}));
+  ada.WaitForScene("LoaderAdventure");
+  ada.Player().Emit("AdventureInfo",
+                    Json::Object({{"ArenaMapId", 99}, {"GameMode", 2}, {"AllPlayer", 0}}));
+
+  ada.Wait(11);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(ada.SceneName(), "LoaderAdventure");
+  EXPECT_TRUE(ada.Reads("100.00%"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
