@@ -23,7 +23,9 @@ Modes::Modes(const Element& root) {
   }
 }
 
-const Modes& Modes::Of(Runtime& runtime) { return runtime.GetAssets().Table<Modes>("rooms/modes"); }
+const Modes& Modes::Of(Runtime& runtime) {
+  return runtime.GetAssets().Table<Modes>("tables/rooms/modes");
+}
 
 const std::map<int, Mode>& Modes::All(RoomType type) const {
   return type == RoomType::Dungeon ? dungeons : arenas;

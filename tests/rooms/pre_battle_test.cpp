@@ -52,12 +52,6 @@ TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
       {"2v2", "Clan Battle 2v2", {.battleType = 5, .map = 6, .bots = {.count = 2}}},
       {"beast", "Bear Woods", {.mode = GameMode::Adventure, .map = 2}},
       {"bandit", "Black Fortress", {.mode = GameMode::Adventure, .map = 6}},
-      {"war",
-       "Mistfen Region",
-       {.mode = GameMode::LandWar,
-        .map = 2,
-        .attacker = {.name = "Iron Owls", .bgId = 2, .iconId = 4},
-        .owner = {.name = "Marsh Wardens", .bgId = 5, .iconId = 9}}},
   };
   for (auto [shot, title, order] : cases) {
     Journey game;
@@ -68,6 +62,19 @@ TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
     ada.Wait(2);
     ada.Shot(std::string("rooms/line_up_") + shot);
   }
+}
+
+TEST(PreBattle, AWarShowsBothGuilds) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Player().Emit("loadWar");
+  ada.WaitForScene("LoaderWar");
+  ada.Player().Emit("WarInfo", *Json::Parse(R"({"ArenaMapId": 2, "GameMode": 3,
+      "GuildName1": "Iron Owls", "bgId1": 2, "iconId1": 4,
+      "GuildName2": "Marsh Wardens", "bgId2": 5, "iconId2": 9})"));
+  ada.WaitForText("Mistfen Region");
+  EXPECT_EQ(ada.TextOf("GuildName2"), "Marsh Wardens");
+  ada.Shot("rooms/line_up_war");
 }
 
 TEST(PreBattle, KeepsAskingUntilTheRoomExistsWhateverTheLineUpNames) {
