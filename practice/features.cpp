@@ -6,6 +6,8 @@
 #include "practice/features/characters.h"
 #include "practice/features/configuration.h"
 #include "practice/features/sign_in.h"
+#include "practice/features/town.h"
+#include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/rooms/line_ups.h"
 
@@ -22,6 +24,8 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleServers>(backend);
   runtime.Provide<Battles>(backend);
   runtime.Provide<BattleJoin>(backend);
+  runtime.Provide<Tutorial>(backend);
+  runtime.Provide<Town>(backend);
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
 

@@ -128,6 +128,7 @@ void Battles::Invite(Battle& battle, Character& character, int team, int tag) {
                           .items = battleItems(character),
                           .fid = common::SecureToken(fidBytes),
                           .fightBy = backend.runtime.Now() + arrivalSeconds});
+  invited.Emit(character);
   backend.FindPlayer(character)->Emit(LoadEvent(battle.order.mode),
                                       net::Json::Object({{"battletype", battle.order.battleType}}));
 }

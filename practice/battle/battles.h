@@ -25,6 +25,8 @@ class Battles : public Feature {
   std::function<FighterBuild(Character&)> buildFighter;
   std::function<BattleItems(Character&)> battleItems;
 
+  // The character is on its way to a battle.
+  Signal<Character&> invited;
   // Every battle ends in exactly one of these two.
   Signal<Battle&> finished;
   Signal<Battle&> aborted;

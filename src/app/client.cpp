@@ -7,6 +7,7 @@
 #include "items/module.h"
 #include "rooms/module.h"
 #include "session/module.h"
+#include "socket_modes/module.h"
 #include "terrain/module.h"
 
 namespace craterwind::app {
@@ -16,6 +17,7 @@ void InstallClient(Runtime& runtime, session::Deployment deployment) {
   terrain::Install(runtime);
   avatar::Install(runtime);
   session::Install(runtime, std::move(deployment));
+  socket_modes::Install(runtime);
   fighter_presentation::InstallClient(runtime);
   battle_server::InstallClient(runtime);
   items::Install(runtime);

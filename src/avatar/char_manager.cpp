@@ -25,6 +25,12 @@ const FighterRig& CharManager::IStart(int mountId, const Look& look, int level, 
   return rig;
 }
 
+void CharManager::Redress(const Look& look) {
+  playerData->look = look;
+  playerData->LoadChar();
+  rigged.Emit(rig);
+}
+
 const FighterRig& CharManagerDm::IStart(int mountId, const Look& look, int level,
                                         FighterRole role) {
   WritePlate(level);

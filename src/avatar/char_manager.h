@@ -9,6 +9,8 @@ namespace craterwind::avatar {
 class CharManager : public AvatarBuilder {
  public:
   const FighterRig& IStart(int mountId, const Look& look, int level, int petId);
+  // Changes the look of the live figure, and announces the rig so that its pose follows the weapon.
+  void Redress(const Look& look);
 };
 
 struct FighterRole {

@@ -5,6 +5,7 @@
 #include "session/characters/select_manager.h"
 #include "session/flow/fade.h"
 #include "session/flow/loaders.h"
+#include "session/hub/module.h"
 #include "session/identity_provider.h"
 #include "session/login/black_i.h"
 #include "session/login/black_screen.h"
@@ -12,6 +13,8 @@
 #include "session/login/server_choice.h"
 #include "session/menu_manager.h"
 #include "session/network_client.h"
+#include "session/presence/presence.h"
+#include "session/presence/spawners.h"
 #include "session/scene_flow.h"
 #include "session/session_events.h"
 #include "session/synced_config.h"
@@ -30,6 +33,8 @@ void DefineElements(World& world) {
   world.Define<Starter>("Starter");
   world.Define<ApplicationManager>("ApplicationManager");
   world.Define<MenuManager>("MenuManager");
+  world.Define<NetworkIdentity>("NetworkIdentity");
+  DefineSpawners(world);
 
   world.Define<BlackScreen>("BlackScreen");
   world.Define<TitlePanels>("TitlePanels");
@@ -57,8 +62,10 @@ void Install(Runtime& runtime, Deployment deployment) {
   runtime.Provide<SceneFlow>(runtime);
   runtime.Provide<NetworkClient>(runtime);
   runtime.Provide<SessionEvents>(runtime);
+  runtime.Provide<Presence>(runtime);
   if (runtime.FindService<IdentityProvider>() == nullptr) runtime.Provide<IdentityProvider>();
   DefineElements(runtime.GetWorld());
+  InstallHub(runtime);
 }
 
 }  // namespace craterwind::session

@@ -5,6 +5,8 @@
 #include "net/module.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/features/tutorial.h"
+#include "session/hub/menu_hub.h"
 #include "session/identity_provider.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
@@ -42,6 +44,11 @@ practice::Player& Client::Player() const {
   return *player;
 }
 
+void Client::WaitForTown(float seconds) {
+  WaitUntil([this] { return static_cast<bool>(Service<session::MenuHub>().ownAvatar); }, seconds);
+  Wait(0.3f);  // the currency bar blinks as the wallet comes
+}
+
 std::string Journey::EmailOf(std::string_view name) {
   std::string email = LowerAscii(name) + "@example.com";
   std::erase(email, ' ');
@@ -75,6 +82,7 @@ Client& Journey::NewPlayer(std::string name,
   account.passwordHash = common::HashPassword(password, options.hashCost);
   practice::Character& character =
       backend.Get<practice::Characters>().CreateNewcomer(account, std::move(name), practice::male);
+  character.tutorial = practice::Tutorial::Done;
   if (prepare) prepare(character);
 
   Client& client = AddClient({});
@@ -83,7 +91,7 @@ Client& Journey::NewPlayer(std::string name,
   identity.TempId = backend.Get<practice::Accounts>().OpenSession(account);
   identity.Server = {{"Test", "backend", "backend", std::to_string(backendPort)}};
   client.Service<session::NetworkClient>().StartUp(0);
-  client.WaitForScene("Country");
+  client.WaitForTown();
   return client;
 }
 

@@ -53,6 +53,8 @@ class Client : public Driver {
   const std::string& SceneName() const { return client.GetWorld().ActiveScene().Name(); }
   // Until it is the active scene and has started.
   void WaitForScene(std::string_view scene, float seconds = 30);
+  // Until its own avatar stands in the town or a camp, and the hub can be used.
+  void WaitForTown(float seconds = 30);
 
   // The backend's side of this client; both throw unless it has signed in with a character.
   practice::Character& Character() const;
@@ -78,7 +80,8 @@ class Journey {
 
   // A client whose title screen has just opened.
   Client& StartClient(Machine machine = {});
-  // A new character standing in the town. `prepare` may change it before its client sees it.
+  // A new character standing in the town, its tutorial done. `prepare` may change it before its
+  // client sees it.
   Client& NewPlayer(std::string name,
                     const std::function<void(practice::Character&)>& prepare = {});
   // As if its window were closed. Its machine can start another.

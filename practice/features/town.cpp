@@ -1,0 +1,158 @@
+#include "practice/features/town.h"
+
+#include <algorithm>
+
+#include "practice/battle/battles.h"
+#include "practice/features/tutorial.h"
+#include "session/names.h"
+
+namespace craterwind::practice {
+namespace {
+
+constexpr float halfWidth = 24;  // of the street
+constexpr int walking = 2;
+
+net::Json Point(Vec2 at) { return net::Json::Object({{"x", at.x}, {"y", at.y}}); }
+
+// What only the own "spawn" carries, as it is while no feature says otherwise.
+void AddOwnKeys(net::Json& spawn, const Character& character) {
+  for (const char* key :
+       {"claimed", "lclaimed", "sclaimed", "quest", "Equipment1", "Equipment2", "Equipment3"}) {
+    spawn.Set(key, 0);
+  }
+  for (int mode = 3; mode <= 9; ++mode) spawn.Set(fmt::format("ArenaMode{}", mode), false);
+  spawn.Set("rStatus", 1)
+      .Set("purchase", character.purchase)
+      .Set("spurchase", character.spurchase)
+      .Set("LevelExp", character.experience)
+      .Set("LevelMaxExp", LevelMaxExp(character.level))
+      .Set("levelReward", character.level);
+}
+
+}  // namespace
+
+Town::Town(Backend& backend) : Feature(backend) {
+  On("joinCountry", &Town::Join);
+  On("updatePosition", &Town::Move);
+  backend.entered.Connect(this,
+                          [this](Player& player) { AvatarOf(player.character).map = square; });
+  backend.left.Connect(this, [this](Player& player) { Withdraw(player.character); });
+  backend.Get<Battles>().invited.Connect(this, [this](Character& character) {
+    Withdraw(character);
+    AvatarOf(character).map = square;
+  });
+}
+
+void Town::Join(Player& player) {
+  Avatar& own = AvatarOf(player.character);
+  own.player = player;
+  own.id = player.Id();
+  own.present = true;
+
+  net::Json spawn = Describe(own);
+  AddOwnKeys(spawn, player.character);
+  spawn.Set("tutorial", backend.Get<Tutorial>().StepOf(player.character));
+  describing.Emit(player, spawn);
+  player.Emit("spawn", spawn);
+  for (const Avatar& other : avatars) {
+    if (&other != &own && other.present && other.map == own.map) {
+      player.Emit("spawn", Describe(other));
+    }
+  }
+  Reintroduce(player.character);
+  player.Emit("UnblockPanel");
+  arrived.Emit(player);
+}
+
+void Town::Move(Player& player, const net::Json& data) {
+  Walk(player.character, data.At("position").Float("x"), data.Bool("facingRight"));
+}
+
+void Town::Walk(const Character& character, float x, std::optional<bool> facingRight) {
+  Avatar& avatar = AvatarOf(character);
+  if (!avatar.present) return;
+  avatar.facingRight = facingRight.value_or(x >= avatar.position.x);
+  avatar.position.x = std::clamp(x, -halfWidth, halfWidth);
+  TellOthers(character, "updatePosition",
+             net::Json::Object({{"id", avatar.id},
+                                {"position", Point(avatar.position)},
+                                {"enumState", walking},
+                                {"facingRight", avatar.facingRight},
+                                {"tankRotation", 0},
+                                {"barrelRotation", 0}}));
+}
+
+void Town::Settle(const Character& character, float x) {
+  Avatar& avatar = AvatarOf(character);
+  avatar.id = "townsfolk-" + character.Cid();
+  avatar.position.x = x;
+  avatar.facingRight = x < 0;
+  avatar.present = true;
+  Reintroduce(character);
+}
+
+void Town::Transfer(Player& player, int map) {
+  Withdraw(player.character);
+  AvatarOf(player.character).map = map;
+  player.Emit("TransferToGuildCity", net::Json::Object({{"map", map}}));
+}
+
+void Town::Reintroduce(const Character& character) {
+  TellOthers(character, "spawn", Describe(AvatarOf(character)));
+}
+
+void Town::Withdraw(const Character& character) {
+  Avatar& avatar = AvatarOf(character);
+  TellOthers(character, "disconnected", net::Json::Object({{"id", avatar.id}}));
+  avatar.present = false;
+}
+
+void Town::TellFellows(const Character& character, std::string_view event, net::Json data) const {
+  TellOthers(character, event, data.Set("cid", character.Cid()));
+}
+
+void Town::TellOthers(const Character& character, std::string_view event,
+                      const net::Json& data) const {
+  for (Player* player : Around(character)) {
+    if (&player->character != &character) player->Emit(event, data);
+  }
+}
+
+std::vector<Player*> Town::Around(const Character& character) const {
+  const auto own = std::ranges::find(avatars, &character, &Avatar::character);
+  if (own == avatars.end() || !own->present) return {};
+  std::vector<Player*> players;
+  for (const Avatar& avatar : avatars) {
+    if (avatar.present && avatar.player && avatar.map == own->map) {
+      players.push_back(avatar.player.Get());
+    }
+  }
+  return players;
+}
+
+Town::Avatar& Town::AvatarOf(const Character& character) {
+  const auto found = std::ranges::find(avatars, &character, &Avatar::character);
+  if (found != avatars.end()) return *found;
+  // Newcomers stand in a row by the fountain, and not on one another's toes.
+  const float x = -5 + 2.5f * static_cast<float>((character.id + 2) % 3);
+  return avatars.emplace_back(Avatar{.character = &character, .position = {x, 0}});
+}
+
+net::Json Town::Describe(const Avatar& avatar) {
+  const Character& character = *avatar.character;
+  return net::Json(character.look)
+      .Set("id", avatar.id)
+      .Set("cid", character.Cid())
+      .Set("position", Point(avatar.position))
+      .Set("facingRight", avatar.facingRight)
+      .Set("username", character.name)
+      .Set("charname", character.name)
+      .Set("level", character.level)
+      .Set("guildName", character.guildName)
+      .Set("GuildPos", AtOr(session::GuildPosName, character.guildPos))
+      .Set("roomId", "0")
+      .Set("droomId", "0")
+      .Set("arenaMode", 0);
+}
+
+}  // namespace craterwind::practice

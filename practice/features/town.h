@@ -1,0 +1,62 @@
+// Who stands where in the town and the camps, and what each of them is told of the others.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Town : public Feature {
+ public:
+  // The town is map 1; the camps are 2 to 6.
+  static constexpr int square = 1;
+
+  explicit Town(Backend& backend);
+
+  // A player's own "spawn" is about to go out: a feature overwrites the keys that are its own
+  // (roomId, droomId, arenaMode, Equipment1-3, ArenaMode3-9, quest, rStatus, claimed, ...).
+  Signal<Player&, net::Json&> describing;
+  // After that spawn, the others' and "UnblockPanel".
+  Signal<Player&> arrived;
+
+  // To all others who see the character's avatar; "cid" is added. For "UpdateFellow" and its kin.
+  void TellFellows(const Character& character, std::string_view event, net::Json data) const;
+  // The players on the same map as that character, itself included; none while it is in a battle.
+  std::vector<Player*> Around(const Character& character) const;
+  // Sends a player to a camp.
+  void Transfer(Player& player, int map);
+  // Makes the others draw its avatar anew, as after a change of name or guild.
+  void Reintroduce(const Character& character);
+
+  // For the townsfolk, whom no client plays.
+  void Settle(const Character& character, float x);
+  void Walk(const Character& character, float x, std::optional<bool> facingRight = {});
+
+ private:
+  struct Avatar {
+    const Character* character = nullptr;
+    Ref<Player> player{};
+    std::string id{};  // the socket's, or one made up for the townsfolk
+    int map = square;
+    Vec2 position;
+    bool facingRight = true;
+    bool present = false;
+  };
+
+  void Join(Player& player);
+  void Move(Player& player, const net::Json& data);
+  void Withdraw(const Character& character);
+  Avatar& AvatarOf(const Character& character);
+  void TellOthers(const Character& character, std::string_view event, const net::Json& data) const;
+  static net::Json Describe(const Avatar& avatar);
+
+  std::deque<Avatar> avatars;
+};
+
+}  // namespace craterwind::practice

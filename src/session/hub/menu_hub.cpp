@@ -1,0 +1,48 @@
+#include "session/hub/menu_hub.h"
+
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::session {
+
+MenuHub::MenuHub(Runtime& runtime) : runtime(runtime) {
+  runtime.Service<avatar::AvatarRequests>().viewProfile.Connect(this, [this](const auto& cid) {
+    if (openProfile) openProfile(cid);
+  });
+  // The next character may be another.
+  runtime.Service<NetworkClient>().On("signIn", this, [this] { AlreadyBagdata = false; });
+}
+
+void MenuHub::TakeOwnSpawn(const net::Json& spawn, avatar::CharManager& avatar) {
+  ownAvatar = avatar;
+  auto& session = runtime.Service<UserAccountManager>();
+  session.MyLevel = spawn.Int("level");
+  session.isChat = true;
+  session.purchase = spawn.Int("purchase");
+  session.spurchase = spawn.Int("spurchase");
+  session.tutorial = spawn.Int("tutorial");
+  session.isLobby = true;
+
+  MenuManagerControl& menu = Menu();
+  menu.alarmManager->Alarm(Badge::Tasks, spawn.Int("quest"));
+  menu.tutorManager->tutorNumb = session.tutorial;
+  menu.tutorManager->LoadStart();
+  menu.userInfo->LoadStart({.look = avatar.playerData->look,
+                            .FrameId = spawn.Int("FrameId"),
+                            .nameValue = spawn.Text("charname"),
+                            .levelValue = session.MyLevel,
+                            .LevelExp = spawn.Int("LevelExp"),
+                            .LevelMaxExp = spawn.Int("LevelMaxExp")});
+  ownSpawn.Emit(spawn);
+  if (spawn.Int("levelReward") < session.MyLevel) {
+    runtime.Service<NetworkClient>().Emit("LevelUpReward");
+  }
+}
+
+void MenuHub::Redress(const avatar::Look& look) const {
+  if (!ownAvatar) return;
+  ownAvatar->Redress(look);
+  Menu().userInfo->ShowFace(look);
+}
+
+}  // namespace craterwind::session

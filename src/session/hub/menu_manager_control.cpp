@@ -1,0 +1,71 @@
+#include "session/hub/menu_manager_control.h"
+
+#include <array>
+#include <optional>
+
+#include "engine/device/audio.h"
+#include "engine/ui/button.h"
+#include "session/hub/menu_hub.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::session {
+namespace {
+
+// By HubButton.
+constexpr std::array buttonIds{"openSetting", "openPReward",  "openLReward",   "openSReward",
+                               "openReward",  "openConquest", "openGuildMode", "openRank",
+                               "openList",    "openArena",    "openDungeons",  "openShop",
+                               "openAuction", "openMail",     "openInventory", "openMount",
+                               "openGuild",   "openSmithy",   "openPet",       "openTask"};
+
+std::optional<MenuMusic> MusicOf(HubButton button) {
+  switch (button) {
+    case HubButton::Arena:
+    case HubButton::Dungeons:
+    case HubButton::GuildMode:
+      return MenuMusic::Mode;
+    case HubButton::Guild:
+      return MenuMusic::Guild;
+    default:
+      return {};
+  }
+}
+
+ui::Button& WidgetOf(Object& hub, HubButton button) {
+  return hub.Part<ui::Button>(At(buttonIds, static_cast<int>(button)));
+}
+
+}  // namespace
+
+void MenuManagerControl::OnCreate() {
+  auto& hub = Service<MenuHub>();
+  hub.control = this;
+  for (const std::string& screen : hub.Screens()) {
+    GetRuntime().Guard(screen, [&] { features->Instantiate(screen); });
+  }
+
+  const auto& session = Service<UserAccountManager>();
+  auto& BetaTxt = GetObject().Part<ui::Text>("BetaTxt");
+  BetaTxt.SetText(session.DemoText);
+  BetaTxt.Show(session.isDemo == "1");
+  GetObject().Part<ui::Button>("openChat").clicked.Connect(this, [this] { ShowChat(); });
+}
+
+void MenuManagerControl::Offer(HubButton button, const Tracked* owner, Ref<Object> panel,
+                               std::function<void()> open) {
+  ui::Button& widget = WidgetOf(GetObject(), button);
+  widget.Show();
+  widget.clicked.Connect(owner, [this, button, panel, open = std::move(open)] {
+    if (panel) CurrentPanel = panel;
+    open();
+    if (const auto music = MusicOf(button)) soundManagerBg->PlaySound(*music);
+  });
+}
+
+void MenuManagerControl::Open(HubButton button) { WidgetOf(GetObject(), button).clicked.Emit(); }
+
+void MenuManagerControl::ShowChat() const { Service<MenuHub>().chat->ShowChat(); }
+
+void MenuManagerControl::Play(std::string_view sound) const { Service<Audio>().Play(sound); }
+
+}  // namespace craterwind::session

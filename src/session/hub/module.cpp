@@ -1,0 +1,31 @@
+#include "session/hub/module.h"
+
+#include "engine/scene/world.h"
+#include "session/hub/get_time.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/money_manager.h"
+#include "session/hub/notice_board.h"
+#include "session/hub/setting_manager.h"
+#include "session/hub/shared_notice.h"
+
+namespace craterwind::session {
+
+void InstallHub(Runtime& runtime) {
+  runtime.Provide<SharedNotice>(runtime);
+  auto& hub = runtime.Provide<MenuHub>(runtime);
+  hub.AddScreen("session/hub/notice_board");
+  hub.AddScreen("session/hub/settings");
+
+  World& world = runtime.GetWorld();
+  world.Define<MenuManagerControl>("MenuManagerControl");
+  world.Define<AlarmManager>("AlarmManager");
+  world.Define<GetTime>("GetTime");
+  world.Define<MoneyManager>("MoneyManager");
+  world.Define<NoticeBoard>("NoticeBoard");
+  world.Define<SettingManager>("SettingManager");
+  world.Define<SoundManagerBg>("SoundManagerBg");
+  world.Define<TutorManager>("TutorManager");
+  world.Define<UserInfoManager>("UserInfoManager");
+}
+
+}  // namespace craterwind::session

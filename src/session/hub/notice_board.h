@@ -1,0 +1,23 @@
+// The hub's notice window: the backend's announcements and the calendar of events.
+#pragma once
+
+#include "engine/ui/widget.h"
+
+namespace craterwind::session {
+
+class NoticeBoard : public Behaviour {
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OpenNotice() { OpenNoticepages(0); }
+  void OpenNoticepages(int current);
+  void CloseNotice() { NoticeObj->Hide(); }
+  void FillCalendar();
+  Routine GetLogList();
+
+  Bound<Object> NoticeObj{this, "NoticeObj"};
+  Bound<ui::Widget> AnnouncePos{this, "AnnouncePos"};
+  Bound<ui::Widget> calendar{this, "calendar"};
+};
+
+}  // namespace craterwind::session

@@ -1,0 +1,31 @@
+// The settings panel: the switches, the change of name, log-out and quit.
+#pragma once
+
+#include "engine/ui/input_field.h"
+#include "net/json.h"
+
+namespace craterwind::session {
+
+class SettingManager : public Behaviour {
+ private:
+  void OnCreate() override;
+  void OpenSetting();
+  void CloseSetting();
+  void StoreSwitches() const;
+  void QuitGame();
+  void LogOut();
+  void OpenName();
+  void CloseName() { ChangeNamePanel->Hide(); }
+  void ChangeName();
+  void Success(const net::Json& data);
+  void Error(const net::Json& data);
+
+  Bound<Object> SettingPanel{this, "SettingPanel"};
+  Bound<Object> ChangeNamePanel{this, "ChangeNamePanel"};
+  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<ui::Text> ErrorText{this, "ErrorText"};
+  Bound<ui::InputField> CharName{this, "CharName"};
+  Bound<ui::InputField> ConfirmName{this, "ConfirmName"};
+};
+
+}  // namespace craterwind::session

@@ -1,0 +1,32 @@
+// The camp's camera: it glides sideways to a point ahead of the own avatar.
+#pragma once
+
+#include "engine/scene/behaviour.h"
+#include "session/synced_config.h"
+
+namespace craterwind::socket_modes {
+
+class CameraControllerMP : public Behaviour {
+ public:
+  // It stands still without one.
+  Ref<Object> player;
+
+ private:
+  static constexpr float offset = 5;
+
+  void OnStart() override {
+    const float* synced = Service<session::SyncedConfig>().MapLimit.Find("Incgap");
+    offsetSmoothing = synced != nullptr ? *synced : 0;
+  }
+
+  void OnLateFrame() override {
+    if (!player) return;
+    const float goal = player->position.x + (player->scale.x > 0 ? offset : -offset);
+    float& x = GetObject().position.x;
+    x = Lerp(x, goal, offsetSmoothing * FrameSeconds());
+  }
+
+  float offsetSmoothing = 0;  // the share of the way that it covers in a second
+};
+
+}  // namespace craterwind::socket_modes
