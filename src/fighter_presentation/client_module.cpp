@@ -2,6 +2,7 @@
 #include "battle_protocol/fighter_commands.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/effects.h"
+#include "fighter_presentation/enemy_profile.h"
 #include "fighter_presentation/fighter_view.h"
 #include "fighter_presentation/module.h"
 #include "fighter_presentation/parts/fighter_aim.h"
@@ -20,6 +21,7 @@ void InstallClient(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<battle_protocol::FighterCommands>("FighterCommands");
   world.Define<FighterView>("FighterView");
+  world.Define<EnemyProfile>("EnemyProfile");
   world.Define<FighterAim>("FighterAim");
   world.Define<FighterCharge>("FighterCharge");
   world.Define<FighterIce>("FighterIce");

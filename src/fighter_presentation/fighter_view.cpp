@@ -50,6 +50,7 @@ void FighterView::AssignBody(Animator& body, float height, const std::string& na
   anim = OptionalAnimator(body);
   SetHeight(height);
   dressing->Part<avatar::NamePlate>("Canvas").SetNames(name, "", "");
+  RadarOn(battle_protocol::blueTeam);
 }
 
 void FighterView::SetHeight(float height) {

@@ -79,12 +79,12 @@ inline constexpr std::array BeamTypeArena{0, 6, 5, 2, 8, 1, 9, 0, 0, 0, 0};
 
 namespace MonData {
 // By monster id.
-inline constexpr Texts<29> name{"Dummy",    "Caterpillar", "Meat Bug", "Wasp",      "Bug Queen",
+inline constexpr Texts<30> name{"Dummy",    "Caterpillar", "Meat Bug", "Wasp",      "Bug Queen",
                                 "Boar",     "Wolf",        "Wolf",     "Big Bear",  "Bat",
                                 "Bat",      "Black Wolf",  "Warg",     "Nightmare", "Bandit",
                                 "Bandit",   "Bandit",      "Bandit",   "Bandit",    "Bandit",
                                 "Bandit",   "Bandit",      "General",  "Infantry",  "Captain",
-                                "Infantry", "Captain",     "Infantry", "Major"};
+                                "Infantry", "Captain",     "Infantry", "Major", "Warlord"};
 // By the id of a friendly unit.
 inline constexpr Texts<2> fname{"Dummy", "Caravan"};
 // By bandit id.

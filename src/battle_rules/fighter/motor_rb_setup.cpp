@@ -7,6 +7,7 @@
 #include "battle_server/client_instance.h"
 #include "battle_server/player_settings.h"
 #include "engine/physics/body.h"
+#include "fighter_presentation/enemy_profile.h"
 
 namespace craterwind::battle_rules {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using battle_server::MonsterKind;
 
 constexpr int botWeaponLevel = 5;
+constexpr int figureType = 1;
 constexpr Vec2 mountedHitBox{1.8f, 3.2f};
 
 WeaponSlot PlayerWeapon(const ServerData& data, const battle_server::Weapon& weapon) {
@@ -59,6 +61,10 @@ void MotorRB::SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet) {
   MonsterType = sheet.MonsterType;
   const MonsterKind& type = KindOf(sheet);
   TakePlace(battle, {sheet.tagNumber, "", IsFriend() ? redTeam : blueTeam}, type.mid);
+  if (type.type != figureType) {
+    const Vec2 bulk = fighter_presentation::Embody(GetObject(), MonsterType)->bulk;
+    hitBox->Get<BoxCollider>().SetBox(bulk, {0, bulk.y / 2});
+  }
   arms.Equip(EnemyWeapon(sheet, type, battle.ArenaId()), {});
   Life = stats.HpStat;
   spEnergy = stats.SpStat;
