@@ -1,0 +1,62 @@
+#include "battle_client/camera/camera_controller_ro.h"
+
+#include "battle_client/camera/pan.h"
+#include "battle_protocol/vocabulary.h"
+#include "engine/scene/world.h"
+#include "session/synced_config.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+constexpr float pauseSeconds = 0.2f;
+
+}  // namespace
+
+void CameraControllerRO::OnStart() {
+  const auto& limits = Service<session::SyncedConfig>().MapLimit;
+  offset = limits.At("Xgap");
+  offsetSmoothing = limits.At("Timegap");
+}
+
+void CameraControllerRO::OnFrame() {
+  if (!gameStart || !player) return;
+  const float target = player->WorldPosition().x + (player->scale.x > 0 ? offset : -offset);
+  float& x = GetObject().position.x;
+  x = Lerp(x, target, offsetSmoothing * FrameSeconds());
+}
+
+void CameraControllerRO::RunStartCamera(std::string_view startPoint, std::string_view firstTurn,
+                                        std::string_view myTag) {
+  const World& world = GetRuntime().GetWorld();
+  const Ref<Object> near = world.FindByTag(startPoint);
+  const Ref<Object> far = world.FindByTag(firstTurn);
+  StopStartCamera();
+  if (!near || !far) return;
+  DemoIE = Start(Demo(near->WorldPosition().x, far->WorldPosition().x, world.FindByTag(myTag)));
+}
+
+Routine CameraControllerRO::Demo(float near, float far, Ref<Object> middle) {
+  // The first leg starts anew from wherever the camera is, which makes it a quick swing.
+  for (float t = 0; t < 1;) {
+    t += FrameSeconds() * panSpeed;
+    float& x = GetObject().position.x;
+    x = Pan(x, near, t);
+    co_await NextFrame();
+  }
+  co_await Seconds(pauseSeconds);
+  co_await Glide(near, far);
+  co_await Seconds(pauseSeconds);
+  if (!middle) co_return;
+  const float ahead = teamID == battle_protocol::blueTeam ? -offset : offset;
+  co_await Glide(far, middle->WorldPosition().x + ahead);
+}
+
+Routine CameraControllerRO::Glide(float from, float to) {
+  for (float t = 0; t < 1;) {
+    t += FrameSeconds() * panSpeed;
+    GetObject().position.x = Pan(from, to, t);
+    co_await NextFrame();
+  }
+}
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,78 @@
+#include "battle_client/camera/cameraman.h"
+
+#include <array>
+
+#include "engine/scene/world.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+constexpr float lyingSeconds = 2;
+constexpr float mourningSeconds = 2;
+constexpr Vec2 deathEffectOffset{0, 0.75f};
+constexpr std::array DeathType{"battle_client/death_player", "battle_client/death_bandit",
+                               "battle_client/death_beast"};
+
+}  // namespace
+
+void Cameraman::OnCreate() { minimap->camera = smallCam; }
+
+// The backend's answer may be later than the referee's order to start the camera.
+void Cameraman::SetMyPlayer(Object& fighter) {
+  MyPlayer = fighter;
+  if (!cam->player) cam->player = MyPlayer;
+}
+
+void Cameraman::StartCam() {
+  BlockPanel->Hide();
+  cam->GetObject().position.x = 0;
+  cam->player = MyPlayer;
+  cam->teamID = screen->TeamId;
+  const bool blue = screen->TeamId == battle_protocol::blueTeam;
+  cam->RunStartCamera(blue ? "Cam2" : "Cam1", blue ? "Cam1" : "Cam2", screen->MyTag());
+}
+
+void Cameraman::StartCam2() {
+  BlockPanel->Hide();
+  cam->player = MyPlayer;
+  StartNow();
+}
+
+void Cameraman::StartNow() {
+  cam->StopStartCamera();
+  cam->teamID = screen->TeamId;
+  cam->gameStart = true;
+}
+
+void Cameraman::DeadCall(Object& fighter, Ref<Object> figure, int diedType) {
+  Start(DeadTimer(fighter, std::move(figure), diedType));
+}
+
+// The fighter's player may leave during the wait.
+Routine Cameraman::DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType) {
+  const bool followed = cam->player == fighter;
+  co_await Seconds(lyingSeconds);
+  if (figure) figure->Destroy();
+  if (fighter) {
+    ShowDeath(fighter->WorldPosition() + deathEffectOffset, diedType);
+    fighter->Hide();
+  }
+  if (!followed && cam->player != fighter) co_return;
+  co_await Seconds(mourningSeconds);
+  FollowOther();
+}
+
+void Cameraman::ShowDeath(Vec2 at, int diedType) {
+  if (!InRange(DeathType, diedType)) return Log().Warn("There is no death of type {}", diedType);
+  GetRuntime().GetWorld().Instantiate(At(DeathType, diedType), {at});
+}
+
+void Cameraman::FollowOther() {
+  for (const Ref<Object>& ally : myAlly) {
+    if (!ally || !ally->Active()) continue;
+    cam->player = ally;
+    cam->gameStart = true;
+  }
+}
+
+}  // namespace craterwind::battle_client

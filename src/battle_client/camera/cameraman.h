@@ -1,0 +1,40 @@
+// Decides whom the camera follows, and clears the fallen from the field.
+#pragma once
+
+#include <vector>
+
+#include "battle_client/camera/camera_controller_ro.h"
+#include "battle_client/screen_part.h"
+#include "engine/ui/image.h"
+
+namespace craterwind::battle_client {
+
+class Cameraman final : public ScreenPart {
+ public:
+  void SetMyPlayer(Object& fighter);
+  // A fighter of the player's team: someone to follow after the player's death.
+  void AddObj(Object& fighter) { myAlly.emplace_back(fighter); }
+
+  // An arena opens with a pan across it; other battles start at the player's fighter.
+  void StartCam();
+  void StartCam2();
+  // Play begins.
+  void StartNow();
+  void StopFollowing() { cam->gameStart = false; }
+  void DeadCall(Object& fighter, Ref<Object> figure, int diedType);
+
+ private:
+  void OnCreate() override;
+  Routine DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType);
+  void ShowDeath(Vec2 at, int diedType);
+  void FollowOther();
+
+  Ref<Object> MyPlayer;
+  std::vector<Ref<Object>> myAlly;
+  Bound<CameraControllerRO> cam{this, "MainCamera"};
+  Bound<Camera> smallCam{this, "smallCam"};
+  Bound<ui::Viewport> minimap{this, "minimap"};
+  Bound<Object> BlockPanel{this, "BlockPanel"};
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,26 @@
+// Shows what the fighter is about to fire, and at which angle.
+#pragma once
+
+#include <string>
+
+#include "battle_client/controls/battle_items.h"
+#include "battle_protocol/records.h"
+#include "engine/ui/text.h"
+
+namespace craterwind::battle_client {
+
+class AimBox final : public Behaviour {
+ public:
+  void ShowAim(const battle_protocol::Aim& aim);
+  void ShowWeapon(int weaponId, int weaponLevel);
+  void ShowAngle(const std::string& text) { AngleTxt->SetText(text); }
+
+ private:
+  Bound<Object> WeaponLabel{this, "WeaponLabel"};
+  Bound<ui::Image> weapIconMan{this, "weapIconMan"};
+  Bound<ui::Text> WeaponTxt{this, "WeaponTxt"};
+  Bound<BattleItems> ItemLabel{this, "ItemLabel"};
+  Bound<ui::Text> AngleTxt{this, "AngleTxt"};
+};
+
+}  // namespace craterwind::battle_client

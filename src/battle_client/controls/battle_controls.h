@@ -1,0 +1,43 @@
+// The buttons that every battle has, and what the battle server shows on them.
+#pragma once
+
+#include <array>
+
+#include "battle_client/controls/battle_items.h"
+#include "battle_client/controls/control_part.h"
+#include "battle_client/controls/skill_light.h"
+
+namespace craterwind::battle_client {
+
+class BattleControls final : public ControlPart {
+ public:
+  Bound<SkillLight> weaponSkill{this, "WeaponBtn"};
+  Bound<SkillLight> mountSkill{this, "MountBtn"};
+
+  void ShowWeaponSkill(int weaponId);
+  void ShowMountSkill(int mountId);
+  void SwitchWeaponEmit(int weaponId, bool isPrimary);
+  void PowRefresh(float powerAngry);
+  void ItemDistibution(const std::array<int, battle_protocol::itemSlotCount>& itemData);
+  void ItemDelete(int slotId);
+  void ShowStun(bool stunned) { JumpDisable->Show(stunned); }
+  // Greys the fire button for a moment, for a fighter that no battle server paces.
+  void DisableShoot();
+
+ private:
+  void OnCreate() override;
+  void onBattleItem(int slot);
+  Routine ShootTime();
+
+  std::array<Ref<BattleItems>, battle_protocol::itemSlotCount> battleitem;
+  Bound<ui::Button> fireBtn{this, "fireBtn"};
+  Bound<ui::Button> doubleGun{this, "doubleGun"};
+  Bound<ui::Button> triden{this, "triden"};
+  Bound<Object> PowFire{this, "PowFire"};
+  Bound<ui::Image> PowFireSilder{this, "PowFireSilder"};
+  Bound<Object> JumpDisable{this, "JumpDisable"};
+  Bound<ui::Image> ShotFill{this, "ShotFill"};
+  RoutineHandle ShotIE;
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,33 @@
+// The power bar on the screen: the present power, the last shot's, and the weapon's range.
+#pragma once
+
+#include "battle_client/controls/power_bar.h"
+#include "battle_client/screen_part.h"
+#include "engine/ui/image.h"
+
+namespace craterwind::battle_client {
+
+class PowerMeter final : public ScreenPart {
+ public:
+  const PowerBar& Bar() const { return bar; }
+
+  // The battle server has allowed the shot.
+  void StartFiring();
+  void TimerTick();
+  // The player lets go: stops the bar and returns its power. The picture keeps it.
+  float Release();
+  void EndFiring() { bar.Stop(); }
+  void ForceChange(float shotValue) { PowerImage->SetFill(shotValue); }
+  void SetRange(float range);
+
+ private:
+  void OnCreate() override;
+
+  PowerBar bar;
+  Bound<ui::Image> PowerImage{this, "PowerImage"};
+  Bound<ui::Image> rePowerImage{this, "rePowerImage"};
+  Bound<ui::Image> BgShotImg{this, "BgShotImg"};
+  Bound<ui::Widget> lastShotMark{this, "lastShotMark"};
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,28 @@
+// The cool-down on the button of a weapon's or a mount's special.
+#pragma once
+
+#include "engine/core/text.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace craterwind::battle_client {
+
+class SkillLight final : public Behaviour {
+ public:
+  void SetPicture(std::string_view picture) { skillImg->SetPicture(picture); }
+  void Lock() { Paint(1, {}); }
+  void Beep(float seconds, float whole) { Paint(1 / whole * seconds, Shortest(seconds)); }
+  void Clear() { Paint(0, {}); }
+
+ private:
+  void Paint(float fill, std::string count) {
+    skillCover->SetFill(fill);
+    skillCount->SetText(std::move(count));
+  }
+
+  Bound<ui::Image> skillImg{this, "skillImg"};
+  Bound<ui::Image> skillCover{this, "skillCover"};
+  Bound<ui::Text> skillCount{this, "skillCount"};
+};
+
+}  // namespace craterwind::battle_client

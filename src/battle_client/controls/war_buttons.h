@@ -1,0 +1,25 @@
+// The buttons of a war map. The battle server offers each while the fighter stands where it helps.
+#pragma once
+
+#include "battle_client/controls/control_part.h"
+
+namespace craterwind::battle_client {
+
+class WarButtons final : public ControlPart {
+ public:
+  // A fighter who hauls something can still use a unit, but not take it along.
+  void ShowECannon(bool show, bool gotCaravan) { Offer("CannonBtn", "ECannonObj", show, gotCaravan); }
+  void ShowEHealth(bool show, bool gotCaravan) { Offer("HealBtn", "EHealthObj", show, gotCaravan); }
+  void ShowEsiege(bool show, bool gotCaravan) { Offer("PushBtn", "ESiegehObj", show, gotCaravan); }
+  void ShowEReload(bool show) { Button("EReloadObj").Show(show); }
+  void ShowEtower(bool show) { Button("ETowerObj").Show(show); }
+  void ShowEexittower(bool show) { Button("ExitTowerObj").Show(show); }
+  void ShowLockGate(bool show) { Button("LockGateObj").Show(show); }
+  void ShowOffload(bool show) { Button("OffLoadObj").Show(show); }
+
+ private:
+  void OnCreate() override;
+  void Offer(std::string_view use, std::string_view take, bool show, bool gotCaravan);
+};
+
+}  // namespace craterwind::battle_client

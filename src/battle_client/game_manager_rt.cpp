@@ -1,0 +1,63 @@
+#include "battle_client/game_manager_rt.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "battle_client/controls/aim_box.h"
+#include "battle_client/controls/battle_controls.h"
+#include "battle_client/controls/power_meter.h"
+#include "battle_client/hud/fighter_status.h"
+#include "battle_client/controls/war_buttons.h"
+#include "battle_client/hud/notices.h"
+#include "battle_client/hud/round_clock.h"
+#include "battle_client/hud/tutorial.h"
+#include "battle_client/hud/wind_controll_border.h"
+#include "battle_client/join/battle_exits.h"
+#include "battle_client/join/battle_join.h"
+#include "battle_client/join/loading_cover.h"
+#include "terrain/collision_destroy_manager.h"
+#include "battle_protocol/tags.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::battle_client {
+
+using battle_protocol::FighterId;
+using battle_protocol::Gauge;
+
+GameManagerRT::GameManagerRT() = default;
+GameManagerRT::~GameManagerRT() = default;
+
+std::string GameManagerRT::MyTag() const { return battle_protocol::tag::Player(myTagNumber); }
+
+void GameManagerRT::PlayerStartStat(const FighterId& fighter, Gauge hp, Gauge sp) {
+  status->PlayerStartStat(fighter, hp, sp);
+}
+
+void GameManagerRT::DamageHit(const FighterId& fighter, Gauge hp, bool isDied) {
+  status->DamageHit(fighter, hp, isDied);
+}
+
+void GameManagerRT::HpHeal(const FighterId& fighter, Gauge hp) { status->HpHeal(fighter, hp); }
+
+void GameManagerRT::SpUsed(const FighterId& fighter, Gauge sp) { status->SpUsed(fighter, sp); }
+
+void GameManagerRT::DeadCall(Object& fighter, Ref<Object> figure, int deathType) {
+  cameraman->DeadCall(fighter, std::move(figure), deathType);
+}
+
+void GameManagerRT::SwitchWeaponEmit(int weaponId, bool isPrimary, int weaponLevel) {
+  controls->SwitchWeaponEmit(weaponId, isPrimary);
+  aimBox->ShowWeapon(weaponId, weaponLevel);
+}
+
+void GameManagerRT::ChangeRange(const battle_protocol::Aim& aim) {
+  power->SetRange(aim.range);
+  aimBox->ShowAim(aim);
+}
+
+void GameManagerRT::ShowAngle(const std::string& text) { aimBox->ShowAngle(text); }
+
+Ref<GameManagerRT> FindBattleScreen(const Runtime& runtime) {
+  const Ref<Object> screen = runtime.GetWorld().FindByTag(battle_protocol::tag::battleScreen);
+  return screen ? screen->Find<GameManagerRT>() : nullptr;
+}
+
+}  // namespace craterwind::battle_client

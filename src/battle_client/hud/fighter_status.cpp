@@ -1,0 +1,99 @@
+#include "battle_client/hud/fighter_status.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "engine/core/text.h"
+#include "engine/device/device.h"
+#include "engine/device/settings.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+using battle_protocol::Gauge;
+
+constexpr int switchedOff = 1;  // stored settings keep their switches inverted
+
+bool IsLow(Gauge hp) { return hp.Fraction() <= 0.2f; }
+
+// A curse can take a fighter below zero.
+std::string Reading(Gauge gauge) {
+  return Shortest(std::max(gauge.current, 0.0f)) + "/" + Shortest(gauge.whole);
+}
+
+}  // namespace
+
+void FighterStatus::Addface(const Face& face, int tagNumber, std::string cid) {
+  if (!InRange(iconFace, tagNumber)) return Log().Warn("No face has the number {}", tagNumber);
+  Object& place = GetObject().Part(fmt::format("P{}", std::max(tagNumber, 1)));
+  if (tagNumber > 0) place.Show();
+
+  Ref<IconFace>& icon = At(iconFace, tagNumber);
+  if (icon) icon->GetObject().Destroy();
+  icon = place.Instantiate("battle_client/face").Get<IconFace>();
+  icon->GetObject().tag = fmt::format("FP{}", tagNumber);
+  icon->cid = std::move(cid);
+  icon->LoadFace(face);
+}
+
+void FighterStatus::PlayerStartStat(const FighterId& fighter, Gauge hp, Gauge sp) {
+  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDisplay(hp.Fraction());
+  if (IsOwn(fighter)) ShowOwnHp(hp);
+  SpUsed(fighter, sp);
+}
+
+void FighterStatus::DamageHit(const FighterId& fighter, Gauge hp, bool isDied) {
+  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDamagez(hp.Fraction(), isDied);
+  if (!IsOwn(fighter)) return;
+  ShowOwnHp(hp);
+  HeartBeat->Show(IsLow(hp));
+  if (IsLow(hp) && Service<Settings>().GetInt("Vibrate") != switchedOff) {
+    Service<Device>().Vibrate();
+  }
+  if (isDied) ShowOwnDeath();
+}
+
+void FighterStatus::HpHeal(const FighterId& fighter, Gauge hp) {
+  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDisplay(hp.Fraction());
+  if (!IsOwn(fighter)) return;
+  ShowOwnHp(hp);
+  HeartBeat->Show(IsLow(hp));
+}
+
+void FighterStatus::SpUsed(const FighterId& fighter, Gauge sp) {
+  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->SpDisplay(sp.Fraction());
+  if (!IsOwn(fighter)) return;
+  SpImage->Set(sp.Fraction());
+  SpText->SetText(Reading(sp));
+}
+
+void FighterStatus::PlayerQuit(int tagNumber) {
+  if (const auto icon = AtOr(iconFace, tagNumber)) icon->HpDamagez(0, true);
+}
+
+void FighterStatus::UpdateHP(float hpbar, float hpremain) {
+  HpImage->Set(hpbar);
+  HpText->SetText(Shortest(hpremain));
+}
+
+void FighterStatus::UpdateSP(float spbar, float spremain) {
+  SpImage->Set(spbar);
+  SpText->SetText(Shortest(spremain));
+}
+
+// Bots have no character id, and neither has the player before signing in.
+bool FighterStatus::IsOwn(const FighterId& fighter) const {
+  return !fighter.cid.empty() && fighter.cid == screen->MyCid;
+}
+
+void FighterStatus::ShowOwnHp(Gauge hp) {
+  HpImage->Set(hp.Fraction());
+  HpText->SetText(Reading(hp));
+}
+
+void FighterStatus::ShowOwnDeath() {
+  HeartBeat->Hide();
+  ControllPanel->Hide();
+  DeadPanel->Show();
+  screen->cameraman->StopFollowing();
+}
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,44 @@
+// Everyone's hit points and SP: on the row of faces, and for the player on the large bars too.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "battle_client/hud/icon_face.h"
+#include "battle_client/screen_part.h"
+
+namespace craterwind::battle_client {
+
+class FighterStatus final : public ScreenPart {
+ public:
+  using FighterId = battle_protocol::FighterId;
+  using Gauge = battle_protocol::Gauge;
+
+  // Tag numbers 1-3 are shown on the left and 4-6 on the right.
+  void Addface(const Face& face, int tagNumber, std::string cid);
+  void PlayerStartStat(const FighterId& fighter, Gauge hp, Gauge sp);
+  void DamageHit(const FighterId& fighter, Gauge hp, bool isDied);
+  void HpHeal(const FighterId& fighter, Gauge hp);
+  void SpUsed(const FighterId& fighter, Gauge sp);
+  void PlayerQuit(int tagNumber);
+
+  // For a fighter that no battle server reports on.
+  void UpdateHP(float hpbar, float hpremain);
+  void UpdateSP(float spbar, float spremain);
+
+ private:
+  bool IsOwn(const FighterId& fighter) const;
+  void ShowOwnHp(Gauge hp);
+  void ShowOwnDeath();
+
+  std::array<Ref<IconFace>, battle_protocol::maxTagNumber + 1> iconFace;
+  Bound<ui::Slider> HpImage{this, "HpImage"};
+  Bound<ui::Slider> SpImage{this, "SpImage"};
+  Bound<ui::Text> HpText{this, "HpText"};
+  Bound<ui::Text> SpText{this, "SpText"};
+  Bound<Object> HeartBeat{this, "HeartBeat"};
+  Bound<Object> ControllPanel{this, "ControllPanel"};
+  Bound<Object> DeadPanel{this, "DeadPanel"};
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,48 @@
+#include "battle_client/hud/round_clock.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "battle_client/hud/tutorial.h"
+#include "battle_client/sounds.h"
+#include "engine/core/text.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+constexpr float lastSeconds = 5;
+constexpr Color alarm{255, 0, 0};
+
+}  // namespace
+
+void RoundClock::CountdownFeed(float seconds) {
+  if (seconds <= lastSeconds) {
+    Play(sound::TickClip);
+    Timertxt->SetColor(alarm);
+  }
+  Timertxt->SetText(Shortest(seconds));
+  TimerObj->Show();
+  TimerObj->PlayFromStart("Pop");
+}
+
+void RoundClock::GameStart() {
+  TimerObj->Hide();
+  Play(sound::MyTurnClip);
+  screen->cameraman->StartNow();
+  Play(sound::MyTurnClip);
+  urTurnPos->Instantiate("battle_client/banner", {{"text", "Fight!"}});
+}
+
+void RoundClock::TimerStart(int newRound, float seconds) {
+  round = newRound;
+  RoundText->SetText(fmt::format("Round {}", round));
+  TimerBeep(seconds);
+}
+
+void RoundClock::TimerBeep(float seconds) { TimerText->SetText(Shortest(seconds)); }
+
+void RoundClock::ShowCeaseFire() {
+  TimerObj->Hide();
+  screen->tutorial->HideShotHint();
+  urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "Stay"}});
+}
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,32 @@
+// The countdown to the battle, the clock of its rounds, and the banners that open and close it.
+#pragma once
+
+#include "battle_client/screen_part.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/text.h"
+
+namespace craterwind::battle_client {
+
+class RoundClock final : public ScreenPart {
+ public:
+  // 0 before the first.
+  int CurrentRound() const { return round; }
+
+  void CountdownFeed(float seconds);
+  void GameStart();
+  void ShowRoundTimer() { RoundTimerObj->Show(); }
+  void TimerStart(int newRound, float seconds);
+  void TimerBeep(float seconds);
+  void ShowCeaseFire();
+
+ private:
+  int round = 0;
+  Bound<Animator> TimerObj{this, "TimerObj"};
+  Bound<ui::Text> Timertxt{this, "Timertxt"};
+  Bound<Object> RoundTimerObj{this, "RoundTimerObj"};
+  Bound<ui::Text> RoundText{this, "RoundText"};
+  Bound<ui::Text> TimerText{this, "TimerText"};
+  Bound<Object> urTurnPos{this, "urTurnPos"};
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,29 @@
+// Shows a newcomer the controls: step by step on the tutorial map, and elsewhere with one hint
+// that stays until the first shot.
+#pragma once
+
+#include "battle_client/screen_part.h"
+
+namespace craterwind::battle_client {
+
+class Tutorial final : public ScreenPart {
+ public:
+  // The steps bring them back.
+  void HideControls();
+  void ShowTutorial(int step);
+
+  void ShowShotHint() { shotHint->Show(!guided); }
+  void HideShotHint() { shotHint->Hide(); }
+
+ private:
+  bool guided = false;
+  Bound<Object> LeftController{this, "LeftController"};
+  Bound<Object> MiddleController{this, "MiddleController"};
+  Bound<Object> RightController{this, "RightController"};
+  Bound<Object> walkHand{this, "walkHand"};
+  Bound<Object> loadHand{this, "loadHand"};
+  Bound<Object> fireHand{this, "fireHand"};
+  Bound<Object> shotHint{this, "shotHint"};
+};
+
+}  // namespace craterwind::battle_client

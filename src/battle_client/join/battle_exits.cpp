@@ -1,0 +1,50 @@
+#include "battle_client/join/battle_exits.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "battle_client/hud/round_clock.h"
+#include "battle_client/sounds.h"
+#include "session/network_client.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+constexpr float lootSeconds = 5;
+constexpr float warExitSeconds = 1;
+constexpr int firstArenaRoundToQuit = 5;
+
+}  // namespace
+
+void BattleExits::OnCreate() {
+  quitBtn->clicked.Connect(this, &BattleExits::QuitGame);
+  confirmQuitBtn->clicked.Connect(this, &BattleExits::ConfirmQuitGame);
+  cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
+  cancelQuitDenyBtn->clicked.Connect(this, [this] { QuitDeny->Hide(); });
+}
+
+void BattleExits::GameOver() {
+  Play(sound::CeaseFireClip);
+  screen->clock->ShowCeaseFire();
+  Leave(lootSeconds, "LootGame");
+}
+
+void BattleExits::SafeLeavingWar() { Leave(warExitSeconds, "SafeLeavingWar"); }
+
+void BattleExits::LeavingWar() { Leave(warExitSeconds, "LeavingWar"); }
+
+void BattleExits::Leave(float seconds, std::string event) {
+  screen->cameraman->StopFollowing();
+  After(seconds, [this, event] { Service<session::NetworkClient>().Emit(event); });
+}
+
+void BattleExits::QuitGame() {
+  const bool tooEarly = screen->GameMode == battle_protocol::GameMode::Arena &&
+                        screen->clock->CurrentRound() < firstArenaRoundToQuit;
+  (tooEarly ? QuitDeny : QuitPanel)->Show();
+}
+
+void BattleExits::ConfirmQuitGame() {
+  QuitPanel->Hide();
+  Service<session::NetworkClient>().Emit("QuitGameForce");
+}
+
+}  // namespace craterwind::battle_client

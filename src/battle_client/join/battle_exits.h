@@ -1,0 +1,31 @@
+// The ways out of a battle. Each only tells the backend, which decides where the player goes next.
+#pragma once
+
+#include <string>
+
+#include "battle_client/screen_part.h"
+#include "engine/ui/button.h"
+
+namespace craterwind::battle_client {
+
+class BattleExits final : public ScreenPart {
+ public:
+  void GameOver();
+  void SafeLeavingWar();
+  void LeavingWar();
+  void ConfirmQuitGame();
+
+ private:
+  void OnCreate() override;
+  void QuitGame();
+  void Leave(float seconds, std::string event);
+
+  Bound<ui::Button> quitBtn{this, "quitBtn"};
+  Bound<Object> QuitPanel{this, "QuitPanel"};
+  Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
+  Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
+  Bound<Object> QuitDeny{this, "QuitDeny"};
+  Bound<ui::Button> cancelQuitDenyBtn{this, "cancelQuitDenyBtn"};
+};
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,143 @@
+#include "battle_client/join/battle_join.h"
+
+#include "battle_client/controls/battle_controls.h"
+#include "battle_client/join/battle_exits.h"
+#include "battle_client/join/loading_cover.h"
+#include "battle_server/lobby_client.h"
+#include "net/multiplayer/client_manager.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+using battle_protocol::GameMode;
+
+constexpr float stepSeconds = 1;
+constexpr float firstAttemptSeconds = 2;
+constexpr float retrySeconds = 3;
+constexpr float tagReportSeconds = 2;  // for the other fighters' looks to arrive
+
+bool HasReadyCountdown(GameMode mode) {
+  return mode == GameMode::Arena || mode == GameMode::Adventure;
+}
+
+}  // namespace
+
+void BattleJoin::OnCreate() {
+  const GameMode mode{Service<session::UserAccountManager>().GameMode};
+  const auto& config = Service<session::SyncedConfig>();
+  if (HasReadyCountdown(mode)) netHud->applicationId = config.DudoviaId;
+  if (IsWar(mode)) netHud->applicationId = config.DudoviaIdWar;
+
+  auto& link = Service<session::NetworkClient>();
+  link.On("CheckIfLocalServer", this, &BattleJoin::NetServer);
+  link.On("GetIpad", this, &BattleJoin::DeployIp);
+  link.On("ServerPrep", this, &BattleJoin::ServerPrep);
+  link.On("ReadyTimer", this, &BattleJoin::ReadyTimerData);
+  link.On("GetReady", this, &BattleJoin::allReadyPlayer);
+
+  auto& lobby = Service<battle_server::LobbyClient>();
+  lobby.arrived.Connect(this, &BattleJoin::StartSignIn);
+  lobby.verified.Connect(this, &BattleJoin::SuccesfullyLogin);
+  lobby.roomCreated.Connect(this, [this] { Emit("RoomCreated"); });
+  lobby.invalidPlayer.Connect(this, [this] { screen->exits->ConfirmQuitGame(); });
+}
+
+void BattleJoin::OnStart() { Emit("CheckIfLocalServer"); }
+
+void BattleJoin::OnDestroy() {
+  Service<battle_server::LobbyClient>().itsInGame = false;
+  Service<net::ClientManager>().Disconnect();
+}
+
+void BattleJoin::NetServer(const net::Json& data) {
+  IsLocal = data.Bool("IsLocal");
+  // The local panel asks for the address by itself, as it starts.
+  if (IsLocal) return localHud->Show();
+  netHud->Show();
+  After(stepSeconds, [this] { NetworkStart(); });
+}
+
+void BattleJoin::NetworkStart() { Emit("GetIpad"); }
+
+void BattleJoin::DeployIp(const net::Json& data) {
+  std::string serverIp = data.Text("serverIp");
+  ConnectorIe.Stop();
+  ConnectorIe = Start(Reconnect(std::move(serverIp)));
+}
+
+Routine BattleJoin::Reconnect(std::string serverIp) {
+  co_await Seconds(firstAttemptSeconds);
+  for (;;) {
+    IsLocal ? localHud->DirectConnnect() : netHud->Connect(serverIp);
+    co_await Seconds(retrySeconds);
+  }
+}
+
+void BattleJoin::StartSignIn() {
+  ConnectorIe.Stop();
+  After(stepSeconds, [this] { Emit("ServerPrep"); });
+}
+
+void BattleJoin::ServerPrep(const net::Json& data) {
+  std::string lobby = data.Text("lobby");
+  const std::string fid = data.Text("fid");
+  const int team = data.Int("team");
+  std::string pass = data.Text("pass");
+  const int mount = data.Int("mount");
+  const int gunId = data.Int("gunId");
+  const GameMode mode{data.Int("GameMode")};
+  const int battleType = data.Int("BattleType");
+  screen->MyCid = data.Text("myCid");
+
+  screen->GameMode = mode;
+  screen->BattleType = battleType;
+  screen->TeamId = team;
+  if (HasReadyCountdown(mode)) screen->cover->ShowReadyPanel();
+  screen->controls->ShowWeaponSkill(gunId);
+  screen->controls->ShowMountSkill(mount);
+  Service<battle_server::LobbyClient>().itsInGame = true;
+  lobbyid = std::move(lobby);
+  password = std::move(pass);
+  signInMenu->AutoSignIn(fid, screen->MyCid);
+}
+
+void BattleJoin::SuccesfullyLogin() {
+  Emit("ImInFight");
+  joinRoomMenu->Auto_JoinPassword(lobbyid, password);
+}
+
+void BattleJoin::ReadyPlayer(int tagNumber, battle_protocol::FighterCommands& fighter) {
+  screen->myTagNumber = tagNumber;
+  screen->myMotorRb = fighter;
+  After(tagReportSeconds, [this] { Emit("TagReady"); });
+  ReportReady();
+}
+
+void BattleJoin::ReadyTimerData(const net::Json& data) {
+  const int seconds = data.Int("ReadyTimer");
+  for (const char* unused : {"NumbPlayer", "Connected", "ReadyPlayer"}) data.Int(unused);
+  if (seconds >= 0) screen->cover->ShowReadyTimer(seconds);
+}
+
+void BattleJoin::allReadyPlayer() {
+  readyWanted = true;
+  ReportReady();
+}
+
+// The backend has two ways of asking, and may ask before there is a fighter. The referee counts
+// every report, so a second one would start the battle without the slowest player.
+void BattleJoin::ReportReady() {
+  if (!readyWanted || readySent || !screen->myMotorRb) return;
+  readySent = true;
+  screen->cover->ShowConnected();
+  screen->Send(battle_protocol::motor::ImReady{screen->MyTag()});
+}
+
+void BattleJoin::Emit(std::string_view event) const {
+  Service<session::NetworkClient>().Emit(event);
+}
+
+}  // namespace craterwind::battle_client

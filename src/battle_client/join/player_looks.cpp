@@ -1,0 +1,100 @@
+#include "battle_client/join/player_looks.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "battle_client/hud/fighter_status.h"
+#include "battle_client/join/battle_join.h"
+#include "battle_client/messages/fighter_link.h"
+#include "fighter_presentation/fighter_view.h"
+#include "session/network_client.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+avatar::Look ReadFace(const net::Json& data) {
+  return {.GenderId = data.Int("gender"),
+          .EyeId = data.Int("eyeId"),
+          .HeadId = data.Int("headId"),
+          .Hair_ItemId = data.Int("hairColor"),
+          .CupId = data.Int("cupId"),
+          .CharacterId = data.Int("dressId"),
+          .CapaId = data.Int("capaId"),
+          .Capa_ItemId = data.Int("capaColor"),
+          .GunId = data.Int("gunId"),
+          .WeaponEnergyLevel = data.Int("energylevel"),
+          .WeaponType = data.Int("weaponType"),
+          .HideCup = data.Int("HideCup"),
+          .HideCape = data.Int("HideCape"),
+          .WeaponLevel = data.Int("weaponlevel"),
+          .CnameX = data.Text("charname")};
+}
+
+avatar::Look ReadFighter(const net::Json& data) {
+  avatar::Look look = ReadFace(data);
+  look.GunId2 = data.Int("gunId2");
+  look.WeaponEnergyLevel2 = data.Int("energylevel2");
+  look.WeaponType2 = data.Int("weaponType2");
+  const int team = data.Int("teamId");
+  if (team == battle_protocol::redTeam || team == battle_protocol::blueTeam) look.Flag = team;
+  return look;
+}
+
+void Dress(Object& fighter, const net::Json& data) {
+  const avatar::Look look = ReadFighter(data);
+  auto& builder = fighter.Get<avatar::CharManagerDm>();
+  builder.cid = data.Text("cid");
+  builder.CharName = look.CnameX;
+  builder.GuildName = data.Text("guildName");
+  builder.PosName = data.Text("GuildPos");
+  builder.GuildId = data.At("GuildId").AsInt().value_or(0);
+  builder.TeamId = data.Int("teamId");
+  builder.weaponId = look.GunId;
+  builder.weaponId2 = look.GunId2;
+  builder.WeaponType = look.WeaponType;
+  builder.WeaponType2 = look.WeaponType2;
+  builder.IStart(data.Int("mount"), look, data.Int("level"));
+
+  auto& view = fighter.Get<fighter_presentation::FighterView>();
+  view.AnimNormalize();
+  view.dnaVoice(data.Int("dnaVoice"), look.GenderId);
+}
+
+}  // namespace
+
+void PlayerLooks::OnCreate() {
+  auto& link = Service<session::NetworkClient>();
+  link.On("spawnLobby", this, &PlayerLooks::spawnLobby);
+  link.On("GetMe", this, &PlayerLooks::GetMe);
+  Service<avatar::AvatarRequests>().GetMe.Connect(this, [&link](const avatar::charLocator& who) {
+    link.Emit("GetMe", net::Json::Object({{"tag", who.tag}, {"idChar", who.idChar}}));
+  });
+}
+
+void PlayerLooks::spawnLobby(const net::Json& data) {
+  const int team = data.Int("teamId");
+  const Face face{.look = ReadFace(data),
+                  .NameChar = data.Text("charname"),
+                  .FrameId = data.Int("FrameId"),
+                  .Facing = team,
+                  .Colorxx = team};
+  if (IsOwn(data)) screen->join->allReadyPlayer();
+  screen->status->Addface(face, data.Int("tag"), data.Text("cid"));
+}
+
+void PlayerLooks::GetMe(const net::Json& data) {
+  // The player may have left since the question.
+  const Ref<Object> fighter = FindPlayerFighter(GetRuntime(), data.Text("cid"));
+  if (!fighter) return;
+  if (data.Int("teamId") == screen->TeamId) screen->cameraman->AddObj(*fighter);
+  Dress(*fighter, data);
+  if (!IsOwn(data)) return;
+  screen->cameraman->SetMyPlayer(*fighter);
+  auto& view = fighter->Get<fighter_presentation::FighterView>();
+  view.AimShow();
+  view.SelectMe();
+}
+
+bool PlayerLooks::IsOwn(const net::Json& data) const {
+  return data.Text("id") == Service<session::NetworkClient>().ClientID;
+}
+
+}  // namespace craterwind::battle_client

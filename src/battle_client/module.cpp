@@ -1,0 +1,75 @@
+#include "battle_client/module.h"
+
+#include "battle_client/camera/cameraman.h"
+#include "battle_client/controls/aim_box.h"
+#include "battle_client/controls/battle_controls.h"
+#include "battle_client/controls/war_buttons.h"
+#include "battle_client/hud/fighter_status.h"
+#include "battle_client/hud/notices.h"
+#include "battle_client/hud/round_clock.h"
+#include "battle_client/hud/tutorial.h"
+#include "battle_client/hud/wind_controll_border.h"
+#include "battle_client/join/battle_exits.h"
+#include "battle_client/join/battle_join.h"
+#include "battle_client/join/battlefield.h"
+#include "battle_client/join/loading_cover.h"
+#include "battle_client/join/player_looks.h"
+#include "battle_client/messages/fighter_link.h"
+#include "battle_client/messages/referee_link.h"
+#include "battle_client/shots/shot_view.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+void DefineScreen(World& world) {
+  world.Define<GameManagerRT>("GameManagerRT");
+  world.Define<Battlefield>("Battlefield");
+  world.Define<BattleJoin>("BattleJoin");
+  world.Define<HostingClient>("HostingClient");
+  world.Define<NetworkHudCanvases>("NetworkHudCanvases");
+  world.Define<PlayerLooks>("PlayerLooks");
+  world.Define<LoadingCover>("LoadingCover");
+  world.Define<BattleExits>("BattleExits");
+
+  world.Define<BattleControls>("BattleControls");
+  world.Define<WarButtons>("WarButtons");
+  world.Define<PowerMeter>("PowerMeter");
+  world.Define<AimBox>("AimBox");
+  world.Define<SkillLight>("SkillLight");
+  world.Define<BattleItems>("BattleItems");
+
+  world.Define<FighterStatus>("FighterStatus");
+  world.Define<IconFace>("IconFace");
+  world.Define<RoundClock>("RoundClock");
+  world.Define<Notices>("BattleNotices");
+  world.Define<Tutorial>("BattleTutorial");
+  world.Define<WindControllBorder>("WindControllBorder");
+  world.Define<WindManager>("WindManager");
+}
+
+void DefineCameras(World& world) {
+  world.Define<Cameraman>("Cameraman");
+  world.Define<CameraControllerRO>("CameraControllerRO");
+  world.Define<LimitMap>("LimitMap");
+}
+
+void DefineSpawned(World& world) {
+  world.Define<RefereeLink>("RefereeLink");
+  world.Define<FighterLink>("FighterLink");
+  world.Define<ShotView>("ShotView");
+  world.Define<BulletLocal>("BulletLocal");
+  world.Define<EffectsControll>("EffectsControll");
+  world.Define<SpikeSound>("SpikeSound");
+}
+
+}  // namespace
+
+void Install(Runtime& runtime) {
+  World& world = runtime.GetWorld();
+  DefineScreen(world);
+  DefineCameras(world);
+  DefineSpawned(world);
+}
+
+}  // namespace craterwind::battle_client
