@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "avatar/module.h"
+#include "battle_client/module.h"
 #include "battle_server/module.h"
 #include "common/module.h"
 #include "fighter_presentation/module.h"
@@ -20,6 +21,7 @@ void InstallClient(Runtime& runtime, session::Deployment deployment) {
   socket_modes::Install(runtime);
   fighter_presentation::InstallClient(runtime);
   battle_server::InstallClient(runtime);
+  battle_client::Install(runtime);
   items::Install(runtime);
   rooms::Install(runtime);
 }

@@ -22,8 +22,23 @@ namespace craterwind::battle_client {
 using battle_protocol::FighterId;
 using battle_protocol::Gauge;
 
-GameManagerRT::GameManagerRT() = default;
-GameManagerRT::~GameManagerRT() = default;
+namespace {
+
+template <class Part>
+void Locate(const Scene& scene, Ref<Part>& part) {
+  for (const Object* root : scene.Roots()) {
+    for (Part* found : root->FindAllBelow<Part>()) part = found;
+  }
+  if (!part) Fail("the scene {} has no {}", scene.Name(), TypeName(typeid(Part)));
+}
+
+}  // namespace
+
+void GameManagerRT::OnCreate() {
+  const auto locate = [this](auto&... parts) { (Locate(GetObject().GetScene(), parts), ...); };
+  locate(join, exits, cover, cameraman, controls, power, aimBox, warButtons, status, clock, notices,
+         tutorial, WindController, CollsMan);
+}
 
 std::string GameManagerRT::MyTag() const { return battle_protocol::tag::Player(myTagNumber); }
 

@@ -29,9 +29,6 @@ class WindControllBorder;
 // <GameManagerRT/>, on the object tagged tag::battleScreen.
 class GameManagerRT final : public Behaviour, public battle_protocol::BattleView {
  public:
-  GameManagerRT();
-  ~GameManagerRT() override;
-
   // The backend's word on this battle. The mode is 0 until it has come.
   std::string MyCid;
   int TeamId = battle_protocol::redTeam;
@@ -42,20 +39,21 @@ class GameManagerRT final : public Behaviour, public battle_protocol::BattleView
   int myTagNumber = 0;
   Ref<battle_protocol::FighterCommands> myMotorRb;
 
-  Bound<BattleJoin> join{this, "GameManager"};
-  Bound<BattleExits> exits{this, "exits"};
-  Bound<LoadingCover> cover{this, "cover"};
-  Bound<Cameraman> cameraman{this, "GameManager"};
-  Bound<BattleControls> controls{this, "ControllPanel"};
-  Bound<PowerMeter> power{this, "powerMeter"};
-  Bound<AimBox> aimBox{this, "aimBox"};
-  Bound<WarButtons> warButtons{this, "warButtons"};
-  Bound<FighterStatus> status{this, "hud"};
-  Bound<RoundClock> clock{this, "hud"};
-  Bound<Notices> notices{this, "hud"};
-  Bound<Tutorial> tutorial{this, "hud"};
-  Bound<WindControllBorder> WindController{this, "windGauge"};
-  Bound<terrain::CollisionDestroyManager> CollsMan{this, "DestroyManager"};
+  // The scene has one of each.
+  Ref<BattleJoin> join;
+  Ref<BattleExits> exits;
+  Ref<LoadingCover> cover;
+  Ref<Cameraman> cameraman;
+  Ref<BattleControls> controls;
+  Ref<PowerMeter> power;
+  Ref<AimBox> aimBox;
+  Ref<WarButtons> warButtons;
+  Ref<FighterStatus> status;
+  Ref<RoundClock> clock;
+  Ref<Notices> notices;
+  Ref<Tutorial> tutorial;
+  Ref<WindControllBorder> WindController;
+  Ref<terrain::CollisionDestroyManager> CollsMan;
 
   std::string MyTag() const;
   // Dropped while the player has no fighter.
@@ -76,6 +74,9 @@ class GameManagerRT final : public Behaviour, public battle_protocol::BattleView
   void SwitchWeaponEmit(int weaponId, bool isPrimary, int weaponLevel) override;
   void ChangeRange(const battle_protocol::Aim& aim) override;
   void ShowAngle(const std::string& text) override;
+
+ private:
+  void OnCreate() override;
 };
 
 // Empty while no battle screen is loaded.

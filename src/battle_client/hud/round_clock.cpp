@@ -42,7 +42,7 @@ void RoundClock::TimerBeep(float seconds) { TimerText->SetText(Shortest(seconds)
 void RoundClock::ShowCeaseFire() {
   TimerObj->Hide();
   screen->tutorial->HideShotHint();
-  urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "Stay"}});
+  urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "stay"}});
 }
 
 }  // namespace craterwind::battle_client

@@ -18,8 +18,7 @@ constexpr float slantLeft = -160;
 void WindManager::Blow(float speed, bool toTheRight) {
   for (Particles* particles : GetObject().FindAllBelow<Particles>()) {
     particles->simulationSpeed = speed;
-    Object& body = particles->GetObject();
-    if (body.tag != "Upright") body.angle = toTheRight ? slantRight : slantLeft;
+    particles->GetObject().angle = toTheRight ? slantRight : slantLeft;
   }
 }
 
