@@ -4,8 +4,8 @@
 #include "battle_client/controls/aim_box.h"
 #include "battle_client/controls/battle_controls.h"
 #include "battle_client/controls/power_meter.h"
-#include "battle_client/hud/fighter_status.h"
 #include "battle_client/controls/war_buttons.h"
+#include "battle_client/hud/fighter_status.h"
 #include "battle_client/hud/notices.h"
 #include "battle_client/hud/round_clock.h"
 #include "battle_client/hud/tutorial.h"
@@ -13,9 +13,9 @@
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/battle_join.h"
 #include "battle_client/join/loading_cover.h"
-#include "terrain/collision_destroy_manager.h"
 #include "battle_protocol/tags.h"
 #include "engine/scene/world.h"
+#include "terrain/collision_destroy_manager.h"
 
 namespace craterwind::battle_client {
 

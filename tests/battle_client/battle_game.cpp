@@ -2,8 +2,8 @@
 
 #include "battle_client/controls/power_meter.h"
 #include "engine/scene/world.h"
-#include "practice/battle/battles.h"
 #include "net/multiplayer/server_manager.h"
+#include "practice/battle/battles.h"
 
 namespace craterwind::test {
 

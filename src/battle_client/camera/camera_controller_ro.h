@@ -14,8 +14,8 @@ class CameraControllerRO final : public Behaviour {
   bool gameStart = false;  // it follows `player`
   int teamID = 1;
 
-  // Pans to the object tagged `startPoint`, to `firstTurn`, and then to the fighter `myTag`. Without
-  // the two markers there is no pan.
+  // Pans to the object tagged `startPoint`, to `firstTurn`, and then to the fighter `myTag`.
+  // Without the two markers there is no pan.
   void RunStartCamera(std::string_view startPoint, std::string_view firstTurn,
                       std::string_view myTag);
   void StopStartCamera() { DemoIE.Stop(); }

@@ -8,7 +8,9 @@ namespace craterwind::battle_client {
 class WarButtons final : public ControlPart {
  public:
   // A fighter who hauls something can still use a unit, but not take it along.
-  void ShowECannon(bool show, bool gotCaravan) { Offer("CannonBtn", "ECannonObj", show, gotCaravan); }
+  void ShowECannon(bool show, bool gotCaravan) {
+    Offer("CannonBtn", "ECannonObj", show, gotCaravan);
+  }
   void ShowEHealth(bool show, bool gotCaravan) { Offer("HealBtn", "EHealthObj", show, gotCaravan); }
   void ShowEsiege(bool show, bool gotCaravan) { Offer("PushBtn", "ESiegehObj", show, gotCaravan); }
   void ShowEReload(bool show) { Button("EReloadObj").Show(show); }

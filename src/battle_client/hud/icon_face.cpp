@@ -11,11 +11,8 @@ namespace {
 
 constexpr int frameItemKind = 14;
 constexpr int facingLeft = 2;
-constexpr std::array<Color, 5> tagColors{{palette::night,
-                                          {255, 0, 0, 200},
-                                          {0, 100, 255, 200},
-                                          {28, 135, 0, 155},
-                                          {217, 211, 0, 155}}};
+constexpr std::array<Color, 5> tagColors{
+    {palette::night, {255, 0, 0, 200}, {0, 100, 255, 200}, {28, 135, 0, 155}, {217, 211, 0, 155}}};
 
 }  // namespace
 
@@ -51,7 +48,7 @@ void IconFace::EkisShow() {
   TurnNumber->SetText({});
 }
 
-void IconFace::viewProfile() const {
+void IconFace::viewProfile() {
   if (!cid.empty()) Service<avatar::AvatarRequests>().viewProfile.Emit(cid);
 }
 

@@ -31,7 +31,7 @@ class IconFace final : public Behaviour {
 
  private:
   void OnCreate() override;
-  void viewProfile() const;
+  void viewProfile();
 
   Bound<Object> SpawnR{this, "SpawnR"};
   Bound<ui::Image> IconFrame{this, "IconFrame"};

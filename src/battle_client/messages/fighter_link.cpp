@@ -27,7 +27,8 @@ void FighterLink::OnStartClient() {
     ListenForControls();
     ListenForSkills();
     ListenForWar();
-    gameManager->join->ReadyPlayer(who.myTagNumber, fighter.Get<battle_protocol::FighterCommands>());
+    gameManager->join->ReadyPlayer(who.myTagNumber,
+                                   fighter.Get<battle_protocol::FighterCommands>());
   }
   fighter.Get<avatar::CharManagerDm>().LoadProfile(who.myTagNumber, who.myCid);
 }
@@ -44,7 +45,8 @@ void FighterLink::ListenForControls() {
 
   const Ref<BattleControls> controls = gameManager->controls;
   port.On<PowRefresh>([=](const PowRefresh& m) { controls->PowRefresh(m.PowS); });
-  port.On<ItemDistibution>([=](const ItemDistibution& m) { controls->ItemDistibution(m.itemData); });
+  port.On<ItemDistibution>(
+      [=](const ItemDistibution& m) { controls->ItemDistibution(m.itemData); });
   port.On<ItemDelete>([=](const ItemDelete& m) { controls->ItemDelete(m.slotId); });
   port.On<StunTarget>([=] { controls->ShowStun(true); });
   port.On<UnStunTarget>([=] { controls->ShowStun(false); });
@@ -58,12 +60,14 @@ void FighterLink::ListenForSkills() {
   const Ref<SkillLight> weapon = gameManager->controls->weaponSkill;
   port.On<weaponSkillLock>([=] { weapon->Lock(); });
   port.On<weaponSkillClear>([=] { weapon->Clear(); });
-  port.On<weaponSkillBeep>([=](const weaponSkillBeep& m) { weapon->Beep(m.secondsBeep, m.wholeBeep); });
+  port.On<weaponSkillBeep>(
+      [=](const weaponSkillBeep& m) { weapon->Beep(m.secondsBeep, m.wholeBeep); });
 
   const Ref<SkillLight> mount = gameManager->controls->mountSkill;
   port.On<mountSkillLock>([=] { mount->Lock(); });
   port.On<mountSkillClear>([=] { mount->Clear(); });
-  port.On<mountSkillBeep>([=](const mountSkillBeep& m) { mount->Beep(m.secondsBeep, m.wholeBeep); });
+  port.On<mountSkillBeep>(
+      [=](const mountSkillBeep& m) { mount->Beep(m.secondsBeep, m.wholeBeep); });
 }
 
 void FighterLink::ListenForWar() {

@@ -54,9 +54,11 @@ void RefereeLink::ListenForOpening(const Ref<GameManagerRT>& screen) {
 
 void RefereeLink::ListenForPlay(const Ref<GameManagerRT>& screen) {
   port.On<ShowRoundTimer>([=] { screen->clock->ShowRoundTimer(); });
-  port.On<TimerStart>([=](const TimerStart& m) { screen->clock->TimerStart(m.Round, m.gameCountDown); });
+  port.On<TimerStart>(
+      [=](const TimerStart& m) { screen->clock->TimerStart(m.Round, m.gameCountDown); });
   port.On<TimerBeep>([=](const TimerBeep& m) { screen->clock->TimerBeep(m.gameCountDown); });
-  port.On<AssignWind>([=](const AssignWind& m) { screen->WindController->AssignWind(m.windForce, m.windDirect); });
+  port.On<AssignWind>(
+      [=](const AssignWind& m) { screen->WindController->AssignWind(m.windForce, m.windDirect); });
   port.On<ShowTutorial>([=](const ShowTutorial& m) { screen->tutorial->ShowTutorial(m.tutorial); });
   port.On<ExplosionCallObs>([=](const ExplosionCallObs& m) {
     const terrain::Blast blast{m.WeaponId, m.wlevel, m.itemId, m.isWeaponEffect};
