@@ -87,7 +87,7 @@ class Ledger : public NetworkBehaviour {
   void OnCreate() override { port.Edit(); }
 };
 
-inline test::RigOptions GateRig(Transport transport) {
+inline test::MultiplayerOptions GateRig(Transport transport) {
   const auto install = [](Runtime& runtime) {
     runtime.Provide<Diary>();
     runtime.GetWorld().Define<GateMotor>("GateMotor");

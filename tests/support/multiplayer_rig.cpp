@@ -10,7 +10,7 @@ constexpr std::chrono::milliseconds transitTime{1};
 
 }  // namespace
 
-MultiplayerRig::MultiplayerRig(RigOptions options)
+MultiplayerRig::MultiplayerRig(MultiplayerOptions options)
     : options(std::move(options)), server(Make(Role::Server)) {}
 
 std::unique_ptr<TestRuntime> MultiplayerRig::Make(Role role) {

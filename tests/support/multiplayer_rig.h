@@ -18,7 +18,7 @@
 
 namespace craterwind::test {
 
-struct RigOptions {
+struct MultiplayerOptions {
   // Runs on every runtime, after the engine and the network layer have been installed.
   std::function<void(Runtime&)> install;
   std::shared_ptr<Assets> assets = GameAssets();
@@ -27,7 +27,7 @@ struct RigOptions {
 
 class MultiplayerRig {
  public:
-  explicit MultiplayerRig(RigOptions options = {});
+  explicit MultiplayerRig(MultiplayerOptions options = {});
 
   TestRuntime& ServerRuntime() { return *server; }
   net::ServerManager& Server() { return server->Service<net::ServerManager>(); }
@@ -49,7 +49,7 @@ class MultiplayerRig {
  private:
   std::unique_ptr<TestRuntime> Make(Role role);
 
-  RigOptions options;
+  MultiplayerOptions options;
   std::vector<std::unique_ptr<TestRuntime>> clients;
   std::unique_ptr<TestRuntime> server;
 };
