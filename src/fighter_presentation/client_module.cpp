@@ -14,6 +14,7 @@
 #include "fighter_presentation/parts/fighter_visibility.h"
 #include "fighter_presentation/parts/fighter_vitals.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
+#include "fighter_presentation/props/props.h"
 
 namespace craterwind::fighter_presentation {
 
@@ -34,6 +35,7 @@ void InstallClient(Runtime& runtime) {
   world.Define<IceManager>("IceManager");
   world.Define<SelfDestruct>("SelfDestruct");
   world.Define<WakeSound>("WakeSound");
+  DefineProps(world);
 }
 
 }  // namespace craterwind::fighter_presentation
