@@ -19,10 +19,11 @@ constexpr float rightingPerTick = 0.1f;
 constexpr float tumbledFrom = 120;
 constexpr float tumbledTo = 225;
 constexpr float recoveredTilt = 45;
+constexpr std::string_view siegeTag = "Siege";
 
 bool IsFooting(std::string_view touched) {
   constexpr std::array<std::string_view, 6> footings{tag::map, tag::ship, "Map1",
-                                                     "Map2",   "Shield",  "Siege"};
+                                                     "Map2",   "Shield",  siegeTag};
   return std::ranges::count(footings, touched) > 0;
 }
 
@@ -128,7 +129,7 @@ void Locomotion::RightInTheAir() {
 
 void Locomotion::Touch(Collider& other) {
   if (!IsFooting(other.Tag())) return;
-  if (onJump && !TakingOff()) Land();
+  if (onJump && (!TakingOff() || other.Tag() == siegeTag)) Land();
   if (auto* vehicle = Vehicle::Of(other)) {
     target = vehicle;
     offset = fighter.GetObject().position - vehicle->GetObject().WorldPosition();

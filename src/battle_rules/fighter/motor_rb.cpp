@@ -65,10 +65,18 @@ void MotorRB::PlayeDistribution() {
 }
 
 void MotorRB::BeginRound() {
+  powerRegen();
+  SpReset();
+  if (brain) brain->Wake();
+}
+
+void MotorRB::powerRegen() {
   specials.SetPower(std::min(specials.PowS() + spEnergy / spPerFullPower, 1.0f));
+}
+
+void MotorRB::SpReset() {
   spEnergy = stats.SpStat;
   ShowSp();
-  if (brain) brain->Wake();
 }
 
 bool MotorRB::CanAfford(float cost) const {

@@ -133,6 +133,8 @@ class MotorRB final : public net::NetworkBehaviour {
   void TakeCommands();
   void ImReadyPlayer();
   void TakePlace(GameplayManager& battle, motor::Port::Values identity, int figureMount);
+  void powerRegen();
+  void SpReset();
   void ShowSp() const;
 
   const ServerData* data = nullptr;
