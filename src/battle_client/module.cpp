@@ -16,6 +16,9 @@
 #include "battle_client/join/player_looks.h"
 #include "battle_client/messages/fighter_link.h"
 #include "battle_client/messages/referee_link.h"
+#include "battle_client/monsters/enemy_fighter.h"
+#include "battle_client/monsters/enemy_manager.h"
+#include "battle_client/shots/beam_effect.h"
 #include "battle_client/shots/shot_view.h"
 #include "engine/scene/world.h"
 
@@ -61,6 +64,10 @@ void DefineSpawned(World& world) {
   world.Define<BulletLocal>("BulletLocal");
   world.Define<EffectsControll>("EffectsControll");
   world.Define<SpikeSound>("SpikeSound");
+  world.Define<BeamEffect>("BeamEffect");
+  world.Define<EnemyFighter>("EnemyFighter");
+  world.Define<EnemyManager>("EnemyManager");
+  world.Define<EnemyPose>("EnemyPose");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ inline constexpr Texts<30> name{"Dummy",    "Caterpillar", "Meat Bug", "Wasp",  
                                 "Bat",      "Black Wolf",  "Warg",     "Nightmare", "Bandit",
                                 "Bandit",   "Bandit",      "Bandit",   "Bandit",    "Bandit",
                                 "Bandit",   "Bandit",      "General",  "Infantry",  "Captain",
-                                "Infantry", "Captain",     "Infantry", "Major", "Warlord"};
+                                "Infantry", "Captain",     "Infantry", "Major",     "Warlord"};
 // By the id of a friendly unit.
 inline constexpr Texts<2> fname{"Dummy", "Caravan"};
 // By bandit id.

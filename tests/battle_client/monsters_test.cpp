@@ -111,7 +111,8 @@ TEST(Monsters, NumbersOutsideTheTablesAreLoggedAndSurvived) {
   bot.Get<battle_rules::EnemyFighter>().Dress(
       {.tagnum = std::numeric_limits<int>::max(), .isBot = true, .BanditsId = 99});
   for (Object* stranger : {&beast, &bot}) {
-    stranger->Get<MotorRB>().SetUpEnemy(referee, {.MonsterType = stranger == &bot ? 14 : 0, .stats = battle_rules::MonsterStats(1)});
+    stranger->Get<MotorRB>().SetUpEnemy(referee, {.MonsterType = stranger == &bot ? 14 : 0,
+                                                  .stats = battle_rules::MonsterStats(1)});
     referee.Server().Spawn(*stranger);
   }
   ada.Wait(0.3f);
