@@ -26,6 +26,7 @@ class Bestiary : public testing::Test {
     for (const auto& scene : runtime.GetWorld().Scenes()) {
       for (Object* root : scene->Roots()) root->Hide();
     }
+    sheet.Show();
     runtime.Build(R"(<Object><Camera size="12" background="#7FB8E0"/></Object>)");
   }
 
