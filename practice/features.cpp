@@ -8,7 +8,7 @@
 #include "practice/features/sign_in.h"
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
-#include "practice/items/items.h"
+#include "practice/items/bag_requests.h"
 #include "practice/rooms/line_ups.h"
 
 namespace craterwind::practice {
@@ -28,6 +28,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Town>(backend);
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
+  runtime.Provide<BagRequests>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

@@ -27,6 +27,12 @@ Kind QualityClass(Kind kind) {
 
 }  // namespace
 
+bool TakesDye(const Item& item) {
+  constexpr int finestDyedCape = 3;
+  return item.TypeClass == Kind::Hair ||
+         (item.TypeClass == Kind::Cape && item.Quality <= finestDyedCape);
+}
+
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity) {
   const std::string* quality =
       config.Quality.Find(fmt::format("quality_{}_{}", Number(QualityClass(kind)), id));

@@ -93,6 +93,9 @@ struct Item {
   friend bool operator==(const Item&, const Item&) = default;
 };
 
+// Hair, and all but the finer capes.
+bool TakesDye(const Item& item);
+
 // An item known only by kind and id, such as loot or a reward, with the quality that the
 // configuration gives it (0 without an entry).
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);

@@ -19,7 +19,9 @@ std::string FramePicture(int quality) {
 
 void EquipmentSlot::Read(Attributes& xml) { xml.Read("isClick", isClick); }
 
-void EquipmentSlot::OnCreate() { button->clicked.Connect(this, &EquipmentSlot::buttonListner); }
+void EquipmentSlot::OnCreate() {
+  GetObject().Get<ui::Button>().clicked.Connect(this, &EquipmentSlot::buttonListner);
+}
 
 void EquipmentSlot::LoadStart(Item newItem) {
   item = std::move(newItem);
@@ -57,15 +59,16 @@ void EquipmentSlot::Draw(const std::string& icon, int tier) {
   UnBoundObj->Show(item.Bound != boundToOwner);
   QualityPos->SetPicture(FramePicture(ShownQuality(item)));
   IconPos->SetPicture(icon);
-  ElementTrans->SetPicture(
-      item.Element > 0
-          ? avatar::ElementIcon(GetRuntime().GetAssets(), item.Element, item.ElementLevel)
-          : "");
+  ElementTrans->SetPicture(item.Element > 0 ? avatar::ElementIcon(GetRuntime().GetAssets(),
+                                                                  item.Element, item.ElementLevel)
+                                            : "");
 
-  TierText->SetText(item.level > 0 ? fmt::format("+{}", item.level) : "");
+  TierText->Show(item.level > 0);
+  TierText->SetText(fmt::format("+{}", item.level));
   TierText->SetColor(TierColor(tier));
   QTYText->SetText(item.Quantity > 1 ? std::to_string(item.Quantity) : "");
   const Mark evolution = EvolutionMark(item.EnergyLvl);
+  EvoText->Show(!evolution.text.empty());
   EvoText->SetText(std::string(evolution.text));
   EvoText->SetColor(evolution.color);
 }
@@ -76,10 +79,11 @@ void EquipmentSlot::buttonListner() {
 }
 
 Routine EquipmentSlot::CountClicks() {
+  const Item tapped = item;
   co_await Seconds(clickTimer);
   const bool twice = std::exchange(counter, 0) > 1;
-  // A reply may have emptied the slot meanwhile.
-  if (item.TypeClass <= Kind::None) co_return;
+  // A reply may have put another item into the slot meanwhile.
+  if (item != tapped) co_return;
   Service<Audio>().Play(twice ? "items/double_tap" : "items/tap");
   (twice ? doubleClicked : clicked).Emit();
 }

@@ -27,6 +27,7 @@ class EquipmentSlot : public Behaviour {
   // An empty socket, with a hint of what belongs in it.
   void LoadEmpty();
   const Item& GetItem() const { return item; }
+  std::string IconName() const { return IconPos->PictureName(); }
 
   // Changes only what this slot shows, while a tray borrows from its stack.
   void AddsItems(int count);
@@ -41,13 +42,12 @@ class EquipmentSlot : public Behaviour {
   void buttonListner();
   Routine CountClicks();
 
-  Bound<ui::Button> button{this, "slotButton"};
   Bound<Object> filled{this, "filled"};
   Bound<Object> socket{this, "socket"};
   Bound<Object> SelectObj{this, "SelectObj"};
   Bound<Object> BoundObj{this, "BoundObj"};
   Bound<Object> UnBoundObj{this, "UnBoundObj"};
-  Bound<ui::Image> QualityPos{this, "QualityPos"};
+  Bound<ui::Image> QualityPos{this, "qualityFrame"};
   Bound<ui::Image> IconPos{this, "IconPos"};
   Bound<ui::Image> ElementTrans{this, "ElementTrans"};
   Bound<ui::Text> TierText{this, "TierText"};

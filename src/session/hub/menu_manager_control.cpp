@@ -62,6 +62,10 @@ void MenuManagerControl::Offer(HubButton button, const Tracked* owner, Ref<Objec
   });
 }
 
+bool MenuManagerControl::Offers(HubButton button) const {
+  return WidgetOf(GetObject(), button).Shown();
+}
+
 void MenuManagerControl::Open(HubButton button) { WidgetOf(GetObject(), button).clicked.Emit(); }
 
 void MenuManagerControl::ShowChat() const { Service<MenuHub>().chat->ShowChat(); }

@@ -48,6 +48,7 @@ class MenuManagerControl : public Behaviour {
   // Shows the button, which is hidden until a feature offers it. A tap makes `panel` the current
   // one (unless it is empty), calls `open`, and switches to the feature's music if it has any.
   void Offer(HubButton button, const Tracked* owner, Ref<Object> panel, std::function<void()> open);
+  bool Offers(HubButton button) const;
   // As if the player had tapped it, but silent; nothing for a button that nobody has offered.
   void Open(HubButton button);
   void ShowChat() const;

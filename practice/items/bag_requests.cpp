@@ -1,0 +1,239 @@
+#include "practice/items/bag_requests.h"
+
+#include <algorithm>
+
+#include "engine/scene/runtime.h"
+#include "items/model/rebate.h"
+#include "practice/features/town.h"
+#include "practice/features/tutorial.h"
+#include "practice/items/item_payloads.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Item;
+using items::Kind;
+using net::Json;
+
+constexpr std::string_view unknownItem = "DataNotCorrect";
+constexpr std::string_view bagFull = "NoBagSlot";
+
+constexpr int lastColor = 9;
+// Eggs 1 to 3 hold mounts 3 to 5.
+constexpr int eggToMount = 2;
+
+// A missing number is 0, which names no item and so is refused like any other wrong one.
+int NumberIn(const Json& data, std::string_view key) {
+  int number = 0;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+struct Named {
+  Kind kind;
+  int id;
+  int slot;
+
+  bool IsIn(const Bag& bag) const { return bag.Holds(slot, kind, id); }
+  bool IsWornIn(const Bag& bag) const {
+    return items::IsClass(kind) && bag.worn[kind].Worn() && bag.worn[kind].EquipmenId == id;
+  }
+};
+
+Named NamedIn(const Json& data, std::string_view kind = "TypeClassx", std::string_view id = "EID",
+              std::string_view slot = "SlotId") {
+  return {static_cast<Kind>(NumberIn(data, kind)), NumberIn(data, id), NumberIn(data, slot)};
+}
+
+}  // namespace
+
+BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
+  backend.On("UpdateInventory", this, [this](Player& player, const Json& data) {
+    SendInventory(player, NumberIn(data, "IdSmithy"));
+  });
+  On("Equip", &BagRequests::Equip);
+  On("UnEquip", &BagRequests::UnEquip);
+  On("DeleteItem", &BagRequests::Delete);
+  On("OpenKChest", &BagRequests::OpenChest);
+  On("HatchEgg", &BagRequests::HatchEgg);
+  On("ChangeColor", &BagRequests::ChangeColor);
+  On("CupToggle", &BagRequests::ToggleHelmet);
+  On("CapeToggle", &BagRequests::ToggleCape);
+  On("UpgradeBag", &BagRequests::UpgradeBag);
+  backend.Get<Tutorial>().Teach(Tutorial::Equip);
+}
+
+void BagRequests::SendInventory(Player& player, int view) {
+  player.Emit("UpdateInventory",
+              FullInventory(player.character, stock.BagOf(player.character), view));
+}
+
+void BagRequests::Equip(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data);
+  if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
+
+  Item& inBag = bag.Slot(named.slot);
+  Item& worn = bag.worn[named.kind];
+  std::swap(inBag, worn);
+  inBag.Equip = 0;
+  worn.Equip = 1;
+  worn.Bound = items::boundToOwner;
+
+  Json reply = Json::Object({{"Slot", named.slot}});
+  WriteItem(reply, inBag, "", "Bag");
+  WriteItem(reply, worn, "", "");
+  player.Emit("UpdateEquip", reply);
+  Redress(player.character, named.kind);
+  backend.Get<Tutorial>().Complete(player.character, Tutorial::Equip);
+}
+
+void BagRequests::UnEquip(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data);
+  if (!named.IsWornIn(bag)) return player.Emit(unknownItem);
+  const int slot = bag.Add(bag.worn[named.kind]);
+  if (slot == 0) return player.Emit(bagFull);
+  bag.worn[named.kind] = {};
+
+  Json reply = Json::Object({{"Slot", slot}});
+  WriteItem(reply, bag.Slot(slot), "", "");
+  player.Emit("UpdateUnEquip", reply);
+  Redress(player.character, named.kind);
+}
+
+void BagRequests::Delete(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data, "InventoryType", "InventoryId", "SlotNumber");
+  if (!named.IsIn(bag)) return player.Emit(unknownItem);
+
+  const auto [gold, stones] =
+      items::RebateFor(stock.Config(), std::exchange(bag.Slot(named.slot), {}));
+  int rebateSlot = 0;
+  if (stones.Quantity > 0) {
+    Item refund = stock.Make(stones.TypeClass, stones.EquipmenId, stones.Quantity);
+    refund.Bound = stones.Bound;
+    // It always fits: a slot has just been emptied.
+    rebateSlot = bag.Add(std::move(refund));
+  }
+  player.Emit("UpdateDelete", TwoSlots(bag, named.slot, rebateSlot));
+  if (gold == 0) return;
+  player.character.Earn(&Wallet::coin, gold);
+  player.SendWallet();
+}
+
+void BagRequests::OpenChest(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data);
+  if (!named.IsIn(bag) || named.kind != Kind::Chest) return player.Emit(unknownItem);
+
+  const Item chests = bag.Slot(named.slot);
+  Item reward = RollChest(named.id);
+  reward.Bound = chests.Bound;
+  bag.Spend(named.slot);
+  const int rewardSlot = bag.Add(reward);
+  if (rewardSlot == 0) {
+    bag.Slot(named.slot) = chests;
+    return player.Emit(bagFull);
+  }
+  player.Emit("UpdateChest", TwoSlots(bag, named.slot, rewardSlot)
+                                 .Set("Qty", reward.Quantity)
+                                 .Set("CQty", chests.Quantity - 1));
+}
+
+Item BagRequests::RollChest(int chestId) {
+  constexpr int grades = 5;
+  constexpr int elementGem = 16;
+  const ValueTable& table = backend.Table("items");
+  const std::string family = fmt::format("Chest{}_", (chestId - 1) / grades);
+  int lines = 0;
+  while (table.Has(fmt::format("{}{}", family, lines))) ++lines;
+
+  Random& random = backend.runtime.Rng();
+  const int first = table.Int(family, random.Int(0, lines));
+  if (first == elementGem) return stock.Make(Kind::Material, first);
+  return stock.Make(Kind::Material, first + (chestId - 1) % grades,
+                    random.Int(1, table.Int("MostChestStones") + 1));
+}
+
+void BagRequests::HatchEgg(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data);
+  if (!named.IsIn(bag) || named.kind != Kind::Egg) return player.Emit(unknownItem);
+
+  const int mount = named.id + eggToMount;
+  // A second egg of one kind would hatch nothing, so it is kept for its rebate.
+  if (std::ranges::count(bag.mounts, mount) > 0) {
+    return player.Emit("ErrorData",
+                       Json::Object({{"Error", "You already have this dragon!"}, {"Color", 0}}));
+  }
+  bag.Spend(named.slot);
+  bag.mounts.push_back(mount);
+  player.Emit("UpdateDelete", TwoSlots(bag, named.slot, 0));
+  player.Emit("UpdateHatch", Json::Object({{"mountId", mount}}));
+  if (bag.worn.MountId != 0) return;
+
+  // Whoever is on foot rides the first mount at once.
+  bag.worn.MountId = mount;
+  bag.worn.MountLevel = 1;
+  stock.Dress(player.character);
+  SendInventory(player);
+  TellFellows(player.character, "UpdateFellowM", Json::Object({{"mid", mount}}));
+}
+
+void BagRequests::ChangeColor(Player& player, const Json& data) {
+  Bag& bag = stock.BagOf(player.character);
+  const Named named = NamedIn(data, "ETypeClass", "EIDx", "ESlot");
+  const int color = NumberIn(data, "EColorId");
+  if (!named.IsWornIn(bag) || color < 0 || color > lastColor) return player.Emit(unknownItem);
+  Item& piece = bag.worn[named.kind];
+  if (!items::TakesDye(piece)) return player.Emit(unknownItem);
+
+  piece.ItemId = color;
+  player.Emit("UpdateColor", Json::Object({{"NewColor", color}, {"TypeClass", named.kind}}));
+  Redress(player.character, named.kind);
+}
+
+void BagRequests::ToggleHelmet(Player& player) {
+  int& hidden = player.character.look.HideCup;
+  hidden = hidden == 0 ? 1 : 0;
+  player.Emit("UpdateHideCup", Json::Object({{"HideCup", hidden}}));
+  TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+}
+
+void BagRequests::ToggleCape(Player& player) {
+  int& hidden = player.character.look.HideCape;
+  hidden = hidden == 0 ? 1 : 0;
+  const Json change = Json::Object({{"HideCape", hidden}});
+  player.Emit("UpdateHideCape", change);
+  TellFellows(player.character, "UpdateFellowHideCape", change);
+}
+
+void BagRequests::UpgradeBag(Player& player) {
+  const ValueTable& table = backend.Table("items");
+  Bag& bag = stock.BagOf(player.character);
+  const int size = bag.Size() + table.Int("BagStep");
+  if (size > table.Int("MostBagSlots")) return player.Emit("FullEvolution");
+  if (!player.character.Pay(&Wallet::gem, table.Int("BagPrice"))) {
+    return player.Emit("FundsErrorMount");
+  }
+  bag.slots.resize(static_cast<std::size_t>(size));
+  player.SendWallet();
+  SendInventory(player);
+}
+
+void BagRequests::Redress(Character& character, Kind kind) {
+  stock.Dress(character);
+  const Item& piece = stock.BagOf(character).worn[kind];
+  TellFellows(character, "UpdateFellow",
+              Json::Object({{"class", kind},
+                            {"eid", piece.EquipmenId},
+                            {"elevel", piece.EnergyLvl},
+                            {"color", piece.ItemId}}));
+}
+
+void BagRequests::TellFellows(const Character& character, std::string_view event, Json data) {
+  backend.Get<Town>().TellFellows(character, event, std::move(data));
+}
+
+}  // namespace craterwind::practice

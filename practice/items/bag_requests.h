@@ -1,0 +1,33 @@
+// The answers to the inventory screen. Every request gets one, because the screen waits for it.
+#pragma once
+
+#include "practice/items/items.h"
+
+namespace craterwind::practice {
+
+class BagRequests : public Feature {
+ public:
+  explicit BagRequests(Backend& backend);
+
+  void SendInventory(Player& player, int view = 0);
+
+ private:
+  void Equip(Player& player, const net::Json& data);
+  void UnEquip(Player& player, const net::Json& data);
+  void Delete(Player& player, const net::Json& data);
+  void OpenChest(Player& player, const net::Json& data);
+  void HatchEgg(Player& player, const net::Json& data);
+  void ChangeColor(Player& player, const net::Json& data);
+  void ToggleHelmet(Player& player);
+  void ToggleCape(Player& player);
+  void UpgradeBag(Player& player);
+
+  items::Item RollChest(int chestId);
+  // Updates the Look, and tells those who can see it.
+  void Redress(Character& character, items::Kind kind);
+  void TellFellows(const Character& character, std::string_view event, net::Json data);
+
+  Items& stock;
+};
+
+}  // namespace craterwind::practice

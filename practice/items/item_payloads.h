@@ -1,0 +1,20 @@
+// Items under the keys by which clients read them.
+#pragma once
+
+#include <string_view>
+
+#include "practice/character.h"
+#include "practice/items/bag.h"
+
+namespace craterwind::practice {
+
+// Each key is the prefix, a field's name and the suffix.
+void WriteItem(net::Json& payload, const items::Item& item, std::string_view prefix,
+               std::string_view suffix);
+
+// The payload of "UpdateInventory", for that view.
+net::Json FullInventory(const Character& character, const Bag& bag, int view);
+// The two slots of "UpdateDelete" and "UpdateChest"; the second may be 0.
+net::Json TwoSlots(Bag& bag, int first, int second);
+
+}  // namespace craterwind::practice

@@ -1,0 +1,134 @@
+#include "items/card/item_sheet.h"
+
+#include "avatar/icons.h"
+#include "engine/core/text.h"
+#include "items/model/grades.h"
+#include "items/model/item_texts.h"
+#include "items/widgets/stat_rows.h"
+#include "session/names.h"
+#include "session/synced_config.h"
+
+namespace craterwind::items {
+namespace {
+
+using session::SyncedConfig;
+
+struct QualityTag {
+  std::string_view name;
+  std::string_view color;
+};
+
+constexpr std::array<QualityTag, 6> qualityTags{{{"Plain", "#A9855C"},
+                                                 {"Common", "#8E89A0"},
+                                                 {"Fine", "#4FAE38"},
+                                                 {"Rare", "#2E9BDB"},
+                                                 {"Epic", "#A24FDD"},
+                                                 {"Legendary", "#F5A114"}}};
+
+constexpr Color activeColor = Color::Rgb(0x2F8A1E);
+constexpr Color dormantColor = Color::Rgb(0x8C7480);
+
+// Only the nine named classes take synthesis lines and an element.
+bool IsCraftable(const Item& item) { return item.TypeClass <= Kind::WeddingRing; }
+
+}  // namespace
+
+void ItemSheet::OnCreate() {
+  weaponSkillPos->clicked.Connect(this, &ItemSheet::SkillPanelOpen);
+  SkillDetailPanel->clicked.Connect(this, &ItemSheet::SkillPanelClose);
+}
+
+void ItemSheet::LoadStart(const Item& item, bool ElementActivated) {
+  ShowHead(item);
+  ShowStats(item);
+  ShowSkill(item);
+  ShowSynthesis(item);
+  ShowElement(item, ElementActivated);
+}
+
+void ItemSheet::ShowHead(const Item& item) {
+  EquipmentPos->LoadStart(item);
+  ItemNametxt->SetText(std::string(ItemName(item)));
+  ItemDesctxt->SetText(std::string(ItemDescription(Service<SyncedConfig>(), item)));
+  boundTxt->SetText(item.Bound == boundToOwner ? "Bound" : "Tradable");
+
+  const QualityTag tag = AtOr(qualityTags, ShownQuality(item), qualityTags.front());
+  QualityPos->SetText(std::string(tag.name));
+  QualityPos->SetBackground(fmt::format("ui/plate?main={}", tag.color));
+
+  const Mark evolution = EvolutionMark(item.EnergyLvl);
+  EvolutionPos->Show(item.EnergyLvl > 0);
+  Evolutiontxt->SetText(std::string(evolution.text));
+  Evolutiontxt->SetColor(evolution.color);
+
+  UpgradedPanel->Show(item.level > 0 || item.ElementLevel > 0);
+  TierObj->Show(item.level > 0);
+  TierObj->SetBackground(
+      fmt::format("items/card/tier_shield?main={}", TierColor(ItemTier(item.level)).Hex()));
+  TierSlot->SetText(std::to_string(item.level));
+}
+
+void ItemSheet::ShowStats(const Item& item) {
+  const Bonuses bonuses = PieceStats(Service<SyncedConfig>(), item);
+  ShowBonuses(*statRows, bonuses);
+  // An item with nothing to list is shown large instead.
+  const bool plain = bonuses.empty() && !IsCraftable(item);
+  details->Show(!plain);
+  NoStat->Show(plain);
+  showcase->SetPicture(EquipmentPos->IconName());
+}
+
+void ItemSheet::ShowSkill(const Item& item) {
+  const int id = item.EquipmenId;
+  const bool isWeapon = IsWeapon(item.TypeClass) && InRange(session::WskillName, id);
+  SkillPanelClose();
+  SkillPanel->Show(isWeapon);
+  NoSkill->Show(!isWeapon);
+  if (!isWeapon) return;
+
+  const auto& config = Service<SyncedConfig>();
+  SkillName->SetText(std::string(At(session::WskillName, id)));
+  SkillText->SetText(std::string(At(session::WskillDesc, id)));
+  weaponSkillPos->SetIcon(fmt::format("fighter/skill/weapon_{}", id));
+  const float range = At(config.WeaponShotPow, id);
+  rangeSlider->SetSilently(range);
+  Range_tmp->SetText(fmt::format("{:g}", range * 100));
+  Angle_tmp->SetText(fmt::format("{}°", At(config.WeaponShotAngle, id)));
+}
+
+void ItemSheet::ShowSynthesis(const Item& item) {
+  SynPanel->Clear();
+  SynPanel->Show(IsCraftable(item));
+  NoSyn->Show(!IsCraftable(item));
+  for (int index = 0; index < synthesisLines; ++index) {
+    const SynthesisLine line = AtOr(item.Synthesis, index);
+    const std::string text =
+        fmt::format("{}: {}/{}", AtOr(session::SythesisValue, line.code), line.value, line.max);
+    Object& row = SynPanel->Append("items/card/synthesis", {{"text", text}});
+    row.alpha = line.code == 0 ? 0.45f : 1;
+    row.Part<ui::Slider>("bar").SetSilently(
+        line.max > 0 ? static_cast<float>(line.value) / static_cast<float>(line.max) : 0);
+  }
+}
+
+void ItemSheet::ShowElement(const Item& item, bool activated) {
+  const bool hasElement = item.Element > 0 && InRange(session::ElementName, item.Element);
+  elementObjPanel->Show(hasElement);
+  NoElement->Show(!hasElement);
+  elementLabelTxt->SetText(
+      hasElement ? fmt::format("ELEMENT: {}", At(session::ElementName, item.Element)) : "ELEMENT");
+  if (!hasElement) return;
+
+  elementPos->SetPicture(
+      avatar::ElementIcon(GetRuntime().GetAssets(), item.Element, item.ElementLevel));
+  elementUnlockTxt->SetText(std::string(
+      activated ? "[Activated]" : AtOr(session::ElementActvated, Number(item.TypeClass))));
+  elementUnlockTxt->SetColor(activated ? activeColor : dormantColor);
+  std::string lines;
+  for (const auto& [stat, value] : ElementStats(Service<SyncedConfig>(), item)) {
+    lines += fmt::format("{}{}: {}", lines.empty() ? "" : "\n", Label(stat), Grouped(value, 0));
+  }
+  ElementAttri->SetText(std::move(lines));
+}
+
+}  // namespace craterwind::items

@@ -1,0 +1,112 @@
+#include "items/card/items_detail_manager.h"
+
+#include "avatar/look.h"
+#include "session/hub/menu_hub.h"
+#include "session/synced_config.h"
+
+namespace craterwind::items {
+
+void ItemsDetailManager::OnCreate() {
+  const auto on = [this](std::string_view button, void (ItemsDetailManager::*action)()) {
+    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
+  };
+  on("closeCardBtn", &ItemsDetailManager::CloseEquipDetail);
+  on("ColorBtn", &ItemsDetailManager::ColorPanelShow);
+  on("colorBackBtn", &ItemsDetailManager::ColorPanelHide);
+  on("colorDoneBtn", &ItemsDetailManager::CloseEquipDetail);
+  on("DeleteBtn", &ItemsDetailManager::OpenConfirm);
+  on("keepBtn", &ItemsDetailManager::CloseConfirm);
+  on("confirmDeleteBtn", &ItemsDetailManager::DeleteEmit);
+  EquipBtn->clicked.Connect(this, [this] { wear.Emit(item); });
+  UnEquipBtn->clicked.Connect(this, [this] { wear.Emit(item); });
+  UpgradeBtn->clicked.Connect(this, [this] { upgrade.Emit(); });
+  OpenChestBtn->clicked.Connect(this, [this] { UseOne(openChest); });
+  OpenEggBtn->clicked.Connect(this, [this] { UseOne(hatchEgg); });
+
+  for (int color = 0; color < colorCount; ++color) {
+    auto& swatch = swatches->Append<ui::Button>(
+        "items/card/swatch",
+        {{"number", std::to_string(color)}, {"color", avatar::HairColor(color).Hex()}});
+    swatch.clicked.Connect(this, [this, color] { ChangeColorEmit(color); });
+    At(FocusGO, color) = swatch.GetObject().Part("focus");
+  }
+}
+
+void ItemsDetailManager::LoadStart(Item newItem, CardContext newContext) {
+  item = std::move(newItem);
+  context = newContext;
+  WholeItem->LoadStart(item, context.ElementActivated);
+  ShowButtons();
+  ColorPanelHide();
+}
+
+void ItemsDetailManager::ShowButtons() {
+  const bool owned = !context.isInShop;
+  const bool inInventory = owned && context.FunctionData == View::Inventory;
+  const bool wearable = owned && IsWearable(item.TypeClass);
+  const bool hasSmithy = Service<session::MenuHub>().Menu().Offers(session::HubButton::Smithy);
+  DeleteBtn->Show(inInventory && !item.Worn());
+  ColorBtn->Show(inInventory && item.Worn() && TakesDye(item));
+  UpgradeBtn->Show(inInventory && IsEquipment(item.TypeClass) && hasSmithy);
+  EquipBtn->Show(wearable && !item.Worn());
+  UnEquipBtn->Show(wearable && item.Worn());
+  OpenChestBtn->Show(owned && item.TypeClass == Kind::Chest);
+  OpenEggBtn->Show(owned && item.TypeClass == Kind::Egg);
+}
+
+void ItemsDetailManager::SetQuantity(int quantity) {
+  if (quantity == 0) return CloseEquipDetail();
+  item.Quantity = quantity;
+  LoadStart(item, context);
+}
+
+void ItemsDetailManager::CloseEquipDetail() {
+  ShowCard(false);
+  ColorPanel->Hide();
+  CloseConfirm();
+}
+
+void ItemsDetailManager::ShowCard(bool show) {
+  WholeItem->Show(show);
+  covering.Emit(show);
+}
+
+void ItemsDetailManager::UseOne(const Signal<const Item&>& use) {
+  use.Emit(item);
+  if (item.Quantity <= 1) CloseEquipDetail();
+}
+
+void ItemsDetailManager::ColorPanelShow() {
+  FocusColor(item.ItemId);
+  ShowCard(false);
+  ColorPanel->Show();
+}
+
+void ItemsDetailManager::ColorPanelHide() {
+  ColorPanel->Hide();
+  ShowCard(true);
+}
+
+void ItemsDetailManager::FocusColor(int color) {
+  for (int mark = 0; mark < colorCount; ++mark) At(FocusGO, mark)->Show(mark == color);
+}
+
+void ItemsDetailManager::ChangeColorEmit(int color) {
+  FocusColor(color);
+  dye.Emit(item, color);
+  item.ItemId = color;
+  WholeItem->LoadStart(item, context.ElementActivated);
+}
+
+void ItemsDetailManager::OpenConfirm() {
+  ToDeleteES->LoadStart(item);
+  rebateReward->LoadStart(RebateFor(Service<session::SyncedConfig>(), item));
+  ConfirmDeletePanel->Show();
+}
+
+void ItemsDetailManager::DeleteEmit() {
+  CloseEquipDetail();
+  discard.Emit(item);
+}
+
+}  // namespace craterwind::items

@@ -1,0 +1,41 @@
+// The grid of the bag's items, with its tabs and its count.
+#pragma once
+
+#include "engine/ui/scroll.h"
+#include "items/model/inventory.h"
+#include "items/model/shelves.h"
+#include "items/widgets/equipment_slot.h"
+
+namespace craterwind::items {
+
+class BagList : public Behaviour {
+ public:
+  Signal<const Item&> clicked;
+  Signal<const Item&> doubleClicked;
+  // It has left the screen, whoever hid it.
+  Signal<> closed;
+
+  void BagLoad(const Inventory& inventory);
+  void BagLoader(BagTab ClassShower);
+  // Marks the item of that bag slot; 0 marks none.
+  void Select(int slotNumber);
+
+ private:
+  void OnCreate() override;
+  void OnSleep() override { closed.Emit(); }
+  void Redraw();
+  EquipmentSlot& Cell(std::size_t index);
+
+  Bound<ui::Scroll> bagScroll{this, "bagScroll"};
+  Bound<ui::Widget> BagTransform{this, "BagTransform"};
+  Bound<ui::Text> BagSlotTxt{this, "BagSlotTxt"};
+  Bound<Object> FocusTap{this, "FocusTap"};
+
+  // Reused from one redraw to the next, so that the list keeps its place.
+  std::vector<Ref<EquipmentSlot>> cells;
+  std::vector<Item> contents;
+  int capacity = 0;
+  BagTab ClassShow = BagTab::All;
+};
+
+}  // namespace craterwind::items

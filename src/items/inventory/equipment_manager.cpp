@@ -1,0 +1,253 @@
+#include "items/inventory/equipment_manager.h"
+
+#include "engine/device/audio.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
+
+namespace craterwind::items {
+namespace {
+
+using session::HubButton;
+using session::MenuHub;
+using session::NetworkClient;
+
+constexpr std::pair<const char*, const char*> refusals[] = {
+    {"FundsErrorMount", "Insufficient Funds!"},
+    {"NoBagSlot", "Bag Is Full!"},
+    {"FullEvolution", "Maximum Level!"},
+    {"DataNotCorrect", "Unknown Items!"},
+    {"NothingToChange", "Nothing to Convet Same All Data!"},
+    {"NoBag", "Bag is Full!"},
+};
+
+// These change the bag without saying how.
+constexpr const char* staleAfter[] = {"ShopSuccess", "MailDeleted", "Claimed", "ClaimDailySuccess",
+                                      "ClaimSuccess"};
+
+ItemInfo InfoOf(const Item& item) { return {item.TypeClass, item.EquipmenId, item.Numb}; }
+
+void ShowHidden(ui::Toggle& toggle, int hidden) {
+  if (hidden == 0 || hidden == 1) toggle.SetSilently(hidden == 1);
+}
+
+}  // namespace
+
+void EquipmentManager::OnCreate() {
+  auto& hub = Service<MenuHub>();
+  // The model went with the last menu scene.
+  hub.AlreadyBagdata = false;
+  hub.Menu().Offer(HubButton::Inventory, this, InventoryPanel, [this] { OpenMenuInventory(); });
+  ConnectButtons();
+  ConnectItems();
+  Listen();
+}
+
+void EquipmentManager::ConnectButtons() {
+  const auto on = [this](std::string_view button, std::function<void()> action) {
+    GetObject().Part<ui::Button>(button).clicked.Connect(this, std::move(action));
+  };
+  on("closeInventoryBtn", [this] { ClosedInventory(); });
+  on("closeAdvisorBtn", [this] { ShopAdvisor->Hide(); });
+  on("confirmEquipBtn", [this] { EmitEquipUnbound(); });
+  on("cancelEquipBtn", [this] { UnboundConPnl->Hide(); });
+  on("upgradeBagBtn", [this] { UpgradeBagPnl->Show(); });
+  on("cancelUpgradeBtn", [this] { UpgradeBagPnl->Hide(); });
+  on("confirmUpgradeBtn", [this] { UpgradeBag(); });
+  on("mountsBtn", [this] { OpenOther(HubButton::Mount); });
+  HideCupTog->changed.Connect(this, [this](bool) { Request("CupToggle"); });
+  HideCapeTog->changed.Connect(this, [this](bool) { Request("CapeToggle"); });
+}
+
+void EquipmentManager::ConnectItems() {
+  bagList->clicked.Connect(this, &EquipmentManager::OpenItemDetail);
+  bagList->doubleClicked.Connect(this, &EquipmentManager::DoubleClick);
+  CharProfile->clicked.Connect(this, &EquipmentManager::OpenItemDetail);
+  CharProfile->doubleClicked.Connect(this, &EquipmentManager::DoubleClick);
+
+  ItemsDetailManager& card = *itemsDetailManager;
+  bagList->closed.Connect(&card, &ItemsDetailManager::CloseEquipDetail);
+  card.wear.Connect(this, &EquipmentManager::Wear);
+  card.upgrade.Connect(this, [this] { OpenOther(HubButton::Smithy); });
+  card.openChest.Connect(this, [this](const Item& item) { Request("OpenKChest", InfoOf(item)); });
+  card.hatchEgg.Connect(this, [this](const Item& item) { Request("HatchEgg", InfoOf(item)); });
+  card.discard.Connect(this, [this](const Item& item) {
+    Request("DeleteItem", DeleteDataItem{item.TypeClass, item.EquipmenId, item.Numb});
+  });
+  card.dye.Connect(this, [this](const Item& item, int color) {
+    Request("ChangeColor",
+            ItemColorInfo{color, item.EquipmenId, item.Equip, item.Numb, item.TypeClass});
+  });
+  card.covering.Connect(this, [this](bool covered) {
+    CharProfile->Show(!covered);
+    bagList->Select(covered ? itemsDetailManager->GetItem().Numb : 0);
+  });
+}
+
+void EquipmentManager::Listen() {
+  using Data = const net::Json&;
+  OnReply("UpdateDelete", [this](Data data) { inventory.UpdateDelete(data); });
+  OnReply("UpdateChest", [this](Data data) { TakeChest(data); });
+  OnReply("UpdateEquip", [this](Data data) {
+    inventory.UpdateEquip(data);
+    ShopAdvisor->Hide();
+    Service<Audio>().Play("items/equip");
+  });
+  OnReply("UpdateUnEquip", [this](Data data) {
+    inventory.UpdateUnEquip(data);
+    Service<Audio>().Play("items/unequip");
+  });
+  OnReply("UpdateHideCup", [this](Data data) { inventory.HideCup = data.Int("HideCup"); });
+  OnReply("UpdateHideCape", [this](Data data) { inventory.HideCape = data.Int("HideCape"); });
+  OnReply("UpdateColor", [this](Data data) {
+    UpdateColor(static_cast<Kind>(data.Int("TypeClass")), data.Int("NewColor"));
+  });
+
+  auto& link = Service<NetworkClient>();
+  link.On("UpdateInventory", this, &EquipmentManager::TakeInventory);
+  link.On("UpdateHatch", this, [this](Data data) {
+    // The mount screen, where there is one, presents the new mount itself.
+    if (Service<MenuHub>().Menu().Offers(HubButton::Mount)) return;
+    KChestDetail->ShowHatched(data.Int("mountId"));
+  });
+  for (const auto& [event, text] : refusals) {
+    link.On(event, this, [this, text = text] { StartError(text); });
+  }
+  Service<session::SharedNotice>().shown.Connect(this, &EquipmentManager::BlockPanelHide);
+  for (const char* event : staleAfter) {
+    link.On(event, this, [this] { Service<MenuHub>().AlreadyBagdata = false; });
+  }
+}
+
+void EquipmentManager::OnReply(std::string event, std::function<void(const net::Json&)> apply) {
+  Service<NetworkClient>().On(std::move(event), this, [this, apply](const net::Json& data) {
+    BlockPanelHide();
+    apply(data);
+    ReloadIcon();
+  });
+}
+
+void EquipmentManager::Request(std::string_view event, const net::Json& data) {
+  BlockPanelShow();
+  Service<NetworkClient>().Emit(event, data);
+}
+
+void EquipmentManager::OpenMenuInventory() {
+  const auto& menu = Service<MenuHub>().Menu();
+  InventoryPanel->Show();
+  CharProfile->OpenStat();
+  mountsBtn->Show(menu.Offers(HubButton::Mount));
+  ShopAdvisor->Show(menu.tutorManager->tutorNumb == session::tutorial_step::equip);
+  UpdateInventory();
+}
+
+void EquipmentManager::OpenOther(HubButton screen) {
+  ClosedInventory();
+  Service<MenuHub>().Menu().Open(screen);
+}
+
+void EquipmentManager::UpdateInventory() {
+  if (Service<MenuHub>().AlreadyBagdata) {
+    FunctionData = View::Inventory;
+    ReloadIcon();
+  } else {
+    Service<NetworkClient>().Emit("UpdateInventory", Smithyj{});
+  }
+}
+
+void EquipmentManager::ReloadIcon() {
+  // Before the first full inventory there is nothing to draw, least of all on the avatar.
+  if (inventory.level == 0) return;
+  bagList->BagLoad(inventory);
+  CharProfile->Load(inventory);
+  ShowHidden(*HideCupTog, inventory.HideCup);
+  ShowHidden(*HideCapeTog, inventory.HideCape);
+  DressOwnAvatar();
+}
+
+void EquipmentManager::DressOwnAvatar() const {
+  const auto& hub = Service<MenuHub>();
+  if (!hub.ownAvatar) return;
+  avatar::Look look = hub.ownAvatar->playerData->look;
+  inventory.Dress(look);
+  if (look != hub.ownAvatar->playerData->look) hub.Redress(look);
+  const int mount = inventory.worn.MountId;
+  if (mount != hub.ownAvatar->Rig().mountId) hub.ownAvatar->ReUpdateMount(mount);
+  hub.Menu().userInfo->ShowFrame(inventory.worn[Kind::Frame].EquipmenId);
+}
+
+void EquipmentManager::TakeInventory(const net::Json& data) {
+  BlockPanelHide();
+  const auto view = static_cast<View>(data.Int("IdSmithy"));
+  inventory.UpdateInventory(data);
+  FunctionData = view;
+  Service<MenuHub>().AlreadyBagdata = true;
+  if (view > View::Market) return;
+  ReloadIcon();
+  loaded.Emit(data);
+}
+
+void EquipmentManager::TakeChest(const net::Json& data) {
+  const int chestsLeft = data.Int("CQty");
+  KChestDetail->ChestDisplayReward(inventory.UpdateChest(data));
+  itemsDetailManager->SetQuantity(chestsLeft);
+}
+
+void EquipmentManager::UpdateColor(Kind kind, int color) {
+  if (kind == Kind::Hair || kind == Kind::Cape) inventory.worn[kind].ItemId = color;
+}
+
+void EquipmentManager::OpenItemDetail(const Item& item) {
+  // A tap acts late, and the screen may have been closed or blocked meanwhile.
+  if (!InventoryPanel->Shown() || Blockpanel->Shown()) return;
+  itemsDetailManager->LoadStart(
+      item, {.FunctionData = FunctionData,
+             .ElementActivated = item.Worn() && inventory.worn.ElementActivated(item.TypeClass)});
+}
+
+void EquipmentManager::DoubleClick(const Item& item) {
+  if (item.TypeClass == Kind::Material) OpenItemDetail(item);
+  if (IsWearable(item.TypeClass) && InventoryPanel->Shown()) Wear(item);
+}
+
+void EquipmentManager::Wear(const Item& item) {
+  if (item.Worn()) {
+    EmitUnequip(item);
+  } else if (item.Bound == boundToOwner) {
+    EmitEquip(item);
+  } else {
+    EquipConfirm(item);
+  }
+}
+
+void EquipmentManager::EmitEquip(const Item& item) {
+  itemsDetailManager->CloseEquipDetail();
+  Request("Equip", InfoOf(item));
+}
+
+void EquipmentManager::EmitUnequip(const Item& item) {
+  itemsDetailManager->CloseEquipDetail();
+  Request("UnEquip", InfoOf(item));
+}
+
+void EquipmentManager::EquipConfirm(const Item& item) {
+  equipmentUnbound->LoadStart(item);
+  UnboundConPnl->Show();
+}
+
+void EquipmentManager::EmitEquipUnbound() {
+  UnboundConPnl->Hide();
+  EmitEquip(equipmentUnbound->GetItem());
+}
+
+void EquipmentManager::UpgradeBag() {
+  UpgradeBagPnl->Hide();
+  Request("UpgradeBag");
+}
+
+void EquipmentManager::StartError(std::string Errorstring) {
+  BlockPanelHide();
+  ErrorText->Flash(std::move(Errorstring));
+  Service<Audio>().Play("ui/error");
+}
+
+}  // namespace craterwind::items

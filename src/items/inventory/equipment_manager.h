@@ -1,0 +1,76 @@
+// The inventory screen and the owner of the item model. Every change is a request to the backend,
+// and the screen is blocked until its reply redraws it.
+#pragma once
+
+#include "engine/ui/notice.h"
+#include "items/card/items_detail_manager.h"
+#include "items/inventory/bag_list.h"
+#include "items/inventory/character_profile.h"
+#include "items/inventory/reward_popup.h"
+#include "session/hub/menu_hub.h"
+
+namespace craterwind::items {
+
+// On the object named "EquipmentScript" and tagged "EquipmentManager".
+class EquipmentManager : public Behaviour {
+ public:
+  Inventory inventory;
+  // The screen that the bag is listed for.
+  View FunctionData = View::Inventory;
+  // After each full inventory, with its payload, for the screen that asked for it.
+  Signal<const net::Json&> loaded;
+
+  void OpenMenuInventory();
+  void ClosedInventory() { InventoryPanel->Hide(); }
+  // Asks for the bag only when it is stale; see MenuHub::AlreadyBagdata.
+  void UpdateInventory();
+  // Redraws the screen, the own avatar and its portrait from the model.
+  void ReloadIcon();
+
+  // A tradable item asks first, because wearing it binds it.
+  void Wear(const Item& item);
+  void EmitEquip(const Item& item);
+  void EmitUnequip(const Item& item);
+
+  void BlockPanelShow() { Blockpanel->Show(); }
+  void BlockPanelHide() { Blockpanel->Hide(); }
+  void StartError(std::string Errorstring);
+
+ private:
+  void OnCreate() override;
+  void ConnectButtons();
+  void ConnectItems();
+  void Listen();
+  // The block panel goes even when the reply cannot be read.
+  void OnReply(std::string event, std::function<void(const net::Json&)> apply);
+  void Request(std::string_view event, const net::Json& data = {});
+
+  void OpenItemDetail(const Item& item);
+  void DoubleClick(const Item& item);
+  void EquipConfirm(const Item& item);
+  void EmitEquipUnbound();
+  void UpgradeBag();
+  void OpenOther(session::HubButton screen);
+
+  void TakeInventory(const net::Json& data);
+  void TakeChest(const net::Json& data);
+  void UpdateColor(Kind kind, int color);
+  void DressOwnAvatar() const;
+
+  Bound<Object> InventoryPanel{this, "InventoryPanel"};
+  Bound<CharacterProfile> CharProfile{this, "CharProfile"};
+  Bound<BagList> bagList{this, "bagList"};
+  Bound<ItemsDetailManager> itemsDetailManager{this, "ItemDetail"};
+  Bound<ui::Toggle> HideCupTog{this, "HideCupTog"};
+  Bound<ui::Toggle> HideCapeTog{this, "HideCapeTog"};
+  Bound<ui::Button> mountsBtn{this, "mountsBtn"};
+  Bound<Object> ShopAdvisor{this, "ShopAdvisor"};
+  Bound<Object> UnboundConPnl{this, "UnboundConPnl"};
+  Bound<EquipmentSlot> equipmentUnbound{this, "equipmentUnbound"};
+  Bound<RewardPopup> KChestDetail{this, "KChestDetail"};
+  Bound<Object> UpgradeBagPnl{this, "UpgradeBagPnl"};
+  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<ui::Notice> ErrorText{this, "ErrorText"};
+};
+
+}  // namespace craterwind::items

@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+
+#include "items/inventory/equipment_manager.h"
+#include "practice/items/items.h"
+#include "session/network_client.h"
+#include "session/wallet.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::EquipmentSlot;
+using items::Kind;
+
+// Things from the starter kit.
+struct Thing {
+  Kind kind;
+  int id;
+};
+constexpr Thing sword{Kind::Weapon, 3};
+constexpr Thing tradableHammer{Kind::Weapon, 7};
+constexpr Thing helmet{Kind::Helmet, 33};
+constexpr Thing armour{Kind::Armour, 33};
+constexpr Thing ring{Kind::Ring, 1};
+constexpr Thing egg{Kind::Egg, 1};
+constexpr Thing chests{Kind::Chest, 1};
+constexpr Thing lastChest{Kind::Chest, 12};
+constexpr Thing fish{Kind::MountFood, 1};
+
+class InventoryJourney : public testing::Test {
+ protected:
+  explicit InventoryJourney(const std::function<void(practice::Character&)>& prepare = {})
+      : ada(game.NewPlayer("Adaline", prepare)) {}
+
+  void Open() {
+    ada.Tap("openInventory");
+    ada.Wait(0.2f);
+  }
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  EquipmentSlot* InBag(Thing thing) {
+    for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<EquipmentSlot>()) {
+      const items::Item& item = slot->GetItem();
+      if (slot->Shown() && item.TypeClass == thing.kind && item.EquipmenId == thing.id) return slot;
+    }
+    return nullptr;
+  }
+  void Tap(Thing thing, int times = 1) {
+    const Ref<EquipmentSlot> slot = InBag(thing);
+    while (times-- > 0) ada.Tap(slot->GetObject().Get<ui::Widget>());
+    ada.Wait(0.3f);
+  }
+  void DoubleTap(std::string_view holder) {
+    ada.Tap(holder);
+    Tap(holder);
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& Bag() { return Stock().BagOf(ada.Character()); }
+  void FillBag() {
+    while (Stock().Give(ada.Character(), Stock().Make(Kind::Ring, 3))) {
+    }
+  }
+  // The screen shows what the backend would send into a battle.
+  void ExpectBattleStats(int weapon = 0) {
+    const auto stats = Stock().BuildFighter(ada.Character()).stats.at(weapon);
+    EXPECT_THAT(ada.Texts(),
+                testing::IsSupersetOf(
+                    {fmt::format("N.Atk: {}", stats.atk), fmt::format("N.Def: {}", stats.def),
+                     fmt::format("Hp: {}", stats.hp), fmt::format("Sp: {}", stats.sp)}));
+  }
+  avatar::Look Posed() {
+    return ada.Find("CharacterEquip").GetObject().FindAllBelow<avatar::PlayerData>().at(0)->look;
+  }
+  avatar::CharManager& AdaAsSeenBy(Client& viewer) {
+    const Ref<Object> avatar = viewer.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+    return avatar->Get<avatar::CharManager>();
+  }
+
+  Journey game;
+  Client& ada;
+};
+
+TEST_F(InventoryJourney, EquippingChangesStatsAndFigureForEveryone) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  ada.Shot("items/inventory");
+  ExpectBattleStats();
+  const int attack = Stock().BuildFighter(ada.Character()).stats[0].atk;
+
+  Tap(sword);
+  EXPECT_EQ(ada.TextOf("ItemNametxt"), "Sheild And Sword");
+  EXPECT_TRUE(ada.Reads("N.Atk: 104"));  // 60, at evolution II and forged twice
+  EXPECT_TRUE(ada.Reads("Required Same Element With Helmit Equipment"));
+  ada.Shot("items/card_weapon");
+  Tap("weaponSkillPos");
+  ada.Shot("items/card_skill");
+  Tap("EquipBtn");
+  Tap(helmet, 2);
+  Tap(armour, 2);
+  Tap("HideCupTog");
+  Tap("HideCapeTog");
+  ada.Shot("items/inventory_equipped");
+  ExpectBattleStats();
+  EXPECT_GT(Stock().BuildFighter(ada.Character()).stats[0].atk, attack);
+  for (const avatar::Look& look :
+       {Posed(), AdaAsSeenBy(ada).playerData->look, AdaAsSeenBy(bob).playerData->look}) {
+    EXPECT_EQ(std::tuple(look.GunId, look.WeaponEnergyLevel, look.CupId, look.CharacterId),
+              std::tuple(3, 2, 33, 33));
+    EXPECT_EQ(std::pair(look.HideCup, look.HideCape), std::pair(0, 1));
+  }
+
+  Tap("WeaponPos");
+  EXPECT_TRUE(ada.Reads("[Activated]"));
+  EXPECT_FALSE(ada.Shows("DeleteBtn"));
+  Tap("UnEquipBtn");
+  EXPECT_NE(InBag(sword), nullptr);
+  EXPECT_EQ(AdaAsSeenBy(bob).playerData->look.GunId, 0);
+  ExpectBattleStats();
+
+  Tap("switchBtn");
+  EXPECT_EQ(Posed().GunId, 1);
+  ExpectBattleStats(1);
+
+  for (const char* holder : {"HelmitPos", "ArmorPos", "CapaPos", "HairPos", "EyePos", "LongPos"}) {
+    DoubleTap(holder);
+  }
+  ada.Shot("items/inventory_bare");
+  ExpectBattleStats(1);
+}
+
+TEST_F(InventoryJourney, ATradableItemAsksBeforeItBinds) {
+  Open();
+  Tap(tradableHammer, 2);
+  ada.Shot("items/confirm_equip");
+  Tap("cancelEquipBtn");
+  EXPECT_NE(InBag(tradableHammer), nullptr);
+  Tap(tradableHammer, 2);
+  Tap("confirmEquipBtn");
+  EXPECT_EQ(ada.Character().look.gunId, 7);
+  EXPECT_EQ(Bag().worn[Kind::Weapon].Bound, items::boundToOwner);
+}
+
+TEST_F(InventoryJourney, ChestsOpenAndEggsHatch) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  Tap(chests);
+  ada.Shot("items/card_chest");
+  Tap("OpenChestBtn");
+  ada.Wait(0.3f);
+  ada.Shot("items/chest_reward");
+  Tap("closeChestBtn");
+  EXPECT_EQ(ada.Find<EquipmentSlot>("EquipmentPos").GetItem().Quantity, 2);
+  Tap(lastChest);
+  Tap("OpenChestBtn");
+  Tap("closeChestBtn");
+  EXPECT_FALSE(ada.Shows("WholeItem"));
+  EXPECT_EQ(InBag(lastChest), nullptr);
+
+  Tap(egg);
+  Tap("OpenEggBtn");
+  EXPECT_TRUE(ada.Reads("Emerald Dragon"));
+  Tap("closeChestBtn");
+  EXPECT_EQ(InBag(egg), nullptr);
+  EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 3);
+  EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 3);
+  ExpectBattleStats();
+}
+
+TEST_F(InventoryJourney, DeletingPaysTheRebateThatWasShown) {
+  Open();
+  const int coins = ada.Character().wallet.coin;
+  Tap(fish);
+  Tap("DeleteBtn");
+  EXPECT_EQ(ada.TextOf("goldTxt"), "125");
+  Tap("confirmDeleteBtn");
+  EXPECT_EQ(InBag(fish), nullptr);
+  EXPECT_EQ(ada.Service<session::Wallet>().Manager_Coin, coins + 125);
+
+  Tap(sword);
+  Tap("DeleteBtn");
+  ada.Shot("items/confirm_delete");
+  const items::Item shown = ada.Find<EquipmentSlot>("iconData").GetItem();
+  Tap("confirmDeleteBtn");
+  const Ref<EquipmentSlot> stones = InBag({shown.TypeClass, shown.EquipmenId});
+  EXPECT_EQ(stones->GetItem().Quantity, shown.Quantity);
+}
+
+TEST_F(InventoryJourney, AFullBagRefusesUntilItIsEnlarged) {
+  FillBag();
+  Open();
+  Tap("Fashion");
+  EXPECT_EQ(InBag(ring), nullptr);
+  EXPECT_EQ(ada.TextOf("BagSlotTxt"), "30 / 30");
+  Tap("All");
+  DoubleTap("CapaPos");
+  EXPECT_TRUE(ada.Reads("Bag Is Full!"));
+  ada.Shot("items/bag_full");
+  ada.Wait(1);
+  Bag().Slot(InBag({Kind::Material, 1})->GetItem().Numb).Quantity = practice::Bag::mostInStack;
+  Bag().Slot(InBag({Kind::Material, 6})->GetItem().Numb).Quantity = practice::Bag::mostInStack;
+  Tap(chests);
+  Tap("OpenChestBtn");
+  EXPECT_TRUE(ada.Reads("Bag Is Full!"));
+  EXPECT_EQ(Bag().Slot(InBag(chests)->GetItem().Numb).Quantity, 3);
+  Tap("closeCardBtn");
+  ada.Wait(1);
+
+  ada.Character().wallet.gem = 100;
+  Tap("upgradeBagBtn");
+  ada.Shot("items/enlarge_bag");
+  Tap("confirmUpgradeBtn");
+  DoubleTap("CapaPos");
+  EXPECT_EQ(ada.TextOf("BagSlotTxt"), "31 / 40");
+  Tap("upgradeBagBtn");
+  Tap("confirmUpgradeBtn");
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+}
+
+TEST_F(InventoryJourney, HairTakesAColour) {
+  Open();
+  Tap("HairPos");
+  Tap("ColorBtn");
+  Tap("color7");
+  ada.Shot("items/colours");
+  EXPECT_EQ(Posed().Hair_ItemId, 7);
+  EXPECT_EQ(ada.Character().look.hairColor, 7);
+}
+
+TEST_F(InventoryJourney, EscapeClosesOneThingAtATime) {
+  Open();
+  Tap(ring);
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("WholeItem"));
+  Tap(ring);
+  Tap("closeInventoryBtn");
+  EXPECT_FALSE(ada.Shows("WholeItem"));
+}
+
+TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
+  Open();
+  Tap("closeInventoryBtn");
+  FillBag();
+  Open();
+  EXPECT_EQ(ada.TextOf("BagSlotTxt"), "17 / 30");
+  Tap("closeInventoryBtn");
+  ada.Player().Emit("ShopSuccess");
+  ada.Wait(0.1f);
+  Open();
+  EXPECT_EQ(ada.TextOf("BagSlotTxt"), "30 / 30");
+}
+
+TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
+  const net::Json before = Bag();
+  auto& link = ada.Service<session::NetworkClient>();
+  int refusals = 0;
+  link.On("DataNotCorrect", &link, [&] { ++refusals; });
+  const std::pair<const char*, net::Json> lies[] = {
+      {"Equip", items::ItemInfo{Kind::Weapon, 12, 1}},
+      {"Equip", items::ItemInfo{Kind::Chest, 1, 13}},
+      {"Equip", {}},
+      {"UnEquip", items::ItemInfo{Kind::Material, 0, 0}},
+      {"OpenKChest", items::ItemInfo{Kind::Weapon, 3, 1}},
+      {"HatchEgg", items::ItemInfo{Kind::Egg, 1, -1}},
+      {"DeleteItem", items::DeleteDataItem{Kind::None, 0, 30}},
+      {"ChangeColor", items::ItemColorInfo{10, 1, 1, 0, Kind::Cape}},
+  };
+  for (const auto& [event, data] : lies) link.Emit(event, data);
+  ada.Wait(0.2f);
+  EXPECT_EQ(refusals, std::ssize(lies));
+  EXPECT_EQ(net::Json(Bag()), before);
+}
+
+class NewcomersInventory : public InventoryJourney {
+ protected:
+  NewcomersInventory() : InventoryJourney([](practice::Character& me) { me.tutorial = 2; }) {}
+};
+
+TEST_F(NewcomersInventory, TheAdvisorTeachesEquipping) {
+  Open();
+  EXPECT_TRUE(ada.Shows("ShopAdvisor"));
+  ada.Shot("items/advisor");
+  Tap(ring, 2);
+  EXPECT_FALSE(ada.Shows("ShopAdvisor"));
+  EXPECT_EQ(ada.Character().tutorial, 3);
+}
+
+class VeteransInventory : public InventoryJourney {
+ protected:
+  VeteransInventory()
+      : InventoryJourney([](practice::Character& me) {
+          me.level = 40;
+          me.look.mount = 5;
+          me.look.HideCup = 0;
+          me.guildName = "Windward";
+          me.guildPos = 5;
+        }) {}
+};
+
+TEST_F(VeteransInventory, BothSidesAgreeOnAFullOutfit) {
+  Bag().Slot(1).Synthesis = {{1, 24, 40}, {10, 150, 200}, {8, 9, 30}};
+  Open();
+  for (const Thing thing : {Thing{Kind::Weapon, 4},
+                            {Kind::LongWeapon, 11},
+                            {Kind::Helmet, 104},
+                            {Kind::Armour, 104},
+                            {Kind::Cape, 36},
+                            {Kind::Ring, 15},
+                            {Kind::Earring, 16},
+                            {Kind::Necklace, 6},
+                            {Kind::WeddingRing, 1},
+                            {Kind::Frame, 2}}) {
+    Tap(thing, 2);
+  }
+  ada.Shot("items/inventory_veteran");
+  ExpectBattleStats();
+  Tap("battleTab");
+  ada.Player().Emit("BItemChange", net::Json::Object({{"Slot", 2}, {"NewItem", 3}}));
+  ada.Wait(0.1f);
+  ada.Shot("items/battle_items");
+  Tap("WeaponPos");
+  EXPECT_TRUE(ada.Reads("HP: 150/200"));
+  ada.Shot("items/card_veteran");
+}
+
+}  // namespace
+}  // namespace craterwind::test
