@@ -1,0 +1,118 @@
+#include "practice/features/chat.h"
+
+#include "engine/core/text.h"
+#include "practice/battle/battles.h"
+#include "practice/features/town.h"
+#include "practice/features/town_hall.h"
+
+namespace craterwind::practice {
+namespace {
+
+constexpr int longestLine = 120;
+// A client waits three seconds between lines; the rest is leeway for its clock.
+constexpr double pauseSeconds = 1;
+
+std::string Readable(std::string_view message) {
+  std::string text(Utf16Prefix(Trim(message), longestLine));
+  std::ranges::replace_if(text, [](unsigned char byte) { return byte < ' '; }, ' ');
+  return text;
+}
+
+}  // namespace
+
+Chat::Chat(Backend& backend) : Feature(backend) { On("SendChat", &Chat::Send); }
+
+void Chat::Send(Player& player, const net::Json& data) {
+  const std::string message = Readable(data.Text("message"));
+  const auto channel = static_cast<Channel>(data.Int("messageType"));
+  double& quiet = quietUntil[player.character.id];
+
+  std::string_view refusal;
+  if (backend.runtime.Now() < quiet) {
+    refusal = "Not so fast!";
+  } else if (message.empty()) {
+    refusal = "Type something first.";
+  } else if (channel == Channel::Private) {
+    refusal = Whisper(player, data.Text("messageId"), message);
+  } else {
+    refusal = Broadcast(player, channel, message);
+  }
+  quiet = backend.runtime.Now() + pauseSeconds;
+  if (!refusal.empty()) player.Emit("ErrorChat", net::Json::Object({{"dataChat", refusal}}));
+}
+
+std::string_view Chat::Broadcast(Player& player, Channel channel, std::string_view message) {
+  const std::vector<Player*> audience = Audience(player, channel);
+  if (audience.empty()) {
+    if (channel == Channel::Team) return "You are not in a team.";
+    return channel == Channel::Guild ? "You are not in a guild." : "Nobody can hear you here.";
+  }
+  if (channel == Channel::World) {
+    if (!player.character.Pay(&Wallet::Trumphet, 1)) return "You have no trumpets left.";
+    player.SendWallet();
+  }
+  for (Player* listener : audience) Tell(*listener, channel, player.character, message);
+  return {};
+}
+
+std::string_view Chat::Whisper(Player& player, std::string_view cid, std::string_view message) {
+  const Character* target = backend.world.FindCharacter(cid);
+  if (target == nullptr) return "Tap someone's line to write to them.";
+  if (target == &player.character) return "You mutter to yourself.";
+  Player* listener = backend.FindPlayer(*target);
+  if (listener == nullptr && target->accountId != 0) return "That player is offline.";
+
+  player.Emit("SendChat", Line(Channel::Reply, "To " + target->name, {}, message));
+  if (listener != nullptr) {
+    Tell(*listener, Channel::Private, player.character, message);
+  } else {
+    whispered.Emit(player, *target);
+  }
+  return {};
+}
+
+std::vector<Player*> Chat::Audience(Player& player, Channel channel) const {
+  const Character& speaker = player.character;
+  Battle* battle = backend.Get<Battles>().Find(speaker);
+  if (battle == nullptr && channel == Channel::Lobby) return backend.Get<Town>().Around(speaker);
+  if (battle == nullptr && channel == Channel::Team && roomMates) return roomMates(player);
+
+  std::vector<Player*> audience = backend.Players();
+  std::erase_if(audience, [&](const Player* other) {
+    const Character& listener = other->character;
+    if (channel == Channel::World) return false;
+    if (channel == Channel::Guild) return speaker.guildId == "0" || listener.guildId != speaker.guildId;
+    if (battle == nullptr || backend.Get<Battles>().Find(listener) != battle) return true;
+    if (channel == Channel::Lobby) return false;
+    return channel != Channel::Team ||
+           battle->FindSeat(listener.Cid())->team != battle->FindSeat(speaker.Cid())->team;
+  });
+  return audience;
+}
+
+void Chat::Tell(Player& listener, Channel channel, const Character& speaker,
+                std::string_view message) const {
+  listener.Emit("SendChat", Line(channel, speaker.name, speaker.Cid(), message));
+}
+
+void Chat::Announce(Player& listener, std::string_view message) const {
+  listener.Emit("SendChat", Line(Channel::System, "Crier", {}, message));
+}
+
+void Chat::Announce(std::string_view message) const {
+  for (Player* listener : backend.Players()) Announce(*listener, message);
+}
+
+net::Json Chat::Line(Channel channel, std::string_view name, std::string_view cid,
+                     std::string_view message) const {
+  const auto time = TimeOfDay(backend.Now());
+  return net::Json::Object(
+      {{"dataChat", message},
+       {"dataOwner", name},
+       {"dataOwnerId", cid},
+       {"dataOwnerCid", cid},
+       {"dataType", channel},
+       {"dataTime", fmt::format("{:02}:{:02}", time.hours().count(), time.minutes().count())}});
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,53 @@
+#include "practice/features/town_hall.h"
+
+#include "engine/core/text.h"
+#include "practice/features/characters.h"
+#include "practice/features/town.h"
+
+namespace craterwind::practice {
+namespace {
+
+struct Announcements {
+  explicit Announcements(const Element& root) {
+    for (const Element& entry : root.children) {
+      Attributes xml(entry);
+      list.Push(net::Json::Object({{"id", std::to_string(list.Items().size() + 1)},
+                                   {"Title", xml.Get("title")},
+                                   {"DateText", xml.Get("date")},
+                                   {"BodyText", Trim(xml.Text())}}));
+      xml.RejectUnread();
+    }
+  }
+
+  net::Json list = net::Json::Array();
+};
+
+}  // namespace
+
+TownHall::TownHall(Backend& backend) : Feature(backend) {
+  On("GetTime", &TownHall::TellTime);
+  On("ChangeName", &TownHall::ChangeName);
+  Route("/announcement/log", &TownHall::ListAnnouncements);
+}
+
+void TownHall::TellTime(Player& player) {
+  const auto time = TimeOfDay(backend.Now());
+  player.Emit("GetTime", net::Json::Object({{"hours", time.hours().count()},
+                                            {"minutes", time.minutes().count()}}));
+}
+
+void TownHall::ChangeName(Player& player, const net::Json& data) {
+  const std::string& name = data.At("cname").Verbatim();
+  if (!backend.Get<Characters>().IsNameFree(name)) {
+    return player.Emit("ErrorName", net::Json::Object({{"Error", "That name is not available."}}));
+  }
+  player.character.name = name;
+  player.Emit("SuccessName", net::Json::Object({{"NewName", name}}));
+  backend.Get<Town>().Reintroduce(player.character);
+}
+
+net::Json TownHall::ListAnnouncements(const net::HttpRequest&) {
+  return backend.Table<Announcements>("announcements").list;
+}
+
+}  // namespace craterwind::practice

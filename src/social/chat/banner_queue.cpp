@@ -1,0 +1,30 @@
+#include "social/chat/banner_queue.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace craterwind::social {
+namespace {
+
+constexpr Color trumpetColor{255, 255, 0, 125};
+constexpr Color systemColor{255, 0, 0, 125};
+
+}  // namespace
+
+void BannerQueue::Add(ChatLine line) { waiting.push_back(std::move(line)); }
+
+void BannerQueue::OnFrame() {
+  if (banner || waiting.empty()) return;
+  const ChatLine line = std::move(waiting.front());
+  waiting.pop_front();
+
+  const bool isTrumpet = line.type == LineType::World;
+  banner = GetObject().Instantiate("social/chat/banner");
+  banner->Part<ui::Widget>("ColorBgx").tint = isTrumpet ? trumpetColor : systemColor;
+  banner->Part<ui::Image>("bannerIcon")
+      .SetPicture(isTrumpet ? "session/hub/icons/trumpet" : "session/hub/icons/bell");
+  banner->Part<ui::Text>("NameTxt").SetText(line.ownerName + " : ");
+  banner->Part<ui::Text>("MsgTxt").SetText(line.message);
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,34 @@
+// Chat lines that are raised as banners, one at a time, in the order in which they came.
+#pragma once
+
+#include <deque>
+
+#include "engine/scene/behaviour.h"
+#include "social/chat/chat_line.h"
+
+namespace craterwind::social {
+
+// Ends the banner that it is on when the banner's animation says so.
+class DestroyTrumphet : public Behaviour {
+ public:
+  void DestroyTrump() const { GetObject().Destroy(); }
+
+ private:
+  void OnAnimationEvent(std::string_view event) override {
+    if (event == "DestroyTrump") DestroyTrump();
+  }
+};
+
+// The banners appear below its object. It moves on whenever the banner is gone, however it went.
+class BannerQueue : public Behaviour {
+ public:
+  void Add(ChatLine line);
+
+ private:
+  void OnFrame() override;
+
+  std::deque<ChatLine> waiting;
+  Ref<Object> banner;
+};
+
+}  // namespace craterwind::social

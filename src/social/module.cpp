@@ -1,0 +1,15 @@
+#include "social/module.h"
+
+#include "engine/scene/world.h"
+#include "social/chat/chat_manager.h"
+
+namespace craterwind::social {
+
+void Install(Runtime& runtime) {
+  World& world = runtime.GetWorld();
+  world.Define<BannerQueue>("BannerQueue");
+  world.Define<ChatManager>("ChatManager");
+  world.Define<DestroyTrumphet>("DestroyTrumphet");
+}
+
+}  // namespace craterwind::social
