@@ -4,9 +4,12 @@
 #include "practice/battle/battles.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/features/chat.h"
 #include "practice/features/configuration.h"
 #include "practice/features/sign_in.h"
 #include "practice/features/town.h"
+#include "practice/features/town_hall.h"
+#include "practice/features/townsfolk.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
 #include "practice/rooms/line_ups.h"
@@ -26,12 +29,15 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleJoin>(backend);
   runtime.Provide<Tutorial>(backend);
   runtime.Provide<Town>(backend);
+  runtime.Provide<TownHall>(backend);
+  runtime.Provide<Chat>(backend);
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
+  runtime.Provide<Townsfolk>(backend);
   return backend;
 }
 

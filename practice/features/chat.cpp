@@ -81,7 +81,8 @@ std::vector<Player*> Chat::Audience(Player& player, Channel channel) const {
   std::erase_if(audience, [&](const Player* other) {
     const Character& listener = other->character;
     if (channel == Channel::World) return false;
-    if (channel == Channel::Guild) return speaker.guildId == "0" || listener.guildId != speaker.guildId;
+    if (channel == Channel::Guild)
+      return speaker.guildId == "0" || listener.guildId != speaker.guildId;
     if (battle == nullptr || backend.Get<Battles>().Find(listener) != battle) return true;
     if (channel == Channel::Lobby) return false;
     return channel != Channel::Team ||

@@ -8,6 +8,7 @@
 #include "items/module.h"
 #include "rooms/module.h"
 #include "session/module.h"
+#include "social/module.h"
 #include "socket_modes/module.h"
 #include "terrain/module.h"
 
@@ -19,6 +20,7 @@ void InstallClient(Runtime& runtime, session::Deployment deployment) {
   avatar::Install(runtime);
   session::Install(runtime, std::move(deployment));
   socket_modes::Install(runtime);
+  social::Install(runtime);
   fighter_presentation::InstallClient(runtime);
   battle_server::InstallClient(runtime);
   battle_client::Install(runtime);

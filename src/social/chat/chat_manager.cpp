@@ -130,7 +130,8 @@ void ChatManager::ShowTrumpets() {
   constexpr int world = static_cast<int>(LineType::World);
   const std::string caption = msgDrop->Label();
   std::vector<std::string> options = msgDrop->Options();
-  At(options, world) = fmt::format("Trumpet [{}]", Grouped(Service<session::Wallet>().Manager_Trumphet));
+  At(options, world) =
+      fmt::format("Trumpet [{}]", Grouped(Service<session::Wallet>().Manager_Trumphet));
   msgDrop->SetOptions(std::move(options));
   // The caption may be the private target's name.
   if (msgDrop->Value() != world) msgDrop->SetLabel(caption);

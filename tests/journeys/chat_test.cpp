@@ -1,0 +1,156 @@
+// The chat, between real clients and from lines that the backend makes up.
+#include <gtest/gtest.h>
+
+#include "engine/ui/dropdown.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+enum Type { lobby = 0, world = 3, whisper = 4, reply = 5, guildNotice = 6, system = 8 };
+
+void Hear(Client& client, int type, const std::string& message) {
+  client.Service<session::NetworkClient>().Raise("SendChat",
+                                                 net::Json::Object({{"dataChat", message},
+                                                                    {"dataOwner", "Stranger"},
+                                                                    {"dataOwnerId", "99"},
+                                                                    {"dataOwnerCid", "99"},
+                                                                    {"dataType", type},
+                                                                    {"dataTime", "12:00"}}));
+}
+
+void Say(Client& client, std::string_view message) {
+  client.WaitFor("SendBtn");
+  client.Type("MsgTmp", message);
+  client.PressKey("Return");
+  client.Wait(0.2f);
+}
+
+// The messages of the rows or banners below that id, shown or not.
+std::vector<std::string> Lines(Client& client, std::string_view id) {
+  std::vector<std::string> lines;
+  for (Object* row : client.Service<session::MenuHub>().chat->GetObject().Part(id).Children()) {
+    if (const Ref<Object> text = row->FindId("MsgTxt")) {
+      lines.push_back(text->Get<ui::Text>().GetText());
+    }
+  }
+  return lines;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(Chat, TwoPlayersTalkOpenlyAndInPrivate) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& eve = game.NewPlayer("Evelyn");
+  ada.PressKey("Return");
+  Say(ada, "Anyone for a \"duel\"?");
+  EXPECT_EQ(ada.TextOf("SndLabel"), "3");
+  EXPECT_FALSE(ada.CanTap("SendBtn"));
+  EXPECT_EQ(ben.TextOf("badge1"), "2");  // with the crier's greeting
+
+  ben.Tap("openChat");
+  EXPECT_FALSE(ben.Shows("badge1"));
+  ben.Tap("pane0/Anyone for a duel?");
+  ben.Shot("chat/options");
+  ben.Tap("Private Message");
+  EXPECT_EQ(ben.Find<ui::Dropdown>("msgDrop").Label(), "Adaline");
+  Say(ben, "Meet me by the fountain");
+
+  // The line that came last chose the target.
+  ada.Tap("Focusx6");
+  Say(ada, "On my way");
+  EXPECT_EQ(Lines(ben, "pane6"), (Texts{"Meet me by the fountain", "On my way"}));
+  EXPECT_EQ(Lines(ben, "ChatContentSmall").back(), "On my way");
+  EXPECT_EQ(Lines(ada, "ChatContentSmall").back(), "Meet me by the fountain");
+  EXPECT_TRUE(Lines(eve, "pane6").empty());
+  Hear(ben, guildNotice, "Evelyn has joined the guild");
+  ben.Tap("Focusx0");
+  ben.Shot("chat/all");
+}
+
+TEST(Chat, ATrumpetCostsOneAndOtherChannelsRefuseOutsiders) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.wallet.Trumphet = 1; });
+  Client& ben = game.NewPlayer("Benedict");
+  Client& eve = game.NewPlayer("Evelyn");
+  eve.machine.settings->SetInt("Trumpet", 1);
+  ada.Tap("openChat");
+  ada.Tap("Focusx5");
+  EXPECT_EQ(ada.Find<ui::Dropdown>("msgDrop").Label(), "Trumpet [1]");
+  Say(ada, "Hear ye, hear ye! The arena opens at noon.");
+  EXPECT_EQ(ada.Find<ui::Dropdown>("msgDrop").Label(), "Trumpet [0]");
+  EXPECT_EQ(Lines(ben, "ChatTrumpetPosition").size(), 1);
+  EXPECT_EQ(Lines(eve, "ChatTrumpetPosition").size(), 0);
+  EXPECT_EQ(Lines(eve, "pane5").size(), 1);
+  ben.Wait(0.3f);
+  ben.Shot("chat/banners");
+
+  for (const auto& [tab, refusal] : {std::pair{"Focusx5", "You have no trumpets left."},
+                                     {"Focusx2", "You are not in a team."},
+                                     {"Focusx3", "You are not in a guild."},
+                                     {"Focusx6", "Tap someone's line"}}) {
+    ada.Tap(tab);
+    Say(ada, "Hello?");
+    EXPECT_TRUE(ada.Reads(refusal)) << refusal;
+  }
+  ada.Shot("chat/refusal");
+  EXPECT_FALSE(ben.Reads("Hello?"));
+
+  // No client may speak as the crier.
+  game.Wait(3);
+  ada.Service<session::NetworkClient>().Emit(
+      "SendChat", net::Json::Object({{"message", "Free gems"}, {"messageType", system}}));
+  game.Wait(0.2f);
+  EXPECT_FALSE(ben.Reads("Free gems"));
+}
+
+TEST(Chat, PanesKeepTheirLatestLinesAcrossScenes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  for (int n = 1; n <= 60; ++n) Hear(ada, lobby, std::to_string(n));
+  Hear(ada, 9, "of no known type");
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+
+  for (const auto& [id, first] :
+       {std::pair{"pane0", "11"}, {"pane1", "41"}, {"ChatContentSmall", "41"}}) {
+    EXPECT_EQ(Lines(ada, id).front(), first) << id;
+    EXPECT_EQ(Lines(ada, id).back(), "60") << id;
+  }
+  EXPECT_EQ(ada.TextOf("badge1"), "61");
+  EXPECT_EQ(ada.GetRuntime().GetWorld().FindAllByTag("ChatManager").size(), 1);
+}
+
+TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  for (const char* message : {"one", "two", "three"}) Hear(ada, world, message);
+  ada.Step(2);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"one"});
+  EXPECT_EQ(Lines(ada, "SystemTrumpetPosition").size(), 1);
+
+  ada.Find("ChatTrumpetPosition").Clear();
+  ada.Step(3);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"two"});
+  ada.Wait(5.1f);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"three"});
+}
+
+TEST(Chat, TheTownsfolkSpeakAndAnswer) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.WaitForText("Maribel Oak : ");
+  ada.Tap("openChat");
+  ada.Tap("pane0/Maribel Oak : ");
+  ada.Tap("Private Message");
+  Say(ada, "Any tips?");
+  EXPECT_EQ(Lines(ada, "pane6").size(), 2);
+}
+
+}  // namespace
+}  // namespace craterwind::test

@@ -1,0 +1,316 @@
+// The town and the camps: walking, the others' avatars, the hub and its own screens.
+#include "practice/features/town.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "practice/battle/battles.h"
+#include "practice/features/tutorial.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using net::Json;
+
+// The avatar of `who` as `viewer` sees it.
+Ref<Object> AvatarOf(Client& viewer, Client& who) {
+  return viewer.GetRuntime().GetWorld().FindRoot(who.Character().Cid());
+}
+
+int CountAvatars(Client& client) {
+  const auto& roots = client.GetRuntime().GetWorld().ActiveScene().Roots();
+  return static_cast<int>(std::ranges::count_if(
+      roots, [](const Object* root) { return root->Find<avatar::CharManager>() != nullptr; }));
+}
+
+void Walk(Client& client, std::string_view button, float seconds) {
+  client.Hold(button);
+  client.Wait(seconds);
+  client.Release();
+}
+
+void SignUp(Client& client) {
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Sign Up");
+  client.Type("signPanel/emailField", "ada@example.com");
+  client.Type("signPanel/passwordField", Journey::password);
+  client.Type("signPanel/confirmField", Journey::password);
+  client.Tap("Create Account");
+  client.WaitFor("Enter");
+  client.Tap("Enter");
+  client.WaitFor("nameField");
+  client.Type("nameField", "Adaline");
+  client.Tap("Create");
+}
+
+void LogIn(Client& client) {
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("toLogInBtn");
+  client.Type("userField", "ada@example.com");
+  client.Type("logInPanel/passwordField", Journey::password);
+  client.Tap("logBtn");
+  client.WaitFor("Enter");
+  client.Tap("Enter");
+}
+
+void Arrive(Client& client) {
+  client.WaitForTown();
+  if (client.CanTap("welcomeBtn")) client.Tap("welcomeBtn");
+}
+
+TEST(Town, ANewcomerWalksChatsChangesASettingAndComesBack) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& ada = game.StartClient();
+  SignUp(ada);
+  Arrive(ada);
+
+  ada.Hold("Button2");
+  ada.Wait(2);
+  ada.Shot("town/walking");
+  ada.Release();
+  const Ref<Object> own = ada.Service<session::MenuHub>().ownAvatar->GetObject();
+  const Ref<Object> seen = ben.GetRuntime().GetWorld().FindRoot(own->name);
+  EXPECT_GT(own->position.x, seen->position.x + 1);
+  ben.WaitUntil([&] { return std::abs(seen->position.x - own->position.x) < 0.01f; }, 6);
+
+  ada.Tap("openChat");
+  ada.Type("MsgTmp", "Hello, Benedict!");
+  ada.Tap("SendBtn");
+  ben.WaitForText("Hello, Benedict!");
+  ada.Tap("closeChatBtn");
+
+  ada.Tap("openSetting");
+  ada.Tap("ToggleVibrate");
+  ada.Shot("town/settings");
+  ada.Tap("closeSettingBtn");
+  EXPECT_EQ(ada.machine.settings->GetInt("Vibrate"), 1);
+
+  ada.Tap("openSetting");
+  ada.Tap("logOutBtn");
+  ada.WaitForScene("StartUp");
+  ben.WaitUntil([&] { return !seen; }, 1);
+
+  LogIn(ada);
+  Arrive(ada);
+  ada.WaitForText("Fair winds, Adaline!");
+  EXPECT_FALSE(ada.Reads("Hello, Benedict!"));
+  ada.Tap("openSetting");
+  EXPECT_FALSE(ada.Find<ui::Toggle>("ToggleVibrate").IsOn());
+  EXPECT_TRUE(ada.Find<ui::Toggle>("ToggleGuild").IsOn());
+}
+
+TEST(Town, KeysWalkAtThreeUnitsASecondAsFarAsTheStreetGoes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const Ref<Object> own = AvatarOf(ada, ada);
+  const float start = own->position.x;
+
+  ada.KeyDown("Left");
+  ada.Wait(1);
+  EXPECT_NEAR(own->position.x, start - 3, 0.15f);
+  EXPECT_LT(own->scale.x, 0);
+
+  // The second key is down before the first is up.
+  ada.KeyDown("D");
+  ada.KeyUp("Left");
+  ada.Wait(15);
+  EXPECT_EQ(own->position.x, 24);
+  ada.Shot("town/east_gate");
+  ada.KeyUp("D");
+  Walk(ada, "Button1", 19);
+  EXPECT_EQ(own->position.x, -24);
+  ada.Shot("town/west_gate");
+}
+
+TEST(Town, FellowsChangeDressNameAndMountAndLeaveForBattle) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  const int crowd = CountAvatars(ada);
+  const auto tell = [&](std::string_view event, const Json& data) {
+    game.Backend().Get<practice::Town>().TellFellows(ben.Character(), event, data);
+    game.Wait(0.2f);
+  };
+  tell("UpdateFellow", Json::Object({{"class", 1}, {"eid", 5}, {"elevel", 3}}));
+  tell("UpdateFellow", Json::Object({{"class", 15}, {"eid", 9}, {"color", 2}}));
+  tell("UpdateFellow", Json::Object({{"class", 5}, {"eid", 1}}));
+  tell("UpdateFellowHideCup", Json::Object({{"HideCUp", 0}}));
+  tell("UpdateFellowM", Json::Object({{"mid", 3}}));
+
+  const auto& fellow = AvatarOf(ada, ben)->Get<avatar::CharManager>();
+  const avatar::Look& look = fellow.playerData->look;
+  EXPECT_EQ(
+      std::tie(look.GunId, look.WeaponEnergyLevel, look.HeadId, look.Hair_ItemId, look.HideCup),
+      std::tuple(5, 3, 9, 2, 0));
+  EXPECT_EQ(fellow.Rig().mountId, 3);
+  EXPECT_EQ(fellow.Rig().panim->GetInteger("State"), 201);
+
+  // A second spawn of a known id replaces the avatar.
+  game.Backend().Get<practice::Town>().Reintroduce(ben.Character());
+  game.Wait(0.2f);
+  EXPECT_EQ(CountAvatars(ada), crowd);
+
+  game.Backend().Get<practice::Battles>().invited.Emit(ben.Character());
+  game.Wait(0.2f);
+  EXPECT_FALSE(AvatarOf(ada, ben));
+}
+
+TEST(Town, ABadSpawnLeavesNoAvatarAndAStaleReportIsIgnored) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& link = ada.Service<session::NetworkClient>();
+  Json spawn;
+  link.On("spawn", &link, [&](const Json& data) { spawn = data; });
+  game.NewPlayer("Benedict");
+  const int crowd = CountAvatars(ada);
+
+  int faults = 0;
+  ada.GetRuntime().onFault = [&](const std::string&) { ++faults; };
+  for (const auto& [key, value] : {std::pair<std::string_view, Json>{"mount", 11},
+                                   {"petId", -1},
+                                   {"facingRight", "sideways"}}) {
+    link.Raise("spawn", Json(spawn).Set("id", "stranger").Set(key, value));
+  }
+  link.Raise("updatePosition", Json::Object({{"id", "stranger"}}));
+  link.Raise("disconnected", Json::Object({{"id", "stranger"}}));
+  ada.Step();
+  EXPECT_EQ(faults, 3);
+  EXPECT_EQ(CountAvatars(ada), crowd);
+}
+
+TEST(Town, EachCampHasItsOwnMapAndCompanyAndTheTownForgetsABattlesMap) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  for (const int map : {2, 3, 4, 5, 6, 0, 9}) {
+    game.Backend().Get<practice::Town>().Transfer(ada.Player(), map);
+    ada.WaitForScene("Loader");
+    ada.WaitForTown();
+    EXPECT_EQ(ada.SceneName(), "Camp");
+    EXPECT_EQ(CountAvatars(ada), 1);
+    ada.Wait(2);
+    if (map != 9) ada.Shot(fmt::format("town/camp_{}", map));
+  }
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Country");
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().ArenaMapId, 1);
+}
+
+TEST(Hub, ShowsTheCharacterItsMoneyAndOneClock) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& character) {
+    character.level = 12;
+    character.experience = 400;
+    character.wallet.gem = 1200;
+  });
+  EXPECT_EQ(ada.TextOf("ExpText"), "400 / 1310");
+  EXPECT_EQ(ada.TextOf("GemsTMP"), "1,200");
+  EXPECT_EQ(ada.TextOf("TimeText"), "00:00");
+
+  ada.Character().wallet.gem = 123'456'789;  // more digits than a float has
+  ada.Player().SendWallet();
+  ada.Wait(0.35f);
+  EXPECT_NE(ada.TextOf("GemsTMP"), "1,200");
+  EXPECT_NE(ada.TextOf("GemsTMP"), "123,456,789");
+  ada.Wait(0.3f);
+  EXPECT_EQ(ada.TextOf("GemsTMP"), "123,456,789");
+
+  int polls = 0;
+  game.Backend().On("GetTime", &game.Backend(), [&](auto&, const auto&) { ++polls; });
+  ada.Service<session::NetworkClient>().Emit("joinCountry");
+  ada.Wait(65);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(ada.TextOf("TimeText"), "00:01");
+}
+
+TEST(Hub, OpensWhatFeaturesOfferAndGuidesANewcomer) {
+  Journey game;
+  auto& tutorial = game.Backend().Get<practice::Tutorial>();
+  tutorial.Teach(practice::Tutorial::Dungeon);
+  tutorial.Teach(practice::Tutorial::Equip);
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Shot("town/welcome");
+  ada.Tap("welcomeBtn");
+
+  auto& menu = ada.Service<session::MenuHub>().Menu();
+  int opened = 0;
+  for (int button = 0; button <= static_cast<int>(session::HubButton::Task); ++button) {
+    menu.Offer(static_cast<session::HubButton>(button), &menu, nullptr, [&] { ++opened; });
+  }
+  menu.alarmManager->Alarm(session::Badge::Tasks, 3);
+  ada.Wait(6);
+  ada.Shot("town/hub_with_every_button");
+  EXPECT_TRUE(ada.Shows("tutorialStage"));
+  EXPECT_EQ(ada.TextOf("badge2"), "3");
+  ada.Tap("openRank");
+  EXPECT_EQ(opened, 1);
+
+  tutorial.Complete(ada.Character(), practice::Tutorial::Dungeon);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("tutorialStage"));
+  EXPECT_TRUE(ada.Shows("tHand2") != ada.Shows("tHand4"));
+
+  ada.Player().Emit("ErrorData", Json::Object({{"Error", "No room"}, {"Color", 0}}));
+  ada.WaitForText("No room", 1);
+  ada.Wait(2.1f);
+  EXPECT_FALSE(ada.Reads("No room"));
+}
+
+TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openNotice");
+  ada.WaitForText("The gates are open");
+  ada.Shot("town/news");
+  ada.Tap("Events");
+  EXPECT_TRUE(ada.Reads("King of Arena"));
+  ada.Shot("town/events");
+
+  ada.Service<session::SyncedConfig>().EventName[0] = 7;
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Tap("openNotice");
+  ada.Tap("Events");
+  EXPECT_FALSE(ada.Reads("Daily 09:00"));
+  EXPECT_TRUE(ada.Reads("Daily 10:00"));
+}
+
+TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openSetting");
+  ada.Tap("Change Name");
+  const auto ask = [&](std::string_view name, std::string_view word) {
+    ada.Type("CharName", name);
+    ada.Type("ConfirmName", word);
+    ada.Tap("changeNameBtn");
+    ada.Wait(0.2f);
+  };
+  for (const auto& [name, word, refusal] :
+       {std::tuple{"Ada", "confirm", "Pls Enter: CONFIRM"},
+        {"", "CONFIRM", "Enter Name!"},
+        {"Adali", "CONFIRM", "Atleast 6 Characters  "},
+        {"benedict", "CONFIRM", "That name is not available."}}) {
+    ask(name, word);
+    EXPECT_EQ(ada.TextOf("ErrorText"), refusal);
+  }
+  ada.Shot("town/change_name");
+
+  ask("Lady Adaline", "CONFIRM");
+  EXPECT_FALSE(ada.Shows("ChangeNamePanel"));
+  EXPECT_EQ(ada.TextOf("NameChar"), "Lady Adaline");
+  EXPECT_EQ(AvatarOf(ben, ada)->Get<avatar::CharManager>().CharName, "Lady Adaline");
+}
+
+}  // namespace
+}  // namespace craterwind::test
