@@ -72,23 +72,32 @@ std::string_view Chat::Whisper(Player& player, std::string_view cid, std::string
 }
 
 std::vector<Player*> Chat::Audience(Player& player, Channel channel) const {
-  const Character& speaker = player.character;
-  Battle* battle = backend.Get<Battles>().Find(speaker);
-  if (battle == nullptr && channel == Channel::Lobby) return backend.Get<Town>().Around(speaker);
-  if (battle == nullptr && channel == Channel::Team && roomMates) return roomMates(player);
-
+  if (backend.Get<Battles>().Find(player.character) == nullptr) {
+    if (channel == Channel::Lobby) return backend.Get<Town>().Around(player.character);
+    if (channel == Channel::Team && roomMates) return roomMates(player);
+  }
   std::vector<Player*> audience = backend.Players();
-  std::erase_if(audience, [&](const Player* other) {
-    const Character& listener = other->character;
-    if (channel == Channel::World) return false;
-    if (channel == Channel::Guild)
-      return speaker.guildId == "0" || listener.guildId != speaker.guildId;
-    if (battle == nullptr || backend.Get<Battles>().Find(listener) != battle) return true;
-    if (channel == Channel::Lobby) return false;
-    return channel != Channel::Team ||
-           battle->FindSeat(listener.Cid())->team != battle->FindSeat(speaker.Cid())->team;
+  std::erase_if(audience, [&](const Player* listener) {
+    return !Hears(listener->character, player.character, channel);
   });
   return audience;
+}
+
+bool Chat::Hears(const Character& listener, const Character& speaker, Channel channel) const {
+  const auto& battles = backend.Get<Battles>();
+  Battle* battle = battles.Find(speaker);
+  const bool sameBattle = battle != nullptr && battles.Find(listener) == battle;
+  switch (channel) {
+    case Channel::Lobby:
+      return sameBattle;
+    case Channel::Team:
+      return sameBattle &&
+             battle->FindSeat(listener.Cid())->team == battle->FindSeat(speaker.Cid())->team;
+    case Channel::Guild:
+      return speaker.guildId != "0" && listener.guildId == speaker.guildId;
+    default:
+      return channel == Channel::World;
+  }
 }
 
 void Chat::Tell(Player& listener, Channel channel, const Character& speaker,

@@ -35,6 +35,7 @@ class Chat : public Feature {
   std::string_view Broadcast(Player& player, Channel channel, std::string_view message);
   std::string_view Whisper(Player& player, std::string_view cid, std::string_view message);
   std::vector<Player*> Audience(Player& player, Channel channel) const;
+  bool Hears(const Character& listener, const Character& speaker, Channel channel) const;
   net::Json Line(Channel channel, std::string_view name, std::string_view cid,
                  std::string_view message) const;
 

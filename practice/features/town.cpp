@@ -10,6 +10,8 @@ namespace craterwind::practice {
 namespace {
 
 constexpr float halfWidth = 24;  // of the street
+// The townsfolk keep to it, so that their names never run into a passing player's.
+constexpr float farSide = 0.5f;
 constexpr int walking = 2;
 
 net::Json Point(Vec2 at) { return net::Json::Object({{"x", at.x}, {"y", at.y}}); }
@@ -85,7 +87,7 @@ void Town::Walk(const Character& character, float x, std::optional<bool> facingR
 void Town::Settle(const Character& character, float x) {
   Avatar& avatar = AvatarOf(character);
   avatar.id = "townsfolk-" + character.Cid();
-  avatar.position.x = x;
+  avatar.position = {x, farSide};
   avatar.facingRight = x < 0;
   avatar.present = true;
   Reintroduce(character);

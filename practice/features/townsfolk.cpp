@@ -9,7 +9,7 @@
 namespace craterwind::practice {
 namespace {
 
-constexpr float roaming = 2.5f;  // units to each side of home
+constexpr float roaming = 1.8f;  // units to each side of home
 constexpr float shortestRest = 4, longestRest = 11;
 constexpr float shortestSilence = 25, longestSilence = 50;
 
