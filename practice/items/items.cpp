@@ -85,6 +85,9 @@ Item Items::Make(Kind kind, int id, int quantity) const {
   if (items::IsWeapon(kind)) {
     item.Type = At(session::WeaponAtype, id);
     item.EnergyMx = table.Int("EvolutionExp");
+  } else if (kind == Kind::Hair || kind == Kind::Eyes) {
+    // They all give the same stats, and the configuration only lends them the capes' qualities.
+    item.Quality = 1;
   } else if (kind == Kind::Material) {
     DescribeMaterial(item, table);
   } else if (kind == Kind::MountFood || kind == Kind::PetFood) {
