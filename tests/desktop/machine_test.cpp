@@ -95,7 +95,7 @@ TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {
 TEST(Keyring, RemembersNothingWithoutASecretService) {
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
   test::TestRuntime runtime;
-  Keyring keyring(runtime.Log());
+  Keyring keyring(runtime.Log(), "test");
   keyring.Write("hunter2");
   EXPECT_EQ(keyring.Read(), std::nullopt);
   EXPECT_EQ(runtime.Logged("hunter2"), 0);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "avatar/module.h"
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "session/general_method.h"
@@ -19,6 +20,7 @@ class Session : public testing::Test, public Tracked {
   Session() {
     const auto network = std::make_shared<net::MemoryNetwork>();
     net::Install(runtime, network, network);
+    avatar::Install(runtime);
     Install(runtime);
   }
 
