@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/dropdown.h"
+#include "practice/battle/battles.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
@@ -139,6 +140,26 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"two"});
   ada.Wait(5.1f);
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"three"});
+}
+
+TEST(Chat, InABattleItKeepsClearOfTheControlsAndTeamLinesStayInTheTeam) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 1, .teams = {{{&ada.Character()}, {&ben.Character()}}}});
+  ada.WaitFor("fireBtn", 60);
+  if (ada.CanTap("ShowChatBtn")) ada.Tap("ShowChatBtn");
+  ada.Wait(8);
+  ada.Shot("chat/in_battle");
+  for (const char* control : {"WalkRight", "JumpBtn"}) EXPECT_TRUE(ada.CanTap(control)) << control;
+
+  ada.Tap("smallOpenBtn");
+  Say(ada, "Good luck");
+  ada.Tap("Focusx2");
+  Say(ada, "Aim for his feet");
+  EXPECT_EQ(Lines(ada, "pane2"), Texts{"Aim for his feet"});
+  EXPECT_EQ(Lines(ben, "pane0").back(), "Good luck");
 }
 
 TEST(Chat, TheTownsfolkSpeakAndAnswer) {

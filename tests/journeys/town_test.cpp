@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw/camera.h"
 #include "engine/ui/button.h"
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
@@ -162,6 +163,19 @@ TEST(Town, FellowsChangeDressNameAndMountAndLeaveForBattle) {
   game.Backend().Get<practice::Battles>().invited.Emit(ben.Character());
   game.Wait(0.2f);
   EXPECT_FALSE(AvatarOf(ada, ben));
+}
+
+TEST(Town, ATapOnAnAvatarOpensItsProfile) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  std::vector<std::string> opened;
+  ada.Service<session::MenuHub>().openProfile = [&](const auto& cid) { opened.push_back(cid); };
+  for (const float height : {1.0f, 4.0f}) {
+    const Vec2 spot = AvatarOf(ada, ben)->position + Vec2{0, height};
+    ada.TapAt(Camera::Main(ada.GetRuntime())->WorldToWindow(spot));
+  }
+  EXPECT_EQ(opened, std::vector{ben.Character().Cid()});
 }
 
 TEST(Town, ABadSpawnLeavesNoAvatarAndAStaleReportIsIgnored) {

@@ -35,7 +35,7 @@ class MenuHub : public Tracked {
   // The hub of the open menu scene; empty in any other.
   Ref<MenuManagerControl> control;
   MenuManagerControl& Menu() const { return *control; }
-  // From the first menu scene until the log-out.
+  // From the first menu scene until the log-out; empty in a battle that comes before any.
   Ref<ChatWindow> chat;
 
   // The own character's "spawn", with its payload, once the session fields, the tutorial step and

@@ -1,6 +1,7 @@
 #include "social/chat/chat_manager.h"
 
 #include "engine/core/text.h"
+#include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/player_switches.h"
 #include "session/network_client.h"
@@ -56,6 +57,7 @@ void ChatManager::OnCreate() {
   link.On("SendChat", this, &ChatManager::Receive);
   link.On("ErrorChat", this, &ChatManager::ErrorChat);
   Service<session::Wallet>().changed.Connect(this, [this](bool) { ShowTrumpets(); });
+  GetRuntime().GetWorld().sceneLoaded.Connect(this, [this](Scene&) { DockSmallChat(); });
   BindControls();
   ChatContentSmall->ScrollToEnd();
   ShowPane(Pane::All);
@@ -89,6 +91,11 @@ void ChatManager::ShowChat() {
 void ChatManager::CheckStat() {
   showSmallChat();
   ShowUnread();
+}
+
+void ChatManager::DockSmallChat() const {
+  Object& dock = GetObject().Part(Service<session::MenuHub>().control ? "menuDock" : "battleDock");
+  GetObject().Part("smallChat").SetParent(&dock);
 }
 
 void ChatManager::FoldSmallChat(bool fold) {

@@ -28,6 +28,7 @@ class ChatManager : public session::ChatWindow {
  private:
   void OnCreate() override;
   void BindControls();
+  void DockSmallChat() const;
   void FoldSmallChat(bool fold);
   void ShowUnread() const;
 
