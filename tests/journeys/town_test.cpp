@@ -10,6 +10,7 @@
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
+#include "session/presence/easing.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
@@ -176,6 +177,23 @@ TEST(Town, ATapOnAnAvatarOpensItsProfile) {
     ada.TapAt(Camera::Main(ada.GetRuntime())->WorldToWindow(spot));
   }
   EXPECT_EQ(opened, std::vector{ben.Character().Cid()});
+}
+
+TEST(Town, AnEaseTurnsTheShortWayAndOutlivesItsObject) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& owner = ada.Service<session::MenuHub>().Menu();
+  const Ref<Object> eased = ada.GetRuntime().GetWorld().Create("eased", {.angle = 10});
+  owner.Start(session::EasePose(eased, {5, 0}, 350));
+  EXPECT_LT(eased->angle, 10);
+  ada.Wait(0.3f);
+  EXPECT_EQ(eased->position, (Vec2{5, 0}));
+  EXPECT_NEAR(NormalAngle(eased->angle), 350, 0.01f);
+
+  owner.Start(session::EasePose(eased, {}, 0));
+  owner.Start(session::PositionSmoothing(eased, {}));
+  eased->Destroy();
+  ada.Wait(0.3f);  // a fault in either would fail the test
 }
 
 TEST(Town, ABadSpawnLeavesNoAvatarAndAStaleReportIsIgnored) {
