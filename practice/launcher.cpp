@@ -12,10 +12,8 @@ constexpr int seats = 12;
 
 std::string InvitationFile(const std::string& folder) { return folder + "/invitation"; }
 
-std::string Profile(int seat) { return fmt::format("player{}", seat); }
-
 std::unique_ptr<FileLock> TrySeat(const std::string& folder, int seat) {
-  auto lock = std::make_unique<FileLock>(fmt::format("{}/{}.lock", folder, Profile(seat)));
+  auto lock = std::make_unique<FileLock>(fmt::format("{}/player{}.lock", folder, seat));
   return lock->Held() ? std::move(lock) : nullptr;
 }
 
@@ -45,14 +43,14 @@ void Invitation::Post(const std::string& folder) const {
 }
 
 LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invitation,
-                               std::vector<std::string> arguments) {
+                               std::vector<std::string> arguments, std::string_view profileStem) {
   int number = 0;
   while (!seat && number < seats) seat = TrySeat(folder, ++number);
   if (!seat) Fail("all {} players are already playing", seats);
 
   arguments.insert(arguments.end(),
                    {"--config-url", invitation.configUrl, "--socket-port",
-                    std::to_string(invitation.port), "--profile", Profile(number)});
+                    std::to_string(invitation.port), "--profile", fmt::format("{}{}", profileStem, number)});
   process = std::make_unique<ChildProcess>(
       Command{.program = "craterwind",
               .arguments = std::move(arguments),

@@ -32,11 +32,11 @@ struct Invitation {
   void Post(const std::string& folder) const;
 };
 
-// A running client, with the first profile that no other is using.
+// A running client, with the first profile of that stem that no other is using: "player1".
 class LaunchedClient {
  public:
   LaunchedClient(const std::string& folder, const Invitation& invitation,
-                 std::vector<std::string> arguments);
+                 std::vector<std::string> arguments, std::string_view profileStem);
 
   std::optional<int> ExitCode() { return process->ExitCode(); }
   // Whether any launcher has a client running.

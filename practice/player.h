@@ -16,6 +16,11 @@ class Player final : public Tracked {
       : character(character), id(peer.Id()), peer(peer) {}
 
   Character& character;
+  // Where the session reply sends its client; a listener of Backend::entered may change it.
+  struct {
+    std::string loader = "Loader";
+    std::string name = "Country";
+  } firstScene;
 
   // The socket id, by which clients know each other's avatars.
   const std::string& Id() const { return id; }

@@ -102,10 +102,15 @@ net::Json Accounts::LogInGuest(Request request) {
       !IsEmail(email) || !email.ends_with(guestDomain)) {
     return Reply(Code::Refused);
   }
+  return Welcome(Guest(email.substr(0, email.size() - guestDomain.size())));
+}
+
+Account& Accounts::Guest(std::string_view name) {
+  const std::string email = fmt::format("{}{}", name, guestDomain);
   Account* guest = backend.world.FindAccount(email);
   if (guest == nullptr) guest = &backend.world.AddAccount(email);
   guest->isconfirm = true;
-  return Welcome(*guest);
+  return *guest;
 }
 
 net::Json Accounts::Forgot(Request request) {

@@ -19,6 +19,8 @@ class Accounts : public Feature {
   Account* Verify(std::string_view email, std::string_view tempId) const;
   // Starts a log-in, which ends the account's last one, and returns its temporary identity.
   std::string OpenSession(const Account& account);
+  // The account of that guest, made on first use.
+  Account& Guest(std::string_view name);
 
  private:
   using Request = const net::HttpRequest&;

@@ -100,16 +100,16 @@ void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json
 }
 
 void SignIn::Enter(Peer& peer, Character& character) {
-  backend.Admit(peer, character)
-      .Emit("signIn", net::Json(character.wallet)
+  Player& player = backend.Admit(peer, character);
+  player.Emit("signIn", net::Json(character.wallet)
                           .Set("id", std::to_string(character.accountId))
                           .Set("playerId", character.Cid())
                           .Set("charname", character.name)
                           .Set("GuildId", character.guildId)
                           .Set("partnerCid", character.partnerCid)
                           .Set("map", 1)
-                          .Set("Loader", "Loader")
-                          .Set("SceneName", "Country"));
+                          .Set("Loader", player.firstScene.loader)
+                          .Set("SceneName", player.firstScene.name));
 }
 
 void SignIn::Refuse(Peer& peer, std::string_view event) {

@@ -35,6 +35,7 @@ void Declare(common::CommandLine& line, ClientOptions& options) {
   line.Option("--config-url", deployment.configUrl, "Address of the server-configuration page");
   line.Option("--socket-port", deployment.socketPort, "Port of the game servers", 1, 65535);
   line.Option("--profile", options.profile, "Keeps settings and log-in apart under this name");
+  line.Flag("--enter", deployment.autoEnter, "Sign in as a guest and enter without a tap");
   line.Option("--width", options.window.width, "Width of the window", 640, 16384);
   line.Option("--height", options.window.height, "Height of the window", 360, 16384);
   line.Flag("--fullscreen", options.window.fullscreen, "Fill the screen (F11 switches)");

@@ -6,6 +6,7 @@
 #include "common/command_line.h"
 #include "engine/core/files.h"
 #include "net/module.h"
+#include "practice/battle/quick_battle.h"
 #include "practice/launcher.h"
 
 namespace craterwind::app {
@@ -15,8 +16,13 @@ using namespace std::chrono_literals;
 using practice::Invitation;
 using practice::LaunchedClient;
 
+constexpr int unset = -1;
+
 struct PracticeOptions {
   bool play = false;
+  int battleMode = unset;
+  int battleMap = unset;
+  std::string profileStem = "player";
   std::string folder = StateFolder() + "/practice";
   std::vector<std::string> clientArguments;
   practice::BackendOptions backend;
@@ -28,9 +34,24 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
   line.Flag("--fresh", options.backend.fresh, "Set the saved world aside and start a new one");
   line.Flag("--veteran", options.backend.veterans,
             "Give each account a second character, of level 40, to try the late game with");
+  line.Option("--battle", options.battleMode,
+              "Go straight into a battle, in a world that is thrown away: 1 arena, 2 adventure, "
+              "3 land war, 4 caravan", 1, 4);
+  line.Option("--map", options.battleMap, "The map of that battle", 0, 10);
   line.Option("--folder", options.folder, "Where the world is kept");
   line.Option("--port", options.backend.port, "Loopback port; 0 takes a free one", 0, 65535);
   line.Option("client-options", options.clientArguments, "After --, options for the client");
+}
+
+// A quick battle shares neither world nor settings with the real game, so both can run at once.
+void KeepBattleApart(PracticeOptions& options) {
+  if (options.battleMode == unset) {
+    if (options.battleMap != unset) Fail("--map needs --battle");
+    return;
+  }
+  options.folder += "/battle";
+  options.profileStem = "battle";
+  options.clientArguments.emplace_back("--enter");
 }
 
 // Opens a client for the backend that another process is running.
@@ -44,7 +65,7 @@ int Join(const PracticeOptions& options) {
     if (waited >= 5s) Fail("the practice backend in {} left no invitation", options.folder);
     std::this_thread::sleep_for(50ms);
   }
-  LaunchedClient client(options.folder, *invitation, options.clientArguments);
+  LaunchedClient client(options.folder, *invitation, options.clientArguments, options.profileStem);
   while (!client.ExitCode()) std::this_thread::sleep_for(100ms);
   return *client.ExitCode();
 }
@@ -52,7 +73,8 @@ int Join(const PracticeOptions& options) {
 int Host(PracticeOptions options, LogSink log) {
   const std::string& folder = options.folder;
   Invitation::Withdraw(folder);
-  options.backend.worldFile = folder + "/world.jsonl";
+  const bool quickBattle = options.battleMode != unset;
+  if (!quickBattle) options.backend.worldFile = folder + "/world.jsonl";
   options.backend.startTime =
       std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
 
@@ -61,14 +83,19 @@ int Host(PracticeOptions options, LogSink log) {
                    .seed = common::SecureRandomBits(),
                    .log = std::move(log)});
   net::Install(runtime, net::MakeTcpNetwork());
-  const practice::Backend& backend = practice::Install(runtime, options.backend);
+  practice::Backend& backend = practice::Install(runtime, options.backend);
+  if (quickBattle) {
+    const auto map = options.battleMap == unset ? std::nullopt : std::optional(options.battleMap);
+    runtime.Provide<practice::QuickBattle>(backend, options.battleMode, map,
+                                           options.profileStem + "1");
+  }
   const Invitation invitation = Invitation::To(backend);
 
   // The own client takes its seat before the invitation lets anyone else in.
   int exitCode = EXIT_SUCCESS;
   std::optional<LaunchedClient> client;
   if (options.play) {
-    client.emplace(folder, invitation, options.clientArguments);
+    client.emplace(folder, invitation, options.clientArguments, options.profileStem);
     runtime.Every(Phase::Send, &backend, [&] {
       if (client && client->ExitCode()) {
         exitCode = *client->ExitCode();
@@ -98,6 +125,7 @@ int main(int argc, char** argv) {
     app::Declare(line, options);
     if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
+    app::KeepBattleApart(options);
     const practice::FileLock hosting(options.folder + "/backend.lock");
     return hosting.Held() ? app::Host(options, log) : app::Join(options);
   } catch (const std::exception& failure) {

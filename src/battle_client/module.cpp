@@ -1,6 +1,7 @@
 #include "battle_client/module.h"
 
 #include "battle_client/camera/cameraman.h"
+#include "battle_client/camera/follow_cameras.h"
 #include "battle_client/controls/aim_box.h"
 #include "battle_client/controls/battle_controls.h"
 #include "battle_client/controls/war_buttons.h"
@@ -18,8 +19,14 @@
 #include "battle_client/messages/referee_link.h"
 #include "battle_client/monsters/enemy_fighter.h"
 #include "battle_client/monsters/enemy_manager.h"
+#include "battle_client/props/lifetimes.h"
+#include "battle_client/props/movers.h"
+#include "battle_client/props/plane_ai.h"
+#include "battle_client/props/showcases.h"
+#include "battle_client/props/turners.h"
 #include "battle_client/shots/beam_effect.h"
 #include "battle_client/shots/shot_view.h"
+#include "battle_protocol/predicted_bullet_2d.h"
 #include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
@@ -54,6 +61,9 @@ void DefineScreen(World& world) {
 void DefineCameras(World& world) {
   world.Define<Cameraman>("Cameraman");
   world.Define<CameraControllerRO>("CameraControllerRO");
+  world.Define<CameraControllerRT>("CameraControllerRT");
+  world.Define<CameraScope>("CameraScope");
+  world.Define<CameraDragRT>("CameraDragRT");
   world.Define<LimitMap>("LimitMap");
 }
 
@@ -68,6 +78,33 @@ void DefineSpawned(World& world) {
   world.Define<EnemyFighter>("EnemyFighter");
   world.Define<EnemyManager>("EnemyManager");
   world.Define<EnemyPose>("EnemyPose");
+  world.Define<battle_protocol::PredictedBullet2D>("PredictedBullet2D");
+}
+
+void DefineProps(World& world) {
+  world.Define<DestroyObject>("DestroyObject");
+  world.Define<DestroySmoke>("DestroySmoke");
+  world.Define<DontDestroyI>("DontDestroyI");
+  world.Define<BShieldManager>("BShieldManager");
+
+  world.Define<FlipManager>("FlipManager");
+  world.Define<RotationManager>("RotationManager");
+  world.Define<LimitRotation>("LimitRotation");
+  world.Define<rotateArrow>("rotateArrow");
+  world.Define<AIManager>("AIManager");
+
+  world.Define<Projectile>("Projectile");
+  world.Define<Lerptest>("Lerptest");
+  world.Define<CarControl>("CarControl");
+  world.Define<CameraMovement>("CameraMovement");
+  world.Define<ScrollBackground>("ScrollBackground");
+  world.Define<PlaneAI>("PlaneAI");
+
+  world.Define<AnimationManager>("AnimationManager");
+  world.Define<GameManagerz>("GameManagerz");
+  world.Define<WagonManager>("WagonManager");
+  world.Define<WhoActivatedMe>("WhoActivatedMe");
+  world.Define<DestrucionTest>("DestrucionTest");
 }
 
 }  // namespace
@@ -77,6 +114,7 @@ void Install(Runtime& runtime) {
   DefineScreen(world);
   DefineCameras(world);
   DefineSpawned(world);
+  DefineProps(world);
 }
 
 }  // namespace craterwind::battle_client

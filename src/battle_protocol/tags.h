@@ -13,6 +13,7 @@ inline constexpr int zones = 10;
 inline constexpr int dead = 15;
 inline constexpr int portraits = 16;
 inline constexpr int minimap = 17;
+inline constexpr int scenery = 18;  // left out of the minimap
 inline constexpr int shields = 23;
 
 // Teams are 1 to 3.

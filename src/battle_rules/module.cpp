@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "battle_protocol/predicted_bullet_2d.h"
 #include "battle_rules/fighter/enemy_looks.h"
 #include "battle_rules/fighter/motor_rb.h"
 #include "battle_rules/hazards/collision_destroyer.h"
@@ -49,6 +50,7 @@ void InstallServer(Runtime& runtime) {
   world.Define<EnemyFighter>("EnemyFighter");
   world.Define<EnemyManager>("EnemyManager");
   world.Define<CollisionDestroyer>("CollisionDestroyer");
+  world.Define<battle_protocol::PredictedBullet2D>("PredictedBullet2D");
   world.Define<BurnBox>("BurnBox");
   world.Define<FireBurn>("FireBurn");
   world.Define<SpikeSound>("SpikeSound");

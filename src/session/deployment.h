@@ -11,6 +11,8 @@ struct Deployment {
   std::string configPassword;
   std::string webPassword;
   int socketPort = 52300;
+  // Signs in with the identity provider and enters a server without waiting for a tap, once.
+  bool autoEnter = false;
 
   // A button whose link is empty is hidden.
   std::string supportLink;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/world.h"
 #include "tests/battle_client/battle_game.h"
 
 namespace craterwind::test {
@@ -7,20 +8,36 @@ namespace {
 
 using battle_protocol::GameMode;
 
-TEST(Look, Arena) {
+struct Field {
+  const char* name;
+  GameMode mode;
+  int map;
+};
+
+class BattleOn : public testing::TestWithParam<Field> {};
+
+TEST_P(BattleOn, StartsAndShowsAShotInFlight) {
+  const auto [name, mode, map] = GetParam();
   BattleGame game;
-  Client& ada = game.Solo(GameMode::Arena, 1);
-  ada.Wait(6);
-  ada.Shot("battle/loading");
-  ada.WaitFor("fireBtn");
-  ada.Wait(7.1f);
-  ada.Shot("battle/countdown");
+  Client& ada = game.Solo(mode, map);
   game.WaitForPlay(ada);
-  ada.Shot("battle/start");
-  Shoot(ada, 0.5f);
-  ada.Wait(1);
-  ada.Shot("battle/flight");
+  ada.Wait(2);
+  Shoot(ada, 0.45f);
+  ada.Wait(0.8f);
+  EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByName("Projectile"));
+  ada.Shot(fmt::format("battle/maps/{}_{}", name, map));
 }
+
+std::vector<Field> Fields() {
+  std::vector<Field> fields;
+  for (int map = 1; map <= 6; ++map) fields.push_back({"arena", GameMode::Arena, map});
+  for (int map = 1; map <= 8; ++map) fields.push_back({"adventure", GameMode::Adventure, map});
+  return fields;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, BattleOn, testing::ValuesIn(Fields()), [](const auto& test) {
+  return fmt::format("{}_{}", test.param.name, test.param.map);
+});
 
 }  // namespace
 }  // namespace craterwind::test

@@ -138,7 +138,9 @@ void Journey::Step() {
   for (std::size_t i = 0; i < runtimes.size(); ++i) {
     TestRuntime* runtime = runtimes[i].get();
     if (runtime != nullptr && ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
+      const auto start = std::chrono::steady_clock::now();
       runtime->Step();
+      if (timeStep) timeStep(*runtime, std::chrono::steady_clock::now() - start);
     }
   }
 }

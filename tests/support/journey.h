@@ -8,6 +8,7 @@
 //   ada.WaitForText("Insufficient Funds!");
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ class Journey {
   // A sixtieth of a second for everyone.
   void Step();
   void Wait(float seconds);
+  // For benchmarks: hears what each runtime's frame has taken.
+  std::function<void(const Runtime&, std::chrono::steady_clock::duration)> timeStep;
 
  private:
   Client& AddClient(Machine machine);

@@ -24,7 +24,9 @@ void IconFace::LoadFace(const Face& face) {
   avatar::ShowPortrait(*SpawnR, face.look);
   SpawnR->scale.x = face.Facing == facingLeft ? -1 : 1;
   const Color color = AtOr(tagColors, face.Colorxx, tagColors.front());
-  NameTag->SetBackground("ui/plate?main=" + color.Hex());
+  // The colours are see-through, and meant for a dark ground.
+  const Color plate = Lerp(palette::ink, color, static_cast<float>(color.a) / 255);
+  NameTag->SetBackground("ui/plate?main=" + plate.Hex());
   NameTag->SetText(face.NameChar);
   TurnNumber->SetColor(color);
   ReLoadFrame(face.FrameId);

@@ -197,4 +197,14 @@ std::optional<RayHit> Physics::Raycast(Vec2 from, Vec2 direction, float length,
   return nearest.hit;
 }
 
+Ref<Collider> Physics::ColliderAt(Vec2 point) const {
+  state->simulation.Sync();
+  Ref<Collider> found;
+  const b2Vec2 at = ToBox2d(point);
+  state->simulation.Query({at, at}, [&](b2Fixture& fixture) {
+    if (fixture.TestPoint(at)) found = Fixtures::Of(fixture).GetCollider();
+  });
+  return found;
+}
+
 }  // namespace craterwind::inline engine

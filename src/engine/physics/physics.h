@@ -42,6 +42,8 @@ class Physics : public Tracked {
   // The nearest hit, triggers included. A collider that the ray starts in is not hit.
   std::optional<RayHit> Raycast(Vec2 from, Vec2 direction, float length,
                                 LayerMask layers = allLayers) const;
+  // Any one collider around that point, or empty.
+  Ref<Collider> ColliderAt(Vec2 point) const;
 
  private:
   friend class Body;

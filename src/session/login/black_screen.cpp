@@ -99,7 +99,8 @@ Routine BlackScreen::Accept(ServerConfigs configs) {
 }
 
 void BlackScreen::LogInAutomatically() {
-  switch (StoredAutoLogin(GetRuntime())) {
+  const bool autoEnter = Service<Deployment>().autoEnter;
+  switch (autoEnter ? AutoLogin::Provider : StoredAutoLogin(GetRuntime())) {
     case AutoLogin::None:
       break;
     case AutoLogin::Password:

@@ -1,6 +1,7 @@
 #include "session/login/server_choice.h"
 
 #include "engine/device/settings.h"
+#include "session/deployment.h"
 #include "session/login/account_replies.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
@@ -17,6 +18,7 @@ void ServerChoice::OnCreate() {
   const auto& settings = Service<Settings>();
   m_Dropdown->Set(settings.GetInt("isServerId") == 1 ? settings.GetInt("ServerId") : last);
   EnterBtn->clicked.Connect(this, &ServerChoice::StartUp);
+  if (std::exchange(Service<Deployment>().autoEnter, false)) StartUp();
 }
 
 void ServerChoice::OnFrame() {

@@ -1,0 +1,185 @@
+// Two clients, the backend and a battle server, from the order to the last shot.
+#include <gtest/gtest.h>
+
+#include "battle_client/controls/power_meter.h"
+#include "engine/core/text.h"
+#include "engine/scene/world.h"
+#include "engine/ui/slider.h"
+#include "practice/battle/quick_battle.h"
+#include "session/deployment.h"
+#include "terrain/click_and_destroy_optimized.h"
+#include "tests/battle_client/battle_game.h"
+#include "tests/support/tactician.h"
+
+namespace craterwind::test {
+namespace {
+
+using battle_protocol::GameMode;
+using terrain::ClickAndDestroyOptimized;
+
+// Which of a grid of points over the arena have ground.
+std::vector<bool> Survey(const terrain::PaintableLayer& layer) {
+  std::vector<bool> solid;
+  for (float x = -27.9f; x < 28; x += 0.25f) {
+    for (float y = -9.9f; y < 2; y += 0.25f) solid.push_back(layer.IsOccupied({x, y}));
+  }
+  return solid;
+}
+
+std::vector<bool> GroundOf(Runtime& runtime) {
+  const auto digger = runtime.GetWorld().FindByType<ClickAndDestroyOptimized>();
+  return Survey(runtime.IsServer() ? *digger->primaryLayer : *digger->secondaryLayer);
+}
+
+void ExpectBars(Client& client, const battle_rules::MotorRB& fighter) {
+  const std::string face = fmt::format("P{}/", fighter.TagNumber());
+  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "Slidea").Value(), Clamp01(fighter.Hp().Fraction()));
+  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "SlideSp").Value(), Clamp01(fighter.Sp().Fraction()));
+  EXPECT_EQ(client.Shows(face + "Ekis"), fighter.isDead);
+}
+
+// Shoots, and returns how far the projectile moves along x in the first moments.
+float FlightOfAShot(Client& player) {
+  Shoot(player, 0.35f);
+  Ref<Object> shot;
+  player.WaitUntil([&] { return bool(shot = player.GetRuntime().GetWorld().FindByName("Projectile")); }, 3);
+  const float from = shot->position.x;
+  player.Wait(0.3f);
+  const float moved = shot->position.x - from;
+  player.WaitUntil([&] { return !shot; }, 10);
+  return moved;
+}
+
+TEST(Duel, BothClientsSeeWhatTheServerDecides) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram", [](practice::Character& character) {
+    character.look.mount = battle_protocol::mount::horse;
+  });
+  game.Order(ada, {.map = 1, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
+  ada.WaitForText("Gathering the fighters");
+  ada.Shot("battle/loading");
+  ada.WaitUntil([&] { return ada.Shows("Timertxt") && ada.TextOf("Timertxt") == "4"; });
+  ada.Shot("battle/countdown");
+  game.WaitForPlay(ada);
+  ada.Wait(0.2f);
+  ada.Shot("battle/start");
+  auto& red = game.FighterOf(ada);
+  auto& blue = game.FighterOf(bert);
+  const std::vector<bool> whole = GroundOf(game.Server());
+
+  const float start = red.GetObject().position.x;
+  ada.KeyDown("D");
+  ada.Wait(1);
+  ada.KeyUp("D");
+  ada.Wait(1);
+  EXPECT_GT(red.GetObject().position.x, start + 1);
+  const Ref<Object> seenByBert = bert.GetRuntime().GetWorld().FindRoot(red.Cid());
+  EXPECT_LT(Distance(seenByBert->position, red.GetObject().position), 0.05f);
+
+  ada.PressKey("Space");
+  ada.WaitForText("No skill use", 1);
+  EXPECT_GT(FlightOfAShot(ada), 0.5f);
+  EXPECT_FALSE(ada.Shows("shotHint"));
+  EXPECT_LT(FlightOfAShot(bert), -0.5f);
+  EXPECT_EQ(bert.TextOf("SpText"), Shortest(blue.spEnergy) + "/" + Shortest(blue.stats.SpStat));
+
+  red.GetObject().Add<Tactician>(ScreenOf(ada).myMotorRb, Skill{});
+  bert.WaitUntil([&] { return blue.Life < blue.stats.HpStat; }, 300);
+  bert.Wait(0.25f);
+  EXPECT_EQ(bert.TextOf("HpText"), Shortest(blue.Life) + "/" + Shortest(blue.stats.HpStat));
+  bert.Shot("battle/hit");
+
+  bert.WaitForText("You have fallen", 600);
+  EXPECT_FALSE(bert.Shows("fireBtn"));
+  bert.Wait(2.5f);
+  bert.Shot("battle/fallen");
+  ada.WaitForText("Cease fire!", 5);
+  ada.Wait(0.5f);
+  ada.Shot("battle/game_over");
+
+  const std::vector<bool> dug = GroundOf(game.Server());
+  EXPECT_NE(dug, whole);
+  for (Client* client : {&ada, &bert}) {
+    ExpectBars(*client, red);
+    ExpectBars(*client, blue);
+    // The picture's edge is softened, so a point at the surface may differ from the start.
+    const std::vector<bool> seen = GroundOf(client->GetRuntime());
+    int wrong = 0;
+    for (std::size_t i = 0; i < dug.size(); ++i) wrong += whole[i] && seen[i] != dug[i];
+    EXPECT_EQ(wrong, 0);
+  }
+
+  Tracked listener;
+  int lootRequests = 0;
+  game.Backend().On("LootGame", &listener, [&](auto&, const auto&) { ++lootRequests; });
+  ada.Wait(5);
+  EXPECT_EQ(lootRequests, 2);
+}
+
+TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  game.Order(ada, {.teams = {{{&ada.Character(), &bert.Character(), &cleo.Character()}}},
+                   .bots = {.count = 3}});
+  game.WaitForPlay(ada);
+  ada.Wait(3);
+  ada.Shot("battle/three_a_side");
+
+  const std::string leaver = cleo.Character().Cid();
+  game.Quit(cleo);
+  ada.WaitUntil([&] { return ada.Shows("P3/Ekis"); }, 5);
+  ada.Step();
+  const World& world = ada.GetRuntime().GetWorld();
+  EXPECT_FALSE(world.FindRoot(leaver));
+
+  game.FighterOf(ada).GetObject().position.y = -20;
+  ada.WaitForText("You have fallen", 2);
+  ada.Wait(7);
+  const Ref<Object> ally = world.FindRoot(bert.Character().Cid());
+  EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 9, 1);
+}
+
+TEST(Tutorial, BringsInTheControlsStepByStep) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Adventure, 0);
+  game.WaitForPlay(ada);
+  ada.Wait(2);
+  EXPECT_TRUE(ada.Shows("walkHand"));
+  EXPECT_FALSE(ada.Shows("fireBtn"));
+  ada.Shot("battle/tutorial_walk");
+
+  ada.Hold("WalkRight");
+  ada.WaitUntil([&] { return ada.Shows("loadHand"); }, 10);
+  ada.Release();
+  ada.Shot("battle/tutorial_load");
+  ada.Tap("AddBtn");
+  ada.WaitUntil([&] { return ada.Shows("fireHand"); }, 1);
+  ada.Hold("fireBtn");
+  ada.Wait(1);
+  ada.Shot("battle/tutorial_fire");
+  ada.Release();
+  ada.WaitUntil([&] { return !ada.Shows("fireHand"); }, 2);
+  ada.WaitUntil([&] { return ada.Shows("loadHand"); }, 3);
+}
+
+TEST(QuickBattle, TakesAGuestFromTheTitleIntoPlayWithoutATap) {
+  BattleGame game;
+  EXPECT_THROW(practice::QuickBattle(game.Backend(), 1, 7, "guest"), Error);
+  const practice::QuickBattle quick(game.Backend(), 1, 3, "guest");
+  Client& guest = game.StartClient({.guestName = "guest"});
+  guest.Service<session::Deployment>().autoEnter = true;
+  game.WaitForPlay(guest);
+
+  // The first slot holds a potion, the second a bomb.
+  guest.PressKey("X");
+  guest.WaitUntil([&] { return guest.Shows("ItemLabel"); }, 1);
+  EXPECT_EQ(guest.Find<ui::Image>("item1/IconTrans").PictureName(), "");
+  guest.Wait(2);
+  guest.Shot("battle/item_in_hand");
+}
+
+}  // namespace
+}  // namespace craterwind::test

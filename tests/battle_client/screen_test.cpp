@@ -1,0 +1,180 @@
+// The battle screen without a battle server: the test speaks for it, and for the backend.
+#include <gmock/gmock.h>
+
+#include "battle_client/controls/battle_controls.h"
+#include "battle_client/controls/war_buttons.h"
+#include "battle_client/hud/fighter_status.h"
+#include "battle_client/hud/notices.h"
+#include "battle_client/hud/round_clock.h"
+#include "battle_client/hud/wind_controll_border.h"
+#include "battle_client/join/battle_exits.h"
+#include "battle_client/join/loading_cover.h"
+#include "battle_client/camera/cameraman.h"
+#include "battle_server/lobby_client.h"
+#include "engine/draw/effects.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "tests/battle_client/battle_game.h"
+
+namespace craterwind::test {
+namespace {
+
+using battle_protocol::GameMode;
+using testing::ElementsAre;
+
+class BattleScreen : public testing::Test, public Tracked {
+ protected:
+  battle_client::GameManagerRT& Open(GameMode mode, int team = 1) {
+    for (const char* event : {"GetIpad", "ServerPrep", "QuitGameForce", "SafeLeavingWar"}) {
+      game.Backend().On(event, this, [this, event](auto&, const auto&) { heard.push_back(event); });
+    }
+    ada.Service<session::UserAccountManager>().GameMode = static_cast<int>(mode);
+    ada.GetRuntime().GetWorld().Load("MapRT");
+    ada.WaitForScene("MapRT");
+    auto& screen = ScreenOf(ada);
+    screen.GameMode = mode;
+    screen.TeamId = team;
+    screen.MyCid = "7";
+    return screen;
+  }
+
+  battle_client::GameManagerRT& Enter(GameMode mode, int team = 1) {
+    auto& screen = Open(mode, team);
+    screen.cover->HideLoadingScreen();
+    screen.cameraman->StartCam2();
+    return screen;
+  }
+
+  void Answer(std::string_view event, const net::Json& data) {
+    ada.Service<session::NetworkClient>().Raise(event, data);
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  std::vector<std::string> heard;
+};
+
+TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
+  Open(GameMode::Arena);
+  ada.Wait(1.2f);
+  EXPECT_THAT(heard, ElementsAre("GetIpad"));
+
+  const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
+  // A repeated answer must not leave a second loop behind.
+  for (int i = 0; i < 2; ++i) Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));
+  ada.Wait(1.9f);
+  EXPECT_EQ(attempts(), 0);
+  ada.Wait(3.3f);
+  EXPECT_EQ(attempts(), 2);
+
+  ada.Service<battle_server::LobbyClient>().arrived.Emit();
+  ada.Wait(7);
+  EXPECT_EQ(attempts(), 2);
+  EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
+}
+
+TEST_F(BattleScreen, AsksForALocalServersAddressAtOnce) {
+  Open(GameMode::Arena);
+  Answer("CheckIfLocalServer", net::Json::Object({{"IsLocal", true}}));
+  ada.Wait(0.2f);
+  EXPECT_THAT(heard, ElementsAre("GetIpad"));
+}
+
+TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.clock->TimerStart(4, 15);
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("confirmQuitBtn"));
+  ada.Shot("battle/quit_denied");
+  ada.Tap("cancelQuitDenyBtn");
+
+  screen.clock->TimerStart(5, 15);
+  ada.Tap("quitBtn");
+  ada.Shot("battle/quit");
+  ada.Tap("confirmQuitBtn");
+  ada.WaitForScene("Country");
+}
+
+TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.DamageHit({1, "7"}, {210, 1000}, false);
+  screen.HpHeal({2, "8"}, {150, 1000});
+  EXPECT_FALSE(ada.Shows("HeartBeat"));
+  screen.DamageHit({1, "7"}, {200, 1000}, false);
+  screen.HpHeal({2, "8"}, {500, 1000});
+  EXPECT_TRUE(ada.Shows("HeartBeat"));
+  EXPECT_EQ(ada.TextOf("HpText"), "200/1000");
+
+  screen.controls->ShowWeaponSkill(1);
+  screen.controls->ShowMountSkill(5);
+  screen.controls->weaponSkill->Beep(15, 25);
+  screen.controls->PowRefresh(1);
+  screen.controls->ShowStun(true);
+  ada.Shot("battle/low_health");
+  screen.HpHeal({1, "7"}, {700, 1000});
+  EXPECT_FALSE(ada.Shows("HeartBeat"));
+}
+
+TEST_F(BattleScreen, ShowsTheWindOnTheGaugeAndInTheWeather) {
+  auto& screen = Enter(GameMode::Arena);
+  const Particles& leaves =
+      *ada.GetRuntime().GetWorld().FindByTag("Weather")->FindAllBelow<Particles>().at(0);
+  for (const auto& [direction, mirror, slant] : {std::tuple{5, 1, -20}, {6, -1, -160}}) {
+    screen.WindController->AssignWind(0.5333f, direction);
+    EXPECT_EQ(ada.TextOf("WindText"), "2.65");
+    EXPECT_EQ(ada.Find("WinDirection").GetObject().scale.x, mirror);
+    EXPECT_FLOAT_EQ(leaves.simulationSpeed, 0.795f);
+    EXPECT_EQ(leaves.GetObject().angle, slant);
+  }
+}
+
+TEST_F(BattleScreen, BriefsAndServesAWar) {
+  auto& screen = Enter(GameMode::LandCaravan, battle_protocol::blueTeam);
+  EXPECT_TRUE(ada.Reads("To Dispose Attacker"));
+  ada.Shot("battle/war_briefing");
+  ada.Tap("closeMilitaryBtn");
+
+  screen.warButtons->ShowECannon(true, /*gotCaravan=*/true);
+  EXPECT_TRUE(ada.CanTap("CannonBtn"));
+  EXPECT_FALSE(ada.Shows("ECannonObj"));
+  screen.warButtons->ShowECannon(true, false);
+  screen.warButtons->ShowEReload(true);
+  screen.warButtons->ShowEtower(true);
+  screen.warButtons->ShowLockGate(true);
+  screen.notices->LandName("Oakshield", "Greenmarch");
+  EXPECT_TRUE(ada.Reads("Greenmarch (Oakshield)"));
+  Answer("CaravanGrab", net::Json::Object({{"Grab", 0}}));
+  ada.WaitForText("didnt have any resourcess", 1);
+  ada.Wait(0.3f);
+  ada.Shot("battle/war_buttons");
+
+  screen.exits->SafeLeavingWar();
+  ada.Wait(1.1f);
+  EXPECT_THAT(heard, testing::Contains("SafeLeavingWar"));
+}
+
+// Any fault fails the test.
+TEST_F(BattleScreen, SkipsNumbersThatNameNothing) {
+  auto& screen = Enter(GameMode{9});
+  for (const int number : {-1, 99}) {
+    screen.status->Addface({}, number, "8");
+    screen.status->PlayerQuit(number);
+    screen.PlayerStartStat({number, "8"}, {1, 0}, {1, 0});
+    screen.SwitchWeaponEmit(number, true, number);
+    screen.ChangeRange({.typeAngle = battle_protocol::AimKind{number}, .itemId = number});
+    screen.controls->ShowMountSkill(number);
+    screen.controls->ItemDistibution({number, 0, 1});
+    screen.controls->ItemDelete(number);
+    screen.controls->mountSkill->Beep(1, 0);
+    screen.notices->LackEnergy(battle_protocol::ErrorCode{number});
+    screen.notices->ObsWarOver(battle_protocol::WarOverCode{number});
+    screen.DeadCall(ada.GetRuntime().GetWorld().Create("fighter"), {}, number);
+  }
+  // Nor does a control need a fighter.
+  for (const char* key : {"Space", "Left", "1", "C"}) ada.PressKey(key);
+  ada.Wait(5);
+  EXPECT_FALSE(ada.Shows("WarOver"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
