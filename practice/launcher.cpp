@@ -48,9 +48,9 @@ LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invi
   while (!seat && number < seats) seat = TrySeat(folder, ++number);
   if (!seat) Fail("all {} players are already playing", seats);
 
-  arguments.insert(arguments.end(),
-                   {"--config-url", invitation.configUrl, "--socket-port",
-                    std::to_string(invitation.port), "--profile", fmt::format("{}{}", profileStem, number)});
+  arguments.insert(arguments.end(), {"--config-url", invitation.configUrl, "--socket-port",
+                                     std::to_string(invitation.port), "--profile",
+                                     fmt::format("{}{}", profileStem, number)});
   process = std::make_unique<ChildProcess>(
       Command{.program = "craterwind",
               .arguments = std::move(arguments),

@@ -34,7 +34,9 @@ const ModeFacts& FactsOf(GameMode mode) {
 
 QuickBattle::QuickBattle(Backend& backend, int modeNumber, std::optional<int> wantedMap,
                          std::string_view guest)
-    : Feature(backend), mode(GameMode{modeNumber}), map(wantedMap.value_or(FactsOf(mode).firstMap)) {
+    : Feature(backend),
+      mode(GameMode{modeNumber}),
+      map(wantedMap.value_or(FactsOf(mode).firstMap)) {
   const ModeFacts& facts = FactsOf(mode);
   if (map < facts.firstMap || map > facts.lastMap) {
     Fail("mode {} has the maps {} to {}", modeNumber, facts.firstMap, facts.lastMap);

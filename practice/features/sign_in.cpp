@@ -102,14 +102,14 @@ void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json
 void SignIn::Enter(Peer& peer, Character& character) {
   Player& player = backend.Admit(peer, character);
   player.Emit("signIn", net::Json(character.wallet)
-                          .Set("id", std::to_string(character.accountId))
-                          .Set("playerId", character.Cid())
-                          .Set("charname", character.name)
-                          .Set("GuildId", character.guildId)
-                          .Set("partnerCid", character.partnerCid)
-                          .Set("map", 1)
-                          .Set("Loader", player.firstScene.loader)
-                          .Set("SceneName", player.firstScene.name));
+                            .Set("id", std::to_string(character.accountId))
+                            .Set("playerId", character.Cid())
+                            .Set("charname", character.name)
+                            .Set("GuildId", character.guildId)
+                            .Set("partnerCid", character.partnerCid)
+                            .Set("map", 1)
+                            .Set("Loader", player.firstScene.loader)
+                            .Set("SceneName", player.firstScene.name));
 }
 
 void SignIn::Refuse(Peer& peer, std::string_view event) {

@@ -36,7 +36,8 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
             "Give each account a second character, of level 40, to try the late game with");
   line.Option("--battle", options.battleMode,
               "Go straight into a battle, in a world that is thrown away: 1 arena, 2 adventure, "
-              "3 land war, 4 caravan", 1, 4);
+              "3 land war, 4 caravan",
+              1, 4);
   line.Option("--map", options.battleMap, "The map of that battle", 0, 10);
   line.Option("--folder", options.folder, "Where the world is kept");
   line.Option("--port", options.backend.port, "Loopback port; 0 takes a free one", 0, 65535);

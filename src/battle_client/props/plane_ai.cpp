@@ -98,6 +98,8 @@ Routine PlaneAI::Correct(float pitch, float level) {
 
 void PlaneAI::WalkUp(float degrees) { GetObject().angle = facingRightx ? degrees : -degrees; }
 
-bool PlaneAI::HeadsAway() const { return (GetObject().position.x > guardxposition) == facingRightx; }
+bool PlaneAI::HeadsAway() const {
+  return (GetObject().position.x > guardxposition) == facingRightx;
+}
 
 }  // namespace craterwind::battle_client
