@@ -1,7 +1,7 @@
 // One frame of the real battle screen, with six fighters who walk and shoot.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
+
+#include <benchmark/benchmark.h>
 
 #include "desktop/paint/fonts.h"
 #include "desktop/paint/painter.h"
@@ -64,7 +64,13 @@ void BattleScreenFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(built + (Clock::now() - start)).count());
   }
 }
-BENCHMARK(BattleScreenFrame)->ArgName("painted")->Arg(0)->Arg(1)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleScreenFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(frames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace craterwind

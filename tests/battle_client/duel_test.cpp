@@ -33,8 +33,10 @@ std::vector<bool> GroundOf(Runtime& runtime) {
 
 void ExpectBars(Client& client, const battle_rules::MotorRB& fighter) {
   const std::string face = fmt::format("P{}/", fighter.TagNumber());
-  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "Slidea").Value(), Clamp01(fighter.Hp().Fraction()));
-  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "SlideSp").Value(), Clamp01(fighter.Sp().Fraction()));
+  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "Slidea").Value(),
+                  Clamp01(fighter.Hp().Fraction()));
+  EXPECT_FLOAT_EQ(client.Find<ui::Slider>(face + "SlideSp").Value(),
+                  Clamp01(fighter.Sp().Fraction()));
   EXPECT_EQ(client.Shows(face + "Ekis"), fighter.isDead);
 }
 
@@ -42,7 +44,8 @@ void ExpectBars(Client& client, const battle_rules::MotorRB& fighter) {
 float FlightOfAShot(Client& player) {
   Shoot(player, 0.35f);
   Ref<Object> shot;
-  player.WaitUntil([&] { return bool(shot = player.GetRuntime().GetWorld().FindByName("Projectile")); }, 3);
+  player.WaitUntil(
+      [&] { return bool(shot = player.GetRuntime().GetWorld().FindByName("Projectile")); }, 3);
   const float from = shot->position.x;
   player.Wait(0.3f);
   const float moved = shot->position.x - from;

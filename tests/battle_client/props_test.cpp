@@ -15,12 +15,13 @@ namespace {
 class Props : public testing::Test {
  protected:
   Props() {
- fighter_presentation::InstallClient(runtime);
- Install(runtime);
-}
+    fighter_presentation::InstallClient(runtime);
+    Install(runtime);
+  }
 
   Object& BuildCamera() {
-    return runtime.Build(R"(<Object tag="MainCamera"><Camera/><CameraControllerRT cps="7" xgap="0" ygap="0"/>
+    return runtime.Build(
+        R"(<Object tag="MainCamera"><Camera/><CameraControllerRT cps="7" xgap="0" ygap="0"/>
         <CameraDragRT/><LimitMap MaxMapX="20" MaxMapYUp="3" MaxMapYDown="2"/></Object>)");
   }
 
@@ -49,7 +50,8 @@ TEST_F(Props, CamerasFollowWithinTheBoundsUntilDragged) {
 
 TEST_F(Props, ABackdropNeverRunsOut) {
   Object& camera = runtime.Build("<Object><Camera/></Object>");
-  const Object& backdrop = runtime.Build(R"(<Object><ScrollBackground Scrolling="true" backgroundsize="20"/>
+  const Object& backdrop =
+      runtime.Build(R"(<Object><ScrollBackground Scrolling="true" backgroundsize="20"/>
       <Object pos="-20 0"/><Object/><Object pos="20 0"/></Object>)");
   for (const float step : {1.0f, -1.0f}) {
     for (int frame = 0; frame < 100; ++frame) {
@@ -91,7 +93,8 @@ TEST_F(Props, TheEffectBrowserWrapsAndPlaysWhereItIsClicked) {
 }
 
 TEST_F(Props, OnlyTheFirstKeeperLastsAndAToppledBodyIsRighted) {
-  const Ref<Object> first = runtime.Build("<Object angle='130'><DontDestroyI/><LimitRotation/></Object>");
+  const Ref<Object> first =
+      runtime.Build("<Object angle='130'><DontDestroyI/><LimitRotation/></Object>");
   const Ref<Object> second = runtime.Build("<Object><DontDestroyI/></Object>");
   runtime.Step();
   EXPECT_FALSE(second);

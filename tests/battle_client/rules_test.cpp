@@ -42,9 +42,15 @@ TEST(ShotLooks, FollowTheFirstRuleThatHolds) {
       {{.cannon = true, .bulletType = BulletType::FireBomb}, {"Cannon"}, "Cannon"},
       {{.AdventureMId = 5, .isEnemy = true}, {"Enemy_5"}, "Enemy_5"},
       {{.WeaponId = 4, .effectType = EffectType::Shield}, {"FlyShield_4_1"}, "Shield_1"},
-      {{.WeaponId = 4, .effectType = EffectType::Shield, .isPow = true}, {"Bullet_4_1", "", true}, "Shield_1"},
-      {{.bulletType = BulletType::IceBomb, .facingRight = true}, {"IceBomb", "Rotate1_1"}, "IceBomb"},
-      {{.isEnemy = true, .bulletType = BulletType::FireBomb}, {"FireBomb", "Rotate2_2"}, "FireBomb"},
+      {{.WeaponId = 4, .effectType = EffectType::Shield, .isPow = true},
+       {"Bullet_4_1", "", true},
+       "Shield_1"},
+      {{.bulletType = BulletType::IceBomb, .facingRight = true},
+       {"IceBomb", "Rotate1_1"},
+       "IceBomb"},
+      {{.isEnemy = true, .bulletType = BulletType::FireBomb},
+       {"FireBomb", "Rotate2_2"},
+       "FireBomb"},
       {{.bulletType = BulletType{7}}, {}, ""},
   };
   for (const auto& [shot, picture, impact] : cases) {

@@ -1,6 +1,7 @@
 // The battle screen without a battle server: the test speaks for it, and for the backend.
 #include <gmock/gmock.h>
 
+#include "battle_client/camera/cameraman.h"
 #include "battle_client/controls/battle_controls.h"
 #include "battle_client/controls/war_buttons.h"
 #include "battle_client/hud/fighter_status.h"
@@ -9,7 +10,6 @@
 #include "battle_client/hud/wind_controll_border.h"
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
-#include "battle_client/camera/cameraman.h"
 #include "battle_server/lobby_client.h"
 #include "engine/draw/effects.h"
 #include "session/network_client.h"
