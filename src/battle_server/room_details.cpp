@@ -39,7 +39,7 @@ bool RoomDetails::RemoveMember(const Member& member) {
 
 bool RoomDetails::IsKickedMember(const Member& member) const { return Contains(KickedIds, member); }
 
-bool RoomDetails::IsHost(const Member& member) const {
+bool RoomDetails::IsRoomHost(const Member& member) const {
   return !MemberIds.empty() && MemberIds.front() == member;
 }
 

@@ -75,7 +75,7 @@ struct RoomDetails {
   void ClearMembers() { MemberIds.clear(); }
 
   bool IsKickedMember(const Member& member) const;
-  bool IsHost(const Member& member) const;
+  bool IsRoomHost(const Member& member) const;
   int MemberCount() const { return static_cast<int>(MemberIds.size()); }
   bool IsFull() const { return MemberCount() >= MaxPlayers; }
   bool IsLocked() const { return IsStarted && LockOnStart; }

@@ -1,4 +1,5 @@
 #include "battle_rules/map/map_connector.h"
+#include "battle_rules/map/ship_motor.h"
 #include "net/multiplayer/server_manager.h"
 #include "tests/battle_rules/duel.h"
 
@@ -40,6 +41,20 @@ TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {
   EXPECT_EQ(battle.AwaitOutcome(10).Int("whowin"), 1);
   battle.Run(5);
   EXPECT_EQ(red.FromReferee().Count<message::GameStart>(), 0);
+}
+
+TEST(Opening, DoesNotUnlockWhoeverDiedBeforeTheStart) {
+  ScriptedBattle battle({.map = 1, .players = 3});
+  ScriptedPlayer& unlucky = battle.Add(Red());
+  ScriptedPlayer& mate = battle.Add(StarterLoadout(redTeam, 1));
+  battle.Add(Blue());
+  battle.RunUntil([&] { return mate.Fighter() && battle.Referee().roster.PlayerSpawn() == 3; });
+  battle.Step(2);
+  mate.Send(motor::ImReady{});
+  battle.RunUntil([&] { return mate.FromReferee().Count<message::GameCountDown>() == 9; });
+  Kill(unlucky.Fighter());
+  battle.RunUntil([&] { return !mate->LockPlayer; });
+  EXPECT_TRUE(unlucky->LockPlayer);
 }
 
 TEST(Rounds, EachRefillsSpAndTurnsWhatWasLeftIntoPower) {
@@ -120,12 +135,15 @@ TEST(RoyalArena, TeamMatesAreFoesAndTheLastOneWins) {
   EXPECT_FALSE(battle.Referee().Map().BeamMiddle->Shown());
 
   Kill(battle.players[2].Fighter());
+  battle.players[2].Disconnect();
   battle.Run(20);
   EXPECT_TRUE(battle.Reported("GameOutcome").empty());
   Kill(battle.players[0].Fighter());
   const net::Json outcome = battle.AwaitOutcome(4);
   EXPECT_EQ(outcome.Int("whowin"), 3);
   EXPECT_EQ(outcome.Int("whowinPlayer"), 2);
+  battle.Run(20);
+  EXPECT_EQ(battle.Reported("GameOutcome").size(), 1U);
 }
 
 TEST(Bots, WaitForTheFirstRoundAndThenDefeatAnIdlePlayer) {
@@ -184,6 +202,25 @@ TEST(Adventure, AnEscortIsLostWithTheFriend) {
   battle.Begin();
   Kill(battle.Referee().roster.motorRb.back());
   EXPECT_EQ(battle.AwaitOutcome(4).Int("whowin"), 2);
+}
+
+TEST(Adventure, TheNavySailsTwoSecondsAfterTheLastWaveHasBoarded) {
+  ScriptedBattle battle({.mode = GameMode::Adventure, .map = 8, .players = 1});
+  battle.Add(StarterLoadout(redTeam, 1));
+  battle.Begin();
+  const ShipMotor& navy = *battle.server.GetWorld().FindByType<ShipMotor>();
+  while (!battle.Referee().spawner.OnLastWave()) {
+    battle.Run(3);
+    for (const auto wave = battle.Referee().roster.emotorRb; const auto& monster : wave) {
+      Kill(monster);
+    }
+  }
+  battle.Run(1.9f);
+  EXPECT_EQ(navy.GroundSpeed(), 0);
+  battle.Run(0.2f);
+  EXPECT_NE(navy.GroundSpeed(), 0);
+  battle.Run(4);
+  EXPECT_EQ(battle.Referee().roster.TeamAlive(blueTeam), 6) << "somebody fell overboard";
 }
 
 TEST(Hazards, SpikesHurtOnlyWhileTheyAreOut) {

@@ -90,6 +90,14 @@ TEST(WeaponSpecial, TheBatHealsItsShooterByAShareOfTheDamage) {
   EXPECT_EQ(duel.red->Life, 100 + std::floor((1000 - duel.blue->Life) * duel.Data().BatLife[0]));
 }
 
+TEST(WeaponSpecial, TheBatDoesNotSaveAShooterWhomItsOwnHitFells) {
+  Duel duel(Red(static_cast<int>(EffectType::Bat)));
+  duel.red->Life = 50;
+  duel.Do(duel.red, motor::WeaponSpecial{}, motor::StartFire{}, motor::EndFire{0});
+  duel.Run(2);
+  EXPECT_TRUE(duel.red->isDead);
+}
+
 TEST(WeaponSpecial, TheWandStrikesWithItsMagicAttackAndThenCoolsDown) {
   auto wizard = Red(weapon::lightWand);
   wizard.weapons[0].stats.matk = 1000;
@@ -103,6 +111,41 @@ TEST(WeaponSpecial, TheWandStrikesWithItsMagicAttackAndThenCoolsDown) {
   EXPECT_EQ(duel.red.Heard().Count<motor::weaponSkillBeep>(), duel.Data().SkillWeaponTime);
   duel.Do(duel.red, motor::WeaponSpecial{});
   EXPECT_TRUE(duel.red->arms.armed.isWeaponEffect);
+}
+
+TEST(WeaponSpecial, ThoseWithoutAnEffectOnlyHurt) {
+  for (const int weaponId : {0, 2, 9, 10}) {
+    Duel duel(Red(weaponId));
+    // Onto one side of the knoll, which the flattest of these weapons cannot clear.
+    duel.blue->GetObject().position = std::exchange(duel.red->GetObject().position, {-19.5f, 1});
+    duel.Run(2);
+    SpecialOnBlue(duel);
+    const float life = duel.blue->Life;
+    EXPECT_LT(life, 1000) << weaponId;
+    for (const Mark mark :
+         {Mark::Freeze, Mark::Stun, Mark::Sleep, Mark::Confuse, Mark::Dark, Mark::Target}) {
+      EXPECT_FALSE(duel.blue->status.Has(mark)) << weaponId;
+    }
+    duel.Run(3);
+    EXPECT_EQ(duel.blue->Life, life) << weaponId;
+  }
+}
+
+TEST(Marks, ThoseThatNoWeaponGivesAreShownAndRunOut) {
+  Duel duel;
+  StatusEffects& status = duel.blue->status;
+  const float plain = ShellOnBlue(duel);
+  status.SleepEffect();
+  status.ConfuseEffect();
+  status.DarkEffect();
+  status.TargetEffect();
+  EXPECT_GT(ShellOnBlue(duel), plain * 1.2f);
+  duel.Run(std::max(10.0f, duel.Data().CurseDuration[0]));
+  const test::Inbox& heard = duel.red.HeardOf(*duel.blue.Fighter());
+  EXPECT_EQ(heard.Count<presentation::UnSleepEffect>(), 1);
+  EXPECT_EQ(heard.Count<presentation::UnConfuseEffect>(), 1);
+  EXPECT_EQ(heard.Count<presentation::UnDarkEffect>(), 1);
+  EXPECT_EQ(heard.Count<presentation::UnTargetEffect>(), 1);
 }
 
 TEST(WeaponSpecial, CirclingShieldsAbsorbSomePlainShots) {
@@ -209,6 +252,7 @@ TEST(BattleItem, IceDisarmsUntilAHitSmashesItOrItMelts) {
   duel.Do(duel.blue, motor::AddShell{}, motor::StartFire{});
   duel.Do(duel.red, motor::useItem{0});
   duel.RedHitsBlue();
+  EXPECT_EQ(duel.blue->arms.armed.spUsedHit, 0) << "the limit outlasted the disarming";
   duel.Do(duel.blue, motor::AddShell{});
   EXPECT_EQ(duel.blue->Life, 1000);
   EXPECT_FALSE(duel.blue->arms.armed.CanFire());

@@ -75,6 +75,8 @@ TEST(Gates, EachOpensOnlyToItsOwnSecret) {
     rig.Send("quitServer1", WithPass(wrong));
   }
   EXPECT_FALSE(rig.server.Quitting());
+  EXPECT_EQ(rig.server.Logged("QUIT SERVER---------0"), 4);
+  EXPECT_EQ(rig.server.Logged(LobbyRig::maintenancePassword), 0);
   EXPECT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(1));
   rig.Send("quitServer3", WithPass(LobbyRig::maintenancePassword));
   EXPECT_TRUE(rig.server.Quitting());
@@ -310,6 +312,7 @@ TEST(Recycle, LeadsToASecondBattleOnTheSamePort) {
     EXPECT_THAT(rig.TakeNotes(), IsEmpty()) << "a recycle is nobody's departure";
     EXPECT_EQ(rig.server.GetWorld().ObjectCount(), objectsAtRest);
     EXPECT_THAT(rig.Reported("RoomCreatedFight"), SizeIs(battle));
+    EXPECT_EQ(rig.server.Logged(" serverNet Restart True"), battle);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/battle_server/lobby_rig.h"
 
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "battle_server/client_instance.h"
@@ -38,19 +39,27 @@ class NotingReferee : public Behaviour, public Referee {
 };
 
 // The game's assets, but for the game scene.
-std::shared_ptr<Assets> LobbyAssets() {
-  static const test::TempFolder folder;
-  static const auto assets = [] {
+class AssetsWithGameScene {
+ public:
+  explicit AssetsWithGameScene(std::string_view xml) {
     const fs::path game = DataFolder("assets");
     for (const fs::path& entry : fs::directory_iterator(game)) {
       if (entry.filename() != "scenes") fs::create_symlink(entry, folder.Path(entry.filename()));
     }
     fs::copy(game / "scenes", folder.Path("scenes"));
-    ReplaceFile(folder.Path("scenes/Game.xml"),
-                R"(<Scene><Object><NotingReferee only="server"/></Object></Scene>)");
-    return std::make_shared<Assets>(folder.Path());
-  }();
-  return assets;
+    ReplaceFile(folder.Path("scenes/Game.xml"), xml);
+    assets = std::make_shared<Assets>(folder.Path());
+  }
+
+  const test::TempFolder folder;
+  std::shared_ptr<Assets> assets;
+};
+
+std::shared_ptr<Assets> LobbyAssets(std::string_view gameScene) {
+  static std::map<std::string, AssetsWithGameScene> made;
+  if (gameScene.empty())
+    gameScene = R"(<Scene><Object><NotingReferee only="server"/></Object></Scene>)";
+  return made.try_emplace(std::string(gameScene), gameScene).first->second.assets;
 }
 
 void InstallReferee(Runtime& server) {
@@ -60,10 +69,10 @@ void InstallReferee(Runtime& server) {
 
 }  // namespace
 
-LobbyRig::LobbyRig(std::string processId)
+LobbyRig::LobbyRig(std::string processId, std::string_view gameScene)
     : BattleRig({.installServer = InstallReferee,
                  .processId = std::move(processId),
-                 .assets = LobbyAssets()}) {}
+                 .assets = LobbyAssets(gameScene)}) {}
 
 RoomDetails& LobbyRig::Room() const { return *Lobby().rooms.CreatedRooms().at(0); }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle_server/lobby/lobby_network.h"
@@ -18,7 +19,8 @@ using Notes = std::vector<std::string>;
 
 class LobbyRig : public test::BattleRig {
  public:
-  explicit LobbyRig(std::string processId = {});
+  // `gameScene` is XML that takes the place of the scene with the referee.
+  explicit LobbyRig(std::string processId = {}, std::string_view gameScene = {});
 
   LobbyNetwork& Lobby() const { return *server.GetWorld().FindByType<LobbyNetwork>(); }
   RoomDetails& Room() const;

@@ -231,6 +231,40 @@ TEST(Lobby, ANewcomerLearnsTheReadyMarksAndALeaverLosesIts) {
   EXPECT_FALSE(LobbyOf(keen).IsReady(LobbyOf(keen).LocalPlayer()));
 }
 
+TEST(Lobby, TheHostHearsOfAGameSceneThatCannotBeLoaded) {
+  LobbyRig rig({}, "<Scene><Object><NoSuchElement/></Object></Scene>");
+  rig.Order({.players = 1});
+  TestRuntime& host = rig.Verify("a", StarterLoadout(1, 1));
+  rig.server.ExpectFault("NoSuchElement");
+  EXPECT_EQ(rig.Ask(host, joinOrdered), "Server failed to load game scene.");
+  EXPECT_TRUE(rig.Room().IsStarted);
+  EXPECT_FALSE(host.GetWorld().FindScene("Game"));
+}
+
+TEST(Lobby, TheGatesOnStartsKicksAndOwnRoomsGiveTheirReasons) {
+  LobbyRig rig;
+  rig.Order({.players = 3});
+  rig.Join("a", StarterLoadout(1, 1));
+  TestRuntime& second = rig.Join("b", StarterLoadout(2, 4));
+  EXPECT_EQ(LobbyOf(second).KickMember(FromWire(Seen(second, "a"))), "Only host may kick.");
+  TestRuntime& outsider = rig.Verify("c", StarterLoadout(2, 5));
+  EXPECT_EQ(rig.Ask(outsider, OwnRoom("mine")), "This server is reserved for another battle.");
+  EXPECT_EQ(LobbyOf(outsider).CanStartRoom(), "Room information is missing.");
+
+  const Member host = rig.Room().MemberIds[0];
+  const Member guest = rig.Room().MemberIds[1];
+  const std::vector<std::pair<RoomDetails, Refusal>> cases{
+      {{.IsStarted = true, .LockOnStart = true, .MemberIds = {host}},
+       "Room has already started. Try another room."},
+      {{.MemberIds = {guest, host}}, "You are not the host of your current room."},
+      {{.IsStarted = true}, "There must be at least two players to start a game."},
+      {{.ScenId = 1, .MemberIds = {host}}, "No scenes are specified as the game scene."},
+      {{.IsStarted = true, .MemberIds = {guest, host}}, std::nullopt},
+      {{.MemberIds = {host}}, std::nullopt},
+  };
+  for (const auto& [room, refusal] : cases) EXPECT_EQ(OnCanStartRoom(&room, host), refusal);
+}
+
 static_assert(LobbyPort::IdOf<CmdJoinRoom>() == 10 && LobbyPort::IdOf<TargetSetReady>() == 30);
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The real craterwind-server, on real sockets.
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "battle_server/server_config.h"
+#include "engine/core/files.h"
 #include "net/module.h"
 #include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
@@ -24,22 +31,69 @@ bool Eventually(const std::function<bool()>& condition) {
   return false;
 }
 
-std::optional<int> ExitCodeOf(const std::string& listen, const std::string& maintenancePassword) {
-  practice::ChildProcess server(
-      {.program = "craterwind-server",
-       .arguments = {"--backend", "ws://127.0.0.1:1", "--listen", listen},
-       .environment = {{battle_server::registrationPasswordVariable, "one"},
-                       {battle_server::maintenancePasswordVariable, maintenancePassword}}});
-  Eventually([&] { return server.ExitCode().has_value(); });
-  return server.ExitCode();
+constexpr const char* absentBackend = "ws://127.0.0.1:1";
+
+struct Ending {
+  int exitCode = 0;
+  std::string output;
+};
+
+Ending RunToEnd(const std::string& listen, const std::string& maintenancePassword) {
+  const std::string command = fmt::format(
+      "{}=one {}={} timeout 20 '{}/craterwind-server' --backend {} --listen {} 2>&1",
+      battle_server::registrationPasswordVariable, battle_server::maintenancePasswordVariable,
+      maintenancePassword, ProgramFolder(), absentBackend, listen);
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  for (int next = std::fgetc(pipe); next != EOF; next = std::fgetc(pipe)) {
+    output += static_cast<char>(next);
+  }
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), output};
 }
 
-TEST(ServerProcess, FailsWithoutAPasswordOrAPort) {
+TEST(ServerProcess, FailsInOneLineWithoutAPasswordOrAPort) {
   const auto network = net::MakeTcpNetwork();
   const auto squatter = network->Listen({});
-  EXPECT_EQ(ExitCodeOf(fmt::format("127.0.0.1:{}", squatter->Port()), "two"), 1);
-  EXPECT_EQ(ExitCodeOf("127.0.0.1:0", ""), 1);
-  EXPECT_EQ(ExitCodeOf("nowhere", "two"), 1);
+  const std::string taken = std::to_string(squatter->Port());
+  struct Case {
+    std::string listen, maintenancePassword, named;
+  };
+  for (const Case& c : {Case{"127.0.0.1:" + taken, "two", taken},
+                        Case{"127.0.0.1:0", "", battle_server::maintenancePasswordVariable},
+                        Case{"nowhere", "two", "nowhere"}}) {
+    const Ending ending = RunToEnd(c.listen, c.maintenancePassword);
+    EXPECT_EQ(ending.exitCode, 1) << ending.output;
+    EXPECT_EQ(std::ranges::count(ending.output, '\n'), 1) << ending.output;
+    EXPECT_NE(ending.output.find(c.named), std::string::npos) << ending.output;
+  }
+}
+
+bool Accepts(int port) {
+  const sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(port)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  const bool accepted =
+      connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(probe);
+  return accepted;
+}
+
+TEST(ServerProcess, EndsInOrderOnSigtermWhileBusyOrNapping) {
+  for (const auto uptime : {0ms, 1500ms}) {
+    const int port = net::MakeTcpNetwork()->Listen({})->Port();
+    practice::ChildProcess server(
+        {.program = "craterwind-server",
+         .arguments = {"--backend", absentBackend, "--listen", fmt::format("127.0.0.1:{}", port)},
+         .environment = {{battle_server::registrationPasswordVariable, "one"},
+                         {battle_server::maintenancePasswordVariable, "two"}}});
+    ASSERT_TRUE(Eventually([&] { return Accepts(port); }));
+    std::this_thread::sleep_for(uptime);
+    kill(server.Id(), SIGTERM);
+    Eventually([&] { return server.ExitCode().has_value(); });
+    EXPECT_EQ(server.ExitCode(), 0);
+  }
 }
 
 TEST(ServerProcess, IsStartedForABattleAndIsGoneWithTheBackend) {

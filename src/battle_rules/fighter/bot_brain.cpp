@@ -71,9 +71,12 @@ float BotBrain::OffsetOf(const MotorRB& other) const {
   return other.GetObject().position.x - fighter.GetObject().position.x;
 }
 
+// Unlike a player's stop, it is silent.
+void BotBrain::WalkStopAi() const { fighter.legs.Stand(); }
+
 void BotBrain::Hunt() {
   CloseEnemy = FindClosestEnemy();
-  if (!CloseEnemy || std::abs(OffsetOf(*CloseEnemy)) < wrange) fighter.legs.Stand();
+  if (!CloseEnemy || std::abs(OffsetOf(*CloseEnemy)) < wrange) WalkStopAi();
   if (CloseEnemy) fighter.Start(ShotAi());
 }
 
@@ -81,7 +84,7 @@ void BotBrain::Hunt() {
 void BotBrain::March() {
   CloseEnemy = FindRightEnemy();
   if (CloseEnemy && OffsetOf(*CloseEnemy) > 1 && OffsetOf(*CloseEnemy) < wrange) {
-    return fighter.legs.Stand();
+    return WalkStopAi();
   }
   fighter.legs.sWalkRight();
   if (!CloseEnemy) PassPortals();
@@ -98,7 +101,7 @@ void BotBrain::PassPortals() const {
     return;
   }
   while (!spawner.OnLastWave() && passed(referee.Map().WavePortal(spawner.CurrentWave() + 1))) {
-    spawner.SpawnNextWave();
+    spawner.NextWaveType1();
   }
 }
 

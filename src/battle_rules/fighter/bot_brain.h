@@ -27,6 +27,7 @@ class BotBrain {
   // Positive to the right.
   float OffsetOf(const MotorRB& other) const;
 
+  void WalkStopAi() const;
   void Hunt();
   void March();
   void PassPortals() const;

@@ -36,13 +36,13 @@ void Locomotion::Walk(bool right) {
   isWalk = true;
   if (facingRight != right) Face(right);
   fighter.ShowStance(Stance::Walk);
-  fighter.port.Send(motor::EchoManWalkSound{});
+  ManWalkSound();
 }
 
 // Whatever locks or freezes a fighter also ends its walk.
 void Locomotion::WalkStop() {
   if (!isWalk) return;
-  fighter.port.Send(motor::EchoStopWalkSound{});
+  StopWalkSound();
   Stand();
 }
 
@@ -58,7 +58,7 @@ void Locomotion::SonJump() {
   fighter.Spend(cost);
   onJump = true;
   GetBody().AddImpulse({0, RoJump + fighter.specials.JumpBoost()});
-  GetBody().FreezeRotation(true);
+  LockRotation();
   fighter.ShowStance(Stance::Jump);
 }
 
@@ -86,7 +86,7 @@ void Locomotion::Collapse() {
   GetBody().SetType(BodyType::Dynamic);
 }
 
-void Locomotion::Move() {
+void Locomotion::Movement() {
   Object& object = fighter.GetObject();
   if (isWalk) {
     const float step = (facingRight ? Speed() : -Speed()) * net::NetworkManager::tickSeconds;
@@ -143,8 +143,16 @@ void Locomotion::Leave(Collider& other) {
 void Locomotion::Land() {
   onJump = false;
   if (!fighter.isDead) fighter.ShowStance(isWalk ? Stance::Walk : Stance::Stand);
-  GetBody().FreezeRotation(false);
+  UnLockConstrain();
 }
+
+void Locomotion::LockRotation() const { GetBody().FreezeRotation(true); }
+
+void Locomotion::UnLockConstrain() const { GetBody().FreezeRotation(false); }
+
+void Locomotion::ManWalkSound() const { fighter.port.Send(motor::EchoManWalkSound{}); }
+
+void Locomotion::StopWalkSound() const { fighter.port.Send(motor::EchoStopWalkSound{}); }
 
 Body& Locomotion::GetBody() const { return fighter.GetObject().Get<Body>(); }
 

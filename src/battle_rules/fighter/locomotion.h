@@ -39,7 +39,7 @@ class Locomotion {
   void Collapse();
 
   // The steps of a tick.
-  void Move();
+  void Movement();
   void PayForWalking();
   void RightInTheAir();
 
@@ -62,6 +62,10 @@ class Locomotion {
   float Speed() const;
   void noTumbling();
   void Land();
+  void LockRotation() const;
+  void UnLockConstrain() const;
+  void ManWalkSound() const;
+  void StopWalkSound() const;
   Body& GetBody() const;
 
   MotorRB& fighter;

@@ -15,6 +15,7 @@ namespace {
 constexpr float deadlyDamage = 10'000'000;
 constexpr float spPerFullPower = 1500;
 constexpr float powerPerWholeLife = 1.25f;
+constexpr float secondsUntilPose = 2;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ void MotorRB::OnCreate() {
 }
 
 void MotorRB::OnTick() {
-  legs.Move();
+  legs.Movement();
   if (brain && !isDead) brain->Tick();
   legs.PayForWalking();
   specials.Tick();
@@ -139,6 +140,15 @@ void MotorRB::Heal(float amount) {
   const float heal = std::min(amount, stats.HpStat - Life);
   Life += heal;
   playerMan->Send(presentation::OHpHeal{heal, Hp(), TagNumber(), Cid()});
+}
+
+// A shooter whom that very hit has felled is not marked as dead yet.
+void MotorRB::BatHeal(float addLife) {
+  if (Life > 0) Heal(addLife);
+}
+
+void MotorRB::ResetAnim() {
+  After(secondsUntilPose, [this] { ShowStance(Stance::Stand); });
 }
 
 void MotorRB::ShowStance(Stance stance) const {

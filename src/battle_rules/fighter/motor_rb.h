@@ -79,6 +79,8 @@ class MotorRB final : public net::NetworkBehaviour {
   void CurseDmgCall(float damage, Curse typeCurse);
   void Died(const std::string& killer);
   void Heal(float amount);
+  // Its share of the damage that its own shot has just dealt.
+  void BatHeal(float addLife);
 
   // A fighter without a player has nobody to tell.
   template <class Message>
@@ -87,6 +89,8 @@ class MotorRB final : public net::NetworkBehaviour {
   }
   void Refuse(ErrorCode code) const { Tell(motor::LackEnergy{code}); }
   void ShowStance(Stance stance) const;
+  // Shows it standing, once its clients have had time to build its figure.
+  void ResetAnim();
   void ShowTutorial(TutorialStep step) const;
 
   FighterKind Kind() const { return kind; }

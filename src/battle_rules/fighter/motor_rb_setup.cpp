@@ -15,7 +15,6 @@ namespace {
 using battle_server::MonsterKind;
 
 constexpr int botWeaponLevel = 5;
-constexpr int figureType = 1;
 constexpr Vec2 mountedHitBox{1.8f, 3.2f};
 
 WeaponSlot PlayerWeapon(const ServerData& data, const battle_server::Weapon& weapon) {
@@ -61,7 +60,7 @@ void MotorRB::SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet) {
   MonsterType = sheet.MonsterType;
   const MonsterKind& type = KindOf(sheet);
   TakePlace(battle, {sheet.tagNumber, "", IsFriend() ? redTeam : blueTeam}, type.mid);
-  if (type.type != figureType) {
+  if (!type.HumanLike()) {
     const Vec2 bulk = fighter_presentation::Embody(GetObject(), MonsterType)->bulk;
     hitBox->Get<BoxCollider>().SetBox(bulk, {0, bulk.y / 2});
   }
@@ -69,7 +68,7 @@ void MotorRB::SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet) {
   Life = stats.HpStat;
   spEnergy = stats.SpStat;
   legs.landSpeed = static_cast<float>(type.lspeed) / 100;
-  if (type.gravity == 1) legs.Float();
+  if (type.Floats()) legs.Float();
   specials.pSkill = type.pskill == 1;
   brain = std::make_unique<BotBrain>(*this, type);
   Unlock();

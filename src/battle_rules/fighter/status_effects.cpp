@@ -12,6 +12,9 @@ using battle_protocol::IceStage;
 
 constexpr float plainMarkSeconds = 10;  // sleep, confusion and the target mark
 constexpr float fireProofSeconds = 2;
+// Stepping into a fire hurts this many times as much as one beat of its burn.
+constexpr float smallFireFactor = 2;
+constexpr float bigFireFactor = 3;
 constexpr float iceHalf = 7;  // seconds left when the block cracks
 
 }  // namespace
@@ -75,7 +78,8 @@ void StatusEffects::SolidIce(float seconds) {
 void StatusEffects::StandInFire(const FireValues& fire) {
   if (fireProof) return;
   burner = fire.cid;
-  fighter.CurseDmgCall(fire.burnDmg * (fire.isBigFire ? 3.0f : 2.0f), Curse::Burn);
+  fighter.CurseDmgCall(fire.burnDmg * (fire.isBigFire ? bigFireFactor : smallFireFactor),
+                       Curse::Burn);
   if (!fighter.isDead) BurnEffect(fire.burnDmg, fire.burnDuration, fire.cid);
 }
 

@@ -40,8 +40,8 @@ void CollisionDestroyer::OnTick() {
   if (object.position.y < abyss) return object.Destroy();
   // It points where it flies.
   const Vec2 velocity = body->Velocity();
-  if (velocity != Vec2{})
-    object.angle = NormalAngle((impact.reverse ? -velocity : velocity).Angle());
+  if (velocity == Vec2{}) return;
+  object.angle = NormalAngle((impact.reverse ? -velocity : velocity).Angle());
 }
 
 void CollisionDestroyer::OnTriggerEnter(Collider& other) {
@@ -57,8 +57,15 @@ void CollisionDestroyer::OnTriggerEnter(Collider& other) {
   port.Send(battle_protocol::ExplosionFx{.position = {impact.position.x, impact.position.y},
                                          .tagName = other.Tag(),
                                          .rotationM = object.angle});
-  After(secondsUntilRemoval, [this] { GetObject().Destroy(); });
-  if (contact == Contact::Explodes) gameplayManager->BulletCollision(impact);
+  Start(DelayImpact());
+  if (contact == Contact::Absorbed) return Log().Info("absorbDmg");
+  gameplayManager->BulletCollision(impact);
+}
+
+// Clients need the object to be there still when they hear of its explosion.
+Routine CollisionDestroyer::DelayImpact() {
+  co_await Seconds(secondsUntilRemoval);
+  GetObject().Destroy();
 }
 
 }  // namespace craterwind::battle_rules

@@ -19,6 +19,7 @@ class CollisionDestroyer final : public net::NetworkBehaviour {
  private:
   void OnTick() override;
   void OnTriggerEnter(Collider& other) override;
+  Routine DelayImpact();
 
   net::Endpoint<battle_protocol::ProjectilePort> port{this};
   Ref<GameplayManager> gameplayManager;

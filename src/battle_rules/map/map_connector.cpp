@@ -4,6 +4,12 @@
 #include "terrain/click_and_destroy_optimized.h"
 
 namespace craterwind::battle_rules {
+namespace {
+
+constexpr float castOffSeconds = 1;
+constexpr float boardingSeconds = 2;  // a wave's crew has to drop onto the deck first
+
+}  // namespace
 
 void MapConnector::OnCreate() {
   Object& map = GetObject();
@@ -18,8 +24,20 @@ void MapConnector::SetSails() const {
   for (ShipMotor* ship : GetObject().FindAllBelow<ShipMotor>()) ship->SetSail();
 }
 
-void MapConnector::LaunchShips(int occasion) const {
-  for (ShipMotor* ship : GetObject().FindAllBelow<ShipMotor>()) ship->Launch(occasion);
+void MapConnector::ShipGo() const {
+  LaunchShips(ShipMotor::withPlay, castOffSeconds, " ShipGo GO ");
+}
+
+void MapConnector::ShipGoNavy(int wave) const {
+  LaunchShips(wave, boardingSeconds, "ShipGoNavy On");
+}
+
+void MapConnector::LaunchShips(int wave, float seconds, std::string_view notice) const {
+  for (ShipMotor* ship : GetObject().FindAllBelow<ShipMotor>()) {
+    if (!ship->SetsOutWith(wave)) continue;
+    Log().Info("{}", notice);
+    ship->LaunchIn(seconds);
+  }
 }
 
 Ref<Object> MapConnector::WavePortal(int wave) const {

@@ -1,6 +1,8 @@
 // The root of a battle map on the battle server: how the referee reaches the things on it.
 #pragma once
 
+#include <string_view>
+
 #include "engine/scene/behaviour.h"
 
 namespace craterwind::terrain {
@@ -12,11 +14,10 @@ namespace craterwind::battle_rules {
 // It finds them by their ids. What a map lacks is empty.
 class MapConnector final : public Behaviour {
  public:
-  // The occasion for ships that set out with the first round; any other is the number of a wave.
-  static constexpr int withPlay = 0;
-
   void SetSails() const;
-  void LaunchShips(int occasion) const;
+  // Send off the ships that set out with the first round, and those that bring that wave.
+  void ShipGo() const;
+  void ShipGoNavy(int wave) const;
   // On an escort map: the place past which the friend sets that wave off.
   Ref<Object> WavePortal(int wave) const;
 
@@ -27,6 +28,7 @@ class MapConnector final : public Behaviour {
 
  private:
   void OnCreate() override;
+  void LaunchShips(int wave, float seconds, std::string_view notice) const;
 };
 
 }  // namespace craterwind::battle_rules

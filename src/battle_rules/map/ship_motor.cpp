@@ -1,6 +1,5 @@
 #include "battle_rules/map/ship_motor.h"
 
-#include "battle_rules/map/map_connector.h"
 #include "engine/scene/element.h"
 #include "net/multiplayer/network_manager.h"
 
@@ -14,21 +13,24 @@ void ShipMotor::Read(Attributes& xml) {
   xml.Read("launch", launch);
 }
 
-void ShipMotor::Launch(int occasion) {
-  if (occasion != launch) return;
-  // A wave's crew has to drop onto the deck first.
-  After(occasion == MapConnector::withPlay ? 1 : 2, [this] {
-    Log().Info(" ShipGo GO {}", GetObject().name);
-    myMove = true;
-  });
+void ShipMotor::LaunchIn(float seconds) {
+  After(seconds, [this] { myMove = true; });
 }
 
 void ShipMotor::OnTick() {
   if (!myMove) return;
-  float& x = GetObject().position.x;
+  CheckInput();
+  Movement();
+}
+
+void ShipMotor::CheckInput() {
+  const float x = GetObject().position.x;
   if (x > maxMove) direction = -1;
   if (x < minMove) direction = 1;
-  x += GroundSpeed() * net::NetworkManager::tickSeconds;
+}
+
+void ShipMotor::Movement() const {
+  GetObject().position.x += GroundSpeed() * net::NetworkManager::tickSeconds;
 }
 
 }  // namespace craterwind::battle_rules

@@ -7,19 +7,25 @@
 namespace craterwind::battle_rules {
 
 // <ShipMotor minMove="-2" maxMove="0" landSpeed="3" direction="-1" launch="0"/>
-// The two places are values of its x. Without `launch` it never patrols.
+// The two places are values of its x. `launch` is the wave that it sets out with; without one it
+// never patrols.
 class ShipMotor final : public Vehicle {
  public:
+  // The `launch` of a ship that sets out with the first round.
+  static constexpr int withPlay = 0;
+
   // Its clients show it under sail.
   void SetSail() { port.Edit().State = 1; }
-  // Sets out after a moment if `occasion` is its own; see MapConnector::LaunchShips.
-  void Launch(int occasion);
+  bool SetsOutWith(int wave) const { return launch == wave; }
+  void LaunchIn(float seconds);
 
   float GroundSpeed() const override { return myMove ? landSpeed * direction : 0; }
 
  private:
   void Read(Attributes& xml) override;
   void OnTick() override;
+  void CheckInput();
+  void Movement() const;
 
   net::Endpoint<battle_protocol::war::ShipPort> port{this};
   float minMove = -2;

@@ -17,6 +17,10 @@ namespace message = referee_message;
 constexpr float bodySeconds = 6;     // how long the fallen lie where they fell
 constexpr float outcomeSeconds = 3;  // for the last shots to land
 constexpr float resultSeconds = 6;   // for the players to see how it ended
+constexpr float fadeSeconds = 0.5f;  // for their loading screens to cover the battle
+// From a death in a war to its player's notice, and from that to the disconnection.
+constexpr float mourningSeconds = 3;
+constexpr float leavingSeconds = 2;
 
 }  // namespace
 
@@ -25,7 +29,12 @@ void Ending::OneDead(MotorRB& fighter) {
   referee.roster.CountOut(fighter);
   if (IsWar(referee.Mode())) referee.Start(DelayDisconnect(fighter));
   CheckAfterLoss();
-  fighter.After(bodySeconds, [&fighter] { fighter.GetObject().Destroy(); });
+  fighter.Start(DelayDestroy(fighter));
+}
+
+Routine Ending::DelayDestroy(Ref<MotorRB> fighter) {
+  co_await Seconds(bodySeconds);
+  fighter->GetObject().Destroy();
 }
 
 void Ending::PlayerLeft(battle_server::ClientInstance& client) {
@@ -125,17 +134,17 @@ Routine Ending::DelayOutCome() {
 Routine Ending::DisconnectPlayer() {
   co_await Seconds(resultSeconds);
   referee.port.Send(message::BlackOn{});
-  co_await Seconds(0.5f);
+  co_await Seconds(fadeSeconds);
   for (const battle_server::Member& member : referee.Room().StartedMembers) {
     if (member) member->ForceDisconnect();
   }
 }
 
 Routine Ending::DelayDisconnect(Ref<MotorRB> fighter) {
-  co_await Seconds(3);
+  co_await Seconds(mourningSeconds);
   if (!fighter) co_return;
   referee.port.SendTo(fighter->Owner(), message::LeavingWar{});
-  co_await Seconds(2);
+  co_await Seconds(leavingSeconds);
   if (fighter && fighter->Player()) fighter->Player()->ForceDisconnect();
 }
 

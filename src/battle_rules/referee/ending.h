@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "battle_rules/rules/outcome.h"
 #include "engine/core/ref.h"
@@ -40,6 +41,7 @@ class Ending {
   Routine DelayOutCome();
   Routine DisconnectPlayer();
   Routine DelayDisconnect(Ref<MotorRB> fighter);
+  static Routine DelayDestroy(Ref<MotorRB> fighter);
 
   GameplayManager& referee;
   bool WinPortalCon = false;

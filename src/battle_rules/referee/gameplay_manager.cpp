@@ -49,12 +49,16 @@ void GameplayManager::FirstInitialize(std::shared_ptr<RoomDetails> room,
   SpawnMap();
   if (IsWar(Mode())) Start(opening.StartWar());
 
-  lobby.OnClientStarted.Connect(this, [this](RoomDetails& started, ClientInstance& client) {
-    if (&started == roomDetails.get()) spawner.SpawnPlayer(client);
-  });
-  lobby.OnClientLeftRoom.Connect(this, [this](RoomDetails& left, ClientInstance& client) {
-    if (&left == roomDetails.get()) ending.PlayerLeft(client);
-  });
+  lobby.OnClientStarted.Connect(this, &GameplayManager::LobbyNetwork_OnClientStarted);
+  lobby.OnClientLeftRoom.Connect(this, &GameplayManager::LobbyNetwork_OnClientLeftRoom);
+}
+
+void GameplayManager::LobbyNetwork_OnClientStarted(RoomDetails& room, ClientInstance& client) {
+  if (&room == roomDetails.get()) spawner.SpawnPlayer(client);
+}
+
+void GameplayManager::LobbyNetwork_OnClientLeftRoom(RoomDetails& room, ClientInstance& client) {
+  if (&room == roomDetails.get()) ending.PlayerLeft(client);
 }
 
 void GameplayManager::SpawnMap() {

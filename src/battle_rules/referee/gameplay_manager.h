@@ -91,6 +91,11 @@ class GameplayManager final : public net::NetworkBehaviour, public battle_server
   void OnCreate() override;
   void OnTick() override;
   void SpawnMap();
+  // The lobby raises these for every room.
+  void LobbyNetwork_OnClientStarted(battle_server::RoomDetails& room,
+                                    battle_server::ClientInstance& client);
+  void LobbyNetwork_OnClientLeftRoom(battle_server::RoomDetails& room,
+                                     battle_server::ClientInstance& client);
 
   const ServerData* data = nullptr;
   std::shared_ptr<battle_server::RoomDetails> roomDetails;

@@ -36,10 +36,7 @@ void ApplyEffect(const Impact& impact, MotorRB& fighter, float factor, float dam
     case EffectType::Freeze:
       return status.FreezeEffect(At(data.FreezeDuration, level));
     case EffectType::Bat:
-      // A shooter whom this very hit has felled is not marked as dead yet.
-      if (impact.shooter && impact.shooter->Life > 0) {
-        impact.shooter->Heal(std::floor(damage * At(data.BatLife, level)));
-      }
+      if (impact.shooter) impact.shooter->BatHeal(std::floor(damage * At(data.BatLife, level)));
       return;
     default:
       return;
@@ -64,6 +61,7 @@ bool HitFighters(GameplayManager& referee, const Impact& impact) {
   bool needDig = true;
   // A copy: a death that clears a wave refills the list.
   for (const auto present = referee.roster.heroObj; const Ref<MotorRB>& fighter : present) {
+    if (!fighter) referee.Log().Info(" Dead OBJ");
     if (!fighter || fighter->isDead) continue;
     if (fighter->war.isInsideTower && !ReachesIntoTowers(shot)) continue;
     const float distance = Distance(impact.position, fighter->BasePositionDamage());

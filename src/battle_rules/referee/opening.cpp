@@ -14,6 +14,11 @@ namespace message = referee_message;
 constexpr float patienceSeconds = 3;  // with the other players, once the first is ready
 constexpr int arenaCountdown = 10;
 constexpr int adventureCountdown = 5;
+// Clients get this long to act on each step of the loading, and on the word to start.
+constexpr float loadStepSeconds = 1;
+constexpr float lastStepSeconds = 0.5f;
+// From a war's set-up to its start, and again from there to its first round.
+constexpr float musterSeconds = 5;
 
 }  // namespace
 
@@ -41,19 +46,19 @@ void Opening::TimeStart() {
 
 Routine Opening::StartLoad() {
   const bool adventure = referee.Mode() == GameMode::Adventure;
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   referee.port.Send(message::localgamemanager{});
   HandOutAndLineUp();
   referee.spawner.SpawnBots();
 
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   referee.BlockPoly->Hide();
   if (!adventure) RaiseBeam();
   for (const Ref<MotorRB>& bot : referee.roster.emotorRb) {
     if (bot) bot->legs.Face(false);
   }
 
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   referee.port.Send(message::BlackOff{});
   referee.Map().SetSails();
   if (adventure) {
@@ -92,9 +97,9 @@ Routine Opening::onCountdown(int seconds) {
   referee.port.Send(message::GameStart{});
   referee.Log().Info("Game Start");
 
-  co_await Seconds(0.5f);
+  co_await Seconds(lastStepSeconds);
   ReleasePlayers();
-  referee.Map().LaunchShips(MapConnector::withPlay);
+  referee.Map().ShipGo();
   referee.port.Send(message::ShowRoundTimer{});
   referee.gameState = GameState::Running;
   referee.rounds.StartGameRound();
@@ -111,33 +116,33 @@ void Opening::ReleasePlayers() {
 }
 
 Routine Opening::StartWar() {
-  co_await Seconds(5);
+  co_await Seconds(musterSeconds);
   referee.BlockPoly->Hide();
   referee.gameState = GameState::Running;
-  co_await Seconds(5);
+  co_await Seconds(musterSeconds);
   referee.tagWar.Begin();
   referee.rounds.StartGameRound();
 }
 
 // The player may leave during any of the waits.
 Routine Opening::TimeStartWar(Ref<MotorRB> fighter) {
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
   referee.port.SendTo(fighter->Owner(), message::localgamemanagerTarget{});
 
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
   if (fighter->Team() == blueTeam) fighter->legs.Face(false);
   referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
 
-  co_await Seconds(1);
+  co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
   for (const Ref<MotorRB>& other : referee.roster.motorRb) {
     if (other) other->PlayeDistribution();
   }
   referee.warFighterLoading.Emit(*fighter);
 
-  co_await Seconds(0.5f);
+  co_await Seconds(lastStepSeconds);
   if (!fighter) co_return;
   const battle_server::RoomDetails& room = referee.Room();
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});

@@ -17,7 +17,6 @@ constexpr float floatHeight = 2;
 
 constexpr int playersPerTeam = 3;
 constexpr int voiceCount = 3;
-constexpr float secondsUntilBotPose = 2;
 constexpr std::array<int, battle_server::botIdCount> botMonsters{1,  14, 15, 16, 17, 18,
                                                                  15, 19, 20, 21, 22, 23};
 
@@ -68,11 +67,24 @@ void Spawner::SpawnBot(int number) {
                                              .BanditsId = botId,
                                              .MonId = sheet.MonsterType});
   referee.Server().Spawn(bot.GetObject());
-  bot.After(secondsUntilBotPose, [&bot] { bot.ShowStance(Stance::Stand); });
+  bot.ResetAnim();
 }
 
 void Spawner::SpawnFirstWave() {
   SpawnNextWave();
+  SpawnFriend();
+}
+
+void Spawner::SpawnNextWave() {
+  ++currentWave;
+  SpawnWave();
+}
+
+void Spawner::NextWaveType1() {
+  if (!OnLastWave()) SpawnNextWave();
+}
+
+void Spawner::SpawnFriend() {
   for (const auto& slot : battle_server::WaveFriends(referee.ArenaId(), currentWave)) {
     SpawnEnemy(
         {.kind = FighterKind::Friend, .MonsterType = slot.type, .stats = MonsterStats(slot.level)},
@@ -80,14 +92,14 @@ void Spawner::SpawnFirstWave() {
   }
 }
 
-void Spawner::SpawnNextWave() {
-  const auto wave = battle_server::WaveMonsters(referee.ArenaId(), ++currentWave);
+void Spawner::SpawnWave() {
+  const auto wave = battle_server::WaveMonsters(referee.ArenaId(), currentWave);
   referee.Log().Info("Number of Spawn: {}", wave.size());
   for (int place = 1; const auto& slot : wave) {
     const int level = referee.Data().MonsterLevel(referee.ArenaId(), currentWave, place++);
     SpawnEnemy({.MonsterType = slot.type, .stats = MonsterStats(level)}, slot.x);
   }
-  referee.Map().LaunchShips(currentWave);
+  referee.Map().ShipGoNavy(currentWave);
 }
 
 bool Spawner::OnLastWave() const {
@@ -96,7 +108,7 @@ bool Spawner::OnLastWave() const {
 
 void Spawner::SpawnEnemy(const EnemySheet& sheet, int x) {
   const battle_server::MonsterKind& type = KindOf(sheet);
-  const bool humanLike = type.type == 1;
+  const bool humanLike = type.HumanLike();
   MotorRB& enemy = MakeEnemy(sheet, static_cast<float>(x), humanLike);
   Object& object = enemy.GetObject();
   if (humanLike) {
@@ -112,7 +124,7 @@ void Spawner::SpawnEnemy(const EnemySheet& sheet, int x) {
 }
 
 MotorRB& Spawner::MakeEnemy(const EnemySheet& sheet, float x, bool humanLike) {
-  const float y = KindOf(sheet).gravity == 1 ? floatHeight : dropHeight;
+  const float y = KindOf(sheet).Floats() ? floatHeight : dropHeight;
   auto& enemy = referee.Server()
                     .Instantiate(humanLike ? "battle/fighter/bot" : "battle/fighter/beast",
                                  referee.Here({x, y}))

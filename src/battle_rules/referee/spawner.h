@@ -23,6 +23,8 @@ class Spawner {
   // With the friends of an escort.
   void SpawnFirstWave();
   void SpawnNextWave();
+  // The friend of an escort has passed a portal.
+  void NextWaveType1();
 
   // From 1; 0 before the countdown.
   int CurrentWave() const { return currentWave; }
@@ -30,6 +32,8 @@ class Spawner {
 
  private:
   void SpawnBot(int number);
+  void SpawnWave();
+  void SpawnFriend();
   void SpawnEnemy(const EnemySheet& sheet, int x);
   // Set up, but still to be dressed and spawned.
   MotorRB& MakeEnemy(const EnemySheet& sheet, float x, bool humanLike);

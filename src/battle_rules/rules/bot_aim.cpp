@@ -10,9 +10,14 @@ float LaunchSpeed(float distance, float yOffset, float gravity, float angle) {
          std::sqrt(2 * distance * std::sin(angle) + 2 * yOffset * std::cos(angle));
 }
 
+Vec2 ProjectVectorOnPlane(Vec2 planeNormal, Vec2 vector) {
+  return vector - planeNormal * (planeNormal.x * vector.x + planeNormal.y * vector.y);
+}
+
 std::optional<float> PowerToHit(Vec2 muzzle, Vec2 target, float gravity, float degrees) {
-  const float speed =
-      LaunchSpeed(std::abs(target.x - muzzle.x), muzzle.y - target.y, gravity, Radians(degrees));
+  constexpr Vec2 up{0, 1};
+  const float distance = ProjectVectorOnPlane(up, target - muzzle).Length();
+  const float speed = LaunchSpeed(distance, muzzle.y - target.y, gravity, Radians(degrees));
   if (!std::isfinite(speed) || speed <= 0) return std::nullopt;
   return speed / fullPowerSpeed;
 }

@@ -14,6 +14,9 @@ inline constexpr float fullPowerSpeed = 25;
 // `yOffset` lower. Not finite when no speed does.
 float LaunchSpeed(float distance, float yOffset, float gravity, float angle);
 
+// What is left of `vector` without its part along `planeNormal`, which has a length of 1.
+Vec2 ProjectVectorOnPlane(Vec2 planeNormal, Vec2 vector);
+
 // Nothing when the target lies above the line of fire.
 std::optional<float> PowerToHit(Vec2 muzzle, Vec2 target, float gravity, float degrees);
 

@@ -38,6 +38,9 @@ struct MonsterKind {
   int bid;      // the look of a kind built like a player, else 0
   int mid;      // its mount
   int lspeed;   // walking speed in hundredths of a unit a second
+
+  bool HumanLike() const { return type == 1; }
+  bool Floats() const { return gravity == 1; }
 };
 
 // Both throw for an id without a kind. Monsters are 0-29; the only friend is 1.

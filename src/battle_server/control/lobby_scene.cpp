@@ -30,11 +30,23 @@ void LobbyNetworkSpawner::OnCreate() {
 }
 
 void SocketStart::OnCreate() {
-  if (!GetRuntime().Quitting()) GetRuntime().GetWorld().FindByType<ServerNet>()->Open();
+  if (GetRuntime().Quitting()) return;
+  const Ref<ServerNet> serverNet = GetRuntime().GetWorld().FindByType<ServerNet>();
+  Log().Info(" serverNet Restart {}", serverNet->isAlreadyConnect ? "True" : "False");
+  if (serverNet->isAlreadyConnect) {
+    serverNet->StartAgain();
+  } else {
+    serverNet->Connect();
+  }
 }
 
-void EmptyNet::OnCreate() {
-  After(recycleSeconds, [this] { GetRuntime().GetWorld().Load("Lobby"); });
+void EmptyNet::OnCreate() { Start(BeamMove()); }
+
+Routine EmptyNet::BeamMove() {
+  World& world = GetRuntime().GetWorld();
+  world.FindByType<ServerNet>()->isAlreadyConnect = true;
+  co_await Seconds(recycleSeconds);
+  world.Load("Lobby");
 }
 
 }  // namespace craterwind::battle_server

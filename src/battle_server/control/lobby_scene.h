@@ -22,6 +22,7 @@ class SocketStart : public Behaviour {
 class EmptyNet : public Behaviour {
  private:
   void OnCreate() override;
+  Routine BeamMove();
 };
 
 }  // namespace craterwind::battle_server

@@ -1,5 +1,7 @@
 #include "battle_server/control/server_net.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "battle_server/client_instance.h"
@@ -17,7 +19,8 @@ namespace {
 // Nobody waits for a server whose backend is down, and each attempt costs a wake-up.
 constexpr double reconnectSeconds = 4;
 constexpr float hostedRegistrationDelay = 1;
-constexpr int endedByTime = 2;  // for warOverTime: neither side's ore has fallen
+constexpr float noticeSeconds = 1;  // before a disowned player is told, and again before the kick
+constexpr int endedByTime = 2;      // for warOverTime: neither side's ore has fallen
 
 enum class CaravanKind { Cannon = 1, Medic = 2 };
 
@@ -42,31 +45,43 @@ void ServerNet::OnCreate() {
     const char* event;
     Gate gate;
     void (ServerNet::*obey)(const net::Json&);
+    // Logged before the gate, and so the only trace of a refused order.
+    std::string_view notice{};
   };
+  using enum Gate;
+  constexpr std::string_view invalid = ">>>>>InvalidPlayer>>>>>>>>>> try";
+  constexpr std::string_view quit = "---------------QUIT SERVER---------0----";
   static constexpr auto orders = std::to_array<Order>({
-      {"ServerPlayerData", Gate::None, &ServerNet::TakePlayerData},
-      {"InvalidPlayer", Gate::None, &ServerNet::Kick},
-      {"InvalidPlayerClient", Gate::None, &ServerNet::KickWithNotice},
-      {"ForceDisconnect", Gate::PassNumber, &ServerNet::Kick},
-      {"ForceEndTime", Gate::PassNumber, &ServerNet::ForceEndTime},
-      {"AddCannon", Gate::PassNumber, &ServerNet::AddCannon},
-      {"deleteServer", Gate::Maintenance, &ServerNet::Recycle},
-      {"quitServer1", Gate::Maintenance, &ServerNet::Quit},
-      {"quitServer2", Gate::Maintenance, &ServerNet::Quit},
-      {"quitServer3", Gate::Maintenance, &ServerNet::Quit},
-      {"quitServer4", Gate::Maintenance, &ServerNet::Quit},
-      {"createRoomServer", Gate::PassNumber, &ServerNet::CreateRoom},
-      {"CheckRoomServer", Gate::PassNumber, &ServerNet::CheckRoom},
-      {"ForceStartInTime", Gate::PassNumber, &ServerNet::ForceStartInTime},
-      {"GetDataServer", Gate::PassNumber, &ServerNet::TakeBalance},
+      {"ServerPlayerData", None, &ServerNet::TakePlayerData,
+       ">>>>>ServerPlayerData>>>>> RESPONCE>>>>> in"},
+      {"InvalidPlayer", None, &ServerNet::Kick, invalid},
+      {"InvalidPlayerClient", None, &ServerNet::KickWithNotice, invalid},
+      {"ForceDisconnect", PassNumber, &ServerNet::Kick, ">>>>>ForceDisconnect>>>>>>>>>> try"},
+      {"ForceEndTime", PassNumber, &ServerNet::ForceEndTime, ">>>>ForceEndTime>>>>> try>>> "},
+      {"AddCannon", PassNumber, &ServerNet::AddCannon, ">>>>AddCannonl>>>>>>> in"},
+      {"deleteServer", Maintenance, &ServerNet::Recycle,
+       "----------------Delete  Room----------0----"},
+      {"quitServer1", Maintenance, &ServerNet::Quit, quit},
+      {"quitServer2", Maintenance, &ServerNet::Quit, quit},
+      {"quitServer3", Maintenance, &ServerNet::Quit, quit},
+      {"quitServer4", Maintenance, &ServerNet::Quit, quit},
+      {"createRoomServer", PassNumber, &ServerNet::CreateRoom, ">>>>>Create Room>>>>>>>>> "},
+      {"CheckRoomServer", PassNumber, &ServerNet::CheckRoom},
+      {"ForceStartInTime", PassNumber, &ServerNet::ForceStartInTime,
+       ">>>>>ForceStartInTimet >>try>>>>>>  "},
+      {"GetDataServer", PassNumber, &ServerNet::TakeBalance},
   });
 
   net::SocketClient& socket = Link().socket;
   socket.On("connect", this, [this] { Log().Info("Connection made to the server"); });
-  socket.On("register", this, &ServerNet::StartRegistration);
+  socket.On("register", this, [this] {
+    Log().Info("Register Server ");
+    StartRegistration();
+  });
   socket.On("disconnected", this, [this] { Log().Info(">>>>>Batch disconnected>>>>>>>>>> "); });
   for (const Order& order : orders) {
     socket.On(order.event, this, [this, &order](const net::Json& data) {
+      if (!order.notice.empty()) Log().Info("{}", order.notice);
       if (Passes(order.gate, data)) (this->*order.obey)(data);
     });
   }
@@ -84,20 +99,28 @@ bool ServerNet::Passes(Gate gate, const net::Json& order) const {
   return pass != 0 && shown->AsInt() == pass;
 }
 
-void ServerNet::Open() {
-  if (Link().socket.Started()) return StartRegistration();
+void ServerNet::Connect() const {
   Link().socket.SetRetryDelay(reconnectSeconds);
   Link().socket.Connect(SocketAddress(Service<ServerConfig>().backend));
 }
 
+void ServerNet::StartAgain() {
+  Log().Info("START AGAIN ");
+  StartRegistration();
+}
+
 void ServerNet::StartRegistration() {
-  Log().Info("Register Server ");
   const auto& config = Service<ServerConfig>();
   if (config.processId.empty()) {
-    return Link().GetDataServers(config.listenPort, "localhost", "ProcessId");
+    Link().GetDataServers(config.listenPort, "localhost", "ProcessId");
+  } else {
+    Start(Requestrefresh());
   }
-  After(hostedRegistrationDelay,
-        [this, &config] { Link().GetDataServers(0, hostedMarker, config.processId); });
+}
+
+Routine ServerNet::Requestrefresh() {
+  co_await Seconds(hostedRegistrationDelay);
+  Link().GetDataServers(0, hostedMarker, Service<ServerConfig>().processId);
 }
 
 void ServerNet::TakeBalance(const net::Json& answer) {
@@ -126,10 +149,10 @@ void ServerNet::Kick(const net::Json& order) {
 void ServerNet::KickWithNotice(const net::Json& order) { Start(DelayClose(PlayerOf(order))); }
 
 Routine ServerNet::DelayClose(Member player) {
-  co_await Seconds(1);
+  co_await Seconds(noticeSeconds);
   if (!player) co_return;
   Lobby()->SendInvalidPlayer(*player);
-  co_await Seconds(1);
+  co_await Seconds(noticeSeconds);
   if (player) player->ForceDisconnect();
 }
 

@@ -17,8 +17,11 @@ class Referee;
 // gets no answer.
 class ServerNet : public Behaviour {
  public:
-  // At each start of the lobby: connects the first time, and registers again after a recycle.
-  void Open();
+  // Set by the first recycle: the socket stands, and no "register" will come.
+  bool isAlreadyConnect = false;
+
+  void Connect() const;
+  void StartAgain();
 
  private:
   // What an event must carry as "ServerPass".
@@ -27,6 +30,7 @@ class ServerNet : public Behaviour {
   void OnCreate() override;
   bool Passes(Gate gate, const net::Json& order) const;
   void StartRegistration();
+  Routine Requestrefresh();
 
   void TakeBalance(const net::Json& answer);
   void TakePlayerData(const net::Json& data);

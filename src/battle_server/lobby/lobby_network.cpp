@@ -36,7 +36,10 @@ void LobbyNetwork::OnStartServer() {
     }
   });
   // The rooms go first, so that a referee does not take a shutdown for its players' defeat.
-  Server().stateChanged.Connect(this, [this](net::LinkState) { rooms.Clear(); });
+  Server().stateChanged.Connect(this, [this](net::LinkState) {
+    Log().Info("ClientDisconnected ServerReset");
+    rooms.Clear();
+  });
 }
 
 RoomScenes& LobbyNetwork::Scenes() const { return GetObject().Get<RoomScenes>(); }
@@ -185,8 +188,9 @@ void LobbyNetwork::KickMember(const CmdKickMember& request, ClientInstance& send
     return Log().Warn("Client is trying to kick members from a different room.");
   }
   // No message carries this refusal to the kicker.
-  if (const Refusal refusal = OnCanKickMember(room.get(), sender))
+  if (const Refusal refusal = OnCanKickMember(room.get(), sender)) {
     return Log().Warn("{}", *refusal);
+  }
   room->AddKicked(target);
   TryLeaveRoom(*target);
   port.SendTo(sender.Owner(), TargetKickMemberSuccess{});

@@ -169,7 +169,7 @@ Refusal OnJoinRoom(const RoomDetails* room, std::string_view password, const Mem
 }
 
 Refusal OnCanKickMember(const RoomDetails* room, const Member& kicker) {
-  if (room == nullptr || !room->IsHost(kicker)) return "Only host may kick.";
+  if (room == nullptr || !room->IsRoomHost(kicker)) return "Only host may kick.";
   // The host of the backend's room is merely whoever came first, and a kick in battle would count
   // as the victim's defeat.
   if (room->ordered || room->IsStarted) return "Kick failed.";
@@ -177,7 +177,7 @@ Refusal OnCanKickMember(const RoomDetails* room, const Member& kicker) {
 }
 
 bool CanUseStartButton(const RoomDetails* room, const Member& member) {
-  return room != nullptr && !room->IsLocked() && (room->IsStarted || room->IsHost(member));
+  return room != nullptr && !room->IsLocked() && (room->IsStarted || room->IsRoomHost(member));
 }
 
 Refusal OnCanStartRoom(const RoomDetails* room, const Member& member) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/text.h"
+
 namespace craterwind::battle_server {
 
 void CreateRoomMenu::OnCreate() {
@@ -27,12 +29,17 @@ void CreateRoomMenu::ShowStatus(const RoomStatus& status) {
 
 // The form offers no choice of battle: it is a plain arena fight on the first map.
 void CreateRoomMenu::OnClick_Create() {
-  Auto_CreateRoom({.Name = nameText->GetText(),
-                   .FightMode = battle_protocol::GameMode::Arena,
-                   .ArenaId = 1,
-                   .MaxPlayers = MINUMUM_PLAYERS + playerCount->Value(),
-                   .LockOnStart = lockOnStart->IsOn(),
-                   .Password = passwordText->GetText()});
+  Auto_CreateRoom(
+      {.Name = nameText->GetText(),
+       .FightMode = battle_protocol::GameMode::Arena,
+       .ArenaId = 1,
+       .MaxPlayers = ConvertPlayerCount(At(playerCount->Options(), playerCount->Value())),
+       .LockOnStart = lockOnStart->IsOn(),
+       .Password = passwordText->GetText()});
+}
+
+int CreateRoomMenu::ConvertPlayerCount(std::string_view countText) {
+  return ParseInt(countText).value_or(0);
 }
 
 void CreateRoomMenu::Auto_CreateRoom(RoomDetails wanted) {

@@ -1,6 +1,8 @@
 // The form with which a player makes a room of their own.
 #pragma once
 
+#include <string_view>
+
 #include "battle_server/lobby_client.h"
 #include "battle_server/screens/messages_canvas.h"
 #include "engine/ui/dropdown.h"
@@ -12,6 +14,8 @@ class CreateRoomMenu : public Behaviour {
  public:
   // Does nothing while an earlier request waits for its answer.
   void Auto_CreateRoom(RoomDetails wanted);
+  // 0 for a text that is no number.
+  static int ConvertPlayerCount(std::string_view countText);
 
  private:
   void OnCreate() override;

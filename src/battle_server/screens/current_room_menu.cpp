@@ -17,7 +17,7 @@ void CurrentRoomMenu::Read(Attributes& xml) { memberEntryTemplate = xml.Get("mem
 void CurrentRoomMenu::OnCreate() {
   auto& lobby = Service<LobbyClient>();
   startButton->clicked.Connect(this, &CurrentRoomMenu::OnClick_StartGame);
-  forceStartButton->clicked.Connect(this, [&lobby] { lobby.StartGame(); });
+  forceStartButton->clicked.Connect(this, &CurrentRoomMenu::StartGameForce);
   lobby.reset.Connect(this, [this] { ProcessRoomStatus({}); });
   lobby.roomStatus.Connect(this, &CurrentRoomMenu::ProcessRoomStatus);
   lobby.roomsUpdated.Connect(this, &CurrentRoomMenu::UpdateRoom);
@@ -46,7 +46,7 @@ void CurrentRoomMenu::CreateMemberEntries(const RoomDetails& room) {
     if (!member) continue;
     auto& entry = membersContent->Append<MemberEntry>(memberEntryTemplate);
     entry.FirstInitialize(member, Contains(room.StartedMembers, member));
-    entry.kickButton->Show(room.IsHost(me) && member != me && !room.IsStarted);
+    entry.kickButton->Show(room.IsRoomHost(me) && member != me && !room.IsStarted);
     entry.kickButton->clicked.Connect(this, [this, member] { KickMember(member); });
   }
 }
@@ -63,6 +63,11 @@ void CurrentRoomMenu::OnClick_StartGame() {
   startButton->SetInteractable(false);
   awaitingStartResponse = After(patienceSeconds, [this] { UpdateStartButton(); });
   lobby.StartGame();
+}
+
+void CurrentRoomMenu::StartGameForce() {
+  Log().Info("StartGameForce");
+  Service<LobbyClient>().StartGame();
 }
 
 void CurrentRoomMenu::KickMember(const Member& member) {

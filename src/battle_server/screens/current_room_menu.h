@@ -20,6 +20,7 @@ class CurrentRoomMenu : public Behaviour {
   void CreateMemberEntries(const RoomDetails& room);
   void UpdateStartButton();
   void OnClick_StartGame();
+  void StartGameForce();
   void KickMember(const Member& member);
 
   Bound<ui::Button> startButton{this, "startButton"};

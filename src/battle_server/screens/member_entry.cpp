@@ -21,7 +21,7 @@ void ReadyMemberEntry::FirstInitialize(const Member& member, bool started) {
   MemberEntry::FirstInitialize(member, started);
   const auto& lobby = Service<LobbyClient>();
   const RoomDetails& room = *lobby.CurrentRoom();
-  const bool readyUnasked = IsLocal() && (room.IsStarted || room.IsHost(member));
+  const bool readyUnasked = IsLocal() && (room.IsStarted || room.IsRoomHost(member));
   readyButton->Show(IsLocal() && !readyUnasked);
   readyIcon->Show(readyUnasked);
   // Every change of the room rebuilds the rows, and marks are not sent again for that.
