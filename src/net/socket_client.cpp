@@ -9,6 +9,9 @@ namespace {
 constexpr double usualPingInterval = 25;
 constexpr double usualPingTimeout = 60;
 constexpr double shortestPeriod = 0.1;
+// A backend need not answer the client's pings, so its silence proves next to nothing. One that has
+// died is noticed by the WebSocket's own keep-alive.
+constexpr double pongWait = 60'000;
 // Only a paused link can gather so many.
 constexpr std::size_t maxWaitingEvents = 10'000;
 
@@ -28,6 +31,7 @@ SocketClient::~SocketClient() { Close(); }
 
 void SocketClient::Connect(std::string address) {
   Close();
+  runtime.Log().Info("Try Connect");
   url = std::move(address);
   lastProblem.clear();
   started = true;
@@ -85,10 +89,11 @@ void SocketClient::Take(std::string_view text) {
   if (text.starts_with(packet::event)) {
     std::optional<SocketEvent> event = DecodeEvent(text);
     if (!event) return runtime.Log().Warn("A malformed socket event was ignored");
+    // A backend that sends events has opened the session, whether or not it has said so.
+    Join();
     Queue(std::move(*event));
   } else if (text.starts_with(packet::join)) {
-    if (!std::exchange(joined, true)) Queue({"connect"});
-    lastProblem.clear();
+    Join();
   } else if (text.starts_with(packet::ping)) {
     Send(packet::pong + std::string(text.substr(1)));
   } else if (text.starts_with(packet::open)) {
@@ -98,6 +103,12 @@ void SocketClient::Take(std::string_view text) {
   }
 }
 
+void SocketClient::Join() {
+  if (std::exchange(joined, true)) return;
+  lastProblem.clear();
+  Queue({"connect"});
+}
+
 // Two generations of server answer to the same address. The older joins a client unasked, would
 // give it a second session if it asked too, and expects its pings. The newer, which alone names
 // "maxPayload", waits to be asked, does the pinging, and hangs up on a client that pings.
@@ -105,9 +116,10 @@ void SocketClient::TakeGreeting(std::string_view json) {
   const Json greeting = Json::Parse(json).value_or(Json());
   sid = greeting.Has("sid") ? greeting.Text("sid") : "";
   pingInterval = SecondsOf(greeting, "pingInterval", usualPingInterval);
-  silenceLimit = pingInterval + SecondsOf(greeting, "pingTimeout", usualPingTimeout);
   pingAt = runtime.Now() + pingInterval;
   sendsPings = !greeting.Has("maxPayload");
+  silenceLimit =
+      sendsPings ? pongWait : pingInterval + SecondsOf(greeting, "pingTimeout", usualPingTimeout);
   if (!sendsPings) Send(packet::join);
   Queue({"open"});
 }

@@ -66,6 +66,7 @@ class SocketClient : public Tracked {
   void Pump();
   void Maintain();
   void Take(std::string_view text);
+  void Join();
   void TakeGreeting(std::string_view json);
   void KeepAlive();
   void Lose(const std::string& problem);

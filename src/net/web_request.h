@@ -2,7 +2,7 @@
 //
 //   net::WebRequest request(GetRuntime(), url, {{"rPassword", password}, {"cid", cid}});
 //   co_await request.Wait();
-//   if (request.Succeeded()) Show(request.List<MailData>());
+//   if (request.HasList()) Show(request.List<MailData>());
 #pragma once
 
 #include <memory>

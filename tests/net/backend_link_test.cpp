@@ -154,6 +154,21 @@ TEST_P(BackendLink, GivesUpABackendThatHasFallenSilent) {
   EXPECT_THAT(heard, ElementsAre("error", "disconnect"));
 }
 
+TEST_P(BackendLink, StaysWithAnOlderBackendThatNeitherOpensASessionNorAnswersPings) {
+  server.reset();
+  const auto listener = network->Listen({.port = port});
+  std::unique_ptr<Socket> peer;
+  Hear({"error", "disconnect"});
+  link->On("register", this, [&] { link->Emit("hello"); });
+  Connect();
+  RunUntil([&] { return (peer = listener->Accept()) != nullptr; });
+  peer->Send(R"(0{"sid":"a","pingInterval":1000,"pingTimeout":1000})", Socket::Format::Text);
+  peer->Send(R"(42["register"])", Socket::Format::Text);
+  RunUntil([&] { return peer->Receive() == R"(42["hello"])"; });
+  Run(5);
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_P(BackendLink, PostsAFormAndReadsTheReplyAsARecordOrRows) {
   server->Route("/one", this, [](const HttpRequest& request) -> Json {
     return Greeting{request.Field("rName") + request.Field("Password"), 2};
