@@ -25,9 +25,12 @@ struct ClientOptions {
   std::string profile = "default";
 };
 
-std::string FromEnvironment(const char* name) {
+// Takes it out of the environment, which a browser that the game opens would inherit.
+std::string TakeSecret(const char* name) {
   const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
+  std::string secret = value != nullptr ? value : "";
+  unsetenv(name);
+  return secret;
 }
 
 void Declare(common::CommandLine& line, ClientOptions& options) {
@@ -60,15 +63,15 @@ void Check(const ClientOptions& options) {
 
 void Play(ClientOptions options, LogSink log) {
   Check(options);
-  options.deployment.configPassword = FromEnvironment("CRATERWIND_CONFIG_PASSWORD");
-  options.deployment.webPassword = FromEnvironment("CRATERWIND_WEB_PASSWORD");
+  options.deployment.configPassword = TakeSecret("CRATERWIND_CONFIG_PASSWORD");
+  options.deployment.webPassword = TakeSecret("CRATERWIND_WEB_PASSWORD");
 
   Runtime runtime({.seed = common::SecureRandomBits(),
                    .assets = std::make_shared<Assets>(DataFolder("assets")),
                    .log = std::move(log)});
   runtime.Provide<Settings>(fmt::format("{}/{}.settings", ConfigFolder(), options.profile),
                             runtime.Log());
-  if (const std::string token = FromEnvironment("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
+  if (const std::string token = TakeSecret("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
     runtime.Provide<session::IdentityProvider, session::PracticeProvider>(token, options.profile);
   }
   desktop::Install(runtime, options.profile);

@@ -18,10 +18,12 @@ struct CharMandata {
 
 // What to tell the player; empty for a name that may be sent.
 inline std::string_view NameProblem(std::string_view name) {
+  constexpr int shortest = 6;
+  constexpr int longest = 14;
   const int length = Utf16Length(name);
   if (length == 0) return "Enter Name!";
-  if (length < 6) return "Atleast 6 Characters  ";
-  if (length > 14) return "14 Characters Only";
+  if (length < shortest) return "Atleast 6 Characters  ";
+  if (length > longest) return "14 Characters Only";
   return {};
 }
 

@@ -14,7 +14,7 @@ struct SignInData {
 
 }  // namespace
 
-void MenuManager::OnStart() {
+void MenuManager::OnSignIn() const {
   Service<NetworkClient>().Emit("signIn",
                                 SignInData{.tempIdentity = Service<UserAccountHash>().TempId});
 }

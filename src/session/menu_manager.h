@@ -8,7 +8,8 @@ namespace craterwind::session {
 // <MenuManager/>
 class MenuManager : public Behaviour {
  private:
-  void OnStart() override;
+  void OnStart() override { OnSignIn(); }
+  void OnSignIn() const;
 };
 
 }  // namespace craterwind::session

@@ -1,6 +1,7 @@
 #include "session/scene_flow.h"
 
 #include "engine/device/device.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 #include "session/login/auto_login.h"
 #include "session/user_account_hash.h"
@@ -9,13 +10,15 @@
 namespace craterwind::session {
 
 bool SceneFlow::GoTo(std::string_view scene, std::string_view loader) {
-  if (!Knows(scene) || !Open(loader)) return false;
+  // A loader that was sent on to a loader would go round for ever.
+  if (!Knows(scene) || scene.starts_with("Loader")) return Refuse(scene);
+  if (!Open(loader)) return false;
   runtime.Service<UserAccountManager>().SceneName = scene;
   return true;
 }
 
 bool SceneFlow::Open(std::string_view loader) {
-  if (!Knows(loader)) return false;
+  if (!Knows(loader)) return Refuse(loader);
   runtime.GetWorld().Load(loader);
   return true;
 }
@@ -28,8 +31,15 @@ void SceneFlow::LogOut() {
   ReturnToTitle();
 }
 
+// A scene that the battle server has too is a battle's, which only that server may order.
 bool SceneFlow::Knows(std::string_view scene) const {
-  if (runtime.GetWorld().HasScene(scene)) return true;
+  if (!runtime.GetWorld().HasScene(scene)) return false;
+  Attributes xml(runtime.GetAssets().Xml(fmt::format("scenes/{}", scene)));
+  std::string only;
+  return xml.Read("only", only);
+}
+
+bool SceneFlow::Refuse(std::string_view scene) const {
   runtime.Log().Warn("There is no scene \"{}\" to go to", scene);
   return false;
 }

@@ -25,6 +25,8 @@ class SceneFlow {
 
  private:
   bool Knows(std::string_view scene) const;
+  // Logs it; always false.
+  bool Refuse(std::string_view scene) const;
 
   Runtime& runtime;
 };

@@ -71,6 +71,12 @@ TEST(Chat, TwoPlayersTalkOpenlyAndInPrivate) {
   Hear(ben, guildNotice, "Evelyn has joined the guild");
   ben.Tap("Focusx0");
   ben.Shot("chat/all");
+
+  // The caption follows the target, even when the options are closed unused.
+  Hear(ben, lobby, "Good day");
+  ben.Tap("pane0/Good day");
+  ben.Tap("hideOptionBtn");
+  EXPECT_EQ(ben.Find<ui::Dropdown>("msgDrop").Label(), "Stranger");
 }
 
 TEST(Chat, ATrumpetCostsOneAndOtherChannelsRefuseOutsiders) {

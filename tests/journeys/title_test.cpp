@@ -1,4 +1,6 @@
 // From the title screen into the town, and every way in which that can go wrong.
+#include <climits>
+
 #include <gmock/gmock.h>
 
 #include "practice/features/accounts.h"
@@ -59,6 +61,14 @@ void Answer(Journey& game, std::string path, std::string body) {
   game.Backend().server.Route(std::move(path), &game.Backend(), [body](const net::HttpRequest&) {
     return net::HttpResponse{.body = body};
   });
+}
+
+net::Json SessionReply(Client& client) {
+  net::Json reply = client.Character().wallet;
+  for (const char* key : {"id", "charname", "GuildId", "partnerCid", "map"}) reply.Set(key, 1);
+  return reply.Set("playerId", client.Character().Cid())
+      .Set("Loader", "Loader")
+      .Set("SceneName", "Camp");
 }
 
 TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
@@ -122,6 +132,26 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   second.Tap("toLogInBtn");
   LogIn(second, "ada@example.com", "secret horse");
   Enter(second);
+}
+
+TEST(Title, WithoutASecretServiceStartAsksOnlyForThePassword) {
+  Journey game;
+  game.Quit(game.NewPlayer("Adaline"));
+  Client& first = AtLogInForm(game);
+  LogIn(first, Journey::EmailOf("Adaline"), Journey::password);
+  first.WaitFor("Enter");
+  const Machine machine = game.Quit(first);
+  machine.credentials->Remove();
+
+  Client& second = game.StartClient(machine);
+  second.WaitFor("Start");
+  second.PressKey("Return");
+  second.Wait(fadeSeconds);
+  second.Shot("session/password_only");
+  second.Type("logInPanel/passwordField", Journey::password);
+  second.PressKey("Return");
+  Enter(second);
+  EXPECT_EQ(second.Character().name, "Adaline");
 }
 
 TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
@@ -192,6 +222,26 @@ TEST(Title, RefusedLogInsSayWhyAndCanBeTriedAgain) {
   client.Tap("providerBtn");
   client.WaitForText("Google Error!");
   EXPECT_TRUE(client.CanTap("providerBtn"));
+}
+
+TEST(Title, OddRepliesLeaveEveryFormUsable) {
+  Journey game;
+  Answer(game, "/google/login", "{}");
+  Answer(game, "/account/forgot", R"({"code":7})");
+  Client& client = game.StartClient({.guestName = "player1"});
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Play as Guest");
+  client.WaitForText("Corruption detected");
+  client.WaitFor("Play as Guest");
+
+  client.Tap("toLogInBtn");
+  client.Tap("Forgot password?");
+  client.Tap("SEND REQUEST");
+  client.WaitForText("Corruption detected");
+  client.WaitFor("SEND REQUEST");
+  client.Tap("toLogInBtn");
+  EXPECT_TRUE(client.CanTap("logBtn"));
 }
 
 TEST(Title, AForgottenPasswordIsReplacedByMail) {
@@ -311,12 +361,25 @@ TEST(Link, EnterDoesNothingWithoutServers) {
 TEST(Link, GoesOnlyToTheClientsOwnScenes) {
   Journey game;
   Client& client = game.NewPlayer("Adaline");
-  for (const char* scene : {"Nowhere", "../theme", "Lobby"}) {
+  for (const char* scene : {"Nowhere", "../theme", "Lobby", "Game", "Loader"}) {
     client.Player().Emit("JoinCity", net::Json::Object({{"toScene", scene}}));
     client.Wait(1);
     EXPECT_EQ(client.SceneName(), "Country") << scene;
   }
-  EXPECT_EQ(client.GetRuntime().Logged("There is no scene"), 3);
+  for (const char* key : {"Loader", "SceneName"}) {
+    client.Player().Emit("signIn", SessionReply(client).Set(key, "Game"));
+    client.Wait(1);
+    EXPECT_EQ(client.SceneName(), "Country") << key;
+  }
+  EXPECT_EQ(client.GetRuntime().Logged("There is no scene"), 7);
+}
+
+TEST(Link, ABrokenConfigurationEndsAtTheTitle) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  client.GetRuntime().ExpectFault("is missing");
+  client.Player().Emit("UpdateData", net::Json::Object({{"DataVersion", INT_MAX}}));
+  client.WaitForScene("StartUp");
 }
 
 TEST(AccountPanel, VerifiesTheAddressAndAsksForDeletion) {
@@ -345,6 +408,23 @@ TEST(AccountPanel, VerifiesTheAddressAndAsksForDeletion) {
   client.Tap("cancelDeleteBtn");
   client.WaitFor("deleteBtn");
   EXPECT_FALSE(account.drequest);
+}
+
+TEST(AccountPanel, OddRepliesSaySoAndLiftTheBusyPanel) {
+  Journey game;
+  Answer(game, "/account/verifyrequest", "<html>");
+  Answer(game, "/account/changepass", R"({"code":7})");
+  Client& client = AtServerChoice(game);
+  client.Tap("Account");
+  client.Tap("Verify");
+  client.WaitForText("Error connecting to the server...");
+  client.Tap("openChangeBtn");
+  for (const char* field : {"passwordField", "newPasswordField", "confirmField"}) {
+    client.Type(field, Journey::password);
+  }
+  client.Tap("changeBtn");
+  client.WaitForText("Corruption detected");
+  EXPECT_TRUE(client.CanTap("changeBtn"));
 }
 
 TEST(AccountPanel, ChangesThePasswordAndClearsTheCache) {

@@ -104,6 +104,8 @@ TEST(Town, ANewcomerWalksChatsChangesASettingAndComesBack) {
   LogIn(ada);
   Arrive(ada);
   ada.WaitForText("Fair winds, Adaline!");
+  ada.Step();
+  EXPECT_EQ(ada.TextOf("SystemTrumpetPosition/MsgTxt"), "Fair winds, Adaline!");
   EXPECT_FALSE(ada.Reads("Hello, Benedict!"));
   ada.Tap("openSetting");
   EXPECT_FALSE(ada.Find<ui::Toggle>("ToggleVibrate").IsOn());
@@ -214,9 +216,31 @@ TEST(Town, ABadSpawnLeavesNoAvatarAndAStaleReportIsIgnored) {
   }
   link.Raise("updatePosition", Json::Object({{"id", "stranger"}}));
   link.Raise("disconnected", Json::Object({{"id", "stranger"}}));
+  const Json fellow = Json::Object({{"cid", spawn.Text("cid")}, {"class", 1}, {"elevel", 0}});
+  link.Raise("UpdateFellow", Json(fellow).Set("eid", 13));
+  link.Raise("UpdateFellowM", Json(fellow).Set("mid", 11));
   ada.Step();
-  EXPECT_EQ(faults, 3);
+  EXPECT_EQ(faults, 5);
   EXPECT_EQ(CountAvatars(ada), crowd);
+}
+
+TEST(Town, AFellowWhoIsAnnouncedBeforeTheOwnCharacterCanStillBeRemoved) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& link = ada.Service<session::NetworkClient>();
+  Json spawn;
+  link.On("spawn", &link, [&](const Json& data) { spawn = data; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForScene("Country");
+
+  link.Raise("spawn", Json(spawn));
+  EXPECT_TRUE(AvatarOf(ada, ben));
+  EXPECT_FALSE(AvatarOf(ada, ada));
+  link.Raise("disconnected", Json::Object({{"id", spawn.Text("id")}}));
+  ada.Step();
+  EXPECT_FALSE(AvatarOf(ada, ben));
 }
 
 TEST(Town, EachCampHasItsOwnMapAndCompanyAndTheTownForgetsABattlesMap) {

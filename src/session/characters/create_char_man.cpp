@@ -31,16 +31,19 @@ avatar::Look LookOf(const Preview& preview, int gender) {
 }  // namespace
 
 void CreateCharMan::OnCreate() {
-  GirlBtn->changed.Connect(this, [this](bool) { ChooseGender(avatar::female); });
-  BoyBtn->changed.Connect(this, [this](bool) { ChooseGender(avatar::male); });
+  GirlBtn->changed.Connect(this, [this](bool) { LoadGirl(); });
+  BoyBtn->changed.Connect(this, [this](bool) { LoadBoy(); });
   CreateBtn->clicked.Connect(this, &CreateCharMan::CreateAccount);
   Service<NetworkClient>().On("NameNotAvailble", this, &CreateCharMan::NameError);
 }
 
 void CreateCharMan::OnStart() {
-  ChooseGender(avatar::female);
+  LoadGirl();
   CharName->Focus();
 }
+
+void CreateCharMan::LoadGirl() { ChooseGender(avatar::female); }
+void CreateCharMan::LoadBoy() { ChooseGender(avatar::male); }
 
 void CreateCharMan::ChooseGender(int gender) {
   GenderType = gender;

@@ -9,6 +9,8 @@ class CreateCharMan : public Behaviour {
  private:
   void OnCreate() override;
   void OnStart() override;
+  void LoadGirl();
+  void LoadBoy();
   void ChooseGender(int gender);
   void CreateAccount();
   void NameError();

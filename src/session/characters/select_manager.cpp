@@ -65,12 +65,12 @@ void SelectManager::ShowCharacters(const net::Json& data) {
     slot.loadStart(row);
     slot.SelectBtn->clicked.Connect(this, [this, slot = Ref(slot)] { AccountIdx(*slot); });
   }
-  BlockPanel->Hide();
+  UnBlock();
 }
 
 void SelectManager::AccountIdx(SlotCharacter& slot) {
-  if (CurrentSelected) CurrentSelected->SetSelected(false);
-  slot.SetSelected(true);
+  if (CurrentSelected) CurrentSelected->UnSelectThis();
+  slot.SelectThis();
   CurrentSelected = slot;
   AccountId = slot.AccountId;
   LetsGoBtn->SetInteractable(AccountId != 0 && !AlreadyGo);

@@ -26,9 +26,12 @@ class SlotCharacter : public Behaviour {
   Bound<ui::Button> SelectBtn{this, "selectBtn"};
 
   void loadStart(const CharacterRow& row);
-  void SetSelected(bool selected);
+  void SelectThis() { SetSelected(true); }
+  void UnSelectThis() { SetSelected(false); }
 
  private:
+  void SetSelected(bool selected);
+
   Bound<Object> Focus{this, "focus"};
   Bound<Object> CharPose{this, "pose"};
   Bound<ui::Text> nameText{this, "nameText"};
@@ -41,6 +44,7 @@ class SelectManager : public Behaviour {
   void OnStart() override;
   void ShowCharacters(const net::Json& data);
   void AccountIdx(SlotCharacter& slot);
+  void UnBlock() { BlockPanel->Hide(); }
   void LetsGoIn();
 
   Bound<ui::Widget> ContentTrans{this, "slots"};

@@ -12,7 +12,7 @@ void GetTime::OnCreate() {
 
 void GetTime::DeployTime(const net::Json& data) {
   TimeText->SetText(fmt::format("{:02}:{:02}", data.Int("hours"), data.Int("minutes")));
-  TimerUpdate(30);
+  TimerUpdate(pollSeconds);
 }
 
 // There is only ever one poll, however often the own character is placed.

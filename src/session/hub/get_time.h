@@ -8,8 +8,11 @@ namespace craterwind::session {
 
 class GetTime : public Behaviour {
  private:
+  static constexpr float firstPollSeconds = 0.1f;
+  static constexpr float pollSeconds = 30;
+
   void OnCreate() override;
-  void LoadStart() { TimerUpdate(0.1f); }
+  void LoadStart() { TimerUpdate(firstPollSeconds); }
   void DeployTime(const net::Json& data);
   void TimerUpdate(float updateNext);
 

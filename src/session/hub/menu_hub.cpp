@@ -27,16 +27,20 @@ void MenuHub::TakeOwnSpawn(const net::Json& spawn, avatar::CharManager& avatar) 
   menu.alarmManager->Alarm(Badge::Tasks, spawn.Int("quest"));
   menu.tutorManager->tutorNumb = session.tutorial;
   menu.tutorManager->LoadStart();
-  menu.userInfo->LoadStart({.look = avatar.playerData->look,
-                            .FrameId = spawn.Int("FrameId"),
-                            .nameValue = spawn.Text("charname"),
-                            .levelValue = session.MyLevel,
-                            .LevelExp = spawn.Int("LevelExp"),
-                            .LevelMaxExp = spawn.Int("LevelMaxExp")});
+  UserInfox(spawn);
   ownSpawn.Emit(spawn);
   if (spawn.Int("levelReward") < session.MyLevel) {
     runtime.Service<NetworkClient>().Emit("LevelUpReward");
   }
+}
+
+void MenuHub::UserInfox(const net::Json& spawn) const {
+  Menu().userInfo->LoadStart({.look = ownAvatar->playerData->look,
+                              .FrameId = spawn.Int("FrameId"),
+                              .nameValue = spawn.Text("charname"),
+                              .levelValue = spawn.Int("level"),
+                              .LevelExp = spawn.Int("LevelExp"),
+                              .LevelMaxExp = spawn.Int("LevelMaxExp")});
 }
 
 void MenuHub::Redress(const avatar::Look& look) const {

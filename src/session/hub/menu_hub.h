@@ -5,8 +5,8 @@
 //
 //   void EquipmentManager::OnCreate() {
 //     auto& hub = Service<session::MenuHub>();
-//     hub.Menu().Offer(HubButton::Inventory, this, InventoryPanel, [this] { OpenMenuInventory();
-//     }); hub.ownSpawn.Connect(this, [this](const net::Json& spawn) { ... });
+//     hub.Menu().Offer(HubButton::Inventory, this, InventoryPanel, [this] { Open(); });
+//     hub.ownSpawn.Connect(this, [this](const net::Json& spawn) { ... });
 //   }
 #pragma once
 
@@ -53,6 +53,8 @@ class MenuHub : public Tracked {
   std::function<void(const std::string& cid)> openProfile;
 
  private:
+  void UserInfox(const net::Json& spawn) const;
+
   Runtime& runtime;
   std::vector<std::string> screens;
 };

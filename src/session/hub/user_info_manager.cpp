@@ -1,5 +1,6 @@
 #include "session/hub/user_info_manager.h"
 
+#include <algorithm>
 #include <array>
 
 #include "avatar/char_manager_pose.h"
@@ -14,7 +15,9 @@ void UserInfoManager::LoadStart(const UserInfo& user) {
   ShowFrame(user.FrameId);
   LevelChar->SetText(std::to_string(user.levelValue));
   ShowName(user.nameValue);
-  ExpImage->SetSilently(static_cast<float>(user.LevelExp) / static_cast<float>(user.LevelMaxExp));
+  // A backend may ask for no more experience at the last level.
+  const int needed = std::max(user.LevelMaxExp, 1);
+  ExpImage->SetSilently(static_cast<float>(user.LevelExp) / static_cast<float>(needed));
   ExpText->SetText(fmt::format("{} / {}", user.LevelExp, user.LevelMaxExp));
 }
 

@@ -21,18 +21,20 @@ std::string_view ChangeRefusal(const CreateResponse& reply) {
 void BlackI::Read(Attributes& xml) { xml.Read("next", SceneName); }
 
 void BlackI::OnCreate() {
-  OnClick("accountBtn", [this] { SettingObj->Show(); });
-  OnClick("closeAccountBtn", [this] { SettingObj->Hide(); });
-  OnClick("logOutBtn", [this] { Service<SceneFlow>().LogOut(); });
-  OnClick("cacheBtn", [this] { ResetData(); });
-  OnClick("verifyBtn", [this] { OpenConfirm(); });
-  OnClick("submitCodeBtn", [this] { SubmitConfirm(); });
-  OnClick("closeConfirmBtn", [this] { ConfirmEObj->Hide(); });
-  OnClick("deleteBtn", [this] { SubmitDrequest(); });
-  OnClick("cancelDeleteBtn", [this] { CancelDrequest(); });
-  OnClick("openChangeBtn", [this] { OpenChange(); });
-  OnClick("changeBtn", [this] { ChangePassword(); });
-  OnClick("closeChangeBtn", [this] { Changebj->Hide(); });
+  for (const auto& [id, action] : {std::pair{"accountBtn", &BlackI::OpenSetting},
+                                   {"closeAccountBtn", &BlackI::CloseSetting},
+                                   {"logOutBtn", &BlackI::LogOut},
+                                   {"cacheBtn", &BlackI::ResetData},
+                                   {"verifyBtn", &BlackI::OpenConfirm},
+                                   {"submitCodeBtn", &BlackI::SubmitConfirm},
+                                   {"closeConfirmBtn", &BlackI::CloseConfirm},
+                                   {"deleteBtn", &BlackI::SubmitDrequest},
+                                   {"cancelDeleteBtn", &BlackI::CancelDrequest},
+                                   {"openChangeBtn", &BlackI::OpenChange},
+                                   {"changeBtn", &BlackI::ChangePassword},
+                                   {"closeChangeBtn", &BlackI::CloseChange}}) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
+  }
 }
 
 void BlackI::OnStart() {
@@ -43,9 +45,7 @@ void BlackI::OnStart() {
   Changebutton->Show(StoredAutoLogin(GetRuntime()) != AutoLogin::Provider);
 }
 
-void BlackI::OnClick(std::string_view id, std::function<void()> action) {
-  GetObject().Part<ui::Button>(id).clicked.Connect(this, std::move(action));
-}
+void BlackI::LogOut() { Service<SceneFlow>().LogOut(); }
 
 void BlackI::ShowConfirmed(bool confirmed) {
   verfied->Show(confirmed);
@@ -72,7 +72,7 @@ void BlackI::SubmitConfirm() {
              .success = "Email Confirm Successfully",
              .extraFields = {{"rCode", CodeTxt->GetText()}},
              .done = [this] {
-               ConfirmEObj->Hide();
+               CloseConfirm();
                ShowConfirmed(true);
              }}));
 }
@@ -143,7 +143,7 @@ Routine BlackI::ChangeIn() {
   if (!request.HasReply()) {
     Say(noConnection);
   } else if (const auto reply = request.Reply<CreateResponse>(); reply.code == codeSuccess) {
-    Changebj->Hide();
+    CloseChange();
     ErrorTextProfile->Flash("Password Changed Success", noticeSeconds);
   } else {
     Say(ChangeRefusal(reply));

@@ -30,17 +30,21 @@ class BlackI : public Behaviour {
   void Read(Attributes& xml) override;
   void OnCreate() override;
   void OnStart() override;
-  void OnClick(std::string_view id, std::function<void()> action);
+  void OpenSetting() { SettingObj->Show(); }
+  void CloseSetting() { SettingObj->Hide(); }
+  void LogOut();
   void ShowConfirmed(bool confirmed);
   void SetDeletionPending(bool pending);
 
   void OpenConfirm();
   void SubmitConfirm();
+  void CloseConfirm() { ConfirmEObj->Hide(); }
   void SubmitDrequest();
   void CancelDrequest();
   Routine Run(Errand errand);
 
   void OpenChange();
+  void CloseChange() { Changebj->Hide(); }
   void ChangePassword();
   Routine ChangeIn();
   void ResetData();

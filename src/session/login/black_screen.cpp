@@ -104,12 +104,15 @@ void BlackScreen::LogInAutomatically() {
     case AutoLogin::None:
       break;
     case AutoLogin::Password:
+      // Without a secret service only the name is remembered. Start then asks for the password: the
+      // provider's button would lead to another account.
+      title->firstPanel = TitlePanels::Panel::LogIn;
       if (!logIn->Remembers()) break;
-      title->Open(TitlePanels::Panel::LogIn);
+      title->Login();
       logIn->LogInAccount();
       break;
     case AutoLogin::Provider:
-      title->Open(TitlePanels::Panel::Provider);
+      title->Gmail();
       signinSampleScript->OnSignIn();
       break;
     case AutoLogin::ProviderSignOut:
@@ -117,7 +120,7 @@ void BlackScreen::LogInAutomatically() {
       signinSampleScript->LogOut();
       break;
     case AutoLogin::ProviderToken:
-      title->Open(TitlePanels::Panel::Provider);
+      title->Gmail();
       signinSampleScript->RepeatLogIn();
       break;
   }

@@ -8,15 +8,19 @@
 namespace craterwind::session {
 namespace {
 
+constexpr int codeEmailTaken = 2;
+constexpr int codeUnsafePassword = 3;
+constexpr int codeUsernameTaken = 4;
+
 std::string_view SignUpRefusal(const CreateResponse& reply) {
   switch (reply.code) {
     case codeRefused:
       return reply.msg;
-    case 2:
+    case codeEmailTaken:
       return "Email is already taken";
-    case 3:
+    case codeUnsafePassword:
       return "Password is unsafe";
-    case 4:
+    case codeUsernameTaken:
       return "Username is already taken";
     default:
       return "Corruption detected";
@@ -27,7 +31,10 @@ std::string_view SignUpRefusal(const CreateResponse& reply) {
 
 void LogInForm::OnCreate() {
   UserData->SetText(Service<Settings>().GetString("Username"));
-  PasswordData->SetText(Service<CredentialStore>().Read().value_or(""));
+  // The store may be slow or locked, and holds nothing unless a name was remembered with it.
+  if (!UserData->GetText().empty()) {
+    PasswordData->SetText(Service<CredentialStore>().Read().value_or(""));
+  }
   LogBtn->clicked.Connect(this, &LogInForm::LogInAccount);
 }
 
@@ -40,7 +47,7 @@ void LogInForm::LogInAccount() {
       FirstProblem({{UserData->GetText().empty(), "Username Required"},
                     {PasswordData->GetText().empty(), "Password Required"}});
   title->Say(problem);
-  LogBtn->SetInteractable(!problem.empty());
+  ActivateButtons(!problem.empty());
   if (problem.empty()) Start(LogInAccountIn(UserData->GetText(), PasswordData->GetText()));
 }
 
@@ -64,7 +71,7 @@ Routine LogInForm::LogInAccountIn(std::string username, std::string password) {
     title->Say(reply.Refusal());
   }
   co_await Seconds(noticeSeconds);
-  LogBtn->SetInteractable(true);
+  ActivateButtons(true);
 }
 
 void LogInForm::RememberMe(const std::string& username, const std::string& password) {
@@ -102,12 +109,12 @@ Routine SignUpForm::SignAccountIn(std::string email, std::string password) {
   }
 }
 
-void ForgotForm::OnCreate() {
-  ForBtn->clicked.Connect(this, [this] { Start(ForgetPassword()); });
+void ForgotForm::ForgetPassIn() {
+  ForBtn->SetInteractable(false);
+  Start(ForgetPassword());
 }
 
 Routine ForgotForm::ForgetPassword() {
-  ForBtn->SetInteractable(false);
   // The recover form sends it on.
   Service<UserAccountHash>().Email = fEmail->GetText();
   net::WebRequest request =
@@ -151,7 +158,7 @@ Routine RecoverForm::ChangePassRecovery() {
   co_await request.Wait();
   if (request.HasReply() && request.Reply<LoginResponse>().code == codeSuccess) {
     title->ErrorData("Change Password Success");
-    title->Open(TitlePanels::Panel::LogIn);
+    title->Login();
   } else {
     title->Say(request.HasReply() ? request.Reply<LoginResponse>().msg : noConnection);
     co_await Seconds(noticeSeconds);

@@ -18,6 +18,7 @@ class LogInForm : public Behaviour {
 
  private:
   void OnCreate() override;
+  void ActivateButtons(bool toggle) { LogBtn->SetInteractable(toggle); }
   Routine LogInAccountIn(std::string username, std::string password);
   void RememberMe(const std::string& username, const std::string& password);
 
@@ -44,8 +45,9 @@ class SignUpForm : public Behaviour {
 
 class ForgotForm : public Behaviour {
  private:
-  void OnCreate() override;
+  void OnCreate() override { ForBtn->clicked.Connect(this, &ForgotForm::ForgetPassIn); }
   void OnWake() override { fEmail->SetText({}); }
+  void ForgetPassIn();
   Routine ForgetPassword();
 
   Bound<TitlePanels> title{this, "title"};

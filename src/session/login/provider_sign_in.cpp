@@ -12,29 +12,29 @@ void ProviderSignIn::OnCreate() {
 }
 
 void ProviderSignIn::OnSignIn() {
-  LogBtn->SetInteractable(false);
-  title->Say("Connecting");
+  ActivateButtons(false);
+  AddStatusText("Connecting");
   AskProvider(/*silent=*/false);
 }
 
 void ProviderSignIn::OnSignInSilently() {
-  title->Say("Calling SignIn Silently");
+  AddStatusText("Calling SignIn Silently");
   AskProvider(/*silent=*/true);
 }
 
 void ProviderSignIn::OnDisconnect() {
-  title->Say("Calling Disconnect");
+  AddStatusText("Calling Disconnect");
   Service<IdentityProvider>().Disconnect();
 }
 
 void ProviderSignIn::RepeatLogIn() {
-  LogBtn->SetInteractable(false);
+  ActivateButtons(false);
   const auto& account = Service<UserAccountHash>();
   Start(LogInAccountIn({account.TokenId, account.UserId, account.Email}));
 }
 
 void ProviderSignIn::LogOut() {
-  LogBtn->SetInteractable(true);
+  ActivateButtons(true);
   Service<IdentityProvider>().SignOut();
 }
 
@@ -50,12 +50,12 @@ void ProviderSignIn::OnAuthenticationFinished(const ProviderResult& result) {
     Start(LogInAccountIn(result.identity));
     return;
   }
-  LogBtn->SetInteractable(true);
-  title->Say(result.kind == ProviderResult::Kind::Cancelled ? "Canceled" : "Google Error!");
+  ActivateButtons(true);
+  AddStatusText(result.kind == ProviderResult::Kind::Cancelled ? "Canceled" : "Google Error!");
 }
 
 Routine ProviderSignIn::LogInAccountIn(ProviderIdentity identity) {
-  title->Say("Verifying Data...");
+  AddStatusText("Verifying Data...");
   net::WebRequest request = AccountRequest(GetRuntime(), "/google/login",
                                            {{"rToken", identity.token},
                                             {"rUserId", identity.userId},
@@ -63,7 +63,7 @@ Routine ProviderSignIn::LogInAccountIn(ProviderIdentity identity) {
                                             {"rEmail", identity.email}});
   co_await request.Wait();
   if (!request.HasReply()) {
-    title->Say(noConnection);
+    AddStatusText(noConnection);
   } else if (const auto reply = request.Reply<LoginResponse>(); reply.Admits()) {
     auto& account = Service<UserAccountHash>();
     account.TokenId = identity.token;
@@ -72,10 +72,10 @@ Routine ProviderSignIn::LogInAccountIn(ProviderIdentity identity) {
     title->Admit(reply);
     co_return;
   } else {
-    title->Say(reply.Refusal());
+    AddStatusText(reply.Refusal());
   }
   co_await Seconds(noticeSeconds);
-  LogBtn->SetInteractable(true);
+  ActivateButtons(true);
   if (request.HasReply()) GiveUpKeptIdentity();
 }
 

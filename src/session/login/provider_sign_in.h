@@ -18,6 +18,8 @@ class ProviderSignIn : public Behaviour {
 
  private:
   void OnCreate() override;
+  void ActivateButtons(bool toggle) { LogBtn->SetInteractable(toggle); }
+  void AddStatusText(std::string_view text) { title->Say(text); }
   void AskProvider(bool silent);
   void OnAuthenticationFinished(const ProviderResult& result);
   Routine LogInAccountIn(ProviderIdentity identity);

@@ -9,16 +9,16 @@ namespace craterwind::session {
 void TitlePanels::Read(Attributes& xml) { SceneName = xml.Get("next"); }
 
 void TitlePanels::OnCreate() {
-  constexpr std::pair<std::string_view, Panel> leadsTo[] = {{"startBtn", Panel::Provider},
-                                                            {"toProviderBtn", Panel::Provider},
-                                                            {"toLogInBtn", Panel::LogIn},
-                                                            {"toSignUpBtn", Panel::SignUp},
-                                                            {"toForgotBtn", Panel::Forgot}};
+  constexpr std::pair<std::string_view, void (TitlePanels::*)()> actions[] = {
+      {"startBtn", &TitlePanels::StartNow},
+      {"toProviderBtn", &TitlePanels::Gmail},
+      {"toLogInBtn", &TitlePanels::Login},
+      {"toSignUpBtn", &TitlePanels::SignUp},
+      {"toForgotBtn", &TitlePanels::OpenForgot}};
   // Several panels have a button of the same id.
   for (ui::Button* button : GetObject().FindAllBelow<ui::Button>()) {
-    for (const auto& way : leadsTo) {
-      if (button->GetObject().Id() != way.first) continue;
-      button->clicked.Connect(this, [this, panel = way.second] { Open(panel); });
+    for (const auto& [id, action] : actions) {
+      if (button->GetObject().Id() == id) button->clicked.Connect(this, action);
     }
   }
 }

@@ -15,8 +15,16 @@ class TitlePanels : public Behaviour {
  public:
   enum class Panel { Provider, LogIn, SignUp, Forgot, Recover };
 
+  // What the start button opens.
+  Panel firstPanel = Panel::Provider;
+
   // Hides the others, and gives the keyboard to its first empty field.
   void Open(Panel panel);
+  void StartNow() { Open(firstPanel); }
+  void Gmail() { Open(Panel::Provider); }
+  void Login() { Open(Panel::LogIn); }
+  void SignUp() { Open(Panel::SignUp); }
+  void OpenForgot() { Open(Panel::Forgot); }
   void Say(std::string_view message);
   void ErrorData(std::string notice) { ErrorTextProfile->Flash(std::move(notice), noticeSeconds); }
   // Takes the identity of a reply that admits the player, and leaves the title.

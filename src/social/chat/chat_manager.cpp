@@ -116,7 +116,7 @@ void ChatManager::ChoosePane(Pane pane) {
   if (pane == Pane::Private) {
     PersonalMessage();
   } else if (channel != channelPanes.end()) {
-    msgDrop->Set(static_cast<int>(channel - channelPanes.begin()));
+    ChangeDrop(static_cast<int>(channel - channelPanes.begin()));
   }
 }
 
@@ -144,10 +144,16 @@ void ChatManager::ShowTrumpets() {
   if (msgDrop->Value() != world) msgDrop->SetLabel(caption);
 }
 
-void ChatManager::ShowOption(std::string name, std::string cid) {
-  if (cid.empty()) return;
+void ChatManager::ChooseTarget(std::string name, std::string cid) {
   NameTomsg = std::move(name);
   IdTomsg = std::move(cid);
+  // The caption must not name one character while the next line goes to another.
+  if (msgDrop->Value() == static_cast<int>(LineType::Private)) msgDrop->SetLabel(NameTomsg);
+}
+
+void ChatManager::ShowOption(std::string name, std::string cid) {
+  if (cid.empty()) return;
+  ChooseTarget(std::move(name), std::move(cid));
   HiddenOption->Part<ui::Text>("optionName").SetText(NameTomsg);
   HiddenOption->Part("profileBtn").Show(Service<session::MenuHub>().openProfile != nullptr);
   HiddenOption->Show();
@@ -155,7 +161,7 @@ void ChatManager::ShowOption(std::string name, std::string cid) {
 
 void ChatManager::PersonalMessage() {
   HideOption();
-  msgDrop->Set(static_cast<int>(LineType::Private));
+  ChangeDrop(static_cast<int>(LineType::Private));
   if (!NameTomsg.empty()) msgDrop->SetLabel(NameTomsg);
   MsgTmp->SetText("");
   MsgTmp->Focus();
@@ -205,12 +211,7 @@ void ChatManager::DisplayeChat(const ChatLine& line) {
 
   AddToPane(Pane::All, line);
   if (const std::optional<Pane> pane = RouteOf(line.type).pane) AddToPane(*pane, line);
-  if (line.type == LineType::Private) {
-    NameTomsg = line.ownerName;
-    IdTomsg = line.ownerId;
-    // The caption must not name one character while the next line goes to another.
-    if (msgDrop->Value() == static_cast<int>(LineType::Private)) msgDrop->SetLabel(NameTomsg);
-  }
+  if (line.type == LineType::Private) ChooseTarget(line.ownerName, line.ownerId);
   if (line.type == LineType::Reply) return;
 
   AddSmallRow(*ChatContentSmall, line, rowsElsewhere);

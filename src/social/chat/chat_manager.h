@@ -34,8 +34,10 @@ class ChatManager : public session::ChatWindow {
 
   void ChoosePane(Pane pane);
   void ShowPane(Pane pane);
+  void ChangeDrop(int value) { msgDrop->Set(value); }
   void DropDownChange(int channel);
   void ShowTrumpets();
+  void ChooseTarget(std::string name, std::string cid);
   void ViewProfile();
   void HideOption() { HiddenOption->Hide(); }
 
