@@ -12,7 +12,14 @@
 #include "practice/features/townsfolk.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
+#include "practice/items/items.h"
+#include "practice/rooms/battle_item_shop.h"
+#include "practice/rooms/invitations.h"
+#include "practice/rooms/level_rewards.h"
 #include "practice/rooms/line_ups.h"
+#include "practice/rooms/loot.h"
+#include "practice/rooms/matchmaker.h"
+#include "practice/rooms/rooms.h"
 
 namespace craterwind::practice {
 
@@ -34,6 +41,12 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Rooms>(backend);
+  runtime.Provide<Matchmaker>(backend);
+  runtime.Provide<Invitations>(backend);
+  runtime.Provide<BattleItemShop>(backend);
+  runtime.Provide<Loot>(backend);
+  runtime.Provide<LevelRewards>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

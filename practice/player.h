@@ -32,6 +32,10 @@ class Player final : public Tracked {
     Emit("UpdateInfo",
          net::Json(character.wallet).Set("spurchase", character.spurchase).Set("anim", anim));
   }
+  // Shows the reason as a red notice, whatever screen is open.
+  void Refuse(std::string_view reason) {
+    Emit("ErrorData", net::Json::Object({{"Error", reason}, {"Color", 0}}));
+  }
 
  private:
   std::string id;

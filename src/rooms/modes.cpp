@@ -15,9 +15,10 @@ Modes::Modes(const Element& root) {
     mode.seats = xml.Get<int>("seats");
     xml.Read("enemy", mode.enemy);
     xml.Read("bandit", mode.bandit);
-    mode.card = {{"title", mode.name}, {"logo", mode.logo}};
-    for (const char* part : {"blurb", "sky", "far", "ground", "left", "right"}) {
-      mode.card.emplace_back(part, xml.Get(part));
+    xml.Read("prizeChest", mode.prizeChest);
+    mode.blurb = xml.Get("blurb");
+    for (const char* part : {"sky", "far", "ground", "left", "right"}) {
+      mode.vista.emplace_back(part, xml.Get(part));
     }
     xml.RejectUnread();
   }

@@ -21,8 +21,9 @@ struct Mode {
   // A dungeon's enemy is a picture, or else a bandit of that id.
   std::string enemy;
   int bandit = 0;
-  // For the template "rooms/mode_card".
-  Parameters card;
+  int prizeChest = 0;  // what the winners of an event mode get
+  std::string blurb;
+  Parameters vista;  // for the template "rooms/vista"
 };
 
 class Modes {

@@ -7,6 +7,7 @@
 #include "avatar/icons.h"
 #include "battle_protocol/vocabulary.h"
 #include "rooms/modes.h"
+#include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -34,6 +35,10 @@ void PreBattleScreen::OnCreate() {
   link.On(events.info, this, &PreBattleScreen::LoadStart);
   link.On(events.room, this, [this](const net::Json& data) { roomDone = data.Bool("isOk"); });
   link.Emit(events.askInfo);
+  if (const auto chat = Service<session::MenuHub>().chat) {
+    chat->CloseChat();
+    chat->hideSmallChat();
+  }
 }
 
 void PreBattleScreen::LoadStart(const net::Json& info) {

@@ -1,0 +1,63 @@
+#include "practice/rooms/battle_item_shop.h"
+
+#include <algorithm>
+
+#include "practice/battle/battles.h"
+#include "practice/features/town.h"
+
+namespace craterwind::practice {
+namespace {
+
+namespace item = battle_protocol::item;
+
+struct Belt {
+  static constexpr std::string_view section = "battleItems";
+  std::vector<int> slots;
+  CRATERWIND_KEYS(slots);
+};
+
+std::vector<int>& SlotsOf(Character& character) {
+  std::vector<int>& slots = character.data.Get<Belt>().slots;
+  slots.resize(battle_protocol::itemSlotCount);
+  return slots;
+}
+
+}  // namespace
+
+BattleItemShop::BattleItemShop(Backend& backend) : Feature(backend) {
+  On("BuyBattleItem", &BattleItemShop::Buy);
+  backend.Get<Town>().describing.Connect(this, [](Player& player, net::Json& spawn) {
+    for (int slot = 1; const int held : SlotsOf(player.character)) {
+      spawn.Set(fmt::format("Equipment{}", slot++), held);
+    }
+  });
+
+  auto& battles = backend.Get<Battles>();
+  battles.battleItems = [](Character& character) {
+    BattleItems items{};
+    std::ranges::copy(SlotsOf(character), items.begin());
+    return items;
+  };
+  battles.itemUsed.Connect(
+      this, [](Battle&, Seat& seat, int slot) { At(SlotsOf(seat.character), slot) = item::none; });
+}
+
+void BattleItemShop::Buy(Player& player, const net::Json& data) {
+  const int id = data.Int("id");
+  const int slot = data.Int("slot");
+  std::vector<int>& slots = SlotsOf(player.character);
+  if (id < item::iceBomb || id > item::siegeBomb || slot < 1 || slot > std::ssize(slots)) {
+    return player.Refuse("That is not for sale");
+  }
+  int& held = At(slots, slot - 1);
+  if (held != id) {
+    if (!player.character.Pay(&Wallet::coin, backend.Table("economy").Int("ItemPrice", id))) {
+      return player.Refuse("Not enough gold");
+    }
+    held = id;
+    player.SendWallet();
+  }
+  player.Emit("BItemChange", net::Json::Object({{"Slot", slot}, {"NewItem", id}}));
+}
+
+}  // namespace craterwind::practice

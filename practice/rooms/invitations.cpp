@@ -1,0 +1,80 @@
+#include "practice/rooms/invitations.h"
+
+#include "practice/battle/battles.h"
+#include "practice/rooms/rooms.h"
+
+namespace craterwind::practice {
+
+using net::Json;
+
+Invitations::Invitations(Backend& backend) : Feature(backend) {
+  On("InvitePlayer", &Invitations::Invite);
+  Route("/player/partner", &Invitations::Partner);
+  Route("/invite/mylist", &Invitations::Friends);
+  Route("/invite/clan", &Invitations::GuildMates);
+}
+
+void Invitations::Invite(Player& player, const Json& data) {
+  const Character& host = player.character;
+  Room* room = backend.Get<Rooms>().RoomOf(host);
+  if (room == nullptr) return player.Emit("NoRoom");
+  const Character* guest = backend.world.FindCharacter(data.Text("charId"));
+  Player* invited = guest != nullptr ? backend.FindPlayer(*guest) : nullptr;
+  if (invited == nullptr) return player.Refuse("That player is offline");
+  if (room->PlaceOf(*guest)) return player.Refuse("That player is already here");
+  if (backend.Get<Battles>().Find(*guest)) return player.Refuse("That player is in a battle");
+
+  invited->Emit("InvitePlayer", Json::Object({{"gid", host.guildId},
+                                              {"level", host.level},
+                                              {"cid", host.Cid()},
+                                              {"charName", host.name},
+                                              {"roomId", room->id},
+                                              {"roomType", room->kind},
+                                              {"modeType", room->mode},
+                                              {"gender", host.look.gender},
+                                              {"hadPass", room->password.empty() ? 0 : 1},
+                                              {"password", room->password}}));
+}
+
+Json Invitations::Partner(const net::HttpRequest& request) {
+  const Character* asker = backend.world.FindCharacter(request.Field("pid"));
+  const Character* partner = asker ? backend.world.FindCharacter(asker->partnerCid) : nullptr;
+  return partner != nullptr ? Row(*partner) : Json::Object();
+}
+
+// All who practise on one machine count as friends.
+Json Invitations::Friends(const net::HttpRequest& request) {
+  return Rows([&](const Character& other) {
+    return other.accountId != 0 && other.Cid() != request.Field("cid");
+  });
+}
+
+Json Invitations::GuildMates(const net::HttpRequest& request) {
+  return Rows([&](const Character& other) {
+    return other.guildId != "0" && other.guildId == request.Field("gid");
+  });
+}
+
+Json Invitations::Rows(const std::function<bool(const Character&)>& wanted) const {
+  Json rows = Json::Array();
+  for (const bool online : {true, false}) {
+    for (const Character& character : backend.world.characters) {
+      const bool present = backend.FindPlayer(character) != nullptr;
+      if (present == online && wanted(character)) rows.Push(Row(character));
+    }
+  }
+  return rows;
+}
+
+Json Invitations::Row(const Character& character) const {
+  return Json::Object({{"_id", character.Cid()},
+                       {"charName", character.name},
+                       {"gender", character.look.gender},
+                       {"level", character.level},
+                       {"Online", backend.FindPlayer(character) != nullptr ? 1 : 0},
+                       {"guildName", character.guildName},
+                       {"guildId", character.guildId},
+                       {"guildPosition", character.guildPos}});
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,163 @@
+#include "practice/rooms/loot.h"
+
+#include <algorithm>
+
+#include "practice/battle/battles.h"
+#include "practice/features/tutorial.h"
+#include "practice/items/items.h"
+#include "practice/rooms/room.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+
+constexpr int neitherTeam = 3;
+constexpr int tutorialDungeon = 0;
+constexpr int wholeShare = 100;
+
+}  // namespace
+
+Loot::Loot(Backend& backend) : Feature(backend) {
+  On("LootGame", &Loot::LootGame);
+  On("GetArenaReward", &Loot::GetArenaReward);
+  On("ExitLobby", &Loot::ExitLobby);
+  backend.Get<Tutorial>().Teach(Tutorial::Dungeon);
+  backend.Get<Tutorial>().Teach(Tutorial::Arena);
+  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) {
+    for (const Seat& seat : battle.seats) {
+      if (seat.Present()) Settle(battle, seat);
+    }
+  });
+  backend.left.Connect(this, [this](Player& player) { unseen.erase(player.character.id); });
+}
+
+void Loot::Settle(const Battle& battle, const Seat& seat) {
+  const BattleOrder& order = battle.order;
+  const bool arena = order.mode == GameMode::Arena;
+  Spoils& spoils = unseen[seat.character.id] = {};
+  spoils.mode = order.mode;
+  spoils.battleType = order.battleType;
+  if (battle.Won(seat)) {
+    spoils.outcome = Outcome::Victory;
+  } else if (arena && battle.whowin == neitherTeam &&
+             order.battleType != battle_protocol::royalArena) {
+    spoils.outcome = Outcome::Draw;
+  }
+  // A war's gains go to the guilds.
+  if (battle.IsWar()) return;
+
+  // A battle that no room has ordered may name no arena mode.
+  const int mode = arena ? std::max(order.battleType, 1) : order.map;
+  Pay(seat.character, spoils, mode);
+  if (spoils.outcome == Outcome::Victory) GiveItems(seat.character, spoils, mode);
+  if (arena || mode == tutorialDungeon) {
+    backend.Get<Tutorial>().Complete(seat.character, arena ? Tutorial::Arena : Tutorial::Dungeon);
+  }
+}
+
+void Loot::Pay(Character& character, Spoils& spoils, int mode) const {
+  const ValueTable& table = backend.Table("rooms");
+  const bool won = spoils.outcome == Outcome::Victory;
+  const bool arena = spoils.mode == GameMode::Arena;
+  int share = won ? wholeShare : table.Int("LoserShare");
+  if (arena) {
+    int& wins = character.data.Get<Streak>().wins;
+    if (won) share += table.Int("StreakShare") * wins;
+    wins = won ? std::min(wins + 1, table.Int("LongestStreak")) : 0;
+  }
+  spoils.gold = table.Int(arena ? "ArenaGold_" : "DungeonGold_", mode) * share / wholeShare;
+  spoils.experience = table.Int(arena ? "ArenaExp_" : "DungeonExp_", mode) * share / wholeShare;
+  character.Earn(&Wallet::coin, spoils.gold);
+  character.GainExperience(spoils.experience);
+}
+
+// Only what has found room in the bag is shown.
+void Loot::GiveItems(Character& character, Spoils& spoils, int mode) const {
+  const ValueTable& table = backend.Table("rooms");
+  const auto& catalogue = backend.Get<Items>();
+  const auto give = [&](const items::Item& item) -> std::optional<items::Item> {
+    if (catalogue.Give(character, item)) return item;
+    spoils.bagFull = true;
+    return {};
+  };
+
+  const bool arena = spoils.mode == GameMode::Arena;
+  if (const int chest = arena ? table.Int("ArenaChest_", mode) : 0; chest != 0) {
+    spoils.prize = give(catalogue.Make(items::Kind::Chest, chest));
+  }
+  const std::string key = arena ? "arena" : fmt::format("dungeon{}x", mode);
+  for (const items::Item& item : ItemList(key)) {
+    if (give(item)) spoils.finds.push_back(item);
+  }
+  Random& random = backend.runtime.Rng();
+  std::vector<items::Item> rare = ItemList(key + "Rare");
+  if (!rare.empty() && random.Int(0, wholeShare) < table.Int("RareFindChance")) {
+    items::Item& item = random.Pick(rare);
+    item.Bound = items::tradable;
+    spoils.rareFind = give(item);
+  }
+}
+
+std::vector<items::Item> Loot::ItemList(const std::string& key) const {
+  const ValueTable& table = backend.Table("rooms");
+  std::vector<items::Item> list;
+  for (int row = 0; table.Has(fmt::format("{}{}kind", key, row)); ++row) {
+    const auto field = [&](const char* name) { return table.Int(key + std::to_string(row) + name); };
+    list.push_back(backend.Get<Items>().Make(static_cast<items::Kind>(field("kind")), field("id"),
+                                             field("quantity")));
+  }
+  return list;
+}
+
+Json Loot::Describe(const Spoils& spoils) {
+  Json result = Json::Object({{"gameMode", spoils.mode},
+                              {"VictoryClaim", spoils.outcome},
+                              {"MyGoldGain", spoils.gold},
+                              {"MyExpGain", spoils.experience},
+                              {"isReward", spoils.prize.has_value()},
+                              {"isDungeons", !spoils.finds.empty()},
+                              {"Rewardnumber", spoils.finds.size()},
+                              {"isDrops", spoils.rareFind.has_value()},
+                              {"isDrops2", false}});
+  if (const auto& item = spoils.prize) {
+    result.Set("RewardType", item->TypeClass).Set("RewardId", item->EquipmenId);
+    result.Set("RewardQty", item->Quantity).Set("RewardBound", item->Bound);
+  }
+  for (int index = 0; const items::Item& item : spoils.finds) {
+    const std::string i = std::to_string(index++);
+    result.Set("tc_" + i, item.TypeClass).Set("id_" + i, item.EquipmenId);
+    result.Set("qty_" + i, item.Quantity).Set("bound_" + i, item.Bound);
+  }
+  if (const auto& item = spoils.rareFind) {
+    result.Set("DropTc", item->TypeClass).Set("DropId", item->EquipmenId);
+    result.Set("DropQty", item->Quantity).Set("DropBound", item->Bound);
+    result.Set("DropELevel", item->EnergyLvl);
+  }
+  return result;
+}
+
+void Loot::LootGame(Player& player) {
+  const auto spoils = unseen.find(player.character.id);
+  if (spoils == unseen.end()) return ExitLobby(player);
+  player.Emit("LootCorner", Json::Object({{"battletype", spoils->second.battleType}}));
+}
+
+void Loot::GetArenaReward(Player& player) {
+  const auto spoils = unseen.extract(player.character.id);
+  if (!spoils) return ExitLobby(player);
+  player.SendWallet(false);
+  player.Emit("DisplayRewardArena", Describe(spoils.mapped()));
+  if (spoils.mapped().bagFull) player.Refuse("Your bag is full: some loot was left behind");
+}
+
+void Loot::ExitLobby(Player& player) {
+  auto& battles = backend.Get<Battles>();
+  // Its outcome never came; leaving it sends the player home too.
+  if (Battle* battle = battles.Find(player.character)) {
+    return battles.Leave(*battle, *battle->FindSeat(player.character.Cid()));
+  }
+  player.Emit("loadCountry");
+}
+
+}  // namespace craterwind::practice

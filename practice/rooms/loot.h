@@ -1,0 +1,46 @@
+// Pays the fighters of a finished battle at once, and keeps the account for their loot screens.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "items/model/item.h"
+#include "practice/battle/battle.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Loot : public Feature {
+ public:
+  explicit Loot(Backend& backend);
+
+ private:
+  // The numbers are those of "VictoryClaim".
+  enum class Outcome { Defeat, Victory, Draw };
+
+  struct Spoils {
+    GameMode mode = GameMode::Arena;
+    int battleType = 0;
+    Outcome outcome = Outcome::Defeat;
+    int gold = 0;
+    int experience = 0;
+    std::optional<items::Item> prize;
+    std::vector<items::Item> finds;
+    std::optional<items::Item> rareFind;
+    bool bagFull = false;
+  };
+
+  void Settle(const Battle& battle, const Seat& seat);
+  void Pay(Character& character, Spoils& spoils, int mode) const;
+  void GiveItems(Character& character, Spoils& spoils, int mode) const;
+  std::vector<items::Item> ItemList(const std::string& key) const;
+  static net::Json Describe(const Spoils& spoils);
+
+  void LootGame(Player& player);
+  void GetArenaReward(Player& player);
+  void ExitLobby(Player& player);
+
+  std::map<int, Spoils> unseen;  // by character id
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,250 @@
+#include "practice/rooms/rooms.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "practice/battle/battles.h"
+#include "practice/features/town.h"
+
+namespace craterwind::practice {
+
+struct RoomEvents {
+  RoomKind kind;
+  // The first word of its keys in the tables, and its key in "spawn".
+  const char *table, *spawnKey;
+  // What a dungeon's event has after the name of its arena twin, where it follows that pattern.
+  std::string suffix;
+  const char *list, *create, *join, *poll, *close;
+  const char *entered, *state, *closed, *kicked, *full;
+};
+
+namespace {
+
+using net::Json;
+
+constexpr int longestText = 24;  // of a name or a password
+constexpr int firstEventMode = 3;
+
+const RoomEvents arena{.kind = RoomKind::Arena,
+                       .table = "Arena",
+                       .spawnKey = "roomId",
+                       .suffix = "",
+                       .list = "updateArenaList",
+                       .create = "createRoomArena",
+                       .join = "joinRoom",
+                       .poll = "updateRoomArena",
+                       .close = "closeRoom",
+                       .entered = "OpenCreateRoom",
+                       .state = "UpdateRoomIn",
+                       .closed = "CloseRoomX",
+                       .kicked = "KickRoom",
+                       .full = "FullRoom"};
+const RoomEvents dungeon{.kind = RoomKind::Dungeon,
+                         .table = "Dungeon",
+                         .spawnKey = "droomId",
+                         .suffix = "Dungeon",
+                         .list = "updateDungeonsList",
+                         .create = "createRoomDungeons",
+                         .join = "joinDungeon",
+                         .poll = "updateRoomDungeon",
+                         .close = "closeDungeon",
+                         .entered = "OpenCreateDungeon",
+                         .state = "UpdateDungeonIn",
+                         .closed = "CloseDungeonX",
+                         .kicked = "KickDungeon",
+                         .full = "FullDungeon"};
+
+const RoomEvents& EventsOf(const Room& room) {
+  return room.kind == RoomKind::Arena ? arena : dungeon;
+}
+
+}  // namespace
+
+Rooms::Rooms(Backend& backend) : Feature(backend) {
+  Serve(arena);
+  Serve(dungeon);
+  backend.Get<Town>().describing.Connect(this, &Rooms::Describe);
+  backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
+
+  auto& battles = backend.Get<Battles>();
+  battles.left.Connect(this, [this](Battle&, Seat& seat, bool) { Leave(seat.character); });
+  battles.finished.Connect(this, [this](Battle& battle) { Reopen(battle); });
+  battles.aborted.Connect(this, [this](Battle& battle) { Reopen(battle); });
+}
+
+void Rooms::Serve(const RoomEvents& events) {
+  for (const auto& [event, handler] : {std::pair{events.list, &Rooms::List},
+                                       {events.create, &Rooms::Create},
+                                       {events.join, &Rooms::Join},
+                                       {events.close, &Rooms::Close}}) {
+    backend.On(event, this, std::bind_front(handler, this, std::cref(events)));
+  }
+
+  // Each is answered with the room's state, whether it has changed anything or not.
+  const auto inRoom = [&](std::string event, std::function<void(const Request&)> act) {
+    backend.On(std::move(event), this, [this, &events, act](Player& player, const Json& data) {
+      Room* room = RoomOf(player.character);
+      if (room == nullptr || room->kind != events.kind) return player.Emit("NoRoom");
+      act({player, *room, data});
+      Publish(*room);
+    });
+  };
+  const std::string& twin = events.suffix;
+  inRoom(events.poll, [](const Request&) {});
+  inRoom("openSlot" + twin, [this](const Request& request) { SetSlotOpen(request, true); });
+  inRoom("closeSlot" + twin, [this](const Request& request) { SetSlotOpen(request, false); });
+  inRoom("kickSlot" + twin, [this](const Request& request) { Kick(request); });
+  inRoom("onReadyFight" + twin, [this](const Request& request) { SetReady(request, true); });
+  inRoom("onCancelFight" + twin, [this](const Request& request) { SetReady(request, false); });
+  inRoom("onStartFight" + twin, [this](const Request& request) { Start(request); });
+  inRoom("onCancelStartFight" + twin, [this](const Request& request) { CancelStart(request); });
+}
+
+Room* Rooms::RoomOf(const Character& character) {
+  const auto found = std::ranges::find_if(all, [&](Room& room) { return room.PlaceOf(character); });
+  return found == all.end() ? nullptr : &*found;
+}
+
+void Rooms::Publish(const Room& room) const {
+  const Json state = RoomState(room);
+  for (const Character* member : room.Members()) {
+    if (Player* player = backend.FindPlayer(*member)) player->Emit(EventsOf(room).state, state);
+  }
+}
+
+void Rooms::List(const RoomEvents& events, Player& player, const Json& data) {
+  const int mode = data.Int("arenaModID");
+  Json list = Json::Object();
+  for (const Room& room : all) {
+    if (room.kind == events.kind && room.mode == mode) list.Set(room.id, RoomRow(room));
+  }
+  player.Emit(events.list, list.Set("pref", Json::Object({{"roomcount", list.Keys().size()}})));
+}
+
+void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
+  const auto mode = data.Has("arenaModez") ? data.At("arenaModez").AsInt() : std::nullopt;
+  if (!mode || !Qualifies(player.character, events, *mode)) return player.Emit("NotQualify");
+
+  Room room;
+  room.id = std::to_string(++lastId);
+  room.kind = events.kind;
+  room.mode = *mode;
+  room.name = Utf16Prefix(Trim(data.At("roomname").Verbatim()), longestText);
+  if (room.name.empty()) room.name = player.character.name;
+  if (data.Int("hadpass") == 1) room.password = data.At("roompass").Verbatim();
+  room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);
+  for (int slot = 1; slot <= room.seats; ++slot) room.Numbered(slot)->open = true;
+  room.owner = &player.character;
+
+  Room& created = all.emplace_back(std::move(room));
+  Enter(player, created, created.places.front());
+}
+
+void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
+  const auto room = std::ranges::find(all, data.Text("roomid"), &Room::id);
+  // Not "NoRoom": that would close the view of a room which the player may be in.
+  if (room == all.end() || room->kind != events.kind || !room->Waiting()) {
+    return player.Emit("RoomNotAvailable" + events.suffix);
+  }
+  if (room->PlaceOf(player.character)) return player.Emit(events.entered, RoomState(*room));
+  if (!Qualifies(player.character, events, room->mode)) return player.Emit("NotQualify");
+  Place* place = room->FreePlace();
+  if (place == nullptr) return player.Emit(events.full);
+
+  if (!room->password.empty()) {
+    if (data.Text("passwordIn") != "1") {
+      return player.Emit("onPassword" + events.suffix, Json::Object({{"roomid", room->id}}));
+    }
+    if (!common::SecretsEqual(data.At("password").Verbatim(), room->password)) {
+      return player.Emit("WrongPassword" + events.suffix);
+    }
+  }
+  Enter(player, *room, *place);
+}
+
+void Rooms::Close(const RoomEvents& events, Player& player, const Json& /*data*/) {
+  Leave(player.character);
+  player.Emit(events.closed);
+}
+
+void Rooms::SetSlotOpen(const Request& request, bool open) const {
+  Place* place = request.room.Numbered(request.data.Int("slotid"));
+  if (request.MayArrange() && place != nullptr && place->occupant == nullptr) place->open = open;
+}
+
+void Rooms::Kick(const Request& request) const {
+  const Place* place = request.room.Numbered(request.data.Int("slotid"));
+  const Character* victim = place != nullptr ? place->occupant : nullptr;
+  if (!request.MayArrange() || victim == nullptr || victim == request.room.owner) return;
+  request.room.Vacate(*victim);
+  if (Player* player = backend.FindPlayer(*victim)) player->Emit(EventsOf(request.room).kicked);
+}
+
+void Rooms::SetReady(const Request& request, bool ready) const {
+  const Character& member = request.player.character;
+  if (request.room.Waiting() && &member != request.room.owner) {
+    request.room.PlaceOf(member)->ready = ready;
+  }
+}
+
+void Rooms::Start(const Request& request) const {
+  Room& room = request.room;
+  if (!request.MayArrange() || !room.OthersReady()) return;
+  if (room.kind == RoomKind::Arena &&
+      room.Size() < backend.Table("rooms").Int("ArenaLeast_", room.mode)) {
+    return request.player.Emit("NotEnoughPlayer");
+  }
+  room.status = Room::Status::Starting;
+  room.startedAt = backend.runtime.Now();
+}
+
+void Rooms::CancelStart(const Request& request) const {
+  Room& room = request.room;
+  if (room.owner == &request.player.character && room.status == Room::Status::Starting) {
+    room.status = Room::Status::Waiting;
+  }
+}
+
+bool Rooms::Qualifies(const Character& character, const RoomEvents& events, int mode) const {
+  return backend.Table("rooms").Has(fmt::format("{}Seats_{}", events.table, mode)) &&
+         character.level >= backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&
+         backend.Get<Battles>().Find(character) == nullptr;
+}
+
+void Rooms::Enter(Player& player, Room& room, Place& place) {
+  Leave(player.character);
+  place.occupant = &player.character;
+  player.Emit(EventsOf(room).entered, RoomState(room));
+  Publish(room);
+}
+
+void Rooms::Leave(const Character& character) {
+  Room* room = RoomOf(character);
+  if (room == nullptr) return;
+  room->Vacate(character);
+  if (room->owner != nullptr) return Publish(*room);
+  all.remove_if([room](const Room& other) { return &other == room; });
+}
+
+void Rooms::Describe(Player& player, Json& spawn) {
+  const ValueTable& table = backend.Table("rooms");
+  for (int mode = firstEventMode; table.Has(fmt::format("ArenaSeats_{}", mode)); ++mode) {
+    spawn.Set(fmt::format("ArenaMode{}", mode), true);
+  }
+  if (const Room* room = RoomOf(player.character)) {
+    spawn.Set(EventsOf(*room).spawnKey, room->id).Set("arenaMode", room->mode);
+  }
+}
+
+// A party meets again in its room; whoever fought alone is back in the town.
+void Rooms::Reopen(const Battle& battle) {
+  all.remove_if([&](const Room& room) { return room.battle.Get() == &battle && room.Size() == 1; });
+  for (Room& room : all) {
+    if (room.battle.Get() != &battle) continue;
+    room.battle = nullptr;
+    room.status = Room::Status::Waiting;
+    for (Place& place : room.places) place.ready = false;
+  }
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,57 @@
+// The arena's and the dungeons' rooms: listing, creating, joining, and all that members do inside.
+// A room that has been started is the Matchmaker's to send into battle.
+#pragma once
+
+#include <list>
+
+#include "practice/feature.h"
+#include "practice/rooms/room.h"
+
+namespace craterwind::practice {
+
+struct RoomEvents;
+
+class Rooms : public Feature {
+ public:
+  explicit Rooms(Backend& backend);
+
+  // Oldest first. A room goes with its last member.
+  std::list<Room> all;
+
+  // Null for none; a character is in one room at most.
+  Room* RoomOf(const Character& character);
+  // Sends its state to all its members.
+  void Publish(const Room& room) const;
+
+ private:
+  // A request of a member, about its own room.
+  struct Request {
+    Player& player;
+    Room& room;
+    const net::Json& data;
+
+    bool MayArrange() const { return room.owner == &player.character && room.Waiting(); }
+  };
+
+  void Serve(const RoomEvents& events);
+  void List(const RoomEvents& events, Player& player, const net::Json& data);
+  void Create(const RoomEvents& events, Player& player, const net::Json& data);
+  void Join(const RoomEvents& events, Player& player, const net::Json& data);
+  void Close(const RoomEvents& events, Player& player, const net::Json& data);
+
+  void SetSlotOpen(const Request& request, bool open) const;
+  void Kick(const Request& request) const;
+  void SetReady(const Request& request, bool ready) const;
+  void Start(const Request& request) const;
+  void CancelStart(const Request& request) const;
+
+  bool Qualifies(const Character& character, const RoomEvents& events, int mode) const;
+  void Enter(Player& player, Room& room, Place& place);
+  void Leave(const Character& character);
+  void Describe(Player& player, net::Json& spawn);
+  void Reopen(const Battle& battle);
+
+  int lastId = 1000;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,88 @@
+#include "rooms/lobby/game_menu.h"
+
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::rooms {
+namespace {
+
+constexpr int firstMode = 1;
+// The modes that the backend switches; those up to lastEvent say so on their card.
+constexpr int firstEvent = 3;
+constexpr int lastEvent = 7;
+constexpr int lastMode = 9;
+constexpr int firstTieredMode = 4;
+
+constexpr int cardHandIndex = 6;
+constexpr int listHandIndex = 7;
+
+constexpr Color openColor = Color::Rgb(0x00FF00);
+constexpr Color closedColor = Color::Rgb(0xFF4B4B);
+
+}  // namespace
+
+void GameMenu::OnCreate() {
+  RoomLobby::OnCreate();
+  for (const auto& [id, mode] : Modes::Of(GetRuntime()).All(RoomType::Arena)) {
+    const auto choose = mode.seats == 1 ? &GameMenu::CreateRoomDirectly : &GameMenu::OpenMenuRoom;
+    ModeMenu[id] = AddCard(*cards, id, std::bind_front(choose, this, id));
+  }
+  cardHand = ModeMenu.at(firstMode)->Part("cardHand");
+  At(Menu().tutorManager->tHand, cardHandIndex) = cardHand;
+  At(Menu().tutorManager->tHand, listHandIndex) = listHand;
+
+  Menu().Offer(session::HubButton::Arena, this, modeMenu, [this] { OpenArenaMode(); });
+  Service<session::MenuHub>().ownSpawn.Connect(this, &GameMenu::UpdateArenaMode);
+  Service<session::NetworkClient>().On("UpdateArenaMode", this, &GameMenu::UpdateArenaMode);
+}
+
+void GameMenu::OpenArenaMode() {
+  modeMenu->Show();
+  cardHand->Show(InTutorial());
+}
+
+void GameMenu::OpenMenuRoom(int mode) {
+  ArenaModeId = mode;
+  OpenList();
+  listHand->Show(InTutorial());
+}
+
+void GameMenu::CreateRoomDirectly(int mode) {
+  ArenaModeId = mode;
+  CreateRoom({.roomname = "None", .roompass = "", .hadpass = 0, .arenaModez = mode});
+}
+
+void GameMenu::UpdateArenaMode(const net::Json& switches) {
+  for (int mode = firstEvent; mode <= lastMode; ++mode) {
+    const bool open = switches.Bool(fmt::format("ArenaMode{}", mode));
+    Object& card = *ModeMenu.at(mode);
+    if (mode > lastEvent) {
+      card.Show(open);
+      continue;
+    }
+    card.Get<ui::Button>().SetInteractable(open);
+    auto& isOpenTxt = card.Part<ui::Text>("isOpenTxt");
+    isOpenTxt.SetText(open ? "Open" : "Event Closed");
+    isOpenTxt.SetColor(open ? openColor : closedColor);
+    isOpenTxt.Show();
+  }
+}
+
+void GameMenu::OnRoomOpened() { roomHand->Show(InTutorial()); }
+
+void GameMenu::OnFirstState(const net::Json& room) {
+  if (ArenaModeId >= firstTieredMode) ArenaRoom->ShowRewardTier(room.Int("ArenaWin"));
+}
+
+void GameMenu::CheckJoinCity() {
+  Service<session::UserAccountManager>().UseCity = 1;
+  BlockPanel->Show();
+  Ask("JoinCityWhere");
+}
+
+bool GameMenu::InTutorial() const {
+  return Menu().tutorManager->tutorNumb == session::tutorial_step::arena;
+}
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,34 @@
+// The arena lobby: its modes, which the backend opens and closes, and its reward tiers.
+#pragma once
+
+#include <map>
+
+#include "rooms/lobby/room_lobby.h"
+
+namespace craterwind::rooms {
+
+class GameMenu : public RoomLobby {
+ public:
+  GameMenu() : RoomLobby(RoomType::Arena, arenaEvents) {}
+
+  // Asks to be sent to the guild's city.
+  void CheckJoinCity();
+
+ private:
+  void OnCreate() override;
+  void OnRoomOpened() override;
+  void OnFirstState(const net::Json& room) override;
+
+  void OpenArenaMode();
+  void OpenMenuRoom(int mode);
+  void CreateRoomDirectly(int mode);
+  void UpdateArenaMode(const net::Json& switches);
+  bool InTutorial() const;
+
+  Bound<Object> listHand{this, "listHand"};
+  Bound<Object> roomHand{this, "roomHand"};
+  Ref<Object> cardHand;
+  std::map<int, Ref<Object>> ModeMenu;  // the cards
+};
+
+}  // namespace craterwind::rooms

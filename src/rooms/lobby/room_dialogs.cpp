@@ -1,0 +1,52 @@
+#include "rooms/lobby/room_dialogs.h"
+
+#include <array>
+
+namespace craterwind::rooms {
+namespace {
+
+constexpr std::array DefaultText{"Lets Get On",  "Best of The Best", "Supreme Fighter",
+                                 "Lets Go Guys", "Elite Fighter",    "Rock N Roll"};
+
+}  // namespace
+
+void CreateRoomDialog::OnCreate() {
+  isPass->changed.Connect(this, [this](bool on) {
+    PassUI->Show(on);
+    if (on) roompassword->Focus();
+  });
+  CancelRoomBtn->clicked.Connect(this, [this] { Hide(); });
+  ConfirmRoomBtn->clicked.Connect(this, [this] { confirmed.Emit(); });
+}
+
+void CreateRoomDialog::Open() {
+  troomName->SetText(GetRuntime().Rng().Pick(DefaultText));
+  isPass->Set(false);
+  roompassword->SetText("");
+  Show();
+}
+
+RoomData CreateRoomDialog::Request(int mode) const {
+  const std::string& password = roompassword->GetText();
+  return {.roomname = troomName->GetText(),
+          .roompass = password,
+          .hadpass = isPass->IsOn() && !password.empty() ? 1 : 0,
+          .arenaModez = mode};
+}
+
+void PasswordDialog::OnCreate() {
+  cancelPass->clicked.Connect(this, [this] { Hide(); });
+  okPass->clicked.Connect(this, [this] {
+    submitted.Emit({.roomid = roomId, .password = roomPassword->GetText(), .passwordIn = "1"});
+  });
+}
+
+void PasswordDialog::Open(std::string id) {
+  roomId = std::move(id);
+  RoomIDPassword->SetText("Room ID: " + roomId);
+  roomPassword->SetText("");
+  Show();
+  roomPassword->Focus();
+}
+
+}  // namespace craterwind::rooms

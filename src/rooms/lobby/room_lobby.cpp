@@ -1,0 +1,217 @@
+#include "rooms/lobby/room_lobby.h"
+
+#include <utility>
+
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::rooms {
+namespace {
+
+using net::Json;
+using session::NetworkClient;
+
+constexpr float pollSeconds = 5;
+
+}  // namespace
+
+void RoomLobby::OnCreate() {
+  ConnectViews();
+  ListenForRooms();
+  ListenForRefusals();
+  Service<session::MenuHub>().ownSpawn.Connect(this, [this](const Json& spawn) {
+    if (spawn.Text(events.resumeKey) == "0") return;
+    resumeRoom(spawn.Int("arenaMode"));
+    Service<NetworkClient>().Emit("UpdateMoney");
+  });
+}
+
+void RoomLobby::ConnectViews() {
+  const auto onClick = [this](const char* id, std::function<void()> action) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, std::move(action));
+  };
+  onClick("closeButtonArenaMode", [this] { BackToTown(); });
+  onClick("closeButtonArena", [this] { BackToTown(); });
+  onClick("createRoomBtn", [this] { ConfirmRoom->Open(); });
+
+  ArenaMain->chosen.Connect(this, [this](const std::string& id) { onJoinRoom(id, ""); });
+  ConfirmRoom->confirmed.Connect(this, [this] { CreateRoom(ConfirmRoom->Request(ArenaModeId)); });
+  PasswordPanel->submitted.Connect(this, [this](const RoomIdentiy& room) { Ask(events.join, room); });
+  ArenaRoom->leavePressed.Connect(this, &RoomLobby::closeRoom);
+  ArenaRoom->requested.Connect(
+      this, [this](RoomView::Request request, const Json& data) { Ask(events.*request, data); });
+}
+
+void RoomLobby::ListenForRooms() {
+  auto& link = Service<NetworkClient>();
+  link.On("UnblockPanel", this, [this] { BlockPanel->Hide(); });
+  link.On(events.list, this, [this](const Json& list) { ArenaMain->UpdateRoomList(list); });
+  link.On(events.askPassword, this, [this](const Json& data) {
+    BlockPanel->Hide();
+    PasswordPanel->Open(data.Text("roomid"));
+  });
+  link.On(events.entered, this, &RoomLobby::OnCreateRoomComplete);
+  link.On(events.roomState, this, &RoomLobby::UpdateRoom);
+  link.On(events.left, this, &RoomLobby::closeRoomX);
+  link.On(events.kicked, this, &RoomLobby::kickRoom);
+  // An invitation can take the player from any view of this lobby into a room of the other.
+  const LobbyEvents& other = type == RoomType::Arena ? dungeonEvents : arenaEvents;
+  link.On(other.entered, this, &RoomLobby::CloseViews);
+}
+
+void RoomLobby::ListenForRefusals() {
+  auto& link = Service<NetworkClient>();
+  link.On(events.full, this, [this] { Refuse("Full Room"); });
+  link.On(events.notAvailable, this, [this] { Refuse("Room not available"); });
+  link.On(events.wrongPassword, this, [this] { Refuse("Invalid Password"); });
+
+  const auto ifAsked = [&](const char* event, std::function<void()> action) {
+    link.On(event, this, [this, action = std::move(action)] {
+      if (Service<LobbyTurns>().lastAsker == type) action();
+    });
+  };
+  ifAsked("NotQualify", [this] { Refuse("Not Qualify For Requirements"); });
+  ifAsked("NotEnoughPlayer", [this] { ErrorText->Flash("Not Enough Player"); });
+  ifAsked("NoRoom", [this] { NoRoom(); });
+}
+
+Object& RoomLobby::AddCard(ui::Widget& parent, int mode, std::function<void()> choose) {
+  const Mode& shown = Modes::Of(GetRuntime()).Find(type, mode);
+  Object& card = parent.Append("rooms/mode_card", {{"title", shown.name},
+                                                   {"blurb", shown.blurb},
+                                                   {"logo", shown.logo}});
+  card.Part("cardVista").Instantiate("rooms/vista", shown.vista);
+  card.Get<ui::Button>().clicked.Connect(this, std::move(choose));
+
+  const auto& config = Service<session::SyncedConfig>();
+  const int level = AtOr(type == RoomType::Arena ? config.ArenaReq : config.DungeonReq, mode);
+  card.Part<ui::Text>("RequiredTxt").SetText(fmt::format("Level Required: {}", level));
+  Service<session::MenuHub>().ownSpawn.Connect(&card, [&card, level](const Json& spawn) {
+    card.Part("tooHigh").Show(spawn.Int("level") < level);
+  });
+  return card;
+}
+
+void RoomLobby::OpenList() {
+  CloseViews();
+  ArenaMain->Open(CurrentMode());
+  poll = Start(UpdateArena());
+}
+
+void RoomLobby::CreateRoom(const RoomData& request) {
+  ConfirmRoom->Hide();
+  BlockPanel->Show();
+  Ask(events.create, request);
+}
+
+void RoomLobby::onJoinRoom(const std::string& rid, const std::string& pass) {
+  BlockPanel->Show();
+  Ask(events.join,
+      RoomIdentiy{.roomid = rid, .password = pass, .passwordIn = pass.empty() ? "0" : "1"});
+}
+
+void RoomLobby::OnCreateRoomComplete(const Json& room) {
+  OpenRoom(room.Int("arenaMode"));
+  UpdateRoom(room);
+}
+
+void RoomLobby::resumeRoom(int mode) {
+  OpenRoom(mode);
+  Menu().soundManagerBg->PlaySound(session::MenuMusic::Mode);
+  BlockPanel->Show();
+  Ask(events.pollRoom);
+}
+
+void RoomLobby::OpenRoom(int mode) {
+  CloseViews();
+  ArenaModeId = mode;
+  alreadyLogo = false;
+  ArenaRoom->Open(CurrentMode(), !IsSoloArena());
+  OnRoomOpened();
+  poll = Start(UpdateRoomArena());
+}
+
+void RoomLobby::UpdateRoom(const Json& reply) {
+  // The answer to a poll may cross the news that the player is out.
+  if (!ArenaRoom->Shown()) return;
+  BlockPanel->Hide();
+  if (!std::exchange(alreadyLogo, true)) OnFirstState(reply);
+
+  const RoomState room = ReadRoomState(reply);
+  const Rights rights = RightsOf(room, Service<session::UserAccountManager>().Pid);
+  ArenaRoom->Draw(room, rights);
+  if (!rights.seated) closeRoom();
+}
+
+void RoomLobby::closeRoom() {
+  BlockPanel->Show();
+  Ask(events.leave);
+}
+
+void RoomLobby::closeRoomX() {
+  Menu().CloseClip();
+  BlockPanel->Hide();
+  const bool hasList = !IsSoloArena() && ArenaModeId > 0;
+  hasList ? OpenList() : BackToTown();
+}
+
+void RoomLobby::kickRoom() {
+  closeRoomX();
+  ErrorText->Flash("You have been kicked!");
+}
+
+void RoomLobby::NoRoom() {
+  if (ArenaRoom->Shown()) BackToTown();
+  Refuse("Room Not Found");
+}
+
+void RoomLobby::Refuse(const char* notice) {
+  PasswordPanel->Hide();
+  BlockPanel->Hide();
+  ErrorText->Flash(notice);
+}
+
+void RoomLobby::BackToTown() {
+  CloseViews();
+  Menu().soundManagerBg->PlaySound(session::MenuMusic::Town);
+  OnBackInTown();
+}
+
+void RoomLobby::CloseViews() {
+  poll.Stop();
+  modeMenu->Hide();
+  ArenaMain->Hide();
+  ConfirmRoom->Hide();
+  PasswordPanel->Hide();
+  ArenaRoom->Hide();
+}
+
+Routine RoomLobby::UpdateArena() {
+  for (;;) {
+    // Not through Ask: no refusal answers it, and it must not claim the other lobby's.
+    Service<NetworkClient>().Emit(events.list, ArenaData{.arenaModID = ArenaModeId});
+    co_await Seconds(pollSeconds);
+  }
+}
+
+Routine RoomLobby::UpdateRoomArena() {
+  for (;;) {
+    co_await Seconds(pollSeconds);
+    Ask(events.pollRoom);
+  }
+}
+
+void RoomLobby::Ask(LobbyEvents::Name event, const Json& data) {
+  Service<LobbyTurns>().lastAsker = type;
+  Service<NetworkClient>().Emit(event, data);
+}
+
+const Mode& RoomLobby::CurrentMode() const {
+  return Modes::Of(GetRuntime()).Find(type, ArenaModeId);
+}
+
+session::MenuManagerControl& RoomLobby::Menu() const { return Service<session::MenuHub>().Menu(); }
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,74 @@
+// What the arena and the dungeon lobby share: the way from the mode menu, through the list and its
+// dialogs, into a room and out again. The backend owns the rooms; a lobby only asks and redraws.
+#pragma once
+
+#include "engine/ui/notice.h"
+#include "rooms/lobby/room_dialogs.h"
+#include "rooms/lobby/room_list.h"
+#include "rooms/lobby/room_view.h"
+#include "session/hub/menu_manager_control.h"
+
+namespace craterwind::rooms {
+
+// A service. Three refusals have no dungeon twin, and are meant for the lobby that asked last.
+struct LobbyTurns {
+  RoomType lastAsker = RoomType::Arena;
+};
+
+class RoomLobby : public Behaviour {
+ public:
+  void onJoinRoom(const std::string& rid, const std::string& pass);
+
+ protected:
+  RoomLobby(RoomType type, const LobbyEvents& events) : type(type), events(events) {}
+
+  void OnCreate() override;
+  virtual void OnRoomOpened() {}
+  virtual void OnFirstState(const net::Json& /*room*/) {}
+  virtual void OnBackInTown() {}
+
+  Object& AddCard(ui::Widget& parent, int mode, std::function<void()> choose);
+  void OpenList();
+  void CreateRoom(const RoomData& request);
+  void BackToTown();
+  void Ask(LobbyEvents::Name event, const net::Json& data = {});
+  const Mode& CurrentMode() const;
+  bool IsSoloArena() const { return type == RoomType::Arena && CurrentMode().seats == 1; }
+  session::MenuManagerControl& Menu() const;
+
+  Bound<Object> modeMenu{this, "modeMenu"};
+  Bound<ui::Widget> cards{this, "cards"};
+  Bound<CreateRoomDialog> ConfirmRoom{this, "ConfirmRoom"};
+  Bound<RoomView> ArenaRoom{this, "ArenaRoom"};
+  Bound<Object> BlockPanel{this, "BlockPanel"};
+  int ArenaModeId = 1;
+
+ private:
+  void ConnectViews();
+  void ListenForRooms();
+  void ListenForRefusals();
+
+  void OnCreateRoomComplete(const net::Json& room);
+  void resumeRoom(int mode);
+  void OpenRoom(int mode);
+  void UpdateRoom(const net::Json& reply);
+  void closeRoom();
+  void closeRoomX();
+  void kickRoom();
+  void NoRoom();
+  void Refuse(const char* notice);
+  void CloseViews();
+  Routine UpdateArena();
+  Routine UpdateRoomArena();
+
+  Bound<RoomList> ArenaMain{this, "ArenaMain"};
+  Bound<PasswordDialog> PasswordPanel{this, "PasswordPanel"};
+  Bound<ui::Notice> ErrorText{this, "ErrorText"};
+
+  RoomType type;
+  const LobbyEvents& events;
+  RoutineHandle poll;  // of the list or of the room, whichever is open
+  bool alreadyLogo = false;
+};
+
+}  // namespace craterwind::rooms

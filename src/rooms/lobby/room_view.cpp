@@ -1,0 +1,115 @@
+#include "rooms/lobby/room_view.h"
+
+#include <algorithm>
+
+#include "avatar/icons.h"
+#include "items/model/item.h"
+#include "session/hub/menu_hub.h"
+
+namespace craterwind::rooms {
+namespace {
+
+constexpr int highestTier = 5;
+constexpr int lastTimerSecond = 1000;
+
+std::string TierPicture(int tier) { return fmt::format("items/level_shield/tier{}", tier); }
+
+}  // namespace
+
+void RoomView::OnCreate() {
+  for (int number = 1; number <= slotCount; ++number) {
+    Bind(*Slot(number).openBtn, &LobbyEvents::openSlot, number);
+    Bind(*Slot(number).closeBtn, &LobbyEvents::closeSlot, number);
+    Bind(*Slot(number).kickBtn, &LobbyEvents::kickSlot, number);
+  }
+  Bind(*ReadyFight, &LobbyEvents::ready);
+  Bind(*CancelReadyFight, &LobbyEvents::cancelReady);
+  Bind(*StartFight, &LobbyEvents::start);
+  Bind(*CancelStart, &LobbyEvents::cancelStart);
+  CloseRoomBtn->clicked.Connect(this, [this] { leavePressed.Emit(); });
+}
+
+SlotView& RoomView::Slot(int number) const {
+  return GetObject().Part<SlotView>(fmt::format("slot{}", number));
+}
+
+void RoomView::Bind(ui::Button& button, Request request, int slotid) {
+  button.clicked.Connect(this, [this, request, slotid] {
+    requested.Emit(request, slotid == 0 ? net::Json() : RoomSlot{roomIdPerma, slotid});
+  });
+}
+
+void RoomView::Open(const Mode& mode, bool withInvitations) {
+  invites = withInvitations;
+  title->SetText(mode.name);
+  ArenaLogoPosRoom->SetPicture(mode.logo);
+  vista->Clear();
+  vista->Append("rooms/vista", mode.vista);
+  prize->Show(mode.prizeChest != 0);
+  RewardIconArena->SetPicture(avatar::ItemIcon(
+      GetRuntime().GetAssets(), {.kind = Number(items::Kind::Chest), .id = mode.prizeChest}));
+  TrewardObj->Hide();
+
+  for (int number = 1; number <= slotCount; ++number) {
+    Slot(number).Reset();
+    Slot(number).Show(number <= mode.seats);
+  }
+  DrawControls({});
+  DrawTimer(RoomStatus::Waiting);
+  Show();
+}
+
+void RoomView::ShowRewardTier(int arenaWin) {
+  const int tier = std::clamp(arenaWin, 0, highestTier - 1) + 1;
+  TLevelBgWin->SetPicture(TierPicture(tier));
+  TLevelBgLose->SetPicture(TierPicture(tier - 1));
+  TrewardObj->Show();
+}
+
+void RoomView::Draw(const RoomState& room, const Rights& rights) {
+  roomIdPerma = room.id;
+  RoomIDDATA->SetText("ROOM ID: " + room.id);
+  for (int number = 1; number <= slotCount; ++number) {
+    Slot(number).Draw(At(room.slots, number - 1), number == room.owner, rights);
+  }
+  DrawControls(rights);
+  DrawTimer(room.status);
+}
+
+void RoomView::DrawControls(const Rights& rights) {
+  BattleItemPanel->Show(rights.MayPrepare());
+  InviteItemPanel->Show(rights.MayPrepare() && invites);
+  CloseRoomBtn->SetInteractable(rights.MayLeave());
+
+  StartFight->Show(rights.owner && rights.waiting);
+  StartFight->SetInteractable(rights.othersReady);
+  CancelStart->Show(rights.owner && !rights.waiting);
+
+  const bool member = rights.seated && !rights.owner;
+  ReadyFight->Show(member && !rights.ready);
+  CancelReadyFight->Show(member && rights.ready);
+  CancelReadyFight->SetInteractable(rights.waiting);
+}
+
+void RoomView::DrawTimer(RoomStatus status) {
+  if (status == RoomStatus::Waiting) {
+    TimerIE.Stop();
+    TimerBox->Hide();
+  } else if (status == RoomStatus::Starting && !TimerBox->Shown()) {
+    TimerBox->Show();
+    TimerIE = Start(StartTimerx());
+  }
+}
+
+Routine RoomView::StartTimerx() {
+  const auto& hub = Service<session::MenuHub>();
+  hub.Menu().NotiStartClip();
+  // Routines go on under a hidden panel, and a room that is gone must not tick.
+  for (int second = 1; second <= lastTimerSecond && Shown(); ++second) {
+    hub.Menu().ClockClip();
+    Timer1->SetText(std::to_string(second));
+    co_await Seconds(1);
+  }
+}
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,54 @@
+// The three-slot room. It decides nothing: it draws the backend's state, and reports presses.
+#pragma once
+
+#include "rooms/lobby/lobby_events.h"
+#include "rooms/lobby/slot_view.h"
+#include "rooms/modes.h"
+
+namespace craterwind::rooms {
+
+class RoomView : public Behaviour {
+ public:
+  using Request = LobbyEvents::Name LobbyEvents::*;
+  Signal<Request, const net::Json&> requested;
+  Signal<> leavePressed;
+
+  // Empty, and with nothing to press, until the first state.
+  void Open(const Mode& mode, bool withInvitations);
+  // The tiers to which the next win and the next loss lead.
+  void ShowRewardTier(int arenaWin);
+  void Draw(const RoomState& room, const Rights& rights);
+
+ private:
+  void OnCreate() override;
+  SlotView& Slot(int number) const;
+  void Bind(ui::Button& button, Request request, int slotid = 0);
+  void DrawControls(const Rights& rights);
+  void DrawTimer(RoomStatus status);
+  Routine StartTimerx();
+
+  Bound<ui::Widget> vista{this, "roomVista"};
+  Bound<ui::Image> ArenaLogoPosRoom{this, "ArenaLogoPosRoom"};
+  Bound<ui::Text> title{this, "roomTitle"};
+  Bound<ui::Text> RoomIDDATA{this, "RoomIDDATA"};
+  Bound<ui::Image> RewardIconArena{this, "RewardIconArena"};
+  Bound<Object> prize{this, "prize"};
+  Bound<Object> TrewardObj{this, "TrewardObj"};
+  Bound<ui::Image> TLevelBgWin{this, "TLevelBgWin"};
+  Bound<ui::Image> TLevelBgLose{this, "TLevelBgLose"};
+  Bound<Object> BattleItemPanel{this, "BattleItemPanel"};
+  Bound<Object> InviteItemPanel{this, "InviteItemPanel"};
+  Bound<Object> TimerBox{this, "TimerBox"};
+  Bound<ui::Text> Timer1{this, "Timer1"};
+  Bound<ui::Button> StartFight{this, "StartFight"};
+  Bound<ui::Button> CancelStart{this, "CancelStart"};
+  Bound<ui::Button> ReadyFight{this, "ReadyFight"};
+  Bound<ui::Button> CancelReadyFight{this, "CancelReadyFight"};
+  Bound<ui::Button> CloseRoomBtn{this, "CloseRoomBtn"};
+
+  std::string roomIdPerma;
+  bool invites = false;
+  RoutineHandle TimerIE;
+};
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,96 @@
+#include "rooms/loot/loot_manager.h"
+
+#include "battle_protocol/vocabulary.h"
+#include "engine/core/text.h"
+#include "engine/device/audio.h"
+#include "items/model/item_texts.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+
+namespace craterwind::rooms {
+namespace {
+
+using battle_protocol::GameMode;
+
+constexpr int exitSeconds = 8;
+constexpr int defeat = 0;
+constexpr int victory = 1;
+
+struct RewardKeys {
+  std::string kind, id, quantity, bound;
+  std::string energyLevel{};  // only drops have one
+};
+
+items::Item ReadReward(const session::SyncedConfig& config, const net::Json& result,
+                       const RewardKeys& keys) {
+  items::Item item = items::CatalogueItem(config, static_cast<items::Kind>(result.Int(keys.kind)),
+                                          result.Int(keys.id), result.Int(keys.quantity));
+  item.Bound = result.Int(keys.bound);
+  if (!keys.energyLevel.empty()) item.EnergyLvl = result.Int(keys.energyLevel);
+  return item;
+}
+
+}  // namespace
+
+void RewardList::LoadStart(const items::Item& item) {
+  equipmentSLotReward->LoadStart(item);
+  itemName->SetText(std::string(items::ItemName(item)));
+}
+
+void LootManager::OnStart() {
+  Service<Audio>().StopMusic();
+  Service<session::MenuHub>().AlreadyBagdata = false;
+  auto& link = Service<session::NetworkClient>();
+  link.On("DisplayRewardArena", this, &LootManager::LoadStart);
+  link.Emit("GetArenaReward");
+}
+
+void LootManager::LoadStart(const net::Json& result) {
+  // Before anything is read: without the countdown a faulty result would keep the player here.
+  if (!countdown->Shown()) Start(ExitLobby());
+
+  ShowOutcome(result.Int("VictoryClaim"));
+  const auto mode = static_cast<GameMode>(result.Int("gameMode"));
+  Rewards->Show(mode == GameMode::Arena || mode == GameMode::Adventure);
+  if (Rewards->Shown()) ShowGains(result);
+}
+
+void LootManager::ShowOutcome(int victoryClaim) {
+  Victory->Show(victoryClaim == victory);
+  Defeat->Show(victoryClaim == defeat);
+  undecided->Show(victoryClaim != victory && victoryClaim != defeat);
+  if (!undecided->Shown()) Service<Audio>().Play(Victory->Shown() ? "ui/victory" : "ui/defeat");
+}
+
+void LootManager::ShowGains(const net::Json& result) {
+  Goldtxt->SetText(Grouped(result.Int("MyGoldGain")));
+  Exptxt->SetText(Grouped(result.Int("MyExpGain")));
+
+  rewardPos->Clear();
+  const auto add = [&](const RewardKeys& keys) {
+    const items::Item item = ReadReward(Service<session::SyncedConfig>(), result, keys);
+    rewardPos->Append<RewardList>("rooms/reward").LoadStart(item);
+  };
+  if (result.Bool("isReward")) add({"RewardType", "RewardId", "RewardQty", "RewardBound"});
+  const int listed = result.Bool("isDungeons") ? result.Int("Rewardnumber") : 0;
+  for (int index = 0; index < listed; ++index) {
+    const std::string i = std::to_string(index);
+    add({"tc_" + i, "id_" + i, "qty_" + i, "bound_" + i});
+  }
+  for (const std::string n : {"", "2"}) {
+    if (!result.Bool("isDrops" + n)) continue;
+    add({"DropTc" + n, "DropId" + n, "DropQty" + n, "DropBound" + n, "DropELevel" + n});
+  }
+}
+
+Routine LootManager::ExitLobby() {
+  countdown->Show();
+  for (int count = exitSeconds - 1; count >= 0; --count) {
+    Timertxt->SetText(std::to_string(count));
+    co_await Seconds(1);
+  }
+  Service<session::NetworkClient>().Emit("ExitLobby");
+}
+
+}  // namespace craterwind::rooms

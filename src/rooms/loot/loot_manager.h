@@ -1,0 +1,38 @@
+// The screen after a battle: victory or defeat, what was gained, and the countdown back to town.
+#pragma once
+
+#include "items/widgets/equipment_slot.h"
+#include "net/json.h"
+
+namespace craterwind::rooms {
+
+// The icon of one reward.
+class RewardList : public Behaviour {
+ public:
+  void LoadStart(const items::Item& item);
+
+ private:
+  Bound<items::EquipmentSlot> equipmentSLotReward{this, "equipmentSLotReward"};
+  Bound<ui::Text> itemName{this, "itemName"};
+};
+
+class LootManager : public Behaviour {
+ private:
+  void OnStart() override;
+  void LoadStart(const net::Json& result);
+  void ShowOutcome(int victoryClaim);
+  void ShowGains(const net::Json& result);
+  Routine ExitLobby();
+
+  Bound<Object> Victory{this, "Victory"};
+  Bound<Object> Defeat{this, "Defeat"};
+  Bound<Object> undecided{this, "undecided"};
+  Bound<Object> Rewards{this, "Rewards"};
+  Bound<Object> countdown{this, "countdown"};
+  Bound<ui::Text> Goldtxt{this, "Goldtxt"};
+  Bound<ui::Text> Exptxt{this, "Exptxt"};
+  Bound<ui::Text> Timertxt{this, "Timertxt"};
+  Bound<ui::Widget> rewardPos{this, "rewardPos"};
+};
+
+}  // namespace craterwind::rooms

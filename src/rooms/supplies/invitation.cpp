@@ -1,0 +1,75 @@
+#include "rooms/supplies/invitation.h"
+
+#include "rooms/lobby/room_lobby.h"
+#include "rooms/supplies/player_badge.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/player_switches.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::rooms {
+namespace {
+
+constexpr int firstCount = 15;
+// More would run off the screen; the oldest makes way.
+constexpr std::size_t mostPopups = 3;
+
+}  // namespace
+
+void Invitation::LoadStart(Invitations& owner, const net::Json& data) {
+  Start(TimerIe());
+  Object& popup = GetObject();
+  const auto onClick = [&](const char* id, std::function<void()> action) {
+    popup.Part<ui::Button>(id).clicked.Connect(this, std::move(action));
+  };
+  onClick("declineBtn", [&popup] { popup.Destroy(); });
+  onClick("declineAllBtn", [&owner] { owner.DeclineAll(); });
+
+  const auto roomType = static_cast<RoomType>(data.Int("roomType"));
+  const bool known = roomType == RoomType::Arena || roomType == RoomType::Dungeon;
+  const Mode& mode = Modes::Of(GetRuntime()).Find(roomType, known ? data.Int("modeType") : 1);
+  popup.Part<ui::Image>("LogoPos").SetPicture(mode.logo);
+  popup.Part<ui::Text>("modeName").SetText(mode.name);
+  FillPlayerBadge(popup, data.Text("charName"), data.Int("level"), data.Int("gender"));
+
+  // Verbatim: a password may hold quotes.
+  const std::string password = data.Int("hadPass") == 1 ? data.At("password").Verbatim() : "";
+  onClick("acceptBtn", [&owner, &popup, roomType, roomId = data.Text("roomId"), password] {
+    owner.Accept(roomType, roomId, password);
+    popup.Destroy();
+  });
+}
+
+Routine Invitation::TimerIe() {
+  for (int count = firstCount; count > 1; --count) {
+    TimerText->SetText(std::to_string(count));
+    co_await Seconds(1);
+  }
+  GetObject().Destroy();
+}
+
+void Invitations::OnCreate() {
+  Service<session::NetworkClient>().On("InvitePlayer", this, [this](const net::Json& data) {
+    if (Service<session::UserAccountManager>().isLobby && Wanted(data.Text("gid"))) InviteShow(data);
+  });
+}
+
+bool Invitations::Wanted(const std::string& gid) const {
+  const bool ownGuild = gid == Service<session::UserAccountManager>().MyGuildId;
+  return session::IsSwitchedOn(Service<Settings>(), ownGuild ? session::switches::guildInvites : session::switches::otherInvites);
+}
+
+void Invitations::InviteShow(const net::Json& data) {
+  const auto& popups = GetObject().Children();
+  if (popups.size() >= mostPopups) popups[popups.size() - mostPopups]->Destroy();
+  Service<session::MenuHub>().Menu().NotiStartClip();
+  GetObject().Instantiate("rooms/invitation").Get<Invitation>().LoadStart(*this, data);
+}
+
+void Invitations::Accept(RoomType roomType, const std::string& rid, const std::string& pass) {
+  if (roomType == RoomType::Arena) arenaLobby->Get<RoomLobby>().onJoinRoom(rid, pass);
+  if (roomType == RoomType::Dungeon) dungeonLobby->Get<RoomLobby>().onJoinRoom(rid, pass);
+  if (const Ref<Object> panel = Service<session::MenuHub>().Menu().CurrentPanel) panel->Hide();
+}
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,38 @@
+// Other players' invitations: popups that join their room when accepted, and expire by themselves.
+#pragma once
+
+#include "engine/ui/text.h"
+#include "net/json.h"
+#include "rooms/modes.h"
+
+namespace craterwind::rooms {
+
+class Invitations;
+
+// One popup.
+class Invitation : public Behaviour {
+ public:
+  void LoadStart(Invitations& owner, const net::Json& data);
+
+ private:
+  Routine TimerIe();
+
+  Bound<ui::Text> TimerText{this, "TimerText"};
+};
+
+// On the widget under which the popups stack.
+class Invitations : public Behaviour {
+ public:
+  void Accept(RoomType roomType, const std::string& rid, const std::string& pass);
+  void DeclineAll() { GetObject().DestroyChildren(); }
+
+ private:
+  void OnCreate() override;
+  bool Wanted(const std::string& gid) const;
+  void InviteShow(const net::Json& data);
+
+  Bound<Object> arenaLobby{this, "arenaLobby"};
+  Bound<Object> dungeonLobby{this, "dungeonLobby"};
+};
+
+}  // namespace craterwind::rooms

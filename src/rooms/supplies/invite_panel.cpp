@@ -1,0 +1,117 @@
+#include "rooms/supplies/invite_panel.h"
+
+#include "rooms/supplies/player_badge.h"
+#include "session/hub/menu_hub.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "session/web_requests.h"
+
+namespace craterwind::rooms {
+namespace {
+
+using session::UserAccountManager;
+
+net::WebRequest Post(Runtime& runtime, std::string_view path, net::Form::value_type field) {
+  return session::DataRequest(runtime, path, {std::move(field), session::WebPassword(runtime)});
+}
+
+void AddRows(ui::Widget& list, const std::vector<CListData>& players, const std::string& except) {
+  for (const CListData& player : players) {
+    if (player._id != except) list.Append<InviteList>("rooms/invite_row").LoadStart(player);
+  }
+}
+
+}  // namespace
+
+void InviteList::OnCreate() {
+  InviteBtn->clicked.Connect(this, &InviteList::Invite);
+  profileBtn->clicked.Connect(this, &InviteList::CheckProfile);
+}
+
+void InviteList::LoadStart(const CListData& player) {
+  cid = player._id;
+  Object& row = GetObject();
+  FillPlayerBadge(row, player.charName, player.level, player.gender);
+  row.Part<ui::Text>("GuildTxt").SetText(player.guildName);
+  row.Part<ui::Text>("PosTxt").SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
+  row.Part("OnlineObj").Show(player.Online == 1);
+  row.Part("OfflineObj").Show(player.Online != 1);
+}
+
+void InviteList::Invite() {
+  InviteBtn->SetInteractable(false);
+  Service<session::NetworkClient>().Emit("InvitePlayer", ProposalData{.charId = cid});
+}
+
+void InviteList::CheckProfile() { Service<avatar::AvatarRequests>().viewProfile.Emit(cid); }
+
+void InvitePanel::OnCreate() {
+  for (const Ref<Object>& lobby : {Ref<Object>(arenaLobby), Ref<Object>(dungeonLobby)}) {
+    lobby->Part<ui::Button>("InviteItemPanel").clicked.Connect(this, &InvitePanel::OpenInvite);
+  }
+  friendsTab->changed.Connect(this, [this](bool) { OpenInvite(); });
+  guildTab->changed.Connect(this, [this](bool) { OpenClanInvite(); });
+  GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, [this] { Hide(); });
+}
+
+void InvitePanel::OpenInvite() {
+  ShowTab(true);
+  MyListPos->Clear();
+  request = Start(ListFriends());
+}
+
+void InvitePanel::OpenClanInvite() {
+  ShowTab(false);
+  request = Start(ClanList());
+}
+
+void InvitePanel::ShowTab(bool friends) {
+  // An answer to an earlier opening would add its rows to those of this one.
+  request.Stop();
+  friendsTab->SetSilently(friends);
+  guildTab->SetSilently(!friends);
+  MyListPos->Show(friends);
+  ClanPos->Show(!friends);
+  nobody->Hide();
+  Show();
+}
+
+Routine InvitePanel::ListFriends() {
+  if (!Service<UserAccountManager>().PartnerCid.empty()) co_await PartnerList();
+  co_await AmaList();
+}
+
+Routine InvitePanel::PartnerList() {
+  // The field is called "pid", yet the backend wants the character's id.
+  net::WebRequest partner =
+      Post(GetRuntime(), "/player/partner", {"pid", Service<UserAccountManager>().Cid});
+  co_await partner.Wait();
+  if (!partner.HasReply()) co_return;
+  const auto player = partner.Reply<CListData>();
+  if (player.Online != 1) co_return;
+  auto& row = MyListPos->Append<InviteList>("rooms/invite_row");
+  row.LoadStart(player);
+  row.GetObject().Part("partnerMark").Show();
+}
+
+Routine InvitePanel::AmaList() {
+  const auto& session = Service<UserAccountManager>();
+  net::WebRequest friends = Post(GetRuntime(), "/invite/mylist", {"cid", session.Cid});
+  co_await friends.Wait();
+  if (!friends.HasList()) co_return;
+  AddRows(*MyListPos, friends.List<CListData>(), session.PartnerCid);
+  nobody->Show(MyListPos->GetObject().Children().empty());
+}
+
+Routine InvitePanel::ClanList() {
+  const auto& session = Service<UserAccountManager>();
+  net::WebRequest members = Post(GetRuntime(), "/invite/clan", {"gid", session.MyGuildId});
+  co_await members.Wait();
+  if (!members.HasList()) co_return;
+  ClanPos->Clear();
+  AddRows(*ClanPos, members.List<CListData>(), session.Cid);
+  nobody->Show(ClanPos->GetObject().Children().empty());
+}
+
+}  // namespace craterwind::rooms

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "practice/rooms/rooms.h"
+#include "rooms/lobby/room_state.h"
+#include "session/network_client.h"
+#include "tests/support/lobby_steps.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using net::Json;
+using practice::Room;
+
+Room& RoomOf(Journey& game, Client& member) {
+  return *game.Backend().Get<practice::Rooms>().RoomOf(member.Character());
+}
+
+void Send(Client& client, std::string_view event, const Json& data = {}) {
+  client.Service<session::NetworkClient>().Emit(event, data);
+  client.Wait(0.2f);
+}
+
+// Counts what the backend hears of one event.
+struct Counter : Tracked {
+  Counter(Journey& game, std::string event) {
+    game.Backend().On(std::move(event), this, [this](auto&, auto&) { ++count; });
+  }
+  int count = 0;
+};
+
+Json RoomList(int count) {
+  Json list = Json::Object();
+  for (int index = 0; index < count; ++index) {
+    list.Set(std::to_string(index), Json::Object({{"id", 2001 + index},
+                                                  {"roomname", fmt::format("Hall {}", index)},
+                                                  {"slotstatus1", 2},
+                                                  {"slotstatus2", 1 + index % 2},
+                                                  {"slotstatus3", 0},
+                                                  {"roomstatus", index == 3 ? 1 : 0},
+                                                  {"hadPass", index == 2 ? 1 : 0}}));
+  }
+  return list.Set("pref", Json::Object({{"roomcount", count}}));
+}
+
+TEST(Lobby, TheBackendOpensAndClosesModes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  ada.Shot("rooms/arena_modes");
+  EXPECT_FALSE(ada.Reads("Event Closed"));
+  EXPECT_FALSE(ada.Reads("Land War"));
+
+  Json modes = Json::Object();
+  for (int mode = 3; mode <= 9; ++mode) modes.Set(fmt::format("ArenaMode{}", mode), mode != 5);
+  ada.Player().Emit("UpdateArenaMode", modes);
+  ada.WaitForText("Event Closed");
+  EXPECT_FALSE(ada.CanTap("Clan Battle 2v2"));
+  EXPECT_TRUE(ada.CanTap("Clan Battle 3v3"));
+  EXPECT_TRUE(ada.Shows("Land War"));
+}
+
+TEST(Lobby, TheListIsPagedAndPolledWhileItIsOpen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Counter polls(game, "updateArenaList");
+  OpenList(ada, "openArena", "Skirmish");
+  ada.WaitForText("No rooms yet");
+  ada.Shot("rooms/list_empty");
+
+  ada.Player().Emit("updateArenaList", RoomList(7));
+  ada.WaitForText("Hall 5");
+  ada.Shot("rooms/list");
+  EXPECT_TRUE(ada.Reads("1/2"));
+  EXPECT_FALSE(ada.Reads("Hall 6"));
+  EXPECT_FALSE(ada.CanTap("prevBtn"));
+  ada.Tap("nextBtn");
+  EXPECT_TRUE(ada.Reads("Hall 6"));
+  EXPECT_FALSE(ada.CanTap("nextBtn"));
+
+  // The list shrinks under the second page.
+  ada.Player().Emit("updateArenaList", RoomList(6));
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Reads("Hall"));
+  ada.Tap("prevBtn");
+  ada.Tap("Hall 0");
+  ada.WaitForText("Room not available");
+
+  ada.Wait(5);
+  ada.Tap("closeButtonArena");
+  ada.Wait(11);
+  EXPECT_EQ(polls.count, 2);
+}
+
+TEST(Lobby, ARefusalReachesTheLobbyThatAsked) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openDungeons");
+  ada.Shot("rooms/dungeon_menu");
+  ada.Tap("Black Fortress");
+  ada.Tap("Create Room");
+  ada.Tap("isPass");
+  ada.Shot("rooms/create_dialog");
+  ada.Tap("ConfirmRoomBtn");
+  ada.WaitForText("Not Qualify For Requirements");
+  TapWhenReady(ada, "closeButtonArena");
+
+  OpenList(ada, "openArena", "Couple Arena");
+  CreateRoom(ada, "Just me");
+  ada.Tap("StartFight");
+  ada.WaitForText("Not Enough Player");
+  EXPECT_TRUE(RoomOf(game, ada).Waiting());
+}
+
+TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Counter polls(game, "updateRoomArena");
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  ada.Shot("rooms/room_duel");
+  EXPECT_TRUE(ada.Shows("TrewardObj"));
+  EXPECT_FALSE(ada.Shows("InviteItemPanel"));
+  EXPECT_FALSE(ada.Shows("slot2"));
+
+  game.Backend().Get<practice::Rooms>().all.clear();
+  ada.WaitForText("Room Not Found");
+  ada.Wait(11);
+  EXPECT_EQ(polls.count, 1);
+
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Again");
+  EXPECT_EQ(ada.TextOf("roomTitle"), "Skirmish");
+  EXPECT_FALSE(ada.Shows("TrewardObj"));
+}
+
+TEST(Lobby, AStartCanBeCancelledAndTheRoomOutlivesItsOwner) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin", [](auto& character) { character.look.mount = 3; });
+  Client& cid = game.NewPlayer("Cidney");
+  OpenList(ada, "openArena", "Clan Battle 3v3");
+  CreateRoom(ada, "Three");
+  OpenList(bob, "openArena", "Clan Battle 3v3");
+  TapWhenReady(bob, "Three");
+  TapWhenReady(bob, "Ready");
+  ada.Tap("slot3/closeBtn");
+  ada.WaitForText("Ready!");
+  ada.Wait(1);
+  ada.Shot("rooms/room_party");
+
+  OpenList(cid, "openArena", "Clan Battle 3v3");
+  TapWhenReady(cid, "Three");
+  cid.WaitForText("Full Room");
+
+  ada.Tap("StartFight");
+  ada.WaitUntil([&] { return ada.Shows("Timer1") && ada.TextOf("Timer1") == "3"; });
+  ada.Shot("rooms/room_searching");
+  EXPECT_FALSE(bob.CanTap("CloseRoomBtn"));
+  EXPECT_FALSE(bob.CanTap("CancelReadyFight"));
+  EXPECT_FALSE(ada.Shows("kickBtn"));
+  ada.Tap("CancelStart");
+  bob.WaitFor("CloseRoomBtn");
+  EXPECT_FALSE(bob.Shows("TimerBox"));
+
+  game.Quit(ada);
+  bob.WaitFor("StartFight");
+  bob.Tap("CloseRoomBtn");
+  bob.WaitForText("No rooms yet");
+}
+
+TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openDungeons", "Buzzing Orchard");
+  CreateRoom(ada, "Bugs");
+  OpenList(bob, "openDungeons", "Buzzing Orchard");
+  TapWhenReady(bob, "Bugs");
+  bob.WaitFor("Ready");
+  bob.Shot("rooms/room_member");
+
+  const auto slot = [](int number) { return Json::Object({{"roomid", "x"}, {"slotid", number}}); };
+  Send(bob, "kickSlotDungeon", slot(1));
+  Send(bob, "closeSlotDungeon", slot(3));
+  Send(bob, "onStartFightDungeon");
+  Send(ada, "onStartFightDungeon");  // before Bobbin is ready
+  Send(ada, "kickSlotDungeon", slot(1));
+  Send(ada, "kickSlotDungeon", slot(-7));
+
+  const Room& room = RoomOf(game, ada);
+  EXPECT_EQ(room.Size(), 2);
+  EXPECT_TRUE(room.places[2].open);
+  EXPECT_TRUE(room.Waiting());
+}
+
+TEST(Lobby, RightsFollowTheOwnersSlot) {
+  using rooms::SlotStatus;
+  rooms::RoomState room{.owner = 2,
+                        .slots = {{{SlotStatus::Taken, "7", true},
+                                   {SlotStatus::Taken, "8", false},
+                                   {SlotStatus::Open, "0", false}}}};
+  EXPECT_TRUE(RightsOf(room, "8").owner);
+  EXPECT_TRUE(RightsOf(room, "8").othersReady);
+  EXPECT_FALSE(RightsOf(room, "7").MayPrepare());
+  EXPECT_FALSE(RightsOf(room, "9").seated);
+  room.slots[2] = {SlotStatus::Taken, "9", false};
+  EXPECT_FALSE(RightsOf(room, "8").othersReady);
+  room.owner = 4;
+  EXPECT_FALSE(RightsOf(room, "8").owner);
+}
+
+TEST(BattleItems, AreBoughtOnceAndShownInBothLobbies) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.wallet.coin = 100; });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Shopping");
+  const auto buy = [&](const char* slot, const char* item) {
+    ada.Tap(slot);
+    ada.Tap(item);
+    ada.Wait(0.2f);
+  };
+  ada.Tap("battleItem2");
+  ada.Shot("rooms/item_picker");
+  ada.Tap("closeItem");
+
+  buy("battleItem2", "Potion");
+  buy("battleItem2", "Potion");
+  EXPECT_EQ(ada.Character().wallet.coin, 20);
+  buy("battleItem1", "Ice Bomb");
+  EXPECT_TRUE(ada.Reads("Not enough gold"));
+  ada.Player().Emit("BItemChange", Json::Object({{"Slot", 3}, {"NewItem", 99}}));
+
+  ada.Tap("CloseRoomBtn");
+  TapWhenReady(ada, "closeButtonArena");
+  OpenList(ada, "openDungeons", "Buzzing Orchard");
+  CreateRoom(ada, "Bugs");
+  EXPECT_EQ(ada.Find<ui::Image>("battleItem2/iSlot").PictureName(), "fighter/skill/item_2");
+  EXPECT_TRUE(ada.Shows("battleItem1/iEmpty"));
+}
+
+TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
+  Journey game;
+  game.Quit(game.NewPlayer("Absent Abe"));
+  game.NewPlayer("Cidney");
+  Client& bob = game.NewPlayer("Bobbin");
+  Client& ada = game.NewPlayer("Adaline", [&](auto& own) { own.partnerCid = bob.Character().Cid(); });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Us");
+  auto& invite = ada.Find<ui::Button>("InviteItemPanel");
+  invite.clicked.Emit();
+  invite.clicked.Emit();
+  ada.Wait(1);
+  ada.Shot("rooms/invite_panel");
+
+  std::vector<std::string> names;
+  for (Object* row : ada.Find("MyListPos").GetObject().Children()) {
+    names.push_back(row->Part<ui::Text>("NameTxt").GetText());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Bobbin", "Cidney", "Absent Abe"}));
+  ada.Tap("guildTab");
+  ada.WaitForText("Nobody to invite");
+}
+
+TEST(Invitations, ExpireAndHeedTheSettings) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto invite = [&](const char* gid) {
+    ada.Player().Emit("InvitePlayer", Json(*Json::Parse(R"({"level": 500, "cid": "9",
+        "charName": "Stranger", "roomId": "1", "roomType": 2, "modeType": 77, "gender": 2,
+        "hadPass": 0})")).Set("gid", gid));
+    ada.Wait(0.5f);
+  };
+  ada.machine.settings->SetInt("InviteG", 1);
+  invite("0");
+  EXPECT_FALSE(ada.Reads("Stranger"));
+  invite("5");
+  ada.Wait(13);
+  EXPECT_TRUE(ada.Reads("Stranger"));
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("Stranger"));
+
+  for (int count = 0; count < 5; ++count) invite("5");
+  ada.CheckLayout("a heap of invitations");
+  ada.Find<ui::Button>("declineAllBtn").clicked.Emit();
+  EXPECT_FALSE(ada.Reads("Stranger"));
+}
+
+TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(bob, "openArena", "Skirmish");
+  CreateRoom(bob, "Mine");
+  OpenList(ada, "openDungeons", "Buzzing Orchard");
+  CreateRoom(ada, "Bugs", "a \"quoted\" word");
+  ada.Tap("Invite");
+  TapWhenReady(ada, "InviteBtn");
+  TapWhenReady(bob, "acceptBtn");
+  bob.WaitFor("Ready");
+  bob.Wait(6);
+  EXPECT_EQ(bob.TextOf("roomTitle"), "Buzzing Orchard");
+  EXPECT_EQ(game.Backend().Get<practice::Rooms>().all.size(), 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "session/network_client.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+// Shows the loot screen with a result of the test's own, which the backend does not hear of.
+void ShowResult(Client& client, std::string_view result) {
+  auto& link = client.Service<session::NetworkClient>();
+  link.Raise("LootCorner", net::Json::Object({{"battletype", 1}}));
+  link.SetPaused(true);
+  client.WaitForScene("LoaderLoot");
+  link.Raise("DisplayRewardArena", *net::Json::Parse(result));
+  client.Wait(0.5f);
+}
+
+TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ShowResult(ada, R"({"gameMode": 2, "VictoryClaim": 1, "MyGoldGain": 12345, "MyExpGain": 1700,
+      "isReward": true, "RewardType": 3, "RewardId": 70, "RewardQty": 1, "RewardBound": 0,
+      "isDungeons": true, "Rewardnumber": 3,
+      "id_0": 1, "tc_0": 10, "qty_0": 1, "bound_0": 0, "id_1": 3, "tc_1": 17, "qty_1": 6, "bound_1": 0,
+      "id_2": 12, "tc_2": 20, "qty_2": 1, "bound_2": 1,
+      "isDrops": true, "DropId": 7, "DropTc": 1, "DropELevel": 3, "DropQty": 1, "DropBound": 1,
+      "isDrops2": true, "DropId2": 1, "DropTc2": 13, "DropELevel2": 0, "DropQty2": 1, "DropBound2": 0})");
+  ada.Shot("rooms/loot_all_kinds");
+  EXPECT_EQ(ada.TextOf("Goldtxt"), "12,345");
+  EXPECT_EQ(ada.Find("rewardPos").GetObject().Children().size(), 6);
+}
+
+TEST(Loot, AWarShowsNoGains) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ShowResult(ada, R"({"gameMode": 3, "VictoryClaim": 2})");
+  ada.Shot("rooms/loot_draw");
+  EXPECT_FALSE(ada.Shows("Rewards") || ada.Shows("Victory") || ada.Shows("Defeat"));
+  EXPECT_EQ(ada.TextOf("Timertxt"), "7");
+}
+
+TEST(Loot, AFaultyOrRepeatedResultStillLeavesOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  int exits = 0;
+  game.Backend().On("ExitLobby", &game.Backend(), [&](auto&, auto&) { ++exits; });
+  ada.GetRuntime().ExpectFault("MyGoldGain");
+  ShowResult(ada, R"({"gameMode": 1, "VictoryClaim": 0})");
+  ada.Service<session::NetworkClient>().Raise(
+      "DisplayRewardArena", net::Json::Object({{"gameMode", 3}, {"VictoryClaim", 0}}));
+  ada.Wait(7);
+  EXPECT_EQ(exits, 0);
+  ada.Wait(3);
+  EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test
