@@ -103,7 +103,9 @@ std::vector<items::Item> Loot::ItemList(const std::string& key) const {
   const ValueTable& table = backend.Table("rooms");
   std::vector<items::Item> list;
   for (int row = 0; table.Has(fmt::format("{}{}kind", key, row)); ++row) {
-    const auto field = [&](const char* name) { return table.Int(key + std::to_string(row) + name); };
+    const auto field = [&](const char* name) {
+      return table.Int(key + std::to_string(row) + name);
+    };
     list.push_back(backend.Get<Items>().Make(static_cast<items::Kind>(field("kind")), field("id"),
                                              field("quantity")));
   }

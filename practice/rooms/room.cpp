@@ -83,8 +83,9 @@ Json RoomRow(const Room& room) {
 }
 
 Json RoomState(const Room& room) {
-  Json state =
-      RoomRow(room).Set("arenaMode", room.mode).Set("ArenaWin", room.owner->data.Get<Streak>().wins);
+  Json state = RoomRow(room)
+                   .Set("arenaMode", room.mode)
+                   .Set("ArenaWin", room.owner->data.Get<Streak>().wins);
   for (int number = 0; const Place& place : room.places) {
     const std::string suffix = std::to_string(++number);
     state.Set("playerstatus" + suffix, place.ready ? 1 : 0);

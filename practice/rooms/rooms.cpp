@@ -4,6 +4,7 @@
 
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
+#include "practice/features/chat.h"
 #include "practice/features/town.h"
 
 namespace craterwind::practice {
@@ -64,6 +65,7 @@ Rooms::Rooms(Backend& backend) : Feature(backend) {
   Serve(arena);
   Serve(dungeon);
   backend.Get<Town>().describing.Connect(this, &Rooms::Describe);
+  backend.Get<Chat>().roomMates = std::bind_front(&Rooms::MatesOf, this);
   backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
 
   auto& battles = backend.Get<Battles>();
@@ -110,6 +112,14 @@ void Rooms::Publish(const Room& room) const {
   for (const Character* member : room.Members()) {
     if (Player* player = backend.FindPlayer(*member)) player->Emit(EventsOf(room).state, state);
   }
+}
+
+std::vector<Player*> Rooms::MatesOf(Player& player) {
+  const Room* room = RoomOf(player.character);
+  if (room == nullptr) return {};
+  std::vector<Player*> mates;
+  for (const Character* member : room->Members()) mates.push_back(backend.FindPlayer(*member));
+  return mates;
 }
 
 void Rooms::List(const RoomEvents& events, Player& player, const Json& data) {
@@ -207,7 +217,8 @@ void Rooms::CancelStart(const Request& request) const {
 
 bool Rooms::Qualifies(const Character& character, const RoomEvents& events, int mode) const {
   return backend.Table("rooms").Has(fmt::format("{}Seats_{}", events.table, mode)) &&
-         character.level >= backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&
+         character.level >=
+             backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&
          backend.Get<Battles>().Find(character) == nullptr;
 }
 

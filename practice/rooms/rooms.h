@@ -45,6 +45,7 @@ class Rooms : public Feature {
   void Start(const Request& request) const;
   void CancelStart(const Request& request) const;
 
+  std::vector<Player*> MatesOf(Player& player);
   bool Qualifies(const Character& character, const RoomEvents& events, int mode) const;
   void Enter(Player& player, Room& room, Place& place);
   void Leave(const Character& character);

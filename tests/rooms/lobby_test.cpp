@@ -4,8 +4,8 @@
 #include "practice/rooms/rooms.h"
 #include "rooms/lobby/room_state.h"
 #include "session/network_client.h"
-#include "tests/support/lobby_steps.h"
 #include "tests/support/journey.h"
+#include "tests/support/lobby_steps.h"
 
 namespace craterwind::test {
 namespace {
@@ -246,7 +246,8 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   game.Quit(game.NewPlayer("Absent Abe"));
   game.NewPlayer("Cidney");
   Client& bob = game.NewPlayer("Bobbin");
-  Client& ada = game.NewPlayer("Adaline", [&](auto& own) { own.partnerCid = bob.Character().Cid(); });
+  Client& ada =
+      game.NewPlayer("Adaline", [&](auto& own) { own.partnerCid = bob.Character().Cid(); });
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Us");
   auto& invite = ada.Find<ui::Button>("InviteItemPanel");
@@ -270,7 +271,8 @@ TEST(Invitations, ExpireAndHeedTheSettings) {
   const auto invite = [&](const char* gid) {
     ada.Player().Emit("InvitePlayer", Json(*Json::Parse(R"({"level": 500, "cid": "9",
         "charName": "Stranger", "roomId": "1", "roomType": 2, "modeType": 77, "gender": 2,
-        "hadPass": 0})")).Set("gid", gid));
+        "hadPass": 0})"))
+                                          .Set("gid", gid));
     ada.Wait(0.5f);
   };
   ada.machine.settings->SetInt("InviteG", 1);

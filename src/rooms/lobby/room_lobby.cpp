@@ -34,11 +34,13 @@ void RoomLobby::ConnectViews() {
   };
   onClick("closeButtonArenaMode", [this] { BackToTown(); });
   onClick("closeButtonArena", [this] { BackToTown(); });
+  onClick("roomChatBtn", [this] { Menu().ShowChat(); });
   onClick("createRoomBtn", [this] { ConfirmRoom->Open(); });
 
   ArenaMain->chosen.Connect(this, [this](const std::string& id) { onJoinRoom(id, ""); });
   ConfirmRoom->confirmed.Connect(this, [this] { CreateRoom(ConfirmRoom->Request(ArenaModeId)); });
-  PasswordPanel->submitted.Connect(this, [this](const RoomIdentiy& room) { Ask(events.join, room); });
+  PasswordPanel->submitted.Connect(this,
+                                   [this](const RoomIdentiy& room) { Ask(events.join, room); });
   ArenaRoom->leavePressed.Connect(this, &RoomLobby::closeRoom);
   ArenaRoom->requested.Connect(
       this, [this](RoomView::Request request, const Json& data) { Ask(events.*request, data); });
@@ -79,9 +81,8 @@ void RoomLobby::ListenForRefusals() {
 
 Object& RoomLobby::AddCard(ui::Widget& parent, int mode, std::function<void()> choose) {
   const Mode& shown = Modes::Of(GetRuntime()).Find(type, mode);
-  Object& card = parent.Append("rooms/mode_card", {{"title", shown.name},
-                                                   {"blurb", shown.blurb},
-                                                   {"logo", shown.logo}});
+  Object& card = parent.Append(
+      "rooms/mode_card", {{"title", shown.name}, {"blurb", shown.blurb}, {"logo", shown.logo}});
   card.Part("cardVista").Instantiate("rooms/vista", shown.vista);
   card.Get<ui::Button>().clicked.Connect(this, std::move(choose));
 

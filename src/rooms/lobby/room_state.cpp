@@ -77,7 +77,7 @@ RoomState ReadRoomState(const net::Json& reply) {
   room.id = reply.Text("id");
   room.status = static_cast<RoomStatus>(reply.Int("roomstatus"));
   room.owner = reply.Int("owner");
-  for (int number = 1; SlotState& slot : room.slots) {
+  for (int number = 1; SlotState & slot : room.slots) {
     slot.status = StatusOfSlot(reply, number);
     slot.playerId = reply.Text(fmt::format("slot{}", number));
     slot.ready = reply.Int(fmt::format("playerstatus{}", number)) == 1;

@@ -44,7 +44,10 @@ void RoomView::Open(const Mode& mode, bool withInvitations) {
   title->SetText(mode.name);
   ArenaLogoPosRoom->SetPicture(mode.logo);
   vista->Clear();
-  vista->Append("rooms/vista", mode.vista);
+  Parameters backdrop = mode.vista;
+  // Smaller props keep clear of the podiums.
+  backdrop.insert(backdrop.end(), {{"propWidth", "14%"}, {"horizon", "86%"}});
+  vista->Append("rooms/vista", backdrop);
   prize->Show(mode.prizeChest != 0);
   RewardIconArena->SetPicture(avatar::ItemIcon(
       GetRuntime().GetAssets(), {.kind = Number(items::Kind::Chest), .id = mode.prizeChest}));

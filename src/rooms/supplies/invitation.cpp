@@ -50,13 +50,15 @@ Routine Invitation::TimerIe() {
 
 void Invitations::OnCreate() {
   Service<session::NetworkClient>().On("InvitePlayer", this, [this](const net::Json& data) {
-    if (Service<session::UserAccountManager>().isLobby && Wanted(data.Text("gid"))) InviteShow(data);
+    if (Service<session::UserAccountManager>().isLobby && Wanted(data.Text("gid")))
+      InviteShow(data);
   });
 }
 
 bool Invitations::Wanted(const std::string& gid) const {
   const bool ownGuild = gid == Service<session::UserAccountManager>().MyGuildId;
-  return session::IsSwitchedOn(Service<Settings>(), ownGuild ? session::switches::guildInvites : session::switches::otherInvites);
+  return session::IsSwitchedOn(Service<Settings>(), ownGuild ? session::switches::guildInvites
+                                                             : session::switches::otherInvites);
 }
 
 void Invitations::InviteShow(const net::Json& data) {

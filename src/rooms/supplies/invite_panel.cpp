@@ -34,7 +34,8 @@ void InviteList::LoadStart(const CListData& player) {
   Object& row = GetObject();
   FillPlayerBadge(row, player.charName, player.level, player.gender);
   row.Part<ui::Text>("GuildTxt").SetText(player.guildName);
-  row.Part<ui::Text>("PosTxt").SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
+  row.Part<ui::Text>("PosTxt").SetText(
+      std::string(AtOr(session::GuildPosName, player.guildPosition)));
   row.Part("OnlineObj").Show(player.Online == 1);
   row.Part("OfflineObj").Show(player.Online != 1);
 }

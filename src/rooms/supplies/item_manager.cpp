@@ -50,7 +50,8 @@ void ItemManager::ChangeItem(int slot) {
 
 void ItemManager::BuyItem(int type) {
   itemPanel->Hide();
-  Service<session::NetworkClient>().Emit("BuyBattleItem", ItemData{.id = type, .slot = currentSlot});
+  Service<session::NetworkClient>().Emit("BuyBattleItem",
+                                         ItemData{.id = type, .slot = currentSlot});
 }
 
 void ItemManager::ChangeSlot(int slot, int item) {

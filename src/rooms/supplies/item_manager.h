@@ -1,4 +1,5 @@
-// The three battle items that the player takes into the next battle, and the picker that sells them.
+// The three battle items that the player takes into the next battle, and the picker that sells
+// them.
 #pragma once
 
 #include "engine/ui/widget.h"

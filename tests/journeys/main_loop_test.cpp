@@ -1,0 +1,197 @@
+// The game's main loop: town, room, line-up, battle, loot, town.
+#include <gtest/gtest.h>
+
+#include "battle_client/game_manager_rt.h"
+#include "battle_rules/referee/gameplay_manager.h"
+#include "items/widgets/equipment_slot.h"
+#include "net/multiplayer/server_manager.h"
+#include "practice/battle/battles.h"
+#include "practice/features/tutorial.h"
+#include "practice/items/items.h"
+#include "tests/support/journey.h"
+#include "tests/support/lobby_steps.h"
+#include "tests/support/tactician.h"
+
+namespace craterwind::test {
+namespace {
+
+constexpr float longestBattle = 900;
+
+void WaitForBattle(Client& player) {
+  player.WaitForScene("MapRT", 60);
+  player.WaitForText("Round ", 60);
+}
+
+// From here on its fighter aims and fires by itself, through its own client.
+void Fight(Journey& game, Client& player) {
+  WaitForBattle(player);
+  const auto commands = battle_client::FindBattleScreen(player.GetRuntime())->myMotorRb;
+  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
+  server.Find(commands->GetNetworkObject().Id())->GetObject().Add<Tactician>(commands, Skill{});
+}
+
+void WaitForLoot(Client& player) {
+  player.WaitForScene("LoaderLoot", longestBattle);
+  player.WaitForText("Back to town");
+  player.Wait(0.5f);
+}
+
+ui::Widget* SlotWith(Client& player, items::Kind kind, int id) {
+  const Ref<Object> found = player.GetRuntime().GetWorld().FindIf([&](Object& object) {
+    const auto* slot = object.Find<items::EquipmentSlot>();
+    return slot != nullptr && slot->GetItem().TypeClass == kind && slot->GetItem().EquipmenId == id;
+  });
+  return found ? found->Find<ui::Widget>() : nullptr;
+}
+
+TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
+  Journey game;
+  Client& ada = game.StartClient({.guestName = "player1"});
+  for (const char* button : {"Start", "Play as Guest", "Enter"}) TapWhenReady(ada, button);
+  ada.WaitFor("nameField");
+  ada.Type("nameField", "Adaline");
+  ada.Tap("Create");
+  ada.WaitForTown();
+  const int coins = ada.Character().wallet.coin;
+
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Shot("rooms/tutorial_menu");
+  ada.Tap("Training Ground");
+  ada.WaitFor("StartFight");
+  ada.Shot("rooms/tutorial_room");
+  EXPECT_TRUE(ada.Shows("roomHand"));
+  ada.Tap("StartFight");
+  ada.WaitForScene("LoaderAdventure");
+  ada.Wait(2);
+  ada.Shot("rooms/tutorial_line_up");
+  Fight(game, ada);
+  WaitForLoot(ada);
+  ada.Shot("rooms/loot_victory");
+  ASSERT_TRUE(ada.Shows("Victory"));
+  EXPECT_EQ(ada.TextOf("Goldtxt"), std::to_string(ada.Character().wallet.coin - coins));
+
+  ada.WaitForText("Level up!");
+  ada.Wait(0.5f);
+  ada.Shot("rooms/level_up");
+  ada.Tap("ContinueBtn");
+  EXPECT_TRUE(ada.Shows("tHand4"));
+  ada.Tap("openInventory");
+  ada.WaitUntil([&] { return SlotWith(ada, items::Kind::Ring, 2) != nullptr; });
+  ada.Tap(*SlotWith(ada, items::Kind::Ring, 2));
+  TapWhenReady(ada, "EquipBtn");
+  ada.Wait(0.5f);
+  ada.PressKey("Escape");
+  ada.WaitFor("openArena");
+  EXPECT_TRUE(ada.Shows("tHand5"));
+
+  ada.Tap("openArena");
+  EXPECT_TRUE(ada.Shows("cardHand"));
+  ada.Tap("Skirmish");
+  ada.Wait(0.2f);
+  ada.Shot("rooms/tutorial_list");
+  CreateRoom(ada, "First blood");
+  ada.Tap("battleItem1");
+  ada.Tap("Potion");
+  ada.Tap("StartFight");
+  ada.WaitForScene("LoaderArena", 3);
+  EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(ada.Character())->seats[0].items[0], 2);
+  Fight(game, ada);
+  WaitForLoot(ada);
+  ada.WaitForTown();
+  EXPECT_EQ(ada.Character().tutorial, practice::Tutorial::Done);
+  if (ada.CanTap("ContinueBtn")) ada.Tap("ContinueBtn");
+
+  const int before = ada.Character().wallet.coin;
+  ada.Tap("openArena");
+  ada.Tap("King of Arena");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  WaitForLoot(ada);
+  EXPECT_GT(ada.Character().wallet.coin, before);
+  ada.WaitForTown();
+}
+
+TEST(MainLoop, TwoPlayersShareARoomThenDuel) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Ours alone", "sesame");
+
+  OpenList(bob, "openArena", "Skirmish");
+  for (const char* password : {"barley", "sesame"}) {
+    TapWhenReady(bob, "Ours alone");
+    bob.WaitFor("okPass");
+    bob.Type("roomPassword", password);
+    bob.Shot("rooms/password_dialog");
+    bob.Tap("okPass");
+    bob.WaitForText(password[0] == 's' ? "ROOM ID" : "Invalid Password");
+  }
+  TapWhenReady(ada, "kickBtn");
+  bob.WaitForText("You have been kicked!");
+  TapWhenReady(bob, "closeButtonArena");
+
+  ada.Tap("Invite");
+  TapWhenReady(ada, "InviteBtn");
+  ada.Tap("closeInvite");
+  bob.WaitFor("acceptBtn");
+  bob.Wait(1);
+  bob.Shot("rooms/invitation");
+  bob.Tap("acceptBtn");
+  ada.WaitFor("kickBtn");
+  EXPECT_FALSE(ada.CanTap("StartFight"));
+  TapWhenReady(bob, "Ready");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  Fight(game, bob);
+  WaitForLoot(ada);
+  WaitForLoot(bob);
+  EXPECT_EQ(ada.Shows("Victory"), bob.Shows("Victory"));
+
+  // They find each other in their room again.
+  for (Client* player : {&bob, &ada}) {
+    player->WaitForText("ROOM ID");
+    player->Wait(0.5f);
+    if (player->CanTap("ContinueBtn")) player->Tap("ContinueBtn");
+    TapWhenReady(*player, "CloseRoomBtn");
+    TapWhenReady(*player, "closeButtonArena");
+  }
+  for (Client* player : {&bob, &ada}) {
+    player->Tap("openArena");
+    player->Tap("Arena Duel");
+    TapWhenReady(*player, "StartFight");
+  }
+  ada.WaitForScene("LoaderArena", 1);
+  ada.WaitForText("Bobbin");
+  Fight(game, ada);
+  WaitForLoot(ada);
+  WaitForLoot(bob);
+  bob.Shot("rooms/loot_defeat");
+  EXPECT_TRUE(ada.Shows("Victory"));
+  EXPECT_TRUE(bob.Shows("Defeat"));
+  EXPECT_TRUE(ada.Shows("itemName"));
+  EXPECT_FALSE(bob.Shows("itemName"));
+}
+
+TEST(MainLoop, APartyWhoseServerDiesIsBackInItsRoom) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openDungeons", "Buzzing Orchard");
+  CreateRoom(ada, "Bugs");
+  OpenList(bob, "openDungeons", "Buzzing Orchard");
+  TapWhenReady(bob, "Bugs");
+  TapWhenReady(bob, "Ready");
+  ada.WaitForText("Ready!");
+  ada.Tap("StartFight");
+  WaitForBattle(ada);
+
+  game.hosting->Crash(*game.hosting->Servers().back());
+  TapWhenReady(bob, "Ready");
+  TapWhenReady(ada, "StartFight");
+  WaitForBattle(bob);
+}
+
+}  // namespace
+}  // namespace craterwind::test
