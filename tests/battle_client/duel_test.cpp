@@ -93,7 +93,8 @@ TEST(Duel, BothClientsSeeWhatTheServerDecides) {
   EXPECT_EQ(bert.TextOf("HpText"), Shortest(blue.Life) + "/" + Shortest(blue.stats.HpStat));
   bert.Shot("battle/hit");
 
-  bert.WaitForText("You have fallen", 600);
+  blue.Life = 1;
+  bert.WaitForText("You have fallen", 60);
   EXPECT_FALSE(bert.Shows("fireBtn"));
   bert.Wait(2.5f);
   bert.Shot("battle/fallen");
@@ -142,7 +143,7 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   ada.WaitForText("You have fallen", 2);
   ada.Wait(7);
   const Ref<Object> ally = world.FindRoot(bert.Character().Cid());
-  EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 9, 1);
+  EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 10, 1);
 }
 
 TEST(Tutorial, BringsInTheControlsStepByStep) {

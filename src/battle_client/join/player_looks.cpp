@@ -91,6 +91,7 @@ void PlayerLooks::GetMe(const net::Json& data) {
   auto& view = fighter->Get<fighter_presentation::FighterView>();
   view.AimShow();
   view.SelectMe();
+  fighter->Instantiate("battle_client/own_dot");
 }
 
 bool PlayerLooks::IsOwn(const net::Json& data) const {

@@ -27,6 +27,15 @@ Area Snap(Rect bounds) {
   return {corner.left, corner.top, corner.left + size.right, corner.top + size.bottom};
 }
 
+// A bitmap that fits is copied, which is several times cheaper.
+void Cover(Brush& brush, const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
+  if (bitmap.Width() == area.Width() && bitmap.Height() == area.Height() && flip == Vec2{1, 1}) {
+    brush.Copy(bitmap, area.left, area.top, tint);
+  } else {
+    brush.Stretch(bitmap, bitmap.Whole(), area, tint, flip);
+  }
+}
+
 }  // namespace
 
 bool Painter::Paint(const DrawList& list, Vec2 window) {
@@ -66,12 +75,7 @@ void Painter::PaintImage(Brush& onto, const draw::Image& image) {
   const Area area = Snap(bounds);
   if (area.Empty()) return;
   const Bitmap& bitmap = pictures.Snapped(image, area.Width(), area.Height());
-  const Vec2 flip = FlipOf(image.transform);
-  if (bitmap.Width() == area.Width() && bitmap.Height() == area.Height() && flip == Vec2{1, 1}) {
-    onto.Copy(bitmap, area.left, area.top, image.tint);
-  } else {
-    onto.Stretch(bitmap, bitmap.Whole(), area, image.tint, flip);
-  }
+  Cover(onto, bitmap, area, image.tint, FlipOf(image.transform));
 }
 
 const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer) {
@@ -92,8 +96,8 @@ void Painter::Run(const draw::Pixels& pixels) {
   if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return;
   const Bitmap& bitmap = Uploaded(pixels.buffer);
   if (Upright(pixels.transform)) {
-    brush.Stretch(bitmap, bitmap.Whole(), Area::Nearest(pixels.transform.Bounds(pixels.box)),
-                  pixels.tint, FlipOf(pixels.transform));
+    Cover(brush, bitmap, Area::Nearest(pixels.transform.Bounds(pixels.box)), pixels.tint,
+          FlipOf(pixels.transform));
   } else {
     brush.Place(bitmap, pixels.transform * Over(bitmap, pixels.box), pixels.tint);
   }
