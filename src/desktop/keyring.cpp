@@ -33,6 +33,7 @@ struct Keyring::Request {
 
   GCancellable* cancel = g_cancellable_new();
   GError* error = nullptr;
+  bool isLookUp = false;
   std::optional<std::string> found;
   std::future<void> done;
 };
@@ -42,13 +43,23 @@ Keyring::Keyring(Logger log, std::string profile)
 
 Keyring::~Keyring() { Finish(); }
 
-std::optional<std::string> Keyring::Read() {
+void Keyring::Fetch() {
   Begin([this](Request& lookUp) {
     char* password = secret_password_lookup_sync(&schema, lookUp.cancel, &lookUp.error, profileKey,
                                                  profile.c_str(), nullptr);
     if (password != nullptr) lookUp.found = password;
     secret_password_free(password);
   });
+  if (request != nullptr) request->isLookUp = true;
+}
+
+bool Keyring::Fetching() const {
+  return request != nullptr &&
+         request->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+std::optional<std::string> Keyring::Read() {
+  if (request == nullptr || !request->isLookUp) Fetch();
   return Finish();
 }
 
@@ -77,8 +88,9 @@ void Keyring::Begin(std::function<void(Request&)> work) {
 std::optional<std::string> Keyring::Finish() {
   if (request == nullptr) return std::nullopt;
   const std::unique_ptr<Request> last = std::move(request);
-  if (last->done.wait_for(patience) != std::future_status::ready)
+  if (last->done.wait_for(patience) != std::future_status::ready) {
     g_cancellable_cancel(last->cancel);
+  }
   last->done.wait();
   if (last->error != nullptr) log.Warn("The secret service failed: {}", last->error->message);
   return last->found;

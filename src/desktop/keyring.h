@@ -21,6 +21,8 @@ class Keyring : public CredentialStore {
   Keyring& operator=(const Keyring&) = delete;
   ~Keyring() override;
 
+  void Fetch() override;
+  bool Fetching() const override;
   std::optional<std::string> Read() override;
   void Write(const std::string& newPassword) override;
   void Remove() override;

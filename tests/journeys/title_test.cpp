@@ -134,13 +134,30 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   Enter(second);
 }
 
+TEST(Title, ALockedStoreHoldsUpOnlyTheAutomaticLogIn) {
+  struct LockedStore : CredentialStore {
+    bool locked = true;
+    bool Fetching() const override { return locked; }
+    std::optional<std::string> Read() override {
+      EXPECT_FALSE(locked) << "this would freeze the window";
+      return std::string(Journey::password);
+    }
+  };
+  Journey game;
+  Machine machine = game.Quit(AtServerChoice(game));
+  const auto store = std::make_shared<LockedStore>();
+  machine.credentials = store;
+
+  Client& client = game.StartClient(machine);
+  client.WaitFor("Start");
+  client.Wait(10);
+  store->locked = false;
+  Enter(client);
+}
+
 TEST(Title, WithoutASecretServiceStartAsksOnlyForThePassword) {
   Journey game;
-  game.Quit(game.NewPlayer("Adaline"));
-  Client& first = AtLogInForm(game);
-  LogIn(first, Journey::EmailOf("Adaline"), Journey::password);
-  first.WaitFor("Enter");
-  const Machine machine = game.Quit(first);
+  const Machine machine = game.Quit(AtServerChoice(game));
   machine.credentials->Remove();
 
   Client& second = game.StartClient(machine);

@@ -31,6 +31,9 @@ class CredentialStore {
  public:
   virtual ~CredentialStore() = default;
 
+  // A store may be slow, or ask the player to unlock it. Read does not wait once a Fetch has ended.
+  virtual void Fetch() {}
+  virtual bool Fetching() const { return false; }
   virtual std::optional<std::string> Read() { return password; }
   virtual void Write(const std::string& newPassword) { password = newPassword; }
   virtual void Remove() { password.reset(); }

@@ -26,6 +26,7 @@ void BlackScreen::OnCreate() {
 }
 
 void BlackScreen::OnStart() {
+  recalling = Start(logIn->RecallPassword());
   if (std::exchange(Service<UserAccountHash>().DoubleLog, false)) {
     DoubleLogPanel->Show();
   } else {
@@ -98,18 +99,24 @@ Routine BlackScreen::Accept(ServerConfigs configs) {
   LogInAutomatically();
 }
 
+Routine BlackScreen::LogInAsRemembered() {
+  // Without a secret service only the name is remembered. Start then asks for the password: the
+  // provider's button would lead to another account.
+  title->firstPanel = TitlePanels::Panel::LogIn;
+  while (recalling.Running()) co_await NextFrame();
+  const bool startedByHand = !startBtn->Shown();
+  if (startedByHand || !logIn->Remembers()) co_return;
+  title->Login();
+  logIn->LogInAccount();
+}
+
 void BlackScreen::LogInAutomatically() {
   const bool autoEnter = Service<Deployment>().autoEnter;
   switch (autoEnter ? AutoLogin::Provider : StoredAutoLogin(GetRuntime())) {
     case AutoLogin::None:
       break;
     case AutoLogin::Password:
-      // Without a secret service only the name is remembered. Start then asks for the password: the
-      // provider's button would lead to another account.
-      title->firstPanel = TitlePanels::Panel::LogIn;
-      if (!logIn->Remembers()) break;
-      title->Login();
-      logIn->LogInAccount();
+      Start(LogInAsRemembered());
       break;
     case AutoLogin::Provider:
       title->Gmail();

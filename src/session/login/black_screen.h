@@ -22,6 +22,7 @@ class BlackScreen : public Behaviour {
   // Otherwise it shows why not.
   bool PassesGates(const ServerConfigs& configs);
   Routine Accept(ServerConfigs configs);
+  Routine LogInAsRemembered();
   void LogInAutomatically();
 
   Bound<TitlePanels> title{this, "title"};
@@ -38,6 +39,7 @@ class BlackScreen : public Behaviour {
   Bound<ui::Button> doubleLogBtn{this, "doubleLogBtn"};
   Bound<ui::Text> versionText{this, "versionText"};
   std::string UpdateLink;
+  RoutineHandle recalling;
 };
 
 }  // namespace craterwind::session

@@ -31,11 +31,17 @@ std::string_view SignUpRefusal(const CreateResponse& reply) {
 
 void LogInForm::OnCreate() {
   UserData->SetText(Service<Settings>().GetString("Username"));
-  // The store may be slow or locked, and holds nothing unless a name was remembered with it.
-  if (!UserData->GetText().empty()) {
-    PasswordData->SetText(Service<CredentialStore>().Read().value_or(""));
-  }
   LogBtn->clicked.Connect(this, &LogInForm::LogInAccount);
+}
+
+Routine LogInForm::RecallPassword() {
+  // No password is remembered without its name, and asking may raise a prompt to unlock the store.
+  if (Service<Settings>().GetString("Username").empty()) co_return;
+  auto& credentials = Service<CredentialStore>();
+  credentials.Fetch();
+  while (credentials.Fetching()) co_await NextFrame();
+  const std::string password = credentials.Read().value_or("");
+  if (PasswordData->GetText().empty()) PasswordData->SetText(password);
 }
 
 bool LogInForm::Remembers() const {

@@ -10,6 +10,8 @@ namespace craterwind::session {
 
 class LogInForm : public Behaviour {
  public:
+  // Fills in the remembered password, unless the player has begun to type one by then.
+  Routine RecallPassword();
   // Whether the last run left a user name and a password in the fields.
   bool Remembers() const;
   void LogInAccount();
