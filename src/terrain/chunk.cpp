@@ -9,7 +9,7 @@
 namespace craterwind::terrain {
 namespace {
 
-Color& PixelOf(PixelBuffer& texture, int x, int y) {
+auto& PixelOf(auto& texture, int x, int y) {
   return texture.pixels[static_cast<std::size_t>(y * texture.width + x)];
 }
 
@@ -19,6 +19,20 @@ Color Added(Color a, Color b) {
 }
 
 }  // namespace
+
+std::vector<Column> SolidColumns(const PixelBuffer& texture, float threshold) {
+  const float leastAlpha = threshold * 255;
+  std::vector<Column> columns;
+  for (int x = 0; x < texture.width; ++x) {
+    Column& column = columns.emplace_back(Column{x});
+    for (int y = 0; y < texture.height; ++y) {
+      const int first = y;
+      while (y < texture.height && PixelOf(texture, x, y).a > leastAlpha) ++y;
+      if (y > first) column.AddRange({first, y - 1});
+    }
+  }
+  return columns;
+}
 
 void PaintableChunk::Init() {
   auto& renderer = GetObject().Get<PixelSprite>();
@@ -74,17 +88,7 @@ bool CollidableChunk::IsOccupiedAt(Pixel at) const {
 }
 
 void CollidableChunk::PrepareColumns() {
-  const std::shared_ptr<PixelBuffer> texture = TextureSource->Texture();
-  const float leastAlpha = AlphaTreshold * 255;
-  columns.clear();
-  for (int x = 0; x < texture->width; ++x) {
-    Column& column = columns.emplace_back(Column{x});
-    for (int y = 0; y < texture->height; ++y) {
-      const int first = y;
-      while (y < texture->height && PixelOf(*texture, x, y).a > leastAlpha) ++y;
-      if (y > first) column.AddRange({first, y - 1});
-    }
-  }
+  columns = SolidColumns(*TextureSource->Texture(), AlphaTreshold);
 }
 
 void CollidableChunk::DeleteFromColumns(PixelRect rect) {

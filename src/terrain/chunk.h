@@ -13,6 +13,9 @@ namespace craterwind::terrain {
 class IChunkCollider;
 class ITextureSource;
 
+// The runs of pixels whose alpha, from 0 to 1, is above `threshold`.
+std::vector<Column> SolidColumns(const PixelBuffer& texture, float threshold);
+
 class PaintableChunk : public Behaviour {
  public:
   // Set by the layer before Init. The source is a behaviour of the same object.

@@ -16,8 +16,9 @@ void Scan(std::span<const Column> columns, PixelRect region, std::vector<PixelRe
   if (std::ranges::all_of(inside, [rows](const Column& one) { return one.HoldsAll(rows); })) {
     return cells.push_back(region);
   }
-  if (std::ranges::none_of(inside, [rows](const Column& one) { return one.HoldsAny(rows); }))
+  if (std::ranges::none_of(inside, [rows](const Column& one) { return one.HoldsAny(rows); })) {
     return;
+  }
 
   const int width = region.width / 2;
   const int height = region.height / 2;
@@ -52,15 +53,12 @@ std::vector<PixelRect> FindSolidCells(std::span<const Column> columns, PixelRect
 
 void QuadTreeChunkCollider::UpdateColliders(std::span<const Column> pixelData,
                                             ITextureSource& textureSource) {
-  const auto inUnits = [ppu = static_cast<float>(textureSource.PPU)](int x, int y) {
-    return Vec2{static_cast<float>(x), static_cast<float>(y)} / ppu;
-  };
   const PixelRect whole{0, 0, static_cast<int>(pixelData.size()), textureSource.Texture()->height};
   rects.clear();
   // Box2D pairs each new box with all its neighbours, so fewer boxes make a crater much cheaper.
   for (const PixelRect cell :
        JoinAndTranspose(JoinAndTranspose(FindSolidCells(pixelData, whole)))) {
-    rects.push_back({inUnits(cell.x, cell.y), inUnits(cell.width, cell.height)});
+    rects.push_back(cell.InUnits(static_cast<float>(textureSource.PPU)));
   }
   GetObject().Get<BoxSetCollider>().SetBoxes(rects);
 }

@@ -51,8 +51,8 @@ void ClickAndDestroyOptimized::PinPointLocal(Vec2 at, int circleSize, const Shap
   if (!measure) return;
   const Pixel corner = StampCorner(Vec2{Xgap, Ygap} + at, measure->PPU, circleSize);
   if (secondaryLayer) secondaryLayer->Paint({destroyCircle, corner});
-  if (thirdLayer)
-    thirdLayer->Paint({outlineCircle, {corner.x + outlineShift, corner.y + outlineShift}});
+  if (!thirdLayer) return;
+  thirdLayer->Paint({outlineCircle, {corner.x + outlineShift, corner.y + outlineShift}});
 }
 
 }  // namespace craterwind::terrain

@@ -7,6 +7,7 @@
 #include "terrain/ground.h"
 #include "terrain/sandbox.h"
 #include "terrain/scenery.h"
+#include "terrain/sprite_mask.h"
 
 namespace craterwind::terrain {
 
@@ -16,6 +17,8 @@ void Install(Runtime& runtime) {
   world.Define<BasicPaintableLayer>("BasicPaintableLayer");
   world.Define<CollidableChunk>("CollidableChunk");
   world.Define<ComplexChunk>("ComplexChunk");
+  world.Define<MaskSingleTextureSource>("MaskSingleTextureSource");
+  world.Define<SpriteMask>("SpriteMask");
   world.Define<QuadTreeChunkCollider>("QuadTreeChunkCollider");
   world.Define<NoChunkCollider>("NoChunkCollider");
   world.Define<ClickAndDestroyOptimized>("ClickAndDestroyOptimized");
@@ -25,6 +28,7 @@ void Install(Runtime& runtime) {
   world.Define<GroundPicture>("GroundPicture");
   world.Define<Scatter>("Scatter");
   world.Define<FollowCamera>("FollowCamera");
+  world.Define<ClickAndDestroy>("ClickAndDestroy");
   world.Define<MouseBallSpawn>("MouseBallSpawn");
 }
 

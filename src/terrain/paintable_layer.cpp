@@ -51,8 +51,7 @@ PaintableChunk& PaintableLayer::SpawnChunk(PixelRect block) {
   Object& object =
       chunkTemplate.empty() ? GetObject().AddChild("") : GetObject().Instantiate(chunkTemplate);
   object.name = fmt::format("Chunk{}", Chunks.size());
-  object.position =
-      Vec2{static_cast<float>(block.x), static_cast<float>(block.y)} / static_cast<float>(PPU);
+  object.position = block.InUnits(static_cast<float>(PPU)).min;
 
   auto& chunk = FindOrAdd<PaintableChunk>(object);
   chunk.TextureSource = &FindOrAdd<ITextureSource, SingleTextureSource>(object);

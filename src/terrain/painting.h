@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/color.h"
+#include "engine/core/geometry.h"
 #include "terrain/shape.h"
 
 namespace craterwind::terrain {
@@ -24,6 +25,10 @@ struct PixelRect {
   constexpr int Top() const { return y + height; }
   constexpr bool Contains(Pixel p) const {
     return p.x >= x && p.x < Right() && p.y >= y && p.y < Top();
+  }
+  Rect InUnits(float pixelsPerUnit) const {
+    const auto scaled = [=](int pixels) { return static_cast<float>(pixels) / pixelsPerUnit; };
+    return {{scaled(x), scaled(y)}, {scaled(width), scaled(height)}};
   }
   friend constexpr bool operator==(PixelRect, PixelRect) = default;
 };

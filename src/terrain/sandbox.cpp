@@ -18,7 +18,16 @@ Vec2 PointerInWorld(Runtime& runtime) {
 
 }  // namespace
 
+void ClickAndDestroy::Read(Attributes& xml) {
+  primaryId = xml.Get("primaryLayer");
+  xml.Read("secondaryLayer", secondaryId);
+  xml.Read("circleSize", circleSize);
+  xml.Read("outlineSize", outlineSize);
+}
+
 void ClickAndDestroy::OnStart() {
+  primaryLayer = GetObject().Part<PaintableLayer>(primaryId);
+  if (!secondaryId.empty()) secondaryLayer = GetObject().Part<PaintableLayer>(secondaryId);
   destroyCircle = Shape::GenerateShapeCircle(circleSize);
   outlineCircle = Shape::GenerateShapeCircle(circleSize + outlineSize);
 }

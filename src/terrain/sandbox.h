@@ -7,7 +7,8 @@
 
 namespace craterwind::terrain {
 
-// Digs and builds at the pointer, for whoever calls its handlers.
+// Digs and builds at the pointer, for whoever calls its handlers. The layers are named by their
+// ids. <ClickAndDestroy primaryLayer="collision" secondaryLayer="outline"/>
 class ClickAndDestroy : public Behaviour {
  public:
   int circleSize = 16;
@@ -21,10 +22,12 @@ class ClickAndDestroy : public Behaviour {
   void PinPoint();
 
  private:
+  void Read(Attributes& xml) override;
   void OnStart() override;
   Vec2 PointerOnLayer() const;
   void Dig(Vec2 offset);
 
+  std::string primaryId, secondaryId;
   Shape destroyCircle;
   Shape outlineCircle;
 };
