@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include <benchmark/benchmark.h>
@@ -29,18 +30,10 @@ class TickWatch final : public Tracked {
   Clock::time_point end;
 };
 
-// Two minutes in which six fighters walk, fire and dig, and are healed so that all six go on. The
-// time includes the thinking of their scripted players.
-void ServerTickWithSixFighting(benchmark::State& state) {
-  test::ScriptedBattle battle(
-      {.map = static_cast<int>(state.range(0)), .players = 6, .battleType = 1});
-  for (int tag = 1; const int weapon : {1, 5, 7, 12, 3, 8}) {
-    battle.Add(test::StarterLoadout(tag <= 3 ? redTeam : blueTeam, tag, weapon));
-    ++tag;
-  }
-  battle.Begin();
+// The fighters are healed so that all go on. The time includes the thinking of their scripted
+// players.
+void Measure(benchmark::State& state, test::ScriptedBattle& battle) {
   for (const auto& player : battle.players) player.LeaveToTactician();
-
   TickWatch watch(battle);
   double slowest = 0;
   for (auto _ : state) {
@@ -54,10 +47,50 @@ void ServerTickWithSixFighting(benchmark::State& state) {
   state.counters["slowest_ms"] = slowest * 1000;
   state.counters["alive"] = battle.Referee().roster.PlayersAlive();
 }
+
+// Two minutes in which six fighters walk, fire and dig.
+void ServerTickWithSixFighting(benchmark::State& state) {
+  test::ScriptedBattle battle(
+      {.map = static_cast<int>(state.range(0)), .players = 6, .battleType = 1});
+  for (int tag = 1; const int weapon : {1, 5, 7, 12, 3, 8}) {
+    battle.Add(test::StarterLoadout(tag <= 3 ? redTeam : blueTeam, tag, weapon));
+    ++tag;
+  }
+  battle.Begin();
+  Measure(state, battle);
+}
 BENCHMARK(ServerTickWithSixFighting)
     ->Arg(1)
     ->Arg(6)
     ->Iterations(120 * 30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A minute of a land war, with both sides drawn up before the wall and the beam between them.
+void ServerTickInAWar(benchmark::State& state) {
+  constexpr std::array weapons{1, 5, 7, 12, 3, 8, 2};
+  const auto fighters = static_cast<int>(state.range(0));
+  test::ScriptedBattle battle({.mode = GameMode::LandWar, .players = fighters});
+  for (int number = 0; number < fighters; ++number) {
+    const int team = redTeam + number % 2;
+    const std::string cid = fmt::format("p{}", number);
+    const auto loadout = test::StarterLoadout(team, team, At(weapons, number % 7));
+    battle.players.emplace_back(battle.server, battle.Join(cid, loadout), cid);
+  }
+  battle.Begin();
+  battle.Run(4);
+  for (int number = 0; const auto& player : battle.players) {
+    const float fromBeam = 7 + 0.4f * static_cast<float>(number++);
+    player->legs.PlaceAt({14 + (player->Team() == redTeam ? -fromBeam : fromBeam), -1.5f});
+    player->stats.HpStat *= 100;  // or twenty shots in one tick would fell it
+  }
+  Measure(state, battle);
+}
+BENCHMARK(ServerTickInAWar)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Iterations(60 * 30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include "practice/battle/battle_join.h"
 #include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/chat.h"
@@ -34,6 +35,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleServers>(backend);
   runtime.Provide<Battles>(backend);
   runtime.Provide<BattleJoin>(backend);
+  runtime.Provide<Wars>(backend);
   runtime.Provide<Tutorial>(backend);
   runtime.Provide<Town>(backend);
   runtime.Provide<TownHall>(backend);

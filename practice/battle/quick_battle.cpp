@@ -1,8 +1,10 @@
 #include "practice/battle/quick_battle.h"
 
+#include <algorithm>
 #include <array>
 
 #include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 
@@ -10,6 +12,8 @@ namespace craterwind::practice {
 namespace {
 
 namespace item = battle_protocol::item;
+using battle_protocol::blueTeam;
+using battle_protocol::redTeam;
 
 struct ModeFacts {
   int firstMap;
@@ -52,18 +56,39 @@ QuickBattle::QuickBattle(Backend& backend, int modeNumber, std::optional<int> wa
   backend.entered.Connect(this, [this](Player& player) { Begin(player); });
 }
 
-void QuickBattle::Begin(Player& player) const {
-  Battle& battle = backend.Get<Battles>().Order({
-      .mode = mode,
-      .map = map,
-      .teams = {{{&player.character}}},
-      .bots = {.count = mode == GameMode::Arena ? 1 : 0},
-      .landName = "Practice Ground",
-      .attacker = {.name = "Wanderers"},
-      .owner = {.name = "Straw Guard"},
-  });
-  battle.seats.front().items = {item::heal, item::iceBomb, item::fireBomb};
+void QuickBattle::Begin(Player& player) {
+  if (IsWar(mode)) {
+    EnterWar(player.character).items = {item::heal, item::siegeBomb, item::siegeBomb};
+  } else {
+    Battle& battle = backend.Get<Battles>().Order({
+        .mode = mode,
+        .map = map,
+        .teams = {{{&player.character}}},
+        .bots = {.count = mode == GameMode::Arena ? 1 : 0},
+    });
+    battle.seats.front().items = {item::heal, item::iceBomb, item::fireBomb};
+  }
   player.firstScene = {FactsOf(mode).loader, "MapRT"};
+}
+
+// All players meet in one war, each on the side that is short of fighters. The first attacks.
+Seat& QuickBattle::EnterWar(Character& character) {
+  if (!war || war->Over()) {
+    war = backend.Get<Wars>().Declare({
+        .mode = mode,
+        .map = map,
+        .landName = backend.Table("economy").Text(fmt::format("landName_{}", map)),
+        .attacker = {.name = "Wanderers", .level = 3, .buildingLevel = 3, .bgId = 1, .iconId = 1},
+        .owner = {.name = "Straw Guard", .level = 5, .buildingLevel = 2, .bgId = 2, .iconId = 2},
+    });
+  }
+  const auto strength = [this](int team) {
+    return std::ranges::count_if(
+        war->seats, [team](const Seat& seat) { return seat.Present() && seat.team == team; });
+  };
+  const int team = strength(redTeam) > strength(blueTeam) ? blueTeam : redTeam;
+  backend.Get<Battles>().JoinWar(*war, character, team);
+  return war->seats.back();
 }
 
 }  // namespace craterwind::practice

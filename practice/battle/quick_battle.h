@@ -17,10 +17,12 @@ class QuickBattle : public Feature {
   QuickBattle(Backend& backend, int mode, std::optional<int> map, std::string_view guest);
 
  private:
-  void Begin(Player& player) const;
+  void Begin(Player& player);
+  Seat& EnterWar(Character& character);
 
   GameMode mode;
   int map;
+  Ref<Battle> war;
 };
 
 }  // namespace craterwind::practice

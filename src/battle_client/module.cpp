@@ -26,6 +26,8 @@
 #include "battle_client/props/turners.h"
 #include "battle_client/shots/beam_effect.h"
 #include "battle_client/shots/shot_view.h"
+#include "battle_client/war/building_views.h"
+#include "battle_client/war/vehicle_views.h"
 #include "battle_protocol/predicted_bullet_2d.h"
 #include "engine/scene/world.h"
 
@@ -107,6 +109,15 @@ void DefineProps(World& world) {
   world.Define<DestrucionTest>("DestrucionTest");
 }
 
+void DefineWarUnits(World& world) {
+  world.Define<CannonView>("CannonView");
+  world.Define<MedicView>("MedicView");
+  world.Define<SiegeView>("SiegeView");
+  world.Define<WallView>("WallView");
+  world.Define<TowerView>("TowerView");
+  world.Define<OreView>("OreView");
+}
+
 }  // namespace
 
 void Install(Runtime& runtime) {
@@ -115,6 +126,7 @@ void Install(Runtime& runtime) {
   DefineCameras(world);
   DefineSpawned(world);
   DefineProps(world);
+  DefineWarUnits(world);
 }
 
 }  // namespace craterwind::battle_client

@@ -14,7 +14,9 @@ inline constexpr int dead = 15;
 inline constexpr int portraits = 16;
 inline constexpr int minimap = 17;
 inline constexpr int scenery = 18;  // left out of the minimap
-inline constexpr int shields = 23;
+inline constexpr int shields = 23;  // and all else that only shots touch
+inline constexpr int siegeEngines = 24;
+inline constexpr int siegeStops = 25;
 
 // Teams are 1 to 3.
 constexpr int OfTeam(int team) { return 19 + team; }

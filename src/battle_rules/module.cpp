@@ -12,6 +12,8 @@
 #include "battle_rules/map/ship_motor.h"
 #include "battle_rules/map/wind_controll_fish.h"
 #include "battle_rules/referee/gameplay_manager.h"
+#include "battle_rules/war/war_fighter.h"
+#include "battle_rules/war/war_map.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 
@@ -38,6 +40,19 @@ void SetUpLayers(Physics& physics) {
   touch(layer::zones, {layer::zones});
   touch(redWall, {blue, guests});
   touch(blueWall, {red});
+  touch(layer::siegeEngines, {layer::ground, layer::siegeStops, blueWall});
+}
+
+void DefineWar(World& world) {
+  world.Define<WarMap>("WarMap");
+  world.Define<WarFighter>("WarFighter");
+  world.Define<CannonMotor>("CannonMotor");
+  world.Define<HealthMotor>("HealthMotor");
+  world.Define<SiegeMotor>("SiegeMotor");
+  world.Define<SiegeDeck>("SiegeDeck");
+  world.Define<WallMotor>("WallMotor");
+  world.Define<TowerMotor>("TowerMotor");
+  world.Define<OriMotor>("OriMotor");
 }
 
 }  // namespace
@@ -57,6 +72,7 @@ void InstallServer(Runtime& runtime) {
   world.Define<MapConnector>("MapConnector");
   world.Define<ShipMotor>("ShipMotor");
   world.Define<WindControllFish>("WindControllFish");
+  DefineWar(world);
   SetUpLayers(runtime.Service<Physics>());
 }
 

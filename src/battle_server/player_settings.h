@@ -21,21 +21,6 @@ struct PlayerSettingsPort : net::Port<net::Target<VerfiedSuccess>> {
   };
 };
 
-// The caravan that a fighter carries, kept where it outlasts the fighter: when its player leaves,
-// the referee puts the caravan down again.
-struct CarriedCaravan {
-  float posX = 0;
-  float posY = 0;
-  bool Facing = false;
-  bool isCannon = false;  // carries one at all, be it a cannon or a medic
-  int CannonID = 0;
-  float life = 0;
-  int clevel = 0;
-  std::string gname;
-  int Bullet = 0;
-  int CaravanId = 0;  // 2 a cannon, 3 a medic
-};
-
 class PlayerSettings : public net::NetworkBehaviour {
  public:
   const std::string& GetUsername() const { return port.Values().username; }
@@ -52,8 +37,6 @@ class PlayerSettings : public net::NetworkBehaviour {
   // Whether the backend has vouched for this player.
   bool IsSignIn() const { return isSignIn; }
   const Loadout& GetLoadout() const { return loadout; }
-
-  CarriedCaravan carried;
 
  private:
   void OnCreate() override;

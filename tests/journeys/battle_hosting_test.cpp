@@ -223,7 +223,6 @@ TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
   std::vector<bool> exits;
   battles.left.Connect(this, [&](Battle&, Seat&, bool safely) { exits.push_back(safely); });
   const Ref<Battle> war = battles.Order({.mode = GameMode::LandWar, .map = 3});
-  Server().onFault = nullptr;  // only the lobby is under test here, not the war's referee
   game.Wait(2);
   for (const char* exit : {"SafeLeavingWar", "LeavingWar"}) {
     battles.JoinWar(*war, *ada.character, 2);

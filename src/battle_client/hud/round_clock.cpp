@@ -35,6 +35,8 @@ void RoundClock::TimerStart(int newRound, float seconds) {
   round = newRound;
   RoundText->SetText(fmt::format("Round {}", round));
   TimerBeep(seconds);
+  // A war has no countdown at whose end the clock would be shown.
+  if (IsWar(screen->GameMode)) ShowRoundTimer();
 }
 
 void RoundClock::TimerBeep(float seconds) { TimerText->SetText(Shortest(seconds)); }

@@ -79,6 +79,13 @@ void Locomotion::Stand() {
   fighter.ShowStance(Stance::Stand);
 }
 
+void Locomotion::PlaceAt(Vec2 place) {
+  target = nullptr;
+  fighter.GetObject().position = place;
+  fighter.GetObject().angle = 0;
+  GetBody().SetVelocity({});
+}
+
 void Locomotion::Float() { GetBody().SetType(BodyType::Kinematic); }
 
 void Locomotion::Collapse() {

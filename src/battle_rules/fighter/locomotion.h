@@ -34,6 +34,8 @@ class Locomotion {
   void Stand();
   // Stops walking; the caller shows why.
   void Halt() { isWalk = false; }
+  // Lifts it off whatever it rides, and sets it upright at that place.
+  void PlaceAt(Vec2 place);
   // It ignores gravity until it collapses.
   void Float();
   void Collapse();

@@ -1,0 +1,65 @@
+#include "practice/battle/wars.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "practice/battle/battles.h"
+
+namespace craterwind::practice {
+
+Wars::Wars(Backend& backend) : Feature(backend) {
+  backend.Get<Battles>().caravanDelivered.Connect(this, &Wars::PayRaider);
+  backend.runtime.Every(Phase::Tick, this, [this] {
+    std::erase_if(courses, [](const Course& course) { return !course.war || course.war->Over(); });
+    for (Course& course : courses) Follow(course);
+  });
+}
+
+Battle& Wars::Declare(BattleOrder order) {
+  if (!IsWar(order.mode)) Fail("mode {} is no war", static_cast<int>(order.mode));
+  Battle& war = backend.Get<Battles>().Order(std::move(order));
+  courses.push_back({war, backend.runtime.Now(), Table().Int("Treasury")});
+  return war;
+}
+
+void Wars::AddCannon(const Battle& war, Supply kind, int team) const {
+  backend.Get<Battles>().Command(
+      war, "AddCannon",
+      net::Json::Object({{"Stype", kind}, {"Team", team}, {"GameMode", war.order.mode}}));
+}
+
+void Wars::ForceEndTime(const Battle& war) const {
+  backend.Get<Battles>().Command(war, "ForceEndTime");
+}
+
+void Wars::Follow(Course& course) const {
+  const Battle& war = *course.war;
+  const double elapsed = backend.runtime.Now() - course.startedAt;
+  if (Table().Has(fmt::format("SupplyAt_{}", course.supplies)) &&
+      elapsed >= Table().Int("SupplyAt_", course.supplies)) {
+    const Supply kind{Table().Int("SupplyKind_", course.supplies++)};
+    AddCannon(war, kind, battle_protocol::redTeam);
+    AddCannon(war, kind, battle_protocol::blueTeam);
+  }
+  if (elapsed >= Table().Int("Length_", static_cast<int>(war.order.mode)) &&
+      !std::exchange(course.calledOff, true)) {
+    ForceEndTime(war);
+  }
+}
+
+// The raider keeps the treasure, as coins. A war that was not declared here has none.
+void Wars::PayRaider(Battle& war, Seat& raider) {
+  const auto course = std::ranges::find(courses, Ref(war), &Course::war);
+  int grab = 0;
+  if (course != courses.end()) {
+    grab = std::min(course->treasury, Table().Int("CaravanLoad"));
+    course->treasury -= grab;
+  }
+  raider.character.Earn(&Wallet::coin, grab);
+  if (Player* player = backend.FindPlayer(raider.character)) {
+    player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
+    player->SendWallet(false);
+  }
+}
+
+}  // namespace craterwind::practice

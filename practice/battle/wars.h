@@ -1,0 +1,44 @@
+// What a backend does while a war runs: it supplies both sides, pays for stolen caravans, and calls
+// the war off when its time is up.
+#pragma once
+
+#include <vector>
+
+#include "practice/battle/battle.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+// The "Stype" of an order.
+enum class Supply { Cannon = 1, Medic = 2 };
+
+class Wars : public Feature {
+ public:
+  explicit Wars(Backend& backend);
+
+  // Orders a war that then takes the course of practice/tables/wars.xml. Throws as Battles::Order
+  // does; others join it through Battles::JoinWar.
+  Battle& Declare(BattleOrder order);
+
+  // A side is sent three in a war; the battle server ignores any more.
+  void AddCannon(const Battle& war, Supply kind, int team) const;
+  // Nobody wins.
+  void ForceEndTime(const Battle& war) const;
+
+ private:
+  struct Course {
+    Ref<Battle> war;
+    double startedAt = 0;
+    int treasury = 0;
+    int supplies = 0;  // sent so far
+    bool calledOff = false;
+  };
+
+  void Follow(Course& course) const;
+  void PayRaider(Battle& war, Seat& raider);
+  const ValueTable& Table() const { return backend.Table("wars"); }
+
+  std::vector<Course> courses;
+};
+
+}  // namespace craterwind::practice

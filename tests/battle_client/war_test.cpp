@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "battle_client/war/building_views.h"
+#include "battle_rules/map/map_connector.h"
+#include "battle_rules/war/war_map.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "net/multiplayer/client_manager.h"
+#include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
+#include "tests/battle_client/battle_game.h"
+
+namespace craterwind::test {
+namespace {
+
+using battle_protocol::blueTeam;
+using battle_protocol::GameMode;
+using battle_protocol::redTeam;
+using battle_rules::WarMap;
+using battle_rules::WarUnit;
+
+class WarScreen : public ::testing::Test {
+ protected:
+  void Declare(GameMode mode, int land) {
+    war = game.Backend().Get<practice::Wars>().Declare(
+        {.mode = mode,
+         .map = land,
+         .landName = "Greenmarch",
+         .attacker = {.name = "Emberhand", .level = 3, .buildingLevel = 4},
+         .owner = {.name = "Oakshield", .level = 5, .buildingLevel = 2}});
+  }
+
+  // On a horse, and with the briefing read.
+  Client& Join(const std::string& name, int team, const char* briefingShot = nullptr) {
+    Client& player = game.NewPlayer(name);
+    player.Character().look.mount = battle_protocol::mount::horse;
+    game.Backend().Get<practice::Battles>().JoinWar(*war, player.Character(), team);
+    player.WaitFor("closeMilitaryBtn", 60);
+    if (briefingShot != nullptr) player.Shot(briefingShot);
+    player.Tap("closeMilitaryBtn");
+    return player;
+  }
+
+  WarMap& Map() const { return game.Referee().Map().GetObject().Get<WarMap>(); }
+  static float X(const WarUnit& unit) { return unit.GetObject().position.x; }
+
+  // With time for the camera to follow, and fresh SP.
+  void Put(Client& player, float x) const {
+    auto& fighter = game.FighterOf(player);
+    fighter.legs.PlaceAt({x, -1.8f});
+    fighter.BeginRound();
+    player.Wait(2.5f);
+  }
+  void Strike(const WarUnit& unit, float attack, int times = 1) const {
+    for (int hit = 0; hit < times; ++hit) {
+      game.Referee().exploded.Emit({.shot = {.attack = {attack},
+                                             .cannon = true,
+                                             .TeamId = battle_protocol::OtherTeam(unit.Team())},
+                                    .position = unit.BasePositionDamage()});
+    }
+  }
+  static Object& Seen(Client& player, const WarUnit& unit) {
+    return player.Service<net::ClientManager>().Find(unit.GetNetworkObject().Id())->GetObject();
+  }
+
+  BattleGame game;
+  Ref<practice::Battle> war;
+};
+
+TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam, "war/briefing");
+  ada.WaitForText("Round ");
+  ada.Shot("war/attackers_camp");
+
+  const WarUnit& cannon = *Map().cannonMotor[1];
+  Put(ada, X(cannon) - 2.8f);
+  ada.Hold("Fire cannon");
+  ada.Wait(2);
+  ada.Release();
+  ada.Wait(0.3f);
+  ada.Shot("war/cannon");
+  EXPECT_EQ(Seen(ada, cannon).Part<ui::Text>("BulletTxt").GetText(), "8/9");
+  ada.Tap("Take cannon");
+  ada.Wait(0.5f);
+  ada.Shot("war/hauling");
+  ada.Tap("Unload");
+
+  battle_rules::SiegeMotor& siege = *Map().siegeMotor[2];
+  game.Referee().Map().BeamMiddle->position.x = 48;
+  siege.GetObject().position = {28, -2.4f};
+  Put(ada, 26);
+  ada.Tap("Climb siege");
+  ada.Tap("Push");
+  ada.Wait(3);
+  ada.Shot("war/siege_at_the_wall");
+  Strike(*Map().wallMotor, 1, 8);
+  ada.Wait(0.5f);
+  ada.Shot("war/wall_falls");
+
+  Put(ada, 100);
+  Strike(*Map().oriMotor[1], 20000);
+  ada.Wait(0.3f);
+  ada.Shot("war/ore_hit");
+  Strike(*Map().oriMotor[1], 20000);
+  ada.Wait(3.5f);
+  ada.Shot("war/ore_fallen");
+  EXPECT_EQ(war->whowin, redTeam);
+  ada.WaitUntil([&] { return ada.SceneName() != "MapRT"; });
+}
+
+TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
+  Declare(GameMode::LandWar, 9);
+  Client& ada = Join("Adaline", redTeam);
+  WarMap& map = Map();
+  const int fallenEngine = map.siegeMotor[0]->GetNetworkObject().Id();
+  Strike(*map.siegeMotor[0], 1e6f);
+  Strike(*map.towerMotor[1], 1e6f);
+  Strike(*map.oriMotor[1], 15000);
+  Strike(*map.wallMotor, 1);
+  Strike(*map.cannonMotor[5], 700);
+  map.wallMotor->SwitchGate();
+  map.siegeMotor[1]->RunSiege();
+  game.Backend().Get<practice::Wars>().AddCannon(*war, practice::Supply::Medic, blueTeam);
+  Put(ada, X(*map.cannonMotor[0]) - 2.8f);
+  ada.Tap("Take cannon");
+
+  Client& bea = Join("Beatrix", blueTeam);
+  EXPECT_FALSE(bea.Service<net::ClientManager>().Find(fallenEngine));
+  for (const WarUnit* unit : std::initializer_list<const WarUnit*>{
+           &*map.oriMotor[0], &*map.oriMotor[1], &*map.wallMotor, &*map.towerMotor[0],
+           &*map.towerMotor[1], &*map.siegeMotor[1], &*map.cannonMotor[5], &*map.healthMotor[7]}) {
+    Object& seen = Seen(bea, *unit);
+    SCOPED_TRACE(seen.name);
+    EXPECT_LT(Distance(seen.WorldPosition(), unit->GetObject().WorldPosition()), 0.1f);
+    EXPECT_FLOAT_EQ(seen.Part<ui::Slider>("hpSLider").Value(), unit->Hp().Fraction());
+    EXPECT_EQ(seen.Part<ui::Text>("leveltxt").GetText(), std::to_string(unit->Level()));
+    EXPECT_EQ(seen.Part("PanelName").Shown(), !unit->IsDead());
+  }
+  EXPECT_EQ(Seen(bea, *map.wallMotor).Part<Animator>("lanim").State(), "Open");
+  EXPECT_TRUE(Seen(bea, *map.towerMotor[1]).Part("ruin").Shown());
+  EXPECT_EQ(Seen(bea, *map.oriMotor[1]).Part<Sprite>("objOre").PictureName(),
+            "war/ore?level=5&main=blue&stage=3");
+  EXPECT_TRUE(Seen(bea, *map.healthMotor[7]).Part("ZoneEffect").Shown());
+  EXPECT_FALSE(Seen(bea, *map.siegeMotor[1]).Part("ZoneEffect").Shown());
+  const int rider = game.FighterOf(ada).GetNetworkObject().Id();
+  EXPECT_TRUE(bea.Service<net::ClientManager>().Find(rider)->GetObject().Part("caravan2").Shown());
+
+  bea.Wait(1);
+  bea.Shot("war/defenders_camp");
+  Put(bea, X(*map.towerMotor[0]));
+  bea.Tap("Enter tower");
+  bea.WaitFor("Leave tower");
+  bea.Wait(1);
+  bea.Shot("war/tower");
+  Put(bea, 43.6f);
+  bea.Shot("war/gate");
+
+  Put(bea, 112.5f);
+  bea.WaitForTown();
+}
+
+TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
+  Declare(GameMode::LandCaravan, 4);
+  Client& ada = Join("Adaline", redTeam);
+  const int coins = ada.Character().wallet.coin;
+  Put(ada, Map().GetObject().Part("treasury").position.x);
+  ada.Shot("war/treasury");
+  ada.WaitForText("Caravan taken!", 5);
+  Put(ada, Map().GetObject().Part("depot").position.x);
+  ada.Shot("war/depot");
+  ada.WaitForText("Succefully steal caravan and get 600 treasure.", 5);
+  ada.Shot("war/delivered");
+  EXPECT_EQ(ada.Character().wallet.coin, coins + 600);
+
+  ada.WaitForText("Land caravan event is over", 540);
+  ada.Shot("war/event_over");
+  EXPECT_TRUE(Map().cannonMotor[2] && Map().healthMotor[8]);
+  ada.WaitUntil([&] { return ada.SceneName() != "MapRT"; });
+}
+
+}  // namespace
+}  // namespace craterwind::test

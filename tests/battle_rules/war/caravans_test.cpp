@@ -1,0 +1,123 @@
+#include "tests/battle_rules/war/war.h"
+
+namespace craterwind::battle_rules {
+namespace {
+
+TEST(Caravans, ALoadComesDownOnceAsItWasHoweverTheJourneyEnds) {
+  using End = void (*)(War&, const ScriptedPlayer&);
+  const End ends[] = {
+      [](War& war, auto& rider) {
+        war.Do(rider, motor::OffLoadCaravan{}, motor::OffLoadCaravan{});
+      },
+      [](War& war, auto& rider) {
+        rider->CurseDmgCall(1e7f, Curse::Hazard);
+        war.Do(rider, motor::OffLoadCaravan{});
+      },
+      [](War&, auto& rider) { rider.Disconnect(); },
+  };
+  for (const Load kind : {Load::Cannon, Load::Medic}) {
+    for (const End& end : ends) {
+      SCOPED_TRACE(fmt::format("kind {}, end {}", static_cast<int>(kind), &end - ends));
+      War war;
+      const ScriptedPlayer& rider = war.Enlist(redTeam);
+      const auto& slot = (kind == Load::Cannon ? war.Map().cannonMotor : war.Map().healthMotor)[0];
+      const int onTheMap = war.Caravans();
+      war.Strike(*slot, blueTeam, 300);
+      war.Put(rider, War::PostOf(*slot));
+      war.Do(rider, motor::HealCaravan{}, motor::StartCannon{}, motor::EndCannon{0.8f});
+      const CannonManager before = slot->Pack();
+
+      war.Do(rider, motor::EquipCannon{}, motor::EquipHealth{});
+      ASSERT_EQ(war.Caravans(), onTheMap - 1);
+      const float x = PlaceOf(rider).x;
+      end(war, rider);
+      war.Run(10);
+
+      ASSERT_EQ(war.Caravans(), onTheMap);
+      EXPECT_NEAR(slot->GetObject().position.x, x - 2.7f, 0.4f);
+      EXPECT_LT(slot->GetObject().scale.x, 0);
+      EXPECT_EQ(slot->Stock(), before.Bullet);
+      EXPECT_EQ(slot->Hp().current, before.sheet.life);
+      EXPECT_LT(slot->Hp().Fraction(), 1);
+    }
+  }
+}
+
+TEST(Caravans, EachSideIsSentThreeOfEitherKind) {
+  War war;
+  const int onTheMap = war.Caravans();
+  for (const int team : {redTeam, blueTeam}) {
+    for (const int kind : {1, 2, 1, 1, 2}) {
+      war.Send("AddCannon", net::Json::Object({{"Stype", kind}, {"Team", team}, {"GameMode", 3}}));
+    }
+  }
+  war.Run(2);
+  EXPECT_EQ(war.Caravans(), onTheMap + 6);
+  const WarMap& map = war.Map();
+  for (const auto& added : {map.cannonMotor[7], map.healthMotor[8], map.cannonMotor[9]}) {
+    EXPECT_EQ(added->Team(), blueTeam);
+    EXPECT_LT(added->GetObject().scale.x, 0);
+  }
+
+  const Ref<CaravanMotor> red = map.healthMotor[3];
+  war.Strike(*red, redTeam, 1e6f);
+  EXPECT_FALSE(red->IsDead());
+  war.Strike(*red, blueTeam, 1e6f);
+  war.Run(3.2f);
+  EXPECT_FALSE(red);
+}
+
+TEST(Caravans, ACannonHasOneGunnerUntilThatOneIsGone) {
+  War war;
+  const ScriptedPlayer& first = war.Enlist(redTeam, mount::none);
+  const ScriptedPlayer& second = war.Enlist(redTeam);
+  const ScriptedPlayer& foe = war.Enlist(blueTeam);
+  const CaravanMotor& cannon = *war.Map().cannonMotor[0];
+  const int stock = cannon.Stock();
+  for (const auto* player : {&foe, &first, &second}) war.Put(*player, War::PostOf(cannon));
+  for (const auto* player : {&foe, &second}) {
+    war.Do(*player, motor::StartCannon{}, motor::EndCannon{0.5f}, motor::EquipCannon{});
+    EXPECT_EQ(player->Heard().Count<motor::ShowECannon>(), 0);
+  }
+  war.Do(first, motor::EquipCannon{});  // on foot
+  EXPECT_EQ(cannon.Stock(), stock);
+
+  first.Disconnect();
+  war.Put(second, -70);
+  war.Put(second, War::PostOf(cannon));
+  war.Do(second, motor::StartCannon{});
+  ASSERT_TRUE(second->war.startCannonWeapon);
+
+  // Leaving in mid-charge stops the bar, and frees the fighter's own weapon.
+  second.Heard().Clear();
+  war.Put(second, -70);
+  EXPECT_EQ(second.Heard().Count<motor::EndFireCLient>(), 1);
+  war.Do(second, motor::EndCannon{0.5f});
+  EXPECT_EQ(cannon.Stock(), stock);
+}
+
+TEST(Caravans, AnAbsurdPowerDropsTheBallAtTheMuzzle) {
+  War war;
+  const ScriptedPlayer& gunner = war.Enlist(redTeam);
+  const CaravanMotor& cannon = *war.Map().cannonMotor[0];
+  war.Put(gunner, War::PostOf(cannon));
+  war.Do(gunner, motor::StartCannon{}, motor::EndCannon{-1e30f});
+  const auto ball = war.server.GetWorld().FindIf([](Object& o) { return o.name == "Projectile"; });
+  EXPECT_LT(Distance(ball->position, cannon.GetObject().position), 4);
+}
+
+TEST(Caravans, AMedicHealsUntilItIsEmptyAndThenIsGone) {
+  War war;
+  const ScriptedPlayer& red = war.Enlist(redTeam);
+  const Ref<CaravanMotor> medic = war.Map().healthMotor[0];
+  const int stock = medic->Stock();
+  red->Life = 1;
+  war.Put(red, War::PostOf(*medic));
+  for (int use = 0; use < 6; ++use) war.Do(red, motor::HealCaravan{});
+  EXPECT_EQ(red->Life, 1 + stock);
+  EXPECT_FALSE(medic);
+  EXPECT_FALSE(red.Heard().Last<motor::ShowEHealth>().show);
+}
+
+}  // namespace
+}  // namespace craterwind::battle_rules
