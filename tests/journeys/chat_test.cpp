@@ -115,6 +115,20 @@ TEST(Chat, ATrumpetCostsOneAndOtherChannelsRefuseOutsiders) {
   EXPECT_FALSE(ben.Reads("Free gems"));
 }
 
+TEST(Chat, AGuildLineReachesOnlyThatGuild) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& eve = game.NewPlayer("Evelyn");
+  ada.Character().guildId = ben.Character().guildId = "7";
+  eve.Character().guildId = "8";
+  ada.Tap("openChat");
+  ada.Tap("Focusx3");
+  Say(ada, "We attack at dawn");
+  EXPECT_EQ(Lines(ben, "pane3"), Texts{"We attack at dawn"});
+  EXPECT_TRUE(Lines(eve, "pane3").empty());
+}
+
 TEST(Chat, PanesKeepTheirLatestLinesAcrossScenes) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -258,6 +258,12 @@ TEST(Town, EachCampHasItsOwnMapAndCompanyAndTheTownForgetsABattlesMap) {
   ada.Player().Emit("loadCountry");
   ada.WaitForScene("Country");
   EXPECT_EQ(ada.Service<session::UserAccountManager>().ArenaMapId, 1);
+
+  ada.Player().Emit("loadCamp");
+  ada.WaitForScene("Camp");
+  ada.WaitForTown();
+  ada.Player().Emit("JoinCity", Json::Object({{"toScene", "Country"}}));
+  ada.WaitForScene("Country");
 }
 
 TEST(Hub, ShowsTheCharacterItsMoneyAndOneClock) {
