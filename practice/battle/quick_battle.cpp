@@ -15,6 +15,10 @@ namespace item = battle_protocol::item;
 using battle_protocol::blueTeam;
 using battle_protocol::redTeam;
 
+constexpr int skirmish = 1;
+// The first bot alone would start too far away to shoot.
+constexpr int arenaBots = 2;
+
 struct ModeFacts {
   int firstMap;
   int lastMap;
@@ -62,9 +66,10 @@ void QuickBattle::Begin(Player& player) {
   } else {
     Battle& battle = backend.Get<Battles>().Order({
         .mode = mode,
+        .battleType = mode == GameMode::Arena ? skirmish : 0,
         .map = map,
         .teams = {{{&player.character}}},
-        .bots = {.count = mode == GameMode::Arena ? 1 : 0},
+        .bots = {.count = mode == GameMode::Arena ? arenaBots : 0},
     });
     battle.seats.front().items = {item::heal, item::iceBomb, item::fireBomb};
   }

@@ -20,6 +20,10 @@ TEST_P(BattleOn, StartsAndShowsAShotInFlight) {
   const auto [name, mode, map] = GetParam();
   BattleGame game;
   Client& ada = game.Solo(mode, map);
+  if (IsWar(mode)) {
+    ada.WaitFor("closeMilitaryBtn");
+    ada.Tap("closeMilitaryBtn");
+  }
   game.WaitForPlay(ada);
   ada.Wait(2);
   Shoot(ada, 0.45f);
@@ -32,6 +36,8 @@ std::vector<Field> Fields() {
   std::vector<Field> fields;
   for (int map = 1; map <= 6; ++map) fields.push_back({"arena", GameMode::Arena, map});
   for (int map = 1; map <= 8; ++map) fields.push_back({"adventure", GameMode::Adventure, map});
+  fields.push_back({"conquest", GameMode::LandWar, 1});
+  fields.push_back({"border", GameMode::LandCaravan, 4});
   return fields;
 }
 

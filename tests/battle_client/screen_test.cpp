@@ -141,6 +141,7 @@ TEST_F(BattleScreen, BriefsAndServesAWar) {
   screen.warButtons->ShowEReload(true);
   screen.warButtons->ShowEtower(true);
   screen.warButtons->ShowLockGate(true);
+  EXPECT_TRUE(ada.CanTap("CannonBtn") && ada.CanTap("LockGateObj"));
   screen.notices->LandName("Oakshield", "Greenmarch");
   EXPECT_TRUE(ada.Reads("Greenmarch (Oakshield)"));
   Answer("CaravanGrab", net::Json::Object({{"Grab", 0}}));
