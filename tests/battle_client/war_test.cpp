@@ -75,13 +75,13 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
 
   const WarUnit& cannon = *Map().cannonMotor[1];
   Put(ada, X(cannon) - 2.8f);
-  ada.Hold("Fire cannon");
+  ada.Hold("CannonBtn");
   ada.Wait(2);
   ada.Release();
   ada.Wait(0.3f);
   ada.Shot("war/cannon");
   EXPECT_EQ(Seen(ada, cannon).Part<ui::Text>("BulletTxt").GetText(), "8/9");
-  ada.Tap("Take cannon");
+  ada.Tap("ECannonObj");
   ada.Wait(0.5f);
   ada.Shot("war/hauling");
   ada.Tap("Unload");
@@ -123,7 +123,7 @@ TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
   map.siegeMotor[1]->RunSiege();
   game.Backend().Get<practice::Wars>().AddCannon(*war, practice::Supply::Medic, blueTeam);
   Put(ada, X(*map.cannonMotor[0]) - 2.8f);
-  ada.Tap("Take cannon");
+  ada.Tap("ECannonObj");
 
   Client& bea = Join("Beatrix", blueTeam);
   EXPECT_FALSE(bea.Service<net::ClientManager>().Find(fallenEngine));
