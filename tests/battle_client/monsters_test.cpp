@@ -50,9 +50,13 @@ TEST_P(Waves, EveryMonsterIsSeenWithItsBodyAndName) {
 
   for (int wave = 1; wave <= battle_server::AdventureWave(map); ++wave) {
     if (wave > 1) referee.spawner.SpawnNextWave();
-    ada.Wait(3);
     const auto slots = battle_server::WaveMonsters(map, wave);
     const auto spawned = std::span(referee.roster.emotorRb).last(slots.size());
+    const float playerX = referee.roster.motorRb.front()->GetObject().position.x;
+    for (const Ref<MotorRB>& monster : spawned) {
+      EXPECT_EQ(monster->legs.FacingRight(), playerX > monster->GetObject().position.x);
+    }
+    ada.Wait(3);
     for (const Ref<MotorRB>& monster : spawned) {
       const int kind = monster->MonsterType;
       SCOPED_TRACE(fmt::format("wave {}, monster {}", wave, kind));

@@ -56,6 +56,14 @@ void BotBrain::Tick() {
   }
 }
 
+void BotBrain::FaceClosestEnemy() {
+  const Ref<MotorRB> enemy = FindClosestEnemy();
+  if (!enemy || OffsetOf(*enemy) >= 0) return;
+  fighter.legs.Face(false);
+  // A turn takes a whole search; skipping that would bring the first shot forward.
+  isCloseTime += static_cast<float>(type.to);
+}
+
 Ref<MotorRB> BotBrain::FindClosestEnemy() const {
   return Nearest(fighter.Battle().roster.motorRb,
                  [this](const MotorRB& other) { return std::abs(OffsetOf(other)); });

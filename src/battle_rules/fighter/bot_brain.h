@@ -17,6 +17,8 @@ class BotBrain {
   // A bot waits for this, the start of the first round; monsters and friends do not.
   void Wake() { isBotStart = true; }
   void Tick();
+  // So that a new wave does not stand with its back to the players until its first search.
+  void FaceClosestEnemy();
 
  private:
   enum class Gait { Inert = -1, Stands = 0, Walks = 1 };

@@ -59,6 +59,8 @@ class MotorRB final : public net::NetworkBehaviour {
   // One of the two is called before the spawn.
   void SetUpPlayer(GameplayManager& battle, battle_server::ClientInstance& client, int tagNumber);
   void SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet);
+  // After the spawn, since clients are told.
+  void FaceClosestEnemy() const;
 
   // Tells the clients its items, bars and aim.
   void PlayeDistribution();

@@ -74,6 +74,8 @@ void MotorRB::SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet) {
   Unlock();
 }
 
+void MotorRB::FaceClosestEnemy() const { brain->FaceClosestEnemy(); }
+
 void MotorRB::TakePlace(GameplayManager& battle, motor::Port::Values identity, int figureMount) {
   gameplayManager = battle;
   port.Edit() = std::move(identity);

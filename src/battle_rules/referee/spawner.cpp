@@ -121,6 +121,7 @@ void Spawner::SpawnEnemy(const EnemySheet& sheet, int x) {
     object.Get<EnemyManager>().Dress({.EnemyId = sheet.MonsterType, .MonId = sheet.MonsterType});
   }
   referee.Server().Spawn(object);
+  if (!enemy.IsFriend()) enemy.FaceClosestEnemy();
 }
 
 MotorRB& Spawner::MakeEnemy(const EnemySheet& sheet, float x, bool humanLike) {
