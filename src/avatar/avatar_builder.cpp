@@ -7,8 +7,8 @@
 namespace craterwind::avatar {
 namespace {
 
-constexpr Vec2 firePointOnFoot{1.63f, 2.1f};
-constexpr Vec2 firePointMounted{2.13f, 1.35f};
+constexpr float petBesideWalker = -1.4f;
+constexpr float petBesideRider = -2.15f;  // clear of the mount's tail
 
 Object& InstantiateMount(Object& anchor, const Design& design) {
   if (!design) return anchor.Instantiate("avatar/mount/carrier");
@@ -66,10 +66,9 @@ void AvatarBuilder::Seat(int mountId) {
   const bool mounted = rig.mountId != noMount;
   rig.PlayerFighter->SetParent(&mount.Part("PlayerLoc"));
   rig.barrelPivot = mount.Part(mounted ? "Player" : "URotaion");
-  rig.FirePos->position = mounted ? firePointMounted : firePointOnFoot;
+  rig.FirePos->position = FirePoint(mounted);
   playerData->SetMounted(mounted);
-  // A pet keeps clear of the mount's tail.
-  sPetLocation().position.x = mounted ? -2.15f : -1.4f;
+  sPetLocation().position.x = mounted ? petBesideRider : petBesideWalker;
 }
 
 void AvatarBuilder::ReUpdateMount(int mountId) {

@@ -14,7 +14,6 @@ namespace {
 // The paints of pictures/avatar/tones.svg.
 constexpr std::array<std::string_view, 8> paints{"main", "trim", "cloth", "gem",
                                                  "skin", "hair", "glove", "boot"};
-constexpr int highestRank = 6;
 
 struct Catalogue {
   explicit Catalogue(const Element& file) {
@@ -46,7 +45,7 @@ std::string Resolve(Assets& assets, const Element& row, const std::string& colou
 // The settings that differ from a picture's defaults, which are those of the highest rank.
 std::string RankSettings(int rank) {
   std::string settings;
-  for (int above = rank + 1; above <= highestRank; ++above) {
+  for (int above = rank + 1; above <= lastEvolution; ++above) {
     settings += fmt::format("&lv{}=none", above);
     if (above == 2 || above == 4) settings += fmt::format("&below{}=inline", above);
   }

@@ -8,6 +8,9 @@
 
 namespace craterwind::avatar {
 
+// Where shots leave: from the saddle when mounted, else from between the feet.
+constexpr Vec2 FirePoint(bool mounted) { return mounted ? Vec2{2.13f, 1.35f} : Vec2{1.63f, 2.1f}; }
+
 // It needs no graphics, so the battle server can have one too.
 struct FighterRig {
   int mountId = noMount;

@@ -1,32 +1,11 @@
 #include "avatar/icons.h"
 
 #include "avatar/catalogue.h"
+#include "avatar/item_kind.h"
 #include "avatar/name_plate.h"
 
 namespace craterwind::avatar {
 namespace {
-
-// The values of an item's TypeClass that have pictures.
-enum class Kind {
-  Weapon = 1,
-  Helmet,
-  Armour,
-  Cape,
-  Ring,
-  Earring,
-  Necklace,
-  LongWeapon,
-  WeddingRing,
-  Egg = 13,
-  Frame,
-  Hair,
-  Eyes,
-  Material,
-  MountFood,
-  PetFood,
-  Chest,
-  Supply,
-};
 
 std::string CapeIcon(Design cape, int colorId) {
   const bool spreads = cape.Get("spreads") == "true";
@@ -42,8 +21,8 @@ std::string OnHead(Design design, int gender, std::string_view file) {
 
 std::string ItemIcon(Assets& assets, const IconKey& item) {
   const auto in = [&](std::string_view catalogue) { return Design(assets, catalogue, item.id); };
-  switch (static_cast<Kind>(item.kind)) {
-    using enum Kind;
+  switch (static_cast<ItemKind>(item.kind)) {
+    using enum ItemKind;
     case Weapon:
     case LongWeapon:
       return WeaponIcon(assets, item.id, item.level);
@@ -77,8 +56,10 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
       return in("pet_food").Picture("items/spirit");
     case Chest:
       return in("chests").Picture("items/chest");
-    case Supply:
+    case Trumpet:
       return in("supplies").Picture();
+    case None:
+      break;
   }
   return "";
 }

@@ -11,6 +11,9 @@ namespace craterwind::avatar {
 inline constexpr int male = 1;
 inline constexpr int female = 2;
 inline constexpr int noMount = 0;
+inline constexpr int lastEvolution = 6;
+// Of hair and capes, from 0, which is the style's own.
+inline constexpr int colorCount = 10;
 
 struct Look {
   int GenderId = male;

@@ -25,9 +25,14 @@ void MountSoundManager::OnAnimationEvent(std::string_view event) {
 }
 
 void MountSoundManager::DustInst() {
-  if (BattleType != 0 && riderVisible && !riderVisible()) return;
-  Dustrail->drift.x = facingRight ? -0.6f : 0.6f;
-  Dustrail->Burst(3);
+  constexpr float driftBack = 0.6f;
+  constexpr int puffs = 3;
+  if (PlayMan) {
+    if (BattleType != 0 && PlayMan->alpha == 0) return;
+    facingRight = PlayMan->scale.x > 0;
+  }
+  Dustrail->drift.x = facingRight ? -driftBack : driftBack;
+  Dustrail->Burst(puffs);
 }
 
 }  // namespace craterwind::avatar

@@ -1,7 +1,6 @@
 // Turns the events of a mount's animations into footsteps, growls and dust.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +15,8 @@ class MountSoundManager : public Behaviour {
  public:
   bool facingRight = true;
   int BattleType = 0;  // 0 outside battles
-  // In a battle an unseen rider raises no dust, which would give it away.
-  std::function<bool()> riderVisible;
+  // The fighter in a battle: the dust follows its facing, and fades with it.
+  Ref<Object> PlayMan;
 
  private:
   void Read(Attributes& xml) override;

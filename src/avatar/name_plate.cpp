@@ -19,7 +19,10 @@ void NamePlate::SetLevel(int level) { LevelTXt->SetText(std::to_string(level)); 
 
 void NamePlate::ShowLevelShield(int level) { ShieldImg->SetPicture(LevelShieldIcon(level)); }
 
-void NamePlate::ShowGender(int gender) { genderImg->SetPicture(GenderIcon(gender)); }
+void NamePlate::ShowGender(int gender) {
+  genderImg->SetPicture(GenderIcon(gender));
+  genderImg->Show();
+}
 
 void NamePlate::SetNameColor(Color color) {
   CharNameTMP->SetColor(color);

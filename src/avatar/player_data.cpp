@@ -8,9 +8,7 @@
 namespace craterwind::avatar {
 namespace {
 
-constexpr int bowType = 2;
 constexpr int bigShieldWeapon = 4;
-constexpr int lastEvolution = 6;
 constexpr int weaponOrder = 20;  // over the head and its helmet
 constexpr int maleHair = 9;
 constexpr int femaleHair = 12;
@@ -127,8 +125,8 @@ void PlayerData::ArmorLoad() {
   // The armour is all the body there is, so an unknown one has to leave the plain tunic.
   if (!armour) armour = Design(assets, "armour", 0);
   Paint("torso", armour.Picture("avatar/body", {"torso"}));
-  for (const char* arm : {"RightArm", "LeftArm"})
-    Paint(arm, armour.Picture("avatar/arm", {"sleeve"}));
+  const std::string sleeve = armour.Picture("avatar/arm", {"sleeve"});
+  for (const char* arm : {"RightArm", "LeftArm"}) Paint(arm, sleeve);
   for (const char* hand : {"rightFist", "leftFist"}) Paint(hand, armour.Picture("avatar/hand"));
   for (const char* leg : {"nearLeg", "farLeg"}) Paint(leg, armour.Picture("avatar/leg"));
 }
@@ -191,8 +189,8 @@ void PlayerData::HideCupx() {
 }
 
 void PlayerData::HideCapex() {
-  if (look.HideCape == 0 || look.HideCape == 1)
-    GetObject().Part("CapaPos").Show(look.HideCape == 0);
+  if (look.HideCape != 0 && look.HideCape != 1) return;
+  GetObject().Part("CapaPos").Show(look.HideCape == 0);
 }
 
 }  // namespace craterwind::avatar

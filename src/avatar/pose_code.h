@@ -14,6 +14,10 @@ inline constexpr int jumping = 22;
 inline constexpr int onFoot = 50;
 }  // namespace pose
 
+// Weapon types.
+inline constexpr int bowType = 2;
+inline constexpr int wandType = 4;
+
 // Added to a figure's code, never to a mount's.
 constexpr int WeaponOffset(int weaponType) {
   return weaponType >= 2 && weaponType <= 5 ? (weaponType - 1) * 100 : 0;

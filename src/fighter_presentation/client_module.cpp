@@ -9,6 +9,7 @@
 #include "fighter_presentation/parts/fighter_charge.h"
 #include "fighter_presentation/parts/fighter_ice.h"
 #include "fighter_presentation/parts/fighter_markers.h"
+#include "fighter_presentation/parts/fighter_plate.h"
 #include "fighter_presentation/parts/fighter_pose.h"
 #include "fighter_presentation/parts/fighter_specials.h"
 #include "fighter_presentation/parts/fighter_visibility.h"
@@ -19,6 +20,7 @@
 namespace craterwind::fighter_presentation {
 
 void InstallClient(Runtime& runtime) {
+  runtime.Provide<FighterPlates>();
   World& world = runtime.GetWorld();
   world.Define<battle_protocol::FighterCommands>("FighterCommands");
   world.Define<FighterView>("FighterView");
@@ -27,6 +29,7 @@ void InstallClient(Runtime& runtime) {
   world.Define<FighterCharge>("FighterCharge");
   world.Define<FighterIce>("FighterIce");
   world.Define<FighterMarkers>("FighterMarkers");
+  world.Define<FighterPlate>("FighterPlate");
   world.Define<FighterPose>("FighterPose");
   world.Define<FighterSpecials>("FighterSpecials");
   world.Define<FighterVisibility>("FighterVisibility");

@@ -28,9 +28,8 @@ void FighterView::OnCreate() {
 
 void FighterView::Assign(const avatar::FighterRig& built) {
   rig = built;
-  anim = OptionalAnimator(rig.anim);
-  panim = OptionalAnimator(rig.panim);
-  manim = OptionalAnimator(rig.manim);
+  AssignAnim();
+  AssignVfx();
   weaponId = builder->weaponId;
   weaponId2 = builder->weaponId2;
   WeaponType = builder->WeaponType;
@@ -45,6 +44,14 @@ void FighterView::Assign(const avatar::FighterRig& built) {
   Sounds().TimerStart();
   RadarOn(builder->TeamId);
 }
+
+void FighterView::AssignAnim() {
+  anim = OptionalAnimator(rig.anim);
+  panim = OptionalAnimator(rig.panim);
+  manim = OptionalAnimator(rig.manim);
+}
+
+void FighterView::AssignVfx() { rig.mountSoundManager->PlayMan = GetObject(); }
 
 void FighterView::AssignBody(Animator& body, float height, const std::string& name) {
   anim = OptionalAnimator(body);

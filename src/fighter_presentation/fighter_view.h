@@ -54,6 +54,8 @@ class FighterView final : public Behaviour {
   void Read(Attributes& xml) override;
   void OnCreate() override;
   void Assign(const avatar::FighterRig& built);
+  void AssignAnim();
+  void AssignVfx();
   void SetHeight(float height);
   void RadarOn(int team);
 

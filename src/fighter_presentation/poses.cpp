@@ -8,6 +8,12 @@ namespace {
 namespace pose = avatar::pose;
 using avatar::WeaponOffset;
 
+// A stance from the wire is used as the code of its pose.
+using battle_protocol::Stance;
+static_assert(Stance{pose::standing} == Stance::Stand && Stance{pose::walking} == Stance::Walk &&
+              Stance{pose::aiming} == Stance::Shoot && Stance{pose::jumping} == Stance::Jump &&
+              Stance{pose::casting} == Stance::ShootShield);
+
 // The weapon offsets begin here.
 constexpr int baseCodeLimit = 100;
 

@@ -1,19 +1,18 @@
 #include "fighter_presentation/rig_steps.h"
 
+#include "avatar/fighter_rig.h"
 #include "battle_protocol/vocabulary.h"
 
 namespace craterwind::fighter_presentation {
 namespace {
 
-constexpr Vec2 firePointOnFoot{1.63f, 2.1f};
-constexpr Vec2 firePointMounted{2.13f, 1.35f};  // from the saddle
 constexpr Vec2 saddle{0, 1};
 
 }  // namespace
 
 void PlaceFirePoint(Object& bulletSpawnPoint, int mountId) {
   const bool mounted = mountId > battle_protocol::mount::none;
-  bulletSpawnPoint.position = mounted ? firePointMounted : firePointOnFoot;
+  bulletSpawnPoint.position = avatar::FirePoint(mounted);
   bulletSpawnPoint.Parent()->position = mounted ? saddle : Vec2{};
 }
 

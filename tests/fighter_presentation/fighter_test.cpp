@@ -156,8 +156,11 @@ TEST_F(Fighter, WalkingVoicesKeepTheirOwnPauses) {
   // Every voice has a recipe: a missing one would throw.
   for (int voice = 0; voice < 2 * SfxProjMan::voiceVariants; ++voice) {
     actor.view.dnaVoice(voice / 2, 1 + voice % 2);
-    for (int kind = 0; kind <= static_cast<int>(Voice::SJump); ++kind) {
-      actor.view.Sounds().Say(Voice{kind});
+    for (const auto call :
+         {&SfxProjMan::hiyaVoiceCall, &SfxProjMan::StopHiyaCall, &SfxProjMan::ShoutCall,
+          &SfxProjMan::damageVoiceCall, &SfxProjMan::deadVoiceCall, &SfxProjMan::ShitsCall,
+          &SfxProjMan::SJumpCall}) {
+      (actor.view.Sounds().*call)();
     }
   }
 }
@@ -201,6 +204,26 @@ TEST_F(Fighter, AnInvisibleEnemyLeavesTheMinimapToo) {
   Show(actor, oAlphaPlayer{.myTeam = 2, .isDone = true});
   EXPECT_EQ(actor.view.GetObject().alpha, 1);
   EXPECT_TRUE(actor.Part("RadarBase").FindChild("radar")->Active());
+}
+
+TEST_F(Fighter, PlatesInACrowdStackButNotAroundTheUnseen) {
+  const auto lift = [](const Actor& actor) {
+    return -actor.Part("plate").Get<ui::Widget>().layout.offset.y;
+  };
+  const Actor first = Enter({.team = 2});
+  const Actor beside = Enter({.at = {0.5f, 0}});
+  const Actor between = Enter({.at = {0.2f, 0}});
+  const Actor apart = Enter({.at = {6, 0}});
+  Run(1.5f);
+  const float height = first.Part("plate").Get<ui::Widget>().Measure({999, 999}).y;
+  EXPECT_EQ(lift(first), 0);
+  EXPECT_NEAR(lift(beside), height, 5);
+  EXPECT_NEAR(lift(between), 2 * height, 5);
+  EXPECT_EQ(lift(apart), 0);
+
+  Show(first, oAlphaPlayer{.myTeam = 2, .tag = 4});
+  Run(1.5f);
+  EXPECT_NEAR(lift(beside), 0, 1);
 }
 
 TEST_F(Fighter, ShieldsAndTheDomeStandOnTheServerOnlyWhileTheyAreShown) {

@@ -52,7 +52,7 @@ void FighterCharge::ClearChargeFx(const message::ClearChargeFx& clear) {
 }
 
 void FighterCharge::PowUse() {
-  View().Sounds().Talk(Voice::Shout);
+  View().Sounds().ShoutCall();
   View().anim.Play("Charge");
   ShowFlame(true);
   Attach(*ScreamPos, "scream");
@@ -64,7 +64,7 @@ void FighterCharge::UnPowUse() {
 }
 
 void FighterCharge::ShowSkill(std::string_view kind, int skillId, bool waitsForShot) {
-  View().Sounds().Talk(Voice::Hiyah);
+  View().Sounds().hiyaVoiceCall();
   const std::string picture = fmt::format("fighter/skill/{}_{}", kind, skillId);
   if (!GetRuntime().GetAssets().HasPicture(picture)) return WarnUnknown("skill", skillId);
   SkillPosition->Instantiate(

@@ -20,7 +20,7 @@ void FighterPose::OnCreate() {
   Follow<message::HideItemBomb>();
 
   port.On<message::SetState>([this](const message::SetState& state) {
-    if (state.states == battle_protocol::Stance::Jump) View().Sounds().Say(Voice::SJump);
+    if (state.states == battle_protocol::Stance::Jump) View().Sounds().SJumpCall();
   });
   port.On<message::OSetShoot>(this, &FighterPose::SetShoot);
   port.On(this, &FighterPose::Switch);
@@ -47,7 +47,7 @@ void FighterPose::Switch(const message::Switch& to) {
     WarnUnknown("weapon", to.weaponId);
   }
   fighter.Strike({.fighter = IdleCode(fighter.WeaponType)});
-  fighter.Sounds().Talk(Voice::Hiyah);
+  fighter.Sounds().hiyaVoiceCall();
   fighter.Sounds().DrawSound();
 
   auto* screen = fighter.Screen();

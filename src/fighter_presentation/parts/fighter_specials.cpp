@@ -14,7 +14,7 @@ constexpr int shownShieldLevel = 7;
 
 void FighterSpecials::OnCreate() {
   port.On<message::oMountSpecial>(this, &FighterSpecials::MountSpecial);
-  port.On<message::oUnmountSpecial>([this] { MountAnchor().DestroyChildren(); });
+  port.On<message::oUnmountSpecial>(this, &FighterSpecials::UnmountSpecial);
   port.On<message::ODshieldEffect>(this, &FighterSpecials::DshieldEffect);
   port.On<message::OUnDshieldEffect>(this, &FighterSpecials::UnDshieldEffect);
   port.On<message::OVshieldEffect>([this] { Attach(*vfxpos, "vshield"); });
@@ -22,12 +22,18 @@ void FighterSpecials::OnCreate() {
 }
 
 void FighterSpecials::MountSpecial() {
-  View().Sounds().Talk(Voice::Shout);
-  View().anim.Play("Charge");
   const int mountId = View().Rig().mountId;
+  Log().Info("mountSpecial {}", mountId);
+  View().Sounds().ShoutCall();
+  View().anim.Play("Charge");
   if (mountId <= battle_protocol::mount::none || mountId >= battle_protocol::mountCount) return;
   Service<Audio>().Play("fighter/mount_special");
   Attach(MountAnchor(), fmt::format("mount_{}", mountId));
+}
+
+void FighterSpecials::UnmountSpecial() {
+  Log().Info("UnmountSpecial {}", View().Rig().mountId);
+  MountAnchor().DestroyChildren();
 }
 
 Object& FighterSpecials::MountAnchor() const {

@@ -10,6 +10,7 @@ class FighterSpecials final : public FighterPart {
   void OnCreate() override;
 
   void MountSpecial();
+  void UnmountSpecial();
   Object& MountAnchor() const;
   void DshieldEffect();
   void UnDshieldEffect();

@@ -56,7 +56,7 @@ void FighterVitals::DamageHit(const message::DamageHit& hit) {
   TakeDamage(hit, hit.isCritical ? "critical" : "damage");
   if (hit.isDied) return;
   if (View().GetBearing().mounted && !hit.isWalk) View().anim.Play("Hurt");
-  View().Sounds().Talk(Voice::Damage);
+  View().Sounds().damageVoiceCall();
 }
 
 void FighterVitals::DamageCurseHit(const message::DamageCurseHit& hit) {
@@ -74,7 +74,7 @@ void FighterVitals::Die() {
   const char* const fall = fighter.GetBearing().mounted ? "Dead" : "FDead";
   fighter.panim.PlayFromStart(fmt::format("{}{}", fall, fighter.WeaponType));
   fighter.Strike({.foot = static_cast<int>(battle_protocol::Stance::Stand)});
-  fighter.Sounds().Talk(Voice::Died);
+  fighter.Sounds().deadVoiceCall();
   fighter.anim.Play("Dead");
   After(secondsToFall, [this] { View().Sounds().BodyFallSound(); });
 

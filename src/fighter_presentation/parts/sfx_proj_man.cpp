@@ -1,21 +1,14 @@
 #include "fighter_presentation/parts/sfx_proj_man.h"
 
-#include <array>
-
+#include "avatar/pose_code.h"
 #include "engine/device/audio.h"
 
 namespace craterwind::fighter_presentation {
 namespace {
 
-constexpr std::array<std::string_view, 7> voiceNames{"hiyah", "stop",    "shout", "damage",
-                                                     "died",  "grumble", "jump"};
-
 // The clock counts whole seconds, and starts far enough on for the first voices to sound.
 constexpr int clockStart = 6;
 constexpr int lapstimeSound = 3;
-
-constexpr int bowType = 2;
-constexpr int wandType = 4;
 
 }  // namespace
 
@@ -30,31 +23,31 @@ void SfxProjMan::SetVoice(int variant, int gender) {
   dnaVoice = variant;
 }
 
-void SfxProjMan::Say(Voice voice) const {
+void SfxProjMan::Say(std::string_view voice) const {
   if (!View().Rig().PlayerFighter) return;
-  Play(fmt::format("voice/{}_{}_{}", At(voiceNames, static_cast<int>(voice)),
-                   genderId == avatar::male ? "male" : "female", dnaVoice));
+  Play(
+      fmt::format("voice/{}_{}_{}", voice, genderId == avatar::male ? "male" : "female", dnaVoice));
 }
 
-void SfxProjMan::Talk(Voice voice) const {
+void SfxProjMan::Talk(std::string_view voice) const {
   Say(voice);
   View().manim.PlayFromStart("Talk");
 }
 
 void SfxProjMan::WeaponSound(int weaponType) const {
-  if (weaponType == bowType) return Play("weapon_bow");
-  Play(weaponType == wandType ? "weapon_magic" : "weapon_swing");
+  if (weaponType == avatar::bowType) return Play("weapon_bow");
+  Play(weaponType == avatar::wandType ? "weapon_magic" : "weapon_swing");
 }
 
 void SfxProjMan::EchoManWalkSound() {
   if (View().isEnemy) return;
-  if (TakeTurn(HiyaGo)) return Talk(Voice::Hiyah);
+  if (TakeTurn(HiyaGo)) return hiyaVoiceCall();
   View().manim.Play("Enrage");
 }
 
 void SfxProjMan::EchoStopWalkSound() {
   if (!TakeTurn(HiyaStop)) return View().manim.Play("Normal");
-  Say(Voice::StopHiya);
+  StopHiyaCall();
   View().manim.PlayFromStart("Ltalk");
 }
 

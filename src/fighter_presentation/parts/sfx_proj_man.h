@@ -6,8 +6,6 @@
 
 namespace craterwind::fighter_presentation {
 
-enum class Voice { Hiyah, StopHiya, Shout, Damage, Died, Shits, SJump };
-
 class SfxProjMan final : public FighterPart {
  public:
   static constexpr int voiceVariants = 3;
@@ -17,10 +15,14 @@ class SfxProjMan final : public FighterPart {
   // Starts the clock that spaces the walking voices.
   void TimerStart() { startedAt = GetRuntime().Now(); }
 
-  // A fighter without a figure has no voice.
-  void Say(Voice voice) const;
-  // With a moving mouth.
-  void Talk(Voice voice) const;
+  // A fighter without a figure has no voice. The first four move its mouth.
+  void hiyaVoiceCall() const { Talk("hiyah"); }
+  void ShoutCall() const { Talk("shout"); }
+  void damageVoiceCall() const { Talk("damage"); }
+  void deadVoiceCall() const { Talk("died"); }
+  void StopHiyaCall() const { Say("stop"); }
+  void ShitsCall() const { Say("grumble"); }
+  void SJumpCall() const { Say("jump"); }
 
   void DrawSound() const { Play("draw_weapon"); }
   void BodyFallSound() const { Play("body_fall"); }
@@ -32,6 +34,8 @@ class SfxProjMan final : public FighterPart {
   void EchoStopWalkSound();
   // Whether enough time has passed since `lastSaid`, which then becomes now.
   bool TakeTurn(int& lastSaid) const;
+  void Say(std::string_view voice) const;
+  void Talk(std::string_view voice) const;
   void Play(std::string_view sound) const;
 
   net::Endpoint<battle_protocol::motor::Port> motor{this};

@@ -1,0 +1,59 @@
+#include "fighter_presentation/parts/fighter_plate.h"
+
+#include <algorithm>
+
+namespace craterwind::fighter_presentation {
+namespace {
+
+// Measuring a plate lays its texts out, which is too much for every frame.
+constexpr float secondsBetweenLooks = 0.2f;
+constexpr float secondsToSettle = 0.12f;
+constexpr float gap = 0.04f;
+
+}  // namespace
+
+float LiftClearOf(Rect plate, std::span<const Rect> taken) {
+  const float restingHeight = plate.min.y;
+  const auto overlaps = [&plate](Rect other) { return !plate.Intersection(other).Empty(); };
+  // It only rises, so it meets each of them at most once.
+  for (std::size_t tries = 0; tries < taken.size(); ++tries) {
+    const auto other = std::ranges::find_if(taken, overlaps);
+    if (other == taken.end()) break;
+    plate.min.y = other->Max().y + gap;
+  }
+  return plate.min.y - restingHeight;
+}
+
+void FighterPlate::OnCreate() {
+  auto& all = Service<FighterPlates>().all;
+  std::erase_if(all, [](const Ref<FighterPlate>& other) { return !other; });
+  all.emplace_back(*this);
+  Start(KeepClear());
+}
+
+void FighterPlate::OnLateFrame() {
+  lift = Lerp(lift, wantedLift, FrameSeconds() / secondsToSettle);
+  plate->layout.offset.y = -lift * canvas->unit;
+}
+
+Routine FighterPlate::KeepClear() {
+  for (;;) {
+    co_await Seconds(secondsBetweenLooks);
+    room = {};
+    if (Awake() && fighter->alpha > 0) FindRoom();
+  }
+}
+
+void FighterPlate::FindRoom() {
+  std::vector<Rect> taken;
+  for (const Ref<FighterPlate>& older : Service<FighterPlates>().all) {
+    if (older.Get() == this) break;
+    if (older && !older->room.Empty()) taken.push_back(older->room);
+  }
+  const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
+  room = {GetObject().WorldPosition() - Vec2{size.x / 2, 0}, size};
+  wantedLift = LiftClearOf(room, taken);
+  room.min.y += wantedLift;
+}
+
+}  // namespace craterwind::fighter_presentation

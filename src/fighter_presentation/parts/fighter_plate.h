@@ -1,0 +1,39 @@
+// Lifts the plate over a fighter clear of its neighbours' plates, so that a crowd stays readable.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/widget.h"
+
+namespace craterwind::fighter_presentation {
+
+// How far `plate` must rise to overlap none of `taken`. All are in world units, y up.
+float LiftClearOf(Rect plate, std::span<const Rect> taken);
+
+class FighterPlate;
+
+// A service: every plate, in the order of its creation.
+struct FighterPlates {
+  std::vector<Ref<FighterPlate>> all;
+};
+
+// On the plate's canvas. It gives way only to older plates, so two never chase each other.
+class FighterPlate final : public Behaviour {
+ private:
+  void OnCreate() override;
+  void OnLateFrame() override;
+  Routine KeepClear();
+  void FindRoom();
+
+  Bound<Object> fighter{this, "Fighter"};
+  Bound<ui::Canvas> canvas{this, "Canvas"};
+  Bound<ui::Widget> plate{this, "plate"};
+
+  Rect room;  // empty while it is unseen: making way for it would give it away
+  float wantedLift = 0;
+  float lift = 0;
+};
+
+}  // namespace craterwind::fighter_presentation
