@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "avatar/look.h"
 #include "engine/scene/runtime.h"
+#include "items/model/bag_upgrade.h"
+#include "items/model/grades.h"
 #include "items/model/rebate.h"
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
@@ -18,7 +21,6 @@ using net::Json;
 constexpr std::string_view unknownItem = "DataNotCorrect";
 constexpr std::string_view bagFull = "NoBagSlot";
 
-constexpr int lastColor = 9;
 // Eggs 1 to 3 hold mounts 3 to 5.
 constexpr int eggToMount = 2;
 
@@ -142,17 +144,15 @@ void BagRequests::OpenChest(Player& player, const Json& data) {
 }
 
 Item BagRequests::RollChest(int chestId) {
-  constexpr int grades = 5;
-  constexpr int elementGem = 16;
   const ValueTable& table = backend.Table("items");
-  const std::string family = fmt::format("Chest{}_", (chestId - 1) / grades);
+  const std::string family = fmt::format("Chest{}_", items::FamilyOf(chestId));
   int lines = 0;
   while (table.Has(fmt::format("{}{}", family, lines))) ++lines;
 
   Random& random = backend.runtime.Rng();
   const int first = table.Int(family, random.Int(0, lines));
-  if (first == elementGem) return stock.Make(Kind::Material, first);
-  return stock.Make(Kind::Material, first + (chestId - 1) % grades,
+  if (first > items::lastGradedId) return stock.Make(Kind::Material, first);
+  return stock.Make(Kind::Material, first + items::GradeOf(chestId),
                     random.Int(1, table.Int("MostChestStones") + 1));
 }
 
@@ -185,7 +185,8 @@ void BagRequests::ChangeColor(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data, "ETypeClass", "EIDx", "ESlot");
   const int color = NumberIn(data, "EColorId");
-  if (!named.IsWornIn(bag) || color < 0 || color > lastColor) return player.Emit(unknownItem);
+  const bool isColor = color >= 0 && color < avatar::colorCount;
+  if (!named.IsWornIn(bag) || !isColor) return player.Emit(unknownItem);
   Item& piece = bag.worn[named.kind];
   if (!items::TakesDye(piece)) return player.Emit(unknownItem);
 
@@ -212,9 +213,9 @@ void BagRequests::ToggleCape(Player& player) {
 void BagRequests::UpgradeBag(Player& player) {
   const ValueTable& table = backend.Table("items");
   Bag& bag = stock.BagOf(player.character);
-  const int size = bag.Size() + table.Int("BagStep");
+  const int size = bag.Size() + items::bagUpgradeSlots;
   if (size > table.Int("MostBagSlots")) return player.Emit("FullEvolution");
-  if (!player.character.Pay(&Wallet::gem, table.Int("BagPrice"))) {
+  if (!player.character.Pay(&Wallet::gem, items::bagUpgradeGems)) {
     return player.Emit("FundsErrorMount");
   }
   bag.slots.resize(static_cast<std::size_t>(size));

@@ -1,5 +1,6 @@
 #include "practice/items/items.h"
 
+#include "items/model/grades.h"
 #include "items/model/stats.h"
 #include "practice/battle/battles.h"
 #include "practice/features/configuration.h"
@@ -38,19 +39,16 @@ session::SyncedConfig ReadConfig(const net::Json& tables) {
   return config;
 }
 
-// Forge, synthesis and energy stones come in five grades each; the two element gems follow.
+// Each family of stones serves one function of the smithy; so does each element gem after them.
 void DescribeMaterial(Item& stone, const ValueTable& table) {
-  constexpr int grades = 5;
-  constexpr int lastGraded = 15;
-  constexpr int elementFunction = 4;
   const int id = stone.EquipmenId;
-  if (id > lastGraded) {
-    stone.Function = elementFunction + id - lastGraded - 1;
+  if (id > items::lastGradedId) {
+    stone.Function = items::serves::element + (id - items::lastGradedId - 1);
   } else {
-    stone.Function = (id - 1) / grades + 1;
-    stone.CombineLvl = (id - 1) % grades + 1;
-    stone.CombineLvlMax = grades;
-    stone.CanCombine = stone.CombineLvl < grades ? 1 : 0;
+    stone.Function = items::serves::forge + items::FamilyOf(id);
+    stone.CombineLvl = items::GradeOf(id) + 1;
+    stone.CombineLvlMax = items::gradeCount;
+    stone.CanCombine = stone.CombineLvl < stone.CombineLvlMax ? 1 : 0;
   }
   stone.FunctionPer = table.Float("MaterialPower_", id);
 }

@@ -210,6 +210,7 @@ TEST_F(InventoryJourney, AFullBagRefusesUntilItIsEnlarged) {
 
   ada.Character().wallet.gem = 100;
   Tap("upgradeBagBtn");
+  EXPECT_TRUE(ada.Reads("Add 10 slots for"));
   ada.Shot("items/enlarge_bag");
   Tap("confirmUpgradeBtn");
   DoubleTap("CapaPos");
@@ -237,6 +238,52 @@ TEST_F(InventoryJourney, EscapeClosesOneThingAtATime) {
   Tap(ring);
   Tap("closeInventoryBtn");
   EXPECT_FALSE(ada.Shows("WholeItem"));
+}
+
+TEST_F(InventoryJourney, DialogsGoWithTheInventoryWhoeverClosesIt) {
+  Open();
+  Tap(tradableHammer, 2);
+  ASSERT_TRUE(ada.Shows("confirmEquipBtn"));
+  ada.Find("InventoryPanel").Hide();
+  EXPECT_FALSE(ada.Shows("confirmEquipBtn"));
+}
+
+TEST_F(InventoryJourney, ACardOffersNothingForAnItemOfTheShop) {
+  Open();
+  auto& card =
+      ada.GetRuntime().GetWorld().FindByTag("ItemDetail")->Get<items::ItemsDetailManager>();
+  for (const Thing thing : {chests, egg, sword}) {
+    card.LoadStart(Stock().Make(thing.kind, thing.id), {.isInShop = true});
+    ASSERT_TRUE(ada.Shows("WholeItem"));
+    for (const char* button : {"OpenChestBtn", "OpenEggBtn", "EquipBtn", "DeleteBtn"}) {
+      EXPECT_FALSE(ada.Shows(button)) << button;
+    }
+  }
+}
+
+TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {
+  Open();
+  for (int reload = 0; reload < 2; ++reload) {
+    ada.Service<session::NetworkClient>().Emit("UpdateInventory", items::Smithyj{3});
+    ada.Wait(0.2f);
+  }
+  EXPECT_EQ(std::ssize(ada.Find("BagTransform").ShownChildren()), Bag().Size());
+}
+
+TEST_F(InventoryJourney, EveryRefusalLiftsTheBlockAndSaysWhy) {
+  Open();
+  for (const auto& [event, text] : {std::pair{"NoBag", "Bag is Full!"},
+                                    {"FullEvolution", "Maximum Level!"},
+                                    {"DataNotCorrect", "Unknown Items!"},
+                                    {"NothingToChange", "Nothing to Convet Same All Data!"}}) {
+    ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->BlockPanelShow();
+    ada.Player().Emit(event);
+    ada.Wait(0.2f);
+    EXPECT_TRUE(ada.Reads(text));
+    EXPECT_FALSE(ada.Shows("EquipmentScript/Blockpanel"));
+    ada.Wait(1.2f);
+    EXPECT_FALSE(ada.Reads(text));
+  }
 }
 
 TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {

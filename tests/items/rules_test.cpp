@@ -186,6 +186,16 @@ TEST_F(Replies, EveryFieldSurvivesTheSaveAndTheWire) {
   EXPECT_TRUE(inventory.worn[Kind::Cape].Worn());
 }
 
+TEST_F(Replies, ASynthesisLineThatIsNoNumberIsEmpty) {
+  inventory.UpdateInventory(Full()
+                                .Set("Slot1_Synthesis1", "NONE")
+                                .Set("Slot1_Synthesis2", "")
+                                .Set("Slot1_Synthesis3", "7"));
+  EXPECT_THAT(inventory.BagItemDic.at(1).Synthesis,
+              ElementsAre(SynthesisLine{}, SynthesisLine{}, SynthesisLine{.code = 7},
+                          SynthesisLine{}, SynthesisLine{}));
+}
+
 TEST_F(Replies, ABrokenOneChangesNothing) {
   const auto before = inventory.BagItemDic;
   bag.slots[0].Quantity = 9;

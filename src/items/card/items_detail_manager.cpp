@@ -1,6 +1,5 @@
 #include "items/card/items_detail_manager.h"
 
-#include "avatar/look.h"
 #include "session/hub/menu_hub.h"
 #include "session/synced_config.h"
 
@@ -13,17 +12,17 @@ void ItemsDetailManager::OnCreate() {
   on("closeCardBtn", &ItemsDetailManager::CloseEquipDetail);
   on("ColorBtn", &ItemsDetailManager::ColorPanelShow);
   on("colorBackBtn", &ItemsDetailManager::ColorPanelHide);
-  on("colorDoneBtn", &ItemsDetailManager::CloseEquipDetail);
+  on("colorDoneBtn", &ItemsDetailManager::ColorPanelClose);
   on("DeleteBtn", &ItemsDetailManager::OpenConfirm);
   on("keepBtn", &ItemsDetailManager::CloseConfirm);
   on("confirmDeleteBtn", &ItemsDetailManager::DeleteEmit);
-  EquipBtn->clicked.Connect(this, [this] { wear.Emit(item); });
-  UnEquipBtn->clicked.Connect(this, [this] { wear.Emit(item); });
-  UpgradeBtn->clicked.Connect(this, [this] { upgrade.Emit(); });
-  OpenChestBtn->clicked.Connect(this, [this] { UseOne(openChest); });
-  OpenEggBtn->clicked.Connect(this, [this] { UseOne(hatchEgg); });
+  on("EquipBtn", &ItemsDetailManager::EquipItem);
+  on("UnEquipBtn", &ItemsDetailManager::UnEquipItem);
+  on("UpgradeBtn", &ItemsDetailManager::UpgradeShorCut);
+  on("OpenChestBtn", &ItemsDetailManager::OpenChest);
+  on("OpenEggBtn", &ItemsDetailManager::HatchEgg);
 
-  for (int color = 0; color < colorCount; ++color) {
+  for (int color = 0; color < avatar::colorCount; ++color) {
     auto& swatch = swatches->Append<ui::Button>(
         "items/card/swatch",
         {{"number", std::to_string(color)}, {"color", avatar::HairColor(color).Hex()}});
@@ -61,14 +60,21 @@ void ItemsDetailManager::SetQuantity(int quantity) {
 }
 
 void ItemsDetailManager::CloseEquipDetail() {
-  ShowCard(false);
-  ColorPanel->Hide();
+  ColorPanelClose();
   CloseConfirm();
 }
 
 void ItemsDetailManager::ShowCard(bool show) {
   WholeItem->Show(show);
   covering.Emit(show);
+}
+
+void ItemsDetailManager::EquipItem() {
+  if (!item.Worn() && (item.Bound == boundToOwner || item.Bound == tradable)) wear.Emit(item);
+}
+
+void ItemsDetailManager::UnEquipItem() {
+  if (item.Worn()) wear.Emit(item);
 }
 
 void ItemsDetailManager::UseOne(const Signal<const Item&>& use) {
@@ -87,8 +93,13 @@ void ItemsDetailManager::ColorPanelHide() {
   ShowCard(true);
 }
 
+void ItemsDetailManager::ColorPanelClose() {
+  ColorPanel->Hide();
+  ShowCard(false);
+}
+
 void ItemsDetailManager::FocusColor(int color) {
-  for (int mark = 0; mark < colorCount; ++mark) At(FocusGO, mark)->Show(mark == color);
+  for (int mark = 0; mark < avatar::colorCount; ++mark) At(FocusGO, mark)->Show(mark == color);
 }
 
 void ItemsDetailManager::ChangeColorEmit(int color) {

@@ -2,6 +2,7 @@
 // reports the player's wishes; the inventory sends them.
 #pragma once
 
+#include "avatar/look.h"
 #include "items/card/item_sheet.h"
 #include "items/model/shelves.h"
 #include "items/widgets/rebate_reward.h"
@@ -36,15 +37,20 @@ class ItemsDetailManager : public Behaviour {
   void CloseEquipDetail();
 
  private:
-  static constexpr int colorCount = 10;
-
   void OnCreate() override;
   void ShowButtons();
   void ShowCard(bool show);
+
+  void EquipItem();
+  void UnEquipItem();
+  void UpgradeShorCut() { upgrade.Emit(); }
+  void OpenChest() { UseOne(openChest); }
+  void HatchEgg() { UseOne(hatchEgg); }
   void UseOne(const Signal<const Item&>& use);
 
   void ColorPanelShow();
   void ColorPanelHide();
+  void ColorPanelClose();
   void FocusColor(int color);
   void ChangeColorEmit(int color);
 
@@ -66,7 +72,7 @@ class ItemsDetailManager : public Behaviour {
   Bound<EquipmentSlot> ToDeleteES{this, "ToDeleteES"};
   Bound<RebateReward> rebateReward{this, "rebateReward"};
 
-  std::array<Ref<Object>, colorCount> FocusGO;
+  std::array<Ref<Object>, avatar::colorCount> FocusGO;
   Item item;
   CardContext context;
 };

@@ -15,6 +15,12 @@ void BagList::BagLoad(const Inventory& inventory) {
   Redraw();
 }
 
+void BagList::LoadEmptySlot() {
+  contents.clear();
+  Redraw();
+  BagSlotTxt->SetText("");
+}
+
 void BagList::BagLoader(BagTab ClassShower) {
   ClassShow = ClassShower;
   for (int tab = 0; ui::Toggle * toggle : FocusTap->FindAllBelow<ui::Toggle>()) {

@@ -16,6 +16,8 @@ class BagList : public Behaviour {
   Signal<> closed;
 
   void BagLoad(const Inventory& inventory);
+  // Only sockets, so that nothing stale can be tapped while the bag is on its way.
+  void LoadEmptySlot();
   void BagLoader(BagTab ClassShower);
   // Marks the item of that bag slot; 0 marks none.
   void Select(int slotNumber);

@@ -2,6 +2,8 @@
 
 #include "avatar/char_manager_pose.h"
 #include "avatar/icons.h"
+#include "battle_protocol/vocabulary.h"
+#include "engine/scene/assets.h"
 #include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
@@ -17,9 +19,6 @@ constexpr std::pair<Kind, std::string_view> holderIds[] = {
     {Kind::Necklace, "NeckPos"}, {Kind::LongWeapon, "LongPos"}, {Kind::WeddingRing, "WeddingPos"},
     {Kind::Frame, "FramePos"},   {Kind::Hair, "HairPos"},       {Kind::Eyes, "EyePos"},
 };
-
-constexpr int battleSlots = 3;
-constexpr int lastBattleItem = 5;
 
 // Screen units to the world unit: a rider needs more room.
 constexpr float unitOnFoot = 96;
@@ -39,7 +38,7 @@ void CharacterProfile::OnCreate() {
   battleTab->changed.Connect(this, [this](bool) { OpenBattleItem(); });
 
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
-    for (int slot = 1; slot <= battleSlots; ++slot) {
+    for (int slot = 1; slot <= battle_protocol::itemSlotCount; ++slot) {
       ShowBattleItem(slot, spawn.Int(fmt::format("Equipment{}", slot)));
     }
   });
@@ -103,9 +102,10 @@ void CharacterProfile::ShowSide(bool stats) {
 }
 
 void CharacterProfile::ShowBattleItem(int slot, int id) {
-  if (slot < 1 || slot > battleSlots) return;
+  if (slot < 1 || slot > battle_protocol::itemSlotCount) return;
+  const std::string picture = fmt::format("fighter/skill/item_{}", id);
   BattlePanel->Part<ui::Image>(fmt::format("battleItem{}", slot))
-      .SetPicture(id >= 1 && id <= lastBattleItem ? fmt::format("fighter/skill/item_{}", id) : "");
+      .SetPicture(GetRuntime().GetAssets().HasPicture(picture) ? picture : "");
 }
 
 }  // namespace craterwind::items

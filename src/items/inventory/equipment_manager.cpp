@@ -1,6 +1,7 @@
 #include "items/inventory/equipment_manager.h"
 
 #include "engine/device/audio.h"
+#include "items/model/bag_upgrade.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 
@@ -11,13 +12,13 @@ using session::HubButton;
 using session::MenuHub;
 using session::NetworkClient;
 
-constexpr std::pair<const char*, const char*> refusals[] = {
-    {"FundsErrorMount", "Insufficient Funds!"},
-    {"NoBagSlot", "Bag Is Full!"},
-    {"FullEvolution", "Maximum Level!"},
-    {"DataNotCorrect", "Unknown Items!"},
-    {"NothingToChange", "Nothing to Convet Same All Data!"},
-    {"NoBag", "Bag is Full!"},
+constexpr std::pair<const char*, void (EquipmentManager::*)()> refusals[] = {
+    {"FundsErrorMount", &EquipmentManager::FundsError},
+    {"NoBagSlot", &EquipmentManager::BagIsFull},
+    {"FullEvolution", &EquipmentManager::FullEvolution},
+    {"DataNotCorrect", &EquipmentManager::DataNotCorrect},
+    {"NothingToChange", &EquipmentManager::NothingToChange},
+    {"NoBag", &EquipmentManager::NoBag},
 };
 
 // These change the bag without saying how.
@@ -43,19 +44,19 @@ void EquipmentManager::OnCreate() {
 }
 
 void EquipmentManager::ConnectButtons() {
-  const auto on = [this](std::string_view button, std::function<void()> action) {
-    GetObject().Part<ui::Button>(button).clicked.Connect(this, std::move(action));
+  const auto on = [this](std::string_view button, void (EquipmentManager::*action)()) {
+    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
   };
-  on("closeInventoryBtn", [this] { ClosedInventory(); });
-  on("closeAdvisorBtn", [this] { ShopAdvisor->Hide(); });
-  on("confirmEquipBtn", [this] { EmitEquipUnbound(); });
-  on("cancelEquipBtn", [this] { UnboundConPnl->Hide(); });
-  on("upgradeBagBtn", [this] { UpgradeBagPnl->Show(); });
-  on("cancelUpgradeBtn", [this] { UpgradeBagPnl->Hide(); });
-  on("confirmUpgradeBtn", [this] { UpgradeBag(); });
-  on("mountsBtn", [this] { OpenOther(HubButton::Mount); });
-  HideCupTog->changed.Connect(this, [this](bool) { Request("CupToggle"); });
-  HideCapeTog->changed.Connect(this, [this](bool) { Request("CapeToggle"); });
+  on("closeInventoryBtn", &EquipmentManager::ClosedInventory);
+  on("closeAdvisorBtn", &EquipmentManager::ClosedAdvisor);
+  on("confirmEquipBtn", &EquipmentManager::EmitEquipUnbound);
+  on("cancelEquipBtn", &EquipmentManager::CancelEquipConfirm);
+  on("upgradeBagBtn", &EquipmentManager::UpgradeBagConfirm);
+  on("cancelUpgradeBtn", &EquipmentManager::UpgradeBagClose);
+  on("confirmUpgradeBtn", &EquipmentManager::UpgradeBag);
+  on("mountsBtn", &EquipmentManager::OpenMounDirect);
+  HideCupTog->changed.Connect(this, [this](bool) { CupToggle(); });
+  HideCapeTog->changed.Connect(this, [this](bool) { CapeToggle(); });
 }
 
 void EquipmentManager::ConnectItems() {
@@ -65,11 +66,11 @@ void EquipmentManager::ConnectItems() {
   CharProfile->doubleClicked.Connect(this, &EquipmentManager::DoubleClick);
 
   ItemsDetailManager& card = *itemsDetailManager;
-  bagList->closed.Connect(&card, &ItemsDetailManager::CloseEquipDetail);
+  bagList->closed.Connect(this, &EquipmentManager::CloseDialogs);
   card.wear.Connect(this, &EquipmentManager::Wear);
-  card.upgrade.Connect(this, [this] { OpenOther(HubButton::Smithy); });
-  card.openChest.Connect(this, [this](const Item& item) { Request("OpenKChest", InfoOf(item)); });
-  card.hatchEgg.Connect(this, [this](const Item& item) { Request("HatchEgg", InfoOf(item)); });
+  card.upgrade.Connect(this, &EquipmentManager::UpgradeShorCut);
+  card.openChest.Connect(this, &EquipmentManager::OpenChest);
+  card.hatchEgg.Connect(this, &EquipmentManager::HatchEgg);
   card.discard.Connect(this, [this](const Item& item) {
     Request("DeleteItem", DeleteDataItem{item.TypeClass, item.EquipmenId, item.Numb});
   });
@@ -89,15 +90,15 @@ void EquipmentManager::Listen() {
   OnReply("UpdateChest", [this](Data data) { TakeChest(data); });
   OnReply("UpdateEquip", [this](Data data) {
     inventory.UpdateEquip(data);
-    ShopAdvisor->Hide();
+    ClosedAdvisor();
     Service<Audio>().Play("items/equip");
   });
   OnReply("UpdateUnEquip", [this](Data data) {
     inventory.UpdateUnEquip(data);
     Service<Audio>().Play("items/unequip");
   });
-  OnReply("UpdateHideCup", [this](Data data) { inventory.HideCup = data.Int("HideCup"); });
-  OnReply("UpdateHideCape", [this](Data data) { inventory.HideCape = data.Int("HideCape"); });
+  OnReply("UpdateHideCup", [this](Data data) { UpdateHideCup(data.Int("HideCup")); });
+  OnReply("UpdateHideCape", [this](Data data) { UpdateHideCape(data.Int("HideCape")); });
   OnReply("UpdateColor", [this](Data data) {
     UpdateColor(static_cast<Kind>(data.Int("TypeClass")), data.Int("NewColor"));
   });
@@ -109,8 +110,8 @@ void EquipmentManager::Listen() {
     if (Service<MenuHub>().Menu().Offers(HubButton::Mount)) return;
     KChestDetail->ShowHatched(data.Int("mountId"));
   });
-  for (const auto& [event, text] : refusals) {
-    link.On(event, this, [this, text = text] { StartError(text); });
+  for (const auto& [event, notice] : refusals) {
+    link.On(event, this, [this, notice = notice] { (this->*notice)(); });
   }
   Service<session::SharedNotice>().shown.Connect(this, &EquipmentManager::BlockPanelHide);
   for (const char* event : staleAfter) {
@@ -145,11 +146,21 @@ void EquipmentManager::OpenOther(HubButton screen) {
   Service<MenuHub>().Menu().Open(screen);
 }
 
+// The hub may close the inventory at any time, and its dialogs must not linger over what follows.
+void EquipmentManager::CloseDialogs() {
+  // All of it goes together with the scene.
+  if (GetObject().Doomed()) return;
+  itemsDetailManager->CloseEquipDetail();
+  CancelEquipConfirm();
+  UpgradeBagClose();
+}
+
 void EquipmentManager::UpdateInventory() {
   if (Service<MenuHub>().AlreadyBagdata) {
     FunctionData = View::Inventory;
     ReloadIcon();
   } else {
+    bagList->LoadEmptySlot();
     Service<NetworkClient>().Emit("UpdateInventory", Smithyj{});
   }
 }
@@ -189,16 +200,18 @@ void EquipmentManager::TakeInventory(const net::Json& data) {
 void EquipmentManager::TakeChest(const net::Json& data) {
   const int chestsLeft = data.Int("CQty");
   KChestDetail->ChestDisplayReward(inventory.UpdateChest(data));
-  itemsDetailManager->SetQuantity(chestsLeft);
+  if (InventoryPanel->Shown()) itemsDetailManager->SetQuantity(chestsLeft);
 }
 
 void EquipmentManager::UpdateColor(Kind kind, int color) {
   if (kind == Kind::Hair || kind == Kind::Cape) inventory.worn[kind].ItemId = color;
 }
 
+// A tap acts late, and the screen may have been closed or blocked meanwhile.
+bool EquipmentManager::TakesTaps() const { return InventoryPanel->Shown() && !Blockpanel->Shown(); }
+
 void EquipmentManager::OpenItemDetail(const Item& item) {
-  // A tap acts late, and the screen may have been closed or blocked meanwhile.
-  if (!InventoryPanel->Shown() || Blockpanel->Shown()) return;
+  if (!TakesTaps()) return;
   itemsDetailManager->LoadStart(
       item, {.FunctionData = FunctionData,
              .ElementActivated = item.Worn() && inventory.worn.ElementActivated(item.TypeClass)});
@@ -206,7 +219,7 @@ void EquipmentManager::OpenItemDetail(const Item& item) {
 
 void EquipmentManager::DoubleClick(const Item& item) {
   if (item.TypeClass == Kind::Material) OpenItemDetail(item);
-  if (IsWearable(item.TypeClass) && InventoryPanel->Shown()) Wear(item);
+  if (IsWearable(item.TypeClass) && TakesTaps()) Wear(item);
 }
 
 void EquipmentManager::Wear(const Item& item) {
@@ -235,12 +248,23 @@ void EquipmentManager::EquipConfirm(const Item& item) {
 }
 
 void EquipmentManager::EmitEquipUnbound() {
-  UnboundConPnl->Hide();
+  CancelEquipConfirm();
   EmitEquip(equipmentUnbound->GetItem());
 }
 
+void EquipmentManager::OpenChest(const Item& chest) { Request("OpenKChest", InfoOf(chest)); }
+
+void EquipmentManager::HatchEgg(const Item& egg) { Request("HatchEgg", InfoOf(egg)); }
+
+void EquipmentManager::UpgradeBagConfirm() {
+  UpgradeBagPnl->Part<ui::Text>("upgradeSlotsTxt")
+      .SetText(fmt::format("Add {} slots for", bagUpgradeSlots));
+  UpgradeBagPnl->Part<ui::Text>("upgradePriceTxt").SetText(std::to_string(bagUpgradeGems));
+  UpgradeBagPnl->Show();
+}
+
 void EquipmentManager::UpgradeBag() {
-  UpgradeBagPnl->Hide();
+  UpgradeBagClose();
   Request("UpgradeBag");
 }
 

@@ -34,7 +34,15 @@ class EquipmentManager : public Behaviour {
 
   void BlockPanelShow() { Blockpanel->Show(); }
   void BlockPanelHide() { Blockpanel->Hide(); }
+
+  // Each lifts the block and shows its notice for a second.
   void StartError(std::string Errorstring);
+  void FundsError() { StartError("Insufficient Funds!"); }
+  void BagIsFull() { StartError("Bag Is Full!"); }
+  void FullEvolution() { StartError("Maximum Level!"); }
+  void DataNotCorrect() { StartError("Unknown Items!"); }
+  void NothingToChange() { StartError("Nothing to Convet Same All Data!"); }
+  void NoBag() { StartError("Bag is Full!"); }
 
  private:
   void OnCreate() override;
@@ -45,15 +53,30 @@ class EquipmentManager : public Behaviour {
   void OnReply(std::string event, std::function<void(const net::Json&)> apply);
   void Request(std::string_view event, const net::Json& data = {});
 
+  bool TakesTaps() const;
   void OpenItemDetail(const Item& item);
   void DoubleClick(const Item& item);
   void EquipConfirm(const Item& item);
   void EmitEquipUnbound();
+  void CancelEquipConfirm() { UnboundConPnl->Hide(); }
+  void OpenChest(const Item& chest);
+  void HatchEgg(const Item& egg);
+  void CupToggle() { Request("CupToggle"); }
+  void CapeToggle() { Request("CapeToggle"); }
+  void UpgradeBagConfirm();
+  void UpgradeBagClose() { UpgradeBagPnl->Hide(); }
   void UpgradeBag();
+
+  void ClosedAdvisor() { ShopAdvisor->Hide(); }
+  void CloseDialogs();
+  void UpgradeShorCut() { OpenOther(session::HubButton::Smithy); }
+  void OpenMounDirect() { OpenOther(session::HubButton::Mount); }
   void OpenOther(session::HubButton screen);
 
   void TakeInventory(const net::Json& data);
   void TakeChest(const net::Json& data);
+  void UpdateHideCup(int hideC) { inventory.HideCup = hideC; }
+  void UpdateHideCape(int hideC) { inventory.HideCape = hideC; }
   void UpdateColor(Kind kind, int color);
   void DressOwnAvatar() const;
 

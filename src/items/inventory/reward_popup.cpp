@@ -7,9 +7,7 @@
 
 namespace craterwind::items {
 
-void RewardPopup::OnCreate() {
-  closeChestBtn->clicked.Connect(this, [this] { Hide(); });
-}
+void RewardPopup::OnCreate() { closeChestBtn->clicked.Connect(this, &RewardPopup::CloseChest); }
 
 void RewardPopup::ChestDisplayReward(const Item& reward) {
   equipmentReward->LoadStart(reward);

@@ -9,6 +9,7 @@ class RewardPopup : public Behaviour {
  public:
   void ChestDisplayReward(const Item& reward);
   void ShowHatched(int mountId);
+  void CloseChest() { Hide(); }
 
  private:
   void OnCreate() override;

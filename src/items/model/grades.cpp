@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "avatar/look.h"
 #include "engine/core/error.h"
 
 namespace craterwind::items {
 namespace {
 
-constexpr int lastEvolution = 6;
+using avatar::lastEvolution;
 
 // The first level of each tier; the last tier has only one.
 using TierStarts = std::array<int, 6>;

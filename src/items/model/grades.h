@@ -8,6 +8,13 @@
 
 namespace craterwind::items {
 
+// Chests and stones come in three families of five grades, numbered on from id 1.
+inline constexpr int gradeCount = 5;
+inline constexpr int lastGradedId = 3 * gradeCount;
+// Both count from 0.
+constexpr int FamilyOf(int id) { return (id - 1) / gradeCount; }
+constexpr int GradeOf(int id) { return (id - 1) % gradeCount; }
+
 // From 1 to 6; 0 for a level that is out of range.
 int ItemTier(int level);
 int MountTier(int level);

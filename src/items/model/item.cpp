@@ -9,7 +9,7 @@ namespace {
 // Kinds that share their ids share their qualities too.
 Kind QualityClass(Kind kind) {
   switch (kind) {
-    using enum Kind;
+    using enum avatar::ItemKind;
     case LongWeapon:
       return Weapon;
     case Armour:

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "avatar/item_kind.h"
 #include "net/record.h"
 
 namespace craterwind::session {
@@ -11,31 +12,9 @@ struct SyncedConfig;
 
 namespace craterwind::items {
 
-// From 1 to 16 it is also the equipment class in which a piece is worn. The backend may send any
-// number, and 10 to 12 are further equipment without a name.
-enum class Kind {
-  None = 0,
-  Weapon = 1,
-  Helmet,
-  Armour,
-  Cape,
-  Ring,
-  Earring,
-  Necklace,
-  LongWeapon,
-  WeddingRing,
-  Egg = 13,
-  Frame,
-  Hair,
-  Eyes,
-  Material,
-  MountFood,
-  PetFood,
-  Chest,
-  Trumpet,
-};
+using Kind = avatar::ItemKind;
+using avatar::Number;
 
-constexpr int Number(Kind kind) { return static_cast<int>(kind); }
 constexpr bool IsWeapon(Kind kind) { return kind == Kind::Weapon || kind == Kind::LongWeapon; }
 constexpr bool IsEquipment(Kind kind) { return kind >= Kind::Weapon && kind < Kind::Egg; }
 constexpr bool IsFashion(Kind kind) { return kind >= Kind::Frame && kind <= Kind::Eyes; }
@@ -44,6 +23,11 @@ constexpr bool IsWearable(Kind kind) { return IsEquipment(kind) || IsFashion(kin
 // The values of Item::Bound, which says the opposite of its name.
 inline constexpr int boundToOwner = 0;
 inline constexpr int tradable = 1;
+
+// The values of Item::Function.
+namespace serves {
+enum : int { forge = 1, synthesis, energy, element, elementChange };
+}
 
 inline constexpr int synthesisLines = 5;
 

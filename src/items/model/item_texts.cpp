@@ -1,18 +1,17 @@
 #include "items/model/item_texts.h"
 
+#include "items/model/grades.h"
 #include "session/item_names.h"
 #include "session/synced_config.h"
 
 namespace craterwind::items {
 namespace {
 
-// Chests come in three families of five grades, which share their texts.
+// The chests of one family share their texts.
 int TextIndex(const Item& item) {
-  constexpr int grades = 5;
-  constexpr int lastChest = 15;
   const int id = item.EquipmenId;
   if (item.TypeClass != Kind::Chest) return id;
-  return id >= 1 && id <= lastChest ? (id - 1) / grades + 1 : 0;
+  return id >= 1 && id <= lastGradedId ? FamilyOf(id) + 1 : 0;
 }
 
 }  // namespace
@@ -23,7 +22,7 @@ std::string_view ItemName(const Item& item) {
 
 std::string_view ItemDescription(const session::SyncedConfig& config, const Item& item) {
   switch (item.TypeClass) {
-    using enum Kind;
+    using enum avatar::ItemKind;
     case Helmet:
     case Armour:
       return AtOr(session::ArmorTypeTxt, AtOr(config.ArmorType, item.EquipmenId, -1));

@@ -3,8 +3,7 @@
 namespace craterwind::items {
 namespace {
 
-// The values of Item::Function.
-enum Serves { forge = 1, synthesis, energy, element, elementChange };
+using namespace serves;
 
 bool OnTab(Kind kind, BagTab tab) {
   switch (tab) {

@@ -111,7 +111,7 @@ Bonuses JewelStats(const SyncedConfig& config, const Item& jewel) {
 Bonuses UnforgedStats(const SyncedConfig& config, const Item& piece) {
   const float grades = static_cast<float>(piece.Quality) - 1;
   switch (piece.TypeClass) {
-    using enum Kind;
+    using enum avatar::ItemKind;
     case Weapon:
     case LongWeapon:
       return WeaponStats(config, piece);

@@ -84,8 +84,12 @@ Routine EquipmentSlot::CountClicks() {
   const bool twice = std::exchange(counter, 0) > 1;
   // A reply may have put another item into the slot meanwhile.
   if (item != tapped) co_return;
-  Service<Audio>().Play(twice ? "items/double_tap" : "items/tap");
+  twice ? DClickClip() : ClickClip();
   (twice ? doubleClicked : clicked).Emit();
 }
+
+void EquipmentSlot::ClickClip() const { Service<Audio>().Play("items/tap"); }
+
+void EquipmentSlot::DClickClip() const { Service<Audio>().Play("items/double_tap"); }
 
 }  // namespace craterwind::items

@@ -31,6 +31,7 @@ class EquipmentSlot : public Behaviour {
 
   // Changes only what this slot shows, while a tray borrows from its stack.
   void AddsItems(int count);
+  void AddItems() { AddsItems(1); }
   void MinusItems(int count) { AddsItems(-count); }
   void Select(bool selected) { SelectObj->Show(selected); }
 
@@ -41,6 +42,8 @@ class EquipmentSlot : public Behaviour {
   void Draw(const std::string& icon, int tier);
   void buttonListner();
   Routine CountClicks();
+  void ClickClip() const;
+  void DClickClip() const;
 
   Bound<Object> filled{this, "filled"};
   Bound<Object> socket{this, "socket"};
