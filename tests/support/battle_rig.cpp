@@ -34,9 +34,8 @@ battle_server::Loadout StarterLoadout(int team, int tag, int weapon) {
                                           .crt = 100,
                                           .dmr = 25,
                                           .dmg = 50};
-  const battle_server::Weapon held{.gunId = weapon,
-                                   .weaponType = At(session::WeaponAtype, weapon),
-                                   .stats = stats};
+  const battle_server::Weapon held{
+      .gunId = weapon, .weaponType = At(session::WeaponAtype, weapon), .stats = stats};
   return {.team = team, .tag = tag, .weapons = {held, held}};
 }
 
