@@ -96,6 +96,20 @@ TEST(WholeWar, EveryOtherEndIsReportedOnce) {
   }
 }
 
+TEST(WholeWar, NeitherAnotherReadyReportNorALateJoinerChangesAFighter) {
+  War war;
+  const ScriptedPlayer& red = war.Enlist(redTeam);
+  war.RunUntil([&] { return war.Referee().rounds.Round() == 1; });
+  red->specials.itemData[0] = item::iceBomb;
+  war.Do(red, motor::useItem{0}, motor::ImReady{});
+  const float sp = red->spEnergy;
+
+  war.Enlist(blueTeam);
+  ASSERT_EQ(war.Referee().rounds.Round(), 1);
+  EXPECT_EQ(red->spEnergy, sp);
+  EXPECT_EQ(red.Heard().Last<presentation::OAngleAction>().aim.range, war.Data().ThrowRange);
+}
+
 TEST(WholeWar, ACaravanIsStolenAndDeliveredOnce) {
   War war(GameMode::LandCaravan);
   const ScriptedPlayer& rider = war.Enlist(redTeam);
