@@ -40,7 +40,7 @@ void Loot::Settle(const Battle& battle, const Seat& seat) {
   spoils.battleType = order.battleType;
   if (battle.Won(seat)) {
     spoils.outcome = Outcome::Victory;
-  } else if (arena && battle.whowin == neitherTeam &&
+  } else if ((arena || battle.IsWar()) && battle.whowin == neitherTeam &&
              order.battleType != battle_protocol::royalArena) {
     spoils.outcome = Outcome::Draw;
   }

@@ -106,7 +106,9 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
   ada.Wait(3.5f);
   ada.Shot("war/ore_fallen");
   EXPECT_EQ(war->whowin, redTeam);
-  ada.WaitUntil([&] { return ada.SceneName() != "MapRT"; });
+  ada.WaitForText("Victory");
+  ada.Wait(2);
+  ada.Shot("war/victory");
 }
 
 TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
@@ -176,7 +178,9 @@ TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
   ada.WaitForText("Land caravan event is over", 540);
   ada.Shot("war/event_over");
   EXPECT_TRUE(Map().cannonMotor[2] && Map().healthMotor[8]);
-  ada.WaitUntil([&] { return ada.SceneName() != "MapRT"; });
+  ada.WaitForText("Draw");
+  ada.Wait(2);
+  ada.Shot("war/draw");
 }
 
 }  // namespace
