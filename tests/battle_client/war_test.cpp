@@ -176,6 +176,7 @@ TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
   EXPECT_EQ(ada.Character().wallet.coin, coins + 600);
 
   ada.WaitForText("Land caravan event is over", 540);
+  ada.Wait(1);
   ada.Shot("war/event_over");
   EXPECT_TRUE(Map().cannonMotor[2] && Map().healthMotor[8]);
   ada.WaitForText("Draw");

@@ -1,5 +1,7 @@
 #include "battle_client/controls/war_buttons.h"
 
+#include "battle_client/hud/tutorial.h"
+
 namespace craterwind::battle_client {
 
 void WarButtons::OnCreate() {
@@ -17,9 +19,15 @@ void WarButtons::OnCreate() {
   Wire(Button("OffLoadObj").clicked, motor::OffLoadCaravan{});
 }
 
+// Above these buttons, the hint on how to shoot would cover the very unit that they are for.
+void WarButtons::Offer(std::string_view button, bool show) {
+  Button(button).Show(show);
+  if (show) screen->tutorial->HideShotHint();
+}
+
 void WarButtons::Offer(std::string_view use, std::string_view take, bool show, bool gotCaravan) {
-  if (!(show && gotCaravan)) Button(take).Show(show);
-  Button(use).Show(show);
+  if (!(show && gotCaravan)) Offer(take, show);
+  Offer(use, show);
 }
 
 }  // namespace craterwind::battle_client

@@ -13,14 +13,15 @@ class WarButtons final : public ControlPart {
   }
   void ShowEHealth(bool show, bool gotCaravan) { Offer("HealBtn", "EHealthObj", show, gotCaravan); }
   void ShowEsiege(bool show, bool gotCaravan) { Offer("PushBtn", "ESiegehObj", show, gotCaravan); }
-  void ShowEReload(bool show) { Button("EReloadObj").Show(show); }
-  void ShowEtower(bool show) { Button("ETowerObj").Show(show); }
-  void ShowEexittower(bool show) { Button("ExitTowerObj").Show(show); }
-  void ShowLockGate(bool show) { Button("LockGateObj").Show(show); }
-  void ShowOffload(bool show) { Button("OffLoadObj").Show(show); }
+  void ShowEReload(bool show) { Offer("EReloadObj", show); }
+  void ShowEtower(bool show) { Offer("ETowerObj", show); }
+  void ShowEexittower(bool show) { Offer("ExitTowerObj", show); }
+  void ShowLockGate(bool show) { Offer("LockGateObj", show); }
+  void ShowOffload(bool show) { Offer("OffLoadObj", show); }
 
  private:
   void OnCreate() override;
+  void Offer(std::string_view button, bool show);
   void Offer(std::string_view use, std::string_view take, bool show, bool gotCaravan);
 };
 

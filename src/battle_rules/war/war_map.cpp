@@ -21,9 +21,11 @@ std::vector<Ref<Unit>> AllBelow(const Object& map) {
 
 }  // namespace
 
-void WarMap::OnCreate() {
+void WarMap::OnStartServer() {
   referee = GameplayManager::Of(GetObject());
   ConfigureFixedUnits();
+  PlaceCaravans(Load::Cannon);
+  PlaceCaravans(Load::Medic);
 
   referee->caravanOrdered.Connect(this, &WarMap::AddCaravan);
   referee->exploded.Connect(this, [this](const Impact& impact) {
@@ -32,11 +34,6 @@ void WarMap::OnCreate() {
   referee->warFighterLoading.Connect(this, [this](const MotorRB& fighter) {
     for (const Ref<WarUnit>& unit : Units()) unit->sLoadStart(fighter.Owner(), fighter.Team());
   });
-}
-
-void WarMap::OnStartServer() {
-  PlaceCaravans(Load::Cannon);
-  PlaceCaravans(Load::Medic);
 }
 
 void WarMap::ConfigureFixedUnits() {

@@ -35,7 +35,6 @@ class WarMap final : public net::NetworkBehaviour {
   std::vector<Ref<MotorRB>> generals;
 
  private:
-  void OnCreate() override;
   void OnStartServer() override;
   void ConfigureFixedUnits();
   void PlaceCaravans(Load kind);
