@@ -5,6 +5,7 @@
 
 #include "practice/battle/battle_payloads.h"
 #include "practice/battle/battle_servers.h"
+#include "practice/features/town.h"
 
 namespace craterwind::practice {
 namespace {
@@ -90,7 +91,13 @@ void Battles::Command(const Battle& battle, std::string_view event, net::Json or
 void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
   if (std::exchange(seat.state, Seat::State::Left) == Seat::State::Left) return;
   Command(battle, "ForceDisconnect", net::Json::Object({{"cid", seat.character.Cid()}}));
-  SendHome(seat);
+  Player* player = backend.FindPlayer(seat.character);
+  if (player != nullptr && safely && IsWar(battle.order.mode)) {
+    // A war's exit portal opens on the camp of that land.
+    backend.Get<Town>().Transfer(*player, Town::firstCamp + battle.order.map % Town::campCount);
+  } else {
+    SendHome(seat);
+  }
   left.Emit(battle, seat, safely);
 }
 

@@ -14,8 +14,10 @@ namespace craterwind::practice {
 
 class Town : public Feature {
  public:
-  // The town is map 1; the camps are 2 to 6.
+  // The maps: the town, and the camps after it.
   static constexpr int square = 1;
+  static constexpr int firstCamp = 2;
+  static constexpr int campCount = 5;
 
   explicit Town(Backend& backend);
 

@@ -159,6 +159,7 @@ TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
   bea.Shot("war/gate");
 
   Put(bea, 112.5f);
+  bea.WaitForScene("Camp");
   bea.WaitForTown();
 }
 
