@@ -1,35 +1,24 @@
-// What a battle server costs while no battle runs. Goals: it listens within 30 ms of its start,
-// and idles on at most 0.1 % of a core and 20 MiB, whether the backend is up or down.
-#include <chrono>
-#include <ctime>
+// The real craterwind-server: starting, waiting for a battle, and running one.
+#include <algorithm>
 #include <fstream>
-#include <optional>
-#include <thread>
 
 #include <arpa/inet.h>
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "battle_server/server_config.h"
+#include "bench/figures.h"
+#include "bench/gauges.h"
+#include "bench/live_game.h"
 #include "net/module.h"
-#include "net/socket_server.h"
-#include "practice/child_process.h"
+#include "practice/battle/battle_servers.h"
+#include "practice/battle/battles.h"
 
-namespace craterwind {
+namespace craterwind::bench {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+constexpr int starts = 21;
+constexpr int measuredSeconds = 20;
 
 int FreePort() { return net::MakeTcpNetwork()->Listen({})->Port(); }
-
-practice::Command ServerCommand(int backendPort, int port) {
-  return {.program = "craterwind-server",
-          .arguments = {"--backend", fmt::format("ws://127.0.0.1:{}", backendPort), "--listen",
-                        fmt::format("127.0.0.1:{}", port)},
-          .environment = {{battle_server::registrationPasswordVariable, "one"},
-                          {battle_server::maintenancePasswordVariable, "two"}}};
-}
 
 bool Listens(int port) {
   const sockaddr_in address{
@@ -40,61 +29,79 @@ bool Listens(int port) {
   return result == 0;
 }
 
-double CpuSeconds(int process) {
-  clockid_t clock{};
-  timespec used{};
-  clock_getcpuclockid(process, &clock);
-  clock_gettime(clock, &used);
-  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+practice::Command WithoutBackend(int port) {
+  return practice::ServerCommand({.backend = fmt::format("ws://127.0.0.1:{}", FreePort()),
+                                  .processId = "orphan",
+                                  .port = port,
+                                  .registrationPassword = "one",
+                                  .maintenancePassword = "two"});
 }
 
-double ResidentMiB(int process) {
-  double size = 0;
-  double resident = 0;
-  std::ifstream(fmt::format("/proc/{}/statm", process)) >> size >> resident;
-  return resident * getpagesize() / (1 << 20);
+int OnlyChild() {
+  int child = 0;
+  std::ifstream("/proc/thread-self/children") >> child;
+  if (child == 0) Fail("no battle server is running");
+  return child;
 }
 
-void ServerStartToListening(benchmark::State& state) {
-  for (auto _ : state) {
+Figures ServerStart() {
+  std::vector<double> seconds;
+  while (seconds.size() < starts) {
     const int port = FreePort();
-    const practice::Command command = ServerCommand(FreePort(), port);
-    const Clock::time_point start = Clock::now();
+    const practice::Command command = WithoutBackend(port);
+    const double start = WallSeconds();
     practice::ChildProcess server(command);
     while (!Listens(port)) {
-      if (server.ExitCode()) return state.SkipWithError("the server has ended");
-      std::this_thread::sleep_for(200us);
+      if (server.ExitCode()) Fail("the server has ended");
+      SleepUntil(WallSeconds() + 0.0002);
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    seconds.push_back(WallSeconds() - start);
   }
+  return {{"serverStart", 1000 * Median(seconds)}};
 }
-BENCHMARK(ServerStartToListening)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+CRATERWIND_BENCHMARK(ServerStart);
 
-void ServerIdle(benchmark::State& state, bool backendUp) {
-  constexpr int measuredSeconds = 20;
-  Runtime runtime({.role = Role::Server, .framesPerSecond = 10});
-  net::Install(runtime, net::MakeTcpNetwork());
-  const int backendPort = FreePort();
-  std::optional<net::SocketServer> backend;
-  if (backendUp) backend.emplace(runtime, net::ListenOptions{.port = backendPort});
-  const auto run = [&](int seconds) {
-    for (int frame = 0; frame < seconds * runtime.FramesPerSecond(); ++frame) {
-      runtime.Step();
-      std::this_thread::sleep_for(100ms);
-    }
-  };
+// One server has registered and has the balance; the other keeps trying to reach its backend.
+Figures ServerIdle() {
+  LiveGame game;
+  const Ref<practice::BattleServer> server =
+      game.Backend().Get<practice::BattleServers>().Acquire();
+  const int registered = OnlyChild();
+  const practice::ChildProcess orphan(WithoutBackend(0));
+  game.Wait(3);
+  if (!server || !server->Registered()) Fail("the server has not registered");
 
-  const practice::ChildProcess server(ServerCommand(backendPort, 0));
-  run(2);
-  for (auto _ : state) {
-    const double before = CpuSeconds(server.Id());
-    run(measuredSeconds);
-    state.counters["core %"] = 100 * (CpuSeconds(server.Id()) - before) / measuredSeconds;
-    state.counters["MiB"] = ResidentMiB(server.Id());
-  }
+  const ProcessGauge up(registered);
+  const ProcessGauge down(orphan.Id());
+  game.Wait(measuredSeconds);
+  return {{"idleCore", up.PercentOfACore()},
+          {"orphanCore", down.PercentOfACore()},
+          {"idleMemory", std::max(up.PeakMiB(), down.PeakMiB())}};
 }
-BENCHMARK_CAPTURE(ServerIdle, BackendUp, true)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(ServerIdle, BackendDown, false)->Iterations(1)->Unit(benchmark::kSecond);
+CRATERWIND_BENCHMARK(ServerIdle);
+
+Figures ServerFight() {
+  LiveGame game;
+  const std::vector<test::Client*> players = NewPlayers(game, 6);
+  const Ref<practice::Battle> battle =
+      game.Backend().Get<practice::Battles>().Order(ThreeAgainstThree(players));
+  game.WaitForPlay(*players.front());
+  const std::string address = battle->server->Address();
+  const int port = std::stoi(address.substr(address.find(':') + 1));
+
+  const ProcessGauge server(OnlyChild());
+  const std::vector<double> before = BytesReceivedFrom(port);
+  game.Fight(players, measuredSeconds);
+  const std::vector<double> after = BytesReceivedFrom(port);
+  if (battle->Over() || after.size() != players.size()) Fail("not all six fought to the end");
+
+  double most = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) most = std::max(most, after[i] - before.at(i));
+  return {{"fightCore", server.PercentOfACore()},
+          {"fightMemory", server.PeakMiB()},
+          {"fightTraffic", most / 1000 / measuredSeconds}};
+}
+CRATERWIND_BENCHMARK(ServerFight);
 
 }  // namespace
-}  // namespace craterwind
+}  // namespace craterwind::bench

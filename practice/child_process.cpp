@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <sys/prctl.h>
@@ -43,7 +44,7 @@ std::vector<std::string> Environment(const Command& command) {
 }  // namespace
 
 ChildProcess::ChildProcess(const Command& command) {
-  const std::string path = ProgramFolder() + '/' + command.program;
+  const std::string path = std::filesystem::path(ProgramFolder()) / command.program;
   if (access(path.c_str(), X_OK) != 0) Fail("cannot run {}: {}", path, std::strerror(errno));
 
   // Prepared here: between fork and exec, a process with threads must not allocate.

@@ -9,7 +9,7 @@
 namespace craterwind::practice {
 
 struct Command {
-  std::string program;  // the name of a file beside the running program
+  std::string program;  // a file beside the running program, or an absolute path
   std::vector<std::string> arguments;
   // Added to this process's own. Secrets go here: any user can read a command line.
   std::vector<std::pair<std::string, std::string>> environment;

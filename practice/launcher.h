@@ -39,6 +39,7 @@ class LaunchedClient {
                  std::vector<std::string> arguments, std::string_view profileStem);
 
   std::optional<int> ExitCode() { return process->ExitCode(); }
+  int ProcessId() const { return process->Id(); }
   // Whether any launcher has a client running.
   static bool AnyRunning(const std::string& folder);
 

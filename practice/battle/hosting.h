@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "practice/child_process.h"
+
 namespace craterwind::practice {
 
 struct Launch {
@@ -28,6 +30,7 @@ class Hosting {
   virtual std::unique_ptr<HostedServer> Start(const Launch& launch) = 0;
 };
 
+Command ServerCommand(const Launch& launch);
 // Runs the craterwind-server that lies beside this program.
 std::shared_ptr<Hosting> MakeProcessHosting();
 

@@ -43,6 +43,7 @@ void Declare(common::CommandLine& line, ClientOptions& options) {
   line.Option("--height", options.window.height, "Height of the window", 360, 16384);
   line.Flag("--fullscreen", options.window.fullscreen, "Fill the screen (F11 switches)");
   line.Flag("--mute", options.window.mute, "Play no sound");
+  line.Option("--frame-log", options.window.frameLog, "Write the time of each frame to this file");
   line.Option("--support-link", deployment.supportLink, "Address of the support page");
   line.Option("--social-link", deployment.socialLink, "Address of the social page");
   line.Option("--video-link", deployment.videoLink, "Address of the video channel");

@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include "desktop/frame_log.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/paint/painter.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
+#include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 
 namespace craterwind::desktop {
@@ -52,6 +54,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   auto& desk = runtime.Service<ui::Desk>();
   const auto fonts = std::make_shared<Fonts>();
   desk.SetMetrics(fonts);
+  FrameLog frameLog(options.frameLog);
   Window window(options);
   Painter painter(fonts);
   std::optional<Mixer> mixer;
@@ -59,13 +62,15 @@ void Run(Runtime& runtime, const WindowOptions& options) {
 
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
-    for (int due = pacer.TakeDue(FramePacer::Clock::now()); due > 0; --due) runtime.Step();
+    const auto began = FramePacer::Clock::now();
+    for (int due = pacer.TakeDue(began); due > 0; --due) runtime.Step();
     if (window.Visible()) {
       runtime.Guard("drawing", [&] {
         list.clear();
         DrawFrame(runtime, input.window, list);
         window.Show(painter.Frame(), painter.Paint(list, input.window));
       });
+      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name());
     }
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());

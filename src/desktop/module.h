@@ -16,6 +16,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // F11 switches
   bool mute = false;
+  std::string frameLog;  // a file for the FrameLog, or empty
 };
 
 // Steps the runtime at its frame rate and shows it, until it quits, the window is closed, or the

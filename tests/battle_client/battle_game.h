@@ -13,6 +13,8 @@ namespace craterwind::test {
 
 class BattleGame : public Journey {
  public:
+  using Journey::Journey;
+
   // Orders the battle and waits until `watcher` has its battle screen.
   void Order(Client& watcher, practice::BattleOrder order);
   // A player against one bot in an arena, or alone in any other mode.

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int ticksPerSecond = 60;
 constexpr int backendPort = 52300;
+constexpr const char* loopback = "127.0.0.1";
 
 }  // namespace
 
@@ -55,9 +56,14 @@ std::string Journey::EmailOf(std::string_view name) {
   return email;
 }
 
-Journey::Journey(practice::BackendOptions backendOptions) : options(std::move(backendOptions)) {
-  options.port = backendPort;
-  options.hosting = hosting;
+Journey::Journey(practice::BackendOptions backendOptions,
+                 std::function<void(Runtime&)> otherNetwork)
+    : options(std::move(backendOptions)), connect(std::move(otherNetwork)) {
+  if (!connect) {
+    connect = [this](Runtime& runtime) { net::Install(runtime, network, network); };
+    options.port = backendPort;
+    options.hosting = hosting;
+  }
   options.hashCost = common::HashCost::Cheap;
   StartBackend();
 }
@@ -89,7 +95,7 @@ Client& Journey::NewPlayer(std::string name,
   auto& identity = client.Service<session::UserAccountHash>();
   identity.Email = account.email;
   identity.TempId = backend.Get<practice::Accounts>().OpenSession(account);
-  identity.Server = {{"Test", "backend", "backend", std::to_string(backendPort)}};
+  identity.Server = {{"Test", loopback, loopback, std::to_string(options.port)}};
   client.Service<session::NetworkClient>().StartUp(0);
   client.WaitForTown();
   return client;
@@ -115,14 +121,14 @@ void Journey::StopBackend() {
 
 void Journey::StartBackend() {
   backendRuntime = &AddRuntime(Role::Server);
-  practice::Install(*backendRuntime, options);
+  options.port = practice::Install(*backendRuntime, options).server.Port();
 }
 
 TestRuntime& Journey::AddRuntime(Role role, const std::function<void(Runtime&)>& prepare) {
   const std::uint64_t seed = runtimes.size() + 1;
   TestRuntime& runtime =
       *runtimes.emplace_back(std::make_unique<TestRuntime>(role, seed, GameAssets(), prepare));
-  net::Install(runtime, network, network);
+  connect(runtime);
   return runtime;
 }
 
@@ -138,9 +144,7 @@ void Journey::Step() {
   for (std::size_t i = 0; i < runtimes.size(); ++i) {
     TestRuntime* runtime = runtimes[i].get();
     if (runtime != nullptr && ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
-      const auto start = std::chrono::steady_clock::now();
-      runtime->Step();
-      if (timeStep) timeStep(*runtime, std::chrono::steady_clock::now() - start);
+      stepRuntime(*runtime);
     }
   }
 }
@@ -158,9 +162,11 @@ Client& Journey::AddClient(Machine machine) {
     fresh.Provide<session::IdentityProvider, session::PracticeProvider>(options.secrets.guestToken,
                                                                         machine.guestName);
   });
-  app::InstallClient(runtime, {.configUrl = fmt::format("http://backend:{}/data.php", backendPort),
-                               .configPassword = options.secrets.configPassword,
-                               .webPassword = options.secrets.webPassword});
+  app::InstallClient(runtime,
+                     {.configUrl = fmt::format("http://{}:{}/data.php", loopback, options.port),
+                      .configPassword = options.secrets.configPassword,
+                      .webPassword = options.secrets.webPassword,
+                      .socketPort = options.port});
   return *clients.emplace_back(std::make_unique<Client>(*this, runtime, std::move(machine)));
 }
 

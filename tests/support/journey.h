@@ -8,7 +8,6 @@
 //   ada.WaitForText("Insufficient Funds!");
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +71,10 @@ class Journey {
   static constexpr std::string_view password = "correct horse";
   static std::string EmailOf(std::string_view name);
 
-  explicit Journey(practice::BackendOptions options = {});
+  // `connect` gives each runtime another network than the one in memory. Battle servers are then
+  // started by BackendOptions::hosting.
+  explicit Journey(practice::BackendOptions options = {},
+                   std::function<void(Runtime&)> connect = {});
   ~Journey();
 
   const std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
@@ -102,13 +104,14 @@ class Journey {
   // A sixtieth of a second for everyone.
   void Step();
   void Wait(float seconds);
-  // For benchmarks: hears what each runtime's frame has taken.
-  std::function<void(const Runtime&, std::chrono::steady_clock::duration)> timeStep;
+  // For benchmarks: how a runtime's frame is run.
+  std::function<void(Runtime&)> stepRuntime = &Runtime::Step;
 
  private:
   Client& AddClient(Machine machine);
 
   practice::BackendOptions options;
+  std::function<void(Runtime&)> connect;
   std::vector<std::unique_ptr<TestRuntime>> runtimes;  // null where one was removed
   std::vector<std::unique_ptr<Client>> clients;
   TestRuntime* backendRuntime = nullptr;

@@ -1,0 +1,155 @@
+// The real craterwind in a 1280x720 window, watched through its frame log. It needs a display.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "bench/figures.h"
+#include "bench/gauges.h"
+#include "bench/live_game.h"
+#include "practice/battle/battles.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "practice/features/tutorial.h"
+#include "practice/launcher.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind::bench {
+namespace {
+
+constexpr int starts = 7;
+constexpr int townSeconds = 8;
+constexpr int battleSeconds = 16;
+constexpr double patience = 20;
+
+struct Frame {
+  double began = 0;
+  double shown = 0;
+  std::string scene;
+};
+
+class WindowedClient {
+ public:
+  WindowedClient(LiveGame& game, std::vector<std::string> arguments) : game(game) {
+    // The player's own settings stay out of it.
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    arguments.insert(arguments.end(), {"--frame-log", log});
+    process.emplace(folder.Path(), practice::Invitation::To(game.Backend()), arguments, "player");
+  }
+
+  int Id() const { return process->ProcessId(); }
+
+  // Returns when that scene was first shown.
+  double Await(std::string_view scene) {
+    for (const double end = WallSeconds() + patience; WallSeconds() < end; game.Wait(0.1f)) {
+      const std::vector<Frame> frames = FramesSince(0);
+      const auto first = std::ranges::find(frames, scene, &Frame::scene);
+      if (first != frames.end()) return first->shown;
+      if (process->ExitCode()) break;
+    }
+    Fail("the client did not show {}", scene);
+  }
+
+  std::vector<Frame> FramesSince(double start) const {
+    std::vector<Frame> frames;
+    std::ifstream file(log);
+    for (Frame frame; file >> frame.began >> frame.shown >> frame.scene;) {
+      if (frame.shown >= start) frames.push_back(frame);
+    }
+    return frames;
+  }
+
+  double LongestMillisecondsSince(double start) const {
+    double longest = 0;
+    for (const Frame& frame : FramesSince(start)) {
+      longest = std::max(longest, frame.shown - frame.began);
+    }
+    return 1000 * longest;
+  }
+
+  double RateSince(double start) const {
+    const std::vector<Frame> frames = FramesSince(start);
+    return static_cast<double>(frames.size() - 1) / (frames.back().began - frames.at(0).began);
+  }
+
+ private:
+  LiveGame& game;
+  test::TempFolder folder;
+  std::string log = folder.Path("frames");
+  std::optional<practice::LaunchedClient> process;
+};
+
+// Plays the window's keyboard: the same few seconds of xdotool's commands, over and over.
+practice::Command Typist(const std::string& turn) {
+  practice::Command command{.program = "/usr/bin/xdotool"};
+  for (int count = 0; count < 10; ++count) {
+    std::istringstream words(turn);
+    for (std::string word; words >> word;) command.arguments.push_back(word);
+  }
+  return command;
+}
+
+Figures ClientStart() {
+  LiveGame game;
+  std::vector<double> seconds;
+  while (seconds.size() < starts) {
+    const double start = WallSeconds();
+    seconds.push_back(WindowedClient(game, {}).Await("StartUp") - start);
+  }
+  return {{"clientStart", Median(seconds)}};
+}
+CRATERWIND_BENCHMARK(ClientStart);
+
+Figures WalkTheTown(LiveGame& game, WindowedClient& client) {
+  const double arrival = client.Await("Country");
+  const practice::ChildProcess typist(
+      Typist("keydown Right sleep 3 keyup Right keydown Left sleep 3 keyup Left"));
+  const ProcessGauge gauge(client.Id());
+  game.Wait(townSeconds);
+  return {{"townCore", gauge.PercentOfACore()},
+          {"townMemory", gauge.PeakMiB()},
+          {"townLongest", client.LongestMillisecondsSince(arrival)}};
+}
+
+Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character& own,
+                     const std::vector<test::Client*>& others) {
+  practice::BattleOrder order = ThreeAgainstThree(others);
+  order.teams[1].push_back(&own);
+  const double ordered = WallSeconds();
+  game.Order(*others.front(), order);
+  game.WaitForPlay(*others.front());
+  const double loading = client.LongestMillisecondsSince(ordered);
+
+  const practice::ChildProcess typist(
+      Typist("keydown Right sleep 0.5 keyup Right keydown Left sleep 0.6 keyup Left key 1 "
+             "sleep 0.4 keydown space sleep 1.5 keyup space sleep 1"));
+  const double start = WallSeconds();
+  const ProcessGauge gauge(client.Id());
+  game.Fight(others, battleSeconds);
+  // The rate is capped at its goal, so unrounded it would miss that as often as not.
+  return {{"battleRate", std::round(client.RateSince(start))},
+          {"battleCore", gauge.PercentOfACore()},
+          {"battleMemory", gauge.PeakMiB()},
+          {"loadingLongest", loading},
+          {"battleLongest", client.LongestMillisecondsSince(start)}};
+}
+
+// From the title into the town, among five other players, and with them into a battle.
+Figures ClientPlay() {
+  LiveGame game;
+  const std::vector<test::Client*> others = NewPlayers(game, 5);
+  const practice::Account& guest = game.Backend().Get<practice::Accounts>().Guest("player1");
+  practice::Character& own =
+      game.Backend().Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
+  own.tutorial = practice::Tutorial::Done;
+
+  WindowedClient client(game, {"--enter"});
+  Figures figures = WalkTheTown(game, client);
+  figures.merge(FightABattle(game, client, own, others));
+  return figures;
+}
+CRATERWIND_BENCHMARK(ClientPlay);
+
+}  // namespace
+}  // namespace craterwind::bench

@@ -1,0 +1,79 @@
+#include "bench/goals.h"
+
+#include <string_view>
+
+#include <fmt/core.h>
+
+namespace craterwind::bench {
+namespace {
+
+struct Goal {
+  enum class Kind { None, AtMost, AtLeast } kind = Kind::None;
+  double limit = 0;
+
+  bool MissedBy(double value) const {
+    return (kind == Kind::AtMost && value > limit) || (kind == Kind::AtLeast && value < limit);
+  }
+};
+
+constexpr Goal AtMost(double limit) { return {Goal::Kind::AtMost, limit}; }
+constexpr Goal AtLeast(double limit) { return {Goal::Kind::AtLeast, limit}; }
+
+struct Row {
+  std::string_view what;
+  const char* figure;
+  std::string_view unit;
+  Goal goal;
+};
+
+constexpr std::string_view ofACore = "% of a core";
+
+constexpr Row rows[] = {
+    {"server process: start to listening", "serverStart", "ms", AtMost(30)},
+    {"server process, idle: processor", "idleCore", ofACore, AtMost(0.1)},
+    {"server process, idle, backend down: processor", "orphanCore", ofACore, AtMost(0.1)},
+    {"server process, idle: memory", "idleMemory", "MiB", AtMost(20)},
+    {"server process, six fighting: processor", "fightCore", ofACore, AtMost(1)},
+    {"server process, six fighting: memory", "fightMemory", "MiB", AtMost(30)},
+    {"server process, six fighting: to each player", "fightTraffic", "kB/s", AtMost(5)},
+    {"arena tick, six fighting", "arenaTick", "ms", AtMost(0.3)},
+    {"arena tick, against Box2D's bare step", "overBareStep", "times", AtMost(1.5)},
+    {"arena tick, against its own, tuned Box2D step", "overOwnStep", "times"},
+    {"largest crater, with its colliders", "crater", "ms", AtMost(1)},
+    {"war tick, 10 fighters", "warTick10", "ms"},
+    {"war tick, 20 fighters", "warTick20", "ms"},
+    {"war tick, 40 fighters", "warTick40", "ms", AtMost(2)},
+    {"war tick, 20 fighters against 10", "warGrowth20", "times", AtMost(2)},
+    {"war tick, 40 fighters against 20", "warGrowth40", "times", AtMost(2)},
+    {"battle frame, six fighting: logic and draw list", "frameLogic", "ms", AtMost(1)},
+    {"battle frame: painting 1280x720", "paint720", "ms"},
+    {"battle frame: painting 1920x1080", "paint1080", "ms"},
+    {"client process: start to title", "clientStart", "s", AtMost(0.5)},
+    {"client process, town, our CPU painter: memory", "townMemory", "MiB", AtMost(100)},
+    {"client process, town: processor", "townCore", ofACore},
+    {"client process, town: longest frame, its loading included", "townLongest", "ms"},
+    {"client process, battle: frame rate", "battleRate", "frames/s", AtLeast(60)},
+    {"client process, battle: processor", "battleCore", ofACore},
+    {"client process, battle: memory", "battleMemory", "MiB"},
+    {"client process, battle: longest frame while loading", "loadingLongest", "ms"},
+    {"client process, battle: longest frame while fighting", "battleLongest", "ms"},
+};
+
+}  // namespace
+
+std::string Table(const Figures& figures) {
+  std::string table = "| what | goal | measured |\n|---|---|---|\n";
+  for (const auto& [what, figure, unit, goal] : rows) {
+    const auto found = figures.find(figure);
+    if (found == figures.end()) continue;
+    const double value = found->second;
+    const std::string wanted =
+        goal.kind == Goal::Kind::None ? "" : fmt::format("{} {}", goal.limit, unit);
+    const std::string measured = fmt::format(fmt::runtime(value < 10 ? "{:.2g}" : "{:.0f}"), value);
+    table += fmt::format("| {} | {} | {} {}{} |\n", what, wanted, measured, unit,
+                         goal.MissedBy(value) ? " **(missed)**" : "");
+  }
+  return table;
+}
+
+}  // namespace craterwind::bench

@@ -1,0 +1,40 @@
+// A file with one line for each frame shown, in which to find hitches and the frame rate.
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/error.h"
+
+namespace craterwind::desktop {
+
+// A line holds when the frame began and when it was shown, in seconds of the machine's monotonic
+// clock, and then the scene.
+class FrameLog {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Without a path it writes nothing.
+  explicit FrameLog(const std::string& path) {
+    if (path.empty()) return;
+    file.open(path);
+    if (!file) Fail("cannot write {}", path);
+  }
+
+  void Write(Clock::time_point began, std::string_view scene) {
+    if (!file.is_open()) return;
+    file << fmt::format("{:.6f} {:.6f} {}\n", Seconds(began), Seconds(Clock::now()), scene)
+         << std::flush;
+  }
+
+ private:
+  static double Seconds(Clock::time_point time) {
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+  }
+
+  std::ofstream file;
+};
+
+}  // namespace craterwind::desktop
