@@ -47,6 +47,15 @@ struct Area {
   }
 };
 
+// The part of a row outside which all is clear.
+struct Span {
+  int first = 0;
+  int end = 0;
+  bool solid = false;  // all the way
+
+  bool Empty() const { return first == end; }
+};
+
 // Row 0 is the top one. A clear margin lies all around, which sampling may read: Row(-1)[-1] up to
 // Row(Height())[Width()].
 class Bitmap {
@@ -68,10 +77,18 @@ class Bitmap {
   Pixel* Row(int y) { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
   const Pixel* Row(int y) const { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
 
+  // For a bitmap that is finished: finds what painting may skip or simply copy.
+  void Survey();
+  // The whole row, until it has been surveyed.
+  Span SpanOf(int y) const {
+    return y >= 0 && y < std::ssize(spans) ? spans[static_cast<std::size_t>(y)] : Span{0, width};
+  }
+
  private:
   int width;
   int height;
   std::vector<Pixel> pixels;
+  std::vector<Span> spans;
 };
 
 }  // namespace craterwind::desktop

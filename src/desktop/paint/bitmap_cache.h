@@ -25,7 +25,8 @@ class BitmapCache {
   template <class Make>
   const Bitmap& Get(const Key& key, Make make) {
     if (const Bitmap* kept = Find(key)) return *kept;
-    const Bitmap& made = entries.emplace(key, Entry{make(), frame}).first->second.bitmap;
+    Bitmap& made = entries.emplace(key, Entry{make(), frame}).first->second.bitmap;
+    made.Survey();
     bytes += made.Bytes();
     return made;
   }

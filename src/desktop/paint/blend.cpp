@@ -138,6 +138,24 @@ Pixel Mixed(Pixel from, Pixel to, unsigned share) {
   return Between(Quad{from}, Quad{to}, Twice(Quad{share + (share >> 7)}))[0];
 }
 
+void MixRows(Pixel* row, const Pixel* from, const Pixel* to, int count, unsigned share) {
+  const Halves shares = Twice(Quad{} + share);
+  for (; count >= lanes; count -= lanes, row += lanes, from += lanes, to += lanes) {
+    Store(row, Between(Load(from), Load(to), shares));
+  }
+  for (; count > 0; --count) *row++ = Between(Quad{*from++}, Quad{*to++}, shares)[0];
+}
+
+void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits) {
+  Axis across(walk.start.x, walk.step.x, limits.left, limits.right);
+  for (; count > 0; count -= lanes, row += lanes) {
+    const Ints x = across.Next();
+    const auto [left, right] = Gather(source, x >> fractionBits);
+    const Quad samples = Between(left, right, FractionOf(x));
+    Store(row, samples);
+  }
+}
+
 void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limits) {
   Axis across(walk.start.x, walk.step.x, limits.left, limits.right);
   Axis down(walk.start.y, walk.step.y, limits.top, limits.bottom);
@@ -152,7 +170,7 @@ void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limi
     const Halves rightward = FractionOf(x);
     const Quad samples = Between(Between(topLeft, topRight, rightward),
                                  Between(bottomLeft, bottomRight, rightward), FractionOf(y));
-    count >= lanes ? Store(row, samples) : Store(row, samples, count);
+    Store(row, samples);
   }
 }
 

@@ -10,6 +10,8 @@ void BlendRow(Pixel* target, const Pixel* source, int count, Color tint);
 void FillRow(Pixel* target, int count, Color color);
 // `from` moved toward `to` by `share` out of 255.
 Pixel Mixed(Pixel from, Pixel to, unsigned share);
+// Likewise for two rows, with a share out of 256.
+void MixRows(Pixel* row, const Pixel* from, const Pixel* to, int count, unsigned share);
 
 // A straight walk over a bitmap, in its pixels; (0, 0) is the centre of the first.
 struct Walk {
@@ -17,8 +19,13 @@ struct Walk {
   Vec2 step;
 };
 
+// Sampling writes whole groups of four, so `row` needs this much room beyond `count`.
+inline constexpr int sampleOverrun = 3;
+
 // Fills `row` with what the walk meets, each sample mixed from the four pixels around it. A sample
 // stays between the pixels of `limits`, which may take in the bitmap's margin.
 void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limits);
+// The same for a level walk along the middle of one row, which is half the work.
+void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits);
 
 }  // namespace craterwind::desktop

@@ -1,5 +1,7 @@
 #include "desktop/paint/brush.h"
 
+#include <utility>
+
 #include "desktop/paint/blend.h"
 
 namespace craterwind::desktop {
@@ -37,6 +39,36 @@ bool Flat(const Affine& transform) {
   return !(std::abs(area) > 1e-6f);
 }
 
+// Rows of a bitmap, stretched across. It keeps the last even and the last odd one, since
+// neighbouring rows of a target are mixed from the same two.
+class ScaledRows {
+ public:
+  ScaledRows(const Bitmap& source, Area part, Walk walk, int count)
+      : source(source), part(part), walk(walk), count(count) {}
+
+  const Pixel* Get(int y) {
+    Kept& kept = y % 2 == 0 ? even : odd;
+    if (std::exchange(kept.y, y) != y) {
+      kept.pixels.resize(static_cast<std::size_t>(count) + sampleOverrun);
+      SampleAlong(kept.pixels.data(), count, source.Row(y), walk, part);
+    }
+    return kept.pixels.data();
+  }
+
+ private:
+  struct Kept {
+    int y = -1;
+    std::vector<Pixel> pixels;
+  };
+
+  const Bitmap& source;
+  Area part;
+  Walk walk;
+  int count;
+  Kept even;
+  Kept odd;
+};
+
 }  // namespace
 
 void Brush::Fill(Area area, Color color) {
@@ -71,8 +103,16 @@ void Brush::Copy(const Bitmap& source, int left, int top, Color tint) {
   const Area area = Area{left, top, left + source.Width(), top + source.Height()}.Within(clip);
   if (area.Empty()) return;
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendRow(target.Row(y) + area.left, source.Row(y - top) + (area.left - left), area.Width(),
-             tint);
+    const Span span = source.SpanOf(y - top);
+    const int first = std::max(left + span.first, area.left);
+    const int count = std::min(left + span.end, area.right) - first;
+    if (count <= 0) continue;
+    const Pixel* from = source.Row(y - top) + (first - left);
+    if (span.solid && tint == palette::white) {
+      std::copy_n(from, count, target.Row(y) + first);
+    } else {
+      BlendRow(target.Row(y) + first, from, count, tint);
+    }
   }
 }
 
@@ -85,10 +125,19 @@ void Brush::Stretch(const Bitmap& source, Area part, Area area, Color tint, Vec2
   const Vec2 step =
       flip * Vec2{static_cast<float>(part.Width()) / static_cast<float>(area.Width()),
                   static_cast<float>(part.Height()) / static_cast<float>(area.Height())};
+  const auto startOf = [&](int y) {
+    return middle(part) + (CentreOf(seen.left, y) - middle(area)) * step - CentreOf(0, 0);
+  };
+  ScaledRows rows(source, part, {startOf(0), {step.x, 0}}, seen.Width());
   row.resize(static_cast<std::size_t>(seen.Width()));
   for (int y = seen.top; y < seen.bottom; ++y) {
-    const Vec2 start = middle(part) + (CentreOf(seen.left, y) - middle(area)) * step;
-    SampleRow(row.data(), seen.Width(), source, {start - CentreOf(0, 0), {step.x, 0}}, part);
+    const float down =
+        std::clamp(startOf(y).y, static_cast<float>(part.top), static_cast<float>(part.bottom - 1));
+    const auto upper = static_cast<int>(down);
+    const int lower = std::min(upper + 1, part.bottom - 1);
+    if (source.SpanOf(upper).Empty() && source.SpanOf(lower).Empty()) continue;
+    const auto share = static_cast<unsigned>((down - static_cast<float>(upper)) * 256 + 0.5f);
+    MixRows(row.data(), rows.Get(upper), rows.Get(lower), seen.Width(), share);
     BlendRow(target.Row(y) + seen.left, row.data(), seen.Width(), tint);
   }
 }
@@ -99,7 +148,7 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   if (area.Empty() || Flat(transform)) return;
   const Affine intoSource = transform.Inverse();
   const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
-  row.resize(static_cast<std::size_t>(area.Width()));
+  row.resize(static_cast<std::size_t>(area.Width()) + sampleOverrun);
   for (int y = area.top; y < area.bottom; ++y) {
     Walk walk{intoSource * CentreOf(area.left, y), intoSource.xAxis};
     const auto [first, end] = StepsInside(walk, area.Width(), reach);

@@ -87,6 +87,7 @@ const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer
   for (int y = buffer->height - 1; y >= 0; --y, from += buffer->width) {
     std::transform(from, from + buffer->width, upload.bitmap.Row(y), Premultiplied);
   }
+  upload.bitmap.Survey();
   return upload.bitmap;
 }
 
