@@ -1,7 +1,9 @@
 #include "desktop/paint/svg.h"
 
 #include <array>
+#include <future>
 #include <memory>
+#include <sstream>
 
 #include <SDL_image.h>
 #include <fmt/core.h>
@@ -12,45 +14,72 @@
 namespace craterwind::desktop {
 namespace {
 
-// Of an attribute that is given twice the loader takes the later, so a default goes to the front of
-// the root's tag and an override to its end.
-std::string Resized(const Picture& picture, int width, int height) {
-  constexpr std::string_view root = "<svg";
-  std::string svg = picture.Svg();
-  const auto start = svg.find(root);
+// A larger picture is cut into bands, for a thread each: a backdrop in one piece takes several
+// frames' time.
+constexpr int pixelsPerBand = 256 * 256;
+constexpr int mostBands = 8;
+
+Rect ViewBox(std::string_view rootTag, Vec2 size) {
+  constexpr std::string_view attribute = "viewBox=";
+  const auto at = rootTag.find(attribute);
+  if (at == std::string_view::npos) return {{}, size};
+  std::string numbers(rootTag.substr(at + attribute.size() + 1));
+  std::ranges::replace(numbers, ',', ' ');
+  Rect box;
+  std::istringstream(numbers) >> box.min.x >> box.min.y >> box.size.x >> box.size.y;
+  return box;
+}
+
+// The drawing that shows only `band` of a bitmap of that height. Of an attribute that is given
+// twice the loader takes the later, so these go to the end of the root's tag.
+std::string Cropped(std::string svg, Vec2 size, Area band, int height) {
+  const auto start = svg.find("<svg");
   auto end = svg.find('>', start);
   if (end == std::string::npos) return svg;
   if (svg[end - 1] == '/') --end;
-  svg.insert(end,
-             fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none")", width, height));
-  svg.insert(start + root.size(),
-             fmt::format(R"( viewBox="0 0 {} {}")", picture.size.x, picture.size.y));
+  const Rect box = ViewBox(std::string_view(svg).substr(start, end - start), size);
+  const double unitsPerRow = double{box.size.y} / height;
+  svg.insert(end, fmt::format(
+                      R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
+                      band.Width(), band.Height(), box.min.x, box.min.y + band.top * unitsPerRow,
+                      box.size.x, band.Height() * unitsPerRow));
   return svg;
+}
+
+void PaintBand(const std::string& svg, Area band, Bitmap& bitmap) {
+  SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(IMG_LoadSVG_RW(stream),
+                                                                         SDL_FreeSurface);
+  SDL_RWclose(stream);
+  if (surface == nullptr) return Brush(bitmap).Fill(band, Color::Rgb(0xFF00FF));
+
+  const Area area = Area{0, 0, band.Width(), band.Height()}.Within({0, 0, surface->w, surface->h});
+  for (int y = 0; y < area.bottom; ++y) {
+    const auto* rgba =
+        static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch;
+    Pixel* row = bitmap.Row(band.top + y);
+    for (int x = 0; x < area.right; ++x, rgba += 4) {
+      if (rgba[3] != 0) row[x] = Premultiplied({rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+  }
 }
 
 }  // namespace
 
 Bitmap Rasterise(const Picture& picture, int width, int height) {
-  const std::string svg = Resized(picture, width, height);
-  SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(IMG_LoadSVG_RW(stream),
-                                                                         SDL_FreeSurface);
-  SDL_RWclose(stream);
-
   Bitmap bitmap(width, height);
-  if (surface == nullptr) {
-    Brush(bitmap).Fill(bitmap.Whole(), Color::Rgb(0xFF00FF));
-    return bitmap;
+  const std::string svg = picture.Svg();
+  const int bands = std::max(std::min({width * height / pixelsPerBand, mostBands, height}), 1);
+  const auto paint = [&](int index) {
+    const Area band{0, height * index / bands, width, height * (index + 1) / bands};
+    PaintBand(Cropped(svg, picture.size, band, height), band, bitmap);
+  };
+  std::vector<std::future<void>> others;
+  for (int index = 1; index < bands; ++index) {
+    others.push_back(std::async(std::launch::async, paint, index));
   }
-  const Area area = bitmap.Whole().Within({0, 0, surface->w, surface->h});
-  for (int y = 0; y < area.bottom; ++y) {
-    const auto* rgba =
-        static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch;
-    Pixel* row = bitmap.Row(y);
-    for (int x = 0; x < area.right; ++x, rgba += 4) {
-      if (rgba[3] != 0) row[x] = Premultiplied({rgba[0], rgba[1], rgba[2], rgba[3]});
-    }
-  }
+  paint(0);
+  for (std::future<void>& other : others) other.get();
   return bitmap;
 }
 
