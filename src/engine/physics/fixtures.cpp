@@ -52,11 +52,18 @@ Fixtures& Fixtures::Of(b2Fixture& fixture) {
   return *reinterpret_cast<Fixtures*>(fixture.GetUserData().pointer);
 }
 
+Body* Fixtures::BodyOf(const Collider& collider) {
+  const Fixtures* own = collider.fixtures.get();
+  return own != nullptr && !own->bodiesChanged ? own->GetBody() : collider.GetBody();
+}
+
 void Fixtures::Refilter() {
   for (const Part& part : parts) part.fixture->Refilter();
 }
 
 void Fixtures::Sync(b2Body& origin) {
+  // Most chunks of a map are air.
+  if (!piecesChanged && parts.empty() && collider.pieces.empty()) return;
   const Object& object = collider.GetObject();
   bool moved = onBody && (!body || watch.Changed(object, &body->GetObject()));
   if (bodiesChanged || moved || (!onBody && watch.Changed(object))) {

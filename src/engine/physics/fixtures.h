@@ -22,6 +22,8 @@ class Fixtures : public Tracked {
   ~Fixtures() override;
 
   static Fixtures& Of(b2Fixture& fixture);
+  // As of the last step, which spares the search that Collider::GetBody makes.
+  static Body* BodyOf(const Collider& collider);
 
   Collider& GetCollider() const { return collider; }
   // Rises with each waking, so it orders contacts the same way in every run.

@@ -123,7 +123,7 @@ void Physics::State::TellBoth(const Touch& touch, Hook hook) {
 
 void Physics::State::Tell(Collider& collider, Hook hook, Collider& other) {
   const Object& own = collider.GetObject();
-  const Body* body = collider.GetBody();
+  const Body* body = Fixtures::BodyOf(collider);
   Tell(own, hook, other);
   if (body != nullptr && &body->GetObject() != &own) Tell(body->GetObject(), hook, other);
 }

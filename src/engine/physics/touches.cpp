@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -22,6 +23,12 @@ Touch::Key KeyOf(const Fixtures& a, const Fixtures& b) {
 bool Overlap(const b2Fixture& a, const b2Fixture& b) {
   return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, a.GetBody()->GetTransform(),
                        b.GetBody()->GetTransform());
+}
+
+b2AABB BoxOf(const b2Fixture& fixture) {
+  b2AABB box;
+  fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
+  return box;
 }
 
 // The way of a circle during the last step.
@@ -73,13 +80,13 @@ class Search {
   }
 
   void AddOverlaps(const Fixtures& own, const b2Fixture& fixture) {
-    b2AABB box;
-    fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
-    simulation.Query(box, [&](b2Fixture& candidate) {
-      if (!CanTrigger(own, fixture, candidate)) return;
-      const Fixtures& other = Fixtures::Of(candidate);
-      if (Find(KeyOf(own, other)) == nullptr && Overlap(fixture, candidate)) Add(own, other, true);
-    });
+    const b2AABB box = BoxOf(fixture);
+    for (const Neighbour& near : NeighboursOf(*fixture.GetBody())) {
+      if (!b2TestOverlap(box, near.box) || !CanTrigger(own, fixture, *near.fixture)) continue;
+      const Fixtures& other = Fixtures::Of(*near.fixture);
+      if (Find(KeyOf(own, other)) != nullptr || !Overlap(fixture, *near.fixture)) continue;
+      Add(own, other, true);
+    }
   }
 
   // Only new touches: one that is being left behind must end.
@@ -111,6 +118,25 @@ class Search {
   }
 
  private:
+  struct Neighbour {
+    b2Fixture* fixture = nullptr;
+    b2AABB box;
+  };
+
+  // Walking Box2D's tree is the dear part, so the fixtures of a body share one walk.
+  const std::vector<Neighbour>& NeighboursOf(const b2Body& body) {
+    if (std::exchange(surrounded, &body) == &body) return neighbours;
+    b2AABB whole = BoxOf(*body.GetFixtureList());
+    for (const b2Fixture* part = body.GetFixtureList(); part != nullptr; part = part->GetNext()) {
+      whole.Combine(BoxOf(*part));
+    }
+    neighbours.clear();
+    simulation.Query(whole, [&](b2Fixture& other) {
+      if (other.GetBody() != &body) neighbours.push_back({&other, other.GetAABB(0)});
+    });
+    return neighbours;
+  }
+
   bool CanTrigger(const Fixtures& own, const b2Fixture& fixture, b2Fixture& candidate) const {
     return (fixture.IsSensor() || candidate.IsSensor()) &&
            fixture.GetBody() != candidate.GetBody() &&
@@ -130,6 +156,8 @@ class Search {
   Simulation& simulation;
   const std::vector<Touch>& before;
   std::vector<Touch> found;
+  const b2Body* surrounded = nullptr;
+  std::vector<Neighbour> neighbours;
 };
 
 bool OnAwakeBody(const Fixtures& collider) {
