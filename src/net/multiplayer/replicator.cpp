@@ -1,10 +1,22 @@
 #include "net/multiplayer/replicator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "net/multiplayer/network_behaviour.h"
 
 namespace craterwind::net {
+namespace {
+
+// A body that stands on the ground trembles for ever, by far less than a pixel.
+bool LooksTheSame(const Pose& a, const Pose& b) {
+  constexpr float unseenDistance = 0.002f;
+  constexpr float unseenDegrees = 0.05f;
+  return Distance(a.position, b.position) < unseenDistance &&
+         std::abs(a.angle - b.angle) < unseenDegrees && a.scale == b.scale;
+}
+
+}  // namespace
 
 using detail::SpawnGroup;
 
@@ -157,7 +169,8 @@ void Replicator::SendPoses() {
       ++index;
       if (!transform) continue;
       const Pose pose = transform->Current();
-      if (std::exchange(transform->sent, pose) == pose) continue;
+      if (LooksTheSame(transform->sent, pose)) continue;
+      transform->sent = pose;
       Broadcast(object->group->scene, MessageKind::Pose, id, index, pose);
     }
   }
