@@ -59,6 +59,11 @@ constexpr Row rows[] = {
     {"client process, battle: longest frame while fighting", "battleLongest", "ms"},
 };
 
+std::string Rounded(double value) {
+  if (value < 1) return fmt::format("{:.2g}", value);
+  return fmt::format("{:.{}f}", value, value < 10 ? 2 : 0);
+}
+
 }  // namespace
 
 std::string Table(const Figures& figures) {
@@ -69,8 +74,7 @@ std::string Table(const Figures& figures) {
     const double value = found->second;
     const std::string wanted =
         goal.kind == Goal::Kind::None ? "" : fmt::format("{} {}", goal.limit, unit);
-    const std::string measured = fmt::format(fmt::runtime(value < 10 ? "{:.2g}" : "{:.0f}"), value);
-    table += fmt::format("| {} | {} | {} {}{} |\n", what, wanted, measured, unit,
+    table += fmt::format("| {} | {} | {} {}{} |\n", what, wanted, Rounded(value), unit,
                          goal.MissedBy(value) ? " **(missed)**" : "");
   }
   return table;

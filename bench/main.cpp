@@ -1,28 +1,43 @@
 // craterwind-bench: runs the benchmarks and prints one table.
+#include <cstdio>
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include "bench/goals.h"
+#include "engine/core/error.h"
+#include "engine/core/files.h"
 
 namespace craterwind::bench {
 namespace {
 
-// Progress goes to the error stream, so that the output is the table alone.
+// The programs under test inherit the error stream, and would bury the table under their logs.
+// Returns what was the error stream before.
+std::FILE* DivertLogs() {
+  const std::string log = ProgramFolder() + "/bench.log";
+  std::FILE* console = fdopen(dup(STDERR_FILENO), "w");
+  std::setbuf(console, nullptr);
+  fmt::print(console, "All benchmarks take two minutes. The programs' logs go to {}\n", log);
+  if (std::freopen(log.c_str(), "w", stderr) == nullptr) Fail("cannot write {}", log);
+  return console;
+}
+
 class Collector final : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      fmt::print(stderr, "{}: {}\n", run.run_name.function_name,
+      fmt::print(console, "{}: {}\n", run.run_name.function_name,
                  run.error_occurred ? run.error_message : "done");
       failed |= run.error_occurred;
       for (const auto& [name, counter] : run.counters) figures[name] = counter.value;
     }
   }
 
+  std::FILE* console = DivertLogs();
   Figures figures;
   bool failed = false;
 };
