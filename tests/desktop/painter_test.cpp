@@ -71,6 +71,20 @@ TEST_F(PainterTest, StretchesMirrorsAndTurnsAPicture) {
   }
 }
 
+TEST_F(PainterTest, ALargePictureHasNoSeams) {
+  // Its lower left half is filled, and its box does not begin at the origin.
+  sources.emplace_back(R"(<svg width="40" height="40" viewBox="-20,10 40 40">
+                            <path d="M-20 10V50H20Z" fill="#F00"/></svg>)");
+  const Picture triangle{"test", {40, 40}, {}, 0, &sources.back()};
+  constexpr int side = 701;
+  const Rect box{{}, {side, side}};
+  painter.Paint({draw::Fill{box, {}, black}, draw::Image{&triangle, box}}, box.size);
+  for (int y = 2; y < side - 2; ++y) {
+    ASSERT_EQ(At(y - 2, y), 0xFF0000) << y;
+    ASSERT_EQ(At(y + 2, y), 0) << y;
+  }
+}
+
 TEST_F(PainterTest, WhiteOnWhiteLeavesNoFringe) {
   PaintOn(palette::white,
           {draw::Image{disc, {{}, {77, 61}}, Affine::Place({100.3f, 40.6f}, 33), {}, true}});
