@@ -1,6 +1,7 @@
 # Compiler and linker settings that every target shares.
 
 option(CRATERWIND_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(CRATERWIND_FUZZ "Build craterwind-fuzz, and count coverage for it; needs clang" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -16,12 +17,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports these inside correct uses of std::string, std::vector and std::optional.
   add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds
                       -Wno-stringop-overflow -Wno-stringop-overread)
+else()
+  # clang reports the library's own std::stable_sort.
+  add_compile_options(-Wno-deprecated-declarations)
 endif()
 
 if(CRATERWIND_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CRATERWIND_FUZZ)
+  # Edges only. Inputs are lists of choices, so tracing comparisons would cost much and find little.
+  add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
 endif()
 
 find_program(CCACHE ccache)

@@ -1,6 +1,7 @@
 // Handlers by event name, each of which lasts as long as its owner and fails alone.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,16 @@ class EventHandlers {
       runtime.Guard(where, [&] { entry->handler(args...); });
     }
     return heard;
+  }
+
+  // The events that have a living handler, in alphabetical order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, list] : lists) {
+      const auto lives = [](const auto& entry) { return static_cast<bool>(entry->owner); };
+      if (std::ranges::any_of(list, lives)) names.push_back(name);
+    }
+    return names;
   }
 
  private:

@@ -21,6 +21,7 @@ struct Pipe {
 
   SocketState client;
   SocketState server;
+  std::function<void(std::string_view message)> wiretap;
 };
 
 class MemorySocket final : public Socket {
@@ -38,6 +39,7 @@ class MemorySocket final : public Socket {
 
   void Send(std::string message, Format /*format*/) override {
     if (near.state != State::Open) return;
+    if (pipe->wiretap && &near == &pipe->server) pipe->wiretap(message);
     if (far.inbox.Bytes() > near.limits.backlogBytes) {
       near.End(problem::notReading);
       far.End(lost);
@@ -117,6 +119,7 @@ std::shared_ptr<MemoryNetwork::Port> MemoryNetwork::Find(std::string_view url) c
 std::unique_ptr<Socket> MemoryNetwork::Connect(std::string_view url, SocketLimits limits) {
   const auto pipe = std::make_shared<Pipe>();
   pipe->client.limits = limits;
+  pipe->wiretap = wiretap;
   const std::shared_ptr<Port> port = Find(url);
   if (port) {
     std::erase_if(port->pipes, [](const std::weak_ptr<Pipe>& other) {

@@ -1,6 +1,7 @@
 // A network inside one process, shared by all the runtimes of a test.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,9 @@ class MemoryNetwork final : public Network, public WebClient {
 
   // Breaks every connection to that port, as a pulled cable would. The port goes on listening.
   void Sever(int port);
+
+  // Overhears all that a listening side sends on connections made from now on.
+  std::function<void(std::string_view message)> wiretap;
 
   struct Port;
 

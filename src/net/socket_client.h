@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "net/event_handlers.h"
 #include "net/event_packet.h"
@@ -58,6 +59,7 @@ class SocketClient : public Tracked {
   }
   // Runs the handlers of an event as if it had just come.
   void Raise(std::string_view name, const Json& data = {}) { handlers.Run(runtime, name, data); }
+  std::vector<std::string> HandledEvents() const { return handlers.Names(); }
 
   // Lost while not connected. A record turns into its Json by itself.
   void Emit(std::string_view name, const Json& data = {});

@@ -51,8 +51,19 @@ BattleRig::BattleRig(RigOptions chosen)
                                         .registrationPassword = registrationPassword,
                                         .maintenancePassword = maintenancePassword});
   if (options.installServer) options.installServer(server);
+  AwaitRegistration();
+}
+
+void BattleRig::AwaitRegistration() {
+  pass = 0;
   RunUntil([this] { return pass != 0; });
   Step();
+}
+
+void BattleRig::Forget() {
+  clients.clear();
+  reports.clear();
+  server.ForgetLog();
 }
 
 void BattleRig::StartBackend() {

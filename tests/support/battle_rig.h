@@ -76,6 +76,10 @@ class BattleRig : public Tracked {
   int Pass() const { return pass; }
   void StopBackend() { backend.reset(); }
   void StartBackend();
+  // Until the server has registered anew and has its balance.
+  void AwaitRegistration();
+  // Drops the clients, the reports and the server's log.
+  void Forget();
 
   // The steps of a join, each of which includes those before it. A client lasts as long as the rig.
   TestRuntime& NewClient();

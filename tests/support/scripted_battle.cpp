@@ -79,8 +79,11 @@ Inbox& ScriptedPlayer::HeardOf(const MotorRB& fighter) const {
   return client.Service<Hearing>().fighters[fighter.GetNetworkObject().Id()];
 }
 
-ScriptedBattle::ScriptedBattle(const RoomOrder& order, std::uint64_t seed)
+ScriptedBattle::ScriptedBattle(std::uint64_t seed)
     : BattleRig({.installServer = InstallRules, .installClient = InstallScreenless, .seed = seed}) {
+}
+
+ScriptedBattle::ScriptedBattle(const RoomOrder& order, std::uint64_t seed) : ScriptedBattle(seed) {
   Order(order);
 }
 

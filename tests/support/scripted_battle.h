@@ -57,6 +57,8 @@ class ScriptedPlayer {
 
 class ScriptedBattle : public BattleRig {
  public:
+  // A server that waits for its order.
+  explicit ScriptedBattle(std::uint64_t seed = 1);
   explicit ScriptedBattle(const RoomOrder& order, std::uint64_t seed = 1);
 
   // Its character id is "p" and its tag.

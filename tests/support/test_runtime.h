@@ -40,6 +40,7 @@ class TestRuntime : private detail::Records, public Runtime {
   // One fault that contains `text` must happen; any other fails the test.
   void ExpectFault(std::string text) { expectedFaults.push_back(std::move(text)); }
   const std::vector<std::string>& LogLines() const { return lines; }
+  void ForgetLog() { std::vector<std::string>().swap(lines); }
   // How many lines contain `text`.
   int Logged(std::string_view text) const;
 };

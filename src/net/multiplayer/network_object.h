@@ -37,6 +37,8 @@ class NetworkObject final : public Behaviour {
   int OwnerId() const { return ownerId; }
   // On a client: whether this client owns it.
   bool IsOwner() const { return owned; }
+  // The port at that place on the wire, or null.
+  detail::PortState* PortAt(int index) const;
 
  private:
   friend class ClientManager;
@@ -51,7 +53,6 @@ class NetworkObject final : public Behaviour {
   // Finds its behaviours, their ports and its transforms.
   void Gather();
   detail::PortState& StateOf(const detail::PortInfo& port);
-  detail::PortState* PortAt(int index) const;
   void Tell(void (NetworkBehaviour::*hook)());
 
   Ref<NetworkManager> manager;

@@ -1,0 +1,111 @@
+#include "fuzz/event_forger.h"
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace craterwind::fuzz {
+namespace {
+
+using net::Json;
+
+constexpr int mostMends = 120;
+// More in a second than a timer or two would cause.
+constexpr int faultsOfAWedge = 10;
+
+}  // namespace
+
+EventForger::EventForger(Runtime& runtime, net::SocketClient& link, const Samples& samples,
+                         Choices& choices)
+    : runtime(runtime), link(link), samples(samples), choices(choices) {
+  runtime.onFault = [this](const std::string& fault) {
+    lastFault = fault;
+    ++faults;
+  };
+}
+
+EventForger::~EventForger() { runtime.onFault = nullptr; }
+
+void EventForger::Forge() {
+  std::vector<std::string> events = link.HandledEvents();
+  for (const std::string& event : spared) std::erase(events, event);
+  if (events.empty()) return;
+  const std::string event = choices.Pick(events);
+
+  Json payload = Json::Object();
+  if (const auto sample = samples.find(event);
+      sample != samples.end() && sample->second.IsObject()) {
+    payload = sample->second;
+    for (int left = choices.Below(4); left > 0; --left) payload = Spoilt(payload);
+  }
+  if (sign && payload.IsObject()) sign(event, payload);
+
+  for (int mends = 0; mends < mostMends; ++mends) {
+    std::string packet = net::EncodeEvent(event, payload);
+    if (mends == 0 && choices.OneIn(16)) choices.Damage(packet);
+    const std::optional<net::SocketEvent> decoded = net::DecodeEvent(packet);
+    if (!decoded) return;
+    runtime.Log().Info("Forged {:.400}", packet);
+    lastFault.clear();
+    link.Raise(decoded->name, decoded->data);
+    if (!Mend(payload, lastFault)) return;
+  }
+}
+
+// The reader's complaints are: the key "K" is missing, or is not an integer, a number, true or
+// false.
+bool EventForger::Mend(Json& payload, std::string_view complaint) {
+  constexpr std::string_view opening = "the key \"";
+  const std::size_t start = complaint.find(opening);
+  if (start == std::string_view::npos || !payload.IsObject() || !choices.Left()) return false;
+  complaint.remove_prefix(start + opening.size());
+  const std::string_view key = complaint.substr(0, complaint.find('"'));
+  if (complaint.ends_with("missing")) {
+    if (payload.Has(key)) return false;  // it is missing further down
+    payload.Set(key, AnyValue());
+  } else if (!payload.Has(key)) {
+    return false;
+  } else {
+    payload.Set(key, complaint.ends_with("false") ? Json(choices.OneIn(2)) : Json(choices.Int()));
+  }
+  return true;
+}
+
+Json EventForger::AnyValue() {
+  const int kind = choices.Below(16);
+  if (kind < 9) return choices.Int();
+  if (kind < 11) return choices.Float();
+  if (kind < 14) return choices.Text();
+  if (kind < 15 && !samples.empty()) {
+    // A value from another real event: this is how the ids of real players get in.
+    const Json& other =
+        std::next(samples.begin(), choices.Below(static_cast<int>(samples.size())))->second;
+    if (!other.Items().empty()) return choices.Pick(other.Items());
+  }
+  return choices.OneIn(2) ? Json::Array({choices.Int(), Json::Object()}) : Json();
+}
+
+// With one value somewhere in it replaced or left out.
+Json EventForger::Spoilt(const Json& value) {
+  const std::vector<Json>& items = value.Items();
+  if (items.empty()) return AnyValue();
+  const int chosen = choices.Below(static_cast<int>(items.size()));
+  const bool leaveOut = choices.OneIn(8);
+  Json copy = value.IsObject() ? Json::Object() : Json::Array();
+  for (int index = 0; index < std::ssize(items); ++index) {
+    if (index == chosen && leaveOut) continue;
+    Json item = index == chosen ? Spoilt(At(items, index)) : At(items, index);
+    value.IsObject() ? copy.Set(At(value.Keys(), index), std::move(item))
+                     : copy.Push(std::move(item));
+  }
+  return copy;
+}
+
+void EventForger::ExpectRecovery(const std::function<void(float seconds)>& wait) {
+  wait(1);
+  faults = 0;
+  wait(1);
+  if (faults >= faultsOfAWedge) ADD_FAILURE() << "Again and again: " << lastFault;
+}
+
+}  // namespace craterwind::fuzz
