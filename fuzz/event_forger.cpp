@@ -37,6 +37,7 @@ void EventForger::Forge() {
       sample != samples.end() && sample->second.IsObject()) {
     payload = sample->second;
     for (int left = choices.Below(4); left > 0; --left) payload = Spoilt(payload);
+    if (choices.OneIn(4)) payload = WithNumbersAlike(payload);
   }
   if (sign && payload.IsObject()) sign(event, payload);
 
@@ -97,6 +98,17 @@ Json EventForger::Spoilt(const Json& value) {
     Json item = index == chosen ? Spoilt(At(items, index)) : At(items, index);
     value.IsObject() ? copy.Set(At(value.Keys(), index), std::move(item))
                      : copy.Push(std::move(item));
+  }
+  return copy;
+}
+
+// A balance has hundreds of numbers, so spoiling one at a time would seldom hit one in use.
+Json EventForger::WithNumbersAlike(const Json& payload) {
+  const Json number = choices.OneIn(2) ? Json(choices.Int()) : Json(choices.Float());
+  const int stride = choices.Between(1, 8);
+  Json copy = payload;
+  for (int index = choices.Below(stride); index < std::ssize(payload.Keys()); index += stride) {
+    if (At(payload.Items(), index).AsFloat()) copy.Set(At(payload.Keys(), index), number);
   }
   return copy;
 }

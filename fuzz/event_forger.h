@@ -36,6 +36,7 @@ class EventForger {
  private:
   net::Json AnyValue();
   net::Json Spoilt(const net::Json& value);
+  net::Json WithNumbersAlike(const net::Json& payload);
   bool Mend(net::Json& payload, std::string_view complaint);
 
   Runtime& runtime;

@@ -102,6 +102,14 @@ TEST(Balance, ThePracticeTableHasExactlyTheKeysThatAreRead) {
   }
 }
 
+TEST(Balance, NumbersThatWouldStallTheServerAreRefused) {
+  ServerData data;
+  terrain::CraterTables craters;
+  for (const auto& [key, value] : {std::pair{"Speed_1", "-3e38"}, {"Adv_1_1_1", "2147483647"}}) {
+    EXPECT_THROW(ReadBalance(LobbyRig::Balance().Set(key, value), data, craters), Error) << key;
+  }
+}
+
 TEST(Balance, ABadKeyKeepsWhatCameBeforeAndAWrongPassNothing) {
   LobbyRig rig;
   const auto& data = rig.server.Service<ServerData>();

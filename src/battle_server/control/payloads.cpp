@@ -1,5 +1,6 @@
 #include "battle_server/control/payloads.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,17 @@ namespace craterwind::battle_server {
 namespace {
 
 constexpr int botTierCount = 6;
+// Far beyond any playable balance. A speed near the largest float stalls the physics, and a
+// monster's stats are compounded level by level.
+constexpr float largestBalanceNumber = 1e9f;
+constexpr int highestMonsterLevel = 500;
 
 void Take(const net::Json& from, std::string_view key, int& value) { value = from.Int(key); }
-void Take(const net::Json& from, std::string_view key, float& value) { value = from.Float(key); }
+void Take(const net::Json& from, std::string_view key, float& value) {
+  const float number = from.Float(key);
+  if (std::abs(number) > largestBalanceNumber) Fail("the key \"{}\" is out of range", key);
+  value = number;
+}
 void Take(const net::Json& from, std::string_view key, std::string& value) {
   value = from.Text(key);
 }
@@ -115,7 +124,9 @@ void ReadWaveLevels(const net::Json& answer, ServerData& data) {
   for (int map = 1; map < adventureMapCount; ++map) {
     for (int wave = 1; wave <= AdventureWave(map); ++wave) {
       for (int slot = 1; slot <= std::ssize(WaveMonsters(map, wave)); ++slot) {
-        const int level = answer.Int(fmt::format("Adv_{}_{}_{}", map, wave, slot));
+        const std::string key = fmt::format("Adv_{}_{}_{}", map, wave, slot);
+        const int level = answer.Int(key);
+        if (level > highestMonsterLevel) Fail("the key \"{}\" is out of range", key);
         data.waveLevels[{map, wave, slot}] = level;
       }
     }
