@@ -44,7 +44,17 @@ Mixer::~Mixer() {
   Mix_CloseAudio();
 }
 
-void Mixer::Play(const Recipe& sound, float volume) { due[&sound] = std::max(due[&sound], volume); }
+void Mixer::Play(const Recipe& sound, float volume, const Tracked* source) {
+  Cue& cue = due[&sound];
+  if (volume > cue.volume) cue = {volume, source};
+}
+
+void Mixer::Stop(const Tracked& source) {
+  std::erase_if(due, [&](const auto& sound) { return sound.second.source.Get() == &source; });
+  for (const auto& [channel, playedBy] : sources) {
+    if (playedBy.Get() == &source) Mix_HaltChannel(channel);
+  }
+}
 
 void Mixer::SetMusic(const Recipe* music, float volume) {
   wantedMusic = music;
@@ -57,8 +67,9 @@ void Mixer::Update() {
     Mix_Chunk* chunk = Ready(*sound.first);
     if (chunk == nullptr) return false;
     // On the chunk and not on the channel, which is only known once the sound has begun.
-    Mix_VolumeChunk(chunk, MixerVolume(sound.second));
-    Mix_PlayChannel(-1, chunk, 0);
+    Mix_VolumeChunk(chunk, MixerVolume(sound.second.volume));
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) sources[channel] = sound.second.source;
     return true;
   });
   UpdateMusic();

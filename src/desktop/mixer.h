@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "engine/device/audio.h"
 
 struct Mix_Chunk;
@@ -23,7 +24,8 @@ class Mixer : public Speaker {
   Mixer& operator=(const Mixer&) = delete;
   ~Mixer() override;
 
-  void Play(const Recipe& sound, float volume) override;
+  void Play(const Recipe& sound, float volume, const Tracked* source) override;
+  void Stop(const Tracked& source) override;
   void SetMusic(const Recipe* music, float volume) override;
   // Once a frame: starts what has become ready, and moves the fades of the music on.
   void Update();
@@ -35,6 +37,11 @@ class Mixer : public Speaker {
     std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, nullptr};
   };
 
+  struct Cue {
+    float volume = 0;
+    Ref<const Tracked> source;
+  };
+
   // Null while it is being made.
   Mix_Chunk* Ready(const Recipe& recipe);
   void UpdateMusic();
@@ -42,8 +49,9 @@ class Mixer : public Speaker {
   Audio& audio;
   bool open = false;
   std::map<const Recipe*, Clip> clips;
-  // With their volumes. The same sound twice in one frame would only be louder, so it plays once.
-  std::map<const Recipe*, float> due;
+  // The same sound twice in one frame would only be louder, so it plays once.
+  std::map<const Recipe*, Cue> due;
+  std::map<int, Ref<const Tracked>> sources;  // of what each channel played last
   const Recipe* wantedMusic = nullptr;
   const Recipe* playingMusic = nullptr;
   float musicVolume = 0;

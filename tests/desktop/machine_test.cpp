@@ -83,9 +83,12 @@ TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {
     audio.PlayMusic("music/town");
     EXPECT_TRUE(
         comesTrue([] { return Mix_Playing(0) == 1 && Mix_Volume(0, -1) == MIX_MAX_VOLUME; }));
-    audio.Play("ui/victory");
+    const Tracked herald;
+    audio.Play("ui/victory", 1, &herald);
     audio.Play("ui/defeat");
     EXPECT_TRUE(comesTrue([] { return Mix_Playing(-1) == 3; }));
+    audio.Stop(herald);
+    EXPECT_LE(Mix_Playing(-1), 2);
     audio.StopMusic();
     EXPECT_TRUE(comesTrue([] { return Mix_Playing(0) == 0; }));
   }

@@ -73,7 +73,8 @@ TEST(Synthesiser, EveryRecipeOfTheGameCanBeHeard) {
 }
 
 struct MockSpeaker : Speaker {
-  MOCK_METHOD(void, Play, (const Recipe&, float), (override));
+  MOCK_METHOD(void, Play, (const Recipe&, float, const Tracked*), (override));
+  MOCK_METHOD(void, Stop, (const Tracked&), (override));
   MOCK_METHOD(void, SetMusic, (const Recipe*, float), (override));
 };
 
@@ -89,7 +90,7 @@ TEST(Audio, ChecksNamesWithoutASpeakerAndAppliesThePlayersVolumes) {
   const testing::InSequence inOrder;
   EXPECT_CALL(speaker, SetMusic(testing::NotNull(), 0.5f));
   EXPECT_CALL(speaker, SetMusic(testing::NotNull(), 0.25f));
-  EXPECT_CALL(speaker, Play(_, 0.125f));
+  EXPECT_CALL(speaker, Play(_, 0.125f, nullptr));
   EXPECT_CALL(speaker, SetMusic(nullptr, _));
   audio.SetSpeaker(&speaker);
   audio.SetMusicVolume(0.5f);

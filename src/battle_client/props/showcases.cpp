@@ -50,10 +50,12 @@ void GameManagerz::Spawn(Vec2 at) {
 
 void WagonManager::Read(Attributes& xml) { xml.Read("WagonClip", WagonClip); }
 
-void WagonManager::RunSound() { Service<Audio>().Play(WagonClip); }
+void WagonManager::RunSound() { Service<Audio>().Play(WagonClip, 1, this); }
+void WagonManager::StopSound() { Service<Audio>().Stop(*this); }
 
 void WagonManager::OnAnimationEvent(std::string_view event) {
   if (event == "RunSound") RunSound();
+  if (event == "StopSound") StopSound();
 }
 
 void DestrucionTest::OnCreate() {

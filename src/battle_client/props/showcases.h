@@ -46,6 +46,7 @@ class GameManagerz final : public Behaviour {
 class WagonManager final : public Behaviour {
  public:
   void RunSound();
+  void StopSound();
 
  private:
   void Read(Attributes& xml) override;

@@ -8,11 +8,15 @@ namespace craterwind::inline engine {
 
 Audio::Audio(Runtime& runtime) : runtime(runtime) {}
 
-void Audio::Play(std::string_view sound, float volume) {
+void Audio::Play(std::string_view sound, float volume, const Tracked* source) {
   if (sound.empty()) return;
   const Recipe& recipe = Find(sound);
   const float loudness = Clamp01(volume) * soundVolume;
-  if (speaker != nullptr && loudness > 0) speaker->Play(recipe, loudness);
+  if (speaker != nullptr && loudness > 0) speaker->Play(recipe, loudness, source);
+}
+
+void Audio::Stop(const Tracked& source) {
+  if (speaker != nullptr) speaker->Stop(source);
 }
 
 void Audio::PlayMusic(std::string_view music, float volume) {

@@ -7,6 +7,7 @@
 namespace craterwind::inline engine {
 
 class Runtime;
+class Tracked;
 struct Recipe;
 
 // Where sound comes out. The recipes live as long as the runtime's assets.
@@ -14,7 +15,8 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
 
-  virtual void Play(const Recipe& sound, float volume) = 0;
+  virtual void Play(const Recipe& sound, float volume, const Tracked* source) = 0;
+  virtual void Stop(const Tracked& source) = 0;
   // Null is silence. For the music that already plays, only the volume changes.
   virtual void SetMusic(const Recipe* music, float volume) = 0;
 };
@@ -25,7 +27,9 @@ class Audio {
   explicit Audio(Runtime& runtime);
 
   // An empty name plays nothing; a missing recipe throws.
-  void Play(std::string_view sound, float volume = 1);
+  void Play(std::string_view sound, float volume = 1, const Tracked* source = nullptr);
+  // Cuts off all that was played with that source.
+  void Stop(const Tracked& source);
   // Loops until another replaces it; the one that already plays goes on.
   void PlayMusic(std::string_view music, float volume = 1);
   void StopMusic();

@@ -27,7 +27,9 @@ constexpr Overtones pluck{{{1, 0.62f, 3.2f}, {2, 0.26f, 6}, {3, 0.14f, 10}, {4, 
 constexpr Overtones bell{
     {{1, 0.66f, 2.2f}, {2, 0.16f, 3.5f}, {3.01f, 0.12f, 6}, {5.4f, 0.08f, 14}}};
 
-std::size_t Samples(float seconds) { return static_cast<std::size_t>(seconds * sampleRate + 0.5f); }
+std::size_t Samples(float seconds) {
+  return static_cast<std::size_t>(std::lround(seconds * sampleRate));
+}
 
 bool Struck(Wave wave) { return wave == Wave::Pluck || wave == Wave::Bell; }
 

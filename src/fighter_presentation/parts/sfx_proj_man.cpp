@@ -39,6 +39,11 @@ void SfxProjMan::WeaponSound(int weaponType) const {
   Play(weaponType == avatar::wandType ? "weapon_magic" : "weapon_swing");
 }
 
+void SfxProjMan::StopSuund() const {
+  Log().Info("Souns Stop");
+  Service<Audio>().Stop(*this);
+}
+
 void SfxProjMan::EchoManWalkSound() {
   if (View().isEnemy) return;
   if (TakeTurn(HiyaGo)) return hiyaVoiceCall();
@@ -60,7 +65,7 @@ bool SfxProjMan::TakeTurn(int& lastSaid) const {
 }
 
 void SfxProjMan::Play(std::string_view sound) const {
-  Service<Audio>().Play(fmt::format("fighter/{}", sound));
+  Service<Audio>().Play(fmt::format("fighter/{}", sound), 1, this);
 }
 
 }  // namespace craterwind::fighter_presentation

@@ -27,6 +27,7 @@ class SfxProjMan final : public FighterPart {
   void DrawSound() const { Play("draw_weapon"); }
   void BodyFallSound() const { Play("body_fall"); }
   void WeaponSound(int weaponType) const;
+  void StopSuund() const;
 
  private:
   void OnCreate() override;
