@@ -35,6 +35,10 @@ int Bag::Add(Item item) {
   return static_cast<int>(slot - slots.begin()) + 1;
 }
 
+bool Bag::AddWaiting() {
+  return std::erase_if(waiting, [this](const Item& item) { return Add(item) > 0; }) > 0;
+}
+
 void Bag::Spend(int number) {
   Item& stack = Slot(number);
   if (--stack.Quantity <= 0) stack = {};

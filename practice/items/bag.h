@@ -15,8 +15,9 @@ struct Bag {
 
   std::vector<items::Item> slots;  // the wire counts them from 1
   items::Outfit worn;
-  std::vector<int> mounts;  // unlocked
-  CRATERWIND_KEYS(slots, worn, mounts);
+  std::vector<int> mounts;           // unlocked
+  std::vector<items::Item> waiting;  // gifts that found no room, oldest first
+  CRATERWIND_KEYS(slots, worn, mounts, waiting);
 
   int Size() const { return static_cast<int>(slots.size()); }
   // Throws on a number that is no slot.
@@ -27,6 +28,8 @@ struct Bag {
   // The slot that it went to as a whole: a like stack with room, else the first empty one. 0, and
   // no change, when there is none.
   [[nodiscard]] int Add(items::Item item);
+  // Moves in those of the waiting items that fit by now; false when none does.
+  bool AddWaiting();
   // Takes one off the stack.
   void Spend(int number);
 };

@@ -10,6 +10,7 @@
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/item_payloads.h"
+#include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
 namespace {
@@ -53,11 +54,17 @@ BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get
   backend.On("UpdateInventory", this, [this](Player& player, const Json& data) {
     SendInventory(player, NumberIn(data, "IdSmithy"));
   });
-  On("Equip", &BagRequests::Equip);
   On("UnEquip", &BagRequests::UnEquip);
-  On("DeleteItem", &BagRequests::Delete);
-  On("OpenKChest", &BagRequests::OpenChest);
-  On("HatchEgg", &BagRequests::HatchEgg);
+  // These can empty a slot.
+  for (const auto& [event, handler] : {std::pair{"Equip", &BagRequests::Equip},
+                                       {"DeleteItem", &BagRequests::Delete},
+                                       {"OpenKChest", &BagRequests::OpenChest},
+                                       {"HatchEgg", &BagRequests::HatchEgg}}) {
+    backend.On(event, this, [this, answer = handler](Player& player, const Json& data) {
+      (this->*answer)(player, data);
+      if (TakeInWaiting(player)) SendInventory(player);
+    });
+  }
   On("ChangeColor", &BagRequests::ChangeColor);
   On("CupToggle", &BagRequests::ToggleHelmet);
   On("CapeToggle", &BagRequests::ToggleCape);
@@ -66,8 +73,16 @@ BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get
 }
 
 void BagRequests::SendInventory(Player& player, int view) {
+  TakeInWaiting(player);
   player.Emit("UpdateInventory",
               FullInventory(player.character, stock.BagOf(player.character), view));
+}
+
+bool BagRequests::TakeInWaiting(Player& player) {
+  if (!stock.BagOf(player.character).AddWaiting()) return false;
+  player.Emit("ErrorData", Json::Object({{"Error", "Loot that was kept for you is in your bag now"},
+                                         {"Color", session::NoticeColor::Success}}));
+  return true;
 }
 
 void BagRequests::Equip(Player& player, const Json& data) {
@@ -164,8 +179,7 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   const int mount = named.id + eggToMount;
   // A second egg of one kind would hatch nothing, so it is kept for its rebate.
   if (std::ranges::count(bag.mounts, mount) > 0) {
-    return player.Emit("ErrorData",
-                       Json::Object({{"Error", "You already have this dragon!"}, {"Color", 0}}));
+    return player.Refuse("You already have this dragon!");
   }
   bag.Spend(named.slot);
   bag.mounts.push_back(mount);

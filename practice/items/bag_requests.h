@@ -22,6 +22,8 @@ class BagRequests : public Feature {
   void ToggleCape(Player& player);
   void UpgradeBag(Player& player);
 
+  // False when nothing has come in.
+  bool TakeInWaiting(Player& player);
   items::Item RollChest(int chestId);
   // Updates the Look, and tells those who can see it.
   void Redress(Character& character, items::Kind kind);

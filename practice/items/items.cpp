@@ -96,7 +96,10 @@ Item Items::Make(Kind kind, int id, int quantity) const {
 
 bool Items::Give(Character& character, Item item) const {
   if (item.Gender == 0) item.Gender = character.look.gender;
-  return BagOf(character).Add(std::move(item)) > 0;
+  Bag& bag = BagOf(character);
+  if (bag.Add(item) > 0) return true;
+  bag.waiting.push_back(std::move(item));
+  return false;
 }
 
 Bag& Items::BagOf(Character& character) const {

@@ -14,8 +14,8 @@ class Items : public Feature {
 
   // A new, bound item; set what else it should have before giving it.
   items::Item Make(items::Kind kind, int id, int quantity = 1) const;
-  // False, and nothing given, when the bag is full. The client is not told: it asks for its bag
-  // anew after every battle and every claim.
+  // False when the bag is full: the item then waits, and comes in as soon as there is room. The
+  // client is not told: it asks for its bag anew after every battle and every claim.
   [[nodiscard]] bool Give(Character& character, items::Item item) const;
 
   // A new one holds what the character's Look shows, and a starter kit.

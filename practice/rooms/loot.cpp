@@ -72,14 +72,12 @@ void Loot::Pay(Character& character, Spoils& spoils, int mode) const {
   character.GainExperience(spoils.experience);
 }
 
-// Only what has found room in the bag is shown.
 void Loot::GiveItems(Character& character, Spoils& spoils, int mode) const {
   const ValueTable& table = backend.Table("rooms");
   const auto& catalogue = backend.Get<Items>();
-  const auto give = [&](const items::Item& item) -> std::optional<items::Item> {
-    if (catalogue.Give(character, item)) return item;
-    spoils.bagFull = true;
-    return {};
+  const auto give = [&](const items::Item& item) {
+    if (!catalogue.Give(character, item)) spoils.bagFull = true;
+    return item;
   };
 
   const bool arena = spoils.mode == GameMode::Arena;
@@ -87,9 +85,7 @@ void Loot::GiveItems(Character& character, Spoils& spoils, int mode) const {
     spoils.prize = give(catalogue.Make(items::Kind::Chest, chest));
   }
   const std::string key = arena ? "arena" : fmt::format("dungeon{}x", mode);
-  for (const items::Item& item : ItemList(key)) {
-    if (give(item)) spoils.finds.push_back(item);
-  }
+  for (const items::Item& item : ItemList(key)) spoils.finds.push_back(give(item));
   Random& random = backend.runtime.Rng();
   std::vector<items::Item> rare = ItemList(key + "Rare");
   if (!rare.empty() && random.Int(0, wholeShare) < table.Int("RareFindChance")) {
@@ -150,7 +146,7 @@ void Loot::GetArenaReward(Player& player) {
   if (!spoils) return ExitLobby(player);
   player.SendWallet(false);
   player.Emit("DisplayRewardArena", Describe(spoils.mapped()));
-  if (spoils.mapped().bagFull) player.Refuse("Your bag is full: some loot was left behind");
+  if (spoils.mapped().bagFull) player.Refuse("Your bag is full: loot is kept until there is room");
 }
 
 void Loot::ExitLobby(Player& player) {

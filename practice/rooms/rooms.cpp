@@ -23,7 +23,7 @@ namespace {
 
 using net::Json;
 
-constexpr int longestText = 24;  // of a name or a password
+constexpr int longestName = 24;
 constexpr int firstEventMode = 3;
 
 const RoomEvents arena{.kind = RoomKind::Arena,
@@ -139,7 +139,7 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   room.id = std::to_string(++lastId);
   room.kind = events.kind;
   room.mode = *mode;
-  room.name = Utf16Prefix(Trim(data.At("roomname").Verbatim()), longestText);
+  room.name = Utf16Prefix(Trim(data.At("roomname").Verbatim()), longestName);
   if (room.name.empty()) room.name = player.character.name;
   if (data.Int("hadpass") == 1) room.password = data.At("roompass").Verbatim();
   room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);

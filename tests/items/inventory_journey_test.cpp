@@ -60,7 +60,7 @@ class InventoryJourney : public testing::Test {
   practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
   practice::Bag& Bag() { return Stock().BagOf(ada.Character()); }
   void FillBag() {
-    while (Stock().Give(ada.Character(), Stock().Make(Kind::Ring, 3))) {
+    while (Bag().Add(Stock().Make(Kind::Ring, 3)) > 0) {
     }
   }
   // The screen shows what the backend would send into a battle.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "battle_rules/referee/gameplay_manager.h"
+#include "engine/scene/world.h"
+#include "practice/battle/battles.h"
+#include "practice/items/items.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 
@@ -53,6 +57,47 @@ TEST(Loot, AFaultyOrRepeatedResultStillLeavesOnce) {
   EXPECT_EQ(exits, 0);
   ada.Wait(3);
   EXPECT_EQ(exits, 1);
+}
+
+TEST(Loot, ThatFindsAFullBagIsKeptUntilThereIsRoom) {
+  using items::Kind;
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto& stock = game.Backend().Get<practice::Items>();
+  practice::Bag& bag = stock.BagOf(ada.Character());
+  std::ranges::fill(bag.slots, stock.Make(Kind::Ring, 3));
+  game.Backend().Get<practice::Battles>().Order(
+      {.mode = battle_protocol::GameMode::Adventure, .map = 0, .teams = {{{&ada.Character()}}}});
+  ada.WaitForScene("MapRT");
+  ada.WaitForText("Round ", 60);
+  game.hosting->Servers()
+      .back()
+      ->GetWorld()
+      .FindByType<battle_rules::GameplayManager>()
+      ->ending.WinPortalCondition();
+  ada.WaitForText("loot is kept until there is room", 30);
+  ada.Wait(0.5f);
+  ada.Shot("rooms/loot_bag_full");
+  EXPECT_TRUE(ada.Shows("itemName"));
+  ASSERT_FALSE(bag.waiting.empty());
+  const std::vector<items::Item> kept = bag.waiting;
+  EXPECT_EQ(practice::FeatureData(ada.Character().data.ToJson()).Get<practice::Bag>().waiting,
+            kept);
+
+  ada.WaitForTown();
+  const auto discard = [&](int slot) {
+    ada.Service<session::NetworkClient>().Emit(
+        "DeleteItem",
+        net::Json::Object(
+            {{"InventoryType", Kind::Ring}, {"InventoryId", 3}, {"SlotNumber", slot}}));
+    ada.Wait(0.2f);
+  };
+  discard(1);  // its rebate takes the slot
+  EXPECT_EQ(bag.waiting, kept);
+  discard(2);
+  EXPECT_TRUE(ada.Reads("is in your bag now"));
+  EXPECT_EQ(bag.Slot(2), kept.front());
+  EXPECT_EQ(bag.waiting.size(), kept.size() - 1);
 }
 
 }  // namespace
