@@ -31,7 +31,7 @@ void CaravanMotor::SetStock(int stock) {
 }
 
 Muzzle CannonMotor::Attack() {
-  SetStock(Stock() - 1);
+  UseBullet();
   port.Send(war_message::Attack{});
   return {ArrowPanel->WorldPosition(), ArrowPanel->WorldAngle(), facingRight};
 }

@@ -86,6 +86,7 @@ class CannonMotor final : public CaravanOn<war_message::CannonPort> {
   Ref<MotorRB> gunner;
 
  private:
+  void UseBullet() { SetStock(Stock() - 1); }
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
   std::optional<int> Shelter() const override { return TowerLevel; }

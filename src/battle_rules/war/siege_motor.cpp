@@ -49,9 +49,13 @@ void SiegeMotor::DamageHit(const war_message::sDamageHit& hit) {
 void SiegeMotor::SetMoving(bool moving) {
   isMove = moving;
   GetObject().Get<SiegeDeck>().speed = moving ? LandSpeed : 0;
+  moving ? UnLockConstrain() : LockConstrain();
+}
+
+void SiegeMotor::Constrain(bool locked) const {
   auto& body = GetObject().Get<Body>();
-  body.FreezeX(!moving);
-  body.FreezeRotation(!moving);
+  body.FreezeX(locked);
+  body.FreezeRotation(locked);
 }
 
 void SiegeMotor::Stop() {

@@ -29,8 +29,11 @@ class SiegeMotor final : public WarUnit {
   void OnConfigured() override { SetMoving(false); }
   void OnTick() override;
   void DamageHit(const war_message::sDamageHit& hit) override;
-  // At rest it is locked in place, so that neither slopes nor riders move it.
   void SetMoving(bool moving);
+  // At rest it is locked in place, so that neither slopes nor riders move it.
+  void LockConstrain() const { Constrain(true); }
+  void UnLockConstrain() const { Constrain(false); }
+  void Constrain(bool locked) const;
   void Stop();
 
   net::Endpoint<war_message::SiegePort> port{this};

@@ -67,6 +67,19 @@ TEST(Caravans, EachSideIsSentThreeOfEitherKind) {
   EXPECT_FALSE(red);
 }
 
+TEST(Caravans, AnOrderLeavesATakenSlotAlone) {
+  War war;
+  WarMap& map = war.Map();
+  for (const auto& [team, slot] : {std::pair{redTeam, 2}, {blueTeam, 7}}) {
+    CannonManager record = At(map.cannonMotor, slot - 2)->Pack();
+    record.CannonID = slot;
+    map.SpawnCaravan(record, {-90, 0}, true);
+    const Ref<CaravanMotor> holder = At(map.cannonMotor, slot);
+    war.Referee().SpawnCannonGeneral({}, true, team);
+    EXPECT_EQ(At(map.cannonMotor, slot), holder) << team;
+  }
+}
+
 TEST(Caravans, ACannonHasOneGunnerUntilThatOneIsGone) {
   War war;
   const ScriptedPlayer& first = war.Enlist(redTeam, mount::none);

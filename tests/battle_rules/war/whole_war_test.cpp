@@ -84,8 +84,9 @@ TEST(WholeWar, EveryOtherEndIsReportedOnce) {
   for (int land = 1; const auto& c : cases) {
     SCOPED_TRACE(land);
     War war(c.mode, land++);
-    const ScriptedPlayer& red = war.Enlist(redTeam);
+    // In this order, neither has the number of its team for a tag.
     const ScriptedPlayer& blue = war.Enlist(blueTeam);
+    const ScriptedPlayer& red = war.Enlist(redTeam);
     c.cause(war, red);
     EXPECT_EQ(war.Winner(120), c.whowin);
     const auto notices = blue.FromReferee().All<referee_message::ObsWarOver>();
