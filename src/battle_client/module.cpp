@@ -74,6 +74,7 @@ void DefineSpawned(World& world) {
   world.Define<FighterLink>("FighterLink");
   world.Define<ShotView>("ShotView");
   world.Define<BulletLocal>("BulletLocal");
+  world.Define<BulletBomb>("BulletBomb");
   world.Define<EffectsControll>("EffectsControll");
   world.Define<SpikeSound>("SpikeSound");
   world.Define<BeamEffect>("BeamEffect");

@@ -12,6 +12,7 @@ inline constexpr std::string_view refusal = "battle/refusal";
 inline constexpr std::string_view ButtonClip = "battle/draw";
 inline constexpr std::string_view FullClip = "battle/power_up";
 inline constexpr std::string_view FullClip2 = "battle/power_down";
+inline constexpr std::string_view TurretClip = "battle/draw";
 inline constexpr std::string_view TickClip = "battle/tick";
 inline constexpr std::string_view MyTurnClip = "battle/horn";
 inline constexpr std::string_view CeaseFireClip = "battle/cease_fire";

@@ -21,6 +21,7 @@ void Install(Runtime& runtime) {
 
   World& world = runtime.GetWorld();
   world.Define<GameMenu>("GameMenu");
+  world.Define<ArenaManager>("ArenaManager");
   world.Define<Dungeons>("Dungeons");
   world.Define<RoomList>("RoomList");
   world.Define<CreateRoomDialog>("CreateRoomDialog");

@@ -1,12 +1,16 @@
 // Two clients, the backend and a battle server, from the order to the last shot.
 #include <gtest/gtest.h>
 
+#include "avatar/avatar_builder.h"
 #include "battle_client/controls/power_meter.h"
 #include "engine/core/text.h"
+#include "engine/device/input.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/slider.h"
 #include "practice/battle/quick_battle.h"
 #include "session/deployment.h"
+#include "session/network_client.h"
 #include "terrain/click_and_destroy_optimized.h"
 #include "tests/battle_client/battle_game.h"
 #include "tests/support/tactician.h"
@@ -146,6 +150,34 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 10, 1);
 }
 
+TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Arena, 5);
+  ada.Service<session::NetworkClient>().Raise("GetReady", {});
+  ada.WaitUntil([&] { return !!ScreenOf(ada).myMotorRb; }, 30);
+  // Well before the backend's own two calls, which follow "TagReady".
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("Connected!"));
+  game.WaitForPlay(ada);
+  EXPECT_EQ(game.hosting->Servers().back()->Logged("ImReady "), 1);
+}
+
+TEST(Join, ATapOnAFighterAsksForItsProfile) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Arena, 5);
+  game.WaitForPlay(ada);
+  ada.Wait(2);
+  Tracked listener;
+  std::string asked;
+  ada.Service<avatar::AvatarRequests>().viewProfile.Connect(
+      &listener, [&](const std::string& cid) { asked = cid; });
+  const Vec2 chest = ScreenOf(ada).myMotorRb->GetObject().position + Vec2{0, 1};
+  ada.Service<Input>().Post(PointerEvent{PointerEvent::Kind::Down, 0,
+                                         Camera::Main(ada.GetRuntime())->WorldToWindow(chest)});
+  ada.Step(2);
+  EXPECT_EQ(asked, ada.Character().Cid());
+}
+
 TEST(Tutorial, BringsInTheControlsStepByStep) {
   BattleGame game;
   Client& ada = game.Solo(GameMode::Adventure, 0);
@@ -167,6 +199,10 @@ TEST(Tutorial, BringsInTheControlsStepByStep) {
   ada.Release();
   ada.WaitUntil([&] { return !ada.Shows("fireHand"); }, 2);
   ada.WaitUntil([&] { return ada.Shows("loadHand"); }, 3);
+
+  game.Referee().ending.WinPortalCondition();
+  ada.WaitForText("Cease fire!");
+  EXPECT_FALSE(ada.Shows("loadHand"));
 }
 
 TEST(QuickBattle, TakesAGuestFromTheTitleIntoPlayWithoutATap) {

@@ -3,6 +3,7 @@
 
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/controls/battle_controls.h"
+#include "battle_client/controls/power_meter.h"
 #include "battle_client/controls/war_buttons.h"
 #include "battle_client/hud/fighter_status.h"
 #include "battle_client/hud/notices.h"
@@ -109,10 +110,39 @@ TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
   screen.controls->ShowMountSkill(5);
   screen.controls->weaponSkill->Beep(15, 25);
   screen.controls->PowRefresh(1);
-  screen.controls->ShowStun(true);
+  screen.controls->StunEffect();
   ada.Shot("battle/low_health");
   screen.HpHeal({1, "7"}, {700, 1000});
   EXPECT_FALSE(ada.Shows("HeartBeat"));
+}
+
+TEST_F(BattleScreen, PacesAFighterThatHasNoServer) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.controls->DisableShoot();
+  ada.Step(130);
+  EXPECT_FALSE(ada.CanTap("fireBtn"));
+  ada.Step(6);
+  EXPECT_TRUE(ada.CanTap("fireBtn"));
+
+  const battle_client::PowerBar& bar = screen.power->Bar();
+  screen.power->SetRange(0.2f);
+  screen.power->StartFiring();
+  screen.power->Start(screen.power->TimerRoutine());
+  ada.WaitUntil([&] { return bar.PowerShot >= 0.2f; }, 2);
+  ada.WaitUntil([&] { return !bar.isStartFiring; }, 2);
+  EXPECT_EQ(ada.Find<ui::Image>("PowerImage").Fill(), 0);
+}
+
+TEST_F(BattleScreen, AShieldsBarReportsItsEndOnceAStepAfterItIsEmpty) {
+  std::vector<std::string> ended;
+  game.Backend().On("SkillEmitRoStop", this,
+                    [&](auto&, const net::Json& data) { ended.push_back(data.Text("ShieldIdx")); });
+  ada.GetRuntime().Build(
+      R"(<Object><BShieldManager sid="s3" ShieldTime="2"/><Slider id="HealthLsider"/></Object>)");
+  ada.Wait(2.3f);
+  EXPECT_TRUE(ended.empty());
+  ada.Wait(3);
+  EXPECT_THAT(ended, ElementsAre("s3"));
 }
 
 TEST_F(BattleScreen, ShowsTheWindOnTheGaugeAndInTheWeather) {

@@ -178,10 +178,7 @@ TEST(MainLoop, APartyWhoseServerDiesIsBackInItsRoom) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   Client& bob = game.NewPlayer("Bobbin");
-  OpenList(ada, "openDungeons", "Buzzing Orchard");
-  CreateRoom(ada, "Bugs");
-  OpenList(bob, "openDungeons", "Buzzing Orchard");
-  TapWhenReady(bob, "Bugs");
+  MeetInDungeonRoom(ada, bob);
   TapWhenReady(bob, "Ready");
   ada.WaitForText("Ready!");
   ada.Tap("StartFight");

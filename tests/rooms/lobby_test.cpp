@@ -113,6 +113,16 @@ TEST(Lobby, ARefusalReachesTheLobbyThatAsked) {
   EXPECT_TRUE(RoomOf(game, ada).Waiting());
 }
 
+TEST(Lobby, ALostDungeonRoomClosesItsOwnView) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openDungeons", "Buzzing Orchard");
+  CreateRoom(ada, "Bugs");
+  game.Backend().Get<practice::Rooms>().all.clear();
+  ada.WaitForText("Room Not Found");
+  EXPECT_FALSE(ada.Reads("ROOM ID"));
+}
+
 TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -129,6 +139,15 @@ TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   ada.WaitForText("Room Not Found");
   ada.Wait(11);
   EXPECT_EQ(polls.count, 1);
+
+  // The next room of such a mode has its own reward tier.
+  ada.Character().data.Get<practice::Streak>().wins = 2;
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  ASSERT_TRUE(ada.Shows("TrewardObj"));
+  EXPECT_EQ(ada.Find<ui::Image>("TLevelBgWin").PictureName(), "items/level_shield/tier3");
+  ada.Tap("CloseRoomBtn");
 
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Again");
@@ -175,11 +194,7 @@ TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   Client& bob = game.NewPlayer("Bobbin");
-  OpenList(ada, "openDungeons", "Buzzing Orchard");
-  CreateRoom(ada, "Bugs");
-  OpenList(bob, "openDungeons", "Buzzing Orchard");
-  TapWhenReady(bob, "Bugs");
-  bob.WaitFor("Ready");
+  MeetInDungeonRoom(ada, bob);
   bob.Shot("rooms/room_member");
 
   const auto slot = [](int number) { return Json::Object({{"roomid", "x"}, {"slotid", number}}); };

@@ -32,4 +32,13 @@ inline void TapWhenReady(Driver& player, std::string_view target) {
   player.Tap(target);
 }
 
+// Both end up in the room "Bugs" of the first dungeon, the member not yet ready.
+inline void MeetInDungeonRoom(Driver& owner, Driver& member) {
+  OpenList(owner, "openDungeons", "Buzzing Orchard");
+  CreateRoom(owner, "Bugs");
+  OpenList(member, "openDungeons", "Buzzing Orchard");
+  TapWhenReady(member, "Bugs");
+  member.WaitFor("Ready");
+}
+
 }  // namespace craterwind::test

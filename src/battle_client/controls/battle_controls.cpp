@@ -90,6 +90,10 @@ Routine BattleControls::ShootTime() {
     co_await Seconds(step);
     ShotFill->SetFill(waited += step);
   }
+  EnableShoot();
+}
+
+void BattleControls::EnableShoot() {
   ShotFill->Hide();
   fireBtn->SetInteractable(true);
 }

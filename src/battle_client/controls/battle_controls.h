@@ -20,14 +20,17 @@ class BattleControls final : public ControlPart {
   void PowRefresh(float powerAngry);
   void ItemDistibution(const std::array<int, battle_protocol::itemSlotCount>& itemData);
   void ItemDelete(int slotId);
-  void ShowStun(bool stunned) { JumpDisable->Show(stunned); }
+  void StunEffect() { JumpDisable->Show(); }
+  void UnStunEffect() { JumpDisable->Hide(); }
   // Greys the fire button for a moment, for a fighter that no battle server paces.
   void DisableShoot();
+  void MyTurretSound() const { Play(sound::TurretClip); }
 
  private:
   void OnCreate() override;
   void onBattleItem(int slot);
   Routine ShootTime();
+  void EnableShoot();
 
   std::array<Ref<BattleItems>, battle_protocol::itemSlotCount> battleitem;
   Bound<ui::Button> fireBtn{this, "fireBtn"};

@@ -9,6 +9,7 @@ namespace {
 
 constexpr float rangeMargin = 0.03f;  // room for the step by which the bar overshoots
 constexpr float quietestStep = 0.35f;
+constexpr float secondsAtTheTop = 0.1f;
 
 }  // namespace
 
@@ -30,6 +31,19 @@ void PowerMeter::TimerTick() {
   Play(step == PowerBar::Step::Rose ? sound::FullClip : sound::FullClip2,
        Lerp(quietestStep, 1, bar.PowerShot));
   PowerImage->SetFill(bar.PowerShot);
+}
+
+Routine PowerMeter::TimerRoutine() {
+  while (bar.isStartFiring && !bar.firingBlock) {
+    TimerTick();
+    co_await Seconds(bar.ShotSpeedMeter);
+  }
+  co_await Seconds(secondsAtTheTop);
+  while (bar.PowerShot > 0) {
+    TimerTick();
+    co_await Seconds(bar.ShotSpeedMeter);
+  }
+  bar.Stop();
 }
 
 float PowerMeter::Release() {

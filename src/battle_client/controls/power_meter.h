@@ -18,6 +18,9 @@ class PowerMeter final : public ScreenPart {
   float Release();
   void EndFiring() { bar.Stop(); }
   void ForceChange(float shotValue) { PowerImage->SetFill(shotValue); }
+  void UpdateMeter(float shotValue) { ForceChange(shotValue); }
+  // Runs a started bar up and down by the clock, where there is no server's tick to do it.
+  Routine TimerRoutine();
   void SetRange(float range);
 
  private:

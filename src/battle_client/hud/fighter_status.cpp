@@ -3,14 +3,13 @@
 #include "battle_client/camera/cameraman.h"
 #include "engine/core/text.h"
 #include "engine/device/device.h"
-#include "engine/device/settings.h"
+#include "engine/scene/world.h"
+#include "session/hub/player_switches.h"
 
 namespace craterwind::battle_client {
 namespace {
 
 using battle_protocol::Gauge;
-
-constexpr int switchedOff = 1;  // stored settings keep their switches inverted
 
 bool IsLow(Gauge hp) { return hp.Fraction() <= 0.2f; }
 
@@ -45,14 +44,14 @@ void FighterStatus::DamageHit(const FighterId& fighter, Gauge hp, bool isDied) {
   if (!IsOwn(fighter)) return;
   ShowOwnHp(hp);
   HeartBeat->Show(IsLow(hp));
-  if (IsLow(hp) && Service<Settings>().GetInt("Vibrate") != switchedOff) {
+  if (IsLow(hp) && session::IsSwitchedOn(Service<Settings>(), session::switches::vibration)) {
     Service<Device>().Vibrate();
   }
   if (isDied) ShowOwnDeath();
 }
 
 void FighterStatus::HpHeal(const FighterId& fighter, Gauge hp) {
-  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDisplay(hp.Fraction());
+  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpHeal(hp.Fraction());
   if (!IsOwn(fighter)) return;
   ShowOwnHp(hp);
   HeartBeat->Show(IsLow(hp));
@@ -77,6 +76,11 @@ void FighterStatus::UpdateHP(float hpbar, float hpremain) {
 void FighterStatus::UpdateSP(float spbar, float spremain) {
   SpImage->Set(spbar);
   SpText->SetText(Shortest(spremain));
+}
+
+void FighterStatus::AsignTurn(int playerNum, const std::string& tag) const {
+  const Ref<Object> face = GetRuntime().GetWorld().FindByTag("F" + tag);
+  if (auto* icon = face ? face->Find<IconFace>() : nullptr) icon->turnNumberValue(playerNum);
 }
 
 // Bots have no character id, and neither has the player before signing in.

@@ -25,6 +25,8 @@ class FighterStatus final : public ScreenPart {
   // For a fighter that no battle server reports on.
   void UpdateHP(float hpbar, float hpremain);
   void UpdateSP(float spbar, float spremain);
+  // Its place in the order of turns, on the face of the slot "P1" to "P6".
+  void AsignTurn(int playerNum, const std::string& tag) const;
 
  private:
   bool IsOwn(const FighterId& fighter) const;

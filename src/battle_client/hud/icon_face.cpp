@@ -4,12 +4,12 @@
 
 #include "avatar/char_manager_pose.h"
 #include "avatar/icons.h"
+#include "avatar/item_kind.h"
 #include "engine/core/error.h"
 
 namespace craterwind::battle_client {
 namespace {
 
-constexpr int frameItemKind = 14;
 constexpr int facingLeft = 2;
 constexpr std::array<Color, 5> tagColors{
     {palette::night, {255, 0, 0, 200}, {0, 100, 255, 200}, {28, 135, 0, 155}, {217, 211, 0, 155}}};
@@ -34,7 +34,8 @@ void IconFace::LoadFace(const Face& face) {
 
 void IconFace::ReLoadFrame(int frameId) {
   const auto frame = [this](int id) {
-    return avatar::ItemIcon(GetRuntime().GetAssets(), {.kind = frameItemKind, .id = id});
+    return avatar::ItemIcon(GetRuntime().GetAssets(),
+                            {.kind = Number(avatar::ItemKind::Frame), .id = id});
   };
   const std::string picture = frame(frameId);
   IconFrame->SetPicture(picture.empty() ? frame(0) : picture);

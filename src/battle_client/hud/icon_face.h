@@ -24,6 +24,7 @@ class IconFace final : public Behaviour {
   void LoadFace(const Face& face);
   void ReLoadFrame(int frameId);
   void HpDisplay(float hpPercent) { Slidea->Set(hpPercent); }
+  void HpHeal(float hpPercent) { HpDisplay(hpPercent); }
   void HpDamagez(float hpPercent, bool isDied);
   void SpDisplay(float spPercent) { SlideSp->Set(spPercent); }
   void turnNumberValue(int value) { TurnNumber->SetText(std::to_string(value)); }

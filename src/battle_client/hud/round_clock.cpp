@@ -4,6 +4,7 @@
 #include "battle_client/hud/tutorial.h"
 #include "battle_client/sounds.h"
 #include "engine/core/text.h"
+#include "session/user_account_manager.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -27,6 +28,10 @@ void RoundClock::GameStart() {
   TimerObj->Hide();
   Play(sound::MyTurnClip);
   screen->cameraman->StartNow();
+  ShowUrTurn();
+}
+
+void RoundClock::ShowUrTurn() {
   Play(sound::MyTurnClip);
   urTurnPos->Instantiate("battle_client/banner", {{"text", "Fight!"}});
 }
@@ -41,9 +46,15 @@ void RoundClock::TimerStart(int newRound, float seconds) {
 
 void RoundClock::TimerBeep(float seconds) { TimerText->SetText(Shortest(seconds)); }
 
+void RoundClock::ResetBomb() const {
+  auto& session = Service<session::UserAccountManager>();
+  session.BombaActive = session.Nexturn = false;
+  session.BombCount = session.reBombCount = 0;
+}
+
 void RoundClock::ShowCeaseFire() {
   TimerObj->Hide();
-  screen->tutorial->HideShotHint();
+  screen->tutorial->Dismiss();
   urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "stay"}});
 }
 

@@ -14,9 +14,12 @@ class RoundClock final : public ScreenPart {
 
   void CountdownFeed(float seconds);
   void GameStart();
+  void ShowUrTurn();
   void ShowRoundTimer() { RoundTimerObj->Show(); }
   void TimerStart(int newRound, float seconds);
   void TimerBeep(float seconds);
+  // For a battle in turns: forgets the shots of the last one.
+  void ResetBomb() const;
   void ShowCeaseFire();
 
  private:

@@ -18,6 +18,7 @@ void Tutorial::HideControls() {
 }
 
 void Tutorial::ShowTutorial(int step) {
+  if (dismissed) return;
   switch (Step{step}) {
     case Step::Walk:
       LeftController->Show();
@@ -35,10 +36,22 @@ void Tutorial::ShowTutorial(int step) {
       break;
     case Step::Fired:
       fireHand->Hide();
-      // Unless the player has loaded again by then.
-      After(reloadSeconds, [this] { loadHand->Show(!fireHand->Shown()); });
+      reminder.Stop();
+      reminder = Start(DelayHide());
       break;
   }
+}
+
+// Reminds the player to load, unless that has been done by then.
+Routine Tutorial::DelayHide() {
+  co_await Seconds(reloadSeconds);
+  loadHand->Show(!fireHand->Shown());
+}
+
+void Tutorial::Dismiss() {
+  dismissed = true;
+  reminder.Stop();
+  for (Object* hint : {&*walkHand, &*loadHand, &*fireHand, &*shotHint}) hint->Hide();
 }
 
 }  // namespace craterwind::battle_client

@@ -12,10 +12,16 @@ class Tutorial final : public ScreenPart {
   void HideControls();
   void ShowTutorial(int step);
 
-  void ShowShotHint() { shotHint->Show(!guided); }
+  void ShowShotHint() { shotHint->Show(!guided && !dismissed); }
   void HideShotHint() { shotHint->Hide(); }
+  // The battle is over: nothing is left to teach.
+  void Dismiss();
 
  private:
+  Routine DelayHide();
+
+  RoutineHandle reminder;
+  bool dismissed = false;
   bool guided = false;
   Bound<Object> LeftController{this, "LeftController"};
   Bound<Object> MiddleController{this, "MiddleController"};

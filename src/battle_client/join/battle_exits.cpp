@@ -17,14 +17,18 @@ constexpr int firstArenaRoundToQuit = 5;
 void BattleExits::OnCreate() {
   quitBtn->clicked.Connect(this, &BattleExits::QuitGame);
   confirmQuitBtn->clicked.Connect(this, &BattleExits::ConfirmQuitGame);
-  cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
-  cancelQuitDenyBtn->clicked.Connect(this, [this] { QuitDeny->Hide(); });
+  cancelQuitBtn->clicked.Connect(this, &BattleExits::CancelQuitGame);
+  cancelQuitDenyBtn->clicked.Connect(this, &BattleExits::CancelQuitDeny);
 }
 
 void BattleExits::GameOver() {
+  StartCease();
+  Leave(lootSeconds, "LootGame");
+}
+
+void BattleExits::StartCease() {
   Play(sound::CeaseFireClip);
   screen->clock->ShowCeaseFire();
-  Leave(lootSeconds, "LootGame");
 }
 
 void BattleExits::SafeLeavingWar() { Leave(warExitSeconds, "SafeLeavingWar"); }

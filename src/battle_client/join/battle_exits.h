@@ -17,7 +17,10 @@ class BattleExits final : public ScreenPart {
 
  private:
   void OnCreate() override;
+  void StartCease();
   void QuitGame();
+  void CancelQuitGame() { QuitPanel->Hide(); }
+  void CancelQuitDeny() { QuitDeny->Hide(); }
   void Leave(float seconds, std::string event);
 
   Bound<ui::Button> quitBtn{this, "quitBtn"};

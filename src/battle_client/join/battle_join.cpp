@@ -41,7 +41,7 @@ void BattleJoin::OnCreate() {
   auto& lobby = Service<battle_server::LobbyClient>();
   lobby.arrived.Connect(this, &BattleJoin::StartSignIn);
   lobby.verified.Connect(this, &BattleJoin::SuccesfullyLogin);
-  lobby.roomCreated.Connect(this, [this] { Emit("RoomCreated"); });
+  lobby.roomCreated.Connect(this, &BattleJoin::RoomCreated);
   lobby.invalidPlayer.Connect(this, [this] { screen->exits->ConfirmQuitGame(); });
 }
 
@@ -106,13 +106,15 @@ void BattleJoin::ServerPrep(const net::Json& data) {
 
 void BattleJoin::SuccesfullyLogin() {
   Emit("ImInFight");
-  joinRoomMenu->Auto_JoinPassword(lobbyid, password);
+  DirecJoinRoom();
 }
+
+void BattleJoin::DirecJoinRoom() { joinRoomMenu->Auto_JoinPassword(lobbyid, password); }
 
 void BattleJoin::ReadyPlayer(int tagNumber, battle_protocol::FighterCommands& fighter) {
   screen->myTagNumber = tagNumber;
   screen->myMotorRb = fighter;
-  After(tagReportSeconds, [this] { Emit("TagReady"); });
+  After(tagReportSeconds, [this] { AssignPlayer(); });
   ReportReady();
 }
 

@@ -32,6 +32,9 @@ class BattleJoin final : public ScreenPart {
   void StartSignIn();
   void ServerPrep(const net::Json& data);
   void SuccesfullyLogin();
+  void DirecJoinRoom();
+  void RoomCreated() { Emit("RoomCreated"); }
+  void AssignPlayer() const { Emit("TagReady"); }
   void ReadyTimerData(const net::Json& data);
   void ReportReady();
   void Emit(std::string_view event) const;

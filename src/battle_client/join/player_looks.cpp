@@ -1,5 +1,7 @@
 #include "battle_client/join/player_looks.h"
 
+#include "avatar/look_reader.h"
+#include "avatar/profile_taps.h"
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/fighter_status.h"
 #include "battle_client/join/battle_join.h"
@@ -10,26 +12,8 @@
 namespace craterwind::battle_client {
 namespace {
 
-avatar::Look ReadFace(const net::Json& data) {
-  return {.GenderId = data.Int("gender"),
-          .EyeId = data.Int("eyeId"),
-          .HeadId = data.Int("headId"),
-          .Hair_ItemId = data.Int("hairColor"),
-          .CupId = data.Int("cupId"),
-          .CharacterId = data.Int("dressId"),
-          .CapaId = data.Int("capaId"),
-          .Capa_ItemId = data.Int("capaColor"),
-          .GunId = data.Int("gunId"),
-          .WeaponEnergyLevel = data.Int("energylevel"),
-          .WeaponType = data.Int("weaponType"),
-          .HideCup = data.Int("HideCup"),
-          .HideCape = data.Int("HideCape"),
-          .WeaponLevel = data.Int("weaponlevel"),
-          .CnameX = data.Text("charname")};
-}
-
 avatar::Look ReadFighter(const net::Json& data) {
-  avatar::Look look = ReadFace(data);
+  avatar::Look look = avatar::ReadLook(data);
   look.GunId2 = data.Int("gunId2");
   look.WeaponEnergyLevel2 = data.Int("energylevel2");
   look.WeaponType2 = data.Int("weaponType2");
@@ -69,9 +53,11 @@ void PlayerLooks::OnCreate() {
   });
 }
 
+void PlayerLooks::OnFrame() { avatar::ViewTappedProfile(GetRuntime()); }
+
 void PlayerLooks::spawnLobby(const net::Json& data) {
   const int team = data.Int("teamId");
-  const Face face{.look = ReadFace(data),
+  const Face face{.look = avatar::ReadLook(data),
                   .NameChar = data.Text("charname"),
                   .FrameId = data.Int("FrameId"),
                   .Facing = team,

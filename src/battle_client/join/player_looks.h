@@ -10,6 +10,7 @@ namespace craterwind::battle_client {
 class PlayerLooks final : public ScreenPart {
  private:
   void OnCreate() override;
+  void OnFrame() override;
   void spawnLobby(const net::Json& data);
   void GetMe(const net::Json& data);
   bool IsOwn(const net::Json& data) const;

@@ -48,8 +48,8 @@ void FighterLink::ListenForControls() {
   port.On<ItemDistibution>(
       [=](const ItemDistibution& m) { controls->ItemDistibution(m.itemData); });
   port.On<ItemDelete>([=](const ItemDelete& m) { controls->ItemDelete(m.slotId); });
-  port.On<StunTarget>([=] { controls->ShowStun(true); });
-  port.On<UnStunTarget>([=] { controls->ShowStun(false); });
+  port.On<StunTarget>([=] { controls->StunEffect(); });
+  port.On<UnStunTarget>([=] { controls->UnStunEffect(); });
 
   const Ref<Notices> notices = gameManager->notices;
   port.On<LackEnergy>([=](const LackEnergy& m) { notices->LackEnergy(m.errorCode); });

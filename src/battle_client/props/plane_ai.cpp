@@ -32,13 +32,16 @@ void PlaneAI::Read(Attributes& xml) {
 }
 
 void PlaneAI::OnFrame() {
-  if (diev) return;
+  if (!diev) MovePlayer();
+}
+
+void PlaneAI::MovePlayer() {
   const Vec2 ahead{facingRightx ? speedX : -speedX, 0};
   GetObject().Get<Body>().SetVelocity(ahead.Rotated(GetObject().angle));
 }
 
 Routine PlaneAI::Fly() {
-  GetObject().scale.x = std::copysign(GetObject().scale.x, facingRightx ? -1.0f : 1.0f);
+  facingRightx ? WalkRight() : WalkLeft();
   Random& random = GetRuntime().Rng();
   float turnBackAt = random.Pick(turnBackDistances);
   float diveAt = random.Pick(diveDistances);
@@ -94,6 +97,11 @@ Routine PlaneAI::Correct(float pitch, float level) {
   WalkUp(pitch);
   co_await Seconds(1);
   WalkUp(level);
+}
+
+void PlaneAI::Head(bool right) {
+  facingRightx = right;
+  GetObject().scale.x = std::copysign(GetObject().scale.x, right ? -1.0f : 1.0f);
 }
 
 void PlaneAI::WalkUp(float degrees) { GetObject().angle = facingRightx ? degrees : -degrees; }

@@ -14,6 +14,11 @@ class PlaneAI final : public Behaviour {
  public:
   bool diev = false;  // its engine has stopped
 
+  void WalkRight() { Head(true); }
+  void WalkLeft() { Head(false); }
+  void WalkUp(float degrees);
+  void WalkDown(float degrees) { WalkUp(-degrees); }
+
  private:
   void Read(Attributes& xml) override;
   void OnStart() override { Start(Fly()); }
@@ -25,7 +30,8 @@ class PlaneAI final : public Behaviour {
   Routine KeepHeight(float cruise);
   // Holds one pitch for a second, and then takes the other.
   Routine Correct(float pitch, float level);
-  void WalkUp(float degrees);
+  void MovePlayer();
+  void Head(bool right);
   bool HeadsAway() const;
 
   bool facingRightx = false;

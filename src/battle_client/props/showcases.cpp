@@ -8,6 +8,12 @@
 #include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
+namespace {
+
+constexpr std::string_view leftArrow = "UI-arrow-left";
+constexpr std::string_view rightArrow = "UI-arrow-right";
+
+}  // namespace
 
 void AnimationManager::PlayAll(const std::vector<std::string_view>& choices) {
   for (const Object* child : GetObject().Children()) {
@@ -23,8 +29,8 @@ void GameManagerz::Read(Attributes& xml) {
 void GameManagerz::OnFrame() {
   const auto& input = Service<Input>();
   if (input.PointerPressed()) Click(Camera::Main(GetRuntime())->WindowToWorld(input.Pointer()));
-  if (input.Pressed("Z") || input.Pressed("Left")) Step(-1);
-  if (input.Pressed("X") || input.Pressed("Right")) Step(1);
+  if (input.Pressed("Z") || input.Pressed("Left")) Browse(leftArrow);
+  if (input.Pressed("X") || input.Pressed("Right")) Browse(rightArrow);
   if (input.Pressed("Space")) Spawn({});
 }
 
@@ -33,9 +39,14 @@ void GameManagerz::Click(Vec2 at) {
   if (!hit) return;
   Object& object = hit->GetObject();
   if (object.name == "BG") Spawn(at);
-  if (object.name == "UI-arrow-left") Step(-1);
-  if (object.name == "UI-arrow-right") Step(1);
+  if (object.name == leftArrow || object.name == rightArrow) Browse(object.name);
   if (object.name == "Instructions") object.Destroy();
+}
+
+void GameManagerz::Browse(std::string_view arrow) {
+  const Ref<Object> object = GetRuntime().GetWorld().FindByName(arrow);
+  if (auto* animator = object ? object->Find<Animator>() : nullptr) animator->PlayFromStart("Go");
+  Step(arrow == leftArrow ? -1 : 1);
 }
 
 void GameManagerz::Step(int by) {

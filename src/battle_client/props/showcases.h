@@ -34,6 +34,8 @@ class GameManagerz final : public Behaviour {
   void OnCreate() override { Step(0); }
   void OnFrame() override;
   void Click(Vec2 at);
+  // As a press of that arrow, which plays its state "Go" if it has an animator.
+  void Browse(std::string_view arrow);
   void Step(int by);
   void Spawn(Vec2 at);
 
@@ -42,7 +44,8 @@ class GameManagerz final : public Behaviour {
   Bound<ui::Text> text_fx_name{this, "text_fx_name"};
 };
 
-// Plays a wagon's sound at its animation's event "RunSound". <WagonManager WagonClip="a sound"/>
+// A wagon's sound, between its animation's events "RunSound" and "StopSound".
+// <WagonManager WagonClip="a sound"/>
 class WagonManager final : public Behaviour {
  public:
   void RunSound();

@@ -34,6 +34,23 @@ void BulletLocal::LoadStart(const Shot& shot) {
   if (effects != nullptr && look.effect) effects->EffectsObj->Show();
 }
 
+void BulletBomb::Read(Attributes& xml) {
+  xml.Read("serverSpawnables", serverSpawnables);
+  xml.Read("WeaponId", WeaponId);
+  xml.Read("Weaponlevel", Weaponlevel);
+}
+
+void BulletBomb::OnAnimationEvent(std::string_view event) {
+  if (event == "LoadStart") LoadStart();
+}
+
+void BulletBomb::LoadStart() {
+  const std::string name = fmt::format("Impact_{}_{}", WeaponId, Weaponlevel);
+  if (const auto* entry = LookUp(GetRuntime(), serverSpawnables, name)) {
+    entry->InstantiateUnder(*bullTransform);
+  }
+}
+
 void ShotView::OnStartClient() {
   const Shot& shot = port.Values();
   port.On(this, &ShotView::OnExplosion);
@@ -71,11 +88,15 @@ void SpikeSound::OnCreate() {
       [this] { GetObject().Get<Animator>().PlayFromStart("Spike"); });
 }
 
-// A long map has many traps; only those in sight are heard.
 void SpikeSound::OnAnimationEvent(std::string_view event) {
+  if (event == "Spike") Spike();
+}
+
+// A long map has many traps; only those in sight are heard.
+void SpikeSound::Spike() const {
   const Ref<Camera> camera = Camera::Main(GetRuntime());
   const bool inSight = camera && camera->View().Contains(GetObject().WorldPosition());
-  if (event == "Spike" && inSight) Service<Audio>().Play(SpikeClip);
+  if (inSight) Service<Audio>().Play(SpikeClip);
 }
 
 }  // namespace craterwind::battle_client

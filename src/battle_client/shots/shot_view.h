@@ -21,6 +21,22 @@ class BulletLocal final : public Behaviour {
   Bound<Object> bullTransform{this, "bullTransform"};
 };
 
+// Hangs a weapon's impact under `bullTransform`, at its animation's event "LoadStart".
+// <BulletBomb WeaponId="1" Weaponlevel="1" serverSpawnables="tables/shots/impacts"/>
+class BulletBomb final : public Behaviour {
+ public:
+  void LoadStart();
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnAnimationEvent(std::string_view event) override;
+
+  std::string serverSpawnables{shotImpacts};
+  int WeaponId = 1;
+  int Weaponlevel = 1;
+  Bound<Object> bullTransform{this, "bullTransform"};
+};
+
 // <ShotView only="client"/>
 class ShotView final : public net::NetworkBehaviour {
  private:
@@ -39,6 +55,7 @@ class SpikeSound final : public net::NetworkBehaviour {
   void Read(Attributes& xml) override;
   void OnCreate() override;
   void OnAnimationEvent(std::string_view event) override;
+  void Spike() const;
 
   net::Endpoint<battle_protocol::SpikePort> port{this};
   std::string SpikeClip = "battle/spikes";

@@ -13,6 +13,7 @@ constexpr int firstEvent = 3;
 constexpr int lastEvent = 7;
 constexpr int lastMode = 9;
 constexpr int firstTieredMode = 4;
+constexpr float startCheckSeconds = 5;
 
 constexpr int cardHandIndex = 6;
 constexpr int listHandIndex = 7;
@@ -81,8 +82,22 @@ void GameMenu::CheckJoinCity() {
   Ask("JoinCityWhere");
 }
 
+void GameMenu::onCheckGame() {
+  CheckArenaGame.Stop();
+  CheckArenaGame = Start(CheckGameStart());
+}
+
+Routine GameMenu::CheckGameStart() {
+  for (;;) {
+    co_await Seconds(startCheckSeconds);
+    Service<session::NetworkClient>().Emit("onCheckFight");
+  }
+}
+
 bool GameMenu::InTutorial() const {
   return Menu().tutorManager->tutorNumb == session::tutorial_step::arena;
 }
+
+void ArenaManager::OnCreateRoom() { Service<session::NetworkClient>().Emit(arenaEvents.create); }
 
 }  // namespace craterwind::rooms

@@ -13,6 +13,8 @@ class GameMenu : public RoomLobby {
 
   // Asks to be sent to the guild's city.
   void CheckJoinCity();
+  // From now until the scene ends, asks the backend at intervals whether the battle has begun.
+  void onCheckGame();
 
  private:
   void OnCreate() override;
@@ -23,12 +25,20 @@ class GameMenu : public RoomLobby {
   void OpenMenuRoom(int mode);
   void CreateRoomDirectly(int mode);
   void UpdateArenaMode(const net::Json& switches);
+  Routine CheckGameStart();
   bool InTutorial() const;
 
   Bound<Object> listHand{this, "listHand"};
   Bound<Object> roomHand{this, "roomHand"};
   Ref<Object> cardHand;
+  RoutineHandle CheckArenaGame;
   std::map<int, Ref<Object>> ModeMenu;  // the cards
+};
+
+// For a button that asks for a room and leaves its name and mode to the backend. <ArenaManager/>
+class ArenaManager : public Behaviour {
+ public:
+  void OnCreateRoom();
 };
 
 }  // namespace craterwind::rooms

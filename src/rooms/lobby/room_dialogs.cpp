@@ -11,15 +11,17 @@ constexpr std::array DefaultText{"Lets Get On",  "Best of The Best", "Supreme Fi
 }  // namespace
 
 void CreateRoomDialog::OnCreate() {
-  isPass->changed.Connect(this, [this](bool on) {
-    PassUI->Show(on);
-    if (on) roompassword->Focus();
-  });
-  CancelRoomBtn->clicked.Connect(this, [this] { Hide(); });
+  isPass->changed.Connect(this, &CreateRoomDialog::ToggleValueChanged);
+  CancelRoomBtn->clicked.Connect(this, &CreateRoomDialog::CancelRoom);
   ConfirmRoomBtn->clicked.Connect(this, [this] { confirmed.Emit(); });
 }
 
-void CreateRoomDialog::Open() {
+void CreateRoomDialog::ToggleValueChanged(bool on) {
+  PassUI->Show(on);
+  if (on) roompassword->Focus();
+}
+
+void CreateRoomDialog::ConfirmCreateRoom() {
   troomName->SetText(GetRuntime().Rng().Pick(DefaultText));
   isPass->Set(false);
   roompassword->SetText("");
@@ -35,10 +37,12 @@ RoomData CreateRoomDialog::Request(int mode) const {
 }
 
 void PasswordDialog::OnCreate() {
-  cancelPass->clicked.Connect(this, [this] { Hide(); });
-  okPass->clicked.Connect(this, [this] {
-    submitted.Emit({.roomid = roomId, .password = roomPassword->GetText(), .passwordIn = "1"});
-  });
+  cancelPass->clicked.Connect(this, &PasswordDialog::onCancelPassword);
+  okPass->clicked.Connect(this, &PasswordDialog::onOkPassword);
+}
+
+void PasswordDialog::onOkPassword() {
+  submitted.Emit({.roomid = roomId, .password = roomPassword->GetText(), .passwordIn = "1"});
 }
 
 void PasswordDialog::Open(std::string id) {

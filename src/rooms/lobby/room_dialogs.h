@@ -10,12 +10,14 @@ class CreateRoomDialog : public Behaviour {
  public:
   Signal<> confirmed;
 
-  void Open();
+  void ConfirmCreateRoom();
   // From whatever its fields hold, open or not.
   RoomData Request(int mode) const;
 
  private:
   void OnCreate() override;
+  void ToggleValueChanged(bool on);
+  void CancelRoom() { Hide(); }
 
   Bound<ui::InputField> troomName{this, "troomName"};
   Bound<ui::InputField> roompassword{this, "roompassword"};
@@ -34,6 +36,8 @@ class PasswordDialog : public Behaviour {
 
  private:
   void OnCreate() override;
+  void onOkPassword();
+  void onCancelPassword() { Hide(); }
 
   Bound<ui::Text> RoomIDPassword{this, "RoomIDPassword"};
   Bound<ui::InputField> roomPassword{this, "roomPassword"};

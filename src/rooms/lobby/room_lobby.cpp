@@ -32,10 +32,10 @@ void RoomLobby::ConnectViews() {
   const auto onClick = [this](const char* id, std::function<void()> action) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, std::move(action));
   };
-  onClick("closeButtonArenaMode", [this] { BackToTown(); });
-  onClick("closeButtonArena", [this] { BackToTown(); });
+  onClick("closeButtonArenaMode", [this] { CloseArenaMode(); });
+  onClick("closeButtonArena", [this] { CloseMenuRoom(); });
   onClick("roomChatBtn", [this] { Menu().ShowChat(); });
-  onClick("createRoomBtn", [this] { ConfirmRoom->Open(); });
+  onClick("createRoomBtn", [this] { ConfirmRoom->ConfirmCreateRoom(); });
 
   ArenaMain->chosen.Connect(this, [this](const std::string& id) { onJoinRoom(id, ""); });
   ConfirmRoom->confirmed.Connect(this, [this] { CreateRoom(ConfirmRoom->Request(ArenaModeId)); });
@@ -48,12 +48,9 @@ void RoomLobby::ConnectViews() {
 
 void RoomLobby::ListenForRooms() {
   auto& link = Service<NetworkClient>();
-  link.On("UnblockPanel", this, [this] { BlockPanel->Hide(); });
+  link.On("UnblockPanel", this, &RoomLobby::StartCountryGame);
   link.On(events.list, this, [this](const Json& list) { ArenaMain->UpdateRoomList(list); });
-  link.On(events.askPassword, this, [this](const Json& data) {
-    BlockPanel->Hide();
-    PasswordPanel->Open(data.Text("roomid"));
-  });
+  link.On(events.askPassword, this, &RoomLobby::onOpenPassword);
   link.On(events.entered, this, &RoomLobby::OnCreateRoomComplete);
   link.On(events.roomState, this, &RoomLobby::UpdateRoom);
   link.On(events.left, this, &RoomLobby::closeRoomX);
@@ -65,18 +62,18 @@ void RoomLobby::ListenForRooms() {
 
 void RoomLobby::ListenForRefusals() {
   auto& link = Service<NetworkClient>();
-  link.On(events.full, this, [this] { Refuse("Full Room"); });
-  link.On(events.notAvailable, this, [this] { Refuse("Room not available"); });
-  link.On(events.wrongPassword, this, [this] { Refuse("Invalid Password"); });
+  link.On(events.full, this, &RoomLobby::onFullRoom);
+  link.On(events.notAvailable, this, &RoomLobby::onRoomNotAvailable);
+  link.On(events.wrongPassword, this, &RoomLobby::onWrongPass);
 
-  const auto ifAsked = [&](const char* event, std::function<void()> action) {
-    link.On(event, this, [this, action = std::move(action)] {
-      if (Service<LobbyTurns>().lastAsker == type) action();
+  const auto ifAsked = [&](const char* event, void (RoomLobby::*action)()) {
+    link.On(event, this, [this, action] {
+      if (Service<LobbyTurns>().lastAsker == type) (this->*action)();
     });
   };
-  ifAsked("NotQualify", [this] { Refuse("Not Qualify For Requirements"); });
-  ifAsked("NotEnoughPlayer", [this] { ErrorText->Flash("Not Enough Player"); });
-  ifAsked("NoRoom", [this] { NoRoom(); });
+  ifAsked("NotQualify", &RoomLobby::NotQualify);
+  ifAsked("NotEnoughPlayer", &RoomLobby::NotEnoughPlayer);
+  ifAsked("NoRoom", &RoomLobby::NoRoom);
 }
 
 Object& RoomLobby::AddCard(ui::Widget& parent, int mode, std::function<void()> choose) {
@@ -111,6 +108,11 @@ void RoomLobby::onJoinRoom(const std::string& rid, const std::string& pass) {
   BlockPanel->Show();
   Ask(events.join,
       RoomIdentiy{.roomid = rid, .password = pass, .passwordIn = pass.empty() ? "0" : "1"});
+}
+
+void RoomLobby::onOpenPassword(const Json& data) {
+  BlockPanel->Hide();
+  PasswordPanel->Open(data.Text("roomid"));
 }
 
 void RoomLobby::OnCreateRoomComplete(const Json& room) {
@@ -153,14 +155,18 @@ void RoomLobby::closeRoom() {
 
 void RoomLobby::closeRoomX() {
   Menu().CloseClip();
-  BlockPanel->Hide();
-  const bool hasList = !IsSoloArena() && ArenaModeId > 0;
-  hasList ? OpenList() : BackToTown();
+  BackToList();
 }
 
 void RoomLobby::kickRoom() {
-  closeRoomX();
-  ErrorText->Flash("You have been kicked!");
+  BackToList();
+  StartError("You have been kicked!");
+}
+
+void RoomLobby::BackToList() {
+  BlockPanel->Hide();
+  const bool hasList = !IsSoloArena() && ArenaModeId > 0;
+  hasList ? OpenList() : BackToTown();
 }
 
 void RoomLobby::NoRoom() {
@@ -171,7 +177,7 @@ void RoomLobby::NoRoom() {
 void RoomLobby::Refuse(const char* notice) {
   PasswordPanel->Hide();
   BlockPanel->Hide();
-  ErrorText->Flash(notice);
+  StartError(notice);
 }
 
 void RoomLobby::BackToTown() {

@@ -48,6 +48,11 @@ class RoomLobby : public Behaviour {
   void ListenForRooms();
   void ListenForRefusals();
 
+  void StartCountryGame() { BlockPanel->Hide(); }
+  void CloseArenaMode() { BackToTown(); }
+  void CloseMenuRoom() { BackToTown(); }
+  void onOpenPassword(const net::Json& data);
+
   void OnCreateRoomComplete(const net::Json& room);
   void resumeRoom(int mode);
   void OpenRoom(int mode);
@@ -55,8 +60,19 @@ class RoomLobby : public Behaviour {
   void closeRoom();
   void closeRoomX();
   void kickRoom();
+  // To the town, for a mode that has no list.
+  void BackToList();
+
+  void onFullRoom() { Refuse("Full Room"); }
+  void onRoomNotAvailable() { Refuse("Room not available"); }
+  void onWrongPass() { Refuse("Invalid Password"); }
+  void NotQualify() { Refuse("Not Qualify For Requirements"); }
+  void NotEnoughPlayer() { StartError("Not Enough Player"); }
   void NoRoom();
+  // Ends the wait for a room.
   void Refuse(const char* notice);
+  void StartError(const char* notice) { ErrorText->Flash(notice); }
+
   void CloseViews();
   Routine UpdateArena();
   Routine UpdateRoomArena();

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "avatar/look_reader.h"
 #include "engine/core/error.h"
 
 namespace craterwind::rooms {
@@ -23,21 +24,10 @@ Occupant ReadOccupant(const net::Json& room, int slot) {
           .level = number("level"),
           .petId = number("petId"),
           .mount = number("mount"),
-          .look = {.GenderId = number("gender"),
-                   .EyeId = number("eyeId"),
-                   .HeadId = number("headId"),
-                   .Hair_ItemId = number("HairColor"),
-                   .CupId = number("cupId"),
-                   .CharacterId = number("dressId"),
-                   .CapaId = number("capaId"),
-                   .Capa_ItemId = number("CapaColor"),
-                   .GunId = number("gunId"),
-                   .WeaponEnergyLevel = number("energylevel"),
-                   .WeaponType = number("WeaponType"),
-                   .HideCup = number("HideCup"),
-                   .HideCape = number("HideCape"),
-                   .WeaponLevel = number("weaponlevel"),
-                   .CnameX = text("charname")}};
+          .look = avatar::ReadLook(room, {.suffix = suffix,
+                                          .hairColor = "HairColor",
+                                          .capaColor = "CapaColor",
+                                          .weaponType = "WeaponType"})};
 }
 
 auto Fingerprint(const Occupant& who) {

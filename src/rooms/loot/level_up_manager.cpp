@@ -8,7 +8,7 @@
 namespace craterwind::rooms {
 
 void LevelUpManager::OnCreate() {
-  ContinueBtn->clicked.Connect(this, [this] { LevelUpPanel->Hide(); });
+  ContinueBtn->clicked.Connect(this, &LevelUpManager::ClosePanel);
   Service<session::NetworkClient>().On("OpenLevelUp", this, &LevelUpManager::LoadStart);
 }
 

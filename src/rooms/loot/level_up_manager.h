@@ -10,6 +10,7 @@ class LevelUpManager : public Behaviour {
  private:
   void OnCreate() override;
   void LoadStart(const net::Json& reward);
+  void ClosePanel() { LevelUpPanel->Hide(); }
 
   Bound<Object> LevelUpPanel{this, "LevelUpPanel"};
   Bound<ui::Button> ContinueBtn{this, "ContinueBtn"};

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "avatar/look_reader.h"
 #include "engine/core/error.h"
 #include "session/names.h"
 
@@ -22,26 +23,12 @@ constexpr Formations bluePlaces{{
 }};
 
 Contender ReadPlayer(const net::Json& info, const std::string& prefix) {
-  const auto number = [&](const char* key) { return info.Int(prefix + key); };
-  return {.look = {.GenderId = number("_gender"),
-                   .EyeId = number("_eyeId"),
-                   .HeadId = number("_headId"),
-                   .Hair_ItemId = number("_hairColor"),
-                   .CupId = number("_cupId"),
-                   .CharacterId = number("_dressId"),
-                   .CapaId = number("_capaId"),
-                   .Capa_ItemId = number("_capaColor"),
-                   .GunId = number("_gunId"),
-                   .WeaponEnergyLevel = number("_energylevel"),
-                   .WeaponType = number("_weaponType"),
-                   .HideCup = number("_hideCup"),
-                   .HideCape = number("_hideCape"),
-                   .WeaponLevel = number("_weaponlevel"),
-                   .CnameX = info.Text(prefix + "_charname")},
-          .mount = number("_mount"),
-          .level = number("_level"),
-          .guildName = info.Text(prefix + "_GuildName"),
-          .posName = info.Text(prefix + "_posName"),
+  return {.look = avatar::ReadLook(
+              info, {.prefix = prefix, .hideCup = "hideCup", .hideCape = "hideCape"}),
+          .mount = info.Int(prefix + "mount"),
+          .level = info.Int(prefix + "level"),
+          .guildName = info.Text(prefix + "GuildName"),
+          .posName = info.Text(prefix + "posName"),
           .place = {}};
 }
 
@@ -51,8 +38,8 @@ std::vector<Contender> ReadTeam(const net::Json& info, Side side, int teamSize, 
   const auto formation = AtOr(side == Side::Red ? redPlaces : bluePlaces, teamSize - 1);
   std::vector<Contender> team;
   for (int place = 1; place <= teamSize; ++place) {
-    const std::string prefix = fmt::format("{}_{}", side == Side::Red ? "Red" : "Blue", place);
-    if (info.Int(prefix + "_real") != 1) continue;
+    const std::string prefix = fmt::format("{}_{}_", side == Side::Red ? "Red" : "Blue", place);
+    if (info.Int(prefix + "real") != 1) continue;
     team.push_back(bots ? Bandit(info.Int(fmt::format("BotId{}", place)), info.Int("BotLevel"))
                         : ReadPlayer(info, prefix));
     team.back().place = AtOr(formation, place - 1);

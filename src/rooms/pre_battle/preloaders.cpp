@@ -47,12 +47,12 @@ void PreBattleScreen::LoadStart(const net::Json& info) {
   session.GameMode = info.Int("GameMode");
   if (std::exchange(loading, true)) return;
   // First, so that a line-up that cannot be drawn keeps nobody from the battle.
-  Start(LoadBattle());
+  ChangeScene(session.SceneName);
   DrawLineUp(info);
 }
 
-Routine PreBattleScreen::LoadBattle() {
-  co_await progress->LoadingSceneRealProgress(Service<UserAccountManager>().SceneName);
+Routine PreBattleScreen::LoadBattle(std::string sceneName) {
+  co_await progress->LoadingSceneRealProgress(std::move(sceneName));
   co_await Seconds(lineUpSeconds);
   co_await CheckIfRoomCreated();
   progress->Activate();

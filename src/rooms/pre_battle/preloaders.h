@@ -10,6 +10,10 @@
 namespace craterwind::rooms {
 
 class PreBattleScreen : public Behaviour {
+ public:
+  // Loads that scene, and enters it once the battle's room exists.
+  void ChangeScene(std::string sceneName) { Start(LoadBattle(std::move(sceneName))); }
+
  protected:
   struct Events {
     const char* askInfo;
@@ -29,7 +33,7 @@ class PreBattleScreen : public Behaviour {
  private:
   void OnCreate() override;
   void LoadStart(const net::Json& info);
-  Routine LoadBattle();
+  Routine LoadBattle(std::string sceneName);
   Routine CheckIfRoomCreated();
 
   Bound<Object> MapPos{this, "MapPos"};

@@ -19,13 +19,12 @@ constexpr std::size_t mostPopups = 3;
 void Invitation::LoadStart(Invitations& owner, const net::Json& data) {
   Start(TimerIe());
   Object& popup = GetObject();
-  const auto onClick = [&](const char* id, std::function<void()> action) {
-    popup.Part<ui::Button>(id).clicked.Connect(this, std::move(action));
-  };
-  onClick("declineBtn", [&popup] { popup.Destroy(); });
-  onClick("declineAllBtn", [&owner] { owner.DeclineAll(); });
+  invitations = owner;
+  popup.Part<ui::Button>("declineBtn").clicked.Connect(this, &Invitation::Decline);
+  popup.Part<ui::Button>("declineAllBtn").clicked.Connect(&owner, &Invitations::DeclineAll);
 
-  const auto roomType = static_cast<RoomType>(data.Int("roomType"));
+  roomType = static_cast<RoomType>(data.Int("roomType"));
+  roomId = data.Text("roomId");
   const bool known = roomType == RoomType::Arena || roomType == RoomType::Dungeon;
   const Mode& mode = Modes::Of(GetRuntime()).Find(roomType, known ? data.Int("modeType") : 1);
   popup.Part<ui::Image>("LogoPos").SetPicture(mode.logo);
@@ -33,11 +32,13 @@ void Invitation::LoadStart(Invitations& owner, const net::Json& data) {
   FillPlayerBadge(popup, data.Text("charName"), data.Int("level"), data.Int("gender"));
 
   // Verbatim: a password may hold quotes.
-  const std::string password = data.Int("hadPass") == 1 ? data.At("password").Verbatim() : "";
-  onClick("acceptBtn", [&owner, &popup, roomType, roomId = data.Text("roomId"), password] {
-    owner.Accept(roomType, roomId, password);
-    popup.Destroy();
-  });
+  if (data.Int("hadPass") == 1) password = data.At("password").Verbatim();
+  popup.Part<ui::Button>("acceptBtn").clicked.Connect(this, &Invitation::Accept);
+}
+
+void Invitation::Accept() {
+  invitations->Accept(roomType, roomId, password);
+  GetObject().Destroy();
 }
 
 Routine Invitation::TimerIe() {
@@ -50,8 +51,9 @@ Routine Invitation::TimerIe() {
 
 void Invitations::OnCreate() {
   Service<session::NetworkClient>().On("InvitePlayer", this, [this](const net::Json& data) {
-    if (Service<session::UserAccountManager>().isLobby && Wanted(data.Text("gid")))
+    if (Service<session::UserAccountManager>().isLobby && Wanted(data.Text("gid"))) {
       InviteShow(data);
+    }
   });
 }
 

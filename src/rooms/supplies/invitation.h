@@ -15,9 +15,15 @@ class Invitation : public Behaviour {
   void LoadStart(Invitations& owner, const net::Json& data);
 
  private:
+  void Accept();
+  void Decline() { GetObject().Destroy(); }
   Routine TimerIe();
 
   Bound<ui::Text> TimerText{this, "TimerText"};
+  Ref<Invitations> invitations;
+  RoomType roomType{};
+  std::string roomId;
+  std::string password;
 };
 
 // On the widget under which the popups stack.

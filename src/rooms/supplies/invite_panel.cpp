@@ -53,7 +53,7 @@ void InvitePanel::OnCreate() {
   }
   friendsTab->changed.Connect(this, [this](bool) { OpenInvite(); });
   guildTab->changed.Connect(this, [this](bool) { OpenClanInvite(); });
-  GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, [this] { Hide(); });
+  GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, &InvitePanel::CloseInvite);
 }
 
 void InvitePanel::OpenInvite() {

@@ -43,6 +43,7 @@ class InvitePanel : public Behaviour {
   void OnCreate() override;
   void OpenInvite();
   void OpenClanInvite();
+  void CloseInvite() { Hide(); }
   void ShowTab(bool friends);
   Routine ListFriends();
   Routine PartnerList();

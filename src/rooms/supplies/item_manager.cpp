@@ -29,7 +29,7 @@ void ItemManager::OnCreate() {
         .SetText(Grouped(At(Service<session::SyncedConfig>().ItemPrice, item)));
     offer.Get<ui::Button>().clicked.Connect(this, [this, item] { BuyItem(item); });
   }
-  itemPanel->Part<ui::Button>("closeItem").clicked.Connect(this, [this] { itemPanel->Hide(); });
+  itemPanel->Part<ui::Button>("closeItem").clicked.Connect(this, &ItemManager::CloseItem);
 
   Service<session::MenuHub>().ownSpawn.Connect(this, &ItemManager::LoadStart);
   Service<session::NetworkClient>().On("BItemChange", this, [this](const net::Json& data) {
@@ -49,7 +49,7 @@ void ItemManager::ChangeItem(int slot) {
 }
 
 void ItemManager::BuyItem(int type) {
-  itemPanel->Hide();
+  CloseItem();
   Service<session::NetworkClient>().Emit("BuyBattleItem",
                                          ItemData{.id = type, .slot = currentSlot});
 }

@@ -18,6 +18,7 @@ class ItemManager : public Behaviour {
   void OnCreate() override;
   void LoadStart(const net::Json& spawn);
   void ChangeItem(int slot);
+  void CloseItem() { itemPanel->Hide(); }
   void BuyItem(int type);
   void ChangeSlot(int slot, int item);
   // Both rooms show the same slots.

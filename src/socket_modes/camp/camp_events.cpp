@@ -1,5 +1,7 @@
 #include "socket_modes/camp/camp_events.h"
 
+#include "avatar/item_kind.h"
+#include "avatar/look_reader.h"
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
@@ -9,29 +11,15 @@
 namespace craterwind::socket_modes {
 namespace {
 
-// The equipment classes that show on an avatar.
-enum class Worn { Weapon = 1, Helmet, Armour, Cape, LongWeapon = 8, Hair = 15, Eyes };
+using avatar::ItemKind;
 
 constexpr int petCount = 11;
 
-avatar::Look ReadLook(const net::Json& data) {
-  return {.GenderId = data.Int("gender"),
-          .EyeId = data.Int("eyeId"),
-          .HeadId = data.Int("headId"),
-          .Hair_ItemId = data.Int("hairColor"),
-          .CupId = data.Int("cupId"),
-          .CharacterId = data.Int("dressId"),
-          .CapaId = data.Int("capaId"),
-          .Capa_ItemId = data.Int("capaColor"),
-          .GunId = data.Int("gunId"),
-          .WeaponEnergyLevel = data.Int("energylevel"),
-          .WeaponType = data.Int("weaponType"),
-          .GunId2 = data.Int("gunId2"),
-          .WeaponType2 = data.Int("weaponType2"),
-          .HideCup = data.Int("HideCup"),
-          .HideCape = data.Int("HideCape"),
-          .WeaponLevel = data.Int("weaponlevel"),
-          .CnameX = data.Text("charname")};
+avatar::Look ReadWalker(const net::Json& data) {
+  avatar::Look look = avatar::ReadLook(data);
+  look.GunId2 = data.Int("gunId2");
+  look.WeaponType2 = data.Int("weaponType2");
+  return look;
 }
 
 Vec2 ReadPosition(const net::Json& data) {
@@ -57,7 +45,7 @@ struct Arrival {
         guildName(data.Text("guildName")),
         guildPos(data.Text("GuildPos")),
         position(ReadPosition(data)),
-        look(ReadLook(data)),
+        look(ReadWalker(data)),
         level(data.Int("level")),
         mount(ReadMount(data, "mount")),
         petId(ReadId(data, "petId", petCount)),
@@ -120,30 +108,30 @@ void CampEvents::UpdateFellow(const net::Json& data) {
   if (fellow == nullptr) return;
   avatar::Look look = fellow->playerData->look;
   const int eid = data.Int("eid");
-  switch (static_cast<Worn>(data.Int("class"))) {
-    case Worn::Weapon:
+  switch (static_cast<ItemKind>(data.Int("class"))) {
+    case ItemKind::Weapon:
       look.WeaponEnergyLevel = data.Int("elevel");
       look.GunId = eid;
       look.WeaponType = At(session::WeaponAtype, eid);
       break;
-    case Worn::Helmet:
+    case ItemKind::Helmet:
       look.CupId = eid;
       break;
-    case Worn::Armour:
+    case ItemKind::Armour:
       look.CharacterId = eid;
       break;
-    case Worn::Cape:
+    case ItemKind::Cape:
       look.CapaId = eid;
       break;
-    case Worn::LongWeapon:
+    case ItemKind::LongWeapon:
       look.GunId2 = eid;
       look.WeaponType2 = At(session::WeaponAtype, eid);
       break;
-    case Worn::Hair:
+    case ItemKind::Hair:
       look.Hair_ItemId = data.Int("color");
       look.HeadId = eid;
       break;
-    case Worn::Eyes:
+    case ItemKind::Eyes:
       look.EyeId = eid;
       break;
     default:

@@ -1,6 +1,6 @@
 #include "socket_modes/camp/game_manager_mp.h"
 
-#include "avatar/char_manager.h"
+#include "avatar/profile_taps.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
 #include "session/user_account_manager.h"
@@ -9,8 +9,6 @@ namespace craterwind::socket_modes {
 namespace {
 
 constexpr int mapCount = 7;
-// Around an avatar's feet, in world units.
-constexpr Rect tapArea{{-0.8f, -0.6f}, {1.6f, 3.4f}};
 
 }  // namespace
 
@@ -33,16 +31,7 @@ void GameManagerMP::Welcome(Object& player) {
   BlockPanel->Hide();
 }
 
-// A tap on an avatar asks for its profile.
-void GameManagerMP::OnFrame() {
-  const auto& input = Service<Input>();
-  if (!input.PointerPressed()) return;
-  const Vec2 at = cam->GetObject().Get<Camera>().WindowToWorld(input.Pointer());
-  const Ref<Object> tapped = GetRuntime().GetWorld().FindIf([&](Object& object) {
-    return tapArea.Contains(at - object.position) && object.Find<avatar::CharManager>() != nullptr;
-  });
-  if (tapped) tapped->Get<avatar::CharManager>().viewProfile();
-}
+void GameManagerMP::OnFrame() { avatar::ViewTappedProfile(GetRuntime()); }
 
 void GameManagerMP::AssignName() const {
   gauges->Show();
