@@ -96,7 +96,8 @@ class Stage : public testing::Test, private Speaker {
 
  private:
   void Dress(FighterView& view, const Casting& casting);
-  void Play(const Recipe& sound, float) override { played.push_back(&sound); }
+  void Play(const Recipe& sound, float, const Tracked*) override { played.push_back(&sound); }
+  void Stop(const Tracked&) override {}
   void SetMusic(const Recipe*, float) override {}
 
   std::vector<const Recipe*> played;
