@@ -342,8 +342,8 @@ TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   ada.WaitForTown();
   ada.Tap("openNotice");
   ada.Tap("Events");
-  EXPECT_FALSE(ada.Reads("Daily 09:00"));
-  EXPECT_TRUE(ada.Reads("Daily 10:00"));
+  EXPECT_FALSE(ada.Reads("King of Arena"));
+  EXPECT_TRUE(ada.Reads("Clan Battle 2v2"));
 }
 
 TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {

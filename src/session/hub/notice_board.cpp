@@ -56,9 +56,9 @@ void NoticeBoard::OpenNoticepages(int current) {
 void NoticeBoard::FillCalendar() {
   const auto& config = Service<SyncedConfig>();
   for (std::size_t i = 0; i < config.EventName.size(); ++i) {
-    Object& row = calendar->Append("session/hub/event_row");
     const int code = config.EventName[i];
     if (!InRange(EventNameCode, code)) continue;
+    Object& row = calendar->Append("session/hub/event_row");
     row.Part<ui::Text>("EventName").SetText(At(EventNameCode, code));
     row.Part<ui::Text>("EventTime").SetText(config.EventTime[i]);
     row.Part<ui::Image>("EventLogo").SetPicture(At(EventLogoCode, code));
