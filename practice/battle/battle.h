@@ -91,6 +91,7 @@ class Battle final : public Tracked {
   std::deque<Seat> seats;
   Stage stage = Stage::Ordered;
   double deadline = 0;  // of this stage
+  double opensAt = 0;   // about when the loading screens lift, once it runs
 
   // Once finished: the team that won, or 3 for neither; in the royal arena, the last tag standing.
   int whowin = 0;

@@ -1,6 +1,8 @@
 #include "practice/battle/battles.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 #include "practice/battle/battle_payloads.h"
@@ -21,6 +23,8 @@ constexpr int fidBytes = 7;  // as 14 digits, within the 15 letters of a lobby n
 constexpr double roomSeconds = 5;
 constexpr double gatherSeconds = 30;
 constexpr double arrivalSeconds = 60;
+// From a room's start until the referee lifts the loading screen.
+constexpr double openingSeconds = 5;
 // Far beyond every round limit: only a server whose referee has failed gets there.
 constexpr double runningSeconds = 3600;
 // The referee disconnects the players 6.5 s after the outcome.
@@ -29,6 +33,15 @@ constexpr double farewellSeconds = 8;
 const char* LoadEvent(GameMode mode) {
   if (IsWar(mode)) return "loadWar";
   return mode == GameMode::Adventure ? "loadAdventure" : "loadGame";
+}
+
+// The tag picks the spawn point, and in a war a whole side shares one. An arena's tag 1 is beyond
+// the screen and the bots' range of tag 4, so the first red fighter takes the front place.
+int TagOf(GameMode mode, int team, int place) {
+  constexpr std::array<int, teamSize> redArenaTags{2, 1, 3};
+  if (IsWar(mode)) return team;
+  if (mode == GameMode::Arena && team == redTeam) return At(redArenaTags, place);
+  return (team - 1) * teamSize + place + 1;
 }
 
 }  // namespace
@@ -64,11 +77,9 @@ Battle& Battles::Order(BattleOrder order) {
   backend.Log().Info("{} is ordered: mode {}, map {}", battle.lobbyId,
                      static_cast<int>(battle.order.mode), battle.order.map);
 
-  // The tag picks the spawn point, and in a war a whole side shares one.
   for (const int team : {redTeam, blueTeam}) {
-    int tag = (team - 1) * teamSize;
-    for (Character* character : At(battle.order.teams, team - 1)) {
-      Invite(battle, *character, team, battle.IsWar() ? team : ++tag);
+    for (int place = 0; Character* character : At(battle.order.teams, team - 1)) {
+      Invite(battle, *character, team, TagOf(battle.order.mode, team, place++));
     }
   }
   return battle;
@@ -179,18 +190,28 @@ void Battles::Watch(Battle& battle) {
     Gather(battle);
   } else if (battle.stage == Stage::Running && now > battle.deadline) {
     Abort(battle, "it never came to an outcome");
+  } else if (battle.stage == Stage::Running && now < battle.opensAt && OnTheSecond()) {
+    TellWait(battle, static_cast<int>(std::lround(battle.opensAt - now)));
   }
 }
 
-// Once a second while the room waits to fill.
+bool Battles::OnTheSecond() const {
+  return backend.runtime.Frame() % backend.runtime.FramesPerSecond() == 0;
+}
+
+// While the room waits to fill.
 void Battles::Gather(Battle& battle) const {
-  if (backend.runtime.Frame() % backend.runtime.FramesPerSecond() != 0) return;
+  if (!OnTheSecond()) return;
   const int secondsLeft = static_cast<int>(battle.deadline - backend.runtime.Now());
   const int absent = battle.Count(Seat::State::Left);
   if (secondsLeft <= 0 || absent > 0) {
     Command(battle, secondsLeft <= 0 ? "ForceStartInTime" : "CheckRoomServer",
             net::Json::Object({{"lobbyId", battle.lobbyId}, {"lobbyBroken", absent}}));
   }
+  TellWait(battle, secondsLeft);
+}
+
+void Battles::TellWait(const Battle& battle, int secondsLeft) const {
   const net::Json timer = net::Json::Object({{"ReadyTimer", secondsLeft},
                                              {"NumbPlayer", battle.seats.size()},
                                              {"Connected", battle.Count(Seat::State::Verified)},
@@ -249,6 +270,8 @@ void Battles::RoomStarted(Battle& battle, const net::Json& /*data*/) {
   for (Seat& seat : battle.seats) {
     if (seat.state < Seat::State::Verified) Leave(battle, seat);
   }
+  battle.opensAt = backend.runtime.Now() + openingSeconds;
+  TellWait(battle, static_cast<int>(openingSeconds));
 }
 
 void Battles::RoomEmpty(Battle& battle, const net::Json& /*data*/) { Abort(battle, "nobody came"); }

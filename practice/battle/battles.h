@@ -60,7 +60,10 @@ class Battles : public Feature {
 
   void Tick();
   void Watch(Battle& battle);
+  bool OnTheSecond() const;
   void Gather(Battle& battle) const;
+  // For the countdown on the loading screen.
+  void TellWait(const Battle& battle, int secondsLeft) const;
   void Abort(Battle& battle, std::string_view reason);
   void Close(Battle& battle) const;
 

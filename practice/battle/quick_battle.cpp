@@ -16,7 +16,6 @@ using battle_protocol::blueTeam;
 using battle_protocol::redTeam;
 
 constexpr int skirmish = 1;
-// The first bot alone would start too far away to shoot.
 constexpr int arenaBots = 2;
 
 struct ModeFacts {

@@ -36,13 +36,13 @@ void Matchmaker::Consider(Room& room) {
   }
 
   if (Room* rival = RivalOf(room)) {
-    BattleOrder order = ArenaOrder(room, 1);
+    BattleOrder order = ArenaOrder(room);
     order.teams.back() = rival->Members();
     return Launch(std::move(order), {&room, rival});
   }
   const bool company = std::ssize(backend.Players()) > room.Size();
   if (waited < table.Float(company ? "BotWaitInCompany" : "BotWaitAlone")) return;
-  BattleOrder order = ArenaOrder(room, table.Int("FirstBotMap"));
+  BattleOrder order = ArenaOrder(room);
   order.bots = BotsFor(room);
   Launch(std::move(order), {&room});
 }
@@ -57,10 +57,10 @@ Room* Matchmaker::RivalOf(const Room& room) const {
   return nullptr;
 }
 
-BattleOrder Matchmaker::ArenaOrder(const Room& room, int firstMap) const {
+BattleOrder Matchmaker::ArenaOrder(const Room& room) const {
   return {.mode = GameMode::Arena,
           .battleType = room.mode,
-          .map = backend.runtime.Rng().Int(firstMap, backend.Table("rooms").Int("LastMap") + 1),
+          .map = backend.runtime.Rng().Int(1, backend.Table("rooms").Int("LastMap") + 1),
           .teams = {room.Members(), {}}};
 }
 

@@ -17,7 +17,7 @@ class Matchmaker : public Feature {
   void Tick();
   void Consider(Room& room);
   Room* RivalOf(const Room& room) const;
-  BattleOrder ArenaOrder(const Room& room, int firstMap) const;
+  BattleOrder ArenaOrder(const Room& room) const;
   Bots BotsFor(const Room& room) const;
   void Launch(BattleOrder order, std::initializer_list<Room*> rooms) const;
 };

@@ -64,7 +64,7 @@ TEST(Duel, BothClientsSeeWhatTheServerDecides) {
     character.look.mount = battle_protocol::mount::horse;
   });
   game.Order(ada, {.map = 1, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
-  ada.WaitForText("Gathering the fighters");
+  ada.WaitForText("The gates open in");
   ada.Shot("battle/loading");
   ada.WaitUntil([&] { return ada.Shows("Timertxt") && ada.TextOf("Timertxt") == "4"; });
   ada.Shot("battle/countdown");
@@ -147,7 +147,7 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   ada.WaitForText("You have fallen", 2);
   ada.Wait(7);
   const Ref<Object> ally = world.FindRoot(bert.Character().Cid());
-  EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 10, 1);
+  EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 12, 1);
 }
 
 TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {

@@ -16,7 +16,7 @@ namespace item = battle_protocol::item;
 namespace motor = battle_protocol::motor;
 
 constexpr float spForAShot = 70;
-constexpr float secondsForFullBar = 2.5f;
+constexpr float secondsForFullBar = 3.7f;
 constexpr float safeDistance = 5;  // from its own blast
 constexpr int stepsBeforeFiringBlind = 6;
 constexpr LayerMask ground = LayerBit(battle_protocol::layer::ground);
