@@ -211,6 +211,12 @@ TEST(MountSpecial, HorsesDashAndTheFireDragonLeaps) {
             reach(mount::fireDragon, false, motor::onJump{}) + 1.5f);
 }
 
+TEST(Mount, DoesNotShelterItsRiderFromAHitOnTheHead) {
+  Duel onFoot;
+  Duel mounted(Red(), Mounted(Blue(), mount::horse));
+  EXPECT_GT(ShellOnBlue(mounted), ShellOnBlue(onFoot) * 0.7f);
+}
+
 TEST(MountSpecial, CamouflageOutlastsAHit) {
   Duel duel(Red(), Mounted(Blue(), mount::emeraldDragon));
   duel.Do(duel.blue, motor::mountSpecial{});

@@ -1,4 +1,5 @@
 // How a fighter comes by its stats, weapons and commands.
+#include <algorithm>
 #include <utility>
 
 #include "battle_rules/fighter/bot_brain.h"
@@ -15,7 +16,17 @@ namespace {
 using battle_server::MonsterKind;
 
 constexpr int botWeaponLevel = 5;
-constexpr Vec2 mountedHitBox{1.8f, 3.2f};
+constexpr Vec2 mountedHitBox{1.5f, 2.7f};
+// Its corners are still well within the smallest blast from its middle.
+constexpr Vec2 largestHitBox{2, 3.1f};
+
+// A shot bursts on the box and weakens with its distance from the point, so the point must stay in
+// the middle: from lower down, a hit on a tall fighter's head would do nothing.
+void Resize(Object& hitBox, Object& damagePoint, Vec2 size) {
+  size = {std::min(size.x, largestHitBox.x), std::min(size.y, largestHitBox.y)};
+  damagePoint.position = {0, size.y / 2};
+  hitBox.Get<BoxCollider>().SetBox(size, damagePoint.position);
+}
 
 WeaponSlot PlayerWeapon(const ServerData& data, const battle_server::Weapon& weapon) {
   return {.id = weapon.gunId,
@@ -61,8 +72,7 @@ void MotorRB::SetUpEnemy(GameplayManager& battle, const EnemySheet& sheet) {
   const MonsterKind& type = KindOf(sheet);
   TakePlace(battle, {sheet.tagNumber, "", IsFriend() ? redTeam : blueTeam}, type.mid);
   if (!type.HumanLike()) {
-    const Vec2 bulk = fighter_presentation::Embody(GetObject(), MonsterType)->bulk;
-    hitBox->Get<BoxCollider>().SetBox(bulk, {0, bulk.y / 2});
+    Resize(*hitBox, *damagePoint, fighter_presentation::Embody(GetObject(), MonsterType)->bulk);
   }
   arms.Equip(EnemyWeapon(sheet, type, battle.ArenaId()), {});
   Life = stats.HpStat;
@@ -84,9 +94,7 @@ void MotorRB::TakePlace(GameplayManager& battle, motor::Port::Values identity, i
   GetObject().Get<TagWarPresence>().Join(battle, Team());
   playerMan->AssignBarrel(figureMount);
   playerMan->ShieldTag(Side());
-  if (figureMount != mount::none) {
-    hitBox->Get<BoxCollider>().SetBox(mountedHitBox, {0, mountedHitBox.y / 2});
-  }
+  if (figureMount != mount::none) Resize(*hitBox, *damagePoint, mountedHitBox);
 }
 
 void MotorRB::TakeCommands() {
