@@ -78,7 +78,7 @@ Battle& Battles::Order(BattleOrder order) {
                      static_cast<int>(battle.order.mode), battle.order.map);
 
   for (const int team : {redTeam, blueTeam}) {
-    for (int place = 0; Character* character : At(battle.order.teams, team - 1)) {
+    for (int place = 0; Character * character : At(battle.order.teams, team - 1)) {
       Invite(battle, *character, team, TagOf(battle.order.mode, team, place++));
     }
   }
