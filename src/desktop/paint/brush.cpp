@@ -1,5 +1,6 @@
 #include "desktop/paint/brush.h"
 
+#include <cmath>
 #include <utility>
 
 #include "desktop/paint/blend.h"
@@ -136,7 +137,7 @@ void Brush::Stretch(const Bitmap& source, Area part, Area area, Color tint, Vec2
     const auto upper = static_cast<int>(down);
     const int lower = std::min(upper + 1, part.bottom - 1);
     if (source.SpanOf(upper).Empty() && source.SpanOf(lower).Empty()) continue;
-    const auto share = static_cast<unsigned>((down - static_cast<float>(upper)) * 256 + 0.5f);
+    const auto share = static_cast<unsigned>(std::lround((down - static_cast<float>(upper)) * 256));
     MixRows(row.data(), rows.Get(upper), rows.Get(lower), seen.Width(), share);
     BlendRow(target.Row(y) + seen.left, row.data(), seen.Width(), tint);
   }
