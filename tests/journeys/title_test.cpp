@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/dropdown.h"
 #include "practice/features/accounts.h"
 #include "session/login/auto_login.h"
 #include "session/scene_flow.h"
@@ -373,6 +374,37 @@ TEST(Link, EnterDoesNothingWithoutServers) {
   Client& client = AtServerChoice(game);
   client.Tap("Enter");
   EXPECT_TRUE(client.CanTap("Enter"));
+}
+
+TEST(Link, OffersTheLastServerUntilAChoiceIsStored) {
+  Journey game;
+  const std::string port = std::to_string(game.Backend().server.Port());
+  net::Json servers = net::Json::Array();
+  for (const char* name : {"North", "South"}) {
+    servers.Push(net::Json::Object(
+        {{"serverName", name}, {"ip", "127.0.0.1"}, {"scluster", "127.0.0.1"}, {"port", port}}));
+  }
+  Answer(game, "/data.php",
+         net::Json::Object({{"Cluster", "127.0.0.1"},
+                            {"Version", game.Backend().options.version},
+                            {"Port", port},
+                            {"Maintenance", "0"},
+                            {"Server", servers}})
+             .Dump());
+  Client& client = AtServerChoice(game);
+  EXPECT_EQ(client.Find<ui::Dropdown>("serverList").Label(), "South");
+  client.Tap("serverList");
+  client.Tap("North");
+  Enter(client);
+  Settings& settings = *client.machine.settings;
+  EXPECT_EQ(std::pair(settings.GetInt("ServerId"), settings.GetInt("isServerId")), std::pair(0, 1));
+
+  // A list that has shrunk since the choice offers its nearest end.
+  Machine machine = game.Quit(client);
+  machine.settings->SetInt("ServerId", 7);
+  Client& again = game.StartClient(machine);
+  again.WaitFor("Enter");
+  EXPECT_EQ(again.Find<ui::Dropdown>("serverList").Label(), "South");
 }
 
 TEST(Link, GoesOnlyToTheClientsOwnScenes) {

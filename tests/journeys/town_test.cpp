@@ -1,7 +1,7 @@
 // The town and the camps: walking, the others' avatars, the hub and its own screens.
 #include "practice/features/town.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/draw/camera.h"
 #include "engine/ui/button.h"
@@ -19,6 +19,8 @@ namespace craterwind::test {
 namespace {
 
 using net::Json;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 // The avatar of `who` as `viewer` sees it.
 Ref<Object> AvatarOf(Client& viewer, Client& who) {
@@ -207,20 +209,24 @@ TEST(Town, ABadSpawnLeavesNoAvatarAndAStaleReportIsIgnored) {
   game.NewPlayer("Benedict");
   const int crowd = CountAvatars(ada);
 
-  int faults = 0;
-  ada.GetRuntime().onFault = [&](const std::string&) { ++faults; };
+  // The listener above hears the bad spawns too, so each starts from a copy of the good one.
+  const Json good = spawn;
+  std::vector<std::string> faults;
+  ada.GetRuntime().onFault = [&](const std::string& fault) { faults.push_back(fault); };
   for (const auto& [key, value] : {std::pair<std::string_view, Json>{"mount", 11},
                                    {"petId", -1},
                                    {"facingRight", "sideways"}}) {
-    link.Raise("spawn", Json(spawn).Set("id", "stranger").Set(key, value));
+    link.Raise("spawn", Json(good).Set("id", "stranger").Set(key, value));
   }
   link.Raise("updatePosition", Json::Object({{"id", "stranger"}}));
   link.Raise("disconnected", Json::Object({{"id", "stranger"}}));
-  const Json fellow = Json::Object({{"cid", spawn.Text("cid")}, {"class", 1}, {"elevel", 0}});
+  const Json fellow = Json::Object({{"cid", good.Text("cid")}, {"class", 1}, {"elevel", 0}});
   link.Raise("UpdateFellow", Json(fellow).Set("eid", 13));
   link.Raise("UpdateFellowM", Json(fellow).Set("mid", 11));
   ada.Step();
-  EXPECT_EQ(faults, 5);
+  EXPECT_THAT(faults, ElementsAre(HasSubstr("\"mount\""), HasSubstr("\"petId\""),
+                                  HasSubstr("\"facingRight\""), HasSubstr("index 13"),
+                                  HasSubstr("\"mid\"")));
   EXPECT_EQ(CountAvatars(ada), crowd);
 }
 

@@ -77,6 +77,8 @@ void SelectManager::AccountIdx(SlotCharacter& slot) {
 }
 
 void SelectManager::LetsGoIn() {
+  // Whoever calls it, nothing goes out without a chosen character, nor a second time.
+  if (AccountId == 0 || AlreadyGo) return;
   AlreadyGo = true;
   LetsGoBtn->SetInteractable(false);
   BlockPanel->Show();
