@@ -39,6 +39,12 @@ TEST(Caravans, ALoadComesDownOnceAsItWasHoweverTheJourneyEnds) {
       EXPECT_EQ(slot->Stock(), before.Bullet);
       EXPECT_EQ(slot->Hp().current, before.sheet.life);
       EXPECT_LT(slot->Hp().Fraction(), 1);
+
+      // The fallen carrier is reported and sent away once, and a leaver not at all.
+      const size_t deaths = &end == &ends[1] ? 1 : 0;
+      EXPECT_EQ(war.Reported("DiedRecords").size(), deaths);
+      EXPECT_EQ(rider.FromReferee().Count<referee_message::LeavingWar>(), deaths);
+      EXPECT_TRUE(war.Reported("GameOutcome").empty());
     }
   }
 }
