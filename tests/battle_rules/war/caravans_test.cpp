@@ -86,6 +86,26 @@ TEST(Caravans, AnOrderLeavesATakenSlotAlone) {
   }
 }
 
+// The zones are counted anew only every third round, so this runs within the first.
+TEST(Caravans, AFallenCaravanLetsGoOfTheBeamAtOnce) {
+  War war;
+  war.RunUntil([&] { return war.Referee().rounds.Round() == 1; });
+  WarMap& map = war.Map();
+  CannonManager record = map.cannonMotor[0]->Pack();
+  record.CannonID = 2;
+  const float start = war.Beam();
+  map.SpawnCaravan(record, {start - 6, 0}, true);
+  const CaravanMotor& pusher = *map.cannonMotor[2];
+  war.Run(2);
+  ASSERT_GT(war.Beam(), start);
+
+  war.Strike(pusher, blueTeam, 1e6f);
+  ASSERT_TRUE(pusher.IsDead());
+  const float stopped = war.Beam();
+  war.Run(1);
+  EXPECT_EQ(war.Beam(), stopped);
+}
+
 TEST(Caravans, ACannonHasOneGunnerUntilThatOneIsGone) {
   War war;
   const ScriptedPlayer& first = war.Enlist(redTeam, mount::none);
