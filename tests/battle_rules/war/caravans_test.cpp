@@ -39,6 +39,12 @@ TEST(Caravans, ALoadComesDownOnceAsItWasHoweverTheJourneyEnds) {
       EXPECT_EQ(slot->Stock(), before.Bullet);
       EXPECT_EQ(slot->Hp().current, before.sheet.life);
       EXPECT_LT(slot->Hp().Fraction(), 1);
+
+      // The fallen carrier is reported and sent away once, and a leaver not at all.
+      const size_t deaths = &end == &ends[1] ? 1 : 0;
+      EXPECT_EQ(war.Reported("DiedRecords").size(), deaths);
+      EXPECT_EQ(rider.FromReferee().Count<referee_message::LeavingWar>(), deaths);
+      EXPECT_TRUE(war.Reported("GameOutcome").empty());
     }
   }
 }
@@ -78,6 +84,26 @@ TEST(Caravans, AnOrderLeavesATakenSlotAlone) {
     war.Referee().SpawnCannonGeneral({}, true, team);
     EXPECT_EQ(At(map.cannonMotor, slot), holder) << team;
   }
+}
+
+// The zones are counted anew only every third round, so this runs within the first.
+TEST(Caravans, AFallenCaravanLetsGoOfTheBeamAtOnce) {
+  War war;
+  war.RunUntil([&] { return war.Referee().rounds.Round() == 1; });
+  WarMap& map = war.Map();
+  CannonManager record = map.cannonMotor[0]->Pack();
+  record.CannonID = 2;
+  const float start = war.Beam();
+  map.SpawnCaravan(record, {start - 6, 0}, true);
+  const CaravanMotor& pusher = *map.cannonMotor[2];
+  war.Run(2);
+  ASSERT_GT(war.Beam(), start);
+
+  war.Strike(pusher, blueTeam, 1e6f);
+  ASSERT_TRUE(pusher.IsDead());
+  const float stopped = war.Beam();
+  war.Run(1);
+  EXPECT_EQ(war.Beam(), stopped);
 }
 
 TEST(Caravans, ACannonHasOneGunnerUntilThatOneIsGone) {
