@@ -261,6 +261,32 @@ TEST_F(InventoryJourney, ACardOffersNothingForAnItemOfTheShop) {
   }
 }
 
+// Numbers that no table has, as a peer or a broken backend might send them.
+TEST_F(InventoryJourney, ACardOfUnknownNumbersShowsNoNameAndNoGrade) {
+  Open();
+  auto& card =
+      ada.GetRuntime().GetWorld().FindByTag("ItemDetail")->Get<items::ItemsDetailManager>();
+  for (const int wild : {-3, 2'000'000'000}) {
+    for (int kind = 0; kind <= 22; ++kind) {
+      card.LoadStart({.TypeClass = static_cast<Kind>(kind),
+                      .EquipmenId = wild,
+                      .Quantity = wild,
+                      .Quality = wild,
+                      .level = wild,
+                      .EnergyLvl = wild,
+                      .Element = wild,
+                      .ElementLevel = wild,
+                      .Synthesis = {{.code = wild, .value = wild, .max = wild}}});
+      ada.Wait(0.05f);
+      EXPECT_EQ(ada.TextOf("ItemNametxt"), "") << kind;
+      EXPECT_FALSE(ada.Shows("elementObjPanel")) << kind;
+      if (!items::IsWeapon(static_cast<Kind>(kind))) {
+        EXPECT_FALSE(ada.Shows("QualityPos")) << kind;
+      }
+    }
+  }
+}
+
 TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {
   Open();
   for (int reload = 0; reload < 2; ++reload) {
