@@ -326,6 +326,9 @@ TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
 }
 
 TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
+  int ringSlot = 1;
+  while (!Bag().Holds(ringSlot, ring.kind, ring.id)) ++ringSlot;
+  Bag().Slot(ringSlot).Gender = ada.Character().look.gender == 1 ? 2 : 1;
   const net::Json before = Bag();
   auto& link = ada.Service<session::NetworkClient>();
   int refusals = 0;
@@ -334,6 +337,7 @@ TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
       {"Equip", items::ItemInfo{Kind::Weapon, 12, 1}},
       {"Equip", items::ItemInfo{Kind::Chest, 1, 13}},
       {"Equip", {}},
+      {"Equip", items::ItemInfo{ring.kind, ring.id, ringSlot}},
       {"UnEquip", items::ItemInfo{Kind::Material, 0, 0}},
       {"OpenKChest", items::ItemInfo{Kind::Weapon, 3, 1}},
       {"HatchEgg", items::ItemInfo{Kind::Egg, 1, -1}},
