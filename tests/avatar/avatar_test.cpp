@@ -109,6 +109,20 @@ TEST_F(Avatar, AChangedWeaponIsHeldByItsOwnTypeAndKeepsTheRigValid) {
   EXPECT_THAT(PictureOf("Weapon2"), HasSubstr("axe"));
 }
 
+// A full load ends with the long weapon, whose type then decides the quiver until the primary
+// weapon alone is loaded again; a switch of weapons leaves it be.
+TEST_F(Avatar, TheQuiverGoesWithTheWeaponLoadedLast) {
+  const FighterRig rig = Show({.GunId = 1, .WeaponType = 2, .GunId2 = 5, .WeaponType2 = 3}).Rig();
+  EXPECT_FALSE(Part("Quaver").Shown());
+  rig.playerData->WeaponSwitch(false);
+  rig.playerData->WeaponSwitch(true);
+  EXPECT_FALSE(Part("Quaver").Shown());
+  rig.playerData->WeaponLoad();
+  EXPECT_TRUE(Part("Quaver").Shown());
+  Show({.GunId = 5, .WeaponType = 3, .GunId2 = 12, .WeaponType2 = 2});
+  EXPECT_TRUE(Part("Quaver").Shown());
+}
+
 TEST_F(Avatar, EveryStateThatABattleAsksForExists) {
   for (int mountId = 0; mountId <= 6; ++mountId) {
     const FighterRig& rig = Show({}, mountId).Rig();
