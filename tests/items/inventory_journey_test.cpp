@@ -285,6 +285,10 @@ TEST_F(InventoryJourney, ACardOfUnknownNumbersShowsNoNameAndNoGrade) {
       }
     }
   }
+  // Two weapon ids are drawn but were never given a name or a skill.
+  card.LoadStart({.TypeClass = Kind::Weapon, .EquipmenId = 9});
+  ada.Wait(0.05f);
+  EXPECT_FALSE(ada.Shows("SkillPanel"));
 }
 
 TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {

@@ -83,7 +83,8 @@ void ItemSheet::ShowStats(const Item& item) {
 
 void ItemSheet::ShowSkill(const Item& item) {
   const int id = item.EquipmenId;
-  const bool isWeapon = IsWeapon(item.TypeClass) && InRange(session::WskillName, id);
+  // Weapons that no one can own have no skill to describe.
+  const bool isWeapon = IsWeapon(item.TypeClass) && !AtOr(session::WskillName, id).empty();
   SkillPanelClose();
   SkillPanel->Show(isWeapon);
   NoSkill->Show(!isWeapon);
