@@ -89,6 +89,9 @@ void BagRequests::Equip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
   if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
+  // A piece made for the other figure would be drawn on nobody; 0 fits both.
+  const int gender = bag.Slot(named.slot).Gender;
+  if (gender != 0 && gender != player.character.look.gender) return player.Emit(unknownItem);
 
   Item& inBag = bag.Slot(named.slot);
   Item& worn = bag.worn[named.kind];

@@ -4,11 +4,13 @@
 #include "avatar/char_manager.h"
 #include "avatar/char_manager_pose.h"
 #include "avatar/icons.h"
+#include "avatar/item_kind.h"
 #include "avatar/module.h"
 #include "avatar/name_plate.h"
 #include "avatar/pose_code.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
+#include "session/names.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::avatar {
@@ -105,6 +107,20 @@ TEST_F(Avatar, AChangedWeaponIsHeldByItsOwnTypeAndKeepsTheRigValid) {
   EXPECT_FALSE(Part("ShieldHand").Active());
   EXPECT_TRUE(rig.ChargePos2->Active());
   EXPECT_THAT(PictureOf("Weapon2"), HasSubstr("axe"));
+}
+
+// A full load ends with the long weapon, whose type then decides the quiver until the primary
+// weapon alone is loaded again; a switch of weapons leaves it be.
+TEST_F(Avatar, TheQuiverGoesWithTheWeaponLoadedLast) {
+  const FighterRig rig = Show({.GunId = 1, .WeaponType = 2, .GunId2 = 5, .WeaponType2 = 3}).Rig();
+  EXPECT_FALSE(Part("Quaver").Shown());
+  rig.playerData->WeaponSwitch(false);
+  rig.playerData->WeaponSwitch(true);
+  EXPECT_FALSE(Part("Quaver").Shown());
+  rig.playerData->WeaponLoad();
+  EXPECT_TRUE(Part("Quaver").Shown());
+  Show({.GunId = 5, .WeaponType = 3, .GunId2 = 12, .WeaponType2 = 2});
+  EXPECT_TRUE(Part("Quaver").Shown());
 }
 
 TEST_F(Avatar, EveryStateThatABattleAsksForExists) {
@@ -206,6 +222,47 @@ TEST_F(Avatar, AnEnemyShowsItsLevelShieldOnlyIfItIsABot) {
     fighter.IStart(noMount, {}, 45, {.isEnemyFighter = true, .isBot = isBot});
     EXPECT_EQ(fighter.GetObject().Part<ui::Image>("ShieldImg").PictureName(),
               LevelShieldIcon(isBot ? 45 : 1));
+  }
+}
+
+// Whatever has a name can be seen: as an icon, and on the figure for what is worn, and an id does
+// not look like the one before it.
+TEST_F(Avatar, EveryNamedThingHasAPictureOfItsOwn) {
+  struct OnFigure {
+    int kind;
+    int Look::* id;
+    std::initializer_list<std::string_view> parts;
+  };
+  const OnFigure worn[] = {{1, &Look::GunId, {"Weapon", "ShieldHand"}},
+                           {2, &Look::CupId, {"CupPos", "crest"}},
+                           {3, &Look::CharacterId, {"torso"}},
+                           {4, &Look::CapaId, {"cape", "wings"}},
+                           {15, &Look::HeadId, {"hairFront", "hairBack"}},
+                           {16, &Look::EyeId, {"eyes"}}};
+  Assets& assets = runtime.GetAssets();
+  for (int kind = 1; kind <= Number(ItemKind::Trumpet); ++kind) {
+    const auto names = session::ItemNameDictionary(kind);
+    const auto* figure = std::ranges::find(worn, kind, &OnFigure::kind);
+    std::string lastIcon, lastParts;
+    for (int id = 0; id < std::ssize(names); ++id) {
+      if (names[static_cast<std::size_t>(id)].empty()) continue;
+      const std::string icon = assets.GetPicture(ItemIcon(assets, {.kind = kind, .id = id})).Svg();
+      EXPECT_NE(icon, lastIcon) << kind << " " << id;
+      lastIcon = icon;
+      if (figure == std::end(worn)) continue;
+      Look look{.GenderId = male};
+      look.*(figure->id) = id;
+      Show(look);
+      std::string parts;
+      for (const std::string_view part : figure->parts) parts += PictureOf(part);
+      EXPECT_NE(parts, lastParts) << kind << " " << id;
+      lastParts = parts;
+    }
+  }
+  for (int mount = 1; mount < std::ssize(session::petname); ++mount) {
+    if (session::petname[static_cast<std::size_t>(mount)].empty()) continue;
+    EXPECT_NE(MountIcon(assets, mount), "") << mount;
+    EXPECT_EQ(Show({}, mount).Rig().mountId, mount);
   }
 }
 

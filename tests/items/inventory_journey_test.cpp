@@ -261,6 +261,36 @@ TEST_F(InventoryJourney, ACardOffersNothingForAnItemOfTheShop) {
   }
 }
 
+// Numbers that no table has, as a peer or a broken backend might send them.
+TEST_F(InventoryJourney, ACardOfUnknownNumbersShowsNoNameAndNoGrade) {
+  Open();
+  auto& card =
+      ada.GetRuntime().GetWorld().FindByTag("ItemDetail")->Get<items::ItemsDetailManager>();
+  for (const int wild : {-3, 2'000'000'000}) {
+    for (int kind = 0; kind <= 22; ++kind) {
+      card.LoadStart({.TypeClass = static_cast<Kind>(kind),
+                      .EquipmenId = wild,
+                      .Quantity = wild,
+                      .Quality = wild,
+                      .level = wild,
+                      .EnergyLvl = wild,
+                      .Element = wild,
+                      .ElementLevel = wild,
+                      .Synthesis = {{.code = wild, .value = wild, .max = wild}}});
+      ada.Wait(0.05f);
+      EXPECT_EQ(ada.TextOf("ItemNametxt"), "") << kind;
+      EXPECT_FALSE(ada.Shows("elementObjPanel")) << kind;
+      if (!items::IsWeapon(static_cast<Kind>(kind))) {
+        EXPECT_FALSE(ada.Shows("QualityPos")) << kind;
+      }
+    }
+  }
+  // Two weapon ids are drawn but were never given a name or a skill.
+  card.LoadStart({.TypeClass = Kind::Weapon, .EquipmenId = 9});
+  ada.Wait(0.05f);
+  EXPECT_FALSE(ada.Shows("SkillPanel"));
+}
+
 TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {
   Open();
   for (int reload = 0; reload < 2; ++reload) {
@@ -300,6 +330,9 @@ TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
 }
 
 TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
+  int ringSlot = 1;
+  while (!Bag().Holds(ringSlot, ring.kind, ring.id)) ++ringSlot;
+  Bag().Slot(ringSlot).Gender = ada.Character().look.gender == 1 ? 2 : 1;
   const net::Json before = Bag();
   auto& link = ada.Service<session::NetworkClient>();
   int refusals = 0;
@@ -308,6 +341,7 @@ TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
       {"Equip", items::ItemInfo{Kind::Weapon, 12, 1}},
       {"Equip", items::ItemInfo{Kind::Chest, 1, 13}},
       {"Equip", {}},
+      {"Equip", items::ItemInfo{ring.kind, ring.id, ringSlot}},
       {"UnEquip", items::ItemInfo{Kind::Material, 0, 0}},
       {"OpenKChest", items::ItemInfo{Kind::Weapon, 3, 1}},
       {"HatchEgg", items::ItemInfo{Kind::Egg, 1, -1}},

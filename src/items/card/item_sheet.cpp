@@ -52,9 +52,12 @@ void ItemSheet::ShowHead(const Item& item) {
   ItemDesctxt->SetText(std::string(ItemDescription(Service<SyncedConfig>(), item)));
   boundTxt->SetText(item.Bound == boundToOwner ? "Bound" : "Tradable");
 
-  const QualityTag tag = AtOr(qualityTags, ShownQuality(item), qualityTags.front());
-  QualityPos->SetText(std::string(tag.name));
-  QualityPos->SetBackground(fmt::format("ui/plate?main={}", tag.color));
+  const int quality = ShownQuality(item);
+  QualityPos->Show(InRange(qualityTags, quality));
+  if (InRange(qualityTags, quality)) {
+    QualityPos->SetText(std::string(At(qualityTags, quality).name));
+    QualityPos->SetBackground(fmt::format("ui/plate?main={}", At(qualityTags, quality).color));
+  }
 
   const Mark evolution = EvolutionMark(item.EnergyLvl);
   EvolutionPos->Show(item.EnergyLvl > 0);
@@ -80,7 +83,8 @@ void ItemSheet::ShowStats(const Item& item) {
 
 void ItemSheet::ShowSkill(const Item& item) {
   const int id = item.EquipmenId;
-  const bool isWeapon = IsWeapon(item.TypeClass) && InRange(session::WskillName, id);
+  // Weapons that no one can own have no skill to describe.
+  const bool isWeapon = IsWeapon(item.TypeClass) && !AtOr(session::WskillName, id).empty();
   SkillPanelClose();
   SkillPanel->Show(isWeapon);
   NoSkill->Show(!isWeapon);
