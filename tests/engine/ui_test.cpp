@@ -111,6 +111,15 @@ TEST_F(UiTest, ADragScrollsAListInsteadOfTappingItsRow) {
   EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100);
   player.TapAt(BoxOf("row6").Centre());  // outside the list's box
   EXPECT_THAT(story, ElementsAre("row2 down", "row2 up", "row2 down", "row2 up", "row2 click"));
+
+  // The wheel turns the list under the pointer, and nothing elsewhere.
+  auto& desk = runtime.Service<ui::Desk>();
+  Post(WheelEvent{start, 1});
+  desk.Arrange();
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100 + 64);
+  Post(WheelEvent{{10, 10}, -1});
+  desk.Arrange();
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100 + 64);
 }
 
 TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
