@@ -87,11 +87,12 @@ TEST_F(UiTest, AHeldButtonIsLetGoWhenItIsHiddenOrTheWindowLosesFocus) {
   EXPECT_THAT(story, ElementsAre("fire down", "walk down", "fire up", "walk up"));
 }
 
-TEST_F(UiTest, CoveredDisabledAndHiddenButtonsTakeNeitherTapsNorKeys) {
+TEST_F(UiTest, CoveredDisabledHiddenAndFarButtonsTakeNeitherTapsNorKeys) {
   Open(R"(<Button id="covered" anchor="left" key="Return"/> <Panel style="scrim"/>
           <Button id="off" anchor="top" key="Return" disabled="true"/>
-          <Button id="gone" anchor="right" key="Return" hidden="true"/>)");
-  for (const char* id : {"covered", "off", "gone"}) {
+          <Button id="gone" anchor="right" key="Return" hidden="true"/>
+          <Button id="away" anchor="bottom" offset="0 300" key="Return"/>)");
+  for (const char* id : {"covered", "off", "gone", "away"}) {
     EXPECT_THROW(player.Tap(id), Error) << id;
     player.TapAt(BoxOf(id).Centre());
   }
