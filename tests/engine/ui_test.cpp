@@ -166,6 +166,23 @@ TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {
   EXPECT_FALSE(player.Shows("A"));
 }
 
+TEST_F(UiTest, ASliderFollowsItsPointerWithinItsEndsAndAGaugeDoesNot) {
+  Open(R"(<Slider id="volume" anchor="center" size="400 48" value="0.5"/>
+          <Bar id="health" anchor="top" size="400 48" value="0.5"/>)");
+  auto& volume = screen->Part<ui::Slider>("volume");
+  std::vector<float> heard;
+  volume.changed.Connect(&volume, [&](float value) { heard.push_back(value); });
+  const Rect track = BoxOf("volume");
+  player.Hold("volume");
+  Post(PointerEvent{Kind::Move, 1, track.Max() + Vec2{100, 0}});
+  Post(PointerEvent{Kind::Up, 1, track.min - Vec2{100, 0}});
+  EXPECT_THAT(heard, ElementsAre(1, 0));
+  EXPECT_EQ(volume.Value(), 0);
+
+  player.TapAt(BoxOf("health").min + Vec2{5, 5});
+  EXPECT_EQ(screen->Part<ui::Slider>("health").Value(), 0.5f);
+}
+
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
   runtime.Build("<Screen/>").Instantiate("session/title_backdrop");
   Open(R"(
