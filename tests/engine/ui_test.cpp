@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/device/device.h"
+#include "engine/draw/drawable.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
@@ -14,6 +16,7 @@ namespace craterwind {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using Kind = PointerEvent::Kind;
 
 class UiTest : public testing::Test {
@@ -181,6 +184,25 @@ TEST_F(UiTest, ASliderFollowsItsPointerWithinItsEndsAndAGaugeDoesNot) {
 
   player.TapAt(BoxOf("health").min + Vec2{5, 5});
   EXPECT_EQ(screen->Part<ui::Slider>("health").Value(), 0.5f);
+}
+
+TEST_F(UiTest, AnImageShowsOnlyItsFillFromItsSide) {
+  Open(R"(<Image id="power" picture="ui/icons/gem" size="200 100" anchor="top-left"
+                 fit="stretch" fillAmount="0.25"/>
+          <Image id="ice" picture="ui/icons/gem" size="200 100" anchor="bottom-left"
+                 fit="stretch" fillAmount="0.25" fillFrom="bottom"/>)");
+  const auto clips = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    std::vector<Rect> found;
+    for (const draw::Command& command : list) {
+      if (const auto* clip = std::get_if<draw::BeginClip>(&command)) found.push_back(clip->window);
+    }
+    return found;
+  };
+  EXPECT_THAT(clips(), ElementsAre(Rect{{0, 0}, {50, 100}}, Rect{{0, 695}, {200, 25}}));
+  for (const char* id : {"power", "ice"}) screen->Part<ui::Image>(id).SetFill(2);
+  EXPECT_THAT(clips(), IsEmpty());
 }
 
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
