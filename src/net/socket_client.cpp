@@ -134,7 +134,7 @@ void SocketClient::KeepAlive() {
 
 void SocketClient::Lose(const std::string& problem) {
   socket.reset();
-  retryAt = runtime.Now() + retryDelay;
+  retryAt = runtime.Now() + retrySeconds;
   if (!problem.empty()) {
     // A backend that is down for an hour is worth one line.
     if (std::exchange(lastProblem, problem) != problem) {

@@ -27,6 +27,8 @@ namespace craterwind::net {
 class SocketClient : public Tracked {
  public:
   using Handler = std::function<void(const Json& data)>;
+  // The wait after a failed attempt or a lost connection, without which a link to a backend that
+  // is down would keep a core busy.
   static constexpr double retrySeconds = 0.25;
 
   explicit SocketClient(Runtime& runtime);
@@ -41,8 +43,6 @@ class SocketClient : public Tracked {
   // Whether an Emit would go out now.
   bool Connected() const { return joined; }
   const std::string& Sid() const { return sid; }
-  // The wait after a failed attempt or a lost connection.
-  void SetRetryDelay(double seconds) { retryDelay = seconds; }
   // While paused the connection is kept alive, and events wait.
   void SetPaused(bool pause) { paused = pause; }
 
@@ -88,7 +88,6 @@ class SocketClient : public Tracked {
   bool paused = false;
   bool sendsPings = false;
   // Game seconds.
-  double retryDelay = retrySeconds;
   double retryAt = 0;
   double pingAt = 0;
   double heardAt = 0;

@@ -51,7 +51,7 @@ TEST(Registration, SurvivesABackendThatGoesAwayAndVoidsTheOldPass) {
   rig.StopBackend();
   rig.Run(20);
   rig.StartBackend();
-  rig.RunUntil([&] { return rig.Reported("GetDataServer").size() == 2; }, 5);
+  rig.RunUntil([&] { return rig.Reported("GetDataServer").size() == 2; }, 2);
 
   rig.Send("createRoomServer", rig.Payload({}).Set("ServerPass", oldPass));
   EXPECT_THAT(rig.Reported("RoomCreatedFight"), IsEmpty());

@@ -96,6 +96,15 @@ TEST(SceneManagementManager, AddsASceneOnceAndTakesItAway) {
   runtime.Step();
   EXPECT_FALSE(runtime.GetWorld().FindByName("Sign"));
   EXPECT_EQ(runtime.Logged("Failed to unload level (Menu)"), 1);
+
+  // Only a finished load counts, so one that is under way does not stop a second.
+  loaded.clear();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    manager.LoadLevel("Menu", [&](const std::string& name) { loaded.push_back(name); });
+  }
+  runtime.Run(1);
+  EXPECT_THAT(loaded, ElementsAre("Menu", "Menu"));
+  EXPECT_EQ(std::ranges::count(runtime.GetWorld().Scenes(), "Menu", &Scene::Name), 2);
   std::filesystem::remove_all(folder);
 }
 

@@ -70,6 +70,25 @@ TEST(Settings, ACutFileIsSetAsideWithAWarning) {
   EXPECT_EQ(ReadFile(file + ".damaged"), cut);
 }
 
+TEST(Folders, FollowXdgButNotARelativePath) {
+  const auto keep = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::pair<const char*, std::optional<std::string>>(
+        name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+  };
+  const auto saved = {keep("HOME"), keep("XDG_CONFIG_HOME"), keep("XDG_STATE_HOME")};
+  setenv("HOME", "/home/ann", 1);
+  setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
+  setenv("XDG_STATE_HOME", "state", 1);
+  EXPECT_EQ(ConfigFolder(), "/tmp/conf/craterwind");
+  EXPECT_EQ(StateFolder(), "/home/ann/.local/state/craterwind");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(ConfigFolder(), "/home/ann/.config/craterwind");
+  for (const auto& [name, value] : saved) {
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+}
+
 TEST(Device, OpensOnlyWebAddresses) {
   Device device;
   EXPECT_TRUE(device.OpenLink("HTTPS://example.org/get?a=1"));

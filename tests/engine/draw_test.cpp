@@ -111,6 +111,16 @@ TEST_F(DrawTest, TheLastCameraToWakeFillsTheWindow) {
   EXPECT_EQ(Camera::Main(runtime).Get(), &camera);
 }
 
+TEST_F(DrawTest, ACameraSeesOnlyItsLayersAndAChildTakesItsParentsLayer) {
+  Build(R"(<Object pos="1 0"><Dot/></Object>)");
+  Build(R"(<Object pos="2 0" layer="16"><Object><Dot/></Object></Object>)");
+  EXPECT_THAT(Order(), ElementsAre(1, 2));
+  camera.layers = allLayers & ~LayerBit(16);
+  EXPECT_THAT(Order(), ElementsAre(1));
+  camera.layers = LayerBit(16);
+  EXPECT_THAT(Order(), ElementsAre(2));
+}
+
 TEST_F(DrawTest, ParticlesStayBehindAndLeaveTheRulesNumbersAlone) {
   Random expected = runtime.Rng();
   Object& emitter = Build(R"(<Object><Particles picture="ui/knob" burst="3" rate="10"

@@ -186,6 +186,21 @@ TEST_F(PhysicsTest, MassSurvivesChangesOfShapeAndType) {
   EXPECT_EQ(body.Velocity(), (Vec2{2, 0}));
 }
 
+TEST_F(PhysicsTest, AMassBeyondItsFootTipsABodyOverAndMirrorsWithIt) {
+  Floor();
+  for (const float facing : {1.0f, -1.0f}) {
+    Object& cart = runtime.Build(R"(<Object pos="0 0.5"><Body mass="2" centre="1.5 0"/>
+        <BoxCollider size="1 1"/></Object>)");
+    cart.scale.x = facing;
+    runtime.Run(2);
+    // It has rolled over a corner onto its side, towards its weight.
+    EXPECT_NEAR(cart.position.x, 1.5f * facing, 0.1f) << facing;
+    EXPECT_NEAR(cart.angle, facing > 0 ? 270 : 90, 1) << facing;
+    cart.Destroy();
+    runtime.Step();
+  }
+}
+
 TEST_F(PhysicsTest, WindPushesOnlyItsLayersAndOnlyWhenStepped) {
   runtime.Build(
       R"(<Object><ForceArea size="100 100" layers="9" magnitude="2" angle="180"/></Object>)");

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/device/device.h"
+#include "engine/draw/drawable.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
@@ -14,6 +16,7 @@ namespace craterwind {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using Kind = PointerEvent::Kind;
 
 class UiTest : public testing::Test {
@@ -87,11 +90,12 @@ TEST_F(UiTest, AHeldButtonIsLetGoWhenItIsHiddenOrTheWindowLosesFocus) {
   EXPECT_THAT(story, ElementsAre("fire down", "walk down", "fire up", "walk up"));
 }
 
-TEST_F(UiTest, CoveredDisabledAndHiddenButtonsTakeNeitherTapsNorKeys) {
+TEST_F(UiTest, CoveredDisabledHiddenAndFarButtonsTakeNeitherTapsNorKeys) {
   Open(R"(<Button id="covered" anchor="left" key="Return"/> <Panel style="scrim"/>
           <Button id="off" anchor="top" key="Return" disabled="true"/>
-          <Button id="gone" anchor="right" key="Return" hidden="true"/>)");
-  for (const char* id : {"covered", "off", "gone"}) {
+          <Button id="gone" anchor="right" key="Return" hidden="true"/>
+          <Button id="away" anchor="bottom" offset="0 300" key="Return"/>)");
+  for (const char* id : {"covered", "off", "gone", "away"}) {
     EXPECT_THROW(player.Tap(id), Error) << id;
     player.TapAt(BoxOf(id).Centre());
   }
@@ -111,6 +115,15 @@ TEST_F(UiTest, ADragScrollsAListInsteadOfTappingItsRow) {
   EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100);
   player.TapAt(BoxOf("row6").Centre());  // outside the list's box
   EXPECT_THAT(story, ElementsAre("row2 down", "row2 up", "row2 down", "row2 up", "row2 click"));
+
+  // The wheel turns the list under the pointer, and nothing elsewhere.
+  auto& desk = runtime.Service<ui::Desk>();
+  Post(WheelEvent{start, 1});
+  desk.Arrange();
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100 + 64);
+  Post(WheelEvent{{10, 10}, -1});
+  desk.Arrange();
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100 + 64);
 }
 
 TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
@@ -154,6 +167,42 @@ TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {
   player.Tap("C");
   EXPECT_THAT(heard, ElementsAre(0, 11, 12));
   EXPECT_FALSE(player.Shows("A"));
+}
+
+TEST_F(UiTest, ASliderFollowsItsPointerWithinItsEndsAndAGaugeDoesNot) {
+  Open(R"(<Slider id="volume" anchor="center" size="400 48" value="0.5"/>
+          <Bar id="health" anchor="top" size="400 48" value="0.5"/>)");
+  auto& volume = screen->Part<ui::Slider>("volume");
+  std::vector<float> heard;
+  volume.changed.Connect(&volume, [&](float value) { heard.push_back(value); });
+  const Rect track = BoxOf("volume");
+  player.Hold("volume");
+  Post(PointerEvent{Kind::Move, 1, track.Max() + Vec2{100, 0}});
+  Post(PointerEvent{Kind::Up, 1, track.min - Vec2{100, 0}});
+  EXPECT_THAT(heard, ElementsAre(1, 0));
+  EXPECT_EQ(volume.Value(), 0);
+
+  player.TapAt(BoxOf("health").min + Vec2{5, 5});
+  EXPECT_EQ(screen->Part<ui::Slider>("health").Value(), 0.5f);
+}
+
+TEST_F(UiTest, AnImageShowsOnlyItsFillFromItsSide) {
+  Open(R"(<Image id="power" picture="ui/icons/gem" size="200 100" anchor="top-left"
+                 fit="stretch" fillAmount="0.25"/>
+          <Image id="ice" picture="ui/icons/gem" size="200 100" anchor="bottom-left"
+                 fit="stretch" fillAmount="0.25" fillFrom="bottom"/>)");
+  const auto clips = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    std::vector<Rect> found;
+    for (const draw::Command& command : list) {
+      if (const auto* clip = std::get_if<draw::BeginClip>(&command)) found.push_back(clip->window);
+    }
+    return found;
+  };
+  EXPECT_THAT(clips(), ElementsAre(Rect{{0, 0}, {50, 100}}, Rect{{0, 695}, {200, 25}}));
+  for (const char* id : {"power", "ice"}) screen->Part<ui::Image>(id).SetFill(2);
+  EXPECT_THAT(clips(), IsEmpty());
 }
 
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {

@@ -92,18 +92,27 @@ bool IsNetworked(const Element& root) {
 
 TEST(EveryAsset, TemplateBuilds) {
   Journey game;
-  Runtime& client = game.NewPlayer("Adaline").GetRuntime();
+  Client& player = game.NewPlayer("Adaline");
+  TestRuntime& client = player.GetRuntime();
   Runtime& server = AddServer(game);
   for (const std::string& name : TemplatesThatStandAlone()) {
     SCOPED_TRACE(name);
     const Element& root = GameAssets()->TemplateTree(name);
     ExpectSoundsOf(root);
-    for (Runtime* side : {&client, &server}) {
+    for (Runtime* side : {static_cast<Runtime*>(&client), &server}) {
       const bool needed = side == &client || IsNetworked(root) || root.Find("only") != nullptr;
       if (!needed || !IsFor(root, *side)) continue;
-      Object& shelf = side->GetWorld().Create("shelf");
+      Object& shelf =
+          side == &client ? client.Build("<Screen/>") : side->GetWorld().Create("shelf");
       shelf.Hide();
-      EXPECT_NO_THROW(shelf.Instantiate(name));
+      Object* built = nullptr;
+      EXPECT_NO_THROW(built = &shelf.Instantiate(name));
+      if (side != &client || built == nullptr || built->Find<ui::Widget>() == nullptr) continue;
+      // A screen that code fills and shows is laid out here too, with each of its panels.
+      shelf.Show();
+      player.CheckLayout(name);
+      CheckEachPanel(player, shelf, name);
+      shelf.Destroy();
     }
   }
 }

@@ -110,7 +110,7 @@ TEST_P(Multiplayer, ValuesTravelWithTheSpawnAndAheadOfLaterCalls) {
   EXPECT_EQ(PortOf(*CopyOf(gate, client)).Values().keeper, "Ann");
 }
 
-TEST_P(Multiplayer, AnObjectThatTheClientLacksIsHarmless) {
+TEST_P(Multiplayer, AnObjectThatTheClientLacksIsHarmlessAndDestroyingOneDespawnsIt) {
   Start();
   test::TestRuntime& client = rig.Join();
   Object& gate = SpawnGate("Gate");
@@ -124,7 +124,10 @@ TEST_P(Multiplayer, AnObjectThatTheClientLacksIsHarmless) {
   PortOf(shot).Send(Creaked{});
   PortOf(gate).Send(Creaked{{shot.Find<NetworkObject>(), {}, gate.Find<NetworkObject>()}});
   shot.Destroy();
-  EXPECT_THAT(Heard(client), ElementsAre("Gate creaked for team 0 none none Gate"));
+  gate.Destroy();
+  EXPECT_THAT(Heard(client), ElementsAre("Gate creaked for team 0 none none Gate", "Gate stopped"));
+  EXPECT_TRUE(client.Service<ClientManager>().Objects().empty());
+  EXPECT_EQ(client.GetWorld().ObjectCount(), 0U);
 }
 
 TEST_P(Multiplayer, ALateJoinerGetsNestedObjectsAsTheyNowAre) {

@@ -16,8 +16,6 @@
 namespace craterwind::battle_server {
 namespace {
 
-// Nobody waits for a server whose backend is down, and each attempt costs a wake-up.
-constexpr double reconnectSeconds = 4;
 constexpr float hostedRegistrationDelay = 1;
 constexpr float noticeSeconds = 1;  // before a disowned player is told, and again before the kick
 constexpr int endedByTime = 2;      // for warOverTime: neither side's ore has fallen
@@ -100,7 +98,6 @@ bool ServerNet::Passes(Gate gate, const net::Json& order) const {
 }
 
 void ServerNet::Connect() const {
-  Link().socket.SetRetryDelay(reconnectSeconds);
   Link().socket.Connect(SocketAddress(Service<ServerConfig>().backend));
 }
 
