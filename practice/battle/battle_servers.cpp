@@ -69,8 +69,11 @@ BattleServer* BattleServers::Spare() const {
 BattleServer& BattleServers::Start() {
   auto server = std::make_unique<BattleServer>();
   server->number = ++started;
-  // A hosted server does not report its port, so a free one is found for it here.
-  server->port = backend.runtime.Service<net::Network>().Listen({})->Port();
+  // A hosted server does not report its port, so it is chosen here: beside the backend's own when
+  // that was given, for a machine whose ports are shared out, or else any free one.
+  const int fixedPort = backend.options.port;
+  server->port = fixedPort != 0 ? fixedPort + server->number
+                                : backend.runtime.Service<net::Network>().Listen({})->Port();
   server->registerBy = backend.runtime.Now() + registrationSeconds;
   server->process =
       hosting->Start({.backend = fmt::format("ws://127.0.0.1:{}", backend.server.Port()),
