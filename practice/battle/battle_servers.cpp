@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/error.h"
+
 namespace craterwind::practice {
 namespace {
 
@@ -66,11 +68,25 @@ BattleServer* BattleServers::Spare() const {
   return found == servers.end() ? nullptr : found->get();
 }
 
+// A hosted server does not report its port, so it is chosen here: beside the backend's own when
+// that was given, for a machine whose ports are shared out, or else any free one. A port found in
+// use is passed over, as a battle that cannot listen would never begin.
+int BattleServers::FreePort(int number) const {
+  auto& network = backend.runtime.Service<net::Network>();
+  if (const int fixed = backend.options.port; fixed != 0) {
+    try {
+      return network.Listen({.port = fixed + number})->Port();
+    } catch (const Error&) {
+      backend.Log().Warn("Port {} is taken, so battle {} takes any", fixed + number, number);
+    }
+  }
+  return network.Listen({})->Port();
+}
+
 BattleServer& BattleServers::Start() {
   auto server = std::make_unique<BattleServer>();
   server->number = ++started;
-  // A hosted server does not report its port, so a free one is found for it here.
-  server->port = backend.runtime.Service<net::Network>().Listen({})->Port();
+  server->port = FreePort(server->number);
   server->registerBy = backend.runtime.Now() + registrationSeconds;
   server->process =
       hosting->Start({.backend = fmt::format("ws://127.0.0.1:{}", backend.server.Port()),

@@ -55,6 +55,7 @@ class BattleServers : public Feature {
 
  private:
   BattleServer& Start();
+  int FreePort(int number) const;
   BattleServer* Spare() const;
   void Register(net::SocketPeer& peer, const net::Json& data);
   bool IsLost(BattleServer& server) const;

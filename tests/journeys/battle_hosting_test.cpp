@@ -220,6 +220,19 @@ TEST_F(BattleHosting, BattlesRunSideBySideAndOnlyOneServerIsKept) {
   EXPECT_THAT(game.hosting->Servers(), SizeIs(1));
 }
 
+TEST_F(BattleHosting, ServersListenBesideTheBackendOnPortsThatAreFree) {
+  const int backendPort = game.Backend().server.Port();
+  const auto taken =
+      game.Backend().runtime.Service<net::Network>().Listen({.port = backendPort + 2});
+  Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  Open({.mode = GameMode::Adventure, .map = 0, .teams = {{{bob.character}}}});
+  EXPECT_EQ(ada.Ask("GetIpad").Text("serverIp"), fmt::format("127.0.0.1:{}", backendPort + 1));
+  const std::string other = bob.Ask("GetIpad").Text("serverIp");
+  EXPECT_NE(other, fmt::format("127.0.0.1:{}", backendPort + 2));
+  bob.Join();
+  EXPECT_TRUE(bob.Connected());
+}
+
 TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
   std::vector<bool> exits;
   battles.left.Connect(this, [&](Battle&, Seat&, bool safely) { exits.push_back(safely); });

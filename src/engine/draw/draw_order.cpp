@@ -1,6 +1,8 @@
 #include "engine/draw/draw_order.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "engine/ui/widget.h"
 
@@ -18,9 +20,14 @@ void DrawOrder::Visit(Object& object, Context context) {
   context.toWindow = context.toWindow * object.LocalTransform();
   if (object.layer != 0) context.layer = object.layer;
 
+  // Most objects have no group and at most one drawable, so the kinds are looked up once, and the
+  // drawables placed on a second pass only when there are any: a group takes in the drawables of
+  // its own object too, so all groups must be open first.
+  bool anyDrawable = false;
   for (const auto& behaviour : object.Behaviours()) {
     const Kind kind = KindOf(*behaviour);
     if (kind == Kind::Widget) return;
+    anyDrawable |= kind == Kind::Drawable;
     if (kind != Kind::Group || !behaviour->Enabled()) continue;
     auto& group = static_cast<SortingGroup&>(*behaviour);
     groups[context.group].push_back({.rank = {group.sorting, group.order},
@@ -30,7 +37,7 @@ void DrawOrder::Visit(Object& object, Context context) {
     context.group = groups.size();
     groups.emplace_back();
   }
-  if ((layers & LayerBit(context.layer)) != 0) {
+  if (anyDrawable && (layers & LayerBit(context.layer)) != 0) {
     for (const auto& behaviour : object.Behaviours()) {
       if (!behaviour->Enabled() || KindOf(*behaviour) != Kind::Drawable) continue;
       auto& drawable = static_cast<Drawable&>(*behaviour);
@@ -61,16 +68,28 @@ void DrawOrder::DrawGroup(std::size_t group, DrawList& list) {
 }
 
 // A failing dynamic_cast is slow, and a scene has thousands of behaviours of a few dozen types.
+// What a type is never changes, so the answers are kept for every frame after, in a table by the
+// address of the type's description.
 DrawOrder::Kind DrawOrder::KindOf(Behaviour& behaviour) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    Kind kind = Kind::Other;
+  };
+  constexpr std::size_t slots = 1024;  // far more than there are types
+  thread_local std::array<Known, slots> kinds;
   const std::type_info* type = &typeid(behaviour);
-  for (const auto& [known, kind] : kinds) {
-    if (known == type) return kind;
+  const std::size_t first = std::hash<const void*>{}(type) / alignof(std::type_info);
+  Known* free = nullptr;
+  for (std::size_t probe = 0; probe < slots && free == nullptr; ++probe) {
+    Known& known = kinds[(first + probe) % slots];
+    if (known.type == type) return known.kind;
+    if (known.type == nullptr) free = &known;
   }
   Kind kind = Kind::Other;
   if (dynamic_cast<Drawable*>(&behaviour) != nullptr) kind = Kind::Drawable;
   if (dynamic_cast<SortingGroup*>(&behaviour) != nullptr) kind = Kind::Group;
   if (dynamic_cast<ui::Widget*>(&behaviour) != nullptr) kind = Kind::Widget;
-  kinds.emplace_back(type, kind);
+  if (free != nullptr) *free = {type, kind};
   return kind;
 }
 

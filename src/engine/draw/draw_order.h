@@ -43,12 +43,11 @@ class DrawOrder {
 
   void Visit(Object& object, Context context);
   void DrawGroup(std::size_t group, DrawList& list);
-  Kind KindOf(Behaviour& behaviour);
+  static Kind KindOf(Behaviour& behaviour);
 
   LayerMask layers;
   const Sight* sight;
   std::vector<std::vector<Item>> groups{1};
-  std::vector<std::pair<const std::type_info*, Kind>> kinds;
 };
 
 }  // namespace craterwind::inline engine

@@ -1,6 +1,8 @@
 #include "engine/ui/widget.h"
 
+#include <algorithm>
 #include <map>
+#include <typeinfo>
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -74,10 +76,32 @@ bool Widget::ReadPicture(Attributes& xml, std::string_view attribute,
 
 Desk& Widget::GetDesk() const { return Service<Desk>(); }
 
+namespace {
+
+// The widget of an object. Screens are laid out, drawn and picked every frame, and a failing
+// dynamic_cast is slow, so whether a type is a widget is asked once.
+Widget* WidgetOf(const Object& object) {
+  thread_local std::vector<std::pair<const std::type_info*, bool>> widgetTypes;
+  for (const auto& behaviour : object.Behaviours()) {
+    const std::type_info* type = &typeid(*behaviour);
+    auto known =
+        std::ranges::find(widgetTypes, type, &std::pair<const std::type_info*, bool>::first);
+    if (known == widgetTypes.end()) {
+      widgetTypes.emplace_back(type, dynamic_cast<Widget*>(behaviour.get()) != nullptr);
+      known = widgetTypes.end() - 1;
+    }
+    if (known->second) return static_cast<Widget*>(behaviour.get());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<Widget*> Widget::ShownChildren() const {
   std::vector<Widget*> widgets;
+  widgets.reserve(GetObject().Children().size());
   for (const Object* child : GetObject().Children()) {
-    Widget* widget = child->Shown() ? child->Find<Widget>() : nullptr;
+    Widget* widget = child->Shown() ? WidgetOf(*child) : nullptr;
     if (widget != nullptr && !widget->IsScreen()) widgets.push_back(widget);
   }
   return widgets;
@@ -85,7 +109,7 @@ std::vector<Widget*> Widget::ShownChildren() const {
 
 Widget* Widget::ParentWidget() const {
   const Object* parent = GetObject().Parent();
-  return parent != nullptr && !IsScreen() ? parent->Find<Widget>() : nullptr;
+  return parent != nullptr && !IsScreen() ? WidgetOf(*parent) : nullptr;
 }
 
 Vec2 Widget::Measure(Vec2 room) {
