@@ -93,6 +93,7 @@ TEST(Balance, ThePracticeTableHasExactlyTheKeysThatAreRead) {
   EXPECT_EQ(data.MonsterLevel(6, 1, 11), balance.Int("Adv_6_1_11"));
   EXPECT_EQ(data.MonsterLevel(0, 1, 2), 2);
   EXPECT_EQ(data.CostOfMountSkill(6), balance.Float("MountSkillCost_5"));
+  EXPECT_EQ(data.CostOfItem(9), balance.Float("ItemCost_5"));
   EXPECT_EQ(craters.Choose({.weaponId = 7, .weaponLevel = 6})->radius,
             balance.Int("PolyScaleX6_7"));
 
