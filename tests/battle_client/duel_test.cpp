@@ -191,6 +191,11 @@ TEST(Tutorial, BringsInTheControlsStepByStep) {
   ada.WaitUntil([&] { return ada.Shows("loadHand"); }, 10);
   ada.Release();
   ada.Shot("battle/tutorial_load");
+  // It touches the Load button, and keeps off the skill button right above, or it seems to point
+  // at that one.
+  const Rect hand = ada.Find<ui::Widget>("loadHand").WindowBox();
+  EXPECT_TRUE(ada.Find<ui::Widget>("AddBtn").WindowBox().Contains({hand.Centre().x, hand.Max().y}));
+  EXPECT_TRUE(hand.Intersection(ada.Find<ui::Widget>("MountBtn").WindowBox()).Empty());
   ada.Tap("AddBtn");
   ada.WaitUntil([&] { return ada.Shows("fireHand"); }, 1);
   ada.Hold("fireBtn");

@@ -131,6 +131,27 @@ TEST_F(ItemRules, RebatesGoByKind) {
             std::tuple(11, 4 + 20 + 2, tradable));
 }
 
+TEST_F(ItemRules, TheLootScreenSharesFewerQualitiesThanTheBag) {
+  config.Quality["quality_4_2"] = "3";
+  config.Quality["quality_5_2"] = "4";
+  config.Quality["quality_2_7"] = "2";
+  struct Case {
+    Kind kind;
+    int id, inBag, onLoot;
+  };
+  for (const auto& [kind, id, inBag, onLoot] : {
+           Case{Kind::Hair, 2, 3, 0},
+           {static_cast<Kind>(10), 2, 3, 0},
+           {Kind::Earring, 2, 4, 4},
+           {Kind::Armour, 7, 2, 2},
+           {Kind::Ring, 9, 0, 0},  // no entry at all
+       }) {
+    SCOPED_TRACE(Number(kind));
+    EXPECT_EQ(CatalogueItem(config, kind, id).Quality, inBag);
+    EXPECT_EQ(LootItem(config, kind, id).Quality, onLoot);
+  }
+}
+
 TEST(Grades, BandsEndWhereTheNextBegins) {
   for (const auto& [level, tier] : {std::pair{0, 0}, {3, 1}, {4, 2}, {19, 5}, {20, 6}, {21, 0}}) {
     EXPECT_EQ(ItemTier(level), tier) << level;

@@ -118,9 +118,12 @@ TEST(Lobby, ALostDungeonRoomClosesItsOwnView) {
   Client& ada = game.NewPlayer("Adaline");
   OpenList(ada, "openDungeons", "Buzzing Orchard");
   CreateRoom(ada, "Bugs");
+  ada.Tap("Invite");
+  ada.WaitFor("closeInvite");
   game.Backend().Get<practice::Rooms>().all.clear();
   ada.WaitForText("Room Not Found");
   EXPECT_FALSE(ada.Reads("ROOM ID"));
+  EXPECT_FALSE(ada.Shows("closeInvite"));
 }
 
 TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
@@ -135,8 +138,10 @@ TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   EXPECT_FALSE(ada.Shows("InviteItemPanel"));
   EXPECT_FALSE(ada.Shows("slot2"));
 
+  ada.Tap("battleItem1");
   game.Backend().Get<practice::Rooms>().all.clear();
   ada.WaitForText("Room Not Found");
+  EXPECT_FALSE(ada.Shows("itemPanel"));
   ada.Wait(11);
   EXPECT_EQ(polls.count, 1);
 

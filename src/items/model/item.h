@@ -83,5 +83,7 @@ bool TakesDye(const Item& item);
 // An item known only by kind and id, such as loot or a reward, with the quality that the
 // configuration gives it (0 without an entry).
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);
+// The same, as the loot screen shows it: hair and eyes do not take the quality of a cape there.
+Item LootItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);
 
 }  // namespace craterwind::items

@@ -192,7 +192,9 @@ void RoomLobby::CloseViews() {
   ArenaMain->Hide();
   ConfirmRoom->Hide();
   PasswordPanel->Hide();
+  if (!ArenaRoom->Shown()) return;
   ArenaRoom->Hide();
+  roomClosed.Emit();
 }
 
 Routine RoomLobby::UpdateArena() {

@@ -19,6 +19,9 @@ class RoomLobby : public Behaviour {
  public:
   void onJoinRoom(const std::string& rid, const std::string& pass);
 
+  // However the player came out: the room's own dialogs must not outlive it.
+  Signal<> roomClosed;
+
  protected:
   RoomLobby(RoomType type, const LobbyEvents& events) : type(type), events(events) {}
 

@@ -24,8 +24,8 @@ struct RewardKeys {
 
 items::Item ReadReward(const session::SyncedConfig& config, const net::Json& result,
                        const RewardKeys& keys) {
-  items::Item item = items::CatalogueItem(config, static_cast<items::Kind>(result.Int(keys.kind)),
-                                          result.Int(keys.id), result.Int(keys.quantity));
+  items::Item item = items::LootItem(config, static_cast<items::Kind>(result.Int(keys.kind)),
+                                     result.Int(keys.id), result.Int(keys.quantity));
   item.Bound = result.Int(keys.bound);
   if (!keys.energyLevel.empty()) item.EnergyLvl = result.Int(keys.energyLevel);
   return item;

@@ -1,5 +1,6 @@
 #include "rooms/supplies/invite_panel.h"
 
+#include "rooms/lobby/room_lobby.h"
 #include "rooms/supplies/player_badge.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
@@ -50,6 +51,7 @@ void InviteList::CheckProfile() { Service<avatar::AvatarRequests>().viewProfile.
 void InvitePanel::OnCreate() {
   for (const Ref<Object>& lobby : {Ref<Object>(arenaLobby), Ref<Object>(dungeonLobby)}) {
     lobby->Part<ui::Button>("InviteItemPanel").clicked.Connect(this, &InvitePanel::OpenInvite);
+    lobby->Get<RoomLobby>().roomClosed.Connect(this, &InvitePanel::CloseInvite);
   }
   friendsTab->changed.Connect(this, [this](bool) { OpenInvite(); });
   guildTab->changed.Connect(this, [this](bool) { OpenClanInvite(); });

@@ -3,6 +3,7 @@
 #include "battle_protocol/vocabulary.h"
 #include "engine/core/text.h"
 #include "engine/ui/button.h"
+#include "rooms/lobby/room_lobby.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -30,6 +31,9 @@ void ItemManager::OnCreate() {
     offer.Get<ui::Button>().clicked.Connect(this, [this, item] { BuyItem(item); });
   }
   itemPanel->Part<ui::Button>("closeItem").clicked.Connect(this, &ItemManager::CloseItem);
+  for (const Ref<Object>& lobby : {Ref<Object>(arenaLobby), Ref<Object>(dungeonLobby)}) {
+    lobby->Get<RoomLobby>().roomClosed.Connect(this, &ItemManager::CloseItem);
+  }
 
   Service<session::MenuHub>().ownSpawn.Connect(this, &ItemManager::LoadStart);
   Service<session::NetworkClient>().On("BItemChange", this, [this](const net::Json& data) {
