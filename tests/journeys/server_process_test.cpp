@@ -126,6 +126,28 @@ TEST(ServerProcess, KnocksAgainAndAgainOnABackendThatIsDown) {
   EXPECT_FALSE(server.ExitCode());
 }
 
+TEST(ServerProcess, TakesItsPortAgainAfterARecycle) {
+  TestRuntime runtime(Role::Server);
+  net::Install(runtime, net::MakeTcpNetwork());
+  auto& servers = practice::Install(runtime, {}).Get<practice::BattleServers>();
+  const Ref<practice::BattleServer> server = servers.Acquire();
+  const auto registers = [&] {
+    return Eventually([&] {
+      runtime.Step();
+      return server && server->Registered();
+    });
+  };
+  ASSERT_TRUE(registers());
+  const std::string address = server->Address();
+  const int port = std::stoi(address.substr(address.find(':') + 1));
+
+  servers.Release(*server);
+  ASSERT_FALSE(server->Registered());
+  ASSERT_TRUE(registers());
+  EXPECT_EQ(&servers.Acquire(), server.Get());
+  EXPECT_TRUE(Accepts(port));
+}
+
 TEST(ServerProcess, IsStartedForABattleAndIsGoneWithTheBackend) {
   const auto network = net::MakeTcpNetwork();
   int port = 0;
