@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,13 +42,34 @@ std::vector<std::string> Environment(const Command& command) {
   return variables;
 }
 
+// Runs in the child, which still shares this process's memory: system calls only.
+[[noreturn]] void BecomeChild(const char* path, char* const* argv, char* const* envp, pid_t parent,
+                              const sigset_t& signalMask) {
+  // A handler of ours would run on the parent's memory. The child's table of handlers is its own.
+  struct sigaction plain{};
+  plain.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current{};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
+        current.sa_handler != SIG_DFL) {
+      sigaction(signal, &plain, nullptr);
+    }
+  }
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // It would keep this program's ports and connections open.
+  close_range(STDERR_FILENO + 1, ~0U, 0);
+  pthread_sigmask(SIG_SETMASK, &signalMask, nullptr);
+  if (getppid() == parent) execve(path, argv, envp);
+  _exit(cannotRun);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const Command& command) {
   const std::string path = std::filesystem::path(ProgramFolder()) / command.program;
   if (access(path.c_str(), X_OK) != 0) Fail("cannot run {}: {}", path, std::strerror(errno));
 
-  // Prepared here: between fork and exec, a process with threads must not allocate.
+  // Prepared here: until it runs its program, the child must not allocate.
   std::vector<std::string> words = command.arguments;
   words.insert(words.begin(), path);
   std::vector<std::string> variables = Environment(command);
@@ -55,15 +77,18 @@ ChildProcess::ChildProcess(const Command& command) {
   const std::vector<char*> envp = Pointers(variables);
   const pid_t parent = getpid();
 
-  id = fork();
-  if (id < 0) Fail("cannot start {}: {}", path, std::strerror(errno));
-  if (id > 0) return;
-
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  // It would keep this program's ports and connections open.
-  close_range(STDERR_FILENO + 1, ~0U, 0);
-  if (getppid() == parent) execve(path.c_str(), argv.data(), envp.data());
-  _exit(cannotRun);
+  // A copy of this process's memory would cost more than the child's whole start once the
+  // backend has grown, so the child borrows it until it runs its program. Until then no signal may
+  // reach it.
+  sigset_t all{};
+  sigset_t before{};
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  id = vfork();
+  if (id == 0) BecomeChild(path.c_str(), argv.data(), envp.data(), parent, before);
+  const int failure = errno;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (id < 0) Fail("cannot start {}: {}", path, std::strerror(failure));
 }
 
 ChildProcess::~ChildProcess() {

@@ -33,8 +33,18 @@ void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle) {
       if (runtime.Quitting()) return;
     }
     const bool mayNap = runtime.Now() > settlingSeconds && runtime.Routines().Empty();
-    // Making up the frames after traffic would hurry whatever that traffic starts.
-    if (mayNap && idle && idle() && network.Wait(due + idleNap)) due = std::max(due, Clock::now());
+    if (mayNap && idle && idle()) {
+      network.Wait(due + idleNap);
+      // The frames of the nap are passed over, not run: running them would cost as much as staying
+      // awake, and after traffic would hurry whatever that traffic starts. Game time still keeps
+      // to the wall clock, for the waits that compare with it.
+      const Clock::time_point woke = Clock::now();
+      if (woke > due) {
+        const auto missed = (woke - due) / frame;
+        runtime.SkipFrames(missed);
+        due += missed * frame;
+      }
+    }
     std::this_thread::sleep_until(due);
   }
 }

@@ -294,7 +294,7 @@ TEST(BattleItem, TheCloakEndsWithAHit) {
 
 TEST(BattleItem, BombsBurnAndStunAndGoWithNoShell) {
   Duel duel(Carrying(Red(), {item::fireBomb, item::siegeBomb}),
-            Carrying(Blue(), {item::fireBomb, 9}));
+            Carrying(Blue(), {item::fireBomb, item::heal}));
   duel.Do(duel.blue, motor::AddShell{}, motor::useItem{0}, motor::useItem{1});
   EXPECT_EQ(duel.blue->specials.itemData, (std::array{item::fireBomb, 0, 0}));
 

@@ -179,7 +179,8 @@ TEST(PlayerData, IsStoredWholeOrNotAtAll) {
                                                                            {"gunId2", -1},
                                                                            {"weaponlevel2", 7},
                                                                            {"weaponType", 6},
-                                                                           {"equip2", 10}}) {
+                                                                           {"equip2", 10},
+                                                                           {"equip3", 6}}) {
     rig.Send("ServerPlayerData", Json(good).Set(key, value));
   }
   rig.Send("ServerPlayerData", Json(good).Set("cid", "1002"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,57 @@ TEST(ServerProcess, EndsInOrderOnSigtermWhileBusyOrNapping) {
     Eventually([&] { return server.ExitCode().has_value(); });
     EXPECT_EQ(server.ExitCode(), 0);
   }
+}
+
+// Asleep between its attempts, the server still counts the time to its next one.
+TEST(ServerProcess, KnocksAgainAndAgainOnABackendThatIsDown) {
+  const int backendPort = net::MakeTcpNetwork()->Listen({})->Port();
+  const int port = net::MakeTcpNetwork()->Listen({})->Port();
+  practice::ChildProcess server(
+      {.program = "craterwind-server",
+       .arguments = {"--backend", fmt::format("ws://127.0.0.1:{}", backendPort), "--listen",
+                     fmt::format("127.0.0.1:{}", port)},
+       .environment = {{battle_server::registrationPasswordVariable, "one"},
+                       {battle_server::maintenancePasswordVariable, "two"}}});
+  ASSERT_TRUE(Eventually([&] { return Accepts(port); }));
+  // Long enough for a refused attempt and a nap.
+  std::this_thread::sleep_for(3s);
+
+  const int backend = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  const sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(backendPort)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  ASSERT_EQ(bind(backend, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(backend, 1), 0);
+  EXPECT_TRUE(Eventually([&] {
+    const int knock = accept(backend, nullptr, nullptr);
+    if (knock >= 0) close(knock);
+    return knock >= 0;
+  }));
+  close(backend);
+  EXPECT_FALSE(server.ExitCode());
+}
+
+TEST(ServerProcess, TakesItsPortAgainAfterARecycle) {
+  TestRuntime runtime(Role::Server);
+  net::Install(runtime, net::MakeTcpNetwork());
+  auto& servers = practice::Install(runtime, {}).Get<practice::BattleServers>();
+  const Ref<practice::BattleServer> server = servers.Acquire();
+  const auto registers = [&] {
+    return Eventually([&] {
+      runtime.Step();
+      return server && server->Registered();
+    });
+  };
+  ASSERT_TRUE(registers());
+  const std::string address = server->Address();
+  const int port = std::stoi(address.substr(address.find(':') + 1));
+
+  servers.Release(*server);
+  ASSERT_FALSE(server->Registered());
+  ASSERT_TRUE(registers());
+  EXPECT_EQ(&servers.Acquire(), server.Get());
+  EXPECT_TRUE(Accepts(port));
 }
 
 TEST(ServerProcess, IsStartedForABattleAndIsGoneWithTheBackend) {

@@ -31,14 +31,16 @@ void LobbyNetwork::OnStartServer() {
   Server().startScenesLoaded.Connect(this, &LobbyNetwork::SendInitialRooms);
   Server().connectionStopped.Connect(this, [this](net::Connection& connection) {
     Log().Info("ClientDisconnected");
-    if (const Member member = ClientInstance::ReturnClientInstance(connection)) {
-      RemoveFromRoom(*member, true);
-    }
+    const Member member = ClientInstance::ReturnClientInstance(connection);
+    if (member) RemoveFromRoom(*member, true);
+    std::erase_if(players,
+                  [&](const auto& entry) { return !entry.second || entry.second == member; });
   });
   // The rooms go first, so that a referee does not take a shutdown for its players' defeat.
   Server().stateChanged.Connect(this, [this](net::LinkState) {
     Log().Info("ClientDisconnected ServerReset");
     rooms.Clear();
+    players.clear();
   });
 }
 
@@ -52,20 +54,9 @@ void LobbyNetwork::SendInitialRooms(net::Connection& connection) {
   if (!list.roomDetails.empty()) port.SendTo(connection, list);
 }
 
-std::vector<Member> LobbyNetwork::SignedInPlayers() const {
-  std::vector<Member> players;
-  for (const Ref<net::Connection>& connection : Server().Connections()) {
-    const Member player = ClientInstance::ReturnClientInstance(*connection);
-    if (player && !player->Settings().GetBid().empty()) players.push_back(player);
-  }
-  return players;
-}
-
 Member LobbyNetwork::FindPlayer(std::string_view cid) const {
-  for (const Member& player : SignedInPlayers()) {
-    if (player->Settings().GetBid() == cid) return player;
-  }
-  return nullptr;
+  const auto found = players.find(cid);
+  return found != players.end() ? found->second : nullptr;
 }
 
 void LobbyNetwork::SendInvalidPlayer(const ClientInstance& player) const {
@@ -78,6 +69,7 @@ void LobbyNetwork::SignIn(const CmdSignIn& request, ClientInstance& sender) {
     return port.SendTo(sender.Owner(), TargetSignInFailed{*refusal});
   }
   sender.Settings().SetUsername(username, request.myBid);
+  players.insert_or_assign(request.myBid, &sender);
   Service<Reports>().GetDataNetWork(request.myBid, username);
   events.OnClientLoggedIn.Emit(sender);
   port.SendTo(sender.Owner(), TargetSignInSuccess{username});
@@ -87,8 +79,10 @@ Refusal LobbyNetwork::OnSignIn(std::string& username, const std::string& myBid,
                                ClientInstance& sender) const {
   if (!sender.Initialized()) return "Your executable is out of date. Please update.";
   if (Refusal refusal = SanitizeUsername(username)) return refusal;
-  for (const Member& other : SignedInPlayers()) {
-    if (SameName(other->Settings().GetUsername(), username)) return "Username is already taken.";
+  for (const auto& [cid, other] : players) {
+    if (other && SameName(other->Settings().GetUsername(), username)) {
+      return "Username is already taken.";
+    }
   }
   // A second name would inherit the fighter data that the backend gave for the first.
   if (!sender.Settings().GetBid().empty()) return "You are already signed in.";

@@ -1,6 +1,8 @@
 // The lobby on the battle server: it signs players in, and builds, fills and empties rooms.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -36,7 +38,6 @@ class LobbyNetwork : public net::NetworkBehaviour {
   // Every request is handled with its sender's member, and dropped without one.
   template <class Request>
   void Serve(void (LobbyNetwork::*handler)(const Request&, ClientInstance&));
-  std::vector<Member> SignedInPlayers() const;
   void SendInitialRooms(net::Connection& connection);
 
   void SignIn(const CmdSignIn& request, ClientInstance& sender);
@@ -54,6 +55,9 @@ class LobbyNetwork : public net::NetworkBehaviour {
   RoomScenes& Scenes() const;
 
   net::Endpoint<LobbyPort> port{this};
+  // The signed-in players by character id. Every order and all fighter data find a player here:
+  // a name that a client chose could point at somebody else's object.
+  std::map<std::string, Member, std::less<>> players;
 };
 
 }  // namespace craterwind::battle_server

@@ -24,7 +24,6 @@ constexpr int largestWarRoom = 200;
 constexpr int mostBots = 3;
 constexpr int teamCount = 3;
 constexpr int highestWeaponType = 5;
-constexpr int highestItem = 9;
 
 // The C library knows the letters of every script, given a Unicode locale.
 locale_t UnicodeLocale() {
@@ -142,7 +141,8 @@ Refusal CheckLoadout(const Loadout& loadout) {
     if (refusal) return refusal;
   }
   for (const int item : loadout.items) {
-    if (Refusal refusal = CheckBounds({{"item", item, 0, highestItem}})) return refusal;
+    // The battle looks an item's crater and reach up by its number.
+    if (Refusal refusal = CheckBounds({{"item", item, 0, itemCount - 1}})) return refusal;
   }
   return CheckBounds({{"team", loadout.team, 1, teamCount},
                       {"tag", loadout.tag, 0, battle_protocol::maxTagNumber},

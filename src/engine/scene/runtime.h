@@ -60,6 +60,9 @@ class Runtime {
   float FrameSeconds() const { return 1.0f / static_cast<float>(framesPerSecond); }
   // Game seconds since the start.
   double Now() const { return static_cast<double>(frame) / framesPerSecond; }
+  // Moves game time on by frames that run nothing, for an owner that slept through them with
+  // nothing due: no routine waiting and no traffic.
+  void SkipFrames(std::int64_t count) { frame += count; }
   // Calls `action` in that phase of every frame for as long as `owner` lives.
   void Every(Phase phase, const Tracked* owner, std::function<void()> action);
 
