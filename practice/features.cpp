@@ -1,3 +1,4 @@
+// Every feature of the practice backend, in the order in which they are built.
 #include "practice/backend.h"
 #include "practice/battle/battle_join.h"
 #include "practice/battle/battle_servers.h"

@@ -10,6 +10,8 @@ enum class Code { Ok = 0, Refused = 1, EmailTaken = 2, WrongPassword = 2, Unsafe
 
 constexpr std::string_view guestDomain = "@guest.invalid";
 constexpr int codeBytes = 4;
+constexpr std::size_t longestEmail = 100;
+constexpr int shortestPassword = 6;  // in UTF-16 units
 
 net::Json Reply(Code code, std::string_view message = {}) {
   return net::Json::Object({{"code", code}, {"msg", message}});
@@ -17,11 +19,11 @@ net::Json Reply(Code code, std::string_view message = {}) {
 
 bool IsEmail(std::string_view text) {
   const std::size_t at = text.find('@');
-  return at != text.npos && at > 0 && at + 1 < text.size() && text.size() <= 100 &&
+  return at != text.npos && at > 0 && at + 1 < text.size() && text.size() <= longestEmail &&
          text.find_first_of("\" \t\r\n") == text.npos;
 }
 
-bool IsSafe(std::string_view password) { return Utf16Length(password) >= 6; }
+bool IsSafe(std::string_view password) { return Utf16Length(password) >= shortestPassword; }
 
 bool HasPassword(const Account& account, std::string_view password) {
   return !account.passwordHash.empty() && common::VerifyPassword(account.passwordHash, password);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "session/character_name.h"
 
 namespace craterwind::practice {
 namespace {
@@ -60,8 +61,8 @@ Characters::Characters(Backend& backend) : Feature(backend) {
 
 bool Characters::IsNameFree(std::string_view name) const {
   const int length = Utf16Length(name);
-  return length >= 6 && length <= 14 && Trim(name) == name &&
-         std::ranges::none_of(name, IsUnreadable) &&
+  return length >= session::shortestCharacterName && length <= session::longestCharacterName &&
+         Trim(name) == name && std::ranges::none_of(name, IsUnreadable) &&
          backend.world.FindCharacterNamed(name) == nullptr;
 }
 

@@ -5,9 +5,13 @@
 namespace craterwind::avatar {
 namespace {
 
+// Numbered as in battle messages, which this layer does not include.
+constexpr int redTeam = 1;
+constexpr int blueTeam = 2;
+
 Color TeamColor(int teamId) {
-  if (teamId == 1) return {255, 30, 30, 200};
-  if (teamId == 2) return {30, 132, 255, 200};
+  if (teamId == redTeam) return {255, 30, 30, 200};
+  if (teamId == blueTeam) return {30, 132, 255, 200};
   return {100, 255, 50, 150};
 }
 

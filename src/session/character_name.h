@@ -16,14 +16,16 @@ struct CharMandata {
   CRATERWIND_KEYS(cname, cgender);
 };
 
+// In UTF-16 units; the backend holds a name to the same bounds.
+inline constexpr int shortestCharacterName = 6;
+inline constexpr int longestCharacterName = 14;
+
 // What to tell the player; empty for a name that may be sent.
 inline std::string_view NameProblem(std::string_view name) {
-  constexpr int shortest = 6;
-  constexpr int longest = 14;
   const int length = Utf16Length(name);
   if (length == 0) return "Enter Name!";
-  if (length < shortest) return "Atleast 6 Characters  ";
-  if (length > longest) return "14 Characters Only";
+  if (length < shortestCharacterName) return "Atleast 6 Characters  ";
+  if (length > longestCharacterName) return "14 Characters Only";
   return {};
 }
 

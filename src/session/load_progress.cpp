@@ -16,6 +16,7 @@ Routine LoadProgress::LoadingSceneRealProgress(std::string sceneName) {
   sceneAO->allowActivation = false;
   for (;;) {
     const float progress = sceneAO->Progress();
+    // Shown a tenth ahead, so that the bar is full when the held load stops.
     loadingProgbar->Set(progress + 0.1f);
     loadingText->SetText(Grouped(progress * 100 + 10, 2) + "%");
     if (progress >= LOAD_READY_PERCENTAGE) co_return;

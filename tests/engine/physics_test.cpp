@@ -214,6 +214,16 @@ TEST_F(PhysicsTest, WindPushesOnlyItsLayersAndOnlyWhenStepped) {
   EXPECT_EQ(other.Get<Body>().Velocity(), Vec2{});
 }
 
+TEST_F(PhysicsTest, EveryListOfLayersRefusesANumberThatIsNoLayer) {
+  runtime.Build(
+      R"(<Object layer="31"><ForceArea layers="0 31"/><Camera onlyLayers="31"/></Object>)");
+  for (const char* element :
+       {R"(<Object layer="32"/>)", R"(<Object><ForceArea layers="9 32"/></Object>)",
+        R"(<Object><Camera hideLayers="-1"/></Object>)"}) {
+    EXPECT_THROW(runtime.Build(element), Error) << element;
+  }
+}
+
 TEST_F(PhysicsTest, ARaySkipsWhatItStartsInAndOtherLayers) {
   Floor();
   runtime.Build(R"(<Object pos="0 2" layer="20"><BoxCollider size="1 1"/></Object>)");

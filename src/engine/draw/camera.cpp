@@ -1,7 +1,6 @@
 #include "engine/draw/camera.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "engine/device/input.h"
@@ -20,17 +19,6 @@ struct WindowCameras {
 std::vector<Ref<Camera>>& CamerasOf(Runtime& runtime) {
   auto* cameras = runtime.FindService<WindowCameras>();
   return (cameras != nullptr ? *cameras : runtime.Provide<WindowCameras>()).list;
-}
-
-std::optional<LayerMask> ReadLayers(Attributes& xml, std::string_view name) {
-  std::vector<int> numbers;
-  if (!xml.Read(name, numbers)) return std::nullopt;
-  LayerMask mask = 0;
-  for (const int layer : numbers) {
-    if (layer < 0 || layer >= std::numeric_limits<LayerMask>::digits) xml.RejectValue(name);
-    mask |= LayerBit(layer);
-  }
-  return mask;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// One frame's picture: what the cameras see of the world, and the screens over it.
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"

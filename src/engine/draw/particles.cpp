@@ -1,3 +1,4 @@
+// The particles of effects.h: how they are emitted, move, age and are drawn.
 #include <bit>
 
 #include "engine/draw/effects.h"

@@ -154,13 +154,7 @@ void ForceArea::Read(Attributes& xml) {
   xml.Read("size", size);
   xml.Read("magnitude", magnitude);
   xml.Read("angle", angle);
-  if (std::vector<int> listed; xml.Read("layers", listed)) {
-    layers = 0;
-    for (const int layer : listed) {
-      if (layer < 0 || layer > 31) xml.RejectValue("layers");
-      layers |= LayerBit(layer);
-    }
-  }
+  if (const std::optional<LayerMask> listed = ReadLayers(xml, "layers")) layers = *listed;
 }
 
 void ForceArea::OnCreate() { Service<Physics>().GetSimulation().Add(*this); }

@@ -11,8 +11,6 @@
 namespace craterwind::inline engine {
 namespace {
 
-constexpr int layerCount = 32;
-
 // Any total order will do to match old pieces with new ones.
 int Compare(const ColliderPiece& a, const ColliderPiece& b) {
   return std::memcmp(&a, &b, sizeof(ColliderPiece));

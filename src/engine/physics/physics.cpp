@@ -1,12 +1,14 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
 #include "engine/physics/simulation.h"
 #include "engine/physics/touches.h"
+#include "engine/scene/element.h"
 
 namespace craterwind::inline engine {
 namespace {
@@ -205,6 +207,17 @@ Ref<Collider> Physics::ColliderAt(Vec2 point) const {
     if (fixture.TestPoint(at)) found = Fixtures::Of(fixture).GetCollider();
   });
   return found;
+}
+
+std::optional<LayerMask> ReadLayers(Attributes& xml, std::string_view name) {
+  std::vector<int> numbers;
+  if (!xml.Read(name, numbers)) return std::nullopt;
+  LayerMask mask = 0;
+  for (const int layer : numbers) {
+    if (layer < 0 || layer >= layerCount) xml.RejectValue(name);
+    mask |= LayerBit(layer);
+  }
+  return mask;
 }
 
 }  // namespace craterwind::inline engine

@@ -2,22 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
+#include "engine/scene/object.h"
 
 namespace craterwind::inline engine {
 
+class Attributes;
 class Collider;
 class Runtime;
 class Simulation;
 
 // One bit an object layer.
 using LayerMask = std::uint32_t;
+static_assert(std::numeric_limits<LayerMask>::digits == layerCount);
 inline constexpr LayerMask allLayers = ~LayerMask{0};
 constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
+// The layers that the attribute lists, such as "9 10"; empty without it, and an error for a number
+// that is no layer.
+std::optional<LayerMask> ReadLayers(Attributes& xml, std::string_view name);
 
 struct RayHit {
   Ref<Collider> collider;

@@ -56,7 +56,7 @@ class Simulation : private b2ContactFilter {
 
   b2World world{{0, -9.81f}};
   b2Body* origin = nullptr;
-  std::array<LayerMask, 32> touching{};
+  std::array<LayerMask, layerCount> touching{};
   std::vector<Ref<Body>> bodies;
   std::vector<Ref<Fixtures>> colliders;
   std::vector<Ref<ForceArea>> areas;

@@ -7,8 +7,6 @@
 namespace craterwind::inline engine {
 namespace {
 
-constexpr int layerCount = 32;
-
 // Gives a failure that does not yet name a line that of the element which caused it.
 template <class Action>
 void Blaming(const Element& element, Action action) {

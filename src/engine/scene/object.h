@@ -22,13 +22,16 @@ using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 enum class Keep { Local, World };
 
+// Layers are numbered from 0, and each is one bit of a physics LayerMask.
+inline constexpr int layerCount = 32;
+
 class Object final : public Tracked {
  public:
   ~Object() override;
 
   std::string name;
   std::string tag;
-  int layer = 0;  // 0-31: what it collides with, and which cameras see it
+  int layer = 0;  // below layerCount: what it collides with, and which cameras see it
 
   // Relative to the parent. World units are metres with y up; facing left is a negative x scale.
   Vec2 position;

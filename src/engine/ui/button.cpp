@@ -8,7 +8,6 @@
 namespace craterwind::inline engine::ui {
 namespace {
 
-constexpr float disabledAlpha = 0.55f;
 constexpr Color disabledTint = Color::Rgb(0xA8A0B0);
 constexpr Color pressedTint = Color::Rgb(0xDDD5DD);
 constexpr float hoverGrowth = 3;  // units on each side

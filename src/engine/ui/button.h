@@ -19,6 +19,9 @@ class Control : public Widget {
   bool Interactable() const { return interactable; }
 
  protected:
+  // How much of its opacity a disabled control keeps.
+  static constexpr float disabledAlpha = 0.55f;
+
   void ReadLook(Attributes& xml) override;
   bool TakesPointer() const override { return true; }
   bool Hovered() const;

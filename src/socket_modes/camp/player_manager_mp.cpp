@@ -113,11 +113,12 @@ Routine PlayerManagerMP::WalkTo(Vec2 goal, bool facing) {
 
 Routine PlayerManagerMP::PositionSmoothing2(Vec2 goalPosition, bool facing, int enumState) {
   constexpr int steps = 40;
+  constexpr float stepSeconds = 0.05f;  // a glide of two seconds
   const Vec2 start = GetObject().position;
   FlipPlayer(facing);
   for (int step = 1; step <= steps; ++step) {
     AnimPlayer(enumState);
-    co_await Seconds(0.05f);
+    co_await Seconds(stepSeconds);
     GetObject().position = Lerp(start, goalPosition, static_cast<float>(step) / steps);
   }
   StopMovingLerp();
