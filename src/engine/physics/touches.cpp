@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory_resource>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <box2d/b2_body.h>
@@ -143,19 +146,30 @@ class Search {
            simulation.LayersTouch(own.Layer(), Fixtures::Of(candidate).Layer());
   }
 
-  // From the back, where a pair's other pieces have just put it.
+  struct KeyHash {
+    std::size_t operator()(const Touch::Key& key) const {
+      return std::hash<std::uint64_t>{}(key.first) ^ std::hash<std::uint64_t>{}(key.second) << 1;
+    }
+  };
+
+  // A crowd has many pieces near each other, so touches are looked up by key, not searched for.
   Touch* Find(Touch::Key key) {
-    const auto touch = std::ranges::find(found.rbegin(), found.rend(), key, &Touch::key);
-    return touch == found.rend() ? nullptr : &*touch;
+    const auto index = indexOf.find(key);
+    return index == indexOf.end() ? nullptr : &found[index->second];
   }
 
   Touch& Add(const Fixtures& a, const Fixtures& b, bool trigger) {
-    return found.emplace_back(Touch{KeyOf(a, b), trigger, a.GetCollider(), b.GetCollider()});
+    const Touch::Key key = KeyOf(a, b);
+    indexOf.emplace(key, found.size());
+    return found.emplace_back(Touch{key, trigger, a.GetCollider(), b.GetCollider()});
   }
 
   Simulation& simulation;
   const std::vector<Touch>& before;
   std::vector<Touch> found;
+  // Its nodes come out of a few blocks, which go all at once when the search ends.
+  std::pmr::monotonic_buffer_resource nodes;
+  std::pmr::unordered_map<Touch::Key, std::size_t, KeyHash> indexOf{&nodes};  // into `found`
   const b2Body* surrounded = nullptr;
   std::vector<Neighbour> neighbours;
 };

@@ -16,7 +16,8 @@ void Connection::Flush(int tick) {
   if (outbox.Bytes().empty()) return;
   Writer frame;
   PutMessage(frame, MessageKind::Tick, tick);
-  frame.PutBytes(outbox.Take());
+  frame.PutBytes(outbox.Bytes());
+  outbox.Clear();  // it fills to about the same size every tick
   socket->Send(frame.Take(), Socket::Format::Binary);
 }
 

@@ -24,13 +24,17 @@ bool Replicator::Sees(const Connection& connection, int scene) {
   return connection.active && connection.present.contains(scene);
 }
 
+void Replicator::Broadcast(int scene, const Writer& messages) {
+  for (const auto& connection : server.connections) {
+    if (Sees(*connection, scene)) connection->outbox.Put(messages);
+  }
+}
+
 template <class... Values>
 void Replicator::Broadcast(int scene, MessageKind kind, const Values&... values) {
   Writer message;
   PutMessage(message, kind, values...);
-  for (const auto& connection : server.connections) {
-    if (Sees(*connection, scene)) connection->outbox.Put(message);
-  }
+  Broadcast(scene, message);
 }
 
 void Replicator::Claim(const std::shared_ptr<SpawnGroup>& group) {
@@ -163,7 +167,15 @@ bool Replicator::SendCall(NetworkObject& object, const detail::PortState& port, 
   return true;
 }
 
+// The poses of neighbouring objects in one scene are written once for all who see them.
 void Replicator::SendPoses() {
+  Writer run;
+  int runScene = 0;
+  const auto endRun = [&] {
+    if (run.Bytes().empty()) return;
+    Broadcast(runScene, run);
+    run.Clear();
+  };
   for (const auto& [id, object] : server.objects) {
     for (int index = -1; const Ref<NetworkTransform>& transform : object->transforms) {
       ++index;
@@ -171,9 +183,12 @@ void Replicator::SendPoses() {
       const Pose pose = transform->Current();
       if (LooksTheSame(transform->sent, pose)) continue;
       transform->sent = pose;
-      Broadcast(object->group->scene, MessageKind::Pose, id, index, pose);
+      if (object->group->scene != runScene) endRun();
+      runScene = object->group->scene;
+      PutMessage(run, MessageKind::Pose, id, index, pose);
     }
   }
+  endRun();
 }
 
 }  // namespace craterwind::net

@@ -39,6 +39,8 @@ class Replicator {
 
   void Announce(const std::shared_ptr<detail::SpawnGroup>& group);
   void SendValues(NetworkObject& object);
+  // To every connection that sees the scene.
+  void Broadcast(int scene, const Writer& messages);
   template <class... Values>
   void Broadcast(int scene, MessageKind kind, const Values&... values);
 

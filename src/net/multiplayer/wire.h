@@ -56,6 +56,8 @@ class Writer {
 
   const std::string& Bytes() const { return bytes; }
   std::string Take() { return std::exchange(bytes, {}); }
+  // Keeps the room, for a writer that is filled again and again.
+  void Clear() { bytes.clear(); }
 
  private:
   void PutOne(bool value) { PutByte(value ? 1 : 0); }
