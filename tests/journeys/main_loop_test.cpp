@@ -76,6 +76,7 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.Shot("rooms/level_up");
   ada.Tap("ContinueBtn");
   EXPECT_TRUE(ada.Shows("tHand4"));
+  ada.Shot("town/tutorial_bag");
   ada.Tap("openInventory");
   ada.WaitUntil([&] { return SlotWith(ada, items::Kind::Ring, 2) != nullptr; });
   ada.Tap(*SlotWith(ada, items::Kind::Ring, 2));
@@ -84,6 +85,7 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.PressKey("Escape");
   ada.WaitFor("openArena");
   EXPECT_TRUE(ada.Shows("tHand5"));
+  ada.Shot("town/tutorial_arena");
 
   ada.Tap("openArena");
   EXPECT_TRUE(ada.Shows("cardHand"));
