@@ -10,7 +10,7 @@ class Vehicle : public net::NetworkBehaviour {
  public:
   // The one that the collider is a part of, or null.
   static Vehicle* Of(const Collider& part) {
-    return part.GetBody() != nullptr ? part.GetObject().FindAbove<Vehicle>() : nullptr;
+    return part.AttachedBody() != nullptr ? part.GetObject().FindAbove<Vehicle>() : nullptr;
   }
 
   // Units a second, positive to the right.

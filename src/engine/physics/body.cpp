@@ -105,6 +105,8 @@ void Collider::SetTrigger(bool isTrigger) {
 
 Body* Collider::GetBody() const { return GetObject().FindAbove<Body>(); }
 
+Body* Collider::AttachedBody() const { return Fixtures::BodyOf(*this); }
+
 void Collider::SetPieces(std::vector<ColliderPiece> newPieces) {
   pieces = std::move(newPieces);
   if (fixtures) fixtures->NotePiecesChanged();

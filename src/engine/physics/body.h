@@ -79,6 +79,8 @@ class Collider : public Behaviour {
   const std::string& Tag() const { return GetObject().tag; }
   // Null for a collider without a body.
   Body* GetBody() const;
+  // The same as of the last step, found without a search: for handlers of touches.
+  Body* AttachedBody() const;
 
  protected:
   void Read(Attributes& xml) override;
