@@ -1,3 +1,6 @@
+#include <array>
+
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "engine/physics/body.h"
@@ -34,9 +37,12 @@ class PhysicsTest : public testing::Test {
   Object& Zone() {
     return runtime.Build(R"(<Object tag="Zone"><BoxCollider size="4 4" trigger="true"/></Object>)");
   }
-  Object& Visitor() {
-    return runtime.Build(R"(<Object tag="Visitor"><Body type="kinematic"/>
-        <Object tag="Foot"><CircleCollider trigger="true"/></Object></Object>)");
+  // Box2D pairs a dynamic body with everything, and a kinematic one with nothing that is not
+  // dynamic: the two find their touches in different ways.
+  Object& Visitor(std::string_view body = "type=\"kinematic\"") {
+    return runtime.Build(fmt::format(R"(<Object tag="Visitor"><Body {}/>
+        <Object tag="Foot"><CircleCollider trigger="true"/></Object></Object>)",
+                                     body));
   }
   Object& Shot(Vec2 velocity) {
     Object& shot = runtime.Build(R"(<Object tag="Shot" layer="9"><Body gravityScale="0"/>
@@ -69,13 +75,28 @@ TEST_F(PhysicsTest, ABodyLandsOnceOnManyBoxesAndFallsWhenTheyGo) {
   EXPECT_THAT(feeler.Take(), ElementsAre("leave Map"));
 }
 
+constexpr std::array visitorBodies{"type=\"kinematic\"", "gravityScale=\"0\""};
+
 TEST_F(PhysicsTest, TriggersMeetTriggersAndStayEveryStep) {
-  Feeler& zone = Zone().Add<Feeler>();
-  Feeler& visitor = Visitor().Add<Feeler>();
-  runtime.Run(10);
-  EXPECT_THAT(zone.heard, ElementsAre("enter Foot"));
-  EXPECT_THAT(visitor.heard, ElementsAre("enter Zone"));
-  EXPECT_EQ(visitor.stays, 299);
+  Object& zoneObject = Zone();
+  Feeler& zone = zoneObject.Add<Feeler>();
+  for (const char* body : visitorBodies) {
+    Object& visitorObject = Visitor(body);
+    Feeler& visitor = visitorObject.Add<Feeler>();
+    runtime.Run(10);
+    EXPECT_THAT(zone.Take(), ElementsAre("enter Foot")) << body;
+    EXPECT_THAT(visitor.heard, ElementsAre("enter Zone")) << body;
+    EXPECT_EQ(visitor.stays, 299) << body;
+    visitorObject.position.x = 2.4f;  // the zone is 4 wide, the foot 1
+    runtime.Step();
+    EXPECT_THAT(visitor.heard, ElementsAre("enter Zone")) << body;
+    visitorObject.position.x = 2.6f;
+    runtime.Step();
+    EXPECT_THAT(visitor.Take(), ElementsAre("enter Zone", "exit Zone")) << body;
+    visitorObject.Destroy();
+    runtime.Step();
+    zone.Take();
+  }
 }
 
 TEST_F(PhysicsTest, EveryWayOfLeavingIsAnExitForBoth) {
@@ -90,15 +111,18 @@ TEST_F(PhysicsTest, EveryWayOfLeavingIsAnExitForBoth) {
       {"destroyed", [](Object& visitor) { visitor.Destroy(); }},
   };
   Feeler& zone = Zone().Add<Feeler>();
-  for (const auto& [way, leave] : ways) {
-    Object& visitor = Visitor();
-    const Ref<Feeler> feeler = visitor.Add<Feeler>();
-    runtime.Step();
-    leave(visitor);
-    runtime.Step();
-    EXPECT_THAT(zone.Take(), ElementsAre("enter Foot", "exit Foot")) << way;
-    if (!feeler) continue;
-    EXPECT_THAT(feeler->heard, ElementsAre("enter Zone", "exit Zone")) << way;
+  for (const char* body : visitorBodies) {
+    for (const auto& [way, leave] : ways) {
+      Object& visitor = Visitor(body);
+      const Ref<Feeler> feeler = visitor.Add<Feeler>();
+      runtime.Step();
+      leave(visitor);
+      runtime.Step();
+      EXPECT_THAT(zone.Take(), ElementsAre("enter Foot", "exit Foot")) << way << ", " << body;
+      if (!feeler) continue;
+      EXPECT_THAT(feeler->heard, ElementsAre("enter Zone", "exit Zone")) << way << ", " << body;
+      visitor.Destroy();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
@@ -43,6 +44,7 @@ bool MakePolygon(Quad corners, b2PolygonShape& polygon) {
 
 Fixtures::~Fixtures() {
   Clear();
+  UpdateBounds();
   if (onBody) anchor->RestoreMass();
 }
 
@@ -79,7 +81,32 @@ void Fixtures::Sync(b2Body& origin) {
     layer = wanted;
     Refilter();
   }
-  if (piecesChanged) Rebuild();
+  const bool reshaped = piecesChanged;
+  if (reshaped) Rebuild();
+  if (moved || reshaped) UpdateBounds();
+}
+
+void Fixtures::UpdateBounds() {
+  if (parts.empty()) {
+    if (proxy != b2_nullNode) colliders.DestroyProxy(std::exchange(proxy, b2_nullNode));
+    return;
+  }
+  const b2Body& handle = *parts.front().fixture->GetBody();
+  const b2Vec2 was = bounds.GetCenter();
+  for (bool first = true; const Part& part : parts) {
+    b2AABB box;
+    part.fixture->GetShape()->ComputeAABB(&box, handle.GetTransform(), 0);
+    if (std::exchange(first, false)) {
+      bounds = box;
+    } else {
+      bounds.Combine(box);
+    }
+  }
+  if (proxy == b2_nullNode) {
+    proxy = colliders.CreateProxy(bounds, this);
+  } else {
+    colliders.MoveProxy(proxy, bounds, bounds.GetCenter() - was);
+  }
 }
 
 // Finds the nearest Body, or else follows the collider's object with a static body of its own.

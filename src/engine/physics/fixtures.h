@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+
 #include "engine/physics/anchor.h"
 
+class b2DynamicTree;
 class b2Fixture;
 
 namespace craterwind::inline engine {
@@ -18,7 +21,9 @@ class Fixtures : public Tracked {
     b2Fixture* fixture = nullptr;
   };
 
-  Fixtures(Collider& collider, std::uint64_t serial) : collider(collider), serial(serial) {}
+  // `colliders` holds one box for each collider that has a shape, around all its parts.
+  Fixtures(Collider& collider, std::uint64_t serial, b2DynamicTree& colliders)
+      : collider(collider), serial(serial), colliders(colliders) {}
   ~Fixtures() override;
 
   static Fixtures& Of(b2Fixture& fixture);
@@ -29,6 +34,7 @@ class Fixtures : public Tracked {
   // Rises with each waking, so it orders contacts the same way in every run.
   std::uint64_t Serial() const { return serial; }
   int Layer() const { return layer; }
+  bool Trigger() const { return collider.trigger; }
   bool Swept() const { return collider.swept && collider.trigger; }
   Body* GetBody() const { return body.Get(); }
   const std::vector<Part>& Parts() const { return parts; }
@@ -38,6 +44,9 @@ class Fixtures : public Tracked {
   void Refilter();
   // Catches up with whatever has been done to the collider and its object.
   void Sync(b2Body& origin);
+  // Where its parts are now. A collider without a body keeps its box until it is synced again.
+  const b2AABB& Bounds() const { return bounds; }
+  void UpdateBounds();
 
   b2Vec2 sweepStart{0, 0};
 
@@ -49,6 +58,9 @@ class Fixtures : public Tracked {
 
   Collider& collider;
   std::uint64_t serial;
+  b2DynamicTree& colliders;
+  int proxy = -1;  // in `colliders`, while it has parts
+  b2AABB bounds{};
   Ref<Body> body;
   bool onBody = false;
   std::shared_ptr<Anchor> anchor;

@@ -51,7 +51,7 @@ std::shared_ptr<Anchor> Simulation::Add(Body& body) {
 }
 
 std::unique_ptr<Fixtures> Simulation::Add(Collider& collider) {
-  auto fixtures = std::make_unique<Fixtures>(collider, nextSerial++);
+  auto fixtures = std::make_unique<Fixtures>(collider, nextSerial++, colliderTree);
   colliders.emplace_back(*fixtures);
   return fixtures;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -21,6 +22,8 @@ class Simulation : private b2ContactFilter {
 
   b2World& Box2d() { return world; }
   const std::vector<Ref<Fixtures>>& Colliders() const { return colliders; }
+  // A box around each collider with a shape; only those on bodies need be brought up to date.
+  b2DynamicTree& ColliderTree() { return colliderTree; }
 
   std::shared_ptr<Anchor> Add(Body& body);
   std::unique_ptr<Fixtures> Add(Collider& collider);
@@ -55,6 +58,7 @@ class Simulation : private b2ContactFilter {
   bool CouldTunnel(float seconds) const;
 
   b2World world{{0, -9.81f}};
+  b2DynamicTree colliderTree;
   b2Body* origin = nullptr;
   std::array<LayerMask, layerCount> touching{};
   std::vector<Ref<Body>> bodies;

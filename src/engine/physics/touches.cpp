@@ -12,6 +12,7 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_fixture.h>
 
 #include "engine/physics/simulation.h"
@@ -82,14 +83,17 @@ class Search {
     }
   }
 
-  void AddOverlaps(const Fixtures& own, const b2Fixture& fixture) {
-    const b2AABB box = BoxOf(fixture);
-    for (const Neighbour& near : NeighboursOf(*fixture.GetBody())) {
-      if (!b2TestOverlap(box, near.box) || !CanTrigger(own, fixture, *near.fixture)) continue;
-      const Fixtures& other = Fixtures::Of(*near.fixture);
-      if (Find(KeyOf(own, other)) != nullptr || !Overlap(fixture, *near.fixture)) continue;
-      Add(own, other, true);
-    }
+  // Against every collider whose box meets the mover's, as the ground holds many pieces to a box.
+  void AddOverlaps(const Fixtures& own) {
+    const b2Body& body = *own.Parts().front().fixture->GetBody();
+    QueryColliders(own.Bounds(), [&](const Fixtures& other) {
+      if (&other == &own || Find(KeyOf(own, other)) != nullptr) return;
+      if (!own.Trigger() && !other.Trigger()) return;
+      if (!simulation.LayersTouch(own.Layer(), other.Layer())) return;
+      const b2Body& otherBody = *other.Parts().front().fixture->GetBody();
+      if (&otherBody == &body || !otherBody.IsEnabled()) return;
+      if (AnyPartsOverlap(own, other)) Add(own, other, true);
+    });
   }
 
   // Only new touches: one that is being left behind must end.
@@ -121,23 +125,28 @@ class Search {
   }
 
  private:
-  struct Neighbour {
-    b2Fixture* fixture = nullptr;
-    b2AABB box;
-  };
+  template <class Visit>
+  void QueryColliders(const b2AABB& box, Visit visit) {
+    struct Callback {
+      bool QueryCallback(int proxy) {
+        visit(*static_cast<const Fixtures*>(tree.GetUserData(proxy)));
+        return true;
+      }
+      const b2DynamicTree& tree;
+      Visit& visit;
+    } callback{simulation.ColliderTree(), visit};
+    simulation.ColliderTree().Query(&callback, box);
+  }
 
-  // Walking Box2D's tree is the dear part, so the fixtures of a body share one walk.
-  const std::vector<Neighbour>& NeighboursOf(const b2Body& body) {
-    if (std::exchange(surrounded, &body) == &body) return neighbours;
-    b2AABB whole = BoxOf(*body.GetFixtureList());
-    for (const b2Fixture* part = body.GetFixtureList(); part != nullptr; part = part->GetNext()) {
-      whole.Combine(BoxOf(*part));
+  static bool AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
+    for (const auto& partA : a.Parts()) {
+      const b2AABB box = BoxOf(*partA.fixture);
+      for (const auto& partB : b.Parts()) {
+        const b2Fixture& fixtureB = *partB.fixture;
+        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(*partA.fixture, fixtureB)) return true;
+      }
     }
-    neighbours.clear();
-    simulation.Query(whole, [&](b2Fixture& other) {
-      if (other.GetBody() != &body) neighbours.push_back({&other, other.GetAABB(0)});
-    });
-    return neighbours;
+    return false;
   }
 
   bool CanTrigger(const Fixtures& own, const b2Fixture& fixture, b2Fixture& candidate) const {
@@ -170,8 +179,6 @@ class Search {
   // Its nodes come out of a few blocks, which go all at once when the search ends.
   std::pmr::monotonic_buffer_resource nodes;
   std::pmr::unordered_map<Touch::Key, std::size_t, KeyHash> indexOf{&nodes};  // into `found`
-  const b2Body* surrounded = nullptr;
-  std::vector<Neighbour> neighbours;
 };
 
 bool OnAwakeBody(const Fixtures& collider) {
@@ -184,14 +191,16 @@ std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>&
   Search search(simulation, before);
   std::vector<const Fixtures*> movers;
   for (const Ref<Fixtures>& collider : simulation.Colliders()) {
-    if (OnAwakeBody(*collider)) movers.push_back(collider.Get());
+    if (!OnAwakeBody(*collider)) continue;
+    collider->UpdateBounds();
+    movers.push_back(collider.Get());
   }
   for (const Fixtures* mover : movers) {
     if (!mover->Swept()) continue;
     for (const auto& part : mover->Parts()) search.AddSwept(*mover, *part.fixture);
   }
   for (const Fixtures* mover : movers) {
-    for (const auto& part : mover->Parts()) search.AddOverlaps(*mover, *part.fixture);
+    if (!mover->Parts().empty()) search.AddOverlaps(*mover);
   }
   search.AddSolidContacts();
   return search.Finish();
