@@ -9,6 +9,8 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include "engine/physics/simulation.h"
+
 namespace craterwind::inline engine {
 namespace {
 
@@ -42,10 +44,16 @@ bool MakePolygon(Quad corners, b2PolygonShape& polygon) {
 
 }  // namespace
 
+Fixtures::Fixtures(Collider& collider, std::uint64_t serial, Simulation& simulation)
+    : collider(collider), serial(serial), simulation(simulation) {
+  simulation.Enlist(*this);
+}
+
 Fixtures::~Fixtures() {
   Clear();
   UpdateBounds();
   if (onBody) anchor->RestoreMass();
+  simulation.Discharge(*this);
 }
 
 Fixtures& Fixtures::Of(b2Fixture& fixture) {
@@ -71,7 +79,8 @@ void Fixtures::Sync(b2Body& origin) {
     moved = true;
   }
 
-  if (moved || scale != anchor->Scale()) {
+  // The anchor of a collider without a body is its own, and scales only when it follows.
+  if (moved || (onBody && scale != anchor->Scale())) {
     scale = anchor->Scale();
     Affine placed = Affine::Place({}, 0, scale);
     if (onBody) placed = placed * TransformWithin(object, body->GetObject());
@@ -87,8 +96,9 @@ void Fixtures::Sync(b2Body& origin) {
 }
 
 void Fixtures::UpdateBounds() {
+  b2DynamicTree& tree = simulation.ColliderTree();
   if (parts.empty()) {
-    if (proxy != b2_nullNode) colliders.DestroyProxy(std::exchange(proxy, b2_nullNode));
+    if (proxy != b2_nullNode) tree.DestroyProxy(std::exchange(proxy, b2_nullNode));
     return;
   }
   const b2Body& handle = *parts.front().fixture->GetBody();
@@ -103,9 +113,9 @@ void Fixtures::UpdateBounds() {
     }
   }
   if (proxy == b2_nullNode) {
-    proxy = colliders.CreateProxy(bounds, this);
+    proxy = tree.CreateProxy(bounds, this);
   } else {
-    colliders.MoveProxy(proxy, bounds, bounds.GetCenter() - was);
+    tree.MoveProxy(proxy, bounds, bounds.GetCenter() - was);
   }
 }
 

@@ -9,10 +9,11 @@
 
 #include "engine/physics/anchor.h"
 
-class b2DynamicTree;
 class b2Fixture;
 
 namespace craterwind::inline engine {
+
+class Simulation;
 
 class Fixtures : public Tracked {
  public:
@@ -21,9 +22,8 @@ class Fixtures : public Tracked {
     b2Fixture* fixture = nullptr;
   };
 
-  // `colliders` holds one box for each collider that has a shape, around all its parts.
-  Fixtures(Collider& collider, std::uint64_t serial, b2DynamicTree& colliders)
-      : collider(collider), serial(serial), colliders(colliders) {}
+  // It joins the simulation's list of colliders, and its tree once it has a shape.
+  Fixtures(Collider& collider, std::uint64_t serial, Simulation& simulation);
   ~Fixtures() override;
 
   static Fixtures& Of(b2Fixture& fixture);
@@ -37,6 +37,7 @@ class Fixtures : public Tracked {
   bool Trigger() const { return collider.trigger; }
   bool Swept() const { return collider.swept && collider.trigger; }
   Body* GetBody() const { return body.Get(); }
+  bool OnBody() const { return onBody; }
   const std::vector<Part>& Parts() const { return parts; }
 
   void NotePiecesChanged() { piecesChanged = true; }
@@ -58,8 +59,8 @@ class Fixtures : public Tracked {
 
   Collider& collider;
   std::uint64_t serial;
-  b2DynamicTree& colliders;
-  int proxy = -1;  // in `colliders`, while it has parts
+  Simulation& simulation;
+  int proxy = -1;  // in the simulation's tree of colliders, while it has parts
   b2AABB bounds{};
   Ref<Body> body;
   bool onBody = false;

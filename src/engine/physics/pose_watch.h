@@ -1,7 +1,7 @@
 // Notices when an object has been moved, turned, scaled or reparented, itself or with an ancestor.
 #pragma once
 
-#include <vector>
+#include <boost/container/small_vector.hpp>
 
 #include "engine/scene/object.h"
 
@@ -43,7 +43,8 @@ class PoseWatch {
     return link == top || link == nullptr;
   }
 
-  std::vector<Pose> chain;
+  // Most colliders sit a few objects below the root, so their chain needs no memory of its own.
+  boost::container::small_vector<Pose, 6> chain;
 };
 
 }  // namespace craterwind::inline engine

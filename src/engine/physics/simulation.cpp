@@ -51,9 +51,7 @@ std::shared_ptr<Anchor> Simulation::Add(Body& body) {
 }
 
 std::unique_ptr<Fixtures> Simulation::Add(Collider& collider) {
-  auto fixtures = std::make_unique<Fixtures>(collider, nextSerial++, colliderTree);
-  colliders.emplace_back(*fixtures);
-  return fixtures;
+  return std::make_unique<Fixtures>(collider, nextSerial++, *this);
 }
 
 void Simulation::SetLayersTouch(int a, int b, bool touch) {
@@ -62,8 +60,8 @@ void Simulation::SetLayersTouch(int a, int b, bool touch) {
   if (LayersTouch(a, b) == touch) return;
   rowA ^= LayerBit(b);
   if (a != b) rowB ^= LayerBit(a);
-  for (const Ref<Fixtures>& collider : colliders) {
-    if (collider && collider->Layer() == a) collider->Refilter();
+  for (Fixtures* collider : colliders) {
+    if (collider->Layer() == a) collider->Refilter();
   }
 }
 
@@ -74,16 +72,15 @@ bool Simulation::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 
 void Simulation::Sync() {
   DropGone(bodies);
-  DropGone(colliders);
   DropGone(areas);
   for (const Ref<Body>& body : bodies) body->anchor->Follow(body->GetObject());
-  for (const Ref<Fixtures>& collider : colliders) collider->Sync(*origin);
+  for (Fixtures* collider : colliders) collider->Sync(*origin);
 }
 
 void Simulation::Step(float seconds) {
   Sync();
   ApplyForceAreas();
-  for (const Ref<Fixtures>& collider : colliders) {
+  for (Fixtures* collider : colliders) {
     if (!collider->Swept() || collider->Parts().empty()) continue;
     const b2Fixture& fixture = *collider->Parts().front().fixture;
     const auto& circle = static_cast<const b2CircleShape&>(*fixture.GetShape());

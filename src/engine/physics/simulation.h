@@ -21,12 +21,15 @@ class Simulation : private b2ContactFilter {
   Simulation();
 
   b2World& Box2d() { return world; }
-  const std::vector<Ref<Fixtures>>& Colliders() const { return colliders; }
+  // In the order in which they woke. The list holds no handles, as it is walked every step.
+  const std::vector<Fixtures*>& Colliders() const { return colliders; }
   // A box around each collider with a shape; only those on bodies need be brought up to date.
   b2DynamicTree& ColliderTree() { return colliderTree; }
 
   std::shared_ptr<Anchor> Add(Body& body);
   std::unique_ptr<Fixtures> Add(Collider& collider);
+  void Enlist(Fixtures& collider) { colliders.push_back(&collider); }
+  void Discharge(const Fixtures& collider) { std::erase(colliders, &collider); }
   void Add(ForceArea& area) { areas.emplace_back(area); }
 
   void SetLayersTouch(int a, int b, bool touch);
@@ -62,7 +65,7 @@ class Simulation : private b2ContactFilter {
   b2Body* origin = nullptr;
   std::array<LayerMask, layerCount> touching{};
   std::vector<Ref<Body>> bodies;
-  std::vector<Ref<Fixtures>> colliders;
+  std::vector<Fixtures*> colliders;
   std::vector<Ref<ForceArea>> areas;
   std::uint64_t nextSerial = 1;
 };

@@ -87,9 +87,8 @@ class Search {
   void AddOverlaps(const Fixtures& own) {
     const b2Body& body = *own.Parts().front().fixture->GetBody();
     QueryColliders(own.Bounds(), [&](const Fixtures& other) {
-      if (&other == &own || Find(KeyOf(own, other)) != nullptr) return;
-      if (!own.Trigger() && !other.Trigger()) return;
-      if (!simulation.LayersTouch(own.Layer(), other.Layer())) return;
+      if (&other == &own || (!own.Trigger() && !other.Trigger())) return;
+      if (!simulation.LayersTouch(own.Layer(), other.Layer()) || Find(KeyOf(own, other))) return;
       const b2Body& otherBody = *other.Parts().front().fixture->GetBody();
       if (&otherBody == &body || !otherBody.IsEnabled()) return;
       if (AnyPartsOverlap(own, other)) Add(own, other, true);
@@ -182,7 +181,7 @@ class Search {
 };
 
 bool OnAwakeBody(const Fixtures& collider) {
-  return collider.GetBody() != nullptr && collider.GetBody()->Awake();
+  return collider.OnBody() && collider.GetBody() != nullptr && collider.GetBody()->Awake();
 }
 
 }  // namespace
@@ -190,10 +189,10 @@ bool OnAwakeBody(const Fixtures& collider) {
 std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>& before) {
   Search search(simulation, before);
   std::vector<const Fixtures*> movers;
-  for (const Ref<Fixtures>& collider : simulation.Colliders()) {
+  for (Fixtures* collider : simulation.Colliders()) {
     if (!OnAwakeBody(*collider)) continue;
     collider->UpdateBounds();
-    movers.push_back(collider.Get());
+    movers.push_back(collider);
   }
   for (const Fixtures* mover : movers) {
     if (!mover->Swept()) continue;
