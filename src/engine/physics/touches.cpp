@@ -142,7 +142,8 @@ class Search {
       const b2AABB box = BoxOf(*partA.fixture);
       for (const auto& partB : b.Parts()) {
         const b2Fixture& fixtureB = *partB.fixture;
-        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(*partA.fixture, fixtureB)) return true;
+        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(*partA.fixture, fixtureB))
+          return true;
       }
     }
     return false;
