@@ -75,6 +75,36 @@ TEST_F(PhysicsTest, ABodyLandsOnceOnManyBoxesAndFallsWhenTheyGo) {
   EXPECT_THAT(feeler.Take(), ElementsAre("leave Map"));
 }
 
+// A trigger's touch with ground of many pieces is found again each step from the piece that it
+// met, until that piece goes.
+TEST_F(PhysicsTest, ATriggerStaysOnGroundThatIsDugAwayUntilNoPieceIsLeftUnderIt) {
+  Object& ground = runtime.Build(R"(<Object tag="Map"><BoxSetCollider/></Object>)");
+  const auto lay = [&](float from) {
+    std::vector<Rect> boxes;
+    for (int i = -32; i < 32; ++i) {
+      if (i / 32.0f >= from) boxes.push_back({{i / 32.0f, -1 / 32.0f}, {1 / 32.0f, 1 / 32.0f}});
+    }
+    ground.Get<BoxSetCollider>().SetBoxes(boxes);
+  };
+  lay(-1);
+  Feeler& visitor = Visitor().Add<Feeler>();  // a foot of radius one half at the origin
+  runtime.Step();
+  EXPECT_THAT(visitor.Take(), ElementsAre("enter Map"));
+
+  for (const float from : {-0.3f, 0.0f, 0.3f}) {
+    const int stays = visitor.stays;
+    lay(from);
+    runtime.Step();
+    EXPECT_THAT(visitor.Take(), IsEmpty()) << from;
+    EXPECT_EQ(visitor.stays, stays + 1) << from;
+  }
+  const int stays = visitor.stays;
+  lay(0.6f);
+  runtime.Step();
+  EXPECT_THAT(visitor.Take(), ElementsAre("exit Map"));
+  EXPECT_EQ(visitor.stays, stays);
+}
+
 constexpr std::array visitorBodies{"type=\"kinematic\"", "gravityScale=\"0\""};
 
 TEST_F(PhysicsTest, TriggersMeetTriggersAndStayEveryStep) {

@@ -143,6 +143,7 @@ void Fixtures::Clear() {
     anchor->Handle().DestroyFixture(part->fixture);
   }
   parts.clear();
+  ++shapeVersion;
   piecesChanged = true;
 }
 
@@ -162,6 +163,7 @@ void Fixtures::Rebuild() {
   }
   while (old != parts.end()) dropOld();
   parts = std::move(kept);
+  ++shapeVersion;
   piecesChanged = false;
   if (onBody) anchor->RestoreMass();
 }

@@ -39,6 +39,8 @@ class Fixtures : public Tracked {
   Body* GetBody() const { return body.Get(); }
   bool OnBody() const { return onBody; }
   const std::vector<Part>& Parts() const { return parts; }
+  // Changes whenever its parts do, so that a part's index can be kept from one step to the next.
+  std::uint32_t ShapeVersion() const { return shapeVersion; }
 
   void NotePiecesChanged() { piecesChanged = true; }
   void NoteBodiesChanged() { bodiesChanged = true; }
@@ -69,6 +71,7 @@ class Fixtures : public Tracked {
   Vec2 scale;
   Affine toAnchor;
   int layer = 0;
+  std::uint32_t shapeVersion = 0;
   bool piecesChanged = true;
   bool bodiesChanged = true;
   std::vector<Part> parts;  // sorted by piece

@@ -83,16 +83,31 @@ class Search {
     }
   }
 
+  // Its body's colliders are looked for together, as a fighter has several.
+  void NoteMover(const Fixtures& mover) {
+    Surroundings& around = aroundBody[&BodyOf(mover)];
+    if (std::exchange(around.empty, false)) {
+      around.bounds = mover.Bounds();
+    } else {
+      around.bounds.Combine(mover.Bounds());
+    }
+  }
+
   // Against every collider whose box meets the mover's, as the ground holds many pieces to a box.
   void AddOverlaps(const Fixtures& own) {
-    const b2Body& body = *own.Parts().front().fixture->GetBody();
-    QueryColliders(own.Bounds(), [&](const Fixtures& other) {
-      if (&other == &own || (!own.Trigger() && !other.Trigger())) return;
-      if (!simulation.LayersTouch(own.Layer(), other.Layer()) || Find(KeyOf(own, other))) return;
-      const b2Body& otherBody = *other.Parts().front().fixture->GetBody();
-      if (&otherBody == &body || !otherBody.IsEnabled()) return;
-      if (AnyPartsOverlap(own, other)) Add(own, other, true);
-    });
+    const b2Body& body = BodyOf(own);
+    for (const Fixtures* near : NearBody(body)) {
+      const Fixtures& other = *near;
+      if (&other == &own || (!own.Trigger() && !other.Trigger())) continue;
+      if (!b2TestOverlap(own.Bounds(), other.Bounds())) continue;
+      if (!simulation.LayersTouch(own.Layer(), other.Layer()) || Find(KeyOf(own, other))) continue;
+      const b2Body& otherBody = BodyOf(other);
+      if (&otherBody == &body || !otherBody.IsEnabled()) continue;
+      const Touch* last = Before(KeyOf(own, other));
+      std::optional<Touch::Witness> witness = last ? StillMeet(*last, own, other) : std::nullopt;
+      if (!witness) witness = AnyPartsOverlap(own, other);
+      if (witness) Add(own, other, true).witness = witness;
+    }
   }
 
   // Only new touches: one that is being left behind must end.
@@ -124,6 +139,25 @@ class Search {
   }
 
  private:
+  static const b2Body& BodyOf(const Fixtures& collider) {
+    return *collider.Parts().front().fixture->GetBody();
+  }
+
+  struct Surroundings {
+    b2AABB bounds{};
+    bool empty = true;
+    bool searched = false;
+    std::vector<const Fixtures*> near;
+  };
+
+  const std::vector<const Fixtures*>& NearBody(const b2Body& body) {
+    Surroundings& around = aroundBody.at(&body);
+    if (!std::exchange(around.searched, true)) {
+      QueryColliders(around.bounds, [&](const Fixtures& other) { around.near.push_back(&other); });
+    }
+    return around.near;
+  }
+
   template <class Visit>
   void QueryColliders(const b2AABB& box, Visit visit) {
     struct Callback {
@@ -137,16 +171,41 @@ class Search {
     simulation.ColliderTree().Query(&callback, box);
   }
 
-  static bool AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
-    for (const auto& partA : a.Parts()) {
-      const b2AABB box = BoxOf(*partA.fixture);
-      for (const auto& partB : b.Parts()) {
-        const b2Fixture& fixtureB = *partB.fixture;
-        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(*partA.fixture, fixtureB))
-          return true;
+  static std::optional<Touch::Witness> AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
+    for (std::size_t i = 0; i < a.Parts().size(); ++i) {
+      const b2Fixture& fixtureA = *a.Parts()[i].fixture;
+      const b2AABB box = BoxOf(fixtureA);
+      for (std::size_t j = 0; j < b.Parts().size(); ++j) {
+        const b2Fixture& fixtureB = *b.Parts()[j].fixture;
+        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(fixtureA, fixtureB)) {
+          return Touch::Witness{a.ShapeVersion(), b.ShapeVersion(), i, j};
+        }
       }
     }
-    return false;
+    return std::nullopt;
+  }
+
+  // A foot stays on the same piece of ground for many steps, of the hundreds that the ground has.
+  static std::optional<Touch::Witness> StillMeet(const Touch& last, const Fixtures& a,
+                                                 const Fixtures& b) {
+    if (!last.witness) return std::nullopt;
+    Touch::Witness witness = *last.witness;
+    if (last.a.Get() != &a.GetCollider()) {
+      std::swap(witness.shapeA, witness.shapeB);
+      std::swap(witness.partA, witness.partB);
+    }
+    if (witness.shapeA != a.ShapeVersion() || witness.shapeB != b.ShapeVersion()) {
+      return std::nullopt;
+    }
+    const b2Fixture& fixtureA = *a.Parts().at(witness.partA).fixture;
+    const b2Fixture& fixtureB = *b.Parts().at(witness.partB).fixture;
+    if (!Overlap(fixtureA, fixtureB)) return std::nullopt;
+    return witness;
+  }
+
+  const Touch* Before(Touch::Key key) const {
+    const auto found = std::ranges::lower_bound(before, key, {}, &Touch::key);
+    return found != before.end() && found->key == key ? &*found : nullptr;
   }
 
   bool CanTrigger(const Fixtures& own, const b2Fixture& fixture, b2Fixture& candidate) const {
@@ -179,6 +238,7 @@ class Search {
   // Its nodes come out of a few blocks, which go all at once when the search ends.
   std::pmr::monotonic_buffer_resource nodes;
   std::pmr::unordered_map<Touch::Key, std::size_t, KeyHash> indexOf{&nodes};  // into `found`
+  std::pmr::unordered_map<const b2Body*, Surroundings> aroundBody{&nodes};
 };
 
 bool OnAwakeBody(const Fixtures& collider) {
@@ -194,6 +254,9 @@ std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>&
     if (!OnAwakeBody(*collider)) continue;
     collider->UpdateBounds();
     movers.push_back(collider);
+  }
+  for (const Fixtures* mover : movers) {
+    if (!mover->Parts().empty()) search.NoteMover(*mover);
   }
   for (const Fixtures* mover : movers) {
     if (!mover->Swept()) continue;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/body.h"
@@ -26,6 +28,14 @@ struct Touch {
   // When `a` is swept: the share of the step after which it met `b`, and how far it went on.
   float when = 1;
   Vec2 overshoot;
+  // A piece of each that overlapped, which a trigger's next step tries before all the others.
+  struct Witness {
+    std::uint32_t shapeA = 0;
+    std::uint32_t shapeB = 0;
+    std::size_t partA = 0;
+    std::size_t partB = 0;
+  };
+  std::optional<Witness> witness;
 };
 
 // Sorted by key, as is `before`: the touches of the last step.
