@@ -34,7 +34,8 @@ class Fixtures : public Tracked {
   // Rises with each waking, so it orders contacts the same way in every run.
   std::uint64_t Serial() const { return serial; }
   int Layer() const { return layer; }
-  bool Trigger() const { return collider.trigger; }
+  // A collider that becomes or stops being a trigger wakes anew, with new fixtures.
+  bool Trigger() const { return trigger; }
   bool Swept() const { return collider.swept && collider.trigger; }
   Body* GetBody() const { return body.Get(); }
   bool OnBody() const { return onBody; }
@@ -61,6 +62,7 @@ class Fixtures : public Tracked {
 
   Collider& collider;
   std::uint64_t serial;
+  bool trigger = collider.trigger;
   Simulation& simulation;
   int proxy = -1;  // in the simulation's tree of colliders, while it has parts
   b2AABB bounds{};

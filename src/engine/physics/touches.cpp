@@ -96,11 +96,11 @@ class Search {
   // Against every collider whose box meets the mover's, as the ground holds many pieces to a box.
   void AddOverlaps(const Fixtures& own) {
     const b2Body& body = BodyOf(own);
-    for (const Fixtures* near : NearBody(body)) {
-      const Fixtures& other = *near;
-      if (&other == &own || (!own.Trigger() && !other.Trigger())) continue;
-      if (!b2TestOverlap(own.Bounds(), other.Bounds())) continue;
-      if (!simulation.LayersTouch(own.Layer(), other.Layer()) || Find(KeyOf(own, other))) continue;
+    for (const Near& near : NearBody(body)) {
+      const Fixtures& other = *near.collider;
+      if (!b2TestOverlap(own.Bounds(), near.bounds) || (!own.Trigger() && !near.trigger)) continue;
+      if (&other == &own || !simulation.LayersTouch(own.Layer(), near.layer)) continue;
+      if (Find(KeyOf(own, other)) != nullptr) continue;
       const b2Body& otherBody = BodyOf(other);
       if (&otherBody == &body || !otherBody.IsEnabled()) continue;
       const Touch* last = Before(KeyOf(own, other));
@@ -143,17 +143,27 @@ class Search {
     return *collider.Parts().front().fixture->GetBody();
   }
 
+  // What the search of each collider of a body needs, gathered once for all of them.
+  struct Near {
+    const Fixtures* collider = nullptr;
+    b2AABB bounds;
+    bool trigger = false;
+    int layer = 0;
+  };
+
   struct Surroundings {
     b2AABB bounds{};
     bool empty = true;
     bool searched = false;
-    std::vector<const Fixtures*> near;
+    std::vector<Near> near;
   };
 
-  const std::vector<const Fixtures*>& NearBody(const b2Body& body) {
+  const std::vector<Near>& NearBody(const b2Body& body) {
     Surroundings& around = aroundBody.at(&body);
     if (!std::exchange(around.searched, true)) {
-      QueryColliders(around.bounds, [&](const Fixtures& other) { around.near.push_back(&other); });
+      QueryColliders(around.bounds, [&](const Fixtures& other) {
+        around.near.push_back({&other, other.Bounds(), other.Trigger(), other.Layer()});
+      });
     }
     return around.near;
   }
