@@ -11,16 +11,8 @@ namespace craterwind::avatar {
 void Install(Runtime& runtime) {
   runtime.Provide<AvatarRequests>();
   World& world = runtime.GetWorld();
-  world.Define<PlayerData>("PlayerData");
-  world.Define<MountSoundManager>("MountSoundManager");
-  world.Define<NamePlate>("NamePlate");
-  world.Define<CharManager>("CharManager");
-  world.Define<CharManagerDm>("CharManagerDm");
-  world.Define<CharManagerPose>("CharManagerPose");
-  world.Define<BannerPlayer>("BannerPlayer");
-  world.Define<PlayerBanner>("PlayerBanner");
-  world.Define<BannerManager>("BannerManager");
-  world.Define<GuildBanner>("GuildBanner");
+  world.Define<PlayerData, MountSoundManager, NamePlate, CharManager, CharManagerDm,
+               CharManagerPose, BannerPlayer, PlayerBanner, BannerManager, GuildBanner>();
 }
 
 }  // namespace craterwind::avatar

@@ -35,88 +35,40 @@ namespace craterwind::battle_client {
 namespace {
 
 void DefineScreen(World& world) {
-  world.Define<GameManagerRT>("GameManagerRT");
-  world.Define<Battlefield>("Battlefield");
-  world.Define<BattleJoin>("BattleJoin");
-  world.Define<HostingClient>("HostingClient");
-  world.Define<NetworkHudCanvases>("NetworkHudCanvases");
-  world.Define<PlayerLooks>("PlayerLooks");
-  world.Define<LoadingCover>("LoadingCover");
-  world.Define<BattleExits>("BattleExits");
+  world.Define<GameManagerRT, Battlefield, BattleJoin, HostingClient, NetworkHudCanvases,
+               PlayerLooks, LoadingCover, BattleExits>();
 
-  world.Define<BattleControls>("BattleControls");
-  world.Define<WarButtons>("WarButtons");
-  world.Define<PowerMeter>("PowerMeter");
-  world.Define<AimBox>("AimBox");
-  world.Define<SkillLight>("SkillLight");
-  world.Define<BattleItems>("BattleItems");
+  world.Define<BattleControls, WarButtons, PowerMeter, AimBox, SkillLight, BattleItems>();
 
-  world.Define<FighterStatus>("FighterStatus");
-  world.Define<IconFace>("IconFace");
-  world.Define<RoundClock>("RoundClock");
+  world.Define<FighterStatus, IconFace, RoundClock>();
   world.Define<Notices>("BattleNotices");
   world.Define<Tutorial>("BattleTutorial");
-  world.Define<WindControllBorder>("WindControllBorder");
-  world.Define<WindManager>("WindManager");
+  world.Define<WindControllBorder, WindManager>();
 }
 
 void DefineCameras(World& world) {
-  world.Define<Cameraman>("Cameraman");
-  world.Define<CameraControllerRO>("CameraControllerRO");
-  world.Define<CameraControllerRT>("CameraControllerRT");
-  world.Define<CameraScope>("CameraScope");
-  world.Define<CameraDragRT>("CameraDragRT");
-  world.Define<LimitMap>("LimitMap");
+  world.Define<Cameraman, CameraControllerRO, CameraControllerRT, CameraScope, CameraDragRT,
+               LimitMap>();
 }
 
 void DefineSpawned(World& world) {
-  world.Define<RefereeLink>("RefereeLink");
-  world.Define<FighterLink>("FighterLink");
-  world.Define<ShotView>("ShotView");
-  world.Define<BulletLocal>("BulletLocal");
-  world.Define<BulletBomb>("BulletBomb");
-  world.Define<EffectsControll>("EffectsControll");
-  world.Define<SpikeSound>("SpikeSound");
-  world.Define<BeamEffect>("BeamEffect");
-  world.Define<EnemyFighter>("EnemyFighter");
-  world.Define<EnemyManager>("EnemyManager");
-  world.Define<EnemyPose>("EnemyPose");
-  world.Define<battle_protocol::PredictedBullet2D>("PredictedBullet2D");
+  world.Define<RefereeLink, FighterLink, ShotView, BulletLocal, BulletBomb, EffectsControll,
+               SpikeSound, BeamEffect, EnemyFighter, EnemyManager, EnemyPose,
+               battle_protocol::PredictedBullet2D>();
 }
 
 void DefineProps(World& world) {
-  world.Define<DestroyObject>("DestroyObject");
-  world.Define<DestroySmoke>("DestroySmoke");
-  world.Define<DontDestroyI>("DontDestroyI");
-  world.Define<BShieldManager>("BShieldManager");
+  world.Define<DestroyObject, DestroySmoke, DontDestroyI, BShieldManager>();
 
-  world.Define<FlipManager>("FlipManager");
-  world.Define<RotationManager>("RotationManager");
-  world.Define<LimitRotation>("LimitRotation");
-  world.Define<rotateArrow>("rotateArrow");
-  world.Define<AIManager>("AIManager");
+  world.Define<FlipManager, RotationManager, LimitRotation, rotateArrow, AIManager>();
 
-  world.Define<Projectile>("Projectile");
-  world.Define<Lerptest>("Lerptest");
-  world.Define<CarControl>("CarControl");
-  world.Define<CameraMovement>("CameraMovement");
-  world.Define<ScrollBackground>("ScrollBackground");
-  world.Define<PlaneAI>("PlaneAI");
+  world.Define<Projectile, Lerptest, CarControl, CameraMovement, ScrollBackground, PlaneAI>();
 
-  world.Define<AnimationManager>("AnimationManager");
-  world.Define<GameManagerz>("GameManagerz");
-  world.Define<WagonManager>("WagonManager");
-  world.Define<WhoActivatedMe>("WhoActivatedMe");
-  world.Define<DestrucionTest>("DestrucionTest");
+  world.Define<AnimationManager, GameManagerz, WagonManager, WhoActivatedMe, DestrucionTest>();
 }
 
 void DefineWarUnits(World& world) {
-  world.Define<CannonView>("CannonView");
-  world.Define<MedicView>("MedicView");
-  world.Define<SiegeView>("SiegeView");
-  world.Define<WallView>("WallView");
-  world.Define<TowerView>("TowerView");
-  world.Define<OreView>("OreView");
+  world.Define<CannonView, MedicView, SiegeView, WallView, TowerView, OreView>();
 }
 
 }  // namespace

@@ -44,34 +44,20 @@ void SetUpLayers(Physics& physics) {
 }
 
 void DefineWar(World& world) {
-  world.Define<WarMap>("WarMap");
-  world.Define<WarFighter>("WarFighter");
-  world.Define<CannonMotor>("CannonMotor");
-  world.Define<HealthMotor>("HealthMotor");
-  world.Define<SiegeMotor>("SiegeMotor");
-  world.Define<SiegeDeck>("SiegeDeck");
-  world.Define<WallMotor>("WallMotor");
-  world.Define<TowerMotor>("TowerMotor");
-  world.Define<OriMotor>("OriMotor");
+  world.Define<WarMap, WarFighter, CannonMotor, HealthMotor, SiegeMotor, SiegeDeck, WallMotor,
+               TowerMotor, OriMotor>();
 }
 
 }  // namespace
 
 void InstallServer(Runtime& runtime) {
   World& world = runtime.GetWorld();
-  world.Define<GameplayManager>("GameplayManager");
-  world.Define<MotorRB>("MotorRB");
-  world.Define<TagWarPresence>("TagWarPresence");
+  world.Define<GameplayManager, MotorRB, TagWarPresence, CollisionDestroyer,
+               battle_protocol::PredictedBullet2D, BurnBox, FireBurn, SpikeSound, MapConnector,
+               ShipMotor, WindControllFish>();
+  // Two looks of one template, which the scenes name as the client's classes are named.
   world.Define<EnemyFighter>("EnemyFighter");
   world.Define<EnemyManager>("EnemyManager");
-  world.Define<CollisionDestroyer>("CollisionDestroyer");
-  world.Define<battle_protocol::PredictedBullet2D>("PredictedBullet2D");
-  world.Define<BurnBox>("BurnBox");
-  world.Define<FireBurn>("FireBurn");
-  world.Define<SpikeSound>("SpikeSound");
-  world.Define<MapConnector>("MapConnector");
-  world.Define<ShipMotor>("ShipMotor");
-  world.Define<WindControllFish>("WindControllFish");
   DefineWar(world);
   SetUpLayers(runtime.Service<Physics>());
 }

@@ -23,10 +23,7 @@
 namespace craterwind::battle_server {
 namespace {
 
-void DefineMember(World& world) {
-  world.Define<ClientInstance>("ClientInstance");
-  world.Define<PlayerSettings>("PlayerSettings");
-}
+void DefineMember(World& world) { world.Define<ClientInstance, PlayerSettings>(); }
 
 }  // namespace
 
@@ -39,12 +36,8 @@ void InstallServer(Runtime& runtime, ServerConfig config) {
 
   World& world = runtime.GetWorld();
   DefineMember(world);
-  world.Define<LobbyNetwork>("LobbyNetwork");
-  world.Define<RoomScenes>("RoomScenes");
-  world.Define<ReadyLobbyNetwork>("ReadyLobbyNetwork");
-  world.Define<LobbyNetworkSpawner>("LobbyNetworkSpawner");
-  world.Define<SocketStart>("SocketStart");
-  world.Define<EmptyNet>("EmptyNet");
+  world.Define<LobbyNetwork, RoomScenes, ReadyLobbyNetwork, LobbyNetworkSpawner, SocketStart,
+               EmptyNet>();
 
   Object& serverNet = world.Create("ServerNet");
   serverNet.Persist();
@@ -57,20 +50,9 @@ void InstallClient(Runtime& runtime) {
 
   World& world = runtime.GetWorld();
   DefineMember(world);
-  world.Define<LocalPlayerAnnouncer>("LocalPlayerAnnouncer");
-  world.Define<LobbyReplies>("LobbyReplies");
-  world.Define<LobbyCanvases>("LobbyCanvases");
-  world.Define<SignInMenu>("SignInMenu");
-  world.Define<JoinRoomMenu>("JoinRoomMenu");
-  world.Define<RoomEntry>("RoomEntry");
-  world.Define<CreateRoomMenu>("CreateRoomMenu");
-  world.Define<CurrentRoomMenu>("CurrentRoomMenu");
-  world.Define<MemberEntry>("MemberEntry");
-  world.Define<ReadyMemberEntry>("ReadyMemberEntry");
-  world.Define<MessagesCanvas>("MessagesCanvas");
-  world.Define<MessageMenu>("MessageMenu");
-  world.Define<UserActionsCanvas>("UserActionsCanvas");
-  world.Define<RoomActionsCanvas>("RoomActionsCanvas");
+  world.Define<LocalPlayerAnnouncer, LobbyReplies, LobbyCanvases, SignInMenu, JoinRoomMenu,
+               RoomEntry, CreateRoomMenu, CurrentRoomMenu, MemberEntry, ReadyMemberEntry,
+               MessagesCanvas, MessageMenu, UserActionsCanvas, RoomActionsCanvas>();
 }
 
 }  // namespace craterwind::battle_server

@@ -7,8 +7,7 @@ namespace craterwind::common {
 
 void Install(Runtime& runtime) {
   runtime.Provide<GameStateEvents>();
-  runtime.GetWorld().Define<SceneManagementManager>("SceneManagementManager");
-  runtime.GetWorld().Define<GameLobby>("GameLobby");
+  runtime.GetWorld().Define<SceneManagementManager, GameLobby>();
 }
 
 }  // namespace craterwind::common

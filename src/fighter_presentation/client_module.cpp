@@ -22,22 +22,10 @@ namespace craterwind::fighter_presentation {
 void InstallClient(Runtime& runtime) {
   runtime.Provide<FighterPlates>();
   World& world = runtime.GetWorld();
-  world.Define<battle_protocol::FighterCommands>("FighterCommands");
-  world.Define<FighterView>("FighterView");
-  world.Define<EnemyProfile>("EnemyProfile");
-  world.Define<FighterAim>("FighterAim");
-  world.Define<FighterCharge>("FighterCharge");
-  world.Define<FighterIce>("FighterIce");
-  world.Define<FighterMarkers>("FighterMarkers");
-  world.Define<FighterPlate>("FighterPlate");
-  world.Define<FighterPose>("FighterPose");
-  world.Define<FighterSpecials>("FighterSpecials");
-  world.Define<FighterVisibility>("FighterVisibility");
-  world.Define<FighterVitals>("FighterVitals");
-  world.Define<SfxProjMan>("SfxProjMan");
-  world.Define<IceManager>("IceManager");
-  world.Define<SelfDestruct>("SelfDestruct");
-  world.Define<WakeSound>("WakeSound");
+  world
+      .Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
+              FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose, FighterSpecials,
+              FighterVisibility, FighterVitals, SfxProjMan, IceManager, SelfDestruct, WakeSound>();
   DefineProps(world);
 }
 

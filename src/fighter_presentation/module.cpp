@@ -8,8 +8,7 @@
 namespace craterwind::fighter_presentation {
 
 void InstallServer(Runtime& runtime) {
-  runtime.GetWorld().Define<PlayerManagement>("PlayerManagement");
-  runtime.GetWorld().Define<EnemyProfile>("EnemyProfile");
+  runtime.GetWorld().Define<PlayerManagement, EnemyProfile>();
   DefineProps(runtime.GetWorld());
 }
 

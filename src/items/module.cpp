@@ -7,14 +7,8 @@ namespace craterwind::items {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
-  world.Define<EquipmentSlot>("EquipmentSlot");
-  world.Define<RebateReward>("RebateReward");
-  world.Define<ItemSheet>("ItemSheet");
-  world.Define<ItemsDetailManager>("ItemsDetailManager");
-  world.Define<BagList>("BagList");
-  world.Define<CharacterProfile>("CharacterProfile");
-  world.Define<RewardPopup>("RewardPopup");
-  world.Define<EquipmentManager>("EquipmentManager");
+  world.Define<EquipmentSlot, RebateReward, ItemSheet, ItemsDetailManager, BagList,
+               CharacterProfile, RewardPopup, EquipmentManager>();
   runtime.Service<session::MenuHub>().AddScreen("items/inventory/screen");
 }
 

@@ -28,8 +28,7 @@ void ProvideManager(Runtime& runtime) {
 }  // namespace
 
 void Install(Runtime& runtime, std::shared_ptr<Network> network, std::shared_ptr<WebClient> web) {
-  runtime.GetWorld().Define<NetworkObject>("NetworkObject");
-  runtime.GetWorld().Define<NetworkTransform>("NetworkTransform");
+  runtime.GetWorld().Define<NetworkObject, NetworkTransform>();
 
   Transports& transports = runtime.Provide<Transports>();
   transports.network = network;

@@ -20,28 +20,14 @@ void Install(Runtime& runtime) {
   hub.AddScreen("rooms/level_up");
 
   World& world = runtime.GetWorld();
-  world.Define<GameMenu>("GameMenu");
-  world.Define<ArenaManager>("ArenaManager");
-  world.Define<Dungeons>("Dungeons");
-  world.Define<RoomList>("RoomList");
-  world.Define<CreateRoomDialog>("CreateRoomDialog");
-  world.Define<PasswordDialog>("PasswordDialog");
-  world.Define<RoomView>("RoomView");
-  world.Define<SlotView>("SlotView");
+  world.Define<GameMenu, ArenaManager, Dungeons, RoomList, CreateRoomDialog, PasswordDialog,
+               RoomView, SlotView>();
 
-  world.Define<ItemManager>("ItemManager");
-  world.Define<InvitePanel>("InvitePanel");
-  world.Define<InviteList>("InviteList");
-  world.Define<Invitations>("Invitations");
-  world.Define<Invitation>("Invitation");
+  world.Define<ItemManager, InvitePanel, InviteList, Invitations, Invitation>();
 
-  world.Define<PreloaderArena>("PreloaderArena");
-  world.Define<PreloaderAdventure>("PreloaderAdventure");
-  world.Define<PreloaderWar>("PreloaderWar");
+  world.Define<PreloaderArena, PreloaderAdventure, PreloaderWar>();
 
-  world.Define<LootManager>("LootManager");
-  world.Define<RewardList>("RewardList");
-  world.Define<LevelUpManager>("LevelUpManager");
+  world.Define<LootManager, RewardList, LevelUpManager>();
 }
 
 }  // namespace craterwind::rooms

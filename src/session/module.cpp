@@ -26,29 +26,13 @@ namespace craterwind::session {
 namespace {
 
 void DefineElements(World& world) {
-  world.Define<Fade>("Fade");
-  world.Define<LoadProgress>("LoadProgress");
-  world.Define<Preloader>("Preloader");
-  world.Define<ResetDataScene>("ResetDataScene");
-  world.Define<Starter>("Starter");
-  world.Define<ApplicationManager>("ApplicationManager");
-  world.Define<MenuManager>("MenuManager");
-  world.Define<NetworkIdentity>("NetworkIdentity");
+  world.Define<Fade, LoadProgress, Preloader, ResetDataScene, Starter, ApplicationManager,
+               MenuManager, NetworkIdentity>();
   DefineSpawners(world);
 
-  world.Define<BlackScreen>("BlackScreen");
-  world.Define<TitlePanels>("TitlePanels");
-  world.Define<LogInForm>("LogInForm");
-  world.Define<SignUpForm>("SignUpForm");
-  world.Define<ForgotForm>("ForgotForm");
-  world.Define<RecoverForm>("RecoverForm");
-  world.Define<ProviderSignIn>("ProviderSignIn");
-  world.Define<LinkButton>("LinkButton");
-  world.Define<ServerChoice>("ServerChoice");
-  world.Define<BlackI>("BlackI");
-  world.Define<CreateCharMan>("CreateCharMan");
-  world.Define<SelectManager>("SelectManager");
-  world.Define<SlotCharacter>("SlotCharacter");
+  world.Define<BlackScreen, TitlePanels, LogInForm, SignUpForm, ForgotForm, RecoverForm,
+               ProviderSignIn, LinkButton, ServerChoice, BlackI, CreateCharMan, SelectManager,
+               SlotCharacter>();
 }
 
 }  // namespace

@@ -7,9 +7,7 @@ namespace craterwind::social {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
-  world.Define<BannerQueue>("BannerQueue");
-  world.Define<ChatManager>("ChatManager");
-  world.Define<DestroyTrumphet>("DestroyTrumphet");
+  world.Define<BannerQueue, ChatManager, DestroyTrumphet>();
 }
 
 }  // namespace craterwind::social

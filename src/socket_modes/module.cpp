@@ -11,12 +11,8 @@ namespace craterwind::socket_modes {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
-  world.Define<CameraControllerMP>("CameraControllerMP");
-  world.Define<CampEvents>("CampEvents");
-  world.Define<GameManagerMP>("GameManagerMP");
-  world.Define<NetworkTransformMP>("NetworkTransformMP");
-  world.Define<PlayerManagerMP>("PlayerManagerMP");
-  world.Define<SoundManager>("SoundManager");
+  world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
+               SoundManager>();
 }
 
 }  // namespace craterwind::socket_modes

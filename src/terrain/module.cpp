@@ -14,22 +14,10 @@ namespace craterwind::terrain {
 void Install(Runtime& runtime) {
   runtime.Provide<CraterTables>();
   World& world = runtime.GetWorld();
-  world.Define<BasicPaintableLayer>("BasicPaintableLayer");
-  world.Define<CollidableChunk>("CollidableChunk");
-  world.Define<ComplexChunk>("ComplexChunk");
-  world.Define<MaskSingleTextureSource>("MaskSingleTextureSource");
-  world.Define<SpriteMask>("SpriteMask");
-  world.Define<QuadTreeChunkCollider>("QuadTreeChunkCollider");
-  world.Define<NoChunkCollider>("NoChunkCollider");
-  world.Define<ClickAndDestroyOptimized>("ClickAndDestroyOptimized");
-  world.Define<CollisionDestroyManager>("CollisionDestroyManager");
-  world.Define<GroundTexture>("GroundTexture");
-  world.Define<SolidGround>("SolidGround");
-  world.Define<GroundPicture>("GroundPicture");
-  world.Define<Scatter>("Scatter");
-  world.Define<FollowCamera>("FollowCamera");
-  world.Define<ClickAndDestroy>("ClickAndDestroy");
-  world.Define<MouseBallSpawn>("MouseBallSpawn");
+  world.Define<BasicPaintableLayer, CollidableChunk, ComplexChunk, MaskSingleTextureSource,
+               SpriteMask, QuadTreeChunkCollider, NoChunkCollider, ClickAndDestroyOptimized,
+               CollisionDestroyManager, GroundTexture, SolidGround, GroundPicture, Scatter,
+               FollowCamera, ClickAndDestroy, MouseBallSpawn>();
 }
 
 }  // namespace craterwind::terrain

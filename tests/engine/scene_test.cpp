@@ -32,11 +32,14 @@ struct Seeker : Behaviour {
   Bound<Object> target{this, "target"};
 };
 
+template <int number>
+struct Numbered : Behaviour {};
+
 class SceneTest : public testing::Test {
  protected:
   SceneTest() {
     world.Define("Narrator", [this] { return std::make_unique<Narrator>(story); });
-    world.Define<Seeker>("Seeker");
+    world.Define<Seeker>();
   }
 
   Routine Count(float seconds) {
@@ -52,6 +55,13 @@ class SceneTest : public testing::Test {
   World& world = runtime.GetWorld();
   Behaviour& owner = world.Create("owner").Add<Behaviour>();
 };
+
+// The fixture names Seeker by its class; a template's name would not read as an element.
+TEST_F(SceneTest, AClassIsDefinedByItsOwnNameOnlyWhenThatIsPlain) {
+  EXPECT_TRUE(world.Defines("Seeker"));
+  EXPECT_THROW(world.Define<Numbered<1>>(), Error);
+  EXPECT_THROW(world.Define<Seeker>(), Error);  // twice
+}
 
 TEST_F(SceneTest, HooksRunInOrderAndAHiddenObjectStartsWhenShown) {
   const Ref<Object> a = runtime.Build(

@@ -5,6 +5,6 @@
 
 namespace craterwind::inline engine {
 
-void InstallAnimation(Runtime& runtime) { runtime.GetWorld().Define<Animator>("Animator"); }
+void InstallAnimation(Runtime& runtime) { runtime.GetWorld().Define<Animator>(); }
 
 }  // namespace craterwind::inline engine

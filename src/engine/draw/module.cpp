@@ -11,15 +11,8 @@ namespace craterwind::inline engine {
 void InstallDrawing(Runtime& runtime) {
   runtime.Provide<Audio>(runtime);
   World& world = runtime.GetWorld();
-  world.Define<Backdrop>("Backdrop");
-  world.Define<Camera>("Camera");
-  world.Define<FloatingNumber>("FloatingNumber");
-  world.Define<Mask>("Mask");
-  world.Define<Particles>("Particles");
-  world.Define<PixelSprite>("PixelSprite");
-  world.Define<SortingGroup>("SortingGroup");
-  world.Define<Sprite>("Sprite");
-  world.Define<Trail>("Trail");
+  world.Define<Backdrop, Camera, FloatingNumber, Mask, Particles, PixelSprite, SortingGroup, Sprite,
+               Trail>();
 }
 
 }  // namespace craterwind::inline engine

@@ -8,11 +8,7 @@ namespace craterwind::inline engine {
 void InstallPhysics(Runtime& runtime) {
   runtime.Provide<Physics>(runtime);
   World& world = runtime.GetWorld();
-  world.Define<Body>("Body");
-  world.Define<BoxCollider>("BoxCollider");
-  world.Define<CircleCollider>("CircleCollider");
-  world.Define<BoxSetCollider>("BoxSetCollider");
-  world.Define<ForceArea>("ForceArea");
+  world.Define<Body, BoxCollider, CircleCollider, BoxSetCollider, ForceArea>();
 }
 
 }  // namespace craterwind::inline engine

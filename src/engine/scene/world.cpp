@@ -1,8 +1,12 @@
 #include "engine/scene/world.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/error.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/builder.h"
+#include "engine/scene/runtime.h"
 
 namespace craterwind::inline engine {
 namespace {
@@ -25,6 +29,18 @@ World::World(Runtime& runtime) : runtime(runtime) {
 }
 
 World::~World() = default;
+
+// Only a plain class has a name that an element can take.
+std::string World::ElementNameOf(const std::type_info& type) {
+  const std::string full = TypeName(type);
+  const std::size_t scope = full.rfind("::");
+  std::string name = scope == std::string::npos ? full : full.substr(scope + 2);
+  const auto plain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; };
+  if (name.empty() || !std::ranges::all_of(name, plain)) {
+    Fail("{} has no plain name to be an element by", full);
+  }
+  return name;
+}
 
 void World::Define(std::string elementName, Factory make, bool ownsObject) {
   if (definitions.contains(elementName)) Fail("the element <{}> is defined twice", elementName);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/signal.h"
@@ -66,6 +67,12 @@ class World {
   void Define(std::string elementName) {
     Define(std::move(elementName), [] { return std::make_unique<T>(); });
   }
+  // Each under its class's own name, without its namespaces: Define<Camera, Sprite>().
+  template <class... Types>
+    requires(sizeof...(Types) > 0)
+  void Define() {
+    (Define<Types>(ElementNameOf(typeid(Types))), ...);
+  }
   using Factory = std::function<std::unique_ptr<Behaviour>()>;
   // With `ownsObject` the element makes a child object for the behaviour, as widgets do.
   void Define(std::string elementName, Factory make, bool ownsObject = false);
@@ -119,6 +126,7 @@ class World {
   std::size_t ObjectCount() const { return objects.size(); }
 
  private:
+  static std::string ElementNameOf(const std::type_info& type);
   friend class Behaviour;
   friend class Builder;
   friend class Object;

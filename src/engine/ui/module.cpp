@@ -23,7 +23,7 @@ void DefineWidget(World& world, std::initializer_list<const char*> names) {
 void InstallWidgets(Runtime& runtime) {
   runtime.Provide<ui::Desk>(runtime);
   World& world = runtime.GetWorld();
-  world.Define<ui::Canvas>("Canvas");
+  world.Define<ui::Canvas>();
   DefineWidget<ui::Screen>(world, {"Screen"});
   DefineWidget<ui::Widget>(world, {"Panel", "Column", "Row", "Stack", "Grid", "Space"});
   DefineWidget<ui::Text>(world, {"Text"});

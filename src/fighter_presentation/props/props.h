@@ -10,10 +10,7 @@
 namespace craterwind::fighter_presentation {
 
 inline void DefineProps(World& world) {
-  world.Define<ColorPlayer>("ColorPlayer");
-  world.Define<KingTimer>("KingTimer");
-  world.Define<MotorBullet>("MotorBullet");
-  world.Define<SimulatePhysics>("SimulatePhysics");
+  world.Define<ColorPlayer, KingTimer, MotorBullet, SimulatePhysics>();
 }
 
 }  // namespace craterwind::fighter_presentation

@@ -17,15 +17,8 @@ void InstallHub(Runtime& runtime) {
   hub.AddScreen("session/hub/settings");
 
   World& world = runtime.GetWorld();
-  world.Define<MenuManagerControl>("MenuManagerControl");
-  world.Define<AlarmManager>("AlarmManager");
-  world.Define<GetTime>("GetTime");
-  world.Define<MoneyManager>("MoneyManager");
-  world.Define<NoticeBoard>("NoticeBoard");
-  world.Define<SettingManager>("SettingManager");
-  world.Define<SoundManagerBg>("SoundManagerBg");
-  world.Define<TutorManager>("TutorManager");
-  world.Define<UserInfoManager>("UserInfoManager");
+  world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
+               SoundManagerBg, TutorManager, UserInfoManager>();
 }
 
 }  // namespace craterwind::session
