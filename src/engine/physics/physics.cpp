@@ -135,7 +135,9 @@ void Physics::State::Tell(const Object& object, Hook hook, Collider& other) {
   // By index: a handler may add behaviours.
   for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
     Behaviour& behaviour = *object.Behaviours()[i];
-    if (behaviour.Enabled()) runtime.Guard(object.name, [&] { (behaviour.*hook)(other); });
+    if (!behaviour.Enabled() || (hook == &Behaviour::OnTriggerStay && !behaviour.wantsTriggerStay))
+      continue;
+    runtime.Guard(object.name, [&] { (behaviour.*hook)(other); });
   }
 }
 

@@ -99,10 +99,8 @@ class Search {
     for (const Near& near : NearBody(body)) {
       const Fixtures& other = *near.collider;
       if (!b2TestOverlap(own.Bounds(), near.bounds) || (!own.Trigger() && !near.trigger)) continue;
-      if (&other == &own || !simulation.LayersTouch(own.Layer(), near.layer)) continue;
+      if (!simulation.LayersTouch(own.Layer(), near.layer)) continue;
       if (Find(KeyOf(own, other)) != nullptr) continue;
-      const b2Body& otherBody = BodyOf(other);
-      if (&otherBody == &body || !otherBody.IsEnabled()) continue;
       const Touch* last = Before(KeyOf(own, other));
       std::optional<Touch::Witness> witness = last ? StillMeet(*last, own, other) : std::nullopt;
       if (!witness) witness = AnyPartsOverlap(own, other);
@@ -161,7 +159,10 @@ class Search {
   const std::vector<Near>& NearBody(const b2Body& body) {
     Surroundings& around = aroundBody.at(&body);
     if (!std::exchange(around.searched, true)) {
+      // A body's own colliders never touch, nor do those of a body that is switched off.
       QueryColliders(around.bounds, [&](const Fixtures& other) {
+        const b2Body& otherBody = BodyOf(other);
+        if (&otherBody == &body || !otherBody.IsEnabled()) return;
         around.near.push_back({&other, other.Bounds(), other.Trigger(), other.Layer()});
       });
     }
@@ -181,15 +182,34 @@ class Search {
     simulation.ColliderTree().Query(&callback, box);
   }
 
-  static std::optional<Touch::Witness> AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
-    for (std::size_t i = 0; i < a.Parts().size(); ++i) {
-      const b2Fixture& fixtureA = *a.Parts()[i].fixture;
-      const b2AABB box = BoxOf(fixtureA);
-      for (std::size_t j = 0; j < b.Parts().size(); ++j) {
-        const b2Fixture& fixtureB = *b.Parts()[j].fixture;
-        if (b2TestOverlap(box, fixtureB.GetAABB(0)) && Overlap(fixtureA, fixtureB)) {
-          return Touch::Witness{a.ShapeVersion(), b.ShapeVersion(), i, j};
-        }
+  std::optional<Touch::Witness> AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
+    const auto witness = [&](const b2Fixture& partA, const b2Fixture& partB) {
+      return Touch::Witness{a.ShapeVersion(), b.ShapeVersion(), &partA, &partB};
+    };
+    // The ground has hundreds of pieces, of which Box2D's tree finds the few near a foot.
+    constexpr std::size_t fewParts = 8;
+    if (b.Parts().size() > fewParts && b.Parts().size() > a.Parts().size()) {
+      for (const auto& part : a.Parts()) {
+        const b2Fixture* met = nullptr;
+        simulation.Query(BoxOf(*part.fixture), [&](b2Fixture& candidate) {
+          if (met == nullptr && &Fixtures::Of(candidate) == &b && Overlap(*part.fixture, candidate))
+            met = &candidate;
+        });
+        if (met != nullptr) return witness(*part.fixture, *met);
+      }
+      return std::nullopt;
+    }
+    if (a.Parts().size() > fewParts) {
+      std::optional<Touch::Witness> found = AnyPartsOverlap(b, a);
+      if (found) found = witness(*found->partB, *found->partA);
+      return found;
+    }
+    for (const auto& partA : a.Parts()) {
+      const b2AABB box = BoxOf(*partA.fixture);
+      for (const auto& partB : b.Parts()) {
+        if (b2TestOverlap(box, partB.fixture->GetAABB(0)) &&
+            Overlap(*partA.fixture, *partB.fixture))
+          return witness(*partA.fixture, *partB.fixture);
       }
     }
     return std::nullopt;
@@ -207,9 +227,7 @@ class Search {
     if (witness.shapeA != a.ShapeVersion() || witness.shapeB != b.ShapeVersion()) {
       return std::nullopt;
     }
-    const b2Fixture& fixtureA = *a.Parts().at(witness.partA).fixture;
-    const b2Fixture& fixtureB = *b.Parts().at(witness.partB).fixture;
-    if (!Overlap(fixtureA, fixtureB)) return std::nullopt;
+    if (!Overlap(*witness.partA, *witness.partB)) return std::nullopt;
     return witness;
   }
 

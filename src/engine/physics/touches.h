@@ -2,12 +2,13 @@
 #pragma once
 
 #include <compare>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/physics/body.h"
+
+class b2Fixture;
 
 namespace craterwind::inline engine {
 
@@ -29,11 +30,12 @@ struct Touch {
   float when = 1;
   Vec2 overshoot;
   // A piece of each that overlapped, which a trigger's next step tries before all the others.
+  // The fixtures live as long as both colliders keep these shape versions.
   struct Witness {
     std::uint32_t shapeA = 0;
     std::uint32_t shapeB = 0;
-    std::size_t partA = 0;
-    std::size_t partB = 0;
+    const b2Fixture* partA = nullptr;
+    const b2Fixture* partB = nullptr;
   };
   std::optional<Witness> witness;
 };

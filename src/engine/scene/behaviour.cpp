@@ -44,6 +44,7 @@ void Behaviour::StopRoutines() {
 void Behaviour::OnFrame() { wantsFrame = false; }
 void Behaviour::OnLateFrame() { wantsLateFrame = false; }
 void Behaviour::OnPhysicsStep() { wantsPhysicsStep = false; }
+void Behaviour::OnTriggerStay(Collider& /*other*/) { wantsTriggerStay = false; }
 
 void Behaviour::RefreshAwake() {
   const bool awake = mayWake && Awake();

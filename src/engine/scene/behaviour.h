@@ -116,8 +116,9 @@ class Behaviour : public Tracked {
   virtual void OnDestroy() {}
 
   // After the physics step, on the behaviours of a collider's object and of its body's object.
+  // Like the frame hooks, the stay stops being called on a behaviour that does not override it.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& other);
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collider& /*other*/) {}
   virtual void OnCollisionExit(Collider& /*other*/) {}
@@ -137,6 +138,7 @@ class Behaviour : public Tracked {
   bool wantsFrame = true;
   bool wantsLateFrame = true;
   bool wantsPhysicsStep = true;
+  bool wantsTriggerStay = true;
 };
 
 }  // namespace craterwind::inline engine
