@@ -1,5 +1,6 @@
 // The battle server's ticks under the real rules, with scripted players on an in-memory network.
 #include <array>
+#include <vector>
 
 #include "bench/bare_step.h"
 #include "bench/figures.h"
@@ -89,10 +90,17 @@ double WarTickMilliseconds(int fighters) {
   return 1000 * spent / ticks;
 }
 
+// Each size is run three times, taking turns, so that a passing load on the machine moves one run
+// of each and not the ratio.
 Figures WarTick() {
-  const double ten = WarTickMilliseconds(10);
-  const double twenty = WarTickMilliseconds(20);
-  const double forty = WarTickMilliseconds(40);
+  constexpr int runs = 3;
+  std::array<std::vector<double>, 3> times;
+  for (int run = 0; run < runs; ++run) {
+    for (int size = 0; size < 3; ++size) At(times, size).push_back(WarTickMilliseconds(10 << size));
+  }
+  const double ten = Median(times[0]);
+  const double twenty = Median(times[1]);
+  const double forty = Median(times[2]);
   return {{"warTick10", ten},
           {"warTick20", twenty},
           {"warTick40", forty},
