@@ -186,8 +186,9 @@ class Search {
     const auto witness = [&](const b2Fixture& partA, const b2Fixture& partB) {
       return Touch::Witness{a.ShapeVersion(), b.ShapeVersion(), &partA, &partB};
     };
-    // The ground has hundreds of pieces, of which Box2D's tree finds the few near a foot.
-    constexpr std::size_t fewParts = 8;
+    // The ground of a war has hundreds of pieces, of which Box2D's tree finds the few near a foot.
+    // A dozen are quicker to walk than the tree, whose nodes are cold after the server's sleep.
+    constexpr std::size_t fewParts = 64;
     if (b.Parts().size() > fewParts && b.Parts().size() > a.Parts().size()) {
       for (const auto& part : a.Parts()) {
         const b2Fixture* met = nullptr;
