@@ -71,8 +71,7 @@ void Fixtures::Refilter() {
 
 void Fixtures::Sync(b2Body& origin) {
   // Most chunks of a map are air.
-  if (!piecesChanged && parts.empty() && collider.pieces.empty()) return;
-  const Object& object = collider.GetObject();
+  if (!piecesChanged && parts.empty() && !hasPieces) return;
   bool moved = onBody && (!body || watch.Changed(object, &body->GetObject()));
   if (bodiesChanged || moved || (!onBody && watch.Changed(object))) {
     Attach(origin);
@@ -121,7 +120,6 @@ void Fixtures::UpdateBounds() {
 
 // Finds the nearest Body, or else follows the collider's object with a static body of its own.
 void Fixtures::Attach(b2Body& origin) {
-  const Object& object = collider.GetObject();
   Body* nearest = collider.GetBody();
   bodiesChanged = false;
   if (anchor == nullptr || nearest != body.Get() || onBody != (nearest != nullptr)) {
@@ -163,6 +161,7 @@ void Fixtures::Rebuild() {
   }
   while (old != parts.end()) dropOld();
   parts = std::move(kept);
+  hasPieces = !collider.pieces.empty();
   ++shapeVersion;
   piecesChanged = false;
   if (onBody) anchor->RestoreMass();

@@ -61,6 +61,8 @@ class Fixtures : public Tracked {
   b2Fixture* Create(const ColliderPiece& piece);
 
   Collider& collider;
+  // Its own, kept here as every collider is synced every step.
+  const Object& object = collider.GetObject();
   std::uint64_t serial;
   bool trigger = collider.trigger;
   Simulation& simulation;
@@ -77,6 +79,7 @@ class Fixtures : public Tracked {
   bool piecesChanged = true;
   bool bodiesChanged = true;
   std::vector<Part> parts;  // sorted by piece
+  bool hasPieces = false;   // as of the last rebuild, whether or not they made parts
 };
 
 }  // namespace craterwind::inline engine
