@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "battle_server/client_instance.h"
@@ -35,6 +37,38 @@ std::string Encoded(const RoomDetails& room) {
   net::Writer out;
   out.Put(room);
   return out.Take();
+}
+
+// Each setting lands in its own field: every one has a value that no other has.
+TEST(Lobby, ARoomRequestCarriesEverySettingToItsOwnField) {
+  const CmdCreateRoom request{.roomName = "r",
+                              .password = "p",
+                              .lockOnStart = true,
+                              .playerCount = 2,
+                              .maxRound = 3,
+                              .fightType = 4,
+                              .fightMode = GameMode::LandWar,
+                              .dataId = "d",
+                              .arenaId = 5,
+                              .sceneId = 6,
+                              .serverNum = 7,
+                              .bot = true,
+                              .botLevel = 8,
+                              .botNumber = 9,
+                              .botId1 = 10,
+                              .botId2 = 11};
+  const RoomDetails room = RoomFor(request);
+  EXPECT_EQ(std::tuple(room.Name, room.LockOnStart, room.MaxPlayers, room.MaxRound, room.FightType,
+                       room.FightMode, room.DataId, room.ArenaId, room.ScenId, room.ServerNum,
+                       room.Bot, room.BotLevel, room.BotNumber, room.BotId1, room.BotId2),
+            std::tuple("r", true, 2, 3, 4, GameMode::LandWar, "d", 5, 6, 7, true, 8, 9, 10, 11));
+  EXPECT_TRUE(room.IsPassworded);
+  EXPECT_EQ(room.OwnerName, "None");
+
+  const CmdCreateRoom again = RequestFor(room);
+  EXPECT_EQ(std::tuple(again.roomName, again.password, again.lockOnStart, again.playerCount,
+                       again.fightMode, again.sceneId, again.botId1, again.botId2),
+            std::tuple("r", "p", true, 2, GameMode::LandWar, 6, 10, 11));
 }
 
 TEST(Lobby, TheJoinThatFillsTheRoomStartsIt) {

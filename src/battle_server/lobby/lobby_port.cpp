@@ -1,5 +1,8 @@
 #include "battle_server/lobby/lobby_port.h"
 
+#include <tuple>
+#include <utility>
+
 #include "battle_server/client_instance.h"
 #include "net/multiplayer/wire.h"
 
@@ -13,6 +16,32 @@ void WithPlainFields(Room& r, Visit visit) {
         r.EnemyELevel, r.BotId1, r.BotId2, r.Bot, r.BotLevel, r.BotNumber, r.ScenId, r.DataId,
         r.Name, r.MaxRound, r.FightType, r.FightMode, r.ArenaId, r.ServerNum, r.MaxPlayers,
         r.IsStarted, r.IsPassworded, r.LockOnStart);
+}
+
+// The settings that a request to create a room carries, each with the room's field that holds it.
+// One list serves both directions, as above.
+constexpr std::tuple createSettings{
+    std::pair{&CmdCreateRoom::roomName, &RoomDetails::Name},
+    std::pair{&CmdCreateRoom::lockOnStart, &RoomDetails::LockOnStart},
+    std::pair{&CmdCreateRoom::playerCount, &RoomDetails::MaxPlayers},
+    std::pair{&CmdCreateRoom::maxRound, &RoomDetails::MaxRound},
+    std::pair{&CmdCreateRoom::fightType, &RoomDetails::FightType},
+    std::pair{&CmdCreateRoom::fightMode, &RoomDetails::FightMode},
+    std::pair{&CmdCreateRoom::dataId, &RoomDetails::DataId},
+    std::pair{&CmdCreateRoom::arenaId, &RoomDetails::ArenaId},
+    std::pair{&CmdCreateRoom::sceneId, &RoomDetails::ScenId},
+    std::pair{&CmdCreateRoom::serverNum, &RoomDetails::ServerNum},
+    std::pair{&CmdCreateRoom::bot, &RoomDetails::Bot},
+    std::pair{&CmdCreateRoom::botLevel, &RoomDetails::BotLevel},
+    std::pair{&CmdCreateRoom::botNumber, &RoomDetails::BotNumber},
+    std::pair{&CmdCreateRoom::botId1, &RoomDetails::BotId1},
+    std::pair{&CmdCreateRoom::botId2, &RoomDetails::BotId2},
+};
+
+template <class Copy>
+void ForEachCreateSetting(Copy copy) {
+  std::apply([&](const auto&... setting) { (copy(setting.first, setting.second), ...); },
+             createSettings);
 }
 
 }  // namespace
@@ -47,43 +76,14 @@ void RoomDetails::Read(net::Reader& in) {
 }
 
 CmdCreateRoom RequestFor(const RoomDetails& room) {
-  return {.roomName = room.Name,
-          .password = room.Password,
-          .lockOnStart = room.LockOnStart,
-          .playerCount = room.MaxPlayers,
-          .maxRound = room.MaxRound,
-          .fightType = room.FightType,
-          .fightMode = room.FightMode,
-          .dataId = room.DataId,
-          .arenaId = room.ArenaId,
-          .sceneId = room.ScenId,
-          .serverNum = room.ServerNum,
-          .bot = room.Bot,
-          .botLevel = room.BotLevel,
-          .botNumber = room.BotNumber,
-          .botId1 = room.BotId1,
-          .botId2 = room.BotId2};
+  CmdCreateRoom request{.password = room.Password};
+  ForEachCreateSetting([&](auto wire, auto own) { request.*wire = room.*own; });
+  return request;
 }
 
 RoomDetails RoomFor(const CmdCreateRoom& request) {
-  RoomDetails room{.LandName = "None",
-                   .OwnerName = "None",
-                   .EnemyName = "None",
-                   .BotId1 = request.botId1,
-                   .BotId2 = request.botId2,
-                   .Bot = request.bot,
-                   .BotLevel = request.botLevel,
-                   .BotNumber = request.botNumber,
-                   .ScenId = request.sceneId,
-                   .DataId = request.dataId,
-                   .Name = request.roomName,
-                   .MaxRound = request.maxRound,
-                   .FightType = request.fightType,
-                   .FightMode = request.fightMode,
-                   .ArenaId = request.arenaId,
-                   .ServerNum = request.serverNum,
-                   .MaxPlayers = request.playerCount,
-                   .LockOnStart = request.lockOnStart};
+  RoomDetails room{.LandName = "None", .OwnerName = "None", .EnemyName = "None"};
+  ForEachCreateSetting([&](auto wire, auto own) { room.*own = request.*wire; });
   room.SetPassword(request.password);
   return room;
 }
