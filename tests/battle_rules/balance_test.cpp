@@ -1,5 +1,8 @@
 // The balance tables as newcomers play them: how long an even duel lasts, and whether a weapon
 // lags.
+#include <algorithm>
+#include <array>
+
 #include "engine/core/files.h"
 #include "engine/scene/assets.h"
 #include "practice/value_table.h"
@@ -40,8 +43,8 @@ struct Result {
 
 // Tags 1 and 4 in an ordinary arena room, played by newcomers who misjudge the bar by up to five
 // hundredths.
-Result Fight(int map, int redWeapon, int blueWeapon) {
-  ScriptedBattle battle({.map = map, .battleType = 1}, 3);
+Result Fight(int map, int redWeapon, int blueWeapon, std::uint64_t seed = 3) {
+  ScriptedBattle battle({.map = map, .battleType = 1}, seed);
   const ScriptedPlayer& red = battle.Add(Newcomer(redTeam, 1, redWeapon));
   const ScriptedPlayer& blue = battle.Add(Newcomer(blueTeam, 4, blueWeapon));
   battle.Begin();
@@ -55,11 +58,17 @@ Result Fight(int map, int redWeapon, int blueWeapon) {
 
 class EachWeapon : public testing::TestWithParam<int> {};
 
+// One duel is a poor measure: with the same tables, the duels of one weapon on one map run from
+// one minute to three and a half as the seed changes. The middle one of three counts.
 TEST_P(EachWeapon, AnEvenDuelLastsTwoToFiveMinutesOnEveryArena) {
   for (int map = 1; map <= 6; ++map) {
-    const double minutes = Fight(map, GetParam(), GetParam()).minutes;
-    EXPECT_GE(minutes, 2) << "map " << map;
-    EXPECT_LE(minutes, 5) << "map " << map;
+    std::array<double, 3> minutes{};
+    for (std::uint64_t seed = 1; double& duel : minutes) {
+      duel = Fight(map, GetParam(), GetParam(), seed++).minutes;
+    }
+    std::ranges::sort(minutes);
+    EXPECT_GE(minutes[1], 2) << "map " << map;
+    EXPECT_LE(minutes[1], 5) << "map " << map;
   }
 }
 
