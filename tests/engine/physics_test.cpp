@@ -288,5 +288,25 @@ TEST_F(PhysicsTest, ARaySkipsWhatItStartsInAndOtherLayers) {
   EXPECT_FALSE(physics.Raycast({0, 5}, {}, 2));
 }
 
+// Triggers are no part of Box2D's world, so a ray or a point finds them through the colliders' own
+// boxes, which must also know of a body that has been put somewhere new since the last step.
+TEST_F(PhysicsTest, RaysAndPointsFindTriggersWhereverTheyHaveBeenPut) {
+  Floor();
+  runtime.Build(
+      R"(<Object tag="Zone" pos="0 3"><BoxCollider size="2 2" trigger="true"/></Object>)");
+  Object& visitor = Visitor();
+  runtime.Step();
+  visitor.position = {5, 3};
+
+  const auto hit = [&](Vec2 from) { return physics.Raycast(from, {0, -1}, 20).value(); };
+  EXPECT_EQ(hit({0, 10}).collider->Tag(), "Zone");
+  EXPECT_NEAR(hit({0, 10}).distance, 6, 1e-4f);
+  EXPECT_EQ(hit({0, 3}).collider->Tag(), "Map");
+  EXPECT_EQ(hit({5, 10}).collider->Tag(), "Foot");
+  EXPECT_EQ(physics.ColliderAt({0, 3})->Tag(), "Zone");
+  EXPECT_EQ(physics.ColliderAt({5, 3})->Tag(), "Foot");
+  EXPECT_FALSE(physics.ColliderAt({0, 0.5f}));
+}
+
 }  // namespace
 }  // namespace craterwind

@@ -51,7 +51,6 @@ float Anchor::InertiaPerMass() const {
   float inertia = 0;
   b2Vec2 moment{0, 0};
   for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-    if (fixture->IsSensor()) continue;
     b2MassData piece;
     fixture->GetShape()->ComputeMass(&piece, 1);
     area += piece.mass;

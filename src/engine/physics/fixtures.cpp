@@ -42,6 +42,10 @@ bool MakePolygon(Quad corners, b2PolygonShape& polygon) {
   return polygon.m_count >= 3;
 }
 
+bool SameTransform(const b2Transform& a, const b2Transform& b) {
+  return a.p == b.p && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
 }  // namespace
 
 Fixtures::Fixtures(Collider& collider, std::uint64_t serial, Simulation& simulation)
@@ -56,8 +60,15 @@ Fixtures::~Fixtures() {
   simulation.Discharge(*this);
 }
 
-Fixtures& Fixtures::Of(b2Fixture& fixture) {
-  return *reinterpret_cast<Fixtures*>(fixture.GetUserData().pointer);
+Fixtures& Fixtures::Of(const b2Fixture& fixture) {
+  // Box2D hands out a fixture's user data only from a fixture that may be changed.
+  return *reinterpret_cast<Fixtures*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+b2AABB Fixtures::BoxOf(const Part& part) const {
+  b2AABB box;
+  part.shape->ComputeAABB(&box, Transform(), 0);
+  return box;
 }
 
 Body* Fixtures::BodyOf(const Collider& collider) {
@@ -66,7 +77,9 @@ Body* Fixtures::BodyOf(const Collider& collider) {
 }
 
 void Fixtures::Refilter() {
-  for (const Part& part : parts) part.fixture->Refilter();
+  for (const Part& part : parts) {
+    if (part.fixture != nullptr) part.fixture->Refilter();
+  }
 }
 
 void Fixtures::Sync(b2Body& origin) {
@@ -94,17 +107,20 @@ void Fixtures::Sync(b2Body& origin) {
   if (moved || reshaped) UpdateBounds();
 }
 
+void Fixtures::CatchUp() {
+  if (onBody && !parts.empty() && !SameTransform(boundsAt, Transform())) UpdateBounds();
+}
+
 void Fixtures::UpdateBounds() {
   b2DynamicTree& tree = simulation.ColliderTree();
   if (parts.empty()) {
     if (proxy != b2_nullNode) tree.DestroyProxy(std::exchange(proxy, b2_nullNode));
     return;
   }
-  const b2Body& handle = *parts.front().fixture->GetBody();
+  boundsAt = Transform();
   const b2Vec2 was = bounds.GetCenter();
   for (bool first = true; const Part& part : parts) {
-    b2AABB box;
-    part.fixture->GetShape()->ComputeAABB(&box, handle.GetTransform(), 0);
+    const b2AABB box = BoxOf(part);
     if (std::exchange(first, false)) {
       bounds = box;
     } else {
@@ -138,7 +154,7 @@ void Fixtures::Attach(b2Body& origin) {
 void Fixtures::Clear() {
   // Box2D searches its list from the newest fixture.
   for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-    anchor->Handle().DestroyFixture(part->fixture);
+    if (part->fixture != nullptr) anchor->Handle().DestroyFixture(part->fixture);
   }
   parts.clear();
   ++shapeVersion;
@@ -150,13 +166,16 @@ void Fixtures::Rebuild() {
   std::vector<Part> kept;
   kept.reserve(collider.pieces.size());
   auto old = parts.begin();
-  const auto dropOld = [&] { anchor->Handle().DestroyFixture((old++)->fixture); };
+  const auto dropOld = [&] {
+    if (old->fixture != nullptr) anchor->Handle().DestroyFixture(old->fixture);
+    ++old;
+  };
   for (const ColliderPiece& piece : collider.pieces) {
     while (old != parts.end() && Compare(old->piece, piece) < 0) dropOld();
     if (old != parts.end() && Compare(old->piece, piece) == 0) {
-      kept.push_back(*old++);
-    } else if (b2Fixture* fixture = Create(piece)) {
-      kept.push_back({piece, fixture});
+      kept.push_back(std::move(*old++));
+    } else if (Part part{.piece = piece}; Create(part)) {
+      kept.push_back(std::move(part));
     }
   }
   while (old != parts.end()) dropOld();
@@ -167,26 +186,37 @@ void Fixtures::Rebuild() {
   if (onBody) anchor->RestoreMass();
 }
 
-b2Fixture* Fixtures::Create(const ColliderPiece& piece) {
-  b2FixtureDef definition;
-  definition.friction = collider.friction;
-  definition.isSensor = collider.trigger;
-  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-
-  Quad corners = piece.corners;
+// False for a piece without a shape.
+bool Fixtures::Create(Part& part) {
+  Quad corners = part.piece.corners;
   for (Vec2& corner : corners) corner = toAnchor * corner;
   b2CircleShape circle;
   b2PolygonShape polygon;
-  if (piece.radius > 0) {
+  const b2Shape* shape = nullptr;
+  if (part.piece.radius > 0) {
     circle.m_p = ToBox2d(corners[0]);
-    circle.m_radius = piece.radius * std::max(toAnchor.xAxis.Length(), toAnchor.yAxis.Length());
-    if (!circle.m_p.IsValid() || !std::isnormal(circle.m_radius)) return nullptr;
-    definition.shape = &circle;
+    circle.m_radius =
+        part.piece.radius * std::max(toAnchor.xAxis.Length(), toAnchor.yAxis.Length());
+    if (!circle.m_p.IsValid() || !std::isnormal(circle.m_radius)) return false;
+    shape = &circle;
   } else {
-    if (!MakePolygon(corners, polygon)) return nullptr;
-    definition.shape = &polygon;
+    if (!MakePolygon(corners, polygon)) return false;
+    shape = &polygon;
   }
-  return anchor->Handle().CreateFixture(&definition);
+
+  if (trigger) {
+    part.own = shape == &circle ? std::unique_ptr<b2Shape>(std::make_unique<b2CircleShape>(circle))
+                                : std::make_unique<b2PolygonShape>(polygon);
+    part.shape = part.own.get();
+    return true;
+  }
+  b2FixtureDef definition;
+  definition.shape = shape;
+  definition.friction = collider.friction;
+  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  part.fixture = anchor->Handle().CreateFixture(&definition);
+  part.shape = part.fixture->GetShape();
+  return true;
 }
 
 }  // namespace craterwind::inline engine

@@ -35,25 +35,54 @@ std::vector<Touch> Extract(std::vector<Touch>& touches, Ended ended) {
   return taken;
 }
 
+// Box2D's world holds the solid parts, and the tree of colliders the triggers.
 class NearestHit : public b2RayCastCallback {
  public:
-  explicit NearestHit(LayerMask layers) : layers(layers) {}
+  NearestHit(b2Vec2 from, b2Vec2 to, LayerMask layers) : ray{from, to, 1}, layers(layers) {}
 
+  void Find(Simulation& simulation) {
+    simulation.QueryParts({ray.p1, ray.p1}, [&](const Fixtures& collider, const b2Shape& shape) {
+      if (shape.TestPoint(collider.Transform(), ray.p1)) around.push_back(&collider);
+    });
+    simulation.Box2d().RayCast(this, ray.p1, ray.p2);
+    simulation.RayCastTriggers(ray, [&](const Fixtures& collider) {
+      if (!Counts(collider)) return;
+      for (const Fixtures::Part& part : collider.Parts()) {
+        b2RayCastOutput output;
+        if (part.shape->RayCast(&output, ray, collider.Transform(), 0) &&
+            output.fraction < ray.maxFraction) {
+          ray.maxFraction = output.fraction;
+          Note(collider, ray.p1 + output.fraction * (ray.p2 - ray.p1), output.normal);
+        }
+      }
+    });
+  }
+
+  std::optional<RayHit> hit;
+
+ private:
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                       float fraction) override {
     constexpr float skip = -1;
     const Fixtures& collider = Fixtures::Of(*fixture);
-    if ((layers & LayerBit(collider.Layer())) == 0) return skip;
-    if (std::ranges::find(around, &collider) != around.end()) return skip;
-    hit = RayHit{collider.GetCollider(), FromBox2d(point), FromBox2d(normal)};
+    if (!Counts(collider)) return skip;
+    ray.maxFraction = fraction;
+    Note(collider, point, normal);
     return fraction;
   }
 
-  std::vector<const Fixtures*> around;  // the ray's start
-  std::optional<RayHit> hit;
+  bool Counts(const Fixtures& collider) const {
+    return (layers & LayerBit(collider.Layer())) != 0 &&
+           std::ranges::find(around, &collider) == around.end();
+  }
 
- private:
+  void Note(const Fixtures& collider, b2Vec2 point, b2Vec2 normal) {
+    hit = RayHit{collider.GetCollider(), FromBox2d(point), FromBox2d(normal)};
+  }
+
+  b2RayCastInput ray;
   LayerMask layers;
+  std::vector<const Fixtures*> around;  // the ray's start
 };
 
 }  // namespace
@@ -189,24 +218,19 @@ std::optional<RayHit> Physics::Raycast(Vec2 from, Vec2 direction, float length,
   const Vec2 to = from + direction / direction.Length() * std::min(length, longest);
   if (!IsFinite(to) || length <= 0 || to == from) return std::nullopt;
 
-  Simulation& simulation = state->simulation;
-  simulation.Sync();
-  NearestHit nearest(layers);
-  const b2Vec2 start = ToBox2d(from);
-  simulation.Query({start, start}, [&](b2Fixture& fixture) {
-    if (fixture.TestPoint(start)) nearest.around.push_back(&Fixtures::Of(fixture));
-  });
-  simulation.Box2d().RayCast(&nearest, start, ToBox2d(to));
+  state->simulation.SyncForQuery();
+  NearestHit nearest(ToBox2d(from), ToBox2d(to), layers);
+  nearest.Find(state->simulation);
   if (nearest.hit) nearest.hit->distance = Distance(from, nearest.hit->point);
   return nearest.hit;
 }
 
 Ref<Collider> Physics::ColliderAt(Vec2 point) const {
-  state->simulation.Sync();
+  state->simulation.SyncForQuery();
   Ref<Collider> found;
   const b2Vec2 at = ToBox2d(point);
-  state->simulation.Query({at, at}, [&](b2Fixture& fixture) {
-    if (fixture.TestPoint(at)) found = Fixtures::Of(fixture).GetCollider();
+  state->simulation.QueryParts({at, at}, [&](const Fixtures& collider, const b2Shape& shape) {
+    if (shape.TestPoint(collider.Transform(), at)) found = collider.GetCollider();
   });
   return found;
 }

@@ -4,7 +4,6 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
-#include <box2d/b2_fixture.h>
 
 #include "engine/core/error.h"
 
@@ -20,13 +19,6 @@ constexpr float safeStride = 0.15f;
 template <class T>
 void DropGone(std::vector<Ref<T>>& list) {
   std::erase_if(list, [](const Ref<T>& entry) { return !entry; });
-}
-
-bool HasSolidFixture(const b2Body& body) {
-  for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-    if (!fixture->IsSensor()) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -66,7 +58,6 @@ void Simulation::SetLayersTouch(int a, int b, bool touch) {
 }
 
 bool Simulation::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  if (a->IsSensor() || b->IsSensor()) return false;
   return LayersTouch(Fixtures::Of(*a).Layer(), Fixtures::Of(*b).Layer());
 }
 
@@ -77,14 +68,20 @@ void Simulation::Sync() {
   for (Fixtures* collider : colliders) collider->Sync(*origin);
 }
 
+void Simulation::SyncForQuery() {
+  Sync();
+  for (Fixtures* collider : colliders) {
+    if (collider->Trigger()) collider->CatchUp();
+  }
+}
+
 void Simulation::Step(float seconds) {
   Sync();
   ApplyForceAreas();
   for (Fixtures* collider : colliders) {
     if (!collider->Swept() || collider->Parts().empty()) continue;
-    const b2Fixture& fixture = *collider->Parts().front().fixture;
-    const auto& circle = static_cast<const b2CircleShape&>(*fixture.GetShape());
-    collider->sweepStart = fixture.GetBody()->GetWorldPoint(circle.m_p);
+    const auto& circle = static_cast<const b2CircleShape&>(*collider->Parts().front().shape);
+    collider->sweepStart = b2Mul(collider->Transform(), circle.m_p);
   }
   // Times of impact are half the cost of a step on ground that is made of small boxes.
   world.SetContinuousPhysics(CouldTunnel(seconds));
@@ -106,7 +103,7 @@ bool Simulation::CouldTunnel(float seconds) const {
   return std::ranges::any_of(bodies, [seconds](const Ref<Body>& body) {
     const b2Body& handle = body->anchor->Handle();
     return handle.IsEnabled() && handle.GetLinearVelocity().Length() * seconds > safeStride &&
-           HasSolidFixture(handle);
+           handle.GetFixtureList() != nullptr;
   });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -15,7 +16,8 @@
 namespace craterwind::inline engine {
 
 // Box2D resolves solid contacts only. Its sensors miss each other on kinematic bodies and pass
-// through thin things, so triggers are merely kept in its tree, for FindTouches to query.
+// through thin things, so triggers are not in its world at all: their shapes are found through the
+// tree of colliders, by FindTouches and by the queries here.
 class Simulation : private b2ContactFilter {
  public:
   Simulation();
@@ -39,9 +41,11 @@ class Simulation : private b2ContactFilter {
 
   // Brings Box2D up to date with the scene.
   void Sync();
+  // Also the tree of colliders, for a query between steps.
+  void SyncForQuery();
   void Step(float seconds);
 
-  // Calls `visit` for every fixture that may reach into the box.
+  // Calls `visit` for every solid fixture that may reach into the box.
   template <class Visit>
   void Query(const b2AABB& box, Visit visit) {
     struct Callback : b2QueryCallback {
@@ -53,6 +57,49 @@ class Simulation : private b2ContactFilter {
       Visit& visit;
     } callback(visit);
     world.QueryAABB(&callback, box);
+  }
+
+  // Calls `visit` for every collider whose box meets this one.
+  template <class Visit>
+  void QueryColliders(const b2AABB& box, Visit visit) {
+    struct Callback {
+      bool QueryCallback(int proxy) {
+        visit(*static_cast<const Fixtures*>(tree.GetUserData(proxy)));
+        return true;
+      }
+      const b2DynamicTree& tree;
+      Visit& visit;
+    } callback{colliderTree, visit};
+    colliderTree.Query(&callback, box);
+  }
+
+  // Calls `visit(collider, shape)` for every part, solid or trigger, on a body that is switched on,
+  // that may reach into the box.
+  template <class Visit>
+  void QueryParts(const b2AABB& box, Visit visit) {
+    Query(box,
+          [&](const b2Fixture& fixture) { visit(Fixtures::Of(fixture), *fixture.GetShape()); });
+    QueryColliders(box, [&](const Fixtures& collider) {
+      if (!collider.Trigger() || !collider.Handle().IsEnabled()) return;
+      for (const Fixtures::Part& part : collider.Parts()) {
+        if (b2TestOverlap(collider.BoxOf(part), box)) visit(collider, *part.shape);
+      }
+    });
+  }
+
+  // Calls `visit(collider)` for every trigger whose box the ray crosses, nearest or not.
+  template <class Visit>
+  void RayCastTriggers(const b2RayCastInput& ray, Visit visit) {
+    struct Callback {
+      float RayCastCallback(const b2RayCastInput& input, int proxy) {
+        const auto& collider = *static_cast<const Fixtures*>(tree.GetUserData(proxy));
+        if (collider.Trigger() && collider.Handle().IsEnabled()) visit(collider);
+        return input.maxFraction;
+      }
+      const b2DynamicTree& tree;
+      Visit& visit;
+    } callback{colliderTree, visit};
+    colliderTree.RayCast(&callback, ray);
   }
 
  private:

@@ -24,15 +24,8 @@ Touch::Key KeyOf(const Fixtures& a, const Fixtures& b) {
   return {std::min(a.Serial(), b.Serial()), std::max(a.Serial(), b.Serial())};
 }
 
-bool Overlap(const b2Fixture& a, const b2Fixture& b) {
-  return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, a.GetBody()->GetTransform(),
-                       b.GetBody()->GetTransform());
-}
-
-b2AABB BoxOf(const b2Fixture& fixture) {
-  b2AABB box;
-  fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
-  return box;
+bool Overlap(const Fixtures& a, const b2Shape& partA, const Fixtures& b, const b2Shape& partB) {
+  return b2TestOverlap(&partA, 0, &partB, 0, a.Transform(), b.Transform());
 }
 
 // The way of a circle during the last step.
@@ -41,13 +34,13 @@ struct Sweep {
   b2Vec2 to;
   float radius = 0;
 
-  bool Reaches(const b2Fixture& other, float share) const {
+  bool Reaches(const b2Shape& other, const b2Transform& placed, float share) const {
     const std::array ends{from, from + share * (to - from)};
     b2DistanceInput input;
     input.proxyA.Set(ends.data(), ends.size(), radius);
-    input.proxyB.Set(other.GetShape(), 0);
+    input.proxyB.Set(&other, 0);
     input.transformA.SetIdentity();
-    input.transformB = other.GetBody()->GetTransform();
+    input.transformB = placed;
     input.useRadii = true;
     b2SimplexCache cache{};
     b2DistanceOutput output;
@@ -56,13 +49,13 @@ struct Sweep {
   }
 
   // The share of the way after which it first touches `other`, to a hundredth or so.
-  std::optional<float> Meets(const b2Fixture& other) const {
-    if (!Reaches(other, 1)) return std::nullopt;
+  std::optional<float> Meets(const b2Shape& other, const b2Transform& placed) const {
+    if (!Reaches(other, placed, 1)) return std::nullopt;
     float clear = 0;
     float touching = 1;
     for (int halvings = 0; halvings < 7; ++halvings) {
       const float middle = (clear + touching) / 2;
-      (Reaches(other, middle) ? touching : clear) = middle;
+      (Reaches(other, placed, middle) ? touching : clear) = middle;
     }
     return touching;
   }
@@ -109,21 +102,22 @@ class Search {
   }
 
   // Only new touches: one that is being left behind must end.
-  void AddSwept(const Fixtures& own, const b2Fixture& fixture) {
-    const auto& circle = static_cast<const b2CircleShape&>(*fixture.GetShape());
-    const Sweep sweep{own.sweepStart, fixture.GetBody()->GetWorldPoint(circle.m_p),
-                      circle.m_radius};
+  void AddSwept(const Fixtures& own, const b2Shape& part) {
+    const auto& circle = static_cast<const b2CircleShape&>(part);
+    const Sweep sweep{own.sweepStart, b2Mul(own.Transform(), circle.m_p), circle.m_radius};
     const b2Vec2 margin{sweep.radius, sweep.radius};
     const b2AABB box{b2Min(sweep.from, sweep.to) - margin, b2Max(sweep.from, sweep.to) + margin};
-    simulation.Query(box, [&](b2Fixture& candidate) {
-      if (!CanTrigger(own, fixture, candidate)) return;
-      const Fixtures& other = Fixtures::Of(candidate);
+    simulation.QueryParts(box, [&](const Fixtures& other, const b2Shape& candidate) {
+      // A swept collider is a trigger, so it may meet anything on another body.
+      if (&other.Handle() == &own.Handle()) return;
+      if (!simulation.LayersTouch(own.Layer(), other.Layer())) return;
       if (Holds(before, KeyOf(own, other))) return;
       Touch* touch = Find(KeyOf(own, other));
+      const b2Transform& placed = other.Transform();
       if (touch != nullptr &&
-          (touch->a.Get() != &own.GetCollider() || !sweep.Reaches(candidate, touch->when)))
+          (touch->a.Get() != &own.GetCollider() || !sweep.Reaches(candidate, placed, touch->when)))
         return;
-      const std::optional<float> when = sweep.Meets(candidate);
+      const std::optional<float> when = sweep.Meets(candidate, placed);
       if (!when) return;
       if (touch == nullptr) touch = &Add(own, other, true);
       touch->when = *when;
@@ -137,9 +131,7 @@ class Search {
   }
 
  private:
-  static const b2Body& BodyOf(const Fixtures& collider) {
-    return *collider.Parts().front().fixture->GetBody();
-  }
+  static const b2Body& BodyOf(const Fixtures& collider) { return collider.Handle(); }
 
   // What the search of each collider of a body needs, gathered once for all of them.
   struct Near {
@@ -160,7 +152,7 @@ class Search {
     Surroundings& around = aroundBody.at(&body);
     if (!std::exchange(around.searched, true)) {
       // A body's own colliders never touch, nor do those of a body that is switched off.
-      QueryColliders(around.bounds, [&](const Fixtures& other) {
+      simulation.QueryColliders(around.bounds, [&](const Fixtures& other) {
         const b2Body& otherBody = BodyOf(other);
         if (&otherBody == &body || !otherBody.IsEnabled()) return;
         around.near.push_back({&other, other.Bounds(), other.Trigger(), other.Layer()});
@@ -169,48 +161,39 @@ class Search {
     return around.near;
   }
 
-  template <class Visit>
-  void QueryColliders(const b2AABB& box, Visit visit) {
-    struct Callback {
-      bool QueryCallback(int proxy) {
-        visit(*static_cast<const Fixtures*>(tree.GetUserData(proxy)));
-        return true;
-      }
-      const b2DynamicTree& tree;
-      Visit& visit;
-    } callback{simulation.ColliderTree(), visit};
-    simulation.ColliderTree().Query(&callback, box);
-  }
-
   std::optional<Touch::Witness> AnyPartsOverlap(const Fixtures& a, const Fixtures& b) {
-    const auto witness = [&](const b2Fixture& partA, const b2Fixture& partB) {
+    const auto witness = [&](const b2Shape& partA, const b2Shape& partB) {
       return Touch::Witness{a.ShapeVersion(), b.ShapeVersion(), &partA, &partB};
     };
     // The ground of a war has hundreds of pieces, of which Box2D's tree finds the few near a foot.
     // A dozen are quicker to walk than the tree, whose nodes are cold after the server's sleep.
     constexpr std::size_t fewParts = 64;
-    if (b.Parts().size() > fewParts && b.Parts().size() > a.Parts().size()) {
+    const auto many = [](const Fixtures& collider) {
+      return !collider.Trigger() && collider.Parts().size() > fewParts;
+    };
+    if (many(b) && b.Parts().size() > a.Parts().size()) {
       for (const auto& part : a.Parts()) {
-        const b2Fixture* met = nullptr;
-        simulation.Query(BoxOf(*part.fixture), [&](b2Fixture& candidate) {
-          if (met == nullptr && &Fixtures::Of(candidate) == &b && Overlap(*part.fixture, candidate))
-            met = &candidate;
+        const b2Shape* met = nullptr;
+        simulation.Query(a.BoxOf(part), [&](const b2Fixture& candidate) {
+          if (met == nullptr && &Fixtures::Of(candidate) == &b &&
+              Overlap(a, *part.shape, b, *candidate.GetShape()))
+            met = candidate.GetShape();
         });
-        if (met != nullptr) return witness(*part.fixture, *met);
+        if (met != nullptr) return witness(*part.shape, *met);
       }
       return std::nullopt;
     }
-    if (a.Parts().size() > fewParts) {
+    if (many(a)) {
       std::optional<Touch::Witness> found = AnyPartsOverlap(b, a);
       if (found) found = witness(*found->partB, *found->partA);
       return found;
     }
     for (const auto& partA : a.Parts()) {
-      const b2AABB box = BoxOf(*partA.fixture);
+      const b2AABB box = a.BoxOf(partA);
       for (const auto& partB : b.Parts()) {
-        if (b2TestOverlap(box, partB.fixture->GetAABB(0)) &&
-            Overlap(*partA.fixture, *partB.fixture))
-          return witness(*partA.fixture, *partB.fixture);
+        const b2AABB other = partB.fixture ? partB.fixture->GetAABB(0) : b.BoxOf(partB);
+        if (b2TestOverlap(box, other) && Overlap(a, *partA.shape, b, *partB.shape))
+          return witness(*partA.shape, *partB.shape);
       }
     }
     return std::nullopt;
@@ -228,19 +211,13 @@ class Search {
     if (witness.shapeA != a.ShapeVersion() || witness.shapeB != b.ShapeVersion()) {
       return std::nullopt;
     }
-    if (!Overlap(*witness.partA, *witness.partB)) return std::nullopt;
+    if (!Overlap(a, *witness.partA, b, *witness.partB)) return std::nullopt;
     return witness;
   }
 
   const Touch* Before(Touch::Key key) const {
     const auto found = std::ranges::lower_bound(before, key, {}, &Touch::key);
     return found != before.end() && found->key == key ? &*found : nullptr;
-  }
-
-  bool CanTrigger(const Fixtures& own, const b2Fixture& fixture, b2Fixture& candidate) const {
-    return (fixture.IsSensor() || candidate.IsSensor()) &&
-           fixture.GetBody() != candidate.GetBody() &&
-           simulation.LayersTouch(own.Layer(), Fixtures::Of(candidate).Layer());
   }
 
   struct KeyHash {
@@ -289,7 +266,7 @@ std::vector<Touch> FindTouches(Simulation& simulation, const std::vector<Touch>&
   }
   for (const Fixtures* mover : movers) {
     if (!mover->Swept()) continue;
-    for (const auto& part : mover->Parts()) search.AddSwept(*mover, *part.fixture);
+    for (const auto& part : mover->Parts()) search.AddSwept(*mover, *part.shape);
   }
   for (const Fixtures* mover : movers) {
     if (!mover->Parts().empty()) search.AddOverlaps(*mover);

@@ -8,7 +8,7 @@
 
 #include "engine/physics/body.h"
 
-class b2Fixture;
+class b2Shape;
 
 namespace craterwind::inline engine {
 
@@ -30,12 +30,12 @@ struct Touch {
   float when = 1;
   Vec2 overshoot;
   // A piece of each that overlapped, which a trigger's next step tries before all the others.
-  // The fixtures live as long as both colliders keep these shape versions.
+  // The shapes live as long as both colliders keep these shape versions.
   struct Witness {
     std::uint32_t shapeA = 0;
     std::uint32_t shapeB = 0;
-    const b2Fixture* partA = nullptr;
-    const b2Fixture* partB = nullptr;
+    const b2Shape* partA = nullptr;
+    const b2Shape* partB = nullptr;
   };
   std::optional<Witness> witness;
 };
