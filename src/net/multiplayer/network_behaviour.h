@@ -90,9 +90,9 @@ class NetworkBehaviour : public Behaviour {
   virtual void OnValuesChanged() {}
   virtual void OnStopClient() {}
   // 30 times a second on both sides while spawned, hidden or not: before the frame hooks, and after
-  // that frame's physics step.
-  virtual void OnTick() {}
-  virtual void OnPostTick() {}
+  // that frame's physics step. One that is not overridden is not called again.
+  virtual void OnTick() { wantsTick = false; }
+  virtual void OnPostTick() { wantsPostTick = false; }
 
   NetworkObject* FindNetworkObject() const;
   detail::PortState& StateOf(const detail::PortInfo& port) const;
@@ -103,6 +103,8 @@ class NetworkBehaviour : public Behaviour {
 
   mutable Ref<NetworkObject> networkObject;
   std::vector<const detail::PortInfo*> ports;
+  bool wantsTick = true;
+  bool wantsPostTick = true;
 };
 
 // A member of a network behaviour, usable from OnCreate on. Sending only sends; where it cannot

@@ -66,6 +66,10 @@ detail::PortState* NetworkObject::PortAt(int index) const {
 void NetworkObject::Tell(void (NetworkBehaviour::*hook)()) {
   for (const Ref<NetworkBehaviour>& behaviour : behaviours) {
     if (!behaviour || !spawned) continue;
+    // A map holds many objects whose behaviours have nothing to do on a tick.
+    if ((hook == &NetworkBehaviour::OnTick && !behaviour->wantsTick) ||
+        (hook == &NetworkBehaviour::OnPostTick && !behaviour->wantsPostTick))
+      continue;
     try {
       ((*behaviour).*hook)();
     } catch (const std::exception& failure) {
