@@ -1,5 +1,6 @@
 #include "net/multiplayer/network_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace craterwind::net {
@@ -9,8 +10,9 @@ namespace {
 constexpr std::size_t maxSamples = 64;
 
 // Mirroring does not blend: a figure would turn paper-thin on the way.
-Pose Between(const Pose& from, const Pose& to, float t) {
-  if (Distance(from.position, to.position) > NetworkTransform::teleportDistance) return from;
+Pose Between(const Pose& from, const Pose& to, float t, double ticks) {
+  const float leap = Distance(from.position, to.position);
+  if (leap > NetworkTransform::teleportDistance * ticks) return from;
   const float turn = std::remainder(to.angle - from.angle, 360.0f);
   return {Lerp(from.position, to.position, t), from.angle + turn * Clamp01(t), from.scale};
 }
@@ -53,7 +55,11 @@ void NetworkTransform::Play(double tick) {
     Apply(samples.front().pose);
     samples.clear();
   } else {
-    Apply(Between(samples[0].pose, samples[1].pose, static_cast<float>(tick - samples[0].tick)));
+    // By the samples' own spacing, which is the server's to choose. Ticks are whole, so two
+    // samples of one tick are the only way below 1.
+    const double ticks = std::max(samples[1].tick - samples[0].tick, 1.0);
+    const auto t = static_cast<float>((tick - samples[0].tick) / ticks);
+    Apply(Between(samples[0].pose, samples[1].pose, t, ticks));
   }
 }
 
