@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "net/multiplayer/network_manager.h"
+
 namespace craterwind::net {
 namespace {
 
@@ -41,9 +43,12 @@ void SetPose(Object& object, const Pose& pose, Keep space) {
 }
 
 void NetworkTransform::Record(int tick, const Pose& pose) {
-  // Nothing is sent of an object at rest, so its move began only one tick ago.
-  if (samples.empty() || samples.back().tick + 1.0 < tick)
-    samples.push_back({tick - 1.0, Latest()});
+  // Nothing is sent of an object at rest, so its move began at most one send ago. One that began
+  // on the very tick of this send glides too slowly until the next: the client cannot tell.
+  constexpr double sendTicks = NetworkManager::ticksPerSend;
+  if (samples.empty() || samples.back().tick + sendTicks < tick) {
+    samples.push_back({tick - sendTicks, Latest()});
+  }
   samples.push_back({static_cast<double>(tick), pose});
   while (samples.size() > maxSamples) samples.pop_front();
 }
