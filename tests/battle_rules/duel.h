@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "net/multiplayer/network_manager.h"
 #include "tests/support/scripted_battle.h"
 
 namespace craterwind::battle_rules {
@@ -40,11 +41,12 @@ class Duel : public ScriptedBattle {
 
   ServerData& Data() { return server.Service<ServerData>(); }
 
-  // Sends them, and waits for the answers.
+  // Sends them, and waits for the answers: a tick until the server has them, and then up to a
+  // send's gap until it writes back.
   template <class... Commands>
   void Do(const ScriptedPlayer& player, const Commands&... commands) {
     (player.Send(commands), ...);
-    Step(2);
+    Step(1 + net::NetworkManager::ticksPerSend);
   }
 
   // Fires what is armed.

@@ -305,6 +305,43 @@ TEST_P(Multiplayer, BothSidesTickThirtyTimesASecond) {
   EXPECT_EQ(clientTicks, 30);
 }
 
+// In memory only, where a write arrives in the client's next frame.
+TEST(Sending, WritesEverySecondTickWhatBothSaidInOrderAndEarnsRequestsEachTick) {
+  test::MultiplayerRig rig(GateRig(Transport::Memory));
+  ServerManager& server = rig.Server();
+  // Two requests a tick and nothing saved up: a single tick that earns nothing drops the client.
+  server.Start({.verifySeconds = 0, .messagesPerTick = 2, .messageBurst = 2});
+  test::TestRuntime& client = rig.Join();
+  const Ref<Connection> connection = rig.ConnectionOf(client);
+  Object& gate = server.Spawn("gate", {}, {{"name", "Gate"}});
+  rig.Run(0.5f);
+  while (server.Tick() % NetworkManager::ticksPerSend != 0) rig.Step();
+  TakeDiary(client);
+
+  const Tracked watcher;
+  server.ticked.Connect(&watcher, [&] { PortOf(gate).SendTo(connection, Refused{server.Tick()}); });
+  bool knocking = true;
+  client.Service<ClientManager>().ticked.Connect(&watcher, [&] {
+    const Object* copy = CopyOf(gate, client);
+    if (knocking && copy) PortOf(*copy).Send(Knock{}), PortOf(*copy).Send(Knock{});
+  });
+  std::vector<std::vector<std::string>> writes, expected;
+  client.Every(Phase::Send, &watcher, [&] {
+    if (auto heard = TakeDiary(client); !heard.empty()) writes.push_back(std::move(heard));
+  });
+  for (int tick = server.Tick() + 1, last = tick + 29; tick <= last; ++tick) {
+    if ((tick - 1) % NetworkManager::ticksPerSend == 0) expected.emplace_back();
+    expected.back().push_back(fmt::format("Gate refused {}", tick));
+  }
+  rig.Run(1);
+  knocking = false;
+  rig.Step();
+
+  EXPECT_EQ(writes, expected);
+  EXPECT_TRUE(connection && connection->Active());
+  EXPECT_EQ(TakeDiary(rig.ServerRuntime()).size(), 60U);
+}
+
 // In memory only: what each single frame shows depends on when the bytes arrive.
 TEST(Movement, GlidesEvenlyTurnsTheShortWayAndJumpsWhenFar) {
   test::MultiplayerRig rig(GateRig(Transport::Memory));
@@ -317,11 +354,16 @@ TEST(Movement, GlidesEvenlyTurnsTheShortWayAndJumpsWhenFar) {
   const Tracked watcher;
   client.Every(Phase::Send, &watcher, [&] { shown.push_back(PoseOf(copy, Keep::Local)); });
 
+  // A move that begins on the tick of a send looks to the client like one that began a tick
+  // earlier, and is slow until the next; this one begins between two sends.
+  if ((rig.Server().Tick() + 1) % NetworkManager::ticksPerSend == 0) rig.Step();
+  shown.clear();
   for (int tick = 0; tick < 10; ++tick, rig.Step()) {
     gate.position.x += 1;
     gate.angle = NormalAngle(gate.angle + 4);
   }
-  for (std::size_t frame = 2; frame < shown.size(); ++frame) {
+  // Two frames a tick; the move shows after one send's gap.
+  for (std::size_t frame = 2 * NetworkManager::ticksPerSend; frame < shown.size(); ++frame) {
     EXPECT_NEAR(shown[frame].position.x - shown[frame - 1].position.x, 0.5f, 1e-3f) << frame;
     EXPECT_NEAR(NormalAngle(shown[frame].angle - shown[frame - 1].angle), 2, 1e-2f) << frame;
   }

@@ -8,9 +8,9 @@
 namespace craterwind::net {
 namespace {
 
-// How far behind the newest news objects are shown: one tick to glide across, and half a tick for
-// a frame that comes late.
-constexpr double delayTicks = 1.5;
+// How far behind the newest news objects are shown: one send's gap to glide across, and half a tick
+// for a frame that comes late.
+constexpr double delayTicks = NetworkManager::ticksPerSend + 0.5;
 // Frames come late far more often than early, so the clock is quick to believe an early one.
 constexpr double trustInEarly = 0.5;
 constexpr double trustInLate = 0.05;

@@ -13,11 +13,12 @@ void Connection::Disconnect(bool immediately) {
 }
 
 void Connection::Flush(int tick) {
+  urgent = false;
   if (outbox.Bytes().empty()) return;
   Writer frame;
   PutMessage(frame, MessageKind::Tick, tick);
   frame.PutBytes(outbox.Bytes());
-  outbox.Clear();  // it fills to about the same size every tick
+  outbox.Clear();  // it fills to about the same size every send
   socket->Send(frame.Take(), Socket::Format::Binary);
 }
 

@@ -47,6 +47,9 @@ class Connection final : public Tracked {
   int lastTicket = 0;
   double connectedAt = 0;
   int allowance = 0;  // how many more messages it may send just now
+  // Written at the end of this tick rather than at the next send. A client that is joining or
+  // entering a scene waits on each of a chain of answers, so a wait at every step would add up.
+  bool urgent = false;
   bool active = true;
   bool verified = false;
   bool reported = false;

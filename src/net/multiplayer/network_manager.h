@@ -20,6 +20,9 @@ class NetworkManager : public Tracked {
  public:
   static constexpr int ticksPerSecond = 30;
   static constexpr float tickSeconds = 1.0f / ticksPerSecond;
+  // The server writes to its clients on every so many ticks: each socket write costs far more
+  // processor time than the bytes in it, and clients glide over the gap anyway.
+  static constexpr int ticksPerSend = 2;
 
   LinkState State() const { return state; }
   bool Started() const { return state == LinkState::Started; }

@@ -1,6 +1,9 @@
 #include "net/multiplayer/network_transform.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "net/multiplayer/network_manager.h"
 
 namespace craterwind::net {
 namespace {
@@ -9,8 +12,9 @@ namespace {
 constexpr std::size_t maxSamples = 64;
 
 // Mirroring does not blend: a figure would turn paper-thin on the way.
-Pose Between(const Pose& from, const Pose& to, float t) {
-  if (Distance(from.position, to.position) > NetworkTransform::teleportDistance) return from;
+Pose Between(const Pose& from, const Pose& to, float t, double ticks) {
+  const float leap = Distance(from.position, to.position);
+  if (leap > NetworkTransform::teleportDistance * ticks) return from;
   const float turn = std::remainder(to.angle - from.angle, 360.0f);
   return {Lerp(from.position, to.position, t), from.angle + turn * Clamp01(t), from.scale};
 }
@@ -39,9 +43,12 @@ void SetPose(Object& object, const Pose& pose, Keep space) {
 }
 
 void NetworkTransform::Record(int tick, const Pose& pose) {
-  // Nothing is sent of an object at rest, so its move began only one tick ago.
-  if (samples.empty() || samples.back().tick + 1.0 < tick)
-    samples.push_back({tick - 1.0, Latest()});
+  // Nothing is sent of an object at rest, so its move began at most one send ago. One that began
+  // on the very tick of this send glides too slowly until the next: the client cannot tell.
+  constexpr double sendTicks = NetworkManager::ticksPerSend;
+  if (samples.empty() || samples.back().tick + sendTicks < tick) {
+    samples.push_back({tick - sendTicks, Latest()});
+  }
   samples.push_back({static_cast<double>(tick), pose});
   while (samples.size() > maxSamples) samples.pop_front();
 }
@@ -53,7 +60,11 @@ void NetworkTransform::Play(double tick) {
     Apply(samples.front().pose);
     samples.clear();
   } else {
-    Apply(Between(samples[0].pose, samples[1].pose, static_cast<float>(tick - samples[0].tick)));
+    // By the samples' own spacing, which is the server's to choose. Ticks are whole, so two
+    // samples of one tick are the only way below 1.
+    const double ticks = std::max(samples[1].tick - samples[0].tick, 1.0);
+    const auto t = static_cast<float>((tick - samples[0].tick) / ticks);
+    Apply(Between(samples[0].pose, samples[1].pose, t, ticks));
   }
 }
 

@@ -18,7 +18,7 @@ struct Pose {
 Pose PoseOf(const Object& object, Keep space);
 void SetPose(Object& object, const Pose& pose, Keep space);
 
-// The server sends the pose on each tick in which it changed, and clients glide along a moment
+// The server sends the pose on each send in which it changed, and clients glide along a moment
 // behind. A NetworkObject's own object travels in world terms, and all else in local ones.
 class NetworkTransform final : public Behaviour {
  public:

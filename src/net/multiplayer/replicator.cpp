@@ -146,6 +146,7 @@ SpawnMessage::Member Replicator::Describe(const NetworkObject& object) {
 void Replicator::Reveal(Connection& connection, int scene) {
   Settle();
   connection.present.insert(scene);
+  connection.urgent = true;
   for (const auto& group : announced) {
     if (group->scene == scene) PutMessage(connection.outbox, MessageKind::Spawn, Describe(*group));
   }

@@ -22,7 +22,7 @@ class Replicator {
 
   // Sends the spawns and values that are due. Everything else that is sent comes after this.
   void Settle();
-  // Makes the connection present in a scene, and sends it all that is there.
+  // Makes the connection present in a scene, and sends it all that is there by the end of the tick.
   void Reveal(Connection& connection, int scene);
   // The scene has been unloaded.
   void Forget(int scene);

@@ -71,9 +71,11 @@ void ServerManager::Receive() {
 void ServerManager::Flush() {
   replicator->Settle();
   if (!TickedThisFrame()) return;
-  replicator->SendPoses();
+  const bool sending = Tick() % ticksPerSend == 0;
+  if (sending) replicator->SendPoses();
   for (const auto& connection : connections) {
-    connection->Flush(Tick());
+    if (sending || connection->urgent) connection->Flush(Tick());
+    // Earned by the tick, not by the write, or a client that keeps to its rate would be dropped.
     connection->allowance =
         std::min(connection->allowance + options.messagesPerTick, options.messageBurst);
   }

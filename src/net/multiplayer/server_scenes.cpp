@@ -40,6 +40,7 @@ void ServerManager::LoadFor(Connection& connection, Scene& scene) {
     return;
   }
   connection.loading[++connection.lastTicket] = handle;
+  connection.urgent = true;
   PutMessage(connection.outbox, MessageKind::Load, connection.lastTicket, handle, scene.Name());
 }
 
