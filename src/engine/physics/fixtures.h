@@ -74,24 +74,27 @@ class Fixtures : public Tracked {
   Collider& collider;
   // Its own, kept here as every collider is synced every step.
   const Object& object = collider.GetObject();
-  std::uint64_t serial;
-  bool trigger = collider.trigger;
-  Simulation& simulation;
-  int proxy = -1;  // in the simulation's tree of colliders, while it has parts
-  b2AABB bounds{};
-  b2Transform boundsAt{b2Vec2_zero, b2Rot(0)};  // of the anchor's body, as the box was worked out
-  Ref<Body> body;
-  bool onBody = false;
-  std::shared_ptr<Anchor> anchor;
-  PoseWatch watch;  // of the collider's object within its body
-  Vec2 scale;
-  Affine toAnchor;
-  int layer = 0;
-  std::uint32_t shapeVersion = 0;
+  // What each step reads of a collider that has not moved, side by side: the map's hundreds of
+  // chunks are cold by then.
   bool piecesChanged = true;
   bool bodiesChanged = true;
+  bool hasPieces = false;  // as of the last rebuild, whether or not they made parts
+  bool onBody = false;
+  bool trigger = collider.trigger;
+  int layer = 0;
+  b2AABB bounds{};          // which the touch search reads of every collider near a mover
   std::vector<Part> parts;  // sorted by piece
-  bool hasPieces = false;   // as of the last rebuild, whether or not they made parts
+  PoseWatch watch;          // of the collider's object within its body
+
+  std::uint64_t serial;
+  Simulation& simulation;
+  int proxy = -1;  // in the simulation's tree of colliders, while it has parts
+  b2Transform boundsAt{b2Vec2_zero, b2Rot(0)};  // of the anchor's body, as the box was worked out
+  Ref<Body> body;
+  std::shared_ptr<Anchor> anchor;
+  Vec2 scale;
+  Affine toAnchor;
+  std::uint32_t shapeVersion = 0;
 };
 
 }  // namespace craterwind::inline engine

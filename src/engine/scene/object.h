@@ -148,10 +148,11 @@ class Object final : public Tracked {
     for (const Object* child : children) child->Collect(found);
   }
 
+  // Next to the pose, since the physics looks at both of every collider's object on each step.
+  Object* parent = nullptr;
   Runtime& runtime;
   Scene* scene;
   std::string id;
-  Object* parent = nullptr;
   std::vector<Object*> children;
   std::vector<std::unique_ptr<Behaviour>> behaviours;
   std::size_t slot = 0;
