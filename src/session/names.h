@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "avatar/look.h"
 #include "session/item_names.h"
 
 namespace craterwind::session {
@@ -98,6 +99,21 @@ struct BanditLook {
   int HideCape, HcolorId, CapaId, EyeId, HairId, CupId, ArmorId;
   int WeapId, WeapType, Gender, Energy, Mount, Caravan;
 };
+
+// What a bot's record says of its picture, the same for each who shows it; the cape's colour, the
+// side's flag and whether the cape is hidden are each one's own.
+inline avatar::Look LookOf(const BanditLook& bandit) {
+  return {.GenderId = bandit.Gender,
+          .EyeId = bandit.EyeId,
+          .HeadId = bandit.HairId,
+          .Hair_ItemId = bandit.HcolorId,
+          .CupId = bandit.CupId,
+          .CharacterId = bandit.ArmorId,
+          .CapaId = bandit.CapaId,
+          .GunId = bandit.WeapId,
+          .WeaponEnergyLevel = bandit.Energy,
+          .WeaponType = bandit.WeapType};
+}
 
 // By bandit id, from 1.
 inline constexpr std::array<BanditLook, 16> BanditsData{{

@@ -29,19 +29,11 @@ const session::BanditLook& FindBandit(Runtime& runtime, int banditsId) {
 }
 
 avatar::Look LookOf(const session::BanditLook& bandit, int flag) {
-  return {.GenderId = bandit.Gender,
-          .EyeId = bandit.EyeId,
-          .HeadId = bandit.HairId,
-          .Hair_ItemId = bandit.HcolorId,
-          .CupId = bandit.CupId,
-          .CharacterId = bandit.ArmorId,
-          .CapaId = bandit.CapaId,
-          .Capa_ItemId = bandit.CapaId,
-          .GunId = bandit.WeapId,
-          .WeaponEnergyLevel = bandit.Energy,
-          .WeaponType = bandit.WeapType,
-          .Flag = flag,
-          .HideCape = bandit.HideCape};
+  avatar::Look look = session::LookOf(bandit);
+  look.Capa_ItemId = bandit.CapaId;
+  look.Flag = flag;
+  look.HideCape = bandit.HideCape;
+  return look;
 }
 
 int TeamColour(int team) { return team == 2 || team == 3 ? blueTeam : redTeam; }

@@ -50,18 +50,10 @@ std::vector<Contender> ReadTeam(const net::Json& info, Side side, int teamSize, 
 Contender Bandit(int id, int level) {
   const session::BanditLook bandit = AtOr(session::BanditsData, id);
   Contender contender;
-  contender.look = {.GenderId = bandit.Gender,
-                    .EyeId = bandit.EyeId,
-                    .HeadId = bandit.HairId,
-                    .Hair_ItemId = bandit.HcolorId,
-                    .CupId = bandit.CupId,
-                    .CharacterId = bandit.ArmorId,
-                    .CapaId = bandit.CapaId,
-                    .GunId = bandit.WeapId,
-                    .WeaponEnergyLevel = bandit.Energy,
-                    .WeaponType = bandit.WeapType,
-                    .WeaponLevel = bandit.Energy,
-                    .CnameX = std::string(AtOr(session::MonData::BotName, id))};
+  // Helmet and cape shown, the cape in its own colour.
+  contender.look = session::LookOf(bandit);
+  contender.look.WeaponLevel = bandit.Energy;
+  contender.look.CnameX = std::string(AtOr(session::MonData::BotName, id));
   contender.mount = bandit.Mount;
   contender.level = level;
   return contender;
