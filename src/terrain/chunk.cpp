@@ -54,6 +54,7 @@ bool PaintableChunk::Paint(PixelRect r, const PaintingParameters& pp) {
     }
   }
   painted = true;
+  ResumeFrames();
   return true;
 }
 
@@ -61,8 +62,10 @@ bool PaintableChunk::IsOccupied(Pixel at) const {
   return Bounds().Contains(at) && PixelOf(*TextureSource->Texture(), at.x, at.y).a != 0;
 }
 
+// A map has hundreds of chunks, of which a shot paints a few.
 void PaintableChunk::OnFrame() {
   if (std::exchange(painted, false)) ++TextureSource->Texture()->version;
+  PauseFrames();
 }
 
 PixelRect PaintableChunk::Bounds() const {
@@ -97,6 +100,7 @@ void CollidableChunk::DeleteFromColumns(PixelRect rect) {
   for (int x = area.x; x < area.Right(); ++x) {
     colliderChanged |= At(columns, x).DelRange({area.y - 1, area.Top()});
   }
+  if (colliderChanged) ResumeFrames();
 }
 
 void CollidableChunk::AddToColumns(PixelRect rect) {
@@ -105,6 +109,7 @@ void CollidableChunk::AddToColumns(PixelRect rect) {
   for (int x = area.x; x < area.Right(); ++x) {
     colliderChanged |= At(columns, x).SumRange({area.y, area.Top() - 1});
   }
+  if (colliderChanged) ResumeFrames();
 }
 
 void CollidableChunk::OnFrame() {

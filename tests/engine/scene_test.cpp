@@ -28,6 +28,16 @@ class Narrator : public Behaviour {
   Story& story;
 };
 
+// Counts its frames; pauses them after each unless told to keep going.
+struct Dozer : Behaviour {
+  int frames = 0;
+  bool keepGoing = false;
+  void OnFrame() override {
+    ++frames;
+    if (!keepGoing) PauseFrames();
+  }
+};
+
 struct Seeker : Behaviour {
   Bound<Object> target{this, "target"};
 };
@@ -78,6 +88,41 @@ TEST_F(SceneTest, HooksRunInOrderAndAHiddenObjectStartsWhenShown) {
                                  "b physics", "a destroy", "b destroy"));
   EXPECT_FALSE(a);
   EXPECT_THROW(a->Show(), Error);
+}
+
+TEST_F(SceneTest, APausedBehaviourGetsFramesAgainOnlyWhenItResumesAndOnceAFrame) {
+  Object& object = world.Create("dozer");
+  Dozer& dozer = object.Add<Dozer>();
+  const auto steps = [this](int count) {
+    for (int frame = 0; frame < count; ++frame) runtime.Step();
+  };
+  dozer.PauseFrames();  // before its start
+  steps(3);
+  EXPECT_EQ(dozer.frames, 0);
+
+  dozer.ResumeFrames();
+  dozer.ResumeFrames();
+  steps(3);
+  EXPECT_EQ(dozer.frames, 1);
+
+  // Paused and resumed within one frame, it is still listed once.
+  dozer.keepGoing = true;
+  dozer.ResumeFrames();
+  runtime.Step();
+  dozer.PauseFrames();
+  dozer.ResumeFrames();
+  steps(2);
+  EXPECT_EQ(dozer.frames, 4);
+
+  // One that is hidden while paused and resumed while hidden starts again when shown.
+  dozer.PauseFrames();
+  object.Hide();
+  dozer.ResumeFrames();
+  runtime.Step();
+  EXPECT_EQ(dozer.frames, 4);
+  object.Show();
+  runtime.Step();
+  EXPECT_EQ(dozer.frames, 5);
 }
 
 TEST_F(SceneTest, AMirroredParentSubtractsTheLocalAngle) {

@@ -41,6 +41,12 @@ void Behaviour::StopRoutines() {
   if (std::exchange(hasRoutines, false)) GetRuntime().Routines().StopAll(*this);
 }
 
+void Behaviour::ResumeFrames() {
+  wantsFrame = true;
+  if (!started || std::exchange(inFrameList, true)) return;  // listed at its start, or already
+  GetRuntime().GetWorld().framed.emplace_back(this);
+}
+
 void Behaviour::OnFrame() { wantsFrame = false; }
 void Behaviour::OnLateFrame() { wantsLateFrame = false; }
 void Behaviour::OnPhysicsStep() { wantsPhysicsStep = false; }

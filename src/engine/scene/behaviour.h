@@ -87,6 +87,10 @@ class Behaviour : public Tracked {
 
   // Runs the routine at once up to its first wait. It goes on while the object is hidden and dies
   // with this behaviour.
+  // One whose OnFrame has nothing to do until something happens to it is passed over until then.
+  void PauseFrames() { wantsFrame = false; }
+  void ResumeFrames();
+
   RoutineHandle Start(Routine routine);
   RoutineHandle After(float seconds, std::function<void()> action);
   void StopRoutines();
@@ -136,6 +140,7 @@ class Behaviour : public Tracked {
   bool toldAwake = false;
   bool hasRoutines = false;
   bool wantsFrame = true;
+  bool inFrameList = false;  // in the world's, which it leaves only at the end of a frame
   bool wantsLateFrame = true;
   bool wantsPhysicsStep = true;
   bool wantsTriggerStay = true;

@@ -130,7 +130,8 @@ void World::RunStarts() {
     for (const Ref<Behaviour>& behaviour : std::exchange(unstarted, {})) {
       // One that fell asleep first is listed again when it wakes.
       if (!behaviour || !behaviour->toldAwake || std::exchange(behaviour->started, true)) continue;
-      framed.push_back(behaviour);
+      if (behaviour->wantsFrame) framed.push_back(behaviour);
+      behaviour->inFrameList = behaviour->wantsFrame;
       lateFramed.push_back(behaviour);
       physicsStepped.push_back(behaviour);
       Call(*behaviour, &Behaviour::OnStart);
@@ -138,16 +139,23 @@ void World::RunStarts() {
   }
 }
 
-void World::RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::* wanted) {
+void World::RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::* wanted,
+                    bool Behaviour::* listed) {
   RunStarts();
   for (std::size_t i = 0; i < list.size(); ++i) {
     Behaviour* behaviour = list[i].Get();
-    if (behaviour != nullptr && behaviour->toldAwake) Call(*behaviour, hook);
+    if (behaviour != nullptr && behaviour->toldAwake && behaviour->*wanted) Call(*behaviour, hook);
   }
-  std::erase_if(list, [wanted](const Ref<Behaviour>& one) { return !one || !((*one).*wanted); });
+  std::erase_if(list, [wanted, listed](const Ref<Behaviour>& one) {
+    if (one && one.Get()->*wanted) return false;
+    if (one && listed != nullptr) one.Get()->*listed = false;
+    return true;
+  });
 }
 
-void World::RunFrame() { RunHook(framed, &Behaviour::OnFrame, &Behaviour::wantsFrame); }
+void World::RunFrame() {
+  RunHook(framed, &Behaviour::OnFrame, &Behaviour::wantsFrame, &Behaviour::inFrameList);
+}
 
 void World::RunLateFrame() {
   RunHook(lateFramed, &Behaviour::OnLateFrame, &Behaviour::wantsLateFrame);

@@ -141,7 +141,8 @@ class World {
   Scene& AddScene(std::string name);
   Object& NewObject(Object* parent, Scene& scene);
   void Call(Behaviour& behaviour, Hook hook);
-  void RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::* wanted);
+  void RunHook(std::vector<Ref<Behaviour>>& list, Hook hook, bool Behaviour::* wanted,
+               bool Behaviour::* listed = nullptr);
   void RunFrame();
   void RunLateFrame();
   void RunPhysicsHooks();
