@@ -75,6 +75,30 @@ TEST_F(PhysicsTest, ABodyLandsOnceOnManyBoxesAndFallsWhenTheyGo) {
   EXPECT_THAT(feeler.Take(), ElementsAre("leave Map"));
 }
 
+// The ground of a map is made of these: reshaped in place, and placed anew only when it wakes.
+TEST_F(PhysicsTest, AStationaryColliderIsReshapedWhereItIsAndMovesOnlyWhenItWakesAnew) {
+  Object& ground =
+      runtime.Build(R"(<Object tag="Map"><BoxSetCollider stationary="true"/></Object>)");
+  ground.Get<BoxSetCollider>().SetBoxes({{{-2, -1}, {4, 1}}});
+  Object& crate =
+      runtime.Build(R"(<Object pos="0 3"><Body/><CircleCollider radius="0.2"/></Object>)");
+  runtime.Run(3);
+  EXPECT_NEAR(crate.position.y, 0.2f, 0.03f);
+
+  ground.position.y = -3;
+  runtime.Run(1);
+  EXPECT_NEAR(crate.position.y, 0.2f, 0.03f);
+
+  ground.Hide();
+  ground.Show();
+  runtime.Run(3);
+  EXPECT_NEAR(crate.position.y, -2.8f, 0.03f);
+
+  ground.Get<BoxSetCollider>().SetBoxes({{{-2, -1}, {1, 1}}});
+  runtime.Run(2);
+  EXPECT_LT(crate.position.y, -5);
+}
+
 // A trigger's touch with ground of many pieces is found again each step from the piece that it
 // met, until that piece goes.
 TEST_F(PhysicsTest, ATriggerStaysOnGroundThatIsDugAwayUntilNoPieceIsLeftUnderIt) {

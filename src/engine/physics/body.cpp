@@ -95,6 +95,7 @@ Collider::~Collider() = default;
 void Collider::Read(Attributes& xml) {
   xml.Read("offset", centre);
   xml.Read("trigger", trigger);
+  xml.Read("stationary", stationary);
   xml.Read("friction", friction);
 }
 

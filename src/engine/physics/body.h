@@ -68,7 +68,11 @@ class Body : public Behaviour {
 
 // A shape on the nearest Body at or above its object, or fixed to its object without one. Tag and
 // layer are those of its own object. Two colliders touch only when one of them is on a Body.
-// Attributes of every collider: offset="0 0" trigger="false" friction="0.4"
+// Attributes of every collider: offset="0 0" trigger="false" friction="0.4" stationary="false"
+//
+// A stationary collider without a body stays where it woke: its object's pose and layer, and those
+// above it, are not looked at again until it wakes anew. A map's ground is hundreds of these, and
+// reading each one's object on every step would cost a tenth of the step.
 class Collider : public Behaviour {
  public:
   Collider();
@@ -98,6 +102,7 @@ class Collider : public Behaviour {
   void OnDestroy() override;
 
   bool trigger = false;
+  bool stationary = false;
   float friction = 0.4f;
   std::vector<ColliderPiece> pieces;
   std::unique_ptr<Fixtures> fixtures;  // while awake

@@ -85,6 +85,7 @@ void Fixtures::Refilter() {
 void Fixtures::Sync(b2Body& origin) {
   // Most chunks of a map are air.
   if (!piecesChanged && parts.empty() && !hasPieces) return;
+  if (stationary && anchor != nullptr && !onBody && !piecesChanged && !bodiesChanged) return;
   bool moved = onBody && (!body || watch.Changed(object, &body->GetObject()));
   if (bodiesChanged || moved || (!onBody && watch.Changed(object))) {
     Attach(origin);

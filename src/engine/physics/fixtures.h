@@ -81,6 +81,7 @@ class Fixtures : public Tracked {
   bool hasPieces = false;  // as of the last rebuild, whether or not they made parts
   bool onBody = false;
   bool trigger = collider.trigger;
+  bool stationary = collider.stationary;
   int layer = 0;
   b2AABB bounds{};          // which the touch search reads of every collider near a mover
   std::vector<Part> parts;  // sorted by piece
