@@ -35,9 +35,8 @@ class Simulation : private b2ContactFilter {
   void Add(ForceArea& area) { areas.emplace_back(area); }
 
   void SetLayersTouch(int a, int b, bool touch);
-  bool LayersTouch(int a, int b) const {
-    return (touching[static_cast<std::size_t>(a)] & LayerBit(b)) != 0;
-  }
+  bool LayersTouch(int a, int b) const { return (LayersTouchedBy(a) & LayerBit(b)) != 0; }
+  LayerMask LayersTouchedBy(int layer) const { return touching[static_cast<std::size_t>(layer)]; }
 
   // Brings Box2D up to date with the scene.
   void Sync();

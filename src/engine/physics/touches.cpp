@@ -79,6 +79,8 @@ class Search {
   // Its body's colliders are looked for together, as a fighter has several.
   void NoteMover(const Fixtures& mover) {
     Surroundings& around = aroundBody[&BodyOf(mover)];
+    around.layers |= simulation.LayersTouchedBy(mover.Layer());
+    around.trigger = around.trigger || mover.Trigger();
     if (std::exchange(around.empty, false)) {
       around.bounds = mover.Bounds();
     } else {
@@ -143,6 +145,9 @@ class Search {
 
   struct Surroundings {
     b2AABB bounds{};
+    // What any of the body's colliders may touch: in a crowd, most neighbours are none of it.
+    LayerMask layers = 0;
+    bool trigger = false;
     bool empty = true;
     bool searched = false;
     std::vector<Near> near;
@@ -155,6 +160,8 @@ class Search {
       simulation.QueryColliders(around.bounds, [&](const Fixtures& other) {
         const b2Body& otherBody = BodyOf(other);
         if (&otherBody == &body || !otherBody.IsEnabled()) return;
+        if ((around.layers & LayerBit(other.Layer())) == 0 || (!around.trigger && !other.Trigger()))
+          return;
         around.near.push_back({&other, other.Bounds(), other.Trigger(), other.Layer()});
       });
     }
