@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "terrain/chunk_collider.h"
 #include "terrain/module.h"
 #include "terrain/paintable_layer.h"
 #include "terrain/texture_source.h"
@@ -67,6 +68,28 @@ TEST_F(LayerTest, PixelsAndRunsFollowTheirOwnModesAndUploadOnce) {
   EXPECT_TRUE(FirstChunk().IsOccupiedAt({5, 5}));
   EXPECT_EQ(texture->pixels[2 * 8 + 2], (Color{110, 100, 255, 255}));
   EXPECT_EQ(texture->version, 1);
+}
+
+// Chunks sit out the frames in which nothing is painted on them.
+TEST_F(LayerTest, EachDiggingReshapesTheBoxesOfItsChunkOnTheNextFrame) {
+  const auto& boxes = FirstChunk().GetObject().Get<QuadTreeChunkCollider>().rects;
+  const auto area = [&boxes] {
+    float sum = 0;
+    for (const Rect& box : boxes) sum += box.size.x * box.size.y;
+    return sum;
+  };
+  runtime.Run(1);
+  EXPECT_FLOAT_EQ(area(), 64);
+
+  const Shape block = Shape::GenerateShapeRect(2, 2);
+  for (const Pixel at : {Pixel{1, 1}, Pixel{5, 5}}) {
+    const float before = area();
+    layer->Paint({block, at, {}, PaintingMode::NONE, DestructionMode::DESTROY});
+    EXPECT_FLOAT_EQ(area(), before);
+    runtime.Step();
+    EXPECT_LT(area(), before - 3);
+    runtime.Run(1);
+  }
 }
 
 }  // namespace
