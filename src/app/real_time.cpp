@@ -22,7 +22,8 @@ constexpr double settlingSeconds = 1;
 
 }  // namespace
 
-void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle) {
+void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle,
+                   const std::function<int()>& framesPerWake) {
   auto& network = runtime.Service<net::Network>();
   const Clock::duration frame = Clock::duration(1s) / runtime.FramesPerSecond();
 
@@ -45,7 +46,8 @@ void RunInRealTime(Runtime& runtime, const std::function<bool()>& idle) {
         due += missed * frame;
       }
     }
-    std::this_thread::sleep_until(due);
+    const int frames = framesPerWake ? std::max(framesPerWake(), 1) : 1;
+    std::this_thread::sleep_until(due + (frames - 1) * frame);
   }
 }
 

@@ -48,7 +48,11 @@ int Serve(battle_server::ServerConfig config) {
   InstallServer(runtime, std::move(config));
 
   auto& server = runtime.Service<net::ServerManager>();
-  RunInRealTime(runtime, [&] { return server.Connections().empty(); });
+  // The ticks between two writes to the clients are run back to back, so each wake finds the
+  // caches warm for all but the first; nothing of the earlier ones is seen before the write.
+  RunInRealTime(
+      runtime, [&] { return server.Connections().empty(); },
+      [&] { return server.TicksUntilSend(); });
   server.Stop();
   runtime.Service<battle_server::ControlLink>().socket.Close();
   return runtime.Service<battle_server::ServerConfig>().portFailed ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "net/multiplayer/network_transform.h"
@@ -319,7 +321,11 @@ TEST(Sending, WritesEverySecondTickWhatBothSaidInOrderAndEarnsRequestsEachTick) 
   TakeDiary(client);
 
   const Tracked watcher;
-  server.ticked.Connect(&watcher, [&] { PortOf(gate).SendTo(connection, Refused{server.Tick()}); });
+  std::map<int, int> untilSend{{server.Tick(), server.TicksUntilSend()}};  // after each tick
+  server.ticked.Connect(&watcher, [&] {
+    PortOf(gate).SendTo(connection, Refused{server.Tick()});
+    untilSend[server.Tick()] = server.TicksUntilSend();
+  });
   bool knocking = true;
   client.Service<ClientManager>().ticked.Connect(&watcher, [&] {
     const Object* copy = CopyOf(gate, client);
@@ -329,7 +335,8 @@ TEST(Sending, WritesEverySecondTickWhatBothSaidInOrderAndEarnsRequestsEachTick) 
   client.Every(Phase::Send, &watcher, [&] {
     if (auto heard = TakeDiary(client); !heard.empty()) writes.push_back(std::move(heard));
   });
-  for (int tick = server.Tick() + 1, last = tick + 29; tick <= last; ++tick) {
+  const int firstTick = server.Tick() + 1;
+  for (int tick = firstTick, last = tick + 29; tick <= last; ++tick) {
     if ((tick - 1) % NetworkManager::ticksPerSend == 0) expected.emplace_back();
     expected.back().push_back(fmt::format("Gate refused {}", tick));
   }
@@ -340,6 +347,12 @@ TEST(Sending, WritesEverySecondTickWhatBothSaidInOrderAndEarnsRequestsEachTick) 
   EXPECT_EQ(writes, expected);
   EXPECT_TRUE(connection && connection->Active());
   EXPECT_EQ(TakeDiary(rig.ServerRuntime()).size(), 60U);
+  // Before each tick, the server knows how many more it runs up to and including the next write.
+  for (int tick = firstTick; const auto& write : writes) {
+    for (int left = static_cast<int>(write.size()); left > 0; --left, ++tick) {
+      EXPECT_EQ(untilSend.at(tick - 1), left) << tick;
+    }
+  }
 }
 
 // In memory only: what each single frame shows depends on when the bytes arrive.
