@@ -35,6 +35,16 @@ std::vector<Touch> Extract(std::vector<Touch>& touches, Ended ended) {
   return taken;
 }
 
+// Takes out of the list the touches whose keys `others` lacks. Both are sorted by key, so this is
+// one walk along each: a crowd has hundreds of touches, and looking each up costs more.
+std::vector<Touch> ExtractAbsent(std::vector<Touch>& touches, const std::vector<Touch>& others) {
+  auto other = others.begin();
+  return Extract(touches, [&](const Touch& touch) {
+    while (other != others.end() && other->key < touch.key) ++other;
+    return other == others.end() || other->key != touch.key;
+  });
+}
+
 // Box2D's world holds the solid parts, and the tree of colliders the triggers.
 class NearestHit : public b2RayCastCallback {
  public:
@@ -111,10 +121,9 @@ void Physics::State::Deliver(std::vector<Touch> now) {
   const auto exitAll = [this](const std::vector<Touch>& ended) {
     for (const Touch& touch : ended) Exit(touch);
   };
-  exitAll(Extract(touches, [&](const Touch& touch) { return !Holds(now, touch.key); }));
+  exitAll(ExtractAbsent(touches, now));
 
-  std::vector<Touch> begun =
-      Extract(now, [&](const Touch& touch) { return !Holds(touches, touch.key); });
+  std::vector<Touch> begun = ExtractAbsent(now, touches);
   std::ranges::stable_sort(begun, {}, &Touch::when);
   for (const Touch& touch : begun) {
     if (!CanTouch(touch)) continue;
