@@ -161,6 +161,9 @@ void Locomotion::ManWalkSound() const { fighter.port.Send(motor::EchoManWalkSoun
 
 void Locomotion::StopWalkSound() const { fighter.port.Send(motor::EchoStopWalkSound{}); }
 
-Body& Locomotion::GetBody() const { return fighter.GetObject().Get<Body>(); }
+Body& Locomotion::GetBody() const {
+  if (!body) body = fighter.GetObject().Get<Body>();
+  return *body;
+}
 
 }  // namespace craterwind::battle_rules

@@ -80,6 +80,8 @@ class Locomotion {
   float rotatePer = 0;
   Ref<Vehicle> target;
   Vec2 offset;  // from the vehicle
+  // Found once: each tick asks for it, and a search of the fighter's behaviours costs a cast each.
+  mutable Ref<Body> body;
 };
 
 }  // namespace craterwind::battle_rules
