@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include <box2d/b2_dynamic_tree.h>
@@ -37,6 +38,10 @@ class Simulation : private b2ContactFilter {
   void SetLayersTouch(int a, int b, bool touch);
   bool LayersTouch(int a, int b) const { return (LayersTouchedBy(a) & LayerBit(b)) != 0; }
   LayerMask LayersTouchedBy(int layer) const { return touching[static_cast<std::size_t>(layer)]; }
+
+  // Kept from step to step for the search for touches, which in a crowd fills tens of kilobytes
+  // with short-lived nodes and lists: from fresh memory, that cost page faults on every step.
+  std::pmr::memory_resource& SearchMemory() { return searchMemory; }
 
   // Brings Box2D up to date with the scene.
   void Sync();
@@ -114,6 +119,7 @@ class Simulation : private b2ContactFilter {
   std::vector<Fixtures*> colliders;
   std::vector<Ref<ForceArea>> areas;
   std::uint64_t nextSerial = 1;
+  std::pmr::unsynchronized_pool_resource searchMemory{{.largest_required_pool_block = 1 << 20}};
 };
 
 }  // namespace craterwind::inline engine

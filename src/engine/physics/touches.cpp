@@ -144,16 +144,19 @@ class Search {
   };
 
   struct Surroundings {
+    using allocator_type = std::pmr::polymorphic_allocator<>;
+    explicit Surroundings(const allocator_type& memory) : near(memory) {}
+
     b2AABB bounds{};
     // What any of the body's colliders may touch: in a crowd, most neighbours are none of it.
     LayerMask layers = 0;
     bool trigger = false;
     bool empty = true;
     bool searched = false;
-    std::vector<Near> near;
+    std::pmr::vector<Near> near;
   };
 
-  const std::vector<Near>& NearBody(const b2Body& body) {
+  const std::pmr::vector<Near>& NearBody(const b2Body& body) {
     Surroundings& around = aroundBody.at(&body);
     if (!std::exchange(around.searched, true)) {
       // A body's own colliders never touch, nor do those of a body that is switched off.
@@ -248,8 +251,9 @@ class Search {
   Simulation& simulation;
   const std::vector<Touch>& before;
   std::vector<Touch> found;
-  // Its nodes come out of a few blocks, which go all at once when the search ends.
-  std::pmr::monotonic_buffer_resource nodes;
+  // Its nodes come out of a few blocks, which go back all at once when the search ends.
+  static constexpr std::size_t firstBlock = 64 << 10;
+  std::pmr::monotonic_buffer_resource nodes{firstBlock, &simulation.SearchMemory()};
   std::pmr::unordered_map<Touch::Key, std::size_t, KeyHash> indexOf{&nodes};  // into `found`
   std::pmr::unordered_map<const b2Body*, Surroundings> aroundBody{&nodes};
 };
