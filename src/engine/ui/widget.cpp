@@ -82,15 +82,16 @@ namespace {
 // dynamic_cast is slow, so whether a type is a widget is asked once.
 Widget* WidgetOf(const Object& object) {
   thread_local std::vector<std::pair<const std::type_info*, bool>> widgetTypes;
-  for (const auto& behaviour : object.Behaviours()) {
-    const std::type_info* type = &typeid(*behaviour);
+  for (const auto& owned : object.Behaviours()) {
+    Behaviour& behaviour = *owned;
+    const std::type_info* type = &typeid(behaviour);
     auto known =
         std::ranges::find(widgetTypes, type, &std::pair<const std::type_info*, bool>::first);
     if (known == widgetTypes.end()) {
-      widgetTypes.emplace_back(type, dynamic_cast<Widget*>(behaviour.get()) != nullptr);
+      widgetTypes.emplace_back(type, dynamic_cast<Widget*>(&behaviour) != nullptr);
       known = widgetTypes.end() - 1;
     }
-    if (known->second) return static_cast<Widget*>(behaviour.get());
+    if (known->second) return static_cast<Widget*>(&behaviour);
   }
   return nullptr;
 }
