@@ -48,8 +48,9 @@ int Serve(battle_server::ServerConfig config) {
   InstallServer(runtime, std::move(config));
 
   auto& server = runtime.Service<net::ServerManager>();
-  // The ticks between two writes to the clients are run back to back, so each wake finds the
-  // caches warm for all but the first; nothing of the earlier ones is seen before the write.
+  // Its frames are its ticks. Those between two writes to the clients are run back to back, so
+  // each wake finds the caches warm for all but the first; nothing of the earlier ones is seen
+  // before the write.
   RunInRealTime(
       runtime, [&] { return server.Connections().empty(); },
       [&] { return server.TicksUntilSend(); });
