@@ -332,15 +332,17 @@ bool SavedWorld::Commit() {
     changes.characters.push_back({character->id, {}, text});
   }
   for (const auto& [name, text] : unsavedSections) changes.sections.push_back({0, name, text});
-  try {
-    database->Write(changes);
-  } catch (const StoreError& failure) {
-    if (!std::exchange(failing, true)) {
-      log.Error("The world cannot be saved, so what changes it is refused: {}", failure.what());
+  if (!changes.Empty()) {
+    try {
+      database->Write(changes);
+    } catch (const StoreError& failure) {
+      if (!std::exchange(failing, true)) {
+        log.Error("The world cannot be saved, so what changes it is refused: {}", failure.what());
+      }
+      return false;
     }
-    return false;
+    if (std::exchange(failing, false)) log.Info("The world can be saved again");
   }
-  if (std::exchange(failing, false)) log.Info("The world can be saved again");
 
   Settle(unsavedAccounts);
   Settle(unsavedCharacters);

@@ -12,6 +12,7 @@ constexpr std::string_view guestDomain = "@guest.invalid";
 constexpr int codeBytes = 4;
 constexpr std::size_t longestEmail = 100;
 constexpr int shortestPassword = 6;  // in UTF-16 units
+constexpr std::string_view unsavedNotice = "That could not be saved; please try again in a while";
 
 net::Json Reply(Code code, std::string_view message = {}) {
   return net::Json::Object({{"code", code}, {"msg", message}});
@@ -42,6 +43,7 @@ Accounts::Accounts(Backend& backend) : Feature(backend) {
   RouteOpen("/account/forgot", &Accounts::Forgot);
   RouteOpen("/account/recover", &Accounts::Recover);
   Route("/google/login", &Accounts::LogInGuest);
+  RefuseUnsaved("/google/login");
 
   RouteLoggedIn("/account/changepass", std::bind_front(&Accounts::ChangePassword, this));
   RouteLoggedIn("/account/verifyemail", std::bind_front(&Accounts::VerifyEmail, this));
@@ -66,15 +68,21 @@ std::string Accounts::OpenSession(const Account& account) {
 }
 
 void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request)) {
+  RefuseUnsaved(path);
   backend.server.Route(std::move(path), this, std::bind_front(page, this));
 }
 
 void Accounts::RouteLoggedIn(std::string path, std::function<net::Json(Account&, Request)> page) {
+  RefuseUnsaved(path);
   backend.server.Route(std::move(path), this, [this, page = std::move(page)](Request request) {
     Account* account = Verify(request.Field("rEmail"), request.Field("rTempId"));
     return account != nullptr ? page(*account, request)
                               : Reply(Code::Refused, "Please log in again");
   });
+}
+
+void Accounts::RefuseUnsaved(const std::string& path) {
+  backend.RefuseUnsavedPage(path, [] { return Reply(Code::Refused, unsavedNotice); });
 }
 
 // Clients send the password in "rUsername" too, so that field is never read.

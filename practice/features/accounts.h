@@ -26,6 +26,7 @@ class Accounts : public Feature {
   using Request = const net::HttpRequest&;
   using Codes = std::map<int, std::string>;  // by account
 
+  void RefuseUnsaved(const std::string& path);
   void RouteOpen(std::string path, net::Json (Accounts::*page)(Request));
   void RouteLoggedIn(std::string path, std::function<net::Json(Account&, Request)> page);
 
