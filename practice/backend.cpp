@@ -31,7 +31,11 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     };
   }
   server.SetKeeper(this);
-  runtime.Every(Phase::Send, this, [this] { server.Settle(); });
+  // A timer's change that nobody has been told of yet may wait a second, which spares each frame
+  // a comparison of every player's character.
+  runtime.Every(Phase::Send, this, [this] {
+    if (server.Holding() || runtime.Frame() % runtime.FramesPerSecond() == 0) server.Settle();
+  });
 }
 
 Backend::~Backend() {

@@ -350,7 +350,7 @@ bool SavedWorld::Commit() {
   unsavedSections.clear();
   MarkStored();
   // Each commit that writes, and now and then one that does not, for what a timer changed.
-  constexpr int auditEvery = 30;
+  constexpr int auditEvery = 8;
   if (untold && (!changes.Empty() || ++sinceAudit % auditEvery == 0)) {
     try {
       Audit();

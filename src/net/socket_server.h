@@ -92,6 +92,8 @@ class SocketServer : public Tracked {
   void SetKeeper(Keeper* keeper);
   // For what changes between requests, such as a timer's work. False when it was not kept.
   bool Settle();
+  // Whether anything waits for the next Settle.
+  bool Holding() const { return !held.empty(); }
 
  private:
   friend class SocketPeer;

@@ -212,15 +212,16 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
 
 TEST(Store, TheAuditNamesAChangeThatNoRequestReached) {
   Rig rig;
+  rig.runtime.Run(1);  // the townsfolk are stored now, and so no longer new
   Character& kept = rig.backend->world.characters.front();
   kept.wallet.coin += 5;
   rig.runtime.ExpectFault("no request reached it");
-  rig.runtime.Run(1.1f);
+  rig.runtime.Run(10);
 
   // It is saved all the same, so it is named once; and what a request reaches is no fault.
-  rig.runtime.Run(1.1f);
+  rig.runtime.Run(10);
   rig.backend->world.FindCharacter(kept.Cid())->data.Get<Diary>().entries.emplace_back("seen");
-  rig.runtime.Run(1.1f);
+  rig.runtime.Run(10);
 }
 
 }  // namespace
