@@ -141,6 +141,7 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   database->Write(all);
   for (Account& account : accounts) Index(account);
   for (Character& character : characters) Index(character);
+  MarkStored();
   log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
 }
 

@@ -77,12 +77,14 @@ class Player : public Tracked {
     });
     link.On("UpdateInfo", this, [this](const Json& data) { heardCoins = data.Int("coin"); });
     link.On("BItemChange", this, [this](const Json& data) {
+      if (!Expecting()) return;
       const Known expected = waiting->After(known, this->price(waiting->item));
       EXPECT_EQ(data.Int("Slot"), waiting->slot);
       EXPECT_EQ(heardCoins, expected.coins) << "what a purchase costs";
       Answered(expected);
     });
     link.On("SuccessName", this, [this](const Json& data) {
+      if (!Expecting()) return;
       EXPECT_EQ(data.Text("NewName"), waiting->name);
       Answered(waiting->After(known, 0));
     });
@@ -160,6 +162,10 @@ class Player : public Tracked {
   int answers = 0;
 
  private:
+  bool Expecting() const {
+    if (!waiting) ADD_FAILURE() << "an answer to no request";
+    return waiting.has_value();
+  }
   void Answered(const Known& now) {
     known = now;
     waiting.reset();
@@ -223,6 +229,11 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     }
     ::kill(backend->Id(), SIGKILL);
     while (!backend->ExitCode()) std::this_thread::sleep_for(5ms);
+    // What reached a player before the kill is an answer that it got.
+    for (int frame = 0; frame < 20; ++frame) {
+      runtime.Step();
+      std::this_thread::sleep_for(5ms);
+    }
     std::filesystem::remove(folder.Path("invitation"));
 
     practice::SavedWorld world(folder.Path("world.db"), false, Logger());

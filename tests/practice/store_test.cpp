@@ -187,6 +187,7 @@ TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
     EXPECT_THAT(ada.data.Get<Diary>().entries, ElementsAre("y"));
     EXPECT_THAT(world.data.Get<Diary>().entries, ElementsAre("x"));
     EXPECT_EQ(world.characters.size(), 1U);
+    EXPECT_FALSE(world.IsNew(ada)) << "taken in, so stored";
   }
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
