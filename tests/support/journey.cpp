@@ -65,6 +65,7 @@ Journey::Journey(practice::BackendOptions backendOptions,
     options.hosting = hosting;
   }
   options.hashCost = common::HashCost::Cheap;
+  options.auditWorld = true;
   StartBackend();
 }
 
