@@ -148,7 +148,6 @@ void PetCorner::Feed(Player& player, const Json& data) {
   if (PetsOf(character).inUse == slot) bag.worn.PetLevel = kept->level;
 
   Json state = State(player, slot);
-  state.Set("OpenFood", 1);
   WriteFedSlot(state, bag, meal->slot, NumberIn(data, "Loaded"));
   player.SendWallet();
   player.Emit("PetOpen", state);

@@ -1,0 +1,64 @@
+// The stable by taps: buying food, unlocking a mount, riding it where others see it, and feeding
+// it to its next level.
+#include <gmock/gmock.h>
+
+#include "avatar/char_manager.h"
+#include "items/stable/mount_manager.h"
+#include "practice/items/items.h"
+#include "practice/items/stable.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+class StableJourney : public testing::Test {
+ protected:
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  practice::Bag& Bag() { return game.Backend().Get<practice::Items>().BagOf(ada.Character()); }
+  avatar::CharManager& AdaAsSeenBy(Client& viewer) {
+    const Ref<Object> avatar = viewer.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+    return avatar->Get<avatar::CharManager>();
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+};
+
+TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Tap("openMount");
+  ada.Shot("items/stable");
+  EXPECT_TRUE(ada.Shows("UnlockPanel"));
+  Tap("PetNav3");
+  EXPECT_TRUE(ada.Reads("Hatches from the Emerald Dragon Egg"));
+  ada.Shot("items/stable_dragon");
+  Tap("PetNav1");
+  Tap("unlockBtn");
+  ada.Shot("items/stable_unlock");
+  Tap("confirmUnlockBtn");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Shows("MountUsedBtn"));
+  ada.Shot("items/stable_unlocked");
+  Tap("MountUsedBtn");
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("Riding"));
+  EXPECT_EQ(Bag().worn.MountId, 1);
+  EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 1);
+  EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 1);
+
+  Tap("FeedBtn");
+  ada.Shot("items/stable_food");
+  ada.Tap(ada.Find("ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
+  ada.Wait(0.4f);
+  ada.Shot("items/stable_meal");
+  Tap("FeedBtnEmit");
+  ada.Wait(0.5f);
+  ada.Shot("items/stable_fed");
+  EXPECT_EQ(game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1).level, 2);
+}
+
+}  // namespace
+}  // namespace craterwind::test
