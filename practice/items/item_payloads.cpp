@@ -36,6 +36,7 @@ net::Json FullInventory(const Character& character, const Bag& bag, int view) {
                                          {"GuildPos", character.guildPos},
                                          {"PlayerMount", bag.worn.MountId},
                                          {"PlayerPetId", look.petId},
+                                         {"PlayerPetLevel", bag.worn.PetLevel},
                                          {"MountLevel", bag.worn.MountLevel},
                                          {"isSuccesPost", false}});
   for (int number = 1; number <= items::lastClass; ++number) {

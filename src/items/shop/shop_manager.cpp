@@ -244,8 +244,11 @@ void ShopManager::ShopSuccess() {
 
 void ShopManager::ShopError(int ErrorType) {
   BlockPanelHide();
-  ErrorText->Flash(std::string(AtOr(ErrorTypStr, ErrorType)));
   Service<Audio>().Play("ui/error");
+  // A code without a text has nothing to show.
+  if (const std::string_view text = AtOr(ErrorTypStr, ErrorType); !text.empty()) {
+    ErrorText->Flash(std::string(text));
+  }
 }
 
 void ShopManager::ViewItemDetail(const ShopListManager& row) {
