@@ -53,16 +53,16 @@ class PetJourney : public testing::Test {
 
 TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   Tap("openPet");
-  ada.Shot("items/pets");
+  ada.ShotEverySize("items/pets");
   EXPECT_EQ(ada.TextOf("DetailName"), "Peep");
   Tap("UsedBtn");
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_TRUE(ada.Shows("isSelectedObj"));
   EXPECT_THAT(PetBesideAda(), testing::HasSubstr("chick"));
-  ada.Shot("items/pets_along");
+  ada.ShotEverySize("items/pets_along");
 
   Tap("FeedBtn");
-  ada.Shot("items/pets_no_food");
+  ada.ShotEverySize("items/pets_no_food");
   Tap("closeFoodBtn");
   Tap("closePetBtn");
 
@@ -78,7 +78,7 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   Tap("QtyDrop");
   Tap("10");
   EXPECT_EQ(ada.TextOf("shopListConfirm/Price"), "500");
-  ada.Shot("items/shop_quantity");
+  ada.ShotEverySize("items/shop_quantity");
   Tap("confirmBuyBtn");
   EXPECT_EQ(Held(Kind::PetFood, 1), 10);
   Tap("closeShopBtn");
@@ -88,13 +88,13 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   ada.Tap(ada.Find("FoodPnl/ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
   ada.Wait(0.4f);
   EXPECT_TRUE(ada.Reads("+200 Exp"));
-  ada.Shot("items/pets_meal");
+  ada.ShotEverySize("items/pets_meal");
   Tap("FeedBtnEmit");
   EXPECT_EQ(Kept().slots[0].level, 2);
   EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
   EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
-  ada.Shot("items/pets_fed");
+  ada.ShotEverySize("items/pets_fed");
 
   Tap("RestdBtn");
   EXPECT_EQ(Kept().inUse, 0);
@@ -102,12 +102,12 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   TapTile(1);
   EXPECT_EQ(ada.TextOf("DetailName"), "Hoot");
   Tap("DisposeBtn");
-  ada.Shot("items/pets_dispose");
+  ada.ShotEverySize("items/pets_dispose");
   Tap("confirmDisposeBtn");
   EXPECT_EQ(Kept().slots[1].species, 0);
   EXPECT_EQ(Held(Kind::PetFood, 1), 2);
   EXPECT_EQ(std::ssize(ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>()), 1);
-  ada.Shot("items/pets_after");
+  ada.ShotEverySize("items/pets_after");
 }
 
 }  // namespace

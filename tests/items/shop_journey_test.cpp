@@ -45,19 +45,19 @@ class ShopJourney : public testing::Test {
 
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   Tap("openShop");
-  ada.Shot("items/shop");
+  ada.ShotEverySize("items/shop");
   Tap("focus1");
-  ada.Shot("items/shop_weapons");
+  ada.ShotEverySize("items/shop_weapons");
   Tap("helmBtn");
-  ada.Shot("items/shop_helmets");
+  ada.ShotEverySize("items/shop_helmets");
   TapIn(Article(Kind::Helmet, 26), "TryObj");
-  ada.Shot("items/shop_try");
+  ada.ShotEverySize("items/shop_try");
   TapIn(Article(Kind::Helmet, 26), "BuyObj");
-  ada.Shot("items/shop_confirm");
+  ada.ShotEverySize("items/shop_confirm");
   const int coins = ada.Character().wallet.coin;
   Tap("confirmBuyBtn");
   EXPECT_TRUE(ada.Reads("Your Purchase Was Successful!"));
-  ada.Shot("items/shop_bought");
+  ada.ShotEverySize("items/shop_bought");
   EXPECT_EQ(Held(Kind::Helmet, 26), 1);
   EXPECT_EQ(ada.Character().wallet.coin, coins - 1300);
   ada.Wait(1.2f);
@@ -67,7 +67,7 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   TapIn(Article(Kind::Helmet, 33), "BuyObj");
   Tap("confirmBuyBtn");
   EXPECT_TRUE(ada.Reads("Insufficient funds"));
-  ada.Shot("items/shop_refused");
+  ada.ShotEverySize("items/shop_refused");
   EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));
   EXPECT_EQ(Held(Kind::Helmet, 33), helmets);
 }

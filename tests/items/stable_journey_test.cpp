@@ -30,18 +30,18 @@ class StableJourney : public testing::Test {
 TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Client& bob = game.NewPlayer("Bobbins");
   Tap("openMount");
-  ada.Shot("items/stable");
+  ada.ShotEverySize("items/stable");
   EXPECT_TRUE(ada.Shows("UnlockPanel"));
   Tap("PetNav3");
   EXPECT_TRUE(ada.Reads("Hatches from the Emerald Dragon Egg"));
-  ada.Shot("items/stable_dragon");
+  ada.ShotEverySize("items/stable_dragon");
   Tap("PetNav1");
   Tap("unlockBtn");
-  ada.Shot("items/stable_unlock");
+  ada.ShotEverySize("items/stable_unlock");
   Tap("confirmUnlockBtn");
   ada.Wait(0.5f);
   EXPECT_TRUE(ada.Shows("MountUsedBtn"));
-  ada.Shot("items/stable_unlocked");
+  ada.ShotEverySize("items/stable_unlocked");
   Tap("MountUsedBtn");
   ada.Wait(0.3f);
   EXPECT_TRUE(ada.Reads("Riding"));
@@ -50,13 +50,13 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 1);
 
   Tap("FeedBtn");
-  ada.Shot("items/stable_food");
+  ada.ShotEverySize("items/stable_food");
   ada.Tap(ada.Find("ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
   ada.Wait(0.4f);
-  ada.Shot("items/stable_meal");
+  ada.ShotEverySize("items/stable_meal");
   Tap("FeedBtnEmit");
   ada.Wait(0.5f);
-  ada.Shot("items/stable_fed");
+  ada.ShotEverySize("items/stable_fed");
   EXPECT_EQ(game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1).level, 2);
 }
 
