@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "items/model/creatures.h"
 #include "practice/battle/battles.h"
 #include "practice/items/feeding.h"
 #include "practice/items/item_payloads.h"

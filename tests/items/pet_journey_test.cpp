@@ -110,5 +110,39 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   ada.ShotEverySize("items/pets_after");
 }
 
+TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
+  Tap("openPet");
+  TapTile(1);
+  // Slot 2 still names its old species, but says that it is empty.
+  net::Json reply = net::Json::Object({{"Dispose", 1}, {"PetSelect", 0}, {"currentSelect", 2},
+                                       {"OpenFood", 0}, {"NeedUpdate", 0}, {"SlotItem", 0},
+                                       {"Loaded", 0}, {"FoodCount", 0}});
+  for (int slot = 1; slot <= 25; ++slot) {
+    const auto key = [slot](std::string_view field) { return fmt::format("{}_{}", slot, field); };
+    reply.Set(key("Empty"), slot == 1 ? 1 : 0)
+        .Set(key("PetId"), slot == 1 ? 2 : slot == 2 ? 8 : 0)
+        .Set(key("Qty"), 1)
+        .Set(key("Level"), 1)
+        .Set(key("Exp"), 0);
+    for (int skill = 1; skill <= 3; ++skill) reply.Set(key(fmt::format("Skill{}", skill)), 0);
+  }
+  ada.Player().Emit("PetOpen", reply);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("petDetail"));
+  EXPECT_FALSE(ada.Reads("Hoot"));
+}
+
+TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
+  const auto shown = [](items::Progress progress) { return std::pair(progress.current, progress.needed); };
+  EXPECT_EQ(shown(items::PetProgress(1, 0, 100)), std::pair(0, 100));
+  EXPECT_EQ(shown(items::PetProgress(3, 45, 10)), std::pair(15, 30));
+  EXPECT_EQ(shown(items::MountProgress(2, 40, 100)), std::pair(40, 200));
+  EXPECT_FLOAT_EQ(items::MountProgress(0, 0, 100).Fraction(), 0);
+  EXPECT_FLOAT_EQ(items::PetProgress(2, 150, 100).Fraction(), 0.25f);
+  EXPECT_EQ(items::PetRefund(0.5f, 0, 0), 0);
+  EXPECT_EQ(items::PetRefund(0.5f, 0, 400), 2);
+  EXPECT_EQ(items::PetRefund(0.5f, 2'000'000'000, 2'000'000'000), 20'000'000);
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -60,5 +60,45 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   EXPECT_EQ(game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1).level, 2);
 }
 
+TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
+  Bag().mounts = {1};
+  Tap("openMount");
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
+  ada.Wait(0.4f);
+  ada.Character().wallet.coin = 0;
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+  EXPECT_FALSE(ada.Shows("MountScript/Blockpanel"));
+  EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
+  ada.ShotEverySize("items/stable_no_coins");
+}
+
+TEST_F(StableJourney, StrangeNumbersInTheReplyShowNothingAndTheRestStillApplies) {
+  net::Json reply = net::Json::Object({{"mountSelect", 99}, {"currentSelect", 42}, {"OpenFood", 0},
+                                       {"numberOfMount", 2'000'000}, {"isFeed", false},
+                                       {"LevelUp", 0}, {"NeedUpdate", 0}, {"SlotItem", 0},
+                                       {"Loaded", 0}, {"FoodCount", 0}});
+  for (int id = 1; id <= 6; ++id) {
+    reply.Set(fmt::format("{}_Unlock", id), id == 2 ? 1 : 0)
+        .Set(fmt::format("{}_Level", id), id == 2 ? 0 : 1)
+        .Set(fmt::format("{}_Exp", id), 0);
+    for (int skill = 1; skill <= 3; ++skill) reply.Set(fmt::format("{}_Skill{}", id, skill), 0);
+  }
+  ada.Player().Emit("MountOpen", reply);
+  ada.Wait(0.2f);
+  EXPECT_EQ(ada.TextOf("DetailName"), "Horse");
+  Tap("PetNav2");
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 0");
+  EXPECT_FLOAT_EQ(ada.Find<ui::Slider>("ExpSlider").Value(), 0);
+  EXPECT_TRUE(ada.Shows("MountUsedBtn"));
+
+  // One key short, and nothing of it is taken.
+  ada.GetRuntime().ExpectFault("\"currentSelect\" is missing");
+  ada.Player().Emit("MountOpen", net::Json::Object({{"mountSelect", 2}}));
+  ada.Wait(0.2f);
+  EXPECT_TRUE(ada.Shows("MountUsedBtn"));
+}
+
 }  // namespace
 }  // namespace craterwind::test
