@@ -15,6 +15,9 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
 #include "practice/items/items.h"
+#include "practice/items/pet_corner.h"
+#include "practice/items/shop.h"
+#include "practice/items/stable.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
 #include "practice/rooms/level_rewards.h"
@@ -22,6 +25,7 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/mail.h"
 
 namespace craterwind::practice {
 
@@ -44,6 +48,10 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Mail>(backend);
+  runtime.Provide<Shop>(backend);
+  runtime.Provide<Stable>(backend);
+  runtime.Provide<PetCorner>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);

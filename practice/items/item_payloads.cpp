@@ -58,4 +58,23 @@ net::Json TwoSlots(Bag& bag, int first, int second) {
   return payload;
 }
 
+void WriteFood(net::Json& payload, const Bag& bag, items::Kind food) {
+  int count = 0;
+  for (int number = 1; const Item& item : bag.slots) {
+    if (item.Occupied() && item.TypeClass == food) {
+      payload.Set(fmt::format("FoodCount_id_{}", ++count), number);
+      const std::string prefix = fmt::format("Slot{}_", number);
+      WriteItem(payload, item, prefix, "");
+      payload.Set(prefix + "Numb", number);
+    }
+    ++number;
+  }
+  payload.Set("FoodCount", count);
+}
+
+void WriteFedSlot(net::Json& payload, const Bag& bag, int slot, int loaded) {
+  payload.Set("NeedUpdate", slot > 0 ? 1 : 0).Set("SlotItem", slot).Set("Loaded", loaded);
+  WriteItem(payload, slot > 0 ? At(bag.slots, slot - 1) : Item{}, "", "");
+}
+
 }  // namespace craterwind::practice

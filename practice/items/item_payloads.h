@@ -16,5 +16,10 @@ void WriteItem(net::Json& payload, const items::Item& item, std::string_view pre
 net::Json FullInventory(const Character& character, const Bag& bag, int view);
 // The two slots of "UpdateDelete" and "UpdateChest"; the second may be 0.
 net::Json TwoSlots(Bag& bag, int first, int second);
+// The food slots of "MountOpen" and "PetOpen": "FoodCount", the slot numbers "FoodCount_id_" + k,
+// and each slot under "Slot" + number + "_" + field.
+void WriteFood(net::Json& payload, const Bag& bag, items::Kind food);
+// A slot that a feed changed, under the keys without suffix, for a client that holds the bag.
+void WriteFedSlot(net::Json& payload, const Bag& bag, int slot, int loaded);
 
 }  // namespace craterwind::practice
