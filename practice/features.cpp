@@ -25,7 +25,11 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/boards.h"
+#include "practice/social/friends.h"
 #include "practice/social/mail.h"
+#include "practice/social/marriage.h"
+#include "practice/social/profiles.h"
 
 namespace craterwind::practice {
 
@@ -58,9 +62,14 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
+  runtime.Provide<Profiles>(backend);
+  runtime.Provide<Friends>(backend);
+  runtime.Provide<Marriage>(backend);
+  runtime.Provide<Boards>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
+  backend.Get<Boards>().SeedOnce();
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

@@ -2,12 +2,13 @@
 
 #include "engine/scene/world.h"
 #include "social/chat/chat_manager.h"
+#include "social/shared/war_log_row.h"
 
 namespace craterwind::social {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
-  world.Define<BannerQueue, ChatManager, DestroyTrumphet>();
+  world.Define<BannerQueue, ChatManager, DestroyTrumphet, LogList>();
 }
 
 }  // namespace craterwind::social
