@@ -23,6 +23,7 @@
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/mail.h"
+#include "practice/social/market.h"
 
 namespace craterwind::practice {
 
@@ -46,6 +47,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
   runtime.Provide<Mail>(backend);
+  runtime.Provide<Market>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);
