@@ -1,0 +1,179 @@
+// The market and the mailbox between two players, by taps alone.
+#include "practice/social/market.h"
+
+#include <gmock/gmock.h>
+
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+#include "session/network_client.h"
+#include "session/wallet.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Kind;
+
+constexpr int swordId = 5;
+constexpr int postingFee = 50;
+
+class MarketJourney : public testing::Test {
+ protected:
+  MarketJourney() {
+    for (Client* player : {&ada, &bo}) player->Character().wallet.coin = 5'000;
+    ada.Player().SendWallet(false);
+    bo.Player().SendWallet(false);
+    // Only what a test gives can be sold.
+    for (Client* player : {&ada, &bo}) {
+      for (items::Item& item : BagOf(*player).slots) item.Bound = items::boundToOwner;
+    }
+    Give(ada, Kind::Weapon, swordId);
+    game.Wait(0.2f);
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& BagOf(Client& player) { return Stock().BagOf(player.Character()); }
+  void Give(Client& player, Kind kind, int id, int quantity = 1) {
+    items::Item item = Stock().Make(kind, id, quantity);
+    item.Bound = items::tradable;
+    ASSERT_NE(BagOf(player).Add(item), 0);
+  }
+  int Holding(Client& player, Kind kind, int id) {
+    int count = 0;
+    for (const items::Item& item : BagOf(player).slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id) {
+        count += item.Quantity;
+      }
+    }
+    return count;
+  }
+  void Tap(Client& player, std::string_view target, float seconds = 0.4f) {
+    player.WaitFor(target);
+    player.Tap(target);
+    player.Wait(seconds);
+  }
+  // From the hub: the own tab, and the sword put up at that price.
+  void PostSword(Client& seller, std::string_view price) {
+    Tap(seller, "openAuction");
+    Tap(seller, "ownTab");
+    Tap(seller, "MyAsssetPos/Sell");
+    seller.Type("postPrice", price);
+    Tap(seller, "postBtn");
+  }
+  void ClaimAll(Client& player) {
+    Tap(player, "openMail");
+    while (player.CanTap("MailPos/Claim")) Tap(player, "MailPos/Claim");
+    Tap(player, "closeMailBtn");
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+};
+
+TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
+  PostSword(ada, "1200");
+  EXPECT_TRUE(ada.Reads("Item Post Success"));
+  ada.Shot("market/sell");
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 0);
+  Tap(ada, "postedBtn");
+  EXPECT_TRUE(ada.Reads("1,200"));
+  ada.Shot("market/own");
+  Tap(ada, "closeShopBtn");
+
+  Tap(bo, "openAuction");
+  EXPECT_TRUE(bo.Reads("Weapon Asset"));
+  EXPECT_TRUE(bo.Reads("Adaline"));
+  EXPECT_TRUE(bo.Reads("7 Days"));
+  bo.Shot("market/browse");
+  Tap(bo, "EquipmentPos/Buy");
+  EXPECT_EQ(bo.TextOf("PriceTxt"), "1,200");
+  bo.Shot("market/buy");
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  EXPECT_EQ(bo.TextOf("badge0"), "1");
+  EXPECT_EQ(bo.Service<session::Wallet>().Manager_Coin, 3'800);
+  Tap(bo, "closeShopBtn");
+
+  Tap(bo, "openMail");
+  EXPECT_TRUE(bo.Reads("Auction Buy"));
+  bo.Shot("mail/item");
+  Tap(bo, "MailPos/Claim");
+  EXPECT_TRUE(bo.Reads("Claim Success"));
+  EXPECT_FALSE(bo.Shows("badge0"));
+  EXPECT_EQ(Holding(bo, Kind::Weapon, swordId), 1);
+  Tap(bo, "closeMailBtn");
+
+  // The seller's badge counts the letter that came while it looked elsewhere, once it looks.
+  Tap(ada, "openMail");
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  EXPECT_TRUE(ada.Reads("Your item has been sold! -10% vat"));
+  EXPECT_TRUE(ada.Reads("1,080"));
+  ada.Shot("mail/amount");
+  Tap(ada, "MailPos/Claim");
+  EXPECT_EQ(ada.Service<session::Wallet>().Manager_Coin, 5'000 - postingFee + 1'080);
+  EXPECT_TRUE(ada.Reads("No letters yet"));
+  ada.Shot("mail/empty");
+}
+
+TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
+  PostSword(ada, "900");
+  Tap(ada, "postedBtn");
+  Tap(ada, "AsssetPos/Withdraw");
+  ada.Shot("market/withdraw");
+  Tap(ada, "cancelConfirmBtn");
+  EXPECT_TRUE(ada.Reads("Auction Deleted"));
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  Tap(ada, "closeShopBtn");
+  ClaimAll(ada);
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+
+  PostSword(ada, "900");
+  Tap(ada, "closeShopBtn");
+  game.Backend().options.startTime += std::chrono::days(7);
+  game.Wait(0.5f);
+  EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+  Tap(ada, "openMail");
+  EXPECT_TRUE(ada.Reads("Your item expired from auction"));
+  Tap(ada, "MailPos/Claim");
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+}
+
+TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
+  Give(ada, Kind::Material, 4, 3);
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  EXPECT_TRUE(ada.Reads("My Bag Asset"));
+  // The stack of stones is the last row.
+  const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
+  ASSERT_FALSE(rows.empty());
+  ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
+  ada.Wait(0.3f);
+  const struct {
+    const char* quantity;
+    const char* price;
+    const char* refusal;
+  } cases[] = {{"1", "", "Enter amount (10 minimum) "},
+               {"1", "9", "Enter amount (10 minimum) "},
+               {"5", "100", "Pls enter valid quantity number"},
+               {"0", "100", "Pls enter valid quantity number"}};
+  for (const auto& form : cases) {
+    ada.Type("QtyTmp", form.quantity);
+    ada.Type("postPrice", form.price);
+    Tap(ada, "postBtn", 0.1f);
+    EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
+  }
+  ada.Shot("market/refusal");
+  EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+
+  ada.Type("QtyTmp", "2");
+  ada.Type("postPrice", "30");
+  Tap(ada, "postBtn");
+  ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
+  EXPECT_EQ(game.Backend().Get<practice::Market>().Listings()[0].item.Quantity, 2);
+  EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test
