@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/text.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "session/network_client.h"
@@ -173,6 +174,83 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
   EXPECT_EQ(game.Backend().Get<practice::Market>().Listings()[0].item.Quantity, 2);
   EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
+}
+
+class MailJourney : public testing::Test {
+ protected:
+  practice::Mail& Post() { return game.Backend().Get<practice::Mail>(); }
+  std::string Send(practice::MailKind kind, practice::Enclosure enclosure = {}) {
+    return Post().Send(ada.Character(), kind, std::move(enclosure));
+  }
+  void Open() {
+    ada.Tap("openMail");
+    ada.Wait(0.3f);
+  }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (ui::Widget* row : ada.Find<ui::Widget>("MailPos").ShownChildren()) {
+      titles.push_back(row->GetObject().Part<ui::Text>("mailNameText").GetText());
+    }
+    return titles;
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+};
+
+TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
+  EXPECT_FALSE(ada.Shows("badge0"));
+  Send(practice::MailKind::CaravanGems, {.currency = practice::MailPrize::Gem, .amount = 12'500});
+  Send(practice::MailKind::Personal);
+  // A notice of a letter on its way raises the badge before any inbox says so.
+  ada.Service<session::NetworkClient>().Raise("AuctionDeleted");
+  ada.Wait(0.1f);
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+
+  Open();
+  EXPECT_EQ(ada.TextOf("badge0"), "2");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Personal Message", "Caravan Gems"}));
+  EXPECT_TRUE(ada.Reads("12,500"));
+  EXPECT_TRUE(ada.Reads("Gems Reward"));
+  ada.Shot("mail/letters");
+
+  const int gems = ada.Character().wallet.gem;
+  ada.Tap("MailPos/Claim");
+  ada.Wait(0.3f);
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  ada.Tap("MailPos/Claim");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.Shows("badge0"));
+  EXPECT_EQ(ada.Character().wallet.gem, gems + 12'500);
+  EXPECT_TRUE(ada.Reads("No letters yet"));
+}
+
+TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
+  Send(practice::MailKind::SystemGift,
+       {.item = game.Backend().Get<practice::Items>().Make(items::Kind::Helmet, 4)});
+  practice::Bag& bag = game.Backend().Get<practice::Items>().BagOf(ada.Character());
+  for (items::Item& slot : bag.slots) {
+    if (!slot.Occupied()) slot = game.Backend().Get<practice::Items>().Make(items::Kind::Ring, 3);
+  }
+  Open();
+  ada.Tap("MailPos/Claim");
+  ada.WaitForText("Bag is Full");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"System Gift"});
+  EXPECT_FALSE(ada.Shows("MailScript/Blockpanel"));
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+}
+
+TEST_F(MailJourney, LettersOfUnknownKindsAndItemsDrawPlainRows) {
+  for (const int kind : {16, -1}) Send(static_cast<practice::MailKind>(kind));
+  items::Item strange{
+      .TypeClass = static_cast<items::Kind>(99), .EquipmenId = 9'999, .Quantity = 1};
+  Send(practice::MailKind::Dungeons, {.item = strange});
+  items::Item hair{.TypeClass = items::Kind::Hair, .EquipmenId = 45, .Quantity = 1};
+  Send(practice::MailKind::SystemGift, {.item = hair});
+  Open();
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"System Gift", "Dungeons", "", ""}));
+  EXPECT_EQ(ada.TextOf("badge0"), "4");
+  ada.Shot("mail/strange");
 }
 
 }  // namespace
