@@ -176,6 +176,47 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
 }
 
+TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
+  auto& stock = game.Backend().world.data.Get<practice::MarketStock>();
+  const int now = static_cast<int>(game.Backend().Now().time_since_epoch().count());
+  for (int n = 1; n <= 25; ++n) {
+    items::Item chest = Stock().Make(Kind::Chest, 1 + n % 12);
+    chest.Bound = items::tradable;
+    stock.listings.push_back({.id = fmt::format("L{}", n),
+                              .owner = ada.Character().id,
+                              .posted = now,
+                              .expires = now + 3 * 3600 + 5 * 60 + 30,
+                              .price = 100 + n,
+                              .item = chest});
+  }
+  Tap(bo, "openAuction");
+  Tap(bo, "goodsTab");
+  Tap(bo, "kind20");
+  EXPECT_TRUE(bo.Reads("Treasure Chest"));
+  EXPECT_TRUE(bo.Reads("03:05"));
+  EXPECT_TRUE(bo.CanTap("NextBtn"));
+  EXPECT_FALSE(bo.CanTap("PrevBtn"));
+  bo.Shot("market/goods");
+  Tap(bo, "NextBtn");
+  EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 2");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+  EXPECT_FALSE(bo.CanTap("NextBtn"));
+  Tap(bo, "PrevBtn");
+  EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 1");
+  EXPECT_FALSE(bo.CanTap("PrevBtn"));
+
+  // Looking is all that the card offers for another's piece.
+  bo.Tap(bo.Find<ui::Widget>("EquipmentPos")
+             .ShownChildren()
+             .front()
+             ->GetObject()
+             .Part<ui::Widget>("equipmentUnbound"));
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_FALSE(bo.CanTap("DeleteBtn"));
+  bo.Shot("market/card");
+}
+
 class MailJourney : public testing::Test {
  protected:
   practice::Mail& Post() { return game.Backend().Get<practice::Mail>(); }
