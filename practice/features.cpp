@@ -30,6 +30,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
+#include "practice/social/market.h"
 
 namespace craterwind::practice {
 
@@ -56,6 +57,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Shop>(backend);
   runtime.Provide<Stable>(backend);
   runtime.Provide<PetCorner>(backend);
+  runtime.Provide<Market>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);
