@@ -33,6 +33,13 @@ SocketServer::~SocketServer() {
 }
 
 void SocketServer::Route(std::string path, const Tracked* owner, Page page) {
+  RouteLater(std::move(path), owner,
+             [page = std::move(page)](const HttpRequest& request, const Answer& answer) {
+               answer(page(request));
+             });
+}
+
+void SocketServer::RouteLater(std::string path, const Tracked* owner, LaterPage page) {
   pages[std::move(path)] = {owner, std::move(page)};
 }
 
@@ -52,7 +59,8 @@ std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
 }
 
 void SocketServer::Pump() {
-  listener->Serve([this](const HttpRequest& request) { return Respond(request); });
+  listener->Serve(
+      [this](const HttpRequest& request, const Answer& answer) { Respond(request, answer); });
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
   for (const auto& peer : peers) Attend(*peer);
   for (const auto& peer : peers) {
@@ -112,12 +120,18 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
   }
 }
 
-HttpResponse SocketServer::Respond(const HttpRequest& request) {
+void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   const auto found = pages.find(request.Path());
-  if (found == pages.end() || !found->second.owner) return {notFound};
-  HttpResponse response{pageFailed};
-  runtime.Guard("the page " + found->first, [&] { response = found->second.page(request); });
-  return response;
+  if (found == pages.end() || !found->second.owner) return answer({notFound});
+  // A page that fails before it has answered gets the failure as its answer.
+  const auto answered = std::make_shared<bool>(false);
+  const bool sound = runtime.Guard("the page " + found->first, [&] {
+    found->second.page(request, [answer, answered](HttpResponse response) {
+      *answered = true;
+      answer(std::move(response));
+    });
+  });
+  if (!sound && !*answered) answer({pageFailed});
 }
 
 }  // namespace craterwind::net
