@@ -22,6 +22,7 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
+#include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
 
@@ -50,6 +51,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
+  runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
