@@ -25,7 +25,8 @@ void Stage::Listen(const std::string& event) {
 
 const net::Json& Stage::Last(const std::string& event) {
   const auto& all = heard[event];
-  if (all.empty()) Fail("the backend has heard no \"{}\"", event);
+  constexpr float wireTime = 1;
+  if (all.empty()) ada.WaitUntil([&] { return !all.empty(); }, wireTime);
   return all.back();
 }
 
@@ -45,6 +46,8 @@ void Stage::HoldFor(std::string_view control, float seconds) {
   ada.Hold(control);
   ada.Wait(seconds);
   ada.Release();
+  constexpr float wireTime = 0.1f;
+  ada.Wait(wireTime);
 }
 
 }  // namespace craterwind::test

@@ -28,7 +28,7 @@ class Stage : public Tracked {
   socket_modes::PlayerManager& Fighter() const;
   socket_modes::PlayerManagerRO& Simple() const;
   Object& Own() const { return Field().Own(); }
-  // Holds a control for that long, and lets go.
+  // Holds a control for that long, lets go, and gives what it sent the time to arrive.
   void HoldFor(std::string_view control, float seconds);
 
   Journey game;
