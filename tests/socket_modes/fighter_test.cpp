@@ -123,3 +123,131 @@ TEST(SocketFighter, AShotDuringAWalkStopsTheWalkAndItsSpending) {
 
 }  // namespace
 }  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
+  Stage turn("SocketStage");
+  turn.ada.Tap("Boomerang");  // weapon 5's skill
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Last("SkillEmit").Int("SkillId"), 3);
+  EXPECT_EQ(turn.Last("SkillEmit").Text("ownertag"), "P1");
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 200);
+  turn.ada.Tap("Boomerang");
+  turn.ada.Tap("Triden");
+  turn.ada.Tap("Bomb");
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U) << "the second skill is refused";
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 30);
+  EXPECT_EQ(turn.Fighter().state.shot.NumberOfBomb, 2);
+  turn.ada.Tap("Double");  // 30 SP is too little
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U);
+
+  auto& slot = turn.ada.Find<>("Slot_Battle2").GetObject().Get<fighter_presentation::BattleItems>();
+  slot.ItemId = socket_modes::battle_item::heal;
+  turn.ada.Tap("Slot_Battle2");  // 60 SP is more than it has
+  turn.ada.Wait(0.1f);
+  EXPECT_TRUE(turn.Heard("SoloHealEmit").empty());
+  EXPECT_EQ(slot.ItemId, socket_modes::battle_item::heal);
+  turn.Fighter().state.sp.SpCurrent = 100;
+  turn.ada.Tap("Slot_Battle2");
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Last("SoloHealEmit").Text("ownertag"), "P1");
+  EXPECT_EQ(slot.ItemId, 0);
+
+  Stage city("SocketStageCity");
+  city.ada.Tap("Boost");
+  city.ada.Wait(0.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo2").Int("SkillId"), 12);
+  EXPECT_TRUE(city.Fighter().state.onBoosted);
+  city.ada.Wait(2.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo2Stop").Int("SkillId"), 12);
+  EXPECT_FALSE(city.Fighter().state.onBoosted);
+  city.ada.Tap("Invisible");
+  city.ada.Wait(0.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo").Int("SkillId"), 13);
+}
+
+// The own copy times the effect and asks for its end; the backend's echo ends it on every copy.
+TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  own.MyId = stage.ada.Service<session::NetworkClient>().ClientID;
+  own.StunActivated(3);
+  own.PoisonActivated(1);
+  EXPECT_TRUE(own.state.onStun);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Boomerang").Interactable()) << "poison locks skills";
+  stage.ada.Wait(2);
+  EXPECT_FALSE(own.state.onPoison) << "the echo of poison's stop has come";
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Boomerang").Interactable());
+  EXPECT_TRUE(own.state.onStun);
+  stage.ada.Wait(1.5f);
+  const net::Json& stop = stage.Last("SkillEmitRSkillStop");
+  EXPECT_EQ(stop.Int("SkillId"), 5);
+  EXPECT_EQ(stop.Text("ShieldIdx"), own.MyId);
+  EXPECT_FALSE(own.state.onStun);
+  EXPECT_FALSE(stage.Own().FindId("StunObj")->Shown());
+
+  // Another player's copy only shows the mark, and the echo only clears it.
+  auto& other = stage.Field().Other().Get<socket_modes::PlayerManager>();
+  other.IceActivated(0, 2);
+  EXPECT_FALSE(other.state.onFreezer);
+  stage.ada.Wait(3);
+  EXPECT_TRUE(stage.Heard("SkillEmitRSkillStop").size() == 2U) << "the other copy sends nothing";
+  stage.ada.Service<session::NetworkClient>().Raise(
+      "SkillEmitRSkillStop", net::Json::Object({{"Playerid", "visitor"}, {"SkillWeapon", 2}}));
+  stage.ada.Service<session::NetworkClient>().Raise(
+      "SkillEmitRSkillStop", net::Json::Object({{"Playerid", "visitor"}, {"SkillWeapon", 99}}));
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button1").Interactable());
+}
+
+TEST(SocketFighter, TheDeadlyZoneEndsTheRealTimeScenesFighterOnce) {
+  Stage stage("SocketStageScene");
+  stage.Own().position = {0, -30};
+  stage.ada.Wait(0.5f);
+  EXPECT_EQ(stage.Heard("ImDeadB2").size(), 1U);
+  EXPECT_TRUE(stage.Fighter().state.lockPlayer);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button5").Interactable());
+  EXPECT_THAT(stage.Field().heard, testing::Contains("died P1"));
+}
+
+TEST(SocketFighter, TheHpBarShowsHitsAndHealsAndTheOwnOneTellsTheHud) {
+  Stage stage("SocketStage");
+  auto& own = stage.Own().Get<socket_modes::HpLife>();
+  own.HpDamagex(250, 0, 1);
+  EXPECT_FLOAT_EQ(stage.Own().FindId("hpSLider")->Get<ui::Slider>().Value(), 0.75f);
+  stage.ada.Step();
+  EXPECT_TRUE(stage.ada.Reads("HP 750"));
+  own.HpDamagex(5000, 1, 1);
+  EXPECT_EQ(own.CurrentHp, 0);
+  own.HpHealz(1000, 1);
+  EXPECT_EQ(own.CurrentHp, 1000);
+  auto& other = stage.Field().Other().Get<socket_modes::HpLife>();
+  other.HpDamagex(400, 0, 1);
+  stage.ada.Step();
+  EXPECT_TRUE(stage.ada.Reads("HP 1000")) << "another's hit stays off the HUD";
+  stage.ada.Shot("socket_modes/turn_field");
+}
+
+TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {
+  Stage stage("SocketStage");
+  stage.HoldFor("Button2", 0.6f);
+  stage.ada.Wait(0.5f);
+  const auto& sent = stage.Heard("updatePositionTurn");
+  ASSERT_GE(sent.size(), 2U);
+  EXPECT_EQ(sent[0].Int("SyncTurn"), 1);
+  EXPECT_EQ(sent[1].Int("SyncTurn"), 2);
+  EXPECT_EQ(sent.back().Int("PlayerMove"), 1);
+  EXPECT_EQ(sent.back().Text("id"), "");
+  const std::size_t before = sent.size();
+  stage.Fighter().LockPlayer();
+  stage.Own().position.x += 1;
+  stage.ada.Wait(1);
+  EXPECT_EQ(stage.Heard("updatePositionTurn").size(), before);
+  EXPECT_TRUE(stage.Heard("updatePositionRO").empty());
+}
+
+}  // namespace
+}  // namespace craterwind::test
