@@ -31,6 +31,7 @@
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
 #include "practice/social/market.h"
+#include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
 
@@ -68,6 +69,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
+  runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

@@ -33,8 +33,7 @@ void AuctionListManager::LoadStart() {
   NameTmp->Show(withSeller);
   if (withSeller) {
     NameTmp->SetLabel(BagItemDic.sellerName);
-    // Nothing opens a profile until the feature that shows them is there.
-    NameTmp->SetInteractable(static_cast<bool>(Service<session::MenuHub>().openProfile));
+    NameTmp->SetInteractable(Service<session::MenuHub>().OffersProfiles());
   }
   BuyBtn->Show(actions && listType == listing);
   SellBtn->Show(actions && listType == bagItem);

@@ -158,8 +158,7 @@ void AuctionManager::DrawRows(const std::vector<AssetList>& reply) {
 }
 
 void AuctionManager::CheckProfile(const std::string& _cid) {
-  const auto& open = Service<session::MenuHub>().openProfile;
-  if (open) open(_cid);
+  Service<session::MenuHub>().OpenProfile(_cid);
 }
 
 void AuctionManager::BuyConfirmOpen(AuctionListManager& row) {
