@@ -2,6 +2,7 @@
 // send: each is answered, and none changes the bag, the wallet, the mounts or the pets.
 #include <gmock/gmock.h>
 
+#include "practice/battle/battle.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
 #include "practice/items/stable.h"
@@ -179,6 +180,31 @@ TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
   EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 4);
+}
+
+TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
+  using battle_protocol::GameMode;
+  const auto win = [&](GameMode mode, int map, int battleType = 0) {
+    practice::Battle battle;
+    battle.order.mode = mode;
+    battle.order.battleType = battleType;
+    battle.order.map = map;
+    battle.seats.push_back({.character = ada.Character(), .team = 1, .tag = 1});
+    battle.whowin = 1;
+    battle.whowinPlayer = 1;
+    Pets().BringHomeFrom(battle);
+  };
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 3);
+  win(GameMode::Arena, 1);
+  win(GameMode::Arena, 1, battle_protocol::royalArena);
+  win(GameMode::LandWar, 2);
+  std::vector<int> species;
+  for (const auto& kept : Pets().PetsOf(ada.Character()).slots) {
+    if (kept.species > 0) species.push_back(kept.species);
+  }
+  EXPECT_THAT(species, testing::ElementsAre(1, 4, 10, 11));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void PetManager::Listen() {
     const FedSlot fed = ReadFedSlot(data);
     const bool fresh = Service<MenuHub>().AlreadyBagdata;
     const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
-    std::vector<Item> food = ReadFood(data, bag ? bag->inventory : Inventory{}, fresh, Kind::PetFood);
+    std::vector<Item> food =
+        ReadFood(data, bag ? bag->inventory : Inventory{}, fresh, Kind::PetFood);
     if (fed.slot > 0 && bag) {
       bag->inventory.WriteSlot(fed.slot, fed.item);
       if (fresh) food = ReadFood(data, bag->inventory, true, Kind::PetFood);
@@ -106,7 +107,8 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   PetDataInconPos->GetObject().DestroyChildren();
   if (IsSlot(PetSelect)) oldIntPetSelect = PetSelect;
 
-  const bool any = std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
+  const bool any =
+      std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
   noPetsTxt->Show(!any);
   petDetail->Show(false);
   if (state.currentSelect > 0 && Holds(state.currentSelect)) {
@@ -156,7 +158,8 @@ void PetManager::LoadPet(int slot) {
   LevelInfo->SetText(fmt::format("Lv. {}", kept.level));
   const Progress progress =
       PetProgress(kept.level, kept.experience, Service<session::SyncedConfig>().Petexpansion);
-  LevelInfoExp->SetText(fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
+  LevelInfoExp->SetText(
+      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
   ExpSlider->SetSilently(progress.Fraction());
 
   const bool inUse = slot == PetSelect;
@@ -197,7 +200,8 @@ void PetManager::Delight() {
   const int species = At(pets.slots, CurrentSellect).species;
   After(delightSeconds, [this, species] {
     if (!shown) return;
-    shown->Get<Animator>().Play(avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
+    shown->Get<Animator>().Play(
+        avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
   });
 }
 
@@ -216,7 +220,8 @@ void PetManager::TakeAlong() {
   if (hub.ownAvatar) hub.ownAvatar->ChangePet(currentPetId);
   if (bag) {
     bag->inventory.worn.PetId = currentPetId;
-    bag->inventory.worn.PetLevel = currentPetSelect > 0 ? At(pets.slots, currentPetSelect).level : 0;
+    bag->inventory.worn.PetLevel =
+        currentPetSelect > 0 ? At(pets.slots, currentPetSelect).level : 0;
     bag->ReloadIcon();
   }
 }

@@ -40,9 +40,8 @@ constexpr std::array<ShopPage, 4> firstPages{ShopPage::Weapons, ShopPage::Weapon
                                              ShopPage::Stones};
 
 // By the "Error" of "ShopError", as they have always read.
-constexpr std::array<std::string_view, 4> ErrorTypStr{"Unknown Error!", "Insufficient funds",
-                                                      "Gender is Not Correct",
-                                                      "Data is Not Correct"};
+constexpr std::array<std::string_view, 4> ErrorTypStr{
+    "Unknown Error!", "Insufficient funds", "Gender is Not Correct", "Data is Not Correct"};
 
 constexpr int shopHand = 3;
 constexpr int coinPacks = 5;
@@ -108,8 +107,8 @@ void ShopManager::Listen() {
 
 void ShopManager::OpenShop() {
   ShopPanel->Show();
-  const bool teaching = Service<session::MenuHub>().Menu().tutorManager->tutorNumb ==
-                        session::tutorial_step::shop;
+  const bool teaching =
+      Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
   GetObject().Part("tHand3").Show(teaching);
   ShopAdvisor->Show(teaching);
   OpenTreasurex();
@@ -150,7 +149,9 @@ void ShopManager::OpenTreasurePanel() {
 
 void ShopManager::Focus(Tab tab) {
   for (int each = 0; each < std::ssize(buttonSets); ++each) {
-    GetObject().Part<ui::Toggle>(fmt::format("focus{}", each)).SetSilently(each == static_cast<int>(tab));
+    GetObject()
+        .Part<ui::Toggle>(fmt::format("focus{}", each))
+        .SetSilently(each == static_cast<int>(tab));
   }
 }
 
