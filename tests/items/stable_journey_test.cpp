@@ -33,6 +33,16 @@ class StableJourney : public testing::Test {
 
 TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Client& bob = game.NewPlayer("Bobbins");
+  Tap("openShop");
+  Tap("focus3");
+  Tap("fishBtn");
+  Tap("BuyObj");  // the first row: fish
+  Tap("QtyDrop");
+  Tap("5");
+  Tap("confirmBuyBtn");
+  EXPECT_TRUE(ada.Reads("Your Purchase Was Successful!"));
+  Tap("closeShopBtn");
+
   Tap("openMount");
   ada.ShotEverySize("items/stable");
   EXPECT_TRUE(ada.Shows("UnlockPanel"));
@@ -68,7 +78,11 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Tap("FeedBtnEmit");
   ada.Wait(0.5f);
   ada.ShotEverySize("items/stable_fed");
-  EXPECT_EQ(game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1).level, 2);
+  const auto& horse = game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
+  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 100));  // ten fish, 20 each
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
+  EXPECT_EQ(Bag().worn.MountLevel, 2);
 }
 
 TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {

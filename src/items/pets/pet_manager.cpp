@@ -9,7 +9,9 @@
 #include "engine/scene/world.h"
 #include "items/inventory/equipment_manager.h"
 #include "items/model/grades.h"
+#include "items/model/stats.h"
 #include "items/stable/mount_manager.h"
+#include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
 #include "session/names.h"
@@ -137,6 +139,10 @@ void PetManager::BuildTiles() {
     slot == PetSelect ? tile.UsedShow() : tile.UsedHide();
     At(petSlotz, slot) = tile;
   }
+  // The free slots show how many more there is room for.
+  for (int slot = 1; slot <= petSlotCount; ++slot) {
+    if (At(pets.slots, slot).species <= 0) PetBasketTrans->Append("items/pets/socket");
+  }
 }
 
 void PetManager::MoveUsedMark() {
@@ -171,6 +177,7 @@ void PetManager::LoadPet(int slot) {
   isSelectedObj->Show(inUse);
 
   ShowPet(kept.species);
+  ShowBonuses(*petStats, PetStats(Service<session::SyncedConfig>(), kept.species, kept.level));
   DetailName->SetText(std::string(AtOr(session::spetname, kept.species)));
   DetailInfo->SetText(std::string(AtOr(session::spetInfo, kept.species)));
   const int quality = AtOr(session::spetQuality, kept.species, -1);

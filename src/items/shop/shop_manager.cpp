@@ -111,6 +111,8 @@ void ShopManager::OpenShop() {
       Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
   GetObject().Part("tHand3").Show(teaching);
   ShopAdvisor->Show(teaching);
+  // The first page does not wait for the look, so that a tab tapped meanwhile is not undone.
+  OpenTreasurePanel();
   OpenTreasurex();
 }
 
@@ -133,8 +135,14 @@ void ShopManager::OpenTreasure(const net::Json& data) {
   next.WeaponLevel = 1;
   next.GunId2 = 0;
   look = next;
-  Gender = look.GenderId;
-  OpenTreasurePanel();
+  // Pages listed before the figure was known are listed again for it.
+  if (std::exchange(Gender, look.GenderId) != Gender) {
+    alreadyLoad.fill(false);
+    for (const PageLayout& layout : pageLayouts) {
+      if (GetObject().Part(layout.list).Shown()) LoadShopList(static_cast<int>(layout.page));
+    }
+  }
+  if (std::exchange(alreadyLoadChar, false)) LoadChar();
 }
 
 void ShopManager::OpenTreasurePanel() {
