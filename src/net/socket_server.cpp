@@ -44,6 +44,13 @@ SocketServer::~SocketServer() {
 }
 
 void SocketServer::Route(std::string path, const Tracked* owner, Page page) {
+  RouteLater(std::move(path), owner,
+             [page = std::move(page)](const HttpRequest& request, const Answer& answer) {
+               answer(page(request));
+             });
+}
+
+void SocketServer::RouteLater(std::string path, const Tracked* owner, LaterPage page) {
   pages[std::move(path)] = {owner, std::move(page)};
 }
 
@@ -87,7 +94,8 @@ std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
 }
 
 void SocketServer::Pump() {
-  listener->Serve([this](const HttpRequest& request) { return Respond(request); });
+  listener->Serve(
+      [this](const HttpRequest& request, const Answer& answer) { Respond(request, answer); });
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
   for (const auto& peer : peers) Attend(*peer);
   bool left = false;
@@ -156,16 +164,26 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
   }
 }
 
-HttpResponse SocketServer::Respond(const HttpRequest& request) {
+void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   const auto found = pages.find(request.Path());
-  if (found == pages.end() || !found->second.owner) return {notFound};
-  HttpResponse response{pageFailed};
-  runtime.Guard("the page " + found->first, [&] { response = found->second.page(request); });
-  if (!Settle()) {
-    runtime.Guard("a refusal", [&] { response = keeper->Refuse(request); });
-    Deliver();
+  if (found == pages.end() || !found->second.owner) return answer({notFound});
+  // An answer leaves only once what its request changed is kept; a page may answer later, from
+  // work that it handed off the frame loop. One that fails before it has answered gets the failure.
+  const auto answered = std::make_shared<bool>(false);
+  const bool sound = runtime.Guard("the page " + found->first, [&] {
+    found->second.page(request, [this, request, answer, answered](HttpResponse response) {
+      *answered = true;
+      if (!Settle()) {
+        runtime.Guard("a refusal", [&] { response = keeper->Refuse(request); });
+        Deliver();
+      }
+      answer(std::move(response));
+    });
+  });
+  if (!sound && !*answered) {
+    Settle();
+    answer({pageFailed});
   }
-  return response;
 }
 
 }  // namespace craterwind::net

@@ -66,6 +66,9 @@ class SocketServer : public Tracked {
  public:
   using Handler = std::function<void(SocketPeer& peer, const Json& data)>;
   using Page = std::function<HttpResponse(const HttpRequest& request)>;
+  // For a page that answers on a later frame.
+  using Answer = Listener::Answer;
+  using LaterPage = std::function<void(const HttpRequest& request, const Answer& answer)>;
 
   // Listens at once; throws when the port cannot be had.
   SocketServer(Runtime& runtime, const ListenOptions& options);
@@ -84,8 +87,13 @@ class SocketServer : public Tracked {
   // An unknown path gets 404, and a page that fails 500. A later page replaces an earlier one.
   void Route(std::string path, const Tracked* owner, Page page);
   void Route(std::string path, const Tracked* owner, std::function<Json(const HttpRequest&)> page);
+  void RouteLater(std::string path, const Tracked* owner, LaterPage page);
 
   std::vector<Ref<SocketPeer>> Peers() const;
+  // Runs the handlers of an event again, as if the peer had sent it now.
+  void Replay(SocketPeer& peer, std::string_view name, const Json& data) {
+    handlers.Run(runtime, name, peer, data);
+  }
 
   // From now on every emit and close waits for the next Settle, which asks the keeper. The server
   // settles after each socket event, each web request, and the (dis)connections of a frame.
@@ -99,7 +107,7 @@ class SocketServer : public Tracked {
   friend class SocketPeer;
   struct OwnedPage {
     Ref<const Tracked> owner;
-    Page page;
+    LaterPage page;
   };
   // An event's text, or a close when empty.
   struct Held {
@@ -112,7 +120,7 @@ class SocketServer : public Tracked {
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
   void Take(SocketPeer& peer, std::string_view text);
-  HttpResponse Respond(const HttpRequest& request);
+  void Respond(const HttpRequest& request, const Answer& answer);
 
   Runtime& runtime;
   std::unique_ptr<Listener> listener;

@@ -98,10 +98,11 @@ class Player : public Tracked {
     playing = false;
     waiting.reset();
     const std::string email = fmt::format("shopper{}@guest.invalid", number);
-    const auto transfer = web.Post(fmt::format("http://127.0.0.1:{}/google/login", invitation.port),
-                                   {{"rPassword", invitation.webPassword},
-                                    {"rToken", invitation.guestToken},
-                                    {"rEmail", email}});
+    const auto transfer =
+        web.Post(fmt::format("http://127.0.0.1:{}/google/login", invitation.port),
+                 {{"rPassword", invitation.webPassword},
+                  {"rToken", fmt::format("{}.shopper-{:0>32}", invitation.guestToken, number)},
+                  {"rEmail", email}});
     Wait([&] { return transfer->Response() != nullptr; });
     const std::optional<Json> reply = Json::Parse(transfer->Response()->body);
     ASSERT_TRUE(reply && reply->Int("code") == 0) << transfer->Response()->body;

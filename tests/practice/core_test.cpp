@@ -1,5 +1,6 @@
 // The practice backend as a client that does not play by the rules would meet it, and its file.
 #include <filesystem>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/file_lock.h"
+#include "practice/password_work.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::practice {
@@ -146,6 +148,53 @@ TEST(PracticeCore, NobodyPlaysAnotherAccountsCharacter) {
   rig.runtime.Run(0.2f);
   EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession"));
   EXPECT_TRUE(backend.Players().empty());
+}
+
+TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
+  Rig rig;
+  const std::string right = "secret horse";
+  for (const char* email : {"ada@example.com", "bo@example.com"}) {
+    ASSERT_EQ(rig.Code("/account/create", {{"rPassword", right}, {"rEmail", email}}), 0);
+  }
+  const auto logIn = [&](const char* email, const std::string& password) {
+    return rig.Code("/account/login", {{"rUsername", email}, {"rPassword", password}});
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 1);
+  EXPECT_EQ(logIn("bo@example.com", right), 0);
+  EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 1);
+
+  rig.runtime.Run(61);
+  EXPECT_EQ(logIn("ada@example.com", right), 0);
+  // A right password wipes out no failure but its own try.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 0);
+  EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 1);
+}
+
+// At the real cost, off the frame loop: the frame only hands the work out and takes the results.
+TEST(PracticePasswords, AreWorkedOutBesideTheFrameAndAFloodIsCutShort) {
+  test::TestRuntime runtime{Role::Server};
+  PasswordWork work(runtime, common::HashCost::Normal);
+  const std::string hash = common::HashPassword("secret horse");
+  const std::thread::id frameThread = std::this_thread::get_id();
+  int right = 0, wrong = 0;
+  int queued = 0;
+  for (int i = 0; i < PasswordWork::mostWaiting + 4; ++i) {
+    queued += work.Verify(hash, i == 0 ? "secret horse" : "wrong horse",
+                          [&](bool matches) {
+                            EXPECT_EQ(std::this_thread::get_id(), frameThread);
+                            ++(matches ? right : wrong);
+                          })
+                  ? 1
+                  : 0;
+  }
+  EXPECT_EQ(queued, PasswordWork::mostWaiting);
+  EXPECT_EQ(right + wrong, 0);
+  while (right + wrong < queued) runtime.Run(0.1f);
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(work.Verify(hash, "secret horse", [](bool) {}));
 }
 
 TEST(PracticeCore, AWalletNeitherGoesIntoDebtNorOverflows) {
