@@ -23,8 +23,10 @@ void SocketPeer::Close() {
   socket->Close();
 }
 
-SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options)
-    : runtime(runtime), listener(runtime.Service<Network>().Listen(options)) {
+SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options, double signInSeconds)
+    : runtime(runtime),
+      listener(runtime.Service<Network>().Listen(options)),
+      signInSeconds(signInSeconds) {
   runtime.Every(Phase::Receive, this, [this] { Pump(); });
 }
 
@@ -64,6 +66,9 @@ void SocketServer::Pump() {
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
   for (const auto& peer : peers) Attend(*peer);
   for (const auto& peer : peers) {
+    if (peer->closed && peer->offences > 1) {
+      runtime.Log().Warn("{} offended {} times in all", peer->id, std::exchange(peer->offences, 0));
+    }
     if (!peer->closed || !std::exchange(peer->joined, false)) continue;
     runtime.Guard("a disconnection", [&] { disconnected.Emit(*peer); });
   }
@@ -74,7 +79,7 @@ void SocketServer::Greet(std::unique_ptr<Socket> socket) {
   SocketPeer& peer = *peers.emplace_back(std::make_unique<SocketPeer>());
   peer.socket = std::move(socket);
   peer.id = fmt::format("socket{}", ++greeted);
-  peer.heardAt = runtime.Now();
+  peer.connectedAt = peer.heardAt = runtime.Now();
   peer.pingAt = runtime.Now() + pingInterval;
   const Json greeting = Json::Object({{"sid", peer.id},
                                       {"upgrades", Json::Array()},
@@ -94,6 +99,10 @@ void SocketServer::Attend(SocketPeer& peer) {
   if (peer.socket->GetState() == Socket::State::Closed ||
       runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
     peer.Close();
+  } else if (!peer.signedIn && signInSeconds > 0 &&
+             runtime.Now() - peer.connectedAt > signInSeconds) {
+    runtime.Log().Warn("Dropped {}: it did not sign in in time", peer.id);
+    peer.Close();
   } else if (runtime.Now() >= peer.pingAt) {
     peer.socket->Send(packet::ping, asText);
     peer.pingAt = runtime.Now() + pingInterval;
@@ -109,14 +118,38 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
     }
     runtime.Guard("a socket event", [&] {
       received.Emit(peer, event->name, event->data);
-      if (handlers.Run(runtime, event->name, peer, event->data)) return;
-      unhandled.Emit(peer, event->name, event->data);
+      Run(peer, event->name, event->data);
     });
   } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
     peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
   } else if (text.starts_with(packet::leave) || text.starts_with(packet::close)) {
     peer.Close();
+  }
+}
+
+void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& data) {
+  runtime.Guard("a socket event", [&] { Run(peer, name, data); });
+}
+
+void SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
+  const auto fault = [&](std::string_view where, std::string_view what) {
+    Fault(peer, where, what);
+  };
+  if (!handlers.RunWith(fault, name, peer, data)) unhandled.Emit(peer, std::string(name), data);
+}
+
+void SocketServer::Complain(SocketPeer& peer, std::string_view offence) {
+  if (peer.offences++ > 0) return;
+  runtime.Log().Warn("{} (from {}, whose further offences are only counted)", offence, peer.id);
+}
+
+// Tests still hear of every fault.
+void SocketServer::Fault(SocketPeer& peer, std::string_view where, std::string_view what) {
+  if (peer.offences++ == 0) {
+    runtime.ReportFault(where, what);
+  } else if (runtime.onFault) {
+    runtime.onFault(fmt::format("{} failed: {}", where, what));
   }
 }
 

@@ -205,6 +205,33 @@ TEST_P(BackendLink, ARequestIsGivenUpAfterTenSeconds) {
   EXPECT_FALSE(waiting.Running() || request->Succeeded());
 }
 
+TEST_P(BackendLink, AnOffenderIsLoggedOnceAndOneThatNeverSignsInIsDropped) {
+  server.emplace(backend, ListenOptions{}, 5);
+  port = server->Port();
+  backend.onFault = nullptr;
+  server->On("boom", this, [](SocketPeer&, const Json& data) { data.Int("coin"); });
+  server->unhandled.Connect(this, [this](SocketPeer& peer, const std::string& event, const Json&) {
+    server->Complain(peer, "No handler for " + event);
+  });
+  ConnectPeer().MarkSignedIn();
+  for (int i = 0; i < 50; ++i) {
+    link->Emit("boom");
+    link->Emit("hum");
+  }
+  Run(6);
+  EXPECT_TRUE(link->Connected());
+  EXPECT_EQ(backend.Logged("socket event \"boom\" failed"), 1);
+  EXPECT_EQ(backend.Logged("No handler for hum"), 0);
+  link->Close();
+  RunUntil([&] { return server->Peers().empty(); });
+  EXPECT_EQ(backend.Logged("offended 100 times in all"), 1);
+
+  Connect();
+  RunUntil([&] { return link->Connected(); });
+  Run(6);
+  EXPECT_EQ(backend.Logged("did not sign in in time"), 1);
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace
