@@ -10,6 +10,7 @@ constexpr int pingInterval = 25;
 constexpr int pingTimeout = 60;
 constexpr int notFound = 404;
 constexpr int pageFailed = 500;
+constexpr int badRequest = 400;
 constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
@@ -156,6 +157,9 @@ void SocketServer::Fault(SocketPeer& peer, std::string_view where, std::string_v
 void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   const auto found = pages.find(request.Path());
   if (found == pages.end() || !found->second.owner) return answer({notFound});
+  // Text that is not UTF-8 would be kept as it came and read back repaired, as other text. The
+  // JSON of socket events is refused as malformed.
+  if (!request.IsText()) return answer({badRequest});
   // A page that fails before it has answered gets the failure as its answer.
   const auto answered = std::make_shared<bool>(false);
   const bool sound = runtime.Guard("the page " + found->first, [&] {

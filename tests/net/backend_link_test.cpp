@@ -232,6 +232,30 @@ TEST_P(BackendLink, AnOffenderIsLoggedOnceAndOneThatNeverSignsInIsDropped) {
   EXPECT_EQ(backend.Logged("did not sign in in time"), 1);
 }
 
+// What is stored as it came would be read back repaired, as other text.
+TEST_P(BackendLink, TextThatIsNotUtf8IsRefusedAtTheDoor) {
+  std::vector<std::string> taken;
+  server->On("name", this, [&](SocketPeer&, const Json& data) { taken.push_back(data.Text("n")); });
+  server->Route("/name", this, [&](const HttpRequest& request) {
+    taken.push_back(request.Field("n"));
+    return Json::Object();
+  });
+  const std::unique_ptr<Socket> raw =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  RunUntil([&] { return raw->GetState() == Socket::State::Open; });
+  raw->Send("40", Socket::Format::Text);
+  raw->Send("42[\"name\",{\"n\":\"\xFF\"}]", Socket::Format::Text);
+  // A real WebSocket refuses such a text frame itself; in memory the event is malformed.
+  RunUntil([&] { return raw->GetState() == Socket::State::Closed; });
+
+  for (const char* value : {"%FF", "%C3%A9"}) {
+    const auto request = Post(fmt::format("/name?n={}", value));
+    AwaitReply();
+    EXPECT_EQ(request->HasReply(), std::string_view(value) == "%C3%A9");
+  }
+  EXPECT_THAT(taken, ElementsAre("é"));
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace
