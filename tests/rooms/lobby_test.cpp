@@ -104,7 +104,7 @@ TEST(Lobby, ARefusalReachesTheLobbyThatAsked) {
   ada.Shot("rooms/create_dialog");
   ada.Tap("ConfirmRoomBtn");
   ada.WaitForText("Not Qualify For Requirements");
-  TapWhenReady(ada, "closeButtonArena");
+  CloseList(ada);
 
   OpenList(ada, "openArena", "Couple Arena");
   CreateRoom(ada, "Just me");
@@ -152,7 +152,8 @@ TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   ada.WaitFor("StartFight");
   ASSERT_TRUE(ada.Shows("TrewardObj"));
   EXPECT_EQ(ada.Find<ui::Image>("TLevelBgWin").PictureName(), "items/level_shield/tier3");
-  ada.Tap("CloseRoomBtn");
+  LeaveRoom(ada);
+  TapWhenReady(ada, "closeButtonArenaMode");
 
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Again");
@@ -191,8 +192,40 @@ TEST(Lobby, AStartCanBeCancelledAndTheRoomOutlivesItsOwner) {
 
   game.Quit(ada);
   bob.WaitFor("StartFight");
-  bob.Tap("CloseRoomBtn");
+  LeaveRoom(bob);
   bob.WaitForText("No rooms yet");
+}
+
+// Each Escape goes back one step, and out of a room only once the player has said so.
+TEST(Lobby, EscapeGoesBackOneStepAndARoomAsksBeforeItIsLeft) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Mine");
+  ada.PressKey("Escape");
+  ada.Shot("rooms/leave_question");
+  EXPECT_TRUE(ada.CanTap("leaveRoomBtn"));
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("leaveRoomBtn"));
+  ada.Wait(0.5f);
+  ASSERT_NE(game.Backend().Get<practice::Rooms>().RoomOf(ada.Character()), nullptr);
+
+  ada.PressKey("Escape");
+  ada.PressKey("Return");
+  ada.WaitFor("Create Room");
+  EXPECT_EQ(game.Backend().Get<practice::Rooms>().RoomOf(ada.Character()), nullptr);
+  ada.PressKey("Escape");
+  ada.WaitFor("Arena Duel");
+  ada.PressKey("Escape");
+  ada.WaitFor("openArena");
+  EXPECT_FALSE(ada.Shows("Arena Duel"));
+
+  // A room without a list is left for the cards.
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  LeaveRoom(ada);
+  ada.WaitFor("Skirmish");
 }
 
 TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
@@ -253,8 +286,8 @@ TEST(BattleItems, AreBoughtOnceAndShownInBothLobbies) {
   EXPECT_TRUE(ada.Reads("Not enough gold"));
   ada.Player().Emit("BItemChange", Json::Object({{"Slot", 3}, {"NewItem", 99}}));
 
-  ada.Tap("CloseRoomBtn");
-  TapWhenReady(ada, "closeButtonArena");
+  LeaveRoom(ada);
+  CloseList(ada);
   OpenList(ada, "openDungeons", "Buzzing Orchard");
   CreateRoom(ada, "Bugs");
   EXPECT_EQ(ada.Find<ui::Image>("battleItem2/iSlot").PictureName(), "fighter/skill/item_2");

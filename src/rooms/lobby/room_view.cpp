@@ -26,7 +26,13 @@ void RoomView::OnCreate() {
   Bind(*CancelReadyFight, &LobbyEvents::cancelReady);
   Bind(*StartFight, &LobbyEvents::start);
   Bind(*CancelStart, &LobbyEvents::cancelStart);
-  CloseRoomBtn->clicked.Connect(this, [this] { leavePressed.Emit(); });
+  // Escape reaches the Leave button too, and one key must not throw away a gathered room.
+  CloseRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Show(); });
+  stayInRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Hide(); });
+  leaveRoomBtn->clicked.Connect(this, [this] {
+    LeaveAsk->Hide();
+    leavePressed.Emit();
+  });
 }
 
 SlotView& RoomView::Slot(int number) const {
@@ -59,6 +65,7 @@ void RoomView::Open(const Mode& mode, bool withInvitations) {
   }
   DrawControls({});
   DrawTimer(RoomStatus::Waiting);
+  LeaveAsk->Hide();
   Show();
 }
 
@@ -83,6 +90,7 @@ void RoomView::DrawControls(const Rights& rights) {
   BattleItemPanel->Show(rights.MayPrepare());
   InviteItemPanel->Show(rights.MayPrepare() && invites);
   CloseRoomBtn->SetInteractable(rights.MayLeave());
+  if (!rights.MayLeave()) LeaveAsk->Hide();
 
   StartFight->Show(rights.owner && rights.waiting);
   StartFight->SetInteractable(rights.othersReady);

@@ -11,6 +11,7 @@ class RoomView : public Behaviour {
  public:
   using Request = LobbyEvents::Name LobbyEvents::*;
   Signal<Request, const net::Json&> requested;
+  // Once the player has said yes to leaving.
   Signal<> leavePressed;
 
   // Empty, and with nothing to press, until the first state.
@@ -45,6 +46,9 @@ class RoomView : public Behaviour {
   Bound<ui::Button> ReadyFight{this, "ReadyFight"};
   Bound<ui::Button> CancelReadyFight{this, "CancelReadyFight"};
   Bound<ui::Button> CloseRoomBtn{this, "CloseRoomBtn"};
+  Bound<Object> LeaveAsk{this, "LeaveAsk"};
+  Bound<ui::Button> stayInRoomBtn{this, "stayInRoomBtn"};
+  Bound<ui::Button> leaveRoomBtn{this, "leaveRoomBtn"};
 
   std::string roomIdPerma;
   bool invites = false;
