@@ -57,6 +57,10 @@ constexpr Row rows[] = {
     {"client process, battle: memory", "battleMemory", "MiB"},
     {"client process, battle: longest frame while loading", "loadingLongest", "ms"},
     {"client process, battle: longest frame while fighting", "battleLongest", "ms"},
+    {"room's Start to a fighter that can act, game clock", "startToPlay", "s"},
+    {"  of which to the battle screen", "startToBattleScene", "s"},
+    {"  of which to the battle server's connection", "startToConnection", "s"},
+    {"  beyond the game's own waits and countdown", "startToPlayOverWaits", "s", AtMost(3)},
 };
 
 std::string Rounded(double value) {
