@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
 #include "rooms/lobby/room_state.h"
 #include "session/network_client.h"
@@ -226,6 +227,29 @@ TEST(Lobby, EscapeGoesBackOneStepAndARoomAsksBeforeItIsLeft) {
   ada.WaitFor("StartFight");
   LeaveRoom(ada);
   ada.WaitFor("Skirmish");
+}
+
+// A lone room gets bots of its players' level, a newcomer's as a veteran's.
+TEST(Lobby, BotsAreOfThePlayersLevel) {
+  for (const int level : {2, 30}) {
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", [&](auto& character) { character.level = level; });
+    for (const char* mode : {"Arena Duel", "Skirmish"}) {
+      if (std::string_view(mode) == "Skirmish") {
+        OpenList(ada, "openArena", mode);
+        CreateRoom(ada, "Bots");
+      } else {
+        ada.Tap("openArena");
+        ada.Tap(mode);
+      }
+      TapWhenReady(ada, "StartFight");
+      ada.WaitUntil([&] { return bool(RoomOf(game, ada).battle); }, 15);
+      EXPECT_EQ(RoomOf(game, ada).battle->order.bots.level, level) << mode;
+      ada.WaitForScene("MapRT", 30);
+      ada.Service<session::NetworkClient>().Emit("QuitGameForce");
+      ada.WaitForTown(30);
+    }
+  }
 }
 
 TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
