@@ -169,7 +169,7 @@ TEST_F(BattleScreen, PacesAFighterThatHasNoServer) {
   ada.Step(6);
   EXPECT_TRUE(ada.CanTap("fireBtn"));
 
-  const battle_client::PowerBar& bar = screen.power->Bar();
+  const common::PowerBar& bar = screen.power->Bar();
   screen.power->SetRange(0.2f);
   screen.power->StartFiring();
   screen.power->Start(screen.power->TimerRoutine());
