@@ -252,6 +252,23 @@ TEST(Lobby, BotsAreOfThePlayersLevel) {
   }
 }
 
+// The tiles of prize, win and loss are buttons: a tap says what they bring.
+TEST(Lobby, TheRewardTilesSayWhatAWinAndALossBring) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  ada.WaitFor("TrewardObj");
+  ada.Tap("rewardInfoBtn");
+  EXPECT_TRUE(ada.Shows("tierInfo") && ada.Shows("prizeInfo"));
+  EXPECT_FALSE(ada.Shows("plainInfo"));
+  ada.Shot("rooms/reward_info");
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("RewardInfo"));
+  EXPECT_TRUE(ada.CanTap("StartFight"));
+}
+
 TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

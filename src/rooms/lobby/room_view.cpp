@@ -29,6 +29,8 @@ void RoomView::OnCreate() {
   // Escape reaches the Leave button too, and one key must not throw away a gathered room.
   CloseRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Show(); });
   stayInRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Hide(); });
+  rewardInfoBtn->clicked.Connect(this, &RoomView::ShowRewardInfo);
+  closeRewardInfoBtn->clicked.Connect(this, [this] { RewardInfo->Hide(); });
   leaveRoomBtn->clicked.Connect(this, [this] {
     LeaveAsk->Hide();
     leavePressed.Emit();
@@ -66,6 +68,7 @@ void RoomView::Open(const Mode& mode, bool withInvitations) {
   DrawControls({});
   DrawTimer(RoomStatus::Waiting);
   LeaveAsk->Hide();
+  RewardInfo->Hide();
   Show();
 }
 
@@ -74,6 +77,14 @@ void RoomView::ShowRewardTier(int arenaWin) {
   TLevelBgWin->SetPicture(TierPicture(tier));
   TLevelBgLose->SetPicture(TierPicture(tier - 1));
   TrewardObj->Show();
+}
+
+// The tiles say it in pictures; this says it in words, for what the room shows of them.
+void RoomView::ShowRewardInfo() {
+  prizeInfo->Show(prize->Shown());
+  tierInfo->Show(TrewardObj->Shown());
+  plainInfo->Show(!TrewardObj->Shown());
+  RewardInfo->Show();
 }
 
 void RoomView::Draw(const RoomState& room, const Rights& rights) {
