@@ -75,6 +75,10 @@ constexpr Row rows[] = {
      AtMost(1.5)},
     {"practice world, 100,000 accounts: the whole save it used to make", "worldOldSave100000",
      "ms"},
+    {"room's Start to a fighter that can act, game clock", "startToPlay", "s"},
+    {"  of which to the battle screen", "startToBattleScene", "s"},
+    {"  of which to the battle server's connection", "startToConnection", "s"},
+    {"  beyond the game's own waits and countdown", "startToPlayOverWaits", "s", AtMost(3)},
 };
 
 std::string Rounded(double value) {

@@ -39,6 +39,18 @@ TEST(Tiers, ChangeAtTheEdgesOfTheirBands) {
   }
 }
 
+// The chat's channels, their picker included, keep to the palette's inks.
+TEST(ChatColors, AreInksOfThePalette) {
+  const std::vector<Color> inks{palette::white,     palette::ink,  palette::night,
+                                palette::parchment, palette::wood, palette::gold,
+                                palette::red,       palette::blue, palette::leaf};
+  for (int type = -1; type <= 8; ++type) {
+    Color color = ChatColor(type);
+    color.a = 255;
+    EXPECT_NE(std::ranges::find(inks, color), inks.end()) << type;
+  }
+}
+
 TEST(GetDataValue, CutsAtTheNextBar) {
   for (const auto& [index, value] : {std::pair{"a=", "1"}, {"b=", "2"}, {"c=", ""}}) {
     EXPECT_EQ(GeneralMethod::GetDataValue("a=1|b=2", index), value);
