@@ -15,6 +15,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
 #include "practice/items/items.h"
+#include "practice/items/smithy.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
 #include "practice/rooms/level_rewards.h"
@@ -44,6 +45,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Smithy>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);

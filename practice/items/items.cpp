@@ -82,7 +82,7 @@ Item Items::Make(Kind kind, int id, int quantity) const {
   item.Quality = std::max(item.Quality, 1);
   if (items::IsWeapon(kind)) {
     item.Type = At(session::WeaponAtype, id);
-    item.EnergyMx = table.Int("EvolutionExp");
+    item.EnergyMx = backend.Table("smithy").Int("EvolutionExp_", 0);
   } else if (kind == Kind::Hair || kind == Kind::Eyes) {
     // They all give the same stats, and the configuration only lends them the capes' qualities.
     item.Quality = 1;

@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/text.h"
+#include "items/smithy/smithy.h"
+#include "items/smithy/smithy_payloads.h"
+#include "practice/items/items.h"
+#include "session/network_client.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Craft;
+using items::EquipmentSlot;
+using items::Item;
+using items::Kind;
+
+constexpr int forgeStone = 1;
+constexpr int synthesisStone = 6;
+constexpr int energyStone = 11;
+constexpr int newElementGem = 16;
+constexpr int purse = 100000;
+
+class SmithyJourney : public testing::Test {
+ protected:
+  SmithyJourney()
+      : ada(game.NewPlayer("Adaline", [](practice::Character& me) { me.wallet.coin = purse; })) {
+    Give(energyStone, 20);
+    Give(newElementGem, 30);
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& Bag() { return Stock().BagOf(ada.Character()); }
+  items::Smithy& Screen() { return *ada.GetRuntime().GetWorld().FindByType<items::Smithy>(); }
+  void Give(int stone, int count) {
+    ASSERT_GT(Bag().Add(Stock().Make(Kind::Material, stone, count)), 0);
+  }
+  int SlotOf(Kind kind, int id) {
+    for (int slot = 1; slot <= Bag().Size(); ++slot) {
+      if (Bag().Holds(slot, kind, id)) return slot;
+    }
+    return 0;
+  }
+
+  void Open() {
+    ada.Tap("openSmithy");
+    ada.Wait(0.3f);
+  }
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  void DoubleTap(std::string_view target) {
+    ada.Tap(target);
+    Tap(target);
+  }
+  EquipmentSlot* Listed(Kind kind, int id, bool worn = false) {
+    for (auto* slot : ada.Find("SmithyBag").GetObject().FindAllBelow<EquipmentSlot>()) {
+      const Item& item = slot->GetItem();
+      if (slot->Shown() && item.TypeClass == kind && item.EquipmenId == id && item.Worn() == worn) {
+        return slot;
+      }
+    }
+    return nullptr;
+  }
+  // Puts it on the anvil, as a player does.
+  void Place(Kind kind, int id, bool worn = false) {
+    Tap(kind == Kind::Material ? "stoneListBtn" : "gearListBtn");
+    EquipmentSlot* slot = Listed(kind, id, worn);
+    ASSERT_NE(slot, nullptr) << "no " << Number(kind) << "/" << id << " in the list";
+    auto& widget = slot->GetObject().Get<ui::Widget>();
+    ada.Tap(widget);
+    ada.Tap(widget);
+    ada.Wait(0.3f);
+  }
+  // Until the result's notice, if any, has gone.
+  void Strike(std::string_view button) {
+    Tap(button);
+    ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  }
+
+  Journey game;
+  Client& ada;
+};
+
+TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  ada.Shot("items/smithy_forge_empty");
+  const int gunId = Bag().worn[Kind::Weapon].EquipmenId;
+  ASSERT_GT(gunId, 0);
+  const int attack = Stock().BuildFighter(ada.Character()).stats[0].atk;
+
+  bool succeeded = false, failed = false;
+  for (int tries = 0; tries < 12 && !(succeeded && failed); ++tries) {
+    const Item before = Bag().worn[Kind::Weapon];
+    const int gold = ada.Character().wallet.coin;
+    Place(Kind::Weapon, gunId, true);
+    Place(Kind::Material, forgeStone);
+    EXPECT_EQ(ada.TextOf("SuccessRate1"),
+              fmt::format("{}%", Fixed(items::ForgeRate(true, before.level, std::array{1}), 2)));
+    EXPECT_EQ(ada.TextOf("SuccessTxt1"), std::to_string(Stock().Config().ForgeLv.at(before.level)));
+    if (tries == 0) ada.Shot("items/smithy_forge_loaded");
+    Strike("ForgeUpgradeBtn");
+    const Item& after = Bag().worn[Kind::Weapon];
+    EXPECT_EQ(ada.Character().wallet.coin, gold - Stock().Config().ForgeLv.at(before.level));
+    if (after.level > before.level) {
+      succeeded = true;
+      EXPECT_EQ(after.levelExp, 0);
+    } else {
+      failed = true;
+      EXPECT_GT(after.levelExp, before.levelExp);
+    }
+  }
+  EXPECT_TRUE(succeeded && failed);
+  ada.Shot("items/smithy_forge_after");
+  EXPECT_GT(Stock().BuildFighter(ada.Character()).stats[0].atk, attack);
+  (void)bob;
+}
+
+}  // namespace
+}  // namespace craterwind::test
