@@ -26,7 +26,7 @@ class SmithyJourney : public testing::Test {
   SmithyJourney()
       : ada(game.NewPlayer("Adaline", [](practice::Character& me) { me.wallet.coin = purse; })) {
     Give(energyStone, 20);
-    Give(newElementGem, 30);
+    Give(newElementGem, 60);
   }
 
   practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
@@ -65,7 +65,8 @@ class SmithyJourney : public testing::Test {
   }
   // Puts it on the anvil, as a player does.
   void Place(Kind kind, int id, bool worn = false) {
-    Tap(kind == Kind::Material ? "stoneListBtn" : "gearListBtn");
+    const char* list = kind == Kind::Material ? "stoneListBtn" : "gearListBtn";
+    if (ada.Shows(list)) Tap(list);
     EquipmentSlot* slot = Listed(kind, id, worn);
     ASSERT_NE(slot, nullptr) << "no " << Number(kind) << "/" << id << " in the list";
     auto& widget = slot->GetObject().Get<ui::Widget>();
@@ -116,6 +117,95 @@ TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
   ada.Shot("items/smithy_forge_after");
   EXPECT_GT(Stock().BuildFighter(ada.Character()).stats[0].atk, attack);
   (void)bob;
+}
+
+TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  const int gunId = Bag().worn[Kind::Weapon].EquipmenId;
+
+  Tap("FusionBtn");
+  ada.Shot("items/smithy_fusion_empty");
+  const int stones = Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity;
+  for (int holder = 0; holder < items::trayHolders; ++holder) Place(Kind::Material, forgeStone);
+  EXPECT_EQ(ada.TextOf("SuccessRate4"), "80.00%");
+  ada.Shot("items/smithy_fusion_loaded");
+  Strike("FusionUpgradeBtn");
+  ada.Shot("items/smithy_fusion_after");
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity, stones - 4);
+
+  Tap("SynthesisBtn");
+  ada.Shot("items/smithy_synthesis_empty");
+  std::vector<items::SynthesisLine> lines = Bag().worn[Kind::Weapon].Synthesis;
+  for (int tries = 0; tries < 4 && Bag().worn[Kind::Weapon].Synthesis == lines; ++tries) {
+    Place(Kind::Weapon, gunId, true);
+    Place(Kind::Material, synthesisStone);
+    EXPECT_EQ(ada.TextOf("SuccessRate2"), "70.00%");
+    if (tries == 0) ada.Shot("items/smithy_synthesis_loaded");
+    Strike("SynUpgradeBtn");
+  }
+  ASSERT_NE(Bag().worn[Kind::Weapon].Synthesis, lines);
+  EXPECT_EQ(ada.TextOf("SynTextStats"), items::SynthesisText(Bag().worn[Kind::Weapon], 1));
+  ada.Shot("items/smithy_synthesis_after");
+
+  Tap("EnergyBtn");
+  ada.Shot("items/smithy_evolution_empty");
+  Place(Kind::Weapon, gunId, true);
+  Place(Kind::Material, energyStone);
+  EXPECT_TRUE(ada.Shows("EnergyQty"));
+  ada.Shot("items/smithy_quantity");
+  Tap("plusBtn");
+  EXPECT_EQ(ada.TextOf("qtyText"), "1");
+  Tap("minusBtn");
+  Tap("minusBtn");
+  EXPECT_EQ(ada.TextOf("qtyText"), "19");
+  Tap("acceptQtyBtn");
+  EXPECT_EQ(ada.TextOf("SuccessTxt3"), std::to_string(19 * Stock().Config().EnergyLv.at(1)));
+  ada.Shot("items/smithy_evolution_loaded");
+  const int evolution = Bag().worn[Kind::Weapon].EnergyLvl;
+  Strike("EnergyUpgradeBtn");
+  ada.Shot("items/smithy_evolution_after");
+  EXPECT_EQ(Bag().worn[Kind::Weapon].EnergyLvl, evolution + 1);
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Material, energyStone)).Quantity, 1);
+  const Ref<Object> seen = bob.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+  EXPECT_EQ(seen->Get<avatar::CharManager>().playerData->look.WeaponEnergyLevel, evolution + 1);
+
+  Tap("ElementBtn");
+  ada.Shot("items/smithy_element_empty");
+  const int ring = SlotOf(Kind::Ring, 1);
+  ASSERT_EQ(Bag().Slot(ring).Element, 0);
+  for (int tries = 0; tries < 60 && Bag().Slot(ring).Element == 0; ++tries) {
+    Place(Kind::Ring, 1);
+    Place(Kind::Material, newElementGem);
+    EXPECT_EQ(ada.TextOf("SuccessRate6"), "5.00%");
+    if (tries == 0) ada.Shot("items/smithy_element_loaded");
+    Strike("ElementUpgradeBtn");
+  }
+  EXPECT_EQ(Bag().Slot(ring).ElementLevel, 1);
+  ada.Shot("items/smithy_element_after");
+
+  Tap("ConvertBtn");
+  ada.Shot("items/smithy_convert_empty");
+  const Item worn = Bag().worn[Kind::Weapon];
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const Item spare = Bag().Slot(sword);
+  Place(Kind::Weapon, gunId, true);
+  Place(Kind::Weapon, 3);
+  ada.Shot("items/smithy_convert_loaded");
+  Strike("ConvertUpgradeBtn");
+  ada.Shot("items/smithy_convert_after");
+  EXPECT_EQ(std::tuple(Bag().worn[Kind::Weapon].level, Bag().worn[Kind::Weapon].EnergyLvl),
+            std::tuple(spare.level, spare.EnergyLvl));
+  EXPECT_EQ(std::tuple(Bag().Slot(sword).level, Bag().Slot(sword).EnergyLvl),
+            std::tuple(worn.level, worn.EnergyLvl));
+
+  // The inventory shows what the backend would send into a battle.
+  Tap("closeSmithyBtn");
+  Tap("openInventory");
+  const auto stats = Stock().BuildFighter(ada.Character()).stats.at(0);
+  EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", stats.atk)));
+  Tap("WeaponPos");
+  EXPECT_TRUE(ada.Reads(items::SynthesisText(Bag().worn[Kind::Weapon], 1)));
 }
 
 }  // namespace

@@ -443,6 +443,8 @@ void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, c
 Routine Smithy::Result(Craft craft, CraftResult result) {
   const Tab& tab = Parts(craft);
   Tray& tray = At(trays, Number(craft));
+  const std::optional<int> rolled =
+      tray.stones[0] ? std::optional(tray.stones[0]->CombineLvl) : std::nullopt;
   tray.burning = true;
   if (craft == open) Refresh();
   std::vector<Ref<Object>> effects;
@@ -462,6 +464,7 @@ Routine Smithy::Result(Craft craft, CraftResult result) {
   if (craft != Craft::Convert) ClearTab(craft);
   const bool takesPiece = craft != Craft::Fusion && craft != Craft::Convert;
   if (takesPiece && !result.pieces.empty()) tray.pieces[0] = result.pieces.front();
+  if (craft == Craft::Synthesis) tray.rolledLine = rolled;
   for (const char* holder : craft == Craft::Fusion ? std::array{tab.made, ""} : tab.pieces) {
     if (*holder != '\0') effects.emplace_back(Effect(holder, "sparks"));
   }

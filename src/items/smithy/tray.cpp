@@ -48,7 +48,13 @@ Readout Synthesis(const session::SyncedConfig& config, const Tray& tray, Purse p
   Readout shown;
   const std::optional<Item>& piece = tray.pieces[0];
   const std::optional<Item>& stone = tray.stones[0];
-  if (!stone) return shown;
+  if (!stone) {
+    if (piece && tray.rolledLine) {
+      shown.line = SynthesisText(*piece, *tray.rolledLine);
+      shown.lineColor = SynthesisColor(*tray.rolledLine);
+    }
+    return shown;
+  }
   shown.rate = Percent(stone->FunctionPer);
   const std::optional<int> price = SynthesisCost(config, stone->CombineLvl);
   shown.cost = Price(price);

@@ -24,6 +24,8 @@ struct Tray {
   std::optional<Item> made;
   // Where the next stone goes once every holder is full; it only moves on.
   int cycle = 0;
+  // The synthesis line that the last roll was for, shown once it has come back.
+  std::optional<int> rolledLine;
   // While the result plays, the stones are already spent and no longer taken from the bag.
   bool burning = false;
 
