@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/text.h"
+#include "engine/device/input.h"
+#include "engine/ui/desk.h"
 #include "items/smithy/smithy.h"
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/items.h"
 #include "session/network_client.h"
+#include "session/user_account_hash.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -74,6 +77,19 @@ class SmithyJourney : public testing::Test {
     ada.Tap(widget);
     ada.Wait(0.3f);
   }
+  // The other two window shapes as well, which CheckLayout only measures.
+  void ShotAtEverySize(const std::string& name) {
+    Vec2& window = ada.Service<Input>().window;
+    const Vec2 was = window;
+    for (const auto& [size, shape] : {std::pair{Vec2{1024, 768}, "_4x3"}, {Vec2{2400, 1080}, "_20x9"}}) {
+      window = size;
+      ada.Service<ui::Desk>().Arrange();
+      ada.Shot(name + shape);
+    }
+    window = was;
+    ada.Service<ui::Desk>().Arrange();
+    ada.Shot(name);
+  }
   // Until the result's notice, if any, has gone.
   void Strike(std::string_view button) {
     Tap(button);
@@ -101,7 +117,7 @@ TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
     EXPECT_EQ(ada.TextOf("SuccessRate1"),
               fmt::format("{}%", Fixed(items::ForgeRate(true, before.level, std::array{1}), 2)));
     EXPECT_EQ(ada.TextOf("SuccessTxt1"), std::to_string(Stock().Config().ForgeLv.at(before.level)));
-    if (tries == 0) ada.Shot("items/smithy_forge_loaded");
+    if (tries == 0) ShotAtEverySize("items/smithy_forge_loaded");
     Strike("ForgeUpgradeBtn");
     const Item& after = Bag().worn[Kind::Weapon];
     EXPECT_EQ(ada.Character().wallet.coin, gold - Stock().Config().ForgeLv.at(before.level));
@@ -129,7 +145,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   const int stones = Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity;
   for (int holder = 0; holder < items::trayHolders; ++holder) Place(Kind::Material, forgeStone);
   EXPECT_EQ(ada.TextOf("SuccessRate4"), "80.00%");
-  ada.Shot("items/smithy_fusion_loaded");
+  ShotAtEverySize("items/smithy_fusion_loaded");
   Strike("FusionUpgradeBtn");
   ada.Shot("items/smithy_fusion_after");
   EXPECT_EQ(Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity, stones - 4);
@@ -141,7 +157,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
     Place(Kind::Weapon, gunId, true);
     Place(Kind::Material, synthesisStone);
     EXPECT_EQ(ada.TextOf("SuccessRate2"), "70.00%");
-    if (tries == 0) ada.Shot("items/smithy_synthesis_loaded");
+    if (tries == 0) ShotAtEverySize("items/smithy_synthesis_loaded");
     Strike("SynUpgradeBtn");
   }
   ASSERT_NE(Bag().worn[Kind::Weapon].Synthesis, lines);
@@ -161,7 +177,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_EQ(ada.TextOf("qtyText"), "19");
   Tap("acceptQtyBtn");
   EXPECT_EQ(ada.TextOf("SuccessTxt3"), std::to_string(19 * Stock().Config().EnergyLv.at(1)));
-  ada.Shot("items/smithy_evolution_loaded");
+  ShotAtEverySize("items/smithy_evolution_loaded");
   const int evolution = Bag().worn[Kind::Weapon].EnergyLvl;
   Strike("EnergyUpgradeBtn");
   ada.Shot("items/smithy_evolution_after");
@@ -178,7 +194,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
     Place(Kind::Ring, 1);
     Place(Kind::Material, newElementGem);
     EXPECT_EQ(ada.TextOf("SuccessRate6"), "5.00%");
-    if (tries == 0) ada.Shot("items/smithy_element_loaded");
+    if (tries == 0) ShotAtEverySize("items/smithy_element_loaded");
     Strike("ElementUpgradeBtn");
   }
   EXPECT_EQ(Bag().Slot(ring).ElementLevel, 1);
@@ -191,7 +207,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   const Item spare = Bag().Slot(sword);
   Place(Kind::Weapon, gunId, true);
   Place(Kind::Weapon, 3);
-  ada.Shot("items/smithy_convert_loaded");
+  ShotAtEverySize("items/smithy_convert_loaded");
   Strike("ConvertUpgradeBtn");
   ada.Shot("items/smithy_convert_after");
   EXPECT_EQ(std::tuple(Bag().worn[Kind::Weapon].level, Bag().worn[Kind::Weapon].EnergyLvl),
@@ -206,6 +222,139 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", stats.atk)));
   Tap("WeaponPos");
   EXPECT_TRUE(ada.Reads(items::SynthesisText(Bag().worn[Kind::Weapon], 1)));
+}
+
+TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
+  constexpr int tradableHammer = 7;
+  Open();
+  Place(Kind::Weapon, tradableHammer);
+  Place(Kind::Material, forgeStone);
+  Tap("ForgeUpgradeBtn");
+  ASSERT_TRUE(ada.Shows("cSmithyPanel"));
+  ada.Shot("items/smithy_confirm");
+  Tap("cancelStrikeBtn");
+  EXPECT_TRUE(Screen().imReady);
+  // Still takes pieces, and asks again.
+  Place(Kind::Weapon, 3);
+  Place(Kind::Weapon, tradableHammer);
+  Tap("ForgeUpgradeBtn");
+  Tap("confirmStrikeBtn");
+  EXPECT_FALSE(ada.Shows("cSmithyPanel"));
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Weapon, tradableHammer)).Bound, items::boundToOwner);
+  // What burned is gone, and the list does not give it back.
+  const int stones = Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity;
+  Tap("stoneListBtn");
+  EXPECT_EQ(Listed(Kind::Material, forgeStone)->GetItem().Quantity, stones);
+
+  // The backend knows better than the client how much gold there is.
+  ada.Character().wallet.coin = 10;
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  Tap("ForgeUpgradeBtn");
+  ada.Wait(0.2f);
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+  EXPECT_FALSE(ada.Shows("SmithyBlock"));
+  EXPECT_TRUE(Screen().imReady);
+  ada.Shot("items/smithy_refused");
+
+  // The picker's picture of the stack is only a picture.
+  Tap("EnergyBtn");
+  Place(Kind::Material, energyStone);
+  DoubleTap("qtyItem");
+  EXPECT_TRUE(ada.Shows("EnergyQty"));
+  Tap("closeQtyBtn");
+  EXPECT_FALSE(Screen().TrayOf(Craft::Energy).stones[0].has_value());
+}
+
+TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
+  Client& bob = game.NewPlayer("Bobbins");
+  practice::Bag& bobs = Stock().BagOf(bob.Character());
+  const int bobsAxe = bobs.Add(Stock().Make(Kind::Weapon, 11));
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int helmet = SlotOf(Kind::Helmet, 33);
+  const int forging = SlotOf(Kind::Material, forgeStone);
+  const int rolling = SlotOf(Kind::Material, synthesisStone);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int gems = SlotOf(Kind::Material, newElementGem);
+  const int empty = Bag().Size();
+  ASSERT_FALSE(Bag().Slot(empty).Occupied());
+  const auto forge = [&](int slot, int id, int stoneKind, int stoneSlot, int stoneId, int level = 2) {
+    return items::ForgeInfo{.ETypeClass = 1, .ESlot = slot, .EIDx = id, .Elevel = level,
+                            .FTypeClass1 = stoneKind, .FSlot1 = stoneSlot, .FIDx1 = stoneId,
+                            .Flevel1 = 1};
+  };
+  const auto evolve = [&](int quantity) {
+    return items::EnergyInfo{.ETypeClass = 1, .ESlot = sword, .EIDx = 3, .FTypeClass = 17,
+                             .FSlot = energy, .FIDx = energyStone, .Flevel = 1, .FQty = quantity};
+  };
+  const std::pair<const char*, net::Json> lies[] = {
+      // another player's piece, where this one has something else
+      {"Forge", forge(bobsAxe, 11, 17, forging, forgeStone)},
+      {"Forge", forge(empty, 3, 17, forging, forgeStone)},
+      // the piece as its own stone
+      {"Forge", forge(sword, 3, 1, sword, 3)},
+      {"Forge", forge(sword, 3, 17, rolling, synthesisStone)},
+      {"Forge", forge(sword, 3, 17, forging, forgeStone, 7)},
+      {"Forge", net::Json(forge(sword, 3, 17, forging, forgeStone)).Set("EEquip", 1)},
+      {"Convert", items::ConvertInfo{1, 0, sword, 3, 1, 0, sword, 3}},
+      {"Convert", items::ConvertInfo{1, 0, sword, 3, 2, 0, helmet, 33}},
+      {"EnergyUpgrade", evolve(0)},
+      {"EnergyUpgrade", evolve(21)},
+      {"EnergyUpgrade", evolve(-5)},
+      {"EnergyUpgrade", items::EnergyInfo{.ETypeClass = 2, .ESlot = helmet, .EIDx = 33,
+                                          .FTypeClass = 17, .FSlot = energy, .FIDx = energyStone,
+                                          .Flevel = 1, .FQty = 1}},
+      {"Element", items::SynInfo{1, 0, sword, 3, 17, rolling, synthesisStone, 1}},
+      {"Element", items::SynInfo{1, 0, sword, 3, 17, gems, 17, 0}},
+      {"SynRoll", items::SynInfo{1, 0, sword, 3, 17, forging, forgeStone, 1}},
+      {"Fusion", items::FusionInfo{17, forging, 1, 1, 17, forging, 1, 1, 17, rolling, 6, 1}},
+      {"Fusion", {}},
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  int refusals = 0;
+  link.On("DataNotCorrect", &link, [&] { ++refusals; });
+  const auto unchanged = [&, bag = net::Json(Bag()), gold = ada.Character().wallet.coin] {
+    EXPECT_EQ(net::Json(Bag()), bag);
+    EXPECT_EQ(ada.Character().wallet.coin, gold);
+  };
+  for (const auto& [event, data] : lies) link.Emit(event, data);
+  ada.Wait(0.2f);
+  EXPECT_EQ(refusals, std::ssize(lies));
+  unchanged();
+
+  // Too little gold, whatever the client believes.
+  int broke = 0;
+  link.On("FundsErrorMount", &link, [&] { ++broke; });
+  const int gold = std::exchange(ada.Character().wallet.coin, 50);
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  ada.Wait(0.2f);
+  EXPECT_EQ(broke, 1);
+  ada.Character().wallet.coin = gold;
+  unchanged();
+
+  // One that has not signed in is not heard.
+  Client& stranger = game.StartClient();
+  auto& identity = stranger.Service<session::UserAccountHash>();
+  identity.Server = ada.Service<session::UserAccountHash>().Server;
+  identity.Email = Journey::EmailOf("Adaline");
+  identity.TempId = "a guess";
+  stranger.Service<session::NetworkClient>().StartUp(0);
+  stranger.Wait(1);
+  stranger.Service<session::NetworkClient>().Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  stranger.Wait(0.5f);
+  unchanged();
+
+  // Sent twice in one frame, done once.
+  int done = 0;
+  link.On("ForgeUpdate", &link, [&] { ++done; });
+  refusals = 0;
+  const int stones = Bag().Slot(forging).Quantity;
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  ada.Wait(0.2f);
+  EXPECT_EQ(std::pair(done, refusals), std::pair(1, 1));
+  EXPECT_EQ(Bag().Slot(forging).Quantity, stones - 1);
 }
 
 }  // namespace
