@@ -117,8 +117,17 @@ TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
     EXPECT_EQ(ada.TextOf("SuccessRate1"),
               fmt::format("{}%", Fixed(items::ForgeRate(true, before.level, std::array{1}), 2)));
     EXPECT_EQ(ada.TextOf("SuccessTxt1"), std::to_string(Stock().Config().ForgeLv.at(before.level)));
-    if (tries == 0) ShotAtEverySize("items/smithy_forge_loaded");
-    Strike("ForgeUpgradeBtn");
+    if (tries == 0) {
+      ShotAtEverySize("items/smithy_forge_loaded");
+      ada.Tap("ForgeUpgradeBtn");
+      ada.Wait(0.5f);
+      ada.Shot("items/smithy_forge_burning");
+      ada.Wait(0.6f);
+      ada.Shot("items/smithy_forge_struck");
+      ada.WaitUntil([&] { return Screen().imReady; }, 5);
+    } else {
+      Strike("ForgeUpgradeBtn");
+    }
     const Item& after = Bag().worn[Kind::Weapon];
     EXPECT_EQ(ada.Character().wallet.coin, gold - Stock().Config().ForgeLv.at(before.level));
     if (after.level > before.level) {
@@ -222,6 +231,11 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", stats.atk)));
   Tap("WeaponPos");
   EXPECT_TRUE(ada.Reads(items::SynthesisText(Bag().worn[Kind::Weapon], 1)));
+  // The card's way back to the anvil.
+  Tap("UpgradeBtn");
+  EXPECT_TRUE(ada.Shows("SmithyPanel"));
+  EXPECT_FALSE(ada.Shows("InventoryPanel"));
+  EXPECT_EQ(ada.TextOf("ForgeTitle"), "Forge");
 }
 
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
