@@ -27,6 +27,10 @@ void Character::Earn(Currency currency, int amount) {
   wallet.*currency = CappedSum(wallet.*currency, amount);
 }
 
+bool Character::CanEarn(Currency currency, int amount) const {
+  return amount >= 0 && amount <= mostOfAnything - wallet.*currency;
+}
+
 void Character::GainExperience(int amount) {
   experience = CappedSum(experience, amount);
   while (level < lastLevel && experience >= LevelMaxExp(level)) experience -= LevelMaxExp(level++);

@@ -76,6 +76,8 @@ struct Character {
   [[nodiscard]] bool Pay(Currency currency, int price);
   // Up to the most that a wallet holds.
   void Earn(Currency currency, int amount);
+  // Whether all of that amount would fit below that most.
+  bool CanEarn(Currency currency, int amount) const;
   // Raises the level as far as it goes.
   void GainExperience(int amount);
 };

@@ -23,6 +23,7 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/mail.h"
 
 namespace craterwind::practice {
 
@@ -46,6 +47,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
   runtime.Provide<Smithy>(backend);
+  runtime.Provide<Mail>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);

@@ -17,7 +17,9 @@ struct Account {
   std::string passwordHash;  // empty for a guest, who has no password
   bool isconfirm = false;
   bool drequest = false;
-  CRATERWIND_KEYS(id, email, passwordHash, isconfirm, drequest);
+  // A guest's: the digest of its machine's secret, kept from its first log-in on.
+  std::string guestSecretDigest;
+  CRATERWIND_KEYS(id, email, passwordHash, isconfirm, drequest, guestSecretDigest);
 };
 
 // Accounts and characters are never removed, so references to them stay good.

@@ -9,6 +9,7 @@ namespace {
 enum class Code { Ok = 0, Refused = 1, EmailTaken = 2, WrongPassword = 2, UnsafePassword = 3 };
 
 constexpr std::string_view guestDomain = "@guest.invalid";
+constexpr std::size_t shortestMachineSecret = 32;
 constexpr int codeBytes = 4;
 constexpr std::size_t longestEmail = 100;
 constexpr int shortestPassword = 6;  // in UTF-16 units
@@ -97,14 +98,31 @@ net::Json Accounts::LogIn(Request request) {
   return known ? Welcome(*account) : Reply(Code::Refused);
 }
 
-// The token vouches for guests only: it must not open an account that has a password.
+// The token is this run's guest token, a dot, and the secret of the client's machine: the first
+// shows that the backend invited the client, the second which guest is the machine's. Guest names
+// are easily guessed, so a guest opens only with the secret that first opened it. The token
+// vouches for guests only: it must not open an account that has a password.
 net::Json Accounts::LogInGuest(Request request) {
   const std::string email = request.Field("rEmail");
-  if (!common::SecretsEqual(request.Field("rToken"), backend.options.secrets.guestToken) ||
-      !IsEmail(email) || !email.ends_with(guestDomain)) {
+  const std::string token = request.Field("rToken");
+  const std::size_t dot = token.find('.');
+  const std::string_view invitation = std::string_view(token).substr(0, dot);
+  const std::string_view machine =
+      dot == token.npos ? std::string_view() : std::string_view(token).substr(dot + 1);
+  if (!common::SecretsEqual(invitation, backend.options.secrets.guestToken) ||
+      machine.size() < shortestMachineSecret || !IsEmail(email) || !email.ends_with(guestDomain)) {
     return Reply(Code::Refused);
   }
-  return Welcome(Guest(email.substr(0, email.size() - guestDomain.size())));
+  const std::string digest = common::TokenDigest(machine);
+  Account* known = backend.world.FindAccount(email);
+  if (known != nullptr && !known->guestSecretDigest.empty() &&
+      !common::SecretsEqual(known->guestSecretDigest, digest)) {
+    backend.Log().Warn("A guest log-in as {} came with another machine's secret", email);
+    return Reply(Code::Refused);
+  }
+  Account& guest = Guest(email.substr(0, email.size() - guestDomain.size()));
+  guest.guestSecretDigest = digest;
+  return Welcome(guest);
 }
 
 Account& Accounts::Guest(std::string_view name) {

@@ -36,12 +36,22 @@ class Socket {
   virtual std::optional<std::string> Receive() = 0;
   // What was sent before still goes out, even if the socket is destroyed next.
   virtual void Close() = 0;
+  // The peer's IP address, for limits by address; empty where there is none.
+  virtual std::string PeerAddress() const { return {}; }
+};
+
+// A caller is a connection whose first request has not been read in full yet. 0 is no limit.
+struct CallerLimits {
+  int total = 0;
+  int perAddress = 0;
 };
 
 struct ListenOptions {
   std::string address = "127.0.0.1";
-  int port = 0;  // 0 takes a free one
-  int maxConnections = 256;
+  int port = 0;                   // 0 takes a free one
+  int maxConnections = 256;       // callers and sockets together
+  int connectionsPerAddress = 0;  // likewise; 0 is no limit
+  CallerLimits callers;
   SocketLimits limits;
 };
 

@@ -159,8 +159,8 @@ Client& Journey::AddClient(Machine machine) {
     fresh.Share<CredentialStore>(machine.credentials);
     fresh.Share<Device>(machine.device);
     if (machine.guestName.empty()) return;
-    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(options.secrets.guestToken,
-                                                                        machine.guestName);
+    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
+        options.secrets.guestToken, machine.guestName, machine.guestSecret);
   });
   app::InstallClient(runtime,
                      {.configUrl = fmt::format("http://{}:{}/data.php", loopback, options.port),
