@@ -5,6 +5,7 @@
 #include "engine/ui/desk.h"
 #include "items/smithy/smithy.h"
 #include "items/smithy/smithy_payloads.h"
+#include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
@@ -81,7 +82,8 @@ class SmithyJourney : public testing::Test {
   void ShotAtEverySize(const std::string& name) {
     Vec2& window = ada.Service<Input>().window;
     const Vec2 was = window;
-    for (const auto& [size, shape] : {std::pair{Vec2{1024, 768}, "_4x3"}, {Vec2{2400, 1080}, "_20x9"}}) {
+    for (const auto& [size, shape] :
+         {std::pair{Vec2{1024, 768}, "_4x3"}, {Vec2{2400, 1080}, "_20x9"}}) {
       window = size;
       ada.Service<ui::Desk>().Arrange();
       ada.Shot(name + shape);
@@ -272,6 +274,16 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   EXPECT_TRUE(Screen().imReady);
   ada.Shot("items/smithy_refused");
 
+  // A result that is neither success nor failure plays, and says nothing.
+  net::Json odd = net::Json::Object({{"Forger", 1}, {"ETC", 1}, {"ESlot", 0}, {"YSuccess", 2}});
+  practice::WriteItem(odd, Bag().worn[Kind::Weapon], "", "");
+  for (const char* holder : {"1", "2", "3", "4"}) odd.Set(fmt::format("FSlot{}", holder), 0);
+  ada.Player().Emit("ForgeUpdate", odd);
+  ada.Wait(0.1f);
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
+
   // The picker's picture of the stack is only a picture.
   Tap("EnergyBtn");
   Place(Kind::Material, energyStone);
@@ -293,14 +305,26 @@ TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
   const int gems = SlotOf(Kind::Material, newElementGem);
   const int empty = Bag().Size();
   ASSERT_FALSE(Bag().Slot(empty).Occupied());
-  const auto forge = [&](int slot, int id, int stoneKind, int stoneSlot, int stoneId, int level = 2) {
-    return items::ForgeInfo{.ETypeClass = 1, .ESlot = slot, .EIDx = id, .Elevel = level,
-                            .FTypeClass1 = stoneKind, .FSlot1 = stoneSlot, .FIDx1 = stoneId,
+  const auto forge = [&](int slot, int id, int stoneKind, int stoneSlot, int stoneId,
+                         int level = 2) {
+    return items::ForgeInfo{.ETypeClass = 1,
+                            .ESlot = slot,
+                            .EIDx = id,
+                            .Elevel = level,
+                            .FTypeClass1 = stoneKind,
+                            .FSlot1 = stoneSlot,
+                            .FIDx1 = stoneId,
                             .Flevel1 = 1};
   };
   const auto evolve = [&](int quantity) {
-    return items::EnergyInfo{.ETypeClass = 1, .ESlot = sword, .EIDx = 3, .FTypeClass = 17,
-                             .FSlot = energy, .FIDx = energyStone, .Flevel = 1, .FQty = quantity};
+    return items::EnergyInfo{.ETypeClass = 1,
+                             .ESlot = sword,
+                             .EIDx = 3,
+                             .FTypeClass = 17,
+                             .FSlot = energy,
+                             .FIDx = energyStone,
+                             .Flevel = 1,
+                             .FQty = quantity};
   };
   const std::pair<const char*, net::Json> lies[] = {
       // another player's piece, where this one has something else
@@ -316,9 +340,14 @@ TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
       {"EnergyUpgrade", evolve(0)},
       {"EnergyUpgrade", evolve(21)},
       {"EnergyUpgrade", evolve(-5)},
-      {"EnergyUpgrade", items::EnergyInfo{.ETypeClass = 2, .ESlot = helmet, .EIDx = 33,
-                                          .FTypeClass = 17, .FSlot = energy, .FIDx = energyStone,
-                                          .Flevel = 1, .FQty = 1}},
+      {"EnergyUpgrade", items::EnergyInfo{.ETypeClass = 2,
+                                          .ESlot = helmet,
+                                          .EIDx = 33,
+                                          .FTypeClass = 17,
+                                          .FSlot = energy,
+                                          .FIDx = energyStone,
+                                          .Flevel = 1,
+                                          .FQty = 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, rolling, synthesisStone, 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, gems, 17, 0}},
       {"SynRoll", items::SynInfo{1, 0, sword, 3, 17, forging, forgeStone, 1}},
@@ -355,7 +384,8 @@ TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
   identity.TempId = "a guess";
   stranger.Service<session::NetworkClient>().StartUp(0);
   stranger.Wait(1);
-  stranger.Service<session::NetworkClient>().Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  stranger.Service<session::NetworkClient>().Emit("Forge",
+                                                  forge(sword, 3, 17, forging, forgeStone));
   stranger.Wait(0.5f);
   unchanged();
 

@@ -12,8 +12,12 @@ namespace {
 using net::Json;
 
 Item Stone(int id, int level, int quantity = 1, int slot = 20) {
-  return {.TypeClass = Kind::Material, .EquipmenId = id, .Quantity = quantity, .Numb = slot,
-          .CombineLvl = level, .CombineLvlMax = 5};
+  return {.TypeClass = Kind::Material,
+          .EquipmenId = id,
+          .Quantity = quantity,
+          .Numb = slot,
+          .CombineLvl = level,
+          .CombineLvlMax = 5};
 }
 
 Item Sword(int slot = 3) {
@@ -26,9 +30,9 @@ TEST(SmithyRules, ForgeRatesHalveByLevelAndGrowFourfoldByStone) {
     std::vector<int> stones;
     float rate;
   };
-  for (const auto& [level, stones, rate] : {Case{0, {1}, 50}, Case{1, {1}, 25}, Case{2, {2}, 50},
-                                            Case{3, {1, 1, 2, 3}, 100}, Case{2, {0, 0}, 0},
-                                            Case{4, {1}, 3.125f}, Case{-1, {1}, 100}}) {
+  for (const auto& [level, stones, rate] :
+       {Case{0, {1}, 50}, Case{1, {1}, 25}, Case{2, {2}, 50}, Case{3, {1, 1, 2, 3}, 100},
+        Case{2, {0, 0}, 0}, Case{4, {1}, 3.125f}, Case{-1, {1}, 100}}) {
     EXPECT_EQ(ForgeRate(true, level, stones), rate) << level;
   }
   EXPECT_EQ(ForgeRate(false, 0, std::array{5}), 0);
@@ -114,8 +118,8 @@ TEST_F(TrayReadout, FusionWantsFourAlikeThatCanStillGrow) {
 }
 
 TEST_F(TrayReadout, EvolutionCountsEveryStoneAndNeverDividesByZero) {
-  Item weapon{.TypeClass = Kind::Weapon, .EquipmenId = 3, .EnergyLvl = 6, .EnergyExp = 40,
-              .EnergyMx = 100};
+  Item weapon{
+      .TypeClass = Kind::Weapon, .EquipmenId = 3, .EnergyLvl = 6, .EnergyExp = 40, .EnergyMx = 100};
   Item stones = Stone(11, 1, 3);
   stones.FunctionPer = 10;
   Readout shown = Shown(Craft::Energy, {.pieces = {weapon}, .stones = {stones}});
