@@ -249,6 +249,7 @@ void Smithy::RedrawList() {
     EquipmentSlot& cell = Cell(index);
     cell.LoadStart(shown[index]);
     cell.Select(IsEquipment(shown[index].TypeClass) && Current().Holds(shown[index]));
+    cell.ShowWorn(shown[index].Worn());
   }
   for (std::size_t index = 0; index < cells.size(); ++index)
     cells[index]->Show(index < shown.size());
