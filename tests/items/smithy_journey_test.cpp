@@ -54,6 +54,10 @@ class SmithyJourney : public testing::Test {
     ada.Tap(target);
     ada.Wait(0.3f);
   }
+  void Tap(ui::Widget& widget) {
+    ada.Tap(widget);
+    ada.Wait(0.3f);
+  }
   void DoubleTap(std::string_view target) {
     ada.Tap(target);
     Tap(target);
@@ -213,6 +217,12 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
 
   Tap("ConvertBtn");
   ada.Shot("items/smithy_convert_empty");
+  // A single tap describes, and offers nothing to do.
+  Tap(Listed(Kind::Weapon, 3)->GetObject().Get<ui::Widget>());
+  EXPECT_TRUE(ada.Shows("SmithyCard/WholeItem"));
+  EXPECT_FALSE(ada.Shows("SmithyCard/EquipBtn") || ada.Shows("SmithyCard/DeleteBtn"));
+  ada.Shot("items/smithy_card");
+  Tap("SmithyCard/closeCardBtn");
   const Item worn = Bag().worn[Kind::Weapon];
   const int sword = SlotOf(Kind::Weapon, 3);
   const Item spare = Bag().Slot(sword);

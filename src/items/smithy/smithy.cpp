@@ -152,7 +152,10 @@ void Smithy::OnCreate() {
 
 void Smithy::ConnectTabs() {
   Object& root = GetObject();
-  root.Part<ui::Button>("closeSmithyBtn").clicked.Connect(this, &Smithy::ClosedSmithy);
+  root.Part<ui::Button>("closeSmithyBtn").clicked.Connect(this, [this] {
+    SmithyCard->CloseEquipDetail();
+    ClosedSmithy();
+  });
   root.Part<ui::Button>("confirmStrikeBtn").clicked.Connect(this, [this] { Strike(true); });
   root.Part<ui::Button>("cancelStrikeBtn").clicked.Connect(this, [this] { cSmithyPanel->Hide(); });
   gearListBtn->changed.Connect(this, [this](bool on) {
@@ -204,6 +207,7 @@ EquipmentManager& Smithy::Owner() const {
 void Smithy::OpenTab(Craft craft) {
   Service<MenuHub>().Menu().StandardClip();
   SmithyPanel->Show();
+  SmithyCard->CloseEquipDetail();
   imReady = true;
   open = craft;
   for (int number = 1; number <= craftCount; ++number) {
@@ -259,6 +263,7 @@ void Smithy::RedrawList() {
 EquipmentSlot& Smithy::Cell(std::size_t index) {
   if (index < cells.size()) return *cells[index];
   auto& cell = SmithyBag->Append<EquipmentSlot>("items/slot", {{"size", "71"}});
+  cell.clicked.Connect(this, [this, &cell] { OpenCard(cell.GetItem()); });
   cell.doubleClicked.Connect(this, [this, &cell] { TakeIn(cell.GetItem()); });
   cells.emplace_back(cell);
   return cell;
@@ -303,7 +308,16 @@ void Smithy::DrawHolders(Craft craft) {
   draw(tab.made, tray.made);
 }
 
+void Smithy::OpenCard(const Item& item) {
+  if (!SmithyPanel->Shown() || Blockpanel->Shown()) return;
+  const bool activated = item.Worn() && Owner().inventory.worn.ElementActivated(item.TypeClass);
+  SmithyCard->LoadStart(item, {.FunctionData = static_cast<View>(open),
+                               .ElementActivated = activated,
+                               .offersWear = false});
+}
+
 void Smithy::TakeIn(const Item& item) {
+  SmithyCard->CloseEquipDetail();
   Tray& tray = Current();
   if (!SmithyPanel->Shown() || tray.burning) return;
   if (IsEquipment(item.TypeClass)) {

@@ -41,6 +41,7 @@ class Smithy : public Behaviour {
   void Refresh();
   void DrawHolders(Craft craft);
 
+  void OpenCard(const Item& item);
   void TakeIn(const Item& item);
   void TakeStones(int count);
   void TakeOut(Craft craft, int holder);
@@ -60,6 +61,7 @@ class Smithy : public Behaviour {
   Bound<ui::Widget> SmithyBag{this, "SmithyBag"};
   Bound<ui::Text> emptyListTxt{this, "emptyListTxt"};
   Bound<QuantityPicker> EnergyQty{this, "EnergyQty"};
+  Bound<ItemsDetailManager> SmithyCard{this, "SmithyCard"};
   Bound<Object> cSmithyPanel{this, "cSmithyPanel"};
   Bound<Object> SuccessPop{this, "SuccessPop"};
   Bound<Object> FailedPop{this, "FailedPop"};
