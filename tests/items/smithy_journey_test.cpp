@@ -126,9 +126,9 @@ TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
     if (tries == 0) {
       ShotAtEverySize("items/smithy_forge_loaded");
       ada.Tap("ForgeUpgradeBtn");
-      ada.Wait(0.5f);
+      ada.Wait(0.52f);
       ada.Shot("items/smithy_forge_burning");
-      ada.Wait(0.6f);
+      ada.Wait(0.5f);
       ada.Shot("items/smithy_forge_struck");
       ada.WaitUntil([&] { return Screen().imReady; }, 5);
     } else {
