@@ -171,12 +171,6 @@ bool Smithy::Roll(float rate) {
   return rate >= items::certain || backend.runtime.Rng().Float(0, items::certain) < rate;
 }
 
-int Smithy::EvolutionNeeds(int energyLevel) const {
-  const ValueTable& table = backend.Table("smithy");
-  const int last = avatar::lastEvolution - 1;
-  return table.Int("EvolutionExp_", std::clamp(energyLevel, 0, last));
-}
-
 void Smithy::Forge(Work& work) {
   const Place piece = work.Piece();
   std::vector<Place> stones;
@@ -310,10 +304,10 @@ void Smithy::Evolution(Work& work) {
   }
 
   std::int64_t experience = std::int64_t{weapon.EnergyExp} + std::int64_t{each} * count;
-  weapon.EnergyMx = EvolutionNeeds(weapon.EnergyLvl);
+  weapon.EnergyMx = stock.EvolutionNeeds(weapon.EnergyLvl);
   while (experience >= weapon.EnergyMx && weapon.EnergyLvl < avatar::lastEvolution) {
     experience -= weapon.EnergyMx;
-    weapon.EnergyMx = EvolutionNeeds(++weapon.EnergyLvl);
+    weapon.EnergyMx = stock.EvolutionNeeds(++weapon.EnergyLvl);
   }
   // The last level has nowhere to go, and shows a full bar.
   if (weapon.EnergyLvl == avatar::lastEvolution) experience = weapon.EnergyMx;

@@ -27,7 +27,6 @@ class Smithy : public Feature {
   void Serve(Player& player, std::string_view event, const net::Json& data,
              void (Smithy::*craft)(Work&));
   bool Roll(float rate);
-  int EvolutionNeeds(int energyLevel) const;
   void ShowWeapon(Player& player, items::Kind kind);
 
   Items& stock;
