@@ -303,6 +303,56 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   EXPECT_FALSE(Screen().TrayOf(Craft::Energy).stones[0].has_value());
 }
 
+TEST_F(SmithyJourney, EachRefusalHasItsReply) {
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int forging = SlotOf(Kind::Material, forgeStone);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int first = Bag().Add(Stock().Make(Kind::Ring, 3));
+  const int second = Bag().Add(Stock().Make(Kind::Ring, 3));
+  Bag().Slot(sword).EnergyLvl = 6;
+  Bag().Slot(SlotOf(Kind::Weapon, 7)).level = items::lastForgeLevel;
+  while (Bag().Add(Stock().Make(Kind::Necklace, 1)) > 0) {
+  }
+
+  std::map<std::string, int> heard;
+  auto& link = ada.Service<session::NetworkClient>();
+  for (const char* refusal : {"NothingToChange", "FullEvolution", "NoBag"}) {
+    link.On(refusal, &link, [&heard, refusal] { ++heard[refusal]; });
+  }
+  link.Emit("Convert", items::ConvertInfo{5, 0, first, 3, 5, 0, second, 3});
+  link.Emit("EnergyUpgrade", items::EnergyInfo{.ETypeClass = 1,
+                                               .ESlot = sword,
+                                               .EIDx = 3,
+                                               .FTypeClass = 17,
+                                               .FSlot = energy,
+                                               .FIDx = energyStone,
+                                               .Flevel = 1,
+                                               .FQty = 1});
+  link.Emit("Forge", items::ForgeInfo{.ETypeClass = 1,
+                                      .ESlot = SlotOf(Kind::Weapon, 7),
+                                      .EIDx = 7,
+                                      .Elevel = items::lastForgeLevel,
+                                      .FTypeClass1 = 17,
+                                      .FSlot1 = forging,
+                                      .FIDx1 = forgeStone,
+                                      .Flevel1 = 1});
+  items::FusionInfo fuse;
+  for (int* field : {&fuse.FSlot1, &fuse.FSlot2, &fuse.FSlot3, &fuse.FSlot4}) *field = forging;
+  for (int* field : {&fuse.FIDx1, &fuse.FIDx2, &fuse.FIDx3, &fuse.FIDx4}) *field = forgeStone;
+  for (int* field : {&fuse.FTypeClass1, &fuse.FTypeClass2, &fuse.FTypeClass3, &fuse.FTypeClass4}) {
+    *field = 17;
+  }
+  fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
+  // Until the dice fall for it, a failed fusion needs no room.
+  for (int tries = 0; tries < 3 && heard["NoBag"] == 0; ++tries) {
+    link.Emit("Fusion", fuse);
+    ada.Wait(0.1f);
+  }
+  ada.Wait(0.2f);
+  EXPECT_EQ(heard, (std::map<std::string, int>{
+                       {"FullEvolution", 2}, {"NoBag", 1}, {"NothingToChange", 1}}));
+}
+
 TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
   Client& bob = game.NewPlayer("Bobbins");
   practice::Bag& bobs = Stock().BagOf(bob.Character());
