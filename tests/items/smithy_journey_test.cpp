@@ -185,11 +185,11 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   Place(Kind::Material, energyStone);
   EXPECT_TRUE(ada.Shows("EnergyQty"));
   ada.Shot("items/smithy_quantity");
-  Tap("plusBtn");
-  EXPECT_EQ(ada.TextOf("qtyText"), "1");
-  Tap("minusBtn");
-  Tap("minusBtn");
-  EXPECT_EQ(ada.TextOf("qtyText"), "19");
+  Tap("EnergyQty/plusBtn");
+  EXPECT_EQ(ada.TextOf("EnergyQty/amountTxt"), "1");
+  Tap("EnergyQty/minusBtn");
+  Tap("EnergyQty/minusBtn");
+  EXPECT_EQ(ada.TextOf("EnergyQty/amountTxt"), "19");
   Tap("acceptQtyBtn");
   EXPECT_EQ(ada.TextOf("SuccessTxt3"), std::to_string(19 * Stock().Config().EnergyLv.at(1)));
   ShotAtEverySize("items/smithy_evolution_loaded");

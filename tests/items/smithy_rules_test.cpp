@@ -2,7 +2,6 @@
 
 #include "items/model/smithy_replies.h"
 #include "items/smithy/tray.h"
-#include "items/widgets/quantity_picker.h"
 #include "practice/items/item_payloads.h"
 #include "session/synced_config.h"
 
@@ -151,15 +150,6 @@ TEST_F(TrayReadout, SynthesisShowsTheLineThatItsStoneRolls) {
   EXPECT_EQ(shown.lineColor, (Color{0, 155, 255}));
   EXPECT_EQ(SynthesisText(piece, 6), "N.ATK: 12/40");
   EXPECT_EQ(SynthesisColor(6), (Color{255, 255, 255}));
-}
-
-TEST(SmithyRules, TheQuantityPickerWraps) {
-  EXPECT_EQ(StepQuantity(5, 1, 5), 1);
-  EXPECT_EQ(StepQuantity(1, -1, 5), 5);
-  EXPECT_EQ(StepQuantity(2, 1, 5), 3);
-  for (const auto& [shown, count] : {std::pair{"0", 1}, {"", 1}, {"9", 5}, {"3", 3}, {"x", 1}}) {
-    EXPECT_EQ(ChosenQuantity(shown, 5), count) << shown;
-  }
 }
 
 class SmithyReplies : public testing::Test {

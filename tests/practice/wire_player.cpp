@@ -8,11 +8,12 @@
 namespace craterwind::practice {
 namespace {
 
-// All that the market and the mailbox answer, and what comes with it.
+// All that the market, the mailbox, friends and proposals answer, and what comes with it.
 constexpr std::string_view answers[] = {
-    "AuctionBuySuccess", "AuctionNotAvailble", "AuctionDeleted", "CoinError", "FundsError",
-    "UpdatePosted",      "UpdateInventory",    "MailDeleted",    "NoSLot",    "NotValid",
-    "UpdateInfo",        "ErrorData",          "DataNotCorrect",
+    "AuctionBuySuccess", "AuctionNotAvailble", "AuctionDeleted", "CoinError",  "FundsError",
+    "UpdatePosted",      "UpdateInventory",    "MailDeleted",    "NoSLot",     "NotValid",
+    "UpdateInfo",        "ErrorData",          "DataNotCorrect", "SuccessAdd", "SuccessDell",
+    "SuccessDellR",      "ProposalReach",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {

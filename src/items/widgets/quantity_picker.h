@@ -1,21 +1,14 @@
-// A dialog that asks how many of a stack to use: minus and plus wrap around at either end.
+// A dialog that asks how many of a stack to use, with an AmountPicker.
 //
 //   <Include template="items/quantity_picker" id="EnergyQty" title="How many stones?"/>
 //   picker->chosen.Connect(this, [this](int count) { ... });
 //   picker->Open(stack, stack.Quantity);
 #pragma once
 
-#include <string_view>
-
-#include "engine/ui/button.h"
+#include "items/widgets/amount_picker.h"
 #include "items/widgets/equipment_slot.h"
 
 namespace craterwind::items {
-
-// Past either end the count wraps to the other.
-int StepQuantity(int current, int step, int most);
-// What the shown count means: empty or 0 is 1, more than the stack is the stack.
-int ChosenQuantity(std::string_view shown, int most);
 
 class QuantityPicker : public Behaviour {
  public:
@@ -23,18 +16,14 @@ class QuantityPicker : public Behaviour {
   Signal<int> chosen;
 
   void Open(const Item& stack, int most);
-  void Close();
+  void Close() { Hide(); }
 
  private:
   void OnCreate() override;
-  void Step(int step);
   void Accept();
 
   Bound<EquipmentSlot> qtyItem{this, "qtyItem"};
-  Bound<ui::Text> qtyText{this, "qtyText"};
-
-  int maxint = 0;
-  int curentint = 0;
+  Bound<AmountPicker> qtyAmount{this, "qtyAmount"};
 };
 
 }  // namespace craterwind::items
