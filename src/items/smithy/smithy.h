@@ -24,7 +24,19 @@ class Smithy : public Behaviour {
   const Tray& TrayOf(Craft craft) const { return At(trays, Number(craft)); }
 
  private:
-  struct Tab;
+  // The widgets of one tab, by their ids in the template; an empty id is a part that it lacks.
+  struct Tab {
+    const char* label;
+    const char* button;
+    const char* panel;
+    const char* upgrade;
+    const char* request;
+    std::array<const char*, 2> pieces;
+    std::array<const char*, trayHolders> stones;
+    const char* made;
+    // The levels, the bar and its text; or, for Synthesis, only the line.
+    std::array<const char*, 4> progress;
+  };
 
   void OnCreate() override;
   void ConnectTabs();
