@@ -4,6 +4,7 @@
 #include "session/hub/menu_hub.h"
 #include "social/boards/rank_manager.h"
 #include "social/chat/chat_manager.h"
+#include "social/friends/list_manager_data.h"
 #include "social/profile/profiles.h"
 #include "social/shared/war_log_row.h"
 
@@ -12,10 +13,12 @@ namespace craterwind::social {
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<BannerQueue, ChatManager, DestroyTrumphet, LogList>();
-  world.Define<ProfileManager, Proposals, RankMark, RankManager, RankListManager,
-               CRankListManager>();
+  world.Define<ProfileManager, Proposals, RankMark, RankManager, RankListManager, CRankListManager,
+               ListManager, ListManagerData>();
   runtime.Provide<Profiles>(runtime);
-  runtime.Service<session::MenuHub>().AddScreen("social/boards/screen");
+  auto& hub = runtime.Service<session::MenuHub>();
+  hub.AddScreen("social/boards/screen");
+  hub.AddScreen("social/friends/screen");
 }
 
 }  // namespace craterwind::social
