@@ -7,6 +7,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 
@@ -102,6 +103,29 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   EXPECT_FALSE(ada.Shows("DivrocePanel"));
   EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
+}
+
+TEST(Friends, AProposalAwayFromTheLobbyIsAnsweredAtOnceAndASecondOneWaits) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ben.Service<session::UserAccountManager>().isLobby = false;
+  OpenProfileOf(ada, ben);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("Benedict must be in the main lobby to answer");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
+
+  ben.Service<session::UserAccountManager>().isLobby = true;
+  auto& link = ben.Service<session::NetworkClient>();
+  for (const char* cid : {"1", "2"}) {
+    link.Raise("ProposalReach", net::Json::Object({{"cid", cid}, {"level", 7}, {"charName", cid}}));
+  }
+  ben.WaitForText("A proposal!");
+  EXPECT_EQ(ben.TextOf("AcceptnameText"), "1") << "the first proposer stays";
+  ben.Tap("Decline");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
 }
 
 }  // namespace

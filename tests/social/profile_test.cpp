@@ -6,6 +6,7 @@
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
+#include "session/user_account_manager.h"
 #include "social/profile/character_data.h"
 #include "tests/support/journey.h"
 
@@ -46,6 +47,26 @@ TEST(Profile, ATapInTheTownShowsTheOtherAndTheFriendButtonsSwapOnEachAnswer) {
 
   ada.Tap("closeProfileBtn");
   EXPECT_FALSE(ada.Shows("ProfilePnl"));
+}
+
+TEST(Profile, ANameInTheChatOpensItsProfileAboveTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ben.PressKey("Return");
+  ben.Type("MsgTmp", "Hello there");
+  ben.Tap("SendBtn");
+  ada.Tap("openChat");
+  ada.WaitFor("pane0/Hello there");
+  ada.Tap("pane0/Hello there");
+  ada.Tap("View Profile");
+  ada.WaitForText("Online");
+  EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
+  // Proposals are for the lobby's own screens: away from it the button says so.
+  ada.Service<session::UserAccountManager>().isLobby = false;
+  ada.Tap("Propose");
+  ada.WaitForText("You Must Be in Main Lobby");
+  EXPECT_FALSE(ada.Shows("ProposalPanel"));
 }
 
 TEST(Profile, OnesOwnProfileOffersNoFriendOrProposal) {
