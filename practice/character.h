@@ -47,6 +47,9 @@ struct Wallet {
   CRATERWIND_KEYS(gem, coin, ContriPoints, Polygon, Trumphet, Energy);
 };
 
+// Of each currency, and of experience.
+inline constexpr int mostInWallet = 999'999'999;
+
 // Such as &Wallet::coin.
 using Currency = int Wallet::*;
 

@@ -30,6 +30,8 @@
 #include "practice/social/mail.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
+#include "practice/social/market.h"
+#include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
 
@@ -56,6 +58,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Shop>(backend);
   runtime.Provide<Stable>(backend);
   runtime.Provide<PetCorner>(backend);
+  runtime.Provide<Market>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);
@@ -66,6 +69,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
+  runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

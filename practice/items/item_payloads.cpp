@@ -23,6 +23,27 @@ void WriteItem(net::Json& payload, const Item& item, std::string_view prefix,
   }
 }
 
+void WriteItemTexts(net::Json& row, const Item& item) {
+  const auto set = [&](std::string_view key, const net::Json& value) {
+    row.Set(key, value.AsText());
+  };
+  set("TypeClass", item.TypeClass);
+  set("EquipmenId", item.EquipmenId);
+  set("Quantity", item.Quantity);
+  set("level", item.level);
+  set("levelExp", item.levelExp);
+  set("EnergyLvl", item.EnergyLvl);
+  set("EnergyExp", item.EnergyExp);
+  for (int n = 1; n <= items::synthesisLines; ++n) {
+    const items::SynthesisLine line = AtOr(item.Synthesis, n - 1);
+    set(fmt::format("Synthesis{}", n), line.code);
+    set(fmt::format("SynthesisValue{}", n), line.value);
+  }
+  set("Element", item.Element);
+  set("ElementLevel", item.ElementLevel);
+  set("Bound", item.Bound);
+}
+
 net::Json FullInventory(const Character& character, const Bag& bag, int view) {
   const Look& look = character.look;
   net::Json payload = net::Json::Object({{"IdSmithy", view},
@@ -36,6 +57,7 @@ net::Json FullInventory(const Character& character, const Bag& bag, int view) {
                                          {"GuildPos", character.guildPos},
                                          {"PlayerMount", bag.worn.MountId},
                                          {"PlayerPetId", look.petId},
+                                         {"PlayerPetLevel", bag.worn.PetLevel},
                                          {"MountLevel", bag.worn.MountLevel},
                                          {"isSuccesPost", false}});
   for (int number = 1; number <= items::lastClass; ++number) {

@@ -12,6 +12,10 @@ namespace craterwind::practice {
 void WriteItem(net::Json& payload, const items::Item& item, std::string_view prefix,
                std::string_view suffix);
 
+// The fields of an item that a row of the market or of the mailbox carries, all as text, after
+// what the row has already.
+void WriteItemTexts(net::Json& row, const items::Item& item);
+
 // The payload of "UpdateInventory", for that view.
 net::Json FullInventory(const Character& character, const Bag& bag, int view);
 // The two slots of "UpdateDelete" and "UpdateChest"; the second may be 0.

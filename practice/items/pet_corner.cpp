@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "items/model/creatures.h"
 #include "practice/battle/battles.h"
 #include "practice/items/feeding.h"
 #include "practice/items/item_payloads.h"
@@ -37,7 +38,7 @@ PetCorner::PetCorner(Backend& backend) : Feature(backend), stock(backend.Get<Ite
   On("PetSelected", &PetCorner::Select);
   On("FeedPet", &PetCorner::Feed);
   On("PetDispose", &PetCorner::Dispose);
-  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHome(battle); });
+  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHomeFrom(battle); });
 }
 
 PetCorner::Pets& PetCorner::PetsOf(Character& character) const {
@@ -62,7 +63,7 @@ int PetCorner::Adopt(Character& character, int species) const {
   return static_cast<int>(free - slots.begin()) + 1;
 }
 
-void PetCorner::BringHome(const Battle& battle) {
+void PetCorner::BringHomeFrom(const Battle& battle) {
   const bool arena = battle.order.mode == GameMode::Arena;
   if (!arena && battle.order.mode != GameMode::Adventure) return;
   const int species = !arena ? battle.order.map % dungeonPets + 1
@@ -148,7 +149,6 @@ void PetCorner::Feed(Player& player, const Json& data) {
   if (PetsOf(character).inUse == slot) bag.worn.PetLevel = kept->level;
 
   Json state = State(player, slot);
-  state.Set("OpenFood", 1);
   WriteFedSlot(state, bag, meal->slot, NumberIn(data, "Loaded"));
   player.SendWallet();
   player.Emit("PetOpen", state);

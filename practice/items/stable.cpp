@@ -128,7 +128,7 @@ void Stable::Feed(Player& player, const Json& data) {
   if (bag.worn.MountId == id) bag.worn.MountLevel = raised.level;
 
   Json state = State(player, id);
-  state.Set("isFeed", true).Set("LevelUp", raised.level > before ? 1 : 0).Set("OpenFood", 1);
+  state.Set("isFeed", true).Set("LevelUp", raised.level > before ? 1 : 0);
   WriteFedSlot(state, bag, meal->slot, NumberIn(data, "Loaded"));
   player.SendWallet();
   player.Emit("MountOpen", state);

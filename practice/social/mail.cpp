@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/error.h"
+#include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
 
 namespace craterwind::practice {
 namespace {
 
-using items::Item;
 using net::Json;
 
 constexpr std::string_view claimed = "MailDeleted";
@@ -19,26 +19,6 @@ constexpr std::string_view refused = "NotValid";
 constexpr int neverExpires = 0;
 // Every letter on the list can be claimed.
 constexpr int unclaimed = 0;
-
-// The item's fields of an inbox row, all of them text.
-Json ItemFields(const Item& item) {
-  const auto text = [](const Json& value) { return value.AsText(); };
-  Json row = Json::Object({{"TypeClass", text(item.TypeClass)},
-                           {"EquipmenId", text(item.EquipmenId)},
-                           {"Quantity", text(item.Quantity)},
-                           {"level", text(item.level)},
-                           {"levelExp", text(item.levelExp)},
-                           {"EnergyLvl", text(item.EnergyLvl)},
-                           {"EnergyExp", text(item.EnergyExp)}});
-  for (int n = 1; n <= items::synthesisLines; ++n) {
-    const items::SynthesisLine line = AtOr(item.Synthesis, n - 1);
-    row.Set(fmt::format("Synthesis{}", n), text(line.code));
-    row.Set(fmt::format("SynthesisValue{}", n), text(line.value));
-  }
-  return row.Set("Element", text(item.Element))
-      .Set("ElementLevel", text(item.ElementLevel))
-      .Set("Bound", text(item.Bound));
-}
 
 }  // namespace
 
@@ -136,8 +116,7 @@ Json Mail::Row(const Character& owner, const Letter& letter) const {
                            {"PrizeType", letter.enclosure.currency},
                            {"DateExp", neverExpires},
                            {"Status", unclaimed}});
-  const Json item = ItemFields(letter.enclosure.item);
-  for (const std::string& key : item.Keys()) row.Set(key, item.At(key));
+  WriteItemTexts(row, letter.enclosure.item);
   return row;
 }
 

@@ -58,13 +58,16 @@ struct ListenOptions {
 // A port that takes WebSockets and plain HTTP requests alike.
 class Listener {
  public:
-  using Responder = std::function<HttpResponse(const HttpRequest&)>;
+  // Takes the reply to one request, on this frame or a later one. A request that is never answered
+  // runs out on its own.
+  using Answer = std::function<void(HttpResponse)>;
+  using Responder = std::function<void(const HttpRequest&, const Answer&)>;
 
   virtual ~Listener() = default;
   virtual int Port() const = 0;
   // The next new connection, or null.
   virtual std::unique_ptr<Socket> Accept() = 0;
-  // Answers all HTTP requests that wait.
+  // Hands on all HTTP requests that wait.
   virtual void Serve(const Responder& respond) = 0;
 };
 

@@ -4,15 +4,23 @@
 #include "socket_modes/camp/camera_controller_mp.h"
 #include "socket_modes/camp/camp_events.h"
 #include "socket_modes/camp/game_manager_mp.h"
-#include "socket_modes/camp/network_transform_mp.h"
 #include "socket_modes/camp/player_manager_mp.h"
+#include "socket_modes/fighter/collision_destroy.h"
+#include "socket_modes/fighter/hp_life.h"
+#include "socket_modes/fighter/player_manager.h"
+#include "socket_modes/fighter/player_manager_ro.h"
+#include "socket_modes/position_senders.h"
+#include "socket_modes/stage/socket_stage.h"
 
 namespace craterwind::socket_modes {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
-               SoundManager>();
+               SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
+               ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT,
+               SocketStage>();
+  world.Define<NetworkTransform>("SocketTransform");
 }
 
 }  // namespace craterwind::socket_modes

@@ -191,6 +191,27 @@ TEST(Duel, ALeaverGetsNoRewardAndTheRivalWins) {
   }
 }
 
+// A fall where the camera does not look is told in words; one in view needs none.
+TEST(Duel, AnUnseenFallIsTold) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram");
+  game.Order(ada, {.map = 1, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
+  game.WaitForPlay(ada);
+  ada.Wait(3);
+  EXPECT_FALSE(ada.Reads("has fallen"));
+  battle_rules::MotorRB& rival = game.FighterOf(bert);
+  rival.legs.PlaceAt({27, 2});
+  ada.Wait(1);
+  ASSERT_FALSE(
+      Camera::Main(ada.GetRuntime())
+          ->View()
+          .Contains(ada.GetRuntime().GetWorld().FindRoot(bert.Character().Cid())->WorldPosition()));
+  rival.CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
+  ada.WaitForText("Bertram has fallen", 2);
+  ada.Shot("battle/unseen_fall");
+}
+
 TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {
   BattleGame game;
   Client& ada = game.Solo(GameMode::Arena, 5);

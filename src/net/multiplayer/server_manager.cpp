@@ -67,7 +67,10 @@ void ServerManager::Receive() {
   // A copy, since any handler may stop the server.
   for (const auto all = connections; const auto& connection : all) Attend(*connection);
   RemoveInactive();
-  if (listener) listener->Serve([](const HttpRequest&) { return HttpResponse{.status = 404}; });
+  if (listener) {
+    listener->Serve(
+        [](const HttpRequest&, const Listener::Answer& answer) { answer({.status = 404}); });
+  }
   while (std::unique_ptr<Socket> socket = listener ? listener->Accept() : nullptr) {
     Welcome(std::move(socket));
   }

@@ -158,8 +158,9 @@ class TcpListener final : public Listener {
   void Serve(const Responder& respond) override {
     for (const std::shared_ptr<Caller>& caller : std::exchange(door->waiting, {})) {
       Request& request = caller->parser.get();
-      Reply(caller, respond({std::string(request.method_string()), std::string(request.target()),
-                             std::move(request.body())}));
+      respond({std::string(request.method_string()), std::string(request.target()),
+               std::move(request.body())},
+              [caller](HttpResponse reply) { Reply(caller, std::move(reply)); });
     }
   }
 

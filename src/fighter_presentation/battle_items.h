@@ -1,9 +1,9 @@
-// One slot for a battle item.
+// One slot for a battle item, in the hosted battle's controls and the socket fighters' HUD.
 #pragma once
 
 #include "engine/ui/image.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 
 class BattleItems final : public Behaviour {
  public:
@@ -17,4 +17,4 @@ class BattleItems final : public Behaviour {
   Bound<ui::Image> IconTrans{this, "IconTrans"};
 };
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation

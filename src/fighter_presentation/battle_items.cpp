@@ -1,8 +1,8 @@
-#include "battle_client/controls/battle_items.h"
+#include "fighter_presentation/battle_items.h"
 
 #include "battle_protocol/vocabulary.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 
 void BattleItems::LoadStart() {
   namespace item = battle_protocol::item;
@@ -19,4 +19,4 @@ void BattleItems::EmptyItem() {
 
 void BattleItems::SplashStart() { GetObject().Instantiate("battle_client/splash"); }
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation
