@@ -9,6 +9,8 @@ namespace craterwind::practice {
 namespace {
 
 constexpr double registrationSeconds = 15;
+// Kept for a connection that has yet to register: a lobby's worth of sign-ins, and some.
+constexpr std::size_t mostHeldReports = 64;
 
 std::string ProcessId(const BattleServer& server) {
   return fmt::format("battle-{}", server.Number());
@@ -32,6 +34,9 @@ BattleServers::BattleServers(Backend& backend)
   backend.server.On("GetDataServer", this, std::bind_front(&BattleServers::Register, this));
   backend.runtime.Every(Phase::Tick, this, [this] {
     std::erase_if(servers, [this](const auto& server) { return IsLost(*server); });
+    std::erase_if(held, [this](const HeldReport& report) {
+      return !report.peer || this->backend.runtime.Now() > report.until;
+    });
   });
 }
 
@@ -55,12 +60,36 @@ void BattleServers::Release(BattleServer& server) {
 }
 
 void BattleServers::OnReport(std::string event, const Tracked* owner, Report handler) {
+  const std::string name = event;
   backend.server.On(
       std::move(event), owner,
-      [this, handler = std::move(handler)](net::SocketPeer& peer, const net::Json& data) {
+      [this, name, handler = std::move(handler)](net::SocketPeer& peer, const net::Json& data) {
         const auto found = std::ranges::find(servers, &peer, [](auto& s) { return s->peer.Get(); });
-        if (found != servers.end() && (*found)->Registered()) handler(**found, data);
+        if (found != servers.end() && (*found)->Registered()) return handler(**found, data);
+        Hold(peer, name, data);
       });
+}
+
+void BattleServers::Hold(net::SocketPeer& peer, std::string event, const net::Json& data) {
+  const auto fromPeer = [&](const HeldReport& report) { return report.peer.Get() == &peer; };
+  const bool awaited = std::ranges::any_of(servers, [](const auto& s) { return !s->Registered(); });
+  if (!awaited || std::cmp_greater_equal(std::ranges::count_if(held, fromPeer), mostHeldReports)) {
+    return;
+  }
+  held.push_back({peer, std::move(event), data, backend.runtime.Now() + registrationSeconds});
+}
+
+// Through the handlers again, which finds the server registered now.
+void BattleServers::Replay(const net::SocketPeer& peer) {
+  std::vector<HeldReport> mine;
+  std::erase_if(held, [&](HeldReport& report) {
+    if (report.peer.Get() != &peer) return false;
+    mine.push_back(std::move(report));
+    return true;
+  });
+  for (const HeldReport& report : mine) {
+    if (report.peer) backend.server.Replay(*report.peer, report.event, report.data);
+  }
 }
 
 BattleServer* BattleServers::Spare() const {
@@ -113,6 +142,7 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   net::Json balance = net::Json::Object({{"ServerPassword", server.outcomePassword}});
   for (const auto& [key, value] : backend.Table("battle").All()) balance.Set(key, value);
   server.Send("GetDataServer", std::move(balance));
+  Replay(peer);
 }
 
 // Reports are never sent again, so a battle cannot be trusted once its link has broken.

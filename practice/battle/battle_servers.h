@@ -49,7 +49,8 @@ class BattleServers : public Feature {
   BattleServer& Acquire();
   // It is recycled as the spare one, or ended when there is one already.
   void Release(BattleServer& server);
-  // An event of a registered server; from any other connection it is dropped.
+  // An event of a registered server. One from a connection that has yet to register is kept until
+  // it has, as a player may reach a new server first; from any other connection it is dropped.
   void OnReport(std::string event, const Tracked* owner, Report handler);
   int Count() const { return static_cast<int>(servers.size()); }
 
@@ -59,11 +60,22 @@ class BattleServers : public Feature {
   BattleServer* Spare() const;
   void Register(net::SocketPeer& peer, const net::Json& data);
   bool IsLost(BattleServer& server) const;
+  void Hold(net::SocketPeer& peer, std::string event, const net::Json& data);
+  void Replay(const net::SocketPeer& peer);
+
+  // Reports that came before their server's registration, oldest first.
+  struct HeldReport {
+    Ref<net::SocketPeer> peer;
+    std::string event;
+    net::Json data;
+    double until = 0;
+  };
 
   std::shared_ptr<Hosting> hosting;
   std::string registrationPassword = common::SecureToken();
   std::string maintenancePassword = common::SecureToken();
   std::vector<std::unique_ptr<BattleServer>> servers;
+  std::vector<HeldReport> held;
   int started = 0;
 };
 

@@ -9,9 +9,13 @@ namespace {
 enum class Code { Ok = 0, Refused = 1, EmailTaken = 2, WrongPassword = 2, UnsafePassword = 3 };
 
 constexpr std::string_view guestDomain = "@guest.invalid";
+constexpr std::size_t shortestMachineSecret = 32;
 constexpr int codeBytes = 4;
 constexpr std::size_t longestEmail = 100;
 constexpr int shortestPassword = 6;  // in UTF-16 units
+// Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
+constexpr std::size_t mostFailedTries = 5;
+constexpr double failedTryWindow = 60;  // seconds
 
 net::Json Reply(Code code, std::string_view message = {}) {
   return net::Json::Object({{"code", code}, {"msg", message}});
@@ -25,10 +29,6 @@ bool IsEmail(std::string_view text) {
 
 bool IsSafe(std::string_view password) { return Utf16Length(password) >= shortestPassword; }
 
-bool HasPassword(const Account& account, std::string_view password) {
-  return !account.passwordHash.empty() && common::VerifyPassword(account.passwordHash, password);
-}
-
 bool Holds(const std::map<int, std::string>& codes, const Account& account, std::string_view code) {
   const auto kept = codes.find(account.id);
   return kept != codes.end() && common::SecretsEqual(kept->second, Trim(code));
@@ -36,14 +36,15 @@ bool Holds(const std::map<int, std::string>& codes, const Account& account, std:
 
 }  // namespace
 
-Accounts::Accounts(Backend& backend) : Feature(backend) {
-  RouteOpen("/account/create", &Accounts::Create);
-  RouteOpen("/account/login", &Accounts::LogIn);
+Accounts::Accounts(Backend& backend)
+    : Feature(backend), passwords(backend.runtime, backend.options.hashCost) {
+  RouteOpenLater("/account/create", &Accounts::Create);
+  RouteOpenLater("/account/login", &Accounts::LogIn);
   RouteOpen("/account/forgot", &Accounts::Forgot);
-  RouteOpen("/account/recover", &Accounts::Recover);
+  RouteOpenLater("/account/recover", &Accounts::Recover);
   Route("/google/login", &Accounts::LogInGuest);
 
-  RouteLoggedIn("/account/changepass", std::bind_front(&Accounts::ChangePassword, this));
+  RouteLoggedInLater("/account/changepass", std::bind_front(&Accounts::ChangePassword, this));
   RouteLoggedIn("/account/verifyemail", std::bind_front(&Accounts::VerifyEmail, this));
   RouteLoggedIn("/account/verifyrequest",
                 [this](Account& account, Request) { return Mail(account, verificationCodes); });
@@ -69,42 +70,121 @@ void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request))
   backend.server.Route(std::move(path), this, std::bind_front(page, this));
 }
 
+void Accounts::RouteOpenLater(std::string path, void (Accounts::*page)(Request, const Answer&)) {
+  backend.server.RouteLater(
+      std::move(path), this, [this, page](Request request, const net::SocketServer::Answer& reply) {
+        (this->*page)(request, [reply](const net::Json& json) { reply({.body = json.Dump()}); });
+      });
+}
+
 void Accounts::RouteLoggedIn(std::string path, std::function<net::Json(Account&, Request)> page) {
-  backend.server.Route(std::move(path), this, [this, page = std::move(page)](Request request) {
-    Account* account = Verify(request.Field("rEmail"), request.Field("rTempId"));
-    return account != nullptr ? page(*account, request)
-                              : Reply(Code::Refused, "Please log in again");
+  RouteLoggedInLater(std::move(path), [page = std::move(page)](Account& account, Request request,
+                                                               const Answer& answer) {
+    answer(page(account, request));
   });
 }
 
-// Clients send the password in "rUsername" too, so that field is never read.
-net::Json Accounts::Create(Request request) {
-  const std::string email = LowerAscii(Trim(request.Field("rEmail")));
+void Accounts::RouteLoggedInLater(std::string path,
+                                  std::function<void(Account&, Request, const Answer&)> page) {
+  backend.server.RouteLater(
+      std::move(path), this,
+      [this, page = std::move(page)](Request request, const net::SocketServer::Answer& reply) {
+        const Answer answer = [reply](const net::Json& json) { reply({.body = json.Dump()}); };
+        Account* account = Verify(request.Field("rEmail"), request.Field("rTempId"));
+        if (account == nullptr) return answer(Reply(Code::Refused, "Please log in again"));
+        page(*account, request, answer);
+      });
+}
+
+// Clients send the password in "rUsername" too, so that field is never read. The address is taken
+// when the hash is ready, so two requests for one address make one account.
+void Accounts::Create(Request request, const Answer& answer) {
+  std::string email = LowerAscii(Trim(request.Field("rEmail")));
   const std::string password = request.Field("rPassword");
   if (!IsEmail(email) || email.ends_with(guestDomain)) {
-    return Reply(Code::Refused, "Enter an address like you@example.com");
+    return answer(Reply(Code::Refused, "Enter an address like you@example.com"));
   }
-  if (backend.world.FindAccount(email) != nullptr) return Reply(Code::EmailTaken);
-  if (!IsSafe(password)) return Reply(Code::UnsafePassword);
-  std::string hash = common::HashPassword(password, backend.options.hashCost);
-  backend.world.AddAccount(email).passwordHash = std::move(hash);
-  return Reply(Code::Ok);
+  if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
+  if (!IsSafe(password)) return answer(Reply(Code::UnsafePassword));
+  const bool queued =
+      passwords.Hash(password, [this, email = std::move(email), answer](std::string hash) {
+        if (hash.empty()) return answer(Reply(Code::Refused));
+        if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
+        backend.world.AddAccount(email).passwordHash = std::move(hash);
+        answer(Reply(Code::Ok));
+      });
+  if (!queued) answer(Reply(Code::Refused, "The server is busy: try again"));
 }
 
-net::Json Accounts::LogIn(Request request) {
+void Accounts::LogIn(Request request, const Answer& answer) {
   const Account* account = backend.world.FindAccount(request.Field("rUsername"));
-  const bool known = account != nullptr && HasPassword(*account, request.Field("rPassword"));
-  return known ? Welcome(*account) : Reply(Code::Refused);
+  if (account == nullptr) return answer(Reply(Code::Refused));
+  Check(*account, request.Field("rPassword"), [this, email = account->email, answer](bool right) {
+    const Account* known = backend.world.FindAccount(email);
+    answer(right && known != nullptr ? Welcome(*known) : Reply(Code::Refused));
+  });
 }
 
-// The token vouches for guests only: it must not open an account that has a password.
+bool Accounts::MayTry(const Account& account) {
+  std::deque<double>& times = failedTries[account.id];
+  while (!times.empty() && backend.runtime.Now() - times.front() > failedTryWindow) {
+    times.pop_front();
+  }
+  if (times.size() >= mostFailedTries) return false;
+  times.push_back(backend.runtime.Now());
+  return true;
+}
+
+void Accounts::Tried(const Account& account, bool right) {
+  std::deque<double>& times = failedTries[account.id];
+  if (right && !times.empty()) times.pop_back();
+}
+
+void Accounts::Check(const Account& account, std::string_view password,
+                     std::function<void(bool)> then) {
+  if (account.passwordHash.empty()) return then(false);
+  if (!MayTry(account)) {
+    if (failedTries[account.id].size() == mostFailedTries) {
+      backend.Log().Warn("Too many wrong passwords for {}: its tries wait a minute", account.email);
+    }
+    return then(false);
+  }
+  const bool queued = passwords.Verify(
+      account.passwordHash, std::string(password), [this, email = account.email, then](bool right) {
+        if (const Account* known = backend.world.FindAccount(email)) Tried(*known, right);
+        then(right);
+      });
+  if (!queued) {
+    Tried(account, true);  // not tried at all
+    then(false);
+  }
+}
+
+// The token is this run's guest token, a dot, and the secret of the client's machine: the first
+// shows that the backend invited the client, the second which guest is the machine's. Guest names
+// are easily guessed, so a guest opens only with the secret that first opened it. The token
+// vouches for guests only: it must not open an account that has a password.
 net::Json Accounts::LogInGuest(Request request) {
   const std::string email = request.Field("rEmail");
-  if (!common::SecretsEqual(request.Field("rToken"), backend.options.secrets.guestToken) ||
-      !IsEmail(email) || !email.ends_with(guestDomain)) {
+  const std::string token = request.Field("rToken");
+  const std::size_t dot = token.find('.');
+  const std::string_view invitation = std::string_view(token).substr(0, dot);
+  const std::string_view machine =
+      dot == token.npos ? std::string_view() : std::string_view(token).substr(dot + 1);
+  if (!common::SecretsEqual(invitation, backend.options.secrets.guestToken) ||
+      machine.size() < shortestMachineSecret || !IsEmail(email) || !email.ends_with(guestDomain)) {
     return Reply(Code::Refused);
   }
-  return Welcome(Guest(email.substr(0, email.size() - guestDomain.size())));
+  const std::string digest = common::TokenDigest(machine);
+  Account* known = backend.world.FindAccount(email);
+  if (known != nullptr && !known->guestSecretDigest.empty() &&
+      !common::SecretsEqual(known->guestSecretDigest, digest)) {
+    backend.Log().Warn("A guest log-in as {} came with another machine's secret", email);
+    return Reply(Code::Refused);
+  }
+  Account& guest = Guest(email.substr(0, email.size() - guestDomain.size()));
+  guest.guestSecretDigest = digest;
+  return Welcome(guest);
 }
 
 Account& Accounts::Guest(std::string_view name) {
@@ -121,17 +201,23 @@ net::Json Accounts::Forgot(Request request) {
   return known ? Mail(*account, recoveryCodes) : Reply(Code::Refused);
 }
 
-net::Json Accounts::Recover(Request request) {
+void Accounts::Recover(Request request, const Answer& answer) {
   Account* account = backend.world.FindAccount(request.Field("rEmail"));
   if (account == nullptr || !Holds(recoveryCodes, *account, request.Field("rCode"))) {
-    return Reply(Code::Refused, "That code is not right");
+    return answer(Reply(Code::Refused, "That code is not right"));
   }
-  return SetNewPassword(*account, request);
+  SetNewPassword(*account, request, answer);
 }
 
-net::Json Accounts::ChangePassword(Account& account, Request request) {
-  if (!HasPassword(account, request.Field("rPassword"))) return Reply(Code::WrongPassword);
-  return SetNewPassword(account, request);
+void Accounts::ChangePassword(Account& account, Request request, const Answer& answer) {
+  // The request is gone by the time the check ends.
+  const net::HttpRequest kept = request;
+  Check(account, request.Field("rPassword"),
+        [this, email = account.email, kept, answer](bool right) {
+          Account* known = backend.world.FindAccount(email);
+          if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
+          SetNewPassword(*known, kept, answer);
+        });
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
@@ -151,15 +237,22 @@ net::Json Accounts::Welcome(const Account& account) {
       .Set("drequest", account.drequest);
 }
 
-net::Json Accounts::SetNewPassword(Account& account, Request request) {
+// The recovery code is spent once the new password is set.
+void Accounts::SetNewPassword(Account& account, Request request, const Answer& answer) {
   const std::string password = request.Field("rNewPassword");
   if (password != request.Field("rConfirmPassword")) {
-    return Reply(Code::Refused, "The passwords differ");
+    return answer(Reply(Code::Refused, "The passwords differ"));
   }
-  if (!IsSafe(password)) return Reply(Code::Refused, "Use at least 6 characters");
-  account.passwordHash = common::HashPassword(password, backend.options.hashCost);
-  recoveryCodes.erase(account.id);
-  return Reply(Code::Ok);
+  if (!IsSafe(password)) return answer(Reply(Code::Refused, "Use at least 6 characters"));
+  const bool queued =
+      passwords.Hash(password, [this, email = account.email, answer](std::string hash) {
+        Account* known = backend.world.FindAccount(email);
+        if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+        known->passwordHash = std::move(hash);
+        recoveryCodes.erase(known->id);
+        answer(Reply(Code::Ok));
+      });
+  if (!queued) answer(Reply(Code::Refused, "The server is busy: try again"));
 }
 
 net::Json Accounts::Mail(const Account& account, Codes& codes) {

@@ -1,10 +1,12 @@
 // The account cluster: sign-up, log-in, passwords, and the codes that would go out by e-mail.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
 #include "practice/feature.h"
+#include "practice/password_work.h"
 
 namespace craterwind::practice {
 
@@ -24,24 +26,38 @@ class Accounts : public Feature {
 
  private:
   using Request = const net::HttpRequest&;
+  using Answer = std::function<void(const net::Json& reply)>;
   using Codes = std::map<int, std::string>;  // by account
 
   void RouteOpen(std::string path, net::Json (Accounts::*page)(Request));
+  // For a page that hashes a password, and so answers on a later frame.
+  void RouteOpenLater(std::string path, void (Accounts::*page)(Request, const Answer&));
   void RouteLoggedIn(std::string path, std::function<net::Json(Account&, Request)> page);
+  void RouteLoggedInLater(std::string path,
+                          std::function<void(Account&, Request, const Answer&)> page);
 
-  net::Json Create(Request request);
-  net::Json LogIn(Request request);
+  void Create(Request request, const Answer& answer);
+  void LogIn(Request request, const Answer& answer);
   net::Json LogInGuest(Request request);
   net::Json Forgot(Request request);
-  net::Json Recover(Request request);
-  net::Json ChangePassword(Account& account, Request request);
+  void Recover(Request request, const Answer& answer);
+  void ChangePassword(Account& account, Request request, const Answer& answer);
   net::Json VerifyEmail(Account& account, Request request);
 
   net::Json Welcome(const Account& account);
-  net::Json SetNewPassword(Account& account, Request request);
+  void SetNewPassword(Account& account, Request request, const Answer& answer);
   net::Json Mail(const Account& account, Codes& codes);
 
+  // Whether a password may be tried on it now. A try counts as failed until it has succeeded, so
+  // that tries sent at once cannot all pass.
+  bool MayTry(const Account& account);
+  void Tried(const Account& account, bool right);
+  // Hashes the password and checks it, unless too many tries have failed or wait.
+  void Check(const Account& account, std::string_view password, std::function<void(bool)> then);
+
+  PasswordWork passwords;
   Codes tempIds, recoveryCodes, verificationCodes;
+  std::map<int, std::deque<double>> failedTries;  // times, by account
 };
 
 }  // namespace craterwind::practice

@@ -8,6 +8,7 @@
 #include "common/secrets.h"
 #include "desktop/module.h"
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "engine/device/settings.h"
 #include "engine/module.h"
 #include "engine/scene/assets.h"
@@ -24,6 +25,19 @@ struct ClientOptions {
   desktop::WindowOptions window;
   std::string profile = "default";
 };
+
+// The secret of this profile's guest, made the first time. It lives beside the settings, which the
+// player may reset without losing the guest; the file is the user's alone.
+std::string GuestSecret(const std::string& profile) {
+  constexpr std::size_t secretLength = 64;
+  const std::string path = fmt::format("{}/{}.guest", ConfigFolder(), profile);
+  std::string secret = std::string(Trim(ReadFile(path).value_or("")));
+  if (secret.size() != secretLength) {
+    secret = common::SecureToken(secretLength / 2);
+    ReplaceFile(path, secret + '\n');
+  }
+  return secret;
+}
 
 // Takes it out of the environment, which a browser that the game opens would inherit.
 std::string TakeSecret(const char* name) {
@@ -73,7 +87,8 @@ void Play(ClientOptions options, LogSink log) {
   runtime.Provide<Settings>(fmt::format("{}/{}.settings", ConfigFolder(), options.profile),
                             runtime.Log());
   if (const std::string token = TakeSecret("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
-    runtime.Provide<session::IdentityProvider, session::PracticeProvider>(token, options.profile);
+    runtime.Provide<session::IdentityProvider, session::PracticeProvider>(
+        token, options.profile, GuestSecret(options.profile));
   }
   desktop::Install(runtime, options.profile);
   InstallEngine(runtime);

@@ -75,7 +75,7 @@ int Host(PracticeOptions options, LogSink log) {
   const std::string& folder = options.folder;
   Invitation::Withdraw(folder);
   const bool quickBattle = options.battleMode != unset;
-  if (!quickBattle) options.backend.worldFile = folder + "/world.jsonl";
+  if (!quickBattle) options.backend.worldFile = folder + "/world.db";
   options.backend.startTime =
       std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
 

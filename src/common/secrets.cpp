@@ -56,6 +56,13 @@ bool SecretsEqual(std::string_view a, std::string_view b) {
   return sodium_memcmp(Digest(a).data(), Digest(b).data(), crypto_generichash_BYTES) == 0;
 }
 
+std::string TokenDigest(std::string_view token) {
+  RequireSodium();
+  std::string printable;
+  for (const unsigned char byte : Digest(token)) printable += fmt::format("{:02x}", byte);
+  return printable;
+}
+
 std::string HashPassword(std::string_view password, HashCost cost) {
   RequireSodium();
   const bool cheap = cost == HashCost::Cheap;

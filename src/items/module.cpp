@@ -2,14 +2,23 @@
 
 #include "engine/scene/world.h"
 #include "items/inventory/equipment_manager.h"
+#include "items/pets/pet_manager.h"
+#include "items/shop/shop_manager.h"
+#include "items/stable/mount_manager.h"
 
 namespace craterwind::items {
 
 void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<EquipmentSlot, RebateReward, ItemSheet, ItemsDetailManager, BagList,
-               CharacterProfile, RewardPopup, EquipmentManager>();
-  runtime.Service<session::MenuHub>().AddScreen("items/inventory/screen");
+               CharacterProfile, RewardPopup, EquipmentManager, PriceTag, AmountPicker, FoodTray,
+               MountManager, ShopListManager, ShopManager, PetSlot, PetManager>();
+  runtime.Provide<ShopCache>();
+  auto& hub = runtime.Service<session::MenuHub>();
+  hub.AddScreen("items/inventory/screen");
+  hub.AddScreen("items/shop/screen");
+  hub.AddScreen("items/stable/screen");
+  hub.AddScreen("items/pets/screen");
 }
 
 }  // namespace craterwind::items

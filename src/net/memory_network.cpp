@@ -57,6 +57,18 @@ class MemorySocket final : public Socket {
   SocketState& far;
 };
 
+// A reply that the server dropped unanswered reads as lost, as a real one would time out.
+struct PendingReply {
+  explicit PendingReply(std::shared_ptr<std::optional<HttpResponse>> reply)
+      : reply(std::move(reply)) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    if (!*reply) *reply = HttpResponse{0, lost};
+  }
+  std::shared_ptr<std::optional<HttpResponse>> reply;
+};
+
 class MemoryTransfer final : public Transfer {
  public:
   const HttpResponse* Response() const override { return *reply ? &**reply : nullptr; }
@@ -100,7 +112,10 @@ class MemoryListener final : public Listener {
 
   void Serve(const Responder& respond) override {
     for (const auto& exchange : std::exchange(port->exchanges, {})) {
-      *exchange.reply = respond(exchange.request);
+      respond(exchange.request,
+              [pending = std::make_shared<PendingReply>(exchange.reply)](HttpResponse response) {
+                *pending->reply = std::move(response);
+              });
     }
   }
 

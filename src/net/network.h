@@ -36,25 +36,38 @@ class Socket {
   virtual std::optional<std::string> Receive() = 0;
   // What was sent before still goes out, even if the socket is destroyed next.
   virtual void Close() = 0;
+  // The peer's IP address, for limits by address; empty where there is none.
+  virtual std::string PeerAddress() const { return {}; }
+};
+
+// A caller is a connection whose first request has not been read in full yet. 0 is no limit.
+struct CallerLimits {
+  int total = 0;
+  int perAddress = 0;
 };
 
 struct ListenOptions {
   std::string address = "127.0.0.1";
-  int port = 0;  // 0 takes a free one
-  int maxConnections = 256;
+  int port = 0;                   // 0 takes a free one
+  int maxConnections = 256;       // callers and sockets together
+  int connectionsPerAddress = 0;  // likewise; 0 is no limit
+  CallerLimits callers;
   SocketLimits limits;
 };
 
 // A port that takes WebSockets and plain HTTP requests alike.
 class Listener {
  public:
-  using Responder = std::function<HttpResponse(const HttpRequest&)>;
+  // Takes the reply to one request, on this frame or a later one. A request that is never answered
+  // runs out on its own.
+  using Answer = std::function<void(HttpResponse)>;
+  using Responder = std::function<void(const HttpRequest&, const Answer&)>;
 
   virtual ~Listener() = default;
   virtual int Port() const = 0;
   // The next new connection, or null.
   virtual std::unique_ptr<Socket> Accept() = 0;
-  // Answers all HTTP requests that wait.
+  // Hands on all HTTP requests that wait.
   virtual void Serve(const Responder& respond) = 0;
 };
 

@@ -7,6 +7,8 @@
 //   server.Route("/mail/inbox", this, [this](const net::HttpRequest& request) -> net::Json {
 //     return Inbox(request.Field("cid"));
 //   });
+//
+// With a Keeper, nothing that a request emits leaves before the keeper has kept what it changed.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,8 @@
 
 namespace craterwind::net {
 
+class SocketServer;
+
 // One connected client. Keep it by Ref, which empties after `disconnected`.
 class SocketPeer final : public Tracked {
  public:
@@ -34,6 +38,10 @@ class SocketPeer final : public Tracked {
 
  private:
   friend class SocketServer;
+  void Send(const std::string& text);
+  void Shut();
+
+  SocketServer* server = nullptr;
   std::unique_ptr<Socket> socket;
   std::string id;
   bool joined = false;
@@ -42,10 +50,25 @@ class SocketPeer final : public Tracked {
   double pingAt = 0;
 };
 
+// Decides whether what the requests since its last word changed is kept, before any of their
+// answers leave: a store that writes each socket event and each web request as one transaction.
+class Keeper {
+ public:
+  virtual ~Keeper() = default;
+  // When it says no, all that was emitted since the last call is dropped.
+  virtual bool Keep() = 0;
+  // Sent in place of what was dropped, without asking Keep again.
+  virtual void Refuse(SocketPeer& peer, const std::string& event) = 0;
+  virtual HttpResponse Refuse(const HttpRequest& request) = 0;
+};
+
 class SocketServer : public Tracked {
  public:
   using Handler = std::function<void(SocketPeer& peer, const Json& data)>;
   using Page = std::function<HttpResponse(const HttpRequest& request)>;
+  // For a page that answers on a later frame.
+  using Answer = Listener::Answer;
+  using LaterPage = std::function<void(const HttpRequest& request, const Answer& answer)>;
 
   // Listens at once; throws when the port cannot be had.
   SocketServer(Runtime& runtime, const ListenOptions& options);
@@ -64,20 +87,38 @@ class SocketServer : public Tracked {
   // An unknown path gets 404, and a page that fails 500. A later page replaces an earlier one.
   void Route(std::string path, const Tracked* owner, Page page);
   void Route(std::string path, const Tracked* owner, std::function<Json(const HttpRequest&)> page);
+  void RouteLater(std::string path, const Tracked* owner, LaterPage page);
 
   std::vector<Ref<SocketPeer>> Peers() const;
+  // Runs the handlers of an event again, as if the peer had sent it now.
+  void Replay(SocketPeer& peer, std::string_view name, const Json& data) {
+    handlers.Run(runtime, name, peer, data);
+  }
+
+  // From now on every emit and close waits for the next Settle, which asks the keeper. The server
+  // settles after each socket event, each web request, and the (dis)connections of a frame.
+  void SetKeeper(Keeper* keeper);
+  // For what changes between requests, such as a timer's work. False when it was not kept.
+  bool Settle();
 
  private:
+  friend class SocketPeer;
   struct OwnedPage {
     Ref<const Tracked> owner;
-    Page page;
+    LaterPage page;
   };
+  // An event's text, or a close when empty.
+  struct Held {
+    Ref<SocketPeer> peer;
+    std::string text;
+  };
+  void Deliver();
 
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
   void Take(SocketPeer& peer, std::string_view text);
-  HttpResponse Respond(const HttpRequest& request);
+  void Respond(const HttpRequest& request, const Answer& answer);
 
   Runtime& runtime;
   std::unique_ptr<Listener> listener;
@@ -85,6 +126,8 @@ class SocketServer : public Tracked {
   std::map<std::string, OwnedPage, std::less<>> pages;
   std::vector<std::unique_ptr<SocketPeer>> peers;
   int greeted = 0;
+  Keeper* keeper = nullptr;
+  std::vector<Held> held;
 };
 
 }  // namespace craterwind::net

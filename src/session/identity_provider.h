@@ -39,11 +39,13 @@ class IdentityProvider {
   virtual void Disconnect() {}
 };
 
-// Vouches for one guest, with a token that only the practice backend accepts.
+// Vouches for one guest, with the practice backend's invitation and the secret of this machine's
+// guest, which the backend asks of it from its first log-in on.
 class PracticeProvider final : public IdentityProvider {
  public:
-  PracticeProvider(std::string token, const std::string& guestName)
-      : guest{std::move(token), guestName, guestName + "@guest.invalid"} {}
+  PracticeProvider(const std::string& invitation, const std::string& guestName,
+                   const std::string& machineSecret)
+      : guest{invitation + '.' + machineSecret, guestName, guestName + "@guest.invalid"} {}
 
   std::string Caption() const override { return "Play as Guest"; }
   void SignIn(const Request& /*request*/, const Finished& finished) override {

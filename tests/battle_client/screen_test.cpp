@@ -12,6 +12,7 @@
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_server/lobby_client.h"
+#include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
@@ -94,6 +95,34 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
   ada.Shot("battle/quit");
   ada.Tap("confirmQuitBtn");
   ada.WaitForScene("Country");
+}
+
+// Wherever the ground puts the own fighter, in a crater, on a rise or in mid-jump, facing either
+// way, the camera keeps it and its name plate clear of every control.
+TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
+  auto& screen = Enter(GameMode::Arena);
+  Object& fighter = ada.GetRuntime().GetWorld().Create("fighter");
+  screen.cameraman->SetMyPlayer(fighter);
+  screen.cameraman->StartCam2();
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const std::vector<std::string> controls{"WalkLeft",  "WalkRight", "JumpBtn",  "item0",  "item1",
+                                          "item2",     "WeaponBtn", "MountBtn", "powBtn", "AddBtn",
+                                          "doubleGun", "fireBtn",   "minimap",  "quitBtn"};
+  for (const float facing : {1.0f, -1.0f}) {
+    for (const float height : {-12.0f, -7.0f, -3.0f, 0.0f, 4.0f}) {
+      fighter.position = {10, height};
+      fighter.scale.x = facing;
+      ada.Wait(4);
+      const Vec2 feet = camera.WorldToWindow(fighter.position + Vec2{-1, 0});
+      const Vec2 head = camera.WorldToWindow(fighter.position + Vec2{1, 4.5f});
+      const Rect body{{feet.x, head.y}, {head.x - feet.x, feet.y - head.y}};
+      for (const std::string& control : controls) {
+        const Rect box = ada.Find<ui::Widget>(control).WindowBox();
+        EXPECT_TRUE(body.Intersection(box).Empty())
+            << control << " at " << height << " facing " << facing;
+      }
+    }
+  }
 }
 
 TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {

@@ -111,6 +111,37 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
   ada.Shot("war/victory");
 }
 
+// A cannon's ball leaves the barrel and comes down away from it on both kinds of war map, even
+// after a mere press of its control.
+TEST_F(WarScreen, ACannonShotFliesFromTheMuzzle) {
+  for (const auto& [mode, land] : {std::pair{GameMode::LandWar, 1}, {GameMode::LandCaravan, 2}}) {
+    BattleGame game;
+    const Ref<practice::Battle> war = game.Backend().Get<practice::Wars>().Declare(
+        {.mode = mode, .map = land, .landName = "Greenmarch"});
+    Client& ada = game.NewPlayer("Adaline");
+    game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), redTeam);
+    ada.WaitFor("closeMilitaryBtn", 60);
+    ada.Tap("closeMilitaryBtn");
+    ada.WaitForText("Round ");
+    auto& map = game.Referee().Map().GetObject().Get<WarMap>();
+    const WarUnit& cannon = *map.cannonMotor[1];
+    auto& fighter = game.FighterOf(ada);
+    fighter.legs.PlaceAt({X(cannon) - 2.8f, -1.8f});
+    fighter.BeginRound();
+    ada.Wait(2.5f);
+
+    std::vector<Vec2> blasts;
+    Tracked listener;
+    game.Referee().exploded.Connect(&listener, [&](const battle_rules::Impact& impact) {
+      if (impact.shot.cannon) blasts.push_back(impact.position);
+    });
+    const Vec2 muzzle = cannon.GetObject().Part("ArrowPanel").WorldPosition();
+    ada.PressKey("F");
+    ada.WaitUntil([&] { return !blasts.empty(); }, 10);
+    EXPECT_GT(Distance(blasts.front(), muzzle), 6) << land;
+  }
+}
+
 TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
   Declare(GameMode::LandWar, 9);
   Client& ada = Join("Adaline", redTeam);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_server/client_instance.h"
+#include "battle_server/lobby/lobby_network.h"
 #include "net/multiplayer/client_manager.h"
 #include "tests/battle_server/lobby_rig.h"
 
@@ -110,8 +111,12 @@ TEST(Lobby, RefusesSignInsWithTheirReasons) {
       {{"mallory", std::string(65, '1')}, "Invalid character id."},
   };
   for (const auto& [request, refusal] : cases) EXPECT_EQ(rig.Ask(second, request), refusal);
+  // Until the backend has vouched, which may come late or never, the client may try again.
+  EXPECT_EQ(rig.Ask(first, CmdSignIn{"Éloise", "1001"}), "");
+  EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(2));
+  rig.server.GetWorld().FindByType<LobbyNetwork>()->FindPlayer("1001")->Settings().SetStat({});
   EXPECT_EQ(rig.Ask(first, CmdSignIn{"another", "1002"}), "You are already signed in.");
-  EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(1));
+  EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(2));
 
   first.Service<net::ClientManager>().Disconnect();
   rig.Run(0.2f);

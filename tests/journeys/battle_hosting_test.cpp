@@ -12,6 +12,7 @@
 #include "battle_server/module.h"
 #include "engine/core/text.h"
 #include "net/multiplayer/client_manager.h"
+#include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
 #include "practice/features/characters.h"
 #include "tests/support/journey.h"
@@ -171,6 +172,31 @@ TEST_F(BattleHosting, AFighterIdProvesOneCharacterOnce) {
   bob.Say("GetDataServer", Json::Object({{"pid", "battle-1"}, {"keycode", ""}, {"insidePass", 1}}));
   EXPECT_EQ(battle->stage, Battle::Stage::Gathering);
   EXPECT_EQ(game.BackendRuntime().Logged("A stranger"), 1);
+}
+
+// On a slow machine a player may reach a new server before the server has registered.
+TEST_F(BattleHosting, ASignInThatComesBeforeItsServerHasRegisteredIsVouchedForLater) {
+  const Ref<Battle> battle = battles.Order({.teams = {{{ada.character}, {bob.character}}}});
+  ada.link.Emit("GetIpad");
+  ada.link.Emit("ServerPrep");
+  game.Wait(0.1f);
+  const std::string address = ada.heard["GetIpad"].at(0).Text("serverIp");
+  const Json prep = ada.heard["ServerPrep"].at(0);
+  ada.runtime.Service<net::ClientManager>().Connect(
+      "here", *ParseInt(address.substr(address.find(':') + 1)));
+  game.Wait(0.2f);
+  ada.runtime.Service<battle_server::LobbyClient>().SignIn(prep.Text("fid"), prep.Text("myCid"));
+  game.Wait(0.2f);
+  ASSERT_FALSE(battle->server->Registered());
+  const battle_server::Member signedIn = Lobby().FindPlayer(ada.character->Cid());
+  ASSERT_TRUE(signedIn);
+  EXPECT_FALSE(signedIn->Settings().IsSignIn());
+
+  for (int tenths = 0; tenths < 30 && !signedIn->Settings().IsSignIn(); ++tenths) {
+    game.Wait(0.1f);
+  }
+  EXPECT_TRUE(battle->server->Registered());
+  EXPECT_TRUE(signedIn->Settings().IsSignIn());
 }
 
 TEST_F(BattleHosting, ABattleStartsWithoutThoseWhoDropOrDawdle) {

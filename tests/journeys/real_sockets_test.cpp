@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/client.h"
+#include "common/secrets.h"
 #include "net/curl/curl_client.h"
 #include "net/module.h"
 #include "practice/launcher.h"
@@ -37,8 +38,8 @@ TEST(RealSockets, AGuestGoesFromTheTitleThroughAnArenaBattleAndBackToTown) {
   const practice::Invitation invitation = WaitForBackend(backend, folder.Path());
 
   TestRuntime client(Role::Client, 1, GameAssets(), [&](Runtime& fresh) {
-    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(invitation.guestToken,
-                                                                        "player1");
+    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
+        invitation.guestToken, "player1", common::SecureToken(32));
   });
   net::Install(client, net::MakeTcpNetwork(), net::MakeCurlClient());
   app::InstallClient(client, {.configUrl = invitation.configUrl,

@@ -204,6 +204,39 @@ TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
   EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
 }
 
+// Guest names are the profiles' names, which anyone can guess.
+TEST(Title, AGuestIsOnlyEverItsOwnMachines) {
+  Journey game;
+  const auto playAsGuest = [&](Client& client) {
+    client.WaitFor("Start");
+    client.Tap("Start");
+    client.Wait(fadeSeconds);
+    client.Tap("Play as Guest");
+  };
+  const auto playing = [&] { return game.Backend().Players().size(); };
+  Client& owner = game.StartClient({.guestName = "player1"});
+  playAsGuest(owner);
+  Enter(owner, "CreateChar");
+  owner.Type("nameField", "Guestling");
+  owner.Tap("Create");
+  owner.WaitUntil([&] { return playing() == 1; });
+
+  Client& thief = game.StartClient({.guestName = "player1"});
+  playAsGuest(thief);
+  thief.WaitForText("Invalid Data");
+  thief.Wait(1);
+  EXPECT_EQ(playing(), 1U);
+  EXPECT_EQ(owner.Character().name, "Guestling");
+
+  // The owner's machine, with its secret, is let in again after its window was closed.
+  game.Quit(thief);
+  Client& again = game.StartClient(game.Quit(owner));
+  again.WaitFor("Enter");
+  again.Tap("Enter");
+  again.WaitUntil([&] { return playing() == 1; });
+  EXPECT_EQ(again.Character().name, "Guestling");
+}
+
 TEST(Title, RefusedLogInsSayWhyAndCanBeTriedAgain) {
   Journey game;
   game.Quit(game.NewPlayer("Adaline"));

@@ -1,5 +1,6 @@
 // The practice backend as a client that does not play by the rules would meet it, and its file.
 #include <filesystem>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/file_lock.h"
+#include "practice/password_work.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::practice {
@@ -27,6 +29,7 @@ struct Diary {
 struct Rig : Tracked {
   explicit Rig(BackendOptions options = {}) {
     options.hashCost = common::HashCost::Cheap;
+    options.auditWorld = true;
     net::Install(runtime, network, network);
     backend = Install(runtime, std::move(options));
   }
@@ -52,7 +55,7 @@ class WorldFile : public testing::Test {
   ~WorldFile() override { std::filesystem::remove_all(folder); }
 
   const std::string folder = testing::TempDir() + "craterwind-" + common::SecureToken(4);
-  const std::string path = folder + "/world.jsonl";
+  const std::string path = folder + "/world.db";
 };
 
 TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
@@ -68,8 +71,8 @@ TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
     juniper.data.Get<Diary>().entries.emplace_back("a \"quote\"\nand a line");
     population = first.backend->world.characters.size();
     first.runtime.Run(1);
-    EXPECT_THAT(*ReadFile(path), testing::AllOf(HasSubstr("quote"), Not(HasSubstr("horse"))));
   }
+  EXPECT_THAT(*ReadFile(path), testing::AllOf(HasSubstr("quote"), Not(HasSubstr("horse"))));
   // A run that saves without ever looking at the diary must not lose it.
   Rig({.worldFile = path}).backend->world.AddAccount("bo@example.com");
 
@@ -86,10 +89,11 @@ TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
   Rig({.worldFile = path}).backend->world.AddAccount("ada@example.com");
   EXPECT_TRUE(Rig({.worldFile = path, .fresh = true}).backend->world.accounts.empty());
 
-  ReplaceFile(path, *ReadFile(path) + "{\"id\":");
-  const Rig rig({.worldFile = path});
-  EXPECT_EQ(rig.runtime.Logged("damaged"), 1);
-  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 2);
+  std::string damaged = *ReadFile(path);
+  damaged.replace(0, 16, "not a database!");
+  ReplaceFile(path, damaged);
+  EXPECT_EQ(Rig({.worldFile = path}).runtime.Logged("damaged"), 1);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 3);
 }
 
 TEST_F(WorldFile, HasOneKeeperAtATime) {
@@ -144,6 +148,53 @@ TEST(PracticeCore, NobodyPlaysAnotherAccountsCharacter) {
   rig.runtime.Run(0.2f);
   EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession"));
   EXPECT_TRUE(backend.Players().empty());
+}
+
+TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
+  Rig rig;
+  const std::string right = "secret horse";
+  for (const char* email : {"ada@example.com", "bo@example.com"}) {
+    ASSERT_EQ(rig.Code("/account/create", {{"rPassword", right}, {"rEmail", email}}), 0);
+  }
+  const auto logIn = [&](const char* email, const std::string& password) {
+    return rig.Code("/account/login", {{"rUsername", email}, {"rPassword", password}});
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 1);
+  EXPECT_EQ(logIn("bo@example.com", right), 0);
+  EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 1);
+
+  rig.runtime.Run(61);
+  EXPECT_EQ(logIn("ada@example.com", right), 0);
+  // A right password wipes out no failure but its own try.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 0);
+  EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  EXPECT_EQ(logIn("ada@example.com", right), 1);
+}
+
+// At the real cost, off the frame loop: the frame only hands the work out and takes the results.
+TEST(PracticePasswords, AreWorkedOutBesideTheFrameAndAFloodIsCutShort) {
+  test::TestRuntime runtime{Role::Server};
+  PasswordWork work(runtime, common::HashCost::Normal);
+  const std::string hash = common::HashPassword("secret horse");
+  const std::thread::id frameThread = std::this_thread::get_id();
+  int right = 0, wrong = 0;
+  int queued = 0;
+  for (int i = 0; i < PasswordWork::mostWaiting + 4; ++i) {
+    queued += work.Verify(hash, i == 0 ? "secret horse" : "wrong horse",
+                          [&](bool matches) {
+                            EXPECT_EQ(std::this_thread::get_id(), frameThread);
+                            ++(matches ? right : wrong);
+                          })
+                  ? 1
+                  : 0;
+  }
+  EXPECT_EQ(queued, PasswordWork::mostWaiting);
+  EXPECT_EQ(right + wrong, 0);
+  while (right + wrong < queued) runtime.Run(0.1f);
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(work.Verify(hash, "secret horse", [](bool) {}));
 }
 
 TEST(PracticeCore, AWalletNeitherGoesIntoDebtNorOverflows) {

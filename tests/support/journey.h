@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/secrets.h"
 #include "engine/device/device.h"
 #include "engine/device/settings.h"
 #include "net/memory_network.h"
@@ -37,6 +38,7 @@ struct Machine {
   std::shared_ptr<CredentialStore> credentials = std::make_shared<CredentialStore>();
   std::shared_ptr<Browser> device = std::make_shared<Browser>();
   std::string guestName;  // empty for a machine without an identity provider
+  std::string guestSecret = common::SecureToken(32);
 };
 
 class Client : public Driver {

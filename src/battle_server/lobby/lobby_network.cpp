@@ -69,6 +69,7 @@ void LobbyNetwork::SignIn(const CmdSignIn& request, ClientInstance& sender) {
     return port.SendTo(sender.Owner(), TargetSignInFailed{*refusal});
   }
   sender.Settings().SetUsername(username, request.myBid);
+  std::erase_if(players, [&](const auto& entry) { return entry.second.Get() == &sender; });
   players.insert_or_assign(request.myBid, &sender);
   Service<Reports>().GetDataNetWork(request.myBid, username);
   events.OnClientLoggedIn.Emit(sender);
@@ -80,13 +81,16 @@ Refusal LobbyNetwork::OnSignIn(std::string& username, const std::string& myBid,
   if (!sender.Initialized()) return "Your executable is out of date. Please update.";
   if (Refusal refusal = SanitizeUsername(username)) return refusal;
   for (const auto& [cid, other] : players) {
-    if (other && SameName(other->Settings().GetUsername(), username)) {
+    if (other && other.Get() != &sender && SameName(other->Settings().GetUsername(), username)) {
       return "Username is already taken.";
     }
   }
-  // A second name would inherit the fighter data that the backend gave for the first.
-  if (!sender.Settings().GetBid().empty()) return "You are already signed in.";
-  if (FindPlayer(myBid)) return "That character is already signed in.";
+  // A second name would inherit the fighter data that the backend gave for the first. Until the
+  // backend has vouched, there is none, and the client may try again.
+  if (sender.Settings().IsSignIn()) return "You are already signed in.";
+  if (const auto other = FindPlayer(myBid); other && other.Get() != &sender) {
+    return "That character is already signed in.";
+  }
   return CheckCharacterId(myBid);
 }
 

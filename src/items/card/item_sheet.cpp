@@ -13,18 +13,6 @@ namespace {
 
 using session::SyncedConfig;
 
-struct QualityTag {
-  std::string_view name;
-  std::string_view color;
-};
-
-constexpr std::array<QualityTag, 6> qualityTags{{{"Plain", "#A9855C"},
-                                                 {"Common", "#8E89A0"},
-                                                 {"Fine", "#4FAE38"},
-                                                 {"Rare", "#2E9BDB"},
-                                                 {"Epic", "#A24FDD"},
-                                                 {"Legendary", "#F5A114"}}};
-
 constexpr Color activeColor = Color::Rgb(0x2F8A1E);
 constexpr Color dormantColor = Color::Rgb(0x8C7480);
 

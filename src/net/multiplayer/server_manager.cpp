@@ -22,9 +22,14 @@ void ServerManager::Start(ServerOptions newOptions) {
   options = std::move(newOptions);
   SetState(LinkState::Starting);
   try {
-    // The listener's own limit also counts those who are still shaking hands.
+    // The listener's own limits also count those who are still sending their upgrade request.
     listener = runtime.Service<Network>().Listen(
-        {options.address, options.port, 2 * options.maxConnections, options.limits});
+        {.address = options.address,
+         .port = options.port,
+         .maxConnections = 2 * options.maxConnections,
+         .connectionsPerAddress = options.connectionsPerAddress,
+         .callers = {.total = options.maxUnverified, .perAddress = options.unverifiedPerAddress},
+         .limits = options.limits});
   } catch (const Error&) {
     SetState(LinkState::Stopped);
     throw;
@@ -62,7 +67,10 @@ void ServerManager::Receive() {
   // A copy, since any handler may stop the server.
   for (const auto all = connections; const auto& connection : all) Attend(*connection);
   RemoveInactive();
-  if (listener) listener->Serve([](const HttpRequest&) { return HttpResponse{.status = 404}; });
+  if (listener) {
+    listener->Serve(
+        [](const HttpRequest&, const Listener::Answer& answer) { answer({.status = 404}); });
+  }
   while (std::unique_ptr<Socket> socket = listener ? listener->Accept() : nullptr) {
     Welcome(std::move(socket));
   }
@@ -81,12 +89,36 @@ void ServerManager::Flush() {
   }
 }
 
+const char* ServerManager::Refusal(const Socket& socket) const {
+  const std::string address = socket.PeerAddress();
+  int unverified = 0, fromAddress = 0, unverifiedFromAddress = 0;
+  for (const auto& connection : connections) {
+    const bool same = !address.empty() && connection->socket->PeerAddress() == address;
+    unverified += connection->verified ? 0 : 1;
+    fromAddress += same ? 1 : 0;
+    unverifiedFromAddress += same && !connection->verified ? 1 : 0;
+  }
+  const auto reached = [](int count, int limit) { return limit > 0 && count >= limit; };
+  if (reached(unverified, options.maxUnverified)) return "too many have yet to verify";
+  if (reached(fromAddress, options.connectionsPerAddress) ||
+      reached(unverifiedFromAddress, options.unverifiedPerAddress)) {
+    return "one address has too many connections";
+  }
+  return nullptr;
+}
+
 void ServerManager::Welcome(std::unique_ptr<Socket> socket) {
   if (std::cmp_greater_equal(connections.size(), options.maxConnections)) {
     if (!std::exchange(toldFull, true)) Log().Warn("Refusing connections: the server is full");
     return socket->Close();
   }
   toldFull = false;
+  // Told once a spell, or an attacker would fill the log.
+  if (const char* refusal = Refusal(*socket)) {
+    if (!std::exchange(toldCrowded, true)) Log().Warn("Refusing connections: {}", refusal);
+    return socket->Close();
+  }
+  toldCrowded = false;
   const auto connection = connections.emplace_back(std::make_shared<Connection>());
   connection->id = ++lastConnectionId;
   connection->socket = std::move(socket);

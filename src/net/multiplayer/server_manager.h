@@ -21,6 +21,11 @@ struct ServerOptions {
   std::string memberTemplate;
 
   int maxConnections = 128;
+  // Of those, how many may be waiting to verify: the rest are kept for those who have.
+  int maxUnverified = 32;
+  // Of one IP address: so that one machine cannot fill the server. See docs/reliability.md.
+  int connectionsPerAddress = 16;
+  int unverifiedPerAddress = 8;
   SocketLimits limits{.messageBytes = 16 << 10, .backlogBytes = 4 << 20};
   // The time that a connection has until Connection::MarkVerified; 0 for no limit.
   float verifySeconds = 15;
@@ -95,6 +100,8 @@ class ServerManager final : public NetworkManager {
   void Release(NetworkObject& object) override;
 
   void Welcome(std::unique_ptr<Socket> socket);
+  // Why a new connection is turned away, or null.
+  const char* Refusal(const Socket& socket) const;
   void Attend(Connection& connection);
   void TakeFrame(Connection& connection, std::string_view bytes);
   void TakeRequest(Connection& connection, Reader& in);
@@ -116,6 +123,7 @@ class ServerManager final : public NetworkManager {
   std::unique_ptr<Replicator> replicator;
   int lastConnectionId = 0;
   bool toldFull = false;
+  bool toldCrowded = false;
 };
 
 }  // namespace craterwind::net

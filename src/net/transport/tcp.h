@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -20,6 +21,7 @@ using Request = beast::http::request<beast::http::string_body>;
 
 // Held by each connection of some kind, so that its use count tells how many there are.
 using Ticket = std::shared_ptr<const int>;
+using Tickets = std::vector<Ticket>;
 
 struct Context {
   // One for each socket that was closed and still has something to say.
@@ -30,7 +32,7 @@ struct Context {
 std::unique_ptr<Socket> ConnectSocket(Context& context, std::string_view url, SocketLimits limits);
 // Answers the upgrade request that was read from `stream`.
 std::unique_ptr<Socket> AcceptSocket(Context& context, Stream stream, const Request& upgrade,
-                                     SocketLimits limits, Ticket seat);
+                                     SocketLimits limits, Tickets seats);
 std::unique_ptr<Listener> OpenListener(Context& context, const ListenOptions& options);
 
 }  // namespace craterwind::net::tcp

@@ -1,5 +1,6 @@
 // A TCP port that reads one HTTP request from each caller, and answers it or upgrades it.
 #include <deque>
+#include <map>
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -16,23 +17,44 @@ namespace {
 
 namespace http = beast::http;
 
-constexpr std::chrono::seconds exchangeTime{10};
+// To send a whole request: an honest one comes at once. What keeps it short is that a caller that
+// trickles its request holds a seat for no longer than this.
+constexpr std::chrono::seconds requestTime{5};
+// From the whole request to the last byte of the reply.
+constexpr std::chrono::seconds answerTime{30};
 constexpr std::chrono::milliseconds acceptPause{100};
 constexpr std::size_t requestBytes = 64 << 10;
 
 // A child process that inherited the descriptor would hold the port or the connection open.
 void KeepFromChildren(int descriptor) { ::fcntl(descriptor, F_SETFD, FD_CLOEXEC); }
 
+// Connections and callers, of one address or of all.
+struct Tally {
+  Ticket connections = std::make_shared<int>();
+  Ticket callers = std::make_shared<int>();
+};
+
 // A caller, from its arrival until it has its reply or is a WebSocket.
-struct Caller {
-  Caller(Stream connection, Ticket seat)
-      : stream(std::move(connection)), deadline(stream.get_executor()), seat(std::move(seat)) {
+struct Caller : std::enable_shared_from_this<Caller> {
+  Caller(Stream connection, Tickets seats, Tickets calling)
+      : stream(std::move(connection)),
+        deadline(stream.get_executor()),
+        seats(std::move(seats)),
+        calling(std::move(calling)) {
     parser.body_limit(requestBytes);
+  }
+
+  void CloseAfter(std::chrono::seconds time) {
+    deadline.expires_after(time);
+    deadline.async_wait([weak = weak_from_this()](ErrorCode cancelled) {
+      if (const auto late = weak.lock(); late && !cancelled) late->stream.close(cancelled);
+    });
   }
 
   Stream stream;
   asio::steady_timer deadline;
-  Ticket seat;
+  Tickets seats;
+  Tickets calling;  // given back once the request is in
   beast::flat_buffer buffer;
   http::request_parser<http::string_body> parser;
   http::response<http::string_body> response;
@@ -69,14 +91,29 @@ struct Door : std::enable_shared_from_this<Door> {
     });
   }
 
+  // Refused: its stream closes as it goes out of scope.
   void Admit(Stream stream) {
-    if (seats.use_count() > options.maxConnections) return;
+    ErrorCode error;
+    const std::string address = stream.remote_endpoint(error).address().to_string();
+    if (error) return;
+    std::erase_if(byAddress,
+                  [](const auto& entry) { return entry.second.connections.use_count() == 1; });
+    const Tally& same = byAddress[address];
+    // Each ticket is held once by its tally as well.
+    const auto full = [](const Ticket& ticket, int limit) {
+      return limit > 0 && ticket.use_count() > limit;
+    };
+    if (full(all.connections, options.maxConnections) ||
+        full(same.connections, options.connectionsPerAddress) ||
+        full(all.callers, options.callers.total) ||
+        full(same.callers, options.callers.perAddress)) {
+      return;
+    }
     KeepFromChildren(stream.native_handle());
-    const auto caller = std::make_shared<Caller>(std::move(stream), seats);
-    caller->deadline.expires_after(exchangeTime);
-    caller->deadline.async_wait([weak = std::weak_ptr(caller)](ErrorCode error) {
-      if (const auto late = weak.lock()) late->stream.close(error);
-    });
+    const auto caller =
+        std::make_shared<Caller>(std::move(stream), Tickets{all.connections, same.connections},
+                                 Tickets{all.callers, same.callers});
+    caller->CloseAfter(requestTime);
     http::async_read(caller->stream, caller->buffer, caller->parser,
                      [weak = weak_from_this(), caller](ErrorCode error, std::size_t) {
                        if (const auto self = weak.lock(); self && !error) self->Sort(caller);
@@ -84,17 +121,23 @@ struct Door : std::enable_shared_from_this<Door> {
   }
 
   void Sort(const std::shared_ptr<Caller>& caller) {
+    caller->calling = {};
     const Request& request = caller->parser.get();
-    if (!beast::websocket::is_upgrade(request)) return waiting.push_back(caller);
+    if (!beast::websocket::is_upgrade(request)) {
+      caller->CloseAfter(answerTime);
+      return waiting.push_back(caller);
+    }
+    caller->deadline.cancel();
     arrivals.push_back(AcceptSocket(context, std::move(caller->stream), request, options.limits,
-                                    std::move(caller->seat)));
+                                    std::move(caller->seats)));
   }
 
   Context& context;
   ListenOptions options;
   asio::basic_socket_acceptor<asio::ip::tcp, asio::io_context::executor_type> acceptor;
   asio::steady_timer pause;
-  Ticket seats = std::make_shared<int>();
+  Tally all;
+  std::map<std::string, Tally> byAddress;  // of each address that has a connection
   std::deque<std::unique_ptr<Socket>> arrivals;
   std::vector<std::shared_ptr<Caller>> waiting;
 };
@@ -115,8 +158,9 @@ class TcpListener final : public Listener {
   void Serve(const Responder& respond) override {
     for (const std::shared_ptr<Caller>& caller : std::exchange(door->waiting, {})) {
       Request& request = caller->parser.get();
-      Reply(caller, respond({std::string(request.method_string()), std::string(request.target()),
-                             std::move(request.body())}));
+      respond({std::string(request.method_string()), std::string(request.target()),
+               std::move(request.body())},
+              [caller](HttpResponse reply) { Reply(caller, std::move(reply)); });
     }
   }
 

@@ -25,12 +25,15 @@ constexpr std::size_t inboxBytes = 256 << 10;
 // Owned by its pending operations as well as by its Socket, so it can outlive the latter.
 class Session : public SocketState, public std::enable_shared_from_this<Session> {
  public:
-  Session(Context& context, Stream connection, SocketLimits socketLimits, Ticket seat = {})
+  Session(Context& context, Stream connection, SocketLimits socketLimits, Tickets seats = {})
       : context(context),
         stream(std::move(connection)),
         resolver(context.io),
         deadline(context.io),
-        seat(std::move(seat)) {
+        seats(std::move(seats)) {
+    ErrorCode unknown;
+    peerAddress = stream.next_layer().remote_endpoint(unknown).address().to_string();
+    if (unknown) peerAddress.clear();
     limits = socketLimits;
     stream.read_message_max(limits.messageBytes);
     stream.auto_fragment(false);
@@ -79,6 +82,8 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
   void Release() {
     if (!lingering) Abort("");
   }
+
+  const std::string& PeerAddress() const { return peerAddress; }
 
  private:
   // A completion handler that goes on with `next` unless the operation failed.
@@ -163,7 +168,7 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
   void Abort(std::string reason) {
     End(std::move(reason));
     ready = false;
-    seat.reset();
+    seats.clear();
     lingering.reset();
     deadline.cancel();
     resolver.cancel();
@@ -175,8 +180,9 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
   websocket::stream<Stream, false> stream;
   asio::ip::tcp::resolver resolver;
   asio::steady_timer deadline;
-  Ticket seat;
+  Tickets seats;
   Ticket lingering;
+  std::string peerAddress;
   Url url;
   beast::flat_buffer buffer;
   MessageQueue outbox;
@@ -199,6 +205,7 @@ class TcpSocket final : public Socket {
   }
   std::optional<std::string> Receive() override { return session->Receive(); }
   void Close() override { session->Close(); }
+  std::string PeerAddress() const override { return session->PeerAddress(); }
 
  private:
   std::shared_ptr<Session> session;
@@ -217,8 +224,8 @@ std::unique_ptr<Socket> ConnectSocket(Context& context, std::string_view url, So
 }
 
 std::unique_ptr<Socket> AcceptSocket(Context& context, Stream stream, const Request& upgrade,
-                                     SocketLimits limits, Ticket seat) {
-  auto session = std::make_shared<Session>(context, std::move(stream), limits, std::move(seat));
+                                     SocketLimits limits, Tickets seats) {
+  auto session = std::make_shared<Session>(context, std::move(stream), limits, std::move(seats));
   session->Accept(upgrade);
   return std::make_unique<TcpSocket>(std::move(session));
 }
