@@ -159,10 +159,15 @@ TEST_F(InventoryJourney, ChestsOpenAndEggsHatch) {
   EXPECT_FALSE(ada.Shows("WholeItem"));
   EXPECT_EQ(InBag(lastChest), nullptr);
 
+  // The stable presents the new mount.
   Tap(egg);
   Tap("OpenEggBtn");
-  EXPECT_TRUE(ada.Reads("Emerald Dragon"));
-  Tap("closeChestBtn");
+  ada.Wait(1.6f);
+  EXPECT_TRUE(ada.Shows("MountPanel"));
+  EXPECT_EQ(ada.TextOf("DetailName"), "Emerald Dragon");
+  EXPECT_TRUE(ada.Shows("MountRestBtn"));
+  ada.Shot("items/hatched_in_stable");
+  Tap("closeMountBtn");
   EXPECT_EQ(InBag(egg), nullptr);
   EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 3);
   EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 3);
