@@ -50,8 +50,12 @@ constexpr Row rows[] = {
     {"battle frame: painting 1920x1080", "paint1080", "ms"},
     {"practice backend, 32 threads of wrong passwords: longest frame", "floodLongestFrame", "ms",
      AtMost(16.7)},
-    {"practice backend, 32 threads of wrong passwords: another's answer", "floodAnswer", "ms",
-     AtMost(33)},
+    {"practice backend, 32 threads of wrong passwords: another's answer, median", "floodAnswer",
+     "frames", AtMost(2.2)},
+    {"practice backend, 32 threads of wrong passwords: another's answer, 99th percentile",
+     "floodAnswer99", "frames", AtMost(3)},
+    {"practice backend, 32 threads of wrong passwords: another's slowest answer",
+     "floodAnswerSlowest", "frames"},
     {"client process: start to title", "clientStart", "s", AtMost(0.5)},
     {"client process, town, our CPU painter: memory", "townMemory", "MiB", AtMost(100)},
     {"client process, town: processor", "townCore", ofACore},
@@ -71,6 +75,10 @@ constexpr Row rows[] = {
      AtMost(1.5)},
     {"practice world, 100,000 accounts: the whole save it used to make", "worldOldSave100000",
      "ms"},
+    {"room's Start to a fighter that can act, game clock", "startToPlay", "s"},
+    {"  of which to the battle screen", "startToBattleScene", "s"},
+    {"  of which to the battle server's connection", "startToConnection", "s"},
+    {"  beyond the game's own waits and countdown", "startToPlayOverWaits", "s", AtMost(3)},
 };
 
 std::string Rounded(double value) {

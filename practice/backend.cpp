@@ -9,6 +9,8 @@ namespace {
 
 constexpr int forbidden = 403;
 constexpr int unavailable = 503;
+// From connecting to a sign-in or a battle server's registration, as the battle server allows.
+constexpr double signInSeconds = 15;
 
 }  // namespace
 
@@ -16,14 +18,14 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     : runtime(owner),
       options(std::move(chosen)),
       world(options.worldFile, options.fresh, runtime.Log()),
-      server(runtime, {.port = options.port}),
+      server(runtime, {.port = options.port}, signInSeconds),
       tables(DataFolder("practice/tables")) {
   server.connected.Connect(this, [](net::SocketPeer& peer) {
     peer.Emit("register", net::Json::Object({{"id", peer.Id()}}));
   });
   server.disconnected.Connect(this, [this](net::SocketPeer& peer) { Dismiss(peer); });
-  server.unhandled.Connect(this, [this](auto&, const std::string& event, const auto&) {
-    Log().Warn("No feature answers the event \"{}\"", event);
+  server.unhandled.Connect(this, [this](net::SocketPeer& peer, const std::string& event, auto&) {
+    server.Complain(peer, fmt::format("No feature answers the event \"{}\"", event));
   });
   if (options.auditWorld) {
     world.untold = [this](const std::string& what) {
@@ -117,6 +119,7 @@ Player* Backend::FindPlayer(const net::SocketPeer& peer) const {
 }
 
 Player& Backend::Admit(net::SocketPeer& peer, Character& character) {
+  peer.MarkSignedIn();
   Player& player = *players.emplace_back(std::make_unique<Player>(peer, character));
   world.Watch(character);
   Log().Info("{} has come", character.name);
