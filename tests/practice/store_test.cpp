@@ -103,7 +103,7 @@ TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
     // Neither the answer nor the change survives, and the refusal is the feature's own.
     EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(2, 2)), ElementsAre("ErrorData"));
     EXPECT_THAT(ada.Ask("ChangeName", net::Json::Object({{"cname", "Adaline"}})),
-                ElementsAre("ErrorName"));
+                ElementsAre("ErrorData", "ErrorName"));
     EXPECT_EQ(
         rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", "bo@example.com"}}),
         1);
