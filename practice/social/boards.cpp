@@ -112,7 +112,8 @@ Json Boards::PlayerBoard(const Score& score) {
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
-    Character& character = *ranked[at];
+    // Through the finder, as a medalist's bag may be stocked now, and the store must see that.
+    Character& character = *backend.world.FindCharacter(ranked[at]->Cid());
     const Deeds& deeds = character.data.Get<Deeds>();
     rows.Push(Json::Object({{"_id", character.Cid()},
                             {"charName", character.name},

@@ -211,6 +211,17 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
   }
 }
 
+TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
+  FeatureData data(net::Json::Object({{"other", 1}}));
+  const std::string before = data.ToJson().Dump();
+  EXPECT_THAT(data.Get<Diary>().entries, IsEmpty());
+  EXPECT_EQ(data.ToJson().Dump(), before);
+  EXPECT_THAT(data.TakeGot(), IsEmpty());
+  data.Get<Diary>().entries.emplace_back("kept");
+  EXPECT_EQ(data.TakeGot().size(), 1U);
+  EXPECT_NE(data.ToJson().Dump(), before);
+}
+
 TEST(Store, TheAuditNamesAChangeThatNoRequestReached) {
   Rig rig;
   rig.runtime.Run(1);  // the townsfolk are stored now, and so no longer new
