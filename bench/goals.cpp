@@ -65,6 +65,20 @@ constexpr Row rows[] = {
     {"client process, battle: memory", "battleMemory", "MiB"},
     {"client process, battle: longest frame while loading", "loadingLongest", "ms"},
     {"client process, battle: longest frame while fighting", "battleLongest", "ms"},
+    {"practice world, 100,000 accounts: start with its load", "worldLoad100000", "s", AtMost(5)},
+    {"practice world, 100,000 accounts: database", "worldMiB100000", "MiB"},
+    {"practice request with its commit, 10 accounts", "worldRequest10", "ms"},
+    {"practice request with its commit, 100,000 accounts", "worldRequest100000", "ms"},
+    {"practice request, 10 accounts: processor", "worldRequestCore10", "ms"},
+    {"practice request, 100,000 accounts: processor", "worldRequestCore100000", "ms"},
+    {"practice request's processor, 100,000 accounts against 10", "worldGrowth", "times",
+     AtMost(1.5)},
+    {"practice world, 100,000 accounts: the whole save it used to make", "worldOldSave100000",
+     "ms"},
+    {"room's Start to a fighter that can act, game clock", "startToPlay", "s"},
+    {"  of which to the battle screen", "startToBattleScene", "s"},
+    {"  of which to the battle server's connection", "startToConnection", "s"},
+    {"  beyond the game's own waits and countdown", "startToPlayOverWaits", "s", AtMost(3)},
 };
 
 std::string Rounded(double value) {

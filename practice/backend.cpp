@@ -8,6 +8,7 @@ namespace craterwind::practice {
 namespace {
 
 constexpr int forbidden = 403;
+constexpr int unavailable = 503;
 // From connecting to a sign-in or a battle server's registration, as the battle server allows.
 constexpr double signInSeconds = 15;
 
@@ -26,10 +27,61 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
   server.unhandled.Connect(this, [this](net::SocketPeer& peer, const std::string& event, auto&) {
     server.Complain(peer, fmt::format("No feature answers the event \"{}\"", event));
   });
-  // Comparing once a second spares every feature the duty of reporting its changes.
+  if (options.auditWorld) {
+    world.untold = [this](const std::string& what) {
+      runtime.ReportFault("the saved world", what);
+    };
+  }
+  server.SetKeeper(this);
+  // A timer's change that nobody has been told of yet may wait a second, which spares each frame
+  // a comparison of every player's character.
   runtime.Every(Phase::Send, this, [this] {
-    if (runtime.Frame() % runtime.FramesPerSecond() == 0) world.Save();
+    if (server.Holding() || runtime.Frame() % runtime.FramesPerSecond() == 0) server.Settle();
   });
+}
+
+Backend::~Backend() {
+  server.Settle();
+  server.SetKeeper(nullptr);
+}
+
+bool Backend::Keep() {
+  if (world.Commit()) return true;
+  // Nobody may go on playing a character that was never saved.
+  for (auto player = players.begin(); player != players.end();) {
+    if (world.IsNew((*player)->character)) {
+      Remove(player);
+      player = players.begin();
+    } else {
+      ++player;
+    }
+  }
+  world.Undo();
+  return false;
+}
+
+void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {
+  if (const auto found = eventRefusals.find(event); found != eventRefusals.end()) {
+    return found->second(peer);
+  }
+  peer.Emit("ErrorData", net::Json::Object({{"Error",
+                                             "That could not be saved; please try again "
+                                             "in a while"},
+                                            {"Color", 0}}));
+}
+
+net::HttpResponse Backend::Refuse(const net::HttpRequest& request) {
+  const auto found = pageRefusals.find(request.Path());
+  if (found == pageRefusals.end()) return {.status = unavailable};
+  return {.body = found->second().Dump()};
+}
+
+void Backend::RefuseUnsaved(std::string event, std::function<void(net::SocketPeer&)> refusal) {
+  eventRefusals[std::move(event)] = std::move(refusal);
+}
+
+void Backend::RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal) {
+  pageRefusals[std::move(path)] = std::move(refusal);
 }
 
 void Backend::On(std::string event, const Tracked* owner, Handler handler) {
@@ -69,6 +121,7 @@ Player* Backend::FindPlayer(const net::SocketPeer& peer) const {
 Player& Backend::Admit(net::SocketPeer& peer, Character& character) {
   peer.MarkSignedIn();
   Player& player = *players.emplace_back(std::make_unique<Player>(peer, character));
+  world.Watch(character);
   Log().Info("{} has come", character.name);
   entered.Emit(player);
   return player;
@@ -76,11 +129,15 @@ Player& Backend::Admit(net::SocketPeer& peer, Character& character) {
 
 void Backend::Dismiss(const net::SocketPeer& peer) {
   const auto found = std::ranges::find(players, peer.Id(), &Player::Id);
-  if (found == players.end()) return;
+  if (found != players.end()) Remove(found);
+}
+
+void Backend::Remove(std::vector<std::unique_ptr<Player>>::iterator found) {
   const std::unique_ptr<Player> player = std::move(*found);
   players.erase(found);
   Log().Info("{} has left", player->character.name);
   left.Emit(*player);
+  world.Unwatch(player->character);
 }
 
 Character& Backend::AddCharacter(Character character) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,11 @@ struct Secrets {
 
 struct BackendOptions {
   int port = 0;           // for sockets and web requests alike; 0 takes a free one
-  std::string worldFile;  // empty keeps the world in memory
+  std::string worldFile;  // the database; empty keeps the world in memory. See SavedWorld
   bool fresh = false;
+  // Each commit also compares the whole world with the database, and a change that no request
+  // reached is a fault. For tests.
+  bool auditWorld = false;
   bool veterans = false;  // gives each account a second, seasoned character to choose
   Secrets secrets;
   std::shared_ptr<Hosting> hosting;  // of battle servers; null runs each as a process
@@ -43,12 +47,18 @@ struct BackendOptions {
 };
 
 // A service of a runtime that has a net::Network.
-class Backend : public Tracked {
+//
+// Each socket event and each web request is one transaction of the world: what it changed is
+// written before any of its answers leave, and when that fails the request is refused and its
+// changes are undone. What timers and (dis)connections change is written before the messages that
+// tell of it leave, at the frame's end, or within a second when they tell nobody.
+class Backend : public Tracked, private net::Keeper {
  public:
   using Handler = std::function<void(Player& player, const net::Json& data)>;
   using Page = std::function<net::Json(const net::HttpRequest& request)>;
 
   Backend(Runtime& runtime, BackendOptions options);
+  ~Backend() override;
 
   Runtime& runtime;
   BackendOptions options;
@@ -68,6 +78,10 @@ class Backend : public Tracked {
   void On(std::string event, const Tracked* owner, Handler handler);
   // A data web request. One without the shared password is refused.
   void Route(std::string path, const Tracked* owner, Page page);
+  // What answers an event, or a web request, whose changes could not be saved, in place of its
+  // own answers. Without one the client hears an "ErrorData", or gets status 503.
+  void RefuseUnsaved(std::string event, std::function<void(net::SocketPeer& peer)> refusal);
+  void RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal);
 
   std::vector<Player*> Players() const;
   // Null when nobody is playing that character.
@@ -94,8 +108,15 @@ class Backend : public Tracked {
   std::chrono::sys_seconds Now() const;
 
  private:
+  bool Keep() override;
+  void Refuse(net::SocketPeer& peer, const std::string& event) override;
+  net::HttpResponse Refuse(const net::HttpRequest& request) override;
+  void Remove(std::vector<std::unique_ptr<Player>>::iterator player);
+
   Assets tables;
   std::vector<std::unique_ptr<Player>> players;
+  std::map<std::string, std::function<void(net::SocketPeer&)>, std::less<>> eventRefusals;
+  std::map<std::string, std::function<net::Json()>, std::less<>> pageRefusals;
 };
 
 // Provides the Backend and all its features, and seeds a new world.

@@ -6,12 +6,11 @@
 namespace craterwind::practice {
 namespace {
 
-constexpr int mostOfAnything = 999'999'999;
 constexpr int lastLevel = 100;
 
 int CappedSum(int have, int more) {
   return static_cast<int>(
-      std::min<std::int64_t>(std::int64_t{have} + std::max(more, 0), mostOfAnything));
+      std::min<std::int64_t>(std::int64_t{have} + std::max(more, 0), mostInWallet));
 }
 
 }  // namespace
@@ -25,6 +24,10 @@ bool Character::Pay(Currency currency, int price) {
 
 void Character::Earn(Currency currency, int amount) {
   wallet.*currency = CappedSum(wallet.*currency, amount);
+}
+
+bool Character::CanEarn(Currency currency, int amount) const {
+  return amount >= 0 && amount <= mostInWallet - wallet.*currency;
 }
 
 void Character::GainExperience(int amount) {

@@ -47,6 +47,9 @@ struct Wallet {
   CRATERWIND_KEYS(gem, coin, ContriPoints, Polygon, Trumphet, Energy);
 };
 
+// Of each currency, and of experience.
+inline constexpr int mostInWallet = 999'999'999;
+
 // Such as &Wallet::coin.
 using Currency = int Wallet::*;
 
@@ -76,6 +79,8 @@ struct Character {
   [[nodiscard]] bool Pay(Currency currency, int price);
   // Up to the most that a wallet holds.
   void Earn(Currency currency, int amount);
+  // Whether all of that amount would fit below that most.
+  bool CanEarn(Currency currency, int amount) const;
   // Raises the level as far as it goes.
   void GainExperience(int amount);
 };

@@ -6,11 +6,16 @@
 //     CRATERWIND_KEYS(items);
 //   };
 //   character.data.Get<Bag>().items.push_back(sword);  // saved without more ado
+//
+// A section of `world.data` is looked at for changes after each request that got it, so get it in
+// the handler: a reference kept from an earlier request changes it unseen.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "net/record.h"
 
@@ -27,9 +32,10 @@ class FeatureData {
     std::unique_ptr<Section>& section = sections[T::section];
     if (!section) {
       auto made = std::make_unique<Holder<T>>();
-      net::Fill(made->record, saved.Find(T::section));
+      made->Load(saved.Find(T::section));
       section = std::move(made);
     }
+    section->got = true;
     return dynamic_cast<Holder<T>&>(*section).record;
   }
 
@@ -40,19 +46,54 @@ class FeatureData {
     return json;
   }
 
+  // The sections got since the last call, as they are now.
+  std::vector<std::pair<std::string_view, net::Json>> TakeGot() {
+    std::vector<std::pair<std::string_view, net::Json>> got;
+    for (const auto& [name, section] : sections) {
+      if (std::exchange(section->got, false)) got.emplace_back(name, section->ToJson());
+    }
+    return got;
+  }
+
+  // Back as it was saved, in place, so that references to records stay good. A section that was
+  // not saved becomes a default one.
+  void Restore(const net::Json& all) {
+    saved = all.IsObject() ? all : net::Json::Object();
+    for (const auto& [name, section] : sections) section->Load(saved.Find(name));
+  }
+  void Restore(std::string_view name, const net::Json* record) {
+    if (record != nullptr) {
+      saved.Set(name, *record);
+    } else if (saved.Has(name)) {
+      net::Json without = net::Json::Object();
+      for (std::size_t i = 0; i < saved.Keys().size(); ++i) {
+        if (saved.Keys()[i] != name) without.Set(saved.Keys()[i], saved.Items()[i]);
+      }
+      saved = std::move(without);
+    }
+    const auto found = sections.find(name);
+    if (found != sections.end()) found->second->Load(record);
+  }
+
  private:
   struct Section {
     virtual ~Section() = default;
     virtual net::Json ToJson() const = 0;
+    virtual void Load(const net::Json* json) = 0;
+    bool got = true;
   };
   template <class T>
   struct Holder final : Section {
     net::Json ToJson() const override { return record; }
+    void Load(const net::Json* json) override {
+      record = T{};
+      net::Fill(record, json);
+    }
     T record{};
   };
 
   net::Json saved = net::Json::Object();
-  std::map<std::string_view, std::unique_ptr<Section>> sections;
+  std::map<std::string_view, std::unique_ptr<Section>, std::less<>> sections;
 };
 
 }  // namespace craterwind::practice

@@ -15,6 +15,10 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
 #include "practice/items/items.h"
+#include "practice/items/smithy.h"
+#include "practice/items/pet_corner.h"
+#include "practice/items/shop.h"
+#include "practice/items/stable.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
 #include "practice/rooms/level_rewards.h"
@@ -22,6 +26,13 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/matchmaker.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/boards.h"
+#include "practice/social/friends.h"
+#include "practice/social/mail.h"
+#include "practice/social/marriage.h"
+#include "practice/social/profiles.h"
+#include "practice/social/market.h"
+#include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
 
@@ -44,15 +55,27 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Smithy>(backend);
+  runtime.Provide<Mail>(backend);
+  runtime.Provide<Shop>(backend);
+  runtime.Provide<Stable>(backend);
+  runtime.Provide<PetCorner>(backend);
+  runtime.Provide<Market>(backend);
   runtime.Provide<Rooms>(backend);
   runtime.Provide<Matchmaker>(backend);
   runtime.Provide<Invitations>(backend);
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
+  runtime.Provide<Profiles>(backend);
+  runtime.Provide<Friends>(backend);
+  runtime.Provide<Marriage>(backend);
+  runtime.Provide<Boards>(backend);
+  runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
+  backend.Get<Boards>().SeedOnce();
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

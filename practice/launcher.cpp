@@ -36,6 +36,7 @@ std::optional<Invitation> Invitation::Read(const std::string& folder) {
 
 void Invitation::Withdraw(const std::string& folder) {
   std::remove(InvitationFile(folder).c_str());
+  RemoveDrafts(InvitationFile(folder));
 }
 
 void Invitation::Post(const std::string& folder) const {

@@ -1,43 +1,177 @@
 #include "practice/saved_world.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/files.h"
 #include "engine/core/text.h"
+#include "practice/world_database.h"
 
 namespace craterwind::practice {
 namespace {
 
-// The first line holds the accounts and the shared data, and each further line one character: a
-// single document would outgrow what the JSON reader accepts.
-constexpr std::string_view lineEnd = "\n";
+namespace fs = std::filesystem;
+
+constexpr int corrupt = 11;  // what SQLite calls a damaged file
+
+std::string Serialise(const Account& account) { return net::Json(account).Dump(); }
+
+std::string Serialise(const Character& character) {
+  return net::Json(character).Set("data", character.data.ToJson()).Dump();
+}
+
+std::string KeyOf(const Account& account) { return account.email; }
+std::string KeyOf(const Character& character) { return LowerAscii(character.name); }
+
+net::Json ParseRecord(std::string_view text, std::string_view what) {
+  std::optional<net::Json> json = net::Json::Parse(text);
+  if (!json || !json->IsObject()) throw StoreError(corrupt, fmt::format("{} is unreadable", what));
+  return std::move(*json);
+}
+
+void Restore(Account& account, const std::string& text) {
+  const net::Json json = ParseRecord(text, "an account");
+  net::Fill(account, &json);
+}
+
+void Restore(Character& character, const std::string& text) {
+  const net::Json json = ParseRecord(text, "a character");
+  net::Fill(character, &json);
+  const net::Json* data = json.Find("data");
+  character.data.Restore(data != nullptr ? *data : net::Json::Object());
+}
 
 FeatureData DataIn(const net::Json& json) {
   const net::Json* data = json.Find("data");
   return data != nullptr && data->IsObject() ? FeatureData(*data) : FeatureData();
 }
 
-template <class Range, class Matches>
-auto* FindIn(Range& range, Matches matches) {
-  const auto found = std::ranges::find_if(range, matches);
-  return found == range.end() ? nullptr : &*found;
+// The log goes with its database; SQLite would otherwise replay it into the next one.
+std::string SetAsideDatabase(const std::string& path) {
+  const std::string aside = SetAside(path);
+  std::error_code error;
+  fs::rename(path + "-wal", aside + "-wal", error);
+  fs::remove(path + "-shm", error);
+  return aside;
+}
+
+// The first line held the accounts and the shared data, and each further line one character.
+bool ParseOldWorld(std::string_view text, SavedWorld& world) {
+  const std::vector<std::string_view> lines = Split(text, "\n");
+  const std::optional<net::Json> head = lines.empty() ? std::nullopt : net::Json::Parse(lines[0]);
+  if (!head || !head->Has("accounts")) return false;
+  for (const net::Json& account : head->At("accounts").Items()) {
+    net::Fill(world.accounts.emplace_back(), &account);
+  }
+  world.data = DataIn(*head);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::optional<net::Json> json = net::Json::Parse(lines[i]);
+    if (!json || !json->Has("id")) return false;
+    Character& character = world.characters.emplace_back();
+    net::Fill(character, &*json);
+    character.data = DataIn(*json);
+  }
+  return true;
 }
 
 }  // namespace
 
-SavedWorld::SavedWorld(std::string filePath, bool fresh, Logger logger)
-    : path(std::move(filePath)), log(std::move(logger)) {
-  const std::optional<std::string> text = path.empty() ? std::nullopt : ReadFile(path);
-  if (!text) return;
-  if (!fresh && Parse(*text)) {
-    inFile = *text;
+SavedWorld::SavedWorld(const std::string& path, bool fresh, Logger logger)
+    : log(std::move(logger)) {
+  if (path.empty()) {
+    database = std::make_unique<WorldDatabase>("");
     return;
   }
-  log.Warn("Starting a new world; the {} one is now {}", fresh ? "last" : "damaged",
-           SetAside(path));
-  accounts.clear();
-  characters.clear();
-  data = {};
+  const std::string file = fs::path(path).replace_extension(".db");
+  const std::string oldWorld = fs::path(path).replace_extension(".jsonl");
+  std::error_code error;  // a folder that cannot be made fails the opening
+  fs::create_directories(fs::path(file).parent_path(), error);
+  RemoveDrafts(oldWorld);
+  for (const std::string& last : {file, oldWorld}) {
+    if (fresh && fs::exists(last, error)) {
+      log.Warn("Starting a new world; the last one is now {}", SetAsideDatabase(last));
+    }
+  }
+  try {
+    Open(file, oldWorld);
+  } catch (const StoreError& failure) {
+    if (!failure.Damaged()) throw;
+    database.reset();
+    accounts.clear();
+    characters.clear();
+    data = {};
+    log.Warn("Starting a new world; the damaged one is now {} ({})", SetAsideDatabase(file),
+             failure.what());
+    database = std::make_unique<WorldDatabase>(file);
+  }
+}
+
+SavedWorld::~SavedWorld() { Commit(); }
+
+void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
+  database = std::make_unique<WorldDatabase>(file);
+  std::error_code error;
+  if (!fs::exists(oldWorld, error)) return Load();
+  // Taken in before, by a run that stopped before it could set the file aside.
+  if (!database->New()) {
+    Load();
+    SetAside(oldWorld, "imported");
+    return;
+  }
+  const std::optional<std::string> text = ReadFile(oldWorld);
+  if (!text || !ParseOldWorld(*text, *this)) {
+    accounts.clear();
+    characters.clear();
+    data = {};
+    log.Warn("Starting a new world; the damaged one is now {}", SetAside(oldWorld));
+    return;
+  }
+  // In one transaction with the tables, so that a cut leaves a database that is still new.
+  WorldChanges all;
+  for (const Account& account : accounts)
+    all.accounts.push_back({account.id, {}, Serialise(account)});
+  for (const Character& character : characters) {
+    all.characters.push_back({character.id, {}, Serialise(character)});
+  }
+  const net::Json shared = data.ToJson();
+  for (std::size_t i = 0; i < shared.Keys().size(); ++i) {
+    all.sections.push_back({0, shared.Keys()[i], shared.Items()[i].Dump()});
+    storedSections[shared.Keys()[i]] = all.sections.back().record;
+  }
+  database->Write(all);
+  for (Account& account : accounts) Index(account);
+  for (Character& character : characters) Index(character);
+  MarkStored();
+  log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
+}
+
+void SavedWorld::Load() {
+  database->ReadAccounts([this](const StoredRow& row) {
+    const net::Json json = ParseRecord(row.record, fmt::format("account {}", row.id));
+    net::Fill(accounts.emplace_back(), &json);
+    Index(accounts.back());
+  });
+  database->ReadCharacters([this](const StoredRow& row) {
+    const net::Json json = ParseRecord(row.record, fmt::format("character {}", row.id));
+    Character& character = characters.emplace_back();
+    net::Fill(character, &json);
+    character.data = DataIn(json);
+    Index(character);
+  });
+  net::Json shared = net::Json::Object();
+  database->ReadSections([&](const StoredRow& row) {
+    shared.Set(row.name, ParseRecord(row.record, fmt::format("the section {}", row.name)));
+    storedSections[row.name] = row.record;
+  });
+  data = FeatureData(std::move(shared));
+  MarkStored();
+}
+
+void SavedWorld::MarkStored() {
+  reachedAccounts.count = accounts.size();
+  reachedAccounts.lastId = accounts.empty() ? 0 : accounts.back().id;
+  reachedCharacters.count = characters.size();
+  reachedCharacters.lastId = characters.empty() ? 0 : characters.back().id;
 }
 
 Account& SavedWorld::AddAccount(std::string_view email) {
@@ -45,69 +179,253 @@ Account& SavedWorld::AddAccount(std::string_view email) {
   return accounts.emplace_back(Account{.id = id, .email = LowerAscii(Trim(email))});
 }
 
+template <class Entity, class Matches>
+Entity* SavedWorld::Search(std::deque<Entity>& all, Reached<Entity>& reached, Entity* indexed,
+                           Matches matches) {
+  if (indexed != nullptr && matches(*indexed)) return Reach(indexed);
+  // A key that changed since the last commit is still under its old one in the index.
+  for (const auto& [entity, stored] : reached.entities) {
+    if (matches(*entity)) return entity;
+  }
+  for (std::size_t i = reached.count; i < all.size(); ++i) {
+    if (matches(all[i])) return &all[i];
+  }
+  return nullptr;
+}
+
 Account* SavedWorld::FindAccount(std::string_view email) {
   const std::string wanted = LowerAscii(Trim(email));
-  return FindIn(accounts, [&](const Account& account) { return account.email == wanted; });
+  const auto indexed = byEmail.find(wanted);
+  return Search(accounts, reachedAccounts, indexed == byEmail.end() ? nullptr : indexed->second,
+                [&](const Account& account) { return account.email == wanted; });
 }
 
 Character* SavedWorld::FindCharacter(std::string_view cid) {
   const std::optional<int> id = ParseInt(cid);
-  return FindIn(characters, [&](const Character& character) { return character.id == id; });
+  if (!id) return nullptr;
+  const auto indexed = byId.find(*id);
+  return Search(characters, reachedCharacters, indexed == byId.end() ? nullptr : indexed->second,
+                [&](const Character& character) { return character.id == *id; });
 }
 
 Character* SavedWorld::FindCharacterNamed(std::string_view name) {
   const std::string wanted = LowerAscii(name);
-  return FindIn(characters, [&](const Character& one) { return LowerAscii(one.name) == wanted; });
+  const auto indexed = byName.find(wanted);
+  return Search(characters, reachedCharacters, indexed == byName.end() ? nullptr : indexed->second,
+                [&](const Character& one) { return LowerAscii(one.name) == wanted; });
 }
 
 std::vector<Character*> SavedWorld::CharactersOf(const Account& account) {
   std::vector<Character*> owned;
-  for (Character& character : characters) {
-    if (character.accountId == account.id) owned.push_back(&character);
+  if (const auto indexed = byAccount.find(account.id); indexed != byAccount.end()) {
+    for (Character* character : indexed->second) {
+      if (character->accountId == account.id) owned.push_back(Reach(character));
+    }
+  }
+  for (std::size_t i = reachedCharacters.count; i < characters.size(); ++i) {
+    if (characters[i].accountId == account.id) owned.push_back(&characters[i]);
   }
   return owned;
 }
 
-void SavedWorld::Save() {
-  if (path.empty()) return;
-  try {
-    std::string text = Serialise();
-    if (text == inFile) return;
-    ReplaceFile(path, text);
-    inFile = std::move(text);
-  } catch (const std::exception& failure) {
-    log.Error("The world could not be saved: {}", failure.what());
+void SavedWorld::Watch(Character& character) {
+  ++watched[&character];
+  Reach(&character);
+}
+
+void SavedWorld::Unwatch(const Character& character) {
+  const auto found = watched.find(&character);
+  if (found != watched.end() && --found->second <= 0) watched.erase(found);
+}
+
+bool SavedWorld::IsNew(const Character& character) const {
+  return character.id > reachedCharacters.lastId;
+}
+
+template <class Entity>
+Entity* SavedWorld::Reach(Entity* entity) {
+  Reached<Entity>& reached = ReachedOf<Entity>();
+  if (entity->id > reached.lastId || reached.entities.contains(entity)) return entity;
+  reached.entities.emplace(entity, Stored{Serialise(*entity), KeyOf(*entity)});
+  return entity;
+}
+
+void SavedWorld::Index(Account& account) { byEmail.emplace(KeyOf(account), &account); }
+
+void SavedWorld::Index(Character& character) {
+  byId.emplace(character.id, &character);
+  byName.emplace(KeyOf(character), &character);
+  byAccount[character.accountId].push_back(&character);
+}
+
+template <class Entity, class Key>
+void SavedWorld::Reindex(std::unordered_map<Key, Entity*>& index, Entity& entity, const Key& old,
+                         const Key& now) {
+  if (old == now) return;
+  if (const auto found = index.find(old); found != index.end() && found->second == &entity) {
+    index.erase(found);
+  }
+  index.emplace(now, &entity);
+}
+
+// What changed of those reached, and all that is new.
+template <class Entity>
+void SavedWorld::Gather(std::deque<Entity>& all, std::vector<Change<Entity>>& changes) {
+  Reached<Entity>& reached = ReachedOf<Entity>();
+  for (auto& [entity, stored] : reached.entities) {
+    std::string text = Serialise(*entity);
+    if (text != stored.text) changes.push_back({entity, std::move(text)});
+  }
+  for (std::size_t i = reached.count; i < all.size(); ++i) {
+    changes.push_back({&all[i], Serialise(all[i])});
   }
 }
 
-bool SavedWorld::Parse(std::string_view text) {
-  const std::vector<std::string_view> lines = Split(text, lineEnd);
-  const std::optional<net::Json> head = lines.empty() ? std::nullopt : net::Json::Parse(lines[0]);
-  if (!head || !head->Has("accounts")) return false;
-  for (const net::Json& account : head->At("accounts").Items()) {
-    net::Fill(accounts.emplace_back(), &account);
+template <class Entity>
+void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
+  constexpr bool isCharacter = std::is_same_v<Entity, Character>;
+  Reached<Entity>& reached = ReachedOf<Entity>();
+  for (auto& [entity, text] : changes) {
+    std::string key = KeyOf(*entity);
+    const auto found = reached.entities.find(entity);
+    if (entity->id > reached.lastId) {
+      Index(*entity);
+    } else if (found != reached.entities.end()) {
+      if constexpr (isCharacter) {
+        Reindex(byName, *entity, found->second.key, key);
+      } else {
+        Reindex(byEmail, *entity, found->second.key, key);
+      }
+    }
+    if (found != reached.entities.end()) {
+      found->second = {std::move(text), std::move(key)};
+    } else if constexpr (isCharacter) {
+      if (watched.contains(entity)) {
+        reached.entities.emplace(entity, Stored{std::move(text), std::move(key)});
+      }
+    }
   }
-  data = DataIn(*head);
+  changes.clear();
+  std::erase_if(reached.entities, [this](const auto& entry) {
+    if constexpr (isCharacter) return !watched.contains(entry.first);
+    return true;
+  });
+}
 
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::optional<net::Json> json = net::Json::Parse(lines[i]);
-    if (!json || !json->Has("id")) return false;
-    Character& character = characters.emplace_back();
-    net::Fill(character, &*json);
-    character.data = DataIn(*json);
+bool SavedWorld::Commit() {
+  unsavedAccounts.clear();
+  unsavedCharacters.clear();
+  unsavedSections.clear();
+  Gather(accounts, unsavedAccounts);
+  Gather(characters, unsavedCharacters);
+  for (auto& [name, json] : data.TakeGot()) {
+    std::string text = json.Dump();
+    const auto stored = storedSections.find(name);
+    if (stored == storedSections.end() || stored->second != text) {
+      unsavedSections.emplace_back(std::string(name), std::move(text));
+    }
+  }
+
+  WorldChanges changes;
+  for (const auto& [account, text] : unsavedAccounts)
+    changes.accounts.push_back({account->id, {}, text});
+  for (const auto& [character, text] : unsavedCharacters) {
+    changes.characters.push_back({character->id, {}, text});
+  }
+  for (const auto& [name, text] : unsavedSections) changes.sections.push_back({0, name, text});
+  if (!changes.Empty()) {
+    try {
+      database->Write(changes);
+    } catch (const StoreError& failure) {
+      if (!std::exchange(failing, true)) {
+        log.Error("The world cannot be saved, so what changes it is refused: {}", failure.what());
+      }
+      return false;
+    }
+    if (std::exchange(failing, false)) log.Info("The world can be saved again");
+  }
+
+  Settle(unsavedAccounts);
+  Settle(unsavedCharacters);
+  for (auto& [name, text] : unsavedSections) storedSections[name] = std::move(text);
+  unsavedSections.clear();
+  MarkStored();
+  // Each commit that writes, and now and then one that does not, for what a timer changed.
+  constexpr int auditEvery = 8;
+  if (untold && (!changes.Empty() || ++sinceAudit % auditEvery == 0)) {
+    try {
+      Audit();
+    } catch (const StoreError& failure) {
+      untold(failure.what());
+    }
   }
   return true;
 }
 
-std::string SavedWorld::Serialise() const {
-  const std::vector<Account> accountList(accounts.begin(), accounts.end());
-  std::string text = net::Json::Object({{"accounts", accountList}, {"data", data.ToJson()}}).Dump();
-  text += lineEnd;
-  for (const Character& character : characters) {
-    text += net::Json(character).Set("data", character.data.ToJson()).Dump();
-    text += lineEnd;
+void SavedWorld::Undo() {
+  for (const auto& [account, text] : unsavedAccounts) {
+    const auto found = reachedAccounts.entities.find(account);
+    if (found != reachedAccounts.entities.end()) Restore(*account, found->second.text);
   }
-  return text;
+  for (const auto& [character, text] : unsavedCharacters) {
+    const auto found = reachedCharacters.entities.find(character);
+    if (found != reachedCharacters.entities.end()) Restore(*character, found->second.text);
+  }
+  for (const auto& [name, text] : unsavedSections) {
+    const auto stored = storedSections.find(name);
+    if (stored == storedSections.end()) {
+      data.Restore(name, nullptr);
+    } else {
+      const net::Json json = ParseRecord(stored->second, name);
+      data.Restore(name, &json);
+    }
+  }
+  while (accounts.size() > reachedAccounts.count) accounts.pop_back();
+  while (characters.size() > reachedCharacters.count) {
+    watched.erase(&characters.back());
+    characters.pop_back();
+  }
+  unsavedAccounts.clear();
+  unsavedCharacters.clear();
+  unsavedSections.clear();
+  reachedAccounts.entities.clear();
+  std::erase_if(reachedCharacters.entities,
+                [this](const auto& entry) { return !watched.contains(entry.first); });
+}
+
+void SavedWorld::Audit() {
+  WorldChanges missed;
+  const auto compare = [&](auto& all, auto read, std::vector<StoredRow>& fixes, const char* kind) {
+    std::unordered_map<int, std::string> rows;
+    (database.get()->*read)([&](const StoredRow& row) { rows.emplace(row.id, row.record); });
+    for (auto& entity : all) {
+      std::string text = Serialise(entity);
+      const auto row = rows.find(entity.id);
+      if (row != rows.end() && row->second == text) continue;
+      untold(fmt::format("the {} {} changed, but no request reached it", kind, entity.id));
+      fixes.push_back({entity.id, {}, std::move(text)});
+    }
+    if (rows.size() > all.size()) untold(fmt::format("stored {}s are missing", kind));
+  };
+  compare(accounts, &WorldDatabase::ReadAccounts, missed.accounts, "account");
+  compare(characters, &WorldDatabase::ReadCharacters, missed.characters, "character");
+  const net::Json shared = data.ToJson();
+  for (std::size_t i = 0; i < shared.Keys().size(); ++i) {
+    const std::string& name = shared.Keys()[i];
+    std::string text = shared.Items()[i].Dump();
+    const auto stored = storedSections.find(name);
+    if (stored != storedSections.end() && stored->second == text) continue;
+    untold(fmt::format("the shared section \"{}\" changed, but no request got it", name));
+    storedSections[name] = text;
+    missed.sections.push_back({0, name, std::move(text)});
+  }
+  // So that nothing is lost, and each is named once.
+  database->Write(missed);
+  for (const StoredRow& row : missed.characters) {
+    for (auto& [character, stored] : reachedCharacters.entities) {
+      if (character->id == row.id) stored.text = row.record;
+    }
+  }
 }
 
 }  // namespace craterwind::practice

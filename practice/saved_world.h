@@ -1,15 +1,28 @@
-// All that the practice backend remembers from one run to the next, in one file.
+// All that the practice backend remembers from one run to the next, kept in a database.
+//
+// The whole world is in memory, and features change it in place. After each request the backend
+// commits: what that request reached is compared with what was stored, and only what differs is
+// written, in one transaction. A request reaches the characters of the players online, and every
+// account, character and shared section that it gets through the calls below.
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "practice/character.h"
 
 namespace craterwind::practice {
+
+class WorldDatabase;
 
 struct Account {
   int id = 0;
@@ -22,14 +35,17 @@ struct Account {
   CRATERWIND_KEYS(id, email, passwordHash, isconfirm, drequest, guestSecretDigest);
 };
 
-// Accounts and characters are never removed, so references to them stay good.
+// Accounts and characters are never removed, so references to them stay good; only one that a
+// refused request added goes again.
 class SavedWorld {
  public:
-  // Without a path it lives in memory. A damaged file is set aside, and so is any when `fresh`.
-  SavedWorld(std::string path, bool fresh, Logger log);
+  // The database lies at `path` with the extension ".db", and a world of the older kind, at
+  // ".jsonl", is taken into it once. Without a path it lives in memory. A damaged database is set
+  // aside, and so is any when `fresh`.
+  SavedWorld(const std::string& path, bool fresh, Logger log);
   SavedWorld(const SavedWorld&) = delete;
   SavedWorld& operator=(const SavedWorld&) = delete;
-  ~SavedWorld() { Save(); }
+  ~SavedWorld();
 
   std::deque<Account> accounts;
   std::deque<Character> characters;
@@ -43,16 +59,85 @@ class SavedWorld {
   Character* FindCharacterNamed(std::string_view name);
   std::vector<Character*> CharactersOf(const Account& account);
 
-  // Replaces the file if anything differs from it. The backend calls it, so features need not.
-  void Save();
+  // Compared at every commit while watched: the characters of those who are playing.
+  void Watch(Character& character);
+  void Unwatch(const Character& character);
+
+  // Writes what changed since the last commit, as one transaction. False when the disk refuses
+  // it; the changes are still in memory then, for Undo. The backend calls both, so features need
+  // not.
+  bool Commit();
+  // Puts back what the failed commit held, and removes what it added.
+  void Undo();
+  // Added since the last commit.
+  bool IsNew(const Character& character) const;
+
+  // When set, each commit also compares the whole world with what is stored, and names here
+  // what changed unseen; that is saved too. For tests.
+  std::function<void(const std::string& what)> untold;
 
  private:
-  bool Parse(std::string_view text);
-  std::string Serialise() const;
+  // As it was last stored, and the key under which an index finds it.
+  struct Stored {
+    std::string text;
+    std::string key;
+  };
+  // Those reached since the last commit, and the watched.
+  template <class Entity>
+  struct Reached {
+    std::unordered_map<Entity*, Stored> entities;
+    // Below these all are in the database; the rest are new.
+    std::size_t count = 0;
+    int lastId = 0;
+  };
+  template <class Entity>
+  using Change = std::pair<Entity*, std::string>;
 
-  std::string path;
+  void Open(const std::string& file, const std::string& oldWorld);
+  void Load();
+  void MarkStored();
+  template <class Entity>
+  Reached<Entity>& ReachedOf() {
+    if constexpr (std::is_same_v<Entity, Account>) {
+      return reachedAccounts;
+    } else {
+      return reachedCharacters;
+    }
+  }
+  template <class Entity, class Matches>
+  Entity* Search(std::deque<Entity>& all, Reached<Entity>& reached, Entity* indexed,
+                 Matches matches);
+  template <class Entity>
+  Entity* Reach(Entity* entity);
+  void Index(Account& account);
+  void Index(Character& character);
+  template <class Entity, class Key>
+  static void Reindex(std::unordered_map<Key, Entity*>& index, Entity& entity, const Key& old,
+                      const Key& now);
+  template <class Entity>
+  void Gather(std::deque<Entity>& all, std::vector<Change<Entity>>& changes);
+  template <class Entity>
+  void Settle(std::vector<Change<Entity>>& changes);
+  void Audit();
+
+  std::unique_ptr<WorldDatabase> database;
   Logger log;
-  std::string inFile;
+  bool failing = false;
+  int sinceAudit = 0;
+
+  Reached<Account> reachedAccounts;
+  Reached<Character> reachedCharacters;
+  std::unordered_map<const Character*, int> watched;
+  std::map<std::string, std::string, std::less<>> storedSections;
+  // What the last commit would have written, until it succeeds.
+  std::vector<Change<Account>> unsavedAccounts;
+  std::vector<Change<Character>> unsavedCharacters;
+  std::vector<std::pair<std::string, std::string>> unsavedSections;
+
+  std::unordered_map<std::string, Account*> byEmail;
+  std::unordered_map<int, Character*> byId;
+  std::unordered_map<std::string, Character*> byName;
+  std::unordered_map<int, std::vector<Character*>> byAccount;
 };
 
 }  // namespace craterwind::practice

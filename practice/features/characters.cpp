@@ -82,8 +82,8 @@ Character& Characters::CreateVeteran(const Account& account) {
   return backend.AddCharacter(std::move(character));
 }
 
-void Characters::SeedTownsfolk() {
-  for (Character& character : backend.Table<Patterns>("characters").Make("Townsperson")) {
+void Characters::Seed(std::string_view kind) {
+  for (Character& character : backend.Table<Patterns>("characters").Make(kind)) {
     backend.AddCharacter(std::move(character));
   }
 }

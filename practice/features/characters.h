@@ -17,7 +17,9 @@ class Characters : public Feature {
 
   Character& CreateNewcomer(const Account& account, std::string name, int gender);
   Character& CreateVeteran(const Account& account);
-  void SeedTownsfolk();
+  void SeedTownsfolk() { Seed("Townsperson"); }
+  // Adds one character of each pattern of that kind.
+  void Seed(std::string_view kind);
 };
 
 }  // namespace craterwind::practice

@@ -2,6 +2,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/social_world.h"
 
 namespace craterwind::practice {
 
@@ -9,7 +10,6 @@ using net::Json;
 
 Invitations::Invitations(Backend& backend) : Feature(backend) {
   On("InvitePlayer", &Invitations::Invite);
-  Route("/player/partner", &Invitations::Partner);
   Route("/invite/mylist", &Invitations::Friends);
   Route("/invite/clan", &Invitations::GuildMates);
 }
@@ -36,12 +36,6 @@ void Invitations::Invite(Player& player, const Json& data) {
                                               {"password", room->password}}));
 }
 
-Json Invitations::Partner(const net::HttpRequest& request) {
-  const Character* asker = backend.world.FindCharacter(request.Field("pid"));
-  const Character* partner = asker ? backend.world.FindCharacter(asker->partnerCid) : nullptr;
-  return partner != nullptr ? Row(*partner) : Json::Object();
-}
-
 // All who practise on one machine count as friends.
 Json Invitations::Friends(const net::HttpRequest& request) {
   return Rows([&](const Character& other) {
@@ -60,21 +54,10 @@ Json Invitations::Rows(const std::function<bool(const Character&)>& wanted) cons
   for (const bool online : {true, false}) {
     for (const Character& character : backend.world.characters) {
       const bool present = backend.FindPlayer(character) != nullptr;
-      if (present == online && wanted(character)) rows.Push(Row(character));
+      if (present == online && wanted(character)) rows.Push(PlayerRow(backend, character));
     }
   }
   return rows;
-}
-
-Json Invitations::Row(const Character& character) const {
-  return Json::Object({{"_id", character.Cid()},
-                       {"charName", character.name},
-                       {"gender", character.look.gender},
-                       {"level", character.level},
-                       {"Online", backend.FindPlayer(character) != nullptr ? 1 : 0},
-                       {"guildName", character.guildName},
-                       {"guildId", character.guildId},
-                       {"guildPosition", character.guildPos}});
 }
 
 }  // namespace craterwind::practice

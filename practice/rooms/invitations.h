@@ -1,4 +1,5 @@
-// Who can be invited into a room, and the passing on of invitations.
+// Who can be invited into a room, and the passing on of invitations. The partner's row comes
+// from "/player/partner" of the friends.
 #pragma once
 
 #include "practice/feature.h"
@@ -11,12 +12,10 @@ class Invitations : public Feature {
 
  private:
   void Invite(Player& player, const net::Json& data);
-  net::Json Partner(const net::HttpRequest& request);
   net::Json Friends(const net::HttpRequest& request);
   net::Json GuildMates(const net::HttpRequest& request);
   // Those who are online come first.
   net::Json Rows(const std::function<bool(const Character&)>& wanted) const;
-  net::Json Row(const Character& character) const;
 };
 
 }  // namespace craterwind::practice

@@ -24,7 +24,7 @@ std::string ItemIcon(Assets& assets, const IconKey& item);
 std::string WeaponIcon(Assets& assets, int weaponId, int level);
 // Elements 1-9; one of level 2 shows its sign twice.
 std::string ElementIcon(Assets& assets, int element, int level = 1);
-// Mounts 1-6 and pets 1-10.
+// Mounts 1-6 and pets 1-11.
 std::string MountIcon(Assets& assets, int mountId);
 std::string PetIcon(Assets& assets, int petId);
 // Flags 0-9 with signs 0-29.

@@ -38,7 +38,7 @@ void DefineScreen(World& world) {
   world.Define<GameManagerRT, Battlefield, BattleJoin, HostingClient, NetworkHudCanvases,
                PlayerLooks, LoadingCover, BattleExits>();
 
-  world.Define<BattleControls, WarButtons, PowerMeter, AimBox, SkillLight, BattleItems>();
+  world.Define<BattleControls, WarButtons, PowerMeter, AimBox, SkillLight>();
 
   world.Define<FighterStatus, IconFace, RoundClock>();
   world.Define<Notices>("BattleNotices");

@@ -1,6 +1,7 @@
 // Apart from the server's half, so that the battle server links none of the client's parts.
 #include "battle_protocol/fighter_commands.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/battle_items.h"
 #include "fighter_presentation/effects.h"
 #include "fighter_presentation/enemy_profile.h"
 #include "fighter_presentation/fighter_view.h"
@@ -22,10 +23,10 @@ namespace craterwind::fighter_presentation {
 void InstallClient(Runtime& runtime) {
   runtime.Provide<FighterPlates>();
   World& world = runtime.GetWorld();
-  world
-      .Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
-              FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose, FighterSpecials,
-              FighterVisibility, FighterVitals, SfxProjMan, IceManager, SelfDestruct, WakeSound>();
+  world.Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
+               FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose,
+               FighterSpecials, FighterVisibility, FighterVitals, SfxProjMan, IceManager,
+               SelfDestruct, WakeSound, BattleItems>();
   DefineProps(world);
 }
 

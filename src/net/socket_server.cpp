@@ -15,11 +15,21 @@ constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
 
-void SocketPeer::Emit(std::string_view name, const Json& data) {
-  socket->Send(EncodeEvent(name, data), asText);
+void SocketPeer::Emit(std::string_view name, const Json& data) { Send(EncodeEvent(name, data)); }
+
+void SocketPeer::Close() { Send({}); }
+
+void SocketPeer::Send(const std::string& text) {
+  if (server->keeper != nullptr) {
+    server->held.push_back({*this, text});
+  } else if (text.empty()) {
+    Shut();
+  } else {
+    socket->Send(text, asText);
+  }
 }
 
-void SocketPeer::Close() {
+void SocketPeer::Shut() {
   closed = true;
   socket->Close();
 }
@@ -32,7 +42,8 @@ SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options, doubl
 }
 
 SocketServer::~SocketServer() {
-  for (const auto& peer : peers) peer->Close();
+  Deliver();
+  for (const auto& peer : peers) peer->Shut();
 }
 
 void SocketServer::Route(std::string path, const Tracked* owner, Page page) {
@@ -53,6 +64,30 @@ void SocketServer::Route(std::string path, const Tracked* owner,
   });
 }
 
+void SocketServer::SetKeeper(Keeper* chosen) {
+  Deliver();
+  keeper = chosen;
+}
+
+bool SocketServer::Settle() {
+  const bool kept = keeper == nullptr || keeper->Keep();
+  if (!kept) held.clear();
+  Deliver();
+  return kept;
+}
+
+void SocketServer::Deliver() {
+  // A peer that is shut stops reading, so it may go now.
+  for (const Held& one : std::exchange(held, {})) {
+    if (!one.peer) continue;
+    if (one.text.empty()) {
+      one.peer->Shut();
+    } else {
+      one.peer->socket->Send(one.text, asText);
+    }
+  }
+}
+
 std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
   std::vector<Ref<SocketPeer>> joined;
   for (const auto& peer : peers) {
@@ -66,18 +101,22 @@ void SocketServer::Pump() {
       [this](const HttpRequest& request, const Answer& answer) { Respond(request, answer); });
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
   for (const auto& peer : peers) Attend(*peer);
+  bool left = false;
   for (const auto& peer : peers) {
     if (peer->closed && peer->offences > 1) {
       runtime.Log().Warn("{} offended {} times in all", peer->id, std::exchange(peer->offences, 0));
     }
     if (!peer->closed || !std::exchange(peer->joined, false)) continue;
     runtime.Guard("a disconnection", [&] { disconnected.Emit(*peer); });
+    left = true;
   }
+  if (left) Settle();
   std::erase_if(peers, [](const auto& peer) { return peer->closed && !peer->joined; });
 }
 
 void SocketServer::Greet(std::unique_ptr<Socket> socket) {
   SocketPeer& peer = *peers.emplace_back(std::make_unique<SocketPeer>());
+  peer.server = this;
   peer.socket = std::move(socket);
   peer.id = fmt::format("socket{}", ++greeted);
   peer.connectedAt = peer.heardAt = runtime.Now();
@@ -99,11 +138,11 @@ void SocketServer::Attend(SocketPeer& peer) {
   }
   if (peer.socket->GetState() == Socket::State::Closed ||
       runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
-    peer.Close();
+    peer.Shut();
   } else if (!peer.signedIn && signInSeconds > 0 &&
              runtime.Now() - peer.connectedAt > signInSeconds) {
     runtime.Log().Warn("Dropped {}: it did not sign in in time", peer.id);
-    peer.Close();
+    peer.Shut();
   } else if (runtime.Now() >= peer.pingAt) {
     peer.socket->Send(packet::ping, asText);
     peer.pingAt = runtime.Now() + pingInterval;
@@ -115,17 +154,22 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
     const std::optional<SocketEvent> event = DecodeEvent(text);
     if (!event) {
       runtime.Log().Warn("Dropped {}: it sent a malformed socket event", peer.id);
-      return peer.Close();
+      return peer.Shut();
     }
     runtime.Guard("a socket event", [&] {
       received.Emit(peer, event->name, event->data);
       Run(peer, event->name, event->data);
     });
+    if (!Settle()) {
+      runtime.Guard("a refusal", [&] { keeper->Refuse(peer, event->name); });
+      Deliver();
+    }
   } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
     peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
+    Settle();
   } else if (text.starts_with(packet::leave) || text.starts_with(packet::close)) {
-    peer.Close();
+    peer.Shut();
   }
 }
 
@@ -160,15 +204,23 @@ void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   // Text that is not UTF-8 would be kept as it came and read back repaired, as other text. The
   // JSON of socket events is refused as malformed.
   if (!request.IsText()) return answer({badRequest});
-  // A page that fails before it has answered gets the failure as its answer.
+  // An answer leaves only once what its request changed is kept; a page may answer later, from
+  // work that it handed off the frame loop. One that fails before it has answered gets the failure.
   const auto answered = std::make_shared<bool>(false);
   const bool sound = runtime.Guard("the page " + found->first, [&] {
-    found->second.page(request, [answer, answered](HttpResponse response) {
+    found->second.page(request, [this, request, answer, answered](HttpResponse response) {
       *answered = true;
+      if (!Settle()) {
+        runtime.Guard("a refusal", [&] { response = keeper->Refuse(request); });
+        Deliver();
+      }
       answer(std::move(response));
     });
   });
-  if (!sound && !*answered) answer({pageFailed});
+  if (!sound && !*answered) {
+    Settle();
+    answer({pageFailed});
+  }
 }
 
 }  // namespace craterwind::net

@@ -7,6 +7,8 @@
 //   server.Route("/mail/inbox", this, [this](const net::HttpRequest& request) -> net::Json {
 //     return Inbox(request.Field("cid"));
 //   });
+//
+// With a Keeper, nothing that a request emits leaves before the keeper has kept what it changed.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,8 @@
 
 namespace craterwind::net {
 
+class SocketServer;
+
 // One connected client. Keep it by Ref, which empties after `disconnected`.
 class SocketPeer final : public Tracked {
  public:
@@ -36,6 +40,10 @@ class SocketPeer final : public Tracked {
 
  private:
   friend class SocketServer;
+  void Send(const std::string& text);
+  void Shut();
+
+  SocketServer* server = nullptr;
   std::unique_ptr<Socket> socket;
   std::string id;
   bool joined = false;
@@ -45,6 +53,18 @@ class SocketPeer final : public Tracked {
   double connectedAt = 0;
   double heardAt = 0;
   double pingAt = 0;
+};
+
+// Decides whether what the requests since its last word changed is kept, before any of their
+// answers leave: a store that writes each socket event and each web request as one transaction.
+class Keeper {
+ public:
+  virtual ~Keeper() = default;
+  // When it says no, all that was emitted since the last call is dropped.
+  virtual bool Keep() = 0;
+  // Sent in place of what was dropped, without asking Keep again.
+  virtual void Refuse(SocketPeer& peer, const std::string& event) = 0;
+  virtual HttpResponse Refuse(const HttpRequest& request) = 0;
 };
 
 class SocketServer : public Tracked {
@@ -82,11 +102,26 @@ class SocketServer : public Tracked {
   // Runs the handlers of an event again, as if the peer had sent it now.
   void Replay(SocketPeer& peer, std::string_view name, const Json& data);
 
+  // From now on every emit and close waits for the next Settle, which asks the keeper. The server
+  // settles after each socket event, each web request, and the (dis)connections of a frame.
+  void SetKeeper(Keeper* keeper);
+  // For what changes between requests, such as a timer's work. False when it was not kept.
+  bool Settle();
+  // Whether anything waits for the next Settle.
+  bool Holding() const { return !held.empty(); }
+
  private:
+  friend class SocketPeer;
   struct OwnedPage {
     Ref<const Tracked> owner;
     LaterPage page;
   };
+  // An event's text, or a close when empty.
+  struct Held {
+    Ref<SocketPeer> peer;
+    std::string text;
+  };
+  void Deliver();
 
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
@@ -103,6 +138,8 @@ class SocketServer : public Tracked {
   std::vector<std::unique_ptr<SocketPeer>> peers;
   double signInSeconds = 0;
   int greeted = 0;
+  Keeper* keeper = nullptr;
+  std::vector<Held> held;
 };
 
 }  // namespace craterwind::net

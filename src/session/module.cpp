@@ -1,6 +1,7 @@
 #include "session/module.h"
 
 #include "engine/scene/world.h"
+#include "session/calendar.h"
 #include "session/characters/create_char_man.h"
 #include "session/characters/select_manager.h"
 #include "session/flow/fade.h"
@@ -43,6 +44,7 @@ void Install(Runtime& runtime, Deployment deployment) {
   runtime.Provide<UserAccountManager>();
   runtime.Provide<Wallet>();
   runtime.Provide<SyncedConfig>();
+  runtime.Provide<Calendar>(runtime);
   runtime.Provide<SceneFlow>(runtime);
   runtime.Provide<NetworkClient>(runtime);
   runtime.Provide<SessionEvents>(runtime);

@@ -46,6 +46,24 @@ inline constexpr Texts<7> MskillDesc{"",
                                      "Fly Like Dragoon.Jump Higher",
                                      "Enhance Armor"};
 
+// By pet species; 0 is none.
+inline constexpr Texts<12> spetname{"",      "Jellybean", "Peep", "Whiskers", "Clover", "Rosebud",
+                                    "Rusty", "Shellby",   "Hoot", "Boo",      "Cinder", "Puddle"};
+inline constexpr Texts<12> spetInfo{"",
+                                    "A wobbly lime slime that bounces wherever you go",
+                                    "A fluffy chick with a crest like a little flame",
+                                    "A grey kitten that naps in warm craters",
+                                    "A white rabbit whose long ears hear every shell coming",
+                                    "A walking sprout, red as a radish and twice as brave",
+                                    "A clever fox kit that hides your spare arrows",
+                                    "A patient turtle that never loses its way home",
+                                    "A wise owl that watches the wind for you",
+                                    "A shy little ghost that glows when it is happy",
+                                    "A spark of living fire that keeps its friends warm",
+                                    "A cheerful frog that wears a flower and loves the rain"};
+// From 0 (plain) to 5, as the frames of item slots are.
+inline constexpr std::array spetQuality{0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5};
+
 inline constexpr Texts<11> GuildPosName{"",
                                         "",
                                         "",

@@ -42,10 +42,7 @@ void SessionEvents::ListenForScenes() {
 
   for (const auto& [event, loader] :
        {std::pair{"loadGame", "LoaderArena"}, {"loadAdventure", "LoaderAdventure"}}) {
-    link.On(event, this, [this, loader = loader](const net::Json& data) {
-      runtime.Log().Info("battletype----------------{}", data.Int("battletype"));
-      LeaveForBattle(loader);
-    });
+    link.On(event, this, [this, loader = loader] { LeaveForBattle(loader); });
   }
   link.On("loadWar", this, [this] { LeaveForBattle("LoaderWar"); });
   link.On("LootCorner", this, [this](const net::Json& data) {

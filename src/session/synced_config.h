@@ -74,6 +74,7 @@ struct SyncedConfig {
   int AgiStat = 0, HpStat = 0;
   float SpValue = 0, BaseLevel = 0, ElementTwo = 0, ArmorPlus = 0;
   float WeaponLevel = 0, ArmorLevel = 0, CapaLevel = 0, JewelLevel = 0, MountLevel = 0;
+  float PetLevel = 0;
   float WeaponQuality = 0, ArmorQuality = 0, CapaQuality = 0;
   ByWeapon WeaponAtk{}, WeaponDef{}, WeaponMdef{}, WeaponMatk{}, WeaponAgi{}, WeaponRes{};
   ByWeapon WeaponLuck{}, WeaponCrt{}, WeaponDmr{}, WeaponDmg{}, WeaponShotAngle{};
@@ -81,8 +82,8 @@ struct SyncedConfig {
   Ints<115> ArmorType{};
   Ints<10> ElementAttri1{}, ElementAttri2{}, ElementValue1{}, ElementValue2{};
   std::array<float, 7> MountJump{}, MountSpeed{};
-  Dictionary<int> ArmorStat, JewelStat, MountnStat;  // "<type or id>_<stat>"
-  Dictionary<int> CapaStat, FashionStat;             // "<stat>"
+  Dictionary<int> ArmorStat, JewelStat, MountnStat, PetnStat;  // "<type or id>_<stat>"
+  Dictionary<int> CapaStat, FashionStat;                       // "<stat>"
 
   // Battles.
   float ShotSpeedMeter = 0, ShotSpeedMeterV2 = 0, JumpSpeedMeter = 0;  // power a step

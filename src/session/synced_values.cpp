@@ -138,6 +138,7 @@ void AddGrowth(ValueList& list, SyncedConfig& config) {
   list.Add("CapaLevel", config.CapaLevel);
   list.Add("JewelLevel", config.JewelLevel);
   list.Add("MountLevel", config.MountLevel);
+  list.Add("PetLevel", config.PetLevel);
   list.Add("WeaponQuality", config.WeaponQuality);
   list.Add("ArmorQuality", config.ArmorQuality);
   list.Add("CapaQuality", config.CapaQuality);
@@ -170,6 +171,7 @@ void AddEquipment(ValueList& list, SyncedConfig& config) {
                 "JewelStat_");
   list.AddStats("m_", "mdef def hp dmr dmg agi atk matk", {0, 6}, config.MountnStat, "MountnStat_");
   list.Add("m_jump_", {0, 6}, config.MountJump, "MountJump_");
+  list.AddStats("p_", "hp luck atk matk", {0, 11}, config.PetnStat, "PetnStat_");
   list.Add("m_speed_", {0, 6}, config.MountSpeed, "MountSpeed_");
   list.AddEntries("c_", "mdef def dmr agi res luck", config.CapaStat);
   list.AddEntries("f_", "hp luck def mdef atk matk", config.FashionStat);

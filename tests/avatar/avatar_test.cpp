@@ -3,6 +3,7 @@
 
 #include "avatar/char_manager.h"
 #include "avatar/char_manager_pose.h"
+#include "avatar/flag_manager.h"
 #include "avatar/icons.h"
 #include "avatar/item_kind.h"
 #include "avatar/module.h"
@@ -42,6 +43,17 @@ class Avatar : public testing::Test {
   Object& stage = runtime.GetWorld().Create("Stage");
   Ref<CharManagerPose> doll;
 };
+
+TEST_F(Avatar, AFlagNumberOutsideItsFiveDrawsTheFirst) {
+  Assets& assets = runtime.GetAssets();
+  EXPECT_EQ(GuildFlag(assets, 2, 4), GuildFlagIcon(assets, 2, 4));
+  for (const auto& [bg, icon] : {std::pair{5, 0}, {0, 5}, {-1, 0}, {0, 1 << 30}}) {
+    EXPECT_EQ(GuildFlag(assets, bg, icon), GuildFlag(assets, 0, 0)) << bg << " " << icon;
+  }
+  Object& flag = runtime.Build("<Screen/>").Instantiate("avatar/flag");
+  flag.Get<FlagManager>().LoadStart(3, 99);
+  EXPECT_EQ(flag.Get<ui::Image>().PictureName(), GuildFlag(assets, 3, 0));
+}
 
 TEST_F(Avatar, IdsOfZeroBecomeTheGendersDefaults) {
   const auto settled = [&](int gender) {

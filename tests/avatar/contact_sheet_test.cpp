@@ -191,7 +191,7 @@ TEST_F(ContactSheet, OtherIcons) {
   for (int id = 1; id <= 9; ++id) Icon(ElementIcon(assets, id));
   Icon(ElementIcon(assets, 1, 2));
   for (int id = 1; id <= 6; ++id) Icon(MountIcon(assets, id));
-  for (int id = 1; id <= 10; ++id) Icon(PetIcon(assets, id));
+  for (int id = 1; id <= 11; ++id) Icon(PetIcon(assets, id));
   for (int id = 0; id < 30; ++id) Icon(GuildFlagIcon(assets, id % 10, id));
   for (const int level : {1, 11, 21, 41, 61, 81}) Icon(LevelShieldIcon(level));
   for (const int gender : {male, female}) Icon(GenderIcon(gender));

@@ -3,12 +3,14 @@
 
 #include "avatar/avatar_builder.h"
 #include "battle_client/controls/power_meter.h"
+#include "battle_client/hud/round_clock.h"
 #include "engine/core/text.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/slider.h"
 #include "practice/battle/quick_battle.h"
+#include "practice/rooms/room.h"
 #include "session/deployment.h"
 #include "session/network_client.h"
 #include "terrain/click_and_destroy_optimized.h"
@@ -148,6 +150,66 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   ada.Wait(7);
   const Ref<Object> ally = world.FindRoot(bert.Character().Cid());
   EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 12, 1);
+}
+
+// What the dialog promises: a leaver is paid nothing, alive or fallen, and the rival wins as it
+// would have. Once the outcome is known, the way out is no longer offered as a forfeit.
+TEST(Duel, ALeaverGetsNoRewardAndTheRivalWins) {
+  for (const auto& [againstBot, fallsFirst] :
+       {std::pair{true, false}, {false, false}, {false, true}}) {
+    BattleGame game;
+    Client& ada = game.NewPlayer("Adaline");
+    Client& bert = game.NewPlayer("Bertram");
+    if (againstBot) {
+      ada.Tap("openArena");
+      ada.Tap("Arena Duel");
+      ada.WaitFor("StartFight");
+      ada.Tap("StartFight");
+      ada.WaitForScene("MapRT");
+    } else {
+      game.Order(ada, {.battleType = 7, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
+    }
+    game.WaitForPlay(ada);
+    const int coin = ada.Character().wallet.coin;
+    const int experience = ada.Character().experience;
+    const int bertsCoin = bert.Character().wallet.coin;
+    ScreenOf(ada).clock->TimerStart(5, 15);
+    if (fallsFirst) {
+      game.FighterOf(ada).CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
+      ada.WaitForText("You have fallen", 2);
+    }
+    ada.Tap("quitBtn");
+    ada.Tap("confirmQuitBtn");
+    ada.WaitForTown(60);
+    EXPECT_EQ(ada.Character().wallet.coin, coin) << againstBot << fallsFirst;
+    EXPECT_EQ(ada.Character().experience, experience) << againstBot << fallsFirst;
+    if (againstBot) continue;
+    bert.WaitForText("Cease fire!", 10);
+    EXPECT_FALSE(bert.CanTap("quitBtn"));
+    bert.WaitForTown(30);
+    EXPECT_GT(bert.Character().wallet.coin, bertsCoin);
+  }
+}
+
+// A fall where the camera does not look is told in words; one in view needs none.
+TEST(Duel, AnUnseenFallIsTold) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram");
+  game.Order(ada, {.map = 1, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
+  game.WaitForPlay(ada);
+  ada.Wait(3);
+  EXPECT_FALSE(ada.Reads("has fallen"));
+  battle_rules::MotorRB& rival = game.FighterOf(bert);
+  rival.legs.PlaceAt({27, 2});
+  ada.Wait(1);
+  ASSERT_FALSE(
+      Camera::Main(ada.GetRuntime())
+          ->View()
+          .Contains(ada.GetRuntime().GetWorld().FindRoot(bert.Character().Cid())->WorldPosition()));
+  rival.CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
+  ada.WaitForText("Bertram has fallen", 2);
+  ada.Shot("battle/unseen_fall");
 }
 
 TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "battle_client/controls/power_bar.h"
 #include "battle_client/shots/shot_looks.h"
 
 namespace craterwind::battle_client {
@@ -10,26 +9,6 @@ using battle_protocol::BulletType;
 using battle_protocol::EffectType;
 using battle_protocol::GameMode;
 using testing::ElementsAre;
-
-std::vector<float> Readings(PowerBar bar, int ticks) {
-  std::vector<float> readings;
-  for (bar.Start(); ticks > 0; --ticks) {
-    bar.Tick();
-    readings.push_back(bar.PowerShot);
-  }
-  return readings;
-}
-
-TEST(PowerBar, RisesPastTheRangeFallsAndStaysEmpty) {
-  EXPECT_THAT(Readings({.ShotSpeedMeter = 0.25f, .maxRange = 0.9f}, 9),
-              ElementsAre(0.25, 0.5, 0.75, 1, 0.75, 0.5, 0.25, 0, 0));
-}
-
-TEST(PowerBar, NeverFallsBelowZeroWhateverTheRounding) {
-  for (const float step : {0.01f, 0.015f, 0.02f, 0.03f}) {
-    EXPECT_EQ(Readings({.ShotSpeedMeter = step, .maxRange = 0.95f}, 300).back(), 0) << step;
-  }
-}
 
 TEST(ShotLooks, FollowTheFirstRuleThatHolds) {
   const struct {

@@ -8,10 +8,12 @@
 #include "battle_client/hud/fighter_status.h"
 #include "battle_client/hud/notices.h"
 #include "battle_client/hud/round_clock.h"
+#include "battle_client/hud/tutorial.h"
 #include "battle_client/hud/wind_controll_border.h"
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_server/lobby_client.h"
+#include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
@@ -96,6 +98,49 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
   ada.WaitForScene("Country");
 }
 
+// Wherever the ground puts the own fighter, in a crater, on a rise or in mid-jump, facing either
+// way, the camera keeps it and its name plate clear of every control.
+TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
+  auto& screen = Enter(GameMode::Arena);
+  Object& fighter = ada.GetRuntime().GetWorld().Create("fighter");
+  screen.cameraman->SetMyPlayer(fighter);
+  screen.cameraman->StartCam2();
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const std::vector<std::string> controls{"WalkLeft",  "WalkRight", "JumpBtn",  "item0",  "item1",
+                                          "item2",     "WeaponBtn", "MountBtn", "powBtn", "AddBtn",
+                                          "doubleGun", "fireBtn",   "minimap",  "quitBtn"};
+  for (const float facing : {1.0f, -1.0f}) {
+    for (const float height : {-12.0f, -7.0f, -3.0f, 0.0f, 4.0f}) {
+      fighter.position = {10, height};
+      fighter.scale.x = facing;
+      ada.Wait(4);
+      const Vec2 feet = camera.WorldToWindow(fighter.position + Vec2{-1, 0});
+      const Vec2 head = camera.WorldToWindow(fighter.position + Vec2{1, 4.5f});
+      const Rect body{{feet.x, head.y}, {head.x - feet.x, feet.y - head.y}};
+      for (const std::string& control : controls) {
+        const Rect box = ada.Find<ui::Widget>(control).WindowBox();
+        EXPECT_TRUE(body.Intersection(box).Empty())
+            << control << " at " << height << " facing " << facing;
+      }
+    }
+  }
+}
+
+// The hint to load and fire is for a player who has never fired; after that, only a shot without
+// a load brings it back.
+TEST_F(BattleScreen, TheShotHintGoesOnceAShotHasBeenFired) {
+  auto& screen = Enter(GameMode::Arena);
+  EXPECT_TRUE(ada.Shows("shotHint"));
+  screen.tutorial->ShotFired();
+  EXPECT_FALSE(ada.Shows("shotHint"));
+
+  auto& again = Enter(GameMode::Arena);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("shotHint"));
+  again.notices->LackEnergy(battle_protocol::ErrorCode::NoSkill);
+  EXPECT_TRUE(ada.Shows("shotHint"));
+}
+
 TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
   auto& screen = Enter(GameMode::Arena);
   screen.DamageHit({1, "7"}, {210, 1000}, false);
@@ -124,7 +169,7 @@ TEST_F(BattleScreen, PacesAFighterThatHasNoServer) {
   ada.Step(6);
   EXPECT_TRUE(ada.CanTap("fireBtn"));
 
-  const battle_client::PowerBar& bar = screen.power->Bar();
+  const common::PowerBar& bar = screen.power->Bar();
   screen.power->SetRange(0.2f);
   screen.power->StartFiring();
   screen.power->Start(screen.power->TimerRoutine());

@@ -88,7 +88,10 @@ TEST(Rounds, TheLimitGivesOneOutcomeEvenWithADeathOnTop) {
 
 TEST(Beams, TheClosingPairEndsABattleThatNobodyFights) {
   Duel duel;
+  const float life = duel.red->Life;
   duel.AwaitOutcome(200);
+  // The deadly blow shows what it took: the life that was left, not the blow's own size.
+  EXPECT_LE(duel.red.Heard().Last<presentation::DamageCurseHit>().damage, life);
   EXPECT_LT(duel.Referee().rounds.Round(), duel.Data().MaxRound[1]);
   EXPECT_EQ(duel.Reported("DiedRecords").at(0).Text("killer"), "NoKiller");
 }

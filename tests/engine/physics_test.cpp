@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/physics/body.h"
+#include "engine/physics/wheel_joint.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind {
@@ -248,6 +249,110 @@ TEST_F(PhysicsTest, FrozenXHoldsOnASlopeButStillFalls) {
   siege.Get<Body>().FreezeX(false);
   runtime.Run(1);
   EXPECT_LT(siege.position.x, -1);
+}
+
+// A socket fighter's rig: a light body on three wheels of radius 0.17, two of them driven.
+class WheelTest : public PhysicsTest {
+ protected:
+  Object& Cart() {
+    Object& cart = runtime.Build(R"(<Object pos="0 0.6"><Body mass="0.03" centre="0 -0.1"/>
+        <BoxCollider size="0.8 0.4"/>
+        <Object id="w1" pos="-0.35 -0.3"><Body mass="0.005"/><CircleCollider radius="0.17"
+            friction="1"/><WheelJoint/></Object>
+        <Object id="w2" pos="0.35 -0.3"><Body mass="0.005"/><CircleCollider radius="0.17"
+            friction="1"/><WheelJoint/></Object>
+        <Object id="w3" pos="0 -0.3"><Body mass="0.005"/><CircleCollider radius="0.17"
+            friction="1"/><WheelJoint/></Object></Object>)");
+    cart.layer = 5;
+    for (Object* wheel : cart.Children()) wheel->layer = 20;
+    physics.SetLayersTouch(5, 20, false);  // the wheels and the body do not meet
+    physics.SetLayersTouch(20, 20, false);
+    return cart;
+  }
+  static void Drive(Object& cart, float speed, bool on) {
+    for (const char* id : {"w1", "w2"}) {
+      cart.Part<WheelJoint>(id).SetMotorSpeed(speed);
+      cart.Part<WheelJoint>(id).UseMotor(on);
+    }
+  }
+};
+
+TEST_F(WheelTest, TwoDrivenWheelsCarryTheBodyBothWaysAndHoldItWhenStopped) {
+  Floor().position.y = -1;
+  Object& cart = Cart();
+  // Each wheel hears its own contacts, and the body none of theirs.
+  Feeler& wheel = cart.Part("w1").Add<Feeler>();
+  Feeler& body = cart.Add<Feeler>();
+  runtime.Run(1);
+  EXPECT_THAT(wheel.heard, ElementsAre("hit Map"));
+  EXPECT_THAT(body.heard, IsEmpty());
+  EXPECT_NEAR(cart.position.x, 0, 0.02f);
+  const float rest = cart.position.y;
+  EXPECT_GT(rest, -0.2f);  // on its wheels, not fallen through them
+
+  // Once it has got going, 1000 degrees a second on radius 0.17 is about 3 units a second.
+  const auto speedOver = [&](float seconds) {
+    const float from = cart.position.x;
+    runtime.Run(seconds);
+    return (cart.position.x - from) / seconds;
+  };
+  Drive(cart, 1000, true);
+  runtime.Run(1);
+  EXPECT_NEAR(speedOver(1), 2.97f, 0.1f);
+  EXPECT_NEAR(cart.position.y, rest, 0.05f);
+
+  Drive(cart, -1000, true);
+  runtime.Run(1.5f);
+  EXPECT_NEAR(speedOver(1), -2.97f, 0.1f);
+
+  // A motor on at speed 0 brakes.
+  Drive(cart, 0, true);
+  runtime.Run(1);
+  EXPECT_NEAR(speedOver(1), 0, 0.01f);
+}
+
+TEST_F(WheelTest, MirroringTurnsTheWheelsOverWithTheBody) {
+  Floor().position.y = -1;
+  Object& cart = Cart();
+  cart.Part("w3").position.x = 0.2f;
+  runtime.Run(0.5f);
+  cart.scale.x = -1;
+  runtime.Run(0.5f);
+  EXPECT_NEAR(cart.Part("w3").WorldPosition().x, cart.position.x - 0.2f, 0.02f);
+  EXPECT_TRUE(cart.Part<WheelJoint>("w3").Holds());
+  Drive(cart, -1000, true);  // to the left, whichever way it faces
+  runtime.Run(1.5f);
+  EXPECT_LT(cart.position.x, -2);
+  EXPECT_NEAR(cart.Part("w1").WorldPosition().y, cart.Part("w2").WorldPosition().y, 0.05f);
+}
+
+TEST_F(WheelTest, AOneStepForceLiftsALightRigAndItLandsOnItsWheels) {
+  Floor().position.y = -1;
+  Object& cart = Cart();
+  runtime.Run(1);
+  const float rest = cart.position.y;
+  // The socket fighter's jump: one step of 17.5 upward, on the body alone.
+  cart.Get<Body>().AddForce({0, 17.5f});
+  float top = rest;
+  for (int frame = 0; frame < 120; ++frame) {
+    runtime.Step();
+    top = std::max(top, cart.position.y);
+  }
+  EXPECT_GT(top - rest, 2);
+  EXPECT_NEAR(cart.position.y, rest, 0.05f);
+}
+
+TEST_F(WheelTest, AJointGoesWithEitherOfItsBodies) {
+  Floor().position.y = -1;
+  Object& cart = Cart();
+  runtime.Step();
+  cart.Part("w1").Destroy();
+  runtime.Step();
+  cart.Part("w2").Hide();
+  runtime.Run(0.5f);
+  EXPECT_FALSE(cart.Part<WheelJoint>("w2").Holds());
+  cart.Destroy();
+  runtime.Step();
 }
 
 TEST_F(PhysicsTest, MassSurvivesChangesOfShapeAndType) {

@@ -141,9 +141,15 @@ TEST_F(SceneTest, AMirroredParentSubtractsTheLocalAngle) {
 
 TEST_F(SceneTest, FindingSeesActiveObjectsAndEmptiedParentsAreEmptyAtOnce) {
   Object& list = runtime.Build(
-      R"(<Object><Object id="off" tag="Row" hidden="true"/><Object id="on" tag="Row"/></Object>)");
+      R"(<Object><Object id="off" tag="Row" hidden="true"/><Object id="on" tag="Row"/>
+         <Object id="last"/></Object>)");
   EXPECT_EQ(world.FindByTag("Row")->name, "on");
   EXPECT_TRUE(list.FindChild("off"));
+  const Ref<Object> on = list.FindChild("on");
+  on->Discard();
+  ASSERT_EQ(list.Children().size(), 2);
+  EXPECT_EQ(list.Children().back()->name, "last");
+  EXPECT_TRUE(on) << "until the end of the frame";
   list.DestroyChildren();
   EXPECT_TRUE(list.Children().empty());
   EXPECT_FALSE(world.FindByTag("Row"));

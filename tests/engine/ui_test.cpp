@@ -7,6 +7,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
 #include "tests/support/driver.h"
@@ -138,9 +139,11 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
 
   player.PressKey("Tab");
   Post(TextEvent{"-1x-2"});
-  EXPECT_EQ(player.TextOf("age"), "-12");
+  EXPECT_EQ(player.TextOf("age"), "12");
   Post(TextEvent{"ni", true});
-  EXPECT_EQ(player.Find<ui::InputField>("age").GetText(), "-12") << "still composing";
+  EXPECT_EQ(player.Find<ui::InputField>("age").GetText(), "12") << "still composing";
+  Post(TextEvent{"3456789012"});
+  EXPECT_EQ(player.TextOf("age"), "1234567890") << "no further digit fits an int";
 
   player.Type("word", "hé");
   Post(KeyEvent{.key = "A", .control = true});
@@ -148,6 +151,62 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   EXPECT_EQ(player.TextOf("word"), "••");
   EXPECT_EQ(runtime.Service<Device>().Clipboard(), "X\nYZ") << "a secret is not copied";
   EXPECT_THAT(story, ElementsAre());
+}
+
+TEST(Paging, PagesAreSixRowsAndNeverReachPastTheList) {
+  struct Case {
+    int count, page, pages, first, end;
+    bool next, previous;
+  };
+  for (const auto& [count, page, pages, first, end, next, previous] : {
+           Case{0, 1, 0, 0, 0, false, false},
+           {6, 1, 1, 0, 6, false, false},
+           {7, 1, 2, 0, 6, true, false},
+           {7, 2, 2, 6, 7, false, true},
+           {7, 3, 2, 12, 7, false, true},  // left behind by a list that shrank
+       }) {
+    const ui::Paging paging{.count = count, .page = page};
+    SCOPED_TRACE(testing::Message() << count << " rows, page " << page);
+    EXPECT_EQ(paging.Pages(), pages);
+    EXPECT_EQ(paging.First(), first);
+    EXPECT_EQ(paging.End(), end);
+    EXPECT_EQ(paging.HasNext(), next);
+    EXPECT_EQ(paging.HasPrevious(), previous);
+  }
+}
+
+TEST_F(UiTest, APagedListDrawsItsPageAndKeepsItWhenTheListChanges) {
+  Open("");
+  auto& pager = screen->Instantiate("ui/paged_rows").Get<ui::PagedRows>();
+  std::vector<int> drawn;
+  pager.drawRow = [&](ui::Widget& rows, int index) {
+    rows.Append("ui/dropdown_option");
+    drawn.push_back(index);
+  };
+  const auto rows = [&] { return screen->Part("pageRows").Children().size(); };
+
+  pager.SetCount(14);
+  EXPECT_THAT(drawn, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_EQ(player.TextOf("pagesText"), "Page: 1/3");
+  EXPECT_FALSE(player.CanTap("prevBtn"));
+  player.Tap("nextBtn");
+  player.Tap("nextBtn");
+  EXPECT_EQ(player.TextOf("pagesText"), "Page: 3/3");
+  EXPECT_EQ(rows(), 2);
+  EXPECT_FALSE(player.CanTap("nextBtn"));
+
+  pager.SetCount(8);
+  EXPECT_EQ(rows(), 0) << "the third page of a shorter list";
+  EXPECT_EQ(player.TextOf("pagesText"), "Page: 3/2");
+  player.Tap("prevBtn");
+  EXPECT_EQ(rows(), 2);
+
+  pager.SetCount(0);
+  EXPECT_EQ(rows(), 0);
+  EXPECT_EQ(player.TextOf("pagesText"), "Page: 2/2") << "an empty list says nothing new";
+  EXPECT_FALSE(player.CanTap("prevBtn"));
+  pager.Reset();
+  EXPECT_EQ(player.TextOf("pagesText"), "");
 }
 
 TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {

@@ -131,25 +131,37 @@ TEST_F(ItemRules, RebatesGoByKind) {
             std::tuple(11, 4 + 20 + 2, tradable));
 }
 
-TEST_F(ItemRules, TheLootScreenSharesFewerQualitiesThanTheBag) {
+TEST_F(ItemRules, EachScreenSharesQualitiesBetweenItsOwnKinds) {
   config.Quality["quality_4_2"] = "3";
   config.Quality["quality_5_2"] = "4";
   config.Quality["quality_2_7"] = "2";
+  config.Quality["quality_1_3"] = "5";
+  config.Quality["quality_8_3"] = "1";
   struct Case {
     Kind kind;
-    int id, inBag, onLoot;
+    int id, inBag, onLoot, inProfile;
   };
-  for (const auto& [kind, id, inBag, onLoot] : {
-           Case{Kind::Hair, 2, 3, 0},
-           {static_cast<Kind>(10), 2, 3, 0},
-           {Kind::Earring, 2, 4, 4},
-           {Kind::Armour, 7, 2, 2},
-           {Kind::Ring, 9, 0, 0},  // no entry at all
+  for (const auto& [kind, id, inBag, onLoot, inProfile] : {
+           Case{Kind::Hair, 2, 3, 0, 0},
+           {static_cast<Kind>(10), 2, 3, 0, 0},
+           {Kind::Earring, 2, 4, 4, 4},
+           {Kind::Armour, 7, 2, 2, 2},
+           {Kind::LongWeapon, 3, 5, 5, 1},
+           {Kind::Ring, 9, 0, 0, 0},  // no entry at all
        }) {
     SCOPED_TRACE(Number(kind));
     EXPECT_EQ(CatalogueItem(config, kind, id).Quality, inBag);
     EXPECT_EQ(LootItem(config, kind, id).Quality, onLoot);
+    EXPECT_EQ(ItemQuality(config, kind, id, quality::Profile), inProfile);
   }
+}
+
+TEST_F(ItemRules, AQualityThatIsNotSyncedTakesTheScreensDefault) {
+  config.Quality["quality_5_1"] = "rare";
+  EXPECT_EQ(ItemQuality(config, Kind::Ring, 1, quality::OwnKind, 4), 4);
+  EXPECT_EQ(ItemQuality(config, Kind::Ring, 2, quality::OwnKind, 4), 4);
+  config.Quality["quality_5_2"] = "0";
+  EXPECT_EQ(ItemQuality(config, Kind::Ring, 2, quality::OwnKind, 4), 0);
 }
 
 TEST(Grades, BandsEndWhereTheNextBegins) {

@@ -175,7 +175,7 @@ TEST(Town, ATapOnAnAvatarOpensItsProfile) {
   Client& ada = game.NewPlayer("Adaline");
   Client& ben = game.NewPlayer("Benedict");
   std::vector<std::string> opened;
-  ada.Service<session::MenuHub>().openProfile = [&](const auto& cid) { opened.push_back(cid); };
+  ada.Service<session::MenuHub>().profileOpener = [&](const auto& cid) { opened.push_back(cid); };
   for (const float height : {1.0f, 4.0f}) {
     const Vec2 spot = AvatarOf(ada, ben)->position + Vec2{0, height};
     ada.TapAt(Camera::Main(ada.GetRuntime())->WorldToWindow(spot));

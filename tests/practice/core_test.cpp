@@ -29,6 +29,7 @@ struct Diary {
 struct Rig : Tracked {
   explicit Rig(BackendOptions options = {}) {
     options.hashCost = common::HashCost::Cheap;
+    options.auditWorld = true;
     net::Install(runtime, network, network);
     backend = Install(runtime, std::move(options));
   }
@@ -54,7 +55,7 @@ class WorldFile : public testing::Test {
   ~WorldFile() override { std::filesystem::remove_all(folder); }
 
   const std::string folder = testing::TempDir() + "craterwind-" + common::SecureToken(4);
-  const std::string path = folder + "/world.jsonl";
+  const std::string path = folder + "/world.db";
 };
 
 TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
@@ -70,8 +71,8 @@ TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
     juniper.data.Get<Diary>().entries.emplace_back("a \"quote\"\nand a line");
     population = first.backend->world.characters.size();
     first.runtime.Run(1);
-    EXPECT_THAT(*ReadFile(path), testing::AllOf(HasSubstr("quote"), Not(HasSubstr("horse"))));
   }
+  EXPECT_THAT(*ReadFile(path), testing::AllOf(HasSubstr("quote"), Not(HasSubstr("horse"))));
   // A run that saves without ever looking at the diary must not lose it.
   Rig({.worldFile = path}).backend->world.AddAccount("bo@example.com");
 
@@ -88,10 +89,11 @@ TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
   Rig({.worldFile = path}).backend->world.AddAccount("ada@example.com");
   EXPECT_TRUE(Rig({.worldFile = path, .fresh = true}).backend->world.accounts.empty());
 
-  ReplaceFile(path, *ReadFile(path) + "{\"id\":");
-  const Rig rig({.worldFile = path});
-  EXPECT_EQ(rig.runtime.Logged("damaged"), 1);
-  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 2);
+  std::string damaged = *ReadFile(path);
+  damaged.replace(0, 16, "not a database!");
+  ReplaceFile(path, damaged);
+  EXPECT_EQ(Rig({.worldFile = path}).runtime.Logged("damaged"), 1);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 3);
 }
 
 TEST_F(WorldFile, HasOneKeeperAtATime) {

@@ -4,6 +4,8 @@
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "session/general_method.h"
+#include "session/hub/request_lock.h"
+#include "session/hub/shared_notice.h"
 #include "session/load_progress.h"
 #include "session/module.h"
 #include "session/network_client.h"
@@ -34,6 +36,18 @@ TEST(Tiers, ChangeAtTheEdgesOfTheirBands) {
   }
   for (const auto& [level, tier] : {std::pair{4, 1}, {5, 2}, {17, 5}, {19, 6}, {20, 7}, {21, 1}}) {
     EXPECT_EQ(TierWeaponz(level), tier) << level;
+  }
+}
+
+// The chat's channels, their picker included, keep to the palette's inks.
+TEST(ChatColors, AreInksOfThePalette) {
+  const std::vector<Color> inks{palette::white,     palette::ink,  palette::night,
+                                palette::parchment, palette::wood, palette::gold,
+                                palette::red,       palette::blue, palette::leaf};
+  for (int type = -1; type <= 8; ++type) {
+    Color color = ChatColor(type);
+    color.a = 255;
+    EXPECT_NE(std::ranges::find(inks, color), inks.end()) << type;
   }
 }
 
@@ -139,6 +153,33 @@ TEST_F(Session, ALoadedSceneWaitsAtOneHundredPerCentUntilActivated) {
   progress.Activate();
   runtime.Step();
   EXPECT_EQ(world.ActiveScene().Name(), "Empty");
+}
+
+TEST_F(Session, ARequestLockLetsGoOnAnyNoticeOrAfterItsTimeOut) {
+  RequestLock* lock =
+      runtime.Build(R"(<Screen><Panel style="block"><RequestLock/></Panel></Screen>)")
+          .FindAllBelow<RequestLock>()
+          .at(0);
+  EXPECT_FALSE(lock->Held());
+  lock->Hold();
+  runtime.Service<NetworkClient>().Raise(
+      "ErrorData", *net::Json::Parse(R"({"Error":"Not your friend","Color":0})"));
+  EXPECT_FALSE(lock->Held()) << "a refusal is an answer";
+
+  lock->Hold();
+  runtime.Run(RequestLock::giveUpSeconds - 1);
+  lock->Hold();
+  runtime.Run(RequestLock::giveUpSeconds - 1);
+  EXPECT_TRUE(lock->Held()) << "each request waits its own time";
+  runtime.Run(1.5f);
+  EXPECT_FALSE(lock->Held());
+
+  lock->Hold();
+  lock->Release();
+  runtime.Run(RequestLock::giveUpSeconds + 1);
+  lock->Hold();
+  runtime.Run(1);
+  EXPECT_TRUE(lock->Held()) << "an old time-out does not end a new wait";
 }
 
 }  // namespace

@@ -226,6 +226,19 @@ void Driver::Shot(std::string_view name) {
   desktop::SavePng(list, window, file);
 }
 
+void Driver::ShotEverySize(std::string_view name) {
+  Vec2& window = runtime.Service<Input>().window;
+  const Vec2 before = window;
+  for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+    window = size;
+    runtime.Service<ui::Desk>().Arrange();
+    Shot(size == Vec2{1280, 720} ? std::string(name)
+                                 : fmt::format("{}_{}x{}", name, size.x, size.y));
+  }
+  window = before;
+  runtime.Service<ui::Desk>().Arrange();
+}
+
 void Driver::GiveUp(std::string_view problem) {
   Fail("{}. The screen reads: {}", problem, fmt::join(Texts(), " | "));
 }

@@ -58,6 +58,8 @@ class Driver {
   void CheckLayout(std::string_view what);
   // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder.
   void Shot(std::string_view name);
+  // The same at 1280x720 under `name`, and at 1024x768 and 2400x1080 with the size after it.
+  void ShotEverySize(std::string_view name);
 
  private:
   std::vector<ui::Widget*> Matches(std::string_view target);

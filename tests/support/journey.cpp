@@ -6,6 +6,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/tutorial.h"
+#include "session/calendar.h"
 #include "session/hub/menu_hub.h"
 #include "session/identity_provider.h"
 #include "session/network_client.h"
@@ -65,6 +66,7 @@ Journey::Journey(practice::BackendOptions backendOptions,
     options.hosting = hosting;
   }
   options.hashCost = common::HashCost::Cheap;
+  options.auditWorld = true;
   StartBackend();
 }
 
@@ -167,6 +169,9 @@ Client& Journey::AddClient(Machine machine) {
                       .configPassword = options.secrets.configPassword,
                       .webPassword = options.secrets.webPassword,
                       .socketPort = options.port});
+  // Both sides read the dates of listings and letters alike.
+  runtime.Service<session::Calendar>().Set(backendRuntime != nullptr ? Backend().Now()
+                                                                     : options.startTime);
   return *clients.emplace_back(std::make_unique<Client>(*this, runtime, std::move(machine)));
 }
 

@@ -2,6 +2,8 @@
 
 #include "battle_client/camera/pan.h"
 #include "battle_protocol/vocabulary.h"
+#include "engine/draw/camera.h"
+#include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "session/synced_config.h"
 
@@ -12,17 +14,38 @@ constexpr float pauseSeconds = 0.2f;
 
 }  // namespace
 
+void CameraControllerRO::Read(Attributes& xml) {
+  xml.Read("freeTop", freeTop);
+  xml.Read("freeBottom", freeBottom);
+  xml.Read("headroom", headroom);
+}
+
 void CameraControllerRO::OnStart() {
   const auto& limits = Service<session::SyncedConfig>().MapLimit;
   offset = limits.At("Xgap");
   offsetSmoothing = limits.At("Timegap");
+  restY = GetObject().position.y;
 }
 
 void CameraControllerRO::OnFrame() {
   if (!gameStart || !player) return;
-  const float target = player->WorldPosition().x + (player->scale.x > 0 ? offset : -offset);
-  float& x = GetObject().position.x;
-  x = Lerp(x, target, offsetSmoothing * FrameSeconds());
+  const Vec2 feet = player->WorldPosition();
+  const float target = feet.x + (player->scale.x > 0 ? offset : -offset);
+  Vec2& at = GetObject().position;
+  const float step = std::min(offsetSmoothing * FrameSeconds(), 1.0f);
+  at.x = Lerp(at.x, target, step);
+  at.y = Lerp(at.y, HeightFor(feet), step);
+}
+
+float CameraControllerRO::HeightFor(Vec2 feet) const {
+  const Camera* camera = GetObject().Find<Camera>();
+  if (camera == nullptr) return restY;
+  // A point at the share f of the screen from the top lies size * (1 - 2f) above the centre.
+  const float highest = feet.y - camera->size * (1 - 2 * freeBottom);
+  const float lowest = feet.y + headroom - camera->size * (1 - 2 * freeTop);
+  // Where the band is too short for the fighter, its feet matter more than its plate.
+  const float wanted = std::max(std::min(restY, highest), std::min(lowest, highest));
+  return std::max(wanted, restY - deepest);
 }
 
 void CameraControllerRO::RunStartCamera(std::string_view startPoint, std::string_view firstTurn,

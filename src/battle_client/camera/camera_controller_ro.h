@@ -1,5 +1,6 @@
 // The camera of a hosted battle: it shows both camps, then follows a fighter and looks ahead of it.
-// It moves along x only.
+// It rises and sinks only as far as it must to keep that fighter in the band of the screen that the
+// controls leave free, so a fighter in a crater or in mid-jump is never drawn under a button.
 #pragma once
 
 #include <string_view>
@@ -26,8 +27,19 @@ class CameraControllerRO final : public Behaviour {
   Routine Demo(float near, float far, Ref<Object> middle);
   Routine Glide(float from, float to);
 
+  void Read(Attributes& xml) override;
+  // The height at which the followed fighter's feet lie within the free band, nearest to rest.
+  float HeightFor(Vec2 feet) const;
+
   float offset = 5;           // world units of look-ahead
   float offsetSmoothing = 2;  // of the remaining way, each second
+  // Shares of the screen's height from the top: the controls lie above `freeTop` and below
+  // `freeBottom`. Both scale with the window's height, as the view does.
+  float freeTop = 0.2f;
+  float freeBottom = 0.72f;
+  float headroom = 4.5f;  // world units from the feet to the top of the name plate
+  float deepest = 8;      // how far below its rest the camera may sink, world units
+  float restY = 0;
   RoutineHandle DemoIE;
 };
 

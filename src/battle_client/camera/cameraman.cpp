@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "battle_client/hud/notices.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
@@ -45,7 +47,23 @@ void Cameraman::StartNow() {
 }
 
 void Cameraman::DeadCall(Object& fighter, Ref<Object> figure, int diedType) {
+  TellUnseenDeath(fighter);
   Start(DeadTimer(fighter, std::move(figure), diedType));
+}
+
+// A fall beyond the screen's edge, to a beam or off the field, would otherwise pass unnoticed but
+// for a crossed-out face. The own fall has its panel.
+void Cameraman::TellUnseenDeath(Object& fighter) const {
+  const Ref<Camera> camera = Camera::Main(GetRuntime());
+  if (!camera || MyPlayer == Ref(fighter)) return;
+  const Rect view = camera->View();
+  const Vec2 at = fighter.WorldPosition();
+  if (view.Contains(at)) return;
+  // Beasts have no name plate, and their falls are no news.
+  const Ref<Object> plate = fighter.FindId("CharNameTMP");
+  const auto* name = plate ? plate->Find<ui::Text>() : nullptr;
+  if (name == nullptr || name->GetText().empty()) return;
+  screen->notices->Fallen(name->GetText(), at.y < view.min.y);
 }
 
 // The fighter's player may leave during the wait.

@@ -27,6 +27,7 @@ class Cameraman final : public ScreenPart {
   void OnCreate() override;
   Routine DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType);
   void ShowDeath(Vec2 at, int diedType);
+  void TellUnseenDeath(Object& fighter) const;
   void FollowOther();
 
   Ref<Object> MyPlayer;

@@ -3,11 +3,13 @@
 
 #include <string>
 
-#include "battle_client/controls/battle_items.h"
 #include "battle_protocol/records.h"
 #include "engine/ui/text.h"
+#include "fighter_presentation/battle_items.h"
 
 namespace craterwind::battle_client {
+
+using fighter_presentation::BattleItems;
 
 class AimBox final : public Behaviour {
  public:

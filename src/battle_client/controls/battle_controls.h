@@ -3,11 +3,13 @@
 
 #include <array>
 
-#include "battle_client/controls/battle_items.h"
 #include "battle_client/controls/control_part.h"
 #include "battle_client/controls/skill_light.h"
+#include "fighter_presentation/battle_items.h"
 
 namespace craterwind::battle_client {
+
+using fighter_presentation::BattleItems;
 
 class BattleControls final : public ControlPart {
  public:

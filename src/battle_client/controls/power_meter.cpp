@@ -26,9 +26,9 @@ void PowerMeter::StartFiring() {
 }
 
 void PowerMeter::TimerTick() {
-  const PowerBar::Step step = bar.Tick();
-  if (step == PowerBar::Step::None) return;
-  Play(step == PowerBar::Step::Rose ? sound::FullClip : sound::FullClip2,
+  const common::PowerBar::Step step = bar.Tick();
+  if (step == common::PowerBar::Step::None) return;
+  Play(step == common::PowerBar::Step::Rose ? sound::FullClip : sound::FullClip2,
        Lerp(quietestStep, 1, bar.PowerShot));
   PowerImage->SetFill(bar.PowerShot);
 }
@@ -50,7 +50,7 @@ float PowerMeter::Release() {
   const float power = bar.PowerShot;
   if (bar.isStartFiring) {
     Play(sound::release);
-    screen->tutorial->HideShotHint();
+    screen->tutorial->ShotFired();
   }
   bar.Stop();
   return power;

@@ -1,15 +1,15 @@
 // The power bar on the screen: the present power, the last shot's, and the weapon's range.
 #pragma once
 
-#include "battle_client/controls/power_bar.h"
 #include "battle_client/screen_part.h"
+#include "common/power_bar.h"
 #include "engine/ui/image.h"
 
 namespace craterwind::battle_client {
 
 class PowerMeter final : public ScreenPart {
  public:
-  const PowerBar& Bar() const { return bar; }
+  const common::PowerBar& Bar() const { return bar; }
 
   // The battle server has allowed the shot.
   void StartFiring();
@@ -26,7 +26,7 @@ class PowerMeter final : public ScreenPart {
  private:
   void OnCreate() override;
 
-  PowerBar bar;
+  common::PowerBar bar;
   Bound<ui::Image> PowerImage{this, "PowerImage"};
   Bound<ui::Image> rePowerImage{this, "rePowerImage"};
   Bound<ui::Image> BgShotImg{this, "BgShotImg"};

@@ -6,6 +6,7 @@
 #include "avatar/icons.h"
 #include "avatar/item_kind.h"
 #include "engine/core/error.h"
+#include "session/hub/menu_hub.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -52,7 +53,7 @@ void IconFace::EkisShow() {
 }
 
 void IconFace::viewProfile() {
-  if (!cid.empty()) Service<avatar::AvatarRequests>().viewProfile.Emit(cid);
+  if (!cid.empty()) Service<session::MenuHub>().OpenProfile(cid);
 }
 
 }  // namespace craterwind::battle_client

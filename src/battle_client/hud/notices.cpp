@@ -77,6 +77,11 @@ void Notices::LandName(const std::string& ownerName, const std::string& landName
   MapName->Show();
 }
 
+void Notices::Fallen(const std::string& name, bool offTheField) {
+  Float("fighter/marker/skull",
+        fmt::format("{} has fallen{}", name, offTheField ? " off the field" : ""));
+}
+
 void Notices::Refuse(std::string text) {
   Play(sound::refusal);
   Float("battle_client/warning", std::move(text));

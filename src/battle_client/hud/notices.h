@@ -17,6 +17,8 @@ class Notices final : public ScreenPart {
   void SGrab(int treasure);
   void ObsWarOver(battle_protocol::WarOverCode code);
   void LandName(const std::string& ownerName, const std::string& landName);
+  // Of a fighter whose fall the camera did not see.
+  void Fallen(const std::string& name, bool offTheField);
 
  private:
   void OnCreate() override;

@@ -21,7 +21,12 @@ void BattleExits::OnCreate() {
   cancelQuitDenyBtn->clicked.Connect(this, &BattleExits::CancelQuitDeny);
 }
 
+// The outcome is known and the backend has paid for it: there is nothing left to give up, and a
+// dialog that warns of a lost reward would tell an untruth.
 void BattleExits::GameOver() {
+  quitBtn->GetObject().Hide();
+  QuitPanel->Hide();
+  QuitDeny->Hide();
   StartCease();
   Leave(lootSeconds, "LootGame");
 }

@@ -77,7 +77,8 @@ void MotorRB::powerRegen() {
 }
 
 void MotorRB::SpReset() {
-  spEnergy = stats.SpStat;
+  energy.WholeSP = stats.SpStat;
+  energy.Refill(stats.SpStat);
   ShowSp();
 }
 
@@ -87,7 +88,7 @@ bool MotorRB::CanAfford(float cost) const {
 }
 
 void MotorRB::Spend(float cost) {
-  spEnergy -= cost;
+  energy.Minus(cost);
   ShowSp();
 }
 
@@ -117,8 +118,10 @@ void MotorRB::DamageHit(Hit hit, bool freezing) {
   if (!freezing) status.End(Mark::Freeze);
 }
 
+// As with a shot, no more is taken, nor shown, than the life that there was: a hazard's deadly
+// blow would read as seven digits.
 void MotorRB::CurseDmgCall(float damage, Curse typeCurse) {
-  const float taken = CurseDamage(damage, stats);
+  const float taken = std::min(CurseDamage(damage, stats), std::max(Life, 0.0f));
   Life -= taken;
   if (Life <= 0) Died(status.CurserOf(typeCurse));
   playerMan->Send(presentation::DamageCurseHit{taken, isDead, Hp(), TagNumber(), legs.IsWalking(),

@@ -1,5 +1,6 @@
 #include "battle_rules/war/war_actions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "battle_rules/fighter/motor_rb.h"
@@ -11,6 +12,9 @@ namespace {
 constexpr float pushCost = 100;
 constexpr float healCost = 100;
 constexpr float cannonBarRange = 1;
+// Of the bar. A press too short to charge would drop the ball on the cannon's own wheels, with its
+// ammunition and energy spent; this much lobs it clear of the barrel, some ten units away.
+constexpr float leastCannonPower = 0.3f;
 
 // A unit's zones report its end only after the next physics step, and commands can come first.
 bool Stands(const WarUnit* unit) {
@@ -124,7 +128,7 @@ void WarActions::sEndCannon(float power) {
   fighter.Tell(motor::EndFireCLient{});
   if (!std::exchange(fighter.war.startCannonWeapon, false)) return;
   if (fighter.arms.CanArm() && Stands(at.cannonMotor.Get())) {
-    FireCannon(ClampPower(power, fighter.arms.CurrentRange()));
+    FireCannon(std::max(ClampPower(power, fighter.arms.CurrentRange()), leastCannonPower));
   }
   fighter.arms.ShowAim();
 }

@@ -1,5 +1,7 @@
 #include "engine/core/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,9 +59,25 @@ void ReplaceFile(const std::string& path, std::string_view content) {
   Fail("cannot write {}: {}", path, std::strerror(cause));
 }
 
-std::string SetAside(const std::string& path) {
-  std::string aside = path + ".damaged";
-  for (int n = 2; fs::exists(aside); ++n) aside = fmt::format("{}.damaged{}", path, n);
+void RemoveDrafts(const std::string& path) {
+  // A draft is the path and a dot, then the six letters that mkstemp chose.
+  constexpr std::size_t draftLetters = 6;
+  const fs::path file(path);
+  const std::string stem = file.filename().string() + '.';
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    const bool draft =
+        name.size() == stem.size() + draftLetters && name.starts_with(stem) &&
+        std::all_of(name.begin() + static_cast<long>(stem.size()), name.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (draft) fs::remove(entry.path(), error);
+  }
+}
+
+std::string SetAside(const std::string& path, std::string_view why) {
+  std::string aside = fmt::format("{}.{}", path, why);
+  for (int n = 2; fs::exists(aside); ++n) aside = fmt::format("{}.{}{}", path, why, n);
   fs::rename(path, aside);
   return aside;
 }

@@ -93,11 +93,14 @@ void Anchor::Follow(const Object& object) {
 void Anchor::Lead(Object& object) {
   const bool moved = body->GetPosition() != agreedPosition;
   const bool turned = body->GetAngle() != agreedAngle;
-  if (!moved && !turned) return;
+  // A body that stood still below one that moved has been carried along in the scene, and is put
+  // back, or the next step would take that for a teleport.
+  const bool carried = !moved && !turned && watch.Changed(object);
+  if (!moved && !turned && !carried) return;
   agreedPosition = body->GetPosition();
   agreedAngle = body->GetAngle();
-  if (moved) object.SetWorldPosition(FromBox2d(agreedPosition));
-  if (turned) object.SetWorldAngle(NormalAngle(Degrees(agreedAngle)));
+  if (moved || carried) object.SetWorldPosition(FromBox2d(agreedPosition));
+  if (turned || carried) object.SetWorldAngle(NormalAngle(Degrees(agreedAngle)));
   watch.Changed(object);
 }
 

@@ -55,6 +55,7 @@ class Body : public Behaviour {
  private:
   friend class Fixtures;
   friend class Simulation;
+  friend class WheelJoint;
 
   void Read(Attributes& xml) override;
   void OnWake() override;

@@ -57,6 +57,7 @@ class Physics : public Tracked {
   friend class Body;
   friend class Collider;
   friend class ForceArea;
+  friend class WheelJoint;
 
   Simulation& GetSimulation() const;
   // The last chance to tell others that they no longer touch a collider.

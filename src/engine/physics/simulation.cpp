@@ -34,6 +34,7 @@ Simulation::Simulation() {
 
 std::shared_ptr<Anchor> Simulation::Add(Body& body) {
   bodies.emplace_back(body);
+  bodiesInOrder = false;
   for (const Collider* collider : body.GetObject().FindAllBelow<Collider>()) {
     if (collider->fixtures) collider->fixtures->NoteBodiesChanged();
   }
@@ -64,8 +65,25 @@ bool Simulation::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void Simulation::Sync() {
   DropGone(bodies);
   DropGone(areas);
+  DropGone(joints);
   for (const Ref<Body>& body : bodies) body->anchor->Follow(body->GetObject());
   for (Fixtures* collider : colliders) collider->Sync(*origin);
+  for (const Ref<WheelJoint>& joint : joints) {
+    if (joint->Awake()) joint->Refresh();
+  }
+}
+
+// A wheel is created before the body that carries it, since children come first.
+void Simulation::OrderBodies() {
+  if (std::exchange(bodiesInOrder, true)) return;
+  const auto depth = [](const Ref<Body>& body) {
+    int levels = 0;
+    for (const Object* link = body->GetObject().Parent(); link != nullptr; link = link->Parent()) {
+      ++levels;
+    }
+    return levels;
+  };
+  std::ranges::stable_sort(bodies, {}, depth);
 }
 
 void Simulation::SyncForQuery() {
@@ -86,6 +104,7 @@ void Simulation::Step(float seconds) {
   // Times of impact are half the cost of a step on ground that is made of small boxes.
   world.SetContinuousPhysics(CouldTunnel(seconds));
   world.Step(seconds, velocityIterations, positionIterations);
+  OrderBodies();
   for (const Ref<Body>& body : bodies) body->anchor->Lead(body->GetObject());
 }
 

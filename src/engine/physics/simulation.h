@@ -13,6 +13,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/physics/fixtures.h"
+#include "engine/physics/wheel_joint.h"
 
 namespace craterwind::inline engine {
 
@@ -34,6 +35,7 @@ class Simulation : private b2ContactFilter {
   void Enlist(Fixtures& collider) { colliders.push_back(&collider); }
   void Discharge(const Fixtures& collider) { std::erase(colliders, &collider); }
   void Add(ForceArea& area) { areas.emplace_back(area); }
+  void Add(WheelJoint& joint) { joints.emplace_back(joint); }
 
   void SetLayersTouch(int a, int b, bool touch);
   bool LayersTouch(int a, int b) const { return (LayersTouchedBy(a) & LayerBit(b)) != 0; }
@@ -109,6 +111,7 @@ class Simulation : private b2ContactFilter {
  private:
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void ApplyForceAreas();
+  void OrderBodies();
   bool CouldTunnel(float seconds) const;
 
   b2World world{{0, -9.81f}};
@@ -118,6 +121,9 @@ class Simulation : private b2ContactFilter {
   std::vector<Ref<Body>> bodies;
   std::vector<Fixtures*> colliders;
   std::vector<Ref<ForceArea>> areas;
+  std::vector<Ref<WheelJoint>> joints;
+  // A body below another is put in place after it, from the carrier's new pose.
+  bool bodiesInOrder = true;
   std::uint64_t nextSerial = 1;
   std::pmr::unsynchronized_pool_resource searchMemory{{.largest_required_pool_block = 1 << 20}};
 };

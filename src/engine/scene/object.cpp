@@ -147,12 +147,14 @@ void Object::Destroy() {
   if (!std::exchange(doomed, true)) runtime.GetWorld().doomedObjects.emplace_back(this);
 }
 
+void Object::Discard() {
+  Hide();
+  SetParent(nullptr);
+  Destroy();
+}
+
 void Object::DestroyChildren() {
-  for (const std::vector<Object*> leaving = children; Object * child : leaving) {
-    child->Hide();
-    child->SetParent(nullptr);
-    child->Destroy();
-  }
+  for (const std::vector<Object*> leaving = children; Object * child : leaving) child->Discard();
 }
 
 void Object::Persist() {

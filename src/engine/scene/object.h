@@ -80,6 +80,9 @@ class Object final : public Tracked {
   // Takes effect at the end of the frame; until then its handles stay valid.
   void Destroy();
   bool Doomed() const { return doomed; }
+  // Gone from its parent's children at once, as a row that leaves a list, and destroyed at the end
+  // of the frame.
+  void Discard();
   // The children are gone from this object at once.
   void DestroyChildren();
   // Makes it a root that scene loads spare.

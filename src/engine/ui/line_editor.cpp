@@ -22,8 +22,7 @@ void LineEditor::SetText(std::string_view newText) {
 
 bool LineEditor::Accepts(char32_t character) const {
   if (!integer) return character >= ' ' && character != 0x7F && character != 0xFFFD;
-  if (caret == 0 && text.starts_with('-')) return false;
-  return (character >= '0' && character <= '9') || (character == '-' && caret == 0);
+  return character >= '0' && character <= '9';
 }
 
 void LineEditor::Insert(std::string_view typed) {
@@ -35,6 +34,7 @@ void LineEditor::Insert(std::string_view typed) {
     const std::string_view character = typed.substr(start, at - start);
     room -= Utf16Length(character);
     if (room < 0) break;
+    if (integer && !ParseInt(std::string(text).insert(caret, character))) break;  // too large
     text.insert(caret, character);
     mark = caret += character.size();
   }

@@ -11,7 +11,7 @@ namespace craterwind::inline engine::ui {
 class LineEditor {
  public:
   int limit = 0;  // in UTF-16 units; 0 for none
-  bool integer = false;
+  bool integer = false;  // digits only, and never more than an int holds
 
   const std::string& Text() const { return text; }
   std::size_t Caret() const { return caret; }

@@ -6,6 +6,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/notice.h"
+#include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
 
@@ -23,7 +24,7 @@ void DefineWidget(World& world, std::initializer_list<const char*> names) {
 void InstallWidgets(Runtime& runtime) {
   runtime.Provide<ui::Desk>(runtime);
   World& world = runtime.GetWorld();
-  world.Define<ui::Canvas>();
+  world.Define<ui::Canvas, ui::PagedRows>();
   DefineWidget<ui::Screen>(world, {"Screen"});
   DefineWidget<ui::Widget>(world, {"Panel", "Column", "Row", "Stack", "Grid", "Space"});
   DefineWidget<ui::Text>(world, {"Text"});

@@ -2,11 +2,15 @@
 
 namespace craterwind::fighter_presentation {
 
-std::string AngleText(float worldAngle, bool facingRight) {
+int ShownAngle(float worldAngle, bool facingRight) {
   const int angle = RoundToInt(worldAngle);
   const int toTheRight = angle < 270 ? angle : angle - 360;
   const int toTheLeft = angle < 90 ? -angle : 360 - angle;
-  return fmt::format("{}°", facingRight ? toTheRight : toTheLeft);
+  return facingRight ? toTheRight : toTheLeft;
+}
+
+std::string AngleText(float worldAngle, bool facingRight) {
+  return fmt::format("{}°", ShownAngle(worldAngle, facingRight));
 }
 
 void FighterAim::OnCreate() { port.On(this, &FighterAim::AngleAction); }

@@ -8,8 +8,10 @@
 
 namespace craterwind::fighter_presentation {
 
-// The elevation of an arrow whose world angle is in [0, 360): "45°" or "-60°", whichever way the
-// fighter faces.
+// The elevation of an arrow whose world angle is in [0, 360): 45 or -60, whichever way the fighter
+// faces. The hosted battle's fighters and the socket ones show it alike.
+int ShownAngle(float worldAngle, bool facingRight);
+// The same as "45°".
 std::string AngleText(float worldAngle, bool facingRight);
 
 class FighterAim final : public FighterPart {

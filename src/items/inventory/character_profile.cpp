@@ -74,10 +74,11 @@ void CharacterProfile::LoadCharacter() {
   avatar::Look look;
   inventory.Dress(look, WeaponSwitch);
   const int mount = inventory.worn.MountId;
-  if (posed == std::pair(look, mount)) return;
-  posed = {look, mount};
+  const int pet = inventory.worn.PetId;
+  if (posed == std::tuple(look, mount, pet)) return;
+  posed = {look, mount, pet};
   CharacterEquip->unit = mount > 0 ? unitMounted : unitOnFoot;
-  avatar::ShowFigure(CharacterEquip->GetObject(), look, mount);
+  avatar::ShowFigure(CharacterEquip->GetObject(), look, mount, pet);
 }
 
 void CharacterProfile::totalStat() {

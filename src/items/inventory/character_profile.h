@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 
 #include "avatar/look.h"
 #include "items/model/inventory.h"
@@ -45,7 +46,7 @@ class CharacterProfile : public Behaviour {
   std::vector<std::pair<Kind, Ref<EquipmentSlot>>> holders;
   Inventory inventory;
   Kind WeaponSwitch = Kind::Weapon;
-  std::optional<std::pair<avatar::Look, int>> posed;  // with its mount
+  std::optional<std::tuple<avatar::Look, int, int>> posed;  // with its mount and pet
 };
 
 }  // namespace craterwind::items

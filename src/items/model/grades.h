@@ -1,6 +1,7 @@
 // The bands, colours and marks by which an item's worth is shown.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "engine/core/color.h"
@@ -22,6 +23,18 @@ Color TierColor(int tier);
 
 // A weapon's follows its evolution.
 int ShownQuality(const Item& item);
+
+// The tag of a quality, for the card and for pets.
+struct QualityTag {
+  std::string_view name;
+  std::string_view color;
+};
+inline constexpr std::array<QualityTag, 6> qualityTags{{{"Plain", "#A9855C"},
+                                                        {"Common", "#8E89A0"},
+                                                        {"Fine", "#4FAE38"},
+                                                        {"Rare", "#2E9BDB"},
+                                                        {"Epic", "#A24FDD"},
+                                                        {"Legendary", "#F5A114"}}};
 
 struct Mark {
   std::string_view text;

@@ -90,6 +90,10 @@ void Inventory::UpdateInventory(const net::Json& data) {
                  .GuildName = data.Text("GuildName")};
   next.worn.MountId = data.Int("PlayerMount");
   next.worn.MountLevel = data.Int("MountLevel");
+  next.worn.PetId = data.Int("PlayerPetId");
+  // A backend that does not say the pet's level gives it none beyond the first.
+  next.worn.PetLevel = next.worn.PetId > 0 ? 1 : 0;
+  net::Fill(next.worn.PetLevel, data.Find("PlayerPetLevel"));
   for (int number = 1; number <= lastClass; ++number) {
     const net::Json& sent = data.At(fmt::format("C_{}", number));
     if (sent.Int("Activated") != 1) continue;

@@ -6,12 +6,46 @@
 namespace craterwind::items {
 namespace {
 
-// Kinds that share their ids share their qualities too; on the loot screen only these.
-Kind LootQualityClass(Kind kind) {
+Item Catalogued(const session::SyncedConfig& config, Kind kind, QualityClass mapping, int id,
+                int quantity) {
+  return {.TypeClass = kind,
+          .EquipmenId = id,
+          .Quantity = quantity,
+          .Quality = ItemQuality(config, kind, id, mapping)};
+}
+
+}  // namespace
+
+namespace quality {
+
+Kind OwnKind(Kind kind) { return kind; }
+
+Kind Loot(Kind kind) {
   switch (kind) {
     using enum avatar::ItemKind;
     case LongWeapon:
       return Weapon;
+    default:
+      return Profile(kind);
+  }
+}
+
+// The configuration has no entries for hair, eyes and the nameless kinds, so only where they take
+// a cape's do they show anything but the plain frame.
+Kind Catalogue(Kind kind) {
+  switch (kind) {
+    using enum avatar::ItemKind;
+    case Hair:
+    case Eyes:
+      return Cape;
+    default:
+      return kind > WeddingRing && kind < Egg ? Cape : Loot(kind);
+  }
+}
+
+Kind Profile(Kind kind) {
+  switch (kind) {
+    using enum avatar::ItemKind;
     case Armour:
       return Helmet;
     case Earring:
@@ -22,30 +56,14 @@ Kind LootQualityClass(Kind kind) {
   }
 }
 
-// Elsewhere hair, eyes and the kinds between the wedding ring and the egg take a cape's. The
-// configuration has no entries of their own, so on the loot screen they show the plain frame.
-Kind QualityClass(Kind kind) {
-  switch (kind) {
-    using enum avatar::ItemKind;
-    case Hair:
-    case Eyes:
-      return Cape;
-    default:
-      return kind > WeddingRing && kind < Egg ? Cape : LootQualityClass(kind);
-  }
-}
+}  // namespace quality
 
-Item Catalogued(const session::SyncedConfig& config, Kind kind, Kind qualityClass, int id,
-                int quantity) {
+int ItemQuality(const session::SyncedConfig& config, Kind kind, int id, QualityClass mapping,
+                int fallback) {
   const std::string* quality =
-      config.Quality.Find(fmt::format("quality_{}_{}", Number(qualityClass), id));
-  return {.TypeClass = kind,
-          .EquipmenId = id,
-          .Quantity = quantity,
-          .Quality = quality != nullptr ? ParseInt(*quality).value_or(0) : 0};
+      config.Quality.Find(fmt::format("quality_{}_{}", Number(mapping(kind)), id));
+  return quality != nullptr ? ParseInt(*quality).value_or(fallback) : fallback;
 }
-
-}  // namespace
 
 bool TakesDye(const Item& item) {
   constexpr int finestDyedCape = 3;
@@ -54,11 +72,11 @@ bool TakesDye(const Item& item) {
 }
 
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity) {
-  return Catalogued(config, kind, QualityClass(kind), id, quantity);
+  return Catalogued(config, kind, quality::Catalogue, id, quantity);
 }
 
 Item LootItem(const session::SyncedConfig& config, Kind kind, int id, int quantity) {
-  return Catalogued(config, kind, LootQualityClass(kind), id, quantity);
+  return Catalogued(config, kind, quality::Loot, id, quantity);
 }
 
 }  // namespace craterwind::items

@@ -80,6 +80,26 @@ struct Item {
 // Hair, and all but the finer capes.
 bool TakesDye(const Item& item);
 
+// Under which kind's entries of the configuration's quality table ("quality_<kind>_<id>") an
+// item's quality is found. Kinds that share ids share qualities, but every screen draws that line
+// in its own place, so each passes its own mapping.
+using QualityClass = Kind (*)(Kind kind);
+namespace quality {
+// Every kind its own entries: the reward and task screens.
+Kind OwnKind(Kind kind);
+// The long weapon reads the weapon's, the armour the helmet's, earring and necklace the ring's.
+Kind Loot(Kind kind);
+// As Loot, and hair, eyes and the kinds between the wedding ring and the egg read the cape's: the
+// bag, the shop and whatever is known only by kind and id.
+Kind Catalogue(Kind kind);
+// The other player's profile: as Loot, but the long weapon keeps its own.
+Kind Profile(Kind kind);
+}  // namespace quality
+
+// The one lookup of an item's quality: `fallback` when the configuration has no number there.
+int ItemQuality(const session::SyncedConfig& config, Kind kind, int id,
+                QualityClass mapping = quality::OwnKind, int fallback = 0);
+
 // An item known only by kind and id, such as loot or a reward, with the quality that the
 // configuration gives it (0 without an entry).
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);

@@ -15,7 +15,9 @@ struct Outfit {
   std::vector<Item> pieces = std::vector<Item>(lastClass + 1);  // by class; the first is unused
   int MountId = 0;
   int MountLevel = 0;
-  CRATERWIND_KEYS(pieces, MountId, MountLevel);
+  int PetId = 0;  // the species of the pet taken along
+  int PetLevel = 0;
+  CRATERWIND_KEYS(pieces, MountId, MountLevel, PetId, PetLevel);
 
   // Both throw on a number that is no class.
   Item& operator[](Kind kind);

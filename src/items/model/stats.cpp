@@ -199,6 +199,12 @@ Bonuses MountStats(const SyncedConfig& config, int mountId, int level) {
                config.MountLevel, std::max(level, 1) - 1);
 }
 
+Bonuses PetStats(const SyncedConfig& config, int species, int level) {
+  if (species <= 0) return {};
+  return Grown(LookUp(config.PetnStat, Row(species), {Hp, Luck, Atk, Matk}), config.PetLevel,
+               std::max(level, 1) - 1);
+}
+
 Totals TotalStats(const SyncedConfig& config, int level, const Outfit& outfit, Kind inHand) {
   Sums base, gear, element, flat;
   base.Add(BaseStats(config, level));
@@ -209,6 +215,7 @@ Totals TotalStats(const SyncedConfig& config, int level, const Outfit& outfit, K
     if (kind <= Kind::WeddingRing && outfit[kind].Worn()) flat.Add(SynthesisStats(outfit[kind]));
   }
   gear.Add(MountStats(config, outfit.MountId, outfit.MountLevel));
+  gear.Add(PetStats(config, outfit.PetId, outfit.PetLevel));
   gear.Add(WornStats(config, outfit, inHand));
   flat.Add({{Agi, static_cast<float>(config.AgiStat)}, {Hp, static_cast<float>(config.HpStat)}});
 

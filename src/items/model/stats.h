@@ -28,6 +28,8 @@ Bonuses PieceStats(const session::SyncedConfig& config, const Item& piece);
 // What its element gives once it is activated.
 Bonuses ElementStats(const session::SyncedConfig& config, const Item& piece);
 Bonuses MountStats(const session::SyncedConfig& config, int mountId, int level);
+// Of the pet taken along, by its species.
+Bonuses PetStats(const session::SyncedConfig& config, int species, int level);
 
 struct Totals {
   std::array<int, statCount> values{};

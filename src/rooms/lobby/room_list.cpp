@@ -1,7 +1,5 @@
 #include "rooms/lobby/room_list.h"
 
-#include <algorithm>
-
 namespace craterwind::rooms {
 namespace {
 
@@ -10,8 +8,7 @@ constexpr Color busyTint = Color::Rgb(0x646464);
 }  // namespace
 
 void RoomList::OnCreate() {
-  prevBtn->clicked.Connect(this, &RoomList::prevPage);
-  nextBtn->clicked.Connect(this, &RoomList::nextPage);
+  pager->drawRow = [this](ui::Widget& rows, int index) { AddRow(rows, At(rooms, index)); };
 }
 
 void RoomList::Open(const Mode& mode) {
@@ -21,8 +18,7 @@ void RoomList::Open(const Mode& mode) {
   vista->Clear();
   vista->Append("rooms/vista", mode.vista);
   rooms.clear();
-  currentpages = 1;
-  Draw();
+  pager->Reset();
   noRooms->Hide();
   Show();
 }
@@ -30,37 +26,11 @@ void RoomList::Open(const Mode& mode) {
 void RoomList::UpdateRoomList(const net::Json& reply) {
   rooms = ReadRoomList(reply);
   noRooms->Show(rooms.empty());
-  Draw();
+  pager->SetCount(static_cast<int>(rooms.size()));
 }
 
-void RoomList::nextPage() {
-  currentpages = std::min(Pages(), currentpages + 1);
-  Draw();
-}
-
-void RoomList::prevPage() {
-  currentpages = std::max(1, currentpages - 1);
-  Draw();
-}
-
-int RoomList::Pages() const {
-  return (static_cast<int>(rooms.size()) + datapagesCount - 1) / datapagesCount;
-}
-
-// When the list has shrunk, the page may lie beyond its end; it stays empty until the player turns
-// back.
-void RoomList::Draw() {
-  nextBtn->SetInteractable(currentpages < Pages());
-  prevBtn->SetInteractable(currentpages > 1);
-  BoxBaseArena->Clear();
-  const int first = datapagesCount * (currentpages - 1);
-  for (int index = first; index < first + datapagesCount && InRange(rooms, index); ++index) {
-    AddRow(At(rooms, index));
-  }
-}
-
-void RoomList::AddRow(const RoomRow& room) {
-  auto& button = BoxBaseArena->Append<ui::Button>("rooms/room_row");
+void RoomList::AddRow(ui::Widget& rows, const RoomRow& room) {
+  auto& button = rows.Append<ui::Button>("rooms/room_row");
   Object& row = button.GetObject();
   row.Part<ui::Text>("RoomName").SetText(room.name);
   row.Part<ui::Text>("RoomID").SetText(room.id);

@@ -1,7 +1,7 @@
 // The paged list of the rooms of one mode.
 #pragma once
 
-#include "engine/ui/button.h"
+#include "engine/ui/paged_rows.h"
 #include "rooms/lobby/room_state.h"
 #include "rooms/modes.h"
 
@@ -16,26 +16,17 @@ class RoomList : public Behaviour {
   void UpdateRoomList(const net::Json& reply);
 
  private:
-  static constexpr int datapagesCount = 6;
-
   void OnCreate() override;
-  void nextPage();
-  void prevPage();
-  int Pages() const;
-  void Draw();
-  void AddRow(const RoomRow& room);
+  void AddRow(ui::Widget& rows, const RoomRow& room);
 
-  Bound<ui::Widget> BoxBaseArena{this, "BoxBaseArena"};
   Bound<ui::Widget> vista{this, "listVista"};
   Bound<ui::Image> ArenaLogoPos{this, "ArenaLogoPos"};
   Bound<ui::Text> title{this, "listTitle"};
   Bound<ui::Text> blurb{this, "listBlurb"};
   Bound<Object> noRooms{this, "noRooms"};
-  Bound<ui::Button> prevBtn{this, "prevBtn"};
-  Bound<ui::Button> nextBtn{this, "nextBtn"};
+  Bound<ui::PagedRows> pager{this, "roomPager"};
 
   std::vector<RoomRow> rooms;
-  int currentpages = 1;
 };
 
 }  // namespace craterwind::rooms

@@ -46,7 +46,7 @@ void InviteList::Invite() {
   Service<session::NetworkClient>().Emit("InvitePlayer", ProposalData{.charId = cid});
 }
 
-void InviteList::CheckProfile() { Service<avatar::AvatarRequests>().viewProfile.Emit(cid); }
+void InviteList::CheckProfile() { Service<session::MenuHub>().OpenProfile(cid); }
 
 void InvitePanel::OnCreate() {
   for (const Ref<Object>& lobby : {Ref<Object>(arenaLobby), Ref<Object>(dungeonLobby)}) {

@@ -2,26 +2,12 @@
 #pragma once
 
 #include "engine/ui/button.h"
-#include "net/record.h"
+#include "session/player_records.h"
 
 namespace craterwind::rooms {
 
-struct CListData {
-  std::string _id;
-  std::string charName;
-  int gender = 1;
-  int level = 0;
-  int Online = 0;
-  std::string guildName;
-  std::string guildId;
-  int guildPosition = 0;
-  CRATERWIND_KEYS(_id, charName, gender, level, Online, guildName, guildId, guildPosition);
-};
-
-struct ProposalData {
-  std::string charId;
-  CRATERWIND_KEYS(charId);
-};
+using session::CListData;
+using session::ProposalData;
 
 // One row.
 class InviteList : public Behaviour {

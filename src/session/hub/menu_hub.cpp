@@ -6,9 +6,8 @@
 namespace craterwind::session {
 
 MenuHub::MenuHub(Runtime& runtime) : runtime(runtime) {
-  runtime.Service<avatar::AvatarRequests>().viewProfile.Connect(this, [this](const auto& cid) {
-    if (openProfile) openProfile(cid);
-  });
+  runtime.Service<avatar::AvatarRequests>().viewProfile.Connect(
+      this, [this](const auto& cid) { OpenProfile(cid); });
   // The next character may be another.
   runtime.Service<NetworkClient>().On("signIn", this, [this] { AlreadyBagdata = false; });
 }

@@ -49,8 +49,20 @@ class MenuHub : public Tracked {
   // False when the bag must be asked for again: whoever gives or takes an item clears it.
   bool AlreadyBagdata = false;
 
-  // Set by the feature that shows profiles. While it is empty nothing offers to open one.
-  std::function<void(const std::string& cid)> openProfile;
+  // The one way to open a character's profile, in any scene: the town, chat, rooms, battle faces,
+  // the bag and the boards all come here. Nothing happens, and nothing offers it, until the
+  // feature that shows profiles has set profileOpener.
+  void OpenProfile(const std::string& cid) const {
+    if (profileOpener) profileOpener(cid);
+  }
+  bool OffersProfiles() const { return static_cast<bool>(profileOpener); }
+  std::function<void(const std::string& cid)> profileOpener;
+  // A guild's profile view, from the boards' rows; the same, set by the feature that shows guilds.
+  void OpenGuild(const std::string& gid) const {
+    if (guildOpener) guildOpener(gid);
+  }
+  bool OffersGuilds() const { return static_cast<bool>(guildOpener); }
+  std::function<void(const std::string& gid)> guildOpener;
 
  private:
   void UserInfox(const net::Json& spawn) const;

@@ -5,6 +5,7 @@
 #include "session/hub/menu_hub.h"
 #include "session/hub/money_manager.h"
 #include "session/hub/notice_board.h"
+#include "session/hub/request_lock.h"
 #include "session/hub/setting_manager.h"
 #include "session/hub/shared_notice.h"
 
@@ -18,7 +19,7 @@ void InstallHub(Runtime& runtime) {
 
   World& world = runtime.GetWorld();
   world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
-               SoundManagerBg, TutorManager, UserInfoManager>();
+               SoundManagerBg, TutorManager, UserInfoManager, RequestLock>();
 }
 
 }  // namespace craterwind::session

@@ -155,7 +155,7 @@ void ChatManager::ShowOption(std::string name, std::string cid) {
   if (cid.empty()) return;
   ChooseTarget(std::move(name), std::move(cid));
   HiddenOption->Part<ui::Text>("optionName").SetText(NameTomsg);
-  HiddenOption->Part("profileBtn").Show(Service<session::MenuHub>().openProfile != nullptr);
+  HiddenOption->Part("profileBtn").Show(Service<session::MenuHub>().OffersProfiles());
   HiddenOption->Show();
 }
 
@@ -169,7 +169,7 @@ void ChatManager::PersonalMessage() {
 
 void ChatManager::ViewProfile() {
   HideOption();
-  if (!IdTomsg.empty()) Service<session::MenuHub>().openProfile(IdTomsg);
+  if (!IdTomsg.empty()) Service<session::MenuHub>().OpenProfile(IdTomsg);
 }
 
 void ChatManager::SendChat() {

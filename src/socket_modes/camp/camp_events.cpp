@@ -13,7 +13,7 @@ namespace {
 
 using avatar::ItemKind;
 
-constexpr int petCount = 11;
+constexpr int petCount = static_cast<int>(session::spetname.size());
 
 avatar::Look ReadWalker(const net::Json& data) {
   avatar::Look look = avatar::ReadLook(data);

@@ -1,0 +1,188 @@
+#include "practice/items/pet_corner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "items/model/creatures.h"
+#include "practice/battle/battles.h"
+#include "practice/items/feeding.h"
+#include "practice/items/item_payloads.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Kind;
+using net::Json;
+
+// What a pet given away leaves behind.
+constexpr int refundFood = 1;
+// Those that dungeons give; the arena's come after them.
+constexpr int dungeonPets = PetCorner::speciesCount - 2;
+
+int NumberIn(const Json& data, std::string_view key) {
+  int number = 0;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+// The experience that it takes to reach `level`: steps of 1, 2, 3 ... times `step`.
+std::int64_t ExperienceFor(int level, int step) {
+  const std::int64_t below = level - 1;
+  return below * (below + 1) / 2 * step;
+}
+
+}  // namespace
+
+PetCorner::PetCorner(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
+  On("OpenPet", &PetCorner::Open);
+  On("PetSelected", &PetCorner::Select);
+  On("FeedPet", &PetCorner::Feed);
+  On("PetDispose", &PetCorner::Dispose);
+  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHomeFrom(battle); });
+}
+
+PetCorner::Pets& PetCorner::PetsOf(Character& character) const {
+  Pets& pets = character.data.Get<Pets>();
+  pets.slots.resize(slotCount);
+  return pets;
+}
+
+PetCorner::Kept* PetCorner::Held(Character& character, int slot) const {
+  Pets& pets = PetsOf(character);
+  if (slot < 1 || slot > slotCount) return nullptr;
+  Kept& kept = At(pets.slots, slot - 1);
+  return kept.species > 0 ? &kept : nullptr;
+}
+
+int PetCorner::Adopt(Character& character, int species) const {
+  if (species < 1 || species > speciesCount) return 0;
+  std::vector<Kept>& slots = PetsOf(character).slots;
+  const auto free = std::ranges::find(slots, 0, &Kept::species);
+  if (free == slots.end()) return 0;
+  *free = {.species = species};
+  return static_cast<int>(free - slots.begin()) + 1;
+}
+
+void PetCorner::BringHomeFrom(const Battle& battle) {
+  const bool arena = battle.order.mode == GameMode::Arena;
+  if (!arena && battle.order.mode != GameMode::Adventure) return;
+  const int species = !arena ? battle.order.map % dungeonPets + 1
+                      : battle.order.battleType == battle_protocol::royalArena ? speciesCount
+                                                                               : speciesCount - 1;
+  for (const Seat& seat : battle.seats) {
+    if (!seat.Present() || !battle.Won(seat)) continue;
+    Pets& pets = PetsOf(seat.character);
+    if (std::ranges::count(pets.won, species) > 0) continue;
+    if (Adopt(seat.character, species) > 0) pets.won.push_back(species);
+  }
+}
+
+Json PetCorner::State(Player& player, int shown) const {
+  Character& character = player.character;
+  const Pets& pets = PetsOf(character);
+  Json state = Json::Object({{"Dispose", 0},
+                             {"PetSelect", pets.inUse},
+                             {"currentSelect", std::clamp(shown, 0, slotCount)},
+                             {"OpenFood", 0}});
+  for (int slot = 1; const Kept& kept : pets.slots) {
+    const auto set = [&](std::string_view field, int value) {
+      state.Set(fmt::format("{}_{}", slot, field), value);
+    };
+    set("Empty", kept.species > 0 ? 1 : 0);
+    set("PetId", kept.species);
+    set("Qty", kept.species > 0 ? 1 : 0);
+    set("Level", kept.level);
+    set("Exp", kept.experience);
+    for (int skill = 1; skill <= 3; ++skill) set(fmt::format("Skill{}", skill), 0);
+    ++slot;
+  }
+  const Bag& bag = stock.BagOf(character);
+  WriteFedSlot(state, bag, 0, 0);
+  WriteFood(state, bag, Kind::PetFood);
+  return state;
+}
+
+void PetCorner::Open(Player& player, const Json&) {
+  const int inUse = PetsOf(player.character).inUse;
+  SendState(player, inUse > 0 ? inUse : 1);
+}
+
+void PetCorner::Select(Player& player, const Json& data) {
+  Character& character = player.character;
+  const int taken = NumberIn(data, "PetId");
+  const int rested = NumberIn(data, "SelectedId");
+  if (taken > 0 && Held(character, taken) != nullptr) {
+    TakeAlong(character, taken);
+    return SendState(player, taken);
+  }
+  if (taken == 0 && PetsOf(character).inUse != 0) TakeAlong(character, 0);
+  SendState(player, rested > 0 ? rested : 1);
+}
+
+void PetCorner::TakeAlong(Character& character, int slot) const {
+  Pets& pets = PetsOf(character);
+  pets.inUse = slot;
+  const Kept* kept = Held(character, slot);
+  character.look.petId = kept != nullptr ? kept->species : 0;
+  stock.BagOf(character).worn.PetId = character.look.petId;
+  stock.BagOf(character).worn.PetLevel = kept != nullptr ? kept->level : 0;
+}
+
+void PetCorner::Feed(Player& player, const Json& data) {
+  Character& character = player.character;
+  Bag& bag = stock.BagOf(character);
+  const int slot = NumberIn(data, "PetID");
+  Kept* kept = Held(character, slot);
+  const std::optional<Meal> meal = MealOf(bag, data, Kind::PetFood, stock.Config().PetFoodCost);
+  if (kept == nullptr || !meal) return SendState(player, slot);
+  if (kept->level >= topLevel) {
+    player.Refuse("This pet cannot grow any more");
+    return SendState(player, slot);
+  }
+  if (!Eat(character, bag, *meal)) return player.Emit("FundsErrorMount");
+
+  const int step = std::max(stock.Config().Petexpansion, 1);
+  kept->experience = Added(kept->experience, meal->experience);
+  while (kept->level < topLevel && kept->experience >= ExperienceFor(kept->level + 1, step)) {
+    ++kept->level;
+  }
+  if (PetsOf(character).inUse == slot) bag.worn.PetLevel = kept->level;
+
+  Json state = State(player, slot);
+  WriteFedSlot(state, bag, meal->slot, NumberIn(data, "Loaded"));
+  player.SendWallet();
+  player.Emit("PetOpen", state);
+}
+
+void PetCorner::Dispose(Player& player, const Json& data) {
+  Character& character = player.character;
+  const int slot = NumberIn(data, "PetSlotID");
+  Kept* kept = Held(character, slot);
+  if (kept == nullptr || kept->species != NumberIn(data, "PetId") ||
+      PetsOf(character).inUse == slot) {
+    return SendState(player, slot);
+  }
+  const session::SyncedConfig& config = stock.Config();
+  const double refund =
+      std::floor(static_cast<double>(config.PetDisposalPer) *
+                 (static_cast<double>(kept->experience) + config.PetDisposalAdd) / 100);
+  Bag& bag = stock.BagOf(character);
+  int refundSlot = 0;
+  if (refund >= 1) {
+    items::Item food = stock.Make(Kind::PetFood, refundFood,
+                                  static_cast<int>(std::min<double>(refund, Bag::mostInStack)));
+    food.Gender = character.look.gender;
+    refundSlot = bag.Add(std::move(food));
+    if (refundSlot == 0) {
+      player.Refuse("Your bag is full");
+      return SendState(player, slot);
+    }
+  }
+  *kept = {};
+  Json state = State(player, 1);
+  state.Set("Dispose", 1);
+  WriteFedSlot(state, bag, refundSlot, NumberIn(data, "Loaded"));
+  player.Emit("PetOpen", state);
+}
+
+}  // namespace craterwind::practice

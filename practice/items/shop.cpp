@@ -1,0 +1,177 @@
+#include "practice/items/shop.h"
+
+#include <array>
+#include <limits>
+
+#include "engine/scene/runtime.h"
+#include "practice/features/tutorial.h"
+#include "session/item_names.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Item;
+using items::Kind;
+using net::Json;
+
+// By the position of the quantity drop-down, which is what the client sends.
+constexpr std::array quantities{1, 2, 3, 4, 5, 10, 20, 50, 100};
+
+// By the number that a shop row and a mount give their currency.
+constexpr std::array<Currency, 3> currencies{&Wallet::coin, &Wallet::gem, &Wallet::Polygon};
+
+constexpr int bothGenders = 3;
+
+bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
+
+// Only these come in heaps; a piece of equipment is bought one at a time.
+bool Stacks(Kind kind) { return kind >= Kind::Material; }
+
+int NumberIn(const Json& data, std::string_view key) {
+  int number = -1;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+}  // namespace
+
+Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
+  On("GetMyData", &Shop::GetMyData);
+  On("LoadShop", &Shop::LoadShop);
+  On("BuyEquipment", &Shop::BuyEquipment);
+  On("BuyCoin", &Shop::BuyCoin);
+  backend.Get<Tutorial>().Teach(Tutorial::Shop);
+}
+
+std::vector<Shop::Article> Shop::Page(int dataType) const {
+  const ValueTable& table = backend.Table("shop");
+  std::vector<Article> page;
+  const std::string key = fmt::format("page{}_", dataType);
+  for (int row = 0; table.Has(fmt::format("{}{}kind", key, row)); ++row) {
+    const auto field = [&](std::string_view name) {
+      return table.Int(fmt::format("{}{}{}", key, row, name));
+    };
+    const int priceType = field("currency");
+    Article article{.gender = field("gender"),
+                    .item = stock.Make(static_cast<Kind>(field("kind")), field("id")),
+                    .price = field("price"),
+                    .currency = At(currencies, priceType),
+                    .priceType = priceType};
+    if (CarriesEvolution(article.item.TypeClass)) article.item.EnergyLvl = field("energy");
+    // A piece for both figures is made for whoever buys it.
+    article.item.Gender = article.gender == bothGenders ? 0 : article.gender;
+    page.push_back(std::move(article));
+  }
+  return page;
+}
+
+void Shop::GetMyData(Player& player) {
+  const Look& look = player.character.look;
+  player.Emit("OpenShoper", Json::Object({{"gender", look.gender},
+                                          {"eyeId", look.eyeId},
+                                          {"headId", look.headId},
+                                          {"dressId", look.dressId},
+                                          {"gunId", look.gunId},
+                                          {"cupId", look.cupId},
+                                          {"capaId", look.capaId},
+                                          {"weaponType", look.weaponType},
+                                          {"hairColor", look.hairColor},
+                                          {"capaColor", look.capaColor},
+                                          {"HideCup", look.HideCup},
+                                          {"energylevel", look.energylevel}}));
+}
+
+void Shop::LoadShop(Player& player, const Json& data) {
+  const int dataType = NumberIn(data, "DataType");
+  // A page that is not sold is an empty one, so that the screen stops waiting.
+  const std::vector<Article> page = Page(dataType);
+  Json reply = Json::Object({{"DataType", dataType}, {"ListNumb", std::ssize(page)}});
+  for (int row = 1; const Article& article : page) {
+    const Item& item = article.item;
+    const auto set = [&](std::string_view field, int value) {
+      reply.Set(fmt::format("{}_{}", field, row), value);
+    };
+    set("IGender", article.gender);
+    set("IType", Number(item.TypeClass));
+    set("IId", item.EquipmenId);
+    set("IQuality", item.Quality);
+    set("IPrice", article.price);
+    set("IPriceType", article.priceType);
+    set("IWType", AtOr(session::WeaponAtype, item.EquipmenId));
+    if (CarriesEvolution(item.TypeClass)) {
+      set("IEnergyLvl", item.EnergyLvl);
+      set("IEnergyExp", item.EnergyExp);
+    }
+    ++row;
+  }
+  player.Emit("LoadShop", reply);
+}
+
+void Shop::BuyEquipment(Player& player, const Json& data) {
+  if (Repeated(player, "BuyEquipment", data)) return player.Emit("ShopSuccess");
+  const auto refuse = [&](Refusal why) {
+    player.Emit("ShopError", Json::Object({{"Error", why}}));
+  };
+
+  const std::vector<Article> page = Page(NumberIn(data, "InventoryType"));
+  const int row = NumberIn(data, "InventoryId");
+  const int position = NumberIn(data, "QuantityItem");
+  if (row < 1 || row > std::ssize(page) || position < 0 || position >= std::ssize(quantities)) {
+    return refuse(Data);
+  }
+  const Article& article = At(page, row - 1);
+  Character& character = player.character;
+  if (article.gender != bothGenders && article.gender != character.look.gender) {
+    return refuse(Gender);
+  }
+  const int quantity = At(quantities, position);
+  if (quantity > 1 && !Stacks(article.item.TypeClass)) return refuse(Data);
+  const std::int64_t price = std::int64_t{article.price} * quantity;
+  if (price > std::numeric_limits<int>::max() || price > character.wallet.*article.currency) {
+    return refuse(Funds);
+  }
+
+  Item bought = article.item;
+  bought.Quantity = quantity;
+  bought.Gender = bought.Gender == 0 ? character.look.gender : bought.Gender;
+  Bag& bag = stock.BagOf(character);
+  const Bag before = bag;
+  if (bag.Add(std::move(bought)) == 0) return player.Refuse("Your bag is full");
+  if (!character.Pay(article.currency, static_cast<int>(price))) {
+    bag = before;
+    return refuse(Funds);
+  }
+  Paid(player, "BuyEquipment", data);
+  player.SendWallet();
+  player.Emit("ShopSuccess");
+  backend.Get<Tutorial>().Complete(character, Tutorial::Shop);
+}
+
+void Shop::BuyCoin(Player& player, const Json& data) {
+  if (Repeated(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
+  const session::SyncedConfig& config = stock.Config();
+  const int pack = NumberIn(data, "productId");
+  if (pack < 0 || pack >= std::ssize(config.ShopCoinValue) || At(config.ShopCoinValue, pack) <= 0) {
+    return player.Emit("ShopError", Json::Object({{"Error", Data}}));
+  }
+  if (!player.character.Pay(&Wallet::gem, At(config.ShopCoinPrice, pack))) {
+    return player.Emit("ShopError", Json::Object({{"Error", Funds}}));
+  }
+  player.character.Earn(&Wallet::coin, At(config.ShopCoinValue, pack));
+  Paid(player, "BuyCoin", data);
+  player.SendWallet();
+  player.Emit("ShopSuccess");
+}
+
+bool Shop::Repeated(Player& player, std::string_view event, const Json& data) {
+  const auto last = lastPurchase.find(player.character.id);
+  return last != lastPurchase.end() && last->second.frame == backend.runtime.Frame() &&
+         last->second.request == fmt::format("{} {}", event, data.Dump());
+}
+
+void Shop::Paid(Player& player, std::string_view event, const Json& data) {
+  lastPurchase[player.character.id] = {backend.runtime.Frame(),
+                                       fmt::format("{} {}", event, data.Dump())};
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,223 @@
+#include "practice/social/boards.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "practice/battle/battles.h"
+#include "practice/features/characters.h"
+#include "practice/social/profiles.h"
+#include "practice/social/social_world.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+
+constexpr int leaderRank = 10;
+
+// A guild, with who belongs to it (by name, each with a rank: "Aster Vane:10 | Juniper:3").
+struct SeedGuild {
+  Guild guild;
+  std::vector<std::pair<std::string, int>> members;
+};
+
+struct SeedDeeds {
+  std::string name;
+  Deeds deeds;
+};
+
+struct Seeds {
+  explicit Seeds(const Element& root) {
+    for (const Element& entry : root.children) {
+      Attributes xml(entry);
+      if (entry.name == "Guild") {
+        SeedGuild& seed = guilds.emplace_back();
+        Guild& guild = seed.guild;
+        for (const auto& [key, field] :
+             {std::pair{"gid", &guild.gid}, {"guildName", &guild.guildName}}) {
+          *field = xml.Get<std::string>(key);
+        }
+        for (const auto& [key, field] : {std::pair{"glevel", &guild.glevel},
+                                         {"storeLevel", &guild.storeLevel},
+                                         {"trainLevel", &guild.trainLevel},
+                                         {"Land", &guild.Land},
+                                         {"wealthpoints", &guild.wealthpoints},
+                                         {"upgradepoints", &guild.upgradepoints},
+                                         {"battlepoints", &guild.battlepoints},
+                                         {"bgId", &guild.bgId},
+                                         {"iconId", &guild.iconId}}) {
+          xml.Read(key, *field);
+        }
+        const auto members = xml.Get<std::string>("members");
+        for (const std::string_view member : Split(members, "|")) {
+          const auto parts = Split(member, ":");
+          if (parts.size() != 2 || !ParseInt(parts[1])) entry.Reject("a member is \"Name:rank\"");
+          seed.members.emplace_back(std::string(Trim(parts[0])), *ParseInt(parts[1]));
+        }
+      } else if (entry.name == "Deeds") {
+        SeedDeeds& seed = deeds.emplace_back(SeedDeeds{.name = xml.Get<std::string>("name")});
+        xml.Read("SPoints", seed.deeds.SPoints);
+        xml.Read("DPoints", seed.deeds.DPoints);
+        xml.Read("kills", seed.deeds.kills);
+        xml.Read("wkills", seed.deeds.wkills);
+      } else {
+        entry.Reject("unknown element");
+      }
+      xml.RejectUnread();
+    }
+  }
+
+  std::vector<SeedGuild> guilds;
+  std::vector<SeedDeeds> deeds;
+};
+
+// Best first; ties go to the higher level, then to the older character.
+std::vector<Character*> Ranked(std::deque<Character>& characters,
+                               const std::function<int(Character&)>& score) {
+  std::vector<Character*> ranked;
+  for (Character& character : characters) ranked.push_back(&character);
+  std::ranges::stable_sort(ranked, [&](Character* a, Character* b) {
+    return std::tuple(score(*a), a->level) > std::tuple(score(*b), b->level);
+  });
+  return ranked;
+}
+
+}  // namespace
+
+Boards::Boards(Backend& backend) : Feature(backend) {
+  AddPlayerBoard("/player/rank", [](Character& character) { return character.level; });
+  AddPlayerBoard("/player/pvp", [](Character& c) { return c.data.Get<Deeds>().SPoints; });
+  AddPlayerBoard("/player/kill", [](Character& c) { return c.data.Get<Deeds>().kills; });
+  AddPlayerBoard("/player/duel", [](Character& c) { return c.data.Get<Deeds>().DPoints; });
+  AddPlayerBoard("/player/wkill", [](Character& c) { return c.data.Get<Deeds>().wkills; });
+  Route("/club/rank", &Boards::GuildBoard);
+
+  auto& battles = backend.Get<Battles>();
+  battles.finished.Connect(this, [this](Battle& battle) { Count(battle); });
+  battles.died.Connect(this, [](Battle& battle, Seat* killed, Seat* killer) {
+    if (killed == nullptr || killer == nullptr || killer == killed) return;
+    Deeds& deeds = killer->character.data.Get<Deeds>();
+    ++(battle.IsWar() ? deeds.wkills : deeds.kills);
+  });
+}
+
+void Boards::AddPlayerBoard(std::string path, Score score) {
+  backend.Route(std::move(path), this, [this, score = std::move(score)](const net::HttpRequest&) {
+    return PlayerBoard(score);
+  });
+}
+
+Json Boards::PlayerBoard(const Score& score) {
+  const std::vector<Character*> ranked = Ranked(backend.world.characters, score);
+  Json rows = Json::Array();
+  Json medal = Json::Array();
+  for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
+    Character& character = *ranked[at];
+    const Deeds& deeds = character.data.Get<Deeds>();
+    rows.Push(Json::Object({{"_id", character.Cid()},
+                            {"charName", character.name},
+                            {"level", character.level},
+                            {"gender", character.look.gender},
+                            {"SPoints", deeds.SPoints},
+                            {"DPoints", deeds.DPoints},
+                            {"LRank", 0},
+                            {"KRank", 0},
+                            {"SRank", 0},
+                            {"DRank", 0},
+                            {"guildName", character.guildName},
+                            {"guildId", character.guildId},
+                            {"guildPosition", character.guildPos},
+                            {"kills", deeds.kills},
+                            {"wkills", deeds.wkills}}));
+    if (at < medalists) medal.Push(backend.Get<Profiles>().Describe(character));
+  }
+  return Json::Object({{"TimeCode", 1},
+                       {"Dataz", Json::Object({{"player", rows}})},
+                       {"Medalist", Json::Object({{"medal", medal}})}});
+}
+
+Json Boards::ClanRow(const Guild& guild, int wealthRank, int battleRank) {
+  const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+  Json row = guild;
+  return row.Set("_id", guild.gid)
+      .Set("WealthRank", wealthRank)
+      .Set("BattleRank", battleRank)
+      .Set("Member", static_cast<int>(MembersOf(backend, guild.gid).size()))
+      .Set("Leadername", leader != nullptr ? leader->name : "");
+}
+
+// By lands held, then level, then wealth.
+Json Boards::GuildBoard(const net::HttpRequest& /*request*/) {
+  std::vector<const Guild*> ranked;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) ranked.push_back(&guild);
+  const auto place = [&](auto key) {
+    std::vector<const Guild*> order = ranked;
+    std::ranges::stable_sort(order, std::greater{}, key);
+    return [order](const Guild* guild) {
+      return static_cast<int>(std::ranges::find(order, guild) - order.begin()) + 1;
+    };
+  };
+  const auto wealthRank = place(&Guild::wealthpoints);
+  const auto battleRank = place(&Guild::battlepoints);
+  std::ranges::stable_sort(ranked, [](const Guild* a, const Guild* b) {
+    return std::tuple(a->Land, a->glevel, a->wealthpoints) >
+           std::tuple(b->Land, b->glevel, b->wealthpoints);
+  });
+
+  Json rows = Json::Array();
+  Json medal = Json::Array();
+  for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
+    Json row = ClanRow(*ranked[at], wealthRank(ranked[at]), battleRank(ranked[at]));
+    if (at < medalists) medal.Push(row);
+    rows.Push(std::move(row));
+  }
+  auto& board = backend.world.data.Get<GuildBoardTime>();
+  if (std::string now = rows.Dump(); now != board.shown || board.TimeCode == 0) {
+    board.shown = std::move(now);
+    ++board.TimeCode;
+  }
+  return Json::Object({{"TimeCode", board.TimeCode},
+                       {"Dataz", Json::Object({{"clan", rows}})},
+                       {"Medalist", Json::Object({{"clan", medal}})}});
+}
+
+// An arena win counts for each winner, and twice over in a one against one.
+void Boards::Count(const Battle& battle) {
+  if (battle.order.mode != battle_protocol::GameMode::Arena) return;
+  const bool duel = battle.order.teams[0].size() == 1 && battle.order.teams[1].size() == 1;
+  for (const Seat& seat : battle.seats) {
+    const bool won = battle.order.battleType == battle_protocol::royalArena
+                         ? seat.tag == battle.whowinPlayer
+                         : seat.team == battle.whowin;
+    if (!won) continue;
+    Deeds& deeds = seat.character.data.Get<Deeds>();
+    ++deeds.SPoints;
+    if (duel) ++deeds.DPoints;
+  }
+}
+
+void Boards::SeedOnce() {
+  GuildBook& book = backend.world.data.Get<GuildBook>();
+  if (std::exchange(book.seeded, true)) return;
+  backend.Get<Characters>().Seed("Champion");
+  const auto& seeds = backend.Table<Seeds>("social");
+  for (const SeedGuild& seed : seeds.guilds) {
+    Guild guild = seed.guild;
+    for (const auto& [name, rank] : seed.members) {
+      Character* member = backend.world.FindCharacterNamed(name);
+      if (member == nullptr || member->accountId != 0) continue;
+      member->guildId = guild.gid;
+      member->guildName = guild.guildName;
+      member->guildPos = rank;
+      if (rank == leaderRank) guild.LeaderId = member->Cid();
+    }
+    if (book.Find(guild.gid) == nullptr) book.guilds.push_back(std::move(guild));
+  }
+  for (const SeedDeeds& seed : seeds.deeds) {
+    if (Character* character = backend.world.FindCharacterNamed(seed.name)) {
+      character->data.Get<Deeds>() = seed.deeds;
+    }
+  }
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,44 @@
+// The leaderboards: five of players, computed from the world's characters and their deeds, and
+// one of guilds. Also keeps the deeds, from the battles' outcomes and kills.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+struct Guild;
+
+class Boards : public Feature {
+ public:
+  explicit Boards(Backend& backend);
+
+  static constexpr int rowsShown = 30;
+  static constexpr int medalists = 3;
+
+  // Once in a world's life, after the townsfolk: the champions, guilds and deeds of
+  // tables/social.xml.
+  void SeedOnce();
+
+ private:
+  using Score = std::function<int(Character&)>;
+
+  void AddPlayerBoard(std::string path, Score score);
+  net::Json PlayerBoard(const Score& score);
+  net::Json GuildBoard(const net::HttpRequest& request);
+  net::Json ClanRow(const Guild& guild, int wealthRank, int battleRank);
+  void Count(const class Battle& battle);
+};
+
+// Rises each time the guild board changes, from 1, so that a client redraws only then.
+struct GuildBoardTime {
+  static constexpr std::string_view section = "clubBoard";
+  int TimeCode = 0;
+  std::string shown;  // the rows of that time
+  CRATERWIND_KEYS(TimeCode, shown);
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,97 @@
+#include "practice/social/friends.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "practice/social/social_world.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+
+Json Rows(const Backend& backend, const std::vector<const Character*>& characters) {
+  Json rows = Json::Array();
+  for (const Character* character : characters) rows.Push(PlayerRow(backend, *character));
+  return rows;
+}
+
+}  // namespace
+
+Friends::Friends(Backend& backend) : Feature(backend) {
+  On("AddFriend", &Friends::Add);
+  backend.On("DellFriend", this,
+             [this](Player& player, const Json& data) { Remove(player, data, "SuccessDell"); });
+  backend.On("DellFriendList", this,
+             [this](Player& player, const Json& data) { Remove(player, data, "SuccessDellR"); });
+  Route("/player/mylist", &Friends::MyList);
+  Route("/player/partner", &Friends::Partner);
+  Route("/player/clan", &Friends::Clan);
+  Route("/player/search", &Friends::Search);
+}
+
+void Friends::Add(Player& player, const Json& data) {
+  Character& self = player.character;
+  const Character* other = backend.world.FindCharacter(CharIdOf(data));
+  if (other == nullptr) return player.Refuse("There is no such player");
+  if (other == &self) return player.Refuse("You cannot befriend yourself");
+  FriendList& list = self.data.Get<FriendList>();
+  if (list.Has(*other)) return player.Refuse("Already your friend");
+  if (static_cast<int>(list.ids.size()) >= FriendList::most) {
+    return player.Refuse("Your friend list is full");
+  }
+  list.ids.push_back(other->id);
+  player.Emit("SuccessAdd");
+}
+
+void Friends::Remove(Player& player, const Json& data, std::string_view success) {
+  std::vector<int>& ids = player.character.data.Get<FriendList>().ids;
+  const Character* other = backend.world.FindCharacter(CharIdOf(data));
+  const auto found = other != nullptr ? std::ranges::find(ids, other->id) : ids.end();
+  if (found == ids.end()) return player.Refuse("That player is not your friend");
+  ids.erase(found);
+  player.Emit(success);
+}
+
+// Lists, like profiles, are anyone's to read: the requests carry only the shared password.
+Json Friends::MyList(const net::HttpRequest& request) {
+  Character* owner = backend.world.FindCharacter(request.Field("cid"));
+  std::vector<const Character*> friends;
+  if (owner != nullptr) {
+    for (const int id : owner->data.Get<FriendList>().ids) {
+      if (const Character* other = backend.world.FindCharacter(std::to_string(id))) {
+        friends.push_back(other);
+      }
+    }
+  }
+  // Those who are about come first.
+  std::ranges::stable_partition(friends,
+                                [&](const Character* other) { return IsOnline(backend, *other); });
+  return Rows(backend, friends);
+}
+
+// The field is called "pid", yet it carries a character's id. Without a partner the answer is
+// an empty record.
+Json Friends::Partner(const net::HttpRequest& request) {
+  const Character* asker = backend.world.FindCharacter(request.Field("pid"));
+  const Character* partner = asker ? backend.world.FindCharacter(asker->partnerCid) : nullptr;
+  return partner != nullptr ? PlayerRow(backend, *partner) : Json::Object();
+}
+
+Json Friends::Clan(const net::HttpRequest& request) {
+  return Rows(backend, MembersOf(backend, request.Field("gid")));
+}
+
+Json Friends::Search(const net::HttpRequest& request) {
+  const std::string wanted = LowerAscii(Trim(request.Field("rSearch")));
+  std::vector<const Character*> found;
+  if (wanted.empty()) return Rows(backend, found);
+  for (const Character& character : backend.world.characters) {
+    if (LowerAscii(character.name).find(wanted) == std::string::npos) continue;
+    found.push_back(&character);
+    if (static_cast<int>(found.size()) == mostFound) break;
+  }
+  return Rows(backend, found);
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,26 @@
+// Friends: adding and removing them from a profile or the list, and the lists of friends, guild
+// mates, partner and search results.
+#pragma once
+
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Friends : public Feature {
+ public:
+  explicit Friends(Backend& backend);
+
+  static constexpr int mostFound = 30;
+
+ private:
+  void Add(Player& player, const net::Json& data);
+  // From the profile, which answers "SuccessDell", and from the list, which answers "SuccessDellR".
+  void Remove(Player& player, const net::Json& data, std::string_view success);
+
+  net::Json MyList(const net::HttpRequest& request);
+  net::Json Partner(const net::HttpRequest& request);
+  net::Json Clan(const net::HttpRequest& request);
+  net::Json Search(const net::HttpRequest& request);
+};
+
+}  // namespace craterwind::practice

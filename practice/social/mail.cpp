@@ -1,0 +1,123 @@
+#include "practice/social/mail.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "practice/items/item_payloads.h"
+#include "practice/items/items.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+
+constexpr std::string_view claimed = "MailDeleted";
+constexpr std::string_view noRoom = "NoSLot";
+constexpr std::string_view refused = "NotValid";
+
+// A letter waits until it is claimed, so it has no date of expiry: the inbox says 0.
+constexpr int neverExpires = 0;
+// Every letter on the list can be claimed.
+constexpr int unclaimed = 0;
+
+}  // namespace
+
+Currency WalletFieldOf(MailPrize prize) {
+  switch (prize) {
+    case MailPrize::Coin:
+      return &Wallet::coin;
+    case MailPrize::Gem:
+      return &Wallet::gem;
+    case MailPrize::Polygon:
+      return &Wallet::Polygon;
+    case MailPrize::None:
+      break;
+  }
+  return nullptr;
+}
+
+Mail::Mail(Backend& backend) : Feature(backend) {
+  On("ClaimInbox", &Mail::Claim);
+  Route("/mail/inbox", &Mail::Inbox);
+}
+
+std::string Mail::Send(Character& to, MailKind kind, Enclosure enclosure) {
+  const bool hasItem = enclosure.item.Occupied();
+  if (enclosure.amount < 0 || (enclosure.amount > 0 && !WalletFieldOf(enclosure.currency)) ||
+      (hasItem && enclosure.item.Quantity < 1)) {
+    Fail("a letter to {} encloses {} of currency {} and {} of item {}", to.name, enclosure.amount,
+         static_cast<int>(enclosure.currency), enclosure.item.Quantity, enclosure.item.EquipmenId);
+  }
+  if (!hasItem) enclosure.item = {};
+  enclosure.item.Equip = 0;
+
+  Mailbox& mailbox = to.data.Get<Mailbox>();
+  Letter& letter = mailbox.letters.emplace_back(Letter{
+      .id = fmt::format("{}-{}", to.Cid(), ++mailbox.lettersSent),
+      .kind = kind,
+      .enclosure = std::move(enclosure),
+      .sent = static_cast<int>(backend.Now().time_since_epoch().count()),
+  });
+  return letter.id;
+}
+
+const std::vector<Letter>& Mail::LettersOf(Character& character) const {
+  return character.data.Get<Mailbox>().letters;
+}
+
+void Mail::Claim(Player& player, const Json& data) {
+  std::string id;
+  int kind = -1;
+  net::Fill(id, data.Find("IdList"));
+  net::Fill(kind, data.Find("ActionType"));
+
+  Character& owner = player.character;
+  std::vector<Letter>& letters = owner.data.Get<Mailbox>().letters;
+  const auto letter = std::ranges::find(letters, id, &Letter::id);
+  // Only its own mailbox is searched, so another's letter is no more found than a made-up one.
+  if (id.empty() || letter == letters.end() || static_cast<int>(letter->kind) != kind) {
+    return player.Emit(refused);
+  }
+  const Enclosure& enclosure = letter->enclosure;
+  const Currency currency = WalletFieldOf(enclosure.currency);
+  // Refused whole rather than paid in part: the letter stays until the wallet has room.
+  if (enclosure.amount > 0 && !owner.CanEarn(currency, enclosure.amount)) {
+    return player.Emit(refused);
+  }
+  if (enclosure.item.Occupied() && backend.Get<Items>().BagOf(owner).Add(enclosure.item) == 0) {
+    return player.Emit(noRoom);
+  }
+  const bool paid = enclosure.amount > 0;
+  if (paid) owner.Earn(currency, enclosure.amount);
+  letters.erase(letter);
+  player.Emit(claimed);
+  if (paid) player.SendWallet();
+}
+
+// Anyone with the shared password may ask for any character's inbox: the request names the
+// character and carries nothing that proves who asks. So a row holds only what its owner sees.
+Json Mail::Inbox(const net::HttpRequest& request) {
+  Json rows = Json::Array();
+  Character* owner = backend.world.FindCharacter(request.Field("cid"));
+  if (owner == nullptr) return rows;
+  const std::vector<Letter>& letters = LettersOf(*owner);
+  // The newest on top.
+  for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
+    rows.Push(Row(*owner, *letter));
+  }
+  return rows;
+}
+
+Json Mail::Row(const Character& owner, const Letter& letter) const {
+  Json row = Json::Object({{"_id", letter.id},
+                           {"Owner", owner.Cid()},
+                           {"ActionType", letter.kind},
+                           {"Prize", letter.enclosure.amount},
+                           {"PrizeType", letter.enclosure.currency},
+                           {"DateExp", neverExpires},
+                           {"Status", unclaimed}});
+  WriteItemTexts(row, letter.enclosure.item);
+  return row;
+}
+
+}  // namespace craterwind::practice

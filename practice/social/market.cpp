@@ -1,0 +1,252 @@
+#include "practice/social/market.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/error.h"
+#include "engine/scene/runtime.h"
+#include "practice/items/item_payloads.h"
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Item;
+using items::Kind;
+using net::Json;
+
+constexpr std::string_view bought = "AuctionBuySuccess";
+constexpr std::string_view gone = "AuctionNotAvailble";
+constexpr std::string_view withdrawn = "AuctionDeleted";
+constexpr std::string_view shortOfCoins = "CoinError";
+// For a posting that names a piece, a quantity or a price that the market does not take. The
+// market screen refuses these itself, so only a client that does not play by the rules meets it.
+constexpr std::string_view refusedPosting = "FundsError";
+
+// The view of "UpdateInventory" that leads back to the market's own tab.
+constexpr int marketView = 10;
+constexpr int secondsADay = 86'400;
+constexpr int listed = 0;  // the Status of every listing that can be bought
+
+// A missing or garbled number is 0, which every check refuses.
+int NumberIn(const Json& data, std::string_view key) {
+  int number = 0;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+std::string TextIn(const Json& data, std::string_view key) {
+  std::string text;
+  net::Fill(text, data.Find(key));
+  return text;
+}
+
+std::string Text(const Json& value) { return value.AsText(); }
+
+}  // namespace
+
+std::optional<int> MarketCategoryOf(Kind kind) {
+  switch (kind) {
+    case Kind::Weapon:
+    case Kind::Helmet:
+    case Kind::Armour:
+    case Kind::Cape:
+    case Kind::Ring:
+    case Kind::LongWeapon:
+    case Kind::Egg:
+    case Kind::Material:
+    case Kind::MountFood:
+    case Kind::Chest:
+      return items::Number(kind);
+    case Kind::Earring:
+    case Kind::Necklace:
+      return items::Number(Kind::Ring);
+    default:
+      return std::nullopt;
+  }
+}
+
+Market::Market(Backend& backend) : Feature(backend) {
+  On("PostAsset", &Market::Post);
+  On("BuyAuction", &Market::Buy);
+  On("CancelAuction", &Market::Cancel);
+  Route("/market/category", &Market::Category);
+  Route("/market/post", &Market::OwnListings);
+  backend.entered.Connect(this, [this](Player& player) { TellPosted(player.character); });
+  backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
+}
+
+std::vector<Listing>& Market::Stock() const {
+  return backend.world.data.Get<MarketStock>().listings;
+}
+
+const std::vector<Listing>& Market::Listings() const { return Stock(); }
+
+int Market::Today() const { return static_cast<int>(backend.Now().time_since_epoch().count()); }
+
+void Market::ReturnExpired() {
+  std::vector<Listing>& listings = Stock();
+  const int now = Today();
+  const auto expired = [now](const Listing& listing) { return listing.expires <= now; };
+  if (std::ranges::none_of(listings, expired)) return;
+
+  std::vector<Character*> sellers;
+  for (const Listing& listing : listings) {
+    if (!expired(listing)) continue;
+    Character* seller = backend.world.FindCharacter(std::to_string(listing.owner));
+    // Characters are never removed, so a listing always has its seller.
+    if (seller == nullptr) Fail("listing {} has no seller {}", listing.id, listing.owner);
+    backend.Get<Mail>().Send(*seller, MailKind::AuctionExpired, {.item = listing.item});
+    sellers.push_back(seller);
+  }
+  std::erase_if(listings, expired);
+  for (const Character* seller : sellers) TellPosted(*seller);
+}
+
+void Market::Post(Player& player, const Json& data) {
+  ReturnExpired();
+  const int slot = NumberIn(data, "SlotId");
+  const int quantity = NumberIn(data, "Qty");
+  const int price = NumberIn(data, "Price");
+
+  Character& seller = player.character;
+  Bag& bag = backend.Get<Items>().BagOf(seller);
+  const ValueTable& table = backend.Table("market");
+  if (slot < 1 || slot > bag.Size() || price < leastPrice || price > mostInWallet) {
+    return player.Emit(refusedPosting);
+  }
+  Item& piece = bag.Slot(slot);
+  if (!piece.Occupied() || piece.Worn() || piece.Bound != items::tradable ||
+      !MarketCategoryOf(piece.TypeClass) || quantity < 1 || quantity > piece.Quantity) {
+    return player.Emit(refusedPosting);
+  }
+  if (!seller.Pay(&Wallet::coin, table.Int("PostingFee"))) return player.Emit(shortOfCoins);
+
+  MarketStock& market = backend.world.data.Get<MarketStock>();
+  Listing& listing = market.listings.emplace_back(Listing{
+      .id = fmt::format("L{}", ++market.listingsMade),
+      .owner = seller.id,
+      .posted = Today(),
+      .expires = Today() + table.Int("ListingDays") * secondsADay,
+      .price = price,
+      .item = piece,
+  });
+  listing.item.Quantity = quantity;
+  listing.item.Numb = 0;
+  if ((piece.Quantity -= quantity) == 0) piece = {};
+
+  player.SendWallet();
+  player.Emit("UpdateInventory", FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
+  TellPosted(seller);
+}
+
+void Market::Buy(Player& player, const Json& data) {
+  ReturnExpired();
+  std::vector<Listing>& listings = Stock();
+  const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
+  Character& buyer = player.character;
+  // One's own listing is not for sale to oneself: it is withdrawn instead.
+  if (listing == listings.end() || listing->owner == buyer.id) return player.Emit(gone);
+  Character* seller = backend.world.FindCharacter(std::to_string(listing->owner));
+  if (seller == nullptr) Fail("listing {} has no seller {}", listing->id, listing->owner);
+  if (!buyer.Pay(&Wallet::coin, listing->price)) return player.Emit(shortOfCoins);
+
+  const int fee = static_cast<int>(std::int64_t{listing->price} *
+                                   backend.Table("market").Int("SaleFeePercent") / 100);
+  Mail& mail = backend.Get<Mail>();
+  mail.Send(buyer, MailKind::AuctionBuy, {.item = listing->item});
+  mail.Send(*seller, MailKind::AuctionPayment,
+            {.currency = MailPrize::Coin, .amount = listing->price - fee});
+  listings.erase(listing);
+
+  player.Emit(bought);
+  player.SendWallet();
+  TellPosted(*seller);
+}
+
+void Market::Cancel(Player& player, const Json& data) {
+  ReturnExpired();
+  std::vector<Listing>& listings = Stock();
+  const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
+  if (listing == listings.end() || listing->owner != player.character.id) {
+    return player.Emit(gone);
+  }
+  backend.Get<Mail>().Send(player.character, MailKind::AuctionCancel, {.item = listing->item});
+  listings.erase(listing);
+  player.Emit(withdrawn);
+  TellPosted(player.character);
+}
+
+// Like the inbox, any client with the shared password may read these: they show only what the
+// market shows to everyone.
+Json Market::Category(const net::HttpRequest& request) {
+  ReturnExpired();
+  Json rows = Json::Array();
+  int category = 0;
+  int page = 0;
+  const Json categoryField(request.Field("category"));
+  const Json pageField(request.Field("rPage"));
+  net::Fill(category, &categoryField);
+  net::Fill(page, &pageField);
+  if (page < 1) return rows;
+
+  // The newest first.
+  const std::vector<Listing>& listings = Stock();
+  int skip = (page - 1) * pageRows;
+  for (auto listing = listings.rbegin(); listing != listings.rend(); ++listing) {
+    if (MarketCategoryOf(listing->item.TypeClass) != category) continue;
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    rows.Push(Row(*listing));
+    if (std::ssize(rows.Items()) == pageRows) break;
+  }
+  return rows;
+}
+
+Json Market::OwnListings(const net::HttpRequest& request) {
+  ReturnExpired();
+  Json rows = Json::Array();
+  const std::string cid = request.Field("cid");
+  const std::vector<Listing>& listings = Stock();
+  for (auto listing = listings.rbegin(); listing != listings.rend(); ++listing) {
+    if (std::to_string(listing->owner) == cid) rows.Push(Row(*listing));
+  }
+  return rows;
+}
+
+Json Market::Row(const Listing& listing) const {
+  const Character* seller = backend.world.FindCharacter(std::to_string(listing.owner));
+  Json row = Json::Object({{"_id", listing.id},
+                           {"Owner", std::to_string(listing.owner)},
+                           {"DatePost", Text(listing.posted)},
+                           {"DateExp", Text(listing.expires)},
+                           {"Price", Text(listing.price)},
+                           {"Status", Text(listed)},
+                           {"CharName", seller != nullptr ? seller->name : ""}});
+  WriteItemTexts(row, listing.item);
+  return row;
+}
+
+void Market::TellPosted(const Character& seller) {
+  Player* player = backend.FindPlayer(seller);
+  if (player == nullptr) return;
+  Json posted = Json::Object();
+  int count = 0;
+  for (const Listing& listing : Stock()) {
+    if (listing.owner != seller.id) continue;
+    // These rows count from 0, unlike the bag's.
+    const std::string prefix = fmt::format("Slot{}_", count++);
+    Json fields = Json::Object({{"Id", listing.id},
+                                {"Owner", std::to_string(listing.owner)},
+                                {"DatePost", listing.posted},
+                                {"DateExp", listing.expires}});
+    WriteItem(fields, listing.item, "", "");
+    for (const std::string& key : fields.Keys()) posted.Set(prefix + key, fields.At(key));
+  }
+  player->Emit("UpdatePosted", posted.Set("numPosted", count));
+}
+
+}  // namespace craterwind::practice

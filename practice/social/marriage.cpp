@@ -1,0 +1,122 @@
+#include "practice/social/marriage.h"
+
+#include <algorithm>
+
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+
+// The wallet field that proposals and divorces are paid from.
+constexpr Currency fee = &Wallet::gem;
+
+bool Married(const Character& character) { return !character.partnerCid.empty(); }
+
+}  // namespace
+
+Marriage::Marriage(Backend& backend) : Feature(backend) {
+  On("SendProposal", &Marriage::Propose);
+  On("AcceptProposal", &Marriage::Accept);
+  On("RejectProposal", &Marriage::Reject);
+  On("RequiredLobby", &Marriage::Away);
+  On("SendDivorce", &Marriage::Divorce);
+  backend.left.Connect(this, [this](Player& player) { Withdraw(player.character); });
+}
+
+void Marriage::Tell(const Character& character, std::string_view text, bool success) const {
+  if (Player* player = backend.FindPlayer(character)) {
+    player->Emit("ErrorData", Json::Object({{"Error", text}, {"Color", success ? 1 : 0}}));
+  }
+}
+
+void Marriage::Propose(Player& player, const Json& data) {
+  Character& self = player.character;
+  Character* other = backend.world.FindCharacter(CharIdOf(data));
+  Player* beloved = other != nullptr ? backend.FindPlayer(*other) : nullptr;
+  if (other == &self) return player.Refuse("You cannot propose to yourself");
+  if (beloved == nullptr) return player.Refuse("That player is offline");
+  if (Married(self)) return player.Refuse("You are already married");
+  if (Married(*other)) return player.Refuse("That player is already married");
+  if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
+  if (std::ranges::any_of(waiting, [&](const auto& entry) { return entry.second == other->id; })) {
+    return player.Refuse("That player is answering another proposal");
+  }
+  if (self.wallet.*fee < backend.Table("economy").Int("proposalPay")) {
+    return player.Refuse("Insufficient Gems");
+  }
+  waiting[self.id] = other->id;
+  beloved->Emit(
+      "ProposalReach",
+      Json::Object({{"cid", self.Cid()}, {"level", self.level}, {"charName", self.name}}));
+  Tell(self, "Your proposal is on its way", true);
+}
+
+Character* Marriage::ProposerOf(Player& player, const Json& data) {
+  Character* proposer = backend.world.FindCharacter(CharIdOf(data));
+  if (proposer == nullptr) return nullptr;
+  const auto found = waiting.find(proposer->id);
+  return found != waiting.end() && found->second == player.character.id ? proposer : nullptr;
+}
+
+void Marriage::Accept(Player& player, const Json& data) {
+  Character& self = player.character;
+  Character* proposer = ProposerOf(player, data);
+  if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
+  waiting.erase(proposer->id);
+  if (Married(self) || Married(*proposer)) return player.Refuse("One of you is married already");
+  if (!proposer->Pay(fee, backend.Table("economy").Int("proposalPay"))) {
+    Tell(*proposer, "Insufficient Gems", false);
+    return player.Refuse("The proposal could not be paid for");
+  }
+  if (Player* payer = backend.FindPlayer(*proposer)) payer->SendWallet();
+  self.partnerCid = proposer->Cid();
+  proposer->partnerCid = self.Cid();
+  for (Character* spouse : {&self, proposer}) {
+    backend.Get<Mail>().Send(
+        *spouse, MailKind::WeddingRing,
+        {.item = backend.Get<Items>().Make(items::Kind::WeddingRing, weddingRingId)});
+  }
+  Tell(self, "You are now married to " + proposer->name, true);
+  Tell(*proposer, self.name + " said yes!", true);
+}
+
+void Marriage::Reject(Player& player, const Json& data) {
+  Character* proposer = ProposerOf(player, data);
+  if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
+  waiting.erase(proposer->id);
+  Tell(*proposer, player.character.name + " declined your proposal", false);
+  Tell(player.character, "You declined the proposal", true);
+}
+
+void Marriage::Away(Player& player, const Json& data) {
+  Character* proposer = ProposerOf(player, data);
+  if (proposer == nullptr) return;
+  waiting.erase(proposer->id);
+  Tell(*proposer, player.character.name + " must be in the main lobby to answer", false);
+}
+
+void Marriage::Divorce(Player& player) {
+  Character& self = player.character;
+  Character* partner = backend.world.FindCharacter(self.partnerCid);
+  if (partner == nullptr) return player.Refuse("You are not married");
+  if (!self.Pay(fee, backend.Table("economy").Int("divorcePay"))) {
+    return player.Refuse("Insufficient Gems");
+  }
+  player.SendWallet();
+  self.partnerCid.clear();
+  if (partner->partnerCid == self.Cid()) partner->partnerCid.clear();
+  Tell(self, "You are divorced", true);
+  Tell(*partner, self.name + " has divorced you", false);
+}
+
+void Marriage::Withdraw(const Character& character) {
+  std::erase_if(waiting, [&](const auto& entry) {
+    return entry.first == character.id || entry.second == character.id;
+  });
+}
+
+}  // namespace craterwind::practice

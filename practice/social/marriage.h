@@ -1,0 +1,33 @@
+// Proposals, weddings and divorces. A proposal waits for its answer only while both are here; the
+// rings of a wedding come by mail.
+#pragma once
+
+#include <map>
+
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Marriage : public Feature {
+ public:
+  explicit Marriage(Backend& backend);
+
+  static constexpr int weddingRingId = 1;
+
+ private:
+  void Propose(Player& player, const net::Json& data);
+  void Accept(Player& player, const net::Json& data);
+  void Reject(Player& player, const net::Json& data);
+  // The client of the one proposed to answers this by itself while it is away from the lobby.
+  void Away(Player& player, const net::Json& data);
+  void Divorce(Player& player);
+
+  // The proposer of the one proposed to, if that proposal waits; else null.
+  Character* ProposerOf(Player& player, const net::Json& data);
+  void Withdraw(const Character& character);
+  void Tell(const Character& character, std::string_view text, bool success) const;
+
+  std::map<int, int> waiting;  // the one proposed to, by the proposer; both characters' ids
+};
+
+}  // namespace craterwind::practice

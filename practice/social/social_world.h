@@ -1,0 +1,70 @@
+// What the social features keep: friend lists, each character's deeds in battle, and the guilds
+// of the world; and the rows by which the lists and boards show a character.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "practice/backend.h"
+
+namespace craterwind::practice {
+
+// Whom a character has added. One-sided: the other may not have added it back.
+struct FriendList {
+  static constexpr std::string_view section = "friends";
+  static constexpr int most = 100;
+  std::vector<int> ids;  // characters, in the order added
+  CRATERWIND_KEYS(ids);
+
+  bool Has(const Character& other) const;
+};
+
+// What the player boards rank besides the level.
+struct Deeds {
+  static constexpr std::string_view section = "deeds";
+  int SPoints = 0;  // arena wins
+  int DPoints = 0;  // wins of a one against one
+  int kills = 0;    // outside the wars
+  int wkills = 0;   // in the wars
+  CRATERWIND_KEYS(SPoints, DPoints, kills, wkills);
+};
+
+struct Guild {
+  std::string gid;
+  std::string guildName;
+  int glevel = 1;
+  int storeLevel = 1;
+  int trainLevel = 1;
+  int Land = 0;  // lands held
+  int wealthpoints = 0;
+  int upgradepoints = 0;
+  int battlepoints = 0;
+  int iconId = 0;
+  int bgId = 0;
+  std::string LeaderId;
+  CRATERWIND_KEYS(gid, guildName, glevel, storeLevel, trainLevel, Land, wealthpoints, upgradepoints,
+                  battlepoints, iconId, bgId, LeaderId);
+};
+
+struct GuildBook {
+  static constexpr std::string_view section = "guilds";
+  std::vector<Guild> guilds;
+  bool seeded = false;  // with the champions and guilds of tables/social.xml
+  CRATERWIND_KEYS(guilds, seeded);
+
+  // Null for none.
+  Guild* Find(std::string_view gid);
+};
+
+// The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
+// is refused like any other that names nobody.
+std::string CharIdOf(const net::Json& data);
+// Whether a player is connected as that character.
+bool IsOnline(const Backend& backend, const Character& character);
+// A row of the friend, guild and search lists ("CListData").
+net::Json PlayerRow(const Backend& backend, const Character& character);
+// The characters of a guild, in the world's order; none for an empty id or "0".
+std::vector<const Character*> MembersOf(const Backend& backend, std::string_view gid);
+
+}  // namespace craterwind::practice

@@ -1,0 +1,296 @@
+#include "items/pets/pet_manager.h"
+
+#include "avatar/catalogue.h"
+#include "avatar/char_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/core/text.h"
+#include "engine/device/audio.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/world.h"
+#include "items/inventory/equipment_manager.h"
+#include "items/model/grades.h"
+#include "items/model/stats.h"
+#include "items/stable/mount_manager.h"
+#include "items/widgets/stat_rows.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+
+namespace craterwind::items {
+namespace {
+
+using session::MenuHub;
+using session::NetworkClient;
+
+// What giving a pet away brings back.
+constexpr int refundFood = 1;
+constexpr int refundQuality = 2;
+constexpr float delightSeconds = 1.2f;
+
+bool IsSlot(int slot) { return slot >= 1 && slot <= petSlotCount; }
+
+}  // namespace
+
+void PetManager::OnCreate() {
+  Service<MenuHub>().Menu().Offer(session::HubButton::Pet, this, PetPanel, [this] { OpenPet(); });
+  const auto on = [this](std::string_view button, void (PetManager::*action)()) {
+    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
+  };
+  on("closePetBtn", &PetManager::ClosePet);
+  on("UsedBtn", &PetManager::PetUsedEmit);
+  on("RestdBtn", &PetManager::RestUsedEmit);
+  on("DisposeBtn", &PetManager::DisposeConfirm);
+  on("confirmDisposeBtn", &PetManager::DisposalEmit);
+  GetObject().Part<ui::Button>("keepPetBtn").clicked.Connect(this, [this] {
+    ConfirmPanel->Hide();
+  });
+  FeedBtn->clicked.Connect(this, [this] { FoodPnl->OpenFood(); });
+  FoodPnl->opened.Connect(this, [this](bool open) { FeedBtn->SetInteractable(!open); });
+  FoodPnl->feed.Connect(this, &PetManager::FeedEmit);
+  Listen();
+}
+
+void PetManager::Listen() {
+  Service<NetworkClient>().On("PetOpen", this, [this](const net::Json& data) {
+    // All of it is read before any of it is shown.
+    const PetState state = ReadPetState(data);
+    const FedSlot fed = ReadFedSlot(data);
+    const bool fresh = Service<MenuHub>().AlreadyBagdata;
+    const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
+    std::vector<Item> food =
+        ReadFood(data, bag ? bag->inventory : Inventory{}, fresh, Kind::PetFood);
+    if (fed.slot > 0 && bag) {
+      bag->inventory.WriteSlot(fed.slot, fed.item);
+      if (fresh) food = ReadFood(data, bag->inventory, true, Kind::PetFood);
+    }
+    OpenPetData(state, std::move(food));
+  });
+  Service<NetworkClient>().On("FundsErrorMount", this, [this] {
+    BlockPanelHide();
+    FoodPnl->FundsError();
+  });
+  Service<session::SharedNotice>().shown.Connect(this, &PetManager::BlockPanelHide);
+}
+
+int PetManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }
+
+bool PetManager::Holds(int slot) const { return IsSlot(slot) && At(pets.slots, slot).species > 0; }
+
+void PetManager::Request(std::string_view event, const net::Json& data) {
+  BlockPanel->Show();
+  Service<NetworkClient>().Emit(event, data);
+}
+
+void PetManager::OpenPet() {
+  Request("OpenPet", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadPet ? 1 : 0});
+}
+
+void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
+  DisposeBtn->SetInteractable(false);
+  ConfirmPanel->Hide();
+  isSelectedObj->Hide();
+  PetPanel->Show();
+  BlockPanelHide();
+  RestdBtn->Hide();
+  UsedBtn->Hide();
+  FoodPnl->ClearFood();
+
+  if (state.dispose) oldIntPet = 0;
+  pets = state;
+  PetSelect = state.petSelect;
+  if (AlreadLoadPet) {
+    MoveUsedMark();
+  } else {
+    BuildTiles();
+  }
+  AlreadLoadPet = true;
+  PetDataInconPos->GetObject().DestroyChildren();
+  if (IsSlot(PetSelect)) oldIntPetSelect = PetSelect;
+
+  const bool any =
+      std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
+  noPetsTxt->Show(!any);
+  petDetail->Show(false);
+  if (state.currentSelect > 0 && Holds(state.currentSelect)) {
+    oldIntPet = state.currentSelect;
+    LoadPet(state.currentSelect);
+    if (std::exchange(wasFed, false)) Delight();
+  }
+  TakeAlong();
+  FoodPnl->Load(std::move(food), Service<session::SyncedConfig>().PetFoodCost);
+  if (state.openFood) FoodPnl->OpenFood();
+}
+
+void PetManager::BuildTiles() {
+  PetBasketTrans->Clear();
+  for (Ref<PetSlot>& tile : petSlotz) tile = {};
+  for (int slot = 1; slot <= petSlotCount; ++slot) {
+    const KeptPet& kept = At(pets.slots, slot);
+    if (kept.species <= 0) continue;
+    auto& tile = PetBasketTrans->Append<PetSlot>("items/pets/tile");
+    tile.Level = kept.level;
+    tile.PetId = kept.species;
+    tile.Qty = kept.quantity;
+    tile.Qlty = AtOr(session::spetQuality, kept.species, -1);
+    tile.LoadStart();
+    tile.clicked.Connect(this, [this, slot] { buttonListner(slot); });
+    slot == PetSelect ? tile.UsedShow() : tile.UsedHide();
+    At(petSlotz, slot) = tile;
+  }
+  // The free slots show how many more there is room for.
+  for (int slot = 1; slot <= petSlotCount; ++slot) {
+    if (At(pets.slots, slot).species <= 0) PetBasketTrans->Append("items/pets/socket");
+  }
+}
+
+void PetManager::MoveUsedMark() {
+  if (IsSlot(oldIntPetSelect) && At(petSlotz, oldIntPetSelect)) {
+    At(petSlotz, oldIntPetSelect)->UsedHide();
+  }
+  if (IsSlot(PetSelect) && At(petSlotz, PetSelect)) At(petSlotz, PetSelect)->UsedShow();
+}
+
+void PetManager::LoadPet(int slot) {
+  if (!Holds(slot)) return;
+  if (IsSlot(oldIntPet) && At(petSlotz, oldIntPet)) At(petSlotz, oldIntPet)->SelectedHide();
+  oldIntPet = slot;
+  if (At(petSlotz, slot)) At(petSlotz, slot)->SelectedShow();
+  CurrentSellect = slot;
+  petDetail->Show();
+
+  const KeptPet& kept = At(pets.slots, slot);
+  LevelInfo->SetText(fmt::format("Lv. {}", kept.level));
+  const Progress progress =
+      PetProgress(kept.level, kept.experience, Service<session::SyncedConfig>().Petexpansion);
+  LevelInfoExp->SetText(
+      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
+  ExpSlider->SetSilently(progress.Fraction());
+
+  const bool inUse = slot == PetSelect;
+  DisposeBtn->SetInteractable(!inUse);
+  RestdBtn->Show(inUse);
+  RestdBtn->SetInteractable(true);
+  UsedBtn->Show(!inUse);
+  UsedBtn->SetInteractable(true);
+  isSelectedObj->Show(inUse);
+
+  ShowPet(kept.species);
+  ShowBonuses(*petStats, PetStats(Service<session::SyncedConfig>(), kept.species, kept.level));
+  DetailName->SetText(std::string(AtOr(session::spetname, kept.species)));
+  DetailInfo->SetText(std::string(AtOr(session::spetInfo, kept.species)));
+  const int quality = AtOr(session::spetQuality, kept.species, -1);
+  qualityTxt->Show(InRange(qualityTags, quality));
+  if (InRange(qualityTags, quality)) {
+    qualityTxt->SetText(std::string(At(qualityTags, quality).name));
+    qualityTxt->SetBackground(fmt::format("ui/plate?main={}", At(qualityTags, quality).color));
+  }
+  FoodPnl->SetCanFeed(true);
+}
+
+void PetManager::ShowPet(int species) {
+  Object& anchor = PetDataInconPos->GetObject();
+  anchor.DestroyChildren();
+  const avatar::Design design(GetRuntime().GetAssets(), "pets", species);
+  if (!design) return;
+  Object& pet = anchor.Instantiate("avatar/pet");
+  pet.Part<Sprite>("pet").SetPicture(design.Picture());
+  pet.Get<Animator>().Play(design.Get("moves"));
+  shown = pet;
+}
+
+void PetManager::Delight() {
+  if (!shown) return;
+  shown->Get<Animator>().Play("Delight");
+  Service<Audio>().Play("items/reward");
+  const int species = At(pets.slots, CurrentSellect).species;
+  After(delightSeconds, [this, species] {
+    if (!shown) return;
+    shown->Get<Animator>().Play(
+        avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
+  });
+}
+
+void PetManager::TakeAlong() {
+  auto& hub = Service<MenuHub>();
+  const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
+  if (IsSlot(PetSelect) && PetSelect != currentPetSelect) {
+    currentPetSelect = PetSelect;
+    currentPetId = At(pets.slots, PetSelect).species;
+  } else if (PetSelect == 0 && currentPetSelect != 0) {
+    currentPetSelect = 0;
+    currentPetId = 0;
+  } else if (!IsSlot(PetSelect)) {
+    return;
+  }
+  if (hub.ownAvatar) hub.ownAvatar->ChangePet(currentPetId);
+  if (bag) {
+    bag->inventory.worn.PetId = currentPetId;
+    bag->inventory.worn.PetLevel =
+        currentPetSelect > 0 ? At(pets.slots, currentPetSelect).level : 0;
+    bag->ReloadIcon();
+  }
+}
+
+void PetManager::PetUsedEmit() {
+  if (!Holds(CurrentSellect)) return;
+  FoodPnl->ClearFood();
+  UsedBtn->SetInteractable(false);
+  Request("PetSelected", PetSelected{.PetId = CurrentSellect, .SelectedId = 0, .Loaded = Loaded()});
+}
+
+void PetManager::RestUsedEmit() {
+  if (!Holds(CurrentSellect)) return;
+  FoodPnl->ClearFood();
+  RestdBtn->SetInteractable(false);
+  Request("PetSelected", PetSelected{.PetId = 0, .SelectedId = CurrentSellect, .Loaded = Loaded()});
+}
+
+void PetManager::FeedEmit(const Item& food, int amount) {
+  if (!Holds(CurrentSellect)) return;
+  AlreadLoadPet = false;
+  wasFed = true;
+  Request("FeedPet", FoodFeed{.PetID = CurrentSellect,
+                              .FTypeClass = food.TypeClass,
+                              .FID = food.EquipmenId,
+                              .FSlot = food.Numb,
+                              .FQty = amount,
+                              .Loaded = Loaded()});
+}
+
+void PetManager::DisposeConfirm() {
+  if (!Holds(CurrentSellect) || CurrentSellect == PetSelect) return;
+  const KeptPet& kept = At(pets.slots, CurrentSellect);
+  cPetSlot->Level = kept.level;
+  cPetSlot->PetId = kept.species;
+  cPetSlot->Qty = kept.quantity;
+  cPetSlot->Qlty = AtOr(session::spetQuality, kept.species, -1);
+  cPetSlot->LoadStart();
+  const auto& config = Service<session::SyncedConfig>();
+  const int refund = PetRefund(config.PetDisposalPer, kept.experience, config.PetDisposalAdd);
+  cEquipmentSlot->Show(refund > 0);
+  cEquipmentSlot->LoadStart({.TypeClass = Kind::PetFood,
+                             .EquipmenId = refundFood,
+                             .Quantity = refund,
+                             .Quality = refundQuality});
+  refundTxt->SetText(refund > 0 ? "It leaves you this food" : "It leaves nothing behind");
+  ConfirmPanel->Show();
+}
+
+void PetManager::DisposalEmit() {
+  ConfirmPanel->Hide();
+  if (!Holds(CurrentSellect) || CurrentSellect == PetSelect) return;
+  AlreadLoadPet = false;
+  Request("PetDispose", PetInfo{.PetSlotID = CurrentSellect,
+                                .PetId = At(pets.slots, CurrentSellect).species,
+                                .Loaded = Loaded()});
+}
+
+void PetManager::ClosePet() {
+  PetPanel->Hide();
+  ConfirmPanel->Hide();
+  FoodPnl->ClearFood();
+}
+
+}  // namespace craterwind::items

@@ -1,0 +1,66 @@
+#include "items/shop/shop_cache.h"
+
+#include "engine/core/error.h"
+#include "items/model/grades.h"
+#include "items/model/item_texts.h"
+
+namespace craterwind::items {
+
+bool ShopRow::CanTry() const {
+  return (IType >= Kind::Weapon && IType <= Kind::LongWeapon) || IType == Kind::Hair ||
+         IType == Kind::Eyes;
+}
+
+Item ShopRow::AsItem() const {
+  return {.TypeClass = IType,
+          .EquipmenId = IId,
+          .Quantity = 0,
+          .Quality = IQuality,
+          .Bound = tradable,
+          .Gender = IType == Kind::Eyes ? 1 : IGender,
+          .EnergyLvl = IsWeapon(IType) ? IEnergyLvl : 0,
+          .EnergyExp = IsWeapon(IType) ? IEnergyExp : 0};
+}
+
+std::string ShopName(const ShopRow& row) {
+  // ItemName gives a chest the name of its family, and none beyond the last.
+  return std::string(ItemName(row.AsItem()));
+}
+
+ShopList ReadShopList(const net::Json& reply) {
+  ShopList list{.DataType = reply.Int("DataType")};
+  const int count = reply.Int("ListNumb");
+  for (int i = 1; i <= count; ++i) {
+    const auto field = [&](std::string_view name) {
+      return reply.Int(fmt::format("{}_{}", name, i));
+    };
+    ShopRow row{.IGender = field("IGender"),
+                .IType = static_cast<Kind>(field("IType")),
+                .IId = field("IId"),
+                .IQuality = field("IQuality"),
+                .IPrice = field("IPrice"),
+                .IPriceType = field("IPriceType"),
+                .IWType = field("IWType")};
+    if (IsWeapon(row.IType)) {
+      row.IEnergyLvl = field("IEnergyLvl");
+      row.IEnergyExp = field("IEnergyExp");
+    }
+    list.rows.push_back(row);
+  }
+  return list;
+}
+
+bool ShopCache::Has(int dataType) const { return Page(dataType) != nullptr; }
+
+const std::vector<ShopRow>* ShopCache::Page(int dataType) const {
+  if (dataType < 0 || dataType >= shopPageCount) return nullptr;
+  const auto& page = At(pages, dataType);
+  return page ? &*page : nullptr;
+}
+
+void ShopCache::Keep(ShopList list) {
+  if (list.DataType < 0 || list.DataType >= shopPageCount) return;
+  At(pages, list.DataType) = std::move(list.rows);
+}
+
+}  // namespace craterwind::items

@@ -1,0 +1,328 @@
+#include "items/shop/shop_manager.h"
+
+#include "avatar/player_data.h"
+#include "avatar/pose_code.h"
+#include "engine/device/audio.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+
+namespace craterwind::items {
+namespace {
+
+using Tab = ShopManager::Tab;
+using session::NetworkClient;
+
+struct PageLayout {
+  ShopPage page;
+  std::string_view button;
+  std::string_view list;
+  Tab tab;
+};
+constexpr PageLayout pageLayouts[] = {
+    {ShopPage::Weapons, "weaponBtn", "WeaponPanel", Tab::Equipment},
+    {ShopPage::Armour, "armourBtn", "ArmorPanel", Tab::Equipment},
+    {ShopPage::Helmets, "helmBtn", "HelmPanel", Tab::Equipment},
+    {ShopPage::Jewels, "jewelBtn", "JewelPanel", Tab::Equipment},
+    {ShopPage::Capes, "capeBtn", "CapePanel", Tab::Equipment},
+    {ShopPage::Hair, "hairBtn", "HairPanel", Tab::Fashion},
+    {ShopPage::Eyes, "eyesBtn", "EyePanel", Tab::Fashion},
+    {ShopPage::Stones, "forgeBtn", "ForgePanel", Tab::Items},
+    {ShopPage::Food, "fishBtn", "FishPanel", Tab::Items},
+    {ShopPage::Supplies, "trumpBtn", "TrumphetPanel", Tab::Items},
+};
+// By Tab; the first has none.
+constexpr std::array<std::string_view, 4> buttonSets{"", "EquipmentBtnPanel", "FashionBtnPanel",
+                                                     "ItemsBtnPanel"};
+// The page that each tab opens on.
+constexpr std::array<ShopPage, 4> firstPages{ShopPage::Weapons, ShopPage::Weapons, ShopPage::Hair,
+                                             ShopPage::Stones};
+
+// By the "Error" of "ShopError", as they have always read.
+constexpr std::array<std::string_view, 4> ErrorTypStr{
+    "Unknown Error!", "Insufficient funds", "Gender is Not Correct", "Data is Not Correct"};
+
+constexpr int shopHand = 3;
+constexpr int coinPacks = 5;
+
+const PageLayout* LayoutOf(int dataType) {
+  for (const PageLayout& layout : pageLayouts) {
+    if (static_cast<int>(layout.page) == dataType) return &layout;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ShopManager::OnCreate() {
+  auto& hub = Service<session::MenuHub>();
+  hub.Menu().Offer(session::HubButton::Shop, this, ShopPanel, [this] { OpenShop(); });
+  At(hub.Menu().tutorManager->tHand, shopHand) = GetObject().Part("tHand3");
+  ConnectButtons();
+  Listen();
+  const auto& config = Service<session::SyncedConfig>();
+  for (int pack = 0; pack < coinPacks; ++pack) {
+    auto& card = TreasurePanel->Part(fmt::format("coinPack{}", pack));
+    card.Part<PriceTag>("CoinValue").Set(At(config.ShopCoinValue, pack), coins);
+    card.Part<PriceTag>("CoinPrice").Set(At(config.ShopCoinPrice, pack), gems);
+  }
+}
+
+void ShopManager::ConnectButtons() {
+  Object& root = GetObject();
+  root.Part<ui::Button>("closeShopBtn").clicked.Connect(this, &ShopManager::ClosedShop);
+  root.Part<ui::Button>("closeAdvisorBtn").clicked.Connect(this, [this] { ShopAdvisor->Hide(); });
+  root.Part<ui::Button>("cancelBuyBtn").clicked.Connect(this, &ShopManager::CancelConfirm);
+  root.Part<ui::Button>("confirmBuyBtn").clicked.Connect(this, &ShopManager::BuyItems);
+  for (int tab = 0; tab < std::ssize(buttonSets); ++tab) {
+    root.Part<ui::Toggle>(fmt::format("focus{}", tab)).clicked.Connect(this, [this, tab] {
+      if (tab == 0) return OpenTreasurePanel();
+      OpenPage(static_cast<int>(At(firstPages, tab)));
+    });
+  }
+  for (const PageLayout& layout : pageLayouts) {
+    root.Part<ui::Toggle>(layout.button).clicked.Connect(this, [this, page = layout.page] {
+      OpenPage(static_cast<int>(page));
+    });
+  }
+  for (int pack = 0; pack < coinPacks; ++pack) {
+    TreasurePanel->Part(fmt::format("coinPack{}", pack))
+        .Part<ui::Button>("buyCoinBtn")
+        .clicked.Connect(this, [this, pack] { BuyCoin(pack); });
+  }
+  CupToggle->changed.Connect(this, [this](bool) { xToggleCup(); });
+  shopListConfirm->detail.Connect(this, [this] { ViewItemDetail(*shopListConfirm); });
+}
+
+void ShopManager::Listen() {
+  auto& link = Service<NetworkClient>();
+  link.On("OpenShoper", this, &ShopManager::OpenTreasure);
+  link.On("LoadShop", this, &ShopManager::LoadShop);
+  link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
+  link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
+  // A refusal that the backend words itself, such as a full bag, ends the purchase too.
+  Service<session::SharedNotice>().shown.Connect(this, &ShopManager::BlockPanelHide);
+}
+
+void ShopManager::OpenShop() {
+  ShopPanel->Show();
+  const bool teaching =
+      Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
+  GetObject().Part("tHand3").Show(teaching);
+  ShopAdvisor->Show(teaching);
+  // The first page does not wait for the look, so that a tab tapped meanwhile is not undone.
+  OpenTreasurePanel();
+  OpenTreasurex();
+}
+
+void ShopManager::OpenTreasurex() { Service<NetworkClient>().Emit("GetMyData"); }
+
+void ShopManager::OpenTreasure(const net::Json& data) {
+  avatar::Look next;
+  next.GenderId = data.Int("gender");
+  next.EyeId = data.Int("eyeId");
+  next.HeadId = data.Int("headId");
+  next.CharacterId = data.Int("dressId");
+  next.GunId = data.Int("gunId");
+  next.CupId = data.Int("cupId");
+  next.CapaId = data.Int("capaId");
+  next.WeaponType = data.Int("weaponType");
+  next.Hair_ItemId = data.Int("hairColor");
+  next.Capa_ItemId = data.Int("capaColor");
+  next.HideCup = data.Int("HideCup");
+  next.WeaponEnergyLevel = data.Int("energylevel");
+  next.WeaponLevel = 1;
+  next.GunId2 = 0;
+  look = next;
+  // Pages listed before the figure was known are listed again for it.
+  if (std::exchange(Gender, look.GenderId) != Gender) {
+    alreadyLoad.fill(false);
+    for (const PageLayout& layout : pageLayouts) {
+      if (GetObject().Part(layout.list).Shown()) LoadShopList(static_cast<int>(layout.page));
+    }
+  }
+  if (std::exchange(alreadyLoadChar, false)) LoadChar();
+}
+
+void ShopManager::OpenTreasurePanel() {
+  TreasurePanel->Show();
+  AvatarPose->Hide();
+  FrameMain->Hide();
+  for (const std::string_view set : buttonSets) {
+    if (!set.empty()) GetObject().Part(set).Hide();
+  }
+  Focus(Tab::Treasure);
+}
+
+void ShopManager::Focus(Tab tab) {
+  for (int each = 0; each < std::ssize(buttonSets); ++each) {
+    GetObject()
+        .Part<ui::Toggle>(fmt::format("focus{}", each))
+        .SetSilently(each == static_cast<int>(tab));
+  }
+}
+
+void ShopManager::ClosedShop() {
+  ShopPanel->Hide();
+  CancelConfirm();
+  ItemDetail->CloseEquipDetail();
+  alreadyLoadChar = false;
+}
+
+void ShopManager::OpenPage(int dataGet) {
+  const PageLayout* layout = LayoutOf(dataGet);
+  if (layout == nullptr) return;
+  TreasurePanel->Hide();
+  AvatarPose->Show();
+  FrameMain->Show();
+  for (int tab = 1; tab < std::ssize(buttonSets); ++tab) {
+    GetObject().Part(At(buttonSets, tab)).Show(tab == static_cast<int>(layout->tab));
+  }
+  for (const PageLayout& each : pageLayouts) {
+    GetObject().Part(each.list).Show(&each == layout);
+    GetObject().Part<ui::Toggle>(each.button).SetSilently(&each == layout);
+  }
+  ScrollBarx->ScrollToStart();
+  Focus(layout->tab);
+  LoadChar();
+  EmitSHop(dataGet);
+}
+
+void ShopManager::EmitSHop(int dataGet) {
+  const auto& cache = Service<ShopCache>();
+  if (!cache.Has(dataGet)) {
+    Service<NetworkClient>().Emit("LoadShop", ShopData{.DataType = dataGet});
+  } else if (!At(alreadyLoad, dataGet)) {
+    LoadShopList(dataGet);
+  }
+}
+
+void ShopManager::LoadShop(const net::Json& reply) {
+  ShopList list = ReadShopList(reply);
+  const int page = list.DataType;
+  Service<ShopCache>().Keep(std::move(list));
+  LoadShopList(page);
+}
+
+void ShopManager::LoadShopList(int LoadData) {
+  const std::vector<ShopRow>* rows = Service<ShopCache>().Page(LoadData);
+  const PageLayout* layout = LayoutOf(LoadData);
+  if (rows == nullptr || layout == nullptr) return;
+  // A second reply for the same page replaces the first rather than adding to it.
+  auto& list = GetObject().Part<ui::Widget>(layout->list);
+  list.Clear();
+  for (int number = 1; const ShopRow& row : *rows) {
+    const int here = number++;
+    if (!row.Fits(Gender)) continue;
+    auto& article = list.Append<ShopListManager>("items/shop/row");
+    article.LoadStart(row, LoadData, here);
+    article.tryOn.Connect(this, [this, &article] { ChangeValue(article.row); });
+    article.buy.Connect(this, [this, &article] { ConfirmBuy(article); });
+    article.detail.Connect(this, [this, &article] { ViewItemDetail(article); });
+  }
+  At(alreadyLoad, LoadData) = true;
+}
+
+void ShopManager::ConfirmBuy(const ShopListManager& row) {
+  shopListConfirm->LoadStart(row.row, row.dInventoryType, row.dInventoryId);
+  ConfirmBuyPanel->Show();
+}
+
+void ShopManager::BuyItems() {
+  Blockpanel->Show();
+  CancelConfirm();
+  Service<NetworkClient>().Emit("BuyEquipment",
+                                ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
+                                             .InventoryId = shopListConfirm->dInventoryId,
+                                             .QuantityItem = shopListConfirm->QuantityItem()});
+}
+
+void ShopManager::BuyCoin(int idProduct) {
+  Blockpanel->Show();
+  Service<NetworkClient>().Emit("BuyCoin", CheckOn{.productId = idProduct});
+}
+
+void ShopManager::ShopSuccess() {
+  BlockPanelHide();
+  SuccesText->Flash("Your Purchase Was Successful!");
+  Service<Audio>().Play("ui/coin");
+  // The bag was changed behind the inventory's back.
+  Service<session::MenuHub>().AlreadyBagdata = false;
+}
+
+void ShopManager::ShopError(int ErrorType) {
+  BlockPanelHide();
+  Service<Audio>().Play("ui/error");
+  // A code without a text has nothing to show.
+  if (const std::string_view text = AtOr(ErrorTypStr, ErrorType); !text.empty()) {
+    ErrorText->Flash(std::string(text));
+  }
+}
+
+void ShopManager::ViewItemDetail(const ShopListManager& row) {
+  Item item = row.row.AsItem();
+  item.Synthesis.assign(synthesisLines, {});
+  ItemDetail->LoadStart(std::move(item), {.isInShop = true});
+}
+
+void ShopManager::LoadChar() {
+  if (alreadyLoadChar) return;
+  playermanager = avatar::ShowFigure(dollStage->GetObject(), look);
+  alreadyLoadChar = true;
+  UpdateToggle();
+}
+
+void ShopManager::Redraw() {
+  if (!playermanager || !playermanager->playerData) return;
+  avatar::PlayerData& doll = *playermanager->playerData;
+  doll.look = look;
+  doll.LoadChar();
+  playermanager->Driver().weaponId = look.GunId;
+  playermanager->Driver().WeaponType = look.WeaponType;
+  playermanager->Driver().AnimPlayer(avatar::pose::standing);
+}
+
+void ShopManager::ChangeValue(const ShopRow& row) {
+  switch (row.IType) {
+    case Kind::Weapon:
+    case Kind::LongWeapon:
+      look.GunId = row.IId;
+      look.WeaponType = row.IWType;
+      look.WeaponEnergyLevel = row.IEnergyLvl;
+      break;
+    case Kind::Helmet:
+      look.CupId = row.IId;
+      look.HideCup = 0;
+      break;
+    case Kind::Armour:
+      look.CharacterId = row.IId;
+      break;
+    case Kind::Cape:
+      look.CapaId = row.IId;
+      look.HideCape = 0;
+      break;
+    case Kind::Hair:
+      // The helmet comes off to show the hair.
+      look.HeadId = row.IId;
+      look.HideCup = 1;
+      break;
+    case Kind::Eyes:
+      look.EyeId = row.IId;
+      break;
+    default:
+      return;
+  }
+  Redraw();
+  UpdateToggle();
+}
+
+void ShopManager::xToggleCup() {
+  look.HideCup = look.HideCup == 0 ? 1 : 0;
+  Redraw();
+  UpdateToggle();
+}
+
+void ShopManager::UpdateToggle() { CupToggle->SetSilently(look.HideCup == 1); }
+
+}  // namespace craterwind::items

@@ -1,0 +1,31 @@
+#include "social/mail/mail_list.h"
+
+#include <array>
+
+#include "engine/core/error.h"
+
+namespace craterwind::social {
+namespace {
+
+constexpr MailLook plainLook{"#D8CBB8", "ui/icons/mail", ""};
+
+// By ActionType.
+constexpr std::array<MailLook, session::mailKindCount> looks{{
+    {"#FFE6B0", "ui/icons/mail", ""},
+    {"#FFC23C", "ui/icons/coin", "ui/icons/coin"},
+    {"#9FD67F", "social/market/crate", ""},
+    {"#E7A77A", "ui/icons/back", ""},
+    {"#C9C3E8", "ui/icons/clock", ""},
+    {"#F7A8C0", "items/wedding_rings", ""},
+    {"#F0503C", "session/hub/icons/gift", ""},
+    {"#F6D45A", "ui/icons/gem", "ui/icons/gem"},
+    {"#C98B55", "items/chest", ""},
+    {"#7CC4F0", "session/hub/icons/polygon", "session/hub/icons/polygon"},
+    {"#A58AD8", "session/hub/icons/dungeon", ""},
+}};
+
+}  // namespace
+
+MailLook LookOf(int actionType) { return AtOr(looks, actionType, plainLook); }
+
+}  // namespace craterwind::social

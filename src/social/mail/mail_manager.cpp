@@ -1,0 +1,163 @@
+#include "social/mail/mail_manager.h"
+
+#include "engine/device/audio.h"
+#include "engine/scene/world.h"
+#include "session/hub/menu_hub.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "session/web_requests.h"
+#include "social/market/listing.h"
+
+namespace craterwind::social {
+namespace {
+
+using session::Badge;
+using session::MailKind;
+using session::NetworkClient;
+
+constexpr float noticeSeconds = 1;
+constexpr int claimable = 0;  // the Status of a letter that has not been claimed
+
+}  // namespace
+
+void MailListManager::OnCreate() { ClaimBtn->clicked.Connect(this, &MailListManager::ClaimInbox); }
+
+// A kind outside the tables draws a plain row, which can still be claimed: the backend decides.
+void MailListManager::LoadStart() {
+  const std::optional<MailKind> kind = session::MailKindOf(actionType);
+  const MailLook look = LookOf(actionType);
+  logoBack->SetPicture(fmt::format("ui/round_button?main={}", look.color));
+  logoIcon->SetPicture(look.icon);
+  mailNameText->SetText(kind ? std::string(At(session::InboxName, actionType)) : "");
+  mailMsgText->SetText(kind ? std::string(At(session::InboxMsg, actionType)) : "");
+  RewardPos->Clear();
+  if (!kind) return;
+
+  if (session::CarriesItem(*kind)) {
+    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
+    slot.LoadStart(BagItemDic);
+    ClaimBtn->SetInteractable(status == claimable);
+  } else if (session::CarriesAmount(*kind)) {
+    auto& amount = RewardPos->Append<IconTreasure>("social/mail/amount",
+                                                   {{"icon", std::string(look.currency)}});
+    amount.Amount = prizeAmount;
+    amount.loadStart();
+  }
+}
+
+void MailListManager::ClaimInbox() {
+  if (mailManager) mailManager->ClaimInbox(IdList, actionType, GetObject());
+}
+
+void MailManager::NotifyOf(const World& world) {
+  if (const Ref<MailManager> mail = world.FindByType<MailManager>()) mail->Notification();
+}
+
+void MailManager::OnCreate() {
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::Mail, this, MailPanel,
+                                           [this] { OpenMail(); });
+  GetObject().Part<ui::Button>("closeMailBtn").clicked.Connect(this, &MailManager::CloseMail);
+  auto& link = Service<NetworkClient>();
+  link.On("MailDeleted", this, &MailManager::MailDeleted);
+  link.On("NoSLot", this, &MailManager::NoSlot);
+  link.On("NotValid", this, &MailManager::NotValid);
+  // So that the badge is right before the mailbox is ever opened.
+  loading = Start(GetMailList());
+}
+
+void MailManager::OpenMail() {
+  MailPanel->Show();
+  loading = Start(GetMailList());
+}
+
+void MailManager::Notification() {
+  ++UnreadMsg;
+  ShowBadge(true);
+}
+
+// A later load replaces an earlier one, whose rows would come on top of its own.
+Routine MailManager::GetMailList() {
+  loading.Stop();
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/mail/inbox",
+      {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
+  co_await request.Wait();
+  if (request.HasList()) ListData(request.List<MailList>());
+}
+
+void MailManager::ListData(const std::vector<MailList>& mails) {
+  UnreadMsg = 0;
+  MailPos->Clear();
+  const auto& config = Service<session::SyncedConfig>();
+  for (const MailList& mail : mails) {
+    ++UnreadMsg;
+    ShowBadge(true);
+    auto& row = MailPos->Append<MailListManager>("social/mail/row");
+    row.mailManager = this;
+    const std::optional<MailKind> kind = session::MailKindOf(mail.ActionType);
+    if (kind && session::CarriesItem(*kind)) {
+      row.BagItemDic = RowItem(mail);
+      // Hair, eyes and the nameless kinds read a cape's; without an entry the frame is plain.
+      row.BagItemDic.Quality = items::ItemQuality(
+          config, row.BagItemDic.TypeClass, row.BagItemDic.EquipmenId, items::quality::Catalogue);
+    }
+    if (kind && session::CarriesAmount(*kind)) {
+      row.prizeAmount = mail.Prize;
+      row.prizeType = mail.PrizeType;
+    }
+    row.actionType = mail.ActionType;
+    row.IdList = mail._id;
+    row.status = mail.Status;
+    row.LoadStart();
+  }
+  MailPos->ScrollToStart();
+  noMail->Show(mails.empty());
+  if (mails.empty()) {
+    UnreadMsg = 0;
+    ShowBadge(false);
+  }
+}
+
+void MailManager::ClaimInbox(const std::string& id, int actionType, Object& row) {
+  ToDestroy = &row;
+  Blockpanel->Hold();
+  Service<NetworkClient>().Emit("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
+}
+
+void MailManager::ClaimSuccess() {
+  Blockpanel->Release();
+  StartSuccess("Claim Success");
+}
+
+void MailManager::MailDeleted() {
+  Blockpanel->Release();
+  if (ToDestroy) ToDestroy->Destroy();
+  StartSuccess("Claim Success");
+  Service<Audio>().Play("social/mail/claim");
+  UnreadMsg = std::max(0, UnreadMsg - 1);
+  ShowBadge(UnreadMsg > 0);
+  noMail->Show(UnreadMsg == 0);
+}
+
+void MailManager::Answered(std::string notice) {
+  Blockpanel->Release();
+  StartSuccess(std::move(notice));
+  Service<Audio>().Play("ui/error");
+}
+
+void MailManager::StartSuccess(std::string Errorstring) {
+  SuccesText->Flash(std::move(Errorstring), noticeSeconds);
+}
+
+void MailManager::ShowBadge(bool show) {
+  auto& alarms = *Service<session::MenuHub>().Menu().alarmManager;
+  if (show) {
+    alarms.AlarmNotice(Badge::Mail, UnreadMsg);
+  } else {
+    alarms.AlarmOff(Badge::Mail, UnreadMsg);
+  }
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,90 @@
+// The mailbox: where market proceeds and returns, rings, rewards and gifts wait to be claimed. It
+// keeps the mail badge of the hub (slot 0), which counts every letter of the last inbox.
+#pragma once
+
+#include "engine/core/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/notice.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
+#include "items/widgets/equipment_slot.h"
+#include "session/hub/request_lock.h"
+#include "social/mail/mail_list.h"
+
+namespace craterwind::social {
+
+class MailManager;
+
+// The amount of a letter that carries one.
+class IconTreasure : public Behaviour {
+ public:
+  int Amount = 0;
+  void loadStart() { AmountText->SetText(Grouped(Amount)); }
+
+ private:
+  Bound<ui::Text> AmountText{this, "AmountText"};
+};
+
+// One letter.
+class MailListManager : public Behaviour {
+ public:
+  items::Item BagItemDic;  // the attached item of an item letter
+  std::string IdList;
+  int actionType = 0;
+  int prizeAmount = 0;
+  int prizeType = 0;
+  int status = 0;
+  Ref<MailManager> mailManager;
+
+  void LoadStart();
+  void ClaimInbox();
+
+ private:
+  void OnCreate() override;
+
+  Bound<ui::Button> ClaimBtn{this, "ClaimBtn"};
+  Bound<ui::Widget> RewardPos{this, "RewardPos"};
+  Bound<ui::Image> logoBack{this, "logoBack"};
+  Bound<ui::Image> logoIcon{this, "logoIcon"};
+  Bound<ui::Text> mailNameText{this, "mailNameText"};
+  Bound<ui::Text> mailMsgText{this, "mailMsgText"};
+};
+
+// On the object named "MailScript".
+class MailManager : public Behaviour {
+ public:
+  int UnreadMsg = 0;
+
+  // Raises the badge of the mailbox of that world, if it has one.
+  static void NotifyOf(const World& world);
+
+  void OpenMail();
+  void CloseMail() { MailPanel->Hide(); }
+  // One more letter is on its way.
+  void Notification();
+  void ClaimInbox(const std::string& id, int actionType, Object& row);
+  void ClaimSuccess();
+
+  void MailDeleted();
+  void NoSlot() { Answered("Bag is Full"); }
+  void NotValid() { Answered("Not Valid"); }
+
+ private:
+  void OnCreate() override;
+  Routine GetMailList();
+  void ListData(const std::vector<MailList>& mails);
+  void Answered(std::string notice);
+  void StartSuccess(std::string Errorstring);
+  void ShowBadge(bool show);
+
+  Bound<Object> MailPanel{this, "MailPanel"};
+  Bound<ui::Scroll> MailPos{this, "MailPos"};
+  Bound<Object> noMail{this, "noMail"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
+  Bound<ui::Notice> SuccesText{this, "SuccesText"};
+
+  Ref<Object> ToDestroy;
+  RoutineHandle loading;
+};
+
+}  // namespace craterwind::social

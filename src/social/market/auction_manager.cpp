@@ -1,0 +1,214 @@
+#include "social/market/auction_manager.h"
+
+#include "engine/core/text.h"
+#include "engine/device/audio.h"
+#include "engine/scene/world.h"
+#include "items/card/items_detail_manager.h"
+#include "items/model/item_texts.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/web_requests.h"
+#include "social/mail/mail_manager.h"
+#include "social/market/auction_sell.h"
+#include "social/market/qualities.h"
+
+namespace craterwind::social {
+namespace {
+
+using session::NetworkClient;
+
+// The kind that each market tab opens with.
+constexpr int firstKindOf[] = {1, 17};
+// The kinds of the side bars, as their buttons are named.
+constexpr int sideKinds[] = {1, 8, 2, 3, 4, 5, 17, 13, 18, 20};
+// The backend sends a page of 24 while there may be more.
+constexpr int fullPage = 23;
+constexpr float noticeSeconds = 2;
+
+}  // namespace
+
+void AuctionManager::OnCreate() {
+  Object& screen = GetObject();
+  Focusx = {&gearTabBtn->GetObject(), &goodsTabBtn->GetObject(), &ownTabBtn->GetObject()};
+  for (int tab = 0; tab < std::ssize(ButtonPanel); ++tab) {
+    ButtonPanel.at(tab) = &screen.Part(fmt::format("ButtonPanel{}", tab));
+  }
+  for (int panel = 0; panel < std::ssize(CategoryPanel); ++panel) {
+    CategoryPanel.at(panel) = &screen.Part(fmt::format("CategoryPanel{}", panel));
+  }
+  ConnectTabs();
+  Listen();
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::Auction, this, ShopPanel,
+                                           [this] { OpenShop(); });
+}
+
+void AuctionManager::ConnectTabs() {
+  Object& screen = GetObject();
+  screen.Part<ui::Button>("closeShopBtn").clicked.Connect(this, &AuctionManager::ClosedShop);
+  for (const auto& [tab, toggle] :
+       {std::pair{gearTab, &gearTabBtn}, {goodsTab, &goodsTabBtn}, {ownTab, &ownTabBtn}}) {
+    (*toggle)->changed.Connect(this, [this, tab = tab](bool on) {
+      if (on) OpenCategory(tab);
+    });
+  }
+  for (const int kind : sideKinds) {
+    auto& button = screen.Part<ui::Toggle>(fmt::format("kind{}", kind));
+    kindButtons.emplace_back(&button);
+    button.changed.Connect(this, [this, kind](bool on) {
+      if (on) CategoryData(kind);
+    });
+  }
+  NextBtn->clicked.Connect(this, &AuctionManager::NextPage);
+  PrevBtn->clicked.Connect(this, &AuctionManager::PrevPage);
+  screen.Part<ui::Button>("buyConfirmBtn").clicked.Connect(this, &AuctionManager::EmitConfirmBuy);
+  screen.Part<ui::Button>("buyCloseBtn").clicked.Connect(this, &AuctionManager::BuyConfirmClose);
+}
+
+void AuctionManager::Listen() {
+  auto& link = Service<NetworkClient>();
+  link.On("AuctionBuySuccess", this, &AuctionManager::AuctionBuySuccess);
+  link.On("AuctionNotAvailble", this, &AuctionManager::AuctionNotAvailble);
+  link.On("FundsError", this, &AuctionManager::FundsError);
+  link.On("CoinError", this, &AuctionManager::CoinError);
+}
+
+void AuctionManager::OpenShop() {
+  ShopPanel->Show();
+  OpenCategory(gearTab);
+}
+
+void AuctionManager::OpenCategory(int dataGet) {
+  Currentpage = 1;
+  ShowTab(dataGet);
+  BlockPanelShow();
+  if (dataGet == gearTab || dataGet == goodsTab) {
+    CategoryData(At(firstKindOf, dataGet));
+  } else if (dataGet == ownTab) {
+    GetObject().Get<AuctionSell>().Open();
+  }
+}
+
+void AuctionManager::ShowTab(int tab) {
+  for (int n = 0; n < std::ssize(Focusx); ++n) {
+    Focusx.at(n)->Get<ui::Toggle>().SetSilently(n == tab);
+    ButtonPanel.at(n)->Show(n == tab);
+  }
+  // Both market tabs list in the first panel.
+  const int shown = tab == goodsTab ? gearTab : tab;
+  for (int n = 0; n < std::ssize(CategoryPanel); ++n) CategoryPanel.at(n)->Show(n == shown);
+  pager->Show(tab != ownTab);
+  emptyPage->Hide();
+  listing.Stop();
+}
+
+void AuctionManager::CategoryData(int _categoryid) {
+  Currentpage = 1;
+  CurrentCategory = _categoryid;
+  for (const Ref<ui::Toggle>& button : kindButtons) {
+    button->SetSilently(button->GetObject().Id() == fmt::format("kind{}", _categoryid));
+  }
+  listing = Start(ListPage(_categoryid, Currentpage));
+}
+
+void AuctionManager::NextPage() {
+  ++Currentpage;
+  PrevBtn->SetInteractable(true);
+  listing = Start(ListPage(CurrentCategory, Currentpage));
+}
+
+void AuctionManager::PrevPage() {
+  const int before = std::exchange(Currentpage, std::max(1, Currentpage - 1));
+  if (before <= 2) PrevBtn->SetInteractable(false);
+  listing = Start(ListPage(CurrentCategory, Currentpage));
+}
+
+// A page asked for later replaces this one, so that a slow reply never fills the list of another
+// kind or page.
+Routine AuctionManager::ListPage(int kind, int page) {
+  listing.Stop();
+  PagesTxt->SetText(fmt::format("Page: {}", page));
+  BlockPanelHide();
+  TitleTxt->SetText(std::string(CategoryTitle(kind)));
+  net::WebRequest request = session::DataRequest(GetRuntime(), "/market/category",
+                                                 {session::WebPassword(GetRuntime()),
+                                                  {"category", std::to_string(kind)},
+                                                  {"rPage", std::to_string(page)}});
+  co_await request.Wait();
+  if (request.HasList()) DrawRows(request.List<AssetList>());
+}
+
+void AuctionManager::DrawRows(const std::vector<AssetList>& reply) {
+  if (Currentpage == 1) PrevBtn->SetInteractable(false);
+  EquipmentPos->Clear();
+  for (const AssetList& row : reply) {
+    auto& shown =
+        EquipmentPos->Append<AuctionListManager>("social/market/row", {{"listType", "2"}});
+    shown.BagItemDic = ReadListing(row);
+    shown.BagItemDic.item.Quality =
+        MarketQuality(Service<session::SyncedConfig>(), shown.BagItemDic.item);
+    shown.NameItem = NameOf(shown.BagItemDic.item);
+    shown.profileView.Connect(this, [this, &shown] { CheckProfile(shown.BagItemDic.owner); });
+    shown.confirmBuy.Connect(this, [this, &shown] { BuyConfirmOpen(shown); });
+    shown.inspect.Connect(this, &AuctionManager::Inspect);
+    shown.LoadStart();
+  }
+  EquipmentPos->ScrollToStart();
+  emptyPage->Show(reply.empty());
+  NextBtn->SetInteractable(std::ssize(reply) > fullPage);
+}
+
+void AuctionManager::CheckProfile(const std::string& _cid) {
+  Service<session::MenuHub>().OpenProfile(_cid);
+}
+
+void AuctionManager::BuyConfirmOpen(AuctionListManager& row) {
+  BuyConfirmPnl->Show();
+  PriceTxt->SetText(Grouped(row.BagItemDic.price));
+  ToDestroy = &row.GetObject();
+  idItem = row.BagItemDic.id;
+  auctionListConfirm->BagItemDic = row.BagItemDic;
+  auctionListConfirm->NameItem = row.NameItem;
+  auctionListConfirm->LoadStart();
+}
+
+void AuctionManager::EmitConfirmBuy() {
+  BlockPanelShow();
+  BuyConfirmPnl->Hide();
+  Service<NetworkClient>().Emit("BuyAuction", AuctioData{.IdList = std::exchange(idItem, {})});
+}
+
+void AuctionManager::BuyConfirmClose() {
+  BuyConfirmPnl->Hide();
+  ToDestroy = nullptr;
+  idItem.clear();
+}
+
+void AuctionManager::AuctionBuySuccess() {
+  BlockPanelHide();
+  if (ToDestroy) ToDestroy->Destroy();
+  StartSuccess("Auction Buy Success");
+  MailManager::NotifyOf(GetRuntime().GetWorld());
+}
+
+void AuctionManager::Refused(std::string text) {
+  BlockPanelHide();
+  StartSuccess(std::move(text));
+  Service<Audio>().Play("ui/error");
+}
+
+void AuctionManager::StartSuccess(std::string Errorstring) {
+  SuccesText->Flash(std::move(Errorstring), noticeSeconds);
+}
+
+void AuctionManager::Inspect(const items::Item& item) {
+  if (const Ref<items::ItemsDetailManager> card =
+          GetRuntime().GetWorld().FindByType<items::ItemsDetailManager>()) {
+    card->LoadStart(item, {.FunctionData = items::View::Market, .isInShop = true});
+  }
+}
+
+std::string AuctionManager::NameOf(const items::Item& item) const {
+  return std::string(items::ItemName(item));
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,85 @@
+// The market screen: its tabs, and the two of them that list what other players sell, by kind and
+// by the backend's pages, with buying. The player's own tab is AuctionSell, beside it.
+#pragma once
+
+#include "engine/ui/notice.h"
+#include "engine/ui/scroll.h"
+#include "session/hub/request_lock.h"
+#include "social/market/auction_list_manager.h"
+
+namespace craterwind::social {
+
+class AuctionSell;
+
+// On the object named "AuctionScript".
+class AuctionManager : public Behaviour {
+ public:
+  static constexpr int gearTab = 0, goodsTab = 1, ownTab = 2;
+
+  int CurrentCategory = 1;  // the kind listed
+  int Currentpage = 1;      // from 1, as the backend counts them
+
+  void OpenShop();
+  void ClosedShop() { ShopPanel->Hide(); }
+  void OpenCategory(int dataGet);
+  void CategoryData(int _categoryid);
+  void NextPage();
+  void PrevPage();
+  void CheckProfile(const std::string& _cid);
+
+  void BuyConfirmOpen(AuctionListManager& row);
+  void EmitConfirmBuy();
+  void BuyConfirmClose();
+
+  // The answers to a purchase; each lifts the block.
+  void AuctionBuySuccess();
+  void AuctionNotAvailble() { Refused("List no longer availble"); }
+  void FundsError() { Refused("Insufficient Funds"); }
+  void CoinError() { Refused("Insufficient Gold Coin!"); }
+
+  void StartSuccess(std::string Errorstring);
+  // Until the answer, a notice, or the lock's time-out.
+  void BlockPanelShow() { Blockpanel->Hold(); }
+  void BlockPanelHide() { Blockpanel->Release(); }
+  // The row whose purchase or withdrawal waits for its answer; may be empty.
+  Ref<Object> ToDestroy;
+  // Shows the item of a row on the item card, to look at only.
+  void Inspect(const items::Item& item);
+  // The name that a row shows for an item.
+  std::string NameOf(const items::Item& item) const;
+
+ private:
+  void OnCreate() override;
+  void ConnectTabs();
+  void Listen();
+  void Refused(std::string text);
+  Routine ListPage(int kind, int page);
+  void DrawRows(const std::vector<AssetList>& reply);
+  void ShowTab(int tab);
+
+  Bound<Object> ShopPanel{this, "ShopPanel"};
+  Bound<ui::Toggle> gearTabBtn{this, "gearTab"};
+  Bound<ui::Toggle> goodsTabBtn{this, "goodsTab"};
+  Bound<ui::Toggle> ownTabBtn{this, "ownTab"};
+  Bound<ui::Text> TitleTxt{this, "TitleTxt"};
+  Bound<ui::Text> PagesTxt{this, "PagesTxt"};
+  Bound<Object> pager{this, "pager"};
+  Bound<ui::Button> NextBtn{this, "NextBtn"};
+  Bound<ui::Button> PrevBtn{this, "PrevBtn"};
+  Bound<ui::Scroll> EquipmentPos{this, "EquipmentPos"};
+  Bound<Object> emptyPage{this, "emptyPage"};
+  Bound<Object> BuyConfirmPnl{this, "BuyConfirmPnl"};
+  Bound<ui::Text> PriceTxt{this, "PriceTxt"};
+  Bound<AuctionListManager> auctionListConfirm{this, "auctionListConfirm"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
+  Bound<ui::Notice> SuccesText{this, "SuccesText"};
+
+  std::array<Ref<Object>, 3> Focusx;       // the tabs
+  std::array<Ref<Object>, 3> ButtonPanel;  // the kinds of each tab
+  std::array<Ref<Object>, 4> CategoryPanel;
+  std::vector<Ref<ui::Toggle>> kindButtons;
+  RoutineHandle listing;
+  std::string idItem;  // of the pending purchase
+};
+
+}  // namespace craterwind::social

@@ -1,0 +1,284 @@
+#include "social/market/auction_sell.h"
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "engine/scene/world.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "session/wallet.h"
+#include "session/web_requests.h"
+#include "social/mail/mail_manager.h"
+#include "social/market/qualities.h"
+
+namespace craterwind::social {
+namespace {
+
+using items::Item;
+using session::NetworkClient;
+
+struct AssetInfo {
+  int SlotId = 0;
+  int Qty = 0;
+  int Price = 0;
+  CRATERWIND_KEYS(SlotId, Qty, Price);
+};
+
+// The view of the inventory that leads back here.
+constexpr int marketView = 10;
+// Above it, a refusal that the form cannot explain is put down to the game, not to the purse.
+constexpr int wealthyCoins = 10'000;
+// No player posts more than a bag holds; a larger count is not to be believed.
+constexpr int mostPosted = 1'000;
+
+constexpr const char* postedFields[] = {"_Id",
+                                        "_Owner",
+                                        "_DatePost",
+                                        "_DateExp",
+                                        "_TypeClass",
+                                        "_EquipmenId",
+                                        "_Quantity",
+                                        "_Gender",
+                                        "_Quality",
+                                        "_Synthesis1",
+                                        "_SynthesisValue1",
+                                        "_Synthesis2",
+                                        "_SynthesisValue2",
+                                        "_Synthesis3",
+                                        "_SynthesisValue3",
+                                        "_Synthesis4",
+                                        "_SynthesisValue4",
+                                        "_Synthesis5",
+                                        "_SynthesisValue5",
+                                        "_SynthesisMax1",
+                                        "_SynthesisMax2",
+                                        "_SynthesisMax3",
+                                        "_SynthesisMax4",
+                                        "_SynthesisMax5",
+                                        "_level",
+                                        "_levelExp",
+                                        "_EnergyLvl",
+                                        "_EnergyExp",
+                                        "_EnergyMx",
+                                        "_Element",
+                                        "_ElementLevel",
+                                        "_Bound"};
+
+int NumberOf(const ui::InputField& field) { return ParseInt(field.GetText()).value_or(0); }
+
+}  // namespace
+
+void PostedItems::Take(const net::Json& data) {
+  const int count = data.Int("numPosted");
+  if (count < 0 || count > mostPosted) Fail("{} posted items", count);
+  std::vector<std::map<std::string, std::string>> read(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    for (const char* field : postedFields) {
+      const std::string key = fmt::format("Slot{}{}", row, field);
+      read.at(row)[key] = data.Text(key);
+    }
+  }
+  rows = std::move(read);
+}
+
+std::string RefusalOf(const PostingForm& form) {
+  const bool fine = form.price >= AuctionSell::leastPrice && form.quantity <= form.owned &&
+                    form.owned >= 1 && form.slot >= 1 && form.quantity >= 1 &&
+                    form.bound == items::tradable;
+  if (fine) return "";
+  if (form.price < AuctionSell::leastPrice) return "Enter amount (10 minimum) ";
+  // A quantity below 1 is as wrong as one above the stack, whatever the wallet holds.
+  if (form.quantity > form.owned || form.quantity < 1) return "Pls enter valid quantity number";
+  return form.coins > wealthyCoins ? "Unpredictble Error. restart the game" : "Insufficient Coin";
+}
+
+void AuctionSell::OnCreate() {
+  Object& screen = GetObject();
+  bagAssetsBtn->changed.Connect(this, [this](bool on) {
+    if (on) Open();
+  });
+  postedBtn->changed.Connect(this, [this](bool on) {
+    if (on) LoadPost();
+  });
+  screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
+  screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);
+  screen.Part<ui::Button>("cancelConfirmBtn")
+      .clicked.Connect(this, &AuctionSell::EmitCancelAssetForm);
+  screen.Part<ui::Button>("cancelCloseBtn")
+      .clicked.Connect(this, &AuctionSell::CloseCancelAssetForm);
+
+  auto& link = Service<NetworkClient>();
+  link.On("AuctionDeleted", this, &AuctionSell::AuctionDeleted);
+  link.On("UpdatePosted", this, [this](const net::Json& data) {
+    posted.Take(data);
+    ShowPostedCount();
+  });
+}
+
+// The inventory's screen is built after this one.
+void AuctionSell::OnStart() {
+  equipmentManager = GetRuntime().GetWorld().FindByType<items::EquipmentManager>();
+  if (!equipmentManager) return;
+  equipmentManager->loaded.Connect(this, [this](const net::Json& data) {
+    if (data.Int("IdSmithy") == marketView) LoadAsset(data.Bool("isSuccesPost"));
+  });
+}
+
+void AuctionSell::Open() {
+  ShowView(true);
+  if (Service<session::MenuHub>().AlreadyBagdata) {
+    LoadAsset(false);
+  } else {
+    Service<NetworkClient>().Emit("UpdateInventory", items::Smithyj{marketView});
+  }
+}
+
+void AuctionSell::ShowView(bool bag) {
+  listing.Stop();
+  bagAssetsBtn->SetSilently(bag);
+  postedBtn->SetSilently(!bag);
+  MyAsssetPnl->Show(bag);
+  AsssetPnl->Show(!bag);
+}
+
+void AuctionSell::LoadAsset(bool _isSuccesPost) {
+  AuctionManager& browse = Browse();
+  browse.BlockPanelHide();
+  TitleTxt->SetText("My Bag Asset");
+  ShowView(true);
+  MyAsssetPos->Clear();
+  int rows = 0;
+  if (equipmentManager && Service<session::MenuHub>().AlreadyBagdata) {
+    const items::Inventory& bag = equipmentManager->inventory;
+    for (int n = 1; n <= bag.BagSlot; ++n) {
+      const auto slot = bag.BagItemDic.find(n);
+      if (slot == bag.BagItemDic.end() || !slot->second.Occupied() ||
+          slot->second.Bound != items::tradable) {
+        continue;
+      }
+      auto& row = MyAsssetPos->Append<AuctionListManager>("social/market/row", {{"listType", "0"}});
+      row.SlotId = n;
+      row.BagItemDic.item = ShownItem(slot->second);
+      row.NameItem = browse.NameOf(slot->second);
+      row.sellItems.Connect(this, [this, &row] { PostAssetForm(row.SlotId); });
+      row.inspect.Connect(&browse, &AuctionManager::Inspect);
+      row.LoadStart();
+      ++rows;
+    }
+  }
+  MyAsssetPos->ScrollToStart();
+  nothingToSell->Show(rows == 0);
+  if (_isSuccesPost) browse.StartSuccess("Item Post Success");
+}
+
+void AuctionSell::PostAssetForm(int slotidx) {
+  if (!equipmentManager) return;
+  const auto slot = equipmentManager->inventory.BagItemDic.find(slotidx);
+  if (slot == equipmentManager->inventory.BagItemDic.end()) return;
+  PriceTmp->SetText("0");
+  QtyTmp->SetText("1");
+  ErrorText->SetText("");
+  currentAssetSlot = slotidx;
+  PostAssetPanel->Show();
+
+  const Item& item = slot->second;
+  // Only a stack lets the player choose how many.
+  QtyText->SetText(std::to_string(item.Quantity));
+  QtyText->Show(item.Quantity <= 1);
+  QtyTmp->Show(item.Quantity > 1);
+  postName->SetText(Browse().NameOf(item));
+  equipmentUnbound->LoadStart(ShownItem(item));
+}
+
+void AuctionSell::PostAssetEmit() {
+  const Item& item = equipmentUnbound->GetItem();
+  int quantity = 1;
+  if (item.Quantity > 1) {
+    if (QtyTmp->GetText().empty()) QtyTmp->SetText("1");
+    quantity = NumberOf(*QtyTmp);
+  }
+  if (PriceTmp->GetText().empty()) PriceTmp->SetText("0");
+  const PostingForm form{.price = NumberOf(*PriceTmp),
+                         .quantity = quantity,
+                         .owned = item.Quantity,
+                         .slot = currentAssetSlot,
+                         .bound = item.Bound,
+                         .coins = Service<session::Wallet>().Manager_Coin};
+  const std::string refusal = RefusalOf(form);
+  if (!refusal.empty()) return ErrorText->SetText(refusal);
+
+  Browse().BlockPanelShow();
+  Service<NetworkClient>().Emit(
+      "PostAsset", AssetInfo{.SlotId = currentAssetSlot, .Qty = quantity, .Price = form.price});
+  PostAssetPanel->Hide();
+  ErrorText->SetText("");
+}
+
+void AuctionSell::PostAssetFormClose() {
+  currentAssetSlot = 0;
+  PostAssetPanel->Hide();
+}
+
+void AuctionSell::LoadPost() {
+  ShowView(false);
+  TitleTxt->SetText("My Posted Items");
+  listing = Start(ListOwn());
+}
+
+Routine AuctionSell::ListOwn() {
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/market/post",
+      {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
+  co_await request.Wait();
+  if (!request.HasList()) co_return;
+
+  const std::vector<AssetList> reply = request.List<AssetList>();
+  AuctionManager& browse = Browse();
+  AsssetPos->Clear();
+  for (const AssetList& listed : reply) {
+    auto& row = AsssetPos->Append<AuctionListManager>("social/market/row", {{"listType", "1"}});
+    row.BagItemDic = ReadListing(listed);
+    row.BagItemDic.item.Quality =
+        MarketQuality(Service<session::SyncedConfig>(), row.BagItemDic.item);
+    row.NameItem = browse.NameOf(row.BagItemDic.item);
+    row.cancelItems.Connect(this,
+                            [this, &row] { CancelAssetForm(row.BagItemDic.id, row.GetObject()); });
+    row.inspect.Connect(&browse, &AuctionManager::Inspect);
+    row.LoadStart();
+  }
+  AsssetPos->ScrollToStart();
+  nothingPosted->Show(reply.empty());
+}
+
+void AuctionSell::CancelAssetForm(std::string _idItem, Object& _ToDestroy) {
+  idItem = std::move(_idItem);
+  CancelAssetPanel->Show();
+  Browse().ToDestroy = &_ToDestroy;
+}
+
+void AuctionSell::EmitCancelAssetForm() {
+  Browse().BlockPanelShow();
+  CancelAssetPanel->Hide();
+  Service<NetworkClient>().Emit("CancelAuction", AuctioData{.IdList = std::exchange(idItem, {})});
+}
+
+void AuctionSell::CloseCancelAssetForm() {
+  Browse().ToDestroy = nullptr;
+  idItem.clear();
+  CancelAssetPanel->Hide();
+}
+
+void AuctionSell::AuctionDeleted() {
+  AuctionManager& browse = Browse();
+  browse.BlockPanelHide();
+  if (browse.ToDestroy) browse.ToDestroy->Destroy();
+  browse.StartSuccess("Auction Deleted");
+  MailManager::NotifyOf(GetRuntime().GetWorld());
+}
+
+void AuctionSell::ShowPostedCount() {
+  const int count = std::ssize(posted.rows);
+  postedLabel->SetText(count > 0 ? fmt::format("My listings ({})", count) : "My listings");
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,289 @@
+// Status effects, poses, voices, facing and the avatar's rig of the full socket fighter.
+#include "avatar/pose_code.h"
+#include "engine/device/audio.h"
+#include "socket_modes/fighter/player_manager.h"
+
+namespace craterwind::socket_modes {
+namespace {
+
+constexpr int iceBlockBroken = 3;
+constexpr int voiceVariants = 3;
+
+}  // namespace
+
+// On every copy the manager starts the look; only the own copy holds the flag, times the effect
+// and sends its stop request.
+void PlayerManager::StartStatus(Status status, float time) {
+  const int id = SkillOf(status);
+  effectTimers.at(static_cast<std::size_t>(id)).Stop();
+  Flag(state, status) = true;
+  effectTimers.at(static_cast<std::size_t>(id)) = Start(EffectTimer(id, time));
+}
+
+void PlayerManager::IceActivated(int /*IceState*/, float AffectedTime) {
+  Log().Info("IceActivated ---- 1  ");
+  IceAnim2->Play("IceGrow");
+  if (!IsControlling()) return;
+  StartStatus(Status::Freeze, AffectedTime);
+  StopMovingx();
+  MoveControl(false);
+}
+
+void PlayerManager::IceBombActivated(float AffectedSp, int IceState, float AffectedTime) {
+  Log().Info("IceGrow");
+  IceAnim->SetInteger("State", IceState);
+  if (!IsControlling()) return;
+  MinusSp(AffectedSp);
+  StartStatus(Status::IceBomb, AffectedTime);
+  StopMovingx();
+  MoveControl(false);
+}
+
+void PlayerManager::WindActivated(float AffectedSp, float AffectedTime) {
+  if (IsControlling()) MinusSp(AffectedSp);
+  SleepObj->Show();
+  if (IsControlling()) StartStatus(Status::Sleep, AffectedTime);
+}
+
+void PlayerManager::StunActivated(float AffectedTime) {
+  StunObj->Show();
+  if (IsControlling()) StartStatus(Status::Stun, AffectedTime);
+}
+
+void PlayerManager::PoisonActivated(float AffectedTime) {
+  PoisonObj->Show();
+  if (!IsControlling()) return;
+  LockSkillBoom(true);
+  StartStatus(Status::Poison, AffectedTime);
+}
+
+void PlayerManager::DarkActivated(float AffectedTime) {
+  DarkObj->Show();
+  if (!IsControlling()) return;
+  StartStatus(Status::Dark, AffectedTime);
+  LockSkillDark(true);
+}
+
+// The echo reaches every copy. Only the own one has found the HUD, so only it touches buttons;
+// the others clear their marks and flags.
+void PlayerManager::StatusStop(int skillId) {
+  const std::optional<Status> status = StatusOfSkill(skillId);
+  if (!status) return;
+  const bool own = IsControlling();
+  Flag(state, *status) = false;
+  switch (*status) {
+    case Status::Freeze:
+      IceAnim2->Play("IceMelt");
+      if (own && !state.onIceBomb) MoveControl(true);
+      break;
+    case Status::IceBomb:
+      IceAnim->SetInteger("State", iceBlockBroken);
+      if (own && !state.onFreezer) MoveControl(true);
+      break;
+    case Status::Sleep:
+      SleepObj->Hide();
+      break;
+    case Status::Stun:
+      StunObj->Hide();
+      break;
+    case Status::Poison:
+      PoisonObj->Hide();
+      if (own) LockSkillBoom(false);
+      break;
+    case Status::Dark:
+      DarkObj->Hide();
+      if (own) LockSkillDark(false);
+      break;
+  }
+}
+
+// A hit breaks the block at once, and no stop request goes out.
+void PlayerManager::IceBombStopExplode() {
+  if (state.onIceBomb) effectTimers[skill::IceBombItem].Stop();
+  StatusStop(skill::IceBombItem);
+}
+
+void PlayerManager::StatusOnB1(Status status, float turns) {
+  const bool own = IsControlling();
+  switch (status) {
+    case Status::Freeze:
+      IceAnim2->Play("IceGrow");
+      break;
+    case Status::IceBomb:
+      break;
+    case Status::Sleep:
+      SleepObj->Show();
+      break;
+    case Status::Stun:
+      StunObj->Show();
+      break;
+    case Status::Poison:
+      PoisonObj->Show();
+      Log().Info("PoisonTime: {}", turns);
+      if (own) LockSkillBoom(true);
+      break;
+    case Status::Dark:
+      DarkObj->Show();
+      if (own) LockSkillDark(true);
+      break;
+  }
+  clocks.at(static_cast<std::size_t>(SkillOf(status))).time = turns;
+  if (own) Flag(state, status) = true;
+}
+
+void PlayerManager::StatusOffB1(Status status) {
+  const bool own = IsControlling();
+  switch (status) {
+    case Status::Freeze:
+      IceAnim2->Play("IceMelt");
+      break;
+    case Status::IceBomb:
+      break;
+    case Status::Sleep:
+      SleepObj->Hide();
+      break;
+    case Status::Stun:
+      StunObj->Hide();
+      break;
+    case Status::Poison:
+      PoisonObj->Hide();
+      if (own) LockSkillBoom(false);
+      break;
+    case Status::Dark:
+      DarkObj->Hide();
+      if (own) LockSkillDark(false);
+      break;
+  }
+  clocks.at(static_cast<std::size_t>(SkillOf(status))).time = 0;
+  if (own) Flag(state, status) = false;
+}
+
+void PlayerManager::IceGrow(int IceState) {
+  Log().Info("IceGrow");
+  IceAnim->SetInteger("State", IceState);
+}
+
+void PlayerManager::Pose(int body, int fighter) {
+  EnumState = body;
+  EnumStatex = fighter;
+  if (rig.anim) rig.anim->SetInteger("State", body);
+  if (rig.panim) rig.panim->SetInteger("State", fighter);
+}
+
+void PlayerManager::Face(std::string_view face) {
+  if (rig.manim) rig.manim->Play(face);
+}
+
+void PlayerManager::Voice(std::string_view kind) const {
+  if (!rig.PlayerFighter) return;
+  Service<Audio>().Play(fmt::format("fighter/voice/{}_{}_{}", kind,
+                                    genderId == 1 ? "male" : "female", dnaVoice % voiceVariants),
+                        1, this);
+}
+
+// An unmounted walker's figure takes the foot's walk code.
+void PlayerManager::WalkPose() {
+  const int foot = mountId == avatar::noMount ? avatar::pose::onFoot : 0;
+  Pose(avatar::pose::walking,
+       avatar::pose::walking + foot + avatar::WeaponOffset(state.WeaponType));
+  if (RealCurrentTime - HiyaGo > lapstimeSound) {
+    HiyaGo = RealCurrentTime;
+    Face("Talk");
+    Voice("hiyah");
+  } else {
+    Face("Enrage");
+  }
+}
+
+void PlayerManager::IdlePose(bool voice) {
+  Pose(avatar::pose::standing, avatar::pose::standing + avatar::WeaponOffset(state.WeaponType));
+  if (!voice) return;
+  if (RealCurrentTime - HiyaStop > lapstimeSound) {
+    Face("Ltalk");
+    Voice("stop");
+    HiyaStop = RealCurrentTime;
+  } else {
+    Face("Normal");
+  }
+}
+
+void PlayerManager::AnimPlayer(int stado) {
+  if (stado != currentState) {
+    if (currentState == avatar::pose::walking && stado == avatar::pose::standing) {
+      IdlePose(true);
+    }
+    if (stado == avatar::pose::jumping) Face("Enrage");
+    if (currentState == avatar::pose::standing && stado == avatar::pose::walking) WalkPose();
+    currentState = stado;
+  }
+  AnimPlayer2(stado);
+  if (stado == avatar::pose::aiming && rig.panim && state.WeaponType == avatar::bowType) {
+    rig.panim->SetInteger("State", EnumStatex + state.shot.addEnum);
+  }
+  if (stado == avatar::pose::aiming && state.shot.onChargez && ChargePos) {
+    ChargePos->Instantiate("battle/fighter/fx/charge");
+  }
+}
+
+void PlayerManager::AnimPlayer2(int stado) {
+  int fighter = stado + avatar::WeaponOffset(state.WeaponType);
+  if (stado == avatar::pose::walking && mountId == avatar::noMount) fighter += avatar::pose::onFoot;
+  Pose(stado, fighter);
+  if (stado == avatar::pose::aiming) Face("OnShoot");
+}
+
+void PlayerManager::PlayByDead() {
+  state.isDead = true;
+  if (rig.panim) {
+    rig.panim->Play(
+        fmt::format("{}{}", mountId == avatar::noMount ? "FDead" : "Dead", state.WeaponType));
+  }
+  Face("Talk");
+  Voice("died");
+  if (Mode() != BattleType::City && rig.PlayerFighter) {
+    if (rig.anim) rig.anim->Play("Dead");
+    if (rig.sortingGroup) rig.sortingGroup->SetEnabled(true);
+    rig.PlayerFighter->SetParent(nullptr, Keep::World);
+    rig.PlayerFighter->name = "t_" + GetObject().name;
+  }
+  if (Free(Mode()) && IsControlling()) StopMovingx();
+}
+
+void PlayerManager::PlayByHurt() {
+  Log().Info("Hurting");
+  if (rig.anim) rig.anim->Play("Hurt");
+  Face("Talk");
+  Voice("damage");
+  if (rig.panim) rig.panim->Play(fmt::format("Hurt{}", state.WeaponType));
+}
+
+void PlayerManager::AnimNormalize() {
+  if (rig.panim) rig.panim->Play(fmt::format("Idle{}", state.WeaponType));
+  AnimPlayer2(avatar::pose::standing);
+  state.isDead = false;
+}
+
+void PlayerManager::FlipPlayer(bool Facing) {
+  facingRight = Facing;
+  if (rig.mountSoundManager) rig.mountSoundManager->facingRight = Facing;
+  float& x = GetObject().scale.x;
+  x = Facing ? std::abs(x) : -std::abs(x);
+  // The name reads the right way round under a mirrored fighter.
+  PanelName->scale.x = x < 0 ? -1.0f : 1.0f;
+}
+
+// The one way in for both avatar builders: the figure's pivot, torso, fire point and animators.
+void PlayerManager::AssignRig(const avatar::FighterRig& built) {
+  rig = built;
+  mountId = built.mountId;
+  if (built.barrelPivot) barrelPivot = built.barrelPivot;
+  if (built.FirePos) {
+    bulletSpawnPoint = built.FirePos;
+    bulletSpawnPoint->position = avatar::FirePoint(mountId != avatar::noMount);
+  }
+  if (built.ChargePos) ChargePos = built.ChargePos;
+  barrelPivot->angle = currentAngle - MinusAngle;
+  Pose(avatar::pose::standing, avatar::pose::standing + avatar::WeaponOffset(state.WeaponType));
+}
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,175 @@
+// The pet corner by taps: food from the shop, a pet taken along, fed, rested and given away.
+#include <gmock/gmock.h>
+
+#include "avatar/char_manager.h"
+#include "engine/draw/sprite.h"
+#include "items/pets/pet_manager.h"
+#include "items/shop/shop_manager.h"
+#include "practice/items/items.h"
+#include "practice/items/pet_corner.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Kind;
+
+class PetJourney : public testing::Test {
+ protected:
+  PetJourney() {
+    // As if two dungeons had been won.
+    Pets().Adopt(ada.Character(), 2);
+    Pets().Adopt(ada.Character(), 8);
+  }
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  void TapTile(int index) {
+    ada.Tap(ada.Find("PetBasketTrans")
+                .GetObject()
+                .FindAllBelow<items::PetSlot>()
+                .at(index)
+                ->GetObject()
+                .Get<ui::Widget>());
+    ada.Wait(0.3f);
+  }
+  int Held(Kind kind, int id) {
+    int count = 0;
+    for (const items::Item& item :
+         game.Backend().Get<practice::Items>().BagOf(ada.Character()).slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
+    }
+    return count;
+  }
+  // What the next battle would give Adaline.
+  int Hp() {
+    return game.Backend().Get<practice::Items>().BuildFighter(ada.Character()).stats[0].hp;
+  }
+  practice::PetCorner& Pets() { return game.Backend().Get<practice::PetCorner>(); }
+  practice::PetCorner::Pets& Kept() { return Pets().PetsOf(ada.Character()); }
+  // The picture of the pet that walks beside Adaline in the town, or "" for none.
+  std::string PetBesideAda() {
+    const Ref<Object> avatar = ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+    for (const Sprite* pet : avatar->Part("sPetLocation").FindAllBelow<Sprite>()) {
+      if (pet->PictureName().find("avatar/pet/") != std::string::npos) return pet->PictureName();
+    }
+    return "";
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+};
+
+TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
+  Tap("openPet");
+  ada.ShotEverySize("items/pets");
+  EXPECT_EQ(ada.TextOf("DetailName"), "Peep");
+  const int hp = Hp();
+  Tap("UsedBtn");
+  EXPECT_EQ(Kept().inUse, 1);
+  EXPECT_EQ(Hp(), hp + 30);  // the chick's, at its first level
+  EXPECT_TRUE(ada.Shows("isSelectedObj"));
+  EXPECT_THAT(PetBesideAda(), testing::HasSubstr("chick"));
+  ada.ShotEverySize("items/pets_along");
+
+  Tap("FeedBtn");
+  ada.ShotEverySize("items/pets_no_food");
+  Tap("closeFoodBtn");
+  Tap("closePetBtn");
+
+  Tap("openShop");
+  Tap("focus3");
+  Tap("fishBtn");
+  for (auto* row : ada.Find("FishPanel").GetObject().FindAllBelow<items::ShopListManager>()) {
+    if (row->row.IType == Kind::PetFood && row->row.IId == 1) {
+      ada.Tap(row->GetObject().Part<ui::Widget>("BuyObj"));
+    }
+  }
+  ada.Wait(0.3f);
+  Tap("QtyDrop");
+  Tap("10");
+  EXPECT_EQ(ada.TextOf("shopListConfirm/Price"), "500");
+  ada.ShotEverySize("items/shop_quantity");
+  Tap("confirmBuyBtn");
+  EXPECT_EQ(Held(Kind::PetFood, 1), 10);
+  Tap("closeShopBtn");
+
+  Tap("openPet");
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
+  ada.Wait(0.4f);
+  EXPECT_TRUE(ada.Reads("+200 Exp"));
+  ada.ShotEverySize("items/pets_meal");
+  Tap("FeedBtnEmit");
+  EXPECT_EQ(Kept().slots[0].level, 2);
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
+  EXPECT_EQ(Held(Kind::PetFood, 1), 0);
+  ada.ShotEverySize("items/pets_fed");
+
+  Tap("RestdBtn");
+  EXPECT_EQ(Kept().inUse, 0);
+  EXPECT_EQ(PetBesideAda(), "");
+  TapTile(1);
+  EXPECT_EQ(ada.TextOf("DetailName"), "Hoot");
+  Tap("DisposeBtn");
+  ada.ShotEverySize("items/pets_dispose");
+  Tap("confirmDisposeBtn");
+  EXPECT_EQ(Kept().slots[1].species, 0);
+  EXPECT_EQ(Held(Kind::PetFood, 1), 2);
+  EXPECT_EQ(std::ssize(ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>()), 1);
+  ada.ShotEverySize("items/pets_after");
+}
+
+TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
+  Tap("openPet");
+  TapTile(1);
+  // Slot 2 still names its old species, but says that it is empty.
+  net::Json reply = net::Json::Object({{"Dispose", 1},
+                                       {"PetSelect", 0},
+                                       {"currentSelect", 2},
+                                       {"OpenFood", 0},
+                                       {"NeedUpdate", 0},
+                                       {"SlotItem", 0},
+                                       {"Loaded", 0},
+                                       {"FoodCount", 0}});
+  for (int slot = 1; slot <= 25; ++slot) {
+    const auto key = [slot](std::string_view field) { return fmt::format("{}_{}", slot, field); };
+    reply.Set(key("Empty"), slot == 1 ? 1 : 0)
+        .Set(key("PetId"), slot == 1   ? 2
+                           : slot == 2 ? 8
+                                       : 0)
+        .Set(key("Qty"), 1)
+        .Set(key("Level"), 1)
+        .Set(key("Exp"), 0);
+    for (int skill = 1; skill <= 3; ++skill) reply.Set(key(fmt::format("Skill{}", skill)), 0);
+  }
+  ada.Player().Emit("PetOpen", reply);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("petDetail"));
+  EXPECT_FALSE(ada.Reads("Hoot"));
+}
+
+TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
+  const auto shown = [](items::Progress progress) {
+    return std::pair(progress.current, progress.needed);
+  };
+  EXPECT_EQ(shown(items::PetProgress(1, 0, 100)), std::pair(0, 100));
+  EXPECT_EQ(shown(items::PetProgress(3, 45, 10)), std::pair(15, 30));
+  EXPECT_EQ(shown(items::MountProgress(2, 40, 100)), std::pair(40, 200));
+  EXPECT_FLOAT_EQ(items::MountProgress(0, 0, 100).Fraction(), 0);
+  EXPECT_FLOAT_EQ(items::PetProgress(2, 150, 100).Fraction(), 0.25f);
+  EXPECT_EQ(items::PetRefund(0.5f, 0, 0), 0);
+  EXPECT_EQ(items::PetRefund(0.5f, 0, 400), 2);
+  EXPECT_EQ(items::PetRefund(0.5f, 2'000'000'000, 2'000'000'000), 20'000'000);
+}
+
+}  // namespace
+}  // namespace craterwind::test

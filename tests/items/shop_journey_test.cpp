@@ -1,0 +1,174 @@
+// The shop by taps: a helmet bought and worn, a refusal for want of coins, food for the stable.
+#include <gmock/gmock.h>
+
+#include "items/shop/shop_manager.h"
+#include "practice/items/items.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Kind;
+
+class ShopJourney : public testing::Test {
+ protected:
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  practice::Bag& Bag() { return game.Backend().Get<practice::Items>().BagOf(ada.Character()); }
+  // The article on the page that is shown.
+  items::ShopListManager& Article(Kind kind, int id) {
+    for (auto* row : ada.Find("ScrollBarx").GetObject().FindAllBelow<items::ShopListManager>()) {
+      if (row->row.IType == kind && row->row.IId == id &&
+          row->GetObject().Get<ui::Widget>().Shown()) {
+        return *row;
+      }
+    }
+    ada.Shot("items/shop_missing");
+    throw std::runtime_error("no such article is shown");
+  }
+  void TapIn(items::ShopListManager& row, std::string_view button) {
+    ada.Tap(row.GetObject().Part<ui::Widget>(button));
+    ada.Wait(0.3f);
+  }
+  int Held(Kind kind, int id) {
+    int count = 0;
+    for (const items::Item& item : Bag().slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
+    }
+    return count;
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+};
+
+TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
+  Tap("openShop");
+  ada.ShotEverySize("items/shop");
+  Tap("focus1");
+  ada.ShotEverySize("items/shop_weapons");
+  Tap("helmBtn");
+  ada.ShotEverySize("items/shop_helmets");
+  TapIn(Article(Kind::Helmet, 26), "TryObj");
+  ada.ShotEverySize("items/shop_try");
+  TapIn(Article(Kind::Helmet, 26), "BuyObj");
+  ada.ShotEverySize("items/shop_confirm");
+  const int coins = ada.Character().wallet.coin;
+  Tap("confirmBuyBtn");
+  EXPECT_TRUE(ada.Reads("Your Purchase Was Successful!"));
+  ada.ShotEverySize("items/shop_bought");
+  EXPECT_EQ(Held(Kind::Helmet, 26), 1);
+  EXPECT_EQ(ada.Character().wallet.coin, coins - 1300);
+  ada.Wait(1.2f);
+
+  // It is worn from the bag, which asks for itself anew after the purchase.
+  Tap("closeShopBtn");
+  Tap("openInventory");
+  for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<items::EquipmentSlot>()) {
+    const items::Item& item = slot->GetItem();
+    if (!slot->Shown() || item.TypeClass != Kind::Helmet || item.EquipmenId != 26) continue;
+    ada.Tap(slot->GetObject().Get<ui::Widget>());
+    ada.Tap(slot->GetObject().Get<ui::Widget>());
+    break;
+  }
+  ada.Wait(0.5f);
+  EXPECT_EQ(Bag().worn[Kind::Helmet].EquipmenId, 26);
+  ada.ShotEverySize("items/shop_helmet_worn");
+  Tap("closeInventoryBtn");
+  Tap("openShop");
+  Tap("focus1");
+  Tap("helmBtn");
+
+  ada.Character().wallet.coin = 100;
+  const int helmets = Held(Kind::Helmet, 33);
+  TapIn(Article(Kind::Helmet, 33), "BuyObj");
+  Tap("confirmBuyBtn");
+  EXPECT_TRUE(ada.Reads("Insufficient funds"));
+  ada.ShotEverySize("items/shop_refused");
+  EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));
+  EXPECT_EQ(Held(Kind::Helmet, 33), helmets);
+}
+
+TEST_F(ShopJourney, APageAskedForTwiceIsListedOnce) {
+  Tap("openShop");
+  ada.Tap("focus1");
+  ada.Tap("weaponBtn");
+  ada.Wait(0.5f);
+  const auto& rows = ada.Service<items::ShopCache>().Page(0);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(std::ssize(ada.Find("WeaponPanel").GetObject().FindAllBelow<items::ShopListManager>()),
+            std::ranges::count_if(*rows, [](const items::ShopRow& row) { return row.Fits(1); }));
+}
+
+TEST_F(ShopJourney, OnlyTheArticlesOfOnesOwnFigureAreListed) {
+  Tap("openShop");
+  Tap("focus1");
+  Tap("armourBtn");
+  std::vector<int> genders;
+  for (auto* row : ada.Find("ArmorPanel").GetObject().FindAllBelow<items::ShopListManager>()) {
+    genders.push_back(row->row.IGender);
+  }
+  EXPECT_THAT(genders, testing::Each(testing::AnyOf(1, 3)));
+  EXPECT_THAT(genders, testing::Contains(1));
+}
+
+TEST_F(ShopJourney, StrangeNumbersInRepliesShowNothingAndBreakNothing) {
+  Tap("openShop");
+  Tap("focus1");
+  practice::Player& me = ada.Player();
+  me.Emit("LoadShop", net::Json::Object({{"DataType", 99}, {"ListNumb", 0}}));
+  me.Emit("LoadShop", net::Json::Object({{"DataType", 0},
+                                         {"ListNumb", 1},
+                                         {"IGender_1", 3},
+                                         {"IType_1", 77},
+                                         {"IId_1", 5000},
+                                         {"IQuality_1", 9},
+                                         {"IPrice_1", 1},
+                                         {"IPriceType_1", 8},
+                                         {"IWType_1", 0}}));
+  ada.Wait(0.2f);
+  const auto rows = ada.Find("WeaponPanel").GetObject().FindAllBelow<items::ShopListManager>();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(ada.TextOf("WeaponPanel/NameLabel"), "");
+  ada.GetRuntime()
+      .GetWorld()
+      .FindByType<items::ShopManager>()
+      ->GetObject()
+      .Part("Blockpanel")
+      .Show();
+  me.Emit("ShopError", net::Json::Object({{"Error", 7}}));
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));
+  EXPECT_FALSE(ada.Shows("ShopManager/ErrorText"));
+}
+
+TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& me) { me.tutorial = 1; });
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Shows("tHand2"));
+  ada.Tap("openShop");
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("Buy weapon, armor and other accessories"));
+  EXPECT_TRUE(ada.Shows("tHand3"));
+  ada.ShotEverySize("items/shop_tutorial");
+  ada.Tap("focus3");
+  ada.Wait(0.3f);
+  ada.Tap("fishBtn");
+  ada.Wait(0.3f);
+  ada.Tap("BuyObj");
+  ada.Wait(0.3f);
+  ada.Tap("confirmBuyBtn");
+  ada.Wait(0.3f);
+  EXPECT_EQ(ada.Character().tutorial, 2);
+  EXPECT_FALSE(ada.Shows("tHand3"));
+  ada.Tap("closeShopBtn");
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Shows("tHand4"));
+}
+
+}  // namespace
+}  // namespace craterwind::test

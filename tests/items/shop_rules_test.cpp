@@ -1,0 +1,236 @@
+// What the practice backend makes of requests that the shop, mount and pet screens would never
+// send: each is answered, and none changes the bag, the wallet, the mounts or the pets.
+#include <gmock/gmock.h>
+
+#include "avatar/icons.h"
+#include "engine/scene/assets.h"
+#include "items/model/item_texts.h"
+#include "items/shop/shop_cache.h"
+#include "items/widgets/price_tag.h"
+#include "practice/battle/battle.h"
+#include "practice/items/pet_corner.h"
+#include "practice/items/shop.h"
+#include "practice/items/stable.h"
+#include "session/network_client.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Kind;
+using net::Json;
+
+constexpr const char* replies[] = {"ShopError", "ShopSuccess",     "LoadShop",  "MountOpen",
+                                   "PetOpen",   "FundsErrorMount", "ErrorData", "MountActivated"};
+
+class ShopRules : public testing::Test {
+ protected:
+  ShopRules() {
+    auto& link = ada.Service<session::NetworkClient>();
+    for (const char* event : replies) {
+      link.On(event, &link, [this, event] { heard.emplace_back(event); });
+    }
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& BagOf(Client& client) { return Stock().BagOf(client.Character()); }
+  practice::PetCorner& Pets() { return game.Backend().Get<practice::PetCorner>(); }
+  // Where a page of the shop sells it.
+  static std::pair<int, int> RowOf(const practice::Shop& shop, Kind kind, int id) {
+    for (int page = 0; page < 15; ++page) {
+      for (int row = 1; const auto& article : shop.Page(page)) {
+        if (article.item.TypeClass == kind && article.item.EquipmenId == id) return {page, row};
+        ++row;
+      }
+    }
+    ADD_FAILURE() << "nothing sells that";
+    return {};
+  }
+  int SlotOf(Kind kind) {
+    const practice::Bag& bag = BagOf(ada);
+    for (int slot = 1; slot <= bag.Size(); ++slot) {
+      if (bag.slots[slot - 1].Occupied() && bag.slots[slot - 1].TypeClass == kind) return slot;
+    }
+    return 0;
+  }
+  // All that a request could change.
+  std::string Everything() {
+    practice::Character& me = ada.Character();
+    return Json::Object({{"bag", BagOf(ada)},
+                         {"wallet", me.wallet},
+                         {"look", me.look},
+                         {"mounts", me.data.Get<practice::Stable::Mounts>()},
+                         {"pets", Pets().PetsOf(me)}})
+        .Dump();
+  }
+  void Send(std::string_view event, const Json& data) {
+    ada.Service<session::NetworkClient>().Emit(event, data);
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bea = game.NewPlayer("Beatrix");
+  std::vector<std::string> heard;
+};
+
+Json Purchase(int page, int row, int position) {
+  return Json::Object({{"InventoryType", page}, {"InventoryId", row}, {"QuantityItem", position}});
+}
+
+Json Meal(int who, Kind food, int id, int slot, int quantity) {
+  return Json::Object({{"PetID", who},
+                       {"FTypeClass", Number(food)},
+                       {"FID", id},
+                       {"FSlot", slot},
+                       {"FQty", quantity},
+                       {"Loaded", 1}});
+}
+
+TEST_F(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  const auto [weapons, sword] = RowOf(shop, Kind::Weapon, 3);
+  const auto [gemFood, meat] = RowOf(shop, Kind::MountFood, 2);
+  const auto [armour, dress] = RowOf(shop, Kind::Armour, 22);  // for the female figure
+  ASSERT_EQ(ada.Character().look.gender, practice::male);
+  ada.Character().wallet.coin = 10'000;
+  ada.Character().data.Get<practice::Stable::Mounts>().raised.resize(7);
+  BagOf(ada).mounts = {1};
+  const int fishSlot = SlotOf(Kind::MountFood);
+  ASSERT_GT(fishSlot, 0);
+  Pets().Adopt(ada.Character(), 4);
+  const int beasPet = Pets().Adopt(bea.Character(), 2) + 1;
+  Pets().Adopt(bea.Character(), 3);
+  Pets().PetsOf(ada.Character()).inUse = 1;
+  ASSERT_TRUE(std::ranges::count(BagOf(ada).mounts, 2) == 0);
+
+  const std::pair<const char*, Json> lies[] = {
+      {"BuyEquipment", Purchase(weapons, sword, -1)},
+      {"BuyEquipment", Purchase(weapons, sword, 2'147'483'647)},
+      {"BuyEquipment", Purchase(weapons, sword, 9)},
+      {"BuyEquipment", Purchase(weapons, sword, 5)},  // ten swords of a kind that does not stack
+      {"BuyEquipment", Purchase(gemFood, meat, 8)},   // 100 at 150 coins each
+      {"BuyEquipment", Purchase(armour, dress, 0)},
+      {"BuyEquipment", Purchase(weapons, 999, 0)},
+      {"BuyEquipment", Purchase(weapons, 0, 0)},
+      {"BuyEquipment", Purchase(14, 1, 0)},
+      {"BuyEquipment", Purchase(-3, 1, 0)},
+      {"BuyEquipment", Json::Object()},
+      {"BuyCoin", Json::Object({{"productId", 5}})},
+      {"BuyCoin", Json::Object({{"productId", -1}})},
+      {"LoadShop", Json::Object({{"DataType", 99}})},
+      {"MountUnlock", Json::Object({{"MountId", 6}, {"Loaded", 0}})},  // has no price
+      {"MountUnlock", Json::Object({{"MountId", 3}, {"Loaded", 0}})},  // hatches from an egg
+      {"MountUnlock", Json::Object({{"MountId", 2'147'483'647}, {"Loaded", 0}})},
+      {"MountSelected", Json::Object({{"MountId", 2}, {"Loaded", 1}})},
+      {"MountSelected", Json::Object({{"MountId", -1}, {"Loaded", 1}})},
+      {"FeedMount", Meal(2, Kind::MountFood, 1, fishSlot, 1)},  // locked
+      {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 0)},
+      {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, -1)},
+      {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 2'147'483'647)},
+      {"FeedMount", Meal(1, Kind::PetFood, 1, fishSlot, 1)},
+      {"FeedMount", Meal(1, Kind::MountFood, 2, fishSlot, 1)},
+      {"FeedMount", Meal(1, Kind::MountFood, 1, 1, 1)},
+      {"FeedPet", Meal(beasPet, Kind::PetFood, 1, fishSlot, 1)},  // Beatrix's
+      {"FeedPet", Meal(1, Kind::MountFood, 1, fishSlot, 1)},
+      {"PetSelected", Json::Object({{"PetId", beasPet}, {"SelectedId", 0}, {"Loaded", 1}})},
+      {"PetDispose", Json::Object({{"PetSlotID", 1}, {"PetId", 4}, {"Loaded", 1}})},  // in use
+      {"PetDispose", Json::Object({{"PetSlotID", beasPet}, {"PetId", 3}, {"Loaded", 1}})},
+      {"PetDispose", Json::Object({{"PetSlotID", 26}, {"PetId", 0}, {"Loaded", 1}})},
+  };
+  ada.Wait(0.5f);
+  ada.Character().wallet.coin = 10'000;
+  ada.Character().wallet.gem = 0;
+  const std::string before = Everything();
+  for (const auto& [event, data] : lies) {
+    heard.clear();
+    Send(event, data);
+    ada.Wait(0.1f);
+    EXPECT_FALSE(heard.empty()) << event << " " << data.Dump() << " has no answer";
+    EXPECT_EQ(Everything(), before) << event << " " << data.Dump();
+  }
+  heard.clear();
+  Send("BuyCoin", Json::Object({{"productId", 0}}));
+  ada.Wait(0.1f);
+  EXPECT_THAT(heard, testing::ElementsAre("ShopError"));
+  EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(ShopRules, AFullBagBuysNothing) {
+  const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
+  practice::Bag& bag = BagOf(ada);
+  for (items::Item& slot : bag.slots) {
+    if (!slot.Occupied()) slot = Stock().Make(Kind::Ring, 3);
+    if (slot.TypeClass == Kind::MountFood) slot = Stock().Make(Kind::Ring, 3);
+  }
+  const std::string before = Everything();
+  Send("BuyEquipment", Purchase(food, fish, 0));
+  ada.Wait(0.2f);
+  EXPECT_THAT(heard, testing::ElementsAre("ErrorData"));
+  EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
+  const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
+  const int coins = ada.Character().wallet.coin;
+  const int fishSlot = SlotOf(Kind::MountFood);
+  const int fishes = BagOf(ada).Slot(fishSlot).Quantity;
+  Send("BuyEquipment", Purchase(food, fish, 1));
+  Send("BuyEquipment", Purchase(food, fish, 1));
+  ada.Wait(0.2f);
+  EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 2);
+  EXPECT_EQ(ada.Character().wallet.coin, coins - 2 * 50);
+  EXPECT_THAT(heard, testing::ElementsAre("ShopSuccess", "ShopSuccess"));
+
+  // Once answered, the same request is a new purchase.
+  Send("BuyEquipment", Purchase(food, fish, 1));
+  ada.Wait(0.2f);
+  EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 4);
+}
+
+TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  Assets& assets = ada.GetRuntime().GetAssets();
+  int articles = 0;
+  for (int page = 0; page < items::shopPageCount; ++page) {
+    for (const practice::Shop::Article& article : shop.Page(page)) {
+      const items::Item& item = article.item;
+      SCOPED_TRACE(
+          fmt::format("page {}: kind {} id {}", page, Number(item.TypeClass), item.EquipmenId));
+      EXPECT_FALSE(items::ItemName(item).empty());
+      EXPECT_FALSE(avatar::ItemIcon(assets, {.kind = Number(item.TypeClass), .id = item.EquipmenId})
+                       .empty());
+      EXPECT_GT(article.price, 0);
+      EXPECT_FALSE(items::CurrencyPicture(article.priceType).empty());
+      ++articles;
+    }
+  }
+  EXPECT_GT(articles, 90);
+}
+
+TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
+  using battle_protocol::GameMode;
+  const auto win = [&](GameMode mode, int map, int battleType = 0) {
+    practice::Battle battle;
+    battle.order.mode = mode;
+    battle.order.battleType = battleType;
+    battle.order.map = map;
+    battle.seats.push_back({.character = ada.Character(), .team = 1, .tag = 1});
+    battle.whowin = 1;
+    battle.whowinPlayer = 1;
+    Pets().BringHomeFrom(battle);
+  };
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 3);
+  win(GameMode::Arena, 1);
+  win(GameMode::Arena, 1, battle_protocol::royalArena);
+  win(GameMode::LandWar, 2);
+  std::vector<int> species;
+  for (const auto& kept : Pets().PetsOf(ada.Character()).slots) {
+    if (kept.species > 0) species.push_back(kept.species);
+  }
+  EXPECT_THAT(species, testing::ElementsAre(1, 4, 10, 11));
+}
+
+}  // namespace
+}  // namespace craterwind::test

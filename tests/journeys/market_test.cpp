@@ -1,0 +1,298 @@
+// The market and the mailbox between two players, by taps alone.
+#include "practice/social/market.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/ui/text.h"
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+#include "session/network_client.h"
+#include "session/wallet.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Kind;
+
+constexpr int swordId = 5;
+constexpr int postingFee = 50;
+
+class MarketJourney : public testing::Test {
+ protected:
+  MarketJourney() {
+    for (Client* player : {&ada, &bo}) player->Character().wallet.coin = 5'000;
+    ada.Player().SendWallet(false);
+    bo.Player().SendWallet(false);
+    // Only what a test gives can be sold.
+    for (Client* player : {&ada, &bo}) {
+      for (items::Item& item : BagOf(*player).slots) item.Bound = items::boundToOwner;
+    }
+    Give(ada, Kind::Weapon, swordId);
+    game.Wait(0.2f);
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& BagOf(Client& player) { return Stock().BagOf(player.Character()); }
+  void Give(Client& player, Kind kind, int id, int quantity = 1) {
+    items::Item item = Stock().Make(kind, id, quantity);
+    item.Bound = items::tradable;
+    ASSERT_NE(BagOf(player).Add(item), 0);
+  }
+  int Holding(Client& player, Kind kind, int id) {
+    int count = 0;
+    for (const items::Item& item : BagOf(player).slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id) {
+        count += item.Quantity;
+      }
+    }
+    return count;
+  }
+  void Tap(Client& player, std::string_view target, float seconds = 0.4f) {
+    player.WaitFor(target);
+    player.Tap(target);
+    player.Wait(seconds);
+  }
+  // From the hub: the own tab, and the sword put up at that price.
+  void PostSword(Client& seller, std::string_view price) {
+    Tap(seller, "openAuction");
+    Tap(seller, "ownTab");
+    Tap(seller, "MyAsssetPos/Sell");
+    seller.Type("postPrice", price);
+    Tap(seller, "postBtn");
+  }
+  void ClaimAll(Client& player) {
+    Tap(player, "openMail");
+    while (player.CanTap("MailPos/Claim")) Tap(player, "MailPos/Claim");
+    Tap(player, "closeMailBtn");
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+};
+
+TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
+  PostSword(ada, "1200");
+  EXPECT_TRUE(ada.Reads("Item Post Success"));
+  ada.Shot("market/sell");
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 0);
+  Tap(ada, "postedBtn");
+  EXPECT_TRUE(ada.Reads("1,200"));
+  ada.Shot("market/own");
+  Tap(ada, "closeShopBtn");
+
+  Tap(bo, "openAuction");
+  EXPECT_TRUE(bo.Reads("Weapon Asset"));
+  EXPECT_TRUE(bo.Reads("Adaline"));
+  EXPECT_TRUE(bo.Reads("7 Days"));
+  bo.Shot("market/browse");
+  Tap(bo, "EquipmentPos/Buy");
+  EXPECT_EQ(bo.TextOf("PriceTxt"), "1,200");
+  bo.Shot("market/buy");
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  EXPECT_EQ(bo.TextOf("badge0"), "1");
+  EXPECT_EQ(bo.Service<session::Wallet>().Manager_Coin, 3'800);
+  Tap(bo, "closeShopBtn");
+
+  Tap(bo, "openMail");
+  EXPECT_TRUE(bo.Reads("Auction Buy"));
+  bo.Shot("mail/item");
+  Tap(bo, "MailPos/Claim");
+  EXPECT_TRUE(bo.Reads("Claim Success"));
+  EXPECT_FALSE(bo.Shows("badge0"));
+  EXPECT_EQ(Holding(bo, Kind::Weapon, swordId), 1);
+  Tap(bo, "closeMailBtn");
+
+  // The seller's badge counts the letter that came while it looked elsewhere, once it looks.
+  Tap(ada, "openMail");
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  EXPECT_TRUE(ada.Reads("Your item has been sold! -10% vat"));
+  EXPECT_TRUE(ada.Reads("1,080"));
+  ada.Shot("mail/amount");
+  Tap(ada, "MailPos/Claim");
+  EXPECT_EQ(ada.Service<session::Wallet>().Manager_Coin, 5'000 - postingFee + 1'080);
+  EXPECT_TRUE(ada.Reads("No letters yet"));
+  ada.Shot("mail/empty");
+}
+
+TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
+  PostSword(ada, "900");
+  Tap(ada, "postedBtn");
+  Tap(ada, "AsssetPos/Withdraw");
+  ada.Shot("market/withdraw");
+  Tap(ada, "cancelConfirmBtn");
+  EXPECT_TRUE(ada.Reads("Auction Deleted"));
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  Tap(ada, "closeShopBtn");
+  ClaimAll(ada);
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+
+  PostSword(ada, "900");
+  Tap(ada, "closeShopBtn");
+  game.Backend().options.startTime += std::chrono::days(7);
+  game.Wait(0.5f);
+  EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+  Tap(ada, "openMail");
+  EXPECT_TRUE(ada.Reads("Your item expired from auction"));
+  Tap(ada, "MailPos/Claim");
+  EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+}
+
+TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
+  Give(ada, Kind::Material, 4, 3);
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  EXPECT_TRUE(ada.Reads("My Bag Asset"));
+  // The stack of stones is the last row.
+  const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
+  ASSERT_FALSE(rows.empty());
+  ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
+  ada.Wait(0.3f);
+  const struct {
+    const char* quantity;
+    const char* price;
+    const char* refusal;
+  } cases[] = {{"1", "", "Enter amount (10 minimum) "},
+               {"1", "9", "Enter amount (10 minimum) "},
+               {"5", "100", "Pls enter valid quantity number"},
+               {"0", "100", "Pls enter valid quantity number"}};
+  for (const auto& form : cases) {
+    ada.Type("QtyTmp", form.quantity);
+    ada.Type("postPrice", form.price);
+    Tap(ada, "postBtn", 0.1f);
+    EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
+  }
+  ada.Shot("market/refusal");
+  EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+
+  ada.Type("QtyTmp", "2");
+  ada.Type("postPrice", "30");
+  Tap(ada, "postBtn");
+  ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
+  EXPECT_EQ(game.Backend().Get<practice::Market>().Listings()[0].item.Quantity, 2);
+  EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
+}
+
+TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
+  auto& stock = game.Backend().world.data.Get<practice::MarketStock>();
+  const int now = static_cast<int>(game.Backend().Now().time_since_epoch().count());
+  for (int n = 1; n <= 25; ++n) {
+    items::Item chest = Stock().Make(Kind::Chest, 1 + n % 12);
+    chest.Bound = items::tradable;
+    stock.listings.push_back({.id = fmt::format("L{}", n),
+                              .owner = ada.Character().id,
+                              .posted = now,
+                              .expires = now + 3 * 3600 + 5 * 60 + 30,
+                              .price = 100 + n,
+                              .item = chest});
+  }
+  Tap(bo, "openAuction");
+  Tap(bo, "goodsTab");
+  Tap(bo, "kind20");
+  EXPECT_TRUE(bo.Reads("Treasure Chest"));
+  EXPECT_TRUE(bo.Reads("03:05"));
+  EXPECT_TRUE(bo.CanTap("NextBtn"));
+  EXPECT_FALSE(bo.CanTap("PrevBtn"));
+  bo.Shot("market/goods");
+  Tap(bo, "NextBtn");
+  EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 2");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+  EXPECT_FALSE(bo.CanTap("NextBtn"));
+  Tap(bo, "PrevBtn");
+  EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 1");
+  EXPECT_FALSE(bo.CanTap("PrevBtn"));
+
+  // Looking is all that the card offers for another's piece.
+  bo.Tap(bo.Find<ui::Widget>("EquipmentPos")
+             .ShownChildren()
+             .front()
+             ->GetObject()
+             .Part<ui::Widget>("equipmentUnbound"));
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_FALSE(bo.CanTap("DeleteBtn"));
+  bo.Shot("market/card");
+}
+
+class MailJourney : public testing::Test {
+ protected:
+  practice::Mail& Post() { return game.Backend().Get<practice::Mail>(); }
+  std::string Send(practice::MailKind kind, practice::Enclosure enclosure = {}) {
+    return Post().Send(ada.Character(), kind, std::move(enclosure));
+  }
+  void Open() {
+    ada.Tap("openMail");
+    ada.Wait(0.3f);
+  }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (ui::Widget* row : ada.Find<ui::Widget>("MailPos").ShownChildren()) {
+      titles.push_back(row->GetObject().Part<ui::Text>("mailNameText").GetText());
+    }
+    return titles;
+  }
+
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+};
+
+TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
+  EXPECT_FALSE(ada.Shows("badge0"));
+  Send(practice::MailKind::CaravanGems, {.currency = practice::MailPrize::Gem, .amount = 12'500});
+  Send(practice::MailKind::Personal);
+  // A notice of a letter on its way raises the badge before any inbox says so.
+  ada.Service<session::NetworkClient>().Raise("AuctionDeleted");
+  ada.Wait(0.1f);
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+
+  Open();
+  EXPECT_EQ(ada.TextOf("badge0"), "2");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Personal Message", "Caravan Gems"}));
+  EXPECT_TRUE(ada.Reads("12,500"));
+  EXPECT_TRUE(ada.Reads("Gems Reward"));
+  ada.Shot("mail/letters");
+
+  const int gems = ada.Character().wallet.gem;
+  ada.Tap("MailPos/Claim");
+  ada.Wait(0.3f);
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+  ada.Tap("MailPos/Claim");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.Shows("badge0"));
+  EXPECT_EQ(ada.Character().wallet.gem, gems + 12'500);
+  EXPECT_TRUE(ada.Reads("No letters yet"));
+}
+
+TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
+  Send(practice::MailKind::SystemGift,
+       {.item = game.Backend().Get<practice::Items>().Make(items::Kind::Helmet, 4)});
+  practice::Bag& bag = game.Backend().Get<practice::Items>().BagOf(ada.Character());
+  for (items::Item& slot : bag.slots) {
+    if (!slot.Occupied()) slot = game.Backend().Get<practice::Items>().Make(items::Kind::Ring, 3);
+  }
+  Open();
+  ada.Tap("MailPos/Claim");
+  ada.WaitForText("Bag is Full");
+  EXPECT_EQ(Titles(), std::vector<std::string>{"System Gift"});
+  EXPECT_FALSE(ada.Shows("MailScript/Blockpanel"));
+  EXPECT_EQ(ada.TextOf("badge0"), "1");
+}
+
+TEST_F(MailJourney, LettersOfUnknownKindsAndItemsDrawPlainRows) {
+  for (const int kind : {16, -1}) Send(static_cast<practice::MailKind>(kind));
+  items::Item strange{
+      .TypeClass = static_cast<items::Kind>(99), .EquipmenId = 9'999, .Quantity = 1};
+  Send(practice::MailKind::Dungeons, {.item = strange});
+  items::Item hair{.TypeClass = items::Kind::Hair, .EquipmenId = 45, .Quantity = 1};
+  Send(practice::MailKind::SystemGift, {.item = hair});
+  Open();
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"System Gift", "Dungeons", "", ""}));
+  EXPECT_EQ(ada.TextOf("badge0"), "4");
+  ada.Shot("mail/strange");
+}
+
+}  // namespace
+}  // namespace craterwind::test

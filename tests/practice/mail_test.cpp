@@ -1,0 +1,144 @@
+// The mailbox as the backend keeps it: what arrives, what a claim gives, and what it refuses.
+#include "practice/social/mail.h"
+
+#include <gmock/gmock.h>
+
+#include "practice/items/items.h"
+#include "tests/practice/wire_player.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Kind;
+using net::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class MailTest : public testing::Test {
+ protected:
+  Mail& Post() { return rig.backend->Get<Mail>(); }
+  Items& Stock() { return rig.backend->Get<Items>(); }
+  Json Inbox(const Character& owner) { return rig.Ask("/mail/inbox", {{"cid", owner.Cid()}}); }
+  void Claim(WirePlayer& player, const Json& data) {
+    player.Emit("ClaimInbox", data);
+    rig.Run();
+  }
+  static Json Claiming(const std::string& id, MailKind kind) {
+    return Json::Object({{"IdList", id}, {"ActionType", kind}});
+  }
+  // Of every item of that kind and id in the bag, the worn pieces and the letters.
+  int CountOf(Character& character, Kind kind, int id) {
+    int count = 0;
+    const auto add = [&](const items::Item& item) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
+    };
+    const Bag& bag = Stock().BagOf(character);
+    for (const items::Item& item : bag.slots) add(item);
+    for (const items::Item& item : bag.waiting) add(item);
+    for (const Letter& letter : Post().LettersOf(character)) add(letter.enclosure.item);
+    return count;
+  }
+
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+};
+
+TEST_F(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
+  items::Item stones = Stock().Make(Kind::Material, 4, 7);
+  stones.Bound = items::tradable;
+  const std::string payment = Post().Send(ada.character, MailKind::AuctionPayment,
+                                          {.currency = MailPrize::Coin, .amount = 900});
+  const std::string parcel = Post().Send(ada.character, MailKind::AuctionBuy, {.item = stones});
+
+  const Json inbox = Inbox(ada.character);
+  ASSERT_EQ(inbox.Items().size(), 2U);
+  const Json& newest = inbox.Items()[0];
+  EXPECT_EQ(newest.Text("_id"), parcel);
+  EXPECT_EQ(newest.Int("ActionType"), 2);
+  EXPECT_EQ(newest.At("TypeClass").Verbatim(), "17");
+  EXPECT_EQ(newest.At("Quantity").Verbatim(), "7");
+  EXPECT_EQ(newest.At("Bound").Verbatim(), "1");
+  EXPECT_EQ(newest.Int("Status"), 0);
+  const Json& oldest = inbox.Items()[1];
+  EXPECT_EQ(oldest.Int("Prize"), 900);
+  EXPECT_EQ(oldest.Int("PrizeType"), 1);
+  EXPECT_EQ(oldest.At("EquipmenId").Verbatim(), "0");
+  EXPECT_THAT(Inbox(bo.character).Items(), IsEmpty());
+
+  const int coins = ada.character.wallet.coin;
+  const int stonesBefore = CountOf(ada.character, Kind::Material, 4);
+  // The same claim twice in one frame, then once more.
+  ada.Emit("ClaimInbox", Claiming(payment, MailKind::AuctionPayment));
+  ada.Emit("ClaimInbox", Claiming(payment, MailKind::AuctionPayment));
+  Claim(ada, Claiming(parcel, MailKind::AuctionBuy));
+  Claim(ada, Claiming(parcel, MailKind::AuctionBuy));
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("MailDeleted", "UpdateInfo", "NotValid", "MailDeleted", "NotValid"));
+  EXPECT_EQ(ada.character.wallet.coin, coins + 900);
+  EXPECT_EQ(CountOf(ada.character, Kind::Material, 4), stonesBefore);
+  EXPECT_THAT(Inbox(ada.character).Items(), IsEmpty());
+}
+
+TEST_F(MailTest, RefusedClaimsChangeNothing) {
+  const std::string ring = Post().Send(ada.character, MailKind::WeddingRing,
+                                       {.item = Stock().Make(Kind::WeddingRing, 1)});
+  const std::string gems =
+      Post().Send(ada.character, MailKind::CaravanGems, {.currency = MailPrize::Gem, .amount = 50});
+  const std::string bosOwn = Post().Send(bo.character, MailKind::Personal);
+  const Json before = Json::Array({Inbox(ada.character), Inbox(bo.character)});
+  const Wallet wallet = ada.character.wallet;
+
+  const std::pair<Json, std::string_view> cases[] = {
+      {Json::Object(), "NotValid"},
+      {Claiming("", MailKind::Personal), "NotValid"},
+      {Claiming(bosOwn, MailKind::Personal), "NotValid"},
+      {Claiming(ring, MailKind::SystemGift), "NotValid"},
+      {Json::Object({{"IdList", ring}, {"ActionType", "two"}}), "NotValid"},
+      {Json::Object({{"IdList", Json::Array({ring})}, {"ActionType", 5}}), "NotValid"},
+  };
+  for (const auto& [data, answer] : cases) {
+    Claim(ada, data);
+    EXPECT_THAT(ada.Heard(), ElementsAre(answer)) << data.Dump();
+  }
+
+  // No room for the ring, and no room in the wallet for the gems.
+  Bag& bag = Stock().BagOf(ada.character);
+  for (items::Item& slot : bag.slots) {
+    if (!slot.Occupied()) slot = Stock().Make(Kind::Ring, 3);
+  }
+  Claim(ada, Claiming(ring, MailKind::WeddingRing));
+  ada.character.wallet.gem = 999'999'990;
+  Claim(ada, Claiming(gems, MailKind::CaravanGems));
+  EXPECT_THAT(ada.Heard(), ElementsAre("NoSLot", "NotValid"));
+  ada.character.wallet.gem = wallet.gem;
+
+  EXPECT_EQ(Json::Array({Inbox(ada.character), Inbox(bo.character)}), before);
+  EXPECT_EQ(Json(ada.character.wallet), Json(wallet));
+}
+
+TEST(Mailbox, OutlastsTheBackend) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.jsonl");
+  std::string id;
+  int cid = 0;
+  {
+    WireRig rig({.worldFile = world});
+    WirePlayer ada(rig, "Adaline");
+    cid = ada.character.id;
+    id = rig.backend->Get<Mail>().Send(ada.character, MailKind::CaravanBlueGems,
+                                       {.currency = MailPrize::Polygon, .amount = 12});
+    rig.Run(1.5f);
+  }
+  WireRig rig({.worldFile = world});
+  const Json inbox = rig.Ask("/mail/inbox", {{"cid", std::to_string(cid)}});
+  ASSERT_EQ(inbox.Items().size(), 1U);
+  EXPECT_EQ(inbox.Items()[0].Text("_id"), id);
+  EXPECT_EQ(inbox.Items()[0].Int("Prize"), 12);
+  EXPECT_EQ(inbox.Items()[0].Int("PrizeType"), 3);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

@@ -1,0 +1,298 @@
+// The market's rules over the wire: what a posting, a purchase and a withdrawal move, and that no
+// request, however it lies, makes or loses a piece or a coin.
+#include "practice/social/market.h"
+
+#include <gmock/gmock.h>
+
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+#include "tests/practice/wire_player.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Item;
+using items::Kind;
+using net::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+constexpr int postingFee = 50;
+
+// Every coin and every piece in the world, wherever it is.
+struct Census {
+  std::int64_t coins = 0;
+  std::map<std::pair<Kind, int>, int> pieces;
+  friend bool operator==(const Census&, const Census&) = default;
+  friend void PrintTo(const Census& census, std::ostream* out) {
+    *out << census.coins << " coins";
+    for (const auto& [piece, count] : census.pieces) {
+      *out << ", " << count << " of " << items::Number(piece.first) << "/" << piece.second;
+    }
+  }
+};
+
+class MarketTest : public testing::Test {
+ protected:
+  MarketTest() {
+    for (WirePlayer* player : {&ada, &bo, &cy}) player->character.wallet.coin = 5'000;
+  }
+
+  Items& Stock() { return rig.backend->Get<Items>(); }
+  Bag& BagOf(WirePlayer& player) { return Stock().BagOf(player.character); }
+  const std::vector<Listing>& Listings() { return rig.backend->Get<Market>().Listings(); }
+  // Into the bag, and the slot that it went to.
+  int Give(WirePlayer& player, Kind kind, int id, int quantity = 1, int bound = items::tradable) {
+    Item item = Stock().Make(kind, id, quantity);
+    item.Bound = bound;
+    const int slot = BagOf(player).Add(item);
+    if (slot == 0) ADD_FAILURE() << "no room";
+    return slot;
+  }
+  int Holding(WirePlayer& player, Kind kind, int id) {
+    int count = 0;
+    for (const Item& item : BagOf(player).slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
+    }
+    return count;
+  }
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data) {
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  std::vector<std::string> Post(WirePlayer& player, int slot, int quantity, int price) {
+    return Ask(player, "PostAsset",
+               Json::Object({{"SlotId", slot}, {"Qty", quantity}, {"Price", price}}));
+  }
+  static Json Naming(const std::string& id) { return Json::Object({{"IdList", id}}); }
+  Json Category(int category, int page = 1) {
+    return rig.Ask("/market/category",
+                   {{"category", std::to_string(category)}, {"rPage", std::to_string(page)}});
+  }
+  // Claims everything in the player's mailbox.
+  void ClaimAll(WirePlayer& player) {
+    const Json inbox = rig.Ask("/mail/inbox", {{"cid", player.character.Cid()}});
+    for (const Json& row : inbox.Items()) {
+      player.Emit("ClaimInbox", Json::Object({{"IdList", row.Text("_id")},
+                                              {"ActionType", row.Int("ActionType")}}));
+    }
+    rig.Run();
+    player.Heard();
+  }
+  Census Count() {
+    Census census;
+    const auto add = [&](const Item& item) {
+      if (item.Occupied()) census.pieces[{item.TypeClass, item.EquipmenId}] += item.Quantity;
+    };
+    // The townsfolk trade nothing, and looking at their bags would make them.
+    for (Character& character : rig.backend->world.characters) {
+      if (character.accountId == 0) continue;
+      census.coins += character.wallet.coin;
+      const Bag& bag = Stock().BagOf(character);
+      for (const Item& item : bag.slots) add(item);
+      for (const Item& item : bag.worn.pieces) add(item);
+      for (const Item& item : bag.waiting) add(item);
+      for (const Letter& letter : rig.backend->Get<Mail>().LettersOf(character)) {
+        add(letter.enclosure.item);
+        if (letter.enclosure.currency == MailPrize::Coin) census.coins += letter.enclosure.amount;
+      }
+    }
+    for (const Listing& listing : Listings()) add(listing.item);
+    return census;
+  }
+
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cy"};
+};
+
+TEST_F(MarketTest, APieceGoesFromSellerToBuyerAndTheCoinsBackLessTheFees) {
+  const int slot = Give(ada, Kind::Material, 4, 5);
+  const Census before = Count();
+
+  EXPECT_THAT(Post(ada, slot, 3, 1'000),
+              ElementsAre("UpdateInfo", "UpdateInventory", "UpdatePosted"));
+  EXPECT_TRUE(ada.Last("UpdateInventory").Bool("isSuccesPost"));
+  EXPECT_EQ(ada.Last("UpdateInventory").Int("IdSmithy"), 10);
+  EXPECT_EQ(ada.Last("UpdatePosted").Int("numPosted"), 1);
+  EXPECT_EQ(ada.Last("UpdatePosted").Int("Slot0_Quantity"), 3);
+  EXPECT_EQ(BagOf(ada).Slot(slot).Quantity, 2);
+  EXPECT_EQ(ada.character.wallet.coin, 5'000 - postingFee);
+
+  // Stones are found under their kind, jewels of kinds 5 to 7 under 5.
+  const Json page = Category(17);
+  ASSERT_EQ(page.Items().size(), 1U);
+  const Json& row = page.Items()[0];
+  EXPECT_EQ(row.Text("CharName"), "Adaline");
+  EXPECT_EQ(row.At("Price").Verbatim(), "1000");
+  EXPECT_EQ(row.At("Quantity").Verbatim(), "3");
+  EXPECT_EQ(row.At("Owner").Verbatim(), ada.character.Cid());
+  EXPECT_EQ(Category(5), Json::Array());
+  EXPECT_EQ(rig.Ask("/market/post", {{"cid", ada.character.Cid()}}), page);
+
+  EXPECT_THAT(Ask(bo, "BuyAuction", Naming(row.Text("_id"))),
+              ElementsAre("AuctionBuySuccess", "UpdateInfo"));
+  EXPECT_EQ(bo.character.wallet.coin, 4'000);
+  EXPECT_EQ(Category(17), Json::Array());
+  EXPECT_EQ(ada.Last("UpdatePosted").Int("numPosted"), 0);
+  ClaimAll(ada);
+  ClaimAll(bo);
+  EXPECT_EQ(ada.character.wallet.coin, 5'000 - postingFee + 900);
+  EXPECT_EQ(Holding(bo, Kind::Material, 4), 3);
+
+  Census after = Count();
+  after.coins += postingFee + 100;
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
+  const int ring = Give(ada, Kind::Earring, 2);
+  const int sword = Give(ada, Kind::Weapon, 5);
+  const int rings = Holding(ada, Kind::Earring, 2);
+  const int swords = Holding(ada, Kind::Weapon, 5);
+  Post(ada, ring, 1, 300);
+  Post(ada, sword, 1, 800);
+  ASSERT_EQ(Listings().size(), 2U);
+  EXPECT_EQ(Category(5).Items().size(), 1U);  // an earring among the jewels
+
+  const std::string withdrawn = Listings()[0].id;
+  EXPECT_THAT(Ask(bo, "CancelAuction", Naming(withdrawn)), ElementsAre("AuctionNotAvailble"));
+  EXPECT_THAT(Ask(ada, "CancelAuction", Naming(withdrawn)),
+              ElementsAre("AuctionDeleted", "UpdatePosted"));
+  EXPECT_THAT(Ask(ada, "CancelAuction", Naming(withdrawn)), ElementsAre("AuctionNotAvailble"));
+
+  // A day short of the week it stays; after the week it is back.
+  rig.Skip(std::chrono::days(6));
+  rig.Run();
+  EXPECT_EQ(Listings().size(), 1U);
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  EXPECT_THAT(Listings(), IsEmpty());
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdatePosted"));
+
+  std::vector<int> kinds;
+  const Json inbox = rig.Ask("/mail/inbox", {{"cid", ada.character.Cid()}});
+  for (const Json& row : inbox.Items()) {
+    kinds.push_back(row.Int("ActionType"));
+  }
+  EXPECT_THAT(kinds, UnorderedElementsAre(3, 4));
+  ClaimAll(ada);
+  EXPECT_EQ(Holding(ada, Kind::Earring, 2), rings);
+  EXPECT_EQ(Holding(ada, Kind::Weapon, 5), swords);
+}
+
+TEST_F(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
+  for (int n = 1; n <= 25; ++n) Post(ada, Give(ada, Kind::Chest, 1 + n % 12), 1, 10 + n);
+  const Json first = Category(20);
+  ASSERT_EQ(first.Items().size(), 24U);
+  EXPECT_EQ(first.Items()[0].At("Price").Verbatim(), "35");
+  const Json second = Category(20, 2);
+  ASSERT_EQ(second.Items().size(), 1U);
+  EXPECT_EQ(second.Items()[0].At("Price").Verbatim(), "11");
+  for (const auto& [category, page] : {std::pair{20, 3}, {20, 0}, {20, -1}, {6, 1}, {99, 1}}) {
+    EXPECT_EQ(Category(category, page), Json::Array()) << category << " " << page;
+  }
+}
+
+TEST_F(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
+  const int bound = Give(ada, Kind::Weapon, 6, 1, items::boundToOwner);
+  const int stack = Give(ada, Kind::Material, 7, 3);
+  const int worn = Give(ada, Kind::Helmet, 4);
+  BagOf(ada).Slot(worn).Equip = 1;
+  const int frame = Give(ada, Kind::Frame, 2);
+  int empty = 1;
+  while (BagOf(ada).Slot(empty).Occupied()) ++empty;
+  Post(ada, Give(ada, Kind::Weapon, 9), 1, 4'000);
+  Post(ada, Give(ada, Kind::Cape, 3), 1, 20);
+  const std::string dear = Listings()[0].id;
+  const std::string cheap = Listings()[1].id;
+  const std::string bosLetter = rig.backend->Get<Mail>().Send(
+      bo.character, MailKind::AuctionPayment, {.currency = MailPrize::Coin, .amount = 70});
+  ada.Heard();
+
+  const Census before = Count();
+  const Json bagBefore = BagOf(ada);
+  const auto posting = [](Json slot, Json quantity, Json price) {
+    return Json::Object(
+        {{"SlotId", std::move(slot)}, {"Qty", std::move(quantity)}, {"Price", std::move(price)}});
+  };
+  struct Case {
+    WirePlayer* player;
+    std::string_view event;
+    Json data;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {&ada, "BuyAuction", Naming(cheap), "AuctionNotAvailble"},
+      {&ada, "BuyAuction", Naming("L999"), "AuctionNotAvailble"},
+      {&ada, "BuyAuction", Json::Object(), "AuctionNotAvailble"},
+      {&cy, "CancelAuction", Naming(cheap), "AuctionNotAvailble"},
+      {&ada, "PostAsset", posting(bound, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(worn, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(frame, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(empty, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(0, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(BagOf(ada).Size() + 1, 1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(stack, 0, 100), "FundsError"},
+      {&ada, "PostAsset", posting(stack, -1, 100), "FundsError"},
+      {&ada, "PostAsset", posting(stack, 4, 100), "FundsError"},
+      {&ada, "PostAsset", posting(stack, 1, 9), "FundsError"},
+      {&ada, "PostAsset", posting(stack, 1, 1'000'000'000), "FundsError"},
+      {&ada, "PostAsset", posting(stack, 1, "99999999999999999999"), "FundsError"},
+      {&ada, "PostAsset", posting(stack, "1.5", 100), "FundsError"},
+      {&ada, "PostAsset", Json::Object(), "FundsError"},
+      {&ada, "ClaimInbox", Json::Object({{"IdList", bosLetter}, {"ActionType", 1}}), "NotValid"},
+  };
+  for (const Case& hostile : cases) {
+    EXPECT_THAT(Ask(*hostile.player, hostile.event, hostile.data), ElementsAre(hostile.answer))
+        << hostile.event << " " << hostile.data.Dump();
+  }
+  const int adasCoins = std::exchange(ada.character.wallet.coin, postingFee - 1);
+  EXPECT_THAT(Post(ada, stack, 1, 100), ElementsAre("CoinError"));
+  bo.character.wallet.coin = 3'999;
+  EXPECT_THAT(Ask(bo, "BuyAuction", Naming(dear)), ElementsAre("CoinError"));
+  ada.character.wallet.coin = adasCoins;
+  bo.character.wallet.coin = 5'000;
+  EXPECT_EQ(Json(BagOf(ada)), bagBefore);
+  EXPECT_EQ(Listings().size(), 2U);
+  EXPECT_EQ(Count(), before);
+
+  // Two buyers in one frame: one gets it.
+  bo.Emit("BuyAuction", Naming(dear));
+  cy.Emit("BuyAuction", Naming(dear));
+  rig.Run();
+  std::vector<std::string> answers = bo.Heard();
+  for (const std::string& answer : cy.Heard()) answers.push_back(answer);
+  EXPECT_THAT(answers,
+              UnorderedElementsAre("AuctionBuySuccess", "UpdateInfo", "AuctionNotAvailble"));
+  Census after = Count();
+  after.coins += 400;  // the sale fee
+  EXPECT_EQ(after, before);
+}
+
+TEST(Market, AListingOutlastsTheBackend) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.jsonl");
+  Json listed;
+  {
+    WireRig rig({.worldFile = world});
+    WirePlayer ada(rig, "Adaline");
+    Item sword = rig.backend->Get<Items>().Make(Kind::Weapon, 5);
+    sword.Bound = items::tradable;
+    const int slot = rig.backend->Get<Items>().BagOf(ada.character).Add(sword);
+    ada.Emit("PostAsset", Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 500}}));
+    rig.Run(1.5f);
+    listed = rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}});
+    ASSERT_EQ(listed.Items().size(), 1U);
+  }
+  WireRig rig({.worldFile = world});
+  EXPECT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}), listed);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

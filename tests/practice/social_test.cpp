@@ -1,0 +1,265 @@
+// Friends, proposals, profiles and boards as the backend answers them over the wire, hostile
+// requests included.
+#include <gmock/gmock.h>
+
+#include "net/socket_client.h"
+#include "practice/battle/battles.h"
+#include "practice/items/items.h"
+#include "practice/social/boards.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+Json Naming(const Character& character) { return Json::Object({{"charId", character.Cid()}}); }
+
+class SocialTest : public testing::Test {
+ protected:
+  // Sends it and lets the backend answer.
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data = {}) {
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  std::vector<int>& FriendsOf(WirePlayer& player) {
+    return player.character.data.Get<FriendList>().ids;
+  }
+  int Letters(WirePlayer& player) {
+    return static_cast<int>(rig.backend->Get<Mail>().LettersOf(player.character).size());
+  }
+
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+};
+
+TEST_F(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
+  EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("SuccessAdd"));
+  struct Case {
+    std::string_view event;
+    Json data;
+    std::string_view refusal;
+  };
+  const Case cases[] = {
+      {"AddFriend", Naming(bo.character), "Already your friend"},
+      {"AddFriend", Naming(ada.character), "You cannot befriend yourself"},
+      {"AddFriend", Json::Object({{"charId", "99999"}}), "There is no such player"},
+      {"AddFriend", Json::Object(), "There is no such player"},
+      {"DellFriend", Naming(cy.character), "That player is not your friend"},
+      {"DellFriendList", Naming(cy.character), "That player is not your friend"},
+      {"DellFriendList", Json::Object({{"charId", "x"}}), "That player is not your friend"},
+  };
+  for (const auto& [event, data, refusal] : cases) {
+    SCOPED_TRACE(testing::Message() << event << " " << data.Dump());
+    EXPECT_THAT(Ask(ada, event, data), ElementsAre("ErrorData"));
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), refusal);
+    EXPECT_EQ(FriendsOf(ada), std::vector{bo.character.id});
+  }
+  // Bo cannot remove himself from Ada's list.
+  EXPECT_THAT(Ask(bo, "DellFriend", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(FriendsOf(ada), std::vector{bo.character.id});
+
+  EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
+  EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_THAT(FriendsOf(ada), IsEmpty());
+}
+
+TEST_F(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
+  Ask(ada, "AddFriend", Naming(*rig.backend->world.FindCharacterNamed("Juniper")));
+  Ask(ada, "AddFriend", Naming(bo.character));
+  const Json mine = rig.Ask("/player/mylist", {{"cid", ada.character.Cid()}});
+  ASSERT_EQ(mine.Items().size(), 2U);
+  EXPECT_EQ(mine.Items()[0].Text("charName"), "Bo");
+  EXPECT_EQ(mine.Items()[0].Int("Online"), 1);
+  EXPECT_EQ(mine.Items()[1].Int("Online"), 0);
+
+  const Json foxes = rig.Ask("/player/clan", {{"gid", "1"}});
+  EXPECT_EQ(foxes.Items().size(), 4U);
+  EXPECT_THAT(rig.Ask("/player/clan", {{"gid", ""}}).Items(), IsEmpty());
+  EXPECT_THAT(rig.Ask("/player/clan", {{"gid", "0"}}).Items(), IsEmpty()) << "the guildless";
+
+  const Json found = rig.Ask("/player/search", {{"rSearch", "  bo "}});
+  ASSERT_EQ(found.Items().size(), 1U);
+  EXPECT_EQ(found.Items()[0].Text("_id"), bo.character.Cid());
+  EXPECT_THAT(rig.Ask("/player/search", {{"rSearch", "   "}}).Items(), IsEmpty());
+  EXPECT_EQ(rig.Ask("/player/partner", {{"pid", ada.character.Cid()}}), Json::Object());
+}
+
+TEST_F(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
+  const int pay = rig.backend->Table("economy").Int("proposalPay");
+  const int gems = ada.character.wallet.gem;
+  EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Int("Color"), 1) << "on its way";
+  const Json reach = bo.Last("ProposalReach");
+  EXPECT_EQ(reach.Text("cid"), ada.character.Cid());
+  EXPECT_EQ(reach.Text("charName"), "Adaline");
+  EXPECT_EQ(reach.Int("level"), ada.character.level);
+  bo.Heard();
+
+  struct Case {
+    WirePlayer* actor;
+    std::string_view event;
+    Json data;
+    std::string_view refusal;
+  };
+  const Case cases[] = {
+      {&ada, "SendProposal", Naming(cy.character), "You are waiting for an answer already"},
+      {&cy, "SendProposal", Naming(bo.character), "That player is answering another proposal"},
+      {&cy, "SendProposal", Naming(cy.character), "You cannot propose to yourself"},
+      {&cy, "AcceptProposal", Naming(ada.character), "That proposal is no longer open"},
+      {&cy, "RejectProposal", Naming(ada.character), "That proposal is no longer open"},
+      {&bo, "AcceptProposal", Naming(cy.character), "That proposal is no longer open"},
+      {&bo, "AcceptProposal", Json::Object(), "That proposal is no longer open"},
+      {&cy, "SendDivorce", Json::Object(), "You are not married"},
+  };
+  for (const auto& [actor, event, data, refusal] : cases) {
+    SCOPED_TRACE(testing::Message() << actor->character.name << " " << event);
+    EXPECT_THAT(Ask(*actor, event, data), ElementsAre("ErrorData"));
+    EXPECT_EQ(actor->Last("ErrorData").Text("Error"), refusal);
+  }
+  EXPECT_THAT(bo.Heard(), IsEmpty()) << "nobody else proposed to Bo";
+
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.character.partnerCid, bo.character.Cid());
+  EXPECT_EQ(bo.character.partnerCid, ada.character.Cid());
+  EXPECT_EQ(ada.character.wallet.gem, gems - pay);
+  EXPECT_EQ(Letters(ada), 1);
+  EXPECT_EQ(Letters(bo), 1);
+  EXPECT_EQ(rig.backend->Get<Mail>().LettersOf(bo.character)[0].kind, MailKind::WeddingRing);
+  EXPECT_EQ(rig.Ask("/player/partner", {{"pid", bo.character.Cid()}}).Text("charName"), "Adaline");
+
+  // The accepted proposal is spent, and the married propose to nobody.
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(Ask(cy, "SendProposal", Naming(ada.character)), std::vector<std::string>{"ErrorData"});
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is already married");
+  EXPECT_EQ(Letters(ada), 1);
+
+  const int boGems = bo.character.wallet.gem;
+  EXPECT_THAT(Ask(bo, "SendDivorce"), ElementsAre("UpdateInfo", "ErrorData"));
+  EXPECT_THAT(ada.character.partnerCid, IsEmpty());
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+  EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
+}
+
+TEST_F(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
+  Ask(ada, "SendProposal", Naming(bo.character));
+  // Bo is in a battle: his client answers by itself.
+  Ask(bo, "RequiredLobby", Naming(ada.character));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Bo must be in the main lobby to answer");
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+
+  ada.character.wallet.gem = 0;
+  ada.Heard();
+  EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Insufficient Gems");
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+}
+
+TEST_F(SocialTest, NothingComesOfRequestsBeforeSignIn) {
+  net::SocketClient stranger(rig.runtime);
+  stranger.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));
+  rig.Run(0.2f);
+  Ask(ada, "SendProposal", Naming(bo.character));
+  for (const char* event : {"AddFriend", "DellFriendList", "SendProposal", "AcceptProposal",
+                            "RejectProposal", "RequiredLobby", "SendDivorce"}) {
+    stranger.Emit(event, Naming(bo.character));
+  }
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+  EXPECT_THAT(FriendsOf(bo), IsEmpty());
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.character.partnerCid, ada.character.Cid()) << "Ada's proposal still stood";
+}
+
+TEST_F(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
+  Ask(ada, "AddFriend", Naming(bo.character));
+  const Json profile =
+      rig.Ask("/profile/info", {{"cid", bo.character.Cid()}, {"myCid", ada.character.Cid()}});
+  EXPECT_EQ(profile.Int("code"), 0);
+  EXPECT_EQ(profile.Text("charName"), "Bo");
+  EXPECT_TRUE(profile.Bool("isFriend"));
+  const Json& gun = profile.At("gunId");
+  EXPECT_EQ(gun.Int("Equip"), 1);
+  EXPECT_EQ(gun.Int("TypeClass"), 1);
+  EXPECT_EQ(gun.Text("Synthesis1"), "0");
+  EXPECT_FALSE(gun.Has("ElementActivated")) << "the client works it out";
+  EXPECT_FALSE(
+      rig.Ask("/profile/info", {{"cid", ada.character.Cid()}, {"myCid", bo.character.Cid()}})
+          .Bool("isFriend"));
+  EXPECT_EQ(rig.Ask("/profile/info", {{"cid", "7"}, {"myCid", ""}}).Int("code"), 1);
+}
+
+TEST_F(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
+  for (const char* path :
+       {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
+    SCOPED_TRACE(path);
+    const Json board = rig.Ask(path, {});
+    const auto& rows = board.At("Dataz").At("player").Items();
+    ASSERT_GE(rows.size(), 10U);
+    EXPECT_EQ(board.At("Medalist").At("medal").Items().size(), 3U);
+    EXPECT_EQ(board.At("Medalist").At("medal").Items()[0].Text("_id"), rows[0].Text("_id"));
+  }
+  EXPECT_EQ(rig.Ask("/player/kill", {}).At("Dataz").At("player").Items()[0].Text("charName"),
+            "Brakka Ironjaw");
+
+  const Json first = rig.Ask("/club/rank", {{"rTimer", "0"}});
+  const int time = first.Int("TimeCode");
+  EXPECT_GE(time, 1);
+  const auto& guilds = first.At("Dataz").At("clan").Items();
+  ASSERT_EQ(guilds.size(), 4U);
+  EXPECT_EQ(guilds[0].Text("guildName"), "Sky Foxes");
+  EXPECT_EQ(guilds[0].Text("Leadername"), "Aster Vane");
+  EXPECT_EQ(guilds[0].Int("Member"), 4);
+  EXPECT_EQ(rig.Ask("/club/rank", {{"rTimer", "1"}}).Int("TimeCode"), time);
+
+  rig.backend->world.data.Get<GuildBook>().Find("4")->Land = 9;
+  const Json changed = rig.Ask("/club/rank", {{"rTimer", "1"}});
+  EXPECT_EQ(changed.Int("TimeCode"), time + 1);
+  EXPECT_EQ(changed.At("Medalist").At("clan").Items()[0].Text("guildName"), "Puddle Guard");
+}
+
+TEST_F(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
+  auto& battles = rig.backend->Get<Battles>();
+  const auto deeds = [](WirePlayer& player) {
+    const Deeds& of = player.character.data.Get<Deeds>();
+    return std::tuple(of.SPoints, of.DPoints, of.kills, of.wkills);
+  };
+  Battle duel;
+  duel.order.teams = {{{&ada.character}, {&bo.character}}};
+  duel.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  duel.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  battles.died.Emit(duel, &duel.seats[1], &duel.seats[0]);
+  battles.died.Emit(duel, &duel.seats[0], nullptr);  // a fall
+  duel.whowin = 1;
+  battles.finished.Emit(duel);
+  EXPECT_EQ(deeds(ada), std::tuple(1, 1, 1, 0));
+  EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 0));
+
+  Battle war;
+  war.order.mode = battle_protocol::GameMode::LandWar;
+  war.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
+  war.seats.push_back({.character = cy.character, .team = 2, .tag = 2});
+  battles.died.Emit(war, &war.seats[1], &war.seats[0]);
+  war.whowin = 1;
+  battles.finished.Emit(war);
+  EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 1)) << "a war is no arena win";
+
+  const Json board = rig.Ask("/player/duel", {});
+  const auto& rows = board.At("Dataz").At("player").Items();
+  const auto adaRow = std::ranges::find_if(
+      rows, [&](const Json& row) { return row.Text("_id") == ada.character.Cid(); });
+  ASSERT_NE(adaRow, rows.end());
+  EXPECT_EQ(adaRow->Int("DPoints"), 1);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

@@ -1,0 +1,77 @@
+#include "tests/practice/wire_player.h"
+
+#include "engine/core/error.h"
+#include "net/module.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+
+namespace craterwind::practice {
+namespace {
+
+// All that the market, the mailbox, friends and proposals answer, and what comes with it.
+constexpr std::string_view answers[] = {
+    "AuctionBuySuccess", "AuctionNotAvailble", "AuctionDeleted", "CoinError",  "FundsError",
+    "UpdatePosted",      "UpdateInventory",    "MailDeleted",    "NoSLot",     "NotValid",
+    "UpdateInfo",        "ErrorData",          "DataNotCorrect", "SuccessAdd", "SuccessDell",
+    "SuccessDellR",      "ProposalReach",
+};
+
+Character& NewCharacter(Backend& backend, std::string_view name) {
+  const Account& account = backend.world.AddAccount(fmt::format("{}@example.com", name));
+  return backend.Get<Characters>().CreateNewcomer(account, std::string(name), male);
+}
+
+}  // namespace
+
+WireRig::WireRig(BackendOptions options) {
+  options.hashCost = common::HashCost::Cheap;
+  // A change that no request reached would be lost on disk.
+  options.auditWorld = true;
+  net::Install(runtime, network, network);
+  backend = Install(runtime, std::move(options));
+}
+
+net::Json WireRig::Ask(std::string_view path, net::Form form) {
+  form.insert(form.begin(), {"rPassword", backend->options.secrets.webPassword});
+  const auto transfer =
+      network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
+  Run();
+  const net::HttpResponse& response = *transfer->Response();
+  if (response.status != 200) Fail("{} answered {}", path, response.status);
+  return net::Json::Parse(response.body).value();
+}
+
+WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
+    : character(NewCharacter(*rig.backend, name)), rig(rig), link(rig.runtime) {
+  for (std::string_view event : answers) Listen(std::string(event));
+  Backend& backend = *rig.backend;
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  rig.Run(0.2f);
+  const Account& account = *backend.world.FindAccount(fmt::format("{}@example.com", name));
+  link.Emit("signIn",
+            net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
+                               {"email", account.email},
+                               {"dataVersion", 0}}));
+  rig.Run(0.2f);
+  link.Emit("UpdateDataLog");
+  rig.Run(0.2f);
+  if (backend.FindPlayer(character) == nullptr) Fail("{} could not sign in", name);
+  Heard();
+}
+
+void WirePlayer::Listen(std::string event) {
+  link.On(event, this, [this, event](const net::Json& data) {
+    heard.push_back(event);
+    last[event] = data;
+  });
+}
+
+std::vector<std::string> WirePlayer::Heard() { return std::exchange(heard, {}); }
+
+const net::Json& WirePlayer::Last(std::string_view event) const {
+  const auto found = last.find(event);
+  if (found == last.end()) Fail("{} has heard no {}", character.name, event);
+  return found->second;
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,320 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/slider.h"
+#include "fighter_presentation/parts/fighter_aim.h"
+#include "socket_modes/fighter/hp_life.h"
+#include "tests/socket_modes/stage.h"
+
+namespace craterwind::test {
+namespace {
+
+using socket_modes::BattleType;
+
+TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
+  Stage stage("SocketStageCity");
+  Object& own = stage.Own();
+  const float start = own.position.x;
+  stage.ada.Shot("socket_modes/city_field");
+  stage.HoldFor("Button2", 1.5f);
+  EXPECT_GT(own.position.x, start + 2);
+  const float right = own.position.x;
+  stage.HoldFor("Button1", 2.5f);
+  EXPECT_LT(own.position.x, right - 3);
+  EXPECT_LT(own.scale.x, 0);  // it faces the way it went
+  EXPECT_FALSE(stage.Fighter().state.isfallen);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, WalkingInTheTurnBattleCostsFiveSpAPassAndStopsWhenItRunsOut) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  stage.HoldFor("Button2", 0.5f);  // passes at 0, 0.2 and 0.4 s
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 285);
+  EXPECT_TRUE(stage.ada.Reads("SP 285"));
+
+  fighter.state.sp.SpCurrent = 12;
+  const float before = stage.Own().position.x;
+  stage.ada.Hold("Button2");
+  stage.ada.Wait(1);
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 2);
+  EXPECT_FALSE(fighter.inWalk) << "it stops although the button is held";
+  const float stopped = stage.Own().position.x;
+  stage.ada.Wait(0.5f);
+  stage.ada.Release();
+  EXPECT_GT(stopped, before);
+  EXPECT_NEAR(stage.Own().position.x, stopped, 0.05f);
+}
+
+TEST(SocketFighter, TwoHeldAimButtonsLeaveNoRoutineTurningTheBarrel) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  EXPECT_EQ(fighter.currentAngle, 58);
+  stage.HoldFor("Button3", 2);
+  EXPECT_EQ(fighter.currentAngle, 75);
+
+  stage.ada.Hold("Button4", 1);
+  stage.ada.Wait(0.3f);
+  stage.ada.Hold("Button3", 2);
+  stage.ada.Wait(0.3f);
+  stage.ada.Release(2);
+  stage.ada.Release(1);
+  const float held = fighter.currentAngle;
+  const float sent = fighter.lastRotation;  // a step behind, as the position sender reads it
+  stage.ada.Wait(1);
+  EXPECT_EQ(fighter.currentAngle, held);
+  EXPECT_EQ(fighter.lastRotation, sent);
+}
+
+TEST(SocketFighter, ATurnBattleShotCarriesItsAngleAndPowerEitherWayItFaces) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  stage.HoldFor("Button5", 0.5f);
+  const net::Json& shot = stage.Last("fireBullet");
+  EXPECT_EQ(shot.Int("battletype"), 1);
+  EXPECT_EQ(shot.Text("ownertag"), "P1");
+  EXPECT_EQ(shot.Int("team"), 1);
+  EXPECT_EQ(shot.Int("weaponId"), 5);
+  EXPECT_EQ(shot.Int("numbshot"), 1);
+  EXPECT_TRUE(shot.Bool("facingRight"));
+  EXPECT_EQ(shot.Text("id"), "");
+  EXPECT_EQ(shot.At("direction").Float("x"), 0);
+  EXPECT_NEAR(shot.Float("spower"), 0.3f, 0.05f);
+  EXPECT_EQ(shot.Float("angleRotation"), fighter.ShootAngle);
+  EXPECT_NEAR(shot.Float("angleRotation"), 58, 8) << "the slope tilts it";
+  EXPECT_TRUE(fighter.state.lockPlayer);
+  EXPECT_THAT(stage.Field().heard, testing::ElementsAre("shot started", "shot fired"));
+
+  stage.ada.Wait(2);  // the next turn
+  ASSERT_FALSE(fighter.state.lockPlayer);
+  stage.HoldFor("Button1", 0.3f);
+  ASSERT_FALSE(fighter.facingRight);
+  stage.ada.Wait(0.5f);
+  stage.HoldFor("Button5", 0.3f);
+  const net::Json& left = stage.Last("fireBullet");
+  EXPECT_FALSE(left.Bool("facingRight"));
+  EXPECT_EQ(left.Float("angleRotation"), fighter.ShootAngle);
+  // Its shown angle is its elevation, which the same aim gives both ways.
+  EXPECT_TRUE(stage.ada.Reads(
+      fmt::format("{}°", fighter_presentation::ShownAngle(fighter.ShootAngle, false))));
+  EXPECT_GT(fighter.ShootAngle, 270);
+}
+
+// A release between two walk passes must stop the walk first: locked, its stop would do nothing.
+TEST(SocketFighter, AShotDuringAWalkStopsTheWalkAndItsSpending) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  stage.ada.Hold("Button2", 1);
+  stage.ada.Wait(0.1f);
+  stage.ada.Hold("Button5", 2);
+  stage.ada.Step();
+  stage.ada.Release(2);
+  const float sp = fighter.state.sp.SpCurrent;
+  stage.ada.Wait(1);
+  stage.ada.Release(1);
+  EXPECT_TRUE(fighter.state.lockPlayer);
+  EXPECT_FALSE(fighter.inWalk);
+  EXPECT_EQ(fighter.state.sp.SpCurrent, sp);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
+  Stage turn("SocketStage");
+  turn.ada.Tap("Boomerang");  // weapon 5's skill
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Last("SkillEmit").Int("SkillId"), 3);
+  EXPECT_EQ(turn.Last("SkillEmit").Text("ownertag"), "P1");
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 200);
+  turn.ada.Tap("Boomerang");
+  turn.ada.Tap("Triden");
+  turn.ada.Tap("Bomb");
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U) << "the second skill is refused";
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 30);
+  EXPECT_EQ(turn.Fighter().state.shot.NumberOfBomb, 2);
+  turn.ada.Tap("Double");  // 30 SP is too little
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U);
+
+  auto& slot = turn.ada.Find<>("Slot_Battle2").GetObject().Get<fighter_presentation::BattleItems>();
+  slot.ItemId = socket_modes::battle_item::heal;
+  turn.ada.Tap("Slot_Battle2");  // 60 SP is more than it has
+  turn.ada.Wait(0.1f);
+  EXPECT_TRUE(turn.Heard("SoloHealEmit").empty());
+  EXPECT_EQ(slot.ItemId, socket_modes::battle_item::heal);
+  turn.Fighter().state.sp.SpCurrent = 100;
+  turn.ada.Tap("Slot_Battle2");
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Last("SoloHealEmit").Text("ownertag"), "P1");
+  EXPECT_EQ(slot.ItemId, 0);
+
+  Stage city("SocketStageCity");
+  city.ada.Tap("Boost");
+  city.ada.Wait(0.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo2").Int("SkillId"), 12);
+  EXPECT_TRUE(city.Fighter().state.onBoosted);
+  city.ada.Wait(2.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo2Stop").Int("SkillId"), 12);
+  EXPECT_FALSE(city.Fighter().state.onBoosted);
+  city.ada.Tap("Invisible");
+  city.ada.Wait(0.1f);
+  EXPECT_EQ(city.Last("SkillEmitRo").Int("SkillId"), 13);
+}
+
+// The own copy times the effect and asks for its end; the backend's echo ends it on every copy.
+TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  own.MyId = stage.ada.Service<session::NetworkClient>().ClientID;
+  own.StunActivated(3);
+  own.PoisonActivated(1);
+  EXPECT_TRUE(own.state.onStun);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Boomerang").Interactable()) << "poison locks skills";
+  stage.ada.Wait(2);
+  EXPECT_FALSE(own.state.onPoison) << "the echo of poison's stop has come";
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Boomerang").Interactable());
+  EXPECT_TRUE(own.state.onStun);
+  stage.ada.Wait(1.5f);
+  const net::Json& stop = stage.Last("SkillEmitRSkillStop");
+  EXPECT_EQ(stop.Int("SkillId"), 5);
+  EXPECT_EQ(stop.Text("ShieldIdx"), own.MyId);
+  EXPECT_FALSE(own.state.onStun);
+  EXPECT_FALSE(stage.Own().FindId("StunObj")->Shown());
+
+  // Another player's copy only shows the mark, and the echo only clears it.
+  auto& other = stage.Field().Other().Get<socket_modes::PlayerManager>();
+  other.IceActivated(0, 2);
+  EXPECT_FALSE(other.state.onFreezer);
+  stage.ada.Wait(3);
+  EXPECT_TRUE(stage.Heard("SkillEmitRSkillStop").size() == 2U) << "the other copy sends nothing";
+  stage.ada.Service<session::NetworkClient>().Raise(
+      "SkillEmitRSkillStop", net::Json::Object({{"Playerid", "visitor"}, {"SkillWeapon", 2}}));
+  stage.ada.Service<session::NetworkClient>().Raise(
+      "SkillEmitRSkillStop", net::Json::Object({{"Playerid", "visitor"}, {"SkillWeapon", 99}}));
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button1").Interactable());
+}
+
+TEST(SocketFighter, TheDeadlyZoneEndsTheRealTimeScenesFighterOnce) {
+  Stage stage("SocketStageScene");
+  stage.Own().position = {0, -30};
+  stage.ada.Wait(0.5f);
+  EXPECT_EQ(stage.Heard("ImDeadB2").size(), 1U);
+  EXPECT_TRUE(stage.Fighter().state.lockPlayer);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button5").Interactable());
+  EXPECT_THAT(stage.Field().heard, testing::Contains("died P1"));
+}
+
+TEST(SocketFighter, TheHpBarShowsHitsAndHealsAndTheOwnOneTellsTheHud) {
+  Stage stage("SocketStage");
+  auto& own = stage.Own().Get<socket_modes::HpLife>();
+  own.HpDamagex(250, 0, 1);
+  EXPECT_FLOAT_EQ(stage.Own().FindId("hpSLider")->Get<ui::Slider>().Value(), 0.75f);
+  stage.ada.Step();
+  EXPECT_TRUE(stage.ada.Reads("HP 750"));
+  own.HpDamagex(5000, 1, 1);
+  EXPECT_EQ(own.CurrentHp, 0);
+  own.HpHealz(1000, 1);
+  EXPECT_EQ(own.CurrentHp, 1000);
+  auto& other = stage.Field().Other().Get<socket_modes::HpLife>();
+  other.HpDamagex(400, 0, 1);
+  stage.ada.Step();
+  EXPECT_TRUE(stage.ada.Reads("HP 1000")) << "another's hit stays off the HUD";
+  stage.ada.Shot("socket_modes/turn_field");
+}
+
+TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {
+  Stage stage("SocketStage");
+  stage.HoldFor("Button2", 0.6f);
+  stage.ada.Wait(0.5f);
+  const auto& sent = stage.Heard("updatePositionTurn");
+  ASSERT_GE(sent.size(), 2U);
+  EXPECT_EQ(sent[0].Int("SyncTurn"), 1);
+  EXPECT_EQ(sent[1].Int("SyncTurn"), 2);
+  EXPECT_EQ(sent.back().Int("PlayerMove"), 1);
+  EXPECT_EQ(sent.back().Text("id"), "");
+  const std::size_t before = sent.size();
+  stage.Fighter().LockPlayer();
+  stage.Own().position.x += 1;
+  stage.ada.Wait(1);
+  EXPECT_EQ(stage.Heard("updatePositionTurn").size(), before);
+  EXPECT_TRUE(stage.Heard("updatePositionRO").empty());
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, JumpsOnlyFromTheGroundWithEnoughSpAndLandsOnItsWheels) {
+  Stage stage("SocketStageCity");
+  auto& fighter = stage.Fighter();
+  ASSERT_TRUE(fighter.state.grounded) << "it has landed since it was made";
+  fighter.state.sp.SpCurrent = 39;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_TRUE(fighter.state.grounded);
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 39);
+
+  fighter.state.onSleep = true;  // so that it gains no SP meanwhile
+  fighter.state.sp.SpCurrent = 40;
+  const float ground = stage.Own().position.y;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 0);
+  EXPECT_FALSE(fighter.state.grounded);
+  float top = ground;
+  stage.ada.WaitUntil(
+      [&] {
+        top = std::max(top, stage.Own().position.y);
+        return fighter.state.grounded;
+      },
+      4);
+  EXPECT_GT(top - ground, 2) << "higher than the fighter";
+  EXPECT_NEAR(stage.Own().position.y, ground, 0.2f);
+  EXPECT_EQ(fighter.EnumState, 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, FreezeAndTheIceBombKeepTheWalkOffUntilBothHaveEnded) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  auto& link = stage.ada.Service<session::NetworkClient>();
+  const auto echo = [&](int skill) {
+    link.Raise("SkillEmitRSkillStop",
+               net::Json::Object({{"Playerid", link.ClientID}, {"SkillWeapon", skill}}));
+  };
+  own.IceActivated(0, 30);
+  own.IceBombActivated(50, 1, 30);
+  EXPECT_EQ(own.state.sp.SpCurrent, 250);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable());
+  own.WalkRight();  // as a key might
+  EXPECT_FALSE(own.inWalk);
+  echo(socket_modes::skill::Freeze);
+  EXPECT_FALSE(own.state.onFreezer);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable()) << "the ice bomb holds";
+  echo(socket_modes::skill::IceBombItem);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button2").Interactable());
+
+  // A payload without its skill ends that one handler, and changes nothing.
+  own.StunActivated(30);
+  for (int copy = 0; copy < 2; ++copy) stage.ada.GetRuntime().ExpectFault("\"SkillWeapon\"");
+  link.Raise("SkillEmitRSkillStop", net::Json::Object({{"Playerid", link.ClientID}}));
+  EXPECT_TRUE(own.state.onStun);
+  EXPECT_THROW(own.DisplaySkill(40), Error) << "an icon index from the turn battle's manager";
+}
+
+}  // namespace
+}  // namespace craterwind::test
