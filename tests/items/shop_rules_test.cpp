@@ -207,6 +207,14 @@ TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
   EXPECT_GT(articles, 90);
 }
 
+TEST_F(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
+  practice::Character& veteran = game.Backend().AddCharacter({.accountId = 99, .name = "Veteran"});
+  veteran.look.petId = 5;
+  const auto& pets = Pets().PetsOf(veteran);
+  EXPECT_EQ(std::pair(pets.slots.at(0).species, pets.inUse), std::pair(5, 1));
+  EXPECT_EQ(Stock().BagOf(veteran).worn.PetId, 5);
+}
+
 TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
   using battle_protocol::GameMode;
   const auto win = [&](GameMode mode, int map, int battleType = 0) {
