@@ -79,10 +79,11 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Tap("FeedBtnEmit");
   ada.Wait(0.5f);
   ada.ShotEverySize("items/stable_fed");
+  // Five fish of 20 each; the bought ones are a stack of their own, as they are not bound.
   const auto& horse = game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
-  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 100));  // ten fish, 20 each
+  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 0));
   EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
-  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 200");
   EXPECT_EQ(Bag().worn.MountLevel, 2);
 }
 
