@@ -136,7 +136,9 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     return refuse(Funds);
   }
 
+  // What the shop sells is not bound until it is worn, as its rows show.
   Item bought = article.item;
+  bought.Bound = items::tradable;
   bought.Quantity = quantity;
   bought.Gender = bought.Gender == 0 ? character.look.gender : bought.Gender;
   Bag& bag = stock.BagOf(character);
