@@ -39,6 +39,17 @@ class FeatureData {
     return dynamic_cast<Holder<T>&>(*section).record;
   }
 
+  // A copy as it is now, without getting it, so that nothing is changed or saved by reading: for
+  // looking over many characters at once, such as the boards.
+  template <net::Record T>
+  T Peek() const {
+    const auto found = sections.find(T::section);
+    if (found != sections.end()) return dynamic_cast<const Holder<T>&>(*found->second).record;
+    T record{};
+    net::Fill(record, saved.Find(T::section));
+    return record;
+  }
+
   // Keeps the sections that nobody has asked for. One that was only read, and so is as it was
   // made, is left out, so that reading changes nothing.
   net::Json ToJson() const {
