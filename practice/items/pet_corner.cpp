@@ -38,7 +38,7 @@ PetCorner::PetCorner(Backend& backend) : Feature(backend), stock(backend.Get<Ite
   On("PetSelected", &PetCorner::Select);
   On("FeedPet", &PetCorner::Feed);
   On("PetDispose", &PetCorner::Dispose);
-  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHome(battle); });
+  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHomeFrom(battle); });
 }
 
 PetCorner::Pets& PetCorner::PetsOf(Character& character) const {
@@ -63,7 +63,7 @@ int PetCorner::Adopt(Character& character, int species) const {
   return static_cast<int>(free - slots.begin()) + 1;
 }
 
-void PetCorner::BringHome(const Battle& battle) {
+void PetCorner::BringHomeFrom(const Battle& battle) {
   const bool arena = battle.order.mode == GameMode::Arena;
   if (!arena && battle.order.mode != GameMode::Adventure) return;
   const int species = !arena ? battle.order.map % dungeonPets + 1

@@ -29,14 +29,14 @@ class PetCorner : public Feature {
   Pets& PetsOf(Character& character) const;
   // The slot that it went to; 0, and no pet, when all are taken or the species is unknown.
   int Adopt(Character& character, int species) const;
+  // The first victory in each dungeon brings its pet home; the arena gives the last two.
+  void BringHomeFrom(const class Battle& battle);
 
  private:
   void Open(Player& player, const net::Json& data);
   void Select(Player& player, const net::Json& data);
   void Feed(Player& player, const net::Json& data);
   void Dispose(Player& player, const net::Json& data);
-  // The first victory in each dungeon brings its pet home; the arena gives the last two.
-  void BringHome(const class Battle& battle);
 
   net::Json State(Player& player, int shown) const;
   void SendState(Player& player, int shown) const { player.Emit("PetOpen", State(player, shown)); }

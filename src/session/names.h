@@ -47,8 +47,8 @@ inline constexpr Texts<7> MskillDesc{"",
                                      "Enhance Armor"};
 
 // By pet species; 0 is none.
-inline constexpr Texts<12> spetname{"",      "Jellybean", "Peep",   "Whiskers", "Clover", "Rosebud",
-                                    "Rusty", "Shellby",   "Hoot",   "Boo",      "Cinder", "Puddle"};
+inline constexpr Texts<12> spetname{"",      "Jellybean", "Peep", "Whiskers", "Clover", "Rosebud",
+                                    "Rusty", "Shellby",   "Hoot", "Boo",      "Cinder", "Puddle"};
 inline constexpr Texts<12> spetInfo{"",
                                     "A wobbly lime slime that bounces wherever you go",
                                     "A fluffy chick with a crest like a little flame",

@@ -159,10 +159,15 @@ TEST_F(InventoryJourney, ChestsOpenAndEggsHatch) {
   EXPECT_FALSE(ada.Shows("WholeItem"));
   EXPECT_EQ(InBag(lastChest), nullptr);
 
+  // The stable presents the new mount.
   Tap(egg);
   Tap("OpenEggBtn");
-  EXPECT_TRUE(ada.Reads("Emerald Dragon"));
-  Tap("closeChestBtn");
+  ada.Wait(1.6f);
+  EXPECT_TRUE(ada.Shows("MountPanel"));
+  EXPECT_EQ(ada.TextOf("DetailName"), "Emerald Dragon");
+  EXPECT_TRUE(ada.Shows("MountRestBtn"));
+  ada.Shot("items/hatched_in_stable");
+  Tap("closeMountBtn");
   EXPECT_EQ(InBag(egg), nullptr);
   EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 3);
   EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 3);
@@ -289,6 +294,25 @@ TEST_F(InventoryJourney, ACardOfUnknownNumbersShowsNoNameAndNoGrade) {
   card.LoadStart({.TypeClass = Kind::Weapon, .EquipmenId = 9});
   ada.Wait(0.05f);
   EXPECT_FALSE(ada.Shows("SkillPanel"));
+}
+
+// Empty synthesis lines make no rows: a piece without any says so once.
+TEST_F(InventoryJourney, APieceShowsOnlyItsSynthesisLines) {
+  Open();
+  auto& card =
+      ada.GetRuntime().GetWorld().FindByTag("ItemDetail")->Get<items::ItemsDetailManager>();
+  for (const auto& [lines, rows] :
+       {std::pair{std::vector<items::SynthesisLine>{}, 0},
+        {std::vector<items::SynthesisLine>(5), 0},
+        {std::vector<items::SynthesisLine>{{1, 24, 40}, {}, {8, 9, 30}, {}, {}}, 2}}) {
+    card.LoadStart({.TypeClass = Kind::Armour, .EquipmenId = 3, .Synthesis = lines});
+    ada.Wait(0.05f);
+    EXPECT_FALSE(ada.Reads("NONE"));
+    EXPECT_EQ(ada.Shows("NoSyn"), rows == 0);
+    if (rows > 0) {
+      EXPECT_EQ(ada.Find("SynPanel").GetObject().Children().size(), rows);
+    }
+  }
 }
 
 TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {

@@ -26,15 +26,26 @@ class PetJourney : public testing::Test {
     ada.Wait(0.3f);
   }
   void TapTile(int index) {
-    ada.Tap(ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>().at(index)->GetObject().Get<ui::Widget>());
+    ada.Tap(ada.Find("PetBasketTrans")
+                .GetObject()
+                .FindAllBelow<items::PetSlot>()
+                .at(index)
+                ->GetObject()
+                .Get<ui::Widget>());
     ada.Wait(0.3f);
   }
   int Held(Kind kind, int id) {
     int count = 0;
-    for (const items::Item& item : game.Backend().Get<practice::Items>().BagOf(ada.Character()).slots) {
-      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id) count += item.Quantity;
+    for (const items::Item& item :
+         game.Backend().Get<practice::Items>().BagOf(ada.Character()).slots) {
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
     }
     return count;
+  }
+  // What the next battle would give Adaline.
+  int Hp() {
+    return game.Backend().Get<practice::Items>().BuildFighter(ada.Character()).stats[0].hp;
   }
   practice::PetCorner& Pets() { return game.Backend().Get<practice::PetCorner>(); }
   practice::PetCorner::Pets& Kept() { return Pets().PetsOf(ada.Character()); }
@@ -55,8 +66,10 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   Tap("openPet");
   ada.ShotEverySize("items/pets");
   EXPECT_EQ(ada.TextOf("DetailName"), "Peep");
+  const int hp = Hp();
   Tap("UsedBtn");
   EXPECT_EQ(Kept().inUse, 1);
+  EXPECT_EQ(Hp(), hp + 30);  // the chick's, at its first level
   EXPECT_TRUE(ada.Shows("isSelectedObj"));
   EXPECT_THAT(PetBesideAda(), testing::HasSubstr("chick"));
   ada.ShotEverySize("items/pets_along");
@@ -85,7 +98,12 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
 
   Tap("openPet");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
   ada.Wait(0.4f);
   EXPECT_TRUE(ada.Reads("+200 Exp"));
   ada.ShotEverySize("items/pets_meal");
@@ -114,13 +132,20 @@ TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   Tap("openPet");
   TapTile(1);
   // Slot 2 still names its old species, but says that it is empty.
-  net::Json reply = net::Json::Object({{"Dispose", 1}, {"PetSelect", 0}, {"currentSelect", 2},
-                                       {"OpenFood", 0}, {"NeedUpdate", 0}, {"SlotItem", 0},
-                                       {"Loaded", 0}, {"FoodCount", 0}});
+  net::Json reply = net::Json::Object({{"Dispose", 1},
+                                       {"PetSelect", 0},
+                                       {"currentSelect", 2},
+                                       {"OpenFood", 0},
+                                       {"NeedUpdate", 0},
+                                       {"SlotItem", 0},
+                                       {"Loaded", 0},
+                                       {"FoodCount", 0}});
   for (int slot = 1; slot <= 25; ++slot) {
     const auto key = [slot](std::string_view field) { return fmt::format("{}_{}", slot, field); };
     reply.Set(key("Empty"), slot == 1 ? 1 : 0)
-        .Set(key("PetId"), slot == 1 ? 2 : slot == 2 ? 8 : 0)
+        .Set(key("PetId"), slot == 1   ? 2
+                           : slot == 2 ? 8
+                                       : 0)
         .Set(key("Qty"), 1)
         .Set(key("Level"), 1)
         .Set(key("Exp"), 0);
@@ -133,7 +158,9 @@ TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
 }
 
 TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
-  const auto shown = [](items::Progress progress) { return std::pair(progress.current, progress.needed); };
+  const auto shown = [](items::Progress progress) {
+    return std::pair(progress.current, progress.needed);
+  };
   EXPECT_EQ(shown(items::PetProgress(1, 0, 100)), std::pair(0, 100));
   EXPECT_EQ(shown(items::PetProgress(3, 45, 10)), std::pair(15, 30));
   EXPECT_EQ(shown(items::MountProgress(2, 40, 100)), std::pair(40, 200));

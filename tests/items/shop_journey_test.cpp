@@ -20,7 +20,8 @@ class ShopJourney : public testing::Test {
   // The article on the page that is shown.
   items::ShopListManager& Article(Kind kind, int id) {
     for (auto* row : ada.Find("ScrollBarx").GetObject().FindAllBelow<items::ShopListManager>()) {
-      if (row->row.IType == kind && row->row.IId == id && row->GetObject().Get<ui::Widget>().Shown()) {
+      if (row->row.IType == kind && row->row.IId == id &&
+          row->GetObject().Get<ui::Widget>().Shown()) {
         return *row;
       }
     }
@@ -34,7 +35,8 @@ class ShopJourney : public testing::Test {
   int Held(Kind kind, int id) {
     int count = 0;
     for (const items::Item& item : Bag().slots) {
-      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id) count += item.Quantity;
+      if (item.Occupied() && item.TypeClass == kind && item.EquipmenId == id)
+        count += item.Quantity;
     }
     return count;
   }
@@ -118,14 +120,25 @@ TEST_F(ShopJourney, StrangeNumbersInRepliesShowNothingAndBreakNothing) {
   Tap("focus1");
   practice::Player& me = ada.Player();
   me.Emit("LoadShop", net::Json::Object({{"DataType", 99}, {"ListNumb", 0}}));
-  me.Emit("LoadShop", net::Json::Object({{"DataType", 0}, {"ListNumb", 1}, {"IGender_1", 3},
-                                         {"IType_1", 77}, {"IId_1", 5000}, {"IQuality_1", 9},
-                                         {"IPrice_1", 1}, {"IPriceType_1", 8}, {"IWType_1", 0}}));
+  me.Emit("LoadShop", net::Json::Object({{"DataType", 0},
+                                         {"ListNumb", 1},
+                                         {"IGender_1", 3},
+                                         {"IType_1", 77},
+                                         {"IId_1", 5000},
+                                         {"IQuality_1", 9},
+                                         {"IPrice_1", 1},
+                                         {"IPriceType_1", 8},
+                                         {"IWType_1", 0}}));
   ada.Wait(0.2f);
   const auto rows = ada.Find("WeaponPanel").GetObject().FindAllBelow<items::ShopListManager>();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(ada.TextOf("WeaponPanel/NameLabel"), "");
-  ada.GetRuntime().GetWorld().FindByType<items::ShopManager>()->GetObject().Part("Blockpanel").Show();
+  ada.GetRuntime()
+      .GetWorld()
+      .FindByType<items::ShopManager>()
+      ->GetObject()
+      .Part("Blockpanel")
+      .Show();
   me.Emit("ShopError", net::Json::Object({{"Error", 7}}));
   ada.Wait(0.2f);
   EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));

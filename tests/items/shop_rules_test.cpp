@@ -2,6 +2,12 @@
 // send: each is answered, and none changes the bag, the wallet, the mounts or the pets.
 #include <gmock/gmock.h>
 
+#include "avatar/icons.h"
+#include "engine/scene/assets.h"
+#include "items/model/item_texts.h"
+#include "items/shop/shop_cache.h"
+#include "items/widgets/price_tag.h"
+#include "practice/battle/battle.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
 #include "practice/items/stable.h"
@@ -179,6 +185,51 @@ TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
   EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 4);
+}
+
+TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  Assets& assets = ada.GetRuntime().GetAssets();
+  int articles = 0;
+  for (int page = 0; page < items::shopPageCount; ++page) {
+    for (const practice::Shop::Article& article : shop.Page(page)) {
+      const items::Item& item = article.item;
+      SCOPED_TRACE(
+          fmt::format("page {}: kind {} id {}", page, Number(item.TypeClass), item.EquipmenId));
+      EXPECT_FALSE(items::ItemName(item).empty());
+      EXPECT_FALSE(avatar::ItemIcon(assets, {.kind = Number(item.TypeClass), .id = item.EquipmenId})
+                       .empty());
+      EXPECT_GT(article.price, 0);
+      EXPECT_FALSE(items::CurrencyPicture(article.priceType).empty());
+      ++articles;
+    }
+  }
+  EXPECT_GT(articles, 90);
+}
+
+TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
+  using battle_protocol::GameMode;
+  const auto win = [&](GameMode mode, int map, int battleType = 0) {
+    practice::Battle battle;
+    battle.order.mode = mode;
+    battle.order.battleType = battleType;
+    battle.order.map = map;
+    battle.seats.push_back({.character = ada.Character(), .team = 1, .tag = 1});
+    battle.whowin = 1;
+    battle.whowinPlayer = 1;
+    Pets().BringHomeFrom(battle);
+  };
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 0);
+  win(GameMode::Adventure, 3);
+  win(GameMode::Arena, 1);
+  win(GameMode::Arena, 1, battle_protocol::royalArena);
+  win(GameMode::LandWar, 2);
+  std::vector<int> species;
+  for (const auto& kept : Pets().PetsOf(ada.Character()).slots) {
+    if (kept.species > 0) species.push_back(kept.species);
+  }
+  EXPECT_THAT(species, testing::ElementsAre(1, 4, 10, 11));
 }
 
 }  // namespace

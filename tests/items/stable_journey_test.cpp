@@ -18,6 +18,10 @@ class StableJourney : public testing::Test {
     ada.Wait(0.3f);
   }
   practice::Bag& Bag() { return game.Backend().Get<practice::Items>().BagOf(ada.Character()); }
+  // What the next battle would give Adaline.
+  int Hp() {
+    return game.Backend().Get<practice::Items>().BuildFighter(ada.Character()).stats[0].hp;
+  }
   avatar::CharManager& AdaAsSeenBy(Client& viewer) {
     const Ref<Object> avatar = viewer.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
     return avatar->Get<avatar::CharManager>();
@@ -29,6 +33,16 @@ class StableJourney : public testing::Test {
 
 TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Client& bob = game.NewPlayer("Bobbins");
+  Tap("openShop");
+  Tap("focus3");
+  Tap("fishBtn");
+  Tap("BuyObj");  // the first row: fish
+  Tap("QtyDrop");
+  Tap("5");
+  Tap("confirmBuyBtn");
+  EXPECT_TRUE(ada.Reads("Your Purchase Was Successful!"));
+  Tap("closeShopBtn");
+
   Tap("openMount");
   ada.ShotEverySize("items/stable");
   EXPECT_TRUE(ada.Shows("UnlockPanel"));
@@ -42,8 +56,10 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   ada.Wait(0.5f);
   EXPECT_TRUE(ada.Shows("MountUsedBtn"));
   ada.ShotEverySize("items/stable_unlocked");
+  const int hp = Hp();
   Tap("MountUsedBtn");
   ada.Wait(0.3f);
+  EXPECT_EQ(Hp(), hp + 60);  // the horse's, at its first level
   EXPECT_TRUE(ada.Reads("Riding"));
   EXPECT_EQ(Bag().worn.MountId, 1);
   EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 1);
@@ -51,20 +67,34 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
 
   Tap("FeedBtn");
   ada.ShotEverySize("items/stable_food");
-  ada.Tap(ada.Find("ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
+  ada.Tap(ada.Find("ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
   ada.Wait(0.4f);
   ada.ShotEverySize("items/stable_meal");
   Tap("FeedBtnEmit");
   ada.Wait(0.5f);
   ada.ShotEverySize("items/stable_fed");
-  EXPECT_EQ(game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1).level, 2);
+  const auto& horse = game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
+  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 100));  // ten fish, 20 each
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
+  EXPECT_EQ(Bag().worn.MountLevel, 2);
 }
 
 TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
   Bag().mounts = {1};
   Tap("openMount");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData").GetObject().FindAllBelow<items::EquipmentSlot>().at(0)->GetObject().Get<ui::Widget>());
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
   ada.Wait(0.4f);
   ada.Character().wallet.coin = 0;
   Tap("FeedBtnEmit");
@@ -75,10 +105,16 @@ TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
 }
 
 TEST_F(StableJourney, StrangeNumbersInTheReplyShowNothingAndTheRestStillApplies) {
-  net::Json reply = net::Json::Object({{"mountSelect", 99}, {"currentSelect", 42}, {"OpenFood", 0},
-                                       {"numberOfMount", 2'000'000}, {"isFeed", false},
-                                       {"LevelUp", 0}, {"NeedUpdate", 0}, {"SlotItem", 0},
-                                       {"Loaded", 0}, {"FoodCount", 0}});
+  net::Json reply = net::Json::Object({{"mountSelect", 99},
+                                       {"currentSelect", 42},
+                                       {"OpenFood", 0},
+                                       {"numberOfMount", 2'000'000},
+                                       {"isFeed", false},
+                                       {"LevelUp", 0},
+                                       {"NeedUpdate", 0},
+                                       {"SlotItem", 0},
+                                       {"Loaded", 0},
+                                       {"FoodCount", 0}});
   for (int id = 1; id <= 6; ++id) {
     reply.Set(fmt::format("{}_Unlock", id), id == 2 ? 1 : 0)
         .Set(fmt::format("{}_Level", id), id == 2 ? 0 : 1)

@@ -75,6 +75,15 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.Wait(0.5f);
   ada.Shot("rooms/level_up");
   ada.Tap("ContinueBtn");
+  EXPECT_TRUE(ada.Shows("tHand2"));
+  ada.Shot("town/tutorial_shop");
+  ada.Tap("openShop");
+  TapWhenReady(ada, "focus3");
+  TapWhenReady(ada, "fishBtn");
+  TapWhenReady(ada, "BuyObj");
+  TapWhenReady(ada, "confirmBuyBtn");
+  ada.WaitForText("Your Purchase Was Successful!");
+  ada.Tap("closeShopBtn");
   EXPECT_TRUE(ada.Shows("tHand4"));
   ada.Shot("town/tutorial_bag");
   ada.Tap("openInventory");
@@ -156,8 +165,8 @@ TEST(MainLoop, TwoPlayersShareARoomThenDuel) {
     player->WaitForText("ROOM ID");
     player->Wait(0.5f);
     if (player->CanTap("ContinueBtn")) player->Tap("ContinueBtn");
-    TapWhenReady(*player, "CloseRoomBtn");
-    TapWhenReady(*player, "closeButtonArena");
+    LeaveRoom(*player);
+    CloseList(*player);
   }
   for (Client* player : {&bob, &ada}) {
     player->Tap("openArena");

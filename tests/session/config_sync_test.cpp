@@ -35,10 +35,10 @@ class ConfigSync : public testing::Test {
 
 TEST_F(ConfigSync, TakesEveryValueToItsOwnPlace) {
   net::Json payload = Payload(6);
-  EXPECT_EQ(payload.Keys().size(), 1498U);
+  EXPECT_EQ(payload.Keys().size(), 1547U);
   std::set<std::string> storedKeys;
   for (const SyncedValue& value : SyncedValues(config)) storedKeys.insert(value.storedKey);
-  EXPECT_EQ(storedKeys.size(), 1497U);
+  EXPECT_EQ(storedKeys.size(), 1546U);
 
   SyncConfiguration(runtime, payload.Set("PolyScaleX1_3", "30").Set("landName_10", "Mistfen"));
   EXPECT_EQ(config.DonateExchange, payload.Int("GuildExchange"));

@@ -251,3 +251,70 @@ TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {
 
 }  // namespace
 }  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, JumpsOnlyFromTheGroundWithEnoughSpAndLandsOnItsWheels) {
+  Stage stage("SocketStageCity");
+  auto& fighter = stage.Fighter();
+  ASSERT_TRUE(fighter.state.grounded) << "it has landed since it was made";
+  fighter.state.sp.SpCurrent = 39;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_TRUE(fighter.state.grounded);
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 39);
+
+  fighter.state.onSleep = true;  // so that it gains no SP meanwhile
+  fighter.state.sp.SpCurrent = 40;
+  const float ground = stage.Own().position.y;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 0);
+  EXPECT_FALSE(fighter.state.grounded);
+  float top = ground;
+  stage.ada.WaitUntil(
+      [&] {
+        top = std::max(top, stage.Own().position.y);
+        return fighter.state.grounded;
+      },
+      4);
+  EXPECT_GT(top - ground, 2) << "higher than the fighter";
+  EXPECT_NEAR(stage.Own().position.y, ground, 0.2f);
+  EXPECT_EQ(fighter.EnumState, 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, FreezeAndTheIceBombKeepTheWalkOffUntilBothHaveEnded) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  auto& link = stage.ada.Service<session::NetworkClient>();
+  const auto echo = [&](int skill) {
+    link.Raise("SkillEmitRSkillStop",
+               net::Json::Object({{"Playerid", link.ClientID}, {"SkillWeapon", skill}}));
+  };
+  own.IceActivated(0, 30);
+  own.IceBombActivated(50, 1, 30);
+  EXPECT_EQ(own.state.sp.SpCurrent, 250);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable());
+  own.WalkRight();  // as a key might
+  EXPECT_FALSE(own.inWalk);
+  echo(socket_modes::skill::Freeze);
+  EXPECT_FALSE(own.state.onFreezer);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable()) << "the ice bomb holds";
+  echo(socket_modes::skill::IceBombItem);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button2").Interactable());
+
+  // A payload without its skill ends that one handler, and changes nothing.
+  own.StunActivated(30);
+  for (int copy = 0; copy < 2; ++copy) stage.ada.GetRuntime().ExpectFault("\"SkillWeapon\"");
+  link.Raise("SkillEmitRSkillStop", net::Json::Object({{"Playerid", link.ClientID}}));
+  EXPECT_TRUE(own.state.onStun);
+  EXPECT_THROW(own.DisplaySkill(40), Error) << "an icon index from the turn battle's manager";
+}
+
+}  // namespace
+}  // namespace craterwind::test

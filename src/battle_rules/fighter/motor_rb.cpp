@@ -76,7 +76,8 @@ void MotorRB::powerRegen() {
 }
 
 void MotorRB::SpReset() {
-  spEnergy = stats.SpStat;
+  energy.WholeSP = stats.SpStat;
+  energy.Refill(stats.SpStat);
   ShowSp();
 }
 
@@ -86,7 +87,7 @@ bool MotorRB::CanAfford(float cost) const {
 }
 
 void MotorRB::Spend(float cost) {
-  spEnergy -= cost;
+  energy.Minus(cost);
   ShowSp();
 }
 

@@ -11,6 +11,7 @@
 #include "battle_rules/fighter/specials.h"
 #include "battle_rules/fighter/status_effects.h"
 #include "battle_rules/rules/damage.h"
+#include "common/sp_pool.h"
 #include "engine/core/signal.h"
 #include "fighter_presentation/player_management.h"
 #include "net/multiplayer/network_behaviour.h"
@@ -112,7 +113,8 @@ class MotorRB final : public net::NetworkBehaviour {
 
   Stats stats;
   float Life = 0;
-  float spEnergy = 0;  // walking can take it below 0
+  common::SpPool energy{.WholeSP = 0, .floorAtZero = false};  // walking can take it below 0
+  float& spEnergy = energy.SpCurrent;
   bool isDead = false;
   bool LockPlayer = true;
   int mountId = mount::none;

@@ -1,17 +1,19 @@
 #include "items/model/creatures.h"
 
-#include "engine/core/error.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/error.h"
 
 namespace craterwind::items {
 namespace {
 
 constexpr std::int64_t mostInt = std::numeric_limits<int>::max();
 
-int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, mostInt)); }
+int Clamped(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, mostInt));
+}
 
 std::array<int, 3> Skills(const net::Json& reply, int id) {
   return {reply.Int(fmt::format("{}_Skill1", id)), reply.Int(fmt::format("{}_Skill2", id)),
@@ -96,7 +98,8 @@ Progress MountProgress(int level, int experience, int step) {
 
 Progress PetProgress(int level, int experience, int step) {
   const std::int64_t below = std::max(level, 1) - 1;
-  return {Clamped(experience - below * (below + 1) / 2 * step), Clamped(std::int64_t{level} * step)};
+  return {Clamped(experience - below * (below + 1) / 2 * step),
+          Clamped(std::int64_t{level} * step)};
 }
 
 int PetRefund(float percent, int experience, int bonus) {

@@ -9,7 +9,9 @@
 #include "engine/scene/world.h"
 #include "items/inventory/equipment_manager.h"
 #include "items/model/grades.h"
+#include "items/model/stats.h"
 #include "items/stable/mount_manager.h"
+#include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
 #include "session/names.h"
@@ -57,7 +59,8 @@ void PetManager::Listen() {
     const FedSlot fed = ReadFedSlot(data);
     const bool fresh = Service<MenuHub>().AlreadyBagdata;
     const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
-    std::vector<Item> food = ReadFood(data, bag ? bag->inventory : Inventory{}, fresh, Kind::PetFood);
+    std::vector<Item> food =
+        ReadFood(data, bag ? bag->inventory : Inventory{}, fresh, Kind::PetFood);
     if (fed.slot > 0 && bag) {
       bag->inventory.WriteSlot(fed.slot, fed.item);
       if (fresh) food = ReadFood(data, bag->inventory, true, Kind::PetFood);
@@ -106,7 +109,8 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   PetDataInconPos->GetObject().DestroyChildren();
   if (IsSlot(PetSelect)) oldIntPetSelect = PetSelect;
 
-  const bool any = std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
+  const bool any =
+      std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
   noPetsTxt->Show(!any);
   petDetail->Show(false);
   if (state.currentSelect > 0 && Holds(state.currentSelect)) {
@@ -135,6 +139,10 @@ void PetManager::BuildTiles() {
     slot == PetSelect ? tile.UsedShow() : tile.UsedHide();
     At(petSlotz, slot) = tile;
   }
+  // The free slots show how many more there is room for.
+  for (int slot = 1; slot <= petSlotCount; ++slot) {
+    if (At(pets.slots, slot).species <= 0) PetBasketTrans->Append("items/pets/socket");
+  }
 }
 
 void PetManager::MoveUsedMark() {
@@ -156,7 +164,8 @@ void PetManager::LoadPet(int slot) {
   LevelInfo->SetText(fmt::format("Lv. {}", kept.level));
   const Progress progress =
       PetProgress(kept.level, kept.experience, Service<session::SyncedConfig>().Petexpansion);
-  LevelInfoExp->SetText(fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
+  LevelInfoExp->SetText(
+      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
   ExpSlider->SetSilently(progress.Fraction());
 
   const bool inUse = slot == PetSelect;
@@ -168,6 +177,7 @@ void PetManager::LoadPet(int slot) {
   isSelectedObj->Show(inUse);
 
   ShowPet(kept.species);
+  ShowBonuses(*petStats, PetStats(Service<session::SyncedConfig>(), kept.species, kept.level));
   DetailName->SetText(std::string(AtOr(session::spetname, kept.species)));
   DetailInfo->SetText(std::string(AtOr(session::spetInfo, kept.species)));
   const int quality = AtOr(session::spetQuality, kept.species, -1);
@@ -197,7 +207,8 @@ void PetManager::Delight() {
   const int species = At(pets.slots, CurrentSellect).species;
   After(delightSeconds, [this, species] {
     if (!shown) return;
-    shown->Get<Animator>().Play(avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
+    shown->Get<Animator>().Play(
+        avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
   });
 }
 
@@ -216,7 +227,8 @@ void PetManager::TakeAlong() {
   if (hub.ownAvatar) hub.ownAvatar->ChangePet(currentPetId);
   if (bag) {
     bag->inventory.worn.PetId = currentPetId;
-    bag->inventory.worn.PetLevel = currentPetSelect > 0 ? At(pets.slots, currentPetSelect).level : 0;
+    bag->inventory.worn.PetLevel =
+        currentPetSelect > 0 ? At(pets.slots, currentPetSelect).level : 0;
     bag->ReloadIcon();
   }
 }

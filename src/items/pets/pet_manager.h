@@ -68,6 +68,7 @@ class PetManager : public Behaviour {
   Bound<ui::Text> LevelInfo{this, "LevelInfo"};
   Bound<ui::Text> LevelInfoExp{this, "LevelInfoExp"};
   Bound<ui::Slider> ExpSlider{this, "ExpSlider"};
+  Bound<ui::Widget> petStats{this, "petStats"};
   Bound<Object> isSelectedObj{this, "isSelectedObj"};
   Bound<ui::Button> UsedBtn{this, "UsedBtn"};
   Bound<ui::Button> RestdBtn{this, "RestdBtn"};

@@ -31,7 +31,9 @@ ShopList ReadShopList(const net::Json& reply) {
   ShopList list{.DataType = reply.Int("DataType")};
   const int count = reply.Int("ListNumb");
   for (int i = 1; i <= count; ++i) {
-    const auto field = [&](std::string_view name) { return reply.Int(fmt::format("{}_{}", name, i)); };
+    const auto field = [&](std::string_view name) {
+      return reply.Int(fmt::format("{}_{}", name, i));
+    };
     ShopRow row{.IGender = field("IGender"),
                 .IType = static_cast<Kind>(field("IType")),
                 .IId = field("IId"),

@@ -13,7 +13,7 @@ class ShopListManager : public Behaviour {
   int dInventoryType = 0;  // the page
   int dInventoryId = 0;    // the row on it, from 1
   ShopRow row;
-  bool InDetail = false;   // the confirmation's row
+  bool InDetail = false;  // the confirmation's row
 
   Signal<> tryOn, buy, detail;
 

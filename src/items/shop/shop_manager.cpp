@@ -40,9 +40,8 @@ constexpr std::array<ShopPage, 4> firstPages{ShopPage::Weapons, ShopPage::Weapon
                                              ShopPage::Stones};
 
 // By the "Error" of "ShopError", as they have always read.
-constexpr std::array<std::string_view, 4> ErrorTypStr{"Unknown Error!", "Insufficient funds",
-                                                      "Gender is Not Correct",
-                                                      "Data is Not Correct"};
+constexpr std::array<std::string_view, 4> ErrorTypStr{
+    "Unknown Error!", "Insufficient funds", "Gender is Not Correct", "Data is Not Correct"};
 
 constexpr int shopHand = 3;
 constexpr int coinPacks = 5;
@@ -108,10 +107,12 @@ void ShopManager::Listen() {
 
 void ShopManager::OpenShop() {
   ShopPanel->Show();
-  const bool teaching = Service<session::MenuHub>().Menu().tutorManager->tutorNumb ==
-                        session::tutorial_step::shop;
+  const bool teaching =
+      Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
   GetObject().Part("tHand3").Show(teaching);
   ShopAdvisor->Show(teaching);
+  // The first page does not wait for the look, so that a tab tapped meanwhile is not undone.
+  OpenTreasurePanel();
   OpenTreasurex();
 }
 
@@ -134,8 +135,14 @@ void ShopManager::OpenTreasure(const net::Json& data) {
   next.WeaponLevel = 1;
   next.GunId2 = 0;
   look = next;
-  Gender = look.GenderId;
-  OpenTreasurePanel();
+  // Pages listed before the figure was known are listed again for it.
+  if (std::exchange(Gender, look.GenderId) != Gender) {
+    alreadyLoad.fill(false);
+    for (const PageLayout& layout : pageLayouts) {
+      if (GetObject().Part(layout.list).Shown()) LoadShopList(static_cast<int>(layout.page));
+    }
+  }
+  if (std::exchange(alreadyLoadChar, false)) LoadChar();
 }
 
 void ShopManager::OpenTreasurePanel() {
@@ -150,7 +157,9 @@ void ShopManager::OpenTreasurePanel() {
 
 void ShopManager::Focus(Tab tab) {
   for (int each = 0; each < std::ssize(buttonSets); ++each) {
-    GetObject().Part<ui::Toggle>(fmt::format("focus{}", each)).SetSilently(each == static_cast<int>(tab));
+    GetObject()
+        .Part<ui::Toggle>(fmt::format("focus{}", each))
+        .SetSilently(each == static_cast<int>(tab));
   }
 }
 

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "engine/scene/assets.h"
-
 #include "avatar/icons.h"
 #include "engine/animation/animator.h"
 #include "engine/core/text.h"
 #include "engine/device/audio.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 #include "items/inventory/equipment_manager.h"
 #include "items/model/stats.h"
@@ -85,11 +84,11 @@ void MountManager::Listen() {
     }
     OpenMountData(state, std::move(food));
   });
-  link.On("MountActivated", this, [this](const net::Json& data) {
-    MountActivated(data.Int("mountId"));
-  });
+  link.On("MountActivated", this,
+          [this](const net::Json& data) { MountActivated(data.Int("mountId")); });
   link.On("FundsErrorMount", this, &MountManager::FundsError);
-  link.On("UpdateHatch", this, [this](const net::Json& data) { Start(Hatched(data.Int("mountId"))); });
+  link.On("UpdateHatch", this,
+          [this](const net::Json& data) { Start(Hatched(data.Int("mountId"))); });
   // A refusal that says why lifts the block too.
   Service<session::SharedNotice>().shown.Connect(this, &MountManager::BlockPanelHide);
 }
@@ -127,7 +126,8 @@ void MountManager::OpenMountData(const MountState& state, std::vector<Item> food
     const bool read = At(state.sent, id) && (state.isFeed || !AlreadLoadMount);
     if (read) At(mounts, id) = At(state.mounts, id);
     auto& tab = GetObject().Part(fmt::format("PetNav{}", id));
-    tab.Part<ui::Text>(fmt::format("NamePet{}", id)).SetText(std::string(AtOr(session::petname, id)));
+    tab.Part<ui::Text>(fmt::format("NamePet{}", id))
+        .SetText(std::string(AtOr(session::petname, id)));
     tab.Part(fmt::format("MountUsedIndicator{}", id)).Show(id == MountSelect);
     tab.Part(fmt::format("PetLock{}", id)).Show(At(mounts, id).unlocked != 1);
   }
@@ -175,7 +175,8 @@ void MountManager::LoadPet(int PetId, bool activated) {
   LevelInfo->SetText(fmt::format("Lv. {}", mount.level));
   const Progress progress =
       MountProgress(mount.level, mount.experience, Service<session::SyncedConfig>().Mountexpansion);
-  LevelInfoExp->SetText(fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
+  LevelInfoExp->SetText(
+      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
   ExpSlider->SetSilently(progress.Fraction());
 
   const bool unlocked = mount.unlocked == 1;
@@ -231,7 +232,8 @@ void MountManager::ShowLock(int mountId) {
   if (forSale) {
     lockHint->SetText("Unlock it to ride it");
   } else if (mountId >= firstDragon && mountId - eggToMount < std::ssize(session::EggName)) {
-    lockHint->SetText(fmt::format("Hatches from the {}", At(session::EggName, mountId - eggToMount)));
+    lockHint->SetText(
+        fmt::format("Hatches from the {}", At(session::EggName, mountId - eggToMount)));
   } else {
     lockHint->SetText("Not for sale");
   }
@@ -249,8 +251,10 @@ void MountManager::ShowPace(int mountId) {
 
 void MountManager::ShowSkill(int mountId) {
   skillName->SetText(std::string(AtOr(session::MskillName, mountId)));
-  SkillPanel->Part<ui::Text>("skillDetailName").SetText(std::string(AtOr(session::MskillName, mountId)));
-  SkillPanel->Part<ui::Text>("skillDetailDesc").SetText(std::string(AtOr(session::MskillDesc, mountId)));
+  SkillPanel->Part<ui::Text>("skillDetailName")
+      .SetText(std::string(AtOr(session::MskillName, mountId)));
+  SkillPanel->Part<ui::Text>("skillDetailDesc")
+      .SetText(std::string(AtOr(session::MskillDesc, mountId)));
   const std::string picture = fmt::format("fighter/skill/mount_{}", mountId);
   const bool known = GetRuntime().GetAssets().HasPicture(picture);
   skillIcon->SetPicture(known ? picture : "");
