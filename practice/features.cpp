@@ -15,9 +15,9 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/bag_requests.h"
 #include "practice/items/items.h"
-#include "practice/items/smithy.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/items/smithy.h"
 #include "practice/items/stable.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
@@ -29,9 +29,9 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/mail.h"
+#include "practice/social/market.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
-#include "practice/social/market.h"
 #include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
