@@ -2,6 +2,8 @@
 
 #include "engine/scene/world.h"
 #include "fighter_presentation/parts/fighter_aim.h"
+#include "practice/socket_modes/practice_field.h"
+#include "session/deployment.h"
 #include "tests/socket_modes/stage.h"
 
 namespace craterwind::test {
@@ -93,6 +95,22 @@ TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots)
   EXPECT_NEAR(report.Float("P4posx"), stage.Field().Other().position.x, 0.01f);
   EXPECT_EQ(report.Float("P2posx"), 0);
   EXPECT_FALSE(world.FindByName("shot"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(PracticeField, TakesAGuestFromTheTitleOntoTheFieldWithoutATap) {
+  Journey game;
+  EXPECT_THROW(practice::PracticeField(game.Backend(), 6, "guest"), Error);
+  const practice::PracticeField field(game.Backend(), 5, "guest");
+  Client& guest = game.StartClient({.guestName = "guest"});
+  guest.Service<session::Deployment>().autoEnter = true;
+  guest.WaitForScene("SocketStageRT");
+  guest.WaitUntil([&] { return guest.Shows("Button5"); }, 5);
 }
 
 }  // namespace
