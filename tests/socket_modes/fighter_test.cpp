@@ -102,6 +102,15 @@ TEST(SocketFighter, ATurnBattleShotCarriesItsAngleAndPowerEitherWayItFaces) {
   EXPECT_TRUE(stage.ada.Reads(
       fmt::format("{}°", fighter_presentation::ShownAngle(fighter.ShootAngle, false))));
   EXPECT_GT(fighter.ShootAngle, 270);
+
+  // A pass is a shot without projectiles, and keeps the team and skill of the last record.
+  fighter.teamMember = 2;
+  fighter.DummyShooting();
+  stage.ada.Wait(0.1f);
+  const net::Json& pass = stage.Last("fireBullet");
+  EXPECT_EQ(pass.Int("numbshot"), 0);
+  EXPECT_EQ(pass.Int("team"), 1);
+  EXPECT_EQ(stage.Heard("fireBullet").size(), 3U);
 }
 
 // A release between two walk passes must stop the walk first: locked, its stop would do nothing.

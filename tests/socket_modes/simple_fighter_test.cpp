@@ -29,8 +29,20 @@ TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelea
   EXPECT_EQ(shot.Int("weaponId"), 0) << "this fighter leaves it unfilled";
   EXPECT_EQ(fighter.NumberOfBomb, 1) << "SP was spent, so no bomb at the release";
   EXPECT_TRUE(fighter.lockPlayer);
+  // Locked, it neither walks nor fires, but it aims; and while still it is sent once a second.
+  const float x = stage.Own().position.x;
+  stage.ada.Hold("Button2");
+  stage.ada.Wait(0.5f);
+  stage.ada.Release();
+  EXPECT_NEAR(stage.Own().position.x, x, 0.01f);
+  stage.HoldFor("Button3", 0.5f);
+  EXPECT_EQ(fighter.currentAngle, 45);
+  stage.ada.Wait(0.3f);
+  const std::size_t sent = stage.Heard("updatePositionRO").size();
+  stage.ada.Wait(3);
+  EXPECT_NEAR(static_cast<double>(stage.Heard("updatePositionRO").size() - sent), 3, 1);
 
-  stage.ada.Wait(1.5f);
+  stage.ada.Wait(0.5f);
   ASSERT_FALSE(fighter.lockPlayer);
   fighter.sp.SpCurrent = 150;
   stage.HoldFor("Button5", 0.3f);
