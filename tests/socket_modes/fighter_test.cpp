@@ -413,3 +413,24 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
 
 }  // namespace
 }  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, TheJumpShotChargesAHalfBarAndRidesTheTurnsShot) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  stage.ada.Tap("Jump");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 150);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Jump").Interactable());
+  stage.HoldFor("Button5", 0.6f);  // a step of 0.01 a frame
+  const net::Json& shot = stage.Last("fireBullet");
+  EXPECT_EQ(shot.Int("FlyBomb"), 1);
+  EXPECT_LE(shot.Float("spower"), 0.51f);
+  EXPECT_GT(shot.Float("spower"), 0.2f);
+  fighter.OnJumActive(true);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Jump").Interactable());
+}
+
+}  // namespace
+}  // namespace craterwind::test

@@ -118,8 +118,9 @@ void PlayerManager::OnStart() {
   Log().Info("StartFunction Completed");
 }
 
+// Found on first use and kept, as a search walks the whole scene.
 ModeHud* PlayerManager::Manager() const {
-  const Ref<Object> gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
+  if (!gameMan) gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 
