@@ -28,9 +28,9 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/mail.h"
+#include "practice/social/market.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
-#include "practice/social/market.h"
 #include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
