@@ -22,6 +22,8 @@ TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   EXPECT_LT(own.position.x, right - 3);
   EXPECT_LT(own.scale.x, 0);  // it faces the way it went
   EXPECT_FALSE(stage.Fighter().state.isfallen);
+  EXPECT_EQ(own.Part("wheel1").layer, 20);
+  EXPECT_EQ(stage.Field().Other().Part("wheel1").layer, 21) << "team 2's";
 }
 
 }  // namespace
