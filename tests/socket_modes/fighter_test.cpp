@@ -216,6 +216,7 @@ TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
 
 TEST(SocketFighter, TheDeadlyZoneEndsTheRealTimeScenesFighterOnce) {
   Stage stage("SocketStageScene");
+  stage.ada.Shot("socket_modes/scene_field");
   stage.Own().position = {0, -30};
   stage.ada.Wait(0.5f);
   EXPECT_EQ(stage.Heard("ImDeadB2").size(), 1U);
