@@ -50,7 +50,8 @@ struct BackendOptions {
 //
 // Each socket event and each web request is one transaction of the world: what it changed is
 // written before any of its answers leave, and when that fails the request is refused and its
-// changes are undone. What timers and (dis)connections change is written at the frame's end.
+// changes are undone. What timers and (dis)connections change is written before the messages that
+// tell of it leave, at the frame's end, or within a second when they tell nobody.
 class Backend : public Tracked, private net::Keeper {
  public:
   using Handler = std::function<void(Player& player, const net::Json& data)>;

@@ -88,7 +88,9 @@ class MarketTest : public testing::Test {
     const auto add = [&](const Item& item) {
       if (item.Occupied()) census.pieces[{item.TypeClass, item.EquipmenId}] += item.Quantity;
     };
+    // The townsfolk trade nothing, and looking at their bags would make them.
     for (Character& character : rig.backend->world.characters) {
+      if (character.accountId == 0) continue;
       census.coins += character.wallet.coin;
       const Bag& bag = Stock().BagOf(character);
       for (const Item& item : bag.slots) add(item);
