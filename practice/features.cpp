@@ -17,6 +17,7 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/items/smithy.h"
 #include "practice/items/stable.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
@@ -54,6 +55,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Smithy>(backend);
   runtime.Provide<Mail>(backend);
   runtime.Provide<Shop>(backend);
   runtime.Provide<Stable>(backend);

@@ -40,6 +40,11 @@ Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
   On("LoadShop", &Shop::LoadShop);
   On("BuyEquipment", &Shop::BuyEquipment);
   On("BuyCoin", &Shop::BuyCoin);
+  for (const char* event : {"BuyEquipment", "BuyCoin"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) {
+      peer.Emit("ShopError", Json::Object({{"Error", Unknown}}));
+    });
+  }
   backend.Get<Tutorial>().Teach(Tutorial::Shop);
 }
 

@@ -16,6 +16,8 @@ class LoadProgress : public Behaviour {
   // To be awaited. It ends when the scene is ready, and holds it back until Activate.
   Routine LoadingSceneRealProgress(std::string sceneName);
   void Activate();
+  // In place of the percentage once the load is done: what the screen still waits for.
+  void ShowWaiting(std::string text) { loadingText->SetText(std::move(text)); }
 
  private:
   Bound<ui::Slider> loadingProgbar{this, "loadingProgbar"};

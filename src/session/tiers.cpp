@@ -29,11 +29,11 @@ Color TierColor(int tier) {
   return AtOr(colors, tier, grey);
 }
 
+// In the inks of the game's palette, like everything else on the screen: the channels are lobby,
+// team, guild, world, private, reply and the guild's notices.
 Color ChatColor(int messageType) {
-  constexpr Color green{0, 255, 0};
-  constexpr Color pink{255, 0, 150};
-  constexpr std::array<Color, 7> colors{
-      {palette::white, {0, 100, 255}, green, {255, 255, 0}, pink, pink, green}};
+  constexpr std::array<Color, 7> colors{{palette::white, palette::blue, palette::leaf,
+                                         palette::gold, palette::red, palette::red, palette::leaf}};
   Color color = AtOr(colors, messageType, palette::white);
   color.a = 200;
   return color;

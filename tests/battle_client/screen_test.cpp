@@ -8,6 +8,7 @@
 #include "battle_client/hud/fighter_status.h"
 #include "battle_client/hud/notices.h"
 #include "battle_client/hud/round_clock.h"
+#include "battle_client/hud/tutorial.h"
 #include "battle_client/hud/wind_controll_border.h"
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
@@ -123,6 +124,21 @@ TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
       }
     }
   }
+}
+
+// The hint to load and fire is for a player who has never fired; after that, only a shot without
+// a load brings it back.
+TEST_F(BattleScreen, TheShotHintGoesOnceAShotHasBeenFired) {
+  auto& screen = Enter(GameMode::Arena);
+  EXPECT_TRUE(ada.Shows("shotHint"));
+  screen.tutorial->ShotFired();
+  EXPECT_FALSE(ada.Shows("shotHint"));
+
+  auto& again = Enter(GameMode::Arena);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("shotHint"));
+  again.notices->LackEnergy(battle_protocol::ErrorCode::NoSkill);
+  EXPECT_TRUE(ada.Shows("shotHint"));
 }
 
 TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {

@@ -3,6 +3,8 @@
 #include "battle_client/war/building_views.h"
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/war/war_map.h"
+#include "engine/draw/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "net/multiplayer/client_manager.h"
@@ -140,6 +142,60 @@ TEST_F(WarScreen, ACannonShotFliesFromTheMuzzle) {
     ada.WaitUntil([&] { return !blasts.empty(); }, 10);
     EXPECT_GT(Distance(blasts.front(), muzzle), 6) << land;
   }
+}
+
+// Where the first widget of a world canvas lies in the window.
+Rect OnScreen(Client& player, Object& canvasObject) {
+  const Camera& camera = *Camera::Main(player.GetRuntime());
+  const auto& canvas = canvasObject.Get<ui::Canvas>();
+  const Rect local = canvasObject.FindAllBelow<ui::Widget>().at(0)->WindowBox();
+  const Vec2 origin = camera.WorldToWindow(canvasObject.WorldPosition());
+  const float scale =
+      Distance(camera.WorldToWindow({0, 0}), camera.WorldToWindow({1, 0})) / canvas.unit;
+  return {origin + local.min * scale, local.size * scale};
+}
+
+// A cannon beside a medic, and a fighter on a siege engine: each plate and label can be read.
+TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  WarMap& map = Map();
+  battle_rules::SiegeMotor& siege = *map.siegeMotor[2];
+  Put(ada, X(siege));
+  game.FighterOf(ada).legs.PlaceAt(siege.EnterPoint->WorldPosition());
+  ada.Wait(2);
+  ada.Shot("war/plates");
+  const auto plate = [&](const WarUnit& unit) {
+    return OnScreen(ada, Seen(ada, unit).Part("PanelName"));
+  };
+  // Were a medic to stand where a cannon stands, their plates would still not meet.
+  const Rect cannon = plate(*map.cannonMotor[1]);
+  Rect medic = plate(*map.healthMotor[1]);
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  medic.min += camera.WorldToWindow(Seen(ada, *map.cannonMotor[1]).WorldPosition()) -
+               camera.WorldToWindow(Seen(ada, *map.healthMotor[1]).WorldPosition());
+  EXPECT_TRUE(cannon.Intersection(medic).Empty());
+  Object& own = *ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+  EXPECT_TRUE(OnScreen(ada, own.Part("PaneltxtAngle")).Intersection(plate(siege)).Empty());
+}
+
+// The first fighter of a war reads its orders before the first round's clock runs, and learns
+// that the war waits for the other side until a rival comes.
+TEST_F(WarScreen, TheFirstFighterIsBriefedBeforeTheClockAndToldThatTheWarWaits) {
+  Declare(GameMode::LandWar, 1);
+  game.Wait(20);
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), redTeam);
+  ada.WaitFor("closeMilitaryBtn", 60);
+  EXPECT_FALSE(ada.Reads("Round "));
+  ada.Tap("closeMilitaryBtn");
+  ada.WaitForText("Round ", 10);
+  ada.WaitUntil([&] { return ada.Shows("WarWaits"); }, 3);
+  ada.Shot("war/waiting_for_rivals");
+
+  Join("Beatrix", blueTeam);
+  ada.WaitUntil([&] { return !ada.Shows("WarWaits"); }, 10);
 }
 
 TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {

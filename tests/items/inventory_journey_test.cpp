@@ -296,6 +296,25 @@ TEST_F(InventoryJourney, ACardOfUnknownNumbersShowsNoNameAndNoGrade) {
   EXPECT_FALSE(ada.Shows("SkillPanel"));
 }
 
+// Empty synthesis lines make no rows: a piece without any says so once.
+TEST_F(InventoryJourney, APieceShowsOnlyItsSynthesisLines) {
+  Open();
+  auto& card =
+      ada.GetRuntime().GetWorld().FindByTag("ItemDetail")->Get<items::ItemsDetailManager>();
+  for (const auto& [lines, rows] :
+       {std::pair{std::vector<items::SynthesisLine>{}, 0},
+        {std::vector<items::SynthesisLine>(5), 0},
+        {std::vector<items::SynthesisLine>{{1, 24, 40}, {}, {8, 9, 30}, {}, {}}, 2}}) {
+    card.LoadStart({.TypeClass = Kind::Armour, .EquipmenId = 3, .Synthesis = lines});
+    ada.Wait(0.05f);
+    EXPECT_FALSE(ada.Reads("NONE"));
+    EXPECT_EQ(ada.Shows("NoSyn"), rows == 0);
+    if (rows > 0) {
+      EXPECT_EQ(ada.Find("SynPanel").GetObject().Children().size(), rows);
+    }
+  }
+}
+
 TEST_F(InventoryJourney, ReloadsForASmithyTabAddNoSockets) {
   Open();
   for (int reload = 0; reload < 2; ++reload) {

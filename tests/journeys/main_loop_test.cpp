@@ -169,8 +169,8 @@ TEST(MainLoop, TwoPlayersShareARoomThenDuel) {
     player->WaitForText("ROOM ID");
     player->Wait(0.5f);
     if (player->CanTap("ContinueBtn")) player->Tap("ContinueBtn");
-    TapWhenReady(*player, "CloseRoomBtn");
-    TapWhenReady(*player, "closeButtonArena");
+    LeaveRoom(*player);
+    CloseList(*player);
   }
   for (Client* player : {&bob, &ada}) {
     player->Tap("openArena");

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "avatar/player_data.h"
 #include "engine/ui/dropdown.h"
 #include "practice/features/accounts.h"
 #include "session/login/auto_login.h"
@@ -104,6 +105,8 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
     first.WaitForText(problem);
   }
   first.Shot("session/create_boy");
+  const avatar::Look preview =
+      first.Find("preview").GetObject().FindAllBelow<avatar::PlayerData>().at(0)->look;
   first.Type("nameField", "Adaline");
   first.Tap("Create");
   first.WaitForScene("Loader");
@@ -111,6 +114,12 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   first.Shot("session/loader");
   first.WaitForScene("Country");
   EXPECT_EQ(first.Character().look.gender, practice::male);
+  // What the preview wore is what the new fighter wears.
+  const practice::Look& worn = first.Character().look;
+  EXPECT_EQ(std::tuple(preview.HeadId, preview.CharacterId, preview.CapaId, preview.GunId,
+                       preview.WeaponType),
+            std::tuple(worn.headId, worn.dressId, worn.capaId, worn.gunId, worn.weaponType));
+  EXPECT_EQ(worn.mount, avatar::noMount);
   EXPECT_EQ(first.Service<session::Wallet>().Manager_Coin, first.Character().wallet.coin);
   for (const TestRuntime* program : {&first.GetRuntime(), &game.BackendRuntime()}) {
     for (const std::string& secret :

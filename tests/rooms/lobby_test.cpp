@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
 #include "rooms/lobby/room_state.h"
 #include "session/network_client.h"
@@ -104,7 +105,7 @@ TEST(Lobby, ARefusalReachesTheLobbyThatAsked) {
   ada.Shot("rooms/create_dialog");
   ada.Tap("ConfirmRoomBtn");
   ada.WaitForText("Not Qualify For Requirements");
-  TapWhenReady(ada, "closeButtonArena");
+  CloseList(ada);
 
   OpenList(ada, "openArena", "Couple Arena");
   CreateRoom(ada, "Just me");
@@ -152,7 +153,8 @@ TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   ada.WaitFor("StartFight");
   ASSERT_TRUE(ada.Shows("TrewardObj"));
   EXPECT_EQ(ada.Find<ui::Image>("TLevelBgWin").PictureName(), "items/level_shield/tier3");
-  ada.Tap("CloseRoomBtn");
+  LeaveRoom(ada);
+  TapWhenReady(ada, "closeButtonArenaMode");
 
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Again");
@@ -191,8 +193,80 @@ TEST(Lobby, AStartCanBeCancelledAndTheRoomOutlivesItsOwner) {
 
   game.Quit(ada);
   bob.WaitFor("StartFight");
-  bob.Tap("CloseRoomBtn");
+  LeaveRoom(bob);
   bob.WaitForText("No rooms yet");
+}
+
+// Each Escape goes back one step, and out of a room only once the player has said so.
+TEST(Lobby, EscapeGoesBackOneStepAndARoomAsksBeforeItIsLeft) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Mine");
+  ada.PressKey("Escape");
+  ada.Shot("rooms/leave_question");
+  EXPECT_TRUE(ada.CanTap("leaveRoomBtn"));
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("leaveRoomBtn"));
+  ada.Wait(0.5f);
+  ASSERT_NE(game.Backend().Get<practice::Rooms>().RoomOf(ada.Character()), nullptr);
+
+  ada.PressKey("Escape");
+  ada.PressKey("Return");
+  ada.WaitFor("Create Room");
+  EXPECT_EQ(game.Backend().Get<practice::Rooms>().RoomOf(ada.Character()), nullptr);
+  ada.PressKey("Escape");
+  ada.WaitFor("Arena Duel");
+  ada.PressKey("Escape");
+  ada.WaitFor("openArena");
+  EXPECT_FALSE(ada.Shows("Arena Duel"));
+
+  // A room without a list is left for the cards.
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  LeaveRoom(ada);
+  ada.WaitFor("Skirmish");
+}
+
+// A lone room gets bots of its players' level, a newcomer's as a veteran's.
+TEST(Lobby, BotsAreOfThePlayersLevel) {
+  for (const int level : {2, 30}) {
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", [&](auto& character) { character.level = level; });
+    for (const char* mode : {"Arena Duel", "Skirmish"}) {
+      if (std::string_view(mode) == "Skirmish") {
+        OpenList(ada, "openArena", mode);
+        CreateRoom(ada, "Bots");
+      } else {
+        ada.Tap("openArena");
+        ada.Tap(mode);
+      }
+      TapWhenReady(ada, "StartFight");
+      ada.WaitUntil([&] { return bool(RoomOf(game, ada).battle); }, 15);
+      EXPECT_EQ(RoomOf(game, ada).battle->order.bots.level, level) << mode;
+      ada.WaitForScene("MapRT", 30);
+      ada.Service<session::NetworkClient>().Emit("QuitGameForce");
+      ada.WaitForTown(30);
+    }
+  }
+}
+
+// The tiles of prize, win and loss are buttons: a tap says what they bring.
+TEST(Lobby, TheRewardTilesSayWhatAWinAndALossBring) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  ada.Tap("Arena Duel");
+  ada.WaitFor("StartFight");
+  ada.WaitFor("TrewardObj");
+  ada.Tap("rewardInfoBtn");
+  EXPECT_TRUE(ada.Shows("tierInfo") && ada.Shows("prizeInfo"));
+  EXPECT_FALSE(ada.Shows("plainInfo"));
+  ada.Shot("rooms/reward_info");
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("RewardInfo"));
+  EXPECT_TRUE(ada.CanTap("StartFight"));
 }
 
 TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
@@ -253,8 +327,8 @@ TEST(BattleItems, AreBoughtOnceAndShownInBothLobbies) {
   EXPECT_TRUE(ada.Reads("Not enough gold"));
   ada.Player().Emit("BItemChange", Json::Object({{"Slot", 3}, {"NewItem", 99}}));
 
-  ada.Tap("CloseRoomBtn");
-  TapWhenReady(ada, "closeButtonArena");
+  LeaveRoom(ada);
+  CloseList(ada);
   OpenList(ada, "openDungeons", "Buzzing Orchard");
   CreateRoom(ada, "Bugs");
   EXPECT_EQ(ada.Find<ui::Image>("battleItem2/iSlot").PictureName(), "fighter/skill/item_2");

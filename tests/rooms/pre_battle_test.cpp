@@ -87,10 +87,14 @@ TEST(PreBattle, KeepsAskingUntilTheRoomExistsWhateverTheLineUpNames) {
   ada.Player().Emit("AdventureInfo",
                     Json::Object({{"ArenaMapId", 99}, {"GameMode", 2}, {"AllPlayer", 0}}));
 
-  ada.Wait(11);
+  ada.Wait(2);
+  EXPECT_TRUE(ada.Reads("The battle opens in a moment"));
+  ada.Wait(9);
   EXPECT_EQ(checks, 3);
   EXPECT_EQ(ada.SceneName(), "LoaderAdventure");
-  EXPECT_TRUE(ada.Reads("100.00%"));
+  // A full bar says what it still waits for.
+  EXPECT_TRUE(ada.Reads("Waiting for the battle server to open the field"));
+  ada.Shot("rooms/waiting_for_the_field");
 }
 
 }  // namespace

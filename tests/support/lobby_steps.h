@@ -32,6 +32,18 @@ inline void TapWhenReady(Driver& player, std::string_view target) {
   player.Tap(target);
 }
 
+// Out of a room, with the question answered.
+inline void LeaveRoom(Driver& player) {
+  TapWhenReady(player, "CloseRoomBtn");
+  player.Tap("leaveRoomBtn");
+}
+
+// From a room list back to the town, through the lobby's cards.
+inline void CloseList(Driver& player) {
+  TapWhenReady(player, "closeButtonArena");
+  TapWhenReady(player, "closeButtonArenaMode");
+}
+
 // Both end up in the room "Bugs" of the first dungeon, the member not yet ready.
 inline void MeetInDungeonRoom(Driver& owner, Driver& member) {
   OpenList(owner, "openDungeons", "Buzzing Orchard");

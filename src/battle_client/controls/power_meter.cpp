@@ -50,7 +50,7 @@ float PowerMeter::Release() {
   const float power = bar.PowerShot;
   if (bar.isStartFiring) {
     Play(sound::release);
-    screen->tutorial->HideShotHint();
+    screen->tutorial->ShotFired();
   }
   bar.Stop();
   return power;

@@ -1,13 +1,28 @@
 #include "battle_client/hud/tutorial.h"
 
+#include "engine/device/settings.h"
+
 namespace craterwind::battle_client {
 namespace {
 
 enum class Step { Walk = 0, Load = 1, Fire = 2, Fired = 3 };
 
 constexpr float reloadSeconds = 2;
+constexpr std::string_view shotLearned = "ShotHintLearned";
 
 }  // namespace
+
+void Tutorial::OnStart() {
+  if (Service<Settings>().GetInt(shotLearned) == 0) ShowShotHint();
+}
+
+void Tutorial::ShotFired() {
+  HideShotHint();
+  auto& settings = Service<Settings>();
+  if (settings.GetInt(shotLearned) != 0) return;
+  settings.SetInt(shotLearned, 1);
+  settings.Save();
+}
 
 void Tutorial::HideControls() {
   guided = true;

@@ -1,5 +1,6 @@
 // Shows a newcomer the controls: step by step on the tutorial map, and elsewhere with one hint
-// that stays until the first shot.
+// that stays until the player's first shot on this machine. A shot fired without a load brings
+// it back for a moment.
 #pragma once
 
 #include "battle_client/screen_part.h"
@@ -14,10 +15,13 @@ class Tutorial final : public ScreenPart {
 
   void ShowShotHint() { shotHint->Show(!guided && !dismissed); }
   void HideShotHint() { shotHint->Hide(); }
+  // A loaded shot has been let go: the hint has taught what it could.
+  void ShotFired();
   // The battle is over: nothing is left to teach.
   void Dismiss();
 
  private:
+  void OnStart() override;
   Routine DelayHide();
 
   RoutineHandle reminder;

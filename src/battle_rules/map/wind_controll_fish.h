@@ -10,7 +10,6 @@ class WindControllFish final : public Behaviour {
  public:
   // Directions 1 to 5 blow to the right, 6 to 9 to the left.
   void AssignWind(float WindF, int WindDirectc) {
-    Log().Info("{} - >WindF>>>>>>>>>>>>>>ROUND:::: {}", WindF, WindDirectc);
     auto& WindMill = GetObject().Get<ForceArea>();
     WindMill.magnitude = WindF;
     WindMill.angle = WindDirectc > 5 ? 180 : 0;

@@ -61,7 +61,6 @@ bool HitFighters(GameplayManager& referee, const Impact& impact) {
   bool needDig = true;
   // A copy: a death that clears a wave refills the list.
   for (const auto present = referee.roster.heroObj; const Ref<MotorRB>& fighter : present) {
-    if (!fighter) referee.Log().Info(" Dead OBJ");
     if (!fighter || fighter->isDead) continue;
     if (fighter->war.isInsideTower && !ReachesIntoTowers(shot)) continue;
     const float distance = Distance(impact.position, fighter->BasePositionDamage());

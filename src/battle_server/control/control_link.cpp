@@ -47,7 +47,6 @@ std::string GetLocalIPAddress() {
 
 void ControlLink::GetDataServers(double port, const std::string& host,
                                  const std::string& processId) {
-  runtime.Log().Info("{} PORt Finally Arrived EMIT{}", port, host);
   const auto& config = runtime.Service<ServerConfig>();
   int& pass = runtime.Service<ServerData>().ServerInsidePass;
   pass = common::SecureRandomInt(lowestPass, highestPass);
@@ -72,10 +71,7 @@ void ControlLink::GetDataNetWork(const std::string& cid, const std::string& fid)
   socket.Emit("GetDataNetWork", DataInfo{cid, fid});
 }
 
-void ControlLink::SuccesRoomCreated() {
-  runtime.Log().Info("===SuccessRoomCreated");
-  socket.Emit("RoomCreatedFight", LobbyC{LobbyId});
-}
+void ControlLink::SuccesRoomCreated() { socket.Emit("RoomCreatedFight", LobbyC{LobbyId}); }
 
 void ControlLink::GameReport(const std::string& lobbyId, int numPlayer) {
   socket.Emit("GameReport", LobbyCs{lobbyId, numPlayer});

@@ -122,7 +122,6 @@ Routine ServerNet::Requestrefresh() {
 
 void ServerNet::TakeBalance(const net::Json& answer) {
   ReadBalance(answer, Service<ServerData>(), Service<terrain::CraterTables>());
-  Log().Info("===SUCCES GET ALLDATA");
 }
 
 void ServerNet::TakePlayerData(const net::Json& data) {

@@ -88,19 +88,22 @@ void ItemSheet::ShowSkill(const Item& item) {
   Angle_tmp->SetText(fmt::format("{}°", At(config.WeaponShotAngle, id)));
 }
 
+// A line of code 0 is an empty one: five of them would read "SYNTHESIS NONE: 0/0" five times.
 void ItemSheet::ShowSynthesis(const Item& item) {
   SynPanel->Clear();
-  SynPanel->Show(IsCraftable(item));
-  NoSyn->Show(!IsCraftable(item));
-  for (int index = 0; index < synthesisLines; ++index) {
+  int shown = 0;
+  for (int index = 0; IsCraftable(item) && index < synthesisLines; ++index) {
     const SynthesisLine line = AtOr(item.Synthesis, index);
+    if (line.code == 0) continue;
+    ++shown;
     const std::string text =
         fmt::format("{}: {}/{}", AtOr(session::SythesisValue, line.code), line.value, line.max);
     Object& row = SynPanel->Append("items/card/synthesis", {{"text", text}});
-    row.alpha = line.code == 0 ? 0.45f : 1;
     row.Part<ui::Slider>("bar").SetSilently(
         line.max > 0 ? static_cast<float>(line.value) / static_cast<float>(line.max) : 0);
   }
+  SynPanel->Show(shown > 0);
+  NoSyn->Show(shown == 0);
 }
 
 void ItemSheet::ShowElement(const Item& item, bool activated) {

@@ -15,6 +15,7 @@ class Dungeons : public RoomLobby {
   void OnBackInTown() override;
 
   void OpenMenuAdventure();
+  void OpenModes() override { OpenMenuAdventure(); }
   void OpenMenuRoom(int dungeon);
   bool InTutorial() const;
 

@@ -18,8 +18,8 @@ constexpr float startCheckSeconds = 5;
 constexpr int cardHandIndex = 6;
 constexpr int listHandIndex = 7;
 
-constexpr Color openColor = Color::Rgb(0x00FF00);
-constexpr Color closedColor = Color::Rgb(0xFF4B4B);
+constexpr Color openColor = palette::leaf;
+constexpr Color closedColor = palette::red;
 
 }  // namespace
 

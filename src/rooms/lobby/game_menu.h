@@ -22,6 +22,7 @@ class GameMenu : public RoomLobby {
   void OnFirstState(const net::Json& room) override;
 
   void OpenArenaMode();
+  void OpenModes() override { OpenArenaMode(); }
   void OpenMenuRoom(int mode);
   void CreateRoomDirectly(int mode);
   void UpdateArenaMode(const net::Json& switches);

@@ -165,8 +165,16 @@ void RoomLobby::kickRoom() {
 
 void RoomLobby::BackToList() {
   BlockPanel->Hide();
-  const bool hasList = !IsSoloArena() && ArenaModeId > 0;
-  hasList ? OpenList() : BackToTown();
+  if (!IsSoloArena() && ArenaModeId > 0) return OpenList();
+  if (!IsSoloArena()) return BackToTown();
+  CloseViews();
+  OpenModes();
+}
+
+void RoomLobby::CloseMenuRoom() {
+  Menu().CloseClip();
+  CloseViews();
+  OpenModes();
 }
 
 void RoomLobby::NoRoom() {

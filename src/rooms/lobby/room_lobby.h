@@ -29,6 +29,8 @@ class RoomLobby : public Behaviour {
   virtual void OnRoomOpened() {}
   virtual void OnFirstState(const net::Json& /*room*/) {}
   virtual void OnBackInTown() {}
+  // The cards of the lobby's modes, one step back from a list or a room.
+  virtual void OpenModes() = 0;
 
   Object& AddCard(ui::Widget& parent, int mode, std::function<void()> choose);
   void OpenList();
@@ -53,7 +55,7 @@ class RoomLobby : public Behaviour {
 
   void StartCountryGame() { BlockPanel->Hide(); }
   void CloseArenaMode() { BackToTown(); }
-  void CloseMenuRoom() { BackToTown(); }
+  void CloseMenuRoom();
   void onOpenPassword(const net::Json& data);
 
   void OnCreateRoomComplete(const net::Json& room);
@@ -63,7 +65,7 @@ class RoomLobby : public Behaviour {
   void closeRoom();
   void closeRoomX();
   void kickRoom();
-  // To the town, for a mode that has no list.
+  // To the cards, for a mode that has no list, and to the town from the first lesson.
   void BackToList();
 
   void onFullRoom() { Refuse("Full Room"); }

@@ -26,7 +26,15 @@ void RoomView::OnCreate() {
   Bind(*CancelReadyFight, &LobbyEvents::cancelReady);
   Bind(*StartFight, &LobbyEvents::start);
   Bind(*CancelStart, &LobbyEvents::cancelStart);
-  CloseRoomBtn->clicked.Connect(this, [this] { leavePressed.Emit(); });
+  // Escape reaches the Leave button too, and one key must not throw away a gathered room.
+  CloseRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Show(); });
+  stayInRoomBtn->clicked.Connect(this, [this] { LeaveAsk->Hide(); });
+  rewardInfoBtn->clicked.Connect(this, &RoomView::ShowRewardInfo);
+  closeRewardInfoBtn->clicked.Connect(this, [this] { RewardInfo->Hide(); });
+  leaveRoomBtn->clicked.Connect(this, [this] {
+    LeaveAsk->Hide();
+    leavePressed.Emit();
+  });
 }
 
 SlotView& RoomView::Slot(int number) const {
@@ -59,6 +67,8 @@ void RoomView::Open(const Mode& mode, bool withInvitations) {
   }
   DrawControls({});
   DrawTimer(RoomStatus::Waiting);
+  LeaveAsk->Hide();
+  RewardInfo->Hide();
   Show();
 }
 
@@ -67,6 +77,14 @@ void RoomView::ShowRewardTier(int arenaWin) {
   TLevelBgWin->SetPicture(TierPicture(tier));
   TLevelBgLose->SetPicture(TierPicture(tier - 1));
   TrewardObj->Show();
+}
+
+// The tiles say it in pictures; this says it in words, for what the room shows of them.
+void RoomView::ShowRewardInfo() {
+  prizeInfo->Show(prize->Shown());
+  tierInfo->Show(TrewardObj->Shown());
+  plainInfo->Show(!TrewardObj->Shown());
+  RewardInfo->Show();
 }
 
 void RoomView::Draw(const RoomState& room, const Rights& rights) {
@@ -83,6 +101,7 @@ void RoomView::DrawControls(const Rights& rights) {
   BattleItemPanel->Show(rights.MayPrepare());
   InviteItemPanel->Show(rights.MayPrepare() && invites);
   CloseRoomBtn->SetInteractable(rights.MayLeave());
+  if (!rights.MayLeave()) LeaveAsk->Hide();
 
   StartFight->Show(rights.owner && rights.waiting);
   StartFight->SetInteractable(rights.othersReady);

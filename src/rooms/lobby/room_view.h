@@ -11,6 +11,7 @@ class RoomView : public Behaviour {
  public:
   using Request = LobbyEvents::Name LobbyEvents::*;
   Signal<Request, const net::Json&> requested;
+  // Once the player has said yes to leaving.
   Signal<> leavePressed;
 
   // Empty, and with nothing to press, until the first state.
@@ -25,6 +26,7 @@ class RoomView : public Behaviour {
   void Bind(ui::Button& button, Request request, int slotid = 0);
   void DrawControls(const Rights& rights);
   void DrawTimer(RoomStatus status);
+  void ShowRewardInfo();
   Routine StartTimerx();
 
   Bound<ui::Widget> vista{this, "roomVista"};
@@ -45,6 +47,15 @@ class RoomView : public Behaviour {
   Bound<ui::Button> ReadyFight{this, "ReadyFight"};
   Bound<ui::Button> CancelReadyFight{this, "CancelReadyFight"};
   Bound<ui::Button> CloseRoomBtn{this, "CloseRoomBtn"};
+  Bound<Object> LeaveAsk{this, "LeaveAsk"};
+  Bound<ui::Button> rewardInfoBtn{this, "rewardInfoBtn"};
+  Bound<Object> RewardInfo{this, "RewardInfo"};
+  Bound<Object> prizeInfo{this, "prizeInfo"};
+  Bound<Object> tierInfo{this, "tierInfo"};
+  Bound<Object> plainInfo{this, "plainInfo"};
+  Bound<ui::Button> closeRewardInfoBtn{this, "closeRewardInfoBtn"};
+  Bound<ui::Button> stayInRoomBtn{this, "stayInRoomBtn"};
+  Bound<ui::Button> leaveRoomBtn{this, "leaveRoomBtn"};
 
   std::string roomIdPerma;
   bool invites = false;

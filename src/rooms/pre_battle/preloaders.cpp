@@ -51,18 +51,22 @@ void PreBattleScreen::LoadStart(const net::Json& info) {
   DrawLineUp(info);
 }
 
+// A full bar that stays for seconds looks frozen, so the text says what comes next.
 Routine PreBattleScreen::LoadBattle(std::string sceneName) {
   co_await progress->LoadingSceneRealProgress(std::move(sceneName));
+  progress->ShowWaiting("Ready! The battle opens in a moment");
   co_await Seconds(lineUpSeconds);
   co_await CheckIfRoomCreated();
+  progress->ShowWaiting("Into battle!");
   progress->Activate();
 }
 
 Routine PreBattleScreen::CheckIfRoomCreated() {
-  do {
-    if (!roomDone) Service<NetworkClient>().Emit(events.checkRoom);
+  for (int checks = 0; !roomDone; ++checks) {
+    if (checks > 0) progress->ShowWaiting("Waiting for the battle server to open the field");
+    Service<NetworkClient>().Emit(events.checkRoom);
     co_await Seconds(roomCheckSeconds);
-  } while (!roomDone);
+  }
 }
 
 void PreBattleScreen::ShowMap(std::string_view kind, int first, int last) {

@@ -7,24 +7,26 @@
 namespace craterwind::session {
 namespace {
 
-// The previews show what a fighter may become, not what a new one wears.
-struct Preview {
-  int eyes, hair, color, armor, weapon, mount;
+// A new fighter as the backend makes it (the patterns NewGirl and NewBoy of its character table):
+// the preview shows what the player will wear on arrival, on foot, with the helmet put away.
+struct Starter {
+  int eyes, hair, color, armor, weapon, weaponType;
 };
-constexpr Preview girl{.eyes = 2, .hair = 37, .color = 3, .armor = 104, .weapon = 2, .mount = 4};
-constexpr Preview boy{.eyes = 1, .hair = 20, .color = 4, .armor = 86, .weapon = 8, .mount = 5};
+constexpr Starter girl{.eyes = 2, .hair = 37, .color = 3, .armor = 2, .weapon = 2, .weaponType = 4};
+constexpr Starter boy{.eyes = 1, .hair = 20, .color = 4, .armor = 1, .weapon = 8, .weaponType = 5};
 
-avatar::Look LookOf(const Preview& preview, int gender) {
+avatar::Look LookOf(const Starter& starter, int gender) {
   return {.GenderId = gender,
-          .EyeId = preview.eyes,
-          .HeadId = preview.hair,
-          .Hair_ItemId = preview.color,
-          .CupId = preview.armor,
-          .CharacterId = preview.armor,
+          .EyeId = starter.eyes,
+          .HeadId = starter.hair,
+          .Hair_ItemId = starter.color,
+          .CupId = starter.armor,
+          .CharacterId = starter.armor,
           .CapaId = 1,
-          .Capa_ItemId = preview.color,
-          .GunId = preview.weapon,
-          .WeaponType = 1,
+          .Capa_ItemId = starter.color,
+          .GunId = starter.weapon,
+          .WeaponType = starter.weaponType,
+          .HideCup = 1,
           .WeaponLevel = 0};
 }
 
@@ -49,8 +51,8 @@ void CreateCharMan::ChooseGender(int gender) {
   GenderType = gender;
   GirlBtn->SetSilently(gender == avatar::female);
   BoyBtn->SetSilently(gender == avatar::male);
-  const Preview& preview = gender == avatar::female ? girl : boy;
-  avatar::ShowFigure(*CharPose, LookOf(preview, gender), preview.mount);
+  avatar::ShowFigure(*CharPose, LookOf(gender == avatar::female ? girl : boy, gender),
+                     avatar::noMount);
 }
 
 void CreateCharMan::CreateAccount() {

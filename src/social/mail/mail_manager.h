@@ -8,6 +8,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/request_lock.h"
 #include "social/mail/mail_list.h"
 
 namespace craterwind::social {
@@ -79,7 +80,7 @@ class MailManager : public Behaviour {
   Bound<Object> MailPanel{this, "MailPanel"};
   Bound<ui::Scroll> MailPos{this, "MailPos"};
   Bound<Object> noMail{this, "noMail"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
 
   Ref<Object> ToDestroy;
