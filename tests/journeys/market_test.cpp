@@ -100,6 +100,16 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   Tap(bo, "openMail");
   EXPECT_TRUE(bo.Reads("Auction Buy"));
   bo.Shot("mail/item");
+  bo.Tap(bo.Find<ui::Widget>("MailPos/RewardPos")
+             .ShownChildren()
+             .front()
+             ->GetObject()
+             .Get<ui::Widget>());
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_FALSE(bo.CanTap("EquipBtn"));
+  bo.PressKey("Escape");
+  bo.Wait(0.3f);
   Tap(bo, "MailPos/Claim");
   EXPECT_TRUE(bo.Reads("Claim Success"));
   EXPECT_FALSE(bo.Shows("badge0"));

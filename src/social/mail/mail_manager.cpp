@@ -2,6 +2,7 @@
 
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
+#include "items/card/items_detail_manager.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
 #include "session/network_client.h"
@@ -36,8 +37,15 @@ void MailListManager::LoadStart() {
   if (!kind) return;
 
   if (session::CarriesItem(*kind)) {
-    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
+    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
+    // The card only shows it: it is not in the bag yet.
+    slot.clicked.Connect(this, [this] {
+      if (const Ref<items::ItemsDetailManager> card =
+              GetRuntime().GetWorld().FindByType<items::ItemsDetailManager>()) {
+        card->LoadStart(BagItemDic, {.isInShop = true});
+      }
+    });
     ClaimBtn->SetInteractable(status == claimable);
   } else if (session::CarriesAmount(*kind)) {
     auto& amount = RewardPos->Append<IconTreasure>("social/mail/amount",
