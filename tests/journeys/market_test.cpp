@@ -87,6 +87,10 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   EXPECT_TRUE(bo.Reads("Adaline"));
   EXPECT_TRUE(bo.Reads("7 Days"));
   bo.ShotEverySize("market/browse");
+  // The seller's name opens its profile, over the stall.
+  Tap(bo, "EquipmentPos/Adaline", 0.6f);
+  EXPECT_TRUE(bo.Shows("ProfilePnl"));
+  Tap(bo, "closeProfileBtn");
   Tap(bo, "EquipmentPos/Buy");
   EXPECT_EQ(bo.TextOf("PriceTxt"), "1,200");
   bo.Shot("market/buy");
@@ -106,7 +110,8 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
              ->GetObject()
              .Get<ui::Widget>());
   bo.Wait(0.5f);
-  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_TRUE(bo.Shows("mailCard/WholeItem"));
+  bo.Shot("mail/card");
   EXPECT_FALSE(bo.CanTap("EquipBtn"));
   bo.PressKey("Escape");
   bo.Wait(0.3f);
@@ -231,7 +236,7 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
              ->GetObject()
              .Part<ui::Widget>("equipmentUnbound"));
   bo.Wait(0.5f);
-  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_TRUE(bo.Shows("marketCard/WholeItem"));
   EXPECT_FALSE(bo.CanTap("DeleteBtn"));
   bo.Shot("market/card");
 }

@@ -2,7 +2,6 @@
 
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
-#include "items/card/items_detail_manager.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
 #include "session/network_client.h"
@@ -39,12 +38,8 @@ void MailListManager::LoadStart() {
   if (session::CarriesItem(*kind)) {
     auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
-    // The card only shows it: it is not in the bag yet.
     slot.clicked.Connect(this, [this] {
-      if (const Ref<items::ItemsDetailManager> card =
-              GetRuntime().GetWorld().FindByType<items::ItemsDetailManager>()) {
-        card->LoadStart(BagItemDic, {.isInShop = true});
-      }
+      if (mailManager) mailManager->Inspect(BagItemDic);
     });
     ClaimBtn->SetInteractable(status == claimable);
   } else if (session::CarriesAmount(*kind)) {
