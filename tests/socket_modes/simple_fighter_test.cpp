@@ -2,6 +2,8 @@
 
 #include "engine/scene/world.h"
 #include "fighter_presentation/parts/fighter_aim.h"
+#include "practice/socket_modes/practice_field.h"
+#include "session/deployment.h"
 #include "tests/socket_modes/stage.h"
 
 namespace craterwind::test {
@@ -27,8 +29,20 @@ TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelea
   EXPECT_EQ(shot.Int("weaponId"), 0) << "this fighter leaves it unfilled";
   EXPECT_EQ(fighter.NumberOfBomb, 1) << "SP was spent, so no bomb at the release";
   EXPECT_TRUE(fighter.lockPlayer);
+  // Locked, it neither walks nor fires, but it aims; and while still it is sent once a second.
+  const float x = stage.Own().position.x;
+  stage.ada.Hold("Button2");
+  stage.ada.Wait(0.5f);
+  stage.ada.Release();
+  EXPECT_NEAR(stage.Own().position.x, x, 0.01f);
+  stage.HoldFor("Button3", 0.5f);
+  EXPECT_EQ(fighter.currentAngle, 45);
+  stage.ada.Wait(0.3f);
+  const std::size_t sent = stage.Heard("updatePositionRO").size();
+  stage.ada.Wait(3);
+  EXPECT_NEAR(static_cast<double>(stage.Heard("updatePositionRO").size() - sent), 3, 1);
 
-  stage.ada.Wait(1.5f);
+  stage.ada.Wait(0.5f);
   ASSERT_FALSE(fighter.lockPlayer);
   fighter.sp.SpCurrent = 150;
   stage.HoldFor("Button5", 0.3f);
@@ -93,6 +107,22 @@ TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots)
   EXPECT_NEAR(report.Float("P4posx"), stage.Field().Other().position.x, 0.01f);
   EXPECT_EQ(report.Float("P2posx"), 0);
   EXPECT_FALSE(world.FindByName("shot"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(PracticeField, TakesAGuestFromTheTitleOntoTheFieldWithoutATap) {
+  Journey game;
+  EXPECT_THROW(practice::PracticeField(game.Backend(), 6, "guest"), Error);
+  const practice::PracticeField field(game.Backend(), 5, "guest");
+  Client& guest = game.StartClient({.guestName = "guest"});
+  guest.Service<session::Deployment>().autoEnter = true;
+  guest.WaitForScene("SocketStageRT");
+  guest.WaitUntil([&] { return guest.Shows("Button5"); }, 5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // contacts of the full socket fighter.
 #include "socket_modes/fighter/player_manager.h"
 
+#include "avatar/avatar_builder.h"
 #include "avatar/pose_code.h"
 #include "engine/device/audio.h"
 #include "engine/physics/physics.h"
@@ -67,6 +68,11 @@ void PlayerManager::OnCreate() {
   barrelPivot = &GetObject().Part("barrelPivot");
   bulletSpawnPoint = &GetObject().Part("bulletSpawnPoint");
   ChargePos = &GetObject().Part("ChargePos");
+  // The rig comes as it does to the hosted battle's fighters: from whichever builder dresses it,
+  // at each build and change of mount.
+  if (auto* builder = GetObject().Find<avatar::AvatarBuilder>()) {
+    builder->rigged.Connect(this, &PlayerManager::AssignRig);
+  }
   LockConstrain();
   aim.minAngle = aim.maxAngle - 35;
   currentAngle = lastRotation = aim.Middle();
@@ -112,8 +118,9 @@ void PlayerManager::OnStart() {
   Log().Info("StartFunction Completed");
 }
 
+// Found on first use and kept, as a search walks the whole scene.
 ModeHud* PlayerManager::Manager() const {
-  const Ref<Object> gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
+  if (!gameMan) gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 

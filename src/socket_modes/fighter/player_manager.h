@@ -161,6 +161,7 @@ class PlayerManager : public Behaviour {
   void WireHold(std::string_view name, void (PlayerManager::*down)(), void (PlayerManager::*up)());
   void WireClick(std::string_view name, void (PlayerManager::*click)());
   ModeHud* Manager() const;
+  mutable Ref<Object> gameMan;
 
   Routine TimerUpdate();
   void AngleArrowMenu();

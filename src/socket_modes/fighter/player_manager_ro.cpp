@@ -83,8 +83,9 @@ void PlayerManagerRO::OnStart() {
   hold("Button5", &PlayerManagerRO::StartFire, &PlayerManagerRO::EndFire);
 }
 
+// Found on first use and kept, as a search walks the whole scene.
 ModeHud* PlayerManagerRO::Manager() const {
-  const Ref<Object> gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
+  if (!gameMan) gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 

@@ -118,6 +118,7 @@ class PlayerManagerRO : public Behaviour {
   void LockConstrainX();
   void UnLockConstrain();
   ModeHud* Manager() const;
+  mutable Ref<Object> gameMan;
   template <class T>
   T& Hud(std::string_view name) const;
 

@@ -320,7 +320,10 @@ void PlayerManager::onShieldActivated(std::string_view nameAnim) {
   Voice("jump");
   effectTimers[skill::dShield].Stop();
   state.onShieldraw = true;
-  effectTimers[skill::dShield] = Start(EffectTimer(skill::dShield, ShieldTime));
+  // Only the own copy times it and asks for its end.
+  if (IsControlling()) {
+    effectTimers[skill::dShield] = Start(EffectTimer(skill::dShield, ShieldTime));
+  }
 }
 
 void PlayerManager::StopOnSHieldActivated() {
@@ -343,7 +346,9 @@ void PlayerManager::onInvictivated() {
   Face("Enrage");
   effectTimers[skill::Invisible].Stop();
   state.onInvited = true;
-  effectTimers[skill::Invisible] = Start(EffectTimer(skill::Invisible, InviTime));
+  if (IsControlling()) {
+    effectTimers[skill::Invisible] = Start(EffectTimer(skill::Invisible, InviTime));
+  }
   AlphaPlayer(IsControlling() ? 0.5f : 0);
 }
 

@@ -59,8 +59,7 @@ Object& SocketStage::Spawn(const std::string& socketId, Vec2 place, int team,
   builder.CharName = team == 1 ? "Adaline" : "Bram";
   avatar::Look look;
   look.GenderId = team == 1 ? avatar::female : avatar::male;
-  const avatar::FighterRig& rig = builder.IStart(mountId, look, 12);
-  if (full) made.Get<PlayerManager>().AssignRig(rig);
+  builder.IStart(mountId, look, 12);
   made.Get<HpLife>().PlayerOn(battleType);
   return made;
 }
