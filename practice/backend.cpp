@@ -61,13 +61,11 @@ bool Backend::Keep() {
 }
 
 void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {
+  constexpr std::string_view notice = "That could not be saved; please try again in a while";
+  peer.Emit("ErrorData", net::Json::Object({{"Error", notice}, {"Color", 0}}));
   if (const auto found = eventRefusals.find(event); found != eventRefusals.end()) {
-    return found->second(peer);
+    found->second(peer);
   }
-  peer.Emit("ErrorData", net::Json::Object({{"Error",
-                                             "That could not be saved; please try again "
-                                             "in a while"},
-                                            {"Color", 0}}));
 }
 
 net::HttpResponse Backend::Refuse(const net::HttpRequest& request) {

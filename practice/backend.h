@@ -79,7 +79,8 @@ class Backend : public Tracked, private net::Keeper {
   // A data web request. One without the shared password is refused.
   void Route(std::string path, const Tracked* owner, Page page);
   // What answers an event, or a web request, whose changes could not be saved, in place of its
-  // own answers. Without one the client hears an "ErrorData", or gets status 503.
+  // own answers: the feature's refusal, so that its screen stops waiting. A player hears an
+  // "ErrorData" that says why in any case, and a web request without one gets status 503.
   void RefuseUnsaved(std::string event, std::function<void(net::SocketPeer& peer)> refusal);
   void RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal);
 

@@ -219,10 +219,9 @@ void Accounts::Recover(Request request, const Answer& answer) {
 }
 
 void Accounts::ChangePassword(Account& account, Request request, const Answer& answer) {
-  // The request is gone by the time the check ends.
-  const net::HttpRequest kept = request;
+  // The request is gone by the time the check ends, so the answer keeps a copy.
   Check(account, request.Field("rPassword"),
-        [this, email = account.email, kept, answer](bool right) {
+        [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
           Account* known = backend.world.FindAccount(email);
           if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
           SetNewPassword(*known, kept, answer);

@@ -71,6 +71,10 @@ Market::Market(Backend& backend) : Feature(backend) {
   On("PostAsset", &Market::Post);
   On("BuyAuction", &Market::Buy);
   On("CancelAuction", &Market::Cancel);
+  backend.RefuseUnsaved("PostAsset", [](net::SocketPeer& peer) { peer.Emit(refusedPosting); });
+  for (const char* event : {"BuyAuction", "CancelAuction"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) { peer.Emit(gone); });
+  }
   Route("/market/category", &Market::Category);
   Route("/market/post", &Market::OwnListings);
   backend.entered.Connect(this, [this](Player& player) { TellPosted(player.character); });

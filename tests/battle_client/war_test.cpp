@@ -180,6 +180,24 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   EXPECT_TRUE(OnScreen(ada, own.Part("PaneltxtAngle")).Intersection(plate(siege)).Empty());
 }
 
+// The first fighter of a war reads its orders before the first round's clock runs, and learns
+// that the war waits for the other side until a rival comes.
+TEST_F(WarScreen, TheFirstFighterIsBriefedBeforeTheClockAndToldThatTheWarWaits) {
+  Declare(GameMode::LandWar, 1);
+  game.Wait(20);
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), redTeam);
+  ada.WaitFor("closeMilitaryBtn", 60);
+  EXPECT_FALSE(ada.Reads("Round "));
+  ada.Tap("closeMilitaryBtn");
+  ada.WaitForText("Round ", 10);
+  ada.WaitUntil([&] { return ada.Shows("WarWaits"); }, 3);
+  ada.Shot("war/waiting_for_rivals");
+
+  Join("Beatrix", blueTeam);
+  ada.WaitUntil([&] { return !ada.Shows("WarWaits"); }, 10);
+}
+
 TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {
   Declare(GameMode::LandWar, 9);
   Client& ada = Join("Adaline", redTeam);

@@ -38,7 +38,8 @@ battle_server::Loadout Newcomer(int team, int tag, int weapon) {
 
 struct Result {
   double minutes = 0;
-  float dealt = 0;  // by the red fighter, over what it took
+  float dealt = 0;       // by the red fighter, over what it took
+  bool byAShot = false;  // the first to fall fell to the other's shot, not to a beam or the abyss
 };
 
 // Tags 1 and 4 in an ordinary arena room, played by newcomers who misjudge the bar by up to five
@@ -53,21 +54,24 @@ Result Fight(int map, int redWeapon, int blueWeapon, std::uint64_t seed = 3) {
   const auto lost = [](const ScriptedPlayer& player) {
     return player->stats.HpStat - std::max(player->Life, 0.0f);
   };
-  return {(battle.server.Now() - start) / 60, lost(blue) / lost(red)};
+  const auto& deaths = battle.Reported("DiedRecords");
+  const bool shot = !deaths.empty() && deaths.front().Text("killer").starts_with("p");
+  return {(battle.server.Now() - start) / 60, lost(blue) / lost(red), shot};
 }
 
 class EachWeapon : public testing::TestWithParam<int> {};
 
 // One duel is a poor measure: with the same tables, the duels of one weapon on one map run from
-// one minute to three and a half as the seed changes. The middle one of three counts.
-TEST_P(EachWeapon, AnEvenDuelLastsTwoToFiveMinutesOnEveryArena) {
+// one minute to three and a half as the seed changes. The middle one of three counts. The closing
+// beams come at round 10, after two and a half minutes, so a duel should mostly end before that.
+TEST_P(EachWeapon, AnEvenDuelLastsOneAndAHalfToFiveMinutesOnEveryArena) {
   for (int map = 1; map <= 6; ++map) {
     std::array<double, 3> minutes{};
     for (std::uint64_t seed = 1; double& duel : minutes) {
       duel = Fight(map, GetParam(), GetParam(), seed++).minutes;
     }
     std::ranges::sort(minutes);
-    EXPECT_GE(minutes[1], 2) << "map " << map;
+    EXPECT_GE(minutes[1], 1.5) << "map " << map;
     EXPECT_LE(minutes[1], 5) << "map " << map;
   }
 }
@@ -81,6 +85,23 @@ TEST_P(EachWeapon, IsWorthUsing) {
     dealt += 1 / Fight(map, weapon::shieldAndSword, GetParam()).dealt;
   }
   EXPECT_GE(dealt / 4, 0.6f);
+}
+
+// The closing beams are for a duel that nobody can win; most even duels are won by a shot before
+// they close in: of every weapon against itself on every arena, at least two in three.
+TEST(Balance, MostEvenDuelsAreDecidedByAShot) {
+  int byAShot = 0;
+  int duels = 0;
+  for (const int weapon :
+       {weapon::knife, weapon::fireBow, weapon::lightWand, weapon::shieldAndSword,
+        weapon::bigShieldAndSword, weapon::axe, weapon::mace, weapon::hammer, weapon::spear,
+        weapon::darkStaff, weapon::iceBow}) {
+    for (int map = 1; map <= 6; ++map, ++duels) {
+      byAShot += Fight(map, weapon, weapon).byAShot;
+    }
+  }
+  EXPECT_EQ(duels, 66);
+  EXPECT_GE(byAShot * 3, duels * 2) << byAShot << " of " << duels;
 }
 
 // 9 and 10 are sold by nobody.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/text.h"
@@ -242,7 +244,16 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   const auto stats = Stock().BuildFighter(ada.Character()).stats.at(0);
   EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", stats.atk)));
   Tap("WeaponPos");
-  EXPECT_TRUE(ada.Reads(items::SynthesisText(Bag().worn[Kind::Weapon], 1)));
+  // The card shows the lines that hold something; an empty one makes no row.
+  const items::Item& weapon = Bag().worn[Kind::Weapon];
+  const auto line =
+      std::ranges::find_if(weapon.Synthesis, [](const auto& l) { return l.code != 0; });
+  if (line == weapon.Synthesis.end()) {
+    EXPECT_TRUE(ada.Shows("NoSyn"));
+  } else {
+    const int number = static_cast<int>(line - weapon.Synthesis.begin()) + 1;
+    EXPECT_TRUE(ada.Reads(items::SynthesisText(weapon, number)));
+  }
   // The card's way back to the anvil.
   Tap("UpgradeBtn");
   EXPECT_TRUE(ada.Shows("SmithyPanel"));

@@ -105,7 +105,7 @@ class MarketTest : public testing::Test {
     return census;
   }
 
-  WireRig rig;
+  WireRig rig{{.auditWorld = true}};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cy"};
@@ -280,7 +280,7 @@ TEST(Market, AListingOutlastsTheBackend) {
   const std::string world = folder.Path("world.jsonl");
   Json listed;
   {
-    WireRig rig({.worldFile = world});
+    WireRig rig({.worldFile = world, .auditWorld = true});
     WirePlayer ada(rig, "Adaline");
     Item sword = rig.backend->Get<Items>().Make(Kind::Weapon, 5);
     sword.Bound = items::tradable;
@@ -290,7 +290,7 @@ TEST(Market, AListingOutlastsTheBackend) {
     listed = rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}});
     ASSERT_EQ(listed.Items().size(), 1U);
   }
-  WireRig rig({.worldFile = world});
+  WireRig rig({.worldFile = world, .auditWorld = true});
   EXPECT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}), listed);
 }
 

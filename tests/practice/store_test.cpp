@@ -103,7 +103,7 @@ TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
     // Neither the answer nor the change survives, and the refusal is the feature's own.
     EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(2, 2)), ElementsAre("ErrorData"));
     EXPECT_THAT(ada.Ask("ChangeName", net::Json::Object({{"cname", "Adaline"}})),
-                ElementsAre("ErrorName"));
+                ElementsAre("ErrorData", "ErrorName"));
     EXPECT_EQ(
         rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", "bo@example.com"}}),
         1);
@@ -209,6 +209,17 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
     EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << file;
     EXPECT_TRUE(std::filesystem::exists(folder.Path(file) + ".damaged")) << file;
   }
+}
+
+TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
+  FeatureData data(net::Json::Object({{"other", 1}}));
+  const std::string before = data.ToJson().Dump();
+  EXPECT_THAT(data.Get<Diary>().entries, IsEmpty());
+  EXPECT_EQ(data.ToJson().Dump(), before);
+  EXPECT_THAT(data.TakeGot(), IsEmpty());
+  data.Get<Diary>().entries.emplace_back("kept");
+  EXPECT_EQ(data.TakeGot().size(), 1U);
+  EXPECT_NE(data.ToJson().Dump(), before);
 }
 
 TEST(Store, TheAuditNamesAChangeThatNoRequestReached) {

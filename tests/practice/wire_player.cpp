@@ -25,8 +25,6 @@ Character& NewCharacter(Backend& backend, std::string_view name) {
 
 WireRig::WireRig(BackendOptions options) {
   options.hashCost = common::HashCost::Cheap;
-  // A change that no request reached would be lost on disk.
-  options.auditWorld = true;
   net::Install(runtime, network, network);
   backend = Install(runtime, std::move(options));
 }

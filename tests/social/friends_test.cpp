@@ -126,6 +126,15 @@ TEST(Friends, AProposalAwayFromTheLobbyIsAnsweredAtOnceAndASecondOneWaits) {
   EXPECT_EQ(ben.TextOf("AcceptnameText"), "1") << "the first proposer stays";
   ben.Tap("Decline");
   EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
+
+  // Taken from the lobby with a proposal on screen, as when a room's battle starts.
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ben.WaitForText("A proposal!");
+  ben.GetRuntime().GetWorld().Load("Empty");
+  ada.WaitForText("Benedict must be in the main lobby to answer");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
 }
 
 }  // namespace

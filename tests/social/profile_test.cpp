@@ -99,6 +99,13 @@ TEST(Profile, ARiderOfTheLastMountShowsItsMountAndTheTotalsOfTheSharedRules) {
                                                     aster.level, worn, items::Kind::LongWeapon);
   EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", longRange[items::Stat::Atk])));
   EXPECT_TRUE(ada.Reads("Long range"));
+
+  // A worn piece shows its card, which offers nothing to do with it.
+  ada.Tap("profileWeapon");
+  ada.WaitFor("closeCardBtn");
+  EXPECT_FALSE(ada.Shows("EquipBtn"));
+  EXPECT_FALSE(ada.Shows("UnEquipBtn"));
+  ada.Shot("social/profile_card");
 }
 
 }  // namespace

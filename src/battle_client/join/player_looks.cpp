@@ -53,6 +53,17 @@ void PlayerLooks::OnCreate() {
   });
 }
 
+void PlayerLooks::OnStart() { Start(WatchForRivals()); }
+
+Routine PlayerLooks::WatchForRivals() {
+  constexpr float checkSeconds = 1;
+  for (;;) {
+    co_await Seconds(checkSeconds);
+    std::erase_if(rivals, [](const Ref<Object>& rival) { return !rival; });
+    WarWaits->Show(IsWar(screen->GameMode) && screen->myMotorRb && rivals.empty());
+  }
+}
+
 void PlayerLooks::OnFrame() { avatar::ViewTappedProfile(GetRuntime()); }
 
 void PlayerLooks::spawnLobby(const net::Json& data) {
@@ -70,7 +81,11 @@ void PlayerLooks::GetMe(const net::Json& data) {
   // The player may have left since the question.
   const Ref<Object> fighter = FindPlayerFighter(GetRuntime(), data.Text("cid"));
   if (!fighter) return;
-  if (data.Int("teamId") == screen->TeamId) screen->cameraman->AddObj(*fighter);
+  if (data.Int("teamId") == screen->TeamId) {
+    screen->cameraman->AddObj(*fighter);
+  } else {
+    rivals.emplace_back(*fighter);
+  }
   Dress(*fighter, data);
   if (!IsOwn(data)) return;
   screen->cameraman->SetMyPlayer(*fighter);

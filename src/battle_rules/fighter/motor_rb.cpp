@@ -24,6 +24,7 @@ MotorRB::~MotorRB() = default;
 
 void MotorRB::OnCreate() {
   data = &Service<ServerData>();
+  timeMinus = data->TimeMinus;
   playerMan = GetObject().Get<fighter_presentation::PlayerManagement>();
 }
 

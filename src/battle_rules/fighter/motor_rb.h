@@ -108,6 +108,9 @@ class MotorRB final : public net::NetworkBehaviour {
   int Side() const;
   GameplayManager& Battle() const;
   const ServerData& Data() const { return *data; }
+  // The balance's per-tick step, as it was when the fighter was made: a balance that comes in
+  // during the battle does not change the length of the effects that are running.
+  float TimeMinus() const { return timeMinus; }
   battle_protocol::Gauge Hp() const { return {Life, stats.HpStat}; }
   battle_protocol::Gauge Sp() const { return {spEnergy, stats.SpStat}; }
 
@@ -146,6 +149,7 @@ class MotorRB final : public net::NetworkBehaviour {
   void ShowSp() const;
 
   const ServerData* data = nullptr;
+  float timeMinus = 0;
   Ref<GameplayManager> gameplayManager;
   Ref<battle_server::ClientInstance> player;
   FighterKind kind = FighterKind::Player;

@@ -19,6 +19,9 @@ constexpr float loadStepSeconds = 1;
 constexpr float lastStepSeconds = 0.5f;
 // From a war's set-up to its start, and again from there to its first round.
 constexpr float musterSeconds = 5;
+// How long a war's first round waits for its first fighter, and how often it looks.
+constexpr float firstFighterSeconds = 60;
+constexpr float pollSeconds = 0.5f;
 
 }  // namespace
 
@@ -115,10 +118,15 @@ void Opening::ReleasePlayers() {
   }
 }
 
+// The first round waits for the first fighter, so that its orders are read before the clock runs;
+// a war that nobody joins starts on its own after a while.
 Routine Opening::StartWar() {
   co_await Seconds(musterSeconds);
   referee.BlockPoly->Hide();
   referee.gameState = GameState::Running;
+  for (float waited = 0; PlayerReady == 0 && waited < firstFighterSeconds; waited += pollSeconds) {
+    co_await Seconds(pollSeconds);
+  }
   co_await Seconds(musterSeconds);
   referee.tagWar.Begin();
   referee.rounds.StartGameRound();

@@ -100,6 +100,9 @@ void ProfileManager::ListData(CharacterData character) {
   StatusOffline->Show(!online);
   OnlineText->SetText(online ? "Online" : "Offline");
 
+  infoLevel->SetText(fmt::format("Level {}", data.level));
+  infoGuild->SetText(data.guildName.empty() ? "No guild" : data.guildName);
+  infoPartner->SetText(data.partnerId.empty() ? "Single" : "Married to " + data.partnername);
   PartnerBtn->Show(!data.partnerId.empty());
   PartnerText->SetText(data.partnername);
   ProposeBtn->Show(data.partnerId.empty() && !IsOwn());

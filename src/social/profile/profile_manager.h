@@ -56,6 +56,9 @@ class ProfileManager : public Behaviour {
   Bound<ui::Text> levelTxt{this, "profileLevel"};
   Bound<ui::Image> ShieldImg{this, "ShieldImg"};
   Bound<ui::Text> OnlineText{this, "OnlineText"};
+  Bound<ui::Text> infoLevel{this, "infoLevel"};
+  Bound<ui::Text> infoGuild{this, "infoGuild"};
+  Bound<ui::Text> infoPartner{this, "infoPartner"};
   Bound<Object> StatusOnline{this, "StatusOnline"};
   Bound<Object> StatusOffline{this, "StatusOffline"};
   Bound<ui::Button> AddBtn{this, "AddBtn"};

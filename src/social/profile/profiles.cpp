@@ -19,7 +19,9 @@ Profiles::Profiles(Runtime& runtime) : runtime(runtime) {
   link.On("ProposalReach", this, &Profiles::ProposalReach);
   // Whatever the scene that comes next, it does not open on an old profile.
   runtime.GetWorld().sceneLoaded.Connect(this, [this](Scene&) {
-    if (screen) Profile().ClosedProfile();
+    if (!screen) return;
+    Profile().ClosedProfile();
+    Answers().Leave();
   });
 }
 

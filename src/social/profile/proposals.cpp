@@ -1,5 +1,7 @@
 #include "social/profile/proposals.h"
 
+#include <utility>
+
 #include "avatar/icons.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
@@ -85,6 +87,15 @@ void Proposals::RejectProposal() {
   Service<session::NetworkClient>().Emit("RejectProposal",
                                          session::ProposalData{.charId = acceptCid});
   if (!isProposalOpen) profile->ShowFigure(true);
+}
+
+void Proposals::Leave() {
+  if (isProposalOpen) ClosedProposal();
+  if (!std::exchange(isAlreadyOpen, false)) return;
+  ProposalRespondPanel->Hide();
+  profile->ShowFigure(true);
+  Service<session::NetworkClient>().Emit("RequiredLobby",
+                                         session::ProposalData{.charId = acceptCid});
 }
 
 }  // namespace craterwind::social

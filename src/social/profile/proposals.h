@@ -30,6 +30,9 @@ class Proposals : public Behaviour {
   void ProposalReach(const net::Json& event);
   void AcceptProposal();
   void RejectProposal();
+  // On leaving the scene: a proposal on screen lapses, and its proposer is told, as if it had
+  // reached the player away from the lobby.
+  void Leave();
 
  private:
   void OnCreate() override;
