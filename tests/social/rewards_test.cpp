@@ -4,9 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_rules/referee/gameplay_manager.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "practice/battle/battles.h"
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
 #include "tests/support/journey.h"
@@ -67,6 +70,7 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   ada.WaitForText("Mailbox");
   EXPECT_EQ(Letters(ada), 6U);  // four items, coins and polygons
   EXPECT_TRUE(Badge(ada, 4)) << "tier 2 is reached too";
+  ada.WaitUntil([&] { return Rows(ada, "MailPos").size() == 6; });
   ada.Shot("social/tier_mail");
   ada.Tap("closeMailBtn");
   ada.Tap("openLReward");
@@ -82,10 +86,22 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   Client& ada = game.NewPlayer("Adaline");
   ada.WaitForText("Daily Rewards");
   ada.Tap("closeRewardBtn");
-  auto& rewards = game.Backend().Get<practice::Rewards>();
-  rewards.Note(ada.Character(), practice::Deed::Fought);
-  rewards.Note(ada.Character(), practice::Deed::Won);
-  rewards.Note(ada.Character(), practice::Deed::Downed, 2);
+  // A battle fought and won counts for two tasks.
+  game.Backend().Get<practice::Battles>().Order(
+      {.mode = battle_protocol::GameMode::Adventure, .map = 0, .teams = {{{&ada.Character()}}}});
+  ada.WaitForScene("MapRT");
+  ada.WaitForText("Round ", 60);
+  game.hosting->Servers()
+      .back()
+      ->GetWorld()
+      .FindByType<battle_rules::GameplayManager>()
+      ->ending.WinPortalCondition();
+  ada.WaitForTown(60);
+  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Downed, 2);
+  // Back in town the level-up popup and the unclaimed calendar come first.
+  ada.Tap("Continue");
+  ada.Tap("closeRewardBtn");
+  EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("openTask");
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
   ada.ShotEverySize("social/tasks");
