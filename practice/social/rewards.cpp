@@ -4,6 +4,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/items/smithy.h"
 #include "practice/social/mail.h"
@@ -91,10 +92,12 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
   backend.Get<Town>().describing.Connect(this, [this](Player& player, Json& spawn) {
     Character& character = player.character;
     RewardBook& book = BookOf(character);
+    // The calendar opens by itself for an open prize, but not over a newcomer's lessons.
+    const bool learning = this->backend.Get<Tutorial>().StepOf(character) != Tutorial::Done;
     spawn.Set("claimed", book.purchaseClaimed)
         .Set("lclaimed", book.levelClaimed)
         .Set("sclaimed", book.spendClaimed)
-        .Set("rStatus", book.signedOn == Today() ? 1 : 0)
+        .Set("rStatus", book.signedOn == Today() || learning ? 1 : 0)
         .Set("quest", Quest(character));
   });
   auto& battles = backend.Get<Battles>();

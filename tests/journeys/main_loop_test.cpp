@@ -116,6 +116,9 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.WaitForTown();
   EXPECT_EQ(ada.Character().tutorial, practice::Tutorial::Done);
   if (ada.CanTap("ContinueBtn")) ada.Tap("ContinueBtn");
+  // Lessons done, the day's sign-in prize is offered.
+  ada.WaitFor("closeRewardBtn");
+  ada.Tap("closeRewardBtn");
 
   const int before = ada.Character().wallet.coin;
   ada.Tap("openArena");

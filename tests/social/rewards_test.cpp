@@ -23,11 +23,13 @@ std::vector<Object*> Rows(Client& client, std::string_view list) {
 std::size_t Letters(Client& client) {
   return client.Character().data.Get<practice::Mailbox>().letters.size();
 }
+// As on a first sign-in, with the calendar's first day to claim.
+void Unsigned(practice::Character& character) { character.data.Get<practice::RewardBook>() = {}; }
 bool Badge(Client& client, int slot) { return client.Shows(fmt::format("badge{}", slot)); }
 
 TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline");
+  Client& ada = game.NewPlayer("Adaline", Unsigned);
   // The first sign-in of the day opens the calendar by itself.
   ada.WaitForText("Daily Rewards");
   ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
@@ -59,7 +61,10 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
 
 TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.level = 6; });
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 6;
+  });
   ada.WaitForText("Daily Rewards");
   ada.Tap("closeRewardBtn");
   EXPECT_TRUE(Badge(ada, 4));
@@ -84,8 +89,6 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
 TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
-  ada.WaitForText("Daily Rewards");
-  ada.Tap("closeRewardBtn");
   // A battle fought and won counts for two tasks.
   game.Backend().Get<practice::Battles>().Order(
       {.mode = battle_protocol::GameMode::Adventure, .map = 0, .teams = {{{&ada.Character()}}}});
@@ -98,9 +101,8 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
       ->ending.WinPortalCondition();
   ada.WaitForTown(60);
   game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Downed, 2);
-  // Back in town the level-up popup and the unclaimed calendar come first.
+  // Back in town the level-up popup comes first.
   ada.Tap("Continue");
-  ada.Tap("closeRewardBtn");
   EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("openTask");
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
@@ -119,6 +121,52 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   ada.Tap("Guild");
   ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 3; });
   ada.Shot("social/tasks_guild");
+}
+
+// A task list as the backend sends it, of `rows` finished tasks.
+net::Json TaskList(int list, int rows) {
+  net::Json reply = net::Json::Object({{"TaskId", list}, {"maxList", rows}});
+  for (const char* key :
+       {"dMaxC", "gMaxC", "dMax", "gMax", "dtask", "gtask", "dtaskStatus", "gtaskStatus", "ItemId",
+        "Class", "Quantity", "gItemId", "gClass", "gQuantity"}) {
+    reply.Set(key, 1);
+  }
+  for (int j = 0; j < 6; ++j) reply.Set(fmt::format("prize_{}", j), 100);
+  for (int i = 1; i <= rows; ++i) {
+    reply.Set(fmt::format("Text_{}", i), "Stray")
+        .Set(fmt::format("Done_{}", i), 1)
+        .Set(fmt::format("Req_{}", i), 1)
+        .Set(fmt::format("Status_{}", i), 0)
+        .Set(fmt::format("PrizeType_{}", i), 42)  // no such picture: a gift
+        .Set(fmt::format("PrizeCount_{}", i), 1);
+  }
+  return reply;
+}
+
+TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  EXPECT_EQ(ada.TextOf("dText"), "0/3");
+
+  net::Json missingRow = TaskList(0, 2);
+  missingRow.Set("maxList", 3);
+  ada.GetRuntime().ExpectFault("\"Text_3\" is missing");
+  for (const net::Json& bad : {missingRow, TaskList(7, 1), TaskList(-1, 1)}) {
+    ada.Player().Emit("GetTaskInfo", bad);
+    ada.Wait(0.2f);
+    EXPECT_EQ(Rows(ada, "TListPos0").size(), 4U) << bad.Dump();
+    EXPECT_EQ(ada.TextOf("dText"), "0/3") << bad.Dump();
+  }
+
+  // The claim of a task that the backend does not count as finished: the count goes back.
+  ada.Player().Emit("GetTaskInfo", TaskList(0, 1));
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
+  ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitForText("Task not finished");
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "1/1"; });
+  EXPECT_FALSE(ada.Shows("BlockPanel"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/tutorial.h"
+#include "practice/social/rewards.h"
 #include "session/calendar.h"
 #include "session/hub/menu_hub.h"
 #include "session/identity_provider.h"
@@ -91,6 +92,10 @@ Client& Journey::NewPlayer(std::string name,
   practice::Character& character =
       backend.Get<practice::Characters>().CreateNewcomer(account, std::move(name), practice::male);
   character.tutorial = practice::Tutorial::Done;
+  // Today's sign-in prize is taken, so that the calendar does not open over the town.
+  practice::RewardBook& rewards = character.data.Get<practice::RewardBook>();
+  rewards.signedDays = 1;
+  rewards.signedOn = backend.Get<practice::Rewards>().Today();
   if (prepare) prepare(character);
 
   Client& client = AddClient({});

@@ -85,8 +85,8 @@ class Journey {
 
   // A client whose title screen has just opened.
   Client& StartClient(Machine machine = {});
-  // A new character standing in the town, its tutorial done. `prepare` may change it before its
-  // client sees it.
+  // A new character standing in the town, its tutorial done and today's sign-in prize taken.
+  // `prepare` may change it before its client sees it.
   Client& NewPlayer(std::string name,
                     const std::function<void(practice::Character&)>& prepare = {});
   // As if its window were closed. Its machine can start another.
