@@ -93,7 +93,7 @@ Guilds::Guilds(Backend& backend) : Feature(backend) {
 }
 
 int Guilds::UpgradeCost(int facility, int level) {
-  const int base = facility == 0 ? 20'000 : 8'000;
+  const int base = facility == 0 ? 5'000 : 2'000;
   return base * std::max(level, 1);
 }
 

@@ -134,7 +134,7 @@ TEST_F(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 0}})),
               ElementsAre("UpgradeSuccess"));
   EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewLevel"), 2);
-  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewWealth"), 80'000);
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewWealth"), 95'000);
   EXPECT_EQ(ada.Last("UpgradeSuccess").Int("MemberMax"), 15);
   EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 3}})),
               ElementsAre("UpgradeSuccess"));
