@@ -28,6 +28,7 @@
 #include "practice/rooms/rooms.h"
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
+#include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/marriage.h"
@@ -71,6 +72,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
+  runtime.Provide<Guilds>(backend);
   runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
