@@ -116,9 +116,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.ShotEverySize("social/guild_facilities");
   ada.Tap("dataTab2");
   ada.Tap("BgDropDown");
-  ada.Tap("Amber");
+  ada.Tap("Violet");
   ada.Tap("SymbolDropDown");
-  ada.Tap("Wolf");
+  ada.Tap("Flame");
   ada.Tap("updateFlagBtn");
   ada.WaitUntil([&] { return GuildOf(game, ada).bgId == 3; });
   EXPECT_EQ(GuildOf(game, ada).bgId, 3);
