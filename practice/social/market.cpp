@@ -5,6 +5,7 @@
 
 #include "engine/core/error.h"
 #include "engine/scene/runtime.h"
+#include "practice/features/town.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
@@ -77,7 +78,9 @@ Market::Market(Backend& backend) : Feature(backend) {
   }
   Route("/market/category", &Market::Category);
   Route("/market/post", &Market::OwnListings);
-  backend.entered.Connect(this, [this](Player& player) { TellPosted(player.character); });
+  // Once the menu is there to hear it.
+  backend.Get<Town>().arrived.Connect(this,
+                                      [this](Player& player) { TellPosted(player.character); });
   backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
 }
 

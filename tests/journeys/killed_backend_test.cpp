@@ -389,6 +389,12 @@ practice::Invitation StartBackend(std::optional<practice::ChildProcess>& backend
   Fail("the practice backend left no invitation");
 }
 
+int Answers(const std::vector<std::unique_ptr<Player>>& shoppers) {
+  int answers = 0;
+  for (const auto& shopper : shoppers) answers += shopper->answers;
+  return answers;
+}
+
 TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
   const TempFolder folder;
   Tables tables;
@@ -407,12 +413,20 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     const practice::Invitation invitation = StartBackend(backend, folder.Path());
     for (auto& shopper : shoppers) shopper->Enter(invitation, *web);
     for (auto& shopper : shoppers) shopper->LookInBag();
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(std::uniform_int_distribution(500, 2500)(random));
-    while (std::chrono::steady_clock::now() < until) {
+    // So many answers, however busy the machine, and then a moment more, so that the kill may
+    // fall anywhere in a request.
+    const int wanted = Answers(shoppers) + std::uniform_int_distribution(8, 40)(random);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (Answers(shoppers) < wanted && std::chrono::steady_clock::now() < deadline) {
       for (auto& shopper : shoppers) shopper->Act(random);
       runtime.Step();
       std::this_thread::sleep_for(1ms);
+    }
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::microseconds(std::uniform_int_distribution(0, 20'000)(random));
+    while (std::chrono::steady_clock::now() < until) {
+      for (auto& shopper : shoppers) shopper->Act(random);
+      runtime.Step();
     }
     ::kill(backend->Id(), SIGKILL);
     while (!backend->ExitCode()) std::this_thread::sleep_for(5ms);

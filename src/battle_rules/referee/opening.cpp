@@ -20,7 +20,7 @@ constexpr float lastStepSeconds = 0.5f;
 // From a war's set-up to its start, and again from there to its first round.
 constexpr float musterSeconds = 5;
 // How long a war's first round waits for its first fighter, and how often it looks.
-constexpr float firstFighterSeconds = 60;
+constexpr float firstFighterSeconds = 15;
 constexpr float pollSeconds = 0.5f;
 
 }  // namespace

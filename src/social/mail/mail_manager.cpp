@@ -36,8 +36,11 @@ void MailListManager::LoadStart() {
   if (!kind) return;
 
   if (session::CarriesItem(*kind)) {
-    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
+    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
+    slot.clicked.Connect(this, [this] {
+      if (mailManager) mailManager->Inspect(BagItemDic);
+    });
     ClaimBtn->SetInteractable(status == claimable);
   } else if (session::CarriesAmount(*kind)) {
     auto& amount = RewardPos->Append<IconTreasure>("social/mail/amount",

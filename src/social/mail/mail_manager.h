@@ -7,6 +7,7 @@
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
 #include "session/hub/request_lock.h"
 #include "social/mail/mail_list.h"
@@ -64,6 +65,8 @@ class MailManager : public Behaviour {
   void Notification();
   void ClaimInbox(const std::string& id, int actionType, Object& row);
   void ClaimSuccess();
+  // Shows a letter's item on the card, to look at only: it is not in the bag yet.
+  void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
 
   void MailDeleted();
   void NoSlot() { Answered("Bag is Full"); }
@@ -82,6 +85,7 @@ class MailManager : public Behaviour {
   Bound<Object> noMail{this, "noMail"};
   Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "mailCard"};
 
   Ref<Object> ToDestroy;
   RoutineHandle loading;

@@ -4,6 +4,7 @@
 
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
+#include "items/card/items_detail_manager.h"
 #include "session/hub/request_lock.h"
 #include "social/market/auction_list_manager.h"
 
@@ -73,6 +74,7 @@ class AuctionManager : public Behaviour {
   Bound<AuctionListManager> auctionListConfirm{this, "auctionListConfirm"};
   Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "marketCard"};
 
   std::array<Ref<Object>, 3> Focusx;       // the tabs
   std::array<Ref<Object>, 3> ButtonPanel;  // the kinds of each tab

@@ -237,10 +237,8 @@ Routine PlayerManager::TimerUpdate() {
     }
     AngleArrowMenu();
     if (Free(Mode()) && !state.onSleep && !state.onIceBomb) AddSp(regenerated);
-    // A fighter that lies on its back is set on its wheels again, leaning the way it faces.
     float& tilt = GetObject().angle;
-    if (tilt >= 120 && tilt <= 260 && !facingRight) tilt = 45;
-    if (tilt > 100 && tilt <= 240 && facingRight) tilt = 315;
+    tilt = TiltRescue(tilt, facingRight);
     if (Mode() == BattleType::Turn && !state.grounded &&
         rb->Velocity().Length() > fastEnoughToUpright) {
       tilt = 0;
@@ -337,20 +335,7 @@ Routine PlayerManager::WalkTimeRT() {
 
 void PlayerManager::StopMoving() {
   Log().Info("INWALK>>>> Stop()");
-  if (Mode() == BattleType::Turn) {
-    if (state.lockPlayer) return;
-    DelayIE.Stop();
-    DelayIE = Start(DelayCon());
-    if (!state.isShooting) {
-      if (ModeHud* manager = Manager()) manager->DragCancel(false);
-    }
-    IdlePose(!state.isDead && !state.onIceBomb);
-    Drive(0, false);
-    speed = 0;
-    WalkIE.Stop();
-    inWalk = false;
-    return;
-  }
+  if (Mode() == BattleType::Turn) return StopTurnWalk(!state.isDead && !state.onIceBomb);
   if (state.StartFiring) {
     if (rig.anim) rig.anim->SetInteger("State", avatar::pose::standing);
   } else {
@@ -366,23 +351,27 @@ void PlayerManager::StopMoving() {
 
 void PlayerManager::StopMovingx() {
   Log().Info("INWALK>>>> Stopx()");
-  if (Mode() == BattleType::Turn) {
-    if (state.lockPlayer) return;
-    DelayIE.Stop();
-    DelayIE = Start(DelayCon());
-    if (!state.isShooting) {
-      if (ModeHud* manager = Manager()) manager->DragCancel(false);
-    }
-    IdlePose(true);
-    Drive(0, false);
-    WalkIE.Stop();
-    inWalk = false;
-    return;
-  }
+  if (Mode() == BattleType::Turn) return StopTurnWalk(true);
   if (state.grounded) LockConstrainX();
   IdlePose(true);
   speed = 0;
   Drive(0, false);
+  WalkIE.Stop();
+  inWalk = false;
+}
+
+// The turn battle's stop, by the button or from code: the body settles and is held, the motors go
+// off. A locked fighter has stopped already.
+void PlayerManager::StopTurnWalk(bool voice) {
+  if (state.lockPlayer) return;
+  DelayIE.Stop();
+  DelayIE = Start(DelayCon());
+  if (!state.isShooting) {
+    if (ModeHud* manager = Manager()) manager->DragCancel(false);
+  }
+  IdlePose(voice);
+  Drive(0, false);
+  speed = 0;
   WalkIE.Stop();
   inWalk = false;
 }
