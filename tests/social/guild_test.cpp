@@ -5,6 +5,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 #include "tests/support/temp_folder.h"
@@ -149,8 +150,16 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.WaitForText("You Has Been Kicked in The Guild");
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
   EXPECT_EQ(ben.Character().guildId, "0");
+  // Out of the guild, he may apply from its profile view, which the boards open.
+  ben.Service<session::MenuHub>().OpenGuild(gid);
+  ben.WaitFor("ApplyBtnProfile");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 14; });
+  ben.ShotEverySize("social/guild_profile");
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitForText("Applied!");
+  ben.Tap("closeDetailBtn");
   ada.Tap("dataTab4");
-  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 2; });
   ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
   cyd.WaitForText("You Has Been Accepted in The Guild");
   cyd.WaitForText("My Guild");
