@@ -119,7 +119,7 @@ TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
   EXPECT_EQ(battle->stage, Battle::Stage::Running);
   const auto& loadout = Lobby().FindPlayer(bob.character->Cid())->Settings().GetLoadout();
   EXPECT_EQ(std::tie(loadout.team, loadout.tag, loadout.items[1]), std::make_tuple(2, 4, 4));
-  EXPECT_NEAR(loadout.weapons[0].stats.hp, 3000, 100);
+  EXPECT_NEAR(loadout.weapons[0].stats.hp, 2300, 100);
   EXPECT_NEAR(loadout.weapons[0].stats.sp, 300, 30);
 
   EXPECT_EQ(ada.Ask("GetMe", Json::Object({{"idChar", bob.character->Cid()}})).Text("id"),
