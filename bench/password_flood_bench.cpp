@@ -63,6 +63,8 @@ Figures PasswordFlood() {
       --running;
     });
   }
+  // The first second, while the flood gathers, is not measured.
+  const double measureFrom = WallSeconds() + 1;
   std::mutex answers;
   std::vector<double> answerSeconds;
   std::thread probe([&] {
@@ -70,17 +72,17 @@ Figures PasswordFlood() {
       const double start = WallSeconds();
       Post(port, "/account/forgot", "fEmail=nobody%40example.com");
       const std::scoped_lock lock(answers);
-      answerSeconds.push_back(WallSeconds() - start);
+      if (start > measureFrom) answerSeconds.push_back(WallSeconds() - start);
     }
     --running;
   });
 
   std::vector<double> frames;
-  const double end = WallSeconds() + measuredSeconds;
+  const double end = measureFrom + measuredSeconds;
   for (double due = WallSeconds(); due < end; due += runtime.FrameSeconds()) {
     const double start = WallSeconds();
     runtime.Step();
-    frames.push_back(WallSeconds() - start);
+    if (start > measureFrom) frames.push_back(WallSeconds() - start);
     SleepUntil(due + runtime.FrameSeconds());
   }
   stop = true;
@@ -91,8 +93,14 @@ Figures PasswordFlood() {
 
   const std::scoped_lock lock(answers);
   if (answerSeconds.empty()) Fail("the other client was never answered");
+  // In the backend's frames. A request that arrives during one frame is read by the next, whose
+  // reply goes out as that frame ends, so two is what an idle backend takes too.
+  std::ranges::sort(answerSeconds);
+  const double frame = runtime.FrameSeconds();
   return {{"floodLongestFrame", 1000 * *std::ranges::max_element(frames)},
-          {"floodAnswer", 1000 * *std::ranges::max_element(answerSeconds)}};
+          {"floodAnswer", Median(answerSeconds) / frame},
+          {"floodAnswer99", answerSeconds.at(answerSeconds.size() * 99 / 100) / frame},
+          {"floodAnswerSlowest", answerSeconds.back() / frame}};
 }
 CRATERWIND_BENCHMARK(PasswordFlood);
 

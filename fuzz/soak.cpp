@@ -70,6 +70,12 @@ class Bout {
     // Long enough for the farewell, and for a second outcome to show.
     const int ended = Seconds();
     while (Seconds() < ended + 12) Turn();
+    // Those who left an ordered room before it began do not stop its countdown: the battle may
+    // begin empty in the meantime, and then it must still end.
+    while (released && Outcomes() == 0 && Seconds() < longestBattleSeconds &&
+           !testing::Test::HasFailure()) {
+      Turn();
+    }
     if (!linkIsUp) ToggleLink();
 
     const auto reported = std::ssize(rig.Reported("GameOutcome"));

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int forbidden = 403;
 constexpr int unavailable = 503;
+// From connecting to a sign-in or a battle server's registration, as the battle server allows.
+constexpr double signInSeconds = 15;
 
 }  // namespace
 
@@ -16,14 +18,14 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     : runtime(owner),
       options(std::move(chosen)),
       world(options.worldFile, options.fresh, runtime.Log()),
-      server(runtime, {.port = options.port}),
+      server(runtime, {.port = options.port}, signInSeconds),
       tables(DataFolder("practice/tables")) {
   server.connected.Connect(this, [](net::SocketPeer& peer) {
     peer.Emit("register", net::Json::Object({{"id", peer.Id()}}));
   });
   server.disconnected.Connect(this, [this](net::SocketPeer& peer) { Dismiss(peer); });
-  server.unhandled.Connect(this, [this](auto&, const std::string& event, const auto&) {
-    Log().Warn("No feature answers the event \"{}\"", event);
+  server.unhandled.Connect(this, [this](net::SocketPeer& peer, const std::string& event, auto&) {
+    server.Complain(peer, fmt::format("No feature answers the event \"{}\"", event));
   });
   if (options.auditWorld) {
     world.untold = [this](const std::string& what) {
@@ -31,7 +33,11 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     };
   }
   server.SetKeeper(this);
-  runtime.Every(Phase::Send, this, [this] { server.Settle(); });
+  // A timer's change that nobody has been told of yet may wait a second, which spares each frame
+  // a comparison of every player's character.
+  runtime.Every(Phase::Send, this, [this] {
+    if (server.Holding() || runtime.Frame() % runtime.FramesPerSecond() == 0) server.Settle();
+  });
 }
 
 Backend::~Backend() {
@@ -55,13 +61,11 @@ bool Backend::Keep() {
 }
 
 void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {
+  constexpr std::string_view notice = "That could not be saved; please try again in a while";
+  peer.Emit("ErrorData", net::Json::Object({{"Error", notice}, {"Color", 0}}));
   if (const auto found = eventRefusals.find(event); found != eventRefusals.end()) {
-    return found->second(peer);
+    found->second(peer);
   }
-  peer.Emit("ErrorData", net::Json::Object({{"Error",
-                                             "That could not be saved; please try again "
-                                             "in a while"},
-                                            {"Color", 0}}));
 }
 
 net::HttpResponse Backend::Refuse(const net::HttpRequest& request) {
@@ -113,6 +117,7 @@ Player* Backend::FindPlayer(const net::SocketPeer& peer) const {
 }
 
 Player& Backend::Admit(net::SocketPeer& peer, Character& character) {
+  peer.MarkSignedIn();
   Player& player = *players.emplace_back(std::make_unique<Player>(peer, character));
   world.Watch(character);
   Log().Info("{} has come", character.name);

@@ -50,7 +50,8 @@ struct BackendOptions {
 //
 // Each socket event and each web request is one transaction of the world: what it changed is
 // written before any of its answers leave, and when that fails the request is refused and its
-// changes are undone. What timers and (dis)connections change is written at the frame's end.
+// changes are undone. What timers and (dis)connections change is written before the messages that
+// tell of it leave, at the frame's end, or within a second when they tell nobody.
 class Backend : public Tracked, private net::Keeper {
  public:
   using Handler = std::function<void(Player& player, const net::Json& data)>;
@@ -78,7 +79,8 @@ class Backend : public Tracked, private net::Keeper {
   // A data web request. One without the shared password is refused.
   void Route(std::string path, const Tracked* owner, Page page);
   // What answers an event, or a web request, whose changes could not be saved, in place of its
-  // own answers. Without one the client hears an "ErrorData", or gets status 503.
+  // own answers: the feature's refusal, so that its screen stops waiting. A player hears an
+  // "ErrorData" that says why in any case, and a web request without one gets status 503.
   void RefuseUnsaved(std::string event, std::function<void(net::SocketPeer& peer)> refusal);
   void RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal);
 

@@ -39,10 +39,24 @@ class FeatureData {
     return dynamic_cast<Holder<T>&>(*section).record;
   }
 
-  // Keeps the sections that nobody has asked for.
+  // A copy as it is now, without getting it, so that nothing is changed or saved by reading: for
+  // looking over many characters at once, such as the boards.
+  template <net::Record T>
+  T Peek() const {
+    const auto found = sections.find(T::section);
+    if (found != sections.end()) return dynamic_cast<const Holder<T>&>(*found->second).record;
+    T record{};
+    net::Fill(record, saved.Find(T::section));
+    return record;
+  }
+
+  // Keeps the sections that nobody has asked for. One that was only read, and so is as it was
+  // made, is left out, so that reading changes nothing.
   net::Json ToJson() const {
     net::Json json = saved;
-    for (const auto& [name, section] : sections) json.Set(name, section->ToJson());
+    for (const auto& [name, section] : sections) {
+      if (Kept(name, *section)) json.Set(name, section->ToJson());
+    }
     return json;
   }
 
@@ -50,7 +64,9 @@ class FeatureData {
   std::vector<std::pair<std::string_view, net::Json>> TakeGot() {
     std::vector<std::pair<std::string_view, net::Json>> got;
     for (const auto& [name, section] : sections) {
-      if (std::exchange(section->got, false)) got.emplace_back(name, section->ToJson());
+      if (std::exchange(section->got, false) && Kept(name, *section)) {
+        got.emplace_back(name, section->ToJson());
+      }
     }
     return got;
   }
@@ -79,18 +95,24 @@ class FeatureData {
   struct Section {
     virtual ~Section() = default;
     virtual net::Json ToJson() const = 0;
+    virtual bool Untouched() const = 0;
     virtual void Load(const net::Json* json) = 0;
     bool got = true;
   };
   template <class T>
   struct Holder final : Section {
     net::Json ToJson() const override { return record; }
+    bool Untouched() const override { return net::Json(record) == net::Json(T{}); }
     void Load(const net::Json* json) override {
       record = T{};
       net::Fill(record, json);
     }
     T record{};
   };
+
+  bool Kept(std::string_view name, const Section& section) const {
+    return saved.Has(name) || !section.Untouched();
+  }
 
   net::Json saved = net::Json::Object();
   std::map<std::string_view, std::unique_ptr<Section>, std::less<>> sections;

@@ -17,6 +17,7 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/items/smithy.h"
 #include "practice/items/stable.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/invitations.h"
@@ -28,9 +29,9 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/mail.h"
+#include "practice/social/market.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
-#include "practice/social/market.h"
 #include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
@@ -54,6 +55,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Items>(backend);
   runtime.Provide<LineUps>(backend);
   runtime.Provide<BagRequests>(backend);
+  runtime.Provide<Smithy>(backend);
   runtime.Provide<Mail>(backend);
   runtime.Provide<Shop>(backend);
   runtime.Provide<Stable>(backend);

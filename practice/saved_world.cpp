@@ -141,6 +141,7 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   database->Write(all);
   for (Account& account : accounts) Index(account);
   for (Character& character : characters) Index(character);
+  MarkStored();
   log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
 }
 
@@ -332,15 +333,17 @@ bool SavedWorld::Commit() {
     changes.characters.push_back({character->id, {}, text});
   }
   for (const auto& [name, text] : unsavedSections) changes.sections.push_back({0, name, text});
-  try {
-    database->Write(changes);
-  } catch (const StoreError& failure) {
-    if (!std::exchange(failing, true)) {
-      log.Error("The world cannot be saved, so what changes it is refused: {}", failure.what());
+  if (!changes.Empty()) {
+    try {
+      database->Write(changes);
+    } catch (const StoreError& failure) {
+      if (!std::exchange(failing, true)) {
+        log.Error("The world cannot be saved, so what changes it is refused: {}", failure.what());
+      }
+      return false;
     }
-    return false;
+    if (std::exchange(failing, false)) log.Info("The world can be saved again");
   }
-  if (std::exchange(failing, false)) log.Info("The world can be saved again");
 
   Settle(unsavedAccounts);
   Settle(unsavedCharacters);
@@ -348,7 +351,7 @@ bool SavedWorld::Commit() {
   unsavedSections.clear();
   MarkStored();
   // Each commit that writes, and now and then one that does not, for what a timer changed.
-  constexpr int auditEvery = 30;
+  constexpr int auditEvery = 8;
   if (untold && (!changes.Empty() || ++sinceAudit % auditEvery == 0)) {
     try {
       Audit();

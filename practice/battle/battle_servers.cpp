@@ -133,6 +133,7 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
     backend.Log().Warn("A stranger tried to register as a battle server");
     return peer.Close();
   }
+  peer.MarkSignedIn();
   BattleServer& server = **found;
   server.pass = data.Int("insidePass");
   server.peer = peer;

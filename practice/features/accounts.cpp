@@ -13,6 +13,7 @@ constexpr std::size_t shortestMachineSecret = 32;
 constexpr int codeBytes = 4;
 constexpr std::size_t longestEmail = 100;
 constexpr int shortestPassword = 6;  // in UTF-16 units
+constexpr std::string_view unsavedNotice = "That could not be saved; please try again in a while";
 // Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
 constexpr std::size_t mostFailedTries = 5;
 constexpr double failedTryWindow = 60;  // seconds
@@ -43,6 +44,7 @@ Accounts::Accounts(Backend& backend)
   RouteOpen("/account/forgot", &Accounts::Forgot);
   RouteOpenLater("/account/recover", &Accounts::Recover);
   Route("/google/login", &Accounts::LogInGuest);
+  RefuseUnsaved("/google/login");
 
   RouteLoggedInLater("/account/changepass", std::bind_front(&Accounts::ChangePassword, this));
   RouteLoggedIn("/account/verifyemail", std::bind_front(&Accounts::VerifyEmail, this));
@@ -67,10 +69,12 @@ std::string Accounts::OpenSession(const Account& account) {
 }
 
 void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request)) {
+  RefuseUnsaved(path);
   backend.server.Route(std::move(path), this, std::bind_front(page, this));
 }
 
 void Accounts::RouteOpenLater(std::string path, void (Accounts::*page)(Request, const Answer&)) {
+  RefuseUnsaved(path);
   backend.server.RouteLater(
       std::move(path), this, [this, page](Request request, const net::SocketServer::Answer& reply) {
         (this->*page)(request, [reply](const net::Json& json) { reply({.body = json.Dump()}); });
@@ -86,6 +90,7 @@ void Accounts::RouteLoggedIn(std::string path, std::function<net::Json(Account&,
 
 void Accounts::RouteLoggedInLater(std::string path,
                                   std::function<void(Account&, Request, const Answer&)> page) {
+  RefuseUnsaved(path);
   backend.server.RouteLater(
       std::move(path), this,
       [this, page = std::move(page)](Request request, const net::SocketServer::Answer& reply) {
@@ -94,6 +99,10 @@ void Accounts::RouteLoggedInLater(std::string path,
         if (account == nullptr) return answer(Reply(Code::Refused, "Please log in again"));
         page(*account, request, answer);
       });
+}
+
+void Accounts::RefuseUnsaved(const std::string& path) {
+  backend.RefuseUnsavedPage(path, [] { return Reply(Code::Refused, unsavedNotice); });
 }
 
 // Clients send the password in "rUsername" too, so that field is never read. The address is taken
@@ -210,10 +219,9 @@ void Accounts::Recover(Request request, const Answer& answer) {
 }
 
 void Accounts::ChangePassword(Account& account, Request request, const Answer& answer) {
-  // The request is gone by the time the check ends.
-  const net::HttpRequest kept = request;
+  // The request is gone by the time the check ends, so the answer keeps a copy.
   Check(account, request.Field("rPassword"),
-        [this, email = account.email, kept, answer](bool right) {
+        [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
           Account* known = backend.world.FindAccount(email);
           if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
           SetNewPassword(*known, kept, answer);

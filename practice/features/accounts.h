@@ -29,6 +29,7 @@ class Accounts : public Feature {
   using Answer = std::function<void(const net::Json& reply)>;
   using Codes = std::map<int, std::string>;  // by account
 
+  void RefuseUnsaved(const std::string& path);
   void RouteOpen(std::string path, net::Json (Accounts::*page)(Request));
   // For a page that hashes a password, and so answers on a later frame.
   void RouteOpenLater(std::string path, void (Accounts::*page)(Request, const Answer&));

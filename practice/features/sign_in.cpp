@@ -35,6 +35,7 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
       backend.Get<Accounts>().Verify(data.Text("email"), data.Text("tempIdentity"));
   if (account == nullptr) return Refuse(peer, "InvalidSession");
 
+  peer.MarkSignedIn();
   std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
   const Link older = std::exchange(links[account->id], {peer, account});
   if (older.peer) Refuse(*older.peer, "DoubleLog");

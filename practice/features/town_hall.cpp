@@ -27,6 +27,9 @@ struct Announcements {
 TownHall::TownHall(Backend& backend) : Feature(backend) {
   On("GetTime", &TownHall::TellTime);
   On("ChangeName", &TownHall::ChangeName);
+  backend.RefuseUnsaved("ChangeName", [](net::SocketPeer& peer) {
+    peer.Emit("ErrorName", net::Json::Object({{"Error", "The name could not be saved."}}));
+  });
   Route("/announcement/log", &TownHall::ListAnnouncements);
 }
 

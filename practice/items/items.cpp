@@ -1,5 +1,6 @@
 #include "practice/items/items.h"
 
+#include "avatar/look.h"
 #include "items/model/grades.h"
 #include "items/model/stats.h"
 #include "practice/battle/battles.h"
@@ -82,7 +83,7 @@ Item Items::Make(Kind kind, int id, int quantity) const {
   item.Quality = std::max(item.Quality, 1);
   if (items::IsWeapon(kind)) {
     item.Type = At(session::WeaponAtype, id);
-    item.EnergyMx = table.Int("EvolutionExp");
+    item.EnergyMx = EvolutionNeeds(0);
   } else if (kind == Kind::Hair || kind == Kind::Eyes) {
     // They all give the same stats, and the configuration only lends them the capes' qualities.
     item.Quality = 1;
@@ -128,6 +129,7 @@ items::Outfit Items::OutfitOf(const Look& look) const {
   }
   outfit[Kind::Weapon].level = look.weaponlevel;
   outfit[Kind::Weapon].EnergyLvl = look.energylevel;
+  outfit[Kind::Weapon].EnergyMx = EvolutionNeeds(look.energylevel);
   return outfit;
 }
 
@@ -142,11 +144,18 @@ void Items::AddKit(Bag& bag, std::string_view kit, int gender) const {
     item.Bound = field("tradable");
     item.level = field("level");
     item.EnergyLvl = field("evolution");
+    if (items::IsWeapon(item.TypeClass)) item.EnergyMx = EvolutionNeeds(item.EnergyLvl);
     item.Element = field("element");
     item.ElementLevel = item.Element > 0 ? 1 : 0;
     if (item.TypeClass == Kind::Hair) item.ItemId = table.Int("KitHairColor");
     if (bag.Add(std::move(item)) == 0) Fail("the {} kit does not fit into a bag", kit);
   }
+}
+
+int Items::EvolutionNeeds(int energyLevel) const {
+  // The last level needs what the one before it did, and a full bar shows it.
+  const int last = avatar::lastEvolution - 1;
+  return backend.Table("smithy").Int("EvolutionExp_", std::clamp(energyLevel, 0, last));
 }
 
 void Items::Dress(Character& character) const {

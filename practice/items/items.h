@@ -24,6 +24,9 @@ class Items : public Feature {
   void Dress(Character& character) const;
   FighterBuild BuildFighter(Character& character) const;
 
+  // The evolution experience that a weapon of that level needs for the next.
+  int EvolutionNeeds(int energyLevel) const;
+
   // The tables as clients have them, so that both sides compute alike.
   const session::SyncedConfig& Config() const { return config; }
 

@@ -43,7 +43,17 @@ PetCorner::PetCorner(Backend& backend) : Feature(backend), stock(backend.Get<Ite
 
 PetCorner::Pets& PetCorner::PetsOf(Character& character) const {
   Pets& pets = character.data.Get<Pets>();
+  if (!pets.slots.empty()) return pets;
+  // A new one holds the pet that the character's Look already shows.
   pets.slots.resize(slotCount);
+  const int species = character.look.petId;
+  if (species >= 1 && species <= speciesCount) {
+    pets.slots.front() = {.species = species};
+    pets.inUse = 1;
+    items::Outfit& worn = stock.BagOf(character).worn;
+    worn.PetId = species;
+    worn.PetLevel = 1;
+  }
   return pets;
 }
 

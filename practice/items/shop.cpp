@@ -40,6 +40,11 @@ Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
   On("LoadShop", &Shop::LoadShop);
   On("BuyEquipment", &Shop::BuyEquipment);
   On("BuyCoin", &Shop::BuyCoin);
+  for (const char* event : {"BuyEquipment", "BuyCoin"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) {
+      peer.Emit("ShopError", Json::Object({{"Error", Unknown}}));
+    });
+  }
   backend.Get<Tutorial>().Teach(Tutorial::Shop);
 }
 
@@ -131,7 +136,9 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     return refuse(Funds);
   }
 
+  // What the shop sells is not bound until it is worn, as its rows show.
   Item bought = article.item;
+  bought.Bound = items::tradable;
   bought.Quantity = quantity;
   bought.Gender = bought.Gender == 0 ? character.look.gender : bought.Gender;
   Bag& bag = stock.BagOf(character);

@@ -86,19 +86,24 @@ std::vector<Character*> Ranked(std::deque<Character>& characters,
 
 Boards::Boards(Backend& backend) : Feature(backend) {
   AddPlayerBoard("/player/rank", [](Character& character) { return character.level; });
-  AddPlayerBoard("/player/pvp", [](Character& c) { return c.data.Get<Deeds>().SPoints; });
-  AddPlayerBoard("/player/kill", [](Character& c) { return c.data.Get<Deeds>().kills; });
-  AddPlayerBoard("/player/duel", [](Character& c) { return c.data.Get<Deeds>().DPoints; });
-  AddPlayerBoard("/player/wkill", [](Character& c) { return c.data.Get<Deeds>().wkills; });
+  AddPlayerBoard("/player/pvp", [](Character& c) { return c.data.Peek<Deeds>().SPoints; });
+  AddPlayerBoard("/player/kill", [](Character& c) { return c.data.Peek<Deeds>().kills; });
+  AddPlayerBoard("/player/duel", [](Character& c) { return c.data.Peek<Deeds>().DPoints; });
+  AddPlayerBoard("/player/wkill", [](Character& c) { return c.data.Peek<Deeds>().wkills; });
   Route("/club/rank", &Boards::GuildBoard);
 
   auto& battles = backend.Get<Battles>();
   battles.finished.Connect(this, [this](Battle& battle) { Count(battle); });
-  battles.died.Connect(this, [](Battle& battle, Seat* killed, Seat* killer) {
+  battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
     if (killed == nullptr || killer == nullptr || killer == killed) return;
-    Deeds& deeds = killer->character.data.Get<Deeds>();
+    Deeds& deeds = DeedsOf(killer->character);
     ++(battle.IsWar() ? deeds.wkills : deeds.kills);
   });
+}
+
+// Through the world, so that the change is saved even of one who has left meanwhile.
+Deeds& Boards::DeedsOf(const Character& character) {
+  return backend.world.FindCharacter(character.Cid())->data.Get<Deeds>();
 }
 
 void Boards::AddPlayerBoard(std::string path, Score score) {
@@ -112,7 +117,8 @@ Json Boards::PlayerBoard(const Score& score) {
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
-    Character& character = *ranked[at];
+    // Through the finder, as a medalist's bag may be stocked now, and the store must see that.
+    Character& character = *backend.world.FindCharacter(ranked[at]->Cid());
     const Deeds& deeds = character.data.Get<Deeds>();
     rows.Push(Json::Object({{"_id", character.Cid()},
                             {"charName", character.name},
@@ -129,7 +135,10 @@ Json Boards::PlayerBoard(const Score& score) {
                             {"guildPosition", character.guildPos},
                             {"kills", deeds.kills},
                             {"wkills", deeds.wkills}}));
-    if (at < medalists) medal.Push(backend.Get<Profiles>().Describe(character));
+    // A medalist's bag may be stocked by describing it, so it is reached like any other.
+    if (at < medalists) {
+      medal.Push(backend.Get<Profiles>().Describe(*backend.world.FindCharacter(character.Cid())));
+    }
   }
   return Json::Object({{"TimeCode", 1},
                        {"Dataz", Json::Object({{"player", rows}})},
@@ -190,7 +199,7 @@ void Boards::Count(const Battle& battle) {
                          ? seat.tag == battle.whowinPlayer
                          : seat.team == battle.whowin;
     if (!won) continue;
-    Deeds& deeds = seat.character.data.Get<Deeds>();
+    Deeds& deeds = DeedsOf(seat.character);
     ++deeds.SPoints;
     if (duel) ++deeds.DPoints;
   }

@@ -31,6 +31,7 @@ class Boards : public Feature {
   net::Json GuildBoard(const net::HttpRequest& request);
   net::Json ClanRow(const Guild& guild, int wealthRank, int battleRank);
   void Count(const class Battle& battle);
+  struct Deeds& DeedsOf(const Character& character);
 };
 
 // Rises each time the guild board changes, from 1, so that a client redraws only then.

@@ -58,7 +58,7 @@ Json Friends::MyList(const net::HttpRequest& request) {
   Character* owner = backend.world.FindCharacter(request.Field("cid"));
   std::vector<const Character*> friends;
   if (owner != nullptr) {
-    for (const int id : owner->data.Get<FriendList>().ids) {
+    for (const int id : owner->data.Peek<FriendList>().ids) {
       if (const Character* other = backend.world.FindCharacter(std::to_string(id))) {
         friends.push_back(other);
       }

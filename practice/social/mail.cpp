@@ -38,6 +38,7 @@ Currency WalletFieldOf(MailPrize prize) {
 
 Mail::Mail(Backend& backend) : Feature(backend) {
   On("ClaimInbox", &Mail::Claim);
+  backend.RefuseUnsaved("ClaimInbox", [](net::SocketPeer& peer) { peer.Emit(refused); });
   Route("/mail/inbox", &Mail::Inbox);
 }
 

@@ -47,7 +47,8 @@ class Mail : public Feature {
   explicit Mail(Backend& backend);
 
   // Leaves it in that character's mailbox and gives the letter's id. The enclosure's item keeps its
-  // Bound; an amount must not be negative, nor an item's quantity below 1.
+  // Bound; an amount must not be negative, nor an item's quantity below 1. A character who is not
+  // playing must come from the world's finders, or the letter is not saved (practice.md).
   std::string Send(Character& to, MailKind kind, Enclosure enclosure = {});
   const std::vector<Letter>& LettersOf(Character& character) const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/error.h"
 #include "engine/scene/runtime.h"
+#include "practice/features/town.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
@@ -71,9 +72,15 @@ Market::Market(Backend& backend) : Feature(backend) {
   On("PostAsset", &Market::Post);
   On("BuyAuction", &Market::Buy);
   On("CancelAuction", &Market::Cancel);
+  backend.RefuseUnsaved("PostAsset", [](net::SocketPeer& peer) { peer.Emit(refusedPosting); });
+  for (const char* event : {"BuyAuction", "CancelAuction"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) { peer.Emit(gone); });
+  }
   Route("/market/category", &Market::Category);
   Route("/market/post", &Market::OwnListings);
-  backend.entered.Connect(this, [this](Player& player) { TellPosted(player.character); });
+  // Once the menu is there to hear it.
+  backend.Get<Town>().arrived.Connect(this,
+                                      [this](Player& player) { TellPosted(player.character); });
   backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
 }
 

@@ -90,7 +90,7 @@ Json Profiles::Info(const net::HttpRequest& request) {
   Character* shown = backend.world.FindCharacter(request.Field("cid"));
   if (shown == nullptr) return Json::Object({{"code", unknownCharacter}});
   Character* viewer = backend.world.FindCharacter(request.Field("myCid"));
-  const bool isFriend = viewer != nullptr && viewer->data.Get<FriendList>().Has(*shown);
+  const bool isFriend = viewer != nullptr && viewer->data.Peek<FriendList>().Has(*shown);
   Json reply = Json::Object({{"code", found}});
   DescribeInto(reply, *shown);
   return reply.Set("isFriend", isFriend);

@@ -8,6 +8,7 @@
 #include "net/module.h"
 #include "practice/battle/quick_battle.h"
 #include "practice/launcher.h"
+#include "practice/socket_modes/practice_field.h"
 
 namespace craterwind::app {
 namespace {
@@ -22,6 +23,7 @@ struct PracticeOptions {
   bool play = false;
   int battleMode = unset;
   int battleMap = unset;
+  int field = unset;
   std::string profileStem = "player";
   std::string folder = StateFolder() + "/practice";
   std::vector<std::string> clientArguments;
@@ -39,6 +41,10 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
               "3 land war, 4 caravan",
               1, 4);
   line.Option("--map", options.battleMap, "The map of that battle", 0, 10);
+  line.Option("--field", options.field,
+              "Go straight onto the socket fighters' practice field: 1 turn battle, 2 city, "
+              "3 real-time scene, 4 and 5 their simple fighters",
+              1, 5);
   line.Option("--folder", options.folder, "Where the world is kept");
   line.Option("--port", options.backend.port, "Loopback port; 0 takes a free one", 0, 65535);
   line.Option("client-options", options.clientArguments, "After --, options for the client");
@@ -48,10 +54,13 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
 void KeepBattleApart(PracticeOptions& options) {
   if (options.battleMode == unset) {
     if (options.battleMap != unset) Fail("--map needs --battle");
-    return;
+    if (options.field == unset) return;
+  } else if (options.field != unset) {
+    Fail("--field and --battle go one at a time");
   }
-  options.folder += "/battle";
-  options.profileStem = "battle";
+  const char* apart = options.field == unset ? "battle" : "field";
+  options.folder += fmt::format("/{}", apart);
+  options.profileStem = apart;
   options.clientArguments.emplace_back("--enter");
 }
 
@@ -74,7 +83,7 @@ int Join(const PracticeOptions& options) {
 int Host(PracticeOptions options, LogSink log) {
   const std::string& folder = options.folder;
   Invitation::Withdraw(folder);
-  const bool quickBattle = options.battleMode != unset;
+  const bool quickBattle = options.battleMode != unset || options.field != unset;
   if (!quickBattle) options.backend.worldFile = folder + "/world.db";
   options.backend.startTime =
       std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -85,7 +94,9 @@ int Host(PracticeOptions options, LogSink log) {
                    .log = std::move(log)});
   net::Install(runtime, net::MakeTcpNetwork());
   practice::Backend& backend = practice::Install(runtime, options.backend);
-  if (quickBattle) {
+  if (options.field != unset) {
+    runtime.Provide<practice::PracticeField>(backend, options.field, options.profileStem + "1");
+  } else if (quickBattle) {
     const auto map = options.battleMap == unset ? std::nullopt : std::optional(options.battleMap);
     runtime.Provide<practice::QuickBattle>(backend, options.battleMode, map,
                                            options.profileStem + "1");

@@ -24,6 +24,13 @@ class EventHandlers {
 
   // In the order in which they were added; false when there was none. A handler may destroy this.
   bool Run(Runtime& runtime, std::string_view name, Args... args) const {
+    return RunWith([&runtime](std::string_view where,
+                              std::string_view what) { runtime.ReportFault(where, what); },
+                   name, args...);
+  }
+  // The same, with a handler's failure told to `fault(where, what)`.
+  template <class Fault>
+  bool RunWith(const Fault& fault, std::string_view name, Args... args) const {
     const auto found = lists.find(name);
     if (found == lists.end()) return false;
     const std::string where = "socket event \"" + found->first + '"';
@@ -31,7 +38,11 @@ class EventHandlers {
     for (const auto list = found->second; const auto& entry : list) {
       if (!entry->owner) continue;
       heard = true;
-      runtime.Guard(where, [&] { entry->handler(args...); });
+      try {
+        entry->handler(args...);
+      } catch (const std::exception& failure) {
+        fault(where, failure.what());
+      }
     }
     return heard;
   }

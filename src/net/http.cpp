@@ -100,4 +100,11 @@ std::string HttpRequest::Field(std::string_view name) const {
   return {};
 }
 
+bool HttpRequest::IsText() const {
+  const std::string query = target.substr(std::min(Path().size() + 1, target.size()));
+  return std::ranges::all_of(DecodeForm(body + '&' + query), [](const auto& field) {
+    return IsUtf8(field.first) && IsUtf8(field.second);
+  });
+}
+
 }  // namespace craterwind::net

@@ -33,6 +33,8 @@ struct HttpRequest {
   std::string_view Path() const;
   // A field of the form in the body, else of the query; empty when absent.
   std::string Field(std::string_view name) const;
+  // Whether the names and values of all its fields are UTF-8.
+  bool IsText() const;
 };
 
 struct HttpResponse {

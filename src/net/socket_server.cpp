@@ -10,6 +10,7 @@ constexpr int pingInterval = 25;
 constexpr int pingTimeout = 60;
 constexpr int notFound = 404;
 constexpr int pageFailed = 500;
+constexpr int badRequest = 400;
 constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
@@ -33,8 +34,10 @@ void SocketPeer::Shut() {
   socket->Close();
 }
 
-SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options)
-    : runtime(runtime), listener(runtime.Service<Network>().Listen(options)) {
+SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options, double signInSeconds)
+    : runtime(runtime),
+      listener(runtime.Service<Network>().Listen(options)),
+      signInSeconds(signInSeconds) {
   runtime.Every(Phase::Receive, this, [this] { Pump(); });
 }
 
@@ -100,6 +103,9 @@ void SocketServer::Pump() {
   for (const auto& peer : peers) Attend(*peer);
   bool left = false;
   for (const auto& peer : peers) {
+    if (peer->closed && peer->offences > 1) {
+      runtime.Log().Warn("{} offended {} times in all", peer->id, std::exchange(peer->offences, 0));
+    }
     if (!peer->closed || !std::exchange(peer->joined, false)) continue;
     runtime.Guard("a disconnection", [&] { disconnected.Emit(*peer); });
     left = true;
@@ -113,7 +119,7 @@ void SocketServer::Greet(std::unique_ptr<Socket> socket) {
   peer.server = this;
   peer.socket = std::move(socket);
   peer.id = fmt::format("socket{}", ++greeted);
-  peer.heardAt = runtime.Now();
+  peer.connectedAt = peer.heardAt = runtime.Now();
   peer.pingAt = runtime.Now() + pingInterval;
   const Json greeting = Json::Object({{"sid", peer.id},
                                       {"upgrades", Json::Array()},
@@ -133,6 +139,10 @@ void SocketServer::Attend(SocketPeer& peer) {
   if (peer.socket->GetState() == Socket::State::Closed ||
       runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
     peer.Shut();
+  } else if (!peer.signedIn && signInSeconds > 0 &&
+             runtime.Now() - peer.connectedAt > signInSeconds) {
+    runtime.Log().Warn("Dropped {}: it did not sign in in time", peer.id);
+    peer.Shut();
   } else if (runtime.Now() >= peer.pingAt) {
     peer.socket->Send(packet::ping, asText);
     peer.pingAt = runtime.Now() + pingInterval;
@@ -148,8 +158,7 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
     }
     runtime.Guard("a socket event", [&] {
       received.Emit(peer, event->name, event->data);
-      if (handlers.Run(runtime, event->name, peer, event->data)) return;
-      unhandled.Emit(peer, event->name, event->data);
+      Run(peer, event->name, event->data);
     });
     if (!Settle()) {
       runtime.Guard("a refusal", [&] { keeper->Refuse(peer, event->name); });
@@ -164,9 +173,37 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
   }
 }
 
+void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& data) {
+  runtime.Guard("a socket event", [&] { Run(peer, name, data); });
+}
+
+void SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
+  const auto fault = [&](std::string_view where, std::string_view what) {
+    Fault(peer, where, what);
+  };
+  if (!handlers.RunWith(fault, name, peer, data)) unhandled.Emit(peer, std::string(name), data);
+}
+
+void SocketServer::Complain(SocketPeer& peer, std::string_view offence) {
+  if (peer.offences++ > 0) return;
+  runtime.Log().Warn("{} (from {}, whose further offences are only counted)", offence, peer.id);
+}
+
+// Tests still hear of every fault.
+void SocketServer::Fault(SocketPeer& peer, std::string_view where, std::string_view what) {
+  if (peer.offences++ == 0) {
+    runtime.ReportFault(where, what);
+  } else if (runtime.onFault) {
+    runtime.onFault(fmt::format("{} failed: {}", where, what));
+  }
+}
+
 void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   const auto found = pages.find(request.Path());
   if (found == pages.end() || !found->second.owner) return answer({notFound});
+  // Text that is not UTF-8 would be kept as it came and read back repaired, as other text. The
+  // JSON of socket events is refused as malformed.
+  if (!request.IsText()) return answer({badRequest});
   // An answer leaves only once what its request changed is kept; a page may answer later, from
   // work that it handed off the frame loop. One that fails before it has answered gets the failure.
   const auto answered = std::make_shared<bool>(false);

@@ -35,6 +35,8 @@ class SocketPeer final : public Tracked {
   void Emit(std::string_view name, const Json& data = {});
   // What was emitted before still arrives. `disconnected` follows within a frame.
   void Close();
+  // Without this it is closed after the server's sign-in time.
+  void MarkSignedIn() { signedIn = true; }
 
  private:
   friend class SocketServer;
@@ -46,6 +48,9 @@ class SocketPeer final : public Tracked {
   std::string id;
   bool joined = false;
   bool closed = false;
+  bool signedIn = false;
+  int offences = 0;
+  double connectedAt = 0;
   double heardAt = 0;
   double pingAt = 0;
 };
@@ -70,8 +75,9 @@ class SocketServer : public Tracked {
   using Answer = Listener::Answer;
   using LaterPage = std::function<void(const HttpRequest& request, const Answer& answer)>;
 
-  // Listens at once; throws when the port cannot be had.
-  SocketServer(Runtime& runtime, const ListenOptions& options);
+  // Listens at once; throws when the port cannot be had. A peer that has not been marked signed in
+  // after `signInSeconds` is closed; 0 for no limit.
+  SocketServer(Runtime& runtime, const ListenOptions& options, double signInSeconds = 0);
   ~SocketServer() override;
   int Port() const { return listener->Port(); }
 
@@ -90,16 +96,19 @@ class SocketServer : public Tracked {
   void RouteLater(std::string path, const Tracked* owner, LaterPage page);
 
   std::vector<Ref<SocketPeer>> Peers() const;
+  // Logs a peer's first offence, and counts the rest until it leaves, so that one peer cannot fill
+  // the log. A handler's failure counts as one.
+  void Complain(SocketPeer& peer, std::string_view offence);
   // Runs the handlers of an event again, as if the peer had sent it now.
-  void Replay(SocketPeer& peer, std::string_view name, const Json& data) {
-    handlers.Run(runtime, name, peer, data);
-  }
+  void Replay(SocketPeer& peer, std::string_view name, const Json& data);
 
   // From now on every emit and close waits for the next Settle, which asks the keeper. The server
   // settles after each socket event, each web request, and the (dis)connections of a frame.
   void SetKeeper(Keeper* keeper);
   // For what changes between requests, such as a timer's work. False when it was not kept.
   bool Settle();
+  // Whether anything waits for the next Settle.
+  bool Holding() const { return !held.empty(); }
 
  private:
   friend class SocketPeer;
@@ -118,6 +127,8 @@ class SocketServer : public Tracked {
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
   void Take(SocketPeer& peer, std::string_view text);
+  void Run(SocketPeer& peer, std::string_view name, const Json& data);
+  void Fault(SocketPeer& peer, std::string_view where, std::string_view what);
   void Respond(const HttpRequest& request, const Answer& answer);
 
   Runtime& runtime;
@@ -125,6 +136,7 @@ class SocketServer : public Tracked {
   EventHandlers<SocketPeer&, const Json&> handlers;
   std::map<std::string, OwnedPage, std::less<>> pages;
   std::vector<std::unique_ptr<SocketPeer>> peers;
+  double signInSeconds = 0;
   int greeted = 0;
   Keeper* keeper = nullptr;
   std::vector<Held> held;

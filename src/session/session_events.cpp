@@ -10,18 +10,6 @@
 #include "session/wallet.h"
 
 namespace craterwind::session {
-namespace {
-
-void TakeAmounts(Wallet& wallet, const net::Json& data) {
-  wallet.Manager_Gem = data.Int("gem");
-  wallet.Manager_Coin = data.Int("coin");
-  wallet.ContriPoints = data.Int("ContriPoints");
-  wallet.Energy = data.Int("Energy");
-  wallet.Manager_Polygon = data.Int("Polygon");
-  wallet.Manager_Trumphet = data.Int("Trumphet");
-}
-
-}  // namespace
 
 SessionEvents::SessionEvents(Runtime& runtime)
     : runtime(runtime),
@@ -81,24 +69,55 @@ void SessionEvents::ListenForEndings() {
   });
 }
 
+// Read in its Part's order. Energy and polygons are written as they are read; the rest only once
+// all that can fail has been read, so that a bad value leaves the session as it was.
 void SessionEvents::TakeSessionReply(const net::Json& data) {
-  session.Pid = data.Text("id");
-  session.Cid = data.Text("playerId");
-  session.CharName = data.Text("charname");
-  session.MyGuildId = data.Text("GuildId");
-  session.PartnerCid = data.Text("partnerCid");
-  session.ArenaMapId = data.Int("map");
-  TakeAmounts(runtime.Service<Wallet>(), data);
-
+  auto& wallet = runtime.Service<Wallet>();
+  std::string pid = data.Text("id");
+  std::string charName = data.Text("charname");
+  const std::string sceneName = data.Text("SceneName");
+  std::string guildId = data.Text("GuildId");
+  const int gem = data.Int("gem");
+  const int coin = data.Int("coin");
+  const int contriPoints = data.Int("ContriPoints");
+  wallet.Energy = data.Int("Energy");
+  std::string cid = data.Text("playerId");
+  const int map = data.Int("map");
+  wallet.Manager_Polygon = data.Int("Polygon");
+  const int trumphet = data.Int("Trumphet");
+  std::string partnerCid = data.Text("partnerCid");
   const std::string loader = data.Text("Loader");
   if (loader == "LoaderAdventure") session.isChat = false;
+
+  session.Pid = std::move(pid);
+  session.CharName = std::move(charName);
+  session.MyGuildId = std::move(guildId);
+  wallet.Manager_Gem = gem;
+  wallet.Manager_Coin = coin;
+  wallet.ContriPoints = contriPoints;
+  session.Cid = std::move(cid);
+  session.ArenaMapId = map;
+  wallet.Manager_Trumphet = trumphet;
+  session.PartnerCid = std::move(partnerCid);
   // After a reconnection, what the last scene knew by socket id is stale.
-  if (flow.GoTo(data.Text("SceneName"), loader)) link.ClearAll();
+  if (flow.GoTo(sceneName, loader)) link.ClearAll();
 }
 
+// All six amounts are read before any is set.
 void SessionEvents::UpdateInfo(const net::Json& data) {
   auto& wallet = runtime.Service<Wallet>();
-  TakeAmounts(wallet, data);
+  const int gem = data.Int("gem");
+  const int coin = data.Int("coin");
+  const int contriPoints = data.Int("ContriPoints");
+  const int polygon = data.Int("Polygon");
+  const int trumphet = data.Int("Trumphet");
+  const int energy = data.Int("Energy");
+  wallet.Manager_Trumphet = trumphet;
+  wallet.Energy = energy;
+  wallet.Manager_Polygon = polygon;
+  wallet.Manager_Gem = gem;
+  wallet.Manager_Coin = coin;
+  wallet.ContriPoints = contriPoints;
   session.spurchase = data.Int("spurchase");
   if (session.isLobby) wallet.changed.Emit(data.Bool("anim"));
 }

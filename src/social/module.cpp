@@ -2,9 +2,12 @@
 
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
+#include "social/boards/rank_manager.h"
 #include "social/chat/chat_manager.h"
+#include "social/friends/list_manager_data.h"
 #include "social/mail/mail_manager.h"
 #include "social/market/auction_sell.h"
+#include "social/profile/profiles.h"
 #include "social/shared/war_log_row.h"
 
 namespace craterwind::social {
@@ -14,9 +17,14 @@ void Install(Runtime& runtime) {
   world.Define<BannerQueue, ChatManager, DestroyTrumphet, LogList>();
   world.Define<AuctionListManager, AuctionManager, AuctionSell>();
   world.Define<IconTreasure, MailListManager, MailManager>();
+  world.Define<ProfileManager, Proposals, RankMark, RankManager, RankListManager, CRankListManager,
+               ListManager, ListManagerData>();
+  runtime.Provide<Profiles>(runtime);
   auto& hub = runtime.Service<session::MenuHub>();
   hub.AddScreen("social/market/screen");
   hub.AddScreen("social/mail/screen");
+  hub.AddScreen("social/boards/screen");
+  hub.AddScreen("social/friends/screen");
 }
 
 }  // namespace craterwind::social

@@ -1,5 +1,6 @@
 #include "socket_modes/module.h"
 
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "socket_modes/camp/camera_controller_mp.h"
 #include "socket_modes/camp/camp_events.h"
@@ -14,7 +15,21 @@
 
 namespace craterwind::socket_modes {
 
+namespace {
+
+// The layers of the socket fighters: bodies, the wheels of teams 1 and 3, and of team 2.
+constexpr int fighterLayer = 11, wheelsOfOtherTeams = 20, wheelsOfTeamTwo = 21;
+
+}  // namespace
+
 void Install(Runtime& runtime) {
+  // Fighters pass through each other, and a fighter's wheels turn inside its cart.
+  auto& physics = runtime.Service<Physics>();
+  for (const int a : {fighterLayer, wheelsOfOtherTeams, wheelsOfTeamTwo}) {
+    for (const int b : {fighterLayer, wheelsOfOtherTeams, wheelsOfTeamTwo}) {
+      physics.SetLayersTouch(a, b, false);
+    }
+  }
   World& world = runtime.GetWorld();
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,

@@ -16,6 +16,16 @@ float Rounded(float value) { return common::MethodExtensions::TwoDecimals(value)
 
 }  // namespace
 
+// What every fighter's sender puts in the record alike.
+void PositionSender::Describe(Player& player, int state) const {
+  const Vec2 at = GetObject().WorldPosition();
+  player.position = {Rounded(at.x), Rounded(at.y)};
+  player.facingRight = FacingRight();
+  player.enumState = state;
+  player.tankRotation = Rounded(GetObject().angle);
+  player.barrelRotation = Rounded(Now().barrel);
+}
+
 void PositionSender::OnCreate() {
   networkIdentity = &GetObject().Get<session::NetworkIdentity>();
   old.position = GetObject().WorldPosition();
@@ -76,13 +86,8 @@ void NetworkTransform::sendData() {
   Player& player = Record();
   player.PlayerMove = 0;
   if (controller->state.lockPlayer) return;
+  Describe(player, controller->EnumState);
   player.PlayerMove = 1;
-  const Vec2 at = GetObject().WorldPosition();
-  player.position = {Rounded(at.x), Rounded(at.y)};
-  player.facingRight = controller->facingRight;
-  player.enumState = controller->EnumState;
-  player.tankRotation = Rounded(GetObject().angle);
-  player.barrelRotation = Rounded(controller->lastRotation);
   player.CurrentRound = controller->CurrentRound;
   player.Currentturn = controller->Currentturn;
   player.SyncTurn = ++controller->WalkFrame;
@@ -92,12 +97,7 @@ void NetworkTransform::sendData() {
 void NetworkTransform::sendDataRO() {
   Player& player = Record();
   player.PlayerMove = 0;
-  const Vec2 at = GetObject().WorldPosition();
-  player.position = {Rounded(at.x), Rounded(at.y)};
-  player.facingRight = controller->facingRight;
-  player.enumState = controller->EnumState;
-  player.tankRotation = Rounded(GetObject().angle);
-  player.barrelRotation = Rounded(controller->lastRotation);
+  Describe(player, controller->EnumState);
   networkIdentity->GetSocket().Emit("updatePositionRO", player);
 }
 
@@ -116,12 +116,7 @@ void NetworkTransformRO::OnFrame() {
   if (!Look()) return;
   const bool scene = controller->variant.zones;
   Player& player = Record();
-  const Vec2 at = GetObject().WorldPosition();
-  player.position = {Rounded(at.x), Rounded(at.y)};
-  player.facingRight = controller->facingRight;
-  player.enumState = scene ? controller->stateStatus : controller->EnumState;
-  player.tankRotation = Rounded(GetObject().angle);
-  player.barrelRotation = Rounded(controller->lastRotation);
+  Describe(player, scene ? controller->stateStatus : controller->EnumState);
   networkIdentity->GetSocket().Emit(scene ? "updatePosition" : "updatePositionRO", player);
 }
 

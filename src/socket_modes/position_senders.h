@@ -42,7 +42,9 @@ class PositionSender : public Behaviour {
   // Whether to send now; a change is remembered either way.
   bool Look();
   virtual Watched Now() const = 0;
+  virtual bool FacingRight() const = 0;
   Player& Record() { return player; }
+  void Describe(Player& player, int state) const;
 
   Ref<session::NetworkIdentity> networkIdentity;
 
@@ -64,6 +66,7 @@ class NetworkTransform final : public PositionSender {
  private:
   void OnStart() override;
   Watched Now() const override;
+  bool FacingRight() const override { return controller->facingRight; }
   Routine IEUpdate();
   Routine IEUpdateRO();
   void sendData();
@@ -81,6 +84,7 @@ class NetworkTransformRO : public PositionSender {
   void OnStart() override;
   void OnFrame() override;
   Watched Now() const override;
+  bool FacingRight() const override { return controller->facingRight; }
 
   Ref<PlayerManagerRO> controller;
 };
@@ -95,6 +99,7 @@ class NetworkTransformMP final : public PositionSender {
  private:
   void OnStart() override;
   Watched Now() const override { return {.position = GetObject().position}; }
+  bool FacingRight() const override { return playerMan->facingRight; }
   Routine IEUpdate();
 
   Bound<PlayerManagerMP> playerMan{this, "walker"};

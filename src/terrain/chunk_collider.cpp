@@ -55,7 +55,8 @@ void QuadTreeChunkCollider::UpdateColliders(std::span<const Column> pixelData,
                                             ITextureSource& textureSource) {
   const PixelRect whole{0, 0, static_cast<int>(pixelData.size()), textureSource.Texture()->height};
   rects.clear();
-  // Box2D pairs each new box with all its neighbours, so fewer boxes make a crater much cheaper.
+  // One box a cell would cover the same area. Box2D pairs each new box with all its neighbours, so
+  // joining neighbouring cells into larger boxes makes a crater much cheaper.
   for (const PixelRect cell :
        JoinAndTranspose(JoinAndTranspose(FindSolidCells(pixelData, whole)))) {
     rects.push_back(cell.InUnits(static_cast<float>(textureSource.PPU)));

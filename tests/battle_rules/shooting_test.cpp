@@ -123,6 +123,10 @@ TEST(Shooting, ARefusedReleaseKeepsASpecialButNotABombsEffect) {
             (ArmedShot{.isWeaponEffect = true, .effectType = EffectType::Burn}));
   duel.Do(duel.blue, motor::useItem{0}, motor::EndFire{0.5f});
   EXPECT_EQ(duel.blue->arms.armed, ArmedShot{});
+  // The aim that follows is the weapon's, and still names the item that was thrown.
+  const auto aim = duel.blue.Heard().Last<presentation::OAngleAction>().aim;
+  EXPECT_EQ(aim.typeAngle, battle_protocol::AimKind::Weapon);
+  EXPECT_EQ(aim.itemId, item::fireBomb);
 }
 
 struct Snapshot {

@@ -19,6 +19,17 @@ float ShellOnBlue(Duel& duel) {
   return before - duel.blue->Life;
 }
 
+// A balance that comes in mid-battle, once the control link is back, leaves running timers alone.
+TEST(Marks, AndFiresKeepTheStepOfTheBalanceThatTheyBeganWith) {
+  Duel duel(Red(weapon::fireBow));
+  SpecialOnBlue(duel);
+  duel.blue->status.SleepEffect();
+  duel.Data().TimeMinus *= 50;
+  duel.Run(1);
+  EXPECT_TRUE(duel.blue->status.Has(Mark::Sleep));
+  EXPECT_EQ(duel.Named("ArrowFire").size(), 1U);
+}
+
 TEST(WeaponSpecial, TheFireBowBurnsAndLeavesAFireThatGoesOut) {
   Duel duel(Red(weapon::fireBow));
   SpecialOnBlue(duel);

@@ -38,6 +38,17 @@ TEST(Utf16, CountsPairsAndNeverCutsACharacter) {
   EXPECT_EQ(Utf16Length("\xF0\x9F"), 1);
 }
 
+TEST(Utf8, IsWholeAndWellFormedOrNot) {
+  for (const std::string_view text : {"", "plain", "aé😀", "\xEF\xBF\xBD"}) {
+    EXPECT_TRUE(IsUtf8(text)) << text;
+  }
+  // A stray continuation, a cut-off end, an overlong slash, a surrogate, beyond U+10FFFF.
+  for (const std::string_view text :
+       {"a\x80", "\xC3", "\xF0\x9F\x98", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
+    EXPECT_FALSE(IsUtf8(text)) << text;
+  }
+}
+
 TEST(Settings, SurviveARestart) {
   const test::TempFolder folder;
   const std::string file = folder.Path("deep/settings");

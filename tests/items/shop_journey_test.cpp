@@ -52,6 +52,11 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   ada.ShotEverySize("items/shop_weapons");
   Tap("helmBtn");
   ada.ShotEverySize("items/shop_helmets");
+  TapIn(Article(Kind::Helmet, 26), "equipmentUnbound");
+  EXPECT_EQ(ada.TextOf("ItemNametxt"), "Champion");
+  EXPECT_FALSE(ada.Shows("EquipBtn"));
+  ada.ShotEverySize("items/shop_card");
+  Tap("closeCardBtn");
   TapIn(Article(Kind::Helmet, 26), "TryObj");
   ada.ShotEverySize("items/shop_try");
   TapIn(Article(Kind::Helmet, 26), "BuyObj");
@@ -75,6 +80,7 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
     break;
   }
   ada.Wait(0.5f);
+  Tap("confirmEquipBtn");  // it binds as it is worn
   EXPECT_EQ(Bag().worn[Kind::Helmet].EquipmenId, 26);
   ada.ShotEverySize("items/shop_helmet_worn");
   Tap("closeInventoryBtn");

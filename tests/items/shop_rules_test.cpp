@@ -172,19 +172,25 @@ TEST_F(ShopRules, AFullBagBuysNothing) {
 TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
   const int coins = ada.Character().wallet.coin;
-  const int fishSlot = SlotOf(Kind::MountFood);
-  const int fishes = BagOf(ada).Slot(fishSlot).Quantity;
+  const auto fishes = [&] {
+    int count = 0;
+    for (const items::Item& item : BagOf(ada).slots) {
+      if (item.Occupied() && item.TypeClass == Kind::MountFood) count += item.Quantity;
+    }
+    return count;
+  };
+  const int before = fishes();
   Send("BuyEquipment", Purchase(food, fish, 1));
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
-  EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 2);
+  EXPECT_EQ(fishes(), before + 2);
   EXPECT_EQ(ada.Character().wallet.coin, coins - 2 * 50);
   EXPECT_THAT(heard, testing::ElementsAre("ShopSuccess", "ShopSuccess"));
 
   // Once answered, the same request is a new purchase.
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
-  EXPECT_EQ(BagOf(ada).Slot(fishSlot).Quantity, fishes + 4);
+  EXPECT_EQ(fishes(), before + 4);
 }
 
 TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
@@ -205,6 +211,14 @@ TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
     }
   }
   EXPECT_GT(articles, 90);
+}
+
+TEST_F(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
+  practice::Character& veteran = game.Backend().AddCharacter({.accountId = 99, .name = "Veteran"});
+  veteran.look.petId = 5;
+  const auto& pets = Pets().PetsOf(veteran);
+  EXPECT_EQ(std::pair(pets.slots.at(0).species, pets.inUse), std::pair(5, 1));
+  EXPECT_EQ(Stock().BagOf(veteran).worn.PetId, 5);
 }
 
 TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {

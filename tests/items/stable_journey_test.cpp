@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
+#include "items/inventory/equipment_manager.h"
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
@@ -78,11 +79,45 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   Tap("FeedBtnEmit");
   ada.Wait(0.5f);
   ada.ShotEverySize("items/stable_fed");
+  // Five fish of 20 each; the bought ones are a stack of their own, as they are not bound.
   const auto& horse = game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
-  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 100));  // ten fish, 20 each
+  EXPECT_EQ(std::pair(horse.level, horse.experience), std::pair(2, 0));
   EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
-  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "100 / 200");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 200");
   EXPECT_EQ(Bag().worn.MountLevel, 2);
+}
+
+TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
+  Bag().mounts = {1, 2};
+  Tap("openMount");
+  Tap("MountUsedBtn");  // the horse
+  Tap("PetNav2");
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
+  ada.Wait(0.4f);
+  Tap("FeedBtnEmit");
+  EXPECT_EQ(ada.TextOf("DetailName"), "War Horse");
+  EXPECT_TRUE(ada.Shows("PetNav1/MountUsedIndicator1"));
+  EXPECT_FALSE(ada.Shows("PetNav2/MountUsedIndicator2"));
+  EXPECT_TRUE(ada.Shows("MountUsedBtn"));
+  EXPECT_EQ(Bag().worn.MountId, 1);
+  EXPECT_EQ(
+      ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->inventory.worn.MountId, 1);
+}
+
+TEST_F(StableJourney, TheLastMountHasNoPriceAndCannotBeBought) {
+  Tap("openMount");
+  Tap("PetNav6");
+  EXPECT_TRUE(ada.Reads("Not for sale"));
+  EXPECT_FALSE(ada.Shows("UnlockPanel"));
+  ada.Player().Emit("MountActivated", net::Json::Object({{"mountId", 7}}));
+  ada.Wait(0.2f);
+  EXPECT_EQ(ada.TextOf("DetailName"), "Black Dragon");
 }
 
 TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {

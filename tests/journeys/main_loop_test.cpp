@@ -8,6 +8,7 @@
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/items.h"
+#include "practice/items/pet_corner.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
 #include "tests/support/tactician.h"
@@ -70,6 +71,9 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.Shot("rooms/loot_victory");
   ASSERT_TRUE(ada.Shows("Victory"));
   EXPECT_EQ(ada.TextOf("Goldtxt"), std::to_string(ada.Character().wallet.coin - coins));
+  // The first dungeon won brings its pet home.
+  EXPECT_EQ(game.Backend().Get<practice::PetCorner>().PetsOf(ada.Character()).slots.at(0).species,
+            1);
 
   ada.WaitForText("Level up!");
   ada.Wait(0.5f);

@@ -79,14 +79,18 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 0);
   Tap(ada, "postedBtn");
   EXPECT_TRUE(ada.Reads("1,200"));
-  ada.Shot("market/own");
+  ada.ShotEverySize("market/own");
   Tap(ada, "closeShopBtn");
 
   Tap(bo, "openAuction");
   EXPECT_TRUE(bo.Reads("Weapon Asset"));
   EXPECT_TRUE(bo.Reads("Adaline"));
   EXPECT_TRUE(bo.Reads("7 Days"));
-  bo.Shot("market/browse");
+  bo.ShotEverySize("market/browse");
+  // The seller's name opens its profile, over the stall.
+  Tap(bo, "EquipmentPos/Adaline", 0.6f);
+  EXPECT_TRUE(bo.Shows("ProfilePnl"));
+  Tap(bo, "closeProfileBtn");
   Tap(bo, "EquipmentPos/Buy");
   EXPECT_EQ(bo.TextOf("PriceTxt"), "1,200");
   bo.Shot("market/buy");
@@ -100,6 +104,17 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   Tap(bo, "openMail");
   EXPECT_TRUE(bo.Reads("Auction Buy"));
   bo.Shot("mail/item");
+  bo.Tap(bo.Find<ui::Widget>("MailPos/RewardPos")
+             .ShownChildren()
+             .front()
+             ->GetObject()
+             .Get<ui::Widget>());
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Shows("mailCard/WholeItem"));
+  bo.Shot("mail/card");
+  EXPECT_FALSE(bo.CanTap("EquipBtn"));
+  bo.PressKey("Escape");
+  bo.Wait(0.3f);
   Tap(bo, "MailPos/Claim");
   EXPECT_TRUE(bo.Reads("Claim Success"));
   EXPECT_FALSE(bo.Shows("badge0"));
@@ -123,6 +138,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   Tap(ada, "postedBtn");
   Tap(ada, "AsssetPos/Withdraw");
   ada.Shot("market/withdraw");
+  EXPECT_EQ(ada.TextOf("postedLabel"), "My listings (1)");
   Tap(ada, "cancelConfirmBtn");
   EXPECT_TRUE(ada.Reads("Auction Deleted"));
   EXPECT_EQ(ada.TextOf("badge0"), "1");
@@ -131,6 +147,14 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
 
   PostSword(ada, "900");
+  Tap(ada, "closeShopBtn");
+  // A new menu scene hears what the player has up.
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  EXPECT_EQ(ada.TextOf("postedLabel"), "My listings (1)");
   Tap(ada, "closeShopBtn");
   game.Backend().options.startTime += std::chrono::days(7);
   game.Wait(0.5f);
@@ -165,7 +189,7 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
     Tap(ada, "postBtn", 0.1f);
     EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
   }
-  ada.Shot("market/refusal");
+  ada.ShotEverySize("market/refusal");
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
 
   ada.Type("QtyTmp", "2");
@@ -212,7 +236,7 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
              ->GetObject()
              .Part<ui::Widget>("equipmentUnbound"));
   bo.Wait(0.5f);
-  EXPECT_TRUE(bo.Shows("ItemDetail/WholeItem"));
+  EXPECT_TRUE(bo.Shows("marketCard/WholeItem"));
   EXPECT_FALSE(bo.CanTap("DeleteBtn"));
   bo.Shot("market/card");
 }
@@ -253,7 +277,7 @@ TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Personal Message", "Caravan Gems"}));
   EXPECT_TRUE(ada.Reads("12,500"));
   EXPECT_TRUE(ada.Reads("Gems Reward"));
-  ada.Shot("mail/letters");
+  ada.ShotEverySize("mail/letters");
 
   const int gems = ada.Character().wallet.gem;
   ada.Tap("MailPos/Claim");

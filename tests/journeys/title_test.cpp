@@ -5,7 +5,9 @@
 
 #include "avatar/player_data.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
 #include "practice/features/accounts.h"
+#include "rooms/loot/level_up_manager.h"
 #include "session/login/auto_login.h"
 #include "session/scene_flow.h"
 #include "session/user_account_hash.h"
@@ -463,6 +465,24 @@ TEST(Link, GoesOnlyToTheClientsOwnScenes) {
     EXPECT_EQ(client.SceneName(), "Country") << key;
   }
   EXPECT_EQ(client.GetRuntime().Logged("There is no scene"), 7);
+}
+
+TEST(Link, ASpoiledLevelUpNoticeShowsNothing) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  // The panel is hidden, so its text is looked up in the scene.
+  const auto polygons = [&] {
+    Object& screen =
+        client.GetRuntime().GetWorld().FindByType<rooms::LevelUpManager>()->GetObject();
+    return screen.Part<ui::Text>("ticketTxt").GetText();
+  };
+  const std::string before = polygons();
+  client.GetRuntime().ExpectFault("\"CurrentLevel\"");
+  client.Player().Emit("OpenLevelUp",
+                       net::Json::Object({{"Gold", 1234}, {"Ticket", 5678}, {"LevelReward", 3}}));
+  client.Wait(0.5f);
+  EXPECT_EQ(polygons(), before);
+  EXPECT_FALSE(client.Reads("Level up!"));
 }
 
 TEST(Link, ABrokenConfigurationEndsAtTheTitle) {

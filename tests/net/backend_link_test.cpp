@@ -205,6 +205,57 @@ TEST_P(BackendLink, ARequestIsGivenUpAfterTenSeconds) {
   EXPECT_FALSE(waiting.Running() || request->Succeeded());
 }
 
+TEST_P(BackendLink, AnOffenderIsLoggedOnceAndOneThatNeverSignsInIsDropped) {
+  server.emplace(backend, ListenOptions{}, 5);
+  port = server->Port();
+  backend.onFault = nullptr;
+  server->On("boom", this, [](SocketPeer&, const Json& data) { data.Int("coin"); });
+  server->unhandled.Connect(this, [this](SocketPeer& peer, const std::string& event, const Json&) {
+    server->Complain(peer, "No handler for " + event);
+  });
+  ConnectPeer().MarkSignedIn();
+  for (int i = 0; i < 50; ++i) {
+    link->Emit("boom");
+    link->Emit("hum");
+  }
+  Run(6);
+  EXPECT_TRUE(link->Connected());
+  EXPECT_EQ(backend.Logged("socket event \"boom\" failed"), 1);
+  EXPECT_EQ(backend.Logged("No handler for hum"), 0);
+  link->Close();
+  RunUntil([&] { return server->Peers().empty(); });
+  EXPECT_EQ(backend.Logged("offended 100 times in all"), 1);
+
+  Connect();
+  RunUntil([&] { return link->Connected(); });
+  Run(6);
+  EXPECT_EQ(backend.Logged("did not sign in in time"), 1);
+}
+
+// What is stored as it came would be read back repaired, as other text.
+TEST_P(BackendLink, TextThatIsNotUtf8IsRefusedAtTheDoor) {
+  std::vector<std::string> taken;
+  server->On("name", this, [&](SocketPeer&, const Json& data) { taken.push_back(data.Text("n")); });
+  server->Route("/name", this, [&](const HttpRequest& request) {
+    taken.push_back(request.Field("n"));
+    return Json::Object();
+  });
+  const std::unique_ptr<Socket> raw =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  RunUntil([&] { return raw->GetState() == Socket::State::Open; });
+  raw->Send("40", Socket::Format::Text);
+  raw->Send("42[\"name\",{\"n\":\"\xFF\"}]", Socket::Format::Text);
+  // A real WebSocket refuses such a text frame itself; in memory the event is malformed.
+  RunUntil([&] { return raw->GetState() == Socket::State::Closed; });
+
+  for (const char* value : {"%FF", "%C3%A9"}) {
+    const auto request = Post(fmt::format("/name?n={}", value));
+    AwaitReply();
+    EXPECT_EQ(request->HasReply(), std::string_view(value) == "%C3%A9");
+  }
+  EXPECT_THAT(taken, ElementsAre("é"));
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace

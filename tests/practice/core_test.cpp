@@ -118,6 +118,11 @@ TEST(PracticeCore, WebRequestsNeedTheirSecrets) {
                        {{"rPassword", secrets.webPassword}, {"rToken", token}, {"rEmail", email}}),
               1);
   }
+  // Such an address would be kept as it came, and read back repaired after a restart.
+  EXPECT_EQ(rig.Post("/account/create", {{"rPassword", "secret horse"}, {"rEmail", "b\xFF@x.org"}})
+                .status,
+            400);
+  EXPECT_EQ(rig.backend->world.accounts.size(), 1U);
   // No log-in and no mailed code yet: an empty field must not match the absent secret.
   for (const char* path : {"/account/drequest", "/account/recover"}) {
     EXPECT_EQ(rig.Code(path, {{"rEmail", "ada@example.com"},

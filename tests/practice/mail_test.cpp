@@ -41,7 +41,7 @@ class MailTest : public testing::Test {
     return count;
   }
 
-  WireRig rig;
+  WireRig rig{{.auditWorld = true}};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
 };
@@ -125,14 +125,14 @@ TEST(Mailbox, OutlastsTheBackend) {
   std::string id;
   int cid = 0;
   {
-    WireRig rig({.worldFile = world});
+    WireRig rig({.worldFile = world, .auditWorld = true});
     WirePlayer ada(rig, "Adaline");
     cid = ada.character.id;
     id = rig.backend->Get<Mail>().Send(ada.character, MailKind::CaravanBlueGems,
                                        {.currency = MailPrize::Polygon, .amount = 12});
     rig.Run(1.5f);
   }
-  WireRig rig({.worldFile = world});
+  WireRig rig({.worldFile = world, .auditWorld = true});
   const Json inbox = rig.Ask("/mail/inbox", {{"cid", std::to_string(cid)}});
   ASSERT_EQ(inbox.Items().size(), 1U);
   EXPECT_EQ(inbox.Items()[0].Text("_id"), id);

@@ -88,7 +88,9 @@ class MarketTest : public testing::Test {
     const auto add = [&](const Item& item) {
       if (item.Occupied()) census.pieces[{item.TypeClass, item.EquipmenId}] += item.Quantity;
     };
+    // The townsfolk trade nothing, and looking at their bags would make them.
     for (Character& character : rig.backend->world.characters) {
+      if (character.accountId == 0) continue;
       census.coins += character.wallet.coin;
       const Bag& bag = Stock().BagOf(character);
       for (const Item& item : bag.slots) add(item);
@@ -103,7 +105,7 @@ class MarketTest : public testing::Test {
     return census;
   }
 
-  WireRig rig;
+  WireRig rig{{.auditWorld = true}};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cy"};
@@ -278,7 +280,7 @@ TEST(Market, AListingOutlastsTheBackend) {
   const std::string world = folder.Path("world.jsonl");
   Json listed;
   {
-    WireRig rig({.worldFile = world});
+    WireRig rig({.worldFile = world, .auditWorld = true});
     WirePlayer ada(rig, "Adaline");
     Item sword = rig.backend->Get<Items>().Make(Kind::Weapon, 5);
     sword.Bound = items::tradable;
@@ -288,7 +290,7 @@ TEST(Market, AListingOutlastsTheBackend) {
     listed = rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}});
     ASSERT_EQ(listed.Items().size(), 1U);
   }
-  WireRig rig({.worldFile = world});
+  WireRig rig({.worldFile = world, .auditWorld = true});
   EXPECT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}), listed);
 }
 

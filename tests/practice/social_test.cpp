@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "net/socket_client.h"
+#include "practice/battle/battles.h"
 #include "practice/items/items.h"
 #include "practice/social/boards.h"
 #include "practice/social/mail.h"
@@ -224,6 +225,40 @@ TEST_F(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   const Json changed = rig.Ask("/club/rank", {{"rTimer", "1"}});
   EXPECT_EQ(changed.Int("TimeCode"), time + 1);
   EXPECT_EQ(changed.At("Medalist").At("clan").Items()[0].Text("guildName"), "Puddle Guard");
+}
+
+TEST_F(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
+  auto& battles = rig.backend->Get<Battles>();
+  const auto deeds = [](WirePlayer& player) {
+    const Deeds& of = player.character.data.Get<Deeds>();
+    return std::tuple(of.SPoints, of.DPoints, of.kills, of.wkills);
+  };
+  Battle duel;
+  duel.order.teams = {{{&ada.character}, {&bo.character}}};
+  duel.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  duel.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  battles.died.Emit(duel, &duel.seats[1], &duel.seats[0]);
+  battles.died.Emit(duel, &duel.seats[0], nullptr);  // a fall
+  duel.whowin = 1;
+  battles.finished.Emit(duel);
+  EXPECT_EQ(deeds(ada), std::tuple(1, 1, 1, 0));
+  EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 0));
+
+  Battle war;
+  war.order.mode = battle_protocol::GameMode::LandWar;
+  war.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
+  war.seats.push_back({.character = cy.character, .team = 2, .tag = 2});
+  battles.died.Emit(war, &war.seats[1], &war.seats[0]);
+  war.whowin = 1;
+  battles.finished.Emit(war);
+  EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 1)) << "a war is no arena win";
+
+  const Json board = rig.Ask("/player/duel", {});
+  const auto& rows = board.At("Dataz").At("player").Items();
+  const auto adaRow = std::ranges::find_if(
+      rows, [&](const Json& row) { return row.Text("_id") == ada.character.Cid(); });
+  ASSERT_NE(adaRow, rows.end());
+  EXPECT_EQ(adaRow->Int("DPoints"), 1);
 }
 
 }  // namespace

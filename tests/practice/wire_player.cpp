@@ -10,10 +10,10 @@ namespace {
 
 // All that the market, the mailbox, friends and proposals answer, and what comes with it.
 constexpr std::string_view answers[] = {
-    "AuctionBuySuccess", "AuctionNotAvailble", "AuctionDeleted", "CoinError",  "FundsError",
-    "UpdatePosted",      "UpdateInventory",    "MailDeleted",    "NoSLot",     "NotValid",
-    "UpdateInfo",        "ErrorData",          "DataNotCorrect", "SuccessAdd", "SuccessDell",
-    "SuccessDellR",      "ProposalReach",
+    "AuctionBuySuccess", "AuctionNotAvailble", "AuctionDeleted",      "CoinError",  "FundsError",
+    "UpdatePosted",      "UpdateInventory",    "MailDeleted",         "NoSLot",     "NotValid",
+    "UpdateInfo",        "ErrorData",          "DataNotCorrect",      "SuccessAdd", "SuccessDell",
+    "SuccessDellR",      "ProposalReach",      "SkillEmitRSkillStop",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {

@@ -16,6 +16,8 @@
 namespace craterwind::practice {
 
 struct WireRig : Tracked {
+  // With BackendOptions::auditWorld a change that no request reached fails the test: it would be
+  // lost on disk.
   explicit WireRig(BackendOptions options = {});
 
   // A data web request with the shared password; the reply's body as JSON.

@@ -71,6 +71,76 @@ TEST_F(Session, TheWalletAlwaysFollowsButAnnouncesOnlyInTheMenu) {
   EXPECT_THAT(announced, testing::ElementsAre(true));
 }
 
+// One key at a time goes missing or turns to a word. The reply then changes nothing but what its
+// Part writes before the bad key is read.
+TEST_F(Session, ASpoiledKeyLeavesTheRestOfAReplyUnwritten) {
+  auto& session = runtime.Service<UserAccountManager>();
+  auto& wallet = runtime.Service<Wallet>();
+  const auto reset = [&] {
+    session.Pid = session.CharName = session.Cid = session.MyGuildId = session.PartnerCid = "old";
+    session.ArenaMapId = session.spurchase = -1;
+    wallet = {-1, -1, -1, -1, -1, -1};
+  };
+  const auto state = [&] {
+    return fmt::format("{} {} {} {} {} {} {} | {} {} {} {} {} {}", session.Pid, session.CharName,
+                       session.Cid, session.MyGuildId, session.PartnerCid, session.ArenaMapId,
+                       session.spurchase, wallet.Manager_Gem, wallet.Manager_Coin,
+                       wallet.ContriPoints, wallet.Manager_Polygon, wallet.Manager_Trumphet,
+                       wallet.Energy);
+  };
+  // The value of `key` is in `field` once every key up to `through` has been read.
+  struct Early {
+    const char* key;
+    int Wallet::* field;
+    const char* through;
+  };
+  struct Case {
+    const char* event;
+    const char* reply;
+    std::vector<Early> early;
+  };
+  const Case cases[] = {
+      {"signIn",
+       R"({"id":"7","charname":"Ada","SceneName":"Nowhere","GuildId":"3","gem":1,"coin":2,)"
+       R"("ContriPoints":3,"Energy":4,"playerId":"1001","map":5,"Polygon":6,"Trumphet":7,)"
+       R"("partnerCid":"9","Loader":"Nowhere"})",
+       {{"Energy", &Wallet::Energy, "Energy"}, {"Polygon", &Wallet::Manager_Polygon, "Polygon"}}},
+      {"UpdateInfo",
+       R"({"gem":1,"coin":2,"ContriPoints":3,"Polygon":4,"Trumphet":5,"Energy":6,"spurchase":7})",
+       {{"gem", &Wallet::Manager_Gem, "Energy"},
+        {"coin", &Wallet::Manager_Coin, "Energy"},
+        {"ContriPoints", &Wallet::ContriPoints, "Energy"},
+        {"Polygon", &Wallet::Manager_Polygon, "Energy"},
+        {"Trumphet", &Wallet::Manager_Trumphet, "Energy"},
+        {"Energy", &Wallet::Energy, "Energy"}}},
+  };
+  for (const Case& one : cases) {
+    const net::Json good = *net::Json::Parse(one.reply);
+    const std::vector<std::string>& keys = good.Keys();
+    const auto place = [&](std::string_view key) { return std::ranges::find(keys, key); };
+    for (const std::string& bad : keys) {
+      for (const bool missing : {true, false}) {
+        if (!missing && good.At(bad).GetKind() != net::Json::Kind::Number) continue;
+        SCOPED_TRACE(fmt::format("{} with {} {}", one.event, bad, missing ? "missing" : "a word"));
+        net::Json reply = net::Json::Object();
+        for (const std::string& key : keys) {
+          if (key != bad) reply.Set(key, good.At(key));
+          if (key == bad && !missing) reply.Set(key, "x");
+        }
+        reset();
+        for (const Early& write : one.early) {
+          if (place(write.through) < place(bad)) wallet.*write.field = good.Int(write.key);
+        }
+        const std::string expected = state();
+        reset();
+        runtime.ExpectFault(fmt::format("\"{}\"", bad));
+        runtime.Service<NetworkClient>().Raise(one.event, reply);
+        EXPECT_EQ(state(), expected);
+      }
+    }
+  }
+}
+
 TEST_F(Session, ALoadedSceneWaitsAtOneHundredPerCentUntilActivated) {
   World& world = runtime.GetWorld();
   Object& bar = world.Instantiate("session/load_progress");

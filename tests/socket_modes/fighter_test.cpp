@@ -22,6 +22,8 @@ TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   EXPECT_LT(own.position.x, right - 3);
   EXPECT_LT(own.scale.x, 0);  // it faces the way it went
   EXPECT_FALSE(stage.Fighter().state.isfallen);
+  EXPECT_EQ(own.Part("wheel1").layer, 20);
+  EXPECT_EQ(stage.Field().Other().Part("wheel1").layer, 21) << "team 2's";
 }
 
 }  // namespace
@@ -102,6 +104,15 @@ TEST(SocketFighter, ATurnBattleShotCarriesItsAngleAndPowerEitherWayItFaces) {
   EXPECT_TRUE(stage.ada.Reads(
       fmt::format("{}°", fighter_presentation::ShownAngle(fighter.ShootAngle, false))));
   EXPECT_GT(fighter.ShootAngle, 270);
+
+  // A pass is a shot without projectiles, and keeps the team and skill of the last record.
+  fighter.teamMember = 2;
+  fighter.DummyShooting();
+  stage.ada.Wait(0.1f);
+  const net::Json& pass = stage.Last("fireBullet");
+  EXPECT_EQ(pass.Int("numbshot"), 0);
+  EXPECT_EQ(pass.Int("team"), 1);
+  EXPECT_EQ(stage.Heard("fireBullet").size(), 3U);
 }
 
 // A release between two walk passes must stop the walk first: locked, its stop would do nothing.
@@ -205,6 +216,7 @@ TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
 
 TEST(SocketFighter, TheDeadlyZoneEndsTheRealTimeScenesFighterOnce) {
   Stage stage("SocketStageScene");
+  stage.ada.Shot("socket_modes/scene_field");
   stage.Own().position = {0, -30};
   stage.ada.Wait(0.5f);
   EXPECT_EQ(stage.Heard("ImDeadB2").size(), 1U);
@@ -247,6 +259,180 @@ TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {
   stage.ada.Wait(1);
   EXPECT_EQ(stage.Heard("updatePositionTurn").size(), before);
   EXPECT_TRUE(stage.Heard("updatePositionRO").empty());
+
+  // Unlocked and turned round, it reports its facing and its tilt in 0 to 360.
+  stage.Fighter().UnLockPlayer();
+  stage.Fighter().FlipPlayer(false);
+  stage.Own().angle = 355;
+  stage.ada.Wait(0.3f);
+  const net::Json& turned = stage.Heard("updatePositionTurn").back();
+  EXPECT_FALSE(turned.Bool("facingRight"));
+  EXPECT_GE(turned.Float("tankRotation"), 0);
+  EXPECT_EQ(turned.Float("barrelRotation"), stage.Fighter().lastRotation);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, JumpsOnlyFromTheGroundWithEnoughSpAndLandsOnItsWheels) {
+  Stage stage("SocketStageCity");
+  auto& fighter = stage.Fighter();
+  ASSERT_TRUE(fighter.state.grounded) << "it has landed since it was made";
+  fighter.state.sp.SpCurrent = 39;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_TRUE(fighter.state.grounded);
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 39);
+
+  fighter.state.onSleep = true;  // so that it gains no SP meanwhile
+  fighter.state.sp.SpCurrent = 40;
+  const float ground = stage.Own().position.y;
+  stage.ada.Tap("JumpBtn");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 0);
+  EXPECT_FALSE(fighter.state.grounded);
+  float top = ground;
+  stage.ada.WaitUntil(
+      [&] {
+        top = std::max(top, stage.Own().position.y);
+        return fighter.state.grounded;
+      },
+      4);
+  EXPECT_GT(top - ground, 2) << "higher than the fighter";
+  EXPECT_NEAR(stage.Own().position.y, ground, 0.2f);
+  EXPECT_EQ(fighter.EnumState, 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, FreezeAndTheIceBombKeepTheWalkOffUntilBothHaveEnded) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  auto& link = stage.ada.Service<session::NetworkClient>();
+  const auto echo = [&](int skill) {
+    link.Raise("SkillEmitRSkillStop",
+               net::Json::Object({{"Playerid", link.ClientID}, {"SkillWeapon", skill}}));
+  };
+  own.IceActivated(0, 30);
+  own.IceBombActivated(50, 1, 30);
+  EXPECT_EQ(own.state.sp.SpCurrent, 250);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable());
+  own.WalkRight();  // as a key might
+  EXPECT_FALSE(own.inWalk);
+  echo(socket_modes::skill::Freeze);
+  EXPECT_FALSE(own.state.onFreezer);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable()) << "the ice bomb holds";
+  echo(socket_modes::skill::IceBombItem);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button2").Interactable());
+
+  // A payload without its skill ends that one handler, and changes nothing.
+  own.StunActivated(30);
+  for (int copy = 0; copy < 2; ++copy) stage.ada.GetRuntime().ExpectFault("\"SkillWeapon\"");
+  link.Raise("SkillEmitRSkillStop", net::Json::Object({{"Playerid", link.ClientID}}));
+  EXPECT_TRUE(own.state.onStun);
+  EXPECT_THROW(own.DisplaySkill(40), Error) << "an icon index from the turn battle's manager";
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, TheShieldAndInvisibilityAskTheirEndAndStayUntilItComes) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  own.state.weaponId = 3;  // whose skill is the shield
+  own.onShield();
+  stage.ada.Wait(0.1f);
+  EXPECT_EQ(stage.Last("SkillEmitRo").Int("SkillId"), 11);
+  EXPECT_NEAR(own.state.sp.SpCurrent, 200, 8) << "with what it regained meanwhile";
+  own.onShieldActivated("DShield1");
+  own.onShield();  // refused while it is up
+  stage.ada.Wait(10.2f);
+  const net::Json& stop = stage.Last("SkillEmitRoStop");
+  EXPECT_EQ(stop.Int("SkillId"), 11);
+  EXPECT_EQ(stop.Text("ShieldIdx"), "");
+  EXPECT_EQ(stage.Heard("SkillEmitRo").size(), 1U);
+  EXPECT_TRUE(own.state.onShieldraw);
+  own.StopOnSHieldActivated();
+  EXPECT_FALSE(own.state.onShieldraw);
+
+  own.onInvictivated();
+  auto& other = stage.Field().Other().Get<socket_modes::PlayerManager>();
+  other.onInvictivated();
+  EXPECT_EQ(stage.Own().alpha, 0.5f);
+  EXPECT_EQ(stage.Field().Other().alpha, 0);
+  EXPECT_FALSE(stage.Field().Other().FindId("RadarBase")->Shown());
+  stage.ada.Wait(2.2f);
+  EXPECT_EQ(stage.Last("SkillEmitRoStop").Int("SkillId"), 13);
+  EXPECT_EQ(stage.Heard("SkillEmitRoStop").size(), 2U) << "only the own copy asks";
+  own.StopOnInviActivated();
+  EXPECT_EQ(stage.Own().alpha, 1);
+}
+
+TEST(SocketFighter, AnIceBombRidesTheNextShotOfTheCityAndIsGoneAfterIt) {
+  Stage stage("SocketStageCity");
+  auto& own = stage.Fighter();
+  auto& slot =
+      stage.ada.Find<>("Slot_Battle1").GetObject().Get<fighter_presentation::BattleItems>();
+  slot.ItemId = socket_modes::battle_item::iceBomb;
+  stage.ada.Tap("Slot_Battle1");
+  stage.ada.Wait(0.1f);
+  EXPECT_EQ(stage.Last("SkillEmitRo2").Int("SkillId"), 21);
+  stage.ada.Tap("Boomerang");  // the bomb holds the skill's place
+  EXPECT_EQ(own.state.shot.SkillWeapon, 21);
+  stage.HoldFor("Button5", 0.3f);
+  const net::Json& shot = stage.Last("fireBulletRO");
+  EXPECT_EQ(shot.Int("SkillWeapon"), 21);
+  EXPECT_EQ(shot.Int("IceBomb"), 1);
+  EXPECT_EQ(shot.Int("battletype"), 3);
+  EXPECT_EQ(shot.Int("FlyBomb"), 0);
+  EXPECT_EQ(own.state.shot.SkillWeapon, 0);
+  EXPECT_EQ(own.state.shot.iceBomb, 0);
+  EXPECT_FALSE(own.state.lockPlayer) << "modes 2 and 3 do not lock after a shot";
+}
+
+TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
+  Stage stage("SocketStage");
+  auto& own = stage.Fighter();
+  own.StatusOnB1(socket_modes::Status::Poison, 2);
+  EXPECT_TRUE(own.state.onPoison);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
+  EXPECT_TRUE(stage.Own().FindId("PoisonObj")->Shown());
+  own.StatusOffB1(socket_modes::Status::Poison);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Bomb").Interactable());
+  own.StatusOnB1(socket_modes::Status::Sleep, 1);
+  own.SpReset();
+  EXPECT_EQ(own.state.sp.SpCurrent, 150) << "half its SP at a turn asleep";
+  stage.ada.Wait(2);
+  EXPECT_TRUE(stage.Heard("SkillEmitRSkillStop").empty()) << "the manager ends them";
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(SocketFighter, TheJumpShotChargesAHalfBarAndRidesTheTurnsShot) {
+  Stage stage("SocketStage");
+  auto& fighter = stage.Fighter();
+  stage.ada.Tap("Jump");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 150);
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Jump").Interactable());
+  stage.HoldFor("Button5", 0.6f);  // a step of 0.01 a frame
+  const net::Json& shot = stage.Last("fireBullet");
+  EXPECT_EQ(shot.Int("FlyBomb"), 1);
+  EXPECT_LE(shot.Float("spower"), 0.51f);
+  EXPECT_GT(shot.Float("spower"), 0.2f);
+  fighter.OnJumActive(true);
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Jump").Interactable());
 }
 
 }  // namespace

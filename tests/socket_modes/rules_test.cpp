@@ -145,7 +145,7 @@ TEST(SkillRules, BattleItemsAskTheirEventsAndAreUsedUp) {
 }
 
 TEST(SpPool, FloorsOnlyWhereItShouldAndRefillsHalfAsleep) {
-  SpPool full{.WholeSP = 125};
+  common::SpPool full{.WholeSP = 125};
   full.Refill(RoundHalfEven(125 * 0.5f));
   EXPECT_EQ(full.SpCurrent, 62);
   full.Minus(100);
@@ -154,7 +154,7 @@ TEST(SpPool, FloorsOnlyWhereItShouldAndRefillsHalfAsleep) {
   EXPECT_EQ(full.SpCurrent, 125);
   EXPECT_EQ(full.SpPercent, 1);
 
-  SpPool simple{.WholeSP = 100, .floorAtZero = false};
+  common::SpPool simple{.WholeSP = 100, .floorAtZero = false};
   simple.Refill(50);
   simple.Minus(70);
   EXPECT_EQ(simple.SpCurrent, -20);

@@ -136,13 +136,20 @@ void Arms::Fire(float power) {
                 .TowerLevel = war.TowerLevel}});
 }
 
+// The aim goes out before the shot is dropped: as the weapon's, but with the thrown item's id.
 void Arms::fireingReset(bool failed) {
-  const ArmedShot dropped = std::exchange(armed, {.isPow = armed.isPow});
-  if (dropped.IsUseItem()) {
+  if (armed.IsUseItem()) {
     fighter.playerMan->Send(presentation::HideItemBomb{fighter.legs.IsWalking(),
-                                                       fighter.legs.OnJump(), dropped.bulletType});
+                                                       fighter.legs.OnJump(), armed.bulletType});
   }
-  ShowAim();
+  fighter.playerMan->AngleAction({.angle = InHand().angle,
+                                  .range = InHand().range,
+                                  .typeAngle = AimKind::Weapon,
+                                  .weaponId = InHand().id,
+                                  .weaponLevel = InHand().level,
+                                  .itemId = armed.IsUseItemId,
+                                  .isPrimary = isPrimary});
+  const ArmedShot dropped = std::exchange(armed, {.isPow = armed.isPow});
   // A bomb's effect goes with the bomb, or it would become a free special.
   if (failed && !dropped.IsUseItem()) {
     armed.isWeaponEffect = dropped.isWeaponEffect;

@@ -46,7 +46,7 @@ BotBrain::BotBrain(MotorRB& fighter, const battle_server::MonsterKind& type)
 
 void BotBrain::Tick() {
   if (AI <= Gait::Inert || !isBotStart) return;
-  isCloseTime -= fighter.Data().TimeMinus;
+  isCloseTime -= fighter.TimeMinus();
   if (isCloseTime >= 0) return;
   isCloseTime = static_cast<float>(type.to);
   if (!fighter.IsFriend()) {

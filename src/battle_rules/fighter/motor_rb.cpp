@@ -24,6 +24,7 @@ MotorRB::~MotorRB() = default;
 
 void MotorRB::OnCreate() {
   data = &Service<ServerData>();
+  timeMinus = data->TimeMinus;
   playerMan = GetObject().Get<fighter_presentation::PlayerManagement>();
 }
 
@@ -76,7 +77,8 @@ void MotorRB::powerRegen() {
 }
 
 void MotorRB::SpReset() {
-  spEnergy = stats.SpStat;
+  energy.WholeSP = stats.SpStat;
+  energy.Refill(stats.SpStat);
   ShowSp();
 }
 
@@ -86,7 +88,7 @@ bool MotorRB::CanAfford(float cost) const {
 }
 
 void MotorRB::Spend(float cost) {
-  spEnergy -= cost;
+  energy.Minus(cost);
   ShowSp();
 }
 

@@ -11,6 +11,7 @@
 #include "battle_rules/fighter/specials.h"
 #include "battle_rules/fighter/status_effects.h"
 #include "battle_rules/rules/damage.h"
+#include "common/sp_pool.h"
 #include "engine/core/signal.h"
 #include "fighter_presentation/player_management.h"
 #include "net/multiplayer/network_behaviour.h"
@@ -107,12 +108,16 @@ class MotorRB final : public net::NetworkBehaviour {
   int Side() const;
   GameplayManager& Battle() const;
   const ServerData& Data() const { return *data; }
+  // The balance's per-tick step, as it was when the fighter was made: a balance that comes in
+  // during the battle does not change the length of the effects that are running.
+  float TimeMinus() const { return timeMinus; }
   battle_protocol::Gauge Hp() const { return {Life, stats.HpStat}; }
   battle_protocol::Gauge Sp() const { return {spEnergy, stats.SpStat}; }
 
   Stats stats;
   float Life = 0;
-  float spEnergy = 0;  // walking can take it below 0
+  common::SpPool energy{.WholeSP = 0, .floorAtZero = false};  // walking can take it below 0
+  float& spEnergy = energy.SpCurrent;
   bool isDead = false;
   bool LockPlayer = true;
   int mountId = mount::none;
@@ -144,6 +149,7 @@ class MotorRB final : public net::NetworkBehaviour {
   void ShowSp() const;
 
   const ServerData* data = nullptr;
+  float timeMinus = 0;
   Ref<GameplayManager> gameplayManager;
   Ref<battle_server::ClientInstance> player;
   FighterKind kind = FighterKind::Player;

@@ -133,7 +133,7 @@ void Specials::TakeBomb(int kind, BulletType bomb, EffectType effect) {
 }
 
 void Specials::Tick() {
-  const float step = fighter.Data().TimeMinus;
+  const float step = fighter.TimeMinus();
   if (mountSpecial.Advance(step)) {
     fighter.playerMan->UnmountSpecial();
     if (fighter.mountId == mount::emeraldDragon) Reappear();

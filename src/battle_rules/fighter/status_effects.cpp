@@ -84,7 +84,7 @@ void StatusEffects::StandInFire(const FireValues& fire) {
 }
 
 void StatusEffects::Tick() {
-  const float step = fighter.Data().TimeMinus;
+  const float step = fighter.TimeMinus();
   TickIce(step);
   for (int mark = 0; mark < markCount; ++mark) {
     if (At(marks, mark).Advance(step)) ShowEnd(static_cast<Mark>(mark));

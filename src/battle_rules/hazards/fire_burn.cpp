@@ -19,8 +19,10 @@ void FireBurn::Ignite(float seconds, FireValues values) {
   burnBox->values = std::move(values);
 }
 
+void FireBurn::OnStartServer() { timeMinus = Service<ServerData>().TimeMinus; }
+
 void FireBurn::OnTick() {
-  burnTime -= Service<ServerData>().TimeMinus;
+  burnTime -= timeMinus;
   if (burnTime <= 0) GetObject().Destroy();
 }
 

@@ -30,11 +30,14 @@ class FireBurn final : public net::NetworkBehaviour {
   void Ignite(float seconds, FireValues values);
 
  private:
+  void OnStartServer() override;
   void OnTick() override;
   void OnTriggerStay(Collider& other) override;
 
   Bound<BurnBox> burnBox{this, "burnBox"};
   float burnTime = 10;
+  // The balance's step when it was made: one that comes in later does not change its length.
+  float timeMinus = 0;
 };
 
 }  // namespace craterwind::battle_rules

@@ -11,8 +11,10 @@ void SpikeSound::Read(Attributes& xml) {
   xml.Read("ChargeWholeTime", ChargeWholeTime);
 }
 
+void SpikeSound::OnStartServer() { timeMinus = Service<ServerData>().TimeMinus; }
+
 void SpikeSound::OnTick() {
-  isChargeTime -= Service<ServerData>().TimeMinus;
+  isChargeTime -= timeMinus;
   if (isChargeTime > 0) return;
   isChargeTime = ChargeWholeTime;
   SpikeEmit();

@@ -13,11 +13,14 @@ class SpikeSound final : public net::NetworkBehaviour {
 
  private:
   void Read(Attributes& xml) override;
+  void OnStartServer() override;
   void OnTick() override;
 
   net::Endpoint<battle_protocol::SpikePort> port{this};
   float isChargeTime = 8;  // seconds until it next springs
   float ChargeWholeTime = 8;
+  // The balance's step when it was made: one that comes in later does not change its length.
+  float timeMinus = 0;
 };
 
 }  // namespace craterwind::battle_rules

@@ -58,7 +58,7 @@ void Errands::Begin(Process type) {
 }
 
 void Errands::Tick() {
-  if (!onProcess.Advance(fighter.Data().TimeMinus)) return;
+  if (!onProcess.Advance(fighter.TimeMinus())) return;
   fighter.playerMan->Send(presentation::UnProcess{});
   if (!fighter.isDead) Complete();
 }

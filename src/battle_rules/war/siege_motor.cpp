@@ -24,6 +24,11 @@ void SiegeMotor::sLoadStart(const Ref<net::Connection>& client, int myteam) cons
   port.SendTo(client, war_message::SiegeLoadStart{.unit = State(), .myteam = myteam});
 }
 
+void SiegeMotor::OnConfigured() {
+  timeMinus = Data().TimeMinus;
+  SetMoving(false);
+}
+
 void SiegeMotor::OnTick() {
   Object& object = GetObject();
   if (!IsDead() && HasTippedOver(object.angle)) {
@@ -33,7 +38,7 @@ void SiegeMotor::OnTick() {
     RemoveAfter(tippedWreckSeconds);
   }
   if (!isMove) return;
-  TimeRun += Data().TimeMinus;
+  TimeRun += timeMinus;
   if (TimeRun >= MaxTimeRun) return Stop();
   object.position += Vec2{LandSpeed * net::NetworkManager::tickSeconds, 0}.Rotated(object.angle);
 }

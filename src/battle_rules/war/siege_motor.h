@@ -26,7 +26,7 @@ class SiegeMotor final : public WarUnit {
   Bound<Object> EnterPoint{this, "EnterPoint"};
 
  private:
-  void OnConfigured() override { SetMoving(false); }
+  void OnConfigured() override;
   void OnTick() override;
   void DamageHit(const war_message::sDamageHit& hit) override;
   void SetMoving(bool moving);
@@ -39,6 +39,8 @@ class SiegeMotor final : public WarUnit {
   net::Endpoint<war_message::SiegePort> port{this};
   bool isMove = false;
   float TimeRun = 0;
+  // The balance's step when it was made: one that comes in later does not change its run.
+  float timeMinus = 0;
 };
 
 }  // namespace craterwind::battle_rules

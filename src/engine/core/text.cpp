@@ -94,6 +94,18 @@ char32_t NextCharacter(std::string_view text, std::size_t& offset) {
   return valid ? character : replacementCharacter;
 }
 
+bool IsUtf8(std::string_view text) {
+  constexpr std::string_view encodedReplacement = "\xEF\xBF\xBD";
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t start = offset;
+    if (NextCharacter(text, offset) == replacementCharacter &&
+        text.substr(start, encodedReplacement.size()) != encodedReplacement) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::size_t PreviousCharacter(std::string_view text, std::size_t offset) {
   while (offset > 0 && IsContinuation(text[--offset])) {
   }

@@ -32,6 +32,8 @@ std::string LowerAscii(std::string_view text);
 char32_t NextCharacter(std::string_view text, std::size_t& offset);
 // Where the character that ends at `offset` begins.
 std::size_t PreviousCharacter(std::string_view text, std::size_t offset);
+// Whether it is whole, well-formed UTF-8: no stray byte, overlong form, surrogate or cut-off end.
+bool IsUtf8(std::string_view text);
 // Every length limit of the game counts UTF-16 units, as the backend does.
 int Utf16Length(std::string_view text);
 // The longest run of whole characters from the start that has at most `units` UTF-16 units.

@@ -10,7 +10,7 @@ namespace craterwind::inline engine::ui {
 // Offsets are bytes, and always lie between two characters.
 class LineEditor {
  public:
-  int limit = 0;  // in UTF-16 units; 0 for none
+  int limit = 0;         // in UTF-16 units; 0 for none
   bool integer = false;  // digits only, and never more than an int holds
 
   const std::string& Text() const { return text; }

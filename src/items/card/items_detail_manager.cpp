@@ -42,7 +42,7 @@ void ItemsDetailManager::LoadStart(Item newItem, CardContext newContext) {
 void ItemsDetailManager::ShowButtons() {
   const bool owned = !context.isInShop;
   const bool inInventory = owned && context.FunctionData == View::Inventory;
-  const bool wearable = owned && IsWearable(item.TypeClass);
+  const bool wearable = owned && context.offersWear && IsWearable(item.TypeClass);
   const bool hasSmithy = Service<session::MenuHub>().Menu().Offers(session::HubButton::Smithy);
   DeleteBtn->Show(inInventory && !item.Worn());
   ColorBtn->Show(inInventory && item.Worn() && TakesDye(item));

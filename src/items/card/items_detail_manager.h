@@ -14,6 +14,8 @@ struct CardContext {
   View FunctionData = View::Inventory;
   bool isInShop = false;  // the item is not the player's
   bool ElementActivated = false;
+  // False where the card only describes, as beside the smithy's anvil.
+  bool offersWear = true;
 };
 
 // On the object tagged "ItemDetail".

@@ -246,9 +246,8 @@ void ShopManager::BuyCoin(int idProduct) {
 void ShopManager::ShopSuccess() {
   BlockPanelHide();
   SuccesText->Flash("Your Purchase Was Successful!");
+  // The inventory hears it too, and asks for the bag anew when it is next opened.
   Service<Audio>().Play("ui/coin");
-  // The bag was changed behind the inventory's back.
-  Service<session::MenuHub>().AlreadyBagdata = false;
 }
 
 void ShopManager::ShopError(int ErrorType) {

@@ -34,6 +34,8 @@ class EquipmentSlot : public Behaviour {
   void AddItems() { AddsItems(1); }
   void MinusItems(int count) { AddsItems(-count); }
   void Select(bool selected) { SelectObj->Show(selected); }
+  // Marks a piece that is worn, where a list mixes worn pieces with those in the bag.
+  void ShowWorn(bool worn) { WornObj->Show(worn); }
 
  private:
   void Read(Attributes& xml) override;
@@ -50,6 +52,7 @@ class EquipmentSlot : public Behaviour {
   Bound<Object> SelectObj{this, "SelectObj"};
   Bound<Object> BoundObj{this, "BoundObj"};
   Bound<Object> UnBoundObj{this, "UnBoundObj"};
+  Bound<Object> WornObj{this, "WornObj"};
   Bound<ui::Image> QualityPos{this, "qualityFrame"};
   Bound<ui::Image> IconPos{this, "IconPos"};
   Bound<ui::Image> ElementTrans{this, "ElementTrans"};

@@ -12,11 +12,16 @@ void LevelUpManager::OnCreate() {
   Service<session::NetworkClient>().On("OpenLevelUp", this, &LevelUpManager::LoadStart);
 }
 
+// All four are read before anything is shown.
 void LevelUpManager::LoadStart(const net::Json& reward) {
-  goldTxt->SetText(Grouped(reward.Int("Gold")));
-  ticketTxt->SetText(Grouped(reward.Int("Ticket")));
-  levelTxt->SetText(std::to_string(reward.Int("LevelReward")));
-  ShieldImg->SetPicture(avatar::LevelShieldIcon(reward.Int("CurrentLevel")));
+  const int gold = reward.Int("Gold");
+  const int ticket = reward.Int("Ticket");
+  const int levelReward = reward.Int("LevelReward");
+  const int currentLevel = reward.Int("CurrentLevel");
+  goldTxt->SetText(Grouped(gold));
+  ticketTxt->SetText(Grouped(ticket));
+  levelTxt->SetText(std::to_string(levelReward));
+  ShieldImg->SetPicture(avatar::LevelShieldIcon(currentLevel));
   LevelUpPanel->Show();
   Service<Audio>().Play("rooms/level_up");
 }

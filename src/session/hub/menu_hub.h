@@ -57,6 +57,12 @@ class MenuHub : public Tracked {
   }
   bool OffersProfiles() const { return static_cast<bool>(profileOpener); }
   std::function<void(const std::string& cid)> profileOpener;
+  // A guild's profile view, from the boards' rows; the same, set by the feature that shows guilds.
+  void OpenGuild(const std::string& gid) const {
+    if (guildOpener) guildOpener(gid);
+  }
+  bool OffersGuilds() const { return static_cast<bool>(guildOpener); }
+  std::function<void(const std::string& gid)> guildOpener;
 
  private:
   void UserInfox(const net::Json& spawn) const;

@@ -9,7 +9,6 @@
 #include "session/user_account_manager.h"
 #include "session/web_requests.h"
 #include "social/market/listing.h"
-#include "social/market/qualities.h"
 
 namespace craterwind::social {
 namespace {
@@ -37,8 +36,11 @@ void MailListManager::LoadStart() {
   if (!kind) return;
 
   if (session::CarriesItem(*kind)) {
-    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
+    auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
+    slot.clicked.Connect(this, [this] {
+      if (mailManager) mailManager->Inspect(BagItemDic);
+    });
     ClaimBtn->SetInteractable(status == claimable);
   } else if (session::CarriesAmount(*kind)) {
     auto& amount = RewardPos->Append<IconTreasure>("social/mail/amount",
@@ -100,7 +102,9 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
     const std::optional<MailKind> kind = session::MailKindOf(mail.ActionType);
     if (kind && session::CarriesItem(*kind)) {
       row.BagItemDic = RowItem(mail);
-      row.BagItemDic.Quality = MailQuality(config, row.BagItemDic);
+      // Hair, eyes and the nameless kinds read a cape's; without an entry the frame is plain.
+      row.BagItemDic.Quality = items::ItemQuality(
+          config, row.BagItemDic.TypeClass, row.BagItemDic.EquipmenId, items::quality::Catalogue);
     }
     if (kind && session::CarriesAmount(*kind)) {
       row.prizeAmount = mail.Prize;
@@ -121,17 +125,17 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
 
 void MailManager::ClaimInbox(const std::string& id, int actionType, Object& row) {
   ToDestroy = &row;
-  Blockpanel->Show();
+  Blockpanel->Hold();
   Service<NetworkClient>().Emit("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
 }
 
 void MailManager::ClaimSuccess() {
-  Blockpanel->Hide();
+  Blockpanel->Release();
   StartSuccess("Claim Success");
 }
 
 void MailManager::MailDeleted() {
-  Blockpanel->Hide();
+  Blockpanel->Release();
   if (ToDestroy) ToDestroy->Destroy();
   StartSuccess("Claim Success");
   Service<Audio>().Play("social/mail/claim");
@@ -141,7 +145,7 @@ void MailManager::MailDeleted() {
 }
 
 void MailManager::Answered(std::string notice) {
-  Blockpanel->Hide();
+  Blockpanel->Release();
   StartSuccess(std::move(notice));
   Service<Audio>().Play("ui/error");
 }

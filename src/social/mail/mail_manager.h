@@ -7,7 +7,9 @@
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/request_lock.h"
 #include "social/mail/mail_list.h"
 
 namespace craterwind::social {
@@ -63,6 +65,8 @@ class MailManager : public Behaviour {
   void Notification();
   void ClaimInbox(const std::string& id, int actionType, Object& row);
   void ClaimSuccess();
+  // Shows a letter's item on the card, to look at only: it is not in the bag yet.
+  void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
 
   void MailDeleted();
   void NoSlot() { Answered("Bag is Full"); }
@@ -79,8 +83,9 @@ class MailManager : public Behaviour {
   Bound<Object> MailPanel{this, "MailPanel"};
   Bound<ui::Scroll> MailPos{this, "MailPos"};
   Bound<Object> noMail{this, "noMail"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "mailCard"};
 
   Ref<Object> ToDestroy;
   RoutineHandle loading;

@@ -3,7 +3,6 @@
 #include "engine/core/text.h"
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
-#include "items/card/items_detail_manager.h"
 #include "items/model/item_texts.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
@@ -201,10 +200,7 @@ void AuctionManager::StartSuccess(std::string Errorstring) {
 }
 
 void AuctionManager::Inspect(const items::Item& item) {
-  if (const Ref<items::ItemsDetailManager> card =
-          GetRuntime().GetWorld().FindByType<items::ItemsDetailManager>()) {
-    card->LoadStart(item, {.FunctionData = items::View::Market, .isInShop = true});
-  }
+  ItemDetail->LoadStart(item, {.FunctionData = items::View::Market, .isInShop = true});
 }
 
 std::string AuctionManager::NameOf(const items::Item& item) const {

@@ -4,6 +4,8 @@
 
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
+#include "items/card/items_detail_manager.h"
+#include "session/hub/request_lock.h"
 #include "social/market/auction_list_manager.h"
 
 namespace craterwind::social {
@@ -37,8 +39,9 @@ class AuctionManager : public Behaviour {
   void CoinError() { Refused("Insufficient Gold Coin!"); }
 
   void StartSuccess(std::string Errorstring);
-  void BlockPanelShow() { Blockpanel->Show(); }
-  void BlockPanelHide() { Blockpanel->Hide(); }
+  // Until the answer, a notice, or the lock's time-out.
+  void BlockPanelShow() { Blockpanel->Hold(); }
+  void BlockPanelHide() { Blockpanel->Release(); }
   // The row whose purchase or withdrawal waits for its answer; may be empty.
   Ref<Object> ToDestroy;
   // Shows the item of a row on the item card, to look at only.
@@ -69,8 +72,9 @@ class AuctionManager : public Behaviour {
   Bound<Object> BuyConfirmPnl{this, "BuyConfirmPnl"};
   Bound<ui::Text> PriceTxt{this, "PriceTxt"};
   Bound<AuctionListManager> auctionListConfirm{this, "auctionListConfirm"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "marketCard"};
 
   std::array<Ref<Object>, 3> Focusx;       // the tabs
   std::array<Ref<Object>, 3> ButtonPanel;  // the kinds of each tab

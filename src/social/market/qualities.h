@@ -1,4 +1,5 @@
-// The quality that the market and the mailbox give an item, each by its own mapping of kinds.
+// The quality that the market gives a listing: kinds 8, 10 to 13, 15 and 16 are of quality 4, and
+// the rest read the table as a profile does (armour a helmet's, earrings and necklaces a ring's).
 #pragma once
 
 #include "items/model/item.h"
@@ -6,11 +7,6 @@
 
 namespace craterwind::social {
 
-// Kinds 8, 10 to 13, 15 and 16 are of quality 4; armour takes a helmet's, earrings and necklaces
-// a ring's.
 int MarketQuality(const session::SyncedConfig& config, const items::Item& item);
-// Armour takes a helmet's, earrings and necklaces a ring's, a long weapon a weapon's, and kinds
-// 10 to 12, 15 and 16 a cape's.
-int MailQuality(const session::SyncedConfig& config, const items::Item& item);
 
 }  // namespace craterwind::social

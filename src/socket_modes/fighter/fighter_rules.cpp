@@ -41,23 +41,6 @@ constexpr std::array<int, 6> statusSkills{skill::Freeze, skill::Boomerang, skill
 
 float RoundHalfEven(float value) { return std::nearbyint(value); }
 
-void SpPool::Minus(float cost) {
-  SpCurrent -= cost;
-  if (floorAtZero && SpCurrent <= 0) SpCurrent = 0;
-  SpPercent = SpCurrent / SpPoints;
-}
-
-void SpPool::Add(float gain) {
-  SpCurrent = std::min(SpCurrent + gain, WholeSP);
-  SpPercent = SpCurrent / SpPoints;
-}
-
-void SpPool::Refill(float to) {
-  SpPoints = WholeSP;
-  SpCurrent = to;
-  SpPercent = SpCurrent / WholeSP;
-}
-
 float AimPace::WaitAfter(int step) const {
   return waits[std::min(static_cast<std::size_t>(std::max(step, 0)), waits.size() - 1)];
 }

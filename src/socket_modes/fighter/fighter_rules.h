@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/sp_pool.h"
+
 namespace craterwind::socket_modes {
 
 // Which mode a fighter plays in, and so which manager it answers to.
@@ -33,21 +35,6 @@ inline constexpr int slotCount = 3;
 
 // The halves of a whole number go to the even neighbour: 57.5 is 58, 62.5 is 62.
 float RoundHalfEven(float value);
-
-// The SP of every socket fighter. The full fighter never goes below 0; the simple ones trust their
-// callers to have tested the balance, and a Bomb bought at the release can so leave them short.
-struct SpPool {
-  float WholeSP = 300;
-  float SpCurrent = 0;
-  float SpPoints = 300;  // the bar's divisor, which each refill sets to WholeSP
-  float SpPercent = 0;
-  bool floorAtZero = true;
-
-  bool Has(float cost) const { return SpCurrent >= cost; }
-  void Minus(float cost);
-  void Add(float gain);
-  void Refill(float to);
-};
 
 // How an aim button turns the barrel: a degree a step, faster as it is held.
 struct AimPace {
@@ -109,7 +96,7 @@ struct FighterState {
   socket_modes::BattleType BattleType = socket_modes::BattleType::Turn;
   int weaponId = 0;
   int WeaponType = 1;
-  SpPool sp;
+  common::SpPool sp;
   ShotModifiers shot;
   FighterPrices prices;
   float jumpower = 0.5f;

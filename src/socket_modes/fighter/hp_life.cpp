@@ -70,17 +70,23 @@ void DeathZone::OnCollisionExit(Collider& other) {
   if (other.Tag() == "Map" && playerMan) playerMan->OnUnTouchMap(wheelNumber);
 }
 
-PlayerManager& ColiderBridge::Fighter() const {
-  PlayerManager* fighter = GetObject().FindAbove<PlayerManager>();
-  if (fighter == nullptr) Fail("{} is on no fighter", GetObject().Path());
-  return *fighter;
-}
+void ColiderBridge::Read(Attributes& xml) { xml.Read("triggers", triggers); }
 
-void ColiderBridge::OnCollisionEnter(Collider& other) { Fighter().CollisionEnter2D(other); }
+void ColiderBridge::OnCollisionEnter(Collider& other) {
+  if (PlayerManager* fighter = Fighter()) fighter->CollisionEnter2D(other);
+}
 
 void ColiderBridge::OnCollisionExit(Collider& other) {
   Log().Info("EXIT COLLISION TRACE");
-  Fighter().CollisionExit2D(other);
+  if (PlayerManager* fighter = Fighter()) fighter->CollisionExit2D(other);
+}
+
+void ColiderBridge::OnTriggerEnter(Collider& other) {
+  if (triggers) OnCollisionEnter(other);
+}
+
+void ColiderBridge::OnTriggerExit(Collider& other) {
+  if (triggers) OnCollisionExit(other);
 }
 
 }  // namespace craterwind::socket_modes

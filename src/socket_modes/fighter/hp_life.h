@@ -46,14 +46,20 @@ class DeathZone : public Behaviour {
   int wheelNumber = 1;
 };
 
-// On a child collider of a fighter: its contacts go to the fighter. <ColiderBridge/>
+// On a child collider of a full fighter: its contacts go to the fighter. A wheel's passes on only
+// what it runs into, so that the deadly zone is met once, by the hull.
+// <ColiderBridge triggers="true"/>
 class ColiderBridge : public Behaviour {
  private:
+  void Read(Attributes& xml) override;
   void OnCollisionEnter(Collider& other) override;
   void OnCollisionExit(Collider& other) override;
-  void OnTriggerEnter(Collider& other) override { OnCollisionEnter(other); }
-  void OnTriggerExit(Collider& other) override { OnCollisionExit(other); }
-  PlayerManager& Fighter() const;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  // Null on a simple fighter's wheel, which has no full fighter to tell.
+  PlayerManager* Fighter() const { return GetObject().FindAbove<PlayerManager>(); }
+
+  bool triggers = true;
 };
 
 }  // namespace craterwind::socket_modes

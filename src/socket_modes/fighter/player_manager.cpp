@@ -2,6 +2,7 @@
 // contacts of the full socket fighter.
 #include "socket_modes/fighter/player_manager.h"
 
+#include "avatar/avatar_builder.h"
 #include "avatar/pose_code.h"
 #include "engine/device/audio.h"
 #include "engine/physics/physics.h"
@@ -67,6 +68,11 @@ void PlayerManager::OnCreate() {
   barrelPivot = &GetObject().Part("barrelPivot");
   bulletSpawnPoint = &GetObject().Part("bulletSpawnPoint");
   ChargePos = &GetObject().Part("ChargePos");
+  // The rig comes as it does to the hosted battle's fighters: from whichever builder dresses it,
+  // at each build and change of mount.
+  if (auto* builder = GetObject().Find<avatar::AvatarBuilder>()) {
+    builder->rigged.Connect(this, &PlayerManager::AssignRig);
+  }
   LockConstrain();
   aim.minAngle = aim.maxAngle - 35;
   currentAngle = lastRotation = aim.Middle();
@@ -112,8 +118,9 @@ void PlayerManager::OnStart() {
   Log().Info("StartFunction Completed");
 }
 
+// Found on first use and kept, as a search walks the whole scene.
 ModeHud* PlayerManager::Manager() const {
-  const Ref<Object> gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
+  if (!gameMan) gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 
@@ -330,20 +337,7 @@ Routine PlayerManager::WalkTimeRT() {
 
 void PlayerManager::StopMoving() {
   Log().Info("INWALK>>>> Stop()");
-  if (Mode() == BattleType::Turn) {
-    if (state.lockPlayer) return;
-    DelayIE.Stop();
-    DelayIE = Start(DelayCon());
-    if (!state.isShooting) {
-      if (ModeHud* manager = Manager()) manager->DragCancel(false);
-    }
-    IdlePose(!state.isDead && !state.onIceBomb);
-    Drive(0, false);
-    speed = 0;
-    WalkIE.Stop();
-    inWalk = false;
-    return;
-  }
+  if (Mode() == BattleType::Turn) return StopTurnWalk(!state.isDead && !state.onIceBomb);
   if (state.StartFiring) {
     if (rig.anim) rig.anim->SetInteger("State", avatar::pose::standing);
   } else {
@@ -359,23 +353,27 @@ void PlayerManager::StopMoving() {
 
 void PlayerManager::StopMovingx() {
   Log().Info("INWALK>>>> Stopx()");
-  if (Mode() == BattleType::Turn) {
-    if (state.lockPlayer) return;
-    DelayIE.Stop();
-    DelayIE = Start(DelayCon());
-    if (!state.isShooting) {
-      if (ModeHud* manager = Manager()) manager->DragCancel(false);
-    }
-    IdlePose(true);
-    Drive(0, false);
-    WalkIE.Stop();
-    inWalk = false;
-    return;
-  }
+  if (Mode() == BattleType::Turn) return StopTurnWalk(true);
   if (state.grounded) LockConstrainX();
   IdlePose(true);
   speed = 0;
   Drive(0, false);
+  WalkIE.Stop();
+  inWalk = false;
+}
+
+// The turn battle's stop, by the button or from code: the body settles and is held, the motors go
+// off. A locked fighter has stopped already.
+void PlayerManager::StopTurnWalk(bool voice) {
+  if (state.lockPlayer) return;
+  DelayIE.Stop();
+  DelayIE = Start(DelayCon());
+  if (!state.isShooting) {
+    if (ModeHud* manager = Manager()) manager->DragCancel(false);
+  }
+  IdlePose(voice);
+  Drive(0, false);
+  speed = 0;
   WalkIE.Stop();
   inWalk = false;
 }

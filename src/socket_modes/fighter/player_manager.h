@@ -161,6 +161,7 @@ class PlayerManager : public Behaviour {
   void WireHold(std::string_view name, void (PlayerManager::*down)(), void (PlayerManager::*up)());
   void WireClick(std::string_view name, void (PlayerManager::*click)());
   ModeHud* Manager() const;
+  mutable Ref<Object> gameMan;
 
   Routine TimerUpdate();
   void AngleArrowMenu();
@@ -168,6 +169,7 @@ class PlayerManager : public Behaviour {
   Routine WalkTime();
   Routine WalkTimeRT();
   void Drive(float speed, bool motor);
+  void StopTurnWalk(bool voice);
   Routine DelayCon();
   Routine DelayCon2();
   void Turret(bool up);
@@ -187,14 +189,17 @@ class PlayerManager : public Behaviour {
   void LockSkillBoom(bool lock);
   void LockSkillDark(bool lock);
   void MoveControl(bool enable);
+  void MoveButtons(bool enable);
   void SetPowerTop(float top);
 
   Routine EffectTimer(int skillId, float time);
   void EffectOver(int skillId);
+  void RaiseShield(std::string_view pose);
   void StopBoost();
   void StopFly();
   void StopEnergy();
   void StartStatus(Status status, float time);
+  void MarkB1(Status status, bool on, float turns);
   void Pose(int body, int fighter);
   void Face(std::string_view face);
   void WalkPose();

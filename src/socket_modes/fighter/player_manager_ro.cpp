@@ -1,6 +1,5 @@
 #include "socket_modes/fighter/player_manager_ro.h"
 
-#include "common/method_extensions.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
@@ -83,8 +82,9 @@ void PlayerManagerRO::OnStart() {
   hold("Button5", &PlayerManagerRO::StartFire, &PlayerManagerRO::EndFire);
 }
 
+// Found on first use and kept, as a search walks the whole scene.
 ModeHud* PlayerManagerRO::Manager() const {
-  const Ref<Object> gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
+  if (!gameMan) gameMan = GetRuntime().GetWorld().FindByTag("GameManager");
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 
@@ -384,18 +384,15 @@ void PlayerManagerRO::AngleArrowMenu() {
 }
 
 void PlayerManagerRO::FillShot() {
-  using common::MethodExtensions::TwoDecimals;
-  const Vec2 from = bulletSpawnPoint->WorldPosition();
-  bulletData.activator = networkIdentity->GetSocket().ClientID;
-  bulletData.position = {TwoDecimals(from.x), TwoDecimals(from.y)};
-  bulletData.direction = {0, 0};
-  bulletData.facingRight = facingRight;
-  bulletData.triden = isTriden;
-  bulletData.ownertag = GetObject().tag;
-  bulletData.battletype = static_cast<int>(variant.battleType);
-  bulletData.spremain = sp.SpCurrent;
-  bulletData.round = CurrentRound;
-  bulletData.turn = Currentturn;
+  FillOrigin(bulletData, {.activator = networkIdentity->GetSocket().ClientID,
+                          .from = bulletSpawnPoint->WorldPosition(),
+                          .facingRight = facingRight,
+                          .triden = isTriden,
+                          .ownertag = GetObject().tag,
+                          .spremain = sp.SpCurrent,
+                          .battletype = static_cast<int>(variant.battleType),
+                          .round = CurrentRound,
+                          .turn = Currentturn});
 }
 
 void PlayerManagerRO::checkShooting() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/power_bar.h"
+#include "common/sp_pool.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/body.h"
 #include "engine/ui/button.h"
@@ -33,7 +34,7 @@ class PlayerManagerRO : public Behaviour {
   explicit PlayerManagerRO(const SimpleFighter& variant = cityFighter) : variant(variant) {}
 
   const SimpleFighter& variant;
-  SpPool sp{.floorAtZero = false};
+  common::SpPool sp{.floorAtZero = false};
   float SpMax = 0;
   float SpUsed = 0;
   float reqSpTriden = 100, reqSpDouble = 100, reqSpBomb = 70, reqSpWalk = 5;
@@ -117,6 +118,7 @@ class PlayerManagerRO : public Behaviour {
   void LockConstrainX();
   void UnLockConstrain();
   ModeHud* Manager() const;
+  mutable Ref<Object> gameMan;
   template <class T>
   T& Hud(std::string_view name) const;
 

@@ -1,6 +1,5 @@
 // Aiming, the power bar and the shot packet of the full socket fighter.
 #include "avatar/pose_code.h"
-#include "common/method_extensions.h"
 #include "socket_modes/fighter/player_manager.h"
 
 namespace craterwind::socket_modes {
@@ -139,22 +138,19 @@ void PlayerManager::EndFire() {
 
 // What both shot packets take from the fighter alike.
 void PlayerManager::FillShot() {
-  using common::MethodExtensions::TwoDecimals;
-  const Vec2 from = bulletSpawnPoint->WorldPosition();
-  bulletData.activator = networkIdentity->GetSocket().ClientID;
-  bulletData.position = {TwoDecimals(from.x), TwoDecimals(from.y)};
-  // A barrel turns only in the plane of play, so its turn about x is always 0.
-  bulletData.direction = {0, 0};
+  FillOrigin(bulletData, {.activator = networkIdentity->GetSocket().ClientID,
+                          .from = bulletSpawnPoint->WorldPosition(),
+                          .facingRight = facingRight,
+                          .triden = state.shot.isTriden,
+                          .ownertag = GetObject().tag,
+                          .spremain = state.sp.SpCurrent,
+                          .battletype = static_cast<int>(Mode()),
+                          .round = CurrentRound,
+                          .turn = Currentturn});
   bulletData.angleRotation = ShootAngle;
-  bulletData.facingRight = facingRight;
   bulletData.spower = PowerBullet;
-  bulletData.triden = state.shot.isTriden;
   bulletData.numbshot = state.shot.NumberOfShot;
-  bulletData.ownertag = GetObject().tag;
-  bulletData.spremain = state.sp.SpCurrent;
   bulletData.team = teamMember;
-  bulletData.round = CurrentRound;
-  bulletData.turn = Currentturn;
   bulletData.weaponId = state.weaponId;
   bulletData.wLevelId = weaponLevel;
   bulletData.IceBomb = state.shot.iceBomb;
@@ -163,7 +159,6 @@ void PlayerManager::FillShot() {
 
 void PlayerManager::checkShooting() {
   FillShot();
-  bulletData.battletype = static_cast<int>(BattleType::Turn);
   bulletData.WalkFrame = WalkFrame;
   bulletData.FlyBomb = state.shot.FlyBomb;
   bulletData.Suicide = 0;
@@ -174,7 +169,6 @@ void PlayerManager::checkShooting() {
 // `id`, `gapang`, `WalkFrame`, `FlyBomb` and `Suicide` stay as the record holds them.
 void PlayerManager::checkShooting2() {
   FillShot();
-  bulletData.battletype = static_cast<int>(Mode());
   Log().Info("ShotPower==========================================>>>>{}", PowerBullet);
   networkIdentity->GetSocket().Emit("fireBulletRO", bulletData);
 }

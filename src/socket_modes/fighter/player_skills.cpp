@@ -149,16 +149,8 @@ void PlayerManager::DisplaySkill(int SkillId) {
     state.shot.onChargez = true;
   }
   if (SkillId == skill::dShield) {
-    if (rig.panim) rig.panim->Play("DShield1");
-    Shield1->Show();
-    if (auto* shield = Shield1->Find<Animator>()) {
-      shield->SetInteger("State", weaponLevel);
-      shield->Play("Shieldmove");
-    }
-    if (rig.anim) rig.anim->Play("Hurt");
-    Voice("jump");
-    ShieldTime = 2;
-    state.onShieldraw = true;
+    RaiseShield("DShield1");
+    ShieldTime = 2;  // turns
   }
   // The icon, and with the ice bomb the potion in hand.
   DisplaySkillRo(SkillId);
@@ -197,21 +189,19 @@ void SetInteractable(const Ref<ui::Button>& button, bool on) {
 
 void PlayerManager::DisableMoveBtn() {
   Log().Info("-DISABLE BUTTON-");
-  state.lockPlayer = true;
-  for (const char* name :
-       {"Button2", "Button1", "Button5", "JumpBtn", "Boost", "Triden", "Double"}) {
-    HudButton(name).SetInteractable(false);
-  }
-  SetInteractable(Skillbtn, false);
+  MoveButtons(false);
 }
 
-void PlayerManager::EnableMoveBtn() {
-  state.lockPlayer = false;
+void PlayerManager::EnableMoveBtn() { MoveButtons(true); }
+
+// Modes 2 and 3: death locks the fighter and its action buttons; the next turn frees them.
+void PlayerManager::MoveButtons(bool enable) {
+  state.lockPlayer = !enable;
   for (const char* name :
        {"Button2", "Button1", "Button5", "JumpBtn", "Boost", "Triden", "Double"}) {
-    HudButton(name).SetInteractable(true);
+    HudButton(name).SetInteractable(enable);
   }
-  SetInteractable(Skillbtn, true);
+  SetInteractable(Skillbtn, enable);
 }
 
 void PlayerManager::DisableMoveBtnB1() {
@@ -306,11 +296,9 @@ void PlayerManager::StopEnergy() {
   state.onEnergy = false;
 }
 
-void PlayerManager::onShieldActivated(std::string_view nameAnim) {
-  if (!Free(Mode())) return;
-  Log().Info("Shield Activated = ");
-  Sound("fighter/power");
-  if (rig.panim && !nameAnim.empty()) rig.panim->Play(nameAnim);
+// The dome, the figure's pose and the voice, in either kind of battle.
+void PlayerManager::RaiseShield(std::string_view pose) {
+  if (rig.panim && !pose.empty()) rig.panim->Play(pose);
   Shield1->Show();
   if (auto* shield = Shield1->Find<Animator>()) {
     shield->SetInteger("State", weaponLevel);
@@ -318,9 +306,19 @@ void PlayerManager::onShieldActivated(std::string_view nameAnim) {
   }
   if (rig.anim) rig.anim->Play("Hurt");
   Voice("jump");
-  effectTimers[skill::dShield].Stop();
   state.onShieldraw = true;
-  effectTimers[skill::dShield] = Start(EffectTimer(skill::dShield, ShieldTime));
+}
+
+void PlayerManager::onShieldActivated(std::string_view nameAnim) {
+  if (!Free(Mode())) return;
+  Log().Info("Shield Activated = ");
+  Sound("fighter/power");
+  RaiseShield(nameAnim);
+  effectTimers[skill::dShield].Stop();
+  // Only the own copy times it and asks for its end.
+  if (IsControlling()) {
+    effectTimers[skill::dShield] = Start(EffectTimer(skill::dShield, ShieldTime));
+  }
 }
 
 void PlayerManager::StopOnSHieldActivated() {
@@ -343,7 +341,9 @@ void PlayerManager::onInvictivated() {
   Face("Enrage");
   effectTimers[skill::Invisible].Stop();
   state.onInvited = true;
-  effectTimers[skill::Invisible] = Start(EffectTimer(skill::Invisible, InviTime));
+  if (IsControlling()) {
+    effectTimers[skill::Invisible] = Start(EffectTimer(skill::Invisible, InviTime));
+  }
   AlphaPlayer(IsControlling() ? 0.5f : 0);
 }
 

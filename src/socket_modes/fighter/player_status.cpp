@@ -103,59 +103,41 @@ void PlayerManager::IceBombStopExplode() {
   StatusStop(skill::IceBombItem);
 }
 
-void PlayerManager::StatusOnB1(Status status, float turns) {
+void PlayerManager::StatusOnB1(Status status, float turns) { MarkB1(status, true, turns); }
+
+void PlayerManager::StatusOffB1(Status status) { MarkB1(status, false, 0); }
+
+// The turn battle's manager counts the turns; the fighter only shows the mark and holds the flag.
+void PlayerManager::MarkB1(Status status, bool on, float turns) {
   const bool own = IsControlling();
   switch (status) {
     case Status::Freeze:
-      IceAnim2->Play("IceGrow");
+      IceAnim2->Play(on ? "IceGrow" : "IceMelt");
       break;
     case Status::IceBomb:
       break;
     case Status::Sleep:
-      SleepObj->Show();
+      SleepObj->Show(on);
       break;
     case Status::Stun:
-      StunObj->Show();
+      StunObj->Show(on);
       break;
     case Status::Poison:
-      PoisonObj->Show();
-      Log().Info("PoisonTime: {}", turns);
-      if (own) LockSkillBoom(true);
+      PoisonObj->Show(on);
+      if (on) {
+        Log().Info("PoisonTime: {}", turns);
+      } else {
+        Log().Info("PoisonTime Deactvated: {}", turns);
+      }
+      if (own) LockSkillBoom(on);
       break;
     case Status::Dark:
-      DarkObj->Show();
-      if (own) LockSkillDark(true);
+      DarkObj->Show(on);
+      if (own) LockSkillDark(on);
       break;
   }
   clocks.at(static_cast<std::size_t>(SkillOf(status))).time = turns;
-  if (own) Flag(state, status) = true;
-}
-
-void PlayerManager::StatusOffB1(Status status) {
-  const bool own = IsControlling();
-  switch (status) {
-    case Status::Freeze:
-      IceAnim2->Play("IceMelt");
-      break;
-    case Status::IceBomb:
-      break;
-    case Status::Sleep:
-      SleepObj->Hide();
-      break;
-    case Status::Stun:
-      StunObj->Hide();
-      break;
-    case Status::Poison:
-      PoisonObj->Hide();
-      if (own) LockSkillBoom(false);
-      break;
-    case Status::Dark:
-      DarkObj->Hide();
-      if (own) LockSkillDark(false);
-      break;
-  }
-  clocks.at(static_cast<std::size_t>(SkillOf(status))).time = 0;
-  if (own) Flag(state, status) = false;
+  if (own) Flag(state, status) = on;
 }
 
 void PlayerManager::IceGrow(int IceState) {

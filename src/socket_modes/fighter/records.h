@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/geometry.h"
 #include "net/record.h"
 #include "socket_modes/player_record.h"
 
@@ -38,6 +39,21 @@ struct BulletData {
                   numbshot, ownertag, spremain, team, battletype, round, turn, gapang, weaponId,
                   wLevelId, WalkFrame, IceBomb, FlyBomb, Suicide, SkillWeapon);
 };
+
+// What every socket fighter's shot tells of where and by whom it leaves. The place is rounded to
+// three decimals, and the barrel's turn about x, which a flat game never has, is 0.
+struct ShotOrigin {
+  std::string activator;
+  Vec2 from;
+  bool facingRight = true;
+  int triden = 0;
+  std::string ownertag;
+  float spremain = 0;
+  int battletype = 0;
+  int round = 0;
+  int turn = 0;
+};
+void FillOrigin(BulletData& shot, const ShotOrigin& origin);
 
 // "SkillEmit", in the turn battle.
 struct SkillInfo {

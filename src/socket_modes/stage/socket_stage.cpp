@@ -15,6 +15,8 @@ namespace {
 constexpr float turnPause = 1.5f;  // seconds between a shot and the next turn
 constexpr float cameraLead = 0.08f;
 constexpr Vec2 ownPlace{-8, 2}, otherPlace{8, 2};
+// A parachute falls at half a unit a second, so the simple fighters start nearer the ground.
+constexpr float parachuteDrop = 3.2f;
 constexpr std::size_t loggedLines = 3;
 
 }  // namespace
@@ -30,13 +32,14 @@ void SocketStage::OnStart() {
   ShowRowsOfMode();
   auto& link = Service<session::NetworkClient>();
   if (link.ClientID.empty()) link.ClientID = "stage";
-  own = &Spawn(link.ClientID, ownPlace, 1, "P1");
-  other = &Spawn("visitor", otherPlace, 2, "P4");
+  const Vec2 drop{0, fighter == "full" ? 0 : parachuteDrop};
+  own = &Spawn(link.ClientID, ownPlace - drop, 1, "P1");
+  other = &Spawn("visitor", otherPlace - drop, 2, "P4");
   other->scale.x = -other->scale.x;
 }
 
 Object& SocketStage::Spawn(const std::string& socketId, Vec2 place, int team,
-                           const std::string& tag) {
+                           const std::string& tag, int mountId) {
   const bool full = fighter == "full";
   Object& made = GetRuntime().GetWorld().Instantiate(
       full ? "socket_modes/fighter"
@@ -56,8 +59,7 @@ Object& SocketStage::Spawn(const std::string& socketId, Vec2 place, int team,
   builder.CharName = team == 1 ? "Adaline" : "Bram";
   avatar::Look look;
   look.GenderId = team == 1 ? avatar::female : avatar::male;
-  const avatar::FighterRig& rig = builder.IStart(avatar::noMount, look, 12);
-  if (full) made.Get<PlayerManager>().AssignRig(rig);
+  builder.IStart(mountId, look, 12);
   made.Get<HpLife>().PlayerOn(battleType);
   return made;
 }
@@ -74,10 +76,7 @@ void SocketStage::ShowRowsOfMode() const {
   show("cityRow", battleType == 3 && !simple);
   show("itemRow", !simple);
   show("Bomb", (turn && !simple) || simple);
-  for (const char* skill : {"PowerUp", "Heal", "dShield", "bShield", "Boomerang", "Hammer",
-                            "WindStorm", "DarkWand", "Freeze", "SkillDark", "SkillDark2"}) {
-    show(skill, !simple);
-  }
+  for (const char* full : {"skillSlot", "TridenDark", "DoubleDark"}) show(full, !simple);
   show("Pass", false);
 }
 

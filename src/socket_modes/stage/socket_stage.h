@@ -18,7 +18,8 @@ class SocketStage : public Behaviour, public ModeHud {
   std::vector<std::string> heard;
 
   // A fighter of the stage's kind, named "Player" + its socket id and tagged `tag`.
-  Object& Spawn(const std::string& socketId, Vec2 place, int team, const std::string& tag);
+  Object& Spawn(const std::string& socketId, Vec2 place, int team, const std::string& tag,
+                int mountId = 0);
   Object& Own() const { return *own; }
   Object& Other() const { return *other; }
 

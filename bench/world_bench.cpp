@@ -1,0 +1,120 @@
+// The practice backend's world at 10 and at 100,000 accounts: how long it takes to load, what one
+// request costs with its commit, and what the whole-world save that it used to make cost.
+#include <filesystem>
+
+#include "bench/figures.h"
+#include "bench/gauges.h"
+#include "engine/core/files.h"
+#include "net/memory_network.h"
+#include "net/module.h"
+#include "net/socket_client.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::bench {
+namespace {
+
+constexpr int smallWorld = 10;
+constexpr int largeWorld = 100'000;
+constexpr int requests = 200;
+
+struct Backend {
+  explicit Backend(const std::string& folder) {
+    net::Install(runtime, network, network);
+    backend = practice::Install(
+        runtime, {.worldFile = folder + "/world.db", .hashCost = common::HashCost::Cheap});
+  }
+
+  std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
+  test::TestRuntime runtime{Role::Server};
+  Ref<practice::Backend> backend;
+};
+
+void Populate(const std::string& folder, int accounts) {
+  Backend made(folder);
+  auto& characters = made.backend->Get<practice::Characters>();
+  for (int n = 1; n <= accounts; ++n) {
+    const practice::Account& account =
+        made.backend->world.AddAccount(fmt::format("player{}@example.com", n));
+    characters.CreateNewcomer(account, fmt::format("Player{:06}", n), practice::male);
+  }
+  made.runtime.Step();
+}
+
+// The save that the backend made once a second until the world moved to its database: the whole
+// world as text, written to a draft and renamed.
+double OldSave(practice::SavedWorld& world, const std::string& folder) {
+  return ThreadSecondsOf([&] {
+    const std::vector<practice::Account> accounts(world.accounts.begin(), world.accounts.end());
+    std::string text =
+        net::Json::Object({{"accounts", accounts}, {"data", world.data.ToJson()}}).Dump() + "\n";
+    for (const practice::Character& character : world.characters) {
+      text += net::Json(character).Set("data", character.data.ToJson()).Dump() + "\n";
+    }
+    ReplaceFile(folder + "/world.jsonl", text);
+  });
+}
+
+struct Cost {
+  double wall = 0;       // with the wait for the disk
+  double processor = 0;  // without it
+};
+
+// Seconds for one purchase by a player who is signed in, its commit included: medians.
+Cost Request(Backend& rig) {
+  practice::Backend& backend = *rig.backend;
+  practice::Account& account = *backend.world.FindAccount("player1@example.com");
+  net::SocketClient link(rig.runtime);
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  rig.runtime.Run(0.2f);
+  link.Emit("signIn", net::Json::Object(
+                          {{"tempIdentity", backend.Get<practice::Accounts>().OpenSession(account)},
+                           {"email", account.email},
+                           {"dataVersion", 0}}));
+  rig.runtime.Run(0.1f);
+  link.Emit("UpdateDataLog");
+  rig.runtime.Run(0.2f);
+  if (backend.Players().empty()) Fail("the player could not sign in");
+  backend.Players().front()->character.wallet.coin = 1'000'000;
+
+  std::vector<double> walls;
+  std::vector<double> processors;
+  for (int n = 0; n < requests; ++n) {
+    // Another item each time, so that each pays and is written.
+    link.Emit("BuyBattleItem", net::Json::Object({{"id", 1 + n % 2}, {"slot", 1}}));
+    const double start = WallSeconds();
+    processors.push_back(ThreadSecondsOf([&] { rig.runtime.Step(); }));
+    walls.push_back(WallSeconds() - start);
+  }
+  return {Median(walls), Median(processors)};
+}
+
+Figures World() {
+  Figures figures;
+  for (const int accounts : {smallWorld, largeWorld}) {
+    const test::TempFolder folder;
+    Populate(folder.Path(), accounts);
+    double loaded = 0;
+    {
+      const double start = WallSeconds();
+      Backend rig(folder.Path());
+      loaded = WallSeconds() - start;
+      const Cost cost = Request(rig);
+      figures[fmt::format("worldRequest{}", accounts)] = 1000 * cost.wall;
+      figures[fmt::format("worldRequestCore{}", accounts)] = 1000 * cost.processor;
+      figures[fmt::format("worldOldSave{}", accounts)] =
+          1000 * OldSave(rig.backend->world, folder.Path());
+    }
+    figures[fmt::format("worldLoad{}", accounts)] = loaded;
+    figures[fmt::format("worldMiB{}", accounts)] =
+        static_cast<double>(std::filesystem::file_size(folder.Path("world.db"))) / (1 << 20);
+  }
+  figures["worldGrowth"] = figures["worldRequestCore100000"] / figures["worldRequestCore10"];
+  return figures;
+}
+CRATERWIND_BENCHMARK(World);
+
+}  // namespace
+}  // namespace craterwind::bench

@@ -1,0 +1,38 @@
+// The smithy's answers: it checks every piece and stone that a request names, rolls the outcome
+// with the rates that the client showed, and sends each changed slot as it now is.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "practice/items/items.h"
+
+namespace craterwind::practice {
+
+class Smithy : public Feature {
+ public:
+  explicit Smithy(Backend& backend);
+
+ private:
+  struct Work;
+
+  void Forge(Work& work);
+  void Fusion(Work& work);
+  void Synthesis(Work& work);
+  void Evolution(Work& work);
+  void Element(Work& work);
+  void Convert(Work& work);
+
+  // Runs `craft` on a copy of the bag, which replaces the bag only once the gold is paid.
+  void Serve(Player& player, std::string_view event, const net::Json& data,
+             void (Smithy::*craft)(Work&));
+  bool Roll(float rate);
+  void ShowWeapon(Player& player, items::Kind kind);
+
+  Items& stock;
+  // The last request of each player, by socket id: one that comes again in the same frame was
+  // sent twice and is done once.
+  std::map<std::string, std::pair<std::int64_t, std::string>, std::less<>> lastRequest;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,221 @@
+#include "social/friends/list_manager_data.h"
+
+#include "avatar/icons.h"
+#include "engine/core/text.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "session/web_requests.h"
+#include "social/profile/profiles.h"
+
+namespace craterwind::social {
+namespace {
+
+using session::CListData;
+
+// The tabs by their highlight: the own list, the guild, and the search, which is the fourth.
+constexpr int ownTab = 0;
+constexpr int guildTab = 1;
+constexpr int searchTab = 3;
+constexpr std::array tabs{ownTab, guildTab, searchTab};
+
+bool IsBlank(std::string_view text) { return text.empty() || text == " " || text == "  "; }
+
+}  // namespace
+
+void ListManager::OnCreate() {
+  GetObject().Part<ui::Button>("rowProfileBtn").clicked.Connect(this, [this] {
+    listManagerData->CheckProfile(player._id);
+  });
+  GetObject().Part<ui::Button>("DellButton").clicked.Connect(this, [this] {
+    if (typeList == ListKind::Partner) {
+      listManagerData->Divorce();
+    } else {
+      listManagerData->DeleteList(player._id, GetObject());
+    }
+  });
+}
+
+void ListManager::LoadStart() {
+  DellButton->Hide();
+  GuildTxt->SetText(player.guildName);
+  Namext->SetText(player.charName);
+  PosTxt->SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
+  LevelTxt->SetText(std::to_string(player.level));
+  ShieldImg->SetPicture(avatar::LevelShieldIcon(player.level));
+  DellButton->Show(typeList == ListKind::Friend || typeList == ListKind::Partner);
+  male->Show(player.gender == avatar::male);
+  female->Show(player.gender != avatar::male);
+  OnlineObj->Show(typeList != ListKind::Partner && player.Online == 1);
+  OfflineObj->Show(typeList != ListKind::Partner && player.Online != 1);
+}
+
+void ListManagerData::OnCreate() {
+  const auto& config = Service<session::SyncedConfig>();
+  UpdateAt = config.UpdateAt;
+  // The first opening of each list fetches it.
+  stillCounter = UpdateAt;
+  TimeUpdate = config.TimeUpdate;
+  // With no step the clock stands still, and each list is fetched once.
+  if (TimeUpdate > 0) Start(TIMERData());
+  PriceProposal->SetText(Grouped(config.proposalPay));
+  DivorceTxt->SetText(Grouped(config.divorcePay));
+
+  for (const int tab : tabs) {
+    GetObject().Part<ui::Toggle>(fmt::format("listTab{}", tab)).clicked.Connect(this, [this, tab] {
+      tab == ownTab ? LoadStart() : tab == guildTab ? ClanStart() : SearchStart();
+    });
+  }
+  for (const auto& [id, action] : {std::pair{"closeListBtn", &ListManagerData::LoadClose},
+                                   {"searchBtn", &ListManagerData::StartSearch},
+                                   {"closeDivorceBtn", &ListManagerData::CloseDivorce},
+                                   {"confirmDivorceBtn", &ListManagerData::SendDivorce}}) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
+  }
+  Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
+  // Any notice may follow a wedding or a divorce, and answers a divorce: the own list is asked
+  // for again at its next opening.
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    CloseDivorce();
+    myListRefresh = 0;
+  });
+  Service<Profiles>().friendAdded = [self = Ref<ListManagerData>(this)] {
+    if (self) self->myListRefresh = 0;
+  };
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::List, this, ListPanel,
+                                           [this] { LoadStart(); });
+}
+
+Routine ListManagerData::TIMERData() {
+  for (;;) {
+    co_await Seconds(TimeUpdate);
+    stillCounter += TimeUpdate;
+  }
+}
+
+void ListManagerData::ShowTab(int tab) {
+  ListPanel->Show();
+  MyPanel->Show(tab == ownTab);
+  ClanPanel->Show(tab == guildTab);
+  SearchPanel->Show(tab == searchTab);
+  for (const int each : tabs) {
+    GetObject().Part<ui::Toggle>(fmt::format("listTab{}", each)).SetSilently(each == tab);
+  }
+}
+
+void ListManagerData::LoadStart() {
+  ShowTab(ownTab);
+  if (stillCounter - myListRefresh < UpdateAt) return;
+  myListRefresh = stillCounter;
+  ownList.Stop();
+  MyListPos->Clear();
+  noFriends->Hide();
+  ownList = Start(OwnList());
+}
+
+Routine ListManagerData::OwnList() {
+  co_await PartnerList();
+  co_await AmaList();
+}
+
+// Asked for even when the sign-in named no partner: a wedding or a divorce since then shows at
+// once, and the partner's id is kept up to date from the answer.
+Routine ListManagerData::PartnerList() {
+  auto& session = Service<session::UserAccountManager>();
+  // The field is called "pid", yet it carries the character's id.
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/player/partner", {{"pid", session.Cid}, session::WebPassword(GetRuntime())});
+  co_await request.Wait();
+  if (!request.HasReply()) co_return;
+  const auto partner = request.Reply<CListData>();
+  session.PartnerCid = partner._id;
+  if (!partner._id.empty()) AddRows(*MyListPos, {partner}, ListKind::Partner);
+}
+
+Routine ListManagerData::AmaList() {
+  const auto& session = Service<session::UserAccountManager>();
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/player/mylist", {{"cid", session.Cid}, session::WebPassword(GetRuntime())});
+  co_await request.Wait();
+  if (request.HasList()) {
+    AddRows(*MyListPos, request.List<CListData>(), ListKind::Friend, session.PartnerCid);
+  }
+  noFriends->Show(MyListPos->GetObject().Children().empty());
+}
+
+void ListManagerData::ClanStart() {
+  ShowTab(guildTab);
+  if (stillCounter - myClanRefresh < UpdateAt) return;
+  myClanRefresh = stillCounter;
+  Start(ClanList());
+}
+
+// Without a guild the id is empty or "0", and the backend answers with nobody.
+Routine ListManagerData::ClanList() {
+  net::WebRequest request =
+      session::DataRequest(GetRuntime(), "/player/clan",
+                           {{"gid", Service<session::UserAccountManager>().MyGuildId},
+                            session::WebPassword(GetRuntime())});
+  co_await request.Wait();
+  if (!request.HasList()) co_return;
+  ClanPos->Clear();
+  AddRows(*ClanPos, request.List<CListData>(), ListKind::Member);
+}
+
+void ListManagerData::SearchStart() { ShowTab(searchTab); }
+
+void ListManagerData::StartSearch() {
+  const std::string& text = SearchField->GetText();
+  if (IsBlank(text)) return;
+  Start(SearchList(text));
+}
+
+Routine ListManagerData::SearchList(std::string text) {
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
+  co_await request.Wait();
+  if (!request.HasList()) co_return;
+  SearchPos->Clear();
+  AddRows(*SearchPos, request.List<CListData>(), ListKind::Member);
+}
+
+void ListManagerData::AddRows(ui::Scroll& rows, const std::vector<CListData>& players,
+                              ListKind kind, const std::string& skipped) {
+  const std::string_view row =
+      kind == ListKind::Partner ? "social/friends/partner_row" : "social/friends/row";
+  for (const CListData& player : players) {
+    if (!skipped.empty() && player._id == skipped) continue;
+    auto& entry = rows.Append<ListManager>(row);
+    entry.listManagerData = this;
+    entry.player = player;
+    entry.typeList = kind;
+    entry.LoadStart();
+  }
+}
+
+void ListManagerData::CheckProfile(const std::string& cid) {
+  Service<session::MenuHub>().OpenProfile(cid);
+}
+
+// Only one removal is followed: a second one before the answer takes its place.
+void ListManagerData::DeleteList(const std::string& cid, Object& row) {
+  RecentList = row;
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("DellFriendList", session::ProposalData{.charId = cid});
+}
+
+void ListManagerData::SuccessDell() {
+  if (RecentList) RecentList->Discard();
+  BlockPanel->Release();
+  noFriends->Show(MyListPos->GetObject().Children().empty());
+}
+
+void ListManagerData::SendDivorce() {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("SendDivorce");
+}
+
+}  // namespace craterwind::social

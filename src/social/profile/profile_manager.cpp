@@ -1,0 +1,192 @@
+#include "social/profile/profile_manager.h"
+
+#include "avatar/catalogue.h"
+#include "avatar/char_manager_pose.h"
+#include "avatar/icons.h"
+#include "items/model/stats.h"
+#include "items/widgets/stat_rows.h"
+#include "session/hub/menu_hub.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/player_records.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "session/web_requests.h"
+
+namespace craterwind::social {
+namespace {
+
+using items::Kind;
+
+constexpr std::pair<Kind, std::string_view> holderIds[] = {
+    {Kind::Weapon, "profileWeapon"},
+    {Kind::Helmet, "profileHelmet"},
+    {Kind::Armour, "profileArmour"},
+    {Kind::Cape, "profileCape"},
+    {Kind::Ring, "profileRing"},
+    {Kind::Earring, "profileEar"},
+    {Kind::Necklace, "profileNeck"},
+    {Kind::LongWeapon, "profileLong"},
+    {Kind::WeddingRing, "profileWedding"},
+    {Kind::Hair, "profileHair"},
+    {Kind::Eyes, "profileEye"},
+};
+
+// Hair and eyes have no entries in the quality table: the profile frames them alike.
+constexpr int fashionQuality = 4;
+
+// Screen units to the world unit: a rider needs more room.
+constexpr float unitOnFoot = 96;
+constexpr float unitMounted = 68;
+
+}  // namespace
+
+void ProfileManager::OnCreate() {
+  for (const auto& [kind, id] : holderIds) {
+    auto& slot = GetObject().Part<items::EquipmentSlot>(id);
+    holders.emplace_back(kind, slot);
+    slot.clicked.Connect(this, [this, &slot, kind = kind] {
+      // The card is the bag's, and there is a bag only in the menu.
+      if (!Service<session::MenuHub>().control) return;
+      card->LoadStart(slot.GetItem(),
+                      {.isInShop = true, .ElementActivated = outfit.ElementActivated(kind)});
+    });
+  }
+  closeProfileBtn->clicked.Connect(this, &ProfileManager::ClosedProfile);
+  AddBtn->clicked.Connect(this, &ProfileManager::AddFriend);
+  DellBtn->clicked.Connect(this, &ProfileManager::DellFriend);
+  PartnerBtn->clicked.Connect(this, &ProfileManager::OpenPartner);
+  switchBtn->clicked.Connect(this, &ProfileManager::SwitchStat);
+  ProposeBtn->clicked.Connect(this, [this] { openPropose.Emit(); });
+}
+
+bool ProfileManager::IsOwn() const { return cid == Service<session::UserAccountManager>().Cid; }
+
+void ProfileManager::OpenProfile() {
+  WeaponSwitch = Kind::Weapon;
+  ProfilePnl->Show();
+  for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) button->Hide();
+  StatusOnline->Hide();
+  StatusOffline->Hide();
+  BlockPanel->Release();
+  Start(GetProfile(cid, ++loading));
+}
+
+Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
+  net::WebRequest request =
+      session::DataRequest(GetRuntime(), "/profile/info",
+                           {session::WebPassword(GetRuntime()),
+                            {"cid", wanted},
+                            {"myCid", Service<session::UserAccountManager>().Cid}});
+  co_await request.Wait();
+  // Another profile was asked for meanwhile: this one would show it under the wrong buttons.
+  if (ticket != loading || !request.HasReply()) co_return;
+  ListData(request.Reply<CharacterData>());
+}
+
+void ProfileManager::ListData(CharacterData character) {
+  if (character.code != 0) return;
+  shown = std::move(character);
+  const CharacterData& data = *shown;
+  nameTxt->SetText(data.charName);
+  guildTxt->Show(!data.guildName.empty());
+  guildTxt->SetText(
+      fmt::format("{}  {}", data.guildName, AtOr(session::GuildPosName, data.guildPosition)));
+  levelTxt->SetText(std::to_string(data.level));
+  ShieldImg->SetPicture(avatar::LevelShieldIcon(data.level));
+
+  const bool online = data.Online == 1;
+  StatusOnline->Show(online);
+  StatusOffline->Show(!online);
+  OnlineText->SetText(online ? "Online" : "Offline");
+
+  infoLevel->SetText(fmt::format("Level {}", data.level));
+  infoGuild->SetText(data.guildName.empty() ? "No guild" : data.guildName);
+  infoPartner->SetText(data.partnerId.empty() ? "Single" : "Married to " + data.partnername);
+  PartnerBtn->Show(!data.partnerId.empty());
+  PartnerText->SetText(data.partnername);
+  ProposeBtn->Show(data.partnerId.empty() && !IsOwn());
+  AddBtn->Show(!IsOwn() && !data.isFriend);
+  DellBtn->Show(!IsOwn() && data.isFriend);
+
+  outfit = OutfitOf(data);
+  // An id without a mount, from a peer or an older table, rides nothing.
+  if (!avatar::Design(GetRuntime().GetAssets(), "mounts", outfit.MountId)) outfit.MountId = 0;
+  LoadCharacter();
+  LoadIcons();
+  totalStat();
+}
+
+void ProfileManager::LoadIcons() {
+  const auto& config = Service<session::SyncedConfig>();
+  for (const auto& [kind, slot] : holders) {
+    items::Item piece = outfit[kind];
+    if (!piece.Worn()) {
+      slot->LoadEmpty();
+      continue;
+    }
+    piece.Gender = shown->gender;
+    piece.Quality = items::IsFashion(kind) ? fashionQuality
+                                           : items::ItemQuality(config, kind, piece.EquipmenId,
+                                                                items::quality::Profile);
+    slot->LoadStart(piece);
+  }
+  outfit.MountId > 0 ? MountPos->LoadMount(outfit.MountId, outfit.MountLevel)
+                     : MountPos->LoadEmpty();
+}
+
+void ProfileManager::LoadCharacter() {
+  charman1->unit = outfit.MountId > 0 ? unitMounted : unitOnFoot;
+  avatar::ShowFigure(charman1->GetObject(), LookOf(*shown, WeaponSwitch), outfit.MountId);
+}
+
+void ProfileManager::totalStat() {
+  items::ShowTotals(*totalRows, items::TotalStats(Service<session::SyncedConfig>(), shown->level,
+                                                  outfit, WeaponSwitch));
+  switchBtn->SetLabel(WeaponSwitch == Kind::Weapon ? "Primary" : "Long range");
+  switchBtn->SetInteractable(WeaponSwitch == Kind::LongWeapon || shown->longId.EquipmenId > 0);
+}
+
+// With no long-range weapon the view stays on the primary one, and the totals are the same.
+void ProfileManager::SwitchStat() {
+  if (!shown) return;
+  if (WeaponSwitch == Kind::LongWeapon) {
+    WeaponSwitch = Kind::Weapon;
+  } else if (shown->longId.EquipmenId > 0) {
+    WeaponSwitch = Kind::LongWeapon;
+  }
+  LoadCharacter();
+  totalStat();
+}
+
+void ProfileManager::ShowFigure(bool show) { charman1->Show(show); }
+
+void ProfileManager::OpenPartner() {
+  if (!shown || shown->partnerId.empty()) return;
+  cid = shown->partnerId;
+  OpenProfile();
+}
+
+void ProfileManager::FriendRequest(std::string_view event) {
+  if (IsOwn()) return;
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(event, session::ProposalData{.charId = cid});
+}
+
+void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }
+
+void ProfileManager::DellFriend() { FriendRequest("DellFriend"); }
+
+void ProfileManager::SuccessAdd() {
+  BlockPanel->Release();
+  AddBtn->Hide();
+  DellBtn->Show();
+}
+
+void ProfileManager::SuccessDell() {
+  BlockPanel->Release();
+  AddBtn->Show();
+  DellBtn->Hide();
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,81 @@
+// The other player's profile: the posed figure, its worn pieces, its stat totals, its partner,
+// and the friend and proposal buttons. It lies over every scene; see Profiles.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "items/card/items_detail_manager.h"
+#include "items/widgets/equipment_slot.h"
+#include "session/hub/request_lock.h"
+#include "social/profile/character_data.h"
+
+namespace craterwind::social {
+
+class ProfileManager : public Behaviour {
+ public:
+  // The character shown, or on its way; its buttons act on it.
+  std::string cid;
+
+  // Loads the profile of `cid`. A reply to an earlier opening is dropped when it comes.
+  void OpenProfile();
+  void ClosedProfile() { ProfilePnl->Hide(); }
+  void OpenPartner();
+  void AddFriend();
+  void DellFriend();
+  void SuccessAdd();
+  void SuccessDell();
+  void SwitchStat();
+
+  // The proposal panels cover the figure while they are open.
+  void ShowFigure(bool show);
+  // Null before a profile has loaded.
+  const CharacterData* Shown() const { return shown ? &*shown : nullptr; }
+  std::string ShieldPicture() const { return ShieldImg->PictureName(); }
+  Signal<> openPropose;
+
+ private:
+  void OnCreate() override;
+  Routine GetProfile(std::string wanted, int ticket);
+  void ListData(CharacterData character);
+  void LoadIcons();
+  void LoadCharacter();
+  void totalStat();
+  void FriendRequest(std::string_view event);
+  bool IsOwn() const;
+
+  Bound<Object> ProfilePnl{this, "ProfilePnl"};
+  Bound<ui::Button> closeProfileBtn{this, "closeProfileBtn"};
+  Bound<session::RequestLock> BlockPanel{this, "ProfileBlock"};
+  Bound<ui::Stage> charman1{this, "charman1"};
+  Bound<ui::Text> nameTxt{this, "profileName"};
+  Bound<ui::Text> guildTxt{this, "profileGuild"};
+  Bound<ui::Text> levelTxt{this, "profileLevel"};
+  Bound<ui::Image> ShieldImg{this, "ShieldImg"};
+  Bound<ui::Text> OnlineText{this, "OnlineText"};
+  Bound<ui::Text> infoLevel{this, "infoLevel"};
+  Bound<ui::Text> infoGuild{this, "infoGuild"};
+  Bound<ui::Text> infoPartner{this, "infoPartner"};
+  Bound<Object> StatusOnline{this, "StatusOnline"};
+  Bound<Object> StatusOffline{this, "StatusOffline"};
+  Bound<ui::Button> AddBtn{this, "AddBtn"};
+  Bound<ui::Button> DellBtn{this, "DellBtn"};
+  Bound<ui::Button> ProposeBtn{this, "ProposeBtn"};
+  Bound<ui::Button> PartnerBtn{this, "PartnerBtn"};
+  Bound<ui::Text> PartnerText{this, "PartnerText"};
+  Bound<ui::Widget> totalRows{this, "profileTotals"};
+  Bound<ui::Button> switchBtn{this, "profileSwitch"};
+  Bound<items::EquipmentSlot> MountPos{this, "profileMount"};
+  Bound<items::ItemsDetailManager> card{this, "profileCard"};
+
+  std::vector<std::pair<items::Kind, Ref<items::EquipmentSlot>>> holders;
+  std::optional<CharacterData> shown;
+  items::Outfit outfit;
+  items::Kind WeaponSwitch = items::Kind::Weapon;
+  int loading = 0;  // numbers the openings
+};
+
+}  // namespace craterwind::social

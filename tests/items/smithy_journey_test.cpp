@@ -1,0 +1,476 @@
+#include <algorithm>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/text.h"
+#include "engine/device/input.h"
+#include "engine/ui/desk.h"
+#include "items/smithy/smithy.h"
+#include "items/smithy/smithy_payloads.h"
+#include "practice/items/item_payloads.h"
+#include "practice/items/items.h"
+#include "session/network_client.h"
+#include "session/user_account_hash.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using items::Craft;
+using items::EquipmentSlot;
+using items::Item;
+using items::Kind;
+
+constexpr int forgeStone = 1;
+constexpr int synthesisStone = 6;
+constexpr int energyStone = 11;
+constexpr int newElementGem = 16;
+constexpr int purse = 100000;
+
+class SmithyJourney : public testing::Test {
+ protected:
+  SmithyJourney()
+      : ada(game.NewPlayer("Adaline", [](practice::Character& me) { me.wallet.coin = purse; })) {
+    Give(energyStone, 20);
+    Give(newElementGem, 60);
+  }
+
+  practice::Items& Stock() { return game.Backend().Get<practice::Items>(); }
+  practice::Bag& Bag() { return Stock().BagOf(ada.Character()); }
+  items::Smithy& Screen() { return *ada.GetRuntime().GetWorld().FindByType<items::Smithy>(); }
+  void Give(int stone, int count) {
+    ASSERT_GT(Bag().Add(Stock().Make(Kind::Material, stone, count)), 0);
+  }
+  int SlotOf(Kind kind, int id) {
+    for (int slot = 1; slot <= Bag().Size(); ++slot) {
+      if (Bag().Holds(slot, kind, id)) return slot;
+    }
+    return 0;
+  }
+
+  void Open() {
+    ada.Tap("openSmithy");
+    ada.Wait(0.3f);
+  }
+  void Tap(std::string_view target) {
+    ada.Tap(target);
+    ada.Wait(0.3f);
+  }
+  void Tap(ui::Widget& widget) {
+    ada.Tap(widget);
+    ada.Wait(0.3f);
+  }
+  void DoubleTap(std::string_view target) {
+    ada.Tap(target);
+    Tap(target);
+  }
+  EquipmentSlot* Listed(Kind kind, int id, bool worn = false) {
+    for (auto* slot : ada.Find("SmithyBag").GetObject().FindAllBelow<EquipmentSlot>()) {
+      const Item& item = slot->GetItem();
+      if (slot->Shown() && item.TypeClass == kind && item.EquipmenId == id && item.Worn() == worn) {
+        return slot;
+      }
+    }
+    return nullptr;
+  }
+  // Puts it on the anvil, as a player does.
+  void Place(Kind kind, int id, bool worn = false) {
+    const char* list = kind == Kind::Material ? "stoneListBtn" : "gearListBtn";
+    if (ada.Shows(list)) Tap(list);
+    EquipmentSlot* slot = Listed(kind, id, worn);
+    ASSERT_NE(slot, nullptr) << "no " << Number(kind) << "/" << id << " in the list";
+    auto& widget = slot->GetObject().Get<ui::Widget>();
+    ada.Tap(widget);
+    ada.Tap(widget);
+    ada.Wait(0.3f);
+  }
+  // The other two window shapes as well, which CheckLayout only measures.
+  void ShotAtEverySize(const std::string& name) {
+    Vec2& window = ada.Service<Input>().window;
+    const Vec2 was = window;
+    for (const auto& [size, shape] :
+         {std::pair{Vec2{1024, 768}, "_4x3"}, {Vec2{2400, 1080}, "_20x9"}}) {
+      window = size;
+      ada.Service<ui::Desk>().Arrange();
+      ada.Shot(name + shape);
+    }
+    window = was;
+    ada.Service<ui::Desk>().Arrange();
+    ada.Shot(name);
+  }
+  // Until the result's notice, if any, has gone.
+  void Strike(std::string_view button) {
+    Tap(button);
+    ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  }
+
+  Journey game;
+  Client& ada;
+};
+
+TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  ada.Shot("items/smithy_forge_empty");
+  const int gunId = Bag().worn[Kind::Weapon].EquipmenId;
+  ASSERT_GT(gunId, 0);
+  const int attack = Stock().BuildFighter(ada.Character()).stats[0].atk;
+
+  bool succeeded = false, failed = false;
+  for (int tries = 0; tries < 12 && !(succeeded && failed); ++tries) {
+    const Item before = Bag().worn[Kind::Weapon];
+    const int gold = ada.Character().wallet.coin;
+    Place(Kind::Weapon, gunId, true);
+    Place(Kind::Material, forgeStone);
+    EXPECT_EQ(ada.TextOf("SuccessRate1"),
+              fmt::format("{}%", Fixed(items::ForgeRate(true, before.level, std::array{1}), 2)));
+    EXPECT_EQ(ada.TextOf("SuccessTxt1"), std::to_string(Stock().Config().ForgeLv.at(before.level)));
+    if (tries == 0) {
+      ShotAtEverySize("items/smithy_forge_loaded");
+      ada.Tap("ForgeUpgradeBtn");
+      ada.Wait(0.52f);
+      ada.Shot("items/smithy_forge_burning");
+      ada.Wait(0.5f);
+      ada.Shot("items/smithy_forge_struck");
+      ada.WaitUntil([&] { return Screen().imReady; }, 5);
+    } else {
+      Strike("ForgeUpgradeBtn");
+    }
+    const Item& after = Bag().worn[Kind::Weapon];
+    EXPECT_EQ(ada.Character().wallet.coin, gold - Stock().Config().ForgeLv.at(before.level));
+    if (after.level > before.level) {
+      succeeded = true;
+      EXPECT_EQ(after.levelExp, 0);
+    } else {
+      failed = true;
+      EXPECT_GT(after.levelExp, before.levelExp);
+    }
+  }
+  EXPECT_TRUE(succeeded && failed);
+  ada.Shot("items/smithy_forge_after");
+  EXPECT_GT(Stock().BuildFighter(ada.Character()).stats[0].atk, attack);
+  (void)bob;
+}
+
+TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Open();
+  const int gunId = Bag().worn[Kind::Weapon].EquipmenId;
+
+  Tap("FusionBtn");
+  ada.Shot("items/smithy_fusion_empty");
+  const int stones = Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity;
+  for (int holder = 0; holder < items::trayHolders; ++holder) Place(Kind::Material, forgeStone);
+  EXPECT_EQ(ada.TextOf("SuccessRate4"), "80.00%");
+  ShotAtEverySize("items/smithy_fusion_loaded");
+  Strike("FusionUpgradeBtn");
+  ada.Shot("items/smithy_fusion_after");
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity, stones - 4);
+
+  Tap("SynthesisBtn");
+  ada.Shot("items/smithy_synthesis_empty");
+  std::vector<items::SynthesisLine> lines = Bag().worn[Kind::Weapon].Synthesis;
+  for (int tries = 0; tries < 4 && Bag().worn[Kind::Weapon].Synthesis == lines; ++tries) {
+    Place(Kind::Weapon, gunId, true);
+    Place(Kind::Material, synthesisStone);
+    EXPECT_EQ(ada.TextOf("SuccessRate2"), "70.00%");
+    if (tries == 0) ShotAtEverySize("items/smithy_synthesis_loaded");
+    Strike("SynUpgradeBtn");
+  }
+  ASSERT_NE(Bag().worn[Kind::Weapon].Synthesis, lines);
+  EXPECT_EQ(ada.TextOf("SynTextStats"), items::SynthesisText(Bag().worn[Kind::Weapon], 1));
+  ada.Shot("items/smithy_synthesis_after");
+
+  Tap("EnergyBtn");
+  ada.Shot("items/smithy_evolution_empty");
+  Place(Kind::Weapon, gunId, true);
+  Place(Kind::Material, energyStone);
+  EXPECT_TRUE(ada.Shows("EnergyQty"));
+  ada.Shot("items/smithy_quantity");
+  Tap("EnergyQty/plusBtn");
+  EXPECT_EQ(ada.TextOf("EnergyQty/amountTxt"), "1");
+  Tap("EnergyQty/minusBtn");
+  Tap("EnergyQty/minusBtn");
+  EXPECT_EQ(ada.TextOf("EnergyQty/amountTxt"), "19");
+  Tap("acceptQtyBtn");
+  EXPECT_EQ(ada.TextOf("SuccessTxt3"), std::to_string(19 * Stock().Config().EnergyLv.at(1)));
+  ShotAtEverySize("items/smithy_evolution_loaded");
+  const int evolution = Bag().worn[Kind::Weapon].EnergyLvl;
+  Strike("EnergyUpgradeBtn");
+  ada.Shot("items/smithy_evolution_after");
+  EXPECT_EQ(Bag().worn[Kind::Weapon].EnergyLvl, evolution + 1);
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Material, energyStone)).Quantity, 1);
+  const Ref<Object> seen = bob.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+  EXPECT_EQ(seen->Get<avatar::CharManager>().playerData->look.WeaponEnergyLevel, evolution + 1);
+
+  Tap("ElementBtn");
+  ada.Shot("items/smithy_element_empty");
+  const int ring = SlotOf(Kind::Ring, 1);
+  ASSERT_EQ(Bag().Slot(ring).Element, 0);
+  for (int tries = 0; tries < 60 && Bag().Slot(ring).Element == 0; ++tries) {
+    Place(Kind::Ring, 1);
+    Place(Kind::Material, newElementGem);
+    EXPECT_EQ(ada.TextOf("SuccessRate6"), "5.00%");
+    if (tries == 0) ShotAtEverySize("items/smithy_element_loaded");
+    Strike("ElementUpgradeBtn");
+  }
+  EXPECT_EQ(Bag().Slot(ring).ElementLevel, 1);
+  ada.Shot("items/smithy_element_after");
+
+  Tap("ConvertBtn");
+  ada.Shot("items/smithy_convert_empty");
+  // A single tap describes, and offers nothing to do.
+  Tap(Listed(Kind::Weapon, 3)->GetObject().Get<ui::Widget>());
+  EXPECT_TRUE(ada.Shows("SmithyCard/WholeItem"));
+  EXPECT_FALSE(ada.Shows("SmithyCard/EquipBtn") || ada.Shows("SmithyCard/DeleteBtn"));
+  ada.Shot("items/smithy_card");
+  Tap("SmithyCard/closeCardBtn");
+  const Item worn = Bag().worn[Kind::Weapon];
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const Item spare = Bag().Slot(sword);
+  Place(Kind::Weapon, gunId, true);
+  Place(Kind::Weapon, 3);
+  ShotAtEverySize("items/smithy_convert_loaded");
+  Strike("ConvertUpgradeBtn");
+  ada.Shot("items/smithy_convert_after");
+  EXPECT_EQ(std::tuple(Bag().worn[Kind::Weapon].level, Bag().worn[Kind::Weapon].EnergyLvl),
+            std::tuple(spare.level, spare.EnergyLvl));
+  EXPECT_EQ(std::tuple(Bag().Slot(sword).level, Bag().Slot(sword).EnergyLvl),
+            std::tuple(worn.level, worn.EnergyLvl));
+
+  // The inventory shows what the backend would send into a battle.
+  Tap("closeSmithyBtn");
+  Tap("openInventory");
+  const auto stats = Stock().BuildFighter(ada.Character()).stats.at(0);
+  EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", stats.atk)));
+  Tap("WeaponPos");
+  // The card shows the lines that hold something; an empty one makes no row.
+  const items::Item& weapon = Bag().worn[Kind::Weapon];
+  const auto line =
+      std::ranges::find_if(weapon.Synthesis, [](const auto& l) { return l.code != 0; });
+  if (line == weapon.Synthesis.end()) {
+    EXPECT_TRUE(ada.Shows("NoSyn"));
+  } else {
+    const int number = static_cast<int>(line - weapon.Synthesis.begin()) + 1;
+    EXPECT_TRUE(ada.Reads(items::SynthesisText(weapon, number)));
+  }
+  // The card's way back to the anvil.
+  Tap("UpgradeBtn");
+  EXPECT_TRUE(ada.Shows("SmithyPanel"));
+  EXPECT_FALSE(ada.Shows("InventoryPanel"));
+  EXPECT_EQ(ada.TextOf("ForgeTitle"), "Forge");
+}
+
+TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
+  constexpr int tradableHammer = 7;
+  Open();
+  Place(Kind::Weapon, tradableHammer);
+  Place(Kind::Material, forgeStone);
+  Tap("ForgeUpgradeBtn");
+  ASSERT_TRUE(ada.Shows("cSmithyPanel"));
+  ada.Shot("items/smithy_confirm");
+  Tap("cancelStrikeBtn");
+  EXPECT_TRUE(Screen().imReady);
+  // Still takes pieces, and asks again.
+  Place(Kind::Weapon, 3);
+  Place(Kind::Weapon, tradableHammer);
+  Tap("ForgeUpgradeBtn");
+  Tap("confirmStrikeBtn");
+  EXPECT_FALSE(ada.Shows("cSmithyPanel"));
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  EXPECT_EQ(Bag().Slot(SlotOf(Kind::Weapon, tradableHammer)).Bound, items::boundToOwner);
+  // What burned is gone, and the list does not give it back.
+  const int stones = Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity;
+  Tap("stoneListBtn");
+  EXPECT_EQ(Listed(Kind::Material, forgeStone)->GetItem().Quantity, stones);
+
+  // The backend knows better than the client how much gold there is.
+  ada.Character().wallet.coin = 10;
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  Tap("ForgeUpgradeBtn");
+  ada.Wait(0.2f);
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+  EXPECT_FALSE(ada.Shows("SmithyBlock"));
+  EXPECT_TRUE(Screen().imReady);
+  ada.Shot("items/smithy_refused");
+
+  // A result that is neither success nor failure plays, and says nothing.
+  net::Json odd = net::Json::Object({{"Forger", 1}, {"ETC", 1}, {"ESlot", 0}, {"YSuccess", 2}});
+  practice::WriteItem(odd, Bag().worn[Kind::Weapon], "", "");
+  for (const char* holder : {"1", "2", "3", "4"}) odd.Set(fmt::format("FSlot{}", holder), 0);
+  ada.Player().Emit("ForgeUpdate", odd);
+  ada.Wait(0.1f);
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
+
+  // The picker's picture of the stack is only a picture.
+  Tap("EnergyBtn");
+  Place(Kind::Material, energyStone);
+  DoubleTap("qtyItem");
+  EXPECT_TRUE(ada.Shows("EnergyQty"));
+  Tap("closeQtyBtn");
+  EXPECT_FALSE(Screen().TrayOf(Craft::Energy).stones[0].has_value());
+}
+
+TEST_F(SmithyJourney, EachRefusalHasItsReply) {
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int forging = SlotOf(Kind::Material, forgeStone);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int first = Bag().Add(Stock().Make(Kind::Ring, 3));
+  const int second = Bag().Add(Stock().Make(Kind::Ring, 3));
+  Bag().Slot(sword).EnergyLvl = 6;
+  Bag().Slot(SlotOf(Kind::Weapon, 7)).level = items::lastForgeLevel;
+  while (Bag().Add(Stock().Make(Kind::Necklace, 1)) > 0) {
+  }
+
+  std::map<std::string, int> heard;
+  auto& link = ada.Service<session::NetworkClient>();
+  for (const char* refusal : {"NothingToChange", "FullEvolution", "NoBag"}) {
+    link.On(refusal, &link, [&heard, refusal] { ++heard[refusal]; });
+  }
+  link.Emit("Convert", items::ConvertInfo{5, 0, first, 3, 5, 0, second, 3});
+  link.Emit("EnergyUpgrade", items::EnergyInfo{.ETypeClass = 1,
+                                               .ESlot = sword,
+                                               .EIDx = 3,
+                                               .FTypeClass = 17,
+                                               .FSlot = energy,
+                                               .FIDx = energyStone,
+                                               .Flevel = 1,
+                                               .FQty = 1});
+  link.Emit("Forge", items::ForgeInfo{.ETypeClass = 1,
+                                      .ESlot = SlotOf(Kind::Weapon, 7),
+                                      .EIDx = 7,
+                                      .Elevel = items::lastForgeLevel,
+                                      .FTypeClass1 = 17,
+                                      .FSlot1 = forging,
+                                      .FIDx1 = forgeStone,
+                                      .Flevel1 = 1});
+  items::FusionInfo fuse;
+  for (int* field : {&fuse.FSlot1, &fuse.FSlot2, &fuse.FSlot3, &fuse.FSlot4}) *field = forging;
+  for (int* field : {&fuse.FIDx1, &fuse.FIDx2, &fuse.FIDx3, &fuse.FIDx4}) *field = forgeStone;
+  for (int* field : {&fuse.FTypeClass1, &fuse.FTypeClass2, &fuse.FTypeClass3, &fuse.FTypeClass4}) {
+    *field = 17;
+  }
+  fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
+  // Until the dice fall for it, a failed fusion needs no room.
+  for (int tries = 0; tries < 3 && heard["NoBag"] == 0; ++tries) {
+    link.Emit("Fusion", fuse);
+    ada.Wait(0.1f);
+  }
+  ada.Wait(0.2f);
+  EXPECT_EQ(heard, (std::map<std::string, int>{
+                       {"FullEvolution", 2}, {"NoBag", 1}, {"NothingToChange", 1}}));
+}
+
+TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
+  Client& bob = game.NewPlayer("Bobbins");
+  practice::Bag& bobs = Stock().BagOf(bob.Character());
+  const int bobsAxe = bobs.Add(Stock().Make(Kind::Weapon, 11));
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int helmet = SlotOf(Kind::Helmet, 33);
+  const int forging = SlotOf(Kind::Material, forgeStone);
+  const int rolling = SlotOf(Kind::Material, synthesisStone);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int gems = SlotOf(Kind::Material, newElementGem);
+  const int empty = Bag().Size();
+  ASSERT_FALSE(Bag().Slot(empty).Occupied());
+  const auto forge = [&](int slot, int id, int stoneKind, int stoneSlot, int stoneId,
+                         int level = 2) {
+    return items::ForgeInfo{.ETypeClass = 1,
+                            .ESlot = slot,
+                            .EIDx = id,
+                            .Elevel = level,
+                            .FTypeClass1 = stoneKind,
+                            .FSlot1 = stoneSlot,
+                            .FIDx1 = stoneId,
+                            .Flevel1 = 1};
+  };
+  const auto evolve = [&](int quantity) {
+    return items::EnergyInfo{.ETypeClass = 1,
+                             .ESlot = sword,
+                             .EIDx = 3,
+                             .FTypeClass = 17,
+                             .FSlot = energy,
+                             .FIDx = energyStone,
+                             .Flevel = 1,
+                             .FQty = quantity};
+  };
+  const std::pair<const char*, net::Json> lies[] = {
+      // another player's piece, where this one has something else
+      {"Forge", forge(bobsAxe, 11, 17, forging, forgeStone)},
+      {"Forge", forge(empty, 3, 17, forging, forgeStone)},
+      // the piece as its own stone
+      {"Forge", forge(sword, 3, 1, sword, 3)},
+      {"Forge", forge(sword, 3, 17, rolling, synthesisStone)},
+      {"Forge", forge(sword, 3, 17, forging, forgeStone, 7)},
+      {"Forge", net::Json(forge(sword, 3, 17, forging, forgeStone)).Set("EEquip", 1)},
+      {"Convert", items::ConvertInfo{1, 0, sword, 3, 1, 0, sword, 3}},
+      {"Convert", items::ConvertInfo{1, 0, sword, 3, 2, 0, helmet, 33}},
+      {"EnergyUpgrade", evolve(0)},
+      {"EnergyUpgrade", evolve(21)},
+      {"EnergyUpgrade", evolve(-5)},
+      {"EnergyUpgrade", items::EnergyInfo{.ETypeClass = 2,
+                                          .ESlot = helmet,
+                                          .EIDx = 33,
+                                          .FTypeClass = 17,
+                                          .FSlot = energy,
+                                          .FIDx = energyStone,
+                                          .Flevel = 1,
+                                          .FQty = 1}},
+      {"Element", items::SynInfo{1, 0, sword, 3, 17, rolling, synthesisStone, 1}},
+      {"Element", items::SynInfo{1, 0, sword, 3, 17, gems, 17, 0}},
+      {"SynRoll", items::SynInfo{1, 0, sword, 3, 17, forging, forgeStone, 1}},
+      {"Fusion", items::FusionInfo{17, forging, 1, 1, 17, forging, 1, 1, 17, rolling, 6, 1}},
+      {"Fusion", {}},
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  int refusals = 0;
+  link.On("DataNotCorrect", &link, [&] { ++refusals; });
+  const auto unchanged = [&, bag = net::Json(Bag()), gold = ada.Character().wallet.coin] {
+    EXPECT_EQ(net::Json(Bag()), bag);
+    EXPECT_EQ(ada.Character().wallet.coin, gold);
+  };
+  for (const auto& [event, data] : lies) link.Emit(event, data);
+  ada.Wait(0.2f);
+  EXPECT_EQ(refusals, std::ssize(lies));
+  unchanged();
+
+  // Too little gold, whatever the client believes.
+  int broke = 0;
+  link.On("FundsErrorMount", &link, [&] { ++broke; });
+  const int gold = std::exchange(ada.Character().wallet.coin, 50);
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  ada.Wait(0.2f);
+  EXPECT_EQ(broke, 1);
+  ada.Character().wallet.coin = gold;
+  unchanged();
+
+  // One that has not signed in is not heard.
+  Client& stranger = game.StartClient();
+  auto& identity = stranger.Service<session::UserAccountHash>();
+  identity.Server = ada.Service<session::UserAccountHash>().Server;
+  identity.Email = Journey::EmailOf("Adaline");
+  identity.TempId = "a guess";
+  stranger.Service<session::NetworkClient>().StartUp(0);
+  stranger.Wait(1);
+  stranger.Service<session::NetworkClient>().Emit("Forge",
+                                                  forge(sword, 3, 17, forging, forgeStone));
+  stranger.Wait(0.5f);
+  unchanged();
+
+  // Sent twice in one frame, done once.
+  int done = 0;
+  link.On("ForgeUpdate", &link, [&] { ++done; });
+  refusals = 0;
+  const int stones = Bag().Slot(forging).Quantity;
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
+  ada.Wait(0.2f);
+  EXPECT_EQ(std::pair(done, refusals), std::pair(1, 1));
+  EXPECT_EQ(Bag().Slot(forging).Quantity, stones - 1);
+}
+
+}  // namespace
+}  // namespace craterwind::test

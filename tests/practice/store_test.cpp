@@ -1,0 +1,240 @@
+// The world's store: what a request changed is on disk before its answer leaves, a full disk
+// refuses requests and loses nothing, and older or damaged files are dealt with at the start.
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "net/memory_network.h"
+#include "net/module.h"
+#include "net/socket_client.h"
+#include "practice/features/accounts.h"
+#include "practice/features/characters.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::practice {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Diary {
+  static constexpr std::string_view section = "diary";
+  std::vector<std::string> entries;
+  CRATERWIND_KEYS(entries);
+};
+
+struct Rig : Tracked {
+  explicit Rig(BackendOptions options = {}) {
+    options.hashCost = common::HashCost::Cheap;
+    options.auditWorld = true;
+    net::Install(runtime, network, network);
+    backend = Install(runtime, std::move(options));
+    runtime.Run(0.1f);
+  }
+
+  int Code(std::string_view path, const net::Form& form) {
+    const auto transfer =
+        network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
+    runtime.Run(0.1f);
+    const net::HttpResponse& response = *transfer->Response();
+    return response.status == 200 ? net::Json::Parse(response.body)->Int("code") : response.status;
+  }
+
+  std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
+  test::TestRuntime runtime{Role::Server};
+  Ref<Backend> backend;
+};
+
+// A signed-in player on a socket of its own, and the events that it has heard.
+// Without a character, it asks for one.
+struct Visitor : Tracked {
+  Visitor(Rig& rig, const std::string& name, bool hasCharacter = true)
+      : rig(rig), link(rig.runtime) {
+    Backend& backend = *rig.backend;
+    const Account& account = backend.world.AddAccount(name + "@example.com");
+    if (hasCharacter) {
+      backend.Get<Characters>().CreateNewcomer(account, name, male).wallet.coin = startingCoins;
+    }
+    rig.runtime.Run(0.1f);
+    for (const char* event : {"signIn", "BItemChange", "ErrorData", "ErrorName", "SuccessName",
+                              "CreateCharacter", "NameNotAvailble"}) {
+      link.On(event, this, [this, event](const net::Json&) { heard.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    link.Emit("signIn",
+              net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
+                                 {"email", account.email},
+                                 {"dataVersion", 0}}));
+    rig.runtime.Run(0.1f);
+    link.Emit("UpdateDataLog");
+    rig.runtime.Run(0.2f);
+  }
+
+  // What it heard in answer.
+  std::vector<std::string> Ask(std::string_view event, const net::Json& data = {}) {
+    heard.clear();
+    link.Emit(event, data);
+    rig.runtime.Run(0.2f);
+    return heard;
+  }
+
+  static constexpr int startingCoins = 1000;
+  Rig& rig;
+  net::SocketClient link;
+  std::vector<std::string> heard;
+};
+
+net::Json Purchase(int item, int slot) { return net::Json::Object({{"id", item}, {"slot", slot}}); }
+
+TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  const int price = [&] {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    Visitor ada(rig, "Ada");
+    EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(1, 1)), ElementsAre("BItemChange"));
+    const int coins = rig.backend->world.FindCharacterNamed("Ada")->wallet.coin;
+
+    disk.Fill();
+    // Neither the answer nor the change survives, and the refusal is the feature's own.
+    EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(2, 2)), ElementsAre("ErrorData"));
+    EXPECT_THAT(ada.Ask("ChangeName", net::Json::Object({{"cname", "Adaline"}})),
+                ElementsAre("ErrorData", "ErrorName"));
+    EXPECT_EQ(
+        rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", "bo@example.com"}}),
+        1);
+    EXPECT_EQ(rig.backend->world.FindAccount("bo@example.com"), nullptr);
+    EXPECT_EQ(rig.backend->world.FindCharacterNamed("Adaline"), nullptr);
+    EXPECT_EQ(rig.backend->world.FindCharacterNamed("Ada")->wallet.coin, coins);
+    EXPECT_GT(disk.Refused(), 0);
+    EXPECT_EQ(rig.runtime.Logged("cannot be saved"), 1);
+
+    disk.Empty();
+    EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(3, 3)), ElementsAre("BItemChange"));
+    EXPECT_EQ(rig.runtime.Logged("can be saved again"), 1);
+    return Visitor::startingCoins - rig.backend->world.FindCharacterNamed("Ada")->wallet.coin;
+  }();
+
+  Rig later({.worldFile = folder.Path("world.db")});
+  const Character& ada = *later.backend->world.FindCharacterNamed("Ada");
+  EXPECT_EQ(Visitor::startingCoins - ada.wallet.coin, price);
+  EXPECT_EQ(later.backend->world.FindAccount("bo@example.com"), nullptr);
+}
+
+TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  Rig rig({.worldFile = folder.Path("world.db")});
+  Visitor bo(rig, "Bodilia", false);
+  ASSERT_THAT(bo.heard, ElementsAre("CreateCharacter"));
+  const std::size_t population = rig.backend->world.characters.size();
+  const net::Json creation = net::Json::Object({{"cname", "Bodilia"}, {"cgender", male}});
+
+  disk.Fill();
+  EXPECT_THAT(bo.Ask("CreateCharacter", creation), ElementsAre("ErrorData"));
+  EXPECT_EQ(rig.backend->world.characters.size(), population);
+  EXPECT_TRUE(rig.backend->Players().empty());
+
+  disk.Empty();
+  EXPECT_THAT(bo.Ask("CreateCharacter", creation), ElementsAre("signIn"));
+  EXPECT_EQ(rig.backend->Players().size(), 1U);
+}
+
+TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
+  const test::TempFolder folder;
+  const auto check = [](SavedWorld& world, std::string_view now, std::string_view before) {
+    const Character* found = world.FindCharacterNamed(now);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(world.FindCharacterNamed(before), nullptr);
+    EXPECT_EQ(world.FindCharacter(found->Cid()), found);
+    const Account* account = world.FindAccount(" BO@Example.com ");
+    ASSERT_NE(account, nullptr);
+    EXPECT_THAT(world.CharactersOf(*account), ElementsAre(found));
+  };
+  {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    const int id = world.AddAccount("bo@example.com").id;
+    world.characters.push_back({.id = 7, .accountId = id, .name = "Bo"});
+    check(world, "bo", "nobody");
+    ASSERT_TRUE(world.Commit());
+    world.FindCharacterNamed("BO")->name = "Bodil";
+    check(world, "bodil", "bo");
+    ASSERT_TRUE(world.Commit());
+    check(world, "BODIL", "bo");
+  }
+  SavedWorld again(folder.Path("world.db"), false, Logger());
+  check(again, "bodil", "bo");
+}
+
+TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
+  const test::TempFolder folder;
+  ReplaceFile(
+      folder.Path("world.jsonl"),
+      R"({"accounts":[{"id":1,"email":"ada@example.com"}],"data":{"diary":{"entries":["x"]}}})"
+      "\n"
+      R"({"id":1001,"accountId":1,"name":"Ada","level":7,"data":{"diary":{"entries":["y"]}}})"
+      "\n");
+  ReplaceFile(folder.Path("world.jsonl.Ab12Cd"), "half a save");
+  for (int start = 0; start < 2; ++start) {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    ASSERT_NE(world.FindAccount("ada@example.com"), nullptr);
+    Character& ada = *world.FindCharacterNamed("Ada");
+    EXPECT_EQ(ada.level, 7);
+    EXPECT_THAT(ada.data.Get<Diary>().entries, ElementsAre("y"));
+    EXPECT_THAT(world.data.Get<Diary>().entries, ElementsAre("x"));
+    EXPECT_EQ(world.characters.size(), 1U);
+    EXPECT_FALSE(world.IsNew(ada)) << "taken in, so stored";
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    files.push_back(entry.path().filename());
+  }
+  std::ranges::sort(files);
+  EXPECT_THAT(files, ElementsAre("world.db", "world.jsonl.imported"));
+}
+
+TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
+  for (const char* file : {"world.jsonl", "world.db"}) {
+    const test::TempFolder folder;
+    ReplaceFile(folder.Path(file), std::string(4096, 'x'));
+    test::TestRuntime runtime(Role::Server);
+    {
+      const SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+      EXPECT_THAT(world.accounts, IsEmpty());
+    }
+    EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << file;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path(file) + ".damaged")) << file;
+  }
+}
+
+TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
+  FeatureData data(net::Json::Object({{"other", 1}}));
+  const std::string before = data.ToJson().Dump();
+  EXPECT_THAT(data.Get<Diary>().entries, IsEmpty());
+  EXPECT_EQ(data.ToJson().Dump(), before);
+  EXPECT_THAT(data.TakeGot(), IsEmpty());
+  data.Get<Diary>().entries.emplace_back("kept");
+  EXPECT_EQ(data.TakeGot().size(), 1U);
+  EXPECT_NE(data.ToJson().Dump(), before);
+}
+
+TEST(Store, TheAuditNamesAChangeThatNoRequestReached) {
+  Rig rig;
+  rig.runtime.Run(1);  // the townsfolk are stored now, and so no longer new
+  Character& kept = rig.backend->world.characters.front();
+  kept.wallet.coin += 5;
+  rig.runtime.ExpectFault("no request reached it");
+  rig.runtime.Run(10);
+
+  // It is saved all the same, so it is named once; and what a request reaches is no fault.
+  rig.runtime.Run(10);
+  rig.backend->world.FindCharacter(kept.Cid())->data.Get<Diary>().entries.emplace_back("seen");
+  rig.runtime.Run(10);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

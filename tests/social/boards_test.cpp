@@ -1,0 +1,70 @@
+// The leaderboards, played by taps: every tab with its podium, and the rows that open profiles.
+#include <gmock/gmock.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
+#include "practice/social/social_world.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+Object& FirstRow(Client& client, std::string_view list) {
+  return *client.Find<ui::Scroll>(list).GetObject().Children().at(0);
+}
+
+TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openRank");
+  ada.WaitForText("Duels won");
+  ada.WaitForText("Brakka Ironjaw");
+  ada.Shot("social/boards_duels");
+
+  struct Case {
+    std::string_view tab, heading, leader;
+  };
+  for (const auto& [tab, heading, leader] : {
+           Case{"Level", "Level", "Brakka Ironjaw"},
+           {"PvP", "Wins", "Aster Vane"},
+           {"Kills", "Kills", "Brakka Ironjaw"},
+           {"War", "War kills", "Korrin Ashby"},
+       }) {
+    SCOPED_TRACE(tab);
+    ada.Tap(tab);
+    ada.WaitForText(heading);
+    ada.WaitUntil([&] {
+      return FirstRow(ada, "ListPlayerPos").Part<ui::Text>("Namext").GetText() == leader;
+    });
+    EXPECT_EQ(ada.TextOf("podiumName0"), leader);
+  }
+  ada.Shot("social/boards_war");
+
+  ada.Tap("Guilds");
+  ada.WaitForText("Moss Lanterns");
+  ada.Shot("social/boards_guilds");
+  EXPECT_EQ(ada.TextOf("ClanNameTxt0"), "Sky Foxes");
+  Object& foxes = FirstRow(ada, "ListClanPos");
+  EXPECT_EQ(foxes.Part<ui::Text>("MemberTxt").GetText(), "4/30");
+  // Unchanged on the backend: the same rows stay.
+  const Ref<Object> kept = foxes;
+  ada.Tap("Level");
+  ada.Tap("Guilds");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(kept);
+
+  ada.Tap(foxes.Part<ui::Button>("rowProfileBtn"));
+  ada.WaitForText("Great General");
+  ada.WaitForText("Aster Vane");
+  ada.Tap("closeProfileBtn");
+
+  ada.Tap("Level");
+  ada.WaitForText("Old Tobbins");
+  ada.Tap("PoseObj0");
+  ada.WaitFor("closeProfileBtn");
+  ada.WaitForText("Profile");
+}
+
+}  // namespace
+}  // namespace craterwind::test

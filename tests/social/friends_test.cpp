@@ -1,0 +1,141 @@
+// Friends and marriage by taps alone, with two clients.
+#include <gmock/gmock.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using testing::IsEmpty;
+
+void OpenProfileOf(Client& viewer, Client& shown) {
+  viewer.Service<session::MenuHub>().OpenProfile(shown.Character().Cid());
+  viewer.WaitForText(shown.Character().name);
+}
+
+std::vector<Object*> Rows(Client& client, std::string_view list) {
+  return client.Find<ui::Scroll>(list).GetObject().Children();
+}
+
+TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openList");
+  ada.WaitForText("No friends yet");
+  ada.Tap("listTab0");
+
+  OpenProfileOf(ada, ben);
+  ada.Tap("Add friend");
+  ada.WaitFor("Remove friend");
+  ada.Tap("closeProfileBtn");
+  ada.Tap("Friends");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+  Object& row = *Rows(ada, "MyListPos")[0];
+  EXPECT_EQ(row.Part<ui::Text>("Namext").GetText(), "Benedict");
+  EXPECT_TRUE(row.Part("OnlineObj").Shown());
+  EXPECT_FALSE(row.Part("OfflineObj").Shown());
+  ada.Shot("social/friends");
+
+  ada.Tap("Search");
+  ada.Type("SearchField", "  ");
+  ada.Tap("searchBtn");
+  ada.Wait(0.5f);
+  EXPECT_THAT(Rows(ada, "SearchPos"), IsEmpty()) << "two blanks are no search";
+  ada.Type("SearchField", "NEDI");
+  ada.Tap("searchBtn");
+  ada.WaitUntil([&] { return Rows(ada, "SearchPos").size() == 1; });
+  ada.Tap("Guild");
+  ada.Wait(0.5f);
+  EXPECT_THAT(Rows(ada, "ClanPos"), IsEmpty()) << "Adaline has no guild";
+
+  ada.Tap("Friends");
+  ada.Tap(row.Part<ui::Button>("DellButton"));
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
+  EXPECT_THAT(ada.Character().data.Get<practice::FriendList>().ids, IsEmpty());
+  ada.WaitForText("No friends yet");
+}
+
+TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "xakzsrpp");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("Type the Word: XAKZSRPP");
+  ada.Shot("social/propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+
+  ben.WaitForText("A proposal!");
+  EXPECT_TRUE(ben.Reads("Adaline"));
+  ben.Type("ProAcceptInput", "QVCDLETMO");
+  ben.Tap("acceptProposalBtn");
+  ben.WaitForText("Type the word : QVCDLETM0");
+  ben.Shot("social/proposal_answer");
+  ben.Type("ProAcceptInput", "QVCDLETM0");
+  ben.Tap("acceptProposalBtn");
+  ada.WaitForText("Benedict said yes!");
+  EXPECT_EQ(ada.Character().partnerCid, ben.Character().Cid());
+  EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ben.Character()).size(), 1U);
+
+  ada.Tap("closeProfileBtn");
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().PartnerCid, ben.Character().Cid());
+  ada.WaitForText("Partner");
+  ada.Shot("social/friends_partner");
+  ada.Tap("Divorce");
+  ada.WaitFor("confirmDivorceBtn");
+  ada.Shot("social/divorce");
+  ada.Tap("confirmDivorceBtn");
+  ada.WaitForText("You are divorced");
+  EXPECT_FALSE(ada.Shows("DivrocePanel"));
+  EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
+  EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
+}
+
+TEST(Friends, AProposalAwayFromTheLobbyIsAnsweredAtOnceAndASecondOneWaits) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ben.Service<session::UserAccountManager>().isLobby = false;
+  OpenProfileOf(ada, ben);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("Benedict must be in the main lobby to answer");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
+
+  ben.Service<session::UserAccountManager>().isLobby = true;
+  auto& link = ben.Service<session::NetworkClient>();
+  for (const char* cid : {"1", "2"}) {
+    link.Raise("ProposalReach", net::Json::Object({{"cid", cid}, {"level", 7}, {"charName", cid}}));
+  }
+  ben.WaitForText("A proposal!");
+  EXPECT_EQ(ben.TextOf("AcceptnameText"), "1") << "the first proposer stays";
+  ben.Tap("Decline");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
+
+  // Taken from the lobby with a proposal on screen, as when a room's battle starts.
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ben.WaitForText("A proposal!");
+  ben.GetRuntime().GetWorld().Load("Empty");
+  ada.WaitForText("Benedict must be in the main lobby to answer");
+  EXPECT_FALSE(ben.Shows("ProposalRespondPanel"));
+}
+
+}  // namespace
+}  // namespace craterwind::test

@@ -1,0 +1,122 @@
+// The market's rules that need no screen: time left, the posting form's refusals, qualities and
+// the store of posted items.
+#include <gmock/gmock.h>
+
+#include "social/market/auction_sell.h"
+#include "social/market/qualities.h"
+
+namespace craterwind::social {
+namespace {
+
+using items::Kind;
+
+TEST(MarketRules, TimeLeftCountsDaysThenHoursAndMinutes) {
+  constexpr int day = 86'400;
+  for (const auto& [left, shown] : {std::pair{7 * day, "7 Days"},
+                                    {6 * day + 1, "7 Days"},
+                                    {6 * day, "6 Days"},
+                                    {2 * day, "2 Days"},
+                                    {day + 1, "2 Days"},
+                                    {day, "24:00"},
+                                    {3 * 3600 + 5 * 60 + 59, "03:05"},
+                                    {59, "00:00"},
+                                    {1, "00:00"},
+                                    {0, "Expire Soon"},
+                                    {-day, "Expire Soon"}}) {
+    EXPECT_EQ(TimeLeft(left), shown) << left;
+  }
+}
+
+TEST(MarketRules, APostingIsRefusedWithTheFirstReasonThatHolds) {
+  const PostingForm fine{.price = 10, .quantity = 1, .owned = 3, .slot = 4, .bound = 1};
+  const auto with = [&](auto change) {
+    PostingForm form = fine;
+    change(form);
+    return RefusalOf(form);
+  };
+  EXPECT_EQ(RefusalOf(fine), "");
+  EXPECT_EQ(with([](auto& form) { form.price = 9; }), "Enter amount (10 minimum) ");
+  EXPECT_EQ(with([](auto& form) { form.price = 0, form.quantity = 5; }),
+            "Enter amount (10 minimum) ");
+  EXPECT_EQ(with([](auto& form) { form.quantity = 4; }), "Pls enter valid quantity number");
+  // Whatever the wallet holds.
+  for (const int coins : {0, 10'001}) {
+    EXPECT_EQ(with([&](auto& form) { form.quantity = 0, form.coins = coins; }),
+              "Pls enter valid quantity number");
+  }
+  EXPECT_EQ(with([](auto& form) { form.bound = 0; }), "Insufficient Coin");
+  EXPECT_EQ(with([](auto& form) { form.slot = 0, form.coins = 10'001; }),
+            "Unpredictble Error. restart the game");
+}
+
+TEST(MarketRules, QualitiesFollowTheMarketsMappingAndDefaultWithoutAnEntry) {
+  session::SyncedConfig config;
+  config.Quality["quality_2_9"] = "3";
+  config.Quality["quality_5_4"] = "5";
+  config.Quality["quality_1_2"] = "2";
+  config.Quality["quality_4_45"] = "1";
+  const auto quality = [&](Kind kind, int id) {
+    return MarketQuality(config, {.TypeClass = kind, .EquipmenId = id});
+  };
+  EXPECT_EQ(quality(Kind::Armour, 9), 3);
+  EXPECT_EQ(quality(Kind::Necklace, 4), 5);
+  EXPECT_EQ(quality(Kind::Weapon, 2), 2);
+  EXPECT_EQ(quality(Kind::LongWeapon, 2), 4);
+  EXPECT_EQ(quality(Kind::Hair, 45), 4);
+  EXPECT_EQ(quality(Kind::Weapon, 77), 0);
+  EXPECT_EQ(quality(static_cast<Kind>(99), 1), 0);
+}
+
+TEST(MarketRules, PostedItemsAreReadWholeOrNotAtAll) {
+  net::Json payload = net::Json::Object({{"numPosted", 2}});
+  for (const int row : {0, 1}) {
+    for (const char* field : {"_Id",
+                              "_Owner",
+                              "_DatePost",
+                              "_DateExp",
+                              "_TypeClass",
+                              "_EquipmenId",
+                              "_Quantity",
+                              "_Gender",
+                              "_Quality",
+                              "_Synthesis1",
+                              "_SynthesisValue1",
+                              "_Synthesis2",
+                              "_SynthesisValue2",
+                              "_Synthesis3",
+                              "_SynthesisValue3",
+                              "_Synthesis4",
+                              "_SynthesisValue4",
+                              "_Synthesis5",
+                              "_SynthesisValue5",
+                              "_SynthesisMax1",
+                              "_SynthesisMax2",
+                              "_SynthesisMax3",
+                              "_SynthesisMax4",
+                              "_SynthesisMax5",
+                              "_level",
+                              "_levelExp",
+                              "_EnergyLvl",
+                              "_EnergyExp",
+                              "_EnergyMx",
+                              "_Element",
+                              "_ElementLevel",
+                              "_Bound"}) {
+      payload.Set(fmt::format("Slot{}{}", row, field), fmt::format("\"{}\"", row));
+    }
+  }
+  PostedItems posted;
+  posted.Take(payload);
+  ASSERT_EQ(posted.rows.size(), 2U);
+  EXPECT_EQ(posted.rows[1].at("Slot1_Id"), "1");
+
+  net::Json broken = payload;
+  broken.Set("numPosted", 3);
+  EXPECT_ANY_THROW(posted.Take(broken));
+  EXPECT_EQ(posted.rows.size(), 2U);
+  posted.Take(net::Json::Object({{"numPosted", 0}}));
+  EXPECT_TRUE(posted.rows.empty());
+}
+
+}  // namespace
+}  // namespace craterwind::social

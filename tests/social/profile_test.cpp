@@ -1,0 +1,112 @@
+// The other player's profile, opened by taps, with its friend and proposal buttons.
+#include <gmock/gmock.h>
+
+#include "engine/draw/camera.h"
+#include "items/model/stats.h"
+#include "practice/items/items.h"
+#include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
+#include "session/user_account_manager.h"
+#include "social/profile/character_data.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+using testing::IsEmpty;
+
+std::vector<int>& FriendsOf(Client& client) {
+  return client.Character().data.Get<practice::FriendList>().ids;
+}
+
+void OpenProfileOf(Client& viewer, const std::string& cid) {
+  viewer.Service<session::MenuHub>().OpenProfile(cid);
+  viewer.WaitFor("closeProfileBtn");
+  viewer.Wait(0.3f);
+}
+
+TEST(Profile, ATapInTheTownShowsTheOtherAndTheFriendButtonsSwapOnEachAnswer) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  const Vec2 spot = ada.GetRuntime().GetWorld().FindRoot(ben.Character().Cid())->position;
+  ada.TapAt(Camera::Main(ada.GetRuntime())->WorldToWindow(spot + Vec2{0, 1}));
+  ada.WaitForText("Benedict");
+  ada.WaitForText("Online");
+  ada.Shot("social/profile");
+  EXPECT_FALSE(ada.Shows("DellBtn"));
+  EXPECT_FALSE(ada.Shows("PartnerBtn"));
+
+  ada.Tap("Add friend");
+  ada.WaitFor("Remove friend");
+  EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
+  EXPECT_FALSE(ada.Shows("AddBtn"));
+  ada.Tap("Remove friend");
+  ada.WaitFor("Add friend");
+  EXPECT_THAT(FriendsOf(ada), IsEmpty());
+
+  ada.Tap("closeProfileBtn");
+  EXPECT_FALSE(ada.Shows("ProfilePnl"));
+}
+
+TEST(Profile, ANameInTheChatOpensItsProfileAboveTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ben.PressKey("Return");
+  ben.Type("MsgTmp", "Hello there");
+  ben.Tap("SendBtn");
+  ada.Tap("openChat");
+  ada.WaitFor("pane0/Hello there");
+  ada.Tap("pane0/Hello there");
+  ada.Tap("View Profile");
+  ada.WaitForText("Online");
+  EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
+  // Proposals are for the lobby's own screens: away from it the button says so.
+  ada.Service<session::UserAccountManager>().isLobby = false;
+  ada.Tap("Propose");
+  ada.WaitForText("You Must Be in Main Lobby");
+  EXPECT_FALSE(ada.Shows("ProposalPanel"));
+}
+
+TEST(Profile, OnesOwnProfileOffersNoFriendOrProposal) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenProfileOf(ada, ada.Character().Cid());
+  ada.WaitForText("Adaline");
+  for (const char* button : {"AddBtn", "DellBtn", "ProposeBtn", "PartnerBtn"}) {
+    EXPECT_FALSE(ada.Shows(button)) << button;
+  }
+}
+
+TEST(Profile, ARiderOfTheLastMountShowsItsMountAndTheTotalsOfTheSharedRules) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  practice::Backend& backend = game.Backend();
+  practice::Character& aster = *backend.world.FindCharacterNamed("Aster Vane");
+  OpenProfileOf(ada, aster.Cid());
+  ada.WaitForText("Aster Vane");
+  ada.WaitForText("Sky Foxes");
+  ada.Shot("social/profile_rider");
+  EXPECT_TRUE(ada.Shows("profileMount/filled"));
+
+  const items::Outfit& worn = backend.Get<practice::Items>().BagOf(aster).worn;
+  const items::Totals totals =
+      items::TotalStats(backend.Get<practice::Items>().Config(), aster.level, worn);
+  EXPECT_TRUE(ada.Reads(fmt::format("Hp: {}", totals[items::Stat::Hp])));
+  ada.Tap("profileSwitch");
+  const items::Totals longRange = items::TotalStats(backend.Get<practice::Items>().Config(),
+                                                    aster.level, worn, items::Kind::LongWeapon);
+  EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", longRange[items::Stat::Atk])));
+  EXPECT_TRUE(ada.Reads("Long range"));
+
+  // A worn piece shows its card, which offers nothing to do with it.
+  ada.Tap("profileWeapon");
+  ada.WaitFor("closeCardBtn");
+  EXPECT_FALSE(ada.Shows("EquipBtn"));
+  EXPECT_FALSE(ada.Shows("UnEquipBtn"));
+  ada.Shot("social/profile_card");
+}
+
+}  // namespace
+}  // namespace craterwind::test

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/world.h"
+#include "fighter_presentation/parts/fighter_aim.h"
+#include "practice/socket_modes/practice_field.h"
+#include "session/deployment.h"
+#include "tests/socket_modes/stage.h"
+
+namespace craterwind::test {
+namespace {
+
+TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelease) {
+  Stage stage("SocketStageRO");
+  auto& fighter = stage.Simple();
+  stage.ada.WaitUntil([&] { return fighter.Parachutez == 0; }, 5);
+  EXPECT_EQ(stage.Last("turnOffPara"), net::Json{});
+  EXPECT_EQ(fighter.currentAngle, 42);
+  stage.ada.Shot("socket_modes/city_simple");
+
+  fighter.sp.SpCurrent = 150;
+  stage.ada.Tap("Double");
+  stage.ada.Tap("Double");  // the cap of 300 holds, but the SP does not
+  EXPECT_EQ(fighter.NumberOfShot, 3);
+  stage.HoldFor("Button5", 0.5f);
+  const net::Json& shot = stage.Last("fireBulletRO");
+  EXPECT_EQ(shot.Int("battletype"), 3);
+  EXPECT_EQ(shot.Int("numbshot"), 3);
+  EXPECT_NEAR(shot.Float("spower"), fighter.lastDeep * 0.5f, 1e-6f);
+  EXPECT_EQ(shot.Int("weaponId"), 0) << "this fighter leaves it unfilled";
+  EXPECT_EQ(fighter.NumberOfBomb, 1) << "SP was spent, so no bomb at the release";
+  EXPECT_TRUE(fighter.lockPlayer);
+  // Locked, it neither walks nor fires, but it aims; and while still it is sent once a second.
+  const float x = stage.Own().position.x;
+  stage.ada.Hold("Button2");
+  stage.ada.Wait(0.5f);
+  stage.ada.Release();
+  EXPECT_NEAR(stage.Own().position.x, x, 0.01f);
+  stage.HoldFor("Button3", 0.5f);
+  EXPECT_EQ(fighter.currentAngle, 45);
+  stage.ada.Wait(0.3f);
+  const std::size_t sent = stage.Heard("updatePositionRO").size();
+  stage.ada.Wait(3);
+  EXPECT_NEAR(static_cast<double>(stage.Heard("updatePositionRO").size() - sent), 3, 1);
+
+  stage.ada.Wait(0.5f);
+  ASSERT_FALSE(fighter.lockPlayer);
+  fighter.sp.SpCurrent = 150;
+  stage.HoldFor("Button5", 0.3f);
+  EXPECT_EQ(fighter.NumberOfBomb, 1);
+  EXPECT_EQ(fighter.SpUsed, 70);
+  EXPECT_NEAR(fighter.sp.SpCurrent, 80, 10) << "with what it has regained since";
+  stage.ada.Wait(1);
+  EXPECT_EQ(stage.Heard("turnOffPara").size(), 1U);
+}
+
+TEST(SimpleFighter, TheScenesSlowsInWireAndAddsSeventyFiveDegreesInAZoneEitherWay) {
+  Stage stage("SocketStageRT");
+  auto& fighter = stage.Simple();
+  Object& own = stage.Own();
+  own.position = {-2.5f, -1};  // in the wire
+  stage.ada.Wait(0.5f);
+  EXPECT_EQ(fighter.inGapang, 1);
+  EXPECT_EQ(fighter.DeductSpeed, 0.75f);
+  EXPECT_GE(fighter.stateStatus, 100);
+  const int shown = fighter_presentation::ShownAngle(fighter.ShootAngle, true) + 75;
+  EXPECT_TRUE(stage.ada.Reads(fmt::format("{}°", shown)));
+  stage.HoldFor("Button5", 0.3f);
+  const net::Json& right = stage.Last("fireBulletRT");
+  EXPECT_EQ(right.Int("gapang"), 1);
+  EXPECT_EQ(right.Int("battletype"), 2);
+  EXPECT_EQ(right.Float("angleRotation"), fighter.ShootAngle + 75);
+  EXPECT_NEAR(right.Float("spower"), fighter.lastDeep, 1e-6f) << "the whole bar";
+
+  stage.ada.Wait(1.5f);
+  fighter.FlipPlayer(false);
+  stage.ada.Step(2);
+  stage.HoldFor("Button5", 0.3f);
+  EXPECT_EQ(stage.Last("fireBulletRT").Float("angleRotation"), fighter.ShootAngle - 75);
+
+  own.position = {8, 0};  // out again
+  stage.ada.Wait(0.5f);
+  EXPECT_EQ(fighter.inGapang, 0);
+  EXPECT_EQ(fighter.DeductSpeed, 0);
+  const auto& sent = stage.Heard("updatePosition");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().Int("enumState"), fighter.stateStatus);
+}
+
+// Each frame the shot's trigger may meet two things; the first ends it.
+TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots) {
+  Stage stage("SocketStage");
+  auto& world = stage.ada.GetRuntime().GetWorld();
+  const Vec2 at = stage.Own().position + Vec2{0, 0.8f};
+  Object& shot = stage.ada.GetRuntime().Build(fmt::format(
+      R"(<Object id="shot" pos="{} {}" scale="-1 1"><NetworkIdentity/><Body gravityScale="0"/>
+         <CircleCollider radius="0.6" trigger="true"/><CollisionDestroy battletype="1"/>
+         <Object id="expoPosition"/></Object>)",
+      at.x, at.y));
+  shot.Get<session::NetworkIdentity>().SetControllerID("shot7");
+  stage.ada.Wait(0.3f);
+  const auto& reports = stage.Heard("collisionDestroy");
+  ASSERT_EQ(reports.size(), 1U);
+  const net::Json& report = reports[0];
+  EXPECT_EQ(report.Text("id"), "shot7");
+  EXPECT_EQ(report.Int("reverse"), 1);
+  EXPECT_NEAR(report.Float("P1posx"), stage.Own().position.x, 0.01f);
+  EXPECT_NEAR(report.Float("P4posx"), stage.Field().Other().position.x, 0.01f);
+  EXPECT_EQ(report.Float("P2posx"), 0);
+  EXPECT_FALSE(world.FindByName("shot"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
+
+namespace craterwind::test {
+namespace {
+
+TEST(PracticeField, TakesAGuestFromTheTitleOntoTheFieldWithoutATap) {
+  Journey game;
+  EXPECT_THROW(practice::PracticeField(game.Backend(), 6, "guest"), Error);
+  const practice::PracticeField field(game.Backend(), 5, "guest");
+  Client& guest = game.StartClient({.guestName = "guest"});
+  guest.Service<session::Deployment>().autoEnter = true;
+  guest.WaitForScene("SocketStageRT");
+  guest.WaitUntil([&] { return guest.Shows("Button5"); }, 5);
+}
+
+}  // namespace
+}  // namespace craterwind::test
