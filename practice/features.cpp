@@ -33,6 +33,7 @@
 #include "practice/social/market.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
+#include "practice/social/rewards.h"
 #include "practice/socket_modes/stop_echo.h"
 
 namespace craterwind::practice {
@@ -68,6 +69,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
+  runtime.Provide<Rewards>(backend);
   runtime.Provide<Profiles>(backend);
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);

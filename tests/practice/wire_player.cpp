@@ -55,6 +55,15 @@ constexpr std::string_view answers[] = {
     "GuildlevelError",
     "GuildError",
     "UpdateFlag",
+    // The rewards'.
+    "ClaimLevelReward",
+    "ClaimPurchaseReward",
+    "ClaimSpendReward",
+    "GetRewardInfo",
+    "ClaimSuccess",
+    "GetTaskInfo",
+    "Claimed",
+    "ClaimDailySuccess",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {

@@ -42,11 +42,12 @@ class WirePlayer : public Tracked {
   // The payload of the last event of that name.
   const net::Json& Last(std::string_view event) const;
 
+  // Hears that event too, besides the answers that every player hears.
+  void Listen(std::string event);
+
   Character& character;
 
  private:
-  void Listen(std::string event);
-
   WireRig& rig;
   net::SocketClient link;
   std::vector<std::string> heard;
