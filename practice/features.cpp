@@ -33,6 +33,7 @@
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
 #include "practice/socket_modes/stop_echo.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 
@@ -72,6 +73,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
   runtime.Provide<StopEcho>(backend);
+  runtime.Provide<TurnBattles>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

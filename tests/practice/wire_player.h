@@ -43,6 +43,8 @@ class WirePlayer : public Tracked {
   const net::Json& Last(std::string_view event) const;
 
   Character& character;
+  // Every event that it has heard, with its payload, in order.
+  std::vector<std::pair<std::string, net::Json>> transcript;
 
  private:
   void Listen(std::string event);
