@@ -143,10 +143,14 @@ void TurnBattles::Open(Game& game) {
     const turn::Fighter& fighter = fighters.at(static_cast<std::size_t>(seat));
     Character* character = game.seats.at(static_cast<std::size_t>(seat));
     Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-    const Json look = character != nullptr ? Json(character->look) : Json::Object();
+    // A bot wears the starter's dress, in turn a woman's and a man's.
+    Json look = character != nullptr ? Json(character->look)
+                                     : Json(Look{.gender = seat % 2 == 0 ? female : male});
+    const std::string name = character != nullptr ? character->name : "Bot " + fighter.tag;
+    look.Set("charname", name);
     const Json entry = Json::Object({{"tag", fighter.tag},
                                      {"id", player != nullptr ? player->Id() : ""},
-                                     {"name", character != nullptr ? character->name : "Bot"},
+                                     {"name", name},
                                      {"team", fighter.team},
                                      {"look", look},
                                      {"HP", fighter.maxHp}});

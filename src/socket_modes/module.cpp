@@ -11,7 +11,10 @@
 #include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/fighter/player_manager_ro.h"
 #include "socket_modes/position_senders.h"
+#include "session/hub/menu_hub.h"
 #include "socket_modes/stage/socket_stage.h"
+#include "socket_modes/turn/game_manager.h"
+#include "socket_modes/turn/turn_road.h"
 
 namespace craterwind::socket_modes {
 
@@ -34,8 +37,9 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT,
-               SocketStage>();
+               SocketStage, GameManager, TurnRoad>();
   world.Define<NetworkTransform>("SocketTransform");
+  runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
 }
 
 }  // namespace craterwind::socket_modes

@@ -16,13 +16,15 @@ constexpr std::array buttonIds{"openSetting", "openPReward",  "openLReward",   "
                                "openReward",  "openConquest", "openGuildMode", "openRank",
                                "openList",    "openArena",    "openDungeons",  "openShop",
                                "openAuction", "openMail",     "openInventory", "openMount",
-                               "openGuild",   "openSmithy",   "openPet",       "openTask"};
+                               "openGuild",   "openSmithy",   "openPet",       "openTask",
+                               "openTurns"};
 
 std::optional<MenuMusic> MusicOf(HubButton button) {
   switch (button) {
     case HubButton::Arena:
     case HubButton::Dungeons:
     case HubButton::GuildMode:
+    case HubButton::Turns:
       return MenuMusic::Mode;
     case HubButton::Guild:
       return MenuMusic::Guild;
