@@ -25,7 +25,6 @@ inline constexpr std::string_view shot = "cw.turnShot";  // a projectile that th
 inline constexpr std::string_view hit = "cw.turnHit";
 inline constexpr std::string_view ice = "cw.turnIce";
 inline constexpr std::string_view move = "cw.turnMove";  // a remote fighter's place
-inline constexpr std::string_view dead = "cw.turnDead";
 inline constexpr std::string_view end = "cw.turnEnd";
 
 struct OwnEvent {
@@ -34,7 +33,7 @@ struct OwnEvent {
   std::string_view reaches;  // the manager's entry point, or what the client does
 };
 
-inline constexpr std::array<OwnEvent, 13> backendEvents{{
+inline constexpr std::array<OwnEvent, 12> backendEvents{{
     {seat, "tag id name team look HP", "spawns the fighter, CheckPlayerIn, Addface"},
     {start, "", "StartLobbyGame"},
     {order, "PlayerNum Tag", "AsignTurn"},
@@ -47,7 +46,6 @@ inline constexpr std::array<OwnEvent, 13> backendEvents{{
     {hit, "P1 CP1 iP1 DeadP1 TagPlayer SkillWeapon AffectedTurn", "Hitz"},
     {ice, "P1 hitTag", "IceHitz"},
     {move, "tagdead xx yy", "UpdatePositionTag"},
-    {dead, "tagdead", "AlreadyDeadCheck"},
     {end, "VictoryTeam", "EndGame"},
 }};
 

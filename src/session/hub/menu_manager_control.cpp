@@ -12,12 +12,11 @@ namespace craterwind::session {
 namespace {
 
 // By HubButton.
-constexpr std::array buttonIds{"openSetting", "openPReward",  "openLReward",   "openSReward",
-                               "openReward",  "openConquest", "openGuildMode", "openRank",
-                               "openList",    "openArena",    "openDungeons",  "openShop",
-                               "openAuction", "openMail",     "openInventory", "openMount",
-                               "openGuild",   "openSmithy",   "openPet",       "openTask",
-                               "openTurns"};
+constexpr std::array buttonIds{
+    "openSetting",   "openPReward", "openLReward",   "openSReward", "openReward",   "openConquest",
+    "openGuildMode", "openRank",    "openList",      "openArena",   "openDungeons", "openShop",
+    "openAuction",   "openMail",    "openInventory", "openMount",   "openGuild",    "openSmithy",
+    "openPet",       "openTask",    "openTurns"};
 
 std::optional<MenuMusic> MusicOf(HubButton button) {
   switch (button) {

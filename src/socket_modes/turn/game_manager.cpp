@@ -87,9 +87,8 @@ void GameManager::OnCreate() {
     if (!std::isfinite(x) || !std::isfinite(y)) Fail("the place is not a number");
     UpdatePositionTag(tag, x, y);
   });
-  link.On(std::string(event::dead), this,
-          [this](const Json& data) { AlreadyDeadCheck(Slot(data.Text("tagdead"))); });
-  link.On(std::string(event::end), this, [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
+  link.On(std::string(event::end), this,
+          [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
 }
 
 // A fighter of the backend's seat: named "Player" + its socket id, tagged with its slot.
@@ -105,12 +104,11 @@ void GameManager::Seat(const Json& data) {
 
   const int slot = tag[1] - '1';
   const Vec2 place{-12.0f + 3.0f * static_cast<float>(slot % 3) + (team == 2 ? 18.0f : 0.0f), 2};
-  Object& made = GetRuntime().GetWorld().Instantiate(
-      "socket_modes/fighter", {.position = place},
-      {{"BattleType", std::to_string(turnBattle)},
-       {"teamMember", std::to_string(team)},
-       {"WholeHp", std::to_string(std::max(hp, 1))},
-       {"cart", team == 2 ? "#2E9BDB" : "#F0503C"}});
+  Object& made = GetRuntime().GetWorld().Instantiate("socket_modes/fighter", {.position = place},
+                                                     {{"BattleType", std::to_string(turnBattle)},
+                                                      {"teamMember", std::to_string(team)},
+                                                      {"WholeHp", std::to_string(std::max(hp, 1))},
+                                                      {"cart", team == 2 ? "#2E9BDB" : "#F0503C"}});
   made.name = "Player" + (id.empty() ? tag : id);
   made.tag = tag;
   if (team == 2) made.scale.x = -made.scale.x;
@@ -271,11 +269,13 @@ void GameManager::TimesOut(const std::string& playerTag) {
 
 void GameManager::DisableControl() {
   if (myPlayerManager) myPlayerManager->DisableMoveBtnB1();
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Get<ui::Button>().SetInteractable(false);
+  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass"))
+    pass->Get<ui::Button>().SetInteractable(false);
 }
 
 void GameManager::EnableControl() {
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Get<ui::Button>().SetInteractable(true);
+  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass"))
+    pass->Get<ui::Button>().SetInteractable(true);
   if (myPlayerManager) myPlayerManager->EnableMoveBtnB1();
 }
 
@@ -330,7 +330,8 @@ void GameManager::AlreadyDeadCheck(const std::string& tagdead) {
 // The marker "t_" + name exists only once the fighter played its death; without it the rest holds.
 void GameManager::Imdead(Object& PlayerDead, const std::string& Deadtag) {
   World& world = GetRuntime().GetWorld();
-  if (const Ref<Object> marker = world.FindByName("t_" + PlayerDead.name)) marker->position = deadPlace;
+  if (const Ref<Object> marker = world.FindByName("t_" + PlayerDead.name))
+    marker->position = deadPlace;
   const Vec2 at = PlayerDead.WorldPosition();
   world.Instantiate("socket_modes/blood2", {.position = at + Vec2{0, 0.75f}});
   InviDead(Deadtag);
