@@ -35,6 +35,7 @@
 #include "practice/social/profiles.h"
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/stop_echo.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 
@@ -76,6 +77,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Boards>(backend);
   runtime.Provide<Guilds>(backend);
   runtime.Provide<StopEcho>(backend);
+  runtime.Provide<TurnBattles>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

@@ -1,5 +1,6 @@
 #include "tests/practice/wire_player.h"
 
+#include "battle_protocol/turn_events.h"
 #include "engine/core/error.h"
 #include "net/module.h"
 #include "practice/features/accounts.h"
@@ -64,6 +65,9 @@ constexpr std::string_view answers[] = {
     "GetTaskInfo",
     "Claimed",
     "ClaimDailySuccess",
+    // The turn battle's.
+    "LootCorner",
+    "loadCountry",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {
@@ -92,6 +96,7 @@ net::Json WireRig::Ask(std::string_view path, net::Form form) {
 WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
     : character(NewCharacter(*rig.backend, name)), rig(rig), link(rig.runtime) {
   for (std::string_view event : answers) Listen(std::string(event));
+  for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
   Backend& backend = *rig.backend;
   link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
   rig.Run(0.2f);
@@ -111,6 +116,7 @@ void WirePlayer::Listen(std::string event) {
   link.On(event, this, [this, event](const net::Json& data) {
     heard.push_back(event);
     last[event] = data;
+    transcript.emplace_back(event, data);
   });
 }
 

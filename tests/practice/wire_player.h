@@ -46,6 +46,8 @@ class WirePlayer : public Tracked {
   void Listen(std::string event);
 
   Character& character;
+  // Every event that it has heard, with its payload, in order.
+  std::vector<std::pair<std::string, net::Json>> transcript;
 
  private:
   WireRig& rig;
