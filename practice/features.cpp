@@ -29,6 +29,7 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/guilds.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/marriage.h"
@@ -73,6 +74,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
   runtime.Provide<Guilds>(backend);
+  runtime.Provide<LandWars>(backend);
   runtime.Provide<StopEcho>(backend);
 
   // Last, so that every feature hears of the townsfolk.
