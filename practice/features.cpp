@@ -80,6 +80,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
   backend.Get<Boards>().SeedOnce();
+  backend.Get<LandWars>().SeedOnce();
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -77,16 +78,18 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
 LandBook& LandWars::Book() {
   LandBook& book = backend.world.data.Get<LandBook>();
   if (std::ssize(book.owners) != lands) book.owners.resize(lands, "0");
-  if (!book.seeded) {
-    // The first lands belong to the guilds of the seeds, one each; the rest are free to take.
-    book.seeded = true;
-    const auto& guilds = backend.world.data.Get<GuildBook>().guilds;
-    for (std::size_t at = 0; at < guilds.size() && at < lands / 2; ++at) {
-      book.owners[at] = guilds[at].gid;
-    }
-    CountLands();
-  }
   return book;
+}
+
+// The seeded guilds hold as many lands as they say, in their order; the rest are free to take.
+void LandWars::SeedOnce() {
+  LandBook& book = Book();
+  if (std::exchange(book.seeded, true)) return;
+  int land = 0;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    for (int held = 0; held < guild.Land && land < lands; ++held) book.owners[land++] = guild.gid;
+  }
+  CountLands();
 }
 
 std::string LandWars::OwnerOf(int land) {

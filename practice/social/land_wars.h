@@ -53,6 +53,8 @@ class LandWars : public Feature {
   static constexpr int winnerWealth = 2'000;
   static constexpr int fighterGems = 50;  // by mail to each winner
 
+  // Gives the seeded guilds their lands, once in a world's life.
+  void SeedOnce();
   // The guild of that land, "0" for none or for no such land.
   std::string OwnerOf(int land);
 

@@ -55,6 +55,22 @@ constexpr std::string_view answers[] = {
     "GuildlevelError",
     "GuildError",
     "UpdateFlag",
+    "Conquest",
+    "ConquestMilitary",
+    "ConquestError",
+    "WarRoom",
+    "ModeList",
+    "RankCaravan",
+    "GetCaravanData",
+    "AttackGuildListData",
+    "AttackList",
+    "NoAttackList",
+    "CreatedAttack",
+    "NoLobby",
+    "FullLobby",
+    "ShowReAlive",
+    "OpenCannon",
+    "loadWar",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {
