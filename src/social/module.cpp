@@ -11,6 +11,7 @@
 #include "social/market/auction_sell.h"
 #include "social/profile/profiles.h"
 #include "social/shared/war_log_row.h"
+#include "social/war/conquest_manager.h"
 
 namespace craterwind::social {
 
@@ -22,6 +23,7 @@ void Install(Runtime& runtime) {
   world.Define<ProfileManager, Proposals, RankMark, RankManager, RankListManager, CRankListManager,
                ListManager, ListManagerData>();
   world.Define<ClanManager, GdEntryMan, GuildData, ListMember, AppList>();
+  world.Define<ConquestManager, PinManager, WarSupplies>();
   runtime.Provide<Profiles>(runtime);
   auto& hub = runtime.Service<session::MenuHub>();
   hub.AddScreen("social/market/screen");
@@ -29,6 +31,7 @@ void Install(Runtime& runtime) {
   hub.AddScreen("social/boards/screen");
   hub.AddScreen("social/friends/screen");
   hub.AddScreen("social/guild/screen");
+  hub.AddScreen("social/war/screen");
 }
 
 }  // namespace craterwind::social
