@@ -192,6 +192,8 @@ void LandWars::AttackLand(Player& player, const Json& data) {
               Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
                                                      "your fighters in before it closes.",
                                                      roomSeconds / 60)}}));
+  // And the map anew, with the attack on it.
+  Conquest(player);
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {

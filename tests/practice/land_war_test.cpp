@@ -66,7 +66,7 @@ class LandWarTest : public testing::Test {
   Guild& foxes() { return *rig.backend->world.data.Get<GuildBook>().Find("1"); }
   LandBook& lands() { return rig.backend->world.data.Get<LandBook>(); }
   std::string OpenOnFirstLand() {
-    EXPECT_THAT(Ask(ada, "AttackLand", Land(1)), ElementsAre("ConquestMilitary"));
+    EXPECT_THAT(Ask(ada, "AttackLand", Land(1)), ElementsAre("ConquestMilitary", "Conquest"));
     return lands().attacks.at(0).lobbyId;
   }
   Json World() {
@@ -151,6 +151,14 @@ TEST_F(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   ASSERT_EQ(mail.LettersOf(bo.character).size(), 1U);
   EXPECT_EQ(mail.LettersOf(bo.character)[0].enclosure.amount, LandWars::fighterGems);
   EXPECT_TRUE(mail.LettersOf(dee.character).empty());
+}
+
+TEST_F(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
+  EXPECT_THAT(Ask(bo, "RankCaravan"), ElementsAre("RankCaravan"));
+  const Json& ranking = bo.Last("RankCaravan");
+  EXPECT_EQ(ranking.Int("MaxData"), 5);
+  EXPECT_GE(ranking.Int("Treasure_0"), ranking.Int("Treasure_1"));
+  EXPECT_FALSE(ranking.Text("Leadername_0").empty());
 }
 
 TEST_F(LandWarTest, ARoomThatNobodyEntersLapses) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/paged_rows.h"
+#include "engine/ui/scroll.h"
 #include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
@@ -44,6 +45,8 @@ TEST(LandWar, AnOfficerAttacksALandAndBothGuildsEnterTheWarByTaps) {
   ada.ShotEverySize("social/military_advisor");
   ada.Tap("closeAdvisorBtn");
   EXPECT_EQ(guilds.Find("4")->wealthpoints, 800);
+  EXPECT_EQ(ada.TextOf("pin1/enemNameTxt"), "vs Puddle Guard");
+  EXPECT_FALSE(ada.Shows("pin1/atkBtn"));
 
   // The attacked land shows its attacker, and can be attacked by nobody else.
   cyd.Tap("openConquest");
@@ -61,7 +64,10 @@ TEST(LandWar, AnOfficerAttacksALandAndBothGuildsEnterTheWarByTaps) {
   ada.Tap("closeCannonBtn");
   ada.Tap("closeWarRoomBtn");
   ada.Tap("openRankBtn");
-  ada.WaitForText("Caravan Ranking");
+  ada.WaitUntil([&] {
+    return ada.Shows("ClanListPos") &&
+           ada.Find<ui::Scroll>("ClanListPos").GetObject().Children().size() == 4;
+  });
   ada.ShotEverySize("social/caravan_ranking");
 
   // A member attacks, one of the owners defends: one war, a side each.
