@@ -29,6 +29,7 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/guilds.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/marriage.h"
@@ -76,12 +77,14 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
   runtime.Provide<Guilds>(backend);
+  runtime.Provide<LandWars>(backend);
   runtime.Provide<StopEcho>(backend);
   runtime.Provide<TurnBattles>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
   backend.Get<Boards>().SeedOnce();
+  backend.Get<LandWars>().SeedOnce();
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

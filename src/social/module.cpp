@@ -14,6 +14,7 @@
 #include "social/rewards/task_board.h"
 #include "social/rewards/tier_rewards.h"
 #include "social/shared/war_log_row.h"
+#include "social/war/conquest_manager.h"
 
 namespace craterwind::social {
 
@@ -26,6 +27,7 @@ void Install(Runtime& runtime) {
                ListManager, ListManagerData>();
   world.Define<ClanManager, GdEntryMan, GuildData, ListMember, AppList>();
   world.Define<TierRewardManager, ListReward, MRewardManager, ListTask, TaskManager>();
+  world.Define<ConquestManager, PinManager, WarSupplies>();
   runtime.Provide<Profiles>(runtime);
   auto& hub = runtime.Service<session::MenuHub>();
   hub.AddScreen("social/market/screen");
@@ -34,6 +36,7 @@ void Install(Runtime& runtime) {
   hub.AddScreen("social/friends/screen");
   hub.AddScreen("social/guild/screen");
   hub.AddScreen("social/rewards/screen");
+  hub.AddScreen("social/war/screen");
 }
 
 }  // namespace craterwind::social

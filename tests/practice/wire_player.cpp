@@ -68,6 +68,23 @@ constexpr std::string_view answers[] = {
     // The turn battle's.
     "LootCorner",
     "loadCountry",
+    // The land wars'.
+    "Conquest",
+    "ConquestMilitary",
+    "ConquestError",
+    "WarRoom",
+    "ModeList",
+    "RankCaravan",
+    "GetCaravanData",
+    "AttackGuildListData",
+    "AttackList",
+    "NoAttackList",
+    "CreatedAttack",
+    "NoLobby",
+    "FullLobby",
+    "ShowReAlive",
+    "OpenCannon",
+    "loadWar",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {
