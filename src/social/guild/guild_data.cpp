@@ -294,15 +294,25 @@ void GuildData::OpenGuildData(const net::Json& data) {
   const std::array<int, facilities> levelsRead{data.Int("glevel"), data.Int("storeLevel"),
                                                data.Int("trainLevel"), data.Int("smithyLevel")};
 
-  ClanId = data.Text("ClanId");
-  ClanguildName = data.Text("guildName");
-  ClanGuildWealth = data.Int("wealth");
-  Clanmember = data.Int("member");
-  Clanwrank = data.Int("wrank");
-  ClaniconId = data.Int("iconId");
-  ClanbgId = data.Int("bgId");
-  ClanmemberMax = data.Int("memberMax");
-  LandOwn = data.Int("Land");
+  std::string clanId = data.Text("ClanId");
+  std::string guildName = data.Text("guildName");
+  const int wealth = data.Int("wealth");
+  const int member = data.Int("member");
+  const int wrank = data.Int("wrank");
+  const int iconId = data.Int("iconId");
+  const int bgId = data.Int("bgId");
+  const int memberMax = data.Int("memberMax");
+  const int land = data.Int("Land");
+
+  ClanId = std::move(clanId);
+  ClanguildName = std::move(guildName);
+  ClanGuildWealth = wealth;
+  Clanmember = member;
+  Clanwrank = wrank;
+  ClaniconId = iconId;
+  ClanbgId = bgId;
+  ClanmemberMax = memberMax;
+  LandOwn = land;
   requirements = required;
   levels = levelsRead;
   // Before the first member list there is no own row to credit.
