@@ -145,29 +145,10 @@ Json Boards::PlayerBoard(const Score& score) {
                        {"Medalist", Json::Object({{"medal", medal}})}});
 }
 
-Json Boards::ClanRow(const Guild& guild, int wealthRank, int battleRank) {
-  const Character* leader = backend.world.FindCharacter(guild.LeaderId);
-  Json row = guild;
-  return row.Set("_id", guild.gid)
-      .Set("WealthRank", wealthRank)
-      .Set("BattleRank", battleRank)
-      .Set("Member", static_cast<int>(MembersOf(backend, guild.gid).size()))
-      .Set("Leadername", leader != nullptr ? leader->name : "");
-}
-
 // By lands held, then level, then wealth.
 Json Boards::GuildBoard(const net::HttpRequest& /*request*/) {
   std::vector<const Guild*> ranked;
   for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) ranked.push_back(&guild);
-  const auto place = [&](auto key) {
-    std::vector<const Guild*> order = ranked;
-    std::ranges::stable_sort(order, std::greater{}, key);
-    return [order](const Guild* guild) {
-      return static_cast<int>(std::ranges::find(order, guild) - order.begin()) + 1;
-    };
-  };
-  const auto wealthRank = place(&Guild::wealthpoints);
-  const auto battleRank = place(&Guild::battlepoints);
   std::ranges::stable_sort(ranked, [](const Guild* a, const Guild* b) {
     return std::tuple(a->Land, a->glevel, a->wealthpoints) >
            std::tuple(b->Land, b->glevel, b->wealthpoints);
@@ -176,7 +157,7 @@ Json Boards::GuildBoard(const net::HttpRequest& /*request*/) {
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
-    Json row = ClanRow(*ranked[at], wealthRank(ranked[at]), battleRank(ranked[at]));
+    Json row = ClanRow(backend, *ranked[at]);
     if (at < medalists) medal.Push(row);
     rows.Push(std::move(row));
   }

@@ -29,7 +29,6 @@ class Boards : public Feature {
   void AddPlayerBoard(std::string path, Score score);
   net::Json PlayerBoard(const Score& score);
   net::Json GuildBoard(const net::HttpRequest& request);
-  net::Json ClanRow(const Guild& guild, int wealthRank, int battleRank);
   void Count(const class Battle& battle);
   struct Deeds& DeedsOf(const Character& character);
 };

@@ -9,6 +9,7 @@ bool FriendList::Has(const Character& other) const {
 }
 
 Guild* GuildBook::Find(std::string_view gid) {
+  if (gid.empty() || gid == "0") return nullptr;
   const auto found = std::ranges::find(guilds, gid, &Guild::gid);
   return found == guilds.end() ? nullptr : &*found;
 }
@@ -40,6 +41,38 @@ std::vector<const Character*> MembersOf(const Backend& backend, std::string_view
     if (character.guildId == gid) members.push_back(&character);
   }
   return members;
+}
+
+net::Json ClanRow(Backend& backend, const Guild& guild) {
+  const std::vector<Guild>& all = backend.world.data.Get<GuildBook>().guilds;
+  // Behind each guild with more, and each older one with as much.
+  const auto place = [&](int Guild::* key) {
+    int ahead = 0;
+    bool older = true;
+    for (const Guild& other : all) {
+      if (&other == &guild) older = false;
+      if (other.*key > guild.*key || (older && other.*key == guild.*key)) ++ahead;
+    }
+    return ahead + 1;
+  };
+  const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+  return net::Json::Object({{"_id", guild.gid},
+                            {"gid", guild.gid},
+                            {"guildName", guild.guildName},
+                            {"glevel", guild.glevel},
+                            {"storeLevel", guild.storeLevel},
+                            {"trainLevel", guild.trainLevel},
+                            {"Land", guild.Land},
+                            {"wealthpoints", guild.wealthpoints},
+                            {"upgradepoints", guild.upgradepoints},
+                            {"battlepoints", guild.battlepoints},
+                            {"WealthRank", place(&Guild::wealthpoints)},
+                            {"BattleRank", place(&Guild::battlepoints)},
+                            {"Member", static_cast<int>(MembersOf(backend, guild.gid).size())},
+                            {"iconId", guild.iconId},
+                            {"bgId", guild.bgId},
+                            {"Leadername", leader != nullptr ? leader->name : ""},
+                            {"LeaderId", guild.LeaderId}});
 }
 
 }  // namespace craterwind::practice

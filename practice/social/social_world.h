@@ -30,8 +30,16 @@ struct Deeds {
   CRATERWIND_KEYS(SPoints, DPoints, kills, wkills);
 };
 
+// What a member has given to its guild's treasury, in wealth.
+struct Share {
+  int id = 0;  // the character
+  int wealth = 0;
+  CRATERWIND_KEYS(id, wealth);
+};
+
+// Its members are the characters whose guildId is its gid, each at its guildPos.
 struct Guild {
-  std::string gid;
+  std::string gid;  // a decimal integer above 0
   std::string guildName;
   int glevel = 1;
   int storeLevel = 1;
@@ -43,8 +51,12 @@ struct Guild {
   int iconId = 0;
   int bgId = 0;
   std::string LeaderId;
+  int smithyLevel = 1;
+  std::vector<int> applicants;   // characters, the oldest first
+  std::vector<Share> shares;     // of those who have given
+  std::vector<std::string> log;  // the donations and deeds, the newest first
   CRATERWIND_KEYS(gid, guildName, glevel, storeLevel, trainLevel, Land, wealthpoints, upgradepoints,
-                  battlepoints, iconId, bgId, LeaderId);
+                  battlepoints, iconId, bgId, LeaderId, smithyLevel, applicants, shares, log);
 };
 
 struct GuildBook {
@@ -53,9 +65,13 @@ struct GuildBook {
   bool seeded = false;  // with the champions and guilds of tables/social.xml
   CRATERWIND_KEYS(guilds, seeded);
 
-  // Null for none.
+  // Null for none, also for "0".
   Guild* Find(std::string_view gid);
 };
+
+// A guild as its lists, its detail and the guild board show it ("ClanList"), with its places by
+// wealth and by battles among all guilds.
+net::Json ClanRow(Backend& backend, const Guild& guild);
 
 // The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
 // is refused like any other that names nobody.

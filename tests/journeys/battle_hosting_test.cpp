@@ -119,7 +119,8 @@ TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
   EXPECT_EQ(battle->stage, Battle::Stage::Running);
   const auto& loadout = Lobby().FindPlayer(bob.character->Cid())->Settings().GetLoadout();
   EXPECT_EQ(std::tie(loadout.team, loadout.tag, loadout.items[1]), std::make_tuple(2, 4, 4));
-  EXPECT_NEAR(loadout.weapons[0].stats.hp, 3000, 100);
+  // A starter weapon gives a newcomer about 2300 HP (tables/stats.xml), and its kit a little more.
+  EXPECT_NEAR(loadout.weapons[0].stats.hp, 2350, 100);
   EXPECT_NEAR(loadout.weapons[0].stats.sp, 300, 30);
 
   EXPECT_EQ(ada.Ask("GetMe", Json::Object({{"idChar", bob.character->Cid()}})).Text("id"),

@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 
 #include "avatar/player_data.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "practice/features/accounts.h"
 #include "rooms/loot/level_up_manager.h"
 #include "session/login/auto_login.h"
+#include "session/network_client.h"
 #include "session/scene_flow.h"
 #include "session/user_account_hash.h"
 #include "session/user_account_manager.h"
@@ -483,6 +485,126 @@ TEST(Link, ASpoiledLevelUpNoticeShowsNothing) {
   client.Wait(0.5f);
   EXPECT_EQ(polygons(), before);
   EXPECT_FALSE(client.Reads("Level up!"));
+}
+
+// What a player could see of every object in the world: shown or not, its text, and whether its
+// button may be pressed.
+void Describe(const Object& object, std::string& into) {
+  into += fmt::format("{}{}", object.name, object.Shown() ? "+" : "-");
+  if (const auto* text = object.Find<ui::Text>()) into += "\"" + text->GetText() + "\"";
+  if (const auto* button = object.Find<ui::Button>()) into += button->Interactable() ? "!" : "?";
+  into += "(";
+  for (const Object* child : object.Children()) Describe(*child, into);
+  into += ")";
+}
+
+std::string Screens(Client& client) {
+  std::string seen;
+  for (const auto& scene : client.GetRuntime().GetWorld().Scenes()) {
+    for (const Object* root : scene->Roots()) Describe(*root, seen);
+  }
+  return seen;
+}
+
+// One key at a time goes missing or, where it is a number or a yes-or-no, turns to a word. The
+// handler then changes nothing, neither on the screens nor, as its probe shows, behind them.
+TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto raise = [&](const char* event, const char* reply) {
+    link.Raise(event, *net::Json::Parse(reply));
+  };
+  struct Case {
+    const char* event;
+    const char* reply;
+    // Brings the screen that the event is for, before any spoiled reply.
+    std::function<void()> setup = [] {};
+    // Shows what the handler keeps behind its screen.
+    std::function<void()> probe = [] {};
+    // Screens that listen to the same event.
+    int listeners = 1;
+  };
+  const Case cases[] = {
+      {"UpdateArenaMode",
+       R"({"ArenaMode3":false,"ArenaMode4":false,"ArenaMode5":false,"ArenaMode6":false,)"
+       R"("ArenaMode7":false,"ArenaMode8":false,"ArenaMode9":false})"},
+      {"InvitePlayer",
+       R"({"gid":"0","roomType":1,"roomId":"4","modeType":1,"charName":"Stranger","level":5,)"
+       R"("gender":1,"hadPass":1,"password":"pw"})"},
+      {"SendChat",
+       R"({"dataType":1,"dataOwnerCid":"9","dataChat":"Hello there","dataOwner":"Stranger",)"
+       R"("dataOwnerId":"9","dataTime":"12:00"})"},
+      {"ErrorData", R"({"Error":"Something went wrong","Color":1})"},
+      {"GetTime", R"({"hours":21,"minutes":12})"},
+      // The room's battle items and the bag's profile.
+      {"BItemChange", R"({"Slot":2,"NewItem":3})", [] {}, [] {}, 2},
+      {"YesGuild",
+       R"({"Purpose":0,"ExitDonate":0,"ReqGuildLevel":1,"ReqShopLevel":2,"ReqTrainLevel":3,)"
+       R"("ReqSmithyLevel":4,"glevel":5,"storeLevel":6,"trainLevel":7,"smithyLevel":8,)"
+       R"("ClanId":"77","guildName":"Spoilers","wealth":900,"member":7,"wrank":3,"iconId":2,)"
+       R"("bgId":3,"memberMax":40,"Land":1})",
+       [] {},
+       // The member count shows only with a later upgrade.
+       [&] {
+         raise("UpgradeSuccess",
+               R"({"UpId":0,"NewLevel":2,"NewWealth":5,"NewWealthReq":6,"MemberMax":50})");
+       }},
+      {"UpgradeSuccess",
+       R"({"UpId":1,"NewLevel":3,"NewWealth":700,"NewWealthReq":800,"MemberMax":60})"},
+      {"UpdateFlag", R"({"BackgroundId":4,"IconId":5})"},
+      {"ResignSuccess", R"({"TitlePosition":"Elder","PositionId":3})"},
+      {"SelectionChar",
+       R"({"ListMax":2,"Country_0":1,"Id_0":11,"Name_0":"First","Level_0":3,"Mount_0":0,)"
+       R"("PetId_0":0,"Gender_0":1,"eyeId_0":1,"hairId_0":1,"hairColor_0":0,"cupId_0":0,)"
+       R"("dressId_0":1,"capaId_0":0,"capaColor_0":0,"gunId_0":1,"Wtype_0":1,"Country_1":1,)"
+       R"("Id_1":12,"Name_1":"Second","Level_1":4,"Mount_1":0,"PetId_1":0,"Gender_1":2,)"
+       R"("eyeId_1":1,"hairId_1":1,"hairColor_1":0,"cupId_1":0,"dressId_1":1,"capaId_1":0,)"
+       R"("capaColor_1":0,"gunId_1":1,"Wtype_1":1})",
+       [&] {
+         ada.Player().Emit("ChooseCharacter");
+         ada.WaitForScene("SelectChar");
+         ada.Wait(1);
+       }},
+      // Last, as the loot screen leaves for the town by itself.
+      {"DisplayRewardArena",
+       R"({"gameMode":1,"VictoryClaim":1,"MyGoldGain":12345,"MyExpGain":1700,"isReward":true,)"
+       R"("RewardType":3,"RewardId":70,"RewardQty":1,"RewardBound":0,"isDungeons":true,)"
+       R"("Rewardnumber":1,"id_0":1,"tc_0":10,"qty_0":1,"bound_0":0,"isDrops":true,"DropId":7,)"
+       R"("DropTc":1,"DropELevel":3,"DropQty":1,"DropBound":1,"isDrops2":false})",
+       [&] {
+         raise("LootCorner", R"({"battletype":1})");
+         link.SetPaused(true);
+         ada.WaitForScene("LoaderLoot");
+         raise("DisplayRewardArena", R"({"gameMode":1,"VictoryClaim":0,"MyGoldGain":1,)"
+                                     R"("MyExpGain":2,"isReward":false,"isDungeons":false,)"
+                                     R"("isDrops":false,"isDrops2":false})");
+       }},
+  };
+  for (const Case& one : cases) {
+    one.setup();
+    const net::Json good = *net::Json::Parse(one.reply);
+    for (const std::string& bad : good.Keys()) {
+      for (const bool missing : {true, false}) {
+        const net::Json::Kind kind = good.At(bad).GetKind();
+        if (!missing && kind != net::Json::Kind::Number && kind != net::Json::Kind::Bool) continue;
+        SCOPED_TRACE(fmt::format("{} with {} {}", one.event, bad, missing ? "missing" : "a word"));
+        net::Json reply = net::Json::Object();
+        for (const std::string& key : good.Keys()) {
+          if (key != bad) reply.Set(key, good.At(key));
+          if (key == bad && !missing) reply.Set(key, "x");
+        }
+        one.probe();
+        const std::string before = Screens(ada);
+        for (int listener = 0; listener < one.listeners; ++listener) {
+          ada.GetRuntime().ExpectFault(fmt::format("\"{}\"", bad));
+        }
+        link.Raise(one.event, reply);
+        one.probe();
+        EXPECT_EQ(Screens(ada), before);
+      }
+    }
+  }
 }
 
 TEST(Link, ABrokenConfigurationEndsAtTheTitle) {

@@ -25,7 +25,7 @@ const Posed poses[] = {
     {"poisoned", [](PlayerManager& f) { f.PoisonActivated(60); }},
     {"dark", [](PlayerManager& f) { f.DarkActivated(60); }},
     {"asleep", [](PlayerManager& f) { f.WindActivated(0, 60); }},
-    {"shield", [](PlayerManager& f) { f.onShieldActivated("DShield1"); }},
+    {"shield", [](PlayerManager& f) { f.DisplaySkill(socket_modes::skill::dShield); }},
     {"invisible", [](PlayerManager& f) { f.onInvictivated(); }},
     {"turn", [](PlayerManager& f) { f.ItsTurnOn(); }},
     {"dead", [](PlayerManager& f) { f.PlayByDead(); }},

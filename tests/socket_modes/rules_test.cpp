@@ -174,6 +174,21 @@ TEST(AimRange, StartsInTheMiddleAndStopsAtItsEnds) {
   EXPECT_EQ(pace.WaitAfter(500), 0.025f);
 }
 
+TEST(TiltRescue, SetsAFighterOnItsBackLeaningTheWayItFaces) {
+  const struct {
+    float tilt;
+    bool right;
+    float after;
+  } cases[] = {
+      {180, false, 45},  {180, true, 315}, {120, false, 45},  {260, false, 45},
+      {261, false, 261}, {100, true, 100}, {101, true, 315},  {240, true, 315},
+      {250, true, 250},  {0, true, 0},     {110, false, 110},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TiltRescue(c.tilt, c.right), c.after) << c.tilt << (c.right ? " right" : " left");
+  }
+}
+
 TEST(Status, EverySkillOfAStatusFindsItAndNoOtherDoes) {
   for (const Status status : statuses) EXPECT_EQ(StatusOfSkill(SkillOf(status)), status);
   for (const int other : {0, 1, 7, 11, 20, 22, 99, -1}) EXPECT_FALSE(StatusOfSkill(other));

@@ -54,9 +54,14 @@ void GameMenu::CreateRoomDirectly(int mode) {
   CreateRoom({.roomname = "None", .roompass = "", .hadpass = 0, .arenaModez = mode});
 }
 
+// Every switch is read before any card changes.
 void GameMenu::UpdateArenaMode(const net::Json& switches) {
+  std::array<bool, lastMode + 1> opened{};
   for (int mode = firstEvent; mode <= lastMode; ++mode) {
-    const bool open = switches.Bool(fmt::format("ArenaMode{}", mode));
+    opened.at(mode) = switches.Bool(fmt::format("ArenaMode{}", mode));
+  }
+  for (int mode = firstEvent; mode <= lastMode; ++mode) {
+    const bool open = opened.at(mode);
     Object& card = *ModeMenu.at(mode);
     if (mode > lastEvent) {
       card.Show(open);

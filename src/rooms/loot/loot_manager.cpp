@@ -50,10 +50,14 @@ void LootManager::LoadStart(const net::Json& result) {
   // Before anything is read: without the countdown a faulty result would keep the player here.
   if (!countdown->Shown()) Start(ExitLobby());
 
-  ShowOutcome(result.Int("VictoryClaim"));
   const auto mode = static_cast<GameMode>(result.Int("gameMode"));
-  Rewards->Show(mode == GameMode::Arena || mode == GameMode::Adventure);
-  if (Rewards->Shown()) ShowGains(result);
+  const int victoryClaim = result.Int("VictoryClaim");
+  const bool gained = mode == GameMode::Arena || mode == GameMode::Adventure;
+  const Gains gains = gained ? ReadGains(result) : Gains{};
+
+  Rewards->Show(gained);
+  if (gained) ShowGains(gains);
+  ShowOutcome(victoryClaim);
 }
 
 void LootManager::ShowOutcome(int victoryClaim) {
@@ -63,14 +67,10 @@ void LootManager::ShowOutcome(int victoryClaim) {
   if (!undecided->Shown()) Service<Audio>().Play(Victory->Shown() ? "ui/victory" : "ui/defeat");
 }
 
-void LootManager::ShowGains(const net::Json& result) {
-  Goldtxt->SetText(Grouped(result.Int("MyGoldGain")));
-  Exptxt->SetText(Grouped(result.Int("MyExpGain")));
-
-  rewardPos->Clear();
+LootManager::Gains LootManager::ReadGains(const net::Json& result) const {
+  Gains gains{.gold = result.Int("MyGoldGain"), .experience = result.Int("MyExpGain")};
   const auto add = [&](const RewardKeys& keys) {
-    const items::Item item = ReadReward(Service<session::SyncedConfig>(), result, keys);
-    rewardPos->Append<RewardList>("rooms/reward").LoadStart(item);
+    gains.rewards.push_back(ReadReward(Service<session::SyncedConfig>(), result, keys));
   };
   if (result.Bool("isReward")) add({"RewardType", "RewardId", "RewardQty", "RewardBound"});
   const int listed = result.Bool("isDungeons") ? result.Int("Rewardnumber") : 0;
@@ -81,6 +81,16 @@ void LootManager::ShowGains(const net::Json& result) {
   for (const std::string n : {"", "2"}) {
     if (!result.Bool("isDrops" + n)) continue;
     add({"DropTc" + n, "DropId" + n, "DropQty" + n, "DropBound" + n, "DropELevel" + n});
+  }
+  return gains;
+}
+
+void LootManager::ShowGains(const Gains& gains) {
+  Goldtxt->SetText(Grouped(gains.gold));
+  Exptxt->SetText(Grouped(gains.experience));
+  rewardPos->Clear();
+  for (const items::Item& item : gains.rewards) {
+    rewardPos->Append<RewardList>("rooms/reward").LoadStart(item);
   }
 }
 

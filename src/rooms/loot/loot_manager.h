@@ -20,8 +20,16 @@ class LootManager : public Behaviour {
  private:
   void OnStart() override;
   void LoadStart(const net::Json& result);
+  // What a battle gained, read whole before it is shown.
+  struct Gains {
+    int gold = 0;
+    int experience = 0;
+    std::vector<items::Item> rewards;
+  };
+
   void ShowOutcome(int victoryClaim);
-  void ShowGains(const net::Json& result);
+  Gains ReadGains(const net::Json& result) const;
+  void ShowGains(const Gains& gains);
   Routine ExitLobby();
 
   Bound<Object> Victory{this, "Victory"};

@@ -16,23 +16,33 @@ constexpr std::size_t mostPopups = 3;
 
 }  // namespace
 
-void Invitation::LoadStart(Invitations& owner, const net::Json& data) {
+Invite Invite::Read(const net::Json& data) {
+  Invite invite{.roomType = static_cast<RoomType>(data.Int("roomType")),
+                .roomId = data.Text("roomId")};
+  const bool known = invite.roomType == RoomType::Arena || invite.roomType == RoomType::Dungeon;
+  if (known) invite.modeType = data.Int("modeType");
+  invite.charName = data.Text("charName");
+  invite.level = data.Int("level");
+  invite.gender = data.Int("gender");
+  // Verbatim: a password may hold quotes.
+  if (data.Int("hadPass") == 1) invite.password = data.At("password").Verbatim();
+  return invite;
+}
+
+void Invitation::LoadStart(Invitations& owner, const Invite& invite) {
   Start(TimerIe());
   Object& popup = GetObject();
   invitations = owner;
   popup.Part<ui::Button>("declineBtn").clicked.Connect(this, &Invitation::Decline);
   popup.Part<ui::Button>("declineAllBtn").clicked.Connect(&owner, &Invitations::DeclineAll);
 
-  roomType = static_cast<RoomType>(data.Int("roomType"));
-  roomId = data.Text("roomId");
-  const bool known = roomType == RoomType::Arena || roomType == RoomType::Dungeon;
-  const Mode& mode = Modes::Of(GetRuntime()).Find(roomType, known ? data.Int("modeType") : 1);
+  roomType = invite.roomType;
+  roomId = invite.roomId;
+  password = invite.password;
+  const Mode& mode = Modes::Of(GetRuntime()).Find(roomType, invite.modeType);
   popup.Part<ui::Image>("LogoPos").SetPicture(mode.logo);
   popup.Part<ui::Text>("modeName").SetText(mode.name);
-  FillPlayerBadge(popup, data.Text("charName"), data.Int("level"), data.Int("gender"));
-
-  // Verbatim: a password may hold quotes.
-  if (data.Int("hadPass") == 1) password = data.At("password").Verbatim();
+  FillPlayerBadge(popup, invite.charName, invite.level, invite.gender);
   popup.Part<ui::Button>("acceptBtn").clicked.Connect(this, &Invitation::Accept);
 }
 
@@ -64,10 +74,11 @@ bool Invitations::Wanted(const std::string& gid) const {
 }
 
 void Invitations::InviteShow(const net::Json& data) {
+  const Invite invite = Invite::Read(data);
   const auto& popups = GetObject().Children();
   if (popups.size() >= mostPopups) popups[popups.size() - mostPopups]->Destroy();
   Service<session::MenuHub>().Menu().NotiStartClip();
-  GetObject().Instantiate("rooms/invitation").Get<Invitation>().LoadStart(*this, data);
+  GetObject().Instantiate("rooms/invitation").Get<Invitation>().LoadStart(*this, invite);
 }
 
 void Invitations::Accept(RoomType roomType, const std::string& rid, const std::string& pass) {

@@ -9,10 +9,23 @@ namespace craterwind::rooms {
 
 class Invitations;
 
+// What an invitation says, read whole before a popup is made for it.
+struct Invite {
+  RoomType roomType{};
+  std::string roomId;
+  int modeType = 1;
+  std::string charName;
+  int level = 0;
+  int gender = 0;
+  std::string password;
+
+  static Invite Read(const net::Json& data);
+};
+
 // One popup.
 class Invitation : public Behaviour {
  public:
-  void LoadStart(Invitations& owner, const net::Json& data);
+  void LoadStart(Invitations& owner, const Invite& invite);
 
  private:
   void Accept();

@@ -57,10 +57,12 @@ void SelectManager::OnStart() {
 }
 
 void SelectManager::ShowCharacters(const net::Json& data) {
+  // Every row is read before the list changes.
+  const int count = data.Int("ListMax");
+  std::vector<CharacterRow> rows;
+  for (int i = 0; i < count; ++i) rows.push_back(ReadRow(data, i));
   ContentTrans->Clear();
-  const int rows = data.Int("ListMax");
-  for (int i = 0; i < rows; ++i) {
-    const CharacterRow row = ReadRow(data, i);
+  for (const CharacterRow& row : rows) {
     auto& slot = ContentTrans->Append<SlotCharacter>("session/character_slot");
     slot.loadStart(row);
     slot.SelectBtn->clicked.Connect(this, [this, slot = Ref(slot)] { AccountIdx(*slot); });

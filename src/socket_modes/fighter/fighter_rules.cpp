@@ -50,6 +50,13 @@ float AimRange::Step(float angle, bool up) const {
   return angle > minAngle ? angle - 1 : angle;
 }
 
+float TiltRescue(float tilt, bool facingRight) {
+  constexpr float leftLean = 45, rightLean = 315;
+  if (tilt >= 120 && tilt <= 260 && !facingRight) tilt = leftLean;
+  if (tilt > 100 && tilt <= 240 && facingRight) tilt = rightLean;
+  return tilt;
+}
+
 std::optional<int> SkillOfWeapon(int weaponId) {
   const auto* row = std::ranges::find(weaponSkills, weaponId, &WeaponSkillRow::weaponId);
   if (row == weaponSkills.end()) return std::nullopt;

@@ -53,6 +53,10 @@ struct AimRange {
   float Step(float angle, bool up) const;
 };
 
+// A fighter that lies on its back is set on its wheels again, leaning the way it faces. The second
+// test reads the angle that the first may have changed. Angles are local, in [0, 360).
+float TiltRescue(float tilt, bool facingRight);
+
 // What the next shot carries.
 struct ShotModifiers {
   int SkillWeapon = 0;  // the armed skill, 0 for none

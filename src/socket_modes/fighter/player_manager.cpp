@@ -237,10 +237,8 @@ Routine PlayerManager::TimerUpdate() {
     }
     AngleArrowMenu();
     if (Free(Mode()) && !state.onSleep && !state.onIceBomb) AddSp(regenerated);
-    // A fighter that lies on its back is set on its wheels again, leaning the way it faces.
     float& tilt = GetObject().angle;
-    if (tilt >= 120 && tilt <= 260 && !facingRight) tilt = 45;
-    if (tilt > 100 && tilt <= 240 && facingRight) tilt = 315;
+    tilt = TiltRescue(tilt, facingRight);
     if (Mode() == BattleType::Turn && !state.grounded &&
         rb->Velocity().Length() > fastEnoughToUpright) {
       tilt = 0;

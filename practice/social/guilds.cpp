@@ -1,0 +1,495 @@
+#include "practice/social/guilds.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
+#include "session/names.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+namespace rank = session::guild;
+
+constexpr Currency foundingPrice = &Wallet::coin;
+constexpr Currency donated = &Wallet::gem;
+constexpr int facilities = 4;
+constexpr int membersTab = 0;
+constexpr int donationsTab = 3;
+
+// A missing or garbled value reads as 0 or "", which every check refuses.
+int NumberIn(const Json& data, std::string_view key) {
+  int number = 0;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+std::string TextIn(const Json& data, std::string_view key) {
+  std::string text;
+  net::Fill(text, data.Find(key));
+  return text;
+}
+
+std::string Title(int position) { return std::string(AtOr(session::GuildPosName, position)); }
+
+int& LevelOf(Guild& guild, int facility) {
+  switch (facility) {
+    case 1:
+      return guild.storeLevel;
+    case 2:
+      return guild.trainLevel;
+    case 3:
+      return guild.smithyLevel;
+    default:
+      return guild.glevel;
+  }
+}
+
+constexpr std::string_view facilityNames[facilities] = {"the guild", "the store",
+                                                        "the training ground", "the smithy"};
+
+}  // namespace
+
+Guilds::Guilds(Backend& backend) : Feature(backend) {
+  On("GuildBtn", &Guilds::Open);
+  On("CreateClan", &Guilds::Create);
+  backend.On("ApplyGuild", this,
+             [this](Player& player, const Json& data) { Apply(player, data, true); });
+  backend.On("ApplyGuildSet", this,
+             [this](Player& player, const Json& data) { Apply(player, data, false); });
+  On("GetApplicant", &Guilds::Applicants);
+  On("ApplyAccept", &Guilds::Accept);
+  On("ApplyReject", &Guilds::Reject);
+  On("GetMember", &Guilds::Members);
+  backend.On("PromoteMember", this,
+             [this](Player& player, const Json& data) { Promote(player, data, +1); });
+  backend.On("DemoteMember", this,
+             [this](Player& player, const Json& data) { Promote(player, data, -1); });
+  On("KickMember", &Guilds::Kick);
+  On("NewLeadernClan", &Guilds::HandOver);
+  On("ResignClan", &Guilds::Resign);
+  On("QuitClan", &Guilds::Quit);
+  On("GetDataLog", &Guilds::Log);
+  On("Donate", &Guilds::Donate);
+  On("UpgradeFacility", &Guilds::Upgrade);
+  On("UpdateFlagSetting", &Guilds::Flag);
+  // What a refused commit answers in place of the request's own answers, so that the screen
+  // stops waiting.
+  for (const char* event :
+       {"CreateClan", "ApplyAccept", "PromoteMember", "DemoteMember", "KickMember",
+        "NewLeadernClan", "ResignClan", "QuitClan", "UpgradeFacility", "UpdateFlagSetting"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) { peer.Emit("GuildError"); });
+  }
+  backend.RefuseUnsaved("Donate", [](net::SocketPeer& peer) { peer.Emit("ExitDonate"); });
+  Route("/guild/list", &Guilds::List);
+  Route("/guild/search", &Guilds::Search);
+  Route("/guild/detail", &Guilds::Detail);
+  Route("/guild/member", &Guilds::MemberList);
+}
+
+int Guilds::UpgradeCost(int facility, int level) {
+  const int base = facility == 0 ? 5'000 : 2'000;
+  return base * std::max(level, 1);
+}
+
+int Guilds::MemberCap(int level) {
+  if (level < 1 || level > rank::highestLevel) return 0;
+  return backend.Table("economy").Int("GuildMax_", level);
+}
+
+Guild* Guilds::GuildOf(const Character& character) {
+  return backend.world.data.Get<GuildBook>().Find(character.guildId);
+}
+
+Guild* Guilds::OwnGuild(Player& player) {
+  Guild* guild = GuildOf(player.character);
+  if (guild == nullptr) player.Emit("GuildError");
+  return guild;
+}
+
+Character* Guilds::MemberNamed(Player& player, const Guild& guild, const Json& data,
+                               std::string_view key) {
+  Character* member = backend.world.FindCharacter(TextIn(data, key));
+  if (member == nullptr || member->guildId != guild.gid) {
+    player.Emit("UnAuthorized");
+    return nullptr;
+  }
+  return member;
+}
+
+void Guilds::Note(Guild& guild, std::string line) {
+  guild.log.insert(guild.log.begin(), std::move(line));
+  if (guild.log.size() > logKept) guild.log.resize(logKept);
+}
+
+void Guilds::Join(Character& character, Guild& guild, int position) {
+  for (Guild& other : backend.world.data.Get<GuildBook>().guilds) {
+    std::erase(other.applicants, character.id);
+  }
+  character.guildId = guild.gid;
+  character.guildName = guild.guildName;
+  character.guildPos = position;
+}
+
+void Guilds::Leave(Character& character, Guild& guild) {
+  std::erase_if(guild.shares, [&](const Share& share) { return share.id == character.id; });
+  character.guildId = "0";
+  character.guildName.clear();
+  character.guildPos = 0;
+  if (MembersOf(backend, guild.gid).empty()) {
+    std::erase_if(backend.world.data.Get<GuildBook>().guilds,
+                  [&](const Guild& other) { return &other == &guild; });
+  }
+}
+
+Json Guilds::Hall(Guild& guild, int purpose) {
+  const Json row = ClanRow(backend, guild);
+  return Json::Object({{"Purpose", purpose},
+                       {"ExitDonate", 0},
+                       {"ReqGuildLevel", UpgradeCost(0, guild.glevel)},
+                       {"ReqShopLevel", UpgradeCost(1, guild.storeLevel)},
+                       {"ReqTrainLevel", UpgradeCost(2, guild.trainLevel)},
+                       {"ReqSmithyLevel", UpgradeCost(3, guild.smithyLevel)},
+                       {"ClanId", guild.gid},
+                       {"guildName", guild.guildName},
+                       {"wealth", guild.wealthpoints},
+                       {"glevel", guild.glevel},
+                       {"storeLevel", guild.storeLevel},
+                       {"smithyLevel", guild.smithyLevel},
+                       {"trainLevel", guild.trainLevel},
+                       {"member", row.Int("Member")},
+                       {"wrank", row.Int("WealthRank")},
+                       {"iconId", guild.iconId},
+                       {"bgId", guild.bgId},
+                       {"memberMax", MemberCap(guild.glevel)},
+                       {"Land", guild.Land}});
+}
+
+void Guilds::Open(Player& player, const Json& /*data*/) {
+  Guild* guild = GuildOf(player.character);
+  if (guild == nullptr) return player.Emit("NoGuildData");
+  // The own rank comes with the member list that the members tab asks for.
+  player.Emit("YesGuild", Hall(*guild, membersTab));
+}
+
+void Guilds::Create(Player& player, const Json& data) {
+  Character& self = player.character;
+  if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
+  const std::string name(Trim(TextIn(data, "NameGuild")));
+  if (!IsUtf8(name) || Utf16Length(name) < shortestName) {
+    return player.Refuse("A guild name needs at least 5 characters");
+  }
+  if (Utf16Length(name) > longestName)
+    return player.Refuse("A guild name has at most 20 characters");
+  GuildBook& book = backend.world.data.Get<GuildBook>();
+  const std::string wanted = LowerAscii(name);
+  if (std::ranges::any_of(
+          book.guilds, [&](const Guild& guild) { return LowerAscii(guild.guildName) == wanted; })) {
+    return player.Emit("DuplicateGuild");
+  }
+  if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
+    return player.Refuse("Insufficient Coins");
+  }
+  int highest = 0;
+  for (const Guild& guild : book.guilds)
+    highest = std::max(highest, ParseInt(guild.gid).value_or(0));
+  Guild& guild = book.guilds.emplace_back();
+  guild.gid = std::to_string(highest + 1);
+  guild.guildName = name;
+  guild.LeaderId = self.Cid();
+  Join(self, guild, rank::leader);
+  Note(guild, fmt::format("{} founded the guild", self.name));
+  player.SendWallet();
+  player.Emit("CreateGuild", Json::Object({{"GuildId", guild.gid}}));
+}
+
+void Guilds::Apply(Player& player, const Json& data, bool answer) {
+  Character& self = player.character;
+  Guild* guild = backend.world.data.Get<GuildBook>().Find(TextIn(data, "GuildId"));
+  if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
+  if (guild == nullptr) return player.Refuse("There is no such guild");
+  if (std::ranges::find(guild->applicants, self.id) == guild->applicants.end()) {
+    if (guild->applicants.size() >= mostApplicants) {
+      return player.Refuse("That guild has too many applicants");
+    }
+    guild->applicants.push_back(self.id);
+  }
+  if (answer) player.Emit("ApplyGuild", Json::Object({{"GuildId", guild->gid}}));
+}
+
+void Guilds::Applicants(Player& player) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
+  Json list = Json::Object();
+  int count = 0;
+  for (const int id : guild->applicants) {
+    const Character* applicant = backend.world.FindCharacter(std::to_string(id));
+    if (applicant == nullptr) continue;
+    const std::string at = std::to_string(++count);
+    list.Set("charname_" + at, applicant->name)
+        .Set("gender_" + at, applicant->look.gender)
+        .Set("level_" + at, applicant->level)
+        .Set("cid_" + at, applicant->Cid());
+  }
+  player.Emit("GetApplicant", list.Set("maxGd", count));
+}
+
+void Guilds::Accept(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
+  Character* applicant = backend.world.FindCharacter(TextIn(data, "cidg"));
+  const auto waiting = applicant != nullptr ? std::ranges::find(guild->applicants, applicant->id)
+                                            : guild->applicants.end();
+  if (waiting == guild->applicants.end()) return player.Emit("GuildError");
+  if (GuildOf(*applicant) != nullptr) {
+    guild->applicants.erase(waiting);
+    return player.Emit("GuildDeny");
+  }
+  if (static_cast<int>(MembersOf(backend, guild->gid).size()) >= MemberCap(guild->glevel)) {
+    return player.Emit("GuildNoSlot");
+  }
+  Join(*applicant, *guild, rank::recruit);
+  Note(*guild, fmt::format("{} joined the guild", applicant->name));
+  player.Emit("GuildAcceptSuccess");
+  if (Player* joined = backend.FindPlayer(*applicant)) {
+    joined->Emit("CloseGuildSearch", Json::Object({{"GuildId", guild->gid}}));
+  }
+}
+
+void Guilds::Reject(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
+  const Character* applicant = backend.world.FindCharacter(TextIn(data, "cidg"));
+  if (applicant != nullptr) std::erase(guild->applicants, applicant->id);
+}
+
+void Guilds::Members(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  std::vector<const Character*> members = MembersOf(backend, guild->gid);
+  std::ranges::stable_sort(members, std::greater{}, &Character::guildPos);
+  Json list = Json::Object(
+      {{"MemberMax", static_cast<int>(members.size())}, {"DataMemUp", NumberIn(data, "DataUps")}});
+  int at = 0;
+  for (const Character* member : members) {
+    const std::string key = fmt::format("Member_{}_", ++at);
+    const auto share = std::ranges::find(guild->shares, member->id, &Share::id);
+    const bool online = IsOnline(backend, *member);
+    list.Set(key + "charName", member->name)
+        .Set(key + "Contribution", share != guild->shares.end() ? share->wealth : 0)
+        .Set(key + "level", member->level)
+        .Set(key + "id", member->Cid())
+        .Set(key + "Online", "Online")
+        .Set(key + "Timer", "Offline")
+        .Set(key + "StatusInt", online ? 1 : 0)
+        .Set(key + "guildPositionTitle", Title(member->guildPos))
+        .Set(key + "guildPosition", member->guildPos);
+  }
+  player.Emit("GetMember", list);
+}
+
+void Guilds::Promote(Player& player, const Json& data, int step) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  Character* member = MemberNamed(player, *guild, data, "CharId");
+  if (member == nullptr) return;
+  const int own = player.character.guildPos;
+  const bool allowed =
+      step > 0 ? rank::MayPromote(own, member->guildPos) : rank::MayDemote(own, member->guildPos);
+  if (!allowed || member == &player.character) return player.Emit("UnAuthorized");
+  const int position = member->guildPos + step;
+  if (const int seats = rank::Seats(position); seats > 0) {
+    const auto members = MembersOf(backend, guild->gid);
+    if (std::ranges::count(members, position, &Character::guildPos) >= seats) {
+      return player.Emit("NoSlotOffice");
+    }
+  }
+  member->guildPos = position;
+  Note(*guild, fmt::format("{} made {} {}", player.character.name, member->name, Title(position)));
+  player.Emit("GuildPromoteSuccess",
+              Json::Object({{"TitlePosition", Title(position)}, {"PositionId", position}}));
+}
+
+void Guilds::Kick(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  Character* member = MemberNamed(player, *guild, data, "CharId");
+  if (member == nullptr) return;
+  if (!rank::MayKick(player.character.guildPos, member->guildPos)) {
+    return player.Emit("UnAuthorized");
+  }
+  Note(*guild, fmt::format("{} was sent away by {}", member->name, player.character.name));
+  Leave(*member, *guild);
+  player.Emit("GuildKickSuccess");
+  if (Player* kicked = backend.FindPlayer(*member)) kicked->Emit("CloseGuildData");
+}
+
+void Guilds::HandOver(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (TextIn(data, "magicWord") != rank::leadershipWord) return player.Emit("GuildError");
+  Character* member = MemberNamed(player, *guild, data, "cid");
+  if (member == nullptr) return;
+  Character& self = player.character;
+  if (member == &self || !rank::MayHandOver(self.guildPos, member->guildPos)) {
+    return player.Emit("UnAuthorized");
+  }
+  member->guildPos = rank::leader;
+  self.guildPos = rank::recruit;
+  guild->LeaderId = member->Cid();
+  Note(*guild, fmt::format("{} handed the guild to {}", self.name, member->name));
+  player.Emit("ChangeLeader");
+}
+
+void Guilds::Resign(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (TextIn(data, "magicWord") != rank::resignWord) return player.Emit("GuildError");
+  Character& self = player.character;
+  if (!rank::MayResign(self.guildPos)) return player.Emit("UnAuthorized");
+  self.guildPos = rank::recruit;
+  Note(*guild, fmt::format("{} stepped down", self.name));
+  player.Emit("ResignSuccess", Json::Object({{"TitlePosition", Title(rank::recruit)},
+                                             {"PositionId", rank::recruit}}));
+}
+
+void Guilds::Quit(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (TextIn(data, "magicWord") != rank::quitWord) return player.Emit("GuildError");
+  Character& self = player.character;
+  const int members = static_cast<int>(MembersOf(backend, guild->gid).size());
+  if (!rank::MayQuit(self.guildPos, members)) {
+    player.Emit("GuildError");
+    return player.Refuse("Hand the guild over before you quit");
+  }
+  Note(*guild, fmt::format("{} left the guild", self.name));
+  Leave(self, *guild);
+  player.Emit("QuitGuildData");
+}
+
+void Guilds::Log(Player& player) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  Json log = Json::Object(
+      {{"DonateMax", static_cast<int>(guild->log.size())}, {"Wealth", guild->wealthpoints}});
+  for (std::size_t at = 0; at < guild->log.size(); ++at) {
+    log.Set(fmt::format("DonateValue_{}", at + 1), guild->log[at]);
+  }
+  player.Emit("GetDataLog", log);
+}
+
+void Guilds::Donate(Player& player, const Json& data) {
+  Character& self = player.character;
+  Guild* guild = GuildOf(self);
+  const int gems = NumberIn(data, "gems");
+  const int exchange = backend.Table("economy").Int("GuildExchange");
+  const auto refuse = [&](std::string_view reason) {
+    player.Emit("ExitDonate");
+    player.Refuse(reason);
+  };
+  if (guild == nullptr) return refuse("You have no guild");
+  if (gems <= 0 || gems > mostDonated) return refuse("That is no gift");
+  const std::int64_t wealth = std::int64_t{gems} * exchange;
+  if (guild->wealthpoints + wealth > mostInWallet) return refuse("The treasury is full");
+  if (!self.Pay(donated, gems)) return refuse("Insufficient Gems");
+  guild->wealthpoints += static_cast<int>(wealth);
+  auto share = std::ranges::find(guild->shares, self.id, &Share::id);
+  if (share == guild->shares.end()) share = guild->shares.insert(share, Share{.id = self.id});
+  share->wealth = static_cast<int>(std::min<std::int64_t>(share->wealth + wealth, mostInWallet));
+  Note(*guild, fmt::format("{} gave {} gems", self.name, gems));
+  player.SendWallet();
+  player.Emit("YesGuild", Hall(*guild, donationsTab)
+                              .Set("ExitDonate", 1)
+                              .Set("ExitDonateValue", static_cast<int>(wealth))
+                              .Set("ExitDonateId", self.Cid()));
+}
+
+void Guilds::Upgrade(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
+  const int facility = NumberIn(data, "UpgradeId");
+  if (facility < 0 || facility >= facilities) return player.Emit("GuildError");
+  int& level = LevelOf(*guild, facility);
+  // The guild itself goes to the highest level; each facility as high as the guild.
+  const int ceiling = facility == 0 ? rank::highestLevel : guild->glevel;
+  if (level >= ceiling) return player.Emit("GuildlevelError");
+  const int cost = UpgradeCost(facility, level);
+  if (guild->wealthpoints < cost) return player.Emit("NeedMoreWealth");
+  guild->wealthpoints -= cost;
+  ++level;
+  Note(*guild,
+       fmt::format("{} raised {} to Lv.{}", player.character.name, facilityNames[facility], level));
+  player.Emit("UpgradeSuccess", Json::Object({{"UpId", facility},
+                                              {"NewLevel", level},
+                                              {"NewWealth", guild->wealthpoints},
+                                              {"NewWealthReq", UpgradeCost(facility, level)},
+                                              {"MemberMax", MemberCap(guild->glevel)}}));
+}
+
+void Guilds::Flag(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
+  const int bg = NumberIn(data, "BgId");
+  const int icon = NumberIn(data, "IconId");
+  if (bg < 0 || bg >= flagChoices || icon < 0 || icon >= flagChoices) {
+    return player.Emit("GuildError");
+  }
+  guild->bgId = bg;
+  guild->iconId = icon;
+  player.Emit("UpdateFlag", Json::Object({{"BackgroundId", bg}, {"IconId", icon}}));
+}
+
+// Like the boards, anyone's to read: the requests carry only the shared password.
+Json Guilds::List(const net::HttpRequest& /*request*/) {
+  Json rows = Json::Array();
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    rows.Push(ClanRow(backend, guild));
+  }
+  return rows;
+}
+
+// The text as typed, in any letter case.
+Json Guilds::Search(const net::HttpRequest& request) {
+  const std::string wanted = LowerAscii(request.Field("rSearch"));
+  Json rows = Json::Array();
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    if (LowerAscii(guild.guildName).find(wanted) != std::string::npos) {
+      rows.Push(ClanRow(backend, guild));
+    }
+  }
+  return rows;
+}
+
+// An empty record for no such guild.
+Json Guilds::Detail(const net::HttpRequest& request) {
+  const Guild* guild = backend.world.data.Get<GuildBook>().Find(request.Field("gid"));
+  return guild != nullptr ? ClanRow(backend, *guild) : Json::Object();
+}
+
+Json Guilds::MemberList(const net::HttpRequest& request) {
+  Json rows = Json::Array();
+  std::vector<const Character*> members = MembersOf(backend, request.Field("rGid"));
+  std::ranges::stable_sort(members, std::greater{}, &Character::guildPos);
+  for (const Character* member : members) {
+    rows.Push(Json::Object({{"_id", member->Cid()},
+                            {"charName", member->name},
+                            {"gender", member->look.gender},
+                            {"level", member->level},
+                            {"guildId", member->guildId},
+                            {"guildPosition", member->guildPos}}));
+  }
+  return rows;
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,71 @@
+// Guilds: finding and founding one, applying and accepting, the ranks, the treasury, the
+// facilities, the flag and the log. Who may do what is session/guild_ranks.h; the guilds
+// themselves are the world's GuildBook, which the boards seed and rank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+struct Guild;
+
+class Guilds : public Feature {
+ public:
+  explicit Guilds(Backend& backend);
+
+  static constexpr int shortestName = 5;  // in characters, as the founding dialog counts them
+  static constexpr int longestName = 20;
+  static constexpr int mostApplicants = 50;
+  static constexpr int logKept = 50;
+  static constexpr int mostDonated = 1'000'000;  // gems at once
+  static constexpr int flagChoices = 5;          // backgrounds, and icons
+
+  // The wealth that takes a facility (0 guild, 1 store, 2 training ground, 3 smithy) from that
+  // level to the next.
+  static int UpgradeCost(int facility, int level);
+  // The members that a guild of that level holds; 0 out of range.
+  int MemberCap(int level);
+
+  // The guild of a character; null for none.
+  Guild* GuildOf(const Character& character);
+
+ private:
+  // The guild of the actor, or null after telling it so.
+  Guild* OwnGuild(Player& player);
+  // The actor's guild and a member of it named by the payload, or null after refusing.
+  Character* MemberNamed(Player& player, const Guild& guild, const net::Json& data,
+                         std::string_view key);
+
+  void Open(Player& player, const net::Json& data);
+  void Create(Player& player, const net::Json& data);
+  void Apply(Player& player, const net::Json& data, bool answer);
+  void Applicants(Player& player);
+  void Accept(Player& player, const net::Json& data);
+  void Reject(Player& player, const net::Json& data);
+  void Members(Player& player, const net::Json& data);
+  void Promote(Player& player, const net::Json& data, int step);
+  void Kick(Player& player, const net::Json& data);
+  void HandOver(Player& player, const net::Json& data);
+  void Resign(Player& player, const net::Json& data);
+  void Quit(Player& player, const net::Json& data);
+  void Log(Player& player);
+  void Donate(Player& player, const net::Json& data);
+  void Upgrade(Player& player, const net::Json& data);
+  void Flag(Player& player, const net::Json& data);
+
+  net::Json List(const net::HttpRequest& request);
+  net::Json Search(const net::HttpRequest& request);
+  net::Json Detail(const net::HttpRequest& request);
+  net::Json MemberList(const net::HttpRequest& request);
+
+  // "YesGuild": the guild's panel, opening that tab.
+  net::Json Hall(Guild& guild, int purpose);
+  void Join(Character& character, Guild& guild, int rank);
+  void Leave(Character& character, Guild& guild);
+  static void Note(Guild& guild, std::string line);
+};
+
+}  // namespace craterwind::practice

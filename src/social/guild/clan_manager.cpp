@@ -1,0 +1,272 @@
+#include "social/guild/clan_manager.h"
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "session/guild_ranks.h"
+#include "session/hub/menu_hub.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "session/web_requests.h"
+#include "social/guild/guild_data.h"
+
+namespace craterwind::social {
+namespace {
+
+// What "CreateClan" and the two apply events carry.
+struct CreateClanInfo {
+  std::string NameGuild;
+  CRATERWIND_KEYS(NameGuild);
+};
+struct ApplyGuildData {
+  std::string GuildId;
+  CRATERWIND_KEYS(GuildId);
+};
+
+// A member of the guild profile view.
+struct CharSimpleData {
+  std::string _id, charName;
+  int gender = 1, level = 0;
+  std::string guildId;
+  int guildPosition = 0;
+  CRATERWIND_KEYS(_id, charName, gender, level, guildId, guildPosition);
+};
+
+int CapOf(const session::SyncedConfig& config, int level) { return AtOr(config.GuildMax, level); }
+
+std::string Lv(int level) { return fmt::format("Lv.{}", level); }
+
+}  // namespace
+
+void GdEntryMan::OnCreate() {
+  GetObject().Get<ui::Button>().clicked.Connect(this, &GdEntryMan::Displayer);
+}
+
+void GdEntryMan::LoadStart() {
+  gRankTxt->SetText(std::to_string(guild.WealthRank));
+  gNameTxt->SetText(guild.guildName);
+  gLevelTxt->SetText(fmt::format("Lv{}", guild.glevel));
+  gMemberTxt->SetText(fmt::format("{}/{}", guild.Member, memberMax));
+  flag->LoadStart(guild.bgId, guild.iconId);
+}
+
+void GdEntryMan::Displayer() {
+  if (clanManager) clanManager->Select(*this);
+}
+
+void ClanManager::OnCreate() {
+  auto& link = Service<session::NetworkClient>();
+  GuildCostTxt->SetText(Grouped(Service<session::SyncedConfig>().GuildCost));
+  for (const auto& [id, action] : {std::pair{"searchBtn", &ClanManager::SearchStart},
+                                   {"ApplyBtn", &ClanManager::ApplyGuild},
+                                   {"CreateBtn", &ClanManager::CreateClan},
+                                   {"closeCreateBtn", &ClanManager::CloseCreateeClan},
+                                   {"createSubmitBtn", &ClanManager::CreateClanSubmit},
+                                   {"closeHallBtn", &ClanManager::ClosedGuildSearch},
+                                   {"closeDetailBtn", &ClanManager::CloseGuildDetail},
+                                   {"ApplyBtnProfile", &ClanManager::ApplyGuildProfile}}) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
+  }
+  SearchField->submitted.Connect(this, &ClanManager::SearchStart);
+  link.On("NoGuildData", this, &ClanManager::OpenGuildList);
+  link.On("CreateGuild", this, [this](const net::Json& data) {
+    Service<session::UserAccountManager>().MyGuildId = data.Text("GuildId");
+    SwitchGuildInfo();
+  });
+  link.On("DuplicateGuild", this, [this] {
+    Blockpanel->Release();
+    DuplicateError();
+  });
+  link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
+  link.On("CloseGuildSearch", this, [this](const net::Json& data) {
+    auto& session = Service<session::UserAccountManager>();
+    session.MyGuildId = data.Text("GuildId");
+    if (!session.GuildDataSearch) return;
+    ClosedGuildSearch();
+    OpenGuildSearch();
+    SuccessText->Flash("You Has Been Accepted in The Guild");
+  });
+  auto& hub = Service<session::MenuHub>();
+  hub.Menu().Offer(session::HubButton::Guild, this, GuildPanel, [this] { OpenGuildSearch(); });
+  hub.guildOpener = [self = Ref<ClanManager>(this)](const std::string& gid) {
+    if (self) self->OpenGuildDetail(gid);
+  };
+}
+
+void ClanManager::OpenGuildSearch() {
+  Service<session::UserAccountManager>().GuildDataSearch = true;
+  Service<session::NetworkClient>().Emit("GuildBtn", net::Json::Object({{"DataUps", DataUp}}));
+}
+
+void ClanManager::OpenGuildList() {
+  SearchField->SetText("");
+  Start(Fetch("/guild/list", {session::WebPassword(GetRuntime())}));
+}
+
+// One or two blanks are no search; three are.
+void ClanManager::SearchStart() {
+  const std::string& text = SearchField->GetText();
+  if (text.empty() || text == " " || text == "  ") return OpenGuildList();
+  Start(Fetch("/guild/search", {{"rSearch", text}, session::WebPassword(GetRuntime())}));
+}
+
+Routine ClanManager::Fetch(std::string path, net::Form form) {
+  const int asked = ++listRequest;
+  net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
+  co_await request.Wait();
+  if (asked != listRequest || !request.HasList()) co_return;
+  ListData(request.List<ClanList>());
+}
+
+void ClanManager::ListData(const std::vector<ClanList>& guilds) {
+  alreadyGdFocus = false;
+  GuildPanel->Show();
+  ApplyBtn->SetInteractable(false);
+  gdPoint->Clear();
+  ShadowgdEntryMan = nullptr;
+  noGuilds->Show(guilds.empty());
+  bool first = true;
+  for (const ClanList& guild : guilds) {
+    auto& row = gdPoint->Append<GdEntryMan>("social/guild/guild_row");
+    row.clanManager = this;
+    row.guild = guild;
+    row.memberMax = CapOf(Service<session::SyncedConfig>(), guild.glevel);
+    row.LoadStart();
+    // Every listed guild starts as not applied to, also after an earlier application.
+    ApplyCache[guild.gid] = 0;
+    if (std::exchange(first, false)) row.Displayer();
+  }
+}
+
+void ClanManager::Select(GdEntryMan& row) {
+  const std::string previous = detail.gid;
+  detail = row.guild;
+  guildMemberMaxDetail = row.memberMax;
+  row.GetObject().Part("Focus").Show();
+  if (alreadyGdFocus && previous != detail.gid && ShadowgdEntryMan) ShadowgdEntryMan->HideFocus();
+  DisplayDetail();
+  ShadowgdEntryMan = row;
+}
+
+void ClanManager::DisplayDetail() {
+  alreadyGdFocus = true;
+  DetailBox->Show();
+  GuildNameDetail->SetText(detail.guildName);
+  GuildlevelDetail->SetText(Lv(detail.glevel));
+  ShoplevelDetail->SetText(Lv(detail.storeLevel));
+  EquiplevelDetail->SetText(Lv(detail.trainLevel));
+  LandDetail->SetText(Lv(detail.Land));
+  GuildRankDetail->SetText(std::to_string(detail.WealthRank));
+  GuildMemberDetail->SetText(fmt::format("{}/{}", detail.Member, guildMemberMaxDetail));
+  LeaderDetail->SetText(detail.Leadername);
+  const bool applied = ApplyCache[detail.gid] != 0;
+  ApplyConfirm->Show(applied);
+  ApplyBtn->SetInteractable(!applied && !Service<session::UserAccountManager>().InGuild());
+  FlagPos->LoadStart(detail.bgId, detail.iconId);
+}
+
+void ClanManager::ApplyGuild() {
+  if (detail.gid.empty()) return;
+  ApplyBtn->SetInteractable(false);
+  Service<session::NetworkClient>().Emit("ApplyGuild", ApplyGuildData{.GuildId = detail.gid});
+}
+
+void ClanManager::AppConfirm(const std::string& gid) {
+  ApplyCache[gid] = 1;
+  if (gid == detail.gid) {
+    ApplyConfirm->Show();
+    ApplyBtn->SetInteractable(false);
+  }
+}
+
+void ClanManager::CreateClan() {
+  ErrorText->SetText("");
+  CreateGuildPnl->Show();
+  GuildName->Focus();
+}
+
+void ClanManager::CloseCreateeClan() { CreateGuildPnl->Hide(); }
+
+void ClanManager::CreateClanSubmit() {
+  const std::string& name = GuildName->GetText();
+  if (name.empty()) return ErrorText->SetText("Guild Name Required!");
+  if (Utf16Length(name) < shortestName) return ErrorText->SetText("Atleast 5 Characters!");
+  ErrorText->SetText("");
+  Blockpanel->Hold();
+  Service<session::NetworkClient>().Emit("CreateClan", CreateClanInfo{.NameGuild = name});
+}
+
+void ClanManager::SwitchGuildInfo() {
+  Blockpanel->Release();
+  CreateGuildPnl->Hide();
+  GuildPanel->Hide();
+  ApplyCache.clear();
+  OpenGuildSearch();
+}
+
+void ClanManager::ClosedGuildSearch() {
+  Service<session::UserAccountManager>().GuildDataSearch = false;
+  GuildPanel->Hide();
+  ApplyCache.clear();
+}
+
+void ClanManager::OpenGuildDetail(const std::string& gid) { Start(GetProfileGuild(gid)); }
+
+Routine ClanManager::GetProfileGuild(std::string gid) {
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/guild/detail", {session::WebPassword(GetRuntime()), {"gid", gid}});
+  co_await request.Wait();
+  if (!request.HasReply()) co_return;
+  const auto guild = request.Reply<ClanList>();
+  ClanDetail->Show();
+  ClanDestroyObj->Hide();
+  GidProfile = gid;
+  ApplyBtnProfile->SetInteractable(true);
+  applyAlreadyProfile->Hide();
+  // A player in a guild cannot apply; no id at all is no guild, as "0" is.
+  ApplyBtnProfile->Show(!Service<session::UserAccountManager>().InGuild());
+  Start(ProfileMembers(gid));
+  if (guild.guildName.empty()) {
+    GuildNameProfile->SetText("");
+    ClanDestroyObj->Show();
+    ApplyBtnProfile->Hide();
+    co_return;
+  }
+  GuildNameProfile->SetText(guild.guildName);
+  GuildlevelProfile->SetText(Lv(guild.glevel));
+  ShoplevelProfile->SetText(Lv(guild.storeLevel));
+  EquiplevelProfile->SetText(Lv(guild.trainLevel));
+  LandProfile->SetText(std::to_string(guild.Land));
+  GuildRankProfile->SetText(std::to_string(guild.WealthRank));
+  GuildMemberProfile->SetText(
+      fmt::format("{}/{}", guild.Member, CapOf(Service<session::SyncedConfig>(), guild.glevel)));
+  flagManagerProfile->LoadStart(guild.bgId, guild.iconId);
+}
+
+Routine ClanManager::ProfileMembers(std::string gid) {
+  net::WebRequest request = session::DataRequest(
+      GetRuntime(), "/guild/member", {session::WebPassword(GetRuntime()), {"rGid", gid}});
+  co_await request.Wait();
+  if (!request.HasList()) co_return;
+  MemberListPos->Clear();
+  for (const CharSimpleData& member : request.List<CharSimpleData>()) {
+    auto& row = MemberListPos->Append<ListMember>("social/guild/member_row");
+    row.CharId = member._id;
+    row.Namev = member.charName;
+    row.Positionv = member.guildPosition;
+    row.PositionStr = std::string(AtOr(session::GuildPosName, member.guildPosition));
+    row.Level = member.level;
+    row.withStatus = false;
+    row.LoadStart();
+  }
+}
+
+void ClanManager::ApplyGuildProfile() {
+  if (GidProfile.empty()) return;
+  ApplyBtnProfile->SetInteractable(false);
+  applyAlreadyProfile->Show();
+  Service<session::NetworkClient>().Emit("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
+}
+
+}  // namespace craterwind::social

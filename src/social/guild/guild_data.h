@@ -1,0 +1,162 @@
+// The own guild's panel: its data, and six tabs: members with their ranks and the officers' tools,
+// the facilities and their upgrades, the flag, donations with the log, applicants, and the
+// settings where one resigns or quits. Who is offered what is session/guild_ranks.h.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "avatar/flag_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/notice.h"
+#include "engine/ui/scroll.h"
+#include "net/json.h"
+#include "session/hub/request_lock.h"
+
+namespace craterwind::social {
+
+class GuildData;
+
+// One member (the template "social/guild/member_row"), of the own guild or of a profile view.
+class ListMember : public Behaviour {
+ public:
+  Ref<GuildData> clanManager;  // empty in a guild's profile view, which offers no tools
+  std::string CharId, Namev, PositionStr, Status;
+  int Positionv = 0, Contribution = 0, StatusInt = 0, Level = 0;
+  bool withStatus = true;  // contribution and online mark
+
+  void LoadStart();
+
+ private:
+  void OnCreate() override;
+
+  Bound<ui::Image> ShieldImg{this, "ShieldImg"};
+  Bound<ui::Text> LevelTxt{this, "LevelTxt"};
+  Bound<ui::Text> NameTxt{this, "NameTxt"};
+  Bound<ui::Text> PositionTxt{this, "PositionTxt"};
+  Bound<ui::Text> ContributionTxt{this, "ContributionTxt"};
+  Bound<ui::Text> StatusTxt{this, "StatusTxt"};
+  Bound<Object> contributionBox{this, "contributionBox"};
+};
+
+// One applicant (the template "social/guild/applicant_row").
+class AppList : public Behaviour {
+ public:
+  Ref<GuildData> clanManager;
+  std::string CharId, Namev;
+  int Gender = 1, Level = 0;
+
+  void LoadStart();
+
+ private:
+  void OnCreate() override;
+
+  Bound<ui::Image> ShieldImg{this, "ShieldImg"};
+  Bound<ui::Text> LevelTxt{this, "LevelTxt"};
+  Bound<ui::Text> NameTxt{this, "NameTxt"};
+  Bound<ui::Text> GenderTxt{this, "GenderTxt"};
+};
+
+class GuildData : public Behaviour {
+ public:
+  static constexpr int tabs = 6;
+  static constexpr int facilities = 4;
+  static constexpr int donationStep = 50;
+  static constexpr int flagLockSeconds = 15;
+
+  // "YesGuild".
+  void OpenGuildData(const net::Json& data);
+  void OpenData(int tab);
+  void GetMember(const net::Json& data);
+  void ShowOption(ListMember& row);
+  void HideOption();
+  void CheckProfile2(const std::string& cid);
+  void Accept(AppList& row);
+  void Reject(AppList& row);
+  void ClosedGuildData();
+
+ private:
+  void OnCreate() override;
+  void Listen();
+  void Error(std::string text);
+  void Success(std::string text);
+  void ShowMembers();
+  void PromoteMember(std::string_view event);
+  void KickMember();
+  void LeaderConfirm();
+  void ResignConfirm();
+  void QuitConfirm();
+  void ApplicantList(const net::Json& data);
+  void GetDataLog(const net::Json& data);
+  void ChangeDonation(int step);
+  void CheckDonate();
+  void SubmitDonate();
+  void UpdateUpgrade(const net::Json& data);
+  void ShowFacility(int facility, int level, int requirement);
+  void UpdateFlagSetting();
+  Routine FlagCountdown();
+
+  Bound<Object> GuildData_{this, "GuildDataPanel"};
+  Bound<ui::Text> GuildNameTxt{this, "GuildNameTxt"};
+  Bound<ui::Text> GuildLevelTxt{this, "GuildLevelTxt"};
+  Bound<ui::Text> GuildMemberTxt{this, "GuildMemberTxt"};
+  Bound<ui::Text> GuildRankTxt{this, "GuildRankTxt"};
+  Bound<ui::Text> LandTxt{this, "LandTxt"};
+  Bound<ui::Text> GuildWealthTxt{this, "GuildWealthTxt"};
+  Bound<ui::Text> ExchangeText{this, "ExchangeText"};
+  Bound<avatar::FlagManager> FlagInData{this, "FlagInData"};
+  Bound<avatar::FlagManager> FlagInSetting{this, "FlagInSetting"};
+  Bound<ui::Scroll> MemberListContent{this, "MemberListContent"};
+  Bound<ui::Scroll> AppListPos{this, "AppListPos"};
+  Bound<ui::Scroll> DonationPos{this, "DonationPos"};
+  Bound<Object> HiddenOption{this, "HiddenOption"};
+  Bound<ui::Text> OptionName{this, "OptionName"};
+  Bound<Object> KickPanel{this, "KickPanel"};
+  Bound<ui::Text> KickNameTxt{this, "KickNameTxt"};
+  Bound<Object> LeaderPanel{this, "LeaderPanel"};
+  Bound<ui::Text> LeaderNameTxt{this, "LeaderNameTxt"};
+  Bound<ui::InputField> LeaderInput{this, "LeaderInput"};
+  Bound<ui::Text> ErrorLeaderTxt{this, "ErrorLeaderTxt"};
+  Bound<Object> GuildQuit{this, "GuildQuit"};
+  Bound<Object> GuildResign{this, "GuildResign"};
+  Bound<Object> GuildLogo{this, "GuildLogo"};
+  Bound<Object> noApplicants{this, "noApplicants"};
+  Bound<ui::InputField> QuitInput{this, "QuitInput"};
+  Bound<ui::Text> ErrorQuitTxt{this, "ErrorQuitTxt"};
+  Bound<ui::InputField> ResignInput{this, "ResignInput"};
+  Bound<ui::Text> ErrorResignTxt{this, "ErrorResignTxt"};
+  Bound<ui::Dropdown> BgDropDown{this, "BgDropDown"};
+  Bound<ui::Dropdown> SymbolDropDown{this, "SymbolDropDown"};
+  Bound<ui::Button> updateFlagBtn{this, "updateFlagBtn"};
+  Bound<ui::Text> updateFlagLabel{this, "updateFlagLabel"};
+  Bound<ui::Text> DonateGem{this, "DonateGem"};
+  Bound<Object> ConfirmDonate{this, "ConfirmDonate"};
+  Bound<ui::Text> ConfirmGemValue{this, "ConfirmGemValue"};
+  Bound<ui::Text> ExchangeGemValue{this, "ExchangeGemValue"};
+  Bound<Object> ConfirmUpgrade{this, "ConfirmUpgrade"};
+  Bound<ui::Text> ConfirmUpgradeTxt{this, "ConfirmUpgradeTxt"};
+  Bound<session::RequestLock> Blockpanel{this, "GuildBlock"};
+  Bound<session::RequestLock> BlockPnl{this, "DonateBlock"};
+  Bound<ui::Notice> ErrorTextData{this, "GuildError"};
+  Bound<ui::Notice> SuccessText{this, "GuildSuccess"};
+
+  int MyPosition = 0;
+  Ref<ListMember> Mylist;
+  std::string ClanId, ClanguildName;
+  int ClanGuildWealth = 0, Clanmember = 0, ClanmemberMax = 0, Clanwrank = 0, ClaniconId = 0,
+      ClanbgId = 0, LandOwn = 0;
+  std::array<int, facilities> levels{};        // guild, store, training ground, smithy
+  std::array<int, facilities> requirements{};  // the wealth of each one's next level
+  int DataMemUp = 0;
+  // The member chosen in the option menu.
+  std::string IdCharTox, NameTox;
+  int PositionTox = 0;
+  Ref<ListMember> ToDestroy;
+  int curentint = 0;
+  int UpgradeIdG = 0;
+  RoutineHandle flagLock;
+};
+
+}  // namespace craterwind::social

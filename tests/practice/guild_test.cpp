@@ -1,0 +1,311 @@
+// The guilds' rules over the wire: founding, joining and running a guild, and that no request,
+// from whatever rank or for whatever guild, changes what it may not.
+#include <gmock/gmock.h>
+
+#include "practice/social/guilds.h"
+#include "practice/social/social_world.h"
+#include "tests/practice/wire_player.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+constexpr int foundingPrice = 2'000;  // coins, in tables/economy.xml
+constexpr int exchange = 10;          // wealth a gem
+
+Json Word(std::string_view word, std::string_view cid = "") {
+  return Json::Object({{"magicWord", word}, {"cid", cid}});
+}
+Json Naming(const Character& character) { return Json::Object({{"CharId", character.Cid()}}); }
+Json Applicant(const Character& character) { return Json::Object({{"cidg", character.Cid()}}); }
+
+class GuildTest : public testing::TestWithParam<net::Transport> {
+ protected:
+  explicit GuildTest(BackendOptions options = {.auditWorld = true})
+      : rig(std::move(options), GetParam()) {
+    for (WirePlayer* player : {&ada, &bo, &cy}) {
+      player->character.wallet.coin = 5'000;
+      player->character.wallet.gem = 1'000;
+    }
+  }
+
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data = {}) {
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  Guild* GuildOf(WirePlayer& player) { return Book().Find(player.character.guildId); }
+  GuildBook& Book() { return rig.backend->world.data.Get<GuildBook>(); }
+  Json Found(WirePlayer& leader, std::string_view name) {
+    EXPECT_THAT(Ask(leader, "CreateClan", Json::Object({{"NameGuild", name}})),
+                ElementsAre("UpdateInfo", "CreateGuild"));
+    return leader.Last("CreateGuild");
+  }
+  // Applies and is accepted by the leader.
+  void Enlist(WirePlayer& leader, WirePlayer& member) {
+    const std::string gid = leader.character.guildId;
+    EXPECT_THAT(Ask(member, "ApplyGuild", Json::Object({{"GuildId", gid}})),
+                ElementsAre("ApplyGuild"));
+    EXPECT_THAT(Ask(leader, "ApplyAccept", Applicant(member.character)),
+                ElementsAre("GuildAcceptSuccess"));
+    EXPECT_THAT(member.Heard(), ElementsAre("CloseGuildSearch"));
+  }
+  // The guilds and who is in which, as a whole.
+  Json World() {
+    Json members = Json::Array();
+    for (const Character& character : rig.backend->world.characters) {
+      members.Push(Json::Object({{"id", character.id},
+                                 {"guildId", character.guildId},
+                                 {"guildPos", character.guildPos},
+                                 {"gem", character.wallet.gem},
+                                 {"coin", character.wallet.coin}}));
+    }
+    return Json::Object({{"guilds", Json(Book())}, {"members", members}});
+  }
+
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+};
+
+OVER_BOTH_TRANSPORTS(GuildTest);
+
+TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
+  EXPECT_THAT(Ask(ada, "GuildBtn", Json::Object({{"DataUps", 0}})), ElementsAre("NoGuildData"));
+  const std::string gid = Found(ada, "Comet Owls").Text("GuildId");
+  EXPECT_EQ(gid, "5");  // after the four of the seeds
+  EXPECT_EQ(ada.character.wallet.coin, 5'000 - foundingPrice);
+  EXPECT_EQ(ada.character.guildPos, 10);
+
+  EXPECT_THAT(Ask(ada, "GuildBtn"), ElementsAre("YesGuild"));
+  const Json& hall = ada.Last("YesGuild");
+  EXPECT_EQ(hall.Int("Purpose"), 0);
+  EXPECT_EQ(hall.Text("ClanId"), gid);
+  EXPECT_EQ(hall.Int("member"), 1);
+  EXPECT_EQ(hall.Int("memberMax"), 10);
+
+  // Found by a search in any case, and as typed.
+  const Json found = rig.Ask("/guild/search", {{"rSearch", "comet"}});
+  ASSERT_EQ(found.Items().size(), 1U);
+  EXPECT_EQ(found.Items()[0].Text("gid"), gid);
+  EXPECT_EQ(found.Items()[0].Text("Leadername"), "Adaline");
+  EXPECT_EQ(rig.Ask("/guild/search", {{"rSearch", "   "}}), Json::Array());
+  EXPECT_EQ(rig.Ask("/guild/list", {}).Items().size(), 5U);
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}).Text("guildName"), "Comet Owls");
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", "77"}}), Json::Object());
+
+  Enlist(ada, bo);
+  EXPECT_EQ(bo.character.guildId, gid);
+  EXPECT_EQ(bo.character.guildPos, 3);
+  EXPECT_THAT(Ask(ada, "GetMember", Json::Object({{"DataUps", 4}})), ElementsAre("GetMember"));
+  const Json& members = ada.Last("GetMember");
+  EXPECT_EQ(members.Int("MemberMax"), 2);
+  EXPECT_EQ(members.Int("DataMemUp"), 4);
+  EXPECT_EQ(members.Text("Member_1_charName"), "Adaline");
+  EXPECT_EQ(members.Text("Member_2_guildPositionTitle"), "Recruit");
+  EXPECT_EQ(members.Int("Member_2_StatusInt"), 1);
+  const Json list = rig.Ask("/guild/member", {{"rGid", gid}});
+  ASSERT_EQ(list.Items().size(), 2U);
+  EXPECT_EQ(list.Items()[1].Text("charName"), "Bo");
+
+  EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
+  EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
+  EXPECT_EQ(ada.Last("GuildPromoteSuccess").Text("TitlePosition"), "Captain");
+  EXPECT_THAT(Ask(ada, "DemoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
+  EXPECT_EQ(bo.character.guildPos, 4);
+
+  EXPECT_THAT(Ask(bo, "Donate", Json::Object({{"gems", 150}, {"DataUps", 0}})),
+              ElementsAre("UpdateInfo", "YesGuild"));
+  EXPECT_EQ(bo.character.wallet.gem, 850);
+  EXPECT_EQ(bo.Last("YesGuild").Int("ExitDonate"), 1);
+  EXPECT_EQ(bo.Last("YesGuild").Int("ExitDonateValue"), 1'500);
+  EXPECT_EQ(bo.Last("YesGuild").Int("wealth"), 1'500);
+  EXPECT_THAT(Ask(bo, "GetDataLog"), ElementsAre("GetDataLog"));
+  EXPECT_EQ(bo.Last("GetDataLog").Int("Wealth"), 1'500);
+  EXPECT_EQ(bo.Last("GetDataLog").Text("DonateValue_1"), "Bo gave 150 gems");
+
+  // The guild's level, then a facility up to it.
+  GuildOf(ada)->wealthpoints = 100'000;
+  EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 1}})),
+              ElementsAre("GuildlevelError"));
+  EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 0}})),
+              ElementsAre("UpgradeSuccess"));
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewLevel"), 2);
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewWealth"), 95'000);
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("MemberMax"), 15);
+  EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 3}})),
+              ElementsAre("UpgradeSuccess"));
+  EXPECT_EQ(GuildOf(ada)->smithyLevel, 2);
+  GuildOf(ada)->wealthpoints = 100;
+  EXPECT_THAT(Ask(ada, "UpgradeFacility", Json::Object({{"UpgradeId", 0}})),
+              ElementsAre("NeedMoreWealth"));
+
+  EXPECT_THAT(Ask(ada, "UpdateFlagSetting", Json::Object({{"BgId", 3}, {"IconId", 4}})),
+              ElementsAre("UpdateFlag"));
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}).Int("iconId"), 4);
+
+  // Kicked, and told; then the leader hands over and quits.
+  Enlist(ada, cy);
+  EXPECT_THAT(Ask(ada, "KickMember", Naming(cy.character)), ElementsAre("GuildKickSuccess"));
+  EXPECT_THAT(cy.Heard(), ElementsAre("CloseGuildData"));
+  EXPECT_EQ(cy.character.guildId, "0");
+  EXPECT_THAT(Ask(ada, "QuitClan", Word("QUIT")), ElementsAre("GuildError", "ErrorData"));
+  EXPECT_THAT(Ask(ada, "NewLeadernClan", Word("LEADERSHIP", bo.character.Cid())),
+              ElementsAre("ChangeLeader"));
+  EXPECT_EQ(bo.character.guildPos, 10);
+  EXPECT_EQ(GuildOf(bo)->LeaderId, bo.character.Cid());
+  EXPECT_THAT(Ask(ada, "QuitClan", Word("QUIT")), ElementsAre("QuitGuildData"));
+  EXPECT_EQ(ada.character.guildId, "0");
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}).Int("Member"), 1);
+  // The last one out closes it.
+  EXPECT_THAT(Ask(bo, "QuitClan", Word("QUIT")), ElementsAre("QuitGuildData"));
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}), Json::Object());
+}
+
+TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
+  Found(ada, "Comet Owls");
+  Enlist(ada, bo);
+  Ask(ada, "PromoteMember", Naming(bo.character));  // Veteran
+  Found(cy, "Dusk Herons");
+  Character& puddle = *rig.backend->world.FindCharacterNamed("Sir Puddle");  // another leader
+  GuildOf(ada)->wealthpoints = 1'000'000;
+  Json applicants = Json::Object({{"GuildId", ada.character.guildId}});
+
+  const auto donation = [](Json gems) {
+    return Json::Object({{"gems", std::move(gems)}, {"DataUps", 0}});
+  };
+  struct Case {
+    WirePlayer* player;
+    std::string_view event;
+    Json data;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases = {
+      // A member below the officers.
+      {&bo, "KickMember", Naming(ada.character), {"UnAuthorized"}},
+      {&bo, "PromoteMember", Naming(bo.character), {"UnAuthorized"}},
+      {&bo, "DemoteMember", Naming(ada.character), {"UnAuthorized"}},
+      {&bo, "UpgradeFacility", Json::Object({{"UpgradeId", 0}}), {"UnAuthorized"}},
+      {&bo, "UpdateFlagSetting", Json::Object({{"BgId", 1}, {"IconId", 1}}), {"UnAuthorized"}},
+      {&bo, "GetApplicant", {}, {"UnAuthorized"}},
+      {&bo, "ApplyAccept", Applicant(cy.character), {"UnAuthorized"}},
+      {&bo, "NewLeadernClan", Word("LEADERSHIP", bo.character.Cid()), {"UnAuthorized"}},
+      // Another guild's members, and oneself.
+      {&ada, "KickMember", Naming(cy.character), {"UnAuthorized"}},
+      {&ada, "KickMember", Naming(puddle), {"UnAuthorized"}},
+      {&ada, "PromoteMember", Naming(puddle), {"UnAuthorized"}},
+      {&ada, "KickMember", Naming(ada.character), {"UnAuthorized"}},
+      {&ada, "PromoteMember", Naming(ada.character), {"UnAuthorized"}},
+      {&ada, "KickMember", Json::Object(), {"UnAuthorized"}},
+      {&ada, "NewLeadernClan", Word("LEADERSHIP", cy.character.Cid()), {"UnAuthorized"}},
+      {&ada, "NewLeadernClan", Word("leadership", bo.character.Cid()), {"GuildError"}},
+      {&ada, "ApplyAccept", Applicant(cy.character), {"GuildError"}},  // never applied
+      // Founding again, or applying from a guild.
+      {&ada, "CreateClan", Json::Object({{"NameGuild", "Second Owls"}}), {"GuildDeny"}},
+      {&bo, "ApplyGuild", Json::Object({{"GuildId", "2"}}), {"GuildDeny"}},
+      {&cy, "ApplyGuild", applicants, {"GuildDeny"}},
+      // Numbers out of their range.
+      {&ada, "UpgradeFacility", Json::Object({{"UpgradeId", 4}}), {"GuildError"}},
+      {&ada, "UpgradeFacility", Json::Object({{"UpgradeId", -1}}), {"GuildError"}},
+      {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 5}, {"IconId", 0}}), {"GuildError"}},
+      {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 0}, {"IconId", -1}}), {"GuildError"}},
+      {&ada, "ResignClan", Word("RESIGN"), {"UnAuthorized"}},  // a leader hands over instead
+      {&bo, "QuitClan", Word("Quit"), {"GuildError"}},
+      // Donations that are none, or too many, or more than owned.
+      {&bo, "Donate", donation(0), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation(-50), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation(1'000'001), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation("99999999999999999999"), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation(1'050), {"ExitDonate", "ErrorData"}},
+  };
+  for (const Case& hostile : cases) {
+    SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
+    const Json before = World();
+    EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    EXPECT_EQ(World(), before);
+  }
+  // A guild without a name, or with one taken in another case, is not founded.
+  Ask(cy, "QuitClan", Word("QUIT"));
+  const Json before = World();
+  for (const auto& [name, answer] : {std::pair{"Owl", "ErrorData"},
+                                     {"  Owl  ", "ErrorData"},
+                                     {"comet owls", "DuplicateGuild"},
+                                     {"A name far too long for any banner", "ErrorData"}}) {
+    EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
+        << name;
+  }
+  cy.character.wallet.coin = foundingPrice - 1;
+  EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", "Dusk Herons"}})),
+              ElementsAre("ErrorData"));
+  cy.character.wallet.coin = 5'000 - foundingPrice;
+  EXPECT_EQ(World(), before);
+}
+
+TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
+  Found(ada, "Comet Owls");
+  Guild& guild = *GuildOf(ada);
+  // Eight more fill it to one below the cap of ten; Adaline has an officer beside her.
+  for (int n = 0; n < 8; ++n) {
+    Character& member = rig.backend->AddCharacter(Character{.name = fmt::format("Owl {}", n)});
+    member.guildId = guild.gid;
+    member.guildPos = n == 0 ? 9 : 3;
+  }
+  rig.Run();
+  const Character& officer = *MembersOf(*rig.backend, guild.gid)[1];
+  ASSERT_EQ(officer.guildPos, 9);
+  for (WirePlayer* applicant : {&bo, &cy}) {
+    Ask(*applicant, "ApplyGuild", Json::Object({{"GuildId", guild.gid}}));
+  }
+  ada.Emit("ApplyAccept", Applicant(bo.character));
+  ada.Emit("ApplyAccept", Applicant(cy.character));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("GuildAcceptSuccess", "GuildNoSlot"));
+  EXPECT_EQ(MembersOf(*rig.backend, guild.gid).size(), 10U);
+  EXPECT_EQ(cy.character.guildId, "0");
+  EXPECT_THAT(cy.Heard(), IsEmpty());
+  // Offices have seats: the one of the second highest is taken.
+  EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
+  bo.character.guildPos = 8;
+  EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("NoSlotOffice"));
+}
+
+TEST(Guild, AGuildOutlastsTheBackend) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.jsonl");
+  Json hall;
+  Json members;
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true});
+    WirePlayer ada(rig, "Adaline");
+    WirePlayer bo(rig, "Bo");
+    ada.character.wallet.coin = 5'000;
+    bo.character.wallet.gem = 100;
+    ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    rig.Run();
+    const std::string gid = ada.character.guildId;
+    bo.Emit("ApplyGuild", Json::Object({{"GuildId", gid}}));
+    rig.Run();
+    ada.Emit("ApplyAccept", Applicant(bo.character));
+    ada.Emit("PromoteMember", Naming(bo.character));
+    rig.Run();
+    bo.Emit("Donate", Json::Object({{"gems", 100}, {"DataUps", 0}}));
+    ada.Emit("UpdateFlagSetting", Json::Object({{"BgId", 2}, {"IconId", 3}}));
+    rig.Run(1.5f);
+    hall = rig.Ask("/guild/detail", {{"gid", gid}});
+    members = rig.Ask("/guild/member", {{"rGid", gid}});
+    ASSERT_EQ(hall.Int("wealthpoints"), 100 * exchange);
+    ASSERT_EQ(members.Items().size(), 2U);
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true});
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", hall.Text("gid")}}), hall);
+  EXPECT_EQ(rig.Ask("/guild/member", {{"rGid", hall.Text("gid")}}), members);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

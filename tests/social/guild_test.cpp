@@ -1,0 +1,260 @@
+// Guilds by taps alone, with three clients: founding, finding, joining, ranks, the treasury, a
+// facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
+#include <gmock/gmock.h>
+
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
+#include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
+#include "session/user_account_manager.h"
+#include "tests/support/journey.h"
+#include "tests/support/temp_folder.h"
+
+namespace craterwind::test {
+namespace {
+
+std::vector<Object*> Rows(Client& client, std::string_view list) {
+  return client.Find<ui::Scroll>(list).GetObject().Children();
+}
+
+// The row of that name in a list that shows.
+ui::Widget& RowOf(Client& client, std::string_view list, std::string_view name) {
+  for (Object* row : Rows(client, list)) {
+    if (row->Part<ui::Text>("NameTxt").GetText() == name) return row->Get<ui::Widget>();
+  }
+  Fail("{} is not in {}", name, list);
+}
+
+practice::Guild& GuildOf(Journey& game, Client& client) {
+  return *game.Backend().world.data.Get<practice::GuildBook>().Find(client.Character().guildId);
+}
+
+TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
+  const TempFolder folder;
+  Journey game({.worldFile = folder.Path("world")});
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict", [](auto& c) { c.wallet.gem = 900; });
+  Client& cyd = game.NewPlayer("Cyrus");
+
+  // The hall lists the seeded guilds; founding wants a name of five characters and the price.
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  EXPECT_EQ(Rows(ada, "gdPoint").size(), 4U);
+  ada.ShotEverySize("social/guild_hall");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("Atleast 5 Characters!");
+  ada.Type("GuildName", "Comet Owls");
+  ada.ShotEverySize("social/guild_found");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  EXPECT_EQ(ada.Character().wallet.coin, 3'000);
+  EXPECT_EQ(ada.TextOf("GuildNameTxt"), "Comet Owls");
+  const std::string gid = ada.Character().guildId;
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().MyGuildId, gid);
+
+  // Benedict finds it by search and applies; Cyrus applies from the list.
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  EXPECT_EQ(Rows(ben, "gdPoint").size(), 5U);
+  ben.Type("SearchField", "comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  ben.ShotEverySize("social/guild_search");
+  cyd.Tap("openGuild");
+  cyd.WaitForText("Sky Foxes");
+  cyd.Type("SearchField", "Owls");
+  cyd.Tap("searchBtn");
+  cyd.WaitUntil([&] { return Rows(cyd, "gdPoint").size() == 1; });
+  cyd.Tap("ApplyBtn");
+  cyd.WaitForText("Applied!");
+
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 2; });
+  ada.ShotEverySize("social/guild_applicants");
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitForText("You Has Been Accepted in The Guild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
+  EXPECT_EQ(ben.Character().guildId, gid);
+
+  // Promoted and demoted again from the member list.
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.ShotEverySize("social/guild_options");
+  ada.Tap("HiddenPromote");
+  ada.WaitForText("Promotion Succesfull");
+  EXPECT_EQ(ben.Character().guildPos, 4);
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenDemote");
+  ada.WaitUntil([&] { return ben.Character().guildPos == 3; });
+  ada.ShotEverySize("social/guild_members");
+
+  // Benedict fills the treasury.
+  ben.Tap("dataTab3");
+  for (int n = 0; n < 12 && ben.TextOf("DonateGem") != "500"; ++n) ben.Tap("plusGemBtn");
+  ASSERT_EQ(ben.TextOf("DonateGem"), "500");
+  ben.Tap("donateBtn");
+  ben.ShotEverySize("social/guild_donate");
+  ben.Tap("submitDonateBtn");
+  ben.WaitUntil([&] { return GuildOf(game, ada).wealthpoints == 5'000; });
+  ben.WaitForText("Benedict gave 500 gems");
+  EXPECT_EQ(ben.Character().wallet.gem, 400);
+  ben.ShotEverySize("social/guild_treasury");
+
+  // The leader raises the guild, then a facility up to it, and changes the flag.
+  ada.Tap("dataTab1");
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt0") == "Lv.2"; });
+  EXPECT_EQ(GuildOf(game, ada).glevel, 2);
+  EXPECT_EQ(ada.TextOf("GuildMemberTxt"), "2/15");
+  ada.ShotEverySize("social/guild_facilities");
+  ada.Tap("dataTab2");
+  ada.Tap("BgDropDown");
+  ada.Tap("Violet");
+  ada.Tap("SymbolDropDown");
+  ada.Tap("Flame");
+  ada.Tap("updateFlagBtn");
+  ada.WaitUntil([&] { return GuildOf(game, ada).bgId == 3; });
+  EXPECT_EQ(GuildOf(game, ada).bgId, 3);
+  EXPECT_EQ(GuildOf(game, ada).iconId, 4);
+  EXPECT_FALSE(ada.CanTap("updateFlagBtn")) << "locked for 15 s";
+  ada.ShotEverySize("social/guild_flag");
+
+  // A full guild refuses Cyrus: its cap at level 2 is 15, and thirteen more join.
+  for (int n = 0; n < 13; ++n) {
+    practice::Character& member =
+        game.Backend().AddCharacter(practice::Character{.name = fmt::format("Owl {}", n)});
+    member.guildId = gid;
+    member.guildPos = 3;
+  }
+  game.Wait(0.1f);
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.WaitForText("Guild Is Full");
+  EXPECT_EQ(cyd.Character().guildId, "0");
+
+  // Benedict is sent away and told; then Cyrus is let in after all, and quits.
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 15; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenKick");
+  ada.Tap("kickConfirmBtn");
+  ben.WaitForText("You Has Been Kicked in The Guild");
+  EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
+  EXPECT_EQ(ben.Character().guildId, "0");
+  // Out of the guild, he may apply from its profile view, which the boards open.
+  ben.Service<session::MenuHub>().OpenGuild(gid);
+  ben.WaitFor("ApplyBtnProfile");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 14; });
+  ben.ShotEverySize("social/guild_profile");
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitForText("Applied!");
+  ben.Tap("closeDetailBtn");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 2; });
+  ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
+  cyd.WaitForText("You Has Been Accepted in The Guild");
+  cyd.WaitForText("My Guild");
+  cyd.Tap("dataTab5");
+  cyd.Type("QuitInput", "quit");
+  cyd.Tap("quitBtn");
+  cyd.WaitForText("Type The Word  'QUIT' ");
+  cyd.ShotEverySize("social/guild_settings");
+  cyd.Type("QuitInput", "QUIT");
+  cyd.Tap("quitBtn");
+  cyd.WaitForText("You Quit The Guild");
+  EXPECT_EQ(cyd.Character().guildId, "0");
+  EXPECT_EQ(cyd.Service<session::UserAccountManager>().MyGuildId, "0");
+
+  // As it was, after a restart.
+  const net::Json before = GuildOf(game, ada);
+  const std::string leader = ada.Character().Cid();
+  game.StopBackend();
+  game.StartBackend();
+  practice::Character& again = *game.Backend().world.FindCharacter(leader);
+  EXPECT_EQ(again.guildPos, 10);
+  EXPECT_EQ(net::Json(*game.Backend().world.data.Get<practice::GuildBook>().Find(gid)), before);
+}
+
+// What a backend may send that the panel must bear: numbers out of range, keys left out, a
+// donation credited before any member list, and a quit while the panel is closed.
+TEST(Guild, ThePanelBearsWhatItIsSent) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto hall = [](int purpose) {
+    return net::Json::Object({{"Purpose", purpose},
+                              {"ExitDonate", 1},
+                              {"ExitDonateValue", 500},
+                              {"ReqGuildLevel", 5'000},
+                              {"ReqShopLevel", 2'000},
+                              {"ReqTrainLevel", 2'000},
+                              {"ReqSmithyLevel", 2'000},
+                              {"ClanId", "7"},
+                              {"guildName", "Far Owls"},
+                              {"wealth", 1'234},
+                              {"glevel", 9},
+                              {"storeLevel", 1},
+                              {"smithyLevel", 1},
+                              {"trainLevel", 1},
+                              {"member", 1},
+                              {"wrank", 3},
+                              {"iconId", 40},
+                              {"bgId", -2},
+                              {"memberMax", 10},
+                              {"Land", 0}});
+  };
+  ada.Player().Emit("YesGuild", hall(9));
+  ada.WaitForText("Far Owls");
+  EXPECT_TRUE(ada.Shows("MemberListContent")) << "an unknown tab opens the members";
+  EXPECT_EQ(ada.TextOf("GuildWealthTxt"), "1,234");
+
+  const std::string cid = ada.Character().Cid();
+  ada.Player().Emit("GetMember", net::Json::Object({{"MemberMax", 3},
+                                                    {"DataMemUp", 0},
+                                                    {"Member_1_charName", "Adaline"},
+                                                    {"Member_1_Contribution", 10},
+                                                    {"Member_1_level", 1},
+                                                    {"Member_1_id", cid},
+                                                    {"Member_1_Online", "Online"},
+                                                    {"Member_1_Timer", "Offline"},
+                                                    {"Member_1_StatusInt", 1},
+                                                    {"Member_1_guildPositionTitle", "Veteran"},
+                                                    {"Member_1_guildPosition", 4}}));
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  ada.Player().Emit("YesGuild", hall(0));
+  ada.WaitUntil([&] { return ada.TextOf("ContributionTxt") == "510"; });
+
+  // An upgrade of no facility changes only the wealth.
+  ada.Player().Emit("UpgradeSuccess", net::Json::Object({{"UpId", 7},
+                                                         {"NewLevel", 4},
+                                                         {"NewWealth", 99},
+                                                         {"NewWealthReq", 1},
+                                                         {"MemberMax", 1}}));
+  ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "99"; });
+  EXPECT_EQ(ada.TextOf("GuildMemberTxt"), "1/10");
+
+  // Resigning takes the resignation away at once.
+  ada.Tap("dataTab5");
+  EXPECT_TRUE(ada.Shows("resignBtn"));
+  ada.Player().Emit("ResignSuccess",
+                    net::Json::Object({{"TitlePosition", "Recruit"}, {"PositionId", 3}}));
+  ada.WaitUntil([&] { return !ada.Shows("resignBtn"); });
+  ada.Tap("dataTab5");
+  EXPECT_FALSE(ada.Shows("resignBtn"));
+
+  ada.Tap("closeGuildBtn");
+  ada.Service<session::UserAccountManager>().MyGuildId = "7";
+  ada.Player().Emit("QuitGuildData");
+  ada.WaitUntil([&] { return ada.Service<session::UserAccountManager>().MyGuildId == "0"; });
+}
+
+}  // namespace
+}  // namespace craterwind::test
