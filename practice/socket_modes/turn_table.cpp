@@ -10,7 +10,7 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
-constexpr float seatRise = 1;  // a shot leaves above its fighter's wheels
+constexpr float seatRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
 
 }  // namespace
 

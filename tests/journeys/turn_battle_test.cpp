@@ -1,6 +1,7 @@
 // The turn battle from the town, by taps: one player, five bots.
 #include <gmock/gmock.h>
 
+#include "engine/scene/world.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "socket_modes/turn/game_manager.h"
 #include "tests/support/journey.h"
@@ -32,6 +33,10 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.Wait(0.6f);
   ada.Release();
   EXPECT_FALSE(manager.timerOn);
+  // The backend launches the shot; the client flies it and reports where it lands.
+  World& world = ada.GetRuntime().GetWorld();
+  ada.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
+  ada.WaitUntil([&] { return !world.FindByName("TurnShot"); }, 10);
   ada.WaitForText("P4's turn", 15);
   ada.Shot("socket_modes/turn_bot");
 
