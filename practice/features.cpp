@@ -29,11 +29,14 @@
 #include "practice/social/boards.h"
 #include "practice/social/friends.h"
 #include "practice/social/guilds.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
+#include "practice/social/rewards.h"
 #include "practice/socket_modes/stop_echo.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 
@@ -68,16 +71,20 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
+  runtime.Provide<Rewards>(backend);
   runtime.Provide<Profiles>(backend);
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
   runtime.Provide<Guilds>(backend);
+  runtime.Provide<LandWars>(backend);
   runtime.Provide<StopEcho>(backend);
+  runtime.Provide<TurnBattles>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
   backend.Get<Boards>().SeedOnce();
+  backend.Get<LandWars>().SeedOnce();
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

@@ -13,6 +13,9 @@ class Smithy : public Feature {
  public:
   explicit Smithy(Backend& backend);
 
+  // A craft that was paid for, by its answer ("ForgeUpdate", ...).
+  Signal<Player&, std::string_view> crafted;
+
  private:
   struct Work;
 

@@ -56,6 +56,15 @@ void Loot::Settle(const Battle& battle, const Seat& seat) {
   }
 }
 
+void Loot::Award(Character& character, int battleType, Outcome outcome) {
+  Spoils& spoils = unseen[character.id] = {};
+  spoils.battleType = battleType;
+  spoils.outcome = outcome;
+  const int mode = std::max(battleType, 1);
+  Pay(character, spoils, mode);
+  if (outcome == Outcome::Victory) GiveItems(character, spoils, mode);
+}
+
 void Loot::Pay(Character& character, Spoils& spoils, int mode) const {
   const ValueTable& table = backend.Table("rooms");
   const bool won = spoils.outcome == Outcome::Victory;

@@ -14,10 +14,14 @@ class Loot : public Feature {
  public:
   explicit Loot(Backend& backend);
 
- private:
   // The numbers are those of "VictoryClaim".
   enum class Outcome { Defeat, Victory, Draw };
 
+  // Pays a fighter of a battle that no battle server ran, as an arena battle of that type, and
+  // keeps the account for its "LootGame".
+  void Award(Character& character, int battleType, Outcome outcome);
+
+ private:
   struct Spoils {
     GameMode mode = GameMode::Arena;
     int battleType = 0;

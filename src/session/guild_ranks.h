@@ -32,6 +32,8 @@ constexpr bool MayHandOver(int own, int target) {
 constexpr bool MayAccept(int own) { return own >= 7 && own <= leader; }
 // Upgrading the facilities and changing the flag.
 constexpr bool MayRunHall(int own) { return MayManage(own); }
+// Opening an attack on a land and buying its war's caravans from the treasury.
+constexpr bool MayDeclareWar(int own) { return MayManage(own); }
 constexpr bool MayResign(int own) { return own >= 4 && own <= 9; }
 // The leader hands the guild over first, unless nobody else is left in it.
 constexpr bool MayQuit(int own, int members) { return own != leader || members <= 1; }

@@ -10,7 +10,11 @@
 #include "social/mail/mail_manager.h"
 #include "social/market/auction_sell.h"
 #include "social/profile/profiles.h"
+#include "social/rewards/daily_calendar.h"
+#include "social/rewards/task_board.h"
+#include "social/rewards/tier_rewards.h"
 #include "social/shared/war_log_row.h"
+#include "social/war/conquest_manager.h"
 
 namespace craterwind::social {
 
@@ -22,6 +26,8 @@ void Install(Runtime& runtime) {
   world.Define<ProfileManager, Proposals, RankMark, RankManager, RankListManager, CRankListManager,
                ListManager, ListManagerData>();
   world.Define<ClanManager, GdEntryMan, GuildData, ListMember, AppList>();
+  world.Define<TierRewardManager, ListReward, MRewardManager, ListTask, TaskManager>();
+  world.Define<ConquestManager, PinManager, WarSupplies>();
   runtime.Provide<Profiles>(runtime);
   auto& hub = runtime.Service<session::MenuHub>();
   hub.AddScreen("social/market/screen");
@@ -29,6 +35,8 @@ void Install(Runtime& runtime) {
   hub.AddScreen("social/boards/screen");
   hub.AddScreen("social/friends/screen");
   hub.AddScreen("social/guild/screen");
+  hub.AddScreen("social/rewards/screen");
+  hub.AddScreen("social/war/screen");
 }
 
 }  // namespace craterwind::social

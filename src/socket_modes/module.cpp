@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "session/hub/menu_hub.h"
 #include "socket_modes/camp/camera_controller_mp.h"
 #include "socket_modes/camp/camp_events.h"
 #include "socket_modes/camp/game_manager_mp.h"
@@ -12,6 +13,8 @@
 #include "socket_modes/fighter/player_manager_ro.h"
 #include "socket_modes/position_senders.h"
 #include "socket_modes/stage/socket_stage.h"
+#include "socket_modes/turn/game_manager.h"
+#include "socket_modes/turn/turn_road.h"
 
 namespace craterwind::socket_modes {
 
@@ -33,9 +36,10 @@ void Install(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
-               ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT,
-               SocketStage>();
+               ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
+               GameManager, TurnRoad>();
   world.Define<NetworkTransform>("SocketTransform");
+  runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
 }
 
 }  // namespace craterwind::socket_modes

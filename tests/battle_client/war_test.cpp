@@ -184,7 +184,7 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
 // that the war waits for the other side until a rival comes.
 TEST_F(WarScreen, TheFirstFighterIsBriefedBeforeTheClockAndToldThatTheWarWaits) {
   Declare(GameMode::LandWar, 1);
-  game.Wait(20);
+  game.Wait(2);
   Client& ada = game.NewPlayer("Adaline");
   game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), redTeam);
   ada.WaitFor("closeMilitaryBtn", 60);

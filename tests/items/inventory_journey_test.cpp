@@ -29,8 +29,9 @@ constexpr Thing fish{Kind::MountFood, 1};
 
 class InventoryJourney : public testing::Test {
  protected:
-  explicit InventoryJourney(const std::function<void(practice::Character&)>& prepare = {})
-      : ada(game.NewPlayer("Adaline", prepare)) {}
+  explicit InventoryJourney(const std::function<void(practice::Character&)>& prepare = {},
+                            net::Transport transport = net::Transport::Memory)
+      : game(transport), ada(game.NewPlayer("Adaline", prepare)) {}
 
   void Open() {
     ada.Tap("openInventory");
@@ -353,7 +354,15 @@ TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
   EXPECT_EQ(ada.TextOf("BagSlotTxt"), "30 / 30");
 }
 
-TEST_F(InventoryJourney, TheBackendRefusesWhatThePlayerDoesNotOwn) {
+// The parameter comes first, so that it is there when the journey is made.
+class InventoryOverTheWire : public testing::WithParamInterface<net::Transport>,
+                             public InventoryJourney {
+ protected:
+  InventoryOverTheWire() : InventoryJourney({}, GetParam()) {}
+};
+OVER_BOTH_TRANSPORTS(InventoryOverTheWire);
+
+TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   int ringSlot = 1;
   while (!Bag().Holds(ringSlot, ring.kind, ring.id)) ++ringSlot;
   Bag().Slot(ringSlot).Gender = ada.Character().look.gender == 1 ? 2 : 1;

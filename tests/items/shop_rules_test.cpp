@@ -23,7 +23,7 @@ using net::Json;
 constexpr const char* replies[] = {"ShopError", "ShopSuccess",     "LoadShop",  "MountOpen",
                                    "PetOpen",   "FundsErrorMount", "ErrorData", "MountActivated"};
 
-class ShopRules : public testing::Test {
+class ShopRules : public testing::TestWithParam<net::Transport> {
  protected:
   ShopRules() {
     auto& link = ada.Service<session::NetworkClient>();
@@ -67,7 +67,7 @@ class ShopRules : public testing::Test {
     ada.Service<session::NetworkClient>().Emit(event, data);
   }
 
-  Journey game;
+  Journey game{GetParam()};
   Client& ada = game.NewPlayer("Adaline");
   Client& bea = game.NewPlayer("Beatrix");
   std::vector<std::string> heard;
@@ -86,7 +86,9 @@ Json Meal(int who, Kind food, int id, int slot, int quantity) {
                        {"Loaded", 1}});
 }
 
-TEST_F(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
+OVER_BOTH_TRANSPORTS(ShopRules);
+
+TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   const auto& shop = game.Backend().Get<practice::Shop>();
   const auto [weapons, sword] = RowOf(shop, Kind::Weapon, 3);
   const auto [gemFood, meat] = RowOf(shop, Kind::MountFood, 2);
@@ -155,7 +157,7 @@ TEST_F(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   EXPECT_EQ(Everything(), before);
 }
 
-TEST_F(ShopRules, AFullBagBuysNothing) {
+TEST_P(ShopRules, AFullBagBuysNothing) {
   const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
   practice::Bag& bag = BagOf(ada);
   for (items::Item& slot : bag.slots) {
@@ -169,7 +171,7 @@ TEST_F(ShopRules, AFullBagBuysNothing) {
   EXPECT_EQ(Everything(), before);
 }
 
-TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
+TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
   const int coins = ada.Character().wallet.coin;
   const auto fishes = [&] {
@@ -193,7 +195,7 @@ TEST_F(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   EXPECT_EQ(fishes(), before + 4);
 }
 
-TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
+TEST_P(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
   const auto& shop = game.Backend().Get<practice::Shop>();
   Assets& assets = ada.GetRuntime().GetAssets();
   int articles = 0;
@@ -213,7 +215,7 @@ TEST_F(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
   EXPECT_GT(articles, 90);
 }
 
-TEST_F(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
+TEST_P(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
   practice::Character& veteran = game.Backend().AddCharacter({.accountId = 99, .name = "Veteran"});
   veteran.look.petId = 5;
   const auto& pets = Pets().PetsOf(veteran);
@@ -221,7 +223,7 @@ TEST_F(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
   EXPECT_EQ(Stock().BagOf(veteran).worn.PetId, 5);
 }
 
-TEST_F(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
+TEST_P(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
   using battle_protocol::GameMode;
   const auto win = [&](GameMode mode, int map, int battleType = 0) {
     practice::Battle battle;

@@ -29,8 +29,9 @@ constexpr int purse = 100000;
 
 class SmithyJourney : public testing::Test {
  protected:
-  SmithyJourney()
-      : ada(game.NewPlayer("Adaline", [](practice::Character& me) { me.wallet.coin = purse; })) {
+  explicit SmithyJourney(net::Transport transport = net::Transport::Memory)
+      : game(transport),
+        ada(game.NewPlayer("Adaline", [](practice::Character& me) { me.wallet.coin = purse; })) {
     Give(energyStone, 20);
     Give(newElementGem, 60);
   }
@@ -364,7 +365,14 @@ TEST_F(SmithyJourney, EachRefusalHasItsReply) {
                        {"FullEvolution", 2}, {"NoBag", 1}, {"NothingToChange", 1}}));
 }
 
-TEST_F(SmithyJourney, TheBackendRefusesWhatThePlayerWasNotShown) {
+// The parameter comes first, so that it is there when the journey is made.
+class SmithyOverTheWire : public testing::WithParamInterface<net::Transport>, public SmithyJourney {
+ protected:
+  SmithyOverTheWire() : SmithyJourney(GetParam()) {}
+};
+OVER_BOTH_TRANSPORTS(SmithyOverTheWire);
+
+TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   Client& bob = game.NewPlayer("Bobbins");
   practice::Bag& bobs = Stock().BagOf(bob.Character());
   const int bobsAxe = bobs.Add(Stock().Make(Kind::Weapon, 11));

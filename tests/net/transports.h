@@ -29,6 +29,8 @@ inline std::string TransportName(const testing::TestParamInfo<Transport>& info) 
 
 }  // namespace craterwind::net
 
-#define OVER_BOTH_TRANSPORTS(Suite)                                                     \
-  INSTANTIATE_TEST_SUITE_P(, Suite, testing::Values(Transport::Memory, Transport::Tcp), \
-                           TransportName)
+#define OVER_BOTH_TRANSPORTS(Suite)                                                         \
+  INSTANTIATE_TEST_SUITE_P(                                                                 \
+      , Suite,                                                                              \
+      testing::Values(craterwind::net::Transport::Memory, craterwind::net::Transport::Tcp), \
+      craterwind::net::TransportName)

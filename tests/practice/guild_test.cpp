@@ -24,9 +24,10 @@ Json Word(std::string_view word, std::string_view cid = "") {
 Json Naming(const Character& character) { return Json::Object({{"CharId", character.Cid()}}); }
 Json Applicant(const Character& character) { return Json::Object({{"cidg", character.Cid()}}); }
 
-class GuildTest : public testing::Test {
+class GuildTest : public testing::TestWithParam<net::Transport> {
  protected:
-  explicit GuildTest(BackendOptions options = {.auditWorld = true}) : rig(std::move(options)) {
+  explicit GuildTest(BackendOptions options = {.auditWorld = true})
+      : rig(std::move(options), GetParam()) {
     for (WirePlayer* player : {&ada, &bo, &cy}) {
       player->character.wallet.coin = 5'000;
       player->character.wallet.gem = 1'000;
@@ -73,7 +74,9 @@ class GuildTest : public testing::Test {
   WirePlayer cy{rig, "Cyrus"};
 };
 
-TEST_F(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
+OVER_BOTH_TRANSPORTS(GuildTest);
+
+TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_THAT(Ask(ada, "GuildBtn", Json::Object({{"DataUps", 0}})), ElementsAre("NoGuildData"));
   const std::string gid = Found(ada, "Comet Owls").Text("GuildId");
   EXPECT_EQ(gid, "5");  // after the four of the seeds
@@ -165,7 +168,7 @@ TEST_F(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}), Json::Object());
 }
 
-TEST_F(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
+TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   Found(ada, "Comet Owls");
   Enlist(ada, bo);
   Ask(ada, "PromoteMember", Naming(bo.character));  // Veteran
@@ -244,7 +247,7 @@ TEST_F(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_EQ(World(), before);
 }
 
-TEST_F(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
+TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
   Found(ada, "Comet Owls");
   Guild& guild = *GuildOf(ada);
   // Eight more fill it to one below the cap of ten; Adaline has an officer beside her.

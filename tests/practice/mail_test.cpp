@@ -15,7 +15,7 @@ using net::Json;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class MailTest : public testing::Test {
+class MailTest : public testing::TestWithParam<net::Transport> {
  protected:
   Mail& Post() { return rig.backend->Get<Mail>(); }
   Items& Stock() { return rig.backend->Get<Items>(); }
@@ -41,12 +41,14 @@ class MailTest : public testing::Test {
     return count;
   }
 
-  WireRig rig{{.auditWorld = true}};
+  WireRig rig{{.auditWorld = true}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
 };
 
-TEST_F(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
+OVER_BOTH_TRANSPORTS(MailTest);
+
+TEST_P(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
   items::Item stones = Stock().Make(Kind::Material, 4, 7);
   stones.Bound = items::tradable;
   const std::string payment = Post().Send(ada.character, MailKind::AuctionPayment,
@@ -82,7 +84,7 @@ TEST_F(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
   EXPECT_THAT(Inbox(ada.character).Items(), IsEmpty());
 }
 
-TEST_F(MailTest, RefusedClaimsChangeNothing) {
+TEST_P(MailTest, RefusedClaimsChangeNothing) {
   const std::string ring = Post().Send(ada.character, MailKind::WeddingRing,
                                        {.item = Stock().Make(Kind::WeddingRing, 1)});
   const std::string gems =

@@ -34,7 +34,7 @@ struct Census {
   }
 };
 
-class MarketTest : public testing::Test {
+class MarketTest : public testing::TestWithParam<net::Transport> {
  protected:
   MarketTest() {
     for (WirePlayer* player : {&ada, &bo, &cy}) player->character.wallet.coin = 5'000;
@@ -105,13 +105,15 @@ class MarketTest : public testing::Test {
     return census;
   }
 
-  WireRig rig{{.auditWorld = true}};
+  WireRig rig{{.auditWorld = true}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cy"};
 };
 
-TEST_F(MarketTest, APieceGoesFromSellerToBuyerAndTheCoinsBackLessTheFees) {
+OVER_BOTH_TRANSPORTS(MarketTest);
+
+TEST_P(MarketTest, APieceGoesFromSellerToBuyerAndTheCoinsBackLessTheFees) {
   const int slot = Give(ada, Kind::Material, 4, 5);
   const Census before = Count();
 
@@ -150,7 +152,7 @@ TEST_F(MarketTest, APieceGoesFromSellerToBuyerAndTheCoinsBackLessTheFees) {
   EXPECT_EQ(after, before);
 }
 
-TEST_F(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
+TEST_P(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
   const int ring = Give(ada, Kind::Earring, 2);
   const int sword = Give(ada, Kind::Weapon, 5);
   const int rings = Holding(ada, Kind::Earring, 2);
@@ -186,7 +188,7 @@ TEST_F(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, 5), swords);
 }
 
-TEST_F(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
+TEST_P(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   for (int n = 1; n <= 25; ++n) Post(ada, Give(ada, Kind::Chest, 1 + n % 12), 1, 10 + n);
   const Json first = Category(20);
   ASSERT_EQ(first.Items().size(), 24U);
@@ -199,7 +201,7 @@ TEST_F(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   }
 }
 
-TEST_F(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
+TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   const int bound = Give(ada, Kind::Weapon, 6, 1, items::boundToOwner);
   const int stack = Give(ada, Kind::Material, 7, 3);
   const int worn = Give(ada, Kind::Helmet, 4);

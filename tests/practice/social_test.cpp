@@ -19,7 +19,7 @@ using testing::IsEmpty;
 
 Json Naming(const Character& character) { return Json::Object({{"charId", character.Cid()}}); }
 
-class SocialTest : public testing::Test {
+class SocialTest : public testing::TestWithParam<net::Transport> {
  protected:
   // Sends it and lets the backend answer.
   std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data = {}) {
@@ -34,13 +34,15 @@ class SocialTest : public testing::Test {
     return static_cast<int>(rig.backend->Get<Mail>().LettersOf(player.character).size());
   }
 
-  WireRig rig;
+  WireRig rig{{}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
 };
 
-TEST_F(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
+OVER_BOTH_TRANSPORTS(SocialTest);
+
+TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("SuccessAdd"));
   struct Case {
     std::string_view event;
@@ -71,7 +73,7 @@ TEST_F(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(FriendsOf(ada), IsEmpty());
 }
 
-TEST_F(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
+TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
   Ask(ada, "AddFriend", Naming(*rig.backend->world.FindCharacterNamed("Juniper")));
   Ask(ada, "AddFriend", Naming(bo.character));
   const Json mine = rig.Ask("/player/mylist", {{"cid", ada.character.Cid()}});
@@ -92,7 +94,7 @@ TEST_F(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
   EXPECT_EQ(rig.Ask("/player/partner", {{"pid", ada.character.Cid()}}), Json::Object());
 }
 
-TEST_F(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
+TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   const int pay = rig.backend->Table("economy").Int("proposalPay");
   const int gems = ada.character.wallet.gem;
   EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
@@ -148,7 +150,7 @@ TEST_F(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
 }
 
-TEST_F(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
+TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   Ask(ada, "SendProposal", Naming(bo.character));
   // Bo is in a battle: his client answers by itself.
   Ask(bo, "RequiredLobby", Naming(ada.character));
@@ -163,7 +165,7 @@ TEST_F(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   EXPECT_THAT(bo.Heard(), IsEmpty());
 }
 
-TEST_F(SocialTest, NothingComesOfRequestsBeforeSignIn) {
+TEST_P(SocialTest, NothingComesOfRequestsBeforeSignIn) {
   net::SocketClient stranger(rig.runtime);
   stranger.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));
   rig.Run(0.2f);
@@ -180,7 +182,7 @@ TEST_F(SocialTest, NothingComesOfRequestsBeforeSignIn) {
   EXPECT_EQ(bo.character.partnerCid, ada.character.Cid()) << "Ada's proposal still stood";
 }
 
-TEST_F(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
+TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
   Ask(ada, "AddFriend", Naming(bo.character));
   const Json profile =
       rig.Ask("/profile/info", {{"cid", bo.character.Cid()}, {"myCid", ada.character.Cid()}});
@@ -198,7 +200,7 @@ TEST_F(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
   EXPECT_EQ(rig.Ask("/profile/info", {{"cid", "7"}, {"myCid", ""}}).Int("code"), 1);
 }
 
-TEST_F(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
+TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   for (const char* path :
        {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
     SCOPED_TRACE(path);
@@ -227,7 +229,7 @@ TEST_F(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   EXPECT_EQ(changed.At("Medalist").At("clan").Items()[0].Text("guildName"), "Puddle Guard");
 }
 
-TEST_F(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
+TEST_P(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
   auto& battles = rig.backend->Get<Battles>();
   const auto deeds = [](WirePlayer& player) {
     const Deeds& of = player.character.data.Get<Deeds>();

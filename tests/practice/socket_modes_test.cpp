@@ -10,9 +10,12 @@ using net::Json;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+class StopEcho : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(StopEcho);
+
 // A status ends on the fighter that asks, whatever the request names, and only for a status.
-TEST(StopEcho, EndsAStatusOnlyOnTheAskersOwnFighter) {
-  WireRig rig;
+TEST_P(StopEcho, EndsAStatusOnlyOnTheAskersOwnFighter) {
+  WireRig rig{{}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   const auto ask = [&](const Json& data) {

@@ -1,5 +1,6 @@
 #include "tests/practice/wire_player.h"
 
+#include "battle_protocol/turn_events.h"
 #include "engine/core/error.h"
 #include "net/module.h"
 #include "practice/features/accounts.h"
@@ -55,6 +56,35 @@ constexpr std::string_view answers[] = {
     "GuildlevelError",
     "GuildError",
     "UpdateFlag",
+    // The rewards'.
+    "ClaimLevelReward",
+    "ClaimPurchaseReward",
+    "ClaimSpendReward",
+    "GetRewardInfo",
+    "ClaimSuccess",
+    "GetTaskInfo",
+    "Claimed",
+    "ClaimDailySuccess",
+    // The turn battle's.
+    "LootCorner",
+    "loadCountry",
+    // The land wars'.
+    "Conquest",
+    "ConquestMilitary",
+    "ConquestError",
+    "WarRoom",
+    "ModeList",
+    "RankCaravan",
+    "GetCaravanData",
+    "AttackGuildListData",
+    "AttackList",
+    "NoAttackList",
+    "CreatedAttack",
+    "NoLobby",
+    "FullLobby",
+    "ShowReAlive",
+    "OpenCannon",
+    "loadWar",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {
@@ -64,17 +94,39 @@ Character& NewCharacter(Backend& backend, std::string_view name) {
 
 }  // namespace
 
-WireRig::WireRig(BackendOptions options) {
+WireRig::WireRig(BackendOptions options, net::Transport transport)
+    : transport(transport), network(net::MakeNetwork(transport)), web(net::WebClientFor(network)) {
   options.hashCost = common::HashCost::Cheap;
-  net::Install(runtime, network, network);
+  net::Install(runtime, network, web);
   backend = Install(runtime, std::move(options));
+}
+
+void WireRig::Run(float seconds) {
+  for (int left = RoundToInt(seconds / runtime.FrameSeconds()); left > 0; --left) Settle();
+}
+
+bool WireRig::RunUntil(const std::function<bool()>& condition, float seconds) {
+  for (const double giveUpAt = runtime.Now() + seconds; !condition(); Settle()) {
+    if (runtime.Now() > giveUpAt) return false;
+  }
+  return true;
+}
+
+void WireRig::Settle() {
+  runtime.Step();
+  // Loopback delivers in microseconds; a pause this long means that the wire is quiet.
+  constexpr std::chrono::milliseconds quiet{2};
+  while (network->Wait(net::Network::Clock::now() + quiet)) {
+  }
 }
 
 net::Json WireRig::Ask(std::string_view path, net::Form form) {
   form.insert(form.begin(), {"rPassword", backend->options.secrets.webPassword});
   const auto transfer =
-      network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
+      web->Post(fmt::format("http://127.0.0.1:{}{}", backend->server.Port(), path), form);
   Run();
+  // The web client's own sockets are not among those that Wait watches.
+  if (!RunUntil([&] { return transfer->Response() != nullptr; })) Fail("{} went unanswered", path);
   const net::HttpResponse& response = *transfer->Response();
   if (response.status != 200) Fail("{} answered {}", path, response.status);
   return net::Json::Parse(response.body).value();
@@ -83,9 +135,11 @@ net::Json WireRig::Ask(std::string_view path, net::Form form) {
 WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
     : character(NewCharacter(*rig.backend, name)), rig(rig), link(rig.runtime) {
   for (std::string_view event : answers) Listen(std::string(event));
+  for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
   Backend& backend = *rig.backend;
-  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
   rig.Run(0.2f);
+  if (!rig.RunUntil([&] { return link.Connected(); })) Fail("{} could not connect", name);
   const Account& account = *backend.world.FindAccount(fmt::format("{}@example.com", name));
   link.Emit("signIn",
             net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
@@ -94,7 +148,8 @@ WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
   rig.Run(0.2f);
   link.Emit("UpdateDataLog");
   rig.Run(0.2f);
-  if (backend.FindPlayer(character) == nullptr) Fail("{} could not sign in", name);
+  if (!rig.RunUntil([&] { return backend.FindPlayer(character) != nullptr; }))
+    Fail("{} could not sign in", name);
   Heard();
 }
 
@@ -102,6 +157,7 @@ void WirePlayer::Listen(std::string event) {
   link.On(event, this, [this, event](const net::Json& data) {
     heard.push_back(event);
     last[event] = data;
+    transcript.emplace_back(event, data);
   });
 }
 

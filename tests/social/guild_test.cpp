@@ -5,6 +5,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 #include "tests/support/temp_folder.h"
@@ -116,9 +117,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.ShotEverySize("social/guild_facilities");
   ada.Tap("dataTab2");
   ada.Tap("BgDropDown");
-  ada.Tap("Amber");
+  ada.Tap("Violet");
   ada.Tap("SymbolDropDown");
-  ada.Tap("Wolf");
+  ada.Tap("Flame");
   ada.Tap("updateFlagBtn");
   ada.WaitUntil([&] { return GuildOf(game, ada).bgId == 3; });
   EXPECT_EQ(GuildOf(game, ada).bgId, 3);
@@ -149,8 +150,16 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.WaitForText("You Has Been Kicked in The Guild");
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
   EXPECT_EQ(ben.Character().guildId, "0");
+  // Out of the guild, he may apply from its profile view, which the boards open.
+  ben.Service<session::MenuHub>().OpenGuild(gid);
+  ben.WaitFor("ApplyBtnProfile");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 14; });
+  ben.ShotEverySize("social/guild_profile");
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitForText("Applied!");
+  ben.Tap("closeDetailBtn");
   ada.Tap("dataTab4");
-  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 2; });
   ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
   cyd.WaitForText("You Has Been Accepted in The Guild");
   cyd.WaitForText("My Guild");
@@ -173,6 +182,78 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   practice::Character& again = *game.Backend().world.FindCharacter(leader);
   EXPECT_EQ(again.guildPos, 10);
   EXPECT_EQ(net::Json(*game.Backend().world.data.Get<practice::GuildBook>().Find(gid)), before);
+}
+
+// What a backend may send that the panel must bear: numbers out of range, keys left out, a
+// donation credited before any member list, and a quit while the panel is closed.
+TEST(Guild, ThePanelBearsWhatItIsSent) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto hall = [](int purpose) {
+    return net::Json::Object({{"Purpose", purpose},
+                              {"ExitDonate", 1},
+                              {"ExitDonateValue", 500},
+                              {"ReqGuildLevel", 5'000},
+                              {"ReqShopLevel", 2'000},
+                              {"ReqTrainLevel", 2'000},
+                              {"ReqSmithyLevel", 2'000},
+                              {"ClanId", "7"},
+                              {"guildName", "Far Owls"},
+                              {"wealth", 1'234},
+                              {"glevel", 9},
+                              {"storeLevel", 1},
+                              {"smithyLevel", 1},
+                              {"trainLevel", 1},
+                              {"member", 1},
+                              {"wrank", 3},
+                              {"iconId", 40},
+                              {"bgId", -2},
+                              {"memberMax", 10},
+                              {"Land", 0}});
+  };
+  ada.Player().Emit("YesGuild", hall(9));
+  ada.WaitForText("Far Owls");
+  EXPECT_TRUE(ada.Shows("MemberListContent")) << "an unknown tab opens the members";
+  EXPECT_EQ(ada.TextOf("GuildWealthTxt"), "1,234");
+
+  const std::string cid = ada.Character().Cid();
+  ada.Player().Emit("GetMember", net::Json::Object({{"MemberMax", 3},
+                                                    {"DataMemUp", 0},
+                                                    {"Member_1_charName", "Adaline"},
+                                                    {"Member_1_Contribution", 10},
+                                                    {"Member_1_level", 1},
+                                                    {"Member_1_id", cid},
+                                                    {"Member_1_Online", "Online"},
+                                                    {"Member_1_Timer", "Offline"},
+                                                    {"Member_1_StatusInt", 1},
+                                                    {"Member_1_guildPositionTitle", "Veteran"},
+                                                    {"Member_1_guildPosition", 4}}));
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  ada.Player().Emit("YesGuild", hall(0));
+  ada.WaitUntil([&] { return ada.TextOf("ContributionTxt") == "510"; });
+
+  // An upgrade of no facility changes only the wealth.
+  ada.Player().Emit("UpgradeSuccess", net::Json::Object({{"UpId", 7},
+                                                         {"NewLevel", 4},
+                                                         {"NewWealth", 99},
+                                                         {"NewWealthReq", 1},
+                                                         {"MemberMax", 1}}));
+  ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "99"; });
+  EXPECT_EQ(ada.TextOf("GuildMemberTxt"), "1/10");
+
+  // Resigning takes the resignation away at once.
+  ada.Tap("dataTab5");
+  EXPECT_TRUE(ada.Shows("resignBtn"));
+  ada.Player().Emit("ResignSuccess",
+                    net::Json::Object({{"TitlePosition", "Recruit"}, {"PositionId", 3}}));
+  ada.WaitUntil([&] { return !ada.Shows("resignBtn"); });
+  ada.Tap("dataTab5");
+  EXPECT_FALSE(ada.Shows("resignBtn"));
+
+  ada.Tap("closeGuildBtn");
+  ada.Service<session::UserAccountManager>().MyGuildId = "7";
+  ada.Player().Emit("QuitGuildData");
+  ada.WaitUntil([&] { return ada.Service<session::UserAccountManager>().MyGuildId == "0"; });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/journey.h"
 
+#include <chrono>
+
 #include "app/client.h"
 #include "engine/core/text.h"
 #include "net/module.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr int ticksPerSecond = 60;
 constexpr int backendPort = 52300;
 constexpr const char* loopback = "127.0.0.1";
+// Loopback delivers in microseconds; a pause this long means that the wire is quiet.
+constexpr std::chrono::milliseconds quiet{2};
 
 }  // namespace
 
@@ -60,6 +64,22 @@ std::string Journey::EmailOf(std::string_view name) {
 Journey::Journey(practice::BackendOptions backendOptions,
                  std::function<void(Runtime&)> otherNetwork)
     : options(std::move(backendOptions)), connect(std::move(otherNetwork)) {
+  Open();
+}
+
+Journey::Journey(net::Transport transport, practice::BackendOptions backendOptions)
+    : options(std::move(backendOptions)) {
+  if (transport == net::Transport::Tcp) {
+    sockets = net::MakeTcpNetwork();
+    connect = [sockets = sockets, web = net::WebClientFor(sockets)](Runtime& runtime) {
+      net::Install(runtime, sockets, web);
+    };
+    options.hosting = hosting;
+  }
+  Open();
+}
+
+void Journey::Open() {
   if (!connect) {
     connect = [this](Runtime& runtime) { net::Install(runtime, network, network); };
     options.port = backendPort;
@@ -147,6 +167,10 @@ void Journey::Step() {
     TestRuntime* runtime = runtimes[i].get();
     if (runtime != nullptr && ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
       stepRuntime(*runtime);
+    }
+  }
+  if (sockets) {
+    while (sockets->Wait(net::Network::Clock::now() + quiet)) {
     }
   }
 }

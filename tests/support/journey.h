@@ -1,5 +1,5 @@
 // The whole game in one test: the practice backend, its battle servers and any number of clients,
-// on an in-memory network and one stepped clock.
+// on an in-memory network (or real loopback sockets) and one stepped clock.
 //
 //   Journey game;
 //   Client& ada = game.NewPlayer("Adaline");
@@ -19,6 +19,7 @@
 #include "engine/device/settings.h"
 #include "net/memory_network.h"
 #include "practice/backend.h"
+#include "tests/net/transports.h"
 #include "tests/support/driver.h"
 #include "tests/support/in_process_hosting.h"
 #include "tests/support/test_runtime.h"
@@ -77,6 +78,9 @@ class Journey {
   // started by BackendOptions::hosting.
   explicit Journey(practice::BackendOptions options = {},
                    std::function<void(Runtime&)> connect = {});
+  // Over Transport::Tcp every runtime shares one set of real loopback sockets and one real web
+  // client, battle servers included, and what is on the wire arrives before the next frame.
+  explicit Journey(net::Transport transport, practice::BackendOptions options = {});
   ~Journey();
 
   const std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
@@ -110,10 +114,12 @@ class Journey {
   std::function<void(Runtime&)> stepRuntime = &Runtime::Step;
 
  private:
+  void Open();
   Client& AddClient(Machine machine);
 
   practice::BackendOptions options;
   std::function<void(Runtime&)> connect;
+  std::shared_ptr<net::Network> sockets;               // null on the in-memory network
   std::vector<std::unique_ptr<TestRuntime>> runtimes;  // null where one was removed
   std::vector<std::unique_ptr<Client>> clients;
   TestRuntime* backendRuntime = nullptr;

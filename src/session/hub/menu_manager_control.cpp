@@ -12,17 +12,18 @@ namespace craterwind::session {
 namespace {
 
 // By HubButton.
-constexpr std::array buttonIds{"openSetting", "openPReward",  "openLReward",   "openSReward",
-                               "openReward",  "openConquest", "openGuildMode", "openRank",
-                               "openList",    "openArena",    "openDungeons",  "openShop",
-                               "openAuction", "openMail",     "openInventory", "openMount",
-                               "openGuild",   "openSmithy",   "openPet",       "openTask"};
+constexpr std::array buttonIds{
+    "openSetting",   "openPReward", "openLReward",   "openSReward", "openReward",   "openConquest",
+    "openGuildMode", "openRank",    "openList",      "openArena",   "openDungeons", "openShop",
+    "openAuction",   "openMail",    "openInventory", "openMount",   "openGuild",    "openSmithy",
+    "openPet",       "openTask",    "openTurns"};
 
 std::optional<MenuMusic> MusicOf(HubButton button) {
   switch (button) {
     case HubButton::Arena:
     case HubButton::Dungeons:
     case HubButton::GuildMode:
+    case HubButton::Turns:
       return MenuMusic::Mode;
     case HubButton::Guild:
       return MenuMusic::Guild;

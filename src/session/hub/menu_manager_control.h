@@ -34,6 +34,7 @@ enum class HubButton {
   Smithy,
   Pet,
   Task,
+  Turns,  // the turn battle
 };
 
 class MenuManagerControl : public Behaviour {

@@ -27,8 +27,8 @@ Color Offline() { return Color::FromUnit(1, 0, 0); }
 constexpr float labelAlpha = 0.78431374f;
 
 // The names of the flag's choices, as the two drop-downs offer them.
-constexpr std::string_view backgrounds[] = {"Crimson", "Azure", "Moss", "Amber", "Dusk"};
-constexpr std::string_view icons[] = {"Crown", "Star", "Leaf", "Anvil", "Wolf"};
+constexpr std::string_view backgrounds[] = {"Scarlet", "Royal", "Forest", "Violet", "Amber"};
+constexpr std::string_view icons[] = {"Star", "Gem", "Orb", "Cross", "Flame"};
 // The facility tab's texts by facility: guild, store, training ground, smithy.
 constexpr std::string_view facilityNames[] = {"Guild", "Store", "Training Ground", "Smithy"};
 

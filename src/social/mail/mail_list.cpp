@@ -28,4 +28,10 @@ constexpr std::array<MailLook, session::mailKindCount> looks{{
 
 MailLook LookOf(int actionType) { return AtOr(looks, actionType, plainLook); }
 
+std::string_view CurrencyIcon(int prizeType) {
+  constexpr std::array<std::string_view, 4> icons{"session/hub/icons/gift", "ui/icons/coin",
+                                                  "ui/icons/gem", "session/hub/icons/polygon"};
+  return AtOr(icons, prizeType, icons[0]);
+}
+
 }  // namespace craterwind::social

@@ -36,5 +36,7 @@ struct MailLook {
 };
 // A plain look for a number that names no kind.
 MailLook LookOf(int actionType);
+// The icon of a letter's PrizeType; a gift for one that names no currency.
+std::string_view CurrencyIcon(int prizeType);
 
 }  // namespace craterwind::social

@@ -35,16 +35,19 @@ void MailListManager::LoadStart() {
   RewardPos->Clear();
   if (!kind) return;
 
-  if (session::CarriesItem(*kind)) {
+  // A gift may bring an amount instead of an item: the rewards' coins, gems and polygons.
+  const bool amountGift = session::CarriesItem(*kind) && !BagItemDic.Occupied() && prizeAmount > 0;
+  if (session::CarriesItem(*kind) && !amountGift) {
     auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
     slot.clicked.Connect(this, [this] {
       if (mailManager) mailManager->Inspect(BagItemDic);
     });
     ClaimBtn->SetInteractable(status == claimable);
-  } else if (session::CarriesAmount(*kind)) {
-    auto& amount = RewardPos->Append<IconTreasure>("social/mail/amount",
-                                                   {{"icon", std::string(look.currency)}});
+  } else if (session::CarriesAmount(*kind) || amountGift) {
+    const std::string_view icon = amountGift ? CurrencyIcon(prizeType) : look.currency;
+    auto& amount =
+        RewardPos->Append<IconTreasure>("social/mail/amount", {{"icon", std::string(icon)}});
     amount.Amount = prizeAmount;
     amount.loadStart();
   }
@@ -106,7 +109,7 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
       row.BagItemDic.Quality = items::ItemQuality(
           config, row.BagItemDic.TypeClass, row.BagItemDic.EquipmenId, items::quality::Catalogue);
     }
-    if (kind && session::CarriesAmount(*kind)) {
+    if (kind && (session::CarriesAmount(*kind) || mail.Prize > 0)) {
       row.prizeAmount = mail.Prize;
       row.prizeType = mail.PrizeType;
     }

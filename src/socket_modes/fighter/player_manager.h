@@ -101,6 +101,7 @@ class PlayerManager : public Behaviour {
   void DisableMoveBtnB1();
   void AnimPlayer(int stado);
   void AnimPlayer2(int stado);
+  void NormalizedWeapon();
   void ItsTurnOn() { SelectObj->Show(); }
   void ItsTurnOff() { SelectObj->Hide(); }
   void PlayByDead();
@@ -185,7 +186,6 @@ class PlayerManager : public Behaviour {
   void Emit(Emit emit, int skillId);
   void onSkillCall();
   void PostionWeapon();
-  void NormalizedWeapon();
   void LockSkillBoom(bool lock);
   void LockSkillDark(bool lock);
   void MoveControl(bool enable);

@@ -1,0 +1,514 @@
+#include "practice/social/land_wars.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/text.h"
+#include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
+
+namespace craterwind::practice {
+namespace {
+
+using battle_protocol::blueTeam;
+using battle_protocol::redTeam;
+using net::Json;
+namespace rank = session::guild;
+
+constexpr int attackSide = 1;
+constexpr int defenceSide = 2;
+
+int NumberIn(const Json& data, std::string_view key) {
+  int number = 0;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+std::string TextIn(const Json& data, std::string_view key) {
+  std::string text;
+  net::Fill(text, data.Find(key));
+  return text;
+}
+
+bool IsLand(int land) { return land >= 1 && land <= LandWars::lands; }
+
+int IdOf(std::string_view gid) { return ParseInt(gid).value_or(0); }
+
+}  // namespace
+
+LandWars::LandWars(Backend& backend) : Feature(backend) {
+  On("Conquest", &LandWars::Conquest);
+  On("AttackLand", &LandWars::AttackLand);
+  On("WarRoom", &LandWars::WarRoom);
+  On("onShowLobbyMode", &LandWars::ModeList);
+  backend.On("GoAttack", this,
+             [this](Player& player, const Json& data) { GoAttack(player, data, false); });
+  backend.On("GoAttackLand", this,
+             [this](Player& player, const Json& data) { GoAttack(player, data, true); });
+  On("RankCaravan", &LandWars::RankCaravan);
+  On("GetCaravanData", &LandWars::CaravanData);
+  On("AttackGuildList", &LandWars::GuildList);
+  On("AttackerList", &LandWars::AttackerList);
+  On("CreateAttack", &LandWars::CreateAttack);
+  On("OpenCannon", &LandWars::OpenCannon);
+  On("AddCannon", &LandWars::AddCannon);
+  On("EmitRevive", &LandWars::Revive);
+  for (const char* event : {"AttackLand", "GoAttack"}) {
+    backend.RefuseUnsaved(event, [](net::SocketPeer& peer) {
+      peer.Emit("ConquestError", Json::Object({{"Error", "The world could not be saved"}}));
+    });
+  }
+  backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
+  backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
+    peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));
+  });
+  auto& battles = backend.Get<Battles>();
+  battles.died.Connect(this, &LandWars::Died);
+  battles.finished.Connect(this, [this](Battle& battle) { Ended(battle, true); });
+  battles.aborted.Connect(this, [this](Battle& battle) { Ended(battle, false); });
+  backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
+}
+
+LandBook& LandWars::Book() {
+  LandBook& book = backend.world.data.Get<LandBook>();
+  if (std::ssize(book.owners) != lands) book.owners.resize(lands, "0");
+  return book;
+}
+
+// The seeded guilds hold as many lands as they say, in their order; the rest are free to take.
+void LandWars::SeedOnce() {
+  LandBook& book = Book();
+  if (std::exchange(book.seeded, true)) return;
+  int land = 0;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    for (int held = 0; held < guild.Land && land < lands; ++held) book.owners[land++] = guild.gid;
+  }
+  CountLands();
+}
+
+std::string LandWars::OwnerOf(int land) {
+  if (!IsLand(land)) return "0";
+  const std::string& owner = Book().owners[land - 1];
+  return backend.world.data.Get<GuildBook>().Find(owner) != nullptr ? owner : "0";
+}
+
+LandAttack* LandWars::AttackOn(int land) {
+  auto& attacks = Book().attacks;
+  const auto found = std::ranges::find(attacks, land, &LandAttack::land);
+  return found != attacks.end() ? &*found : nullptr;
+}
+
+LandAttack* LandWars::AttackByLobby(std::string_view lobbyId) {
+  auto& attacks = Book().attacks;
+  const auto found = std::ranges::find(attacks, lobbyId, &LandAttack::lobbyId);
+  return found != attacks.end() ? &*found : nullptr;
+}
+
+int LandWars::SideOf(const Character& character, const LandAttack& attack) {
+  if (!rank::IsGuild(character.guildId)) return 0;
+  if (character.guildId == attack.attacker) return attackSide;
+  if (character.guildId == attack.defender) return defenceSide;
+  return 0;
+}
+
+int LandWars::LandsOf(std::string_view gid) {
+  int count = 0;
+  for (int land = 1; land <= lands; ++land) count += OwnerOf(land) == gid ? 1 : 0;
+  return count;
+}
+
+void LandWars::CountLands() {
+  for (Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    guild.Land = static_cast<int>(std::ranges::count(Book().owners, guild.gid));
+  }
+}
+
+void LandWars::Conquest(Player& player) {
+  const Character& self = player.character;
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  Json map = Json::Object({{"ClanLand", std::min(LandsOf(self.guildId), lands)},
+                           {"GuildId", IdOf(self.guildId)},
+                           {"isConquest", !Book().attacks.empty()},
+                           {"isCaravan", false},
+                           {"isOccupied", false}});
+  for (int land = 1; land <= lands; ++land) {
+    const std::string at = fmt::format("L{}_", land);
+    const Guild* owner = guilds.Find(OwnerOf(land));
+    const LandAttack* attack = AttackOn(land);
+    const Guild* enemy = attack != nullptr ? guilds.Find(attack->attacker) : nullptr;
+    map.Set(at + "lid", land)
+        .Set(at + "landName", backend.Table("economy").Text(fmt::format("landName_{}", land)))
+        .Set(at + "ownerGid", owner != nullptr ? IdOf(owner->gid) : 0)
+        .Set(at + "onAttack", attack != nullptr)
+        .Set(at + "attackGid", enemy != nullptr ? IdOf(enemy->gid) : 0);
+    if (owner != nullptr) {
+      map.Set(at + "guildName", owner->guildName)
+          .Set(at + "bgId", owner->bgId)
+          .Set(at + "iconId", owner->iconId);
+    }
+    if (enemy != nullptr) map.Set(at + "enemyName", enemy->guildName);
+  }
+  player.Emit("Conquest", map);
+}
+
+std::string LandWars::Open(Player& player, int land) {
+  const Character& self = player.character;
+  Guild* guild = backend.world.data.Get<GuildBook>().Find(self.guildId);
+  if (guild == nullptr) return "You have no guild";
+  if (!rank::MayDeclareWar(self.guildPos)) return "Only the officers of a guild open an attack";
+  if (!IsLand(land)) return "There is no such land";
+  if (OwnerOf(land) == guild->gid) return "That land is your guild's own";
+  if (AttackOn(land) != nullptr) return "That land is under attack already";
+  if (std::ranges::any_of(Book().attacks, [&](const LandAttack& attack) {
+        return attack.attacker == guild->gid;
+      })) {
+    return "Your guild is attacking a land already";
+  }
+  const int price = backend.Table("economy").Int("landPay_", std::min(LandsOf(guild->gid), lands));
+  if (guild->wealthpoints < price) return "Your guild needs more wealth";
+  guild->wealthpoints -= price;
+  LandBook& book = Book();
+  book.attacks.push_back({.land = land,
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = guild->gid,
+                          .defender = OwnerOf(land),
+                          .openedAt = static_cast<int>(backend.Now().time_since_epoch().count())});
+  const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
+  guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
+                                                    self.name, landName, price));
+  return {};
+}
+
+void LandWars::AttackLand(Player& player, const Json& data) {
+  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
+  player.Emit("ConquestMilitary",
+              Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
+                                                     "your fighters in before it closes.",
+                                                     roomSeconds / 60)}}));
+  // And the map anew, with the attack on it.
+  Conquest(player);
+}
+
+void LandWars::CreateAttack(Player& player, const Json& data) {
+  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  player.Emit("CreatedAttack",
+              Json::Object({{"MiliText", refusal.empty() ? "The attack is open: join its war room."
+                                                         : refusal}}));
+}
+
+Json LandWars::Rooms(int onlySide) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  Json rows = Json::Object();
+  int count = 0;
+  for (const LandAttack& attack : Book().attacks) {
+    const Guild* attacker = guilds.Find(attack.attacker);
+    const Guild* defender = guilds.Find(attack.defender);
+    if (attacker == nullptr) continue;
+    const auto war = wars.find(attack.lobbyId);
+    const auto inside = [&](int team) {
+      if (war == wars.end() || !war->second) return 0L;
+      return static_cast<long>(std::ranges::count_if(war->second->seats, [&](const Seat& seat) {
+        return seat.Present() && seat.team == team;
+      }));
+    };
+    for (const int side : {attackSide, defenceSide}) {
+      if (onlySide != 0 && side != onlySide) continue;
+      if (side == defenceSide && defender == nullptr) continue;  // nobody defends a free land
+      const std::string at = std::to_string(++count);
+      rows.Set("Mode_" + at, side)
+          .Set("AttakerNumber_" + at, static_cast<int>(inside(redTeam)))
+          .Set("DefenderNumber_" + at, static_cast<int>(inside(blueTeam)))
+          .Set("MaxAttacker_" + at, sidePlaces)
+          .Set("MaxDefender_" + at, sidePlaces)
+          .Set("lid_" + at, attack.land)
+          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : "[Unoccupied]")
+          .Set("GuildNameOp_" + at, attacker->guildName)
+          .Set("lobbyId_" + at, attack.lobbyId)
+          .Set("GID_" + at, side == attackSide ? attack.attacker : attack.defender);
+    }
+  }
+  return rows.Set("maxGd", count);
+}
+
+void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(0)); }
+
+void LandWars::ModeList(Player& player, const Json& data) {
+  const int side = NumberIn(data, "arenaModID");
+  player.Emit("ModeList", Rooms(side == defenceSide ? defenceSide : attackSide));
+}
+
+void LandWars::GoAttack(Player& player, const Json& data, bool border) {
+  Character& self = player.character;
+  const auto refuse = [&](std::string_view event, std::string_view text) {
+    if (border) return player.Emit(event);
+    player.Emit("ConquestError", Json::Object({{"Error", text}}));
+  };
+  LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  if (attack == nullptr || attack->land != NumberIn(data, "landId") ||
+      now >= attack->openedAt + roomSeconds) {
+    return refuse("NoLobby", "Lobby is Already Closed");
+  }
+  const int side = SideOf(self, *attack);
+  if (side == 0) return refuse("NoLobby", "Your guild takes no part in this war");
+  if (const auto penalty = penalties.find(self.id); penalty != penalties.end() &&
+                                                    penalty->second.lobbyId == attack->lobbyId &&
+                                                    backend.runtime.Now() < penalty->second.until) {
+    return player.Emit(
+        "ShowReAlive",
+        Json::Object({{"ReAlivePay", revivePrice},
+                      {"Time", static_cast<int>(penalty->second.until - backend.runtime.Now()) + 1},
+                      {"ReAlive", penalty->second.revives},
+                      {"MaxRevive", mostRevives}}));
+  }
+  Ref<Battle>& war = wars[attack->lobbyId];
+  const int team = side == attackSide ? redTeam : blueTeam;
+  if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {
+               return seat.Present() && seat.team == team;
+             }) >= sidePlaces) {
+    return refuse("FullLobby", "Lobby is Full");
+  }
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto banner = [](const Guild* guild) {
+    if (guild == nullptr) return WarGuild{};
+    return WarGuild{.name = guild->guildName,
+                    .level = guild->glevel,
+                    .buildingLevel = guild->glevel,
+                    .bgId = guild->bgId,
+                    .iconId = guild->iconId};
+  };
+  try {
+    if (!war || war->Over()) {
+      war = backend.Get<Wars>().Declare({
+          .mode = GameMode::LandWar,
+          .map = attack->land,
+          .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
+          .attacker = banner(guilds.Find(attack->attacker)),
+          .owner = banner(guilds.Find(attack->defender)),
+          .warPlaces = 2 * sidePlaces,
+          .context = attack->lobbyId,
+      });
+    }
+    backend.Get<Battles>().JoinWar(*war, self, team);
+  } catch (const std::exception& error) {
+    backend.Log().Warn("{} could not join {}: {}", self.name, attack->lobbyId, error.what());
+    refuse("NoLobby", "The war could not begin");
+  }
+}
+
+void LandWars::RankCaravan(Player& player) {
+  std::vector<const Guild*> ranked;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) ranked.push_back(&guild);
+  std::ranges::stable_sort(ranked, std::greater{}, &Guild::wealthpoints);
+  if (ranked.size() > 10) ranked.resize(10);
+  Json rows = Json::Object({{"MaxData", static_cast<int>(ranked.size())}});
+  for (std::size_t at = 0; at < ranked.size(); ++at) {
+    const Guild& guild = *ranked[at];
+    const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+    const std::string i = std::to_string(at);
+    rows.Set("LeaderId_" + i, guild.LeaderId)
+        .Set("Leadername_" + i, leader != nullptr ? leader->name : "")
+        .Set("GuildName_" + i, guild.guildName)
+        .Set("Gid_" + i, guild.gid)
+        .Set("Treasure_" + i, guild.wealthpoints)
+        .Set("GLevel_" + i, guild.glevel)
+        .Set("Member_" + i, static_cast<int>(MembersOf(backend, guild.gid).size()))
+        .Set("BgId_" + i, guild.bgId)
+        .Set("IconId_" + i, guild.iconId);
+  }
+  player.Emit("RankCaravan", rows);
+}
+
+// The border screen's figures: the own guild's lands, attacks and defences.
+void LandWars::CaravanData(Player& player) {
+  const std::string& gid = player.character.guildId;
+  int attacking = 0;
+  int defending = 0;
+  for (const LandAttack& attack : Book().attacks) {
+    attacking += attack.attacker == gid ? 1 : 0;
+    defending += attack.defender == gid ? 1 : 0;
+  }
+  const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
+  player.Emit("GetCaravanData",
+              Json::Object({{"Caravan", rank::IsGuild(gid) ? LandsOf(gid) : 0},
+                            {"Attack", attacking},
+                            {"Defend", defending},
+                            {"Wealth", guild != nullptr ? guild->wealthpoints : 0}}));
+}
+
+void LandWars::GuildList(Player& player) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const Guild* own = guilds.Find(player.character.guildId);
+  Json list =
+      Json::Object({{"Numlist", lands}, {"Wealth", own != nullptr ? own->wealthpoints : 0}});
+  for (int land = 1; land <= lands; ++land) {
+    const Guild* owner = guilds.Find(OwnerOf(land));
+    const std::string at = std::to_string(land);
+    list.Set("LandId" + at, land)
+        .Set("GuildName" + at, owner != nullptr ? owner->guildName : "[Unoccupied]")
+        .Set("GuildId" + at, owner != nullptr ? owner->gid : "0");
+  }
+  player.Emit("AttackGuildListData", list);
+}
+
+void LandWars::AttackerList(Player& player, const Json& data) {
+  const LandAttack* attack = AttackOn(NumberIn(data, "lid"));
+  const Guild* attacker =
+      attack != nullptr ? backend.world.data.Get<GuildBook>().Find(attack->attacker) : nullptr;
+  if (attacker == nullptr) return player.Emit("NoAttackList");
+  player.Emit("AttackList", Json::Object({{"maxGd", 1}, {"GuildNameOp_1", attacker->guildName}}));
+}
+
+Json LandWars::CannonPanel(const LandAttack& attack, int side) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const Guild* attacker = guilds.Find(attack.attacker);
+  const Guild* defender = guilds.Find(attack.defender);
+  const Guild* paying = side == attackSide ? attacker : defender;
+  const auto bought = [&](int kind) {
+    return static_cast<int>(std::ranges::count(attack.supplies, side * 10 + kind));
+  };
+  return Json::Object({{"landId", attack.land},
+                       {"modeId", side},
+                       {"CannonNumb", bought(static_cast<int>(Supply::Cannon))},
+                       {"MedicNumb", bought(static_cast<int>(Supply::Medic))},
+                       {"maxCannon", mostSupplies},
+                       {"maxMedic", mostSupplies},
+                       {"Wealth", paying != nullptr ? paying->wealthpoints : 0},
+                       {"attakerName", attacker != nullptr ? attacker->guildName : ""},
+                       {"ownerName", defender != nullptr ? defender->guildName : "[Unoccupied]"},
+                       {"lobbyId", attack.lobbyId}});
+}
+
+void LandWars::OpenCannon(Player& player, const Json& data) {
+  const LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  if (attack == nullptr) return player.Emit("NoLobby");
+  const int side = SideOf(player.character, *attack);
+  player.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
+}
+
+// Paid from the side's treasury by one of its officers; the n-th caravan of a side is of tier
+// n + 3, whichever its kind.
+void LandWars::AddCannon(Player& player, const Json& data) {
+  LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  if (attack == nullptr) return player.Emit("NoLobby");
+  const int side = SideOf(player.character, *attack);
+  const int kind = NumberIn(data, "dtype");
+  const auto answer = [&](std::string_view refusal) {
+    if (!refusal.empty()) player.Refuse(refusal);
+    player.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
+  };
+  if (side == 0) return answer("Your guild takes no part in this war");
+  if (!rank::MayDeclareWar(player.character.guildPos)) {
+    return answer("Only the officers of a guild buy caravans");
+  }
+  if (kind != static_cast<int>(Supply::Cannon) && kind != static_cast<int>(Supply::Medic)) {
+    return answer("There is no such caravan");
+  }
+  const int bought = static_cast<int>(
+      std::ranges::count_if(attack->supplies, [&](int supply) { return supply / 10 == side; }));
+  if (bought >= mostSupplies) return answer("Your side has all its caravans");
+  Guild* guild = backend.world.data.Get<GuildBook>().Find(player.character.guildId);
+  const char* prices = kind == static_cast<int>(Supply::Cannon) ? "CannonPay_" : "MedicPay_";
+  const int price = backend.Table("economy").Int(prices, bought + 3);
+  if (guild == nullptr || guild->wealthpoints < price)
+    return answer("Your guild needs more wealth");
+  guild->wealthpoints -= price;
+  attack->supplies.push_back(side * 10 + kind);
+  answer({});
+}
+
+void LandWars::Revive(Player& player) {
+  const auto penalty = penalties.find(player.character.id);
+  if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
+    return player.Refuse("You may enter the war already");
+  }
+  if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
+  if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
+  ++penalty->second.revives;
+  penalty->second.until = 0;
+  player.SendWallet();
+}
+
+void LandWars::Tick() {
+  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  auto& attacks = Book().attacks;
+  for (LandAttack& attack : attacks) {
+    const auto war = wars.find(attack.lobbyId);
+    if (war == wars.end() || !war->second || !war->second->RoomExists()) continue;
+    // What was bought before the war fights in it, each once.
+    for (; attack.suppliesSent < std::ssize(attack.supplies); ++attack.suppliesSent) {
+      const int supply = attack.supplies[attack.suppliesSent];
+      backend.Get<Wars>().AddCannon(*war->second, Supply{supply % 10},
+                                    supply / 10 == attackSide ? redTeam : blueTeam);
+    }
+  }
+  // A room that nobody entered in its time lapses: the land stays its owner's, the price is spent.
+  const auto lapsed = [&](const LandAttack& attack) {
+    if (now < attack.openedAt + roomSeconds) return false;
+    const auto war = wars.find(attack.lobbyId);
+    if (war != wars.end() && war->second) return false;
+    if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+      guild->log.insert(
+          guild->log.begin(),
+          fmt::format("Nobody entered the war room of {}: the attack lapsed",
+                      backend.Table("economy").Text(fmt::format("landName_{}", attack.land))));
+    }
+    wars.erase(attack.lobbyId);
+    return true;
+  };
+  std::erase_if(attacks, lapsed);
+}
+
+void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
+  const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
+  if (killed == nullptr || lobbyId == nullptr || AttackByLobby(*lobbyId) == nullptr) return;
+  Penalty& penalty = penalties[killed->character.id];
+  if (penalty.lobbyId != *lobbyId) penalty = {.lobbyId = *lobbyId};
+  penalty.until = backend.runtime.Now() + penaltySeconds;
+}
+
+// The winner of an attack takes the land and a share of wealth, and each of its fighters gems by
+// mail; a war that is won by the defence, runs out of time or never begins changes no owner.
+void LandWars::Ended(Battle& battle, bool finished) {
+  const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
+  if (lobbyId == nullptr) return;
+  LandAttack* attack = AttackByLobby(*lobbyId);
+  if (attack == nullptr) return;
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const int land = attack->land;
+  const std::string attacker = attack->attacker;
+  const std::string defender = attack->defender;
+  std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
+  wars.erase(*lobbyId);
+  std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
+  if (!finished || (battle.whowin != redTeam && battle.whowin != blueTeam)) return;
+  const bool conquered = battle.whowin == redTeam;
+  const std::string& winner = conquered ? attacker : defender;
+  Guild* guild = guilds.Find(winner);
+  if (guild == nullptr) return;
+  if (conquered) {
+    Book().owners[land - 1] = attacker;
+    CountLands();
+  }
+  guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
+  const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
+  guild->log.insert(guild->log.begin(),
+                    (conquered ? "The guild conquered " : "The guild held ") + landName);
+  auto& mail = backend.Get<Mail>();
+  std::vector<int> paid;
+  for (Seat& seat : battle.seats) {
+    if (!battle.Won(seat) || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
+    paid.push_back(seat.character.id);
+    mail.Send(seat.character, MailKind::CaravanGems,
+              {.currency = MailPrize::Gem, .amount = fighterGems});
+  }
+}
+
+}  // namespace craterwind::practice

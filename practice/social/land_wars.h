@@ -1,0 +1,101 @@
+// The land wars of the guilds: the ten lands and their owners, the attacks that guilds open on
+// them, the war rooms through which both sides enter the war battle, the supplies that they buy
+// for it, the revive after a death, and what the outcome changes. The rules are in docs/wars.md.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class Battle;
+struct Guild;
+struct Seat;
+
+// A guild's attack on a land, from its opening to the end of its war.
+struct LandAttack {
+  int land = 0;          // 1-10
+  std::string lobbyId;   // of its war room
+  std::string attacker;  // guild ids; the defender "0" for a land without owner
+  std::string defender;
+  int openedAt = 0;  // seconds since 1970 by Backend::Now
+  std::vector<int>
+      supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
+  int suppliesSent = 0;  // of them, to the battle
+  CRATERWIND_KEYS(land, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+};
+
+struct LandBook {
+  static constexpr std::string_view section = "lands";
+  std::vector<std::string> owners;  // the guild of lands 1-10, "0" for none
+  std::vector<LandAttack> attacks;
+  int attacksOpened = 0;  // numbers the war rooms
+  bool seeded = false;
+  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded);
+};
+
+class LandWars : public Feature {
+ public:
+  explicit LandWars(Backend& backend);
+
+  static constexpr int lands = 10;
+  static constexpr int roomSeconds = 300;    // a war room takes fighters this long
+  static constexpr int sidePlaces = 5;       // fighters a side
+  static constexpr int mostSupplies = 3;     // a side's caravans, tiers 3 to 5
+  static constexpr int penaltySeconds = 60;  // after a death in war
+  static constexpr int revivePrice = 300;    // coins
+  static constexpr int mostRevives = 3;      // a war
+  static constexpr int winnerWealth = 2'000;
+  static constexpr int fighterGems = 50;  // by mail to each winner
+
+  // Gives the seeded guilds their lands, once in a world's life.
+  void SeedOnce();
+  // The guild of that land, "0" for none or for no such land.
+  std::string OwnerOf(int land);
+
+ private:
+  LandBook& Book();
+  LandAttack* AttackOn(int land);
+  LandAttack* AttackByLobby(std::string_view lobbyId);
+  // The side (1, 2) of the character in that attack, 0 for none.
+  int SideOf(const Character& character, const LandAttack& attack);
+  int LandsOf(std::string_view gid);
+  void CountLands();
+
+  void Conquest(Player& player);
+  void AttackLand(Player& player, const net::Json& data);
+  // Empty when opened; otherwise why not.
+  std::string Open(Player& player, int land);
+  void WarRoom(Player& player);
+  void ModeList(Player& player, const net::Json& data);
+  net::Json Rooms(int onlySide);
+  void GoAttack(Player& player, const net::Json& data, bool border);
+  void RankCaravan(Player& player);
+  void CaravanData(Player& player);
+  void GuildList(Player& player);
+  void AttackerList(Player& player, const net::Json& data);
+  void CreateAttack(Player& player, const net::Json& data);
+  void OpenCannon(Player& player, const net::Json& data);
+  void AddCannon(Player& player, const net::Json& data);
+  net::Json CannonPanel(const LandAttack& attack, int side);
+  void Revive(Player& player);
+
+  void Tick();
+  void Died(Battle& battle, Seat* killed, Seat* killer);
+  void Ended(Battle& battle, bool finished);
+
+  std::map<std::string, Ref<Battle>, std::less<>> wars;  // by lobby
+  struct Penalty {
+    double until = 0;
+    int revives = 0;
+    std::string lobbyId;
+  };
+  std::map<int, Penalty> penalties;  // by character
+};
+
+}  // namespace craterwind::practice

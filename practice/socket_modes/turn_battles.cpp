@@ -1,0 +1,240 @@
+#include "practice/socket_modes/turn_battles.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle_protocol/turn_events.h"
+#include "battle_server/control/payloads.h"
+#include "practice/items/items.h"
+#include "practice/rooms/loot.h"
+#include "terrain/crater_tables.h"
+
+namespace craterwind::practice {
+namespace {
+
+namespace event = battle_protocol::turn_event;
+using net::Json;
+
+// Players take the seats in turn order, so that three of them face each other two against one.
+constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
+
+}  // namespace
+
+struct TurnBattles::Game {
+  enum class Stage { Gathering, Running, Over };
+
+  std::array<Character*, turn::seatCount> seats{};  // null for a bot
+  Stage stage = Stage::Gathering;
+  double startBy = 0;
+  std::unique_ptr<turn::Table> table;
+
+  int Humans() const {
+    return static_cast<int>(std::ranges::count_if(seats, [](auto* c) { return c != nullptr; }));
+  }
+};
+
+TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
+  On(std::string(event::join), &TurnBattles::Join);
+  On(std::string(event::leave), &TurnBattles::Leave);
+  On("fireBullet", &TurnBattles::Shoot);
+  On("collisionDestroy", &TurnBattles::Impact);
+  On("updatePositionTurn", &TurnBattles::Move);
+  backend.left.Connect(this, [this](Player& player) { Leave(player); });
+  backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
+}
+
+TurnBattles::~TurnBattles() = default;
+
+const battle_rules::ServerData& TurnBattles::Balance() {
+  if (!balance) {
+    Json values = Json::Object({{"ServerPassword", ""}});
+    for (const auto& [key, value] : backend.Table("battle").All()) values.Set(key, value);
+    balance = std::make_unique<battle_rules::ServerData>();
+    terrain::CraterTables craters;
+    battle_server::ReadBalance(values, *balance, craters);
+  }
+  return *balance;
+}
+
+TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
+  for (auto& game : games) {
+    if (game->stage == Game::Stage::Over) continue;
+    for (seat = 0; seat < turn::seatCount; ++seat) {
+      if (game->seats.at(static_cast<std::size_t>(seat)) == &character) return game.get();
+    }
+  }
+  return nullptr;
+}
+
+void TurnBattles::Join(Player& player) {
+  int seat = 0;
+  if (Find(player.character, seat) != nullptr) return player.Refuse("You are already at a table");
+  const auto open = std::ranges::find_if(games, [](const auto& game) {
+    return game->stage == Game::Stage::Gathering && game->Humans() < turn::seatCount;
+  });
+  Game* game = open != games.end() ? open->get() : nullptr;
+  if (game == nullptr) {
+    game = games.emplace_back(std::make_unique<Game>()).get();
+    game->startBy = backend.runtime.Now() + backend.Table("turns").Float("GatherSeconds");
+  }
+  const int free = *std::ranges::find_if(
+      seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
+  game->seats.at(static_cast<std::size_t>(free)) = &player.character;
+  player.Emit(event::order,
+              Json::Object({{"PlayerNum", turn::TurnNumberOf(free)}, {"Tag", turn::TagOf(free)}}));
+  if (game->Humans() == turn::seatCount) Open(*game);
+}
+
+void TurnBattles::Open(Game& game) {
+  const ValueTable& values = backend.Table("turns");
+  const battle_rules::ServerData& data = Balance();
+  const turn::Times times{.open = values.Float("OpenSeconds"),
+                          .turn = values.Float("TurnSeconds"),
+                          .bot = values.Float("BotSeconds"),
+                          .flight = values.Float("FlightSeconds"),
+                          .between = values.Float("BetweenSeconds"),
+                          .rounds = values.Int("Rounds"),
+                          .gravity = values.Float("Gravity"),
+                          .spread = values.Float("Spread"),
+                          .botJitter = values.Float("BotJitter")};
+  const std::uint64_t seed =
+      nextSeed ? *std::exchange(nextSeed, std::nullopt) : backend.runtime.Rng().Bits();
+  game.stage = Game::Stage::Running;
+  Game* self = &game;
+  game.table = std::make_unique<turn::Table>(
+      data, times, seed, [this, self](int, std::string_view name, const Json& payload) {
+        for (Character* character : self->seats) {
+          Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
+          if (player == nullptr) continue;
+          if (name == event::turn) {
+            const int seat =
+                static_cast<int>(std::ranges::find(self->seats, character) - self->seats.begin());
+            Json mine = payload;
+            mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
+            player->Emit(name, mine);
+          } else {
+            player->Emit(name, payload);
+          }
+        }
+      });
+
+  battle_rules::BotStatPool pool;
+  std::vector<turn::Fighter>& fighters = game.table->fighters;
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    turn::Fighter fighter{.tag = turn::TagOf(seat),
+                          .team = turn::TeamOf(seat),
+                          .position = {values.Float("SeatX_", seat), values.Float("SeatY")}};
+    if (Character* character = game.seats.at(static_cast<std::size_t>(seat))) {
+      const FighterBuild build = backend.Get<Items>().BuildFighter(*character);
+      fighter.stats = battle_rules::PlayerStats(build.stats[0]);
+      fighter.weaponId = character->look.weaponType;
+      fighter.weaponLevel = character->look.weaponlevel;
+      pool.Add(fighter.stats);
+    } else {
+      fighter.bot = true;
+    }
+    fighters.push_back(fighter);
+  }
+  for (turn::Fighter& fighter : fighters) {
+    if (fighter.bot) fighter.stats = pool.BotStats(data, values.Int("BotLevel"));
+    fighter.hp = fighter.maxHp = std::max(fighter.stats.HpStat, 1.0f);
+  }
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    const turn::Fighter& fighter = fighters.at(static_cast<std::size_t>(seat));
+    Character* character = game.seats.at(static_cast<std::size_t>(seat));
+    Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
+    // A bot wears the starter's dress, in turn a woman's and a man's.
+    Json look = character != nullptr ? Json(character->look)
+                                     : Json(Look{.gender = seat % 2 == 0 ? female : male});
+    const std::string name = character != nullptr ? character->name : "Bot " + fighter.tag;
+    look.Set("charname", name);
+    const Json entry = Json::Object({{"tag", fighter.tag},
+                                     {"id", player != nullptr ? player->Id() : ""},
+                                     {"name", name},
+                                     {"team", fighter.team},
+                                     {"look", look},
+                                     {"HP", fighter.maxHp}});
+    for (Character* other : game.seats) {
+      if (Player* listener = other != nullptr ? backend.FindPlayer(*other) : nullptr) {
+        listener->Emit(event::seat, entry);
+      }
+    }
+  }
+  game.table->Start(backend.runtime.Now());
+}
+
+void TurnBattles::Close(Game& game) {
+  game.stage = Game::Stage::Over;
+  const int winner = game.table->Winner();
+  auto& loot = backend.Get<Loot>();
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    Character* character = game.seats.at(static_cast<std::size_t>(seat));
+    if (character == nullptr || !game.table->fighters.at(static_cast<std::size_t>(seat)).present) {
+      continue;
+    }
+    const Loot::Outcome outcome = winner == turn::neitherTeam    ? Loot::Outcome::Draw
+                                  : winner == turn::TeamOf(seat) ? Loot::Outcome::Victory
+                                                                 : Loot::Outcome::Defeat;
+    loot.Award(*character, backend.Table("turns").Int("LootType"), outcome);
+  }
+}
+
+void TurnBattles::Tick() {
+  const double now = backend.runtime.Now();
+  for (auto& game : games) {
+    if (game->stage == Game::Stage::Gathering && now >= game->startBy) Open(*game);
+    if (game->stage != Game::Stage::Running) continue;
+    game->table->Tick(now);
+    if (game->table->Over()) Close(*game);
+  }
+  std::erase_if(games, [](const auto& game) { return game->stage == Game::Stage::Over; });
+}
+
+void TurnBattles::Leave(Player& player) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr) return;
+  if (game->stage == Game::Stage::Gathering) {
+    game->seats.at(static_cast<std::size_t>(seat)) = nullptr;
+    if (game->Humans() == 0) game->stage = Game::Stage::Over;
+    return;
+  }
+  game->table->Leave(seat, backend.runtime.Now());
+}
+
+void TurnBattles::Shoot(Player& player, const Json& data) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  const turn::Fire fire{.degrees = data.Float("angleRotation"),
+                        .facingRight = data.Bool("facingRight"),
+                        .power = data.Float("spower"),
+                        .numbshot = data.Int("numbshot"),
+                        .iceBomb = data.Int("IceBomb")};
+  if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
+    return player.Refuse("It is not your turn");
+  }
+  if (game->table->Over()) Close(*game);
+}
+
+// Every client with a copy of the shot reports it: the first report of a launched shot counts, the
+// rest are dropped without a word.
+void TurnBattles::Impact(Player& player, const Json& data) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  const std::string id = data.Text("id");
+  const Vec2 at{data.Float("x"), data.Float("y")};
+  game->table->Impact(seat, id, at, backend.runtime.Now());
+  if (game->table->Over()) Close(*game);
+}
+
+void TurnBattles::Move(Player& player, const Json& data) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  const Json& position = data.At("position");
+  game->table->Move(seat, {position.Float("x"), position.Float("y")});
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,44 @@
+// The turn battle's tables: players join from the town, bots fill the empty seats, and the rules
+// of turn_table.h decide. Requests name no fighter: the seat is the sender's.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "battle_rules/rules/stats.h"
+#include "engine/core/ref.h"
+#include "practice/feature.h"
+#include "practice/socket_modes/turn_table.h"
+
+namespace craterwind::practice {
+
+class TurnBattles : public Feature {
+ public:
+  explicit TurnBattles(Backend& backend);
+  ~TurnBattles() override;
+
+  // For tests: the seed of the next table; otherwise one is drawn.
+  std::optional<std::uint64_t> nextSeed;
+
+ private:
+  struct Game;
+
+  void Join(Player& player);
+  void Leave(Player& player);
+  void Shoot(Player& player, const net::Json& data);
+  void Impact(Player& player, const net::Json& data);
+  void Move(Player& player, const net::Json& data);
+  void Tick();
+
+  void Open(Game& game);
+  void Close(Game& game);
+  // The game and seat of a character that sits at a table; null when none.
+  Game* Find(const Character& character, int& seat);
+  const battle_rules::ServerData& Balance();
+
+  std::unique_ptr<battle_rules::ServerData> balance;
+  std::deque<std::unique_ptr<Game>> games;
+};
+
+}  // namespace craterwind::practice

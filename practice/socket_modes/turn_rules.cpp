@@ -1,0 +1,137 @@
+#include "practice/socket_modes/turn_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "battle_rules/rules/bot_aim.h"
+#include "battle_rules/rules/damage.h"
+#include "battle_rules/rules/shot.h"
+
+namespace craterwind::practice::turn {
+namespace {
+
+// Turns alternate between the teams.
+constexpr std::array<int, seatCount> turnOrder{0, 3, 1, 4, 2, 5};
+constexpr int strongestWind = 10;
+
+}  // namespace
+
+std::string TagOf(int seat) { return "P" + std::to_string(seat + 1); }
+int TeamOf(int seat) { return seat < seatCount / 2 ? 1 : 2; }
+
+Wind DrawWind(Random& random) {
+  return {.wind = random.Int(0, strongestWind + 1), .wdirect = random.Int(0, 2)};
+}
+
+int TurnNumberOf(int seat) {
+  return static_cast<int>(std::ranges::find(turnOrder, seat) - turnOrder.begin()) + 1;
+}
+
+NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
+  NextTurn next;
+  const int count = std::ssize(fighters);
+  int place = current < 0 ? -1 : TurnNumberOf(current) - 1;
+  // Two laps: a fighter frozen for one turn acts on the second.
+  for (int step = 0; step < 2 * seatCount; ++step) {
+    place = (place + 1) % seatCount;
+    if (place == 0 && current >= 0) next.newRound = true;
+    const int seat = turnOrder.at(static_cast<std::size_t>(place));
+    if (seat >= count) continue;
+    Fighter& fighter = fighters.at(static_cast<std::size_t>(seat));
+    if (!fighter.Alive()) continue;
+    if (fighter.frozenTurns > 0) {
+      --fighter.frozenTurns;
+      next.skipped.push_back(seat);
+      continue;
+    }
+    next.seat = seat;
+    return next;
+  }
+  return next;
+}
+
+std::optional<int> Winner(const std::vector<Fighter>& fighters) {
+  const auto standing = [&](int team) {
+    return std::ranges::any_of(fighters,
+                               [team](const Fighter& f) { return f.team == team && f.Alive(); });
+  };
+  const bool first = standing(1), second = standing(2);
+  if (first && second) return std::nullopt;
+  if (first) return 1;
+  if (second) return 2;
+  return neitherTeam;
+}
+
+int WinnerOnPoints(const std::vector<Fighter>& fighters) {
+  std::array<float, 2> left{};
+  for (const Fighter& f : fighters) left.at(f.team == 1 ? 0 : 1) += std::max(f.hp, 0.0f);
+  if (left[0] == left[1]) return neitherTeam;
+  return left[0] > left[1] ? 1 : 2;
+}
+
+std::vector<Launch> Volley(Vec2 from, float degrees, bool facingRight, float power, int repeats,
+                           float spread) {
+  std::vector<Launch> volley;
+  const float speed = std::clamp(power, 0.0f, 1.0f) * battle_rules::fullPowerSpeed;
+  for (int shot = 0; shot < repeats; ++shot) {
+    const float offset = (static_cast<float>(shot) - static_cast<float>(repeats - 1) / 2) * spread;
+    const float angle = Radians(degrees + offset);
+    const float x = std::cos(angle) * speed;
+    volley.push_back({from, {facingRight ? x : -x, std::sin(angle) * speed}});
+  }
+  return volley;
+}
+
+std::vector<Blow> Blast(const ServerData& data, std::vector<Fighter>& fighters, int shooter,
+                        Vec2 at, Random& random) {
+  const Fighter& own = fighters.at(static_cast<std::size_t>(shooter));
+  battle_rules::Shot shot{.attack = battle_rules::ComputeAttack(data, own.stats, {}, false),
+                          .ShotPos = own.position,
+                          .TeamId = own.team,
+                          .WeaponId = own.weaponId,
+                          .Weaponlevel = own.weaponLevel,
+                          .stats = own.stats};
+  const float radius = battle_rules::BlastRadius(data, shot);
+  std::vector<Blow> blows;
+  for (int seat = 0; seat < std::ssize(fighters); ++seat) {
+    Fighter& victim = fighters.at(static_cast<std::size_t>(seat));
+    const float distance = Distance(victim.position, at);
+    // Friends are spared, as in the hosted battle.
+    if (!victim.Alive() || victim.team == own.team || distance >= radius) continue;
+    const int roll = random.Int(0, battle_rules::criticalRolls);
+    const battle_rules::Hit hit = battle_rules::FighterDamage(
+        data, shot, {.position = victim.position, .stats = victim.stats},
+        battle_rules::DistanceFactor(distance, radius), roll);
+    const float damage = std::min(hit.damage, victim.hp);
+    victim.hp -= damage;
+    blows.push_back({.seat = seat,
+                     .damage = static_cast<int>(damage),
+                     .critical = hit.critical,
+                     .kills = !victim.Alive()});
+  }
+  return blows;
+}
+
+std::optional<BotAim> AimBot(const std::vector<Fighter>& fighters, int bot, float gravity,
+                             float jitter, Random& random) {
+  const Fighter& self = fighters.at(static_cast<std::size_t>(bot));
+  const Fighter* target = nullptr;
+  float nearest = std::numeric_limits<float>::max();
+  for (const Fighter& other : fighters) {
+    if (other.team == self.team || !other.Alive()) continue;
+    if (const float d = Distance(other.position, self.position); d < nearest) {
+      nearest = d;
+      target = &other;
+    }
+  }
+  if (target == nullptr) return std::nullopt;
+  BotAim aim{.facingRight = target->position.x >= self.position.x};
+  const std::optional<float> power =
+      battle_rules::PowerToHit(self.position, target->position, gravity, aim.degrees);
+  aim.power = std::clamp(power.value_or(1.0f) + random.Float(-jitter, jitter), 0.0f, 1.0f);
+  return aim;
+}
+
+}  // namespace craterwind::practice::turn

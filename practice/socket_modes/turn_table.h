@@ -1,0 +1,91 @@
+// One turn battle as the backend runs it: six seats, bots in the empty ones, turns with a
+// countdown, a wind each turn, shots that only it launches and impacts that it takes once. It knows
+// nothing of connections: a seat's requests come from whoever owns the connection, and what it
+// decides leaves through `send`.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/json.h"
+#include "practice/socket_modes/turn_rules.h"
+
+namespace craterwind::practice::turn {
+
+struct Times {
+  double open = 11;      // from the start to the first turn, while the camera pans
+  double turn = 16;      // a player's: the 1 s delay and the 15 s countdown
+  double bot = 2;        // a bot's thinking
+  double flight = 8;     // after which a shot that nobody reported is lost
+  double between = 2.5;  // from a volley's end to the next turn
+  int rounds = 20;       // then it ends on points
+  float gravity = 9.81f;
+  float spread = 6;  // degrees between the shots of a double
+  float botJitter = 0.05f;
+};
+
+// What a fighter's "fireBullet" asks for. Where it leaves is the backend's own record.
+struct Fire {
+  float degrees = 0;
+  bool facingRight = true;
+  float power = 0;
+  int numbshot = 1;  // 0 is a pass
+  int iceBomb = 0;
+};
+
+class Table {
+ public:
+  // `seat` is -1 for everyone. MyTurn and the like are filled in per seat by the caller's `send`.
+  using Send = std::function<void(int seat, std::string_view event, const net::Json& data)>;
+
+  Table(const ServerData& data, Times times, std::uint64_t seed, Send send);
+
+  // Before Start: the seats in order, with bots for the empty ones.
+  std::vector<Fighter> fighters;
+
+  void Start(double now);
+  void Tick(double now);
+
+  // Requests. Each returns whether it changed anything.
+  bool Shoot(int seat, const Fire& fire, double now);
+  bool Impact(int seat, std::string_view id, Vec2 at, double now);
+  bool Move(int seat, Vec2 at);
+  void Leave(int seat, double now);
+
+  bool Over() const { return winner != 0; }
+  int Winner() const { return winner; }
+  int Current() const { return current; }
+  int RoundNumber() const { return roundNumber; }
+
+ private:
+  enum class Stage { Waiting, Opening, Aiming, Flying, Between, Over };
+  struct Flying {
+    int seat = 0;
+    bool iceBomb = false;
+  };
+
+  void GiveTurn(double now);
+  void EndVolley(double now);
+  void Finish(int team);
+  void BotShoots(double now);
+  void Launch(const Fire& fire, double now);
+
+  const ServerData& data;
+  Times times;
+  Random random;
+  Send send;
+  Stage stage = Stage::Waiting;
+  double deadline = 0;
+  int current = -1;
+  int roundNumber = 1;
+  int turnNumber = 0;
+  int winner = 0;
+  int nextShot = 1;
+  std::map<std::string, Flying, std::less<>> flying;
+};
+
+}  // namespace craterwind::practice::turn

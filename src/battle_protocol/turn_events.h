@@ -1,0 +1,52 @@
+// The turn battle's events of our own. The game's own events tell the backend what a fighter did;
+// these carry the backend's decisions back, one for each manager entry point that no event of the
+// game reaches. Every name starts with "cw.", which none of the game's own does, so neither can be
+// taken for the other. docs/socket-modes.md lists them with their keys.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace craterwind::battle_protocol::turn_event {
+
+// Client to backend: the road from the town.
+inline constexpr std::string_view join = "cw.turnJoin";    // {}
+inline constexpr std::string_view leave = "cw.turnLeave";  // {}
+
+// Backend to client.
+inline constexpr std::string_view seat = "cw.turnSeat";    // a fighter enters
+inline constexpr std::string_view start = "cw.turnStart";  // the battle begins
+inline constexpr std::string_view order = "cw.turnOrder";  // a face shows its place in the turns
+inline constexpr std::string_view round = "cw.turnRound";
+inline constexpr std::string_view wind = "cw.turnWind";
+inline constexpr std::string_view turn = "cw.turnGive";
+inline constexpr std::string_view timesOut = "cw.turnTimesOut";
+inline constexpr std::string_view shot = "cw.turnShot";  // a projectile that the backend launched
+inline constexpr std::string_view hit = "cw.turnHit";
+inline constexpr std::string_view ice = "cw.turnIce";
+inline constexpr std::string_view move = "cw.turnMove";  // a remote fighter's place
+inline constexpr std::string_view end = "cw.turnEnd";
+
+struct OwnEvent {
+  std::string_view name;
+  std::string_view keys;
+  std::string_view reaches;  // the manager's entry point, or what the client does
+};
+
+inline constexpr std::array<OwnEvent, 12> backendEvents{{
+    {seat, "tag id name team look HP", "spawns the fighter, CheckPlayerIn, Addface"},
+    {start, "", "StartLobbyGame"},
+    {order, "PlayerNum Tag", "AsignTurn"},
+    {round, "roundt turnt", "updateRound"},
+    {wind, "wind wdirect pwind pwdirect", "windMill"},
+    {turn, "tag MyTurn", "WhoTurnNow"},
+    {timesOut, "playerTag", "TimesOut"},
+    {shot, "id tag x y speedX speedY spread repeats BombCount BombaActive",
+     "spawns the shot; sets BombCount and BombaActive"},
+    {hit, "P1 CP1 iP1 DeadP1 TagPlayer SkillWeapon AffectedTurn", "Hitz"},
+    {ice, "P1 hitTag", "IceHitz"},
+    {move, "tagdead xx yy", "UpdatePositionTag"},
+    {end, "VictoryTeam", "EndGame"},
+}};
+
+}  // namespace craterwind::battle_protocol::turn_event

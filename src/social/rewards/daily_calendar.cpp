@@ -1,0 +1,122 @@
+#include "social/rewards/daily_calendar.h"
+
+#include "engine/core/text.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "social/rewards/prizes.h"
+
+namespace craterwind::social {
+namespace {
+
+// A cycle longer than this is not drawn past it: the calendar has room for five weeks.
+constexpr int mostDays = 35;
+
+}  // namespace
+
+void ListReward::OnCreate() {
+  GetObject().Part<ui::Button>("ClaimBtn").clicked.Connect(this, &ListReward::ClaimReward);
+}
+
+void ListReward::StartList() {
+  focusObj->Hide();
+  clearObj->Show(day < today);
+  if (day == today) {
+    const bool claimedToday = status == 1;
+    clearObj->Show(claimedToday);
+    focusObj->Show(!claimedToday);
+  }
+  const bool isItem = rewardType == itemPrize && item.Occupied();
+  equipmentSlot->GetObject().Show(isItem);
+  prizeObj->GetObject().Show(!isItem);
+  if (isItem) {
+    equipmentSlot->LoadStart(item);
+    Prizetxt->SetText("");
+  } else {
+    prizeObj->SetPicture(std::string(PrizePicture(rewardType)));
+    Prizetxt->SetText(Grouped(prize));
+  }
+  Daytxt->SetText(fmt::format("Day {}", day));
+}
+
+void ListReward::ClaimReward() {
+  if (day != today || status != 0 || !mrewardManager) return;
+  mrewardManager->ClaimReward(day, *this);
+}
+
+void MRewardManager::OnCreate() {
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::Reward, this, RewardPanel,
+                                           [this] { OpenReward(); });
+  GetObject()
+      .Part<ui::Button>("closeRewardBtn")
+      .clicked.Connect(this, &MRewardManager::CloseReward);
+  auto& link = Service<session::NetworkClient>();
+  link.On("GetRewardInfo", this, &MRewardManager::OpenRewardData);
+  link.On("ClaimSuccess", this, [this] {
+    Service<session::MenuHub>().AlreadyBagdata = false;
+    ClaimSuccess();
+  });
+  link.On("MRewardReset", this, [this] { alreadyLoad = false; });
+  // The first sign-in of a day offers its prize, unless the player is on the way back to a room.
+  Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
+    if (spawn.Text("roomId") == "0" && spawn.Text("droomId") == "0" && spawn.Int("rStatus") == 0) {
+      OpenReward();
+    }
+  });
+}
+
+void MRewardManager::OpenReward() {
+  RewardPanel->Show();
+  if (!alreadyLoad) Service<session::NetworkClient>().Emit("GetRewardInfo");
+}
+
+void MRewardManager::ClaimReward(int day, ListReward& row) {
+  CurrentList = row;
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("ClaimReward", RewardData{.rId = day});
+}
+
+// Read whole first: one bad day leaves the calendar as it was.
+void MRewardManager::OpenRewardData(const net::Json& data) {
+  const int RDay = data.Int("RDay");
+  const int RStatus = data.Int("RStatus");
+  const int DListMax = std::min(data.Int("DListMax"), mostDays);
+  std::vector<RewardDay> days;
+  for (int i = 1; i <= DListMax; ++i) {
+    RewardDay& day =
+        days.emplace_back(RewardDay{.rewardType = data.Int(fmt::format("RewardType_{}", i)),
+                                    .prize = data.Int(fmt::format("Reward_{}", i))});
+    if (day.rewardType == itemPrize) {
+      day.kind = data.Int(fmt::format("Type_{}", i));
+      day.id = data.Int(fmt::format("Num_{}", i));
+    }
+  }
+
+  alreadyLoad = true;
+  ListPos->Clear();
+  CurrentList = {};
+  const auto& config = Service<session::SyncedConfig>();
+  int number = 0;
+  for (const RewardDay& each : days) {
+    auto& row = ListPos->Append<ListReward>("social/rewards/day");
+    row.mrewardManager = this;
+    row.rewardType = each.rewardType;
+    row.prize = each.prize;
+    row.status = RStatus;
+    row.day = ++number;
+    row.today = RStatus == 1 ? RDay - 1 : RDay;
+    row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::OwnKind);
+    row.StartList();
+  }
+}
+
+void MRewardManager::ClaimSuccess() {
+  BlockPanel->Release();
+  if (!CurrentList) return;
+  ++CurrentList->today;
+  CurrentList->status = 1;
+  CurrentList->StartList();
+  CurrentList = {};
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,294 @@
+#include "social/rewards/task_board.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "social/rewards/prizes.h"
+
+namespace craterwind::social {
+namespace {
+
+using session::Badge;
+
+// The backend's lists are short; a longer one is drawn this far.
+constexpr int mostRows = 50;
+
+struct TaskRow {
+  std::string text;
+  int done = 0, need = 0, status = 0, prizeType = 0, prizeCount = 0, kind = 0, id = 0;
+};
+
+struct ChestItem {
+  int kind = 0, id = 0, quantity = 0;
+};
+
+void ShowQuest(Runtime& runtime, int quest) {
+  runtime.Service<session::MenuHub>().Menu().alarmManager->Alarm(Badge::Tasks, quest);
+}
+
+}  // namespace
+
+void ListTask::OnCreate() { ClaimBtn->clicked.Connect(this, &ListTask::ClaimTask); }
+
+void ListTask::StartList() {
+  const bool isItem = PrizeType == itemPrize && item.Occupied();
+  equipmentSlot->GetObject().Show(isItem);
+  prizeObj->GetObject().Show(!isItem);
+  if (isItem) {
+    equipmentSlot->LoadStart(item);
+    Prizetxt->SetText("");
+  } else {
+    prizeObj->SetPicture(std::string(PrizePicture(PrizeType)));
+    Prizetxt->SetText(Grouped(PrizeCount));
+  }
+  TaskSLider->SetSilently(sldmaxvalue > 0 ? sldvalue / sldmaxvalue : 1);
+  Titletxt->SetText(Titlestr);
+  Numbtxt->SetText(NumbStr);
+  Alarm->Hide();
+  DoneIMG->Hide();
+  ClaimBtn->Show();
+  ClaimBtn->SetInteractable(false);
+  if (ClaimStatus == 0 && sldvalue >= sldmaxvalue) {
+    Alarm->Show();
+    ClaimBtn->SetInteractable(true);
+  }
+  if (ClaimStatus == 1) {
+    ClaimBtn->Hide();
+    DoneIMG->Show();
+  }
+}
+
+void ListTask::ClaimTask() {
+  if (taskManager) taskManager->ClaimTask(ListId, TypeTask, *this);
+}
+
+void ListTask::MarkClaimed() {
+  ClaimStatus = 1;
+  ClaimBtn->SetInteractable(false);
+  ClaimBtn->Hide();
+  Alarm->Hide();
+  DoneIMG->Show();
+}
+
+void TaskChest::Check() {
+  done->Hide();
+  button->Hide();
+  button->SetInteractable(false);
+  if (status == 1) {
+    done->Show();
+  } else {
+    button->Show();
+    button->SetInteractable(claimed >= need);
+  }
+}
+
+void TaskChest::Count() {
+  slider->SetSilently(need > 0 ? static_cast<float>(claimed) / static_cast<float>(need) : 1);
+  text->SetText(fmt::format("{}/{}", claimed, need));
+  Check();
+}
+
+void TaskManager::OnCreate() {
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::Task, this, TaskPanel,
+                                           [this] { OpenTask(); });
+  Object& object = GetObject();
+  object.Part<ui::Button>("closeTaskBtn").clicked.Connect(this, &TaskManager::CloseTask);
+  for (int list = 0; list < lists; ++list) {
+    TListPos.at(list) = object.Part<ui::Scroll>(fmt::format("TListPos{}", list));
+    TList.at(list) = TListPos.at(list)->GetObject();
+    TListFocus.at(list) = object.Part<ui::Toggle>(fmt::format("TListFocus{}", list));
+    TListFocus.at(list)->clicked.Connect(this, [this, list] { OpenList(list); });
+  }
+  for (int j = 0; j < static_cast<int>(dailyTxt.size()); ++j) {
+    dailyTxt.at(j) = object.Part<ui::Text>(fmt::format("dailyTxt{}", j));
+  }
+  const auto bind = [&](TaskChest& chest, std::string_view prefix, int chestId) {
+    chest.slider = object.Part<ui::Slider>(fmt::format("{}SLider", prefix));
+    chest.button = object.Part<ui::Button>(fmt::format("{}Button", prefix));
+    chest.done = object.Part(fmt::format("{}Done", prefix));
+    chest.text = object.Part<ui::Text>(fmt::format("{}Text", prefix));
+    chest.slot = object.Part<items::EquipmentSlot>(fmt::format("{}equipmentSlot", prefix));
+    chest.button->clicked.Connect(this, [this, chestId] { ClaimDaily(chestId); });
+  };
+  bind(daily, "d", dailyChest);
+  bind(guild, "g", guildChest);
+
+  auto& link = Service<session::NetworkClient>();
+  link.On("GetTaskInfo", this, &TaskManager::OpenTaskData);
+  link.On("Claimed", this, [this](const net::Json& data) {
+    Service<session::MenuHub>().AlreadyBagdata = false;
+    pendingChestList = -1;  // before the notice, which would take the count back
+    Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
+                                                  session::NoticeColor::Success);
+    BlockPanel->Release();
+    const int quest = data.Int("quest");
+    claimed();
+    ShowQuest(GetRuntime(), quest);
+  });
+  link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
+    Service<session::MenuHub>().AlreadyBagdata = false;
+    const int type = data.Int("Type");
+    const int quest = data.Int("quest");
+    if (type == 1) {
+      ClaimDailySuccess();
+    } else {
+      ClaimGuildSuccess();
+    }
+    ShowQuest(GetRuntime(), quest);
+  });
+  // A refused task claim takes back the chest count that it raised.
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (pendingChestList < 0) return;
+    TaskChest& chest = Chest(pendingChestList);
+    chest.claimed = std::max(0, chest.claimed - 1);
+    chest.Count();
+    pendingChestList = -1;
+  });
+}
+
+void TaskManager::OpenTask() {
+  TaskPanel->Show();
+  DailyPanel->Show();
+  GuildPanel->Hide();
+  for (TaskChest* chest : {&daily, &guild}) {
+    chest->button->Show();
+    chest->button->SetInteractable(false);
+    chest->done->Hide();
+  }
+  OpenList(0);
+}
+
+void TaskManager::OpenList(int list) {
+  for (int each = 0; each < lists; ++each) {
+    TList.at(each)->Show(each == list);
+    TListFocus.at(each)->SetSilently(each == list);
+  }
+  Service<session::NetworkClient>().Emit("GetTaskInfo", TaskData{.listId = list});
+}
+
+// Read whole first: a bad row or an unknown list changes nothing.
+void TaskManager::OpenTaskData(const net::Json& data) {
+  const int maxList = std::clamp(data.Int("maxList"), 0, mostRows);
+  const int TaskId = data.Int("TaskId");
+  if (TaskId < 0 || TaskId >= lists) return Log().Warn("A task list {} is unknown", TaskId);
+  const int dMaxC = data.Int("dMaxC");
+  const int gMaxC = data.Int("gMaxC");
+  const int newDMax = data.Int("dMax");
+  const int newGMax = data.Int("gMax");
+  const int dtask = data.Int("dtask");
+  const int gtask = data.Int("gtask");
+  const int dtaskStatus = data.Int("dtaskStatus");
+  const int gtaskStatus = data.Int("gtaskStatus");
+  std::vector<TaskRow> rows;
+  for (int i = 1; i <= maxList; ++i) {
+    TaskRow& row =
+        rows.emplace_back(TaskRow{.text = data.Text(fmt::format("Text_{}", i)),
+                                  .done = data.Int(fmt::format("Done_{}", i)),
+                                  .need = data.Int(fmt::format("Req_{}", i)),
+                                  .status = data.Int(fmt::format("Status_{}", i)),
+                                  .prizeType = data.Int(fmt::format("PrizeType_{}", i)),
+                                  .prizeCount = data.Int(fmt::format("PrizeCount_{}", i))});
+    if (row.prizeType == itemPrize) {
+      row.kind = data.Int(fmt::format("Type_{}", i));
+      row.id = data.Int(fmt::format("Num_{}", i));
+    }
+  }
+  const ChestItem dailyItem{data.Int("Class"), data.Int("ItemId"), data.Int("Quantity")};
+  const ChestItem guildItem{data.Int("gClass"), data.Int("gItemId"), data.Int("gQuantity")};
+  std::array<int, 6> prizes{};
+  for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
+    prizes.at(j) = data.Int(fmt::format("prize_{}", j));
+  }
+
+  dMax = newDMax;
+  gMax = newGMax;
+  daily.need = dMaxC;
+  daily.claimed = dtask;
+  daily.status = dtaskStatus;
+  guild.need = gMaxC;
+  guild.claimed = gtask;
+  guild.status = gtaskStatus;
+  daily.Count();
+  guild.Count();
+  pendingChestList = -1;
+  if (TaskId == 1) {
+    DailyPanel->Hide();
+    GuildPanel->Show();
+  } else if (TaskId == 0) {
+    DailyPanel->Show();
+    GuildPanel->Hide();
+  }
+
+  const auto& config = Service<session::SyncedConfig>();
+  ui::Scroll& list = *TListPos.at(TaskId);
+  list.Clear();
+  CurrentList = {};
+  int number = 0;
+  for (const TaskRow& each : rows) {
+    auto& row = list.Append<ListTask>("social/rewards/task");
+    row.Titlestr = each.text;
+    row.NumbStr = fmt::format("{}/{}", each.done, each.need);
+    row.ClaimStatus = each.status;
+    row.sldvalue = static_cast<float>(each.done);
+    row.PrizeType = each.prizeType;
+    row.PrizeCount = each.prizeCount;
+    row.ListId = ++number;
+    row.taskManager = this;
+    row.TypeTask = TaskId;
+    row.sldmaxvalue = static_cast<float>(each.need);
+    row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::OwnKind);
+    row.StartList();
+  }
+  list.ScrollToStart();
+
+  daily.slot->LoadStart(
+      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::OwnKind));
+  guild.slot->LoadStart(
+      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::OwnKind));
+  for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
+    dailyTxt.at(j)->SetText(Grouped(prizes.at(j)));
+  }
+  dailyTxt.at(6)->SetText(Grouped(dailyItem.quantity));
+  dailyTxt.at(7)->SetText(Grouped(guildItem.quantity));
+}
+
+void TaskManager::ClaimTask(int listId, int taskType, ListTask& row) {
+  if (taskType == 0 || taskType == 1) {
+    TaskChest& chest = Chest(taskType);
+    ++chest.claimed;
+    chest.Count();
+    pendingChestList = taskType;
+  }
+  CurrentList = row;
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("ClaimTask",
+                                         TaskDataClaim{.listId = listId, .taskType = taskType});
+}
+
+void TaskManager::claimed() {
+  if (CurrentList) CurrentList->MarkClaimed();
+  CurrentList = {};
+}
+
+void TaskManager::ClaimDaily(int chest) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("ClaimDaily", TaskData{.listId = chest});
+}
+
+void TaskManager::ClaimDailySuccess() {
+  BlockPanel->Release();
+  daily.status = 1;
+  daily.Check();
+}
+
+void TaskManager::ClaimGuildSuccess() {
+  BlockPanel->Release();
+  guild.status = 1;
+  guild.Check();
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,112 @@
+// The task board: the daily, guild and standing task lists, each task with its progress and
+// prize, and the daily and the guild chest that enough claimed tasks open.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "items/widgets/equipment_slot.h"
+#include "session/hub/request_lock.h"
+
+namespace craterwind::social {
+
+class TaskManager;
+
+// The payloads of the task board.
+struct TaskData {
+  int listId = 0;
+  CRATERWIND_KEYS(listId);
+};
+struct TaskDataClaim {
+  int listId = 0;
+  int taskType = 0;
+  CRATERWIND_KEYS(listId, taskType);
+};
+
+// One task.
+class ListTask : public Behaviour {
+ public:
+  Ref<TaskManager> taskManager;
+  int TypeTask = 0;  // the list
+  int ListId = 0;    // within the list, from 1
+  std::string Titlestr, NumbStr;
+  int ClaimStatus = 0;  // 1 claimed
+  int PrizeType = 0;    // 0 an item
+  int PrizeCount = 0;
+  float sldvalue = 0, sldmaxvalue = 0;
+  items::Item item;
+
+  void StartList();
+  void ClaimTask();
+  // The claim went through.
+  void MarkClaimed();
+
+ private:
+  void OnCreate() override;
+
+  Bound<items::EquipmentSlot> equipmentSlot{this, "equipmentSlot"};
+  Bound<ui::Image> prizeObj{this, "prizeObj"};
+  Bound<ui::Text> Prizetxt{this, "Prizetxt"};
+  Bound<ui::Button> ClaimBtn{this, "ClaimBtn"};
+  Bound<Object> DoneIMG{this, "DoneIMG"};
+  Bound<Object> Alarm{this, "Alarm"};
+  Bound<ui::Slider> TaskSLider{this, "TaskSLider"};
+  Bound<ui::Text> Titletxt{this, "Titletxt"};
+  Bound<ui::Text> Numbtxt{this, "Numbtxt"};
+};
+
+// The daily or the guild chest.
+struct TaskChest {
+  int need = 0, claimed = 0, status = 0;  // status 1 when opened
+  Ref<ui::Slider> slider;
+  Ref<ui::Button> button;
+  Ref<Object> done;
+  Ref<ui::Text> text;
+  Ref<items::EquipmentSlot> slot;
+
+  void Check();
+  void Count();
+};
+
+class TaskManager : public Behaviour {
+ public:
+  static constexpr int lists = 4;
+  static constexpr int dailyChest = 1;  // the chest buttons' list ids, echoed as "Type"
+  static constexpr int guildChest = 2;
+
+  int dMax = 0, gMax = 0;
+
+  void OpenTask();
+  void OpenList(int list);
+  void OpenTaskData(const net::Json& data);
+  void ClaimTask(int listId, int taskType, ListTask& row);
+  void claimed();
+  void ClaimDaily(int chest);
+  void ClaimDailySuccess();
+  void ClaimGuildSuccess();
+  void CloseTask() { TaskPanel->Hide(); }
+
+ private:
+  void OnCreate() override;
+  TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
+
+  Bound<Object> TaskPanel{this, "TaskPanel"};
+  Bound<Object> DailyPanel{this, "DailyPanel"};
+  Bound<Object> GuildPanel{this, "GuildPanel"};
+  Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  std::array<Ref<ui::Scroll>, lists> TListPos;
+  std::array<Ref<Object>, lists> TList;
+  std::array<Ref<ui::Toggle>, lists> TListFocus;
+  std::array<Ref<ui::Text>, 8> dailyTxt;
+  TaskChest daily, guild;
+  Ref<ListTask> CurrentList;
+  int pendingChestList = -1;  // the list whose chest count a claim in flight has raised
+};
+
+}  // namespace craterwind::social

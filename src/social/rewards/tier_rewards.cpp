@@ -1,0 +1,205 @@
+#include "social/rewards/tier_rewards.h"
+
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "engine/scene/element.h"
+#include "engine/scene/world.h"
+#include "items/widgets/equipment_slot.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+#include "social/mail/mail_manager.h"
+#include "social/rewards/prizes.h"
+
+namespace craterwind::social {
+namespace {
+
+using session::Badge;
+using session::HubButton;
+using session::SyncedConfig;
+
+template <std::size_t N>
+int Entry(const std::array<int, N>& table, int tier) {
+  return AtOr(table, tier, 0);
+}
+
+const std::array<TierPanel, 3> panels{{
+    {.name = "level",
+     .thresholds = {1, 5, 10, 20, 30, 40, 50},
+     .itemsPerTier = 4,
+     .badge = Badge::LevelRewards,
+     .button = HubButton::LReward,
+     .claimEvent = "ClaimLevelReward",
+     .claimedKey = "lclaimed",
+     .title = "Level Rewards",
+     .counterLabel = "Your level",
+     .items = &SyncedConfig::LevelReward,
+     .coin = [](const SyncedConfig& c, int tier) { return Entry(c.LevelRewardCoin, tier); },
+     .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.LevelRewardPoly, tier); }},
+    {.name = "purchase",
+     .thresholds = {1, 25000, 50000, 100000},
+     .itemsPerTier = 5,
+     .energy = true,
+     .badge = Badge::PurchaseRewards,
+     .button = HubButton::PReward,
+     .claimEvent = "ClaimPurchaseReward",
+     .claimedKey = "claimed",
+     .title = "Top-up Rewards",
+     .counterLabel = "Purchased",
+     .items = &SyncedConfig::PurchaseReward,
+     .coin = [](const SyncedConfig& c, int tier) { return Entry(c.PurchaseRewardCoin, tier); },
+     .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.PurchaseRewardPoly, tier); }},
+    {.name = "spend",
+     .thresholds = {1000, 5000, 10000, 25000, 50000, 100000},
+     .itemsPerTier = 4,
+     .badge = Badge::SpendRewards,
+     .button = HubButton::SReward,
+     .claimEvent = "ClaimSpendReward",
+     .claimedKey = "sclaimed",
+     .title = "Spending Rewards",
+     .counterLabel = "Gems spent",
+     .items = &SyncedConfig::SpendReward,
+     .coin = [](const SyncedConfig& c, int tier) { return Entry(c.SpendRewardCoin, tier); },
+     .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.SpendRewardPoly, tier); }},
+}};
+
+int Value(const session::Dictionary<int>& table, const std::string& key) {
+  const int* value = table.Find(key);
+  return value == nullptr ? 0 : *value;
+}
+
+}  // namespace
+
+const TierPanel* TierPanelNamed(std::string_view name) {
+  const auto panel = std::ranges::find(panels, name, &TierPanel::name);
+  return panel == panels.end() ? nullptr : &*panel;
+}
+
+void TierRewardManager::Read(Attributes& xml) {
+  const auto name = xml.Get<std::string>("tiers");
+  panel = TierPanelNamed(name);
+  if (panel == nullptr) Fail("no tier panel is named \"{}\"", name);
+}
+
+void TierRewardManager::OnCreate() {
+  Service<session::MenuHub>().Menu().Offer(panel->button, this, RewardPanel,
+                                           [this] { OpenReward(); });
+  GetObject().Part<ui::Text>("TierTitle").SetText(std::string(panel->title));
+  GetObject().Part<ui::Text>("CounterLabel").SetText(std::string(panel->counterLabel));
+  GetObject()
+      .Part<ui::Button>("closeTierBtn")
+      .clicked.Connect(this, &TierRewardManager::CloseReward);
+  NxtBtn->clicked.Connect(this, &TierRewardManager::NextPage);
+  PrevBtn->clicked.Connect(this, &TierRewardManager::PrevPage);
+  for (int rId = 1; rId <= static_cast<int>(panel->thresholds.size()); ++rId) LoadReward(rId);
+
+  auto& link = Service<session::NetworkClient>();
+  link.On(std::string(panel->claimEvent), this, &TierRewardManager::ClaimSuccess);
+  if (panel->button == HubButton::PReward) {
+    link.On("PurchaseUpdate", this, [this](const net::Json& data) {
+      Service<session::UserAccountManager>().purchase = data.Int("purchase");
+      Alarm();
+    });
+  }
+  Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
+    // More claims than tiers would open past the last page.
+    const int count = static_cast<int>(panel->thresholds.size());
+    claimed = std::clamp(spawn.Int(panel->claimedKey), 0, count);
+    Alarm();
+  });
+}
+
+void TierRewardManager::LoadReward(int rId) {
+  const auto& config = Service<SyncedConfig>();
+  auto& page = Pages->Append<ui::Widget>(
+      "social/rewards/tier_page",
+      {{"tier", fmt::format("Tier {}", rId)}, {"need", Grouped(panel->thresholds.at(rId - 1))}});
+  page.Hide();
+  page.GetObject().Part<ui::Text>("Coin").SetText(Grouped(panel->coin(config, rId)));
+  page.GetObject().Part<ui::Text>("Poly").SetText(Grouped(panel->polygons(config, rId)));
+  auto& slots = page.GetObject().Part<ui::Widget>("RewardEquip");
+  const session::Dictionary<int>& table = config.*(panel->items);
+  for (int k = 0; k < panel->itemsPerTier; ++k) {
+    const auto key = [&](std::string_view field) { return fmt::format("{}x{}{}", rId, k, field); };
+    items::Item item = PrizeItem(config, Value(table, key("c")), Value(table, key("i")),
+                                 Value(table, key("q")), TierClass);
+    if (!item.Occupied()) continue;
+    if (panel->energy) item.EnergyLvl = Value(table, key("el"));
+    auto& slot = slots.Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
+    slot.isClick = true;
+    slot.LoadStart(item);
+  }
+  auto& claim = page.GetObject().Part<ui::Button>("ClaimBtn");
+  claim.clicked.Connect(this, [this, rId] { ClaimReward(rId); });
+  RewardDataPanel.emplace_back(page.GetObject());
+  ClaimBtn.emplace_back(claim);
+}
+
+int TierRewardManager::Counter() const {
+  const auto& session = Service<session::UserAccountManager>();
+  switch (panel->button) {
+    case HubButton::LReward:
+      return session.MyLevel;
+    case HubButton::PReward:
+      return session.purchase;
+    default:
+      return session.spurchase;
+  }
+}
+
+int TierRewardManager::Reached() const {
+  const int counter = Counter();
+  return static_cast<int>(
+      std::ranges::count_if(panel->thresholds, [counter](int need) { return counter >= need; }));
+}
+
+void TierRewardManager::Alarm() {
+  Service<session::MenuHub>().Menu().alarmManager->Mark(panel->badge, claimed < Reached());
+}
+
+void TierRewardManager::OpenReward() {
+  const int reached = Reached();
+  for (int tier = 0; tier < static_cast<int>(ClaimBtn.size()); ++tier) {
+    ui::Button& button = *ClaimBtn.at(tier);
+    const bool done = tier < claimed;
+    button.SetLabel(done ? "Done" : "Claim");
+    button.SetInteractable(!done && tier < reached);
+    RewardDataPanel.at(tier)->Part("DoneMark").Show(done);
+  }
+  PrevBtn->SetInteractable(true);
+  NxtBtn->SetInteractable(true);
+  RewardPanel->Show();
+  PurchaseTxt->SetText(Grouped(Counter()));
+  ShowPage(std::min(claimed, LastPage()));
+}
+
+void TierRewardManager::ShowPage(int page) {
+  for (const Ref<Object>& each : RewardDataPanel) each->Hide();
+  pages = page;
+  RewardDataPanel.at(pages)->Show();
+  PrevBtn->SetInteractable(pages > 0);
+  NxtBtn->SetInteractable(pages < LastPage());
+}
+
+void TierRewardManager::NextPage() { ShowPage(std::min(pages + 1, LastPage())); }
+void TierRewardManager::PrevPage() { ShowPage(std::max(pages - 1, 0)); }
+
+void TierRewardManager::ClaimReward(int tier) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(std::string(panel->claimEvent), RewardData{.rId = tier});
+}
+
+void TierRewardManager::ClaimSuccess() {
+  BlockPanel->Release();
+  Service<session::SharedNotice>().ErrorProfile("Reward Claim Success",
+                                                session::NoticeColor::Success);
+  claimed = std::min(claimed + 1, static_cast<int>(panel->thresholds.size()));
+  Alarm();
+  CloseReward();
+  if (const Ref<MailManager> mail = GetRuntime().GetWorld().FindByType<MailManager>())
+    mail->OpenMail();
+}
+
+}  // namespace craterwind::social

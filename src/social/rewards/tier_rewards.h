@@ -1,0 +1,68 @@
+// The three tier panels: rewards for levels reached, for the running purchase total and for gems
+// spent. One class serves all three; the scene names its panel with `tiers`.
+//
+//   <TierRewardManager tiers="level"/>
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "session/hub/menu_manager_control.h"
+#include "session/hub/request_lock.h"
+#include "session/synced_config.h"
+
+namespace craterwind::social {
+
+// What tells the three panels apart.
+struct TierPanel {
+  std::string_view name;  // of the scene's `tiers`
+  std::vector<int> thresholds;
+  int itemsPerTier = 4;
+  bool energy = false;  // whether an item carries an energy level ("el")
+  session::Badge badge;
+  session::HubButton button;
+  std::string_view claimEvent, claimedKey, title, counterLabel;
+  session::Dictionary<int> session::SyncedConfig::* items;
+  int (*coin)(const session::SyncedConfig&, int tier);
+  int (*polygons)(const session::SyncedConfig&, int tier);
+};
+// Level, purchase and spend, by name; null for another.
+const TierPanel* TierPanelNamed(std::string_view name);
+
+class TierRewardManager : public Behaviour {
+ public:
+  int claimed = 0;  // tiers claimed so far, from the first on
+  int pages = 0;    // the page shown, from 0
+
+  // The number of tiers that the counter reaches.
+  int Reached() const;
+  void Alarm();
+  void OpenReward();
+  void CloseReward() { RewardPanel->Hide(); }
+  void ClaimReward(int tier);
+  void NextPage();
+  void PrevPage();
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnCreate() override;
+  void LoadReward(int rId);
+  int Counter() const;
+  void ClaimSuccess();
+  void ShowPage(int page);
+  int LastPage() const { return static_cast<int>(panel->thresholds.size()) - 1; }
+
+  const TierPanel* panel = nullptr;
+  Bound<Object> RewardPanel{this, "RewardPanel"};
+  Bound<ui::Text> PurchaseTxt{this, "PurchaseTxt"};
+  Bound<ui::Button> NxtBtn{this, "NxtBtn"};
+  Bound<ui::Button> PrevBtn{this, "PrevBtn"};
+  Bound<ui::Widget> Pages{this, "Pages"};
+  Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  std::vector<Ref<Object>> RewardDataPanel;
+  std::vector<Ref<ui::Button>> ClaimBtn;
+};
+
+}  // namespace craterwind::social

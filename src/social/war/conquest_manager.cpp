@@ -1,0 +1,369 @@
+#include "social/war/conquest_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "social/boards/rank_manager.h"
+
+namespace craterwind::social {
+namespace {
+
+using net::Json;
+
+// The owners' colours, one a land; a guild of several lands takes that of its last.
+constexpr std::array<const char*, landCount + 1> ColorText = {
+    "#FFF3D9", "#FFC23C", "#63C24A", "#B36BD6", "#2E9BDB", "#E8883A",
+    "#D65A8E", "#F0503C", "#3FC2B0", "#7C8CE0", "#9A5B34"};
+
+// The colour of each owner guild, by id, for the whole run.
+std::map<std::string, std::string>& MapColor() {
+  static std::map<std::string, std::string> colours;
+  return colours;
+}
+
+const std::string& LandNameOf(const session::SyncedConfig& config, int land) {
+  static const std::string none;
+  return land >= 0 && land < std::ssize(config.LandName) ? config.LandName[land] : none;
+}
+
+struct LandData {
+  int landId = 0;
+  CRATERWIND_KEYS(landId);
+};
+struct warland {
+  std::string lobbyId;
+  int landId = 0;
+  CRATERWIND_KEYS(lobbyId, landId);
+};
+struct landCannon {
+  int lid = 0;
+  int mode = 0;
+  std::string lobbyId;
+  int dtype = 0;
+  int gameMode = 0;
+  CRATERWIND_KEYS(lid, mode, lobbyId, dtype, gameMode);
+};
+
+constexpr int realGameMode = 3;  // the conquest's rooms are land wars
+
+}  // namespace
+
+void PinManager::OnCreate() { atkBtn->clicked.Connect(this, &PinManager::AttackConquest); }
+
+void PinManager::LoadStart() {
+  clanNameTxt->SetText(clanName);
+  cityNameTxt->SetText(cityName);
+  flagManager->Hide();
+  skullIcon->Hide();
+  clanNameTxt->SetColor(Color::FromUnit(100.0F / 255, 1, 0));
+  if (clanId != 0) {
+    flagManager->Show();
+    flagManager->LoadStart(bgId, iconId);
+  } else {
+    clanNameTxt->SetColor(Color::FromUnit(0.5294118F, 0.5294118F, 0.5294118F));
+    skullIcon->Show();
+  }
+  enemNameTxt->SetText("");
+  atkBtn->Show();
+  if (onAttack) {
+    atkBtn->Hide();
+    enemNameTxt->SetText("vs " + enemyName);
+  }
+  if (guildId > 0 && guildId == clanId) atkBtn->Hide();
+}
+
+void PinManager::AttackConquest() {
+  if (conquestManager) conquestManager->AttackLand(landId);
+}
+
+void ConquestManager::OnCreate() {
+  for (int land = 1; land <= landCount; ++land) {
+    pinManager[land] = &GetObject().Part<PinManager>(fmt::format("pin{}", land));
+    TopMap[land] = &GetObject().Part<ui::Image>(fmt::format("TopMap{}", land));
+  }
+  // The page buttons are the pager's own; the layout binds none of them.
+  roomPager->drawRow = [this](ui::Widget& rows, int index) { DrawRoom(rows, index); };
+  for (const auto& [id, action] : {std::pair{"closeConquestBtn", &ConquestManager::CloseConquest},
+                                   {"confirmAttackBtn", &ConquestManager::EmitAttackLand},
+                                   {"cancelAttackBtn", &ConquestManager::CloseAttackLand},
+                                   {"openWarRoomBtn", &ConquestManager::OpenWarRoom},
+                                   {"closeWarRoomBtn", &ConquestManager::CloseWarRoom},
+                                   {"openRankBtn", &ConquestManager::OpenRankCaravan}}) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
+  }
+  GetObject().Part<ui::Button>("closeRankBtn").clicked.Connect(this, [this] { RankObj->Hide(); });
+  GetObject().Part<ui::Button>("closeAdvisorBtn").clicked.Connect(this, [this] {
+    MiliAdvisor->Hide();
+  });
+  WarTime->SetText("War Time: " + Service<session::SyncedConfig>().EventTime[6]);
+
+  auto& link = Service<session::NetworkClient>();
+  link.On("Conquest", this, &ConquestManager::ConquestData);
+  link.On("WarRoom", this, &ConquestManager::WarRoomData);
+  link.On("RankCaravan", this, &ConquestManager::RankCaravan);
+  link.On("ConquestError", this, [this](const Json& data) { xStartError(data.Text("Error")); });
+  link.On("ConquestMilitary", this,
+          [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
+  link.On("CreatedAttack", this, [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
+  // The border war's answers to a join also let this screen go.
+  for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
+    link.On(event, this, [this] { Unblock(); });
+  }
+  link.On("NoLobby", this, [this] { ErrorTextData->Flash("Lobby is Already Closed", 2.5F); });
+  link.On("FullLobby", this, [this] { ErrorTextData->Flash("Lobby is Full", 2.5F); });
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,
+                                           [this] { OpenConquest(); });
+}
+
+void ConquestManager::OpenConquest() {
+  BlockPanel->Hold();
+  ConquestPanel->Show();
+  Service<session::NetworkClient>().Emit("Conquest");
+}
+
+// The whole reply is read before the map changes.
+void ConquestManager::ConquestData(const Json& data) {
+  struct Land {
+    int owner = 0, attacker = 0, bgId = 0, iconId = 0;
+    bool onAttack = false;
+    std::string name, enemy, city;
+  };
+  std::array<Land, landCount + 1> lands;
+  for (int land = 1; land <= landCount; ++land) {
+    const std::string at = fmt::format("L{}_", land);
+    Land& read = lands[land];
+    read.owner = data.Int(at + "ownerGid");
+    read.attacker = data.Int(at + "attackGid");
+    read.name = read.owner != 0 ? data.Text(at + "guildName") : "[Unoccupied]";
+    read.bgId = read.owner != 0 ? data.Int(at + "bgId") : 0;
+    read.iconId = read.owner != 0 ? data.Int(at + "iconId") : 0;
+    read.enemy = read.attacker != 0 ? data.Text(at + "enemyName") : "";
+    read.city = "(" + data.Text(at + "landName") + " Region)";
+    read.onAttack = data.Bool(at + "onAttack");
+  }
+  BlockPanel->Release();
+  myClanLand = std::clamp(data.Int("ClanLand"), 0, landCount);
+  guildId = data.Int("GuildId");
+  ConquestNoti->Show(data.Bool("isConquest"));
+  for (int land = 1; land <= landCount; ++land) {
+    const Land& read = lands[land];
+    TopMap[land]->Hide();
+    PinManager& pin = *pinManager[land];
+    pin.conquestManager = this;
+    pin.clanName = read.name;
+    pin.clanId = read.owner;
+    pin.cityName = read.city;
+    pin.bgId = read.bgId;
+    pin.iconId = read.iconId;
+    pin.enemyName = read.enemy;
+    pin.guildId = guildId;
+    pin.attackGid = read.attacker;
+    pin.landId = land;
+    pin.onAttack = read.onAttack;
+    pin.LoadStart();
+    if (read.owner > 0) MapColor()[std::to_string(read.owner)] = ColorText[land];
+  }
+  for (int land = 1; land <= landCount; ++land) {
+    const int owner = pinManager[land]->clanId;
+    if (owner <= 0) continue;
+    TopMap[land]->Show();
+    TopMap[land]->SetPicture("social/war/land_glow?fill=" + MapColor()[std::to_string(owner)]);
+  }
+}
+
+void ConquestManager::AttackLand(int landId) {
+  if (landId < 1 || landId > landCount) return;
+  LandId = landId;
+  const PinManager& pin = *pinManager[landId];
+  confirmLandTxt->SetText(pin.cityName);
+  confirmOwnerTxt->SetText(pin.clanName);
+  confirmFlag->Show(pin.clanId != 0);
+  confirmFlag->LoadStart(pin.bgId, pin.iconId);
+  wealthTxt->SetText(Grouped(AtOr(Service<session::SyncedConfig>().LandPayment, myClanLand)));
+  ConfirmPanel->Show();
+}
+
+void ConquestManager::EmitAttackLand() {
+  ConfirmPanel->Hide();
+  Service<session::NetworkClient>().Emit("AttackLand", LandData{.landId = LandId});
+}
+
+void ConquestManager::OpenWarRoom() {
+  Service<session::NetworkClient>().Emit("WarRoom");
+  WarRoomPanel->Show();
+}
+
+void ConquestManager::WarRoomData(const Json& data) {
+  BlockPanel->Release();
+  std::vector<WarRoomRow> read;
+  const int count = std::clamp(data.Int("maxGd"), 0, 1000);
+  for (int row = 1; row <= count; ++row) {
+    const std::string i = std::to_string(row);
+    const int side = data.Int("Mode_" + i);
+    read.push_back({.mode = side,
+                    .slot = data.Text((side == 2 ? "DefenderNumber_" : "AttakerNumber_") + i),
+                    .attackSlot = data.Text("MaxAttacker_" + i),
+                    .defSlot = data.Text("MaxDefender_" + i),
+                    .lid = data.Int("lid_" + i),
+                    .guildName = data.Text("GuildName_" + i),
+                    .enemyName = data.Text("GuildNameOp_" + i),
+                    .lobbyId = data.Text("lobbyId_" + i),
+                    .gid = data.Text("GID_" + i)});
+  }
+  rooms = std::move(read);
+  noRooms->Show(rooms.empty());
+  roomPager->SetCount(static_cast<int>(rooms.size()));
+}
+
+void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
+  const WarRoomRow& room = At(rooms, index);
+  const auto& config = Service<session::SyncedConfig>();
+  Object& row = rows.Append("social/war/room_row");
+  row.Part<ui::Text>("guildName")
+      .SetText(" (" + LandNameOf(config, room.lid) + ") " + room.guildName);
+  row.Part<ui::Text>("oguildName").SetText(room.enemyName);
+  row.Part("AttackSlot").Show(room.mode == 1);
+  row.Part("DefSlot").Show(room.mode == 2);
+  row.Part<ui::Text>("slotNum1").SetText(room.slot + "/" + room.attackSlot);
+  row.Part<ui::Text>("slotNum2").SetText(room.slot + "/" + room.defSlot);
+  row.Part<ui::Button>("joinBtn").clicked.Connect(
+      this, [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
+  row.Part<ui::Button>("cannonBtn").clicked.Connect(this, [this, room] {
+    supplies->OpenCannon(room.lid, room.mode, room.lobbyId, realGameMode);
+  });
+}
+
+void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("GoAttack", warland{.lobbyId = lobby, .landId = landId});
+}
+
+void ConquestManager::OpenRankCaravan() {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("RankCaravan");
+}
+
+void ConquestManager::RankCaravan(const Json& data) {
+  const int count = std::clamp(data.Int("MaxData"), 0, 100);
+  std::vector<ClanList> guilds;
+  for (int row = 0; row < count; ++row) {
+    const std::string i = std::to_string(row);
+    guilds.push_back({.gid = data.Text("Gid_" + i),
+                      .guildName = data.Text("GuildName_" + i),
+                      .glevel = data.Int("GLevel_" + i),
+                      .wealthpoints = data.Int("Treasure_" + i),
+                      .Member = data.Int("Member_" + i),
+                      .iconId = data.Int("IconId_" + i),
+                      .bgId = data.Int("BgId_" + i),
+                      .Leadername = data.Text("Leadername_" + i),
+                      .LeaderId = data.Text("LeaderId_" + i)});
+  }
+  RankObj->Show();
+  BlockPanel->Release();
+  ClanListPos->Clear();
+  for (std::size_t at = 0; at < guilds.size(); ++at) {
+    auto& row = ClanListPos->Append<CRankListManager>("social/boards/guild_row");
+    row.guild = guilds[at];
+    row.rank = static_cast<int>(at) + 1;
+    row.points = guilds[at].wealthpoints;
+    row.LoadStart();
+  }
+}
+
+void ConquestManager::ShowAdvisor(const std::string& text) {
+  BlockPanel->Release();
+  MiliText->SetText(text);
+  MiliAdvisor->Show();
+}
+
+void ConquestManager::xStartError(const std::string& text) {
+  BlockPanel->Release();
+  ErrorTextData->Flash(text, 2.5F);
+}
+
+void WarSupplies::OnCreate() {
+  auto& link = Service<session::NetworkClient>();
+  link.On("OpenCannon", this, &WarSupplies::CheckCannon);
+  link.On("ShowReAlive", this, [this](const Json& data) {
+    OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
+               data.Int("MaxRevive"));
+  });
+  for (const char* event : {"NoLobby", "FullLobby"}) {
+    link.On(event, this, [this] { BlockPanel->Release(); });
+  }
+  GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
+    CannonPanel->Hide();
+  });
+  GetObject().Part<ui::Button>("buyCannonBtn").clicked.Connect(this, [this] { AddCannon(1); });
+  GetObject().Part<ui::Button>("buyMedicBtn").clicked.Connect(this, [this] { AddCannon(2); });
+  GetObject().Part<ui::Button>("reviveBtn").clicked.Connect(this, &WarSupplies::EmitRevive);
+  GetObject().Part<ui::Button>("closeReviveBtn").clicked.Connect(this, [this] {
+    ReviveObj->Hide();
+  });
+}
+
+void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(
+      "OpenCannon",
+      landCannon{
+          .lid = landId, .mode = mode, .lobbyId = lobbyId, .dtype = 0, .gameMode = gameMode});
+}
+
+void WarSupplies::AddCannon(int dtype) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(
+      "AddCannon",
+      landCannon{
+          .lid = currentLid, .mode = currentMode, .lobbyId = currentLobbyId, .dtype = dtype});
+}
+
+void WarSupplies::CheckCannon(const Json& data) {
+  const auto& config = Service<session::SyncedConfig>();
+  BlockPanel->Release();
+  const int landId = data.Int("landId");
+  CannonLandNameTxt->SetText(LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
+                             data.Text("attakerName"));
+  ClanWealthTxt->SetText(Grouped(data.Int("Wealth")));
+  currentLid = landId;
+  currentMode = data.Int("modeId");
+  currentLobbyId = data.Text("lobbyId");
+  for (int tier = 2; tier <= 4; ++tier) {
+    GetObject()
+        .Part<ui::Text>(fmt::format("CannonPayTxt{}", tier))
+        .SetText(Grouped(AtOr(config.CannonPay, tier + 1)));
+    GetObject()
+        .Part<ui::Text>(fmt::format("MedicPayTxt{}", tier))
+        .SetText(Grouped(AtOr(config.MedicPay, tier + 1)));
+  }
+  // Five marks of each kind: a larger maximum marks only those.
+  const int cannons = data.Int("CannonNumb");
+  const int medics = data.Int("MedicNumb");
+  for (int mark = 0; mark < std::min(data.Int("maxCannon"), marks); ++mark) {
+    GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
+  }
+  for (int mark = 0; mark < std::min(data.Int("maxMedic"), marks); ++mark) {
+    GetObject().Part(fmt::format("MedicCheck{}", mark)).Show(mark < medics);
+  }
+  CannonPanel->Show();
+}
+
+void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive) {
+  BlockPanel->Release();
+  ReviveObj->Show();
+  RevivePay->SetText(Grouped(price));
+  ReviveText->SetText(
+      fmt::format("You cant Enter in War till penalty death time is over : {}seconds", timeLeft));
+  ReviveMaxText->SetText(fmt::format("{}/{}", reAlive, maxRevive));
+}
+
+void WarSupplies::EmitRevive() {
+  ReviveObj->Hide();
+  Service<session::NetworkClient>().Emit("EmitRevive");
+}
+
+}  // namespace craterwind::social

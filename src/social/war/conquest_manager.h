@@ -1,0 +1,140 @@
+// The land war of the guilds, as its players see it: the map of ten lands with their owners, the
+// attack marks and the attack confirmation; the war rooms of both sides with their cannon panel;
+// the guild caravan ranking; and the military advisor, who says what the backend has to say.
+// WarSupplies holds the cannon and medic panel of a room and the revive offer after a death.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "avatar/flag_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/notice.h"
+#include "engine/ui/paged_rows.h"
+#include "engine/ui/scroll.h"
+#include "net/json.h"
+#include "session/hub/request_lock.h"
+
+namespace craterwind::social {
+
+class ConquestManager;
+class WarSupplies;
+
+inline constexpr int landCount = 10;
+
+// One land on the map (the template "social/war/pin").
+class PinManager : public Behaviour {
+ public:
+  Ref<ConquestManager> conquestManager;
+  int landId = 0;
+  int clanId = 0;  // 0: nobody owns it
+  std::string clanName, cityName;
+  int bgId = 0, iconId = 0;
+  bool onAttack = false;
+  int attackGid = 0;
+  std::string enemyName;
+  int guildId = 0;  // the player's
+
+  void LoadStart();
+  void AttackConquest();
+  bool Attackable() const { return atkBtn->Shown(); }
+
+ private:
+  void OnCreate() override;
+
+  Bound<ui::Text> clanNameTxt{this, "clanNameTxt"};
+  Bound<ui::Text> cityNameTxt{this, "cityNameTxt"};
+  Bound<ui::Text> enemNameTxt{this, "enemNameTxt"};
+  Bound<avatar::FlagManager> flagManager{this, "pinFlag"};
+  Bound<Object> skullIcon{this, "skullIcon"};
+  Bound<ui::Button> atkBtn{this, "atkBtn"};
+};
+
+// One war room (the template "social/war/room_row"), for either side.
+struct WarRoomRow {
+  int mode = 0;  // 1 attack, 2 defence
+  std::string slot, attackSlot, defSlot;
+  int lid = 0;
+  std::string guildName, enemyName, lobbyId, gid;
+};
+
+class ConquestManager : public Behaviour {
+ public:
+  void OpenConquest();
+  void CloseConquest() { ConquestPanel->Hide(); }
+  void AttackLand(int landId);
+  void EmitAttackLand();
+  void CloseAttackLand() { ConfirmPanel->Hide(); }
+  void OpenWarRoom();
+  void CloseWarRoom() { WarRoomPanel->Hide(); }
+  void onJoinWar(const std::string& lobby, int landId);
+  void OpenRankCaravan();
+  void ShowAdvisor(const std::string& text);
+  void xStartError(const std::string& text);
+  // Lets go of the block panel: any answer to a join does.
+  void Unblock() { BlockPanel->Release(); }
+
+ private:
+  void OnCreate() override;
+  void ConquestData(const net::Json& data);
+  void WarRoomData(const net::Json& data);
+  void RankCaravan(const net::Json& data);
+  void DrawRoom(ui::Widget& rows, int index);
+
+  Bound<Object> ConquestPanel{this, "ConquestPanel"};
+  Bound<Object> ConfirmPanel{this, "ConfirmPanel"};
+  Bound<ui::Text> wealthTxt{this, "wealthTxt"};
+  Bound<ui::Text> confirmLandTxt{this, "confirmLandTxt"};
+  Bound<ui::Text> confirmOwnerTxt{this, "confirmOwnerTxt"};
+  Bound<avatar::FlagManager> confirmFlag{this, "confirmFlag"};
+  Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
+  Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
+  Bound<Object> noRooms{this, "noWarRooms"};
+  Bound<Object> RankObj{this, "RankObj"};
+  Bound<ui::Scroll> ClanListPos{this, "ClanListPos"};
+  Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
+  Bound<ui::Text> MiliText{this, "MiliText"};
+  Bound<Object> ConquestNoti{this, "ConquestNoti"};
+  Bound<ui::Text> WarTime{this, "WarTime"};
+  Bound<session::RequestLock> BlockPanel{this, "ConquestBlock"};
+  Bound<ui::Notice> ErrorTextData{this, "ErrorTextData"};
+  Bound<WarSupplies> supplies{this, "supplies"};
+
+  std::array<Ref<PinManager>, landCount + 1> pinManager;  // 0 is no land
+  std::array<Ref<ui::Image>, landCount + 1> TopMap;
+  int myClanLand = 0;
+  int guildId = 0;
+  int LandId = 0;
+  std::vector<WarRoomRow> rooms;
+};
+
+// The cannon and medic panel of a war room, and the revive offer.
+class WarSupplies : public Behaviour {
+ public:
+  static constexpr int marks = 5;
+  int currentLid = 1;
+  int currentMode = 1;
+  std::string currentLobbyId;
+
+  void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
+  void AddCannon(int dtype);
+  void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
+  void EmitRevive();
+
+ private:
+  void OnCreate() override;
+  void CheckCannon(const net::Json& data);
+
+  Bound<Object> CannonPanel{this, "CannonPanel"};
+  Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
+  Bound<ui::Text> ClanWealthTxt{this, "ClanWealthTxt"};
+  Bound<Object> ReviveObj{this, "ReviveObj"};
+  Bound<ui::Text> RevivePay{this, "RevivePay"};
+  Bound<ui::Text> ReviveText{this, "ReviveText"};
+  Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
+  Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
+};
+
+}  // namespace craterwind::social

@@ -1,0 +1,92 @@
+// The turn battle's manager: six fighters in "P1" to "P6", turns with a countdown, hits, deaths
+// and the end, all on the backend's word (the events of battle_protocol/turn_events.h). It keeps
+// which slots are in and alive, times the own turn and shows the own fighter's HP and SP.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "net/json.h"
+#include "socket_modes/mode_hud.h"
+
+namespace craterwind::socket_modes {
+
+class PlayerManager;
+
+class GameManager : public Behaviour, public ModeHud {
+ public:
+  // Entry points of the backend's turn messages.
+  void StartLobbyGame();
+  void CheckPlayerIn(const std::string& _player);
+  void WhoTurnNow(const std::string& tag, bool MyTurn);
+  void AsignTurn(int PlayerNum, const std::string& Tag);
+  void updateRound(int roundt, int turnt);
+  void windMill(float wind, int wdirect, float pwind, int pwdirect);
+  void Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer, int SkillWeapon,
+            int AffectedTurn);
+  void IceHitz(int P1, const std::string& hitTag);
+  void UpdatePositionTag(const std::string& tagdead, float xx, float yy);
+  void AlreadyDeadCheck(const std::string& tagdead);
+  void Imdead(Object& PlayerDead, const std::string& Deadtag);
+  void InviDead(const std::string& TagInvi);
+  void TimesOut(const std::string& playerTag);
+  void EndGame(int VictoryTeam);
+
+  void StartTimer();
+  void StopTimer();
+  void PassTimer();
+  void passOut();
+  void EnableControl();
+  void DisableControl();
+
+  // What the fighters ask of their mode.
+  void UpdateSP(float bar, float sp) override;
+  void UpdateHP(float bar, float hp) override;
+  void ShotStarted() override { StopTimer(); }
+  void ShotFired() override { DisableControl(); }
+  void PassTurn() override { PassTimer(); }
+  void Fell() override;
+
+  bool timerOn = false;
+  std::string CurrentPlayerTag;
+  std::string myTag;
+  int CurrentRound = 0;
+  int Currentturn = 0;
+  float windShown = 0;
+
+ private:
+  void OnCreate() override;
+  void OnLateFrame() override;
+
+  // The backend's events, each read whole before anything changes.
+  void Seat(const net::Json& data);
+  void Shot(const net::Json& data);
+
+  PlayerManager* Fighter(const std::string& tag) const;
+  bool IsAlive(const std::string& tag) const;
+  void ShowCountdown(int value);
+
+  std::map<std::string, int, std::less<>> Alive;  // "P"+n: 1 dead; "TP"+n: 1 entered
+  std::map<std::string, Ref<Object>, std::less<>> cplayerman;
+  Ref<PlayerManager> myPlayerManager;
+  bool gameStart = false;
+  RoutineHandle TimerIe;
+  Routine Countdown();
+
+  Bound<ui::Slider> SpImage{this, "SpImage"};
+  Bound<ui::Text> SpText{this, "SpText"};
+  Bound<ui::Slider> HpImage{this, "HpImage"};
+  Bound<ui::Text> HpText{this, "HpText"};
+  Bound<ui::Text> Timertxt{this, "Timertxt"};
+  Bound<Object> TimerObj{this, "TimerObj"};
+  Bound<Object> BlockPanel{this, "BlockPanel"};
+  Bound<ui::Text> rountext{this, "rountext"};
+  Bound<ui::Text> windText{this, "windText"};
+  Bound<ui::Text> banner{this, "banner"};
+  Bound<Object> MainCamera{this, "MainCamera"};
+};
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,24 @@
+#include "socket_modes/turn/turn_road.h"
+
+#include "battle_protocol/turn_events.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/menu_manager_control.h"
+#include "session/network_client.h"
+#include "session/scene_flow.h"
+
+namespace craterwind::socket_modes {
+
+void TurnRoad::OnCreate() {
+  auto& link = Service<session::NetworkClient>();
+  Service<session::MenuHub>().control->Offer(session::HubButton::Turns, this, {}, [this] {
+    Service<session::NetworkClient>().Emit(battle_protocol::turn_event::join);
+  });
+  link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
+    data.Text("Tag");
+    if (Service<session::SceneFlow>().GoTo("TurnBattle")) {
+      Service<session::NetworkClient>().ClearAll();
+    }
+  });
+}
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,218 @@
+// The land wars over the wire: a guild's officers open an attack, both guilds enter its war room,
+// caravans bought before the war are sent into it, and the outcome moves the land and pays by
+// mail; and no request from a plain member, another guild or a full room changes anything.
+#include <gmock/gmock.h>
+
+#include "practice/battle/battles.h"
+#include "practice/battle/hosting.h"
+#include "practice/social/land_wars.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::ElementsAre;
+
+constexpr int firstLandPrice = 200;   // landPay_0 in tables/economy.xml
+constexpr int thirdTierCannon = 300;  // CannonPay_3
+constexpr int fourthTierMedic = 360;  // MedicPay_4
+
+Json Land(int land) { return Json::Object({{"landId", land}}); }
+Json Room(std::string_view lobby, int land) {
+  return Json::Object({{"lobbyId", lobby}, {"landId", land}});
+}
+Json Caravan(std::string_view lobby, int kind) {
+  return Json::Object(
+      {{"lid", 1}, {"mode", 1}, {"lobbyId", lobby}, {"dtype", kind}, {"gameMode", 0}});
+}
+
+// Battle servers that start and never call back: the war is ordered and its fighters sent, and
+// the test decides its end.
+class SilentHosting final : public Hosting {
+  struct Server final : HostedServer {
+    bool Running() override { return true; }
+  };
+  std::unique_ptr<HostedServer> Start(const Launch& /*launch*/) override {
+    return std::make_unique<Server>();
+  }
+};
+
+class LandWarTest : public testing::Test {
+ protected:
+  LandWarTest() {
+    // Comet Owls (Adaline, leader; Bo, recruit) against the seeded Sky Foxes, who hold lands 1-4.
+    for (WirePlayer* player : {&ada, &bo, &cy, &dee}) player->character.wallet.coin = 5'000;
+    Ask(ada, "CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    Ask(bo, "ApplyGuild", Json::Object({{"GuildId", ada.character.guildId}}));
+    Ask(ada, "ApplyAccept", Json::Object({{"cidg", bo.character.Cid()}}));
+    owls().wealthpoints = 1'000;
+    for (WirePlayer* fox : {&cy, &dee}) {
+      fox->character.guildId = "1";
+      fox->character.guildPos = 3;
+    }
+    rig.Run();
+    for (WirePlayer* player : {&ada, &bo, &cy, &dee}) player->Heard();
+  }
+
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data = {}) {
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  Guild& owls() { return *rig.backend->world.data.Get<GuildBook>().Find(ada.character.guildId); }
+  Guild& foxes() { return *rig.backend->world.data.Get<GuildBook>().Find("1"); }
+  LandBook& lands() { return rig.backend->world.data.Get<LandBook>(); }
+  std::string OpenOnFirstLand() {
+    EXPECT_THAT(Ask(ada, "AttackLand", Land(1)), ElementsAre("ConquestMilitary", "Conquest"));
+    return lands().attacks.at(0).lobbyId;
+  }
+  Json World() {
+    Json members = Json::Array();
+    for (const Character& character : rig.backend->world.characters) {
+      members.Push(Json::Object({{"id", character.id}, {"coin", character.wallet.coin}}));
+    }
+    return Json::Object({{"lands", Json(lands())},
+                         {"guilds", Json(rig.backend->world.data.Get<GuildBook>())},
+                         {"members", members}});
+  }
+
+  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<SilentHosting>()}};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+  WirePlayer dee{rig, "Dee"};
+};
+
+TEST_F(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
+  EXPECT_THAT(Ask(ada, "Conquest"), ElementsAre("Conquest"));
+  const Json& before = ada.Last("Conquest");
+  EXPECT_EQ(before.Int("L1_ownerGid"), 1);
+  EXPECT_EQ(before.Text("L1_guildName"), "Sky Foxes");
+  EXPECT_EQ(before.Int("L10_ownerGid"), 0);
+  EXPECT_FALSE(before.Bool("L1_onAttack"));
+  EXPECT_EQ(before.Int("ClanLand"), 0);
+
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+  Ask(cy, "Conquest");
+  EXPECT_TRUE(cy.Last("Conquest").Bool("L1_onAttack"));
+  EXPECT_EQ(cy.Last("Conquest").Text("L1_enemyName"), "Comet Owls");
+
+  // One room a side, each listed for both.
+  EXPECT_THAT(Ask(dee, "WarRoom"), ElementsAre("WarRoom"));
+  const Json& rooms = dee.Last("WarRoom");
+  EXPECT_EQ(rooms.Int("maxGd"), 2);
+  EXPECT_EQ(rooms.Int("Mode_1"), 1);
+  EXPECT_EQ(rooms.Int("Mode_2"), 2);
+  EXPECT_EQ(rooms.Text("lobbyId_2"), lobby);
+  EXPECT_EQ(rooms.Text("GuildNameOp_1"), "Comet Owls");
+  EXPECT_THAT(Ask(dee, "onShowLobbyMode", Json::Object({{"arenaModID", 2}})),
+              ElementsAre("ModeList"));
+  EXPECT_EQ(dee.Last("ModeList").Int("maxGd"), 1);
+
+  // Caravans, paid once each from the treasury, the tiers rising.
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 2)), ElementsAre("OpenCannon"));
+  EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 1);
+  EXPECT_EQ(ada.Last("OpenCannon").Int("MedicNumb"), 1);
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice - thirdTierCannon - fourthTierMedic);
+
+  // Both sides enter the one war; a recruit may join though it may not buy.
+  for (WirePlayer* player : {&bo, &dee}) {
+    EXPECT_THAT(Ask(*player, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  }
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war, battles.Find(dee.character));
+  EXPECT_EQ(war->FindSeat(bo.character.Cid())->team, 1);
+  EXPECT_EQ(war->FindSeat(dee.character.Cid())->team, 2);
+
+  // A death keeps the fighter out until it pays.
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(dee.Last("ShowReAlive").Int("ReAlivePay"), LandWars::revivePrice);
+  EXPECT_THAT(Ask(dee, "EmitRevive"), ElementsAre("UpdateInfo"));
+  EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
+
+  // The attackers win.
+  war->whowin = 1;
+  battles.finished.Emit(*war);
+  rig.Run();
+  EXPECT_TRUE(lands().attacks.empty());
+  Ask(cy, "Conquest");
+  EXPECT_EQ(cy.Last("Conquest").Int("L1_ownerGid"), std::stoi(owls().gid));
+  EXPECT_EQ(owls().Land, 1);
+  EXPECT_EQ(foxes().Land, 3);
+  const auto& mail = rig.backend->Get<Mail>();
+  ASSERT_EQ(mail.LettersOf(bo.character).size(), 1U);
+  EXPECT_EQ(mail.LettersOf(bo.character)[0].enclosure.amount, LandWars::fighterGems);
+  EXPECT_TRUE(mail.LettersOf(dee.character).empty());
+}
+
+TEST_F(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
+  EXPECT_THAT(Ask(bo, "RankCaravan"), ElementsAre("RankCaravan"));
+  const Json& ranking = bo.Last("RankCaravan");
+  EXPECT_EQ(ranking.Int("MaxData"), 5);
+  EXPECT_GE(ranking.Int("Treasure_0"), ranking.Int("Treasure_1"));
+  EXPECT_FALSE(ranking.Text("Leadername_0").empty());
+}
+
+TEST_F(LandWarTest, ARoomThatNobodyEntersLapses) {
+  OpenOnFirstLand();
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(lands().attacks.empty());
+  EXPECT_EQ(lands().owners[0], "1");
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+}
+
+TEST_F(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
+  const std::string lobby = OpenOnFirstLand();
+  struct Case {
+    WirePlayer* player;
+    std::string_view event;
+    Json data;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases = {
+      // A plain member, a guild on its own land, a land out of range, a second attack.
+      {&bo, "AttackLand", Land(2), {"ConquestError"}},
+      {&cy, "AttackLand", Land(2), {"ConquestError"}},
+      {&ada, "AttackLand", Land(0), {"ConquestError"}},
+      {&ada, "AttackLand", Land(11), {"ConquestError"}},
+      {&ada, "AttackLand", Land(5), {"ConquestError"}},
+      {&bo, "CreateAttack", Land(5), {"CreatedAttack"}},
+      // A room of another land, of no land, closed; a player of neither guild.
+      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}},
+      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}},
+      {&bo, "GoAttackLand", Room("land99", 1), {"NoLobby"}},
+      // Caravans: by a recruit, of no kind, for another war, without the wealth.
+      {&bo, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
+      {&ada, "AddCannon", Caravan(lobby, 7), {"ErrorData", "OpenCannon"}},
+      {&ada, "AddCannon", Caravan("land99", 1), {"NoLobby"}},
+      {&cy, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
+      {&dee, "EmitRevive", {}, {"ErrorData"}},
+  };
+  for (const Case& hostile : cases) {
+    SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
+    const Json before = World();
+    EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    EXPECT_EQ(World(), before);
+  }
+
+  // Two purchases at once with the wealth for one.
+  owls().wealthpoints = thirdTierCannon;
+  ada.Emit("AddCannon", Caravan(lobby, 1));
+  ada.Emit("AddCannon", Caravan(lobby, 1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("OpenCannon", "ErrorData", "OpenCannon"));
+  EXPECT_EQ(owls().wealthpoints, 0);
+  EXPECT_EQ(lands().attacks[0].supplies.size(), 1U);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

@@ -1,0 +1,160 @@
+// The reward tiers, the sign-in calendar and the tasks as the backend keeps them: what each claim
+// sends by mail, and that nothing pays twice whatever the client sends.
+#include "practice/social/rewards.h"
+
+#include <gmock/gmock.h>
+
+#include "practice/social/mail.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::ElementsAre;
+
+class RewardsTest : public testing::Test {
+ protected:
+  RewardsTest() { ada.Listen("MRewardReset"); }
+  Rewards& Book() { return rig.backend->Get<Rewards>(); }
+  std::size_t Letters() { return rig.backend->Get<Mail>().LettersOf(ada.character).size(); }
+  void Send(std::string_view event, const Json& data = {}) {
+    ada.Emit(event, data);
+    rig.Run();
+  }
+  static Json Id(int rId) { return Json::Object({{"rId", rId}}); }
+  static Json Task(int number, int list) {
+    return Json::Object({{"listId", number}, {"taskType", list}});
+  }
+
+  WireRig rig{{.auditWorld = true}};
+  WirePlayer ada{rig, "Adaline"};
+};
+
+// A hostile table: each row is answered, and only the rows that may pay leave letters.
+TEST_F(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
+  ada.character.level = 5;
+  struct Case {
+    std::string_view event;
+    Json data;
+    std::string_view answer;
+    bool pays;
+  };
+  const Case cases[] = {
+      {"ClaimLevelReward", Id(2), "ErrorData", false},  // not the next tier
+      {"ClaimLevelReward", Json::Object(), "ErrorData", false},
+      {"ClaimLevelReward", Json::Object({{"rId", "first"}}), "ErrorData", false},
+      {"ClaimLevelReward", Id(1), "ClaimLevelReward", true},
+      {"ClaimLevelReward", Id(1), "ErrorData", false},  // twice
+      {"ClaimLevelReward", Id(2), "ClaimLevelReward", true},
+      {"ClaimLevelReward", Id(3), "ErrorData", false},  // level 10 not reached
+      {"ClaimSpendReward", Id(1), "ErrorData", false},  // no gems spent
+      {"ClaimPurchaseReward", Id(1), "ErrorData", false},
+      {"ClaimPurchaseReward", Id(-4), "ErrorData", false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = Letters();
+    Send(c.event, c.data);
+    EXPECT_THAT(ada.Heard(), ElementsAre(c.answer)) << c.event << c.data.Dump();
+    EXPECT_EQ(Letters() > before, c.pays) << c.event << c.data.Dump();
+  }
+  // Four items, coins and polygons per level tier.
+  EXPECT_EQ(Letters(), 12U);
+
+  // The same tier twice in one frame.
+  ada.character.spurchase = 1000;
+  ada.Emit("ClaimSpendReward", Id(1));
+  ada.Emit("ClaimSpendReward", Id(1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSpendReward", "ErrorData"));
+  EXPECT_EQ(Letters(), 18U);
+}
+
+TEST_F(RewardsTest, TheCalendarOffersOneDayADay) {
+  Send("GetRewardInfo");
+  Json info = ada.Last("GetRewardInfo");
+  EXPECT_EQ(info.Int("RDay"), 1);
+  EXPECT_EQ(info.Int("RStatus"), 0);
+  EXPECT_EQ(info.Int("DListMax"), 7);
+  ada.Heard();
+
+  Send("ClaimReward", Id(2));  // not today's
+  ada.Emit("ClaimReward", Id(1));
+  ada.Emit("ClaimReward", Id(1));
+  rig.Run();
+  Send("ClaimReward", Id(2));  // tomorrow's, today
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ClaimSuccess", "ErrorData", "ErrorData"));
+  EXPECT_EQ(Letters(), 1U);
+  Send("GetRewardInfo");
+  info = ada.Last("GetRewardInfo");
+  EXPECT_EQ(info.Int("RDay"), 2);
+  EXPECT_EQ(info.Int("RStatus"), 1);
+  ada.Heard();
+
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  Send("GetRewardInfo");
+  EXPECT_THAT(ada.Heard(), ElementsAre("MRewardReset", "GetRewardInfo"));
+  info = ada.Last("GetRewardInfo");
+  EXPECT_EQ(info.Int("RDay"), 2);
+  EXPECT_EQ(info.Int("RStatus"), 0);
+  Send("ClaimReward", Id(2));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
+  EXPECT_EQ(Letters(), 2U);
+}
+
+TEST_F(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  Json info = ada.Last("GetTaskInfo");
+  EXPECT_EQ(info.Int("TaskId"), 0);
+  EXPECT_EQ(info.Int("maxList"), 4);
+  EXPECT_EQ(info.Text("Text_1"), "Fight a battle");
+  EXPECT_EQ(info.Int("Done_1"), 0);
+  EXPECT_EQ(info.Int("dtask"), 0);
+  ada.Heard();
+
+  Send("ClaimTask", Task(1, 0));  // not finished
+  Send("ClaimTask", Task(9, 0));
+  Send("ClaimTask", Task(1, 7));
+  Send("GetTaskInfo", Json::Object({{"listId", 4}}));
+  Send("ClaimDaily", Json::Object({{"listId", 1}}));  // too few tasks claimed
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("ErrorData", "ErrorData", "ErrorData", "ErrorData", "ErrorData"));
+  EXPECT_EQ(Letters(), 0U);
+
+  Book().Note(ada.character, Deed::Fought);
+  Book().Note(ada.character, Deed::Won);
+  Book().Note(ada.character, Deed::Downed, 2);
+  EXPECT_EQ(Book().Quest(ada.character), 3);
+  ada.Emit("ClaimTask", Task(1, 0));
+  ada.Emit("ClaimTask", Task(1, 0));
+  rig.Run();
+  Send("ClaimTask", Task(2, 0));
+  Send("ClaimTask", Task(3, 0));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed", "ErrorData", "Claimed", "Claimed"));
+  EXPECT_EQ(ada.Last("Claimed").Int("quest"), 1);  // the chest
+  EXPECT_EQ(Letters(), 3U);
+
+  ada.Emit("ClaimDaily", Json::Object({{"listId", 1}}));
+  ada.Emit("ClaimDaily", Json::Object({{"listId", 1}}));
+  rig.Run();
+  Send("ClaimDaily", Json::Object({{"listId", 2}}));  // no guild tasks done
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimDailySuccess", "ErrorData", "ErrorData"));
+  EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("Type"), 1);
+  EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("quest"), 0);
+  EXPECT_EQ(Letters(), 7U);  // the chest's item, coins, gems and polygons
+
+  // The next day counts afresh; the standing tasks keep their counts.
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  info = ada.Last("GetTaskInfo");
+  EXPECT_EQ(info.Int("Done_1"), 0);
+  EXPECT_EQ(info.Int("Status_1"), 0);
+  EXPECT_EQ(info.Int("dtaskStatus"), 0);
+  Send("GetTaskInfo", Json::Object({{"listId", 2}}));
+  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

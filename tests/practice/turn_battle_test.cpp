@@ -1,0 +1,298 @@
+// The turn battle's rules, and its tables over the wire: seats, bots, turns, shots and impacts,
+// hostile requests included.
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "battle_protocol/turn_events.h"
+#include "practice/socket_modes/turn_battles.h"
+#include "practice/socket_modes/turn_rules.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+namespace event = battle_protocol::turn_event;
+using net::Json;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+std::vector<turn::Fighter> SixFighters() {
+  std::vector<turn::Fighter> fighters;
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    fighters.push_back({.tag = turn::TagOf(seat),
+                        .team = turn::TeamOf(seat),
+                        .hp = 100,
+                        .maxHp = 100,
+                        .position = {static_cast<float>(seat * 4), 0}});
+  }
+  return fighters;
+}
+
+TEST(TurnRules, TurnsAlternateTeamsSkipTheDeadAndSitOutIce) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<turn::Fighter>&)> set;
+    int current;
+    int next;
+    std::vector<int> skipped;
+    bool newRound;
+  };
+  const std::vector<Case> cases{
+      {"first turn", {}, -1, 0, {}, false},
+      {"to the other team", {}, 0, 3, {}, false},
+      {"wraps into a new round", {}, 5, 0, {}, true},
+      {"past the dead", [](auto& f) { f[3].hp = 0; }, 0, 1, {}, false},
+      {"past the frozen", [](auto& f) { f[3].frozenTurns = 1; }, 0, 1, {3}, false},
+      {"a lone frozen fighter acts after a lap",
+       [](auto& f) {
+         for (int s = 1; s < 6; ++s) f[s].hp = 0;
+         f[0].frozenTurns = 1;
+       },
+       0,
+       0,
+       {0},
+       true},
+  };
+  for (const Case& c : cases) {
+    auto fighters = SixFighters();
+    if (c.set) c.set(fighters);
+    const turn::NextTurn next = turn::NextActor(fighters, c.current);
+    EXPECT_EQ(next.seat, c.next) << c.name;
+    EXPECT_EQ(next.skipped, c.skipped) << c.name;
+    EXPECT_EQ(next.newRound, c.newRound) << c.name;
+  }
+  auto dead = SixFighters();
+  for (auto& f : dead) f.hp = 0;
+  EXPECT_EQ(turn::NextActor(dead, 2).seat, -1);
+}
+
+TEST(TurnRules, OneOutcome) {
+  auto fighters = SixFighters();
+  EXPECT_EQ(turn::Winner(fighters), std::nullopt);
+  for (int s = 3; s < 6; ++s) fighters[s].hp = 0;
+  EXPECT_EQ(turn::Winner(fighters), 1);
+  for (int s = 0; s < 3; ++s) fighters[s].hp = 0;
+  EXPECT_EQ(turn::Winner(fighters), turn::neitherTeam);
+
+  auto points = SixFighters();
+  EXPECT_EQ(turn::WinnerOnPoints(points), turn::neitherTeam);
+  points[1].hp = 10;
+  EXPECT_EQ(turn::WinnerOnPoints(points), 2);
+}
+
+TEST(TurnRules, VolleysFanAboutTheAimAndMirrorToTheLeft) {
+  const auto right = turn::Volley({0, 0}, 45, true, 2, 3, 10);
+  ASSERT_EQ(right.size(), 3);
+  // The power is clamped to full speed, and the middle shot flies the aim.
+  EXPECT_NEAR(right[1].velocity.Length(), 25, 1e-3);
+  EXPECT_NEAR(right[1].velocity.x, right[1].velocity.y, 1e-3);
+  EXPECT_GT(right[2].velocity.y, right[1].velocity.y);
+  const auto left = turn::Volley({0, 0}, 45, false, 0.5f, 1, 10);
+  EXPECT_NEAR(left[0].velocity.x, -right[1].velocity.x / 2, 1e-3);
+
+  // A bot aims the way of the nearest enemy alive.
+  auto fighters = SixFighters();
+  Random random{3};
+  const auto aim = turn::AimBot(fighters, 4, 9.81f, 0, random);
+  ASSERT_TRUE(aim.has_value());
+  EXPECT_FALSE(aim->facingRight);
+  EXPECT_GT(aim->power, 0);
+  EXPECT_LE(aim->power, 1);
+  for (int s = 0; s < 3; ++s) fighters[s].hp = 0;
+  EXPECT_EQ(turn::AimBot(fighters, 4, 9.81f, 0, random), std::nullopt);
+}
+
+// Where a seat stands, as the table of the turn battle places it.
+Vec2 SeatPlace(Backend& backend, int seat) {
+  const ValueTable& values = backend.Table("turns");
+  return {values.Float("SeatX_", seat), values.Float("SeatY")};
+}
+
+int SeatOf(const std::string& tag) { return tag.at(1) - '1'; }
+
+// Plays a table as an honest client would: shoots on its turn, and reports every shot where the
+// nearest living enemy of its shooter stands. Returns the events that decide the battle.
+std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float seconds) {
+  std::set<int> dead;
+  std::vector<std::string> decisions;
+  std::size_t read = 0;
+  for (float t = 0; t < seconds; t += 0.1f) {
+    rig.Run(0.1f);
+    for (; read < player.transcript.size(); ++read) {
+      const auto& [name, data] = player.transcript[read];
+      if (name == event::turn || name == event::wind || name == event::round ||
+          name == event::hit || name == event::end || name == event::timesOut ||
+          name == event::shot) {
+        decisions.push_back(name + " " + data.Dump());
+      }
+      if (name == event::hit && data.Int("DeadP1") == 1)
+        dead.insert(SeatOf(data.Text("TagPlayer")));
+      if (name == event::turn && data.Bool("MyTurn")) {
+        const Vec2 at = SeatPlace(*rig.backend, SeatOf(data.Text("tag")));
+        player.Emit("fireBullet",
+                    Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})},
+                                  {"angleRotation", 45},
+                                  {"facingRight", true},
+                                  {"spower", 0.6},
+                                  {"numbshot", 1},
+                                  {"IceBomb", 0}}));
+      }
+      if (name == event::shot) {
+        const int shooter = SeatOf(data.Text("tag"));
+        int target = -1;
+        for (int s = 0; s < turn::seatCount; ++s) {
+          if (turn::TeamOf(s) == turn::TeamOf(shooter) || dead.contains(s)) continue;
+          const auto d = [&](int x) { return std::abs(x - shooter); };
+          if (target < 0 || d(s) < d(target)) target = s;
+        }
+        if (target < 0) continue;
+        const Vec2 at = SeatPlace(*rig.backend, target);
+        player.Emit("collisionDestroy",
+                    Json::Object({{"id", data.Text("id")}, {"x", at.x}, {"y", at.y}}));
+      }
+    }
+    if (!decisions.empty() && decisions.back().starts_with(event::end)) break;
+  }
+  return decisions;
+}
+
+std::vector<std::string> Battle(std::uint64_t seed) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = seed;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  return PlayHonestly(rig, ada, 2000);
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& decisions, std::string_view name) {
+  std::vector<std::string> only;
+  for (const std::string& line : decisions) {
+    if (line.starts_with(std::string(name) + " ")) only.push_back(line);
+  }
+  return only;
+}
+
+// One player and five bots, on a stepped clock: the same seed, the same battle.
+TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
+  const auto first = Battle(11);
+  ASSERT_THAT(Only(first, event::end), testing::SizeIs(1));
+  EXPECT_THAT(Only(first, event::hit), Not(IsEmpty()));
+  EXPECT_THAT(Only(first, event::shot), Not(IsEmpty()));
+  EXPECT_EQ(Battle(11), first);
+  EXPECT_NE(Only(Battle(12), event::wind), Only(first, event::wind));
+}
+
+std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
+                               std::size_t from) {
+  std::vector<std::string> names;
+  for (std::size_t i = from; i < transcript.size(); ++i) names.push_back(transcript[i].first);
+  return names;
+}
+
+Json Shot(int numbshot = 1) {
+  return Json::Object({{"position", Json::Object({{"x", 0}, {"y", 0}})},
+                       {"angleRotation", 45},
+                       {"facingRight", true},
+                       {"spower", 0.6},
+                       {"numbshot", numbshot},
+                       {"IceBomb", 0}});
+}
+
+// Two players and four bots. What no honest client sends changes nothing, and the battle still
+// ends once.
+TEST(TurnBattles, HostileRequestsChangeNothing) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::order).Text("Tag"), "P1");
+  EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
+  bo.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "You are already at a table");
+
+  rig.Run(9);  // the table gathers, then starts
+  EXPECT_THAT(Names(ada.transcript, 0), Contains(std::string(event::start)));
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, 0), std::string(event::seat)), 6);
+
+  // During the opening pan nobody may shoot.
+  ada.Heard();
+  ada.Emit("fireBullet", Shot());
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+
+  rig.Run(11);  // P1 has the turn
+  ASSERT_EQ(ada.Last(event::turn).Text("tag"), "P1");
+  EXPECT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  EXPECT_FALSE(bo.Last(event::turn).Bool("MyTurn"));
+
+  struct Case {
+    const char* name;
+    WirePlayer& from;
+    std::string event;
+    Json data;
+    std::vector<std::string> heard;  // by the sender
+  };
+  const Vec2 p4 = SeatPlace(*rig.backend, 3);
+  const Json never = Json::Object({{"id", "s99"}, {"x", p4.x}, {"y", p4.y}});
+  const Json moveP1 = Json::Object(
+      {{"id", ada.Last(event::seat).Text("id")}, {"position", Json::Object({{"x", 3}, {"y", 4}})}});
+  std::vector<Case> cases;
+  cases.push_back({"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}});
+  cases.push_back({"an impact of a shot never launched", bo, "collisionDestroy", never, {}});
+  for (const Case& c : cases) {
+    const std::size_t before = ada.transcript.size();
+    c.from.Heard();
+    c.from.Emit(c.event, c.data);
+    rig.Run();
+    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+    if (&c.from != &ada) {
+      EXPECT_THAT(Names(ada.transcript, before), IsEmpty()) << c.name;
+    }
+  }
+
+  // Another client moves only its own fighter, whoever the payload names.
+  bo.Emit("updatePositionTurn", moveP1);
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+
+  // A payload without its keys ends that handler.
+  rig.runtime.ExpectFault("angleRotation");
+  ada.Emit("fireBullet", Json::Object({{"numbshot", 1}}));
+  rig.Run();
+
+  // One launch; its impact far from everyone, whatever the report says of where they stood, and
+  // a second report of it, right on P4, count nothing.
+  const std::size_t before = ada.transcript.size();
+  ada.Emit("fireBullet", Shot());
+  rig.Run();
+  const std::string id = ada.Last(event::shot).Text("id");
+  ada.Emit("collisionDestroy",
+           Json::Object({{"id", id}, {"x", 500}, {"y", 500}, {"P4posx", 500}, {"P4posy", 500}}));
+  bo.Emit("collisionDestroy", Json::Object({{"id", id}, {"x", p4.x}, {"y", p4.y}}));
+  rig.Run();
+  EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
+
+  // Bo leaves mid-battle: its seat passes its turns at once.
+  bo.Emit(std::string(event::leave));
+  rig.Run(3);
+  EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
+  EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
+
+  const auto rest = PlayHonestly(rig, ada, 2000);
+  EXPECT_THAT(Only(rest, event::end), testing::SizeIs(1));
+  rig.Run(5);
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, 0), std::string(event::end)), 1);
+  ada.Emit("LootGame");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Contains("LootCorner"));
+}
+
+}  // namespace
+}  // namespace craterwind::practice

@@ -1,0 +1,125 @@
+// The calendar, the tier panels and the task board by taps alone, the backend's clock moved on
+// between days.
+#include "practice/social/rewards.h"
+
+#include <gmock/gmock.h>
+
+#include "battle_rules/referee/gameplay_manager.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
+#include "practice/battle/battles.h"
+#include "practice/social/mail.h"
+#include "session/hub/menu_hub.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+std::vector<Object*> Rows(Client& client, std::string_view list) {
+  return client.Find<ui::Widget>(list).GetObject().Children();
+}
+std::size_t Letters(Client& client) {
+  return client.Character().data.Get<practice::Mailbox>().letters.size();
+}
+bool Badge(Client& client, int slot) { return client.Shows(fmt::format("badge{}", slot)); }
+
+TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  // The first sign-in of the day opens the calendar by itself.
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  Object& first = *Rows(ada, "ListPos")[0];
+  EXPECT_TRUE(first.Part("focusObj").Shown());
+  EXPECT_FALSE(Rows(ada, "ListPos")[1]->Part("focusObj").Shown());
+  ada.ShotEverySize("social/calendar");
+
+  ada.Tap(first.Part<ui::Button>("ClaimBtn"));
+  ada.WaitUntil([&] { return first.Part("clearObj").Shown(); });
+  EXPECT_FALSE(first.Part("focusObj").Shown());
+  EXPECT_EQ(Letters(ada), 1U);
+  ada.Tap(first.Part<ui::Button>("ClaimBtn"));                     // claimed: sends nothing
+  ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));  // tomorrow's
+  ada.Wait(0.5f);
+  EXPECT_EQ(Letters(ada), 1U);
+  ada.Tap("closeRewardBtn");
+
+  game.Backend().options.startTime += std::chrono::days(1);
+  ada.Wait(0.5f);
+  ada.Tap("openReward");
+  ada.WaitUntil([&] {
+    return Rows(ada, "ListPos").size() == 7 && Rows(ada, "ListPos")[1]->Part("focusObj").Shown();
+  });
+  EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
+  ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitUntil([&] { return Letters(ada) == 2; });
+}
+
+TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.level = 6; });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  EXPECT_TRUE(Badge(ada, 4));
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  ada.ShotEverySize("social/tiers");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  EXPECT_EQ(Letters(ada), 6U);  // four items, coins and polygons
+  EXPECT_TRUE(Badge(ada, 4)) << "tier 2 is reached too";
+  ada.WaitUntil([&] { return Rows(ada, "MailPos").size() == 6; });
+  ada.Shot("social/tier_mail");
+  ada.Tap("closeMailBtn");
+  ada.Tap("openLReward");
+  ada.WaitFor("NxtBtn");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  EXPECT_FALSE(Badge(ada, 4));
+  EXPECT_EQ(Letters(ada), 12U);
+}
+
+TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  // A battle fought and won counts for two tasks.
+  game.Backend().Get<practice::Battles>().Order(
+      {.mode = battle_protocol::GameMode::Adventure, .map = 0, .teams = {{{&ada.Character()}}}});
+  ada.WaitForScene("MapRT");
+  ada.WaitForText("Round ", 60);
+  game.hosting->Servers()
+      .back()
+      ->GetWorld()
+      .FindByType<battle_rules::GameplayManager>()
+      ->ending.WinPortalCondition();
+  ada.WaitForTown(60);
+  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Downed, 2);
+  // Back in town the level-up popup and the unclaimed calendar come first.
+  ada.Tap("Continue");
+  ada.Tap("closeRewardBtn");
+  EXPECT_TRUE(Badge(ada, 2));
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  ada.ShotEverySize("social/tasks");
+  for (int row = 0; row < 3; ++row) {
+    Object& task = *Rows(ada, "TListPos0")[row];
+    ada.Tap(task.Part<ui::Button>("ClaimBtn"));
+    ada.WaitUntil([&] { return task.Part("DoneIMG").Shown(); });
+  }
+  EXPECT_EQ(Letters(ada), 3U);
+  EXPECT_TRUE(Badge(ada, 2));
+  ada.Tap("dButton");
+  ada.WaitUntil([&] { return ada.Shows("dDone"); });
+  EXPECT_EQ(Letters(ada), 7U);
+  EXPECT_FALSE(Badge(ada, 2));
+  ada.Tap("Guild");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 3; });
+  ada.Shot("social/tasks_guild");
+}
+
+}  // namespace
+}  // namespace craterwind::test
