@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/player_data.h"
+#include "engine/core/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
@@ -515,8 +516,22 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
   const auto raise = [&](const char* event, const char* reply) {
     link.Raise(event, *net::Json::Parse(reply));
   };
+  // The backend's own answer to what `ask` does.
+  const auto answer = [&](const char* event, const std::function<void()>& ask) {
+    const Tracked listener;
+    net::Json got;
+    link.On(event, &listener, [&got](const net::Json& data) { got = data; });
+    ask();
+    ada.Wait(0.5f);
+    EXPECT_TRUE(got.GetKind() == net::Json::Kind::Object) << event;
+    return got;
+  };
+  const auto emit = [&](const char* event, net::Json data = {}) {
+    return [&link, event, data] { link.Emit(event, data); };
+  };
   struct Case {
     const char* event;
+    // Literal, or else the backend's answer.
     const char* reply;
     // Brings the screen that the event is for, before any spoiled reply.
     std::function<void()> setup = [] {};
@@ -524,6 +539,13 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
     std::function<void()> probe = [] {};
     // Screens that listen to the same event.
     int listeners = 1;
+    std::function<net::Json()> asked = {};
+  };
+  // Their fields are read with defaults; what a missing key does shows enough of them.
+  const auto asked = [&](const char* event, std::function<void()> ask) {
+    return Case{.event = event, .reply = nullptr, .asked = [&answer, event, ask] {
+                  return answer(event, ask);
+                }};
   };
   const Case cases[] = {
       {"UpdateArenaMode",
@@ -539,6 +561,19 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
       {"GetTime", R"({"hours":21,"minutes":12})"},
       // The room's battle items and the bag's profile.
       {"BItemChange", R"({"Slot":2,"NewItem":3})", [] {}, [] {}, 2},
+      asked("UpdateInventory", emit("UpdateInventory", net::Json::Object({{"IdSmithy", 0}}))),
+      asked("OpenShoper", emit("GetMyData")),
+      asked("LoadShop", emit("LoadShop", net::Json::Object({{"DataType", 1}}))),
+      asked("PetOpen", [&] { ada.Tap("openPet"); }),
+      asked("MountOpen",
+            [&] {
+              ada.Tap("closePetBtn");
+              ada.Tap("openMount");
+            }),
+      {"TutorialEmit", R"({"tutorial":3})"},
+      {"SuccessName", R"({"NewName":"Renamed"})"},
+      {"CreateGuild", R"({"GuildId":"55"})"},
+      {"GuildPromoteSuccess", R"({"TitlePosition":"Elder","PositionId":3})"},
       {"YesGuild",
        R"({"Purpose":0,"ExitDonate":0,"ReqGuildLevel":1,"ReqShopLevel":2,"ReqTrainLevel":3,)"
        R"("ReqSmithyLevel":4,"glevel":5,"storeLevel":6,"trainLevel":7,"smithyLevel":8,)"
@@ -581,29 +616,48 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
                                      R"("isDrops":false,"isDrops2":false})");
        }},
   };
+  // Every bag slot is read alike: the first two stand for the rest.
+  const auto repeated = [](std::string_view key) {
+    const std::size_t bar = key.find('_');
+    if (!key.starts_with("Slot") || bar == std::string_view::npos) return false;
+    return ParseInt(key.substr(4, bar - 4)).value_or(0) > 2;
+  };
   for (const Case& one : cases) {
     one.setup();
-    const net::Json good = *net::Json::Parse(one.reply);
+    const net::Json good = one.asked ? one.asked() : *net::Json::Parse(one.reply);
+    one.probe();
+    std::string before = Screens(ada);
+    int refused = 0;
     for (const std::string& bad : good.Keys()) {
+      if (repeated(bad)) continue;
       for (const bool missing : {true, false}) {
         const net::Json::Kind kind = good.At(bad).GetKind();
-        if (!missing && kind != net::Json::Kind::Number && kind != net::Json::Kind::Bool) continue;
+        const bool word = kind == net::Json::Kind::Number || kind == net::Json::Kind::Bool;
+        if (!missing && (one.asked || !word)) continue;
         SCOPED_TRACE(fmt::format("{} with {} {}", one.event, bad, missing ? "missing" : "a word"));
         net::Json reply = net::Json::Object();
         for (const std::string& key : good.Keys()) {
           if (key != bad) reply.Set(key, good.At(key));
           if (key == bad && !missing) reply.Set(key, "x");
         }
-        one.probe();
-        const std::string before = Screens(ada);
+        const std::string fault = fmt::format("\"{}\"", bad);
         for (int listener = 0; listener < one.listeners; ++listener) {
-          ada.GetRuntime().ExpectFault(fmt::format("\"{}\"", bad));
+          ada.GetRuntime().ExpectFault(fault);
         }
         link.Raise(one.event, reply);
+        // The backend's answers hold keys that the client has no use for: without them the
+        // reply is as good as it was.
+        const bool unread = one.asked && ada.GetRuntime().WithdrawFault(fault);
         one.probe();
-        EXPECT_EQ(Screens(ada), before);
+        std::string after = Screens(ada);
+        if (!unread) {
+          EXPECT_EQ(after, before);
+          ++refused;
+        }
+        before = std::move(after);
       }
     }
+    EXPECT_GT(refused, 0) << one.event;
   }
 }
 

@@ -42,6 +42,13 @@ std::shared_ptr<Assets> GameAssets() {
   return assets;
 }
 
+bool TestRuntime::WithdrawFault(std::string_view text) {
+  const auto found = std::ranges::find(expectedFaults, text);
+  if (found == expectedFaults.end()) return false;
+  expectedFaults.erase(found);
+  return true;
+}
+
 detail::Records::~Records() {
   for (const std::string& fault : expectedFaults) ADD_FAILURE() << "No fault said: " << fault;
 }

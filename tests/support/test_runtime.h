@@ -39,6 +39,8 @@ class TestRuntime : private detail::Records, public Runtime {
 
   // One fault that contains `text` must happen; any other fails the test.
   void ExpectFault(std::string text) { expectedFaults.push_back(std::move(text)); }
+  // Takes back an expected fault that has not happened (yet): whether there was one.
+  bool WithdrawFault(std::string_view text);
   const std::vector<std::string>& LogLines() const { return lines; }
   void ForgetLog() { std::vector<std::string>().swap(lines); }
   // How many lines contain `text`.
