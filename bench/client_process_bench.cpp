@@ -1,4 +1,4 @@
-// The real craterwind in a 1280x720 window, watched through its frame log. It needs a display.
+// The real craterwind in a window, watched through its frame log. It needs a display of 2560x1440.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +21,7 @@ namespace {
 constexpr int starts = 7;
 constexpr int townSeconds = 8;
 constexpr int battleSeconds = 16;
+constexpr int titleSeconds = 5;
 constexpr double patience = 20;
 
 struct Frame {
@@ -66,6 +67,19 @@ class WindowedClient {
       longest = std::max(longest, frame.shown - frame.began);
     }
     return 1000 * longest;
+  }
+
+  // Of the time from one frame's start to the next.
+  double GapPercentileSince(double start, double fraction) const {
+    const std::vector<Frame> frames = FramesSince(start);
+    std::vector<double> gaps;
+    for (std::size_t at = 1; at < frames.size(); ++at) {
+      gaps.push_back(frames[at].began - frames[at - 1].began);
+    }
+    if (gaps.empty()) return 0;
+    const auto nth = gaps.begin() + static_cast<std::ptrdiff_t>(fraction * (gaps.size() - 1));
+    std::ranges::nth_element(gaps, nth);
+    return 1000 * *nth;
   }
 
   double RateSince(double start) const {
@@ -150,6 +164,53 @@ Figures ClientPlay() {
   return figures;
 }
 CRATERWIND_BENCHMARK(ClientPlay);
+
+// The title, then the town and a battle among five others, in a window of that size. Each figure's
+// name ends with the window's height.
+Figures AtSize(int width, int height) {
+  LiveGame game;
+  const std::vector<std::string> size{"--width", std::to_string(width), "--height",
+                                      std::to_string(height)};
+  const std::string suffix = std::to_string(height);
+  Figures figures;
+  {
+    WindowedClient client(game, size);
+    client.Await("StartUp");
+    game.Wait(1);
+    const ProcessGauge gauge(client.Id());
+    game.Wait(titleSeconds);
+    figures["titleCore" + suffix] = gauge.PercentOfACore();
+  }
+
+  const std::vector<test::Client*> others = NewPlayers(game, 5);
+  const practice::Account& guest = game.Backend().Get<practice::Accounts>().Guest("player1");
+  practice::Character& own =
+      game.Backend().Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
+  own.tutorial = practice::Tutorial::Done;
+  std::vector<std::string> entering = size;
+  entering.emplace_back("--enter");
+  WindowedClient client(game, entering);
+  const double walking = client.Await("Country") + 1;
+  for (const auto& [name, value] : WalkTheTown(game, client)) {
+    if (name != "townMemory") figures[name + suffix] = value;
+  }
+  figures["townRate" + suffix] = std::round(client.RateSince(walking));
+  const double fighting = WallSeconds();
+  for (const auto& [name, value] : FightABattle(game, client, own, others)) {
+    if (name != "battleMemory") figures[name + suffix] = value;
+  }
+  figures["battle99th" + suffix] = client.GapPercentileSince(fighting + 2, 0.99);
+  return figures;
+}
+
+Figures ClientSizes() {
+  Figures figures;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
+    figures.merge(AtSize(width, height));
+  }
+  return figures;
+}
+CRATERWIND_BENCHMARK(ClientSizes);
 
 }  // namespace
 }  // namespace craterwind::bench

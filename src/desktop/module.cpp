@@ -68,7 +68,8 @@ void Run(Runtime& runtime, const WindowOptions& options) {
       runtime.Guard("drawing", [&] {
         list.clear();
         DrawFrame(runtime, input.window, list);
-        window.Show(painter.Frame(), painter.Paint(list, input.window));
+        const bool changed = painter.Paint(list, input.window);
+        window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
       });
       frameLog.Write(began, runtime.GetWorld().ActiveScene().Name());
     }

@@ -61,12 +61,29 @@ bool Window::Visible() const {
   return (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-void Window::Show(const Bitmap& frame, bool changed) {
-  if (!changed && !damaged) return;
+void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
+  if (changed.empty() && !damaged) return;
   SDL_Surface* screen = SDL_GetWindowSurface(window.get());
-  damaged = screen == nullptr ||
-            SDL_BlitSurface(ViewOf(frame).get(), nullptr, screen, nullptr) != 0 ||
-            SDL_UpdateWindowSurface(window.get()) != 0;
+  const Surface view = ViewOf(frame);
+  if (screen == nullptr || view == nullptr) {
+    damaged = true;
+    return;
+  }
+  rects.clear();
+  if (damaged || screen->w != frame.Width() || screen->h != frame.Height()) {
+    rects.push_back({0, 0, frame.Width(), frame.Height()});
+  } else {
+    for (const Area area : changed) {
+      rects.push_back({area.left, area.top, area.Width(), area.Height()});
+    }
+  }
+  damaged = false;
+  for (SDL_Rect rect : rects) {
+    SDL_Rect onto = rect;
+    damaged |= SDL_BlitSurface(view.get(), &rect, screen, &onto) != 0;
+  }
+  damaged |=
+      SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0;
 }
 
 void Window::ToggleFullscreen() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include <SDL.h>
 
@@ -19,8 +21,8 @@ class Window {
   // the keyboard. Returns false once the program is asked to end.
   bool Pump(Input& input, bool typing);
   bool Visible() const;
-  // A frame that has not changed is sent only if the window has lost it.
-  void Show(const Bitmap& frame, bool changed);
+  // Sends the changed areas of the frame, or all of it if the window has lost it.
+  void Show(const Bitmap& frame, std::span<const Area> changed);
 
  private:
   // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end.
@@ -37,6 +39,7 @@ class Window {
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   EventReader reader;
   bool damaged = true;
+  std::vector<SDL_Rect> rects;
 };
 
 }  // namespace craterwind::desktop

@@ -137,6 +137,55 @@ TEST_F(PainterTest, PixelBuffersMeetWithoutASeamAndRepaintWhenRewritten) {
   EXPECT_EQ(At(0, 199), 0x0000FF);
 }
 
+TEST_F(PainterTest, RepaintsOnlyWhatChangedAndShowsWhatAWholePaintWould) {
+  const draw::Image still{halves, {{200, 120}, {60, 60}}};
+  const draw::Image left{disc, {{10.3f, 10}, {40, 40}}, {}, palette::white, true};
+  const draw::Image right{disc, {{30.6f, 12}, {40, 40}}, {}, palette::white, true};
+  const draw::Text words{"Craterwind", {}, {8, 45}, {}, red};
+  const draw::BeginMask mask{{disc, {{0, 0}, {120, 120}}}};
+  const DrawList before{
+      draw::Fill{everything, {}, blue}, left, still, mask, words, draw::EndMask{}};
+  struct Case {
+    const char* what;
+    DrawList after;
+    bool whole;
+  };
+  const std::vector<Case> cases{
+      {"a picture moves", {before[0], right, still, mask, words, draw::EndMask{}}, false},
+      {"one appears", {before[0], left, right, still, mask, words, draw::EndMask{}}, false},
+      {"one goes", {before[0], still, mask, words, draw::EndMask{}}, false},
+      {"text in a mask changes",
+       {before[0], left, still, mask, draw::Text{"Crater", {}, {8, 45}, {}, red}, draw::EndMask{}},
+       false},
+      {"the mask moves",
+       {before[0], left, still, draw::BeginMask{{disc, {{5, 0}, {120, 120}}}}, words,
+        draw::EndMask{}},
+       true},
+  };
+  for (const auto& [what, after, whole] : cases) {
+    Painter partial(fonts);
+    partial.Paint(before, window);
+    EXPECT_TRUE(partial.Paint(after, window)) << what;
+    Painter fresh(fonts);
+    fresh.Paint(after, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    EXPECT_EQ(differing, 0) << what;
+    ASSERT_FALSE(partial.Repainted().empty()) << what;
+    const Area first = partial.Repainted().front();
+    EXPECT_EQ(partial.Repainted().size() == 1 && first.Width() == 300 && first.Height() == 200,
+              whole)
+        << what;
+    // The picture that stayed is not painted again.
+    for (const Area area : partial.Repainted()) {
+      EXPECT_TRUE(whole || area.Within(Area{200, 120, 260, 180}).Empty()) << what;
+    }
+  }
+}
+
 TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
   for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
     for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {

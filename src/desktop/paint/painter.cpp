@@ -1,5 +1,7 @@
 #include "desktop/paint/painter.h"
 
+#include <optional>
+
 #include "desktop/paint/blend.h"
 
 namespace craterwind::desktop {
@@ -9,6 +11,9 @@ namespace {
 constexpr std::size_t framesOfPictures = 7;
 constexpr std::size_t framesOfText = 1;
 constexpr float largestType = 600;  // pixels; larger text is magnified
+// Areas this close are painted as one, and beyond this share of the frame it is painted whole.
+constexpr int nearby = 16;
+constexpr double mostOfTheFrame = 0.6;
 
 Vec2 FlipOf(const Affine& transform) {
   return {std::copysign(1.0f, transform.xAxis.x), std::copysign(1.0f, transform.yAxis.y)};
@@ -36,22 +41,129 @@ void Cover(Brush& brush, const Bitmap& bitmap, Area area, Color tint, Vec2 flip)
   }
 }
 
+// Where a command may leave paint, or none for one that changes how others paint.
+std::optional<Rect> Reach(const draw::Command& command, Fonts& fonts) {
+  if (const auto* image = std::get_if<draw::Image>(&command)) {
+    return image->transform.Bounds(image->box);
+  }
+  if (const auto* pixels = std::get_if<draw::Pixels>(&command)) {
+    return pixels->transform.Bounds(pixels->box);
+  }
+  if (const auto* fill = std::get_if<draw::Fill>(&command)) {
+    return fill->transform.Bounds(fill->box);
+  }
+  if (const auto* text = std::get_if<draw::Text>(&command)) {
+    const Vec2 extent{fonts.Width(text->line, text->font),
+                      text->font.size * TextMetrics::lineHeight};
+    // The outline and the bitmap's padding reach beyond the line box.
+    return text->transform.Bounds(Rect{text->at, extent}.Grown(text->font.size / 2 + 2));
+  }
+  return std::nullopt;
+}
+
+Area Union(Area one, Area other) {
+  return {std::min(one.left, other.left), std::min(one.top, other.top),
+          std::max(one.right, other.right), std::max(one.bottom, other.bottom)};
+}
+
+bool Near(Area one, Area other) {
+  return one.left <= other.right + nearby && other.left <= one.right + nearby &&
+         one.top <= other.bottom + nearby && other.top <= one.bottom + nearby;
+}
+
+// Joins the areas that overlap or nearly do, until none do.
+void Merge(std::vector<Area>& areas) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t one = 0; one < areas.size(); ++one) {
+      for (std::size_t other = one + 1; other < areas.size(); ++other) {
+        if (!Near(areas[one], areas[other])) continue;
+        areas[one] = Union(areas[one], areas[other]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(other));
+        joined = true;
+        --other;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
-  if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
-  scopes.clear();
-  brush.clip = frame.Whole();
-  brush.Fill(frame.Whole(), palette::night);
-  for (const draw::Command& command : list) {
-    std::visit([this](const auto& one) { Run(one); }, command);
+  repainted.clear();
+  if (frame.Size() != window || !FindChanges(list, repainted)) {
+    if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
+    repainted.assign({frame.Whole()});
   }
+  for (const Area area : repainted) PaintWithin(list, area);
+  brush.clip = frame.Whole();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);
   lines.EndFrame(frame.Bytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
+}
+
+void Painter::PaintWithin(const DrawList& list, Area area) {
+  scopes.clear();
+  brush.clip = area;
+  brush.Fill(area, palette::night);
+  for (const draw::Command& command : list) {
+    std::visit([this](const auto& one) { Run(one); }, command);
+  }
+}
+
+bool Painter::Rewritten(const draw::Command& command) const {
+  const auto* pixels = std::get_if<draw::Pixels>(&command);
+  if (pixels == nullptr || pixels->buffer == nullptr) return false;
+  const auto upload = uploads.find(pixels->buffer.get());
+  return upload == uploads.end() || upload->second.buffer.expired() ||
+         upload->second.version != pixels->buffer->version;
+}
+
+bool Painter::FindChanges(const DrawList& list, std::vector<Area>& areas) const {
+  if (pictures.Provisional()) return false;
+  const auto same = [&](std::size_t now, std::size_t before) {
+    return now < list.size() && before < painted.size() && list[now] == painted[before] &&
+           !Rewritten(list[now]);
+  };
+  const auto add = [&](const draw::Command& command) {
+    const std::optional<Rect> reach = Reach(command, *fonts);
+    if (!reach) return false;
+    const Area area = Area::Around(*reach).Within(frame.Whole());
+    if (!area.Empty()) areas.push_back(area);
+    return true;
+  };
+  // The commands that both lists share, in the same order, paint a pixel that none of the others
+  // cover, before or after, as they did, as long as no clip or mask is among the others. A command
+  // that differs is followed by a short look ahead for the next that both share.
+  constexpr std::size_t lookAhead = 8;
+  std::size_t now = 0;
+  std::size_t before = 0;
+  while (now < list.size() || before < painted.size()) {
+    if (same(now, before)) {
+      ++now;
+      ++before;
+      continue;
+    }
+    std::size_t skip = 1;
+    while (skip <= lookAhead && !same(now + skip, before) && !same(now, before + skip)) ++skip;
+    const bool added = skip <= lookAhead && same(now + skip, before);
+    const bool dropped = skip <= lookAhead && !added;
+    for (std::size_t count = added ? skip : 1; !dropped && count > 0 && now < list.size();
+         --count) {
+      if (!add(list[now++])) return false;
+    }
+    for (std::size_t count = dropped ? skip : 1; !added && count > 0 && before < painted.size();
+         --count) {
+      if (!add(painted[before++])) return false;
+    }
+  }
+  Merge(areas);
+  double covered = 0;
+  for (const Area area : areas) covered += double{1} * area.Width() * area.Height();
+  return covered <= mostOfTheFrame * frame.Width() * frame.Height();
 }
 
 bool Painter::UpToDate(const DrawList& list, Vec2 window) const {

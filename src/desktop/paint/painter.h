@@ -21,9 +21,12 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Returns whether the frame changed; the same list as last time is not painted again.
+  // Returns whether the frame changed; the same list as last time is not painted again. Where only
+  // some commands differ from the last list, only the areas that they cover, before or after, are.
   bool Paint(const DrawList& list, Vec2 window);
   const Bitmap& Frame() const { return frame; }
+  // What the last Paint that changed the frame painted anew.
+  const std::vector<Area>& Repainted() const { return repainted; }
   // Whether painting the same list a few more times will sharpen it.
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
@@ -46,6 +49,10 @@ class Painter {
   using LineKey = std::tuple<std::string, float, bool, Pixel, Pixel>;
 
   bool UpToDate(const DrawList& list, Vec2 window) const;
+  bool Rewritten(const draw::Command& command) const;
+  // Returns false when the whole frame must be painted.
+  bool FindChanges(const DrawList& list, std::vector<Area>& areas) const;
+  void PaintWithin(const DrawList& list, Area area);
   void PaintImage(Brush& onto, const draw::Image& image);
   const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   void EndScope();
@@ -64,6 +71,7 @@ class Painter {
   Brush brush{frame};
   DrawList painted;
   std::vector<Scope> scopes;
+  std::vector<Area> repainted;
   PictureStore pictures;
   BitmapCache<LineKey> lines;
   std::map<const PixelBuffer*, Upload> uploads;
