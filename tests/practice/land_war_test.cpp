@@ -1,6 +1,8 @@
 // The land wars over the wire: a guild's officers open an attack, both guilds enter its war room,
 // caravans bought before the war are sent into it, and the outcome moves the land and pays by
 // mail; and no request from a plain member, another guild or a full room changes anything.
+#include <memory>
+
 #include <gmock/gmock.h>
 
 #include "practice/battle/battles.h"
@@ -203,6 +205,21 @@ TEST_F(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
     EXPECT_EQ(World(), before);
   }
+
+  // A full side takes nobody more, by either screen.
+  std::vector<std::unique_ptr<WirePlayer>> members;
+  for (int at = 0; at < LandWars::sidePlaces; ++at) {
+    auto& owl = *members.emplace_back(std::make_unique<WirePlayer>(rig, fmt::format("Owl{}", at)));
+    owl.character.guildId = ada.character.guildId;
+    owl.character.guildPos = 3;
+    EXPECT_THAT(Ask(owl, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  }
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Lobby is Full");
+  EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 1)), ElementsAre("FullLobby"));
+  EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
+  // Nor does one who is in the war already enter it again, on either side.
+  EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
 
   // Two purchases at once with the wealth for one.
   owls().wealthpoints = thirdTierCannon;

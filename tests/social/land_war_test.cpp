@@ -88,6 +88,12 @@ TEST(LandWar, AnOfficerAttacksALandAndBothGuildsEnterTheWarByTaps) {
   EXPECT_EQ(war->order.map, 1);
   EXPECT_EQ(war->FindSeat(ben.Character().Cid())->team, 1);
   EXPECT_EQ(war->FindSeat(cyd.Character().Cid())->team, 2);
+  // The cannon bought before goes to the battle server once its room is there.
+  const auto& attacks = game.Backend().world.data.Get<practice::LandBook>().attacks;
+  ben.WaitUntil([&] { return war->RoomExists(); });
+  ben.Wait(0.5F);
+  ASSERT_EQ(attacks.size(), 1U);
+  EXPECT_EQ(attacks[0].suppliesSent, 1);
 }
 
 }  // namespace
