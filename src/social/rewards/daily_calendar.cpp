@@ -26,6 +26,7 @@ void ListReward::StartList() {
     clearObj->Show(claimedToday);
     focusObj->Show(!claimedToday);
   }
+  glow->Show(focusObj->Shown());
   const bool isItem = rewardType == itemPrize && item.Occupied();
   equipmentSlot->GetObject().Show(isItem);
   prizeObj->GetObject().Show(!isItem);

@@ -38,6 +38,7 @@ class ListReward : public Behaviour {
   Bound<ui::Text> Daytxt{this, "Daytxt"};
   Bound<Object> clearObj{this, "clearObj"};
   Bound<Object> focusObj{this, "focusObj"};
+  Bound<Object> glow{this, "glow"};  // behind the card, with focusObj
 };
 
 // What "GetRewardInfo" says of one day.
