@@ -564,12 +564,10 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
       asked("UpdateInventory", emit("UpdateInventory", net::Json::Object({{"IdSmithy", 0}}))),
       asked("OpenShoper", emit("GetMyData")),
       asked("LoadShop", emit("LoadShop", net::Json::Object({{"DataType", 1}}))),
-      asked("PetOpen", [&] { ada.Tap("openPet"); }),
+      // With the bag above already loaded.
+      asked("PetOpen", emit("OpenPet", net::Json::Object({{"Bagdataz", 1}, {"MountLoader", 0}}))),
       asked("MountOpen",
-            [&] {
-              ada.Tap("closePetBtn");
-              ada.Tap("openMount");
-            }),
+            emit("OpenMount", net::Json::Object({{"Bagdataz", 1}, {"MountLoader", 0}}))),
       {"TutorialEmit", R"({"tutorial":3})"},
       {"SuccessName", R"({"NewName":"Renamed"})"},
       {"CreateGuild", R"({"GuildId":"55"})"},
@@ -588,6 +586,10 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
       {"UpgradeSuccess",
        R"({"UpId":1,"NewLevel":3,"NewWealth":700,"NewWealthReq":800,"MemberMax":60})"},
       {"UpdateFlag", R"({"BackgroundId":4,"IconId":5})"},
+      asked("Conquest", emit("Conquest")),
+      {"OpenCannon",
+       R"({"landId":2,"ownerName":"Owners","attakerName":"Raiders","Wealth":4321,"modeId":1,)"
+       R"("lobbyId":"6","CannonNumb":2,"MedicNumb":3,"maxCannon":5,"maxMedic":5})"},
       {"ResignSuccess", R"({"TitlePosition":"Elder","PositionId":3})"},
       {"SelectionChar",
        R"({"ListMax":2,"Country_0":1,"Id_0":11,"Name_0":"First","Level_0":3,"Mount_0":0,)"

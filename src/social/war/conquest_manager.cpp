@@ -145,10 +145,13 @@ void ConquestManager::ConquestData(const Json& data) {
     read.city = "(" + data.Text(at + "landName") + " Region)";
     read.onAttack = data.Bool(at + "onAttack");
   }
+  const int clanLand = std::clamp(data.Int("ClanLand"), 0, landCount);
+  const int ownGuild = data.Int("GuildId");
+  const bool atWar = data.Bool("isConquest");
   BlockPanel->Release();
-  myClanLand = std::clamp(data.Int("ClanLand"), 0, landCount);
-  guildId = data.Int("GuildId");
-  ConquestNoti->Show(data.Bool("isConquest"));
+  myClanLand = clanLand;
+  guildId = ownGuild;
+  ConquestNoti->Show(atWar);
   for (int land = 1; land <= landCount; ++land) {
     const Land& read = lands[land];
     TopMap[land]->Hide();
@@ -325,13 +328,24 @@ void WarSupplies::AddCannon(int dtype) {
 void WarSupplies::CheckCannon(const Json& data) {
   const auto& config = Service<session::SyncedConfig>();
   BlockPanel->Release();
+  // All of it is read before any of it is shown.
   const int landId = data.Int("landId");
-  CannonLandNameTxt->SetText(LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
-                             data.Text("attakerName"));
-  ClanWealthTxt->SetText(Grouped(data.Int("Wealth")));
+  const std::string sides = LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
+                            data.Text("attakerName");
+  const int wealth = data.Int("Wealth");
+  const int modeId = data.Int("modeId");
+  std::string lobbyId = data.Text("lobbyId");
+  // Five marks of each kind: a larger maximum marks only those.
+  const int cannons = data.Int("CannonNumb");
+  const int medics = data.Int("MedicNumb");
+  const int cannonMarks = std::min(data.Int("maxCannon"), marks);
+  const int medicMarks = std::min(data.Int("maxMedic"), marks);
+
+  CannonLandNameTxt->SetText(sides);
+  ClanWealthTxt->SetText(Grouped(wealth));
   currentLid = landId;
-  currentMode = data.Int("modeId");
-  currentLobbyId = data.Text("lobbyId");
+  currentMode = modeId;
+  currentLobbyId = std::move(lobbyId);
   for (int tier = 2; tier <= 4; ++tier) {
     GetObject()
         .Part<ui::Text>(fmt::format("CannonPayTxt{}", tier))
@@ -340,13 +354,10 @@ void WarSupplies::CheckCannon(const Json& data) {
         .Part<ui::Text>(fmt::format("MedicPayTxt{}", tier))
         .SetText(Grouped(AtOr(config.MedicPay, tier + 1)));
   }
-  // Five marks of each kind: a larger maximum marks only those.
-  const int cannons = data.Int("CannonNumb");
-  const int medics = data.Int("MedicNumb");
-  for (int mark = 0; mark < std::min(data.Int("maxCannon"), marks); ++mark) {
+  for (int mark = 0; mark < cannonMarks; ++mark) {
     GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
   }
-  for (int mark = 0; mark < std::min(data.Int("maxMedic"), marks); ++mark) {
+  for (int mark = 0; mark < medicMarks; ++mark) {
     GetObject().Part(fmt::format("MedicCheck{}", mark)).Show(mark < medics);
   }
   CannonPanel->Show();
