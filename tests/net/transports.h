@@ -1,6 +1,7 @@
 // Runs a test once over the in-memory transport and once over real sockets on the loopback.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,17 @@ inline std::shared_ptr<Network> MakeNetwork(Transport transport) {
 inline std::shared_ptr<WebClient> WebClientFor(const std::shared_ptr<Network>& network) {
   const auto inMemory = std::dynamic_pointer_cast<WebClient>(network);
   return inMemory ? inMemory : MakeCurlClient();
+}
+
+// Moves all that is under way on the network until it has been quiet for a moment, so that what
+// one frame sent has arrived before the next. Returns at once when nothing was under way: a frame
+// that sent nothing costs no real time.
+inline void Settle(Network& network) {
+  // Loopback delivers in microseconds; a pause this long means that the wire is quiet.
+  constexpr std::chrono::microseconds quiet{250};
+  for (auto pause = std::chrono::microseconds{0}; network.Wait(Network::Clock::now() + pause);) {
+    pause = quiet;
+  }
 }
 
 inline std::string TransportName(const testing::TestParamInfo<Transport>& info) {

@@ -42,7 +42,7 @@ class SilentHosting final : public Hosting {
   }
 };
 
-class LandWarTest : public testing::Test {
+class LandWarTest : public testing::TestWithParam<net::Transport> {
  protected:
   LandWarTest() {
     // Comet Owls (Adaline, leader; Bo, recruit) against the seeded Sky Foxes, who hold lands 1-4.
@@ -81,14 +81,16 @@ class LandWarTest : public testing::Test {
                          {"members", members}});
   }
 
-  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<SilentHosting>()}};
+  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<SilentHosting>()}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
   WirePlayer dee{rig, "Dee"};
 };
 
-TEST_F(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
+OVER_BOTH_TRANSPORTS(LandWarTest);
+
+TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_THAT(Ask(ada, "Conquest"), ElementsAre("Conquest"));
   const Json& before = ada.Last("Conquest");
   EXPECT_EQ(before.Int("L1_ownerGid"), 1);
@@ -155,7 +157,7 @@ TEST_F(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_TRUE(mail.LettersOf(dee.character).empty());
 }
 
-TEST_F(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
+TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
   EXPECT_THAT(Ask(bo, "RankCaravan"), ElementsAre("RankCaravan"));
   const Json& ranking = bo.Last("RankCaravan");
   EXPECT_EQ(ranking.Int("MaxData"), 5);
@@ -163,7 +165,7 @@ TEST_F(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
   EXPECT_FALSE(ranking.Text("Leadername_0").empty());
 }
 
-TEST_F(LandWarTest, ARoomThatNobodyEntersLapses) {
+TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   OpenOnFirstLand();
   rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
   rig.Run(1.1f);
@@ -172,7 +174,7 @@ TEST_F(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
-TEST_F(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
+TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const std::string lobby = OpenOnFirstLand();
   struct Case {
     WirePlayer* player;

@@ -203,8 +203,11 @@ Json Shot(int numbshot = 1) {
 
 // Two players and four bots. What no honest client sends changes nothing, and the battle still
 // ends once.
-TEST(TurnBattles, HostileRequestsChangeNothing) {
-  WireRig rig;
+class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(TurnBattlesOverTheWire);
+
+TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
+  WireRig rig{{}, GetParam()};
   rig.backend->Get<TurnBattles>().nextSeed = 5;
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};

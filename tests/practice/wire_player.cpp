@@ -114,10 +114,7 @@ bool WireRig::RunUntil(const std::function<bool()>& condition, float seconds) {
 
 void WireRig::Settle() {
   runtime.Step();
-  // Loopback delivers in microseconds; a pause this long means that the wire is quiet.
-  constexpr std::chrono::milliseconds quiet{2};
-  while (network->Wait(net::Network::Clock::now() + quiet)) {
-  }
+  net::Settle(*network);
 }
 
 net::Json WireRig::Ask(std::string_view path, net::Form form) {

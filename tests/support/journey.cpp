@@ -1,7 +1,5 @@
 #include "tests/support/journey.h"
 
-#include <chrono>
-
 #include "app/client.h"
 #include "engine/core/text.h"
 #include "net/module.h"
@@ -22,8 +20,6 @@ namespace {
 constexpr int ticksPerSecond = 60;
 constexpr int backendPort = 52300;
 constexpr const char* loopback = "127.0.0.1";
-// Loopback delivers in microseconds; a pause this long means that the wire is quiet.
-constexpr std::chrono::milliseconds quiet{2};
 
 }  // namespace
 
@@ -174,10 +170,7 @@ void Journey::Step() {
       stepRuntime(*runtime);
     }
   }
-  if (sockets) {
-    while (sockets->Wait(net::Network::Clock::now() + quiet)) {
-    }
-  }
+  if (sockets) net::Settle(*sockets);
 }
 
 void Journey::Wait(float seconds) {
