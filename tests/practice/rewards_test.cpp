@@ -13,7 +13,7 @@ namespace {
 using net::Json;
 using testing::ElementsAre;
 
-class RewardsTest : public testing::Test {
+class RewardsTest : public testing::TestWithParam<net::Transport> {
  protected:
   RewardsTest() { ada.Listen("MRewardReset"); }
   Rewards& Book() { return rig.backend->Get<Rewards>(); }
@@ -27,12 +27,13 @@ class RewardsTest : public testing::Test {
     return Json::Object({{"listId", number}, {"taskType", list}});
   }
 
-  WireRig rig{{.auditWorld = true}};
+  WireRig rig{{.auditWorld = true}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
 };
+OVER_BOTH_TRANSPORTS(RewardsTest);
 
 // A hostile table: each row is answered, and only the rows that may pay leave letters.
-TEST_F(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
+TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   ada.character.level = 5;
   struct Case {
     std::string_view event;
@@ -70,7 +71,7 @@ TEST_F(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   EXPECT_EQ(Letters(), 18U);
 }
 
-TEST_F(RewardsTest, TheCalendarOffersOneDayADay) {
+TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
   Send("GetRewardInfo");
   Json info = ada.Last("GetRewardInfo");
   EXPECT_EQ(info.Int("RDay"), 1);
@@ -103,7 +104,7 @@ TEST_F(RewardsTest, TheCalendarOffersOneDayADay) {
   EXPECT_EQ(Letters(), 2U);
 }
 
-TEST_F(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
+TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   Send("GetTaskInfo", Json::Object({{"listId", 0}}));
   Json info = ada.Last("GetTaskInfo");
   EXPECT_EQ(info.Int("TaskId"), 0);
