@@ -71,12 +71,12 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<BattleItemShop>(backend);
   runtime.Provide<Loot>(backend);
   runtime.Provide<LevelRewards>(backend);
-  runtime.Provide<Rewards>(backend);
   runtime.Provide<Profiles>(backend);
   runtime.Provide<Friends>(backend);
   runtime.Provide<Marriage>(backend);
   runtime.Provide<Boards>(backend);
   runtime.Provide<Guilds>(backend);
+  runtime.Provide<Rewards>(backend);
   runtime.Provide<LandWars>(backend);
   runtime.Provide<StopEcho>(backend);
   runtime.Provide<TurnBattles>(backend);

@@ -407,6 +407,7 @@ void Guilds::Donate(Player& player, const Json& data) {
   share->wealth = static_cast<int>(std::min<std::int64_t>(share->wealth + wealth, mostInWallet));
   Note(*guild, fmt::format("{} gave {} gems", self.name, gems));
   player.SendWallet();
+  gifted.Emit(player);
   player.Emit("YesGuild", Hall(*guild, donationsTab)
                               .Set("ExitDonate", 1)
                               .Set("ExitDonateValue", static_cast<int>(wealth))

@@ -16,6 +16,9 @@ class Guilds : public Feature {
  public:
   explicit Guilds(Backend& backend);
 
+  // A gift of gems to the giver's guild, once it is paid.
+  Signal<Player&> gifted;
+
   static constexpr int shortestName = 5;  // in characters, as the founding dialog counts them
   static constexpr int longestName = 20;
   static constexpr int mostApplicants = 50;

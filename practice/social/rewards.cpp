@@ -7,6 +7,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/items/smithy.h"
+#include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 
 namespace craterwind::practice {
@@ -116,6 +117,8 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     if (killed == nullptr || killer == nullptr || killer == killed) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed);
   });
+  backend.Get<Guilds>().gifted.Connect(
+      this, [this](Player& player) { Note(player.character, Deed::Donated); });
   backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view answer) {
     if (answer == "ForgeUpdate") Note(player.character, Deed::Forged);
   });

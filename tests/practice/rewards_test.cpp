@@ -30,10 +30,9 @@ class RewardsTest : public testing::TestWithParam<net::Transport> {
   WireRig rig{{.auditWorld = true}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
 };
-
-// A hostile table: each row is answered, and only the rows that may pay leave letters.
 OVER_BOTH_TRANSPORTS(RewardsTest);
 
+// A hostile table: each row is answered, and only the rows that may pay leave letters.
 TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   ada.character.level = 5;
   struct Case {

@@ -119,7 +119,7 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   EXPECT_EQ(Letters(ada), 7U);
   EXPECT_FALSE(Badge(ada, 2));
   ada.Tap("Guild");
-  ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 3; });
+  ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 4; });
   ada.Shot("social/tasks_guild");
 }
 
