@@ -17,11 +17,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "practice/backend.h"
 
 namespace craterwind::practice {
+
+// A value of a request's payload. A missing or garbled one reads as `absent` (0 unless said) or
+// "", which the checks that follow refuse.
+inline int NumberIn(const net::Json& data, std::string_view key, int absent = 0) {
+  int number = absent;
+  net::Fill(number, data.Find(key));
+  return number;
+}
+
+inline std::string TextIn(const net::Json& data, std::string_view key) {
+  std::string text;
+  net::Fill(text, data.Find(key));
+  return text;
+}
 
 class Feature : public Tracked {
  protected:

@@ -25,13 +25,6 @@ constexpr std::string_view bagFull = "NoBagSlot";
 // Eggs 1 to 3 hold mounts 3 to 5.
 constexpr int eggToMount = 2;
 
-// A missing number is 0, which names no item and so is refused like any other wrong one.
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
 struct Named {
   Kind kind;
   int id;

@@ -5,15 +5,10 @@
 #include <limits>
 
 #include "engine/core/error.h"
+#include "practice/feature.h"
 
 namespace craterwind::practice {
 namespace {
-
-int NumberIn(const net::Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
 
 constexpr std::int64_t mostInt = std::numeric_limits<int>::max();
 

@@ -19,12 +19,6 @@ constexpr int refundFood = 1;
 // Those that dungeons give; the arena's come after them.
 constexpr int dungeonPets = PetCorner::speciesCount - 2;
 
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
 // The experience that it takes to reach `level`: steps of 1, 2, 3 ... times `step`.
 std::int64_t ExperienceFor(int level, int step) {
   const std::int64_t below = level - 1;

@@ -27,12 +27,6 @@ bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
 // Only these come in heaps; a piece of equipment is bought one at a time.
 bool Stacks(Kind kind) { return kind >= Kind::Material; }
 
-int NumberIn(const Json& data, std::string_view key) {
-  int number = -1;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
 }  // namespace
 
 Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
@@ -87,7 +81,7 @@ void Shop::GetMyData(Player& player) {
 }
 
 void Shop::LoadShop(Player& player, const Json& data) {
-  const int dataType = NumberIn(data, "DataType");
+  const int dataType = NumberIn(data, "DataType", -1);
   // A page that is not sold is an empty one, so that the screen stops waiting.
   const std::vector<Article> page = Page(dataType);
   Json reply = Json::Object({{"DataType", dataType}, {"ListNumb", std::ssize(page)}});
@@ -118,9 +112,9 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     player.Emit("ShopError", Json::Object({{"Error", why}}));
   };
 
-  const std::vector<Article> page = Page(NumberIn(data, "InventoryType"));
-  const int row = NumberIn(data, "InventoryId");
-  const int position = NumberIn(data, "QuantityItem");
+  const std::vector<Article> page = Page(NumberIn(data, "InventoryType", -1));
+  const int row = NumberIn(data, "InventoryId", -1);
+  const int position = NumberIn(data, "QuantityItem", -1);
   if (row < 1 || row > std::ssize(page) || position < 0 || position >= std::ssize(quantities)) {
     return refuse(Data);
   }
@@ -157,7 +151,7 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
 void Shop::BuyCoin(Player& player, const Json& data) {
   if (Repeated(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
   const session::SyncedConfig& config = stock.Config();
-  const int pack = NumberIn(data, "productId");
+  const int pack = NumberIn(data, "productId", -1);
   if (pack < 0 || pack >= std::ssize(config.ShopCoinValue) || At(config.ShopCoinValue, pack) <= 0) {
     return player.Emit("ShopError", Json::Object({{"Error", Data}}));
   }

@@ -18,12 +18,6 @@ using items::Kind;
 using net::Json;
 namespace serves = items::serves;
 
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
 // Where a piece of the request lies: a bag slot, or 0 for a worn one.
 struct Place {
   Kind kind = Kind::None;

@@ -14,12 +14,6 @@ using net::Json;
 
 constexpr std::array<Currency, 3> currencies{&Wallet::coin, &Wallet::gem, &Wallet::Polygon};
 
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
 }  // namespace
 
 Stable::Stable(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {

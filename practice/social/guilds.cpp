@@ -22,19 +22,6 @@ constexpr int facilities = 4;
 constexpr int membersTab = 0;
 constexpr int donationsTab = 3;
 
-// A missing or garbled value reads as 0 or "", which every check refuses.
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
-std::string TextIn(const Json& data, std::string_view key) {
-  std::string text;
-  net::Fill(text, data.Find(key));
-  return text;
-}
-
 std::string Title(int position) { return std::string(AtOr(session::GuildPosName, position)); }
 
 int& LevelOf(Guild& guild, int facility) {

@@ -24,18 +24,6 @@ namespace rank = session::guild;
 constexpr int attackSide = 1;
 constexpr int defenceSide = 2;
 
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
-std::string TextIn(const Json& data, std::string_view key) {
-  std::string text;
-  net::Fill(text, data.Find(key));
-  return text;
-}
-
 bool IsLand(int land) { return land >= 1 && land <= LandWars::lands; }
 
 int IdOf(std::string_view gid) { return ParseInt(gid).value_or(0); }

@@ -30,19 +30,6 @@ constexpr int marketView = 10;
 constexpr int secondsADay = 86'400;
 constexpr int listed = 0;  // the Status of every listing that can be bought
 
-// A missing or garbled number is 0, which every check refuses.
-int NumberIn(const Json& data, std::string_view key) {
-  int number = 0;
-  net::Fill(number, data.Find(key));
-  return number;
-}
-
-std::string TextIn(const Json& data, std::string_view key) {
-  std::string text;
-  net::Fill(text, data.Find(key));
-  return text;
-}
-
 std::string Text(const Json& value) { return value.AsText(); }
 
 }  // namespace
