@@ -306,7 +306,7 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
     }
   }
   changes.clear();
-  std::erase_if(reached.entities, [this](const auto& entry) {
+  std::erase_if(reached.entities, [&](const auto& entry) {
     if constexpr (isCharacter) return !watched.contains(entry.first);
     return true;
   });

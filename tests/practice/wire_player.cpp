@@ -130,7 +130,7 @@ net::Json WireRig::Ask(std::string_view path, net::Form form) {
 }
 
 WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
-    : character(NewCharacter(*rig.backend, name)), rig(rig), link(rig.runtime) {
+    : character(NewCharacter(*rig.backend, name)), link(rig.runtime) {
   for (std::string_view event : answers) Listen(std::string(event));
   for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
   Backend& backend = *rig.backend;

@@ -61,7 +61,6 @@ class WirePlayer : public Tracked {
   std::vector<std::pair<std::string, net::Json>> transcript;
 
  private:
-  WireRig& rig;
   net::SocketClient link;
   std::vector<std::string> heard;
   std::map<std::string, net::Json, std::less<>> last;
