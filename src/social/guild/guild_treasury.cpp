@@ -1,0 +1,115 @@
+// The own guild's treasury: donations, the log, facility upgrades and the flag.
+#include "avatar/icons.h"
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "session/guild_ranks.h"
+#include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
+#include "session/names.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+#include "session/wallet.h"
+#include "social/guild/guild_data.h"
+#include "social/guild/guild_panel.h"
+
+namespace craterwind::social {
+
+using namespace guild_panel;
+
+void GuildData::ShowFacility(int facility, int level, int requirement) {
+  GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
+  GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
+}
+
+void GuildData::GetDataLog(const net::Json& data) {
+  const int count = std::max(0, data.Int("DonateMax"));
+  std::vector<std::string> lines;
+  for (int at = 1; at <= count; ++at) {
+    const std::string key = fmt::format("DonateValue_{}", at);
+    if (!data.Has(key)) break;
+    lines.push_back(data.Text(key));
+  }
+  ClanGuildWealth = data.Int("Wealth");
+  GuildWealthTxt->SetText(Grouped(ClanGuildWealth));
+  DonationPos->Clear();
+  for (std::string& line : lines) {
+    DonationPos->Append("social/guild/log_row")
+        .Part<ui::Text>("DonationLog")
+        .SetText(std::move(line));
+  }
+  curentint = 0;
+  DonateGem->SetText("0");
+  Blockpanel->Release();
+}
+
+void GuildData::ChangeDonation(int step) {
+  const int next = curentint + step;
+  if (next >= 0 && next <= Service<session::Wallet>().Manager_Gem) curentint = next;
+  DonateGem->SetText(std::to_string(curentint));
+}
+
+void GuildData::CheckDonate() {
+  const int gems = curentint;
+  if (gems <= 0 || gems > Service<session::Wallet>().Manager_Gem) return;
+  ConfirmGemValue->SetText(Grouped(gems));
+  ExchangeGemValue->SetText(
+      Grouped(static_cast<long long>(gems) * Service<session::SyncedConfig>().DonateExchange));
+  ConfirmDonate->Show();
+}
+
+void GuildData::SubmitDonate() {
+  ConfirmDonate->Hide();
+  BlockPnl->Hold();
+  Service<session::NetworkClient>().Emit("Donate", DonateInfo{.gems = curentint, .DataUps = 0});
+  curentint = 0;
+  DonateGem->SetText("0");
+}
+
+void GuildData::UpdateUpgrade(const net::Json& data) {
+  const int facility = data.Int("UpId");
+  const int level = data.Int("NewLevel");
+  const int wealth = data.Int("NewWealth");
+  const int requirement = data.Int("NewWealthReq");
+  const int memberMax = data.Int("MemberMax");
+  ClanGuildWealth = wealth;
+  GuildWealthTxt->SetText(Grouped(wealth));
+  // Any other facility changes only the wealth.
+  if (facility >= 0 && facility < facilities) {
+    levels.at(facility) = level;
+    requirements.at(facility) = requirement;
+    ShowFacility(facility, level, requirement);
+    if (facility == 0) {
+      ClanmemberMax = memberMax;
+      GuildLevelTxt->SetText(Lv(level));
+      GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+    }
+  }
+  UpgradeIdG = 0;
+  Blockpanel->Release();
+  Success("Upgrade Has Been Successfull");
+}
+
+void GuildData::UpdateFlagSetting() {
+  Service<session::NetworkClient>().Emit(
+      "UpdateFlagSetting",
+      net::Json::Object({{"BgId", BgDropDown->Value()}, {"IconId", SymbolDropDown->Value()}}));
+  updateFlagBtn->SetInteractable(false);
+  flagLock.Stop();
+  flagLock = Start(FlagCountdown());
+  Blockpanel->Hold();
+}
+
+// The lock lasts its 15 seconds whatever the answer.
+Routine GuildData::FlagCountdown() {
+  updateFlagLabel->SetColor(Color::FromUnit(1, 0, 0, labelAlpha));
+  for (int left = flagLockSeconds; left >= 1; --left) {
+    updateFlagLabel->SetText(std::to_string(left));
+    co_await Seconds(1);
+  }
+  updateFlagBtn->SetInteractable(true);
+  updateFlagLabel->SetText("Update");
+  updateFlagLabel->SetColor(Color::FromUnit(1, 1, 1, labelAlpha));
+}
+
+}  // namespace craterwind::social
