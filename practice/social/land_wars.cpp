@@ -163,7 +163,11 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
       })) {
     return "Your guild is attacking a land already";
   }
-  const int price = backend.Table("economy").Int("landPay_", std::min(LandsOf(guild->gid), lands));
+  // A raid costs the border's fixed price; a land war more for each land that the guild holds.
+  const ValueTable& economy = backend.Table("economy");
+  const int price = mode == GameMode::LandCaravan
+                        ? economy.Int("BorderPay")
+                        : economy.Int("landPay_", std::min(LandsOf(guild->gid), lands));
   if (guild->wealthpoints < price) return "Your guild needs more wealth";
   guild->wealthpoints -= price;
   LandBook& book = Book();

@@ -19,6 +19,7 @@ using net::Json;
 using testing::ElementsAre;
 
 constexpr int firstLandPrice = 200;   // landPay_0 in tables/economy.xml
+constexpr int raidPrice = 100;        // BorderPay
 constexpr int thirdTierCannon = 300;  // CannonPay_3
 constexpr int fourthTierMedic = 360;  // MedicPay_4
 
@@ -171,7 +172,7 @@ TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
   EXPECT_THAT(ada.Last("CreatedAttack").Text("MiliText"), testing::HasSubstr("caravan raid"));
   ASSERT_EQ(lands().attacks.size(), 1U);
   const std::string lobby = lands().attacks[0].lobbyId;
-  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+  EXPECT_EQ(owls().wealthpoints, 1'000 - raidPrice);
   EXPECT_THAT(Ask(cy, "AttackerList", Json::Object({{"lid", 2}})), ElementsAre("AttackList"));
   EXPECT_EQ(cy.Last("AttackList").Text("GuildNameOp_1"), "Comet Owls");
   EXPECT_THAT(Ask(cy, "AttackerList", Json::Object({{"lid", 3}})), ElementsAre("NoAttackList"));

@@ -1,0 +1,137 @@
+// The border caravan war by taps: an officer opens a raid from the guild panel's war table, the
+// rooms of both sides fill by their poll, a member and a defender enter the caravan war, and a
+// defender who falls there is offered a revive before entering again.
+#include <gmock/gmock.h>
+
+#include "battle_client/game_manager_rt.h"
+#include "battle_rules/fighter/motor_rb.h"
+#include "engine/ui/button.h"
+#include "net/multiplayer/server_manager.h"
+#include "practice/battle/battles.h"
+#include "practice/social/land_wars.h"
+#include "practice/social/social_world.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+// The seeded Puddle Guard holds no land; the Sky Foxes hold lands 1 to 4.
+const auto inGuild = [](std::string gid, int rank) {
+  return [gid, rank](practice::Character& character) {
+    character.guildId = gid;
+    character.guildPos = rank;
+    character.wallet.coin = 2'000;
+  };
+};
+
+std::vector<Object*> Rooms(Client& client) {
+  return client.Find("borderPager").GetObject().Part("pageRows").Children();
+}
+
+void OpenWarTable(Client& player) {
+  player.Tap("openGuild");
+  player.WaitFor("openBorderBtn");
+  player.Tap("openBorderBtn");
+  player.WaitForText("caravan raids on the road");
+  player.WaitUntil([&] { return !player.TextOf("CaravanText").empty(); });
+}
+
+void OpenSide(Client& player, const char* side, std::size_t rooms) {
+  player.Tap(side);
+  player.WaitUntil([&] { return Rooms(player).size() == rooms; }, 10);
+}
+
+TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 3));
+  Client& cyd = game.NewPlayer("Cyrus", inGuild("1", 3));
+  auto& guilds = game.Backend().world.data.Get<practice::GuildBook>();
+  guilds.Find("4")->wealthpoints = 1'000;
+
+  OpenWarTable(ada);
+  EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+  ada.ShotEverySize("social/border_table");
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+
+  // The land menu: the first land is chosen, only other guilds' lands answer a touch.
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Amber Downs) Sky Foxes");
+  EXPECT_TRUE(ada.Shows("landBtn1/landPick"));
+  EXPECT_TRUE(ada.CanTap("landBtn4"));
+  EXPECT_FALSE(ada.CanTap("landBtn9"));
+  EXPECT_EQ(ada.TextOf("BorderPrice"), "100");
+  ada.Tap("landBtn2");
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Mistfen) Sky Foxes");
+  EXPECT_FALSE(ada.Shows("landBtn1/landPick"));
+  ada.WaitUntil([&] { return ada.Shows("noAttackers"); });
+  ada.ShotEverySize("social/border_land_menu");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  ada.Shot("social/border_advisor");
+  ada.Tap("closeAdvisorBtn");
+  EXPECT_EQ(guilds.Find("4")->wealthpoints, 900);
+
+  // The poll brings the new room without a tap; its caravans are the shared panel's.
+  ada.WaitUntil([&] { return Rooms(ada).size() == 1; }, 6);
+  EXPECT_THAT(ada.TextOf("borderPager/guildName"), testing::HasSubstr("Mistfen"));
+  ada.ShotEverySize("social/border_rooms");
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  ada.Tap("buyCannonBtn");
+  ada.WaitUntil([&] { return ada.Shows("CannonCheck0"); });
+  EXPECT_EQ(guilds.Find("4")->wealthpoints, 900 - 300);
+  ada.Tap("closeCannonBtn");
+
+  // The owners see it on their table and defend.
+  OpenWarTable(cyd);
+  EXPECT_EQ(cyd.TextOf("DefText"), "1");
+  OpenSide(cyd, "defenceSideBtn", 1);
+  EXPECT_FALSE(cyd.Shows("CreateBtn"));
+  EXPECT_EQ(cyd.TextOf("borderPager/slotNum2"), "0/5");
+  cyd.Shot("social/border_defence");
+
+  OpenWarTable(ben);
+  OpenSide(ben, "attackSideBtn", 1);
+  for (Client* fighter : {&ben, &cyd}) {
+    fighter->Tap(Rooms(*fighter).at(0)->Part<ui::Widget>("joinBtn"));
+    fighter->WaitForScene("LoaderWar");
+  }
+  auto& battles = game.Backend().Get<practice::Battles>();
+  practice::Battle* war = battles.Find(cyd.Character());
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war, battles.Find(ben.Character()));
+  EXPECT_EQ(war->order.mode, battle_protocol::GameMode::LandCaravan);
+  EXPECT_EQ(war->order.map, 2);
+
+  // The defender falls, is sent home, and finds the war closed to it until it pays.
+  cyd.WaitForScene("MapRT", 60);
+  cyd.WaitUntil(
+      [&] {
+        const auto screen = battle_client::FindBattleScreen(cyd.GetRuntime());
+        return screen && screen->myMotorRb;
+      },
+      60);
+  const auto commands = battle_client::FindBattleScreen(cyd.GetRuntime())->myMotorRb;
+  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
+  server.Find(commands->GetNetworkObject().Id())->GetObject().Get<battle_rules::MotorRB>().Died("");
+  cyd.WaitForTown(60);
+  OpenWarTable(cyd);
+  OpenSide(cyd, "defenceSideBtn", 1);
+  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.WaitForText("You cant Enter in War till penalty death time is over : ");
+  EXPECT_FALSE(cyd.Shows("BorderBlock"));
+  EXPECT_EQ(cyd.TextOf("RevivePay"), "300");
+  EXPECT_EQ(cyd.TextOf("ReviveMaxText"), "0/3");
+  cyd.ShotEverySize("social/border_revive");
+  cyd.Tap("reviveBtn");
+  cyd.WaitUntil([&] { return cyd.Character().wallet.coin == 2'000 - 300; });
+  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.WaitForScene("LoaderWar");
+  EXPECT_EQ(battles.Find(cyd.Character()), war);
+}
+
+}  // namespace
+}  // namespace craterwind::test
