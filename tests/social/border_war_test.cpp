@@ -28,9 +28,10 @@ std::vector<Object*> Rooms(Client& client) {
   return client.Find("borderPager").GetObject().Part("pageRows").Children();
 }
 
-void OpenWarTable(Client& player) {
+void OpenWarTable(Client& player, std::string_view shot = {}) {
   player.Tap("openGuild");
   player.WaitFor("openBorderBtn");
+  if (!shot.empty()) player.ShotEverySize(shot);
   player.Tap("openBorderBtn");
   player.WaitForText("caravan raids on the road");
   player.WaitUntil([&] { return !player.TextOf("CaravanText").empty(); });
@@ -49,7 +50,7 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   auto& guilds = game.Backend().world.data.Get<practice::GuildBook>();
   guilds.Find("4")->wealthpoints = 1'000;
 
-  OpenWarTable(ada);
+  OpenWarTable(ada, "social/guild_war_entry");
   EXPECT_EQ(ada.TextOf("CaravanText"), "0");
   ada.ShotEverySize("social/border_table");
   ada.Tap("attackSideBtn");

@@ -173,7 +173,7 @@ void BorderLandMenu::ShowGMenu() {
 // starts again from the first land, whoever owns it.
 void BorderLandMenu::AttackGuildListData(const Json& data) {
   struct Land {
-    std::string caption;
+    std::string caption, name, guild;
     Owner owner = noOwner;
   };
   const auto& config = Service<session::SyncedConfig>();
@@ -184,10 +184,11 @@ void BorderLandMenu::AttackGuildListData(const Json& data) {
     const std::string i = std::to_string(at);
     const int land = data.Int("LandId" + i);
     const int owner = GuildNumber(data.Text("GuildId" + i));
-    lands[at] = {.caption = " (" + LandNameOf(config, land) + ") " + data.Text("GuildName" + i),
-                 .owner = owner == 0     ? noOwner
-                          : owner == own ? ownGuild
-                                         : otherGuild};
+    Land& read = lands[at];
+    read.name = "(" + LandNameOf(config, land) + ")";
+    read.guild = data.Text("GuildName" + i);
+    read.caption = " " + read.name + " " + read.guild;
+    read.owner = owner == 0 ? noOwner : owner == own ? ownGuild : otherGuild;
   }
   const int wealth = data.Int("Wealth");
 
@@ -199,7 +200,9 @@ void BorderLandMenu::AttackGuildListData(const Json& data) {
   for (int at = 1; at <= count; ++at) {
     ListofGuildName[at] = lands[at].caption;
     ui::Button& button = LandButton(at);
-    button.GetObject().Part<ui::Text>("landCaption").SetText(lands[at].caption);
+    // The caption in two lines: the land, and who holds it.
+    button.GetObject().Part<ui::Text>("landName").SetText(lands[at].name);
+    button.GetObject().Part<ui::Text>("landCaption").SetText(lands[at].guild);
     button.GetObject().Part<ui::Image>("landBg").SetPicture(spriteColor[lands[at].owner]);
     button.SetInteractable(lands[at].owner == otherGuild);
   }
