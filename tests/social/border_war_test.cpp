@@ -10,6 +10,7 @@
 #include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
+#include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -132,6 +133,102 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
   cyd.WaitForScene("LoaderWar");
   EXPECT_EQ(battles.Find(cyd.Character()), war);
+}
+
+// A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.
+net::Json RoomList(int count) {
+  net::Json list = net::Json::Object({{"maxGd", count}});
+  for (int row = 1; row <= count; ++row) {
+    const std::string i = std::to_string(row);
+    list.Set("AttakerNumber_" + i, row % 5)
+        .Set("DefenderNumber_" + i, 0)
+        .Set("MaxAttacker_" + i, 5)
+        .Set("MaxDefender_" + i, 5)
+        .Set("lid_" + i, row % 10 + 1)
+        .Set("GuildName_" + i, fmt::format("Owner {}", row))
+        .Set("GuildNameOp_" + i, "Raiders")
+        .Set("lobbyId_" + i, fmt::format("gone{}", row))
+        .Set("GID_" + i, "9");
+  }
+  return list;
+}
+
+TEST(BorderWar, TheScreenBearsWhatItIsSent) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  ada.Tap("openGuildMode");
+  ada.WaitForText("caravan raids on the road");
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+  const auto page = [&] { return ada.TextOf("borderPager/pagesText"); };
+
+  // Paged by six; a tap steps one page.
+  ada.Player().Emit("ModeList", RoomList(13));
+  ada.WaitUntil([&] { return Rooms(ada).size() == 6; });
+  EXPECT_EQ(page(), "Page: 1/3");
+  EXPECT_FALSE(ada.CanTap("borderPager/prevBtn"));
+  ada.Tap("borderPager/nextBtn");
+  EXPECT_EQ(page(), "Page: 2/3");
+  ada.Tap("borderPager/nextBtn");
+  EXPECT_EQ(Rooms(ada).size(), 1U);
+  EXPECT_FALSE(ada.CanTap("borderPager/nextBtn"));
+
+  // A list that shrinks leaves the page where it was, and the way back open.
+  ada.Player().Emit("ModeList", RoomList(5));
+  ada.WaitUntil([&] { return page() == "Page: 3/1"; });
+  EXPECT_TRUE(Rooms(ada).empty());
+  ada.Tap("borderPager/prevBtn");
+  ada.Tap("borderPager/prevBtn");
+  EXPECT_EQ(page(), "Page: 1/1");
+  EXPECT_EQ(Rooms(ada).size(), 5U);
+
+  // A list that breaks off, or claims more rooms than it holds, changes nothing.
+  for (net::Json broken : {RoomList(3).Set("maxGd", 4), RoomList(2).Set("maxGd", 1'000'000)}) {
+    ada.GetRuntime().ExpectFault("is missing");
+    ada.Player().Emit("ModeList", broken);
+    ada.Wait(0.2F);
+    EXPECT_EQ(Rooms(ada).size(), 5U);
+  }
+
+  // A join that the backend refuses lets the screen go, with the reason.
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("joinBtn"));
+  ada.WaitForText("Lobby is Already Closed");
+  EXPECT_FALSE(ada.Shows("BorderBlock"));
+
+  // The land menu holds ten lands, whatever the list says; a new list chooses the first again.
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn3");
+  net::Json lands = net::Json::Object({{"Numlist", 12}, {"Wealth", 77}});
+  for (int land = 1; land <= 12; ++land) {
+    const std::string i = std::to_string(land);
+    lands.Set("LandId" + i, land == 5 ? 99 : land)
+        .Set("GuildName" + i, fmt::format("Holder {}", land))
+        .Set("GuildId" + i, land == 6   ? "4"
+                            : land == 7 ? "none"
+                                        : "2");
+  }
+  ada.Player().Emit("AttackGuildListData", lands);
+  ada.WaitUntil([&] { return ada.TextOf("clanWealth") == "77"; });
+  EXPECT_TRUE(ada.Shows("landBtn1/landPick"));
+  EXPECT_FALSE(ada.Shows("landBtn3/landPick"));
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Amber Downs) Holder 1");
+  EXPECT_EQ(ada.TextOf("landBtn10/landCaption"), "Holder 10");
+  EXPECT_EQ(ada.TextOf("landBtn5/landName"), "()");
+  EXPECT_FALSE(ada.CanTap("landBtn6")) << "the own guild's";
+  EXPECT_FALSE(ada.CanTap("landBtn7")) << "nobody's";
+  EXPECT_TRUE(ada.CanTap("landBtn8"));
+
+  // The raid goes out for the land chosen last, and the border spawner is armed.
+  ada.Tap("landBtn8");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  EXPECT_FALSE(ada.Shows("GuildAttackMenu"));
+  const auto& attacks = game.Backend().world.data.Get<practice::LandBook>().attacks;
+  ASSERT_EQ(attacks.size(), 1U);
+  EXPECT_EQ(attacks[0].land, 8);
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().UseCity, 2);
 }
 
 }  // namespace
