@@ -311,6 +311,15 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   // Nor does one who is in the war already enter it again, on either side.
   EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
 
+  // Two raids opened at once are one raid, paid once.
+  foxes().wealthpoints = 1'000;
+  eve.Emit("CreateAttack", Land(5));
+  eve.Emit("CreateAttack", Land(6));
+  rig.Run();
+  EXPECT_THAT(eve.Heard(), ElementsAre("CreatedAttack", "CreatedAttack"));
+  EXPECT_EQ(foxes().wealthpoints, 1'000 - raidPrice);
+  EXPECT_EQ(lands().attacks.size(), 2U);
+
   // Two purchases at once with the wealth for one.
   owls().wealthpoints = thirdTierCannon;
   ada.Emit("AddCannon", Caravan(lobby, 1));

@@ -107,6 +107,9 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   EXPECT_EQ(war, battles.Find(ben.Character()));
   EXPECT_EQ(war->order.mode, battle_protocol::GameMode::LandCaravan);
   EXPECT_EQ(war->order.map, 2);
+  // The cannon bought before goes to the caravan war once its room is there.
+  const auto& attacks = game.Backend().world.data.Get<practice::LandBook>().attacks;
+  cyd.WaitUntil([&] { return !attacks.empty() && attacks[0].suppliesSent == 1; });
 
   // The defender falls, is sent home, and finds the war closed to it until it pays.
   cyd.WaitForScene("MapRT", 60);

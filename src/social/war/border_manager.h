@@ -67,7 +67,6 @@ class BorderManager : public Behaviour {
   void OpenBorderRoom(int side);
   void CloseBorderRoom();
   void onJoinWar(const std::string& lobby, int landId);
-  bool Polling() const { return UpdateArenaMain.Running(); }
 
  private:
   void OnCreate() override;
