@@ -464,25 +464,34 @@ void Guilds::Flag(Player& player, const Json& data) {
   player.Emit("UpdateFlag", Json::Object({{"BackgroundId", bg}, {"IconId", icon}}));
 }
 
-void Guilds::Notice(Player& player, const Json& data) {
+Guild* Guilds::OfficersWords(Player& player, const Json& data, int longest,
+                             std::string Guild::* words) {
   Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return nullptr;
+  if (!rank::MayRunHall(player.character.guildPos)) {
+    player.Emit("UnAuthorized");
+    return nullptr;
+  }
+  std::optional<std::string> line = Line(TextIn(data, "NotificationMsg"), longest);
+  if (!line) {
+    player.Emit("GuildError");
+    return nullptr;
+  }
+  guild->*words = std::move(*line);
+  return guild;
+}
+
+void Guilds::Notice(Player& player, const Json& data) {
+  Guild* guild = OfficersWords(player, data, longestNotice, &Guild::notice);
   if (guild == nullptr) return;
-  if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
-  const std::optional<std::string> notice = Line(TextIn(data, "NotificationMsg"), longestNotice);
-  if (!notice) return player.Emit("GuildError");
-  guild->notice = *notice;
   Note(*guild, fmt::format("{} posted a notice", player.character.name));
   player.Emit("UpdateNoti", Json::Object({{"NewNotiMsg", guild->notice}}));
 }
 
 void Guilds::Promo(Player& player, const Json& data) {
-  Guild* guild = OwnGuild(player);
-  if (guild == nullptr) return;
-  if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
-  const std::optional<std::string> promo = Line(TextIn(data, "NotificationMsg"), longestPromo);
-  if (!promo) return player.Emit("GuildError");
-  guild->promo = *promo;
-  player.Emit("UpdatePromo");
+  if (OfficersWords(player, data, longestPromo, &Guild::promo) != nullptr) {
+    player.Emit("UpdatePromo");
+  }
 }
 
 // All eight or none.

@@ -62,6 +62,9 @@ class Guilds : public Feature {
   void Upgrade(Player& player, const net::Json& data);
   void Flag(Player& player, const net::Json& data);
   // The notice and description, for the officers; the rank titles, for the leader.
+  // OfficersWords keeps the payload's line in `words`; null after refusing.
+  Guild* OfficersWords(Player& player, const net::Json& data, int longest,
+                       std::string Guild::* words);
   void Notice(Player& player, const net::Json& data);
   void Promo(Player& player, const net::Json& data);
   void Titles(Player& player, const net::Json& data);
