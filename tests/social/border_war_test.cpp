@@ -93,7 +93,7 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   OpenSide(cyd, "defenceSideBtn", 1);
   EXPECT_FALSE(cyd.Shows("CreateBtn"));
   EXPECT_EQ(cyd.TextOf("borderPager/slotNum2"), "0/5");
-  cyd.Shot("social/border_defence");
+  cyd.ShotEverySize("social/border_defence");
 
   OpenWarTable(ben);
   OpenSide(ben, "attackSideBtn", 1);
