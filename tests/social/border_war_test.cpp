@@ -1,6 +1,8 @@
 // The border caravan war by taps: an officer opens a raid from the guild panel's war table, the
 // rooms of both sides fill by their poll, a member and a defender enter the caravan war, and a
 // defender who falls there is offered a revive before entering again.
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "battle_client/game_manager_rt.h"
@@ -232,6 +234,34 @@ TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   ASSERT_EQ(attacks.size(), 1U);
   EXPECT_EQ(attacks[0].land, 8);
   EXPECT_EQ(ada.Service<session::UserAccountManager>().UseCity, 2);
+}
+
+TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Tracked listener;
+  std::map<int, int> asked;  // by side
+  game.Backend().server.received.Connect(
+      &listener, [&](net::SocketPeer&, const std::string& event, const net::Json& data) {
+        if (event == "onShowLobbyMode") ++asked[data.Int("arenaModID")];
+      });
+  ada.Tap("openGuildMode");
+  ada.WaitForText("caravan raids on the road");
+
+  ada.Tap("attackSideBtn");
+  ada.Wait(11);
+  EXPECT_EQ(asked[1], 3);
+  EXPECT_TRUE(ada.Shows("CreateBtn"));
+  // The other side takes the poll's place, and closing ends it.
+  ada.Tap("closeArenaBtn");
+  ada.Tap("openGuildMode");
+  ada.Tap("defenceSideBtn");
+  ada.Wait(6);
+  EXPECT_FALSE(ada.Shows("CreateBtn"));
+  ada.Tap("closeArenaBtn");
+  ada.Wait(11);
+  EXPECT_EQ(asked[1], 3);
+  EXPECT_EQ(asked[2], 2);
 }
 
 }  // namespace
