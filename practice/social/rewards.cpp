@@ -111,6 +111,7 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
                            ? seat.tag == battle.whowinPlayer
                            : seat.team == battle.whowin;
       if (won) Note(character, Deed::Won);
+      if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit);
     }
   });
   battles.died.Connect(this, [this](Battle&, Seat* killed, Seat* killer) {
@@ -143,7 +144,10 @@ RewardBook& Rewards::BookOf(Character& character) {
     });
     book.dailyChest = book.guildChest = false;
   }
-  Resize(book.deeds);
+  // A book saved before a kind of deed was added has shorter lists.
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    Resize(*counts);
+  }
   const int days = Count(backend.Table("rewards"), "day", "type");
   if (book.signedDays >= days && book.signedOn != today) book.signedDays = 0;
   return book;

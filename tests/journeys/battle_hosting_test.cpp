@@ -134,12 +134,14 @@ TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
   reports.RegisterItem(Room(), bob.character->Cid(), 1);
   reports.RegisterItem(Room(), bob.character->Cid(), 3);
   reports.DiedRecords(Room(), ada.character->Cid(), bob.character->Cid());
-  reports.GameOutcome(Room(), 2, 0);
-  reports.GameOutcome(Room(), 1, 0);
+  reports.GameOutcome(Room(), 2, 0, {{bob.character->Cid(), 4}, {"stranger", 9}});
+  reports.GameOutcome(Room(), 1, 0, {});
   game.Wait(0.2f);
   EXPECT_THAT(ends, ElementsAre("finished battle1"));
   EXPECT_EQ(usedItem, 4);
   EXPECT_EQ(battle->seats[1].kills, 1);
+  EXPECT_EQ(battle->seats[1].shotsHit, 4);
+  EXPECT_EQ(battle->seats[0].shotsHit, 0);
   EXPECT_TRUE(battle->Won(battle->seats[1]) && !battle->Won(battle->seats[0]));
 
   game.Wait(8.2f);

@@ -125,7 +125,7 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
 
   Book().Note(ada.character, Deed::Fought);
   Book().Note(ada.character, Deed::Won);
-  Book().Note(ada.character, Deed::Downed, 2);
+  Book().Note(ada.character, Deed::Hit, 3);
   EXPECT_EQ(Book().Quest(ada.character), 3);
   ada.Emit("ClaimTask", Task(1, 0));
   ada.Emit("ClaimTask", Task(1, 0));
@@ -155,6 +155,19 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(info.Int("dtaskStatus"), 0);
   Send("GetTaskInfo", Json::Object({{"listId", 2}}));
   EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+}
+
+// A book saved today, before shots that hit were counted, has shorter lists of deeds.
+TEST_P(RewardsTest, ABookFromBeforeAKindOfDeedCountsIt) {
+  Book().Note(ada.character, Deed::Fought);
+  RewardBook& book = ada.character.data.Get<RewardBook>();
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    counts->resize(static_cast<std::size_t>(Deed::Hit));
+  }
+  Book().Note(ada.character, Deed::Hit, 3);
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_3"), 3);
 }
 
 }  // namespace
