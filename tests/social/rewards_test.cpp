@@ -89,6 +89,28 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// The practice backend sells nothing for money and never raises the total itself; a backend that
+// does sends "PurchaseUpdate".
+TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  EXPECT_FALSE(Badge(ada, 3));
+  ada.Character().purchase = 25000;
+  ada.Player().Emit("PurchaseUpdate", net::Json::Object({{"purchase", 25000}}));
+  ada.WaitUntil([&] { return Badge(ada, 3); });
+  ada.Tap("openPReward");
+  ada.WaitForText("Top-up Rewards");
+  EXPECT_EQ(ada.TextOf("PurchaseTxt"), "25,000");
+  ada.Shot("social/purchase_tiers");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  EXPECT_GT(Letters(ada), 0U);
+  EXPECT_TRUE(Badge(ada, 3)) << "tier 2 is reached too";
+
+  ada.Player().Emit("PurchaseUpdate", net::Json::Object({{"purchase", 0}}));
+  ada.WaitUntil([&] { return !Badge(ada, 3); });
+}
+
 TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
