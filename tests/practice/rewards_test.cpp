@@ -2,6 +2,8 @@
 // sends by mail, and that nothing pays twice whatever the client sends.
 #include "practice/social/rewards.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "practice/social/mail.h"
@@ -168,6 +170,12 @@ TEST_P(RewardsTest, ABookFromBeforeAKindOfDeedCountsIt) {
   Send("GetTaskInfo", Json::Object({{"listId", 0}}));
   EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
   EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_3"), 3);
+
+  // However large the counts that servers report, a tally neither wraps nor falls.
+  for (const int times : {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -5}) {
+    Book().Note(ada.character, Deed::Hit, times);
+  }
+  EXPECT_EQ(book.deeds.at(static_cast<std::size_t>(Deed::Hit)), std::numeric_limits<int>::max());
 }
 
 }  // namespace
