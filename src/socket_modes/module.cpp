@@ -8,6 +8,7 @@
 #include "socket_modes/camp/game_manager_mp.h"
 #include "socket_modes/camp/player_manager_mp.h"
 #include "socket_modes/fighter/collision_destroy.h"
+#include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -37,7 +38,7 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad>();
+               GameManager, TurnRoad, HitBomb>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
 }
