@@ -90,10 +90,15 @@ void GameManager::OpeningPan() {
   });
 }
 
+// The camera follows the fighter whose turn it is, and its face glows.
 void GameManager::FollowTurn(const std::string& tag) {
   cam->StopStartCamera();
   const auto found = cplayerman.find(tag);
   cam->targetToFollow = found != cplayerman.end() ? found->second : Ref<Object>{};
+  for (auto& [seat, face] : faces) {
+    const Ref<Object> glow = face ? face->GetObject().FindId("TurnGlow") : Ref<Object>{};
+    if (glow) glow->Show(seat == tag);
+  }
 }
 
 // Each face shows its fighter's HP as its bar does, and a cross once the slot is dead.
