@@ -2,6 +2,7 @@
 // land, the faces and the radar show all six seats, and the cameras pan and follow.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
@@ -104,7 +105,13 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
         8);
     EXPECT_GT(last.y, -9) << "it met the ground";
     ada.WaitForText("P4's turn", 15);
-    if (map == 0) ada.ShotEverySize("socket_modes/turn_other");
+    if (map != 0) continue;
+    ada.Wait(0.5f);  // for the camera to reach the fighter
+    ada.ShotEverySize("socket_modes/turn_other");
+    // The outcome as the backend sends it, for its picture; the battle itself plays elsewhere.
+    ada.Player().Emit(battle_protocol::turn_event::end, net::Json::Object({{"VictoryTeam", 1}}));
+    ada.WaitForText("Victory", 3);
+    ada.ShotEverySize("socket_modes/turn_end");
   }
 }
 
