@@ -47,6 +47,11 @@ class FollowingCamera : public Behaviour {
 
 // A second view, which may look a little past the main camera's bounds.
 class CameraScope final : public FollowingCamera {
+ public:
+  // The local fighter, which the city's and the real-time scene's fighters set; the camera
+  // follows its own target, not this.
+  Ref<Object> MyPlayer;
+
  private:
   void OnStart() override;
 };
