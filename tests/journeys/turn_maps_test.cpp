@@ -115,5 +115,17 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
   }
 }
 
+TEST(TurnMaps, AMapIdThatNamesNoMapLoadsTheFirst) {
+  for (const int map : {-1, mapCount}) {
+    Journey game;
+    game.Backend().Get<practice::TurnBattles>().nextMap = map;
+    Client& ada = game.NewPlayer("Adaline");
+    ada.Tap("openTurns");
+    ada.WaitForScene("TurnBattle");
+    EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByName("TurnMap1")) << map;
+    EXPECT_EQ(ada.GetRuntime().Logged(fmt::format("No turn battle map has the id {}", map)), 1);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test
