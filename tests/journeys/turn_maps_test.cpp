@@ -95,6 +95,10 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     ada.Wait(0.6f);
     ada.Release();
     ada.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
+    if (map == 0) {
+      ada.Wait(0.5f);
+      ada.ShotEverySize("socket_modes/turn_flight");
+    }
     Vec2 last;
     ada.WaitUntil(
         [&] {
