@@ -112,8 +112,21 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     if (map != 0) continue;
     ada.Wait(0.5f);  // for the camera to reach the fighter
     ada.ShotEverySize("socket_modes/turn_other");
-    // The outcome as the backend sends it, for its picture; the battle itself plays elsewhere.
-    ada.Player().Emit(battle_protocol::turn_event::end, net::Json::Object({{"VictoryTeam", 1}}));
+    // A death and the outcome as the backend sends them, for their pictures; the battle itself
+    // plays elsewhere. The fallen seat's face shows its cross, and its pin leaves the radar.
+    namespace event = battle_protocol::turn_event;
+    ada.Player().Emit(event::hit, net::Json::Object({{"P1", 99999},
+                                                     {"CP1", 0},
+                                                     {"iP1", 0},
+                                                     {"DeadP1", 1},
+                                                     {"TagPlayer", "P4"},
+                                                     {"SkillWeapon", 0},
+                                                     {"AffectedTurn", 0}}));
+    Object& fallen = Tagged(ada, "FP4");
+    ada.WaitUntil([&] { return fallen.Part("Ekis").Shown(); }, 3);
+    ada.Wait(1.5f);
+    EXPECT_LT(Tagged(ada, "P4").position.y, -20) << "parked, pin and all, below the radar";
+    ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 1}}));
     ada.WaitForText("Victory", 3);
     ada.ShotEverySize("socket_modes/turn_end");
   }
