@@ -25,7 +25,6 @@ constexpr float placeSlack = 0.5f;
 constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr float turnDelay = 1;
-constexpr float cameraLead = 0.08f;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
 
@@ -119,6 +118,7 @@ void GameManager::Seat(const Json& data) {
   builder.CharName = name;
   builder.IStart(0, look, 12);
   made.Get<HpLife>().PlayerOn(turnBattle);
+  made.Get<HitBomb>().RadarOn();
   cplayerman[tag] = &made;
   if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
     myPlayerManager = fighter;
@@ -126,6 +126,8 @@ void GameManager::Seat(const Json& data) {
     fighter->LockPlayer();
   }
   CheckPlayerIn(tag);
+  KeepFace(tag, look, name, team);
+  Addface(FaceTemplate, tag);
 }
 
 // A projectile that the backend launched; every client reports where its copy lands.
@@ -155,6 +157,7 @@ void GameManager::StartLobbyGame() {
   BlockPanel->Hide();
   banner->SetText("Battle begins");
   DisableControl();
+  OpeningPan();
 }
 
 void GameManager::CheckPlayerIn(const std::string& _player) { Alive["T" + _player] = 1; }
@@ -167,6 +170,7 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   }
   PlayerManager* acting = Fighter(tag);
   if (acting != nullptr) acting->ItsTurnOn();
+  FollowTurn(tag);
   banner->SetText(MyTurn ? "Your turn" : fmt::format("{}'s turn", tag));
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
   After(turnDelay, [this] {
@@ -176,10 +180,6 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
     myPlayerManager->UnLockPlayer();
     StartTimer();
   });
-}
-
-void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
-  Log().Info("{} acts {} in each round", Tag, PlayerNum);
 }
 
 void GameManager::updateRound(int roundt, int turnt) {
@@ -362,13 +362,6 @@ void GameManager::UpdateSP(float bar, float sp) {
   SpText->SetText(fmt::format("SP {}", static_cast<int>(sp)));
 }
 
-// The camera follows the fighter whose turn it is.
-void GameManager::OnLateFrame() {
-  const auto found = cplayerman.find(CurrentPlayerTag);
-  const Ref<Object> target = found != cplayerman.end() ? found->second : Ref<Object>{};
-  if (!target) return;
-  Vec2& at = MainCamera->position;
-  at.x += (target->WorldPosition().x - at.x) * cameraLead;
-}
+void GameManager::OnLateFrame() { ShowFaces(); }
 
 }  // namespace craterwind::socket_modes
