@@ -1,5 +1,6 @@
 #include "socket_modes/turn/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "avatar/char_manager.h"
@@ -190,7 +191,11 @@ void GameManager::updateRound(int roundt, int turnt) {
 
 void GameManager::windMill(float wind, int wdirect, float /*pwind*/, int /*pwdirect*/) {
   windShown = wdirect == 1 ? wind : -wind;
-  windText->SetText(fmt::format("Wind {} {}", wdirect == 1 ? ">" : "<", static_cast<int>(wind)));
+  // A broken event's wind is beyond any int: it shows as the strongest that a turn has.
+  constexpr float strongest = 999;
+  const int shown =
+      std::isfinite(wind) ? static_cast<int>(std::clamp(wind, -strongest, strongest)) : 0;
+  windText->SetText(fmt::format("Wind {} {}", wdirect == 1 ? ">" : "<", shown));
 }
 
 void GameManager::StartTimer() {
