@@ -84,7 +84,8 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
       EXPECT_LT(fighter.position.y, 1) << tag;
       EXPECT_FALSE(fighter.Get<socket_modes::PlayerManager>().state.isfallen) << tag;
       EXPECT_TRUE(world.FindByTag("F" + tag)) << "its face";
-      EXPECT_EQ(fighter.Part("RadarBase").Children().size(), 1U) << "its pin";
+      EXPECT_EQ(fighter.Part("RadarBase").Children().size(), seat == 0 ? 2U : 1U)
+          << "its pin, and the own fighter's mark over it";
     }
     ada.WaitUntil([&] { return ManagerTimer(ada); }, 3);
     ada.ShotEverySize(name);

@@ -127,7 +127,7 @@ void GameManager::Seat(const Json& data) {
     fighter->LockPlayer();
   }
   CheckPlayerIn(tag);
-  KeepFace(tag, look, name, team);
+  KeepSeatLook(tag, look, name, team);
   Addface(FaceTemplate, tag);
 }
 

@@ -76,8 +76,8 @@ class GameManager : public Behaviour, public ModeHud {
   void Read(Attributes& xml) override;
   void OnStart() override;
   void LoadBattleMap();
-  void KeepFace(const std::string& tag, const avatar::Look& look, const std::string& name,
-                int team);
+  void KeepSeatLook(const std::string& tag, const avatar::Look& look, const std::string& name,
+                    int team);
   void OpeningPan();
   void FollowTurn(const std::string& tag);  // an empty tag stops the following
   void ShowFaces();

@@ -51,10 +51,16 @@ void GameManager::LoadBattleMap() {
   if (const Ref<Object> view = map.FindId("radarView")) ScopeCam->targetToFollow = view;
 }
 
-void GameManager::KeepFace(const std::string& tag, const avatar::Look& look,
-                           const std::string& name, int team) {
+// What the faces need of a seat, and a mark over the own fighter's pin on the radar.
+void GameManager::KeepSeatLook(const std::string& tag, const avatar::Look& look,
+                               const std::string& name, int team) {
   seatFaces[tag] = {
       .look = look, .NameChar = name, .Facing = team == redTeam ? 1 : facingLeft, .Colorxx = team};
+  const auto fighter = cplayerman.find(tag);
+  if (tag != myTag || fighter == cplayerman.end() || !fighter->second) return;
+  if (const Ref<Object> pins = fighter->second->FindId("RadarBase")) {
+    pins->Instantiate("socket_modes/radar_own");
+  }
 }
 
 // Holder n shows the face of slot "P" + n; a tag that names no slot puts its face under the first
