@@ -40,6 +40,7 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   backend.On("GoAttackLand", this,
              [this](Player& player, const Json& data) { GoAttack(player, data, true); });
   On("RankCaravan", &LandWars::RankCaravan);
+  On("LandLog", &LandWars::LandLog);
   On("GetCaravanData", &LandWars::CaravanData);
   On("AttackGuildList", &LandWars::GuildList);
   On("AttackerList", &LandWars::AttackerList);
@@ -120,11 +121,23 @@ void LandWars::CountLands() {
 void LandWars::Conquest(Player& player) {
   const Character& self = player.character;
   auto& guilds = backend.world.data.Get<GuildBook>();
+  // The land that the guild last won is marked once for each member, while the guild holds it.
+  int occupied = 0;
+  for (LandVictory& victory : Book().victories) {
+    if (victory.gid != self.guildId || !rank::IsGuild(self.guildId) ||
+        OwnerOf(victory.land) != victory.gid ||
+        std::ranges::find(victory.shownTo, self.id) != victory.shownTo.end()) {
+      continue;
+    }
+    victory.shownTo.push_back(self.id);
+    occupied = victory.land;
+  }
   Json map = Json::Object({{"ClanLand", std::min(LandsOf(self.guildId), lands)},
                            {"GuildId", IdOf(self.guildId)},
                            {"isConquest", !Book().attacks.empty()},
                            {"isCaravan", false},
-                           {"isOccupied", false}});
+                           {"isOccupied", occupied != 0}});
+  if (occupied != 0) map.Set("Olid", occupied);
   for (int land = 1; land <= lands; ++land) {
     const std::string at = fmt::format("L{}_", land);
     const Guild* owner = guilds.Find(OwnerOf(land));
@@ -170,7 +183,44 @@ std::string LandWars::Open(Player& player, int land) {
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
                                                     self.name, landName, price));
+  Note(0, book.attacks.back());
   return {};
+}
+
+void LandWars::Note(int ltype, const LandAttack& attack) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto nameOf = [&](const std::string& gid) {
+    const Guild* guild = guilds.Find(gid);
+    return guild != nullptr ? guild->guildName : std::string();
+  };
+  auto& log = Book().log;
+  log.insert(log.begin(), {.ltype = ltype,
+                           .attackId = attack.attacker,
+                           .attackName = nameOf(attack.attacker),
+                           .ownerId = attack.defender,
+                           .ownerName = nameOf(attack.defender),
+                           .landId = attack.land});
+  if (std::ssize(log) > logLength) log.resize(logLength);
+}
+
+void LandWars::Won(const std::string& gid, int land) {
+  auto& victories = Book().victories;
+  std::erase_if(victories, [&](const LandVictory& victory) { return victory.gid == gid; });
+  victories.push_back({.gid = gid, .land = land});
+}
+
+// The lines of the player's guild, as attacker or as owner.
+void LandWars::LandLog(Player& player) {
+  const std::string& gid = player.character.guildId;
+  Json lines = Json::Array();
+  int shown = 0;
+  for (const LandLogEntry& entry : Book().log) {
+    if (!rank::IsGuild(gid) || shown == logShown) break;
+    if (entry.attackId != gid && entry.ownerId != gid) continue;
+    lines.Push(Json(entry));
+    ++shown;
+  }
+  player.Emit("LandLog", Json::Object({{"log", std::move(lines)}}));
 }
 
 void LandWars::AttackLand(Player& player, const Json& data) {
@@ -240,8 +290,11 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   };
   LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
   const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  // A war that has begun takes fighters, the revived among them, until it ends.
+  const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
+  const bool running = begun != wars.end() && begun->second && !begun->second->Over();
   if (attack == nullptr || attack->land != NumberIn(data, "landId") ||
-      now >= attack->openedAt + roomSeconds) {
+      (!running && now >= attack->openedAt + roomSeconds)) {
     return refuse("NoLobby", "Lobby is Already Closed");
   }
   const int side = SideOf(self, *attack);
@@ -470,6 +523,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   LandAttack* attack = AttackByLobby(*lobbyId);
   if (attack == nullptr) return;
   auto& guilds = backend.world.data.Get<GuildBook>();
+  const LandAttack fought = *attack;
   const int land = attack->land;
   const std::string attacker = attack->attacker;
   const std::string defender = attack->defender;
@@ -485,6 +539,8 @@ void LandWars::Ended(Battle& battle, bool finished) {
     Book().owners[land - 1] = attacker;
     CountLands();
   }
+  Note(conquered ? (guilds.Find(defender) != nullptr ? 2 : 1) : 3, fought);
+  Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   guild->log.insert(guild->log.begin(),

@@ -30,13 +30,31 @@ struct LandAttack {
   CRATERWIND_KEYS(land, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
 };
 
+// One line of the land-war log that both guilds of an attack read.
+struct LandLogEntry {
+  int ltype = 0;  // 0 attack, 1 a free land occupied, 2 conquered, 3 defended
+  std::string attackId, attackName, ownerId, ownerName;
+  int landId = 0;
+  CRATERWIND_KEYS(ltype, attackId, attackName, ownerId, ownerName, landId);
+};
+
+// The last land that a guild won in war, which the map marks once for each of its members.
+struct LandVictory {
+  std::string gid;
+  int land = 0;
+  std::vector<int> shownTo;  // characters
+  CRATERWIND_KEYS(gid, land, shownTo);
+};
+
 struct LandBook {
   static constexpr std::string_view section = "lands";
   std::vector<std::string> owners;  // the guild of lands 1-10, "0" for none
   std::vector<LandAttack> attacks;
   int attacksOpened = 0;  // numbers the war rooms
   bool seeded = false;
-  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded);
+  std::vector<LandLogEntry> log;  // the newest first
+  std::vector<LandVictory> victories;
+  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded, log, victories);
 };
 
 class LandWars : public Feature {
@@ -52,6 +70,8 @@ class LandWars : public Feature {
   static constexpr int mostRevives = 3;      // a war
   static constexpr int winnerWealth = 2'000;
   static constexpr int fighterGems = 50;  // by mail to each winner
+  static constexpr int logLength = 40;    // lines kept, of all guilds
+  static constexpr int logShown = 20;     // lines sent to one guild
 
   // Gives the seeded guilds their lands, once in a world's life.
   void SeedOnce();
@@ -76,6 +96,9 @@ class LandWars : public Feature {
   net::Json Rooms(int onlySide);
   void GoAttack(Player& player, const net::Json& data, bool border);
   void RankCaravan(Player& player);
+  void LandLog(Player& player);
+  void Note(int ltype, const LandAttack& attack);
+  void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);
   void AttackerList(Player& player, const net::Json& data);

@@ -16,6 +16,7 @@
 #include "engine/ui/scroll.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
+#include "social/shared/war_log_row.h"
 
 namespace craterwind::social {
 
@@ -50,6 +51,9 @@ class PinManager : public Behaviour {
   Bound<avatar::FlagManager> flagManager{this, "pinFlag"};
   Bound<Object> skullIcon{this, "skullIcon"};
   Bound<ui::Button> atkBtn{this, "atkBtn"};
+
+ public:
+  Bound<ui::Widget> VictoryPos{this, "VictoryPos"};
 };
 
 // One war room (the template "social/war/room_row"), for either side.
@@ -71,6 +75,8 @@ class ConquestManager : public Behaviour {
   void CloseWarRoom() { WarRoomPanel->Hide(); }
   void onJoinWar(const std::string& lobby, int landId);
   void OpenRankCaravan();
+  void OpenLog();
+  void CloseLog() { LogPanel->Hide(); }
   void ShowAdvisor(const std::string& text);
   void xStartError(const std::string& text);
   // Lets go of the block panel: any answer to a join does.
@@ -81,6 +87,7 @@ class ConquestManager : public Behaviour {
   void ConquestData(const net::Json& data);
   void WarRoomData(const net::Json& data);
   void RankCaravan(const net::Json& data);
+  void LandLogData(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
 
   Bound<Object> ConquestPanel{this, "ConquestPanel"};
@@ -97,6 +104,10 @@ class ConquestManager : public Behaviour {
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliText{this, "MiliText"};
   Bound<Object> ConquestNoti{this, "ConquestNoti"};
+  Bound<Object> CaravanNoti{this, "CaravanNoti"};
+  Bound<Object> LogPanel{this, "LogPanel"};
+  Bound<ui::Scroll> LogListPos{this, "LogListPos"};
+  Bound<Object> noLogTxt{this, "noLogTxt"};
   Bound<ui::Text> WarTime{this, "WarTime"};
   Bound<session::RequestLock> BlockPanel{this, "ConquestBlock"};
   Bound<ui::Notice> ErrorTextData{this, "ErrorTextData"};
