@@ -155,6 +155,27 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   ASSERT_EQ(mail.LettersOf(bo.character).size(), 1U);
   EXPECT_EQ(mail.LettersOf(bo.character)[0].enclosure.amount, LandWars::fighterGems);
   EXPECT_TRUE(mail.LettersOf(dee.character).empty());
+
+  // The map marks the won land once for each winner, and both guilds' logs tell the war.
+  for (const bool first : {true, false}) {
+    Ask(bo, "Conquest");
+    EXPECT_EQ(bo.Last("Conquest").Bool("isOccupied"), first);
+    if (first) {
+      EXPECT_EQ(bo.Last("Conquest").Int("Olid"), 1);
+    }
+  }
+  Ask(cy, "Conquest");
+  EXPECT_FALSE(cy.Last("Conquest").Bool("isOccupied"));
+  for (WirePlayer* player : {&ada, &cy}) {
+    EXPECT_THAT(Ask(*player, "LandLog"), ElementsAre("LandLog"));
+    const auto& log = player->Last("LandLog").At("log").Items();
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_EQ(log[0].Int("ltype"), 2);  // conquered
+    EXPECT_EQ(log[1].Int("ltype"), 0);  // the attack
+    EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+    EXPECT_EQ(log[0].Text("ownerName"), "Sky Foxes");
+    EXPECT_EQ(log[0].Int("landId"), 1);
+  }
 }
 
 TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
@@ -174,25 +195,50 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// So that a fighter who has paid to return finds the war open.
+TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+}
+
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const std::string lobby = OpenOnFirstLand();
+  // An officer of the owners.
+  WirePlayer fox{rig, "Fenn"};
+  fox.character.guildId = "1";
+  fox.character.guildPos = 9;
   struct Case {
     WirePlayer* player;
     std::string_view event;
     Json data;
     std::vector<std::string> answers;
+    std::string_view error = {};  // of a "ConquestError"
   };
   const std::vector<Case> cases = {
       // A plain member, a guild on its own land, a land out of range, a second attack.
-      {&bo, "AttackLand", Land(2), {"ConquestError"}},
-      {&cy, "AttackLand", Land(2), {"ConquestError"}},
-      {&ada, "AttackLand", Land(0), {"ConquestError"}},
-      {&ada, "AttackLand", Land(11), {"ConquestError"}},
-      {&ada, "AttackLand", Land(5), {"ConquestError"}},
+      {&bo,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&cy,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&fox, "AttackLand", Land(2), {"ConquestError"}, "That land is your guild's own"},
+      {&fox, "AttackLand", Land(1), {"ConquestError"}, "That land is your guild's own"},
+      {&ada, "AttackLand", Land(0), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(11), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(5), {"ConquestError"}, "Your guild is attacking a land already"},
       {&bo, "CreateAttack", Land(5), {"CreatedAttack"}},
-      // A room of another land, of no land, closed; a player of neither guild.
-      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}},
-      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}},
+      // A room of another land, of no land; a player of neither guild.
+      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}, "Lobby is Already Closed"},
+      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}, "Lobby is Already Closed"},
       {&bo, "GoAttackLand", Room("land99", 1), {"NoLobby"}},
       // Caravans: by a recruit, of no kind, for another war, without the wealth.
       {&bo, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
@@ -205,6 +251,9 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
     const Json before = World();
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    if (!hostile.error.empty()) {
+      EXPECT_EQ(hostile.player->Last("ConquestError").Text("Error"), hostile.error);
+    }
     EXPECT_EQ(World(), before);
   }
 
@@ -220,8 +269,16 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Lobby is Full");
   EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 1)), ElementsAre("FullLobby"));
   EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
-  // Nor does one who is in the war already enter it again, on either side.
+  // Nor does one who is in the war already enter it again, from either side's room.
   EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_THAT(Ask(dee, "GoAttackLand", Room(lobby, 1)), ElementsAre("NoLobby"));
+  const Battle* war = rig.backend->Get<Battles>().Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(
+      std::ranges::count_if(
+          war->seats, [&](const Seat& seat) { return seat.character.id == dee.character.id; }),
+      1);
 
   // Two purchases at once with the wealth for one.
   owls().wealthpoints = thirdTierCannon;

@@ -84,6 +84,7 @@ constexpr std::string_view answers[] = {
     "FullLobby",
     "ShowReAlive",
     "OpenCannon",
+    "LandLog",
     "loadWar",
 };
 

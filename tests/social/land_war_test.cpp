@@ -112,6 +112,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
 
   ada.Tap("openGuild");
   ada.WaitFor("openLandsBtn");
+  ada.WaitForText("Benedict");
   ada.ShotEverySize("social/guild_lands_button");
   ada.Tap("openLandsBtn");
   ada.WaitForText("Sky Foxes");
