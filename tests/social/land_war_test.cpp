@@ -3,6 +3,7 @@
 // cannon fights in it, a fallen defender pays to return, and the war ends by its time limit.
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "session/network_client.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -118,6 +120,11 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.WaitForText("Sky Foxes");
   EXPECT_TRUE(ada.Shows("skullIcon"));  // lands 9 and 10 are free
   ada.ShotEverySize("social/conquest_map");
+  ada.Tap("pin9/atkBtn");
+  ada.WaitForText("Attack this land?");
+  EXPECT_TRUE(ada.Shows("confirmSkull"));
+  ada.ShotEverySize("social/conquest_confirm_free");
+  ada.Tap("cancelAttackBtn");
   ada.Tap("pin1/atkBtn");
   ada.WaitForText("Attack this land?");
   EXPECT_EQ(ada.TextOf("wealthTxt"), "200");
@@ -252,6 +259,42 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.Tap("openLogBtn");
   ada.WaitForText("Defended");
   EXPECT_TRUE(ada.Reads("attack"));
+}
+
+// A map of ten free lands, as the backend draws it, that marks the land `olid` as won.
+net::Json FreeLands(std::optional<int> olid) {
+  net::Json map = net::Json::Object({{"ClanLand", 0},
+                                     {"GuildId", 0},
+                                     {"isConquest", false},
+                                     {"isCaravan", false},
+                                     {"isOccupied", olid.has_value()}});
+  if (olid) map.Set("Olid", *olid);
+  for (int land = 1; land <= practice::LandWars::lands; ++land) {
+    const std::string at = fmt::format("L{}_", land);
+    map.Set(at + "lid", land)
+        .Set(at + "landName", "Greenmarch")
+        .Set(at + "ownerGid", 0)
+        .Set(at + "onAttack", false)
+        .Set(at + "attackGid", 0);
+  }
+  return map;
+}
+
+TEST(ConquestMap, MarksAVictoryOnlyOnALandOfTheMapAndOnceAnAnswer) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openConquest");
+  ada.WaitFor("openLogBtn");
+  const auto markers = [&](int land) {
+    return ada.Find(fmt::format("pin{}/VictoryPos", land)).GetObject().Children().size();
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  for (const int olid : {0, -1, 11, 3, 3}) link.Raise("Conquest", FreeLands(olid));
+  link.Raise("Conquest", FreeLands(std::nullopt));
+  ada.Step();
+  for (int land = 1; land <= practice::LandWars::lands; ++land) {
+    EXPECT_EQ(markers(land), land == 3 ? 2U : 0U) << land;
+  }
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ void ConquestManager::AttackLand(int landId) {
   confirmLandTxt->SetText(pin.cityName);
   confirmOwnerTxt->SetText(pin.clanName);
   confirmFlag->Show(pin.clanId != 0);
+  confirmSkull->Show(pin.clanId == 0);
   confirmFlag->LoadStart(pin.bgId, pin.iconId);
   wealthTxt->SetText(Grouped(AtOr(Service<session::SyncedConfig>().LandPayment, myClanLand)));
   ConfirmPanel->Show();

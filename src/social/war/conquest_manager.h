@@ -96,6 +96,7 @@ class ConquestManager : public Behaviour {
   Bound<ui::Text> confirmLandTxt{this, "confirmLandTxt"};
   Bound<ui::Text> confirmOwnerTxt{this, "confirmOwnerTxt"};
   Bound<avatar::FlagManager> confirmFlag{this, "confirmFlag"};
+  Bound<Object> confirmSkull{this, "confirmSkull"};
   Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
   Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
   Bound<Object> noRooms{this, "noWarRooms"};
