@@ -183,18 +183,18 @@ std::string LandWars::Open(Player& player, int land) {
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
                                                     self.name, landName, price));
-  Note(0, book.attacks.back());
+  Note(LandLogKind::Attack, book.attacks.back());
   return {};
 }
 
-void LandWars::Note(int ltype, const LandAttack& attack) {
+void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto nameOf = [&](const std::string& gid) {
     const Guild* guild = guilds.Find(gid);
     return guild != nullptr ? guild->guildName : std::string();
   };
   auto& log = Book().log;
-  log.insert(log.begin(), {.ltype = ltype,
+  log.insert(log.begin(), {.ltype = kind,
                            .attackId = attack.attacker,
                            .attackName = nameOf(attack.attacker),
                            .ownerId = attack.defender,
@@ -539,7 +539,10 @@ void LandWars::Ended(Battle& battle, bool finished) {
     Book().owners[land - 1] = attacker;
     CountLands();
   }
-  Note(conquered ? (guilds.Find(defender) != nullptr ? 2 : 1) : 3, fought);
+  const bool owned = guilds.Find(defender) != nullptr;
+  Note(
+      !conquered ? LandLogKind::Defended : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
+      fought);
   Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));

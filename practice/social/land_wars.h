@@ -30,9 +30,12 @@ struct LandAttack {
   CRATERWIND_KEYS(land, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
 };
 
+// The kinds of line of the land-war log, as its rows draw them.
+enum class LandLogKind { Attack = 0, Occupied = 1, Conquered = 2, Defended = 3 };
+
 // One line of the land-war log that both guilds of an attack read.
 struct LandLogEntry {
-  int ltype = 0;  // 0 attack, 1 a free land occupied, 2 conquered, 3 defended
+  LandLogKind ltype = LandLogKind::Attack;  // Occupied: a land that nobody owned
   std::string attackId, attackName, ownerId, ownerName;
   int landId = 0;
   CRATERWIND_KEYS(ltype, attackId, attackName, ownerId, ownerName, landId);
@@ -97,7 +100,7 @@ class LandWars : public Feature {
   void GoAttack(Player& player, const net::Json& data, bool border);
   void RankCaravan(Player& player);
   void LandLog(Player& player);
-  void Note(int ltype, const LandAttack& attack);
+  void Note(LandLogKind kind, const LandAttack& attack);
   void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);
