@@ -516,7 +516,9 @@ void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
 }
 
 // The winner of an attack takes the land and a share of wealth, and each of its fighters gems by
-// mail; a war that is won by the defence, runs out of time or never begins changes no owner.
+// mail. A war that runs out of time is the defence's: the battle reports it so at its round limit,
+// and one that the backend has to call off (no winner) counts the same. A war that never begins
+// changes nothing.
 void LandWars::Ended(Battle& battle, bool finished) {
   const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
   if (lobbyId == nullptr) return;
@@ -530,7 +532,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
   wars.erase(*lobbyId);
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
-  if (!finished || (battle.whowin != redTeam && battle.whowin != blueTeam)) return;
+  if (!finished) return;
   const bool conquered = battle.whowin == redTeam;
   const std::string& winner = conquered ? attacker : defender;
   Guild* guild = guilds.Find(winner);

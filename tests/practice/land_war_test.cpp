@@ -178,6 +178,40 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   }
 }
 
+// Holding out wins: the battle server's outcome at its round limit, or no outcome at all when the
+// backend has to call the war off, leaves the land to its owners and pays them.
+TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
+  constexpr int roundSeconds = 15;  // the battle server's
+  const int landWar = static_cast<int>(battle_protocol::GameMode::LandWar);
+  EXPECT_GT(rig.backend->Table("wars").Int("Length_", landWar),
+            rig.backend->Table("battle").Int("MaxRound_", landWar) * roundSeconds)
+      << "the backend must not call a land war off before the battle ends it";
+
+  for (const int whowin : {battle_protocol::blueTeam, 0}) {
+    SCOPED_TRACE(whowin);
+    const int foxWealth = foxes().wealthpoints;
+    const std::string lobby = OpenOnFirstLand();
+    for (WirePlayer* player : {&bo, &dee}) Ask(*player, "GoAttack", Room(lobby, 1));
+    auto& battles = rig.backend->Get<Battles>();
+    Battle* war = battles.Find(dee.character);
+    ASSERT_NE(war, nullptr);
+    war->whowin = whowin;
+    battles.finished.Emit(*war);
+    rig.Run();
+    EXPECT_TRUE(lands().attacks.empty());
+    EXPECT_EQ(lands().owners[0], "1");
+    EXPECT_EQ(foxes().wealthpoints, foxWealth + LandWars::winnerWealth);
+    const auto& mail = rig.backend->Get<Mail>();
+    EXPECT_FALSE(mail.LettersOf(dee.character).empty());
+    EXPECT_TRUE(mail.LettersOf(bo.character).empty());
+    EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
+    EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
+    battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
+    battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
+    rig.Run();
+  }
+}
+
 TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
   EXPECT_THAT(Ask(bo, "RankCaravan"), ElementsAre("RankCaravan"));
   const Json& ranking = bo.Last("RankCaravan");
