@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
+#include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
@@ -181,8 +182,8 @@ std::string LandWars::Open(Player& player, int land) {
                           .defender = OwnerOf(land),
                           .openedAt = static_cast<int>(backend.Now().time_since_epoch().count())});
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
-                                                    self.name, landName, price));
+  Guilds::Note(*guild,
+               fmt::format("{} opened an attack on {} for {} wealth", self.name, landName, price));
   Note(LandLogKind::Attack, book.attacks.back());
   return {};
 }
@@ -496,8 +497,8 @@ void LandWars::Tick() {
     const auto war = wars.find(attack.lobbyId);
     if (war != wars.end() && war->second) return false;
     if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
-      guild->log.insert(
-          guild->log.begin(),
+      Guilds::Note(
+          *guild,
           fmt::format("Nobody entered the war room of {}: the attack lapsed",
                       backend.Table("economy").Text(fmt::format("landName_{}", attack.land))));
     }
@@ -548,8 +549,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  guild->log.insert(guild->log.begin(),
-                    (conquered ? "The guild conquered " : "The guild held ") + landName);
+  Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   for (Seat& seat : battle.seats) {

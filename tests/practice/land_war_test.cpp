@@ -7,6 +7,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
+#include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -187,6 +188,7 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
             rig.backend->Table("battle").Int("MaxRound_", landWar) * roundSeconds)
       << "the backend must not call a land war off before the battle ends it";
 
+  foxes().log.assign(Guilds::logKept, "an older line");
   for (const int whowin : {battle_protocol::blueTeam, 0}) {
     SCOPED_TRACE(whowin);
     const int foxWealth = foxes().wealthpoints;
@@ -206,6 +208,8 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
     EXPECT_TRUE(mail.LettersOf(bo.character).empty());
     EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
     EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
+    EXPECT_EQ(foxes().log.size(), Guilds::logKept);  // the log keeps its length
+    EXPECT_EQ(foxes().log.at(0), "The guild held Amber Downs");
     battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
     battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
     rig.Run();
