@@ -535,6 +535,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
   if (!finished) return;
   const bool conquered = battle.whowin == redTeam;
+  const int winners = conquered ? redTeam : blueTeam;
   const std::string& winner = conquered ? attacker : defender;
   Guild* guild = guilds.Find(winner);
   if (guild == nullptr) return;
@@ -553,7 +554,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   for (Seat& seat : battle.seats) {
-    if (!battle.Won(seat) || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
+    if (seat.team != winners || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
     paid.push_back(seat.character.id);
     mail.Send(seat.character, MailKind::CaravanGems,
               {.currency = MailPrize::Gem, .amount = fighterGems});

@@ -192,6 +192,7 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
   for (const int whowin : {battle_protocol::blueTeam, 0}) {
     SCOPED_TRACE(whowin);
     const int foxWealth = foxes().wealthpoints;
+    const auto letters = rig.backend->Get<Mail>().LettersOf(dee.character).size();
     const std::string lobby = OpenOnFirstLand();
     for (WirePlayer* player : {&bo, &dee}) Ask(*player, "GoAttack", Room(lobby, 1));
     auto& battles = rig.backend->Get<Battles>();
@@ -204,7 +205,7 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
     EXPECT_EQ(lands().owners[0], "1");
     EXPECT_EQ(foxes().wealthpoints, foxWealth + LandWars::winnerWealth);
     const auto& mail = rig.backend->Get<Mail>();
-    EXPECT_FALSE(mail.LettersOf(dee.character).empty());
+    EXPECT_EQ(mail.LettersOf(dee.character).size(), letters + 1);
     EXPECT_TRUE(mail.LettersOf(bo.character).empty());
     EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
     EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
