@@ -15,8 +15,8 @@
 #include "engine/ui/scroll.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
-#include "social/war/war_supplies.h"
 #include "social/shared/war_log_row.h"
+#include "social/war/war_supplies.h"
 
 namespace craterwind::social {
 
