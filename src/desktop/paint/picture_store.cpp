@@ -9,6 +9,9 @@ namespace {
 constexpr float mostPixels = 3840 * 2160;
 constexpr float longestSide = 8192;
 constexpr int cheapPixels = 128 * 128;  // rasterised in about a millisecond
+// Of the cheap ones that the worker could make, a frame makes this many pixels' worth itself: a
+// puff that grows into a new size then costs no frame that waits or paints whole.
+constexpr int cheapPixelsAFrame = 4 * cheapPixels;
 constexpr int framesUntilSteady = 10;
 constexpr float widestStandIn = 1.5f;  // as a ratio of sizes
 
@@ -50,6 +53,7 @@ const Bitmap* PictureStore::LooseOrLater(const draw::Image& image) {
 }
 
 const Bitmap* PictureStore::Later(const Key& key) {
+  if (Affordable(key)) return &Exact(key);
   Order(key);
   const auto known = latest.find(key.picture);
   if (known != latest.end()) {
@@ -62,10 +66,18 @@ const Bitmap* PictureStore::Later(const Key& key) {
 // Stretching the tile costs a copy of the area, and the tile is made in the background.
 const Bitmap* PictureStore::Sliced(const Key& key) {
   const Key tile = TileOf(key);
-  if (cache.Find(tile) != nullptr) return &Exact(key);
+  if (cache.Find(tile) != nullptr || Affordable(tile)) return &Exact(key);
   Order(tile);
   lacking = true;
   return nullptr;
+}
+
+// Once a frame lacks a picture it is held anyway, and the worker makes the rest of it too.
+bool PictureStore::Affordable(const Key& key) {
+  const int pixels = key.width * key.height;
+  if (lacking || pixels > cheapPixels || pixels > cheapPixelsLeft) return false;
+  cheapPixelsLeft -= pixels;
+  return true;
 }
 
 const Bitmap& PictureStore::Loose(const draw::Image& image) { return Exact(LooseKey(image)); }
@@ -119,6 +131,7 @@ void PictureStore::TakeMade() {
 
 void PictureStore::EndFrame(std::size_t budget) {
   incomplete = std::exchange(lacking, false);
+  cheapPixelsLeft = cheapPixelsAFrame;
   takenThisFrame = false;
   arrivedSinceFrame = false;
   std::erase_if(waiting, [](const auto& entry) { return !entry.second.askedAgain; });

@@ -60,6 +60,7 @@ class PictureStore {
   const Bitmap* StandIn(const Key& key);
   const Bitmap* Later(const Key& key);
   const Bitmap* Sliced(const Key& key);
+  bool Affordable(const Key& key);
   void Order(const Key& key);
   void TakeMade();
 
@@ -73,6 +74,7 @@ class PictureStore {
   bool lacking = false;     // this frame, so far
   bool incomplete = false;  // the last frame
   bool arrivedSinceFrame = false;
+  int cheapPixelsLeft = 0;  // this frame
 };
 
 }  // namespace craterwind::desktop
