@@ -22,6 +22,7 @@ constexpr int starts = 7;
 constexpr int townSeconds = 8;
 constexpr int battleSeconds = 16;
 constexpr int titleSeconds = 5;
+constexpr int hiddenSeconds = 3;
 constexpr double patience = 20;
 
 struct Frame {
@@ -203,6 +204,15 @@ Figures AtSize(int width, int height) {
     const ProcessGauge gauge(client.Id());
     game.Wait(titleSeconds);
     figures["titleCore" + suffix] = gauge.PercentOfACore();
+    // With its window unmapped the client draws nothing: what is left is the main loop's own
+    // waking and stepping, the part of a still screen's cost that the window adds.
+    const practice::ChildProcess hide(
+        {.program = "/usr/bin/xdotool",
+         .arguments = {"search", "--sync", "--pid", std::to_string(client.Id()), "windowunmap"}});
+    game.Wait(1);
+    const ProcessGauge hidden(client.Id());
+    game.Wait(hiddenSeconds);
+    figures["hiddenCore" + suffix] = hidden.PercentOfACore();
   }
 
   const std::vector<test::Client*> others = NewPlayers(game, 5);
