@@ -205,10 +205,11 @@ Figures AtSize(int width, int height) {
     game.Wait(titleSeconds);
     figures["titleCore" + suffix] = gauge.PercentOfACore();
     // With its window unmapped the client draws nothing: what is left is the main loop's own
-    // waking and stepping, the part of a still screen's cost that the window adds.
+    // waking and stepping, the part of a still screen's cost that the window adds. It is the only
+    // window on the display.
     const practice::ChildProcess hide(
         {.program = "/usr/bin/xdotool",
-         .arguments = {"search", "--sync", "--pid", std::to_string(client.Id()), "windowunmap"}});
+         .arguments = {"search", "--sync", "--name", "^Craterwind$", "windowunmap"}});
     game.Wait(1);
     const ProcessGauge hidden(client.Id());
     game.Wait(hiddenSeconds);
