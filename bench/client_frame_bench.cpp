@@ -5,6 +5,7 @@
 #include "bench/live_game.h"
 #include "desktop/paint/painter.h"
 #include "engine/draw/drawable.h"
+#include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
 namespace craterwind::bench {
@@ -47,6 +48,45 @@ Figures BattleFrame() {
           {"frameLogic", 1000 * logic / (frames + framesAtFullHd)}};
 }
 CRATERWIND_BENCHMARK(BattleFrame);
+
+// A screen that shows what it showed before, as the main loop meets it each frame: the runtime
+// steps, the list is made, and the painter finds it the same as the one it painted. No screen of
+// the game is still for long, as the title's clouds drift and its sails turn, so the title's list
+// of one moment is offered again. Its share of a core at 60 frames a second.
+Figures StillScreen() {
+  constexpr int stillFrames = 10 * 60;
+  test::Journey game;
+  test::Client& guest = game.StartClient();
+  guest.WaitFor("Start");
+  guest.Wait(3);
+  Runtime& runtime = guest.GetRuntime();
+  const auto fonts = std::make_shared<desktop::Fonts>();
+  Figures figures;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
+    const Vec2 window{static_cast<float>(width), static_cast<float>(height)};
+    runtime.Service<Input>().window = window;
+    desktop::Painter painter(fonts);
+    DrawList still;
+    DrawFrame(runtime, window, still);
+    do {
+      painter.Paint(still, window);
+    } while (painter.Provisional());
+    DrawList list;
+    double spent = 0;
+    for (int frame = 0; frame < stillFrames; ++frame) {
+      spent += ThreadSecondsOf([&] {
+        runtime.Step();
+        list.clear();
+        DrawFrame(runtime, window, list);
+        if (painter.Paint(still, window)) Fail("a still list was painted again");
+      });
+    }
+    figures["stillCore" + std::to_string(height)] =
+        100 * spent / stillFrames * runtime.FramesPerSecond();
+  }
+  return figures;
+}
+CRATERWIND_BENCHMARK(StillScreen);
 
 }  // namespace
 }  // namespace craterwind::bench

@@ -22,12 +22,14 @@ constexpr int starts = 7;
 constexpr int townSeconds = 8;
 constexpr int battleSeconds = 16;
 constexpr int titleSeconds = 5;
+constexpr int hiddenSeconds = 3;
 constexpr double patience = 20;
 
 struct Frame {
   double began = 0;
   double shown = 0;
   std::string scene;
+  bool held = false;  // the window went on showing an older frame
 };
 
 class WindowedClient {
@@ -55,10 +57,29 @@ class WindowedClient {
   std::vector<Frame> FramesSince(double start) const {
     std::vector<Frame> frames;
     std::ifstream file(log);
-    for (Frame frame; file >> frame.began >> frame.shown >> frame.scene;) {
+    for (std::string line; std::getline(file, line);) {
+      std::istringstream words(line);
+      Frame frame;
+      std::string mark;
+      if (!(words >> frame.began >> frame.shown >> frame.scene)) continue;
+      frame.held = words >> mark && mark == "held";
       if (frame.shown >= start) frames.push_back(frame);
     }
     return frames;
+  }
+
+  // Of the time from a frame that the window did not show to the next one that it did: how long
+  // a player looked at an older picture.
+  double LongestHoldMillisecondsSince(double start) const {
+    double longest = 0;
+    std::optional<double> heldSince;
+    for (const Frame& frame : FramesSince(start)) {
+      if (frame.held && !heldSince) heldSince = frame.began;
+      if (frame.held || !heldSince) continue;
+      longest = std::max(longest, frame.shown - *heldSince);
+      heldSince.reset();
+    }
+    return 1000 * longest;
   }
 
   double LongestMillisecondsSince(double start) const {
@@ -123,7 +144,8 @@ Figures WalkTheTown(LiveGame& game, WindowedClient& client) {
   game.Wait(townSeconds);
   return {{"townCore", gauge.PercentOfACore()},
           {"townMemory", gauge.PeakMiB()},
-          {"townLongest", client.LongestMillisecondsSince(arrival)}};
+          {"townLongest", client.LongestMillisecondsSince(arrival)},
+          {"townHeld", client.LongestHoldMillisecondsSince(arrival)}};
 }
 
 Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character& own,
@@ -134,6 +156,7 @@ Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character
   game.Order(*others.front(), order);
   game.WaitForPlay(*others.front());
   const double loading = client.LongestMillisecondsSince(ordered);
+  const double held = client.LongestHoldMillisecondsSince(ordered);
 
   const practice::ChildProcess typist(
       Typist("keydown Right sleep 0.5 keyup Right keydown Left sleep 0.6 keyup Left key 1 "
@@ -146,6 +169,7 @@ Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character
           {"battleCore", gauge.PercentOfACore()},
           {"battleMemory", gauge.PeakMiB()},
           {"loadingLongest", loading},
+          {"loadingHeld", held},
           {"battleLongest", client.LongestMillisecondsSince(start)}};
 }
 
@@ -180,6 +204,16 @@ Figures AtSize(int width, int height) {
     const ProcessGauge gauge(client.Id());
     game.Wait(titleSeconds);
     figures["titleCore" + suffix] = gauge.PercentOfACore();
+    // With its window unmapped the client draws nothing: what is left is the main loop's own
+    // waking and stepping, the part of a still screen's cost that the window adds. It is the only
+    // window on the display.
+    const practice::ChildProcess hide(
+        {.program = "/usr/bin/xdotool",
+         .arguments = {"search", "--sync", "--name", "^Craterwind$", "windowunmap"}});
+    game.Wait(1);
+    const ProcessGauge hidden(client.Id());
+    game.Wait(hiddenSeconds);
+    figures["hiddenCore" + suffix] = hidden.PercentOfACore();
   }
 
   const std::vector<test::Client*> others = NewPlayers(game, 5);

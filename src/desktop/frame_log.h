@@ -11,7 +11,8 @@
 namespace craterwind::desktop {
 
 // A line holds when the frame began and when it was shown, in seconds of the machine's monotonic
-// clock, and then the scene.
+// clock, and then the scene. A frame that the window did not show, as it waits for pictures or
+// for a scene's first turn to be drawn, ends when its work did, and says "held" after the scene.
 class FrameLog {
  public:
   using Clock = std::chrono::steady_clock;
@@ -23,9 +24,10 @@ class FrameLog {
     if (!file) Fail("cannot write {}", path);
   }
 
-  void Write(Clock::time_point began, std::string_view scene) {
+  void Write(Clock::time_point began, std::string_view scene, bool held = false) {
     if (!file.is_open()) return;
-    file << fmt::format("{:.6f} {:.6f} {}\n", Seconds(began), Seconds(Clock::now()), scene)
+    file << fmt::format("{:.6f} {:.6f} {}{}\n", Seconds(began), Seconds(Clock::now()), scene,
+                        held ? " held" : "")
          << std::flush;
   }
 

@@ -10,6 +10,7 @@
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/paint/painter.h"
+#include "desktop/picture_hold.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
@@ -17,6 +18,9 @@
 
 namespace craterwind::desktop {
 namespace {
+
+// Besides the main thread and the bands that each picture is cut into.
+constexpr int pictureThreads = 2;
 
 class DesktopDevice : public Device {
  public:
@@ -57,21 +61,31 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   FrameLog frameLog(options.frameLog);
   Window window(options);
   Painter painter(fonts);
+  painter.Pictures().MakeInBackground(pictureThreads);
+  PictureHold hold;
   std::optional<Mixer> mixer;
   DrawList list;
 
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
     const auto began = FramePacer::Clock::now();
+    const int scene = runtime.GetWorld().ActiveScene().Handle();
     for (int due = pacer.TakeDue(began); due > 0; --due) runtime.Step();
+    // A scene that has just been built is drawn on the next turn, so that the two costs never add
+    // up in one frame.
+    const bool loaded = runtime.GetWorld().ActiveScene().Handle() != scene;
     if (window.Visible()) {
-      runtime.Guard("drawing", [&] {
-        list.clear();
-        DrawFrame(runtime, input.window, list);
-        const bool changed = painter.Paint(list, input.window);
-        window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
-      });
-      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name());
+      if (!loaded && !hold.Waits(painter.Pictures(), began)) {
+        runtime.Guard("drawing", [&] {
+          list.clear();
+          DrawFrame(runtime, input.window, list);
+          const bool changed = painter.Paint(list, input.window);
+          if (hold.Holds(painter.Pictures(), began)) return;
+          window.Show(painter.Frame(),
+                      changed ? std::span(painter.Repainted()) : std::span<Area>());
+        });
+      }
+      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held());
     }
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());

@@ -1,6 +1,8 @@
 #include "terrain/ground_painter.h"
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace craterwind::terrain {
 namespace {
@@ -8,6 +10,10 @@ namespace {
 // World units. The ink lies half outside the colliders, so that feet stand on it and not above.
 constexpr float inkWidth = 0.085f;
 constexpr float inkOverhang = inkWidth / 2;
+// A large ground is painted in parts of columns, on a thread each: a battle's takes a few frames'
+// time on one.
+constexpr int pixelsPerPart = 256 * 256;
+constexpr int mostParts = 8;
 
 // One land at one x.
 struct Section {
@@ -39,19 +45,30 @@ PixelBuffer Fill(const Landscape& landscape, Canvas canvas, Paint paint) {
   const auto rowAt = [&](float y) {
     return std::clamp(RoundToInt((y - canvas.corner.y) * scale), 0, canvas.height);
   };
-  for (int column = 0; column < canvas.width; ++column) {
-    const float x = canvas.corner.x + (static_cast<float>(column) + 0.5f) / scale;
-    for (const Land& land : landscape.lands) {
-      if (x < land.Left() - inkWidth || x > land.Right() + inkWidth) continue;
-      const Section section(land, x);
-      const int end = rowAt(section.top + inkWidth * section.topStretch);
-      for (int row = rowAt(section.bottom - inkWidth * section.bottomStretch); row < end; ++row) {
-        const float y = canvas.corner.y + (static_cast<float>(row) + 0.5f) / scale;
-        paint(section, Vec2{x, y},
-              picture.pixels[static_cast<std::size_t>(row * canvas.width + column)]);
+  const auto paintColumns = [&](int first, int end) {
+    for (int column = first; column < end; ++column) {
+      const float x = canvas.corner.x + (static_cast<float>(column) + 0.5f) / scale;
+      for (const Land& land : landscape.lands) {
+        if (x < land.Left() - inkWidth || x > land.Right() + inkWidth) continue;
+        const Section section(land, x);
+        const int top = rowAt(section.top + inkWidth * section.topStretch);
+        for (int row = rowAt(section.bottom - inkWidth * section.bottomStretch); row < top; ++row) {
+          const float y = canvas.corner.y + (static_cast<float>(row) + 0.5f) / scale;
+          paint(section, Vec2{x, y},
+                picture.pixels[static_cast<std::size_t>(row * canvas.width + column)]);
+        }
       }
     }
+  };
+  // Each column is its own, so the parts come out as one would.
+  const int parts = std::clamp(canvas.width * canvas.height / pixelsPerPart, 1, mostParts);
+  const auto edge = [&](int part) { return canvas.width * part / parts; };
+  std::vector<std::future<void>> others;
+  for (int part = 1; part < parts; ++part) {
+    others.push_back(std::async(std::launch::async, paintColumns, edge(part), edge(part + 1)));
   }
+  paintColumns(0, edge(1));
+  for (std::future<void>& other : others) other.get();
   return picture;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "desktop/picture_hold.h"
 #include "engine/scene/assets.h"
 
 namespace craterwind::desktop {
@@ -198,18 +199,72 @@ TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
 }
 
 TEST_F(PainterTest, AZoomStaysWithinItsMemoryAndEndsSharp) {
-  std::size_t most = 0;
-  DrawList list;
-  for (float size = 130; size < 400; size += 2) {
-    list = {draw::Image{halves, {{}, {size, size}}}};
-    painter.Paint(list, window);
-    most = std::max(most, painter.CachedBytes());
+  for (const bool background : {false, true}) {
+    Painter zooming(fonts);
+    if (background) zooming.Pictures().MakeInBackground(2);
+    std::size_t most = 0;
+    DrawList list;
+    for (float size = 130; size < 400; size += 2) {
+      list = {draw::Image{halves, {{}, {size, size}}}};
+      zooming.Paint(list, window);
+      // As if the worker took a frame for each.
+      zooming.Pictures().Finish();
+      most = std::max(most, zooming.CachedBytes());
+    }
+    EXPECT_LE(most, zooming.Frame().Bytes() * 8) << background;
+    for (int frame = 0; frame < 20; ++frame) {
+      zooming.Paint(list, window);
+      zooming.Pictures().Finish();
+    }
+    EXPECT_FALSE(zooming.Provisional()) << background;
+    EXPECT_EQ(zooming.Frame().Row(50)[198] & 0xFFFFFF, 0xFF0000) << background;
+    EXPECT_EQ(zooming.Frame().Row(50)[199] & 0xFFFFFF, 0x0000FF) << background;
   }
-  EXPECT_LE(most, painter.Frame().Bytes() * 8);
-  for (int frame = 0; frame < 20; ++frame) painter.Paint(list, window);
-  EXPECT_FALSE(painter.Provisional());
-  EXPECT_EQ(At(198, 50), 0xFF0000);
-  EXPECT_EQ(At(199, 50), 0x0000FF);
+}
+
+// A frame that lacks a picture is kept from the window until the worker has made it, and then it
+// looks as if painted at once; a picture that is resized shows stretched meanwhile.
+TEST_F(PainterTest, PicturesMadeInTheBackgroundShowWholeOnceTheyArrive) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  const DrawList list{draw::Fill{everything, {}, black}, draw::Image{disc, {{10, 10}, {150, 150}}},
+                      draw::Image{halves, {{170, 10}, {120, 120}}, {}, {}, true}};
+  later.Paint(list, window);
+  EXPECT_TRUE(hold.Holds(later.Pictures(), now));
+  EXPECT_EQ(later.Frame().Row(85)[85] & 0xFFFFFF, 0);
+  later.Pictures().Finish();
+  EXPECT_FALSE(hold.Waits(later.Pictures(), now));
+  later.Paint(list, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+
+  painter.Paint(list, window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+
+  // A new size of the disc is not yet made, so the one before stands in for it.
+  const DrawList larger{draw::Fill{everything, {}, black},
+                        draw::Image{disc, {{10, 10}, {180, 180}}}};
+  later.Paint(larger, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+  EXPECT_TRUE(later.Provisional());
+  EXPECT_EQ(later.Frame().Row(100)[100] & 0xFFFFFF, 0xFFFFFF);
+}
+
+TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(1);
+  PictureHold hold;
+  const auto start = PictureHold::Clock::now();
+  later.Paint({draw::Image{disc, {{}, {100, 100}}}}, window);
+  EXPECT_TRUE(hold.Holds(later.Pictures(), start));
+  EXPECT_TRUE(hold.Holds(later.Pictures(), start + PictureHold::longest / 2));
+  EXPECT_FALSE(hold.Holds(later.Pictures(), start + PictureHold::longest));
+  EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longest));
 }
 
 TEST_F(PainterTest, SurvivesAbsurdNumbers) {

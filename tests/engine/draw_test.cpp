@@ -160,6 +160,33 @@ TEST_F(DrawTest, ABackdropCoversTheWindowWithoutAGapWhereverTheCameraIs) {
   }
 }
 
+TEST_F(DrawTest, ABackdropThatRepeatsFartherThanItsWidthLeavesOutNoCopy) {
+  // 40 pixels a unit: copies 3 units wide, every 292.4 pixels.
+  Build(R"(<Object><Backdrop picture="ui/knob" size="3 1" every="7.31" drift="1"/></Object>)");
+  for (const float x : {0.0f, -123.4f, 987.6f}) {
+    camera.GetObject().position.x = x;
+    const std::vector<draw::Image> tiles = Drawn();
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_LE(tiles.front().box.min.x - 292, 0);
+    EXPECT_GE(tiles.back().box.min.x + 292, 1280);
+    for (std::size_t at = 1; at < tiles.size(); ++at) {
+      EXPECT_NEAR(tiles[at].box.min.x - tiles[at - 1].box.min.x, 292.4f, 1);
+      EXPECT_EQ(tiles[at].box.size.x, 120);
+    }
+  }
+}
+
+TEST_F(DrawTest, APictureThatDriftsByAFractionOfAPixelIsTheSameCommandUntilItsPixelsMove) {
+  Object& cloud = Build(R"(<Object><Sprite picture="ui/knob" size="8 4"/></Object>)");
+  cloud.position.x = 0.3f / 40;
+  const draw::Image first = Drawn().at(0);
+  EXPECT_EQ(BoundsOf(first).min.x, std::floor(BoundsOf(first).min.x));
+  cloud.position.x += 0.1f / 40;
+  EXPECT_TRUE(Drawn().at(0) == first);
+  cloud.position.x += 1.0f / 40;
+  EXPECT_NEAR(BoundsOf(Drawn().at(0)).min.x, BoundsOf(first).min.x + 1, 1e-3f);
+}
+
 TEST_F(DrawTest, OnlyAClientLooksForPictures) {
   constexpr const char* xml = R"(<Object><Sprite picture="no/such"/></Object>)";
   EXPECT_THAT([&] { Build(xml); }, testing::ThrowsMessage<Error>(testing::HasSubstr("test.xml:1")));

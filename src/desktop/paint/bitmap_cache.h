@@ -25,10 +25,16 @@ class BitmapCache {
   template <class Make>
   const Bitmap& Get(const Key& key, Make make) {
     if (const Bitmap* kept = Find(key)) return *kept;
-    Bitmap& made = entries.emplace(key, Entry{make(), frame}).first->second.bitmap;
+    Bitmap made = make();
     made.Survey();
-    bytes += made.Bytes();
-    return made;
+    return Put(key, std::move(made));
+  }
+
+  // Keeps a bitmap that has been made and surveyed elsewhere, unless one is kept already.
+  const Bitmap& Put(const Key& key, Bitmap made) {
+    const auto [at, added] = entries.try_emplace(key, Entry{std::move(made), frame});
+    if (added) bytes += at->second.bitmap.Bytes();
+    return at->second.bitmap;
   }
 
   // Drops what an animation only passed through, and then the longest unused until the rest fits.

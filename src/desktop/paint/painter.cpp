@@ -180,14 +180,16 @@ void Painter::PaintImage(Brush& onto, const draw::Image& image) {
   const Rect bounds = image.transform.Bounds(image.box);
   if (bounds.Empty() || Area::Around(bounds).Within(onto.clip).Empty()) return;
   if (image.glides || !Upright(image.transform)) {
-    const Bitmap& bitmap = pictures.Loose(image);
-    onto.Place(bitmap, image.transform * Over(bitmap, image.box), image.tint);
+    const Bitmap* bitmap = pictures.LooseOrLater(image);
+    if (bitmap != nullptr)
+      onto.Place(*bitmap, image.transform * Over(*bitmap, image.box), image.tint);
     return;
   }
   const Area area = Snap(bounds);
   if (area.Empty()) return;
-  const Bitmap& bitmap = pictures.Snapped(image, area.Width(), area.Height());
-  Cover(onto, bitmap, area, image.tint, FlipOf(image.transform));
+  // Missing only while the worker makes it; the window then goes on showing the frame before.
+  const Bitmap* bitmap = pictures.SnappedOrLater(image, area.Width(), area.Height());
+  if (bitmap != nullptr) Cover(onto, *bitmap, area, image.tint, FlipOf(image.transform));
 }
 
 const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer) {

@@ -30,6 +30,7 @@ class Painter {
   // Whether painting the same list a few more times will sharpen it.
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
+  PictureStore& Pictures() { return pictures; }
 
  private:
   struct Upload {

@@ -9,6 +9,9 @@ namespace {
 constexpr float mostPixels = 3840 * 2160;
 constexpr float longestSide = 8192;
 constexpr int cheapPixels = 128 * 128;  // rasterised in about a millisecond
+// Of the cheap ones that the worker could make, a frame makes this many pixels' worth itself: a
+// puff that grows into a new size then costs no frame that waits or paints whole.
+constexpr int cheapPixelsAFrame = 4 * cheapPixels;
 constexpr int framesUntilSteady = 10;
 constexpr float widestStandIn = 1.5f;  // as a ratio of sizes
 
@@ -30,12 +33,60 @@ const Bitmap& PictureStore::Snapped(const draw::Image& image, int width, int hei
   return Exact(key);
 }
 
-const Bitmap& PictureStore::Loose(const draw::Image& image) {
+const Bitmap* PictureStore::SnappedOrLater(const draw::Image& image, int width, int height) {
+  if (worker == nullptr) return &Snapped(image, width, height);
+  TakeMade();
+  const Key key = KeyOf(image, width, height);
+  if (const Bitmap* exact = cache.Find(key)) return exact;
+  if (key.border > 0) return Sliced(key);
+  // A zoom goes on with the size before until its size rests, as without the worker.
+  if (const Bitmap* standIn = StandIn(key)) return standIn;
+  return Later(key);
+}
+
+const Bitmap* PictureStore::LooseOrLater(const draw::Image& image) {
+  if (worker == nullptr) return &Loose(image);
+  TakeMade();
+  const Key key = LooseKey(image);
+  if (const Bitmap* made = cache.Find(key)) return made;
+  return key.border > 0 ? Sliced(key) : Later(key);
+}
+
+const Bitmap* PictureStore::Later(const Key& key) {
+  if (Affordable(key)) return &Exact(key);
+  Order(key);
+  const auto known = latest.find(key.picture);
+  if (known != latest.end()) {
+    if (const Bitmap* other = cache.Find(known->second)) return other;
+  }
+  lacking = true;
+  return nullptr;
+}
+
+// Stretching the tile costs a copy of the area, and the tile is made in the background.
+const Bitmap* PictureStore::Sliced(const Key& key) {
+  const Key tile = TileOf(key);
+  if (cache.Find(tile) != nullptr || Affordable(tile)) return &Exact(key);
+  Order(tile);
+  lacking = true;
+  return nullptr;
+}
+
+// Once a frame lacks a picture it is held anyway, and the worker makes the rest of it too.
+bool PictureStore::Affordable(const Key& key) {
+  const int pixels = key.width * key.height;
+  if (lacking || pixels > cheapPixels || pixels > cheapPixelsLeft) return false;
+  cheapPixelsLeft -= pixels;
+  return true;
+}
+
+const Bitmap& PictureStore::Loose(const draw::Image& image) { return Exact(LooseKey(image)); }
+
+PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
   const Vec2 natural = image.picture->size;
   const Vec2 shown =
       image.box.size * Vec2{image.transform.xAxis.Length(), image.transform.yAxis.Length()};
-  if (image.picture->slice > 0)
-    return Exact(KeyOf(image, RoundToInt(shown.x), RoundToInt(shown.y)));
+  if (image.picture->slice > 0) return KeyOf(image, RoundToInt(shown.x), RoundToInt(shown.y));
   // Sampling between pixels blurs; starting from finer ones makes up for it.
   const float fineness = image.glides ? 1.3f : 1;
   const Vec2 scale{Bucket(shown.x / natural.x * fineness), Bucket(shown.y / natural.y * fineness)};
@@ -43,10 +94,46 @@ const Bitmap& PictureStore::Loose(const draw::Image& image) {
   const float larger = std::max(scale.x, scale.y);
   const bool even = larger <= std::min(scale.x, scale.y) * 1.5f;
   const Vec2 size = even ? natural * larger : natural * scale;
-  return Exact(KeyOf(image, RoundToInt(size.x), RoundToInt(size.y)));
+  return KeyOf(image, RoundToInt(size.x), RoundToInt(size.y));
+}
+
+void PictureStore::MakeInBackground(int threads) {
+  if (worker == nullptr) worker = std::make_unique<PictureWorker>(threads);
+}
+
+void PictureStore::Finish() {
+  if (worker == nullptr) return;
+  worker->Wait();
+  takenThisFrame = false;
+  TakeMade();
+}
+
+void PictureStore::Order(const Key& key) {
+  if (std::ranges::any_of(ordered, [&](const auto& entry) { return entry.second == key; })) return;
+  const Picture& picture = *key.picture;
+  ordered.emplace(++lastTicket, key);
+  worker->Add({lastTicket, picture.Svg(), picture.size, key.width, key.height});
+}
+
+// Once a frame, before its first picture, so that all of the frame sees the same.
+void PictureStore::TakeMade() {
+  if (std::exchange(takenThisFrame, true)) return;
+  for (PictureWorker::Made& made : worker->TakeMade()) {
+    const auto order = ordered.find(made.ticket);
+    if (order == ordered.end()) continue;
+    cache.Put(order->second, std::move(made.bitmap));
+    arrivedSinceFrame = true;
+    latest[order->second.picture] = order->second;
+    waiting.erase(order->second);
+    ordered.erase(order);
+  }
 }
 
 void PictureStore::EndFrame(std::size_t budget) {
+  incomplete = std::exchange(lacking, false);
+  cheapPixelsLeft = cheapPixelsAFrame;
+  takenThisFrame = false;
+  arrivedSinceFrame = false;
   std::erase_if(waiting, [](const auto& entry) { return !entry.second.askedAgain; });
   for (auto& [key, wait] : waiting) wait = {wait.frames + 1, false};
   cache.EndFrame(budget);
@@ -65,14 +152,16 @@ PictureStore::Key PictureStore::KeyOf(const draw::Image& image, int width, int h
   return key;
 }
 
+PictureStore::Key PictureStore::TileOf(const Key& key) {
+  const Picture& picture = *key.picture;
+  const Vec2 size = picture.size * (static_cast<float>(key.border) / picture.slice);
+  return {&picture, std::max(RoundToInt(size.x), 1), std::max(RoundToInt(size.y), 1)};
+}
+
 const Bitmap& PictureStore::Exact(const Key& key) {
   return cache.Get(key, [&] {
-    const Picture& picture = *key.picture;
-    if (key.border == 0) return Rasterise(picture, key.width, key.height);
-    const Vec2 size = picture.size * (static_cast<float>(key.border) / picture.slice);
-    const Bitmap& tile =
-        Exact({&picture, std::max(RoundToInt(size.x), 1), std::max(RoundToInt(size.y), 1)});
-    return StretchSliced(tile, key.border, key.width, key.height);
+    if (key.border == 0) return Rasterise(*key.picture, key.width, key.height);
+    return StretchSliced(Exact(TileOf(key)), key.border, key.width, key.height);
   });
 }
 

@@ -67,12 +67,15 @@ void PaintBand(const std::string& svg, Area band, Bitmap& bitmap) {
 }  // namespace
 
 Bitmap Rasterise(const Picture& picture, int width, int height) {
+  return RasteriseSvg(picture.Svg(), picture.size, width, height);
+}
+
+Bitmap RasteriseSvg(const std::string& svg, Vec2 size, int width, int height) {
   Bitmap bitmap(width, height);
-  const std::string svg = picture.Svg();
   const int bands = std::max(std::min({width * height / pixelsPerBand, mostBands, height}), 1);
   const auto paint = [&](int index) {
     const Area band{0, height * index / bands, width, height * (index + 1) / bands};
-    PaintBand(Cropped(svg, picture.size, band, height), band, bitmap);
+    PaintBand(Cropped(svg, size, band, height), band, bitmap);
   };
   std::vector<std::future<void>> others;
   for (int index = 1; index < bands; ++index) {

@@ -102,10 +102,11 @@ void Backdrop::DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
   Rect tile = placed.transform.Bounds(placed.box);
   if (!(tile.size.x >= 1)) return;
   // Starts at the window's left edge, in whole pixels, so that tiles neither part nor overlap.
-  tile.min.x += tile.size.x * std::floor((sight.window.min.x - tile.min.x) / tile.size.x);
+  const float period = every > 0 ? tile.size.x * every / size.x : tile.size.x;
+  tile.min.x += period * std::floor((sight.window.min.x - tile.min.x) / period);
   tile.min.x = std::floor(tile.min.x);
   tile.size.x = std::round(tile.size.x);
-  for (; tile.min.x < sight.window.Max().x; tile.min.x += tile.size.x) {
+  for (; tile.min.x < sight.window.Max().x; tile.min.x += std::round(period)) {
     if (tile.Intersection(sight.window).Empty()) continue;
     list.emplace_back(draw::Image{.picture = picture, .box = tile, .tint = tint.Faded(alpha)});
   }
@@ -118,6 +119,8 @@ void Backdrop::Read(Attributes& xml) {
   xml.Read("size", size);
   xml.Read("follow", follow);
   xml.Read("drift", drift);
+  xml.Read("every", every);
+  if (every < 0 || (every > 0 && !(size.x > 0))) xml.RejectValue("every");
 }
 
 }  // namespace craterwind::inline engine

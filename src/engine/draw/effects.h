@@ -119,7 +119,9 @@ class FloatingNumber : public Drawable {
 };
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)
-// and drifts. <Backdrop picture="maps/hills" size="40 12" follow="0.6 0" drift="0"/>
+// and drifts. It repeats `every` so many world units, or where it ends when that is 0; one cloud
+// of a row that repeats every 28 units is <Backdrop picture="maps/cloud" size="5 1.3" every="28"/>.
+// <Backdrop picture="maps/hills" size="40 12" follow="0.6 0" drift="0" every="0"/>
 class Backdrop : public Drawable {
  public:
   // Without a camera: one tile, where it stands.
@@ -134,6 +136,7 @@ class Backdrop : public Drawable {
   Vec2 size;
   Vec2 follow;
   float drift = 0;  // world units a second
+  float every = 0;  // world units
 };
 
 }  // namespace craterwind::inline engine
