@@ -43,7 +43,7 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
 
   ada.Tap("Guilds");
   ada.WaitForText("Moss Lanterns");
-  ada.Shot("social/boards_guilds");
+  ada.ShotEverySize("social/boards_guilds");
   EXPECT_EQ(ada.TextOf("ClanNameTxt0"), "Sky Foxes");
   Object& foxes = FirstRow(ada, "ListClanPos");
   EXPECT_EQ(foxes.Part<ui::Text>("MemberTxt").GetText(), "4/30");
