@@ -1,16 +1,9 @@
-// The eased glide with which every battle camera shows the field.
+// The eased glide of every battle camera, shared with the socket-driven modes' cameras.
 #pragma once
 
-#include "engine/core/geometry.h"
+#include "fighter_presentation/camera/pan.h"
 
 namespace craterwind::battle_client {
-
-inline constexpr float panSpeed = 0.3f;  // of a whole pan, each second
-
-constexpr float Pan(float from, float to, float t) {
-  const float u = Clamp01(t);
-  const float eased = 3 * u * u - 2 * u * u * u;
-  return to * eased + from * (1 - eased);
-}
-
+using fighter_presentation::Pan;
+using fighter_presentation::panSpeed;
 }  // namespace craterwind::battle_client
