@@ -168,7 +168,7 @@ void GuildCities::Where(Player& player) {
   player.Emit("JoinCity", Json::Object({{"toScene", cityScene}}));
 }
 
-void GuildCities::SendTo(Player& player, const std::string& scene, const std::string& gid) {
+void GuildCities::SendTo(Player& player, const std::string& scene, std::string gid) {
   Leave(player.character, false);
   if (scene == cityScene) {
     bound[player.character.id] = gid;

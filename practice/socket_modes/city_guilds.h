@@ -41,7 +41,7 @@ class GuildCities : public Feature {
   // Takes the character out of its city and tells the others; `fallen` shows its tomb.
   void Leave(const Character& character, bool fallen = false);
   // Sends the player's client to another scene, and its character, for "City", to that city.
-  void SendTo(Player& player, const std::string& scene, const std::string& gid);
+  void SendTo(Player& player, const std::string& scene, std::string gid);
   void Refuse(Player& player, std::string_view request, std::string_view reason = {});
   void Tell(const City& city, std::string_view event, const net::Json& data,
             const Player* except = nullptr);

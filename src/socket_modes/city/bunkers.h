@@ -46,7 +46,7 @@ class BunkerLife : public Behaviour {
   void HpDamagex(int Damage, int CRT, float WholeHp, float CurrentHp);
 
  private:
-  Bound<ui::Image> HpFill{this, "HpFill"};
+  Bound<ui::Image> HpFill{this, "HpLife"};  // the bar that the flag fills too
   Bound<Object> BaseDamage{this, "BaseDamage"};
 };
 
