@@ -204,12 +204,13 @@ void GuildCities::Join(Player& player) {
   const bool home = gid == own;
   const FighterBuild build = backend.Get<Items>().BuildFighter(player.character);
   Visitor visitor{.character = &player.character, .id = player.Id(), .gid = own};
-  visitor.fighter = {.tag = player.Id(),
-                     .team = home ? city::defenders : city::visitors,
-                     .position = {values.Float(home ? "HomeX" : "VisitorX"), values.Float("SpawnY")},
-                     .stats = battle_rules::PlayerStats(build.stats[0]),
-                     .weaponId = player.character.look.weaponType,
-                     .weaponLevel = player.character.look.weaponlevel};
+  visitor.fighter = {
+      .tag = player.Id(),
+      .team = home ? city::defenders : city::visitors,
+      .position = {values.Float(home ? "HomeX" : "VisitorX"), values.Float("SpawnY")},
+      .stats = battle_rules::PlayerStats(build.stats[0]),
+      .weaponId = player.character.look.weaponType,
+      .weaponLevel = player.character.look.weaponlevel};
   visitor.fighter.hp = visitor.fighter.maxHp = std::max(visitor.fighter.stats.HpStat, 1.0f);
   visitor.facingRight = home;
 
@@ -251,7 +252,8 @@ void GuildCities::SendTowers(const City& city, Player* only) {
     };
     for (const Visitor& v : city.visitors) {
       Player* player = backend.FindPlayer(*v.character);
-      if (player != nullptr && (only == nullptr || only == player)) player->Emit(event::tower, towerOf(v));
+      if (player != nullptr && (only == nullptr || only == player))
+        player->Emit(event::tower, towerOf(v));
     }
   }
 }
@@ -306,8 +308,9 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const ValueTable& values = backend.Table("city");
   const int repeats = std::clamp(numbshot, 1, mostRepeats);
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
-  const auto volley = turn::Volley(from, degrees, facingRight, power * values.Float("PowerScale"),
-                                   repeats, values.Float("Spread"));
+  const auto volley =
+      turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
+                   power * values.Float("PowerScale"), repeats, values.Float("Spread"));
   const double until = backend.runtime.Now() + values.Float("FlightSeconds");
   for (const turn::Launch& launch : volley) {
     const std::string id = "c" + std::to_string(nextShot++);
@@ -429,8 +432,8 @@ void GuildCities::Revive(Player& player) {
   visitor->fighter.hp = visitor->fighter.maxHp;
   player.SendWallet();
   Tell(*city, event::revive,
-       Json::Object({{"hitname", visitor->id},
-                     {"wholeHp", static_cast<int>(visitor->fighter.maxHp)}}));
+       Json::Object(
+           {{"hitname", visitor->id}, {"wholeHp", static_cast<int>(visitor->fighter.maxHp)}}));
 }
 
 // The countdown ran out, or the revives did: the dead go back to their own city.

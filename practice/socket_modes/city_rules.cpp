@@ -18,6 +18,14 @@ std::optional<int> RevivePrice(int payment, int revives) {
   }
 }
 
+float Elevation(float shootAngle, bool facingRight) {
+  constexpr float whole = 360, half = 180;
+  float aim = std::fmod(facingRight ? shootAngle : whole - shootAngle, whole);
+  if (aim > half) aim -= whole;
+  if (aim <= -half) aim += whole;
+  return aim;
+}
+
 bool ShieldStands(int defendersInZone, int intrudersInZone, int needed) {
   return intrudersInZone == 0 && defendersInZone >= needed;
 }

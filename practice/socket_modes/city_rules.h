@@ -15,11 +15,14 @@ namespace craterwind::practice::city {
 
 inline constexpr int defenders = 1;  // the team of the city's own guild
 inline constexpr int visitors = 2;   // of every other guild
-inline constexpr int mostRevives = 2;  // paid ones in one stay; the next death sends one home
 
 // What standing up after death number `revives` + 1 costs: the payment once, three times, six
 // times; nothing after more than `mostRevives` revives, when only the way home is left.
 std::optional<int> RevivePrice(int payment, int revives);
+
+// A simple fighter sends its barrel's world angle, which a mirrored fighter gives as 360 less its
+// aim: the aim above level, toward the side it faces, in (-180, 180].
+float Elevation(float shootAngle, bool facingRight);
 
 // The shield rises with enough defenders in the zone and no intruder.
 bool ShieldStands(int defendersInZone, int intrudersInZone, int needed);

@@ -10,17 +10,17 @@
 namespace craterwind::battle_protocol::city_event {
 
 // Backend to client.
-inline constexpr std::string_view spawn = "cw.citySpawn";    // a fighter enters the city
-inline constexpr std::string_view place = "cw.cityPlace";    // the own fighter's place and name
-inline constexpr std::string_view move = "cw.cityMove";      // a remote fighter's place
-inline constexpr std::string_view leave = "cw.cityLeave";    // a fighter left the city
-inline constexpr std::string_view shot = "cw.cityShot";      // a projectile that the backend launched
-inline constexpr std::string_view ready = "cw.cityReady";    // the own volley is over: fire again
-inline constexpr std::string_view hit = "cw.cityHit";        // a fighter hit
+inline constexpr std::string_view spawn = "cw.citySpawn";  // a fighter enters the city
+inline constexpr std::string_view place = "cw.cityPlace";  // the own fighter's place and name
+inline constexpr std::string_view move = "cw.cityMove";    // a remote fighter's place
+inline constexpr std::string_view leave = "cw.cityLeave";  // a fighter left the city
+inline constexpr std::string_view shot = "cw.cityShot";    // a projectile that the backend launched
+inline constexpr std::string_view ready = "cw.cityReady";  // the own volley is over: fire again
+inline constexpr std::string_view hit = "cw.cityHit";      // a fighter hit
 inline constexpr std::string_view towerHit = "cw.cityTowerHit";
-inline constexpr std::string_view tower = "cw.cityTower";    // a tower's owner, HP and level
-inline constexpr std::string_view revive = "cw.cityRevive";  // a fighter stands up again
-inline constexpr std::string_view portal = "cw.cityPortal";  // the own player goes elsewhere
+inline constexpr std::string_view tower = "cw.cityTower";      // a tower's owner, HP and level
+inline constexpr std::string_view revive = "cw.cityRevive";    // a fighter stands up again
+inline constexpr std::string_view portal = "cw.cityPortal";    // the own player goes elsewhere
 inline constexpr std::string_view refused = "cw.cityRefused";  // a request that changed nothing
 
 struct OwnEvent {

@@ -51,8 +51,8 @@ void Install(Runtime& runtime) {
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
                GameManager, TurnRoad>();
-  world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage,
-               CameraSimpleRO, CityRoad>();
+  world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
+               CityRoad>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/city/road");

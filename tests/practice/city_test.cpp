@@ -25,6 +25,9 @@ TEST(CityRules, RevivesCostMoreEachTimeAndTheShieldNeedsAnEmptyZone) {
   EXPECT_FALSE(city::ShieldStands(0, 0, 1));
   EXPECT_FALSE(city::ShieldStands(3, 1, 1));
   EXPECT_FALSE(city::ShieldStands(1, 0, 2));
+  EXPECT_FLOAT_EQ(city::Elevation(42, true), 42);
+  EXPECT_FLOAT_EQ(city::Elevation(318, false), 42);
+  EXPECT_FLOAT_EQ(city::Elevation(350, true), -10);
   EXPECT_EQ(city::TowerHp(1, 3000, 500), 3000);
   EXPECT_EQ(city::TowerHp(5, 3000, 500), 5000);
 }
@@ -36,7 +39,7 @@ TEST(CityRules, AnImpactCountsOnlyOnItsShotsPath) {
   EXPECT_TRUE(city::OnPath(from, velocity, g, {10, 5}, slack, longest));
   EXPECT_TRUE(city::OnPath(from, velocity, g, {10, 5.8f}, slack, longest));
   EXPECT_FALSE(city::OnPath(from, velocity, g, {10, 8}, slack, longest));
-  EXPECT_FALSE(city::OnPath(from, velocity, g, {-10, -15}, slack, longest));  // behind the barrel
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {-10, -15}, slack, longest));   // behind the barrel
   EXPECT_FALSE(city::OnPath(from, velocity, g, {100, -400}, slack, longest));  // after landing
   EXPECT_FALSE(city::OnPath(from, velocity, g, {NAN, 5}, slack, longest));
   EXPECT_TRUE(city::OnPath(from, {0, 10}, g, {0.5f, -3}, slack, longest));  // straight up
@@ -76,7 +79,8 @@ Json Aimed(Vec2 at, Vec2 target, const ValueTable& values) {
   const bool right = target.x > at.x;
   const float power =
       battle_rules::PowerToHit(muzzle, target, values.Float("Gravity"), 45).value_or(1);
-  return Json::Object({{"angleRotation", 45},
+  // A mirrored fighter's barrel turns the other way round.
+  return Json::Object({{"angleRotation", right ? 45 : 315},
                        {"facingRight", right},
                        {"spower", power / values.Float("PowerScale")},
                        {"numbshot", 1}});
@@ -112,8 +116,8 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   ada.Heard();
   ada.Emit("joinMainCity");
   rig.Run();
-  EXPECT_THAT(ada.Heard(), ElementsAre(event::spawn, event::place, event::tower, event::tower,
-                                       event::tower));
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre(event::spawn, event::place, event::tower, event::tower, event::tower));
   EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
   EXPECT_EQ(ada.Last(event::place).Text("PlaceName"), "Sky Foxes");
   const std::string adaId = ada.Last(event::place).Text("OwnerId");
@@ -166,10 +170,16 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   const std::vector<Case> cases{
       {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
-      {"a portal to town in another's city", ada, "gotoPortal",
-       Json::Object({{"placeidx", 0}, {"CityName", ""}}), {std::string(event::refused)}},
-      {"a portal home far from it", ada, "gotoPortal",
-       Json::Object({{"placeidx", 1}, {"CityName", ""}}), {std::string(event::refused)}},
+      {"a portal to town in another's city",
+       ada,
+       "gotoPortal",
+       Json::Object({{"placeidx", 0}, {"CityName", ""}}),
+       {std::string(event::refused)}},
+      {"a portal home far from it",
+       ada,
+       "gotoPortal",
+       Json::Object({{"placeidx", 1}, {"CityName", ""}}),
+       {std::string(event::refused)}},
       {"an impact of a shot never launched", bo, "collisionDestroyRO", neverLaunched, {}},
       {"a move that jumps", bo, "updatePositionRO", MoveTo({-40, 1.5f}), {}},
       {"a move of no number", bo, "updatePositionRO", MoveTo({NAN, 1.5f}), {}},
@@ -204,7 +214,8 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::refused));
   // A report off the shot's path, right on Bo, counts nothing.
-  bo.Emit("collisionDestroyRO", Json::Object({{"id", shot.Text("id")}, {"x", boAt.x}, {"y", boAt.y}}));
+  bo.Emit("collisionDestroyRO",
+          Json::Object({{"id", shot.Text("id")}, {"x", boAt.x}, {"y", boAt.y}}));
   rig.Run();
   EXPECT_THAT(ada.Heard(), IsEmpty());
   ada.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));

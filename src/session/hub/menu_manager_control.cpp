@@ -16,7 +16,7 @@ constexpr std::array buttonIds{
     "openSetting",   "openPReward", "openLReward",   "openSReward", "openReward",   "openConquest",
     "openGuildMode", "openRank",    "openList",      "openArena",   "openDungeons", "openShop",
     "openAuction",   "openMail",    "openInventory", "openMount",   "openGuild",    "openSmithy",
-    "openPet",       "openTask",    "openTurns",   "openCity"};
+    "openPet",       "openTask",    "openTurns",     "openCity"};
 
 std::optional<MenuMusic> MusicOf(HubButton button) {
   switch (button) {

@@ -42,7 +42,8 @@ void GuildAttackList::Rebuild(const net::Json& data) {
 
 std::vector<std::string> GuildAttackList::Options() const {
   std::vector<std::string> options;
-  for (const auto& [index, entry] : entries) options.push_back(index == 0 ? "Choose Guild" : entry.name);
+  for (const auto& [index, entry] : entries)
+    options.push_back(index == 0 ? "Choose Guild" : entry.name);
   return options;
 }
 

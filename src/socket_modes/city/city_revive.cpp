@@ -146,7 +146,9 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
   EnableControl();
 }
 
-void GameManagerRO::ImDeadHitz(const std::string& SuicideTag) { Start(ImDeadHitzDelay(SuicideTag)); }
+void GameManagerRO::ImDeadHitz(const std::string& SuicideTag) {
+  Start(ImDeadHitzDelay(SuicideTag));
+}
 
 // The fourth death, or the backend's word: blood and a tomb where the fighter fell, then home.
 Routine GameManagerRO::ImDeadHitzDelay(std::string tag) {

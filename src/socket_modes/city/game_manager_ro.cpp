@@ -145,11 +145,11 @@ void GameManagerRO::Spawn(const Json& data) {
   if (!(hp > 0) || !(left >= 0) || left > hp) Fail("the HP are out of range");
   if (id.empty() || GetRuntime().GetWorld().FindByName("Player" + id)) return;
 
-  Object& made = GetRuntime().GetWorld().Instantiate(
-      "socket_modes/city_fighter", {.position = at},
-      {{"BattleType", std::to_string(cityMode)},
-       {"teamMember", std::to_string(team)},
-       {"cart", team == defenders ? "#2E9BDB" : "#F0503C"}});
+  Object& made =
+      GetRuntime().GetWorld().Instantiate("socket_modes/city_fighter", {.position = at},
+                                          {{"BattleType", std::to_string(cityMode)},
+                                           {"teamMember", std::to_string(team)},
+                                           {"cart", team == defenders ? "#2E9BDB" : "#F0503C"}});
   made.name = "Player" + id;
   auto& identity = made.Get<session::NetworkIdentity>();
   identity.SetControllerID(id);
