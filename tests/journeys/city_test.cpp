@@ -86,14 +86,14 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   ada.WaitForText("Sky Foxes", 15);
   ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
   ada.Wait(4);  // the parachute comes down
-  ada.Shot("socket_modes/city_home");
+  ada.ShotEverySize("socket_modes/city_home");
   WalkTo(ada, 12);
   ada.WaitFor("PortalButton");
   ada.Tap("PortalButton");
   ada.WaitFor("m_Dropdown");
   ada.Tap("m_Dropdown");
   ada.Tap("Iron Bees");
-  ada.Shot("socket_modes/city_attack_list");
+  ada.ShotEverySize("socket_modes/city_attack_list");
   ada.Tap("AttackButton");
   ada.WaitForText("On the way");
   ada.WaitUntil([&] { return ada.Reads("Iron Bees") && !ada.Reads("On the way"); }, 20);
@@ -114,7 +114,7 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   bo.WaitUntil([&] { return Shown(bo, "Defence1"); }, 5);
   WalkTo(ada, -7, 40);
   ada.WaitUntil([&] { return Shown(ada, "Defence1"); }, 5);
-  ada.Shot("socket_modes/city_shield");
+  ada.ShotEverySize("socket_modes/city_shield");
   const float boHp = Hp(ada, boId);
   Fire(ada, 0.5f);
   WaitForReload(ada);
@@ -149,7 +149,7 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   }
   ada.WaitFor("ReviveButton", 5);
   EXPECT_TRUE(ada.Reads("100 Respawn"));
-  ada.Shot("socket_modes/city_fallen");
+  ada.ShotEverySize("socket_modes/city_fallen");
   ada.Tap("ReviveButton");
   ada.WaitUntil([&] { return ada.Character().wallet.coin == 150; }, 5);
   ada.WaitUntil([&] { return !Simple(ada).lockPlayer && Hp(ada, adaId) > 0; }, 5);

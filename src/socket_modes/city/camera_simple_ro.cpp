@@ -13,11 +13,12 @@ void CameraSimpleRO::Read(Attributes& xml) {
   xgapx = xgap;
   xml.Read("incGap", incGap);
   xml.Read("timeGap", timeGap);
+  xml.Read("above", above);
 }
 
 void CameraSimpleRO::OnCreate() {
   FollowingCamera::OnCreate();
-  belowTarget = {};
+  belowTarget = {0, above};
   LockBtn->Hide();
   LockBtn->clicked.Connect(this, &CameraSimpleRO::LockSIght);
   UnLock->clicked.Connect(this, &CameraSimpleRO::LockSIght);

@@ -7,7 +7,8 @@
 
 namespace craterwind::socket_modes {
 
-// Beside a LimitMap. Attributes: cps="5" xgap="0.6" incGap="0.03" timeGap="0.01". The gap is
+// Beside a LimitMap. Attributes: cps="5" xgap="0.6" incGap="0.03" timeGap="0.01", and above="0",
+// how far above the fighter it looks, which the smoothing takes in as it goes. The gap is
 // added after each smoothing step, so it builds up about six times over at 60 frames a second.
 class CameraSimpleRO final : public fighter_presentation::FollowingCamera {
  public:
@@ -31,6 +32,7 @@ class CameraSimpleRO final : public fighter_presentation::FollowingCamera {
   void OnFrame() override;
   Routine GapSystem();
 
+  float above = 0;
   bool IfStart = false;
   Ref<Object> GameManagerx;
   Bound<ui::Button> LockBtn{this, "LockBtn"};

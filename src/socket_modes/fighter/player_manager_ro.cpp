@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 
 namespace craterwind::socket_modes {
@@ -105,7 +106,9 @@ void PlayerManagerRO::OnFrame() {
                  .has_value();
   if (Parachutez == 1 && grounded) TurnOfpara();
   if (IsControlling()) AngleArrowMenu();
-  // The name reads the right way round, and level, under a mirrored or tilted fighter.
+  // The name reads the right way round, and level, under a mirrored or tilted fighter. An upright
+  // canvas already keeps it so, and turning the name round there would mirror it.
+  if (const auto* canvas = PanelName->FindAbove<ui::Canvas>(); canvas && canvas->upright) return;
   const float tilt = GetObject().angle;
   const bool mirrored = GetObject().scale.x < 0;
   PanelName->scale.x = mirrored ? -std::abs(PanelName->scale.x) : std::abs(PanelName->scale.x);
