@@ -79,6 +79,8 @@ GuildCities::GuildCities(Backend& backend) : Feature(backend) {
   On("gotoPortal", &GuildCities::Portal);
   On("AttackGuildList", &GuildCities::AttackList);
   On("GotoEnemyGuild", &GuildCities::Attack);
+  // A city fighter's parachute has closed: the backend keeps its place from its moves alone.
+  backend.On("turnOffPara", this, [](Player&, const Json&) {});
   // The town's own spawn: whoever is there has left every city.
   backend.On("joinCountry", this, [this](Player& player, const Json&) { Leave(player.character); });
   backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
