@@ -57,6 +57,9 @@ constexpr std::string_view answers[] = {
     "GuildlevelError",
     "GuildError",
     "UpdateFlag",
+    "UpdateNoti",
+    "UpdatePromo",
+    "UpdateTitle",
     // The rewards'.
     "ClaimLevelReward",
     "ClaimPurchaseReward",
