@@ -4,20 +4,6 @@
 
 namespace craterwind::practice::city {
 
-std::optional<int> RevivePrice(int payment, int revives) {
-  constexpr int second = 3, third = 6;
-  switch (revives) {
-    case 0:
-      return payment;
-    case 1:
-      return payment * second;
-    case 2:
-      return payment * third;
-    default:
-      return std::nullopt;
-  }
-}
-
 float Elevation(float shootAngle, bool facingRight) {
   constexpr float whole = 360, half = 180;
   float aim = std::fmod(facingRight ? shootAngle : whole - shootAngle, whole);

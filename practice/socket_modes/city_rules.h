@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "battle_protocol/city_events.h"
 #include "engine/core/geometry.h"
 #include "engine/core/random.h"
 #include "practice/socket_modes/turn_rules.h"
 
 namespace craterwind::practice::city {
 
+using battle_protocol::city_event::RevivePrice;
+
 inline constexpr int defenders = 1;  // the team of the city's own guild
 inline constexpr int visitors = 2;   // of every other guild
-
-// What standing up after death number `revives` + 1 costs: the payment once, three times, six
-// times; nothing after more than `mostRevives` revives, when only the way home is left.
-std::optional<int> RevivePrice(int payment, int revives);
 
 // A simple fighter sends its barrel's world angle, which a mirrored fighter gives as 360 less its
 // aim: the aim above level, toward the side it faces, in (-180, 180].

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace craterwind::battle_protocol::city_event {
@@ -48,5 +49,15 @@ inline constexpr std::array<OwnEvent, 12> backendEvents{{
     {portal, "gotoLobby gotoZone toScene", "onJoinPortal"},
     {refused, "request", "lifts the block panel; a refused revive shows its panel again"},
 }};
+
+// What standing up again costs after `revives` revives in one stay: the payment, then three and six
+// times it; after more than two there is no revive, only the way home. The backend charges it and
+// the revive panel shows it.
+inline constexpr int mostRevives = 2;
+constexpr std::optional<int> RevivePrice(int payment, int revives) {
+  constexpr int second = 3, third = 6;
+  if (revives < 0 || revives > mostRevives) return std::nullopt;
+  return revives == 0 ? payment : payment * (revives == 1 ? second : third);
+}
 
 }  // namespace craterwind::battle_protocol::city_event

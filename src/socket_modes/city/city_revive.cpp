@@ -1,7 +1,10 @@
 // The city manager's hits, deaths and revives: the paid revive with its countdown, and after more
 // than two revives the way back to one's own city.
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "battle_protocol/city_events.h"
 #include "engine/core/text.h"
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
@@ -15,6 +18,8 @@
 namespace craterwind::socket_modes {
 namespace {
 
+namespace event = battle_protocol::city_event;
+
 constexpr int cityMode = 3;
 constexpr float panelDelay = 1.5f;
 constexpr float leaveDelay = 1.5f;
@@ -22,15 +27,8 @@ constexpr float suicideDelay = 0.5f;
 constexpr float constrainDelay = 0.5f;
 constexpr Vec2 bloodRise{0, 0.75f}, tombRise{0, 2};
 constexpr float lyingDown = 80;  // degrees: a simple fighter has no pose of its own for death
-constexpr int lastCountedRevive = 2;
 // The status that a hit carries, by the skill id of its SkillWeapon.
 enum HitStatus { iced = 2, poisoned = 3, blown = 4, stunned = 5, darkened = 6 };
-
-// The price of standing up after the death that follows `revive` revives.
-int RevivePrice(int payment, int revive) {
-  constexpr int second = 3, third = 6;
-  return revive == 1 ? payment * second : revive == 2 ? payment * third : payment;
-}
 
 }  // namespace
 
@@ -45,13 +43,16 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
   if (full != nullptr) full->PlayByHurt();
   if (dead == 1) {
     if (hitname == OwnerId) {
-      SpawnPayText->SetText(Grouped(RevivePrice(revivePayment, revive)) + " Respawn");
+      // Past the last revive no panel shows, and the price is that of the last.
+      const int price = event::RevivePrice(revivePayment, std::min(revive, event::mostRevives))
+                            .value_or(revivePayment);
+      SpawnPayText->SetText(Grouped(price) + " Respawn");
       if (PlayerManagerRO* own = Own()) {
         own->StopMovingx();
         own->LockPlayer();
       }
       DisableControl();
-      if (revive > lastCountedRevive) {
+      if (revive > event::mostRevives) {
         Start(ImDeadHitzDelay(hitname));
       } else {
         SpawnIE.Stop();
