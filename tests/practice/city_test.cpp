@@ -294,5 +294,69 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
 }
 
+// Ada of the Sky Foxes sets out from her city's gate for the Iron Bees', where Bo stands at home.
+void Meet(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
+  const ValueTable& values = rig.backend->Table("city");
+  ada.character.guildId = "1";
+  bo.character.guildId = "2";
+  ada.Emit("JoinCityWhere");
+  ada.Emit("joinMainCity");
+  rig.Run();
+  Walk(rig, ada, {values.Float("HomeX"), values.Float("SpawnY")},
+       (values.Float("AttackFrom") + values.Float("AttackTo")) / 2);
+  ada.Emit("GotoEnemyGuild", Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}}));
+  ada.Emit("joinMainCity");
+  bo.Emit("JoinCityWhere");
+  bo.Emit("joinMainCity");
+  rig.Run();
+}
+
+// Bo's shots on Ada until she falls; what her last hit said.
+Json ShootDown(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
+  const ValueTable& values = rig.backend->Table("city");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  for (int shots = 0; shots < 200; ++shots) {
+    bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+    rig.Run();
+    ada.Emit("collisionDestroyRO",
+             ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+    rig.Run();
+    if (ada.Last(event::hit).Int("dead") == 1) return ada.Last(event::hit);
+  }
+  throw std::runtime_error("Ada never fell");
+}
+
+TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  ada.character.wallet.coin = 1000;
+  for (const int price : {100, 300, 600}) {
+    const int before = ada.character.wallet.coin;
+    EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), price == 100 ? 0 : price == 300 ? 1 : 2);
+    ada.Emit("ImRevive");
+    rig.Run();
+    EXPECT_EQ(ada.character.wallet.coin, before - price);
+  }
+  EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 3);
+  ada.Heard();
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", event::refused));
+  EXPECT_EQ(ada.character.wallet.coin, 0);
+  bo.Heard();
+  ada.Emit("gotoCityDead");
+  ada.Emit("gotoCityDead");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::portal, event::refused));
+  EXPECT_EQ(bo.Last(event::leave).Int("fallen"), 1);
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+}
+
 }  // namespace
 }  // namespace craterwind::practice
