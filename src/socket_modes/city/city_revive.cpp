@@ -1,6 +1,5 @@
 // The city manager's hits, deaths and revives: the paid revive with its countdown, and after more
 // than two revives the way back to one's own city.
-#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -43,9 +42,8 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
   if (full != nullptr) full->PlayByHurt();
   if (dead == 1) {
     if (hitname == OwnerId) {
-      // Past the last revive no panel shows, and the price is that of the last.
-      const int price = event::RevivePrice(revivePayment, std::min(revive, event::mostRevives))
-                            .value_or(revivePayment);
+      // Past the last revive no panel shows; the payment stands on it then.
+      const int price = event::RevivePrice(revivePayment, revive).value_or(revivePayment);
       SpawnPayText->SetText(Grouped(price) + " Respawn");
       if (PlayerManagerRO* own = Own()) {
         own->StopMovingx();
