@@ -13,11 +13,13 @@
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/city/portal.h"
 #include "socket_modes/fighter/collision_destroy.h"
+#include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/fighter/player_manager_ro.h"
 #include "socket_modes/position_senders.h"
 #include "socket_modes/stage/socket_stage.h"
+#include "socket_modes/turn/camera_controller.h"
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/turn_road.h"
 
@@ -50,7 +52,7 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad>();
+               GameManager, TurnRoad, HitBomb, CameraController>();
   world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
                CityRoad>();
   world.Define<NetworkTransform>("SocketTransform");

@@ -7,7 +7,8 @@
 namespace craterwind::battle_client {
 namespace {
 
-constexpr float scopeExtraWidth = 9;
+constexpr float closestZoom = 5;
+constexpr float widestZoom = 6;
 
 }  // namespace
 
@@ -28,14 +29,14 @@ void CameraControllerRT::OnFrame() {
   FollowingCamera::OnFrame();
 }
 
+void CameraControllerRT::handleCps() {
+  cps = std::clamp(cps, closestZoom, widestZoom);
+  GetObject().Get<Camera>().size = cps;
+}
+
 void CameraControllerRT::StartGap(int side, Object& followObj) {
   targetToFollow = followObj;
   if (side == 2) gap.x = -gap.x;
-}
-
-void CameraScope::OnStart() {
-  extraWidth = scopeExtraWidth;
-  limitMap = GetRuntime().GetWorld().FindByTag("MainCamera")->Get<LimitMap>();
 }
 
 void CameraDragRT::OnStart() {

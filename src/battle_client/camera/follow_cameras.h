@@ -1,16 +1,17 @@
-// The cameras of the modes that run without a battle server: they follow a target along both axes
-// within the map's bounds, and the player may drag them away from it.
+// The real-time scene's follow camera, with its look-ahead gap, and the drag that pans it away from
+// its target.
 #pragma once
 
 #include <string_view>
 
-#include "battle_client/camera/limit_map.h"
 #include "engine/scene/behaviour.h"
 #include "fighter_presentation/camera/following_camera.h"
 
 namespace craterwind::battle_client {
 
+using fighter_presentation::CameraScope;
 using fighter_presentation::FollowingCamera;
+using fighter_presentation::LimitMap;
 
 // Beside a LimitMap. Further attributes: xgap="6" ygap="2", and PlayerMenu, the id of the object
 // that it follows in a menu.
@@ -18,6 +19,7 @@ class CameraControllerRT final : public FollowingCamera {
  public:
   // Side 2 turns the horizontal gap round.
   void StartGap(int side, Object& followObj);
+  void handleCps();
 
  private:
   void Read(Attributes& xml) override;
@@ -25,12 +27,6 @@ class CameraControllerRT final : public FollowingCamera {
   void OnFrame() override;
 
   std::string PlayerMenu;
-};
-
-// A second view, which may look a little past the main camera's bounds.
-class CameraScope final : public FollowingCamera {
- private:
-  void OnStart() override;
 };
 
 // Beside a CameraControllerRT. A drag ends the following, and nothing here resumes it.

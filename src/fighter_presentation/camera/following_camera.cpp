@@ -1,7 +1,6 @@
 #include "fighter_presentation/camera/following_camera.h"
 
 #include "engine/draw/camera.h"
-#include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/camera/pan.h"
 
@@ -9,8 +8,7 @@ namespace craterwind::fighter_presentation {
 namespace {
 
 constexpr float followSpeedDelay = 0.1f;
-constexpr float closestZoom = 5;
-constexpr float widestZoom = 6;
+constexpr float scopeExtraWidth = 9;
 
 }  // namespace
 
@@ -35,11 +33,6 @@ void FollowingCamera::OnFrame() {
 
 void FollowingCamera::LimitMapFun() {
   if (limitMap) GetObject().position = limitMap->Clamp(GetObject().position, extraWidth);
-}
-
-void FollowingCamera::handleCps() {
-  cps = std::clamp(cps, closestZoom, widestZoom);
-  GetObject().Get<Camera>().size = cps;
 }
 
 void FollowingCamera::RunStartCamera(std::string_view startPoint, std::string_view firstTurn) {
@@ -69,6 +62,11 @@ Routine FollowingCamera::goToPosition(Vec2 from, Vec2 to, float speed) {
     GetObject().position = {Pan(from.x, to.x, t), Pan(from.y, to.y, t)};
     co_await NextFrame();
   }
+}
+
+void CameraScope::OnStart() {
+  extraWidth = scopeExtraWidth;
+  limitMap = GetRuntime().GetWorld().FindByTag("MainCamera")->Get<LimitMap>();
 }
 
 }  // namespace craterwind::fighter_presentation

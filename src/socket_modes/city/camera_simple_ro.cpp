@@ -1,11 +1,19 @@
 #include "socket_modes/city/camera_simple_ro.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
 
 namespace craterwind::socket_modes {
+namespace {
+
+constexpr float closestZoom = 5;
+constexpr float widestZoom = 6;
+
+}  // namespace
 
 void CameraSimpleRO::Read(Attributes& xml) {
   FollowingCamera::Read(xml);
@@ -30,7 +38,8 @@ void CameraSimpleRO::OnStart() {
 }
 
 void CameraSimpleRO::OnFrame() {
-  handleCps();
+  cps = std::clamp(cps, closestZoom, widestZoom);
+  GetObject().Get<Camera>().size = cps;
   gap = {xgapx, 0};
   FollowingCamera::OnFrame();
 }
