@@ -5,6 +5,7 @@
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
 #include "battle_protocol/city_events.h"
+#include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/battle_items.h"
@@ -15,6 +16,7 @@
 #include "session/user_account_manager.h"
 #include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/camera_simple_ro.h"
+#include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
 
@@ -40,6 +42,7 @@ Vec2 ReadPlace(const Json& data) {
 }  // namespace
 
 void GameManagerRO::OnCreate() {
+  radar->camera = ScopeCamera->Get<Camera>();
   Defence1->Hide();
   TimerObj->Hide();
   Listen();
@@ -136,7 +139,7 @@ void GameManagerRO::Spawn(const Json& data) {
   const std::string id = data.Text("id");
   const std::string name = data.Text("name");
   const avatar::Look look = avatar::ReadLook(data.At("look"));
-  data.Text("guild");
+  const std::string guild = data.Text("guild");
   const int team = data.Int("team");
   const float hp = data.Float("HP"), left = data.Float("hpLeft");
   const Vec2 at = ReadPlace(data);
@@ -165,6 +168,10 @@ void GameManagerRO::Spawn(const Json& data) {
   life.CurrentHp = left;
   life.PlayerOn(cityMode);
   made.Get<PlayerManagerRO>().FlipPlayer(facingRight);
+  auto& marker = made.Get<HitBomb>();
+  marker.BattleType = cityMode;
+  marker.GuildId = guild;
+  marker.RadarOn();
   if (left <= 0) Fall(made);
 }
 

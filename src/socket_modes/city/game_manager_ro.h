@@ -141,6 +141,8 @@ class GameManagerRO : public Behaviour, public ModeHud {
   Bound<Object> EnemyPortal_1{this, "EnemyPortal_1"};
   Bound<Object> EnemyPortal_2{this, "EnemyPortal_2"};
   Bound<Object> cam{this, "MainCamera"};
+  Bound<Object> ScopeCamera{this, "ScopeCamera"};
+  Bound<ui::Viewport> radar{this, "radar"};
 };
 
 }  // namespace craterwind::socket_modes
