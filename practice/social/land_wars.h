@@ -35,13 +35,34 @@ struct LandAttack {
   CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
 };
 
+// The kinds of line of the land-war log, as its rows draw them.
+enum class LandLogKind { Attack = 0, Occupied = 1, Conquered = 2, Defended = 3 };
+
+// One line of the land-war log that both guilds of an attack read.
+struct LandLogEntry {
+  LandLogKind ltype = LandLogKind::Attack;  // Occupied: a land that nobody owned
+  std::string attackId, attackName, ownerId, ownerName;
+  int landId = 0;
+  CRATERWIND_KEYS(ltype, attackId, attackName, ownerId, ownerName, landId);
+};
+
+// The last land that a guild won in war, which the map marks once for each of its members.
+struct LandVictory {
+  std::string gid;
+  int land = 0;
+  std::vector<int> shownTo;  // characters
+  CRATERWIND_KEYS(gid, land, shownTo);
+};
+
 struct LandBook {
   static constexpr std::string_view section = "lands";
   std::vector<std::string> owners;  // the guild of lands 1-10, "0" for none
   std::vector<LandAttack> attacks;
   int attacksOpened = 0;  // numbers the war rooms
   bool seeded = false;
-  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded);
+  std::vector<LandLogEntry> log;  // the newest first
+  std::vector<LandVictory> victories;
+  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded, log, victories);
 };
 
 class LandWars : public Feature {
@@ -57,6 +78,8 @@ class LandWars : public Feature {
   static constexpr int mostRevives = 3;      // a war
   static constexpr int winnerWealth = 2'000;
   static constexpr int fighterGems = 50;  // by mail to each winner
+  static constexpr int logLength = 40;    // lines kept, of all guilds
+  static constexpr int logShown = 20;     // lines sent to one guild
 
   // Gives the seeded guilds their lands, once in a world's life.
   void SeedOnce();
@@ -82,6 +105,9 @@ class LandWars : public Feature {
   net::Json Rooms(GameMode mode, int onlySide);
   void GoAttack(Player& player, const net::Json& data, bool border);
   void RankCaravan(Player& player);
+  void LandLog(Player& player);
+  void Note(LandLogKind kind, const LandAttack& attack);
+  void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);
   void AttackerList(Player& player, const net::Json& data);

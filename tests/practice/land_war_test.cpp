@@ -7,6 +7,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
+#include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -157,6 +158,65 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   ASSERT_EQ(mail.LettersOf(bo.character).size(), 1U);
   EXPECT_EQ(mail.LettersOf(bo.character)[0].enclosure.amount, LandWars::fighterGems);
   EXPECT_TRUE(mail.LettersOf(dee.character).empty());
+
+  // The map marks the won land once for each winner, and both guilds' logs tell the war.
+  for (const bool first : {true, false}) {
+    Ask(bo, "Conquest");
+    EXPECT_EQ(bo.Last("Conquest").Bool("isOccupied"), first);
+    if (first) {
+      EXPECT_EQ(bo.Last("Conquest").Int("Olid"), 1);
+    }
+  }
+  Ask(cy, "Conquest");
+  EXPECT_FALSE(cy.Last("Conquest").Bool("isOccupied"));
+  for (WirePlayer* player : {&ada, &cy}) {
+    EXPECT_THAT(Ask(*player, "LandLog"), ElementsAre("LandLog"));
+    const auto& log = player->Last("LandLog").At("log").Items();
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_EQ(log[0].Int("ltype"), 2);  // conquered
+    EXPECT_EQ(log[1].Int("ltype"), 0);  // the attack
+    EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+    EXPECT_EQ(log[0].Text("ownerName"), "Sky Foxes");
+    EXPECT_EQ(log[0].Int("landId"), 1);
+  }
+}
+
+// Holding out wins: the battle server's outcome at its round limit, or no outcome at all when the
+// backend has to call the war off, leaves the land to its owners and pays them.
+TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
+  constexpr int roundSeconds = 15;  // the battle server's
+  const int landWar = static_cast<int>(battle_protocol::GameMode::LandWar);
+  EXPECT_GT(rig.backend->Table("wars").Int("Length_", landWar),
+            rig.backend->Table("battle").Int("MaxRound_", landWar) * roundSeconds)
+      << "the backend must not call a land war off before the battle ends it";
+
+  foxes().log.assign(Guilds::logKept, "an older line");
+  for (const int whowin : {battle_protocol::blueTeam, 0}) {
+    SCOPED_TRACE(whowin);
+    const int foxWealth = foxes().wealthpoints;
+    const auto letters = rig.backend->Get<Mail>().LettersOf(dee.character).size();
+    const std::string lobby = OpenOnFirstLand();
+    for (WirePlayer* player : {&bo, &dee}) Ask(*player, "GoAttack", Room(lobby, 1));
+    auto& battles = rig.backend->Get<Battles>();
+    Battle* war = battles.Find(dee.character);
+    ASSERT_NE(war, nullptr);
+    war->whowin = whowin;
+    battles.finished.Emit(*war);
+    rig.Run();
+    EXPECT_TRUE(lands().attacks.empty());
+    EXPECT_EQ(lands().owners[0], "1");
+    EXPECT_EQ(foxes().wealthpoints, foxWealth + LandWars::winnerWealth);
+    const auto& mail = rig.backend->Get<Mail>();
+    EXPECT_EQ(mail.LettersOf(dee.character).size(), letters + 1);
+    EXPECT_TRUE(mail.LettersOf(bo.character).empty());
+    EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
+    EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
+    EXPECT_EQ(foxes().log.size(), Guilds::logKept);  // the log keeps its length
+    EXPECT_EQ(foxes().log.at(0), "The guild held Amber Downs");
+    battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
+    battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
+    rig.Run();
+  }
 }
 
 TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
@@ -248,6 +308,16 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// So that a fighter who has paid to return finds the war open.
+TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+}
+
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const std::string lobby = OpenOnFirstLand();
   WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
@@ -260,14 +330,25 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     std::string_view event;
     Json data;
     std::vector<std::string> answers;
+    std::string_view error = {};  // of a "ConquestError"
   };
   const std::vector<Case> cases = {
       // A plain member, a guild on its own land, a land out of range, a second attack.
-      {&bo, "AttackLand", Land(2), {"ConquestError"}},
-      {&cy, "AttackLand", Land(2), {"ConquestError"}},
-      {&ada, "AttackLand", Land(0), {"ConquestError"}},
-      {&ada, "AttackLand", Land(11), {"ConquestError"}},
-      {&ada, "AttackLand", Land(5), {"ConquestError"}},
+      {&bo,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&cy,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&eve, "AttackLand", Land(2), {"ConquestError"}, "That land is your guild's own"},
+      {&eve, "AttackLand", Land(1), {"ConquestError"}, "That land is your guild's own"},
+      {&ada, "AttackLand", Land(0), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(11), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(5), {"ConquestError"}, "Your guild is attacking a land already"},
       // The same from the border screen, whose refusals are the advisor's words.
       {&bo, "CreateAttack", Land(5), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(2), {"CreatedAttack"}},
@@ -280,8 +361,8 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&bo, "GoAttackLand", Room(lobby, 1), {"NoLobby"}},
       {&bo, "OpenCannon", Caravan("land99", 0), {"NoLobby"}},
       // A room of another land, of no land, closed; a player of neither guild.
-      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}},
-      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}},
+      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}, "Lobby is Already Closed"},
+      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}, "Lobby is Already Closed"},
       {&bo, "GoAttackLand", Room("land99", 1), {"NoLobby"}},
       // Caravans: by a recruit, of no kind, for another war, without the wealth.
       {&bo, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
@@ -294,6 +375,9 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
     const Json before = World();
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    if (!hostile.error.empty()) {
+      EXPECT_EQ(hostile.player->Last("ConquestError").Text("Error"), hostile.error);
+    }
     EXPECT_EQ(World(), before);
   }
 
@@ -308,8 +392,16 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
   EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Lobby is Full");
   EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
-  // Nor does one who is in the war already enter it again, on either side.
+  // Nor does one who is in the war already enter it again, from either side's room.
   EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_THAT(Ask(dee, "GoAttackLand", Room(lobby, 1)), ElementsAre("NoLobby"));
+  const Battle* war = rig.backend->Get<Battles>().Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(
+      std::ranges::count_if(
+          war->seats, [&](const Seat& seat) { return seat.character.id == dee.character.id; }),
+      1);
 
   // Two raids opened at once are one raid, paid once.
   foxes().wealthpoints = 1'000;

@@ -88,6 +88,7 @@ constexpr std::string_view answers[] = {
     "FullLobby",
     "ShowReAlive",
     "OpenCannon",
+    "LandLog",
     "loadWar",
     // The guild city's.
     "JoinCity",

@@ -74,7 +74,9 @@ void ConquestManager::OnCreate() {
                                    {"cancelAttackBtn", &ConquestManager::CloseAttackLand},
                                    {"openWarRoomBtn", &ConquestManager::OpenWarRoom},
                                    {"closeWarRoomBtn", &ConquestManager::CloseWarRoom},
-                                   {"openRankBtn", &ConquestManager::OpenRankCaravan}}) {
+                                   {"openRankBtn", &ConquestManager::OpenRankCaravan},
+                                   {"openLogBtn", &ConquestManager::OpenLog},
+                                   {"closeLogBtn", &ConquestManager::CloseLog}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
   GetObject().Part<ui::Button>("closeRankBtn").clicked.Connect(this, [this] { RankObj->Hide(); });
@@ -87,6 +89,7 @@ void ConquestManager::OnCreate() {
   link.On("Conquest", this, &ConquestManager::ConquestData);
   link.On("WarRoom", this, &ConquestManager::WarRoomData);
   link.On("RankCaravan", this, &ConquestManager::RankCaravan);
+  link.On("LandLog", this, &ConquestManager::LandLogData);
   link.On("ConquestError", this, [this](const Json& data) { xStartError(data.Text("Error")); });
   link.On("ConquestMilitary", this,
           [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
@@ -128,10 +131,14 @@ void ConquestManager::ConquestData(const Json& data) {
   const int clanLand = std::clamp(data.Int("ClanLand"), 0, landCount);
   const int ownGuild = data.Int("GuildId");
   const bool atWar = data.Bool("isConquest");
+  const bool caravan = data.Bool("isCaravan");
+  // Marks the land that the guild has won; one of no land marks nothing.
+  const int victory = data.Bool("isOccupied") ? data.Int("Olid") : 0;
   BlockPanel->Release();
   myClanLand = clanLand;
   guildId = ownGuild;
   ConquestNoti->Show(atWar);
+  CaravanNoti->Show(caravan);
   for (int land = 1; land <= landCount; ++land) {
     const Land& read = lands[land];
     TopMap[land]->Hide();
@@ -156,6 +163,8 @@ void ConquestManager::ConquestData(const Json& data) {
     TopMap[land]->Show();
     TopMap[land]->SetPicture("social/war/land_glow?fill=" + MapColor()[std::to_string(owner)]);
   }
+  if (victory >= 1 && victory <= landCount)
+    pinManager[victory]->VictoryPos->Append("social/war/victory");
 }
 
 void ConquestManager::AttackLand(int landId) {
@@ -165,6 +174,7 @@ void ConquestManager::AttackLand(int landId) {
   confirmLandTxt->SetText(pin.cityName);
   confirmOwnerTxt->SetText(pin.clanName);
   confirmFlag->Show(pin.clanId != 0);
+  confirmSkull->Show(pin.clanId == 0);
   confirmFlag->LoadStart(pin.bgId, pin.iconId);
   wealthTxt->SetText(Grouped(AtOr(Service<session::SyncedConfig>().LandPayment, myClanLand)));
   ConfirmPanel->Show();
@@ -231,6 +241,33 @@ void ConquestManager::RankCaravan(const Json& data) {
     row.guild = guilds[at];
     row.rank = static_cast<int>(at) + 1;
     row.points = guilds[at].wealthpoints;
+    row.LoadStart();
+  }
+}
+
+void ConquestManager::OpenLog() {
+  BlockPanel->Hold();
+  LogPanel->Show();
+  Service<session::NetworkClient>().Emit("LandLog");
+}
+
+void ConquestManager::LandLogData(const Json& data) {
+  // "log": the land-war log records, the newest first.
+  std::vector<Loglist> log;
+  for (const Json& line : data.At("log").Items()) {
+    log.push_back({.ltype = line.Int("ltype"),
+                   .attackId = line.Text("attackId"),
+                   .attackName = line.Text("attackName"),
+                   .ownerId = line.Text("ownerId"),
+                   .ownerName = line.Text("ownerName"),
+                   .landId = line.Int("landId")});
+  }
+  BlockPanel->Release();
+  LogListPos->Clear();
+  noLogTxt->Show(log.empty());
+  for (const Loglist& entry : log) {
+    auto& row = LogListPos->Append<LogList>("social/log_row");
+    row.entry = entry;
     row.LoadStart();
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/scroll.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
+#include "social/shared/war_log_row.h"
 #include "social/war/war_supplies.h"
 
 namespace craterwind::social {
@@ -47,6 +48,9 @@ class PinManager : public Behaviour {
   Bound<avatar::FlagManager> flagManager{this, "pinFlag"};
   Bound<Object> skullIcon{this, "skullIcon"};
   Bound<ui::Button> atkBtn{this, "atkBtn"};
+
+ public:
+  Bound<ui::Widget> VictoryPos{this, "VictoryPos"};
 };
 
 class ConquestManager : public Behaviour {
@@ -60,6 +64,8 @@ class ConquestManager : public Behaviour {
   void CloseWarRoom() { WarRoomPanel->Hide(); }
   void onJoinWar(const std::string& lobby, int landId);
   void OpenRankCaravan();
+  void OpenLog();
+  void CloseLog() { LogPanel->Hide(); }
   void ShowAdvisor(const std::string& text);
   void xStartError(const std::string& text);
   // Lets go of the block panel: any answer to a join does.
@@ -70,6 +76,7 @@ class ConquestManager : public Behaviour {
   void ConquestData(const net::Json& data);
   void WarRoomData(const net::Json& data);
   void RankCaravan(const net::Json& data);
+  void LandLogData(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
 
   Bound<Object> ConquestPanel{this, "ConquestPanel"};
@@ -78,6 +85,7 @@ class ConquestManager : public Behaviour {
   Bound<ui::Text> confirmLandTxt{this, "confirmLandTxt"};
   Bound<ui::Text> confirmOwnerTxt{this, "confirmOwnerTxt"};
   Bound<avatar::FlagManager> confirmFlag{this, "confirmFlag"};
+  Bound<Object> confirmSkull{this, "confirmSkull"};
   Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
   Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
   Bound<Object> noRooms{this, "noWarRooms"};
@@ -86,6 +94,10 @@ class ConquestManager : public Behaviour {
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliText{this, "MiliText"};
   Bound<Object> ConquestNoti{this, "ConquestNoti"};
+  Bound<Object> CaravanNoti{this, "CaravanNoti"};
+  Bound<Object> LogPanel{this, "LogPanel"};
+  Bound<ui::Scroll> LogListPos{this, "LogListPos"};
+  Bound<Object> noLogTxt{this, "noLogTxt"};
   Bound<ui::Text> WarTime{this, "WarTime"};
   Bound<session::RequestLock> BlockPanel{this, "ConquestBlock"};
   Bound<ui::Notice> ErrorTextData{this, "ErrorTextData"};
