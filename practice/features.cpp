@@ -35,6 +35,7 @@
 #include "practice/social/marriage.h"
 #include "practice/social/profiles.h"
 #include "practice/social/rewards.h"
+#include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/stop_echo.h"
 #include "practice/socket_modes/turn_battles.h"
 
@@ -80,6 +81,7 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   runtime.Provide<LandWars>(backend);
   runtime.Provide<StopEcho>(backend);
   runtime.Provide<TurnBattles>(backend);
+  runtime.Provide<GuildCities>(backend);
 
   // Last, so that every feature hears of the townsfolk.
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();

@@ -12,6 +12,7 @@
 #include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "practice/socket_modes/city_guilds.h"
 #include "session/guild_ranks.h"
 
 namespace craterwind::practice {
@@ -408,6 +409,8 @@ void LandWars::CaravanData(Player& player) {
 }
 
 void LandWars::GuildList(Player& player) {
+  // In a guild city the same request asks for the guilds to attack there.
+  if (backend.Get<GuildCities>().InCity(player.character)) return;
   auto& guilds = backend.world.data.Get<GuildBook>();
   const Guild* own = guilds.Find(player.character.guildId);
   Json list =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
@@ -157,7 +158,7 @@ void TurnBattles::Open(Game& game) {
                                      {"name", name},
                                      {"team", fighter.team},
                                      {"look", look},
-                                     {"HP", fighter.maxHp}});
+                                     {"HP", std::lround(fighter.maxHp)}});
     for (Character* other : game.seats) {
       if (Player* listener = other != nullptr ? backend.FindPlayer(*other) : nullptr) {
         listener->Emit(event::seat, entry);

@@ -7,6 +7,11 @@
 #include "socket_modes/camp/camp_events.h"
 #include "socket_modes/camp/game_manager_mp.h"
 #include "socket_modes/camp/player_manager_mp.h"
+#include "socket_modes/city/bunkers.h"
+#include "socket_modes/city/camera_simple_ro.h"
+#include "socket_modes/city/city_road.h"
+#include "socket_modes/city/game_manager_ro.h"
+#include "socket_modes/city/portal.h"
 #include "socket_modes/fighter/collision_destroy.h"
 #include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -24,6 +29,9 @@ namespace {
 
 // The layers of the socket fighters: bodies, the wheels of teams 1 and 3, and of team 2.
 constexpr int fighterLayer = 11, wheelsOfOtherTeams = 20, wheelsOfTeamTwo = 21;
+// The city's shields stop shots but let every fighter walk through: the defence zone's dome and
+// the towers' shields, on a layer each by owner.
+constexpr int cityDome = 24, lastTowerShield = 28;  // the towers' from 25
 
 }  // namespace
 
@@ -35,13 +43,21 @@ void Install(Runtime& runtime) {
       physics.SetLayersTouch(a, b, false);
     }
   }
+  for (int shield = cityDome; shield <= lastTowerShield; ++shield) {
+    for (const int a : {fighterLayer, wheelsOfOtherTeams, wheelsOfTeamTwo}) {
+      physics.SetLayersTouch(shield, a, false);
+    }
+  }
   World& world = runtime.GetWorld();
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
                GameManager, TurnRoad, HitBomb, CameraController>();
+  world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
+               CityRoad>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
+  runtime.Service<session::MenuHub>().AddScreen("socket_modes/city/road");
 }
 
 }  // namespace craterwind::socket_modes

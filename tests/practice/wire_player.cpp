@@ -1,5 +1,6 @@
 #include "tests/practice/wire_player.h"
 
+#include "battle_protocol/city_events.h"
 #include "battle_protocol/turn_events.h"
 #include "engine/core/error.h"
 #include "net/module.h"
@@ -89,6 +90,8 @@ constexpr std::string_view answers[] = {
     "OpenCannon",
     "LandLog",
     "loadWar",
+    // The guild city's.
+    "JoinCity",
 };
 
 Character& NewCharacter(Backend& backend, std::string_view name) {
@@ -137,6 +140,7 @@ WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
     : character(NewCharacter(*rig.backend, name)), link(rig.runtime) {
   for (std::string_view event : answers) Listen(std::string(event));
   for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
+  for (const auto& own : battle_protocol::city_event::backendEvents) Listen(std::string(own.name));
   Backend& backend = *rig.backend;
   link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
   rig.Run(0.2f);

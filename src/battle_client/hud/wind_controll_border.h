@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ui/text.h"
+#include "fighter_presentation/wind_gauge.h"
 
 namespace craterwind::battle_client {
 
@@ -11,12 +12,12 @@ class WindManager final : public Behaviour {
   void Blow(float speed, bool toTheRight);
 };
 
-class WindControllBorder final : public Behaviour {
+class WindControllBorder final : public Behaviour, public fighter_presentation::WindGauge {
  public:
   // Finds the map's weather. Without any, only the gauge moves.
-  void AssignWindManager();
+  void AssignWindManager() override;
   // The strength is below 1; directions up to 5 blow to the right.
-  void AssignWind(float windForce, int windDirect);
+  void AssignWind(float windForce, int windDirect) override;
 
  private:
   Ref<WindManager> windManager;

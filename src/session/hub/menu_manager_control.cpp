@@ -16,7 +16,7 @@ constexpr std::array buttonIds{
     "openSetting",   "openPReward", "openLReward",   "openSReward", "openReward",   "openConquest",
     "openGuildMode", "openRank",    "openList",      "openArena",   "openDungeons", "openShop",
     "openAuction",   "openMail",    "openInventory", "openMount",   "openGuild",    "openSmithy",
-    "openPet",       "openTask",    "openTurns"};
+    "openPet",       "openTask",    "openTurns",     "openCity"};
 
 std::optional<MenuMusic> MusicOf(HubButton button) {
   switch (button) {
@@ -24,6 +24,7 @@ std::optional<MenuMusic> MusicOf(HubButton button) {
     case HubButton::Dungeons:
     case HubButton::GuildMode:
     case HubButton::Turns:
+    case HubButton::City:
       return MenuMusic::Mode;
     case HubButton::Guild:
       return MenuMusic::Guild;

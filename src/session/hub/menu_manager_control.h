@@ -35,6 +35,7 @@ enum class HubButton {
   Pet,
   Task,
   Turns,  // the turn battle
+  City,   // the own guild's city
 };
 
 class MenuManagerControl : public Behaviour {

@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 
 namespace craterwind::socket_modes {
@@ -15,6 +16,9 @@ constexpr float walkPass = 0.2f;
 constexpr float settling = 0.5f;
 constexpr float fallingSpeed = 0.5f;  // while the parachute is open
 constexpr float groundRay = 1;
+// The body rests with its origin below the ground's top, and a ray that starts inside the ground
+// meets nothing: it starts this much higher, inside the fighter's own hull, and reaches as far.
+constexpr float groundRayRise = 0.5f;
 constexpr int zoneOffset = 100;
 constexpr float zoneAngle = 75;
 constexpr float wireDrag = 0.75f;
@@ -97,11 +101,14 @@ T& PlayerManagerRO::Hud(std::string_view name) const {
 
 void PlayerManagerRO::OnFrame() {
   grounded = Service<Physics>()
-                 .Raycast(GetObject().WorldPosition(), {0, -1}, groundRay, groundLayer)
+                 .Raycast(GetObject().WorldPosition() + Vec2{0, groundRayRise}, {0, -1},
+                          groundRay + groundRayRise, groundLayer)
                  .has_value();
   if (Parachutez == 1 && grounded) TurnOfpara();
   if (IsControlling()) AngleArrowMenu();
-  // The name reads the right way round, and level, under a mirrored or tilted fighter.
+  // The name reads the right way round, and level, under a mirrored or tilted fighter. An upright
+  // canvas already keeps it so, and turning the name round there would mirror it.
+  if (const auto* canvas = PanelName->FindAbove<ui::Canvas>(); canvas && canvas->upright) return;
   const float tilt = GetObject().angle;
   const bool mirrored = GetObject().scale.x < 0;
   PanelName->scale.x = mirrored ? -std::abs(PanelName->scale.x) : std::abs(PanelName->scale.x);

@@ -1,0 +1,541 @@
+#include "practice/socket_modes/city_guilds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "battle_protocol/city_events.h"
+#include "battle_server/control/payloads.h"
+#include "practice/items/items.h"
+#include "practice/social/social_world.h"
+#include "practice/socket_modes/city_rules.h"
+#include "terrain/crater_tables.h"
+
+namespace craterwind::practice {
+namespace {
+
+namespace event = battle_protocol::city_event;
+using net::Json;
+
+constexpr std::string_view cityScene = "City";
+constexpr std::string_view townScene = "Country";
+constexpr float shotRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
+constexpr int mostRepeats = 5;
+// The portals' place ids, as the scene's portals carry them.
+constexpr int toTown = 0, toHome = 1;
+// Flag colours of the towers: the viewer's own guild in blue, any other in red.
+constexpr int ownColour = 2, otherColour = 1;
+
+bool Finite(Vec2 at) { return std::isfinite(at.x) && std::isfinite(at.y); }
+
+}  // namespace
+
+struct GuildCities::Visitor {
+  Character* character = nullptr;
+  std::string id;  // the socket id, by which the clients name its fighter
+  std::string gid;
+  turn::Fighter fighter;  // its tag is the socket id
+  bool facingRight = true;
+  int revives = 0;
+  int flying = 0;  // shots of its volley still in the air
+
+  bool Dead() const { return !fighter.Alive(); }
+};
+
+struct GuildCities::City {
+  struct Tower {
+    int id = 0;
+    Vec2 at;
+    float hp = 0;
+    float maxHp = 0;
+    int level = 1;
+    double risesAt = 0;  // once fallen
+  };
+
+  std::string gid;
+  std::string name;
+  std::vector<Visitor> visitors;
+  std::vector<Tower> towers;
+};
+
+struct GuildCities::Flight {
+  std::string gid;  // of the city that it flies in
+  int shooter = 0;  // character id
+  Vec2 from;
+  Vec2 velocity;
+  double until = 0;
+};
+
+GuildCities::GuildCities(Backend& backend) : Feature(backend) {
+  On("JoinCityWhere", &GuildCities::Where);
+  On("joinMainCity", &GuildCities::Join);
+  On("updatePositionRO", &GuildCities::Move);
+  On("fireBulletRO", &GuildCities::Shoot);
+  On("collisionDestroyRO", &GuildCities::Impact);
+  On("ImRevive", &GuildCities::Revive);
+  On("gotoCityDead", &GuildCities::GoHomeDead);
+  On("gotoPortal", &GuildCities::Portal);
+  On("AttackGuildList", &GuildCities::AttackList);
+  On("GotoEnemyGuild", &GuildCities::Attack);
+  // A city fighter's parachute has closed: the backend keeps its place from its moves alone.
+  backend.On("turnOffPara", this, [](Player&, const Json&) {});
+  // The town's own spawn: whoever is there has left every city.
+  backend.On("joinCountry", this, [this](Player& player, const Json&) { Leave(player.character); });
+  backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
+  backend.RefuseUnsaved("ImRevive", [](net::SocketPeer& peer) {
+    peer.Emit(event::refused, Json::Object({{"request", "ImRevive"}}));
+  });
+  backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
+}
+
+GuildCities::~GuildCities() = default;
+
+bool GuildCities::InCity(const Character& character) const {
+  return std::ranges::any_of(cities, [&](const auto& entry) {
+    return std::ranges::any_of(entry.second->visitors,
+                               [&](const Visitor& v) { return v.character == &character; });
+  });
+}
+
+const battle_rules::ServerData& GuildCities::Balance() {
+  if (!balance) {
+    Json values = Json::Object({{"ServerPassword", ""}});
+    for (const auto& [key, value] : backend.Table("battle").All()) values.Set(key, value);
+    balance = std::make_unique<battle_rules::ServerData>();
+    terrain::CraterTables craters;
+    battle_server::ReadBalance(values, *balance, craters);
+  }
+  return *balance;
+}
+
+const std::string& GuildCities::OwnGuild(const Character& character) const {
+  static const std::string none = "0";
+  const Guild* guild = backend.world.data.Get<GuildBook>().Find(character.guildId);
+  return guild != nullptr ? guild->gid : none;
+}
+
+GuildCities::City& GuildCities::CityOf(const std::string& gid) {
+  std::unique_ptr<City>& city = cities[gid];
+  if (!city) {
+    const ValueTable& values = backend.Table("city");
+    const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
+    city = std::make_unique<City>();
+    city->gid = gid;
+    city->name = guild != nullptr ? guild->guildName : gid;
+    const int level = guild != nullptr ? guild->glevel : 1;
+    const float hp = city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
+    for (int id = 1; values.Has("TowerX_" + std::to_string(id)); ++id) {
+      city->towers.push_back({.id = id,
+                              .at = {values.Float("TowerX_", id), values.Float("TowerY")},
+                              .hp = hp,
+                              .maxHp = hp,
+                              .level = level});
+    }
+  }
+  return *city;
+}
+
+GuildCities::City* GuildCities::Find(const Character& character, Visitor** visitor) {
+  for (auto& [gid, city] : cities) {
+    for (Visitor& v : city->visitors) {
+      if (v.character != &character) continue;
+      if (visitor != nullptr) *visitor = &v;
+      return city.get();
+    }
+  }
+  return nullptr;
+}
+
+void GuildCities::Tell(const City& city, std::string_view name, const Json& data,
+                       const Player* except) {
+  for (const Visitor& v : city.visitors) {
+    Player* player = backend.FindPlayer(*v.character);
+    if (player != nullptr && player != except) player->Emit(name, data);
+  }
+}
+
+void GuildCities::Refuse(Player& player, std::string_view request, std::string_view reason) {
+  if (!reason.empty()) player.Refuse(reason);
+  player.Emit(event::refused, Json::Object({{"request", request}}));
+}
+
+// The town's city button: one's own guild's city, or a word why not.
+void GuildCities::Where(Player& player) {
+  const std::string& gid = OwnGuild(player.character);
+  if (gid == "0") return player.Refuse("Join a guild to enter its city");
+  Leave(player.character);
+  bound[player.character.id] = gid;
+  player.Emit("JoinCity", Json::Object({{"toScene", cityScene}}));
+}
+
+void GuildCities::SendTo(Player& player, const std::string& scene, std::string gid) {
+  Leave(player.character, false);
+  if (scene == cityScene) {
+    bound[player.character.id] = gid;
+  } else {
+    bound.erase(player.character.id);
+  }
+  player.Emit(event::portal, Json::Object({{"gotoLobby", 0}, {"gotoZone", 0}, {"toScene", scene}}));
+}
+
+bool GuildCities::ShieldStands(const City& city) const {
+  const ValueTable& values = backend.Table("city");
+  const float from = values.Float("ZoneFrom"), to = values.Float("ZoneTo");
+  int defenders = 0, intruders = 0;
+  for (const Visitor& v : city.visitors) {
+    if (v.Dead() || v.fighter.position.x < from || v.fighter.position.x > to) continue;
+    ++(v.gid == city.gid ? defenders : intruders);
+  }
+  return city::ShieldStands(defenders, intruders, values.Int("DefendersNeeded"));
+}
+
+// The scene has loaded: the fighter enters the city that its player was sent to.
+void GuildCities::Join(Player& player) {
+  const auto target = bound.find(player.character.id);
+  const std::string& own = OwnGuild(player.character);
+  const std::string gid = target != bound.end() ? target->second : own;
+  if (own == "0" || backend.world.data.Get<GuildBook>().Find(gid) == nullptr) {
+    player.Refuse("Join a guild to enter its city");
+    return SendTo(player, std::string(townScene), {});
+  }
+  Leave(player.character);
+  City& city = CityOf(gid);
+  const ValueTable& values = backend.Table("city");
+  const bool home = gid == own;
+  const FighterBuild build = backend.Get<Items>().BuildFighter(player.character);
+  Visitor visitor{.character = &player.character, .id = player.Id(), .gid = own};
+  visitor.fighter = {
+      .tag = player.Id(),
+      .team = home ? city::defenders : city::visitors,
+      .position = {values.Float(home ? "HomeX" : "VisitorX"), values.Float("SpawnY")},
+      .stats = battle_rules::PlayerStats(build.stats[0]),
+      .weaponId = player.character.look.weaponType,
+      .weaponLevel = player.character.look.weaponlevel};
+  visitor.fighter.hp = visitor.fighter.maxHp = std::max(visitor.fighter.stats.HpStat, 1.0f);
+  visitor.facingRight = home;
+
+  const auto describe = [&](const Visitor& v) {
+    Json look = Json(v.character->look);
+    look.Set("charname", v.character->name);
+    return Json::Object({{"id", v.id},
+                         {"name", v.character->name},
+                         {"look", look},
+                         {"guild", v.gid},
+                         {"team", v.gid == city.gid ? city::defenders : city::visitors},
+                         {"HP", v.fighter.maxHp},
+                         {"hpLeft", v.fighter.hp},
+                         {"x", v.fighter.position.x},
+                         {"y", v.fighter.position.y},
+                         {"facingRight", v.facingRight}});
+  };
+  const Json arrival = describe(visitor);
+  Tell(city, event::spawn, arrival);
+  player.Emit(event::spawn, arrival);
+  for (const Visitor& v : city.visitors) player.Emit(event::spawn, describe(v));
+  city.visitors.push_back(visitor);
+  player.Emit(event::place, Json::Object({{"tag", "Player"},
+                                          {"PlaceName", city.name},
+                                          {"isThisMyCity", home ? 1 : 0},
+                                          {"OwnerId", player.Id()},
+                                          {"charName", player.character.name}}));
+  SendTowers(city, &player);
+}
+
+void GuildCities::SendTowers(const City& city, Player* only) {
+  for (const City::Tower& tower : city.towers) {
+    const auto towerOf = [&](const Visitor& viewer) {
+      return Json::Object({{"countryid", viewer.gid == city.gid ? ownColour : otherColour},
+                           {"towerid", tower.id},
+                           {"CityTowerHP", tower.maxHp},
+                           {"CityTowerCHP", tower.hp},
+                           {"levelT", tower.level}});
+    };
+    for (const Visitor& v : city.visitors) {
+      Player* player = backend.FindPlayer(*v.character);
+      if (player != nullptr && (only == nullptr || only == player))
+        player->Emit(event::tower, towerOf(v));
+    }
+  }
+}
+
+void GuildCities::Leave(const Character& character, bool fallen) {
+  Visitor* visitor = nullptr;
+  City* city = Find(character, &visitor);
+  if (city == nullptr) return;
+  const std::string id = visitor->id;
+  std::erase_if(city->visitors, [&](const Visitor& v) { return v.character == &character; });
+  std::erase_if(flights, [&](const auto& flight) { return flight.second.shooter == character.id; });
+  Tell(*city, event::leave, Json::Object({{"id", id}, {"fallen", fallen ? 1 : 0}}));
+}
+
+// Only the sender's own fighter moves, by steps that a walk or a fall can make.
+void GuildCities::Move(Player& player, const Json& data) {
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  if (city == nullptr || visitor->Dead()) return;
+  const Json& position = data.At("position");
+  const Vec2 at{position.Float("x"), position.Float("y")};
+  const bool facingRight = data.Bool("facingRight");
+  const float tilt = data.Float("tankRotation"), barrel = data.Float("barrelRotation");
+  const ValueTable& values = backend.Table("city");
+  if (!Finite(at) || !std::isfinite(tilt) || !std::isfinite(barrel) ||
+      std::abs(at.x) > values.Float("MapHalfWidth") ||
+      Distance(at, visitor->fighter.position) > values.Float("MoveReach")) {
+    return;
+  }
+  visitor->fighter.position = at;
+  visitor->facingRight = facingRight;
+  Tell(*city, event::move,
+       Json::Object({{"id", visitor->id},
+                     {"x", at.x},
+                     {"y", at.y},
+                     {"facingRight", facingRight},
+                     {"tankRotation", tilt},
+                     {"barrelRotation", barrel}}),
+       &player);
+}
+
+void GuildCities::Shoot(Player& player, const Json& data) {
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  const float degrees = data.Float("angleRotation"), power = data.Float("spower");
+  const bool facingRight = data.Bool("facingRight");
+  const int numbshot = data.Int("numbshot");
+  if (city == nullptr) return Refuse(player, "fireBulletRO");
+  if (visitor->Dead() || visitor->flying > 0 || !std::isfinite(degrees) || !std::isfinite(power)) {
+    return Refuse(player, "fireBulletRO");
+  }
+  const ValueTable& values = backend.Table("city");
+  const int repeats = std::clamp(numbshot, 1, mostRepeats);
+  const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
+  const auto volley =
+      turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
+                   power * values.Float("PowerScale"), repeats, values.Float("Spread"));
+  const double until = backend.runtime.Now() + values.Float("FlightSeconds");
+  for (const turn::Launch& launch : volley) {
+    const std::string id = "c" + std::to_string(nextShot++);
+    flights[id] = {.gid = city->gid,
+                   .shooter = player.character.id,
+                   .from = launch.from,
+                   .velocity = launch.velocity,
+                   .until = until};
+    ++visitor->flying;
+    Tell(*city, event::shot,
+         Json::Object({{"id", id},
+                       {"owner", visitor->id},
+                       {"x", launch.from.x},
+                       {"y", launch.from.y},
+                       {"speedX", launch.velocity.x},
+                       {"speedY", launch.velocity.y}}));
+  }
+}
+
+// Every client with a copy reports where it landed: the first report on the shot's path counts.
+void GuildCities::Impact(Player& player, const Json& data) {
+  const std::string id = data.Text("id");
+  const Vec2 at{data.Float("x"), data.Float("y")};
+  City* city = Find(player.character);
+  const auto found = flights.find(id);
+  if (city == nullptr || found == flights.end() || found->second.gid != city->gid) return;
+  const ValueTable& values = backend.Table("city");
+  const Flight flight = found->second;
+  if (!city::OnPath(flight.from, flight.velocity, values.Float("Gravity"), at,
+                    values.Float("PathSlack"), values.Float("FlightSeconds"))) {
+    return;
+  }
+  flights.erase(found);
+
+  Visitor* shooter = nullptr;
+  for (Visitor& v : city->visitors) {
+    if (v.character->id == flight.shooter) shooter = &v;
+  }
+  if (shooter == nullptr) return;
+  const bool shield = ShieldStands(*city);
+  const float zoneFrom = values.Float("ZoneFrom"), zoneTo = values.Float("ZoneTo");
+  const auto sheltered = [&](Vec2 place) {
+    return shield && place.x >= zoneFrom && place.x <= zoneTo && at.x >= zoneFrom - 1 &&
+           at.x <= zoneTo + 1;
+  };
+  std::vector<city::Target> targets;
+  for (const Visitor& v : city->visitors) {
+    targets.push_back({.name = v.id,
+                       .team = v.gid == city->gid ? city::defenders : city::visitors,
+                       .at = v.fighter.position,
+                       .hp = v.fighter.hp,
+                       .sheltered = sheltered(v.fighter.position),
+                       .stats = v.fighter.stats});
+  }
+  const std::size_t fighters = targets.size();
+  for (const City::Tower& tower : city->towers) {
+    targets.push_back({.name = "T" + std::to_string(tower.id),
+                       .team = city::defenders,
+                       .at = tower.at,
+                       .hp = tower.hp,
+                       .sheltered = sheltered(tower.at)});
+  }
+  turn::Fighter own = shooter->fighter;
+  own.team = shooter->gid == city->gid ? city::defenders : city::visitors;
+  const std::vector<turn::Blow> blows =
+      city::Blast(Balance(), targets, own, at, backend.runtime.Rng());
+  const int payment = values.Int("RevivePayment");
+  bool towersChanged = false;
+  for (const turn::Blow& blow : blows) {
+    const auto n = static_cast<std::size_t>(blow.seat);
+    if (n < fighters) {
+      Visitor& victim = city->visitors.at(n);
+      victim.fighter.hp = targets.at(n).hp;
+      Tell(*city, event::hit,
+           Json::Object({{"hitname", victim.id},
+                         {"hitdmg", blow.damage},
+                         {"crt", blow.critical ? 1 : 0},
+                         {"hpwhole", victim.fighter.maxHp},
+                         {"hpleft", victim.fighter.hp},
+                         {"SkillWeapon", 0},
+                         {"AffectedTime", 0},
+                         {"AffectedSp", 0},
+                         {"dead", blow.kills ? 1 : 0},
+                         {"revive", victim.revives},
+                         {"revivePayment", payment}}));
+      continue;
+    }
+    City::Tower& tower = city->towers.at(n - fighters);
+    tower.hp = targets.at(n).hp;
+    if (blow.kills) tower.risesAt = backend.runtime.Now() + values.Float("TowerRiseSeconds");
+    towersChanged = true;
+    Tell(*city, event::towerHit,
+         Json::Object({{"hitname", "T" + std::to_string(tower.id)},
+                       {"hitdmg", blow.damage},
+                       {"crt", blow.critical ? 1 : 0},
+                       {"hpwhole", tower.maxHp},
+                       {"hpleft", tower.hp}}));
+  }
+  if (towersChanged) SendTowers(*city);
+  if (--shooter->flying == 0) {
+    if (Player* owner = backend.FindPlayer(*shooter->character)) owner->Emit(event::ready);
+  }
+}
+
+// A paid revive: the payment, then three and six times it; refused without the coins.
+void GuildCities::Revive(Player& player) {
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  if (city == nullptr || !visitor->Dead()) return Refuse(player, "ImRevive");
+  const std::optional<int> price =
+      city::RevivePrice(backend.Table("city").Int("RevivePayment"), visitor->revives);
+  if (!price) return Refuse(player, "ImRevive", "You have no revive left: back to your city");
+  Wallet& wallet = player.character.wallet;
+  if (wallet.coin < *price) {
+    return Refuse(player, "ImRevive", fmt::format("A revive costs {} coins", *price));
+  }
+  wallet.coin -= *price;
+  ++visitor->revives;
+  visitor->fighter.hp = visitor->fighter.maxHp;
+  player.SendWallet();
+  Tell(*city, event::revive,
+       Json::Object(
+           {{"hitname", visitor->id}, {"wholeHp", static_cast<int>(visitor->fighter.maxHp)}}));
+}
+
+// The countdown ran out, or the revives did: the dead go back to their own city.
+void GuildCities::GoHomeDead(Player& player) {
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  if (city == nullptr || !visitor->Dead()) return Refuse(player, "gotoCityDead");
+  const std::string own = visitor->gid;
+  Leave(player.character, true);
+  SendTo(player, std::string(cityScene), own);
+}
+
+void GuildCities::Portal(Player& player, const Json& data) {
+  const int place = NumberIn(data, "placeidx", -1);
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  if (city == nullptr || visitor->Dead()) return Refuse(player, "gotoPortal");
+  const bool home = city->gid == visitor->gid;
+  const ValueTable& values = backend.Table("city");
+  const auto near = [&](std::string_view list) {
+    for (int n = 0; values.Has(std::string(list) + std::to_string(n)); ++n) {
+      if (std::abs(values.Float(list, n) - visitor->fighter.position.x) <=
+          values.Float("PortalReach")) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (place == toTown && home && near("TownPortalX_")) {
+    return SendTo(player, std::string(townScene), {});
+  }
+  if (place == toHome && !home && near("HomePortalX_")) {
+    return SendTo(player, std::string(cityScene), visitor->gid);
+  }
+  Refuse(player, "gotoPortal");
+}
+
+// The guilds whose cities one may attack: all but one's own. Entry i of the list is guild i.
+void GuildCities::AttackList(Player& player) {
+  if (Find(player.character) == nullptr) return;
+  const std::string& own = OwnGuild(player.character);
+  Json list = Json::Object();
+  int count = 0;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    if (guild.gid == own) continue;
+    const std::string at = std::to_string(++count);
+    list.Set("GuildName" + at, guild.guildName).Set("GuildId" + at, std::stoi(guild.gid));
+  }
+  list.Set("Numlist", count);
+  player.Emit("AttackGuildListData", list);
+}
+
+// From the attack gate of one's own city to another guild's.
+void GuildCities::Attack(Player& player, const Json& data) {
+  const int gid = NumberIn(data, "placeidx");
+  Visitor* visitor = nullptr;
+  City* city = Find(player.character, &visitor);
+  if (city == nullptr || visitor->Dead() || city->gid != visitor->gid) {
+    return Refuse(player, "GotoEnemyGuild");
+  }
+  const ValueTable& values = backend.Table("city");
+  const float x = visitor->fighter.position.x;
+  if (x < values.Float("AttackFrom") - 1 || x > values.Float("AttackTo") + 1) {
+    return Refuse(player, "GotoEnemyGuild", "Stand in the attack gate to set out");
+  }
+  const Guild* target = backend.world.data.Get<GuildBook>().Find(std::to_string(gid));
+  if (target == nullptr || target->gid == visitor->gid) {
+    return Refuse(player, "GotoEnemyGuild", "That guild has no city to attack");
+  }
+  SendTo(player, std::string(cityScene), target->gid);
+}
+
+void GuildCities::Tick() {
+  const double now = backend.runtime.Now();
+  // What nobody reported landed out of sight: its shooter may fire again.
+  for (auto flight = flights.begin(); flight != flights.end();) {
+    if (flight->second.until > now) {
+      ++flight;
+      continue;
+    }
+    const int shooter = flight->second.shooter;
+    const std::string gid = flight->second.gid;
+    flight = flights.erase(flight);
+    const auto city = cities.find(gid);
+    if (city == cities.end()) continue;
+    for (Visitor& v : city->second->visitors) {
+      if (v.character->id != shooter || --v.flying > 0) continue;
+      v.flying = 0;
+      if (Player* player = backend.FindPlayer(*v.character)) player->Emit(event::ready);
+    }
+  }
+  for (auto& [gid, city] : cities) {
+    bool rose = false;
+    for (City::Tower& tower : city->towers) {
+      if (tower.hp > 0 || tower.risesAt > now) continue;
+      tower.hp = tower.maxHp;
+      rose = true;
+    }
+    if (rose) SendTowers(*city);
+  }
+}
+
+}  // namespace craterwind::practice

@@ -1,0 +1,63 @@
+// The guild cities: every guild has one, where its members stand by default and visitors of other
+// guilds come through the attack gate. The backend keeps who stands where, the towers and the
+// shield, launches the shots and takes their impacts once, and decides hits, deaths and revives.
+// Requests name no fighter: the fighter is the sender's.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle_rules/rules/stats.h"
+#include "practice/feature.h"
+
+namespace craterwind::practice {
+
+class GuildCities : public Feature {
+ public:
+  explicit GuildCities(Backend& backend);
+  ~GuildCities() override;
+
+  // Whether the character stands in some guild's city.
+  bool InCity(const Character& character) const;
+
+ private:
+  struct City;
+  struct Visitor;
+  struct Flight;
+
+  void Where(Player& player);
+  void Join(Player& player);
+  void Move(Player& player, const net::Json& data);
+  void Shoot(Player& player, const net::Json& data);
+  void Impact(Player& player, const net::Json& data);
+  void Revive(Player& player);
+  void GoHomeDead(Player& player);
+  void Portal(Player& player, const net::Json& data);
+  void AttackList(Player& player);
+  void Attack(Player& player, const net::Json& data);
+  void Tick();
+
+  // Takes the character out of its city and tells the others; `fallen` shows its tomb.
+  void Leave(const Character& character, bool fallen = false);
+  // Sends the player's client to another scene, and its character, for "City", to that city.
+  void SendTo(Player& player, const std::string& scene, std::string gid);
+  void Refuse(Player& player, std::string_view request, std::string_view reason = {});
+  void Tell(const City& city, std::string_view event, const net::Json& data,
+            const Player* except = nullptr);
+  void SendTowers(const City& city, Player* only = nullptr);
+  bool ShieldStands(const City& city) const;
+  City& CityOf(const std::string& gid);
+  // The city and the visitor of a player who stands in one; null when none.
+  City* Find(const Character& character, Visitor** visitor = nullptr);
+  const std::string& OwnGuild(const Character& character) const;
+  const battle_rules::ServerData& Balance();
+
+  std::unique_ptr<battle_rules::ServerData> balance;
+  std::map<std::string, std::unique_ptr<City>, std::less<>> cities;  // by guild id
+  std::map<int, std::string> bound;  // character id to the guild whose city it will enter
+  std::map<std::string, Flight, std::less<>> flights;  // by shot id
+  int nextShot = 1;
+};
+
+}  // namespace craterwind::practice

@@ -1,0 +1,59 @@
+#include "practice/socket_modes/city_rules.h"
+
+#include <cmath>
+
+namespace craterwind::practice::city {
+
+float Elevation(float shootAngle, bool facingRight) {
+  constexpr float whole = 360, half = 180;
+  float aim = std::fmod(facingRight ? shootAngle : whole - shootAngle, whole);
+  if (aim > half) aim -= whole;
+  if (aim <= -half) aim += whole;
+  return aim;
+}
+
+bool ShieldStands(int defendersInZone, int intrudersInZone, int needed) {
+  return intrudersInZone == 0 && defendersInZone >= needed;
+}
+
+float TowerHp(int level, float base, float perLevel) {
+  return base + perLevel * static_cast<float>(std::max(level - 1, 0));
+}
+
+bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+  // A shot that flies nearly straight up is judged by its height alone.
+  constexpr float steep = 0.5f;
+  if (std::abs(velocity.x) < steep) return std::abs(at.x - from.x) <= slack;
+  const float t = (at.x - from.x) / velocity.x;
+  if (t < -slack / std::abs(velocity.x) || t > longest) return false;
+  const float y = from.y + velocity.y * t - 0.5f * gravity * t * t;
+  return std::abs(y - at.y) <= slack;
+}
+
+// The turn battle's blast, over the fighters that the shield leaves open; the towers are fighters
+// without stats of their own.
+std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<Target>& targets,
+                              const turn::Fighter& shooter, Vec2 at, Random& random) {
+  std::vector<turn::Fighter> open{shooter};
+  std::vector<std::size_t> index{0};
+  for (std::size_t n = 0; n < targets.size(); ++n) {
+    const Target& target = targets[n];
+    if (target.sheltered || target.name == shooter.tag) continue;
+    open.push_back({.tag = target.name,
+                    .team = target.team,
+                    .hp = target.hp,
+                    .position = target.at,
+                    .stats = target.stats});
+    index.push_back(n);
+  }
+  std::vector<turn::Blow> blows = turn::Blast(data, open, 0, at, random);
+  for (turn::Blow& blow : blows) {
+    const std::size_t n = index.at(static_cast<std::size_t>(blow.seat));
+    targets.at(n).hp = open.at(static_cast<std::size_t>(blow.seat)).hp;
+    blow.seat = static_cast<int>(n);
+  }
+  return blows;
+}
+
+}  // namespace craterwind::practice::city

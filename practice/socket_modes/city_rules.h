@@ -1,0 +1,51 @@
+// The guild city's rules, as plain functions: what a revive costs, when the defence zone's shield
+// stands, how strong a tower is, whether a reported impact lies on its shot's path, and what a
+// blast does to the fighters and towers around it. The damage is the battle server's own rule.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle_protocol/city_events.h"
+#include "engine/core/geometry.h"
+#include "engine/core/random.h"
+#include "practice/socket_modes/turn_rules.h"
+
+namespace craterwind::practice::city {
+
+using battle_protocol::city_event::RevivePrice;
+
+inline constexpr int defenders = 1;  // the team of the city's own guild
+inline constexpr int visitors = 2;   // of every other guild
+
+// A simple fighter sends its barrel's world angle, which a mirrored fighter gives as 360 less its
+// aim: the aim above level, toward the side it faces, in (-180, 180].
+float Elevation(float shootAngle, bool facingRight);
+
+// The shield rises with enough defenders in the zone and no intruder.
+bool ShieldStands(int defendersInZone, int intrudersInZone, int needed);
+
+// A tower's HP at a guild's level.
+float TowerHp(int level, float base, float perLevel);
+
+// Whether an impact at `at` lies on the path of a shot that left `from` at `velocity` under
+// `gravity`, within `slack` units, before `longest` seconds of flight.
+bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest);
+
+// A fighter or a tower, as a blast sees it.
+struct Target {
+  std::string name;  // the fighter's socket id, or "T" + the tower's id
+  int team = defenders;
+  Vec2 at;
+  float hp = 0;
+  bool sheltered = false;  // under the standing shield
+  battle_rules::Stats stats;
+};
+
+// What a shot of `shooter` (one of `targets`) landing at `at` does: the battle server's damage to
+// each living enemy in the blast that no shield covers. Applies it to `targets`.
+std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<Target>& targets,
+                              const turn::Fighter& shooter, Vec2 at, Random& random);
+
+}  // namespace craterwind::practice::city

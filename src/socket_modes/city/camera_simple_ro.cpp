@@ -1,0 +1,76 @@
+#include "socket_modes/city/camera_simple_ro.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/draw/camera.h"
+#include "engine/scene/element.h"
+#include "engine/scene/world.h"
+
+namespace craterwind::socket_modes {
+namespace {
+
+constexpr float closestZoom = 5;
+constexpr float widestZoom = 6;
+
+}  // namespace
+
+void CameraSimpleRO::Read(Attributes& xml) {
+  FollowingCamera::Read(xml);
+  xml.Read("xgap", xgap);
+  xgapx = xgap;
+  xml.Read("incGap", incGap);
+  xml.Read("timeGap", timeGap);
+  xml.Read("above", above);
+}
+
+void CameraSimpleRO::OnCreate() {
+  FollowingCamera::OnCreate();
+  belowTarget = {0, above};
+  LockBtn->Hide();
+  LockBtn->clicked.Connect(this, &CameraSimpleRO::LockSIght);
+  UnLock->clicked.Connect(this, &CameraSimpleRO::LockSIght);
+}
+
+void CameraSimpleRO::OnStart() {
+  GameManagerx = GetRuntime().GetWorld().FindByTag("GameManager");
+  Start(GapSystem());
+}
+
+void CameraSimpleRO::OnFrame() {
+  cps = std::clamp(cps, closestZoom, widestZoom);
+  GetObject().Get<Camera>().size = cps;
+  gap = {xgapx, 0};
+  FollowingCamera::OnFrame();
+}
+
+Routine CameraSimpleRO::GapSystem() {
+  Log().Info("{}GapSystem 1", rightF);
+  for (;;) {
+    const bool right = islock ? sight : rightF;
+    if (right && xgapx <= xgap) xgapx += incGap;
+    if (!right && xgapx >= -xgap) xgapx -= incGap;
+    co_await Seconds(timeGap);
+  }
+}
+
+// A gap wider than xgap would never slide back on the side it is on, and the camera would run off
+// to the map's edge: the first call keeps it within xgap.
+void CameraSimpleRO::StartGap(int sidex, Object& FollowObj) {
+  targetToFollow = &FollowObj;
+  if (!std::exchange(IfStart, true)) {
+    xgapx = std::min(std::abs(GetObject().position.x - FollowObj.WorldPosition().x), xgap);
+  }
+  if (sidex == 1) rightF = true;
+  if (sidex == 2) rightF = false;
+}
+
+void CameraSimpleRO::LockSIght() {
+  islock = !islock;
+  LockBtn->Show(islock);
+  UnLock->Show(!islock);
+  Log().Info("islock: {}", islock);
+  sight = rightF;
+}
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,18 @@
+#include "socket_modes/city/city_road.h"
+
+#include "session/hub/menu_hub.h"
+#include "session/hub/menu_manager_control.h"
+#include "session/network_client.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::socket_modes {
+
+// As the arena lobby's city button does: the city spawner reads UseCity.
+void CityRoad::OnCreate() {
+  Service<session::MenuHub>().control->Offer(session::HubButton::City, this, {}, [this] {
+    Service<session::UserAccountManager>().UseCity = 1;
+    Service<session::NetworkClient>().Emit("JoinCityWhere");
+  });
+}
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,14 @@
+// The town's way into the guild city: the hub's "City" button asks the backend where one's city
+// is; its answer "JoinCity" opens the scene.
+#pragma once
+
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::socket_modes {
+
+class CityRoad : public Behaviour {
+ private:
+  void OnCreate() override;
+};
+
+}  // namespace craterwind::socket_modes

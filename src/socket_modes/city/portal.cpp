@@ -1,0 +1,58 @@
+#include "socket_modes/city/portal.h"
+
+#include "engine/physics/body.h"
+#include "engine/scene/element.h"
+#include "engine/scene/world.h"
+#include "socket_modes/city/game_manager_ro.h"
+
+namespace craterwind::socket_modes {
+
+void PortalID::Read(Attributes& xml) { xml.Read("PlaceID", PlaceID); }
+
+void Portal::Read(Attributes& xml) {
+  xml.Read("teamMember", teamMember);
+  xml.Read("BattleType", BattleType);
+}
+
+void Portal::OnStart() {
+  if (BattleType != 3) return;
+  if (const Ref<Object> manager = GetRuntime().GetWorld().FindByName("GameManagerRO")) {
+    gamemanagerRo = manager->Find<GameManagerRO>();
+  }
+}
+
+void Portal::OnTriggerEnter(Collider& other) {
+  if (!gamemanagerRo) return;
+  const std::string& tag = other.Tag();
+  if (networkIdentity->IsControlling()) {
+    if (tag == "GoBackToCity" || tag == "PortalEnemy1") {
+      Portalz = 2;
+      const PortalID* place = other.GetObject().Find<PortalID>();
+      gamemanagerRo->StartPortal(place != nullptr ? place->PlaceID : 0);
+    } else if (tag == "AttackGuild") {
+      gamemanagerRo->ShowAttackButton();
+    }
+  }
+  if (tag == "ShieldZone1" && !AlreadyEnter) {
+    AlreadyEnter = true;
+    Defender() ? gamemanagerRo->ShieldUp() : gamemanagerRo->IntruderUp();
+  }
+}
+
+void Portal::OnTriggerExit(Collider& other) {
+  if (!gamemanagerRo) return;
+  const std::string& tag = other.Tag();
+  if (networkIdentity->IsControlling() && tag == "AttackGuild") gamemanagerRo->HideAttackButton();
+  if (tag == "ShieldZone1" && AlreadyEnter) {
+    AlreadyEnter = false;
+    Defender() ? gamemanagerRo->ShieldDown() : gamemanagerRo->IntruderDown();
+  }
+}
+
+// A fighter that leaves the city, or falls, while in the zone no longer counts there.
+void Portal::OnDestroy() {
+  if (!gamemanagerRo || !std::exchange(AlreadyEnter, false)) return;
+  Defender() ? gamemanagerRo->ShieldDown() : gamemanagerRo->IntruderDown();
+}
+
+}  // namespace craterwind::socket_modes

@@ -1,0 +1,166 @@
+// The guild city from the town, by taps: two players of two guilds. One sets out through the
+// attack gate for the other's city, strikes its shield and a tower, falls, pays to stand up again
+// and goes home through the portal.
+#include <gmock/gmock.h>
+
+#include "battle_rules/rules/bot_aim.h"
+#include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "socket_modes/city/game_manager_ro.h"
+#include "socket_modes/fighter/hp_life.h"
+#include "socket_modes/fighter/player_manager_ro.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+socket_modes::GameManagerRO& ManagerOf(Client& client) {
+  return client.GetRuntime()
+      .GetWorld()
+      .FindByTag("GameManager")
+      ->Get<socket_modes::GameManagerRO>();
+}
+
+Object& OwnFighter(Client& client) {
+  const Ref<Object> own = client.GetRuntime().GetWorld().FindByTag("Player");
+  if (!own) throw std::runtime_error("no own fighter");
+  return *own;
+}
+
+float X(Client& client) { return OwnFighter(client).WorldPosition().x; }
+
+// Holds a walk button until the own fighter has passed `x`, or a portal has taken it away.
+void WalkTo(Client& client, float x, float seconds = 30) {
+  const bool right = x > X(client);
+  client.Hold(right ? "Button2" : "Button1");
+  client.WaitUntil(
+      [&] {
+        if (!client.GetRuntime().GetWorld().FindByTag("Player")) return true;
+        return right ? X(client) >= x : X(client) <= x;
+      },
+      seconds);
+  client.Release();
+  client.Wait(0.6f);
+}
+
+socket_modes::PlayerManagerRO& Simple(Client& client) {
+  return OwnFighter(client).Get<socket_modes::PlayerManagerRO>();
+}
+
+// Charges the power bar to `share` of full speed and lets go.
+void Fire(Client& client, float share) {
+  client.Hold("Button5");
+  client.WaitUntil([&] { return Simple(client).CurrentTime >= share; }, 5);
+  client.Release();
+}
+
+// Until the backend has taken the own volley's impacts and the fighter may fire again.
+void WaitForReload(Client& client) {
+  client.WaitUntil([&] { return !Simple(client).lockPlayer; }, 12);
+}
+
+bool Shown(Client& client, std::string_view name) {
+  const Ref<Object> found = client.GetRuntime().GetWorld().FindByName(name);
+  return found && found->Active();
+}
+
+float Hp(Client& client, const std::string& id) {
+  return client.GetRuntime()
+      .GetWorld()
+      .FindByName("Player" + id)
+      ->Get<socket_modes::HpLife>()
+      .CurrentHp;
+}
+
+TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "1";
+    c.wallet.coin = 250;
+  });
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.guildId = "2"; });
+
+  // Home first, then out through the attack gate.
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitForText("Sky Foxes", 15);
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  ada.ShotEverySize("socket_modes/city_home");
+  WalkTo(ada, 12);
+  ada.WaitFor("PortalButton");
+  ada.Tap("PortalButton");
+  ada.WaitFor("m_Dropdown");
+  ada.Tap("m_Dropdown");
+  ada.Tap("Iron Bees");
+  ada.ShotEverySize("socket_modes/city_attack_list");
+  ada.Tap("AttackButton");
+  ada.WaitForText("On the way");
+  ada.WaitUntil([&] { return ada.Reads("Iron Bees") && !ada.Reads("On the way"); }, 20);
+  EXPECT_EQ(ManagerOf(ada).isThisMyCity, 0);
+  const std::string adaId = ManagerOf(ada).OwnerId;
+
+  bo.Tap("openCity");
+  bo.WaitForScene("City");
+  bo.WaitForText("Iron Bees", 15);
+  EXPECT_EQ(ManagerOf(bo).isThisMyCity, 1);
+  const std::string boId = ManagerOf(bo).OwnerId;
+  bo.WaitUntil(
+      [&] { return static_cast<bool>(bo.GetRuntime().GetWorld().FindByName("Player" + adaId)); });
+
+  // Bo raises the shield; Ada's shot bursts on it and hurts nothing.
+  bo.Wait(3);
+  WalkTo(bo, -19);
+  bo.WaitUntil([&] { return Shown(bo, "Defence1"); }, 5);
+  WalkTo(ada, -7, 40);
+  ada.WaitUntil([&] { return Shown(ada, "Defence1"); }, 5);
+  ada.ShotEverySize("socket_modes/city_shield");
+  const float boHp = Hp(ada, boId);
+  Fire(ada, 0.5f);
+  WaitForReload(ada);
+  EXPECT_EQ(Hp(ada, boId), boHp);
+  EXPECT_EQ(Hp(bo, boId), boHp);
+
+  // Bo steps out: the shield drops, and Ada strikes a tower at point blank.
+  WalkTo(bo, -8);
+  ada.WaitUntil([&] { return !Shown(ada, "Defence1"); }, 5);
+  WalkTo(ada, -17.6f);
+  const auto towerHp = [](Client& client) {
+    const Ref<Object> tower = client.GetRuntime().GetWorld().FindByName("PlayerT2");
+    return tower->FindId("HpLife")->Get<ui::Image>().Fill();
+  };
+  Fire(ada, 0.15f);
+  ada.WaitUntil([&] { return towerHp(ada) < 1; }, 8);
+  ada.Shot("socket_modes/city_tower");
+  bo.WaitUntil([&] { return towerHp(bo) < 1; }, 2);
+
+  // Bo turns round and shoots Ada down.
+  bo.Hold("Button1");
+  bo.Wait(0.1f);
+  bo.Release();
+  bo.Wait(0.6f);
+  for (int volley = 0; volley < 80 && !ada.Shows("ReviveButton"); ++volley) {
+    const Vec2 muzzle = OwnFighter(bo).WorldPosition() + Vec2{0, 2.6f};
+    const Vec2 target = OwnFighter(ada).WorldPosition() + Vec2{0, 0.8f};
+    const float share = battle_rules::PowerToHit(muzzle, target, 9.81f, 42).value_or(0.5f);
+    Fire(bo, share);
+    WaitForReload(bo);
+    ada.Wait(0.2f);
+  }
+  ada.WaitFor("ReviveButton", 5);
+  EXPECT_TRUE(ada.Reads("100 Respawn"));
+  ada.ShotEverySize("socket_modes/city_fallen");
+  ada.Tap("ReviveButton");
+  ada.WaitUntil([&] { return ada.Character().wallet.coin == 150; }, 5);
+  ada.WaitUntil([&] { return !Simple(ada).lockPlayer && Hp(ada, adaId) > 0; }, 5);
+  EXPECT_EQ(Hp(bo, adaId), Hp(ada, adaId));
+
+  // Home through the portal at the far end of the keep.
+  WalkTo(ada, -46.6f, 30);
+  ada.WaitForText("Sky Foxes", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).isThisMyCity == 1; }, 10);
+  bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
+}
+
+}  // namespace
+}  // namespace craterwind::test

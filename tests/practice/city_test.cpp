@@ -1,0 +1,362 @@
+// The guild city's rules, and its cities over the wire: moves, portals, the attack gate, shots and
+// their impacts, the shield, the towers, deaths and paid revives, hostile requests included.
+#include <gmock/gmock.h>
+
+#include "battle_protocol/city_events.h"
+#include "battle_rules/rules/bot_aim.h"
+#include "practice/socket_modes/city_rules.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+namespace event = battle_protocol::city_event;
+using net::Json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(CityRules, RevivesCostMoreEachTimeAndTheShieldNeedsAnEmptyZone) {
+  EXPECT_EQ(city::RevivePrice(100, 0), 100);
+  EXPECT_EQ(city::RevivePrice(100, 1), 300);
+  EXPECT_EQ(city::RevivePrice(100, 2), 600);
+  EXPECT_EQ(city::RevivePrice(100, 3), std::nullopt);
+
+  EXPECT_TRUE(city::ShieldStands(1, 0, 1));
+  EXPECT_FALSE(city::ShieldStands(0, 0, 1));
+  EXPECT_FALSE(city::ShieldStands(3, 1, 1));
+  EXPECT_FALSE(city::ShieldStands(1, 0, 2));
+  EXPECT_FLOAT_EQ(city::Elevation(42, true), 42);
+  EXPECT_FLOAT_EQ(city::Elevation(318, false), 42);
+  EXPECT_FLOAT_EQ(city::Elevation(350, true), -10);
+  EXPECT_EQ(city::TowerHp(1, 3000, 500), 3000);
+  EXPECT_EQ(city::TowerHp(5, 3000, 500), 5000);
+}
+
+TEST(CityRules, AnImpactCountsOnlyOnItsShotsPath) {
+  const Vec2 from{0, 0}, velocity{10, 10};
+  constexpr float g = 10, slack = 1, longest = 8;
+  // After a second the shot is at (10, 5).
+  EXPECT_TRUE(city::OnPath(from, velocity, g, {10, 5}, slack, longest));
+  EXPECT_TRUE(city::OnPath(from, velocity, g, {10, 5.8f}, slack, longest));
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {10, 8}, slack, longest));
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {-10, -15}, slack, longest));   // behind the barrel
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {100, -400}, slack, longest));  // after landing
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {NAN, 5}, slack, longest));
+  EXPECT_TRUE(city::OnPath(from, {0, 10}, g, {0.5f, -3}, slack, longest));  // straight up
+}
+
+std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
+                               std::size_t from) {
+  std::vector<std::string> names;
+  for (std::size_t i = from; i < transcript.size(); ++i) names.push_back(transcript[i].first);
+  return names;
+}
+
+Json MoveTo(Vec2 at) {
+  return Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})},
+                       {"facingRight", true},
+                       {"tankRotation", 0},
+                       {"barrelRotation", 42}});
+}
+
+// Walks by steps that the backend takes, and returns where it stopped.
+Vec2 Walk(WireRig& rig, WirePlayer& player, Vec2 from, float toX) {
+  constexpr float step = 1.5f;
+  Vec2 at = from;
+  while (std::abs(at.x - toX) > 0.01f) {
+    at.x += std::clamp(toX - at.x, -step, step);
+    player.Emit("updatePositionRO", MoveTo(at));
+  }
+  rig.Run();
+  return at;
+}
+
+constexpr float shotRise = 2.6f;
+
+// A shot aimed at `target` from `at`, with the power that reaches it.
+Json Aimed(Vec2 at, Vec2 target, const ValueTable& values) {
+  const Vec2 muzzle = at + Vec2{0, shotRise};
+  const bool right = target.x > at.x;
+  const float power =
+      battle_rules::PowerToHit(muzzle, target, values.Float("Gravity"), 45).value_or(1);
+  // A mirrored fighter's barrel turns the other way round.
+  return Json::Object({{"angleRotation", right ? 45 : 315},
+                       {"facingRight", right},
+                       {"spower", power / values.Float("PowerScale")},
+                       {"numbshot", 1}});
+}
+
+// Where the launched shot is when it reaches x.
+Json ImpactAt(const Json& shot, float x, float gravity) {
+  const float t = (x - shot.Float("x")) / shot.Float("speedX");
+  const float y = shot.Float("y") + shot.Float("speedY") * t - 0.5f * gravity * t * t;
+  return Json::Object({{"id", shot.Text("id")}, {"x", x}, {"y", y}, {"z", 0}, {"reverse", 0}});
+}
+
+class GuildCitiesOverTheWire : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(GuildCitiesOverTheWire);
+
+TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
+  WireRig rig{{}, GetParam()};
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+
+  // Without a guild there is no city.
+  ada.Emit("JoinCityWhere");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  ada.character.guildId = "1";
+  bo.character.guildId = "2";
+
+  ada.Emit("JoinCityWhere");
+  rig.Run();
+  EXPECT_EQ(ada.Last("JoinCity").Text("toScene"), "City");
+  ada.Heard();
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre(event::spawn, event::place, event::tower, event::tower, event::tower));
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+  EXPECT_EQ(ada.Last(event::place).Text("PlaceName"), "Sky Foxes");
+  const std::string adaId = ada.Last(event::place).Text("OwnerId");
+
+  // The list of guilds to attack leaves one's own out; the land war does not answer it here.
+  ada.Emit("AttackGuildList");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("AttackGuildListData"));
+  const Json& list = ada.Last("AttackGuildListData");
+  for (int i = 1; i <= list.Int("Numlist"); ++i) {
+    EXPECT_NE(list.Int("GuildId" + std::to_string(i)), 1);
+  }
+  EXPECT_EQ(list.Text("GuildName1"), "Iron Bees");
+
+  // One sets out only from the attack gate.
+  const Json toBees = Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}});
+  ada.Emit("GotoEnemyGuild", toBees);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", event::refused));
+  Vec2 adaAt{values.Float("HomeX"), values.Float("SpawnY")};
+  adaAt = Walk(rig, ada, adaAt, (values.Float("AttackFrom") + values.Float("AttackTo")) / 2);
+  ada.Heard();
+  ada.Emit("GotoEnemyGuild", Json::Object({{"placeidx", 1}, {"CityName", "Sky Foxes"}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", event::refused));
+  ada.Emit("GotoEnemyGuild", toBees);
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::portal).Text("toScene"), "City");
+  ada.Emit("joinMainCity");
+  bo.Emit("JoinCityWhere");
+  bo.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  EXPECT_EQ(ada.Last(event::spawn).Text("name"), "Bo");
+  EXPECT_EQ(bo.Last(event::place).Int("isThisMyCity"), 1);
+  const std::string boId = bo.Last(event::place).Text("OwnerId");
+  adaAt = {values.Float("VisitorX"), values.Float("SpawnY")};
+
+  struct Case {
+    const char* name;
+    WirePlayer& from;
+    std::string event;
+    Json data;
+    std::vector<std::string> heard;  // by the sender
+  };
+  const Json neverLaunched = Json::Object({{"id", "c999"}, {"x", adaAt.x}, {"y", adaAt.y}});
+  Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  Json moveAda = MoveTo(boAt + Vec2{1, 0});
+  moveAda.Set("id", adaId);
+  const std::vector<Case> cases{
+      {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
+      {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
+      {"a portal to town in another's city",
+       ada,
+       "gotoPortal",
+       Json::Object({{"placeidx", 0}, {"CityName", ""}}),
+       {std::string(event::refused)}},
+      {"a portal home far from it",
+       ada,
+       "gotoPortal",
+       Json::Object({{"placeidx", 1}, {"CityName", ""}}),
+       {std::string(event::refused)}},
+      {"an impact of a shot never launched", bo, "collisionDestroyRO", neverLaunched, {}},
+      {"a move that jumps", bo, "updatePositionRO", MoveTo({-40, 1.5f}), {}},
+      {"a move of no number", bo, "updatePositionRO", MoveTo({NAN, 1.5f}), {}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t adaBefore = ada.transcript.size(), boBefore = bo.transcript.size();
+    c.from.Heard();
+    c.from.Emit(c.event, c.data);
+    rig.Run();
+    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+    WirePlayer& other = &c.from == &ada ? bo : ada;
+    EXPECT_THAT(Names(other.transcript, &other == &ada ? adaBefore : boBefore), IsEmpty())
+        << c.name;
+  }
+
+  // A fighter moved by another client: only the sender's own moves.
+  bo.Emit("updatePositionRO", moveAda);
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::move).Text("id"), boId);
+  boAt.x += 1;
+
+  // Bo stands in the defence zone: the shield covers the towers against Ada's shot.
+  const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
+  boAt = Walk(rig, bo, boAt, values.Float("ZoneTo") - 2);
+  ada.Heard();
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+  rig.Run();
+  ASSERT_THAT(ada.Heard(), ElementsAre(event::shot));
+  Json shot = ada.Last(event::shot);
+  // Another shot before that one lands is refused.
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::refused));
+  // A report off the shot's path, right on Bo, counts nothing.
+  bo.Emit("collisionDestroyRO",
+          Json::Object({{"id", shot.Text("id")}, {"x", boAt.x}, {"y", boAt.y}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  ada.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  bo.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::ready));
+
+  // Bo leaves the zone: the tower takes the next shot, once.
+  boAt = Walk(rig, bo, boAt, values.Float("HomeX"));
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+  rig.Run();
+  shot = ada.Last(event::shot);
+  ada.Heard();
+  bo.Heard();
+  ada.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  bo.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  rig.Run();
+  const auto heard = ada.Heard();
+  EXPECT_EQ(std::ranges::count(heard, std::string(event::towerHit)), 1);
+  EXPECT_EQ(std::ranges::count(bo.Heard(), std::string(event::towerHit)), 1);
+  EXPECT_EQ(ada.Last(event::towerHit).Text("hitname"), "T2");
+  EXPECT_LT(ada.Last(event::towerHit).Float("hpleft"), ada.Last(event::towerHit).Float("hpwhole"));
+  EXPECT_EQ(ada.Last(event::tower).Int("countryid"), 1);
+  EXPECT_EQ(bo.Last(event::tower).Int("countryid"), 2);
+
+  // A hit far from the impact: Bo's shot lands on its path, far from Ada, and hurts nobody.
+  bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+  rig.Run();
+  shot = bo.Last(event::shot);
+  ada.Heard();
+  bo.Emit("collisionDestroyRO", ImpactAt(shot, boAt.x + 3, gravity));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+
+  // Bo's shots on Ada until she falls.
+  bool dead = false;
+  for (int shots = 0; shots < 60 && !dead; ++shots) {
+    bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+    rig.Run();
+    shot = bo.Last(event::shot);
+    ada.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x, gravity));
+    rig.Run();
+    dead = ada.Last(event::hit).Int("dead") == 1;
+  }
+  ASSERT_TRUE(dead);
+  EXPECT_EQ(ada.Last(event::hit).Int("revive"), 0);
+  EXPECT_EQ(ada.Last(event::hit).Int("revivePayment"), 100);
+
+  // The dead neither move nor shoot; a revive without the coins is refused and costs nothing.
+  ada.character.wallet.coin = 99;
+  ada.Heard();
+  ada.Emit("updatePositionRO", MoveTo(adaAt + Vec2{1, 0}));
+  ada.Emit("fireBulletRO", Aimed(adaAt, boAt, values));
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::refused, "ErrorData", event::refused));
+  EXPECT_EQ(ada.character.wallet.coin, 99);
+  ada.character.wallet.coin = 150;
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_EQ(ada.character.wallet.coin, 50);
+  EXPECT_EQ(bo.Last(event::revive).Text("hitname"), adaId);
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_EQ(ada.character.wallet.coin, 50);
+
+  // Home through the portal at the city's end.
+  adaAt = Walk(rig, ada, adaAt, values.Float("HomePortalX_", 0));
+  bo.Heard();
+  ada.Emit("gotoPortal", Json::Object({{"placeidx", 1}, {"CityName", ""}}));
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::portal).Text("toScene"), "City");
+  EXPECT_THAT(bo.Heard(), ElementsAre(event::leave));
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+}
+
+// Ada of the Sky Foxes sets out from her city's gate for the Iron Bees', where Bo stands at home.
+void Meet(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
+  const ValueTable& values = rig.backend->Table("city");
+  ada.character.guildId = "1";
+  bo.character.guildId = "2";
+  ada.Emit("JoinCityWhere");
+  ada.Emit("joinMainCity");
+  rig.Run();
+  Walk(rig, ada, {values.Float("HomeX"), values.Float("SpawnY")},
+       (values.Float("AttackFrom") + values.Float("AttackTo")) / 2);
+  ada.Emit("GotoEnemyGuild", Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}}));
+  ada.Emit("joinMainCity");
+  bo.Emit("JoinCityWhere");
+  bo.Emit("joinMainCity");
+  rig.Run();
+}
+
+// Bo's shots on Ada until she falls; what her last hit said.
+Json ShootDown(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
+  const ValueTable& values = rig.backend->Table("city");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  for (int shots = 0; shots < 200; ++shots) {
+    bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+    rig.Run();
+    ada.Emit("collisionDestroyRO",
+             ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+    rig.Run();
+    if (ada.Last(event::hit).Int("dead") == 1) return ada.Last(event::hit);
+  }
+  throw std::runtime_error("Ada never fell");
+}
+
+TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  ada.character.wallet.coin = 1000;
+  for (const int price : {100, 300, 600}) {
+    const int before = ada.character.wallet.coin;
+    EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), price == 100 ? 0 : price == 300 ? 1 : 2);
+    ada.Emit("ImRevive");
+    rig.Run();
+    EXPECT_EQ(ada.character.wallet.coin, before - price);
+  }
+  EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 3);
+  ada.Heard();
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", event::refused));
+  EXPECT_EQ(ada.character.wallet.coin, 0);
+  bo.Heard();
+  ada.Emit("gotoCityDead");
+  ada.Emit("gotoCityDead");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::portal, event::refused));
+  EXPECT_EQ(bo.Last(event::leave).Int("fallen"), 1);
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+}
+
+}  // namespace
+}  // namespace craterwind::practice
