@@ -6,6 +6,7 @@
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
 #include "practice/items/items.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
 #include "terrain/crater_tables.h"
 
@@ -39,6 +40,9 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On("fireBullet", &TurnBattles::Shoot);
   On("collisionDestroy", &TurnBattles::Impact);
   On("updatePositionTurn", &TurnBattles::Move);
+  On("SkillEmit", &TurnBattles::Skill);
+  On("SoloHealEmit", &TurnBattles::Heal);
+  On("SoloInviEmit", &TurnBattles::Vanish);
   backend.left.Connect(this, [this](Player& player) { Leave(player); });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
@@ -96,19 +100,19 @@ void TurnBattles::Open(Game& game) {
                           .rounds = values.Int("Rounds"),
                           .gravity = values.Float("Gravity"),
                           .spread = values.Float("Spread"),
-                          .botJitter = values.Float("BotJitter")};
+                          .botJitter = values.Float("BotJitter"),
+                          .effectTurns = values.Int("EffectTurns")};
   const std::uint64_t seed =
       nextSeed ? *std::exchange(nextSeed, std::nullopt) : backend.runtime.Rng().Bits();
   game.stage = Game::Stage::Running;
   Game* self = &game;
   game.table = std::make_unique<turn::Table>(
-      data, times, seed, [this, self](int, std::string_view name, const Json& payload) {
-        for (Character* character : self->seats) {
+      data, times, seed, [this, self](int except, std::string_view name, const Json& payload) {
+        for (int seat = 0; seat < turn::seatCount; ++seat) {
+          Character* character = self->seats.at(static_cast<std::size_t>(seat));
           Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-          if (player == nullptr) continue;
+          if (player == nullptr || seat == except) continue;
           if (name == event::turn) {
-            const int seat =
-                static_cast<int>(std::ranges::find(self->seats, character) - self->seats.begin());
             Json mine = payload;
             mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
             player->Emit(name, mine);
@@ -117,22 +121,39 @@ void TurnBattles::Open(Game& game) {
           }
         }
       });
+  game.table->itemUsed = [self](int seat, int slot) {
+    if (Character* character = self->seats.at(static_cast<std::size_t>(seat))) {
+      At(BattleItemShop::SlotsOf(*character), slot) = battle_protocol::item::none;
+    }
+  };
 
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;
+  // SP prices by item id, as the fighters' template would have them.
+  std::vector<float> itemPrices;
+  while (values.Has(fmt::format("ItemSP_{}", itemPrices.size()))) {
+    itemPrices.push_back(values.Float("ItemSP_", static_cast<int>(itemPrices.size())));
+  }
   for (int seat = 0; seat < turn::seatCount; ++seat) {
     turn::Fighter fighter{.tag = turn::TagOf(seat),
                           .team = turn::TeamOf(seat),
                           .position = {values.Float("SeatX_", seat), values.Float("SeatY")}};
+    fighter.state.sp.WholeSP = values.Float("WholeSP");
+    for (std::size_t id = 0;
+         id < itemPrices.size() && id < fighter.state.prices.BattleItemSP.size(); ++id) {
+      fighter.state.prices.BattleItemSP.at(id) = itemPrices[id];
+    }
     if (Character* character = game.seats.at(static_cast<std::size_t>(seat))) {
       const FighterBuild build = backend.Get<Items>().BuildFighter(*character);
       fighter.stats = battle_rules::PlayerStats(build.stats[0]);
       fighter.weaponId = character->look.weaponType;
       fighter.weaponLevel = character->look.weaponlevel;
+      std::ranges::copy(BattleItemShop::SlotsOf(*character), fighter.items.begin());
       pool.Add(fighter.stats);
     } else {
       fighter.bot = true;
     }
+    fighter.state.weaponId = fighter.weaponId;
     fighters.push_back(fighter);
   }
   for (turn::Fighter& fighter : fighters) {
@@ -148,12 +169,19 @@ void TurnBattles::Open(Game& game) {
                                      : Json(Look{.gender = seat % 2 == 0 ? female : male});
     const std::string name = character != nullptr ? character->name : "Bot " + fighter.tag;
     look.Set("charname", name);
-    const Json entry = Json::Object({{"tag", fighter.tag},
-                                     {"id", player != nullptr ? player->Id() : ""},
-                                     {"name", name},
-                                     {"team", fighter.team},
-                                     {"look", look},
-                                     {"HP", fighter.maxHp}});
+    Json entry = Json::Object({{"tag", fighter.tag},
+                               {"id", player != nullptr ? player->Id() : ""},
+                               {"name", name},
+                               {"team", fighter.team},
+                               {"look", look},
+                               {"HP", fighter.maxHp},
+                               {"SP", fighter.state.sp.WholeSP},
+                               {"weaponId", fighter.weaponId},
+                               {"ItemSP", Json(itemPrices)}});
+    for (int slot = 0; slot < std::ssize(fighter.items); ++slot) {
+      entry.Set(fmt::format("ItemId{}", slot + 1),
+                fighter.items.at(static_cast<std::size_t>(slot)));
+    }
     for (Character* other : game.seats) {
       if (Player* listener = other != nullptr ? backend.FindPlayer(*other) : nullptr) {
         listener->Emit(event::seat, entry);
@@ -209,8 +237,7 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const turn::Fire fire{.degrees = data.Float("angleRotation"),
                         .facingRight = data.Bool("facingRight"),
                         .power = data.Float("spower"),
-                        .numbshot = data.Int("numbshot"),
-                        .iceBomb = data.Int("IceBomb")};
+                        .numbshot = data.Int("numbshot")};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
     return player.Refuse("It is not your turn");
   }
@@ -227,6 +254,29 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   const Vec2 at{data.Float("x"), data.Float("y")};
   game->table->Impact(seat, id, at, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
+}
+
+// The seat is the sender's, whatever "ownertag" and "activator" say.
+void TurnBattles::Skill(Player& player, const Json& data) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  const int skill = data.Int("SkillId");
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  if (!game->table->Skill(seat, skill)) player.Refuse("You cannot use that now");
+}
+
+void TurnBattles::Heal(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  if (!game->table->Heal(seat)) player.Refuse("You cannot use that now");
+}
+
+void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  if (!game->table->Vanish(seat)) player.Refuse("You cannot use that now");
 }
 
 void TurnBattles::Move(Player& player, const Json& data) {

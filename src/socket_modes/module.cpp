@@ -15,6 +15,7 @@
 #include "socket_modes/stage/socket_stage.h"
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/turn_road.h"
+#include "socket_modes/turn/wind_controll.h"
 
 namespace craterwind::socket_modes {
 
@@ -37,7 +38,7 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad>();
+               GameManager, TurnRoad, WindControll>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
 }

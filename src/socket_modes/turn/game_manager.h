@@ -10,7 +10,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "net/json.h"
+#include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/mode_hud.h"
+#include "socket_modes/turn/wind_controll.h"
 
 namespace craterwind::socket_modes {
 
@@ -28,6 +30,10 @@ class GameManager : public Behaviour, public ModeHud {
   void Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer, int SkillWeapon,
             int AffectedTurn);
   void IceHitz(int P1, const std::string& hitTag);
+  void Healz(int HpHeal, const std::string& TagHeal);
+  void Invithis(const std::string& TagInvi);
+  void AnimateSkill(const std::string& Tagz, int SkillId);
+  void ShoItem();
   void UpdatePositionTag(const std::string& tagdead, float xx, float yy);
   void AlreadyDeadCheck(const std::string& tagdead);
   void Imdead(Object& PlayerDead, const std::string& Deadtag);
@@ -55,7 +61,7 @@ class GameManager : public Behaviour, public ModeHud {
   std::string myTag;
   int CurrentRound = 0;
   int Currentturn = 0;
-  float windShown = 0;
+  int ItemId1 = 0, ItemId2 = 0, ItemId3 = 0;
 
  private:
   void OnCreate() override;
@@ -67,6 +73,9 @@ class GameManager : public Behaviour, public ModeHud {
 
   PlayerManager* Fighter(const std::string& tag) const;
   bool IsAlive(const std::string& tag) const;
+  void CountDownEffects(PlayerManager& fighter);
+  // A hit ends invisibility.
+  void Reappear(PlayerManager& fighter);
   void ShowCountdown(int value);
 
   std::map<std::string, int, std::less<>> Alive;  // "P"+n: 1 dead; "TP"+n: 1 entered
@@ -84,7 +93,7 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<Object> TimerObj{this, "TimerObj"};
   Bound<Object> BlockPanel{this, "BlockPanel"};
   Bound<ui::Text> rountext{this, "rountext"};
-  Bound<ui::Text> windText{this, "windText"};
+  Bound<WindControll> WindController{this, "WindManager"};
   Bound<ui::Text> banner{this, "banner"};
   Bound<Object> MainCamera{this, "MainCamera"};
 };
