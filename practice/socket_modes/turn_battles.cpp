@@ -70,6 +70,12 @@ TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
   return nullptr;
 }
 
+turn::Table* TurnBattles::TableOf(const Character& character) {
+  int seat = 0;
+  Game* game = Find(character, seat);
+  return game != nullptr && game->stage == Game::Stage::Running ? game->table.get() : nullptr;
+}
+
 void TurnBattles::Join(Player& player) {
   int seat = 0;
   if (Find(player.character, seat) != nullptr) return player.Refuse("You are already at a table");

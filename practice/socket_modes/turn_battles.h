@@ -20,6 +20,8 @@ class TurnBattles : public Feature {
 
   // For tests: the seed of the next table; otherwise one is drawn.
   std::optional<std::uint64_t> nextSeed;
+  // For tests: the running table of a character that sits at one, or null.
+  turn::Table* TableOf(const Character& character);
 
  private:
   struct Game;

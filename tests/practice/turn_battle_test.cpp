@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "tests/practice/wire_player.h"
@@ -13,6 +14,8 @@ namespace craterwind::practice {
 namespace {
 
 namespace event = battle_protocol::turn_event;
+namespace skill = socket_modes::skill;
+namespace battle_item = socket_modes::battle_item;
 using net::Json;
 using testing::Contains;
 using testing::ElementsAre;
@@ -103,6 +106,94 @@ TEST(TurnRules, VolleysFanAboutTheAimAndMirrorToTheLeft) {
   EXPECT_LE(aim->power, 1);
   for (int s = 0; s < 3; ++s) fighters[s].hp = 0;
   EXPECT_EQ(turn::AimBot(fighters, 4, 9.81f, 0, random), std::nullopt);
+}
+
+TEST(TurnRules, BlastsPutStatusesOnAndShieldsTakeOnlyPlainShots) {
+  battle_rules::ServerData data;
+  data.WeapondRange.at(0) = 3;
+  data.ItemRange.at(battle_rules::item::iceBomb) = 3;
+  struct Case {
+    const char* name;
+    turn::Payload payload;
+    std::function<void(turn::Fighter&)> set;
+    bool hurt;
+    int skill;
+    bool frozen;
+  };
+  const std::vector<Case> cases{
+      {"plain", {}, {}, true, 0, false},
+      {"a shield takes a plain shot", {}, [](auto& f) { f.shieldTurns = 1; }, false, 0, false},
+      {"but not a skill's",
+       {.skill = skill::Hammer},
+       [](auto& f) { f.shieldTurns = 1; },
+       true,
+       skill::Hammer,
+       false},
+      {"poison", {.skill = skill::Boomerang}, {}, true, skill::Boomerang, false},
+      {"PowerUp puts nothing on", {.skill = skill::PowerUp}, {}, true, 0, false},
+      {"the ice bomb freezes and does no harm", {.iceBomb = true}, {}, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    auto fighters = SixFighters();
+    for (auto& f : fighters) f.stats.AttackStat = f.stats.MattackStat = 100;
+    fighters[3].inviTurns = 2;
+    if (c.set) c.set(fighters[3]);
+    Random random{1};
+    const auto blows = turn::Blast(data, fighters, 0, c.payload, fighters[3].position, 2, random);
+    EXPECT_EQ(fighters[3].hp < 100, c.hurt) << c.name;
+    if (!c.hurt && !c.frozen) {
+      EXPECT_THAT(blows, IsEmpty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(blows.size(), 1) << c.name << ": only the enemy in reach";
+    EXPECT_EQ(blows[0].skill, c.skill) << c.name;
+    EXPECT_EQ(blows[0].frozen, c.frozen) << c.name;
+    EXPECT_EQ(fighters[3].frozenTurns, c.frozen ? 1 : 0) << c.name;
+    EXPECT_FALSE(fighters[3].Invisible()) << c.name << ": a hit ends invisibility";
+    if (const auto status = socket_modes::StatusOfSkill(c.skill)) {
+      EXPECT_EQ(fighters[3].TurnsOf(*status), 2) << c.name;
+      EXPECT_TRUE(socket_modes::Flag(fighters[3].state, *status)) << c.name;
+    }
+  }
+  // Shells add to the attack and doubles take from it, by the battle server's rule.
+  const auto harm = [&](const turn::Payload& payload) {
+    auto fighters = SixFighters();
+    for (auto& f : fighters) {
+      f.stats.AttackStat = 100;
+      f.hp = 1000;
+    }
+    Random random{1};
+    turn::Blast(data, fighters, 0, payload, fighters[3].position, 2, random);
+    return 1000 - fighters[3].hp;
+  };
+  data.AddBomb = 0.5f;
+  data.AddDouble = 0.25f;
+  EXPECT_GT(harm({.shells = 1}), harm({}));
+  EXPECT_LT(harm({.doubles = 1}), harm({}));
+}
+
+TEST(TurnRules, AnOwnTurnCountsItsEffectsDownAndRefillsItsSp) {
+  turn::Fighter f{.hp = 100};
+  f.state.sp.WholeSP = 125;
+  f.TurnsOf(socket_modes::Status::Sleep) = 2;
+  f.state.onSleep = true;
+  f.TurnsOf(socket_modes::Status::Poison) = 1;
+  f.state.onPoison = true;
+  f.shieldTurns = 2;
+  f.state.shot.NumberOfShot = 3;
+  turn::BeginOwnTurn(f);
+  EXPECT_FALSE(f.state.onPoison) << "its last turn is over";
+  EXPECT_TRUE(f.state.onSleep);
+  EXPECT_EQ(f.state.sp.SpCurrent, 62) << "asleep: half, to the even";
+  EXPECT_EQ(f.state.shot.NumberOfShot, 1);
+  EXPECT_TRUE(f.Shielded());
+  EXPECT_FALSE(f.state.lockPlayer);
+  turn::BeginOwnTurn(f);
+  EXPECT_FALSE(f.state.onSleep);
+  EXPECT_EQ(f.state.sp.SpCurrent, 125);
+  EXPECT_FALSE(f.Shielded());
+  EXPECT_EQ(turn::ProjectilesOf({.doubles = 1, .triden = true}), 4);
+  EXPECT_EQ(turn::ProjectilesOf({.doubles = 9}), 5);
 }
 
 // Where a seat stands, as the table of the turn battle places it.
@@ -295,6 +386,87 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   ada.Emit("LootGame");
   rig.Run();
   EXPECT_THAT(ada.Heard(), Contains("LootCorner"));
+}
+
+Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }
+
+// Skills and items: only in one's own turn, paid for with SP, of one's own weapon and belt, and an
+// item once however often it is asked for at once. The volley carries what was paid for.
+TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeThem) {
+  WireRig rig{{}, GetParam()};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.character.look.weaponType = 12;  // whose skill is Freeze
+  BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb, 0};
+  BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::seat && data.Text("tag") == "P1") {
+      EXPECT_EQ(data.Int("ItemId2"), battle_item::iceBomb);
+    }
+  }
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  table.fighters[0].hp -= 100;
+
+  struct Case {
+    const char* name;
+    WirePlayer& from;
+    std::string event;
+    Json data;
+    std::vector<std::string> heard;   // by the sender
+    std::vector<std::string> others;  // by the other player
+  };
+  const std::vector<std::string> refused{"ErrorData"};
+  const std::vector<std::string> told{std::string(event::skill)};
+  const std::vector<Case> cases{
+      {"a skill out of turn", bo, "SkillEmit", Press(skill::Triden), refused, {}},
+      {"an item out of turn", bo, "SoloInviEmit", {}, refused, {}},
+      {"another weapon's skill", ada, "SkillEmit", Press(skill::Hammer), refused, {}},
+      {"no skill at all", ada, "SkillEmit", Press(99), refused, {}},
+      {"an item not in the belt", ada, "SoloInviEmit", {}, refused, {}},
+      {"the own weapon's skill", ada, "SkillEmit", Press(skill::Freeze), {}, told},
+      {"a second weapon skill", ada, "SkillEmit", Press(skill::Freeze), refused, {}},
+      {"the ice bomb", ada, "SkillEmit", Press(skill::IceBombItem), {}, told},
+      {"a second ice bomb", ada, "SkillEmit", Press(skill::IceBombItem), refused, {}},
+      {"the trident", ada, "SkillEmit", Press(skill::Triden), {}, told},
+      {"a double without the SP", ada, "SkillEmit", Press(skill::Double), refused, {}},
+  };
+  for (const Case& c : cases) {
+    WirePlayer& other = &c.from == &ada ? bo : ada;
+    c.from.Heard();
+    other.Heard();
+    c.from.Emit(c.event, c.data);
+    rig.Run();
+    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+    EXPECT_EQ(other.Heard(), c.others) << c.name;
+  }
+  EXPECT_EQ(bo.Last(event::skill).Text("Tagz"), "P1");
+
+  // A heal asked for twice at once is one heal, shown to everyone, and the item is gone for good.
+  ada.Heard();
+  ada.Emit("SoloHealEmit");
+  ada.Emit("SoloHealEmit");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::heal, "ErrorData"));
+  EXPECT_EQ(bo.Last(event::heal).Int("HpHeal"), 100);
+  EXPECT_EQ(bo.Last(event::heal).Text("TagHeal"), "P1");
+  EXPECT_THAT(BattleItemShop::SlotsOf(ada.character), ElementsAre(0, 0, 0));
+
+  // One shot asked for, three paid for: the trident. The ice bomb freezes P4.
+  ada.Heard();
+  ada.Emit("fireBullet", Shot(1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::shot, event::shot, event::shot));
+  const Vec2 p4 = SeatPlace(*rig.backend, 3);
+  ada.Emit("collisionDestroy",
+           Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", p4.x}, {"y", p4.y}}));
+  rig.Run();
+  EXPECT_EQ(bo.Last(event::ice).Text("hitTag"), "P4");
+  EXPECT_EQ(table.fighters[3].hp, table.fighters[3].maxHp);
 }
 
 }  // namespace
