@@ -9,6 +9,7 @@
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
 #include "terrain/crater_tables.h"
+#include "terrain/landscape.h"
 
 namespace craterwind::practice {
 namespace {
@@ -18,6 +19,16 @@ using net::Json;
 
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
+
+// Where a fighter set down at `x` comes to stand: on the highest ground there. The clients drop
+// their fighters onto the same outline, so a bot, which reports no place, is where they show it.
+float GroundAt(const terrain::Landscape& landscape, float x) {
+  float top = terrain::Landscape::floor;
+  for (const terrain::Land& land : landscape.lands) {
+    if (x >= land.Left() && x <= land.Right()) top = std::max(top, land.Top(x));
+  }
+  return top;
+}
 
 }  // namespace
 
@@ -135,6 +146,8 @@ void TurnBattles::Open(Game& game) {
 
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;
+  const auto& landscape =
+      terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground"));
   // SP prices by item id, as the fighters' template would have them.
   std::vector<float> itemPrices;
   while (values.Has(fmt::format("ItemSP_{}", itemPrices.size()))) {
@@ -143,7 +156,8 @@ void TurnBattles::Open(Game& game) {
   for (int seat = 0; seat < turn::seatCount; ++seat) {
     turn::Fighter fighter{.tag = turn::TagOf(seat),
                           .team = turn::TeamOf(seat),
-                          .position = {values.Float("SeatX_", seat), values.Float("SeatY")}};
+                          .position = {values.Float("SeatX_", seat), 0}};
+    fighter.position.y = GroundAt(landscape, fighter.position.x);
     fighter.state.sp.WholeSP = values.Float("WholeSP");
     for (std::size_t id = 0;
          id < itemPrices.size() && id < fighter.state.prices.BattleItemSP.size(); ++id) {
@@ -181,6 +195,8 @@ void TurnBattles::Open(Game& game) {
                                {"team", fighter.team},
                                {"look", look},
                                {"HP", fighter.maxHp},
+                               {"x", fighter.position.x},
+                               {"y", fighter.position.y},
                                {"SP", fighter.state.sp.WholeSP},
                                {"weaponId", fighter.weaponId},
                                {"ItemSP", Json(itemPrices)}});

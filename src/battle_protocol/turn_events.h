@@ -37,7 +37,7 @@ struct OwnEvent {
 };
 
 inline constexpr std::array<OwnEvent, 15> backendEvents{{
-    {seat, "tag id name team look HP SP weaponId ItemSP ItemId1 ItemId2 ItemId3",
+    {seat, "tag id name team look HP x y SP weaponId ItemSP ItemId1 ItemId2 ItemId3",
      "spawns the fighter, CheckPlayerIn, Addface; its own client ShoItem"},
     {start, "", "StartLobbyGame"},
     {order, "PlayerNum Tag", "AsignTurn"},

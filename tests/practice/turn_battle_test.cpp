@@ -196,10 +196,15 @@ TEST(TurnRules, AnOwnTurnCountsItsEffectsDownAndRefillsItsSp) {
   EXPECT_EQ(turn::ProjectilesOf({.doubles = 9}), 5);
 }
 
-// Where a seat stands, as the table of the turn battle places it.
-Vec2 SeatPlace(Backend& backend, int seat) {
-  const ValueTable& values = backend.Table("turns");
-  return {values.Float("SeatX_", seat), values.Float("SeatY")};
+// Where a seat stands, on the ground, as the backend has told its players.
+Vec2 SeatPlace(const WirePlayer& player, int seat) {
+  for (const auto& [name, data] : player.transcript) {
+    if (name == event::seat && data.Text("tag") == turn::TagOf(seat)) {
+      return {data.Float("x"), data.Float("y")};
+    }
+  }
+  ADD_FAILURE() << "no seat " << seat;
+  return {};
 }
 
 int SeatOf(const std::string& tag) { return tag.at(1) - '1'; }
@@ -222,7 +227,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
       if (name == event::hit && data.Int("DeadP1") == 1)
         dead.insert(SeatOf(data.Text("TagPlayer")));
       if (name == event::turn && data.Bool("MyTurn")) {
-        const Vec2 at = SeatPlace(*rig.backend, SeatOf(data.Text("tag")));
+        const Vec2 at = SeatPlace(player, SeatOf(data.Text("tag")));
         player.Emit("fireBullet",
                     Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})},
                                   {"angleRotation", 45},
@@ -240,7 +245,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
           if (target < 0 || d(s) < d(target)) target = s;
         }
         if (target < 0) continue;
-        const Vec2 at = SeatPlace(*rig.backend, target);
+        const Vec2 at = SeatPlace(player, target);
         player.Emit("collisionDestroy",
                     Json::Object({{"id", data.Text("id")}, {"x", at.x}, {"y", at.y}}));
       }
@@ -333,7 +338,7 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     Json data;
     std::vector<std::string> heard;  // by the sender
   };
-  const Vec2 p4 = SeatPlace(*rig.backend, 3);
+  const Vec2 p4 = SeatPlace(ada, 3);
   const Json never = Json::Object({{"id", "s99"}, {"x", p4.x}, {"y", p4.y}});
   const Json moveP1 = Json::Object(
       {{"id", ada.Last(event::seat).Text("id")}, {"position", Json::Object({{"x", 3}, {"y", 4}})}});
@@ -461,7 +466,7 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   ada.Emit("fireBullet", Shot(1));
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::shot, event::shot, event::shot));
-  const Vec2 p4 = SeatPlace(*rig.backend, 3);
+  const Vec2 p4 = SeatPlace(ada, 3);
   ada.Emit("collisionDestroy",
            Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", p4.x}, {"y", p4.y}}));
   rig.Run();

@@ -32,6 +32,7 @@ constexpr float cameraLead = 0.08f;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
 constexpr int invisibleTurns = 3;
+constexpr float dropHeight = 0.5f;    // above the backend's place on the ground, to settle on it
 constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
 // The ice block's stages: grown, melted, broken, cracked.
 constexpr int iceGrown = 1, iceMelted = 2, iceBroken = 3, iceCracked = 4;
@@ -122,6 +123,8 @@ void GameManager::Seat(const Json& data) {
   const int team = data.Int("team");
   const avatar::Look look = avatar::ReadLook(data.At("look"));
   const int hp = data.Int("HP");
+  const Vec2 place = Vec2{data.Float("x"), data.Float("y")} + Vec2{0, dropHeight};
+  if (!std::isfinite(place.x + place.y)) Fail("the seat is not a number");
   const float sp = data.Float("SP");
   const int weaponId = data.Int("weaponId");
   std::string prices;
@@ -138,8 +141,6 @@ void GameManager::Seat(const Json& data) {
   if (!(sp > 0)) Fail("\"SP\" is out of range");
   if (cplayerman.contains(tag)) return;
 
-  const int slot = tag[1] - '1';
-  const Vec2 place{-12.0f + 3.0f * static_cast<float>(slot % 3) + (team == 2 ? 18.0f : 0.0f), 2};
   Object& made = GetRuntime().GetWorld().Instantiate("socket_modes/fighter", {.position = place},
                                                      {{"BattleType", std::to_string(turnBattle)},
                                                       {"teamMember", std::to_string(team)},

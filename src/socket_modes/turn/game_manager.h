@@ -56,6 +56,9 @@ class GameManager : public Behaviour, public ModeHud {
   void PassTurn() override { PassTimer(); }
   void Fell() override;
 
+  // A slot's fighter has entered and has not died.
+  bool IsAlive(const std::string& tag) const;
+
   bool timerOn = false;
   std::string CurrentPlayerTag;
   std::string myTag;
@@ -72,7 +75,6 @@ class GameManager : public Behaviour, public ModeHud {
   void Shot(const net::Json& data);
 
   PlayerManager* Fighter(const std::string& tag) const;
-  bool IsAlive(const std::string& tag) const;
   void CountDownEffects(PlayerManager& fighter);
   // A hit ends invisibility.
   void Reappear(PlayerManager& fighter);
