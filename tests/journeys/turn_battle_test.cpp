@@ -51,6 +51,51 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.WaitForText("P4's turn", 10);
 }
 
+socket_modes::WindControll& WindOf(Client& client) {
+  return client.GetRuntime()
+      .GetWorld()
+      .FindByName("WindManager")
+      ->Get<socket_modes::WindControll>();
+}
+
+// The gauge reads five times the strength, the last wind moves beside it, the weather speeds up
+// with it, and a shot in the zone drifts with it.
+TEST(TurnBattle, TheWindShowsBesideTheLastAndPushesShots) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForScene("TurnBattle");
+  auto& wind = WindOf(ada);
+  World& world = ada.GetRuntime().GetWorld();
+  const auto speedOf = [&](std::string_view id) {
+    const Ref<Object> holder =
+        world.FindIf([&](Object& object) { return static_cast<bool>(object.FindId(id)); });
+    return holder->FindId(id)->Get<Particles>().simulationSpeed;
+  };
+  EXPECT_EQ(ada.TextOf("WindText"), "0.00");
+  wind.AssignWind(1.234f, 6);
+  EXPECT_EQ(ada.TextOf("WindText"), "6.15");
+  EXPECT_EQ(ada.TextOf("PrevWind"), "0.00");
+  EXPECT_GT(ada.Find("PrevDirect").GetObject().scale.x, 0) << "the calm before pointed right";
+  EXPECT_LT(ada.Find("WinDirection").GetObject().scale.x, 0);
+  EXPECT_FLOAT_EQ(speedOf("WindParticles2"), 1.845f);
+  EXPECT_FLOAT_EQ(speedOf("LeaveParticles3"), 2.46f);
+  const auto& zone = wind.GetObject().Get<ForceArea>();
+  EXPECT_FLOAT_EQ(zone.magnitude, 1.23f);
+  EXPECT_EQ(zone.angle, 180);
+
+  Object& shot = world.Instantiate("socket_modes/turn_shot", {.position = {0, 20}});
+  ada.Wait(0.5f);
+  EXPECT_LT(shot.Get<Body>().Velocity().x, -0.4f) << "blown to the left";
+
+  wind.AssignWind(0.03f, 5);
+  EXPECT_EQ(ada.TextOf("PrevWind"), "6.15");
+  EXPECT_LT(ada.Find("PrevDirect").GetObject().scale.x, 0);
+  EXPECT_EQ(zone.angle, 0);
+  EXPECT_FLOAT_EQ(speedOf("LeaveParticles1"), 0.1f) << "leaves never quite stop";
+  ada.Shot("socket_modes/turn_wind_gauge");
+}
+
 // The fighter of a slot as one client shows it; its hull wears its tag too.
 Object& FighterOf(Client& client, std::string_view tag) {
   Object* found = client.GetRuntime().GetWorld().FindByTag(tag).Get();

@@ -59,6 +59,10 @@ void GameManager::OnCreate() {
     Alive["TP" + std::to_string(n)] = 0;
   }
   BlockPanel->Show();
+  // The city's skills, Boost and the jump of the free modes have no place in turns.
+  for (const char* unused : {"cityRow", "Boost", "JumpBtn"}) {
+    if (const Ref<Object> control = HudObject(GetRuntime(), unused)) control->Hide();
+  }
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(event::seat), this, &GameManager::Seat);
   link.On(std::string(event::shot), this, &GameManager::Shot);
