@@ -52,8 +52,8 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
   NextTurn next;
   const int count = std::ssize(fighters);
   int place = current < 0 ? -1 : TurnNumberOf(current) - 1;
-  // Two laps: a fighter frozen for one turn acts on the second.
-  for (int step = 0; step < 2 * seatCount; ++step) {
+  // A lone fighter frozen for its turns acts on the lap after them.
+  for (int step = 0; step < (icedTurns + 1) * seatCount; ++step) {
     place = (place + 1) % seatCount;
     if (place == 0 && current >= 0) next.newRound = true;
     const int seat = turnOrder.at(static_cast<std::size_t>(place));
@@ -147,20 +147,23 @@ std::vector<Blow> Blast(const ServerData& data, std::vector<Fighter>& fighters, 
     if (plain && victim.Shielded()) continue;
     victim.inviTurns = 0;
     if (!shot.attack.isDamage) {
-      victim.frozenTurns = 1;
+      victim.frozenTurns = icedTurns;
       blows.push_back({.seat = seat, .frozen = true});
       continue;
     }
+    const bool iced = victim.frozenTurns > 0;
+    victim.frozenTurns = 0;
     const int roll = random.Int(0, battle_rules::criticalRolls);
     const battle_rules::Hit hit = battle_rules::FighterDamage(
-        data, shot, {.position = victim.position, .stats = victim.stats},
+        data, shot, {.position = victim.position, .stats = victim.stats, .iceStatus = iced},
         battle_rules::DistanceFactor(distance, radius), roll);
     const float damage = std::min(hit.damage, victim.hp);
     victim.hp -= damage;
     Blow blow{.seat = seat,
               .damage = static_cast<int>(damage),
               .critical = hit.critical,
-              .kills = !victim.Alive()};
+              .kills = !victim.Alive(),
+              .breaksIce = iced};
     if (status && effectTurns > 0) {
       blow.skill = payload.skill;
       blow.turns = effectTurns;

@@ -22,6 +22,8 @@ inline constexpr int neitherTeam = 3;
 // Of the fighter's own turns: a shield rises for two, invisibility lasts three.
 inline constexpr int shieldTurns = 2;
 inline constexpr int invisibleTurns = 3;
+// An ice bomb's victim sits out two of its turns; its clients count them and the thaw from 3.
+inline constexpr int icedTurns = 2;
 
 namespace skill = socket_modes::skill;
 namespace battle_item = socket_modes::battle_item;
@@ -104,7 +106,8 @@ struct Blow {
   bool kills = false;
   int skill = 0;  // the status that it puts on for `turns`, 0 for none
   int turns = 0;
-  bool frozen = false;  // by the ice bomb, which does no damage
+  bool frozen = false;     // by the ice bomb, which does no damage
+  bool breaksIce = false;  // a blow on a frozen fighter frees it, and hurts it the more
 };
 // What an impact at `at` of a shot of `shooter` does to every living enemy in its blast, by the
 // battle server's damage rule. A shield takes a plain shot whole; a hit ends invisibility.

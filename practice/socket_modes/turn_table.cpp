@@ -12,6 +12,7 @@ namespace event = battle_protocol::turn_event;
 using net::Json;
 
 constexpr float seatRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
+constexpr int iceBreaks = 2;      // the iP1 of a hit that frees a frozen fighter
 
 }  // namespace
 
@@ -56,6 +57,12 @@ void Table::GiveTurn(double now) {
   NextTurn next = NextActor(fighters, current);
   if (next.seat < 0) return Finish(WinnerOnPoints(fighters));
   if (next.newRound && ++roundNumber > times.rounds) return Finish(WinnerOnPoints(fighters));
+  // A frozen seat's turns are given and gone at once, so that its clients count its ice down.
+  for (const int frozen : next.skipped) {
+    send(-1, event::turn,
+         Json::Object(
+             {{"tag", fighters.at(static_cast<std::size_t>(frozen)).tag}, {"MyTurn", false}}));
+  }
   current = next.seat;
   ++turnNumber;
   Fighter& f = fighters.at(static_cast<std::size_t>(current));
@@ -136,7 +143,7 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
     send(-1, event::hit,
          Json::Object({{"P1", blow.damage},
                        {"CP1", blow.critical ? 1 : 0},
-                       {"iP1", 0},
+                       {"iP1", blow.breaksIce ? iceBreaks : 0},
                        {"DeadP1", blow.kills ? 1 : 0},
                        {"TagPlayer", tag},
                        {"SkillWeapon", blow.skill},

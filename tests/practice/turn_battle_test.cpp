@@ -49,14 +49,14 @@ TEST(TurnRules, TurnsAlternateTeamsSkipTheDeadAndSitOutIce) {
       {"wraps into a new round", {}, 5, 0, {}, true},
       {"past the dead", [](auto& f) { f[3].hp = 0; }, 0, 1, {}, false},
       {"past the frozen", [](auto& f) { f[3].frozenTurns = 1; }, 0, 1, {3}, false},
-      {"a lone frozen fighter acts after a lap",
+      {"a lone frozen fighter acts after its laps",
        [](auto& f) {
          for (int s = 1; s < 6; ++s) f[s].hp = 0;
-         f[0].frozenTurns = 1;
+         f[0].frozenTurns = turn::icedTurns;
        },
        0,
        0,
-       {0},
+       {0, 0},
        true},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST(TurnRules, BlastsPutStatusesOnAndShieldsTakeOnlyPlainShots) {
     ASSERT_EQ(blows.size(), 1) << c.name << ": only the enemy in reach";
     EXPECT_EQ(blows[0].skill, c.skill) << c.name;
     EXPECT_EQ(blows[0].frozen, c.frozen) << c.name;
-    EXPECT_EQ(fighters[3].frozenTurns, c.frozen ? 1 : 0) << c.name;
+    EXPECT_EQ(fighters[3].frozenTurns, c.frozen ? turn::icedTurns : 0) << c.name;
     EXPECT_FALSE(fighters[3].Invisible()) << c.name << ": a hit ends invisibility";
     if (const auto status = socket_modes::StatusOfSkill(c.skill)) {
       EXPECT_EQ(fighters[3].TurnsOf(*status), 2) << c.name;
@@ -156,20 +156,26 @@ TEST(TurnRules, BlastsPutStatusesOnAndShieldsTakeOnlyPlainShots) {
     }
   }
   // Shells add to the attack and doubles take from it, by the battle server's rule.
-  const auto harm = [&](const turn::Payload& payload) {
+  // A blow on the frozen frees it, and hurts it the more.
+  const auto harm = [&](const turn::Payload& payload, int frozen = 0) {
     auto fighters = SixFighters();
     for (auto& f : fighters) {
       f.stats.AttackStat = 100;
       f.hp = 1000;
     }
+    fighters[3].frozenTurns = frozen;
     Random random{1};
-    turn::Blast(data, fighters, 0, payload, fighters[3].position, 2, random);
+    const auto blows = turn::Blast(data, fighters, 0, payload, fighters[3].position, 2, random);
+    EXPECT_EQ(blows.at(0).breaksIce, frozen > 0);
+    EXPECT_EQ(fighters[3].frozenTurns, 0);
     return 1000 - fighters[3].hp;
   };
   data.AddBomb = 0.5f;
   data.AddDouble = 0.25f;
+  data.IceImpact = 0.5f;
   EXPECT_GT(harm({.shells = 1}), harm({}));
   EXPECT_LT(harm({.doubles = 1}), harm({}));
+  EXPECT_GT(harm({}, turn::icedTurns), harm({}));
 }
 
 TEST(TurnRules, AnOwnTurnCountsItsEffectsDownAndRefillsItsSp) {
@@ -472,6 +478,16 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   rig.Run();
   EXPECT_EQ(bo.Last(event::ice).Text("hitTag"), "P4");
   EXPECT_EQ(table.fighters[3].hp, table.fighters[3].maxHp);
+
+  // P4 sits its turn out: it is given and gone at once, so that every client counts the ice.
+  ada.Heard();
+  rig.Run(8 + 2.5f);
+  std::vector<std::string> given;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::turn) given.push_back(data.Text("tag"));
+  }
+  EXPECT_THAT(given, ElementsAre("P1", "P4", "P2"));
+  EXPECT_EQ(table.Current(), 1);
 }
 
 }  // namespace

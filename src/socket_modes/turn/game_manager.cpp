@@ -36,7 +36,8 @@ constexpr float dropHeight = 0.5f;    // above the backend's place on the ground
 constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
 // The ice block's stages: grown, melted, broken, cracked.
 constexpr int iceGrown = 1, iceMelted = 2, iceBroken = 3, iceCracked = 4;
-constexpr int iceBreaks = 2;  // a hit's iP1 that breaks the block
+constexpr int iceBreaks = 2;    // a hit's iP1 that breaks the block
+constexpr int frozenTurns = 3;  // counted at each of its turns: two sat out, the third thaws
 // The order in which a turn's start counts the statuses down.
 constexpr std::array<Status, 5> countedStatuses{Status::Freeze, Status::Poison, Status::Stun,
                                                 Status::Sleep, Status::Dark};
@@ -405,6 +406,7 @@ void GameManager::IceHitz(int P1, const std::string& hitTag) {
   if (P1 != 1) return;
   PlayerManager* fighter = Fighter(hitTag);
   if (fighter == nullptr) return;
+  fighter->Freeze = frozenTurns;
   fighter->IceGrow(iceGrown);
   Reappear(*fighter);
 }
