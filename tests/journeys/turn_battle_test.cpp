@@ -143,7 +143,7 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   const auto& zone = wind(ada).GetObject().Get<ForceArea>();
   EXPECT_NEAR(zone.magnitude, wind(ada).windforce, 0.006f);
   EXPECT_EQ(zone.angle, wind(ada).WindDirect);
-  ada.Shot("socket_modes/turn_wind");
+  ada.ShotEverySize("socket_modes/turn_wind");
 
   // A skill and an item, shown to the others: the trident's icon, and Ada gone from their sight.
   ada.Tap("Triden");

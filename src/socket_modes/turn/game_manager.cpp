@@ -7,6 +7,7 @@
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
 #include "battle_protocol/turn_events.h"
+#include "engine/device/audio.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/battle_items.h"
@@ -21,6 +22,9 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
+constexpr std::string_view TickClip = "battle/tick";
+constexpr std::string_view MyTurnClip = "battle/horn";
+constexpr std::string_view CeaseFireClip = "battle/cease_fire";
 constexpr int countdownFrom = 14;
 constexpr int amberFrom = 10, amberTo = 6, redFrom = 5;
 constexpr Vec2 deadPlace{0, -25};
@@ -60,8 +64,9 @@ void GameManager::OnCreate() {
     Alive["TP" + std::to_string(n)] = 0;
   }
   BlockPanel->Show();
-  // The city's skills, Boost and the jump of the free modes have no place in turns.
-  for (const char* unused : {"cityRow", "Boost", "JumpBtn"}) {
+  // The city's skills, Boost and the jump of the free modes have no place in turns; "Pass" shows
+  // with the own countdown.
+  for (const char* unused : {"cityRow", "Boost", "JumpBtn", "Pass"}) {
     if (const Ref<Object> control = HudObject(GetRuntime(), unused)) control->Hide();
   }
   auto& link = Service<session::NetworkClient>();
@@ -241,6 +246,7 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
   // Ice holds the own fighter through the whole turn: no controls, no countdown.
   if (acting->Freeze != 0) return;
+  Service<Audio>().Play(MyTurnClip);
   After(turnDelay, [this] {
     if (!myPlayerManager || CurrentPlayerTag != myTag) return;
     EnableControl();
@@ -310,7 +316,10 @@ void GameManager::ShowCountdown(int value) {
   constexpr std::uint8_t alpha = 155;
   Color colour{255, 255, 255, alpha};
   if (value <= amberFrom && value >= amberTo) colour = {255, 195, 0, alpha};
-  if (value <= redFrom) colour = {255, 0, 0, alpha};
+  if (value <= redFrom) {
+    colour = {255, 0, 0, alpha};
+    Service<Audio>().Play(TickClip);
+  }
   Timertxt->SetColor(colour);
   Timertxt->SetText(std::to_string(value));
 }
@@ -472,6 +481,7 @@ void GameManager::InviDead(const std::string& TagInvi) {
 }
 
 void GameManager::EndGame(int VictoryTeam) {
+  Service<Audio>().Play(CeaseFireClip);
   StopTimer();
   DisableControl();
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;
