@@ -47,7 +47,7 @@ struct TurnBattles::Game {
 
 TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On(std::string(event::join), &TurnBattles::Join);
-  On(std::string(event::leave), &TurnBattles::Leave);
+  On(std::string(event::leave), &TurnBattles::Quit);
   On("fireBullet", &TurnBattles::Shoot);
   On("collisionDestroy", &TurnBattles::Impact);
   On("updatePositionTurn", &TurnBattles::Move);
@@ -250,6 +250,12 @@ void TurnBattles::Leave(Player& player) {
     return;
   }
   game->table->Leave(seat, backend.runtime.Now());
+}
+
+// The client stays in the battle's scene until it is told to go, seated or not.
+void TurnBattles::Quit(Player& player, const Json& /*data*/) {
+  Leave(player);
+  player.Emit("loadCountry");
 }
 
 void TurnBattles::Shoot(Player& player, const Json& data) {

@@ -28,6 +28,7 @@ class TurnBattles : public Feature {
 
   void Join(Player& player);
   void Leave(Player& player);
+  void Quit(Player& player, const net::Json& data);
   void Shoot(Player& player, const net::Json& data);
   void Impact(Player& player, const net::Json& data);
   void Move(Player& player, const net::Json& data);

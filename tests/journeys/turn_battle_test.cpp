@@ -156,7 +156,7 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   ada.Wait(0.6f);
   ada.Release();
 
-  // Bo passes; Cyra passes too, and then closes her window: her seat passes its turns.
+  // Bo passes; Cyra passes too, and then leaves for the town: her seat passes its turns.
   bo.WaitForText("Your turn", 30);
   bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
   bo.Tap("Pass");
@@ -164,7 +164,10 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   cy.WaitUntil([&] { return ManagerOf(cy).timerOn; }, 3);
   cy.Tap("Pass");
   ada.WaitForText("P5's turn", 15);
-  game.Quit(cy);
+  cy.Tap("leaveBtn");
+  cy.Shot("socket_modes/turn_leave");
+  cy.Tap("confirmQuitBtn");
+  cy.WaitForTown();
   ada.WaitForText("P2's turn", 60);
   ada.WaitForText("P5's turn", 6);
 

@@ -384,9 +384,12 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
-  // Bo leaves mid-battle: its seat passes its turns at once.
+  // Bo leaves mid-battle for the town: its seat passes its turns at once.
+  bo.Listen("loadCountry");
+  bo.Heard();
   bo.Emit(std::string(event::leave));
   rig.Run(3);
+  EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
 

@@ -69,6 +69,13 @@ void GameManager::OnCreate() {
   for (const char* unused : {"cityRow", "Boost", "JumpBtn", "Pass"}) {
     if (const Ref<Object> control = HudObject(GetRuntime(), unused)) control->Hide();
   }
+  // Leaving gives the seat up; the backend sends the player back to the town.
+  leaveBtn->clicked.Connect(this, [this] { QuitPanel->Show(); });
+  cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
+  confirmQuitBtn->clicked.Connect(this, [this] {
+    QuitPanel->Hide();
+    Service<session::NetworkClient>().Emit(event::leave);
+  });
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(event::seat), this, &GameManager::Seat);
   link.On(std::string(event::shot), this, &GameManager::Shot);
@@ -482,6 +489,9 @@ void GameManager::InviDead(const std::string& TagInvi) {
 
 void GameManager::EndGame(int VictoryTeam) {
   Service<Audio>().Play(CeaseFireClip);
+  // The outcome is paid for: there is nothing left to give up.
+  leaveBtn->GetObject().Hide();
+  QuitPanel->Hide();
   StopTimer();
   DisableControl();
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;

@@ -96,6 +96,10 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<Object> BlockPanel{this, "BlockPanel"};
   Bound<ui::Text> rountext{this, "rountext"};
   Bound<WindControll> WindController{this, "WindManager"};
+  Bound<ui::Button> leaveBtn{this, "leaveBtn"};
+  Bound<Object> QuitPanel{this, "QuitPanel"};
+  Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
+  Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
   Bound<ui::Text> banner{this, "banner"};
   Bound<Object> MainCamera{this, "MainCamera"};
 };
