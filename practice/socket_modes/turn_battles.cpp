@@ -75,7 +75,11 @@ TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
   for (auto& game : games) {
     if (game->stage == Game::Stage::Over) continue;
     for (seat = 0; seat < turn::seatCount; ++seat) {
-      if (game->seats.at(static_cast<std::size_t>(seat)) == &character) return game.get();
+      if (game->seats.at(static_cast<std::size_t>(seat)) != &character) continue;
+      // One who has left a running battle may join another.
+      const bool left = game->stage == Game::Stage::Running &&
+                        !game->table->fighters.at(static_cast<std::size_t>(seat)).present;
+      if (!left) return game.get();
     }
   }
   return nullptr;
@@ -128,7 +132,11 @@ void TurnBattles::Open(Game& game) {
         for (int seat = 0; seat < turn::seatCount; ++seat) {
           Character* character = self->seats.at(static_cast<std::size_t>(seat));
           Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-          if (player == nullptr || seat == except) continue;
+          // A player who has left is in the town, and hears no more of this table.
+          if (player == nullptr || seat == except ||
+              !self->table->fighters.at(static_cast<std::size_t>(seat)).present) {
+            continue;
+          }
           if (name == event::turn) {
             Json mine = payload;
             mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
@@ -289,22 +297,25 @@ void TurnBattles::Skill(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   const int skill = data.Int("SkillId");
-  if (game == nullptr || game->stage != Game::Stage::Running) return;
-  if (!game->table->Skill(seat, skill)) player.Refuse("You cannot use that now");
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
+    player.Refuse("You cannot use that now");
+  }
 }
 
 void TurnBattles::Heal(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
-  if (game == nullptr || game->stage != Game::Stage::Running) return;
-  if (!game->table->Heal(seat)) player.Refuse("You cannot use that now");
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
+    player.Refuse("You cannot use that now");
+  }
 }
 
 void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
-  if (game == nullptr || game->stage != Game::Stage::Running) return;
-  if (!game->table->Vanish(seat)) player.Refuse("You cannot use that now");
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
+    player.Refuse("You cannot use that now");
+  }
 }
 
 void TurnBattles::Move(Player& player, const Json& data) {

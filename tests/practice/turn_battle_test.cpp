@@ -385,13 +385,19 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
   // Bo leaves mid-battle for the town: its seat passes its turns at once.
-  bo.Listen("loadCountry");
   bo.Heard();
   bo.Emit(std::string(event::leave));
   rig.Run(3);
   EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
+  // Bo hears no more of it, and may sit at another table, and leave that too.
+  rig.Run(3);
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  bo.Emit(std::string(event::join));
+  bo.Emit(std::string(event::leave));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre(event::order, "loadCountry"));
 
   const auto rest = PlayHonestly(rig, ada, 2000);
   EXPECT_THAT(Only(rest, event::end), testing::SizeIs(1));
