@@ -41,14 +41,14 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   World& world = ada.GetRuntime().GetWorld();
   ada.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
   ada.WaitUntil([&] { return !world.FindByName("TurnShot"); }, 10);
-  ada.WaitForText("P4's turn", 15);
+  ada.WaitForText("Bot P4's turn", 15);
   ada.Shot("socket_modes/turn_bot");
 
   // The next own turn passes.
   ada.WaitForText("Your turn", 60);
   ada.WaitUntil([&] { return manager.timerOn; }, 3);
   ada.Tap("Pass");
-  ada.WaitForText("P4's turn", 10);
+  ada.WaitForText("Bot P4's turn", 10);
 }
 
 socket_modes::WindControll& WindOf(Client& client) {
@@ -163,13 +163,13 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   cy.WaitForText("Your turn", 30);
   cy.WaitUntil([&] { return ManagerOf(cy).timerOn; }, 3);
   cy.Tap("Pass");
-  ada.WaitForText("P5's turn", 15);
+  ada.WaitForText("Bot P5's turn", 15);
   cy.Tap("leaveBtn");
   cy.Shot("socket_modes/turn_leave");
   cy.Tap("confirmQuitBtn");
   cy.WaitForTown();
-  ada.WaitForText("P2's turn", 60);
-  ada.WaitForText("P5's turn", 6);
+  ada.WaitForText("Cyra's turn", 60);
+  ada.WaitForText("Bot P5's turn", 6);
 
   // A heal on every bar, once Bo has been hurt.
   auto& hp = FighterOf(ada, "P4").Get<socket_modes::HpLife>();

@@ -177,6 +177,7 @@ void GameManager::Seat(const Json& data) {
   builder.IStart(0, look, 12);
   made.Get<HpLife>().PlayerOn(turnBattle);
   cplayerman[tag] = &made;
+  names[tag] = name;
   if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
     myPlayerManager = fighter;
     myTag = tag;
@@ -249,7 +250,9 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
     acting->ItsTurnOn();
     CountDownEffects(*acting);
   }
-  banner->SetText(MyTurn ? "Your turn" : fmt::format("{}'s turn", tag));
+  const auto named = names.find(tag);
+  banner->SetText(MyTurn ? "Your turn"
+                         : fmt::format("{}'s turn", named != names.end() ? named->second : tag));
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
   // Ice holds the own fighter through the whole turn: no controls, no countdown.
   if (acting->Freeze != 0) return;

@@ -82,6 +82,7 @@ class GameManager : public Behaviour, public ModeHud {
 
   std::map<std::string, int, std::less<>> Alive;  // "P"+n: 1 dead; "TP"+n: 1 entered
   std::map<std::string, Ref<Object>, std::less<>> cplayerman;
+  std::map<std::string, std::string, std::less<>> names;  // as the seats gave them
   Ref<PlayerManager> myPlayerManager;
   bool gameStart = false;
   RoutineHandle TimerIe;
