@@ -21,13 +21,17 @@ constexpr int mostProjectiles = 5;
 std::string TagOf(int seat) { return "P" + std::to_string(seat + 1); }
 int TeamOf(int seat) { return seat < seatCount / 2 ? 1 : 2; }
 
-void BeginOwnTurn(Fighter& fighter) {
+void CountDownEffects(Fighter& fighter) {
   for (const Status status : socket_modes::statuses) {
     int& turns = fighter.TurnsOf(status);
     if (turns > 0 && --turns <= 0) socket_modes::Flag(fighter.state, status) = false;
   }
   if (fighter.shieldTurns > 0) --fighter.shieldTurns;
   if (fighter.inviTurns > 0) --fighter.inviTurns;
+}
+
+void BeginOwnTurn(Fighter& fighter) {
+  CountDownEffects(fighter);
   socket_modes::StartOwnTurn(fighter.state);
   fighter.state.lockPlayer = false;
 }

@@ -59,8 +59,10 @@ struct Fighter {
 std::string TagOf(int seat);
 int TeamOf(int seat);
 
-// The acting fighter's statuses, shield and invisibility lose one turn as its turn begins, as its
-// clients count them; what reaches 0 ends. Then its SP is refilled and nothing is armed.
+// A fighter's statuses, shield and invisibility lose one turn as each of its turns begins, a
+// frozen one's too, as its clients count them; what reaches 0 ends.
+void CountDownEffects(Fighter& fighter);
+// Its turn to act: the count down, then its SP refilled and nothing armed.
 void BeginOwnTurn(Fighter& fighter);
 
 struct NextTurn {

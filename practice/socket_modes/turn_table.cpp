@@ -59,9 +59,9 @@ void Table::GiveTurn(double now) {
   if (next.newRound && ++roundNumber > times.rounds) return Finish(WinnerOnPoints(fighters));
   // A frozen seat's turns are given and gone at once, so that its clients count its ice down.
   for (const int frozen : next.skipped) {
-    send(-1, event::turn,
-         Json::Object(
-             {{"tag", fighters.at(static_cast<std::size_t>(frozen)).tag}, {"MyTurn", false}}));
+    Fighter& iced = fighters.at(static_cast<std::size_t>(frozen));
+    CountDownEffects(iced);
+    send(-1, event::turn, Json::Object({{"tag", iced.tag}, {"MyTurn", false}}));
   }
   current = next.seat;
   ++turnNumber;
