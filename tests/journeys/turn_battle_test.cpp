@@ -103,6 +103,37 @@ Object& FighterOf(Client& client, std::string_view tag) {
   return *found;
 }
 
+// What a hit puts on lasts as many of the victim's turns as it says, and a hit ends invisibility;
+// the manager counts them down as each of the fighter's turns begins.
+TEST(TurnBattle, StatusesLastTheirTurnsAndAHitEndsInvisibility) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  auto& manager = ManagerOf(ada);
+  Object& p4 = FighterOf(ada, "P4");
+  Object& poison = *p4.FindId("PoisonObj");
+  manager.Invithis("P4");
+  EXPECT_EQ(p4.alpha, 0) << "another's fighter is gone from sight";
+  manager.Hitz(10, 0, 0, 0, "P4", socket_modes::skill::Boomerang, 2);
+  EXPECT_EQ(p4.alpha, 1);
+  EXPECT_TRUE(poison.Shown());
+  manager.WhoTurnNow("P4", false);
+  EXPECT_TRUE(poison.Shown()) << "one of its two turns is over";
+  manager.WhoTurnNow("P1", false);
+  EXPECT_TRUE(poison.Shown()) << "another's turn counts nothing";
+  manager.WhoTurnNow("P4", false);
+  EXPECT_FALSE(poison.Shown());
+
+  // Ice holds a fighter through two turns, and thaws at the third.
+  auto& fighter = p4.Get<socket_modes::PlayerManager>();
+  manager.IceHitz(1, "P4");
+  for (const int left : {2, 1, 0}) {
+    manager.WhoTurnNow("P4", false);
+    EXPECT_EQ(fighter.Freeze, left);
+  }
+}
+
 // Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown
 // and wind; a skill and an item show on the others' screens, a heal on every HP bar; a leaver's
 // seat passes its turns; a kill, one outcome and the loot.
