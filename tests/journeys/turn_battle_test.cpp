@@ -51,6 +51,21 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.WaitForText("Bot P4's turn", 10);
 }
 
+// The door is open while the table gathers, and the seat it gives up can be taken again.
+TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Waiting for the other fighters");
+  ada.Tap("leaveBtn");
+  ada.Tap("cancelQuitBtn");
+  ada.Tap("leaveBtn");
+  ada.Tap("confirmQuitBtn");
+  ada.WaitForTown();
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+}
+
 socket_modes::WindControll& WindOf(Client& client) {
   return client.GetRuntime()
       .GetWorld()
