@@ -120,10 +120,15 @@ void LandWars::CountLands() {
 void LandWars::Conquest(Player& player) {
   const Character& self = player.character;
   auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto anyOf = [&](GameMode mode) {
+    return std::ranges::any_of(Book().attacks, [&](const LandAttack& attack) {
+      return attack.mode == static_cast<int>(mode);
+    });
+  };
   Json map = Json::Object({{"ClanLand", std::min(LandsOf(self.guildId), lands)},
                            {"GuildId", IdOf(self.guildId)},
-                           {"isConquest", !Book().attacks.empty()},
-                           {"isCaravan", false},
+                           {"isConquest", anyOf(GameMode::LandWar)},
+                           {"isCaravan", anyOf(GameMode::LandCaravan)},
                            {"isOccupied", false}});
   for (int land = 1; land <= lands; ++land) {
     const std::string at = fmt::format("L{}_", land);
@@ -145,7 +150,7 @@ void LandWars::Conquest(Player& player) {
   player.Emit("Conquest", map);
 }
 
-std::string LandWars::Open(Player& player, int land) {
+std::string LandWars::Open(Player& player, int land, GameMode mode) {
   const Character& self = player.character;
   Guild* guild = backend.world.data.Get<GuildBook>().Find(self.guildId);
   if (guild == nullptr) return "You have no guild";
@@ -158,23 +163,30 @@ std::string LandWars::Open(Player& player, int land) {
       })) {
     return "Your guild is attacking a land already";
   }
-  const int price = backend.Table("economy").Int("landPay_", std::min(LandsOf(guild->gid), lands));
+  // A raid costs the border's fixed price; a land war more for each land that the guild holds.
+  const ValueTable& economy = backend.Table("economy");
+  const int price = mode == GameMode::LandCaravan
+                        ? economy.Int("BorderPay")
+                        : economy.Int("landPay_", std::min(LandsOf(guild->gid), lands));
   if (guild->wealthpoints < price) return "Your guild needs more wealth";
   guild->wealthpoints -= price;
   LandBook& book = Book();
   book.attacks.push_back({.land = land,
+                          .mode = static_cast<int>(mode),
                           .lobbyId = fmt::format("land{}", ++book.attacksOpened),
                           .attacker = guild->gid,
                           .defender = OwnerOf(land),
                           .openedAt = static_cast<int>(backend.Now().time_since_epoch().count())});
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
-                                                    self.name, landName, price));
+  guild->log.insert(
+      guild->log.begin(),
+      fmt::format("{} opened {} on {} for {} wealth", self.name,
+                  mode == GameMode::LandCaravan ? "a caravan raid" : "an attack", landName, price));
   return {};
 }
 
 void LandWars::AttackLand(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
   if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
   player.Emit("ConquestMilitary",
               Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
@@ -185,20 +197,23 @@ void LandWars::AttackLand(Player& player, const Json& data) {
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
   player.Emit("CreatedAttack",
-              Json::Object({{"MiliText", refusal.empty() ? "The attack is open: join its war room."
-                                                         : refusal}}));
+              Json::Object({{"MiliText", refusal.empty()
+                                             ? fmt::format("The caravan raid is open: its war room "
+                                                           "takes fighters for {} minutes.",
+                                                           roomSeconds / 60)
+                                             : refusal}}));
 }
 
-Json LandWars::Rooms(int onlySide) {
+Json LandWars::Rooms(GameMode mode, int onlySide) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   Json rows = Json::Object();
   int count = 0;
   for (const LandAttack& attack : Book().attacks) {
     const Guild* attacker = guilds.Find(attack.attacker);
     const Guild* defender = guilds.Find(attack.defender);
-    if (attacker == nullptr) continue;
+    if (attacker == nullptr || attack.mode != static_cast<int>(mode)) continue;
     const auto war = wars.find(attack.lobbyId);
     const auto inside = [&](int team) {
       if (war == wars.end() || !war->second) return 0L;
@@ -225,11 +240,12 @@ Json LandWars::Rooms(int onlySide) {
   return rows.Set("maxGd", count);
 }
 
-void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(0)); }
+void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(GameMode::LandWar, 0)); }
 
 void LandWars::ModeList(Player& player, const Json& data) {
   const int side = NumberIn(data, "arenaModID");
-  player.Emit("ModeList", Rooms(side == defenceSide ? defenceSide : attackSide));
+  player.Emit("ModeList",
+              Rooms(GameMode::LandCaravan, side == defenceSide ? defenceSide : attackSide));
 }
 
 void LandWars::GoAttack(Player& player, const Json& data, bool border) {
@@ -240,8 +256,10 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   };
   LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
   const int now = static_cast<int>(backend.Now().time_since_epoch().count());
-  if (attack == nullptr || attack->land != NumberIn(data, "landId") ||
-      now >= attack->openedAt + roomSeconds) {
+  // Each screen joins the rooms of its own wars.
+  const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
+  if (attack == nullptr || attack->mode != static_cast<int>(mode) ||
+      attack->land != NumberIn(data, "landId") || now >= attack->openedAt + roomSeconds) {
     return refuse("NoLobby", "Lobby is Already Closed");
   }
   const int side = SideOf(self, *attack);
@@ -275,7 +293,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   try {
     if (!war || war->Over()) {
       war = backend.Get<Wars>().Declare({
-          .mode = GameMode::LandWar,
+          .mode = mode,
           .map = attack->land,
           .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
           .attacker = banner(guilds.Find(attack->attacker)),
@@ -314,18 +332,22 @@ void LandWars::RankCaravan(Player& player) {
   player.Emit("RankCaravan", rows);
 }
 
-// The border screen's figures: the own guild's lands, attacks and defences.
+// The border screen's figures: the caravan raids on the road, and those of the own guild's.
 void LandWars::CaravanData(Player& player) {
   const std::string& gid = player.character.guildId;
+  const bool inGuild = rank::IsGuild(gid);
+  int raids = 0;
   int attacking = 0;
   int defending = 0;
   for (const LandAttack& attack : Book().attacks) {
-    attacking += attack.attacker == gid ? 1 : 0;
-    defending += attack.defender == gid ? 1 : 0;
+    if (attack.mode != static_cast<int>(GameMode::LandCaravan)) continue;
+    ++raids;
+    attacking += inGuild && attack.attacker == gid ? 1 : 0;
+    defending += inGuild && attack.defender == gid ? 1 : 0;
   }
   const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
   player.Emit("GetCaravanData",
-              Json::Object({{"Caravan", rank::IsGuild(gid) ? LandsOf(gid) : 0},
+              Json::Object({{"Caravan", raids},
                             {"Attack", attacking},
                             {"Defend", defending},
                             {"Wealth", guild != nullptr ? guild->wealthpoints : 0}}));

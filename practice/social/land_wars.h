@@ -8,18 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "battle_protocol/vocabulary.h"
 #include "engine/core/ref.h"
 #include "practice/feature.h"
 
 namespace craterwind::practice {
 
+using battle_protocol::GameMode;
+
 class Battle;
 struct Guild;
 struct Seat;
 
-// A guild's attack on a land, from its opening to the end of its war.
+// A guild's attack on a land, from its opening to the end of its war. The conquest map opens land
+// wars, the border screen caravan wars; each lists and joins only its own.
 struct LandAttack {
   int land = 0;          // 1-10
+  int mode = 3;          // the war's GameMode: 3 land war, 4 land caravan
   std::string lobbyId;   // of its war room
   std::string attacker;  // guild ids; the defender "0" for a land without owner
   std::string defender;
@@ -27,7 +32,7 @@ struct LandAttack {
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
-  CRATERWIND_KEYS(land, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
 };
 
 struct LandBook {
@@ -70,10 +75,11 @@ class LandWars : public Feature {
   void Conquest(Player& player);
   void AttackLand(Player& player, const net::Json& data);
   // Empty when opened; otherwise why not.
-  std::string Open(Player& player, int land);
+  std::string Open(Player& player, int land, GameMode mode);
   void WarRoom(Player& player);
   void ModeList(Player& player, const net::Json& data);
-  net::Json Rooms(int onlySide);
+  // The rooms of the wars of that mode; of one side, or of both for 0.
+  net::Json Rooms(GameMode mode, int onlySide);
   void GoAttack(Player& player, const net::Json& data, bool border);
   void RankCaravan(Player& player);
   void CaravanData(Player& player);

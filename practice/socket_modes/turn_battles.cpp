@@ -30,6 +30,20 @@ float GroundAt(const terrain::Landscape& landscape, float x) {
   return top;
 }
 
+// How many turn maps the tables know a ground for.
+int MapCount(const ValueTable& values) {
+  int count = 0;
+  while (values.Has(fmt::format("Ground_{}", count))) ++count;
+  return count;
+}
+
+// The ground of the table's map. An id that names no map is played on the first, as the clients
+// load the first map for it.
+const terrain::Landscape& GroundOf(Assets& assets, const ValueTable& values, int map) {
+  const bool known = map >= 0 && map < MapCount(values);
+  return terrain::Landscape::Named(assets, values.Text(fmt::format("Ground_{}", known ? map : 0)));
+}
+
 }  // namespace
 
 struct TurnBattles::Game {
@@ -38,6 +52,7 @@ struct TurnBattles::Game {
   std::array<Character*, turn::seatCount> seats{};  // null for a bot
   Stage stage = Stage::Gathering;
   double startBy = 0;
+  int map = 0;  // the client's turn map, whose ground the seats stand on
   std::unique_ptr<turn::Table> table;
 
   int Humans() const {
@@ -101,12 +116,15 @@ void TurnBattles::Join(Player& player) {
   if (game == nullptr) {
     game = games.emplace_back(std::make_unique<Game>()).get();
     game->startBy = backend.runtime.Now() + backend.Table("turns").Float("GatherSeconds");
+    game->map = nextMap ? *std::exchange(nextMap, std::nullopt)
+                        : backend.runtime.Rng().Int(0, MapCount(backend.Table("turns")));
   }
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
   game->seats.at(static_cast<std::size_t>(free)) = &player.character;
-  player.Emit(event::order,
-              Json::Object({{"PlayerNum", turn::TurnNumberOf(free)}, {"Tag", turn::TagOf(free)}}));
+  player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},
+                                          {"Tag", turn::TagOf(free)},
+                                          {"ArenaMapId", game->map}}));
   if (game->Humans() == turn::seatCount) Open(*game);
 }
 
@@ -154,8 +172,7 @@ void TurnBattles::Open(Game& game) {
 
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;
-  const auto& landscape =
-      terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground"));
+  const terrain::Landscape& landscape = GroundOf(backend.runtime.GetAssets(), values, game.map);
   // SP prices by item id, as the fighters' template would have them.
   std::vector<float> itemPrices;
   while (values.Has(fmt::format("ItemSP_{}", itemPrices.size()))) {

@@ -22,6 +22,8 @@ class TurnBattles : public Feature {
   std::optional<std::uint64_t> nextSeed;
   // For tests: the running table of a character that sits at one, or null.
   turn::Table* TableOf(const Character& character);
+  // For tests: the map of the next table; otherwise one is drawn.
+  std::optional<int> nextMap;
 
  private:
   struct Game;

@@ -40,7 +40,7 @@ inline constexpr std::array<OwnEvent, 15> backendEvents{{
     {seat, "tag id name team look HP x y SP weaponId ItemSP ItemId1 ItemId2 ItemId3",
      "spawns the fighter, CheckPlayerIn, Addface; its own client ShoItem"},
     {start, "", "StartLobbyGame"},
-    {order, "PlayerNum Tag", "AsignTurn"},
+    {order, "PlayerNum Tag", "AsignTurn; on joining, the seat taken, with the map ArenaMapId"},
     {round, "roundt turnt", "updateRound"},
     {wind, "wind wdirect pwind pwdirect", "windMill"},
     {turn, "tag MyTurn", "WhoTurnNow"},

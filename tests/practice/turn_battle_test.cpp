@@ -264,6 +264,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
 std::vector<std::string> Battle(std::uint64_t seed) {
   WireRig rig;
   rig.backend->Get<TurnBattles>().nextSeed = seed;
+  rig.backend->Get<TurnBattles>().nextMap = 3;
   WirePlayer ada{rig, "Adaline"};
   ada.Emit(std::string(event::join));
   return PlayHonestly(rig, ada, 2000);

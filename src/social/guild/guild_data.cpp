@@ -28,6 +28,8 @@ void GuildData::OnCreate() {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   };
   click("closeGuildBtn", [this] { ClosedGuildData(); });
+  click("openBorderBtn",
+        [this] { Service<session::MenuHub>().Menu().Open(session::HubButton::GuildMode); });
   click("closeOptionBtn", [this] { HideOption(); });
   click("optionProfileBtn", [this] {
     CheckProfile2(IdCharTox);

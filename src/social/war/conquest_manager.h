@@ -1,7 +1,6 @@
 // The land war of the guilds, as its players see it: the map of ten lands with their owners, the
 // attack marks and the attack confirmation; the war rooms of both sides with their cannon panel;
 // the guild caravan ranking; and the military advisor, who says what the backend has to say.
-// WarSupplies holds the cannon and medic panel of a room and the revive offer after a death.
 #pragma once
 
 #include <array>
@@ -16,13 +15,11 @@
 #include "engine/ui/scroll.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
+#include "social/war/war_supplies.h"
 
 namespace craterwind::social {
 
 class ConquestManager;
-class WarSupplies;
-
-inline constexpr int landCount = 10;
 
 // One land on the map (the template "social/war/pin").
 class PinManager : public Behaviour {
@@ -50,14 +47,6 @@ class PinManager : public Behaviour {
   Bound<avatar::FlagManager> flagManager{this, "pinFlag"};
   Bound<Object> skullIcon{this, "skullIcon"};
   Bound<ui::Button> atkBtn{this, "atkBtn"};
-};
-
-// One war room (the template "social/war/room_row"), for either side.
-struct WarRoomRow {
-  int mode = 0;  // 1 attack, 2 defence
-  std::string slot, attackSlot, defSlot;
-  int lid = 0;
-  std::string guildName, enemyName, lobbyId, gid;
 };
 
 class ConquestManager : public Behaviour {
@@ -108,33 +97,6 @@ class ConquestManager : public Behaviour {
   int guildId = 0;
   int LandId = 0;
   std::vector<WarRoomRow> rooms;
-};
-
-// The cannon and medic panel of a war room, and the revive offer.
-class WarSupplies : public Behaviour {
- public:
-  static constexpr int marks = 5;
-  int currentLid = 1;
-  int currentMode = 1;
-  std::string currentLobbyId;
-
-  void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
-  void AddCannon(int dtype);
-  void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
-  void EmitRevive();
-
- private:
-  void OnCreate() override;
-  void CheckCannon(const net::Json& data);
-
-  Bound<Object> CannonPanel{this, "CannonPanel"};
-  Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
-  Bound<ui::Text> ClanWealthTxt{this, "ClanWealthTxt"};
-  Bound<Object> ReviveObj{this, "ReviveObj"};
-  Bound<ui::Text> RevivePay{this, "RevivePay"};
-  Bound<ui::Text> ReviveText{this, "ReviveText"};
-  Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
-  Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
 };
 
 }  // namespace craterwind::social

@@ -1,5 +1,6 @@
 #include "socket_modes/turn/game_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -32,7 +33,6 @@ constexpr float placeSlack = 0.5f;
 constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr float turnDelay = 1;
-constexpr float cameraLead = 0.08f;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
 constexpr int invisibleTurns = 3;
@@ -176,6 +176,7 @@ void GameManager::Seat(const Json& data) {
   builder.CharName = name;
   builder.IStart(0, look, 12);
   made.Get<HpLife>().PlayerOn(turnBattle);
+  made.Get<HitBomb>().RadarOn();
   cplayerman[tag] = &made;
   names[tag] = name;
   if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
@@ -188,6 +189,8 @@ void GameManager::Seat(const Json& data) {
     ShoItem();
   }
   CheckPlayerIn(tag);
+  KeepSeatLook(tag, look, name, team);
+  Addface(FaceTemplate, tag);
 }
 
 void GameManager::ShoItem() {
@@ -228,6 +231,7 @@ void GameManager::StartLobbyGame() {
   BlockPanel->Hide();
   banner->SetText("Battle begins");
   DisableControl();
+  OpeningPan();
 }
 
 void GameManager::CheckPlayerIn(const std::string& _player) { Alive["T" + _player] = 1; }
@@ -250,6 +254,7 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
     acting->ItsTurnOn();
     CountDownEffects(*acting);
   }
+  FollowTurn(tag);
   const auto named = names.find(tag);
   banner->SetText(MyTurn ? "Your turn"
                          : fmt::format("{}'s turn", named != names.end() ? named->second : tag));
@@ -283,10 +288,6 @@ void GameManager::CountDownEffects(PlayerManager& fighter) {
   }
   if (fighter.state.InviStatus > 0 && --fighter.state.InviStatus == 0) fighter.AlphaPlayer(1);
   if (fighter.state.JumpTimer > 0 && --fighter.state.JumpTimer == 0) fighter.OnJumActive(true);
-}
-
-void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
-  Log().Info("{} acts {} in each round", Tag, PlayerNum);
 }
 
 void GameManager::updateRound(int roundt, int turnt) {
@@ -512,13 +513,6 @@ void GameManager::UpdateSP(float bar, float sp) {
   SpText->SetText(fmt::format("SP {}", static_cast<int>(sp)));
 }
 
-// The camera follows the fighter whose turn it is.
-void GameManager::OnLateFrame() {
-  const auto found = cplayerman.find(CurrentPlayerTag);
-  const Ref<Object> target = found != cplayerman.end() ? found->second : Ref<Object>{};
-  if (!target) return;
-  Vec2& at = MainCamera->position;
-  at.x += (target->WorldPosition().x - at.x) * cameraLead;
-}
+void GameManager::OnLateFrame() { ShowFaces(); }
 
 }  // namespace craterwind::socket_modes
