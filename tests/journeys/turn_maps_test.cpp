@@ -139,6 +139,7 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     EXPECT_LT(Tagged(ada, "P4").position.y, -20) << "parked, pin and all, below the radar";
     ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 1}}));
     ada.WaitForText("Victory", 3);
+    ada.Wait(0.8f);  // for the word to grow to its size
     ada.ShotEverySize("socket_modes/turn_end");
   }
 }

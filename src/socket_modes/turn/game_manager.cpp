@@ -499,7 +499,12 @@ void GameManager::EndGame(int VictoryTeam) {
   StopTimer();
   DisableControl();
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;
-  banner->SetText(VictoryTeam == 3 ? "Draw" : VictoryTeam == own ? "Victory" : "Defeat");
+  // The word shows large over the field; the banner above says no more.
+  banner->SetText("");
+  Object& outcome = VictoryTeam == 3     ? *OutcomeDrawn
+                    : VictoryTeam == own ? *OutcomeWon
+                                         : *OutcomeLost;
+  outcome.Show();
   After(lootDelay, [this] { Service<session::NetworkClient>().Emit("LootGame"); });
 }
 

@@ -129,6 +129,9 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
   Bound<ui::Text> banner{this, "banner"};
+  Bound<Object> OutcomeWon{this, "OutcomeWon"};
+  Bound<Object> OutcomeLost{this, "OutcomeLost"};
+  Bound<Object> OutcomeDrawn{this, "OutcomeDrawn"};
 };
 
 }  // namespace craterwind::socket_modes
