@@ -288,6 +288,26 @@ TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
   EXPECT_NE(Only(Battle(12), event::wind), Only(first, event::wind));
 }
 
+// Where the six seats stand on the map drawn for the table: each map's own ground, and for an id
+// that names no map the first map's, as the clients load it.
+std::vector<float> SeatHeights(int map) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextMap = map;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  rig.Run(12);
+  std::vector<float> heights;
+  for (int seat = 0; seat < turn::seatCount; ++seat) heights.push_back(SeatPlace(ada, seat).y);
+  return heights;
+}
+
+TEST(TurnBattles, SeatsStandOnTheGroundOfTheTablesMap) {
+  const std::vector<float> first = SeatHeights(0);
+  EXPECT_NE(SeatHeights(3), first);
+  EXPECT_NE(SeatHeights(5), SeatHeights(3));
+  for (const int unknown : {-1, 7}) EXPECT_EQ(SeatHeights(unknown), first) << unknown;
+}
+
 std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
                                std::size_t from) {
   std::vector<std::string> names;
