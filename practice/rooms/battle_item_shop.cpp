@@ -16,13 +16,13 @@ struct Belt {
   CRATERWIND_KEYS(slots);
 };
 
-std::vector<int>& SlotsOf(Character& character) {
+}  // namespace
+
+std::vector<int>& BattleItemShop::SlotsOf(Character& character) {
   std::vector<int>& slots = character.data.Get<Belt>().slots;
   slots.resize(battle_protocol::itemSlotCount);
   return slots;
 }
-
-}  // namespace
 
 BattleItemShop::BattleItemShop(Backend& backend) : Feature(backend) {
   On("BuyBattleItem", &BattleItemShop::Buy);

@@ -7,8 +7,10 @@
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
 #include "practice/items/items.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
 #include "terrain/crater_tables.h"
+#include "terrain/landscape.h"
 
 namespace craterwind::practice {
 namespace {
@@ -19,6 +21,30 @@ using net::Json;
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
 
+// Where a fighter set down at `x` comes to stand: on the highest ground there. The clients drop
+// their fighters onto the same outline, so a bot, which reports no place, is where they show it.
+float GroundAt(const terrain::Landscape& landscape, float x) {
+  float top = terrain::Landscape::floor;
+  for (const terrain::Land& land : landscape.lands) {
+    if (x >= land.Left() && x <= land.Right()) top = std::max(top, land.Top(x));
+  }
+  return top;
+}
+
+// How many turn maps the tables know a ground for.
+int MapCount(const ValueTable& values) {
+  int count = 0;
+  while (values.Has(fmt::format("Ground_{}", count))) ++count;
+  return count;
+}
+
+// The ground of the table's map. An id that names no map is played on the first, as the clients
+// load the first map for it.
+const terrain::Landscape& GroundOf(Assets& assets, const ValueTable& values, int map) {
+  const bool known = map >= 0 && map < MapCount(values);
+  return terrain::Landscape::Named(assets, values.Text(fmt::format("Ground_{}", known ? map : 0)));
+}
+
 }  // namespace
 
 struct TurnBattles::Game {
@@ -27,7 +53,7 @@ struct TurnBattles::Game {
   std::array<Character*, turn::seatCount> seats{};  // null for a bot
   Stage stage = Stage::Gathering;
   double startBy = 0;
-  int map = 0;  // the client's turn map, which the backend needs not know
+  int map = 0;  // the client's turn map, whose ground the seats stand on
   std::unique_ptr<turn::Table> table;
 
   int Humans() const {
@@ -37,10 +63,13 @@ struct TurnBattles::Game {
 
 TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On(std::string(event::join), &TurnBattles::Join);
-  On(std::string(event::leave), &TurnBattles::Leave);
+  On(std::string(event::leave), &TurnBattles::Quit);
   On("fireBullet", &TurnBattles::Shoot);
   On("collisionDestroy", &TurnBattles::Impact);
   On("updatePositionTurn", &TurnBattles::Move);
+  On("SkillEmit", &TurnBattles::Skill);
+  On("SoloHealEmit", &TurnBattles::Heal);
+  On("SoloInviEmit", &TurnBattles::Vanish);
   backend.left.Connect(this, [this](Player& player) { Leave(player); });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
@@ -62,10 +91,20 @@ TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
   for (auto& game : games) {
     if (game->stage == Game::Stage::Over) continue;
     for (seat = 0; seat < turn::seatCount; ++seat) {
-      if (game->seats.at(static_cast<std::size_t>(seat)) == &character) return game.get();
+      if (game->seats.at(static_cast<std::size_t>(seat)) != &character) continue;
+      // One who has left a running battle may join another.
+      const bool left = game->stage == Game::Stage::Running &&
+                        !game->table->fighters.at(static_cast<std::size_t>(seat)).present;
+      if (!left) return game.get();
     }
   }
   return nullptr;
+}
+
+turn::Table* TurnBattles::TableOf(const Character& character) {
+  int seat = 0;
+  Game* game = Find(character, seat);
+  return game != nullptr && game->stage == Game::Stage::Running ? game->table.get() : nullptr;
 }
 
 void TurnBattles::Join(Player& player) {
@@ -79,7 +118,7 @@ void TurnBattles::Join(Player& player) {
     game = games.emplace_back(std::make_unique<Game>()).get();
     game->startBy = backend.runtime.Now() + backend.Table("turns").Float("GatherSeconds");
     game->map = nextMap ? *std::exchange(nextMap, std::nullopt)
-                        : backend.runtime.Rng().Int(0, backend.Table("turns").Int("Maps"));
+                        : backend.runtime.Rng().Int(0, MapCount(backend.Table("turns")));
   }
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
@@ -101,19 +140,23 @@ void TurnBattles::Open(Game& game) {
                           .rounds = values.Int("Rounds"),
                           .gravity = values.Float("Gravity"),
                           .spread = values.Float("Spread"),
-                          .botJitter = values.Float("BotJitter")};
+                          .botJitter = values.Float("BotJitter"),
+                          .effectTurns = values.Int("EffectTurns")};
   const std::uint64_t seed =
       nextSeed ? *std::exchange(nextSeed, std::nullopt) : backend.runtime.Rng().Bits();
   game.stage = Game::Stage::Running;
   Game* self = &game;
   game.table = std::make_unique<turn::Table>(
-      data, times, seed, [this, self](int, std::string_view name, const Json& payload) {
-        for (Character* character : self->seats) {
+      data, times, seed, [this, self](int except, std::string_view name, const Json& payload) {
+        for (int seat = 0; seat < turn::seatCount; ++seat) {
+          Character* character = self->seats.at(static_cast<std::size_t>(seat));
           Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-          if (player == nullptr) continue;
+          // A player who has left is in the town, and hears no more of this table.
+          if (player == nullptr || seat == except ||
+              !self->table->fighters.at(static_cast<std::size_t>(seat)).present) {
+            continue;
+          }
           if (name == event::turn) {
-            const int seat =
-                static_cast<int>(std::ranges::find(self->seats, character) - self->seats.begin());
             Json mine = payload;
             mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
             player->Emit(name, mine);
@@ -122,22 +165,41 @@ void TurnBattles::Open(Game& game) {
           }
         }
       });
+  game.table->itemUsed = [self](int seat, int slot) {
+    if (Character* character = self->seats.at(static_cast<std::size_t>(seat))) {
+      At(BattleItemShop::SlotsOf(*character), slot) = battle_protocol::item::none;
+    }
+  };
 
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;
+  const terrain::Landscape& landscape = GroundOf(backend.runtime.GetAssets(), values, game.map);
+  // SP prices by item id, as the fighters' template would have them.
+  std::vector<float> itemPrices;
+  while (values.Has(fmt::format("ItemSP_{}", itemPrices.size()))) {
+    itemPrices.push_back(values.Float("ItemSP_", static_cast<int>(itemPrices.size())));
+  }
   for (int seat = 0; seat < turn::seatCount; ++seat) {
     turn::Fighter fighter{.tag = turn::TagOf(seat),
                           .team = turn::TeamOf(seat),
-                          .position = {values.Float("SeatX_", seat), values.Float("SeatY")}};
+                          .position = {values.Float("SeatX_", seat), 0}};
+    fighter.position.y = GroundAt(landscape, fighter.position.x);
+    fighter.state.sp.WholeSP = values.Float("WholeSP");
+    for (std::size_t id = 0;
+         id < itemPrices.size() && id < fighter.state.prices.BattleItemSP.size(); ++id) {
+      fighter.state.prices.BattleItemSP.at(id) = itemPrices[id];
+    }
     if (Character* character = game.seats.at(static_cast<std::size_t>(seat))) {
       const FighterBuild build = backend.Get<Items>().BuildFighter(*character);
       fighter.stats = battle_rules::PlayerStats(build.stats[0]);
       fighter.weaponId = character->look.weaponType;
       fighter.weaponLevel = character->look.weaponlevel;
+      std::ranges::copy(BattleItemShop::SlotsOf(*character), fighter.items.begin());
       pool.Add(fighter.stats);
     } else {
       fighter.bot = true;
     }
+    fighter.state.weaponId = fighter.weaponId;
     fighters.push_back(fighter);
   }
   for (turn::Fighter& fighter : fighters) {
@@ -153,12 +215,21 @@ void TurnBattles::Open(Game& game) {
                                      : Json(Look{.gender = seat % 2 == 0 ? female : male});
     const std::string name = character != nullptr ? character->name : "Bot " + fighter.tag;
     look.Set("charname", name);
-    const Json entry = Json::Object({{"tag", fighter.tag},
-                                     {"id", player != nullptr ? player->Id() : ""},
-                                     {"name", name},
-                                     {"team", fighter.team},
-                                     {"look", look},
-                                     {"HP", std::lround(fighter.maxHp)}});
+    Json entry = Json::Object({{"tag", fighter.tag},
+                               {"id", player != nullptr ? player->Id() : ""},
+                               {"name", name},
+                               {"team", fighter.team},
+                               {"look", look},
+                               {"HP", std::lround(fighter.maxHp)},
+                               {"x", fighter.position.x},
+                               {"y", fighter.position.y},
+                               {"SP", fighter.state.sp.WholeSP},
+                               {"weaponId", fighter.weaponId},
+                               {"ItemSP", Json(itemPrices)}});
+    for (int slot = 0; slot < std::ssize(fighter.items); ++slot) {
+      entry.Set(fmt::format("ItemId{}", slot + 1),
+                fighter.items.at(static_cast<std::size_t>(slot)));
+    }
     for (Character* other : game.seats) {
       if (Player* listener = other != nullptr ? backend.FindPlayer(*other) : nullptr) {
         listener->Emit(event::seat, entry);
@@ -207,6 +278,12 @@ void TurnBattles::Leave(Player& player) {
   game->table->Leave(seat, backend.runtime.Now());
 }
 
+// The client stays in the battle's scene until it is told to go, seated or not.
+void TurnBattles::Quit(Player& player, const Json& /*data*/) {
+  Leave(player);
+  player.Emit("loadCountry");
+}
+
 void TurnBattles::Shoot(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
@@ -214,8 +291,7 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const turn::Fire fire{.degrees = data.Float("angleRotation"),
                         .facingRight = data.Bool("facingRight"),
                         .power = data.Float("spower"),
-                        .numbshot = data.Int("numbshot"),
-                        .iceBomb = data.Int("IceBomb")};
+                        .numbshot = data.Int("numbshot")};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
     return player.Refuse("It is not your turn");
   }
@@ -232,6 +308,32 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   const Vec2 at{data.Float("x"), data.Float("y")};
   game->table->Impact(seat, id, at, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
+}
+
+// The seat is the sender's, whatever "ownertag" and "activator" say.
+void TurnBattles::Skill(Player& player, const Json& data) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  const int skill = data.Int("SkillId");
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
+    player.Refuse("You cannot use that now");
+  }
+}
+
+void TurnBattles::Heal(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
+    player.Refuse("You cannot use that now");
+  }
+}
+
+void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
+    player.Refuse("You cannot use that now");
+  }
 }
 
 void TurnBattles::Move(Player& player, const Json& data) {

@@ -20,6 +20,8 @@ class TurnBattles : public Feature {
 
   // For tests: the seed of the next table; otherwise one is drawn.
   std::optional<std::uint64_t> nextSeed;
+  // For tests: the running table of a character that sits at one, or null.
+  turn::Table* TableOf(const Character& character);
   // For tests: the map of the next table; otherwise one is drawn.
   std::optional<int> nextMap;
 
@@ -28,9 +30,13 @@ class TurnBattles : public Feature {
 
   void Join(Player& player);
   void Leave(Player& player);
+  void Quit(Player& player, const net::Json& data);
   void Shoot(Player& player, const net::Json& data);
   void Impact(Player& player, const net::Json& data);
   void Move(Player& player, const net::Json& data);
+  void Skill(Player& player, const net::Json& data);
+  void Heal(Player& player, const net::Json& data);
+  void Vanish(Player& player, const net::Json& data);
   void Tick();
 
   void Open(Game& game);

@@ -14,15 +14,38 @@ namespace {
 
 // Turns alternate between the teams.
 constexpr std::array<int, seatCount> turnOrder{0, 3, 1, 4, 2, 5};
-constexpr int strongestWind = 10;
+constexpr int mostProjectiles = 5;
 
 }  // namespace
 
 std::string TagOf(int seat) { return "P" + std::to_string(seat + 1); }
 int TeamOf(int seat) { return seat < seatCount / 2 ? 1 : 2; }
 
-Wind DrawWind(Random& random) {
-  return {.wind = random.Int(0, strongestWind + 1), .wdirect = random.Int(0, 2)};
+void CountDownEffects(Fighter& fighter) {
+  for (const Status status : socket_modes::statuses) {
+    int& turns = fighter.TurnsOf(status);
+    if (turns > 0 && --turns <= 0) socket_modes::Flag(fighter.state, status) = false;
+  }
+  if (fighter.shieldTurns > 0) --fighter.shieldTurns;
+  if (fighter.inviTurns > 0) --fighter.inviTurns;
+}
+
+void BeginOwnTurn(Fighter& fighter) {
+  CountDownEffects(fighter);
+  socket_modes::StartOwnTurn(fighter.state);
+  fighter.state.lockPlayer = false;
+}
+
+Payload PayloadOf(const socket_modes::ShotModifiers& shot) {
+  return {.skill = shot.SkillWeapon,
+          .shells = std::max(shot.NumberOfBomb - 1, 0),
+          .doubles = std::max(shot.NumberOfShot - 1, 0),
+          .triden = shot.isTriden != 0,
+          .iceBomb = shot.iceBomb != 0};
+}
+
+int ProjectilesOf(const Payload& payload) {
+  return std::min(1 + payload.doubles + (payload.triden ? 2 : 0), mostProjectiles);
 }
 
 int TurnNumberOf(int seat) {
@@ -33,8 +56,8 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
   NextTurn next;
   const int count = std::ssize(fighters);
   int place = current < 0 ? -1 : TurnNumberOf(current) - 1;
-  // Two laps: a fighter frozen for one turn acts on the second.
-  for (int step = 0; step < 2 * seatCount; ++step) {
+  // A lone fighter frozen for its turns acts on the lap after them.
+  for (int step = 0; step < (icedTurns + 1) * seatCount; ++step) {
     place = (place + 1) % seatCount;
     if (place == 0 && current >= 0) next.newRound = true;
     const int seat = turnOrder.at(static_cast<std::size_t>(place));
@@ -84,15 +107,40 @@ std::vector<Launch> Volley(Vec2 from, float degrees, bool facingRight, float pow
   return volley;
 }
 
+namespace {
+
+// The weapon skills but PowerUp are magic; PowerUp is the power shot; the dShield leaves the
+// shot plain.
+battle_rules::ArmedShot ArmedOf(const Payload& payload) {
+  const bool weaponSkill = payload.skill >= skill::Freeze && payload.skill < skill::PowerUp;
+  return {.add50 = payload.shells,
+          .add2 = payload.doubles,
+          .isTriden = payload.triden,
+          .bulletType =
+              payload.iceBomb ? battle_rules::BulletType::IceBomb : battle_rules::BulletType::Plain,
+          .isWeaponEffect = weaponSkill,
+          .isPow = payload.skill == skill::PowerUp};
+}
+
+}  // namespace
+
 std::vector<Blow> Blast(const ServerData& data, std::vector<Fighter>& fighters, int shooter,
-                        Vec2 at, Random& random) {
+                        const Payload& payload, Vec2 at, int effectTurns, Random& random) {
   const Fighter& own = fighters.at(static_cast<std::size_t>(shooter));
-  battle_rules::Shot shot{.attack = battle_rules::ComputeAttack(data, own.stats, {}, false),
-                          .ShotPos = own.position,
-                          .TeamId = own.team,
-                          .WeaponId = own.weaponId,
-                          .Weaponlevel = own.weaponLevel,
-                          .stats = own.stats};
+  const battle_rules::ArmedShot armed = ArmedOf(payload);
+  battle_rules::Shot shot{
+      .attack = battle_rules::ComputeAttack(data, own.stats, armed, false),
+      .isWeaponEffect = armed.isWeaponEffect,
+      .bulletType = armed.bulletType,
+      .ItemId = payload.iceBomb ? battle_rules::item::iceBomb : battle_rules::item::none,
+      .isPow = armed.isPow,
+      .ShotPos = own.position,
+      .TeamId = own.team,
+      .WeaponId = own.weaponId,
+      .Weaponlevel = own.weaponLevel,
+      .stats = own.stats};
+  const bool plain = !armed.HasPayload();
+  const std::optional<Status> status = socket_modes::StatusOfSkill(payload.skill);
   const float radius = battle_rules::BlastRadius(data, shot);
   std::vector<Blow> blows;
   for (int seat = 0; seat < std::ssize(fighters); ++seat) {
@@ -100,16 +148,33 @@ std::vector<Blow> Blast(const ServerData& data, std::vector<Fighter>& fighters, 
     const float distance = Distance(victim.position, at);
     // Friends are spared, as in the hosted battle.
     if (!victim.Alive() || victim.team == own.team || distance >= radius) continue;
+    if (plain && victim.Shielded()) continue;
+    victim.inviTurns = 0;
+    if (!shot.attack.isDamage) {
+      victim.frozenTurns = icedTurns;
+      blows.push_back({.seat = seat, .frozen = true});
+      continue;
+    }
+    const bool iced = victim.frozenTurns > 0;
+    victim.frozenTurns = 0;
     const int roll = random.Int(0, battle_rules::criticalRolls);
     const battle_rules::Hit hit = battle_rules::FighterDamage(
-        data, shot, {.position = victim.position, .stats = victim.stats},
+        data, shot, {.position = victim.position, .stats = victim.stats, .iceStatus = iced},
         battle_rules::DistanceFactor(distance, radius), roll);
     const float damage = std::min(hit.damage, victim.hp);
     victim.hp -= damage;
-    blows.push_back({.seat = seat,
-                     .damage = static_cast<int>(damage),
-                     .critical = hit.critical,
-                     .kills = !victim.Alive()});
+    Blow blow{.seat = seat,
+              .damage = static_cast<int>(damage),
+              .critical = hit.critical,
+              .kills = !victim.Alive(),
+              .breaksIce = iced};
+    if (status && effectTurns > 0) {
+      blow.skill = payload.skill;
+      blow.turns = effectTurns;
+      victim.TurnsOf(*status) = effectTurns;
+      socket_modes::Flag(victim.state, *status) = true;
+    }
+    blows.push_back(blow);
   }
   return blows;
 }
@@ -120,7 +185,7 @@ std::optional<BotAim> AimBot(const std::vector<Fighter>& fighters, int bot, floa
   const Fighter* target = nullptr;
   float nearest = std::numeric_limits<float>::max();
   for (const Fighter& other : fighters) {
-    if (other.team == self.team || !other.Alive()) continue;
+    if (other.team == self.team || !other.Alive() || other.Invisible()) continue;
     if (const float d = Distance(other.position, self.position); d < nearest) {
       nearest = d;
       target = &other;

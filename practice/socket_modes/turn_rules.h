@@ -2,13 +2,16 @@
 // volley goes, what a blast does and who has won. The damage is the battle server's own rule.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle_rules/rules/stats.h"
+#include "common/wind.h"
 #include "engine/core/geometry.h"
 #include "engine/core/random.h"
+#include "socket_modes/fighter/fighter_rules.h"
 
 namespace craterwind::practice::turn {
 
@@ -16,6 +19,15 @@ using battle_rules::ServerData;
 
 inline constexpr int seatCount = 6;
 inline constexpr int neitherTeam = 3;
+// Of the fighter's own turns: a shield rises for two, invisibility lasts three.
+inline constexpr int shieldTurns = 2;
+inline constexpr int invisibleTurns = 3;
+// An ice bomb's victim sits out two of its turns; its clients count them and the thaw from 3.
+inline constexpr int icedTurns = 2;
+
+namespace skill = socket_modes::skill;
+namespace battle_item = socket_modes::battle_item;
+using socket_modes::Status;
 
 struct Fighter {
   std::string tag;  // "P1" to "P6"
@@ -29,19 +41,29 @@ struct Fighter {
   battle_rules::Stats stats;
   int weaponId = 0;
   int weaponLevel = 0;
+  // SP, what it has armed and its statuses' flags, kept by the fighter's own rules; locked but
+  // in its own turn.
+  socket_modes::FighterState state{.lockPlayer = true};
+  std::array<int, battle_item::slotCount> items{};               // the battle items of its belt
+  std::array<int, socket_modes::statuses.size()> statusTurns{};  // by Status
+  int shieldTurns = 0;
+  int inviTurns = 0;
 
   bool Alive() const { return hp > 0; }
+  bool Shielded() const { return shieldTurns > 0; }
+  bool Invisible() const { return inviTurns > 0; }
+  int& TurnsOf(Status status) { return statusTurns.at(static_cast<std::size_t>(status)); }
 };
 
 // The tag and team of seat 0 to 5.
 std::string TagOf(int seat);
 int TeamOf(int seat);
 
-struct Wind {
-  int wind = 0;     // 0 to 10
-  int wdirect = 0;  // 0 blows left, 1 right
-};
-Wind DrawWind(Random& random);
+// A fighter's statuses, shield and invisibility lose one turn as each of its turns begins, a
+// frozen one's too, as its clients count them; what reaches 0 ends.
+void CountDownEffects(Fighter& fighter);
+// Its turn to act: the count down, then its SP refilled and nothing armed.
+void BeginOwnTurn(Fighter& fighter);
 
 struct NextTurn {
   int seat = -1;             // -1 when nobody can act
@@ -67,24 +89,41 @@ struct Launch {
 std::vector<Launch> Volley(Vec2 from, float degrees, bool facingRight, float power, int repeats,
                            float spread);
 
+// What a volley carries, as its shooter armed it.
+struct Payload {
+  int skill = 0;    // the weapon skill, 0 for none
+  int shells = 0;   // Bomb presses: each adds to the attack
+  int doubles = 0;  // each adds a projectile and takes from the attack
+  bool triden = false;
+  bool iceBomb = false;
+};
+Payload PayloadOf(const socket_modes::ShotModifiers& shot);
+// A double adds one, the trident two; five at most.
+int ProjectilesOf(const Payload& payload);
+
 struct Blow {
   int seat = 0;
   int damage = 0;
   bool critical = false;
   bool kills = false;
+  int skill = 0;  // the status that it puts on for `turns`, 0 for none
+  int turns = 0;
+  bool frozen = false;     // by the ice bomb, which does no damage
+  bool breaksIce = false;  // a blow on a frozen fighter frees it, and hurts it the more
 };
-// What an impact at `at` of a shot of `shooter` does to every living fighter in its blast. Applies
-// the damage to `fighters`.
+// What an impact at `at` of a shot of `shooter` does to every living enemy in its blast, by the
+// battle server's damage rule. A shield takes a plain shot whole; a hit ends invisibility.
+// Applies the damage and the statuses to `fighters`.
 std::vector<Blow> Blast(const ServerData& data, std::vector<Fighter>& fighters, int shooter,
-                        Vec2 at, Random& random);
+                        const Payload& payload, Vec2 at, int effectTurns, Random& random);
 
 struct BotAim {
   float degrees = 45;
   bool facingRight = true;
   float power = 1;
 };
-// A bot aims at the nearest living enemy with the hosted battle's bot rule; a little off with
-// `jitter`. Nothing when no enemy lives.
+// A bot aims at the nearest living enemy that it can see with the hosted battle's bot rule, which
+// knows nothing of the wind; a little off with `jitter`. Nothing when it sees no enemy.
 std::optional<BotAim> AimBot(const std::vector<Fighter>& fighters, int bot, float gravity,
                              float jitter, Random& random);
 

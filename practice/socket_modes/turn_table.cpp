@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle_protocol/turn_events.h"
+#include "battle_rules/fighter/specials.h"
 
 namespace craterwind::practice::turn {
 namespace {
@@ -11,6 +12,7 @@ namespace event = battle_protocol::turn_event;
 using net::Json;
 
 constexpr float seatRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
+constexpr int iceBreaks = 2;      // the iP1 of a hit that frees a frozen fighter
 
 }  // namespace
 
@@ -51,17 +53,28 @@ void Table::Tick(double now) {
 }
 
 void Table::GiveTurn(double now) {
+  if (current >= 0) fighters.at(static_cast<std::size_t>(current)).state.lockPlayer = true;
   NextTurn next = NextActor(fighters, current);
   if (next.seat < 0) return Finish(WinnerOnPoints(fighters));
   if (next.newRound && ++roundNumber > times.rounds) return Finish(WinnerOnPoints(fighters));
+  // A frozen seat's turns are given and gone at once, so that its clients count its ice down.
+  for (const int frozen : next.skipped) {
+    Fighter& iced = fighters.at(static_cast<std::size_t>(frozen));
+    CountDownEffects(iced);
+    send(-1, event::turn, Json::Object({{"tag", iced.tag}, {"MyTurn", false}}));
+  }
   current = next.seat;
   ++turnNumber;
-  const Fighter& f = fighters.at(static_cast<std::size_t>(current));
-  const Wind wind = DrawWind(random);
+  Fighter& f = fighters.at(static_cast<std::size_t>(current));
+  BeginOwnTurn(f);
+  const common::WindDraw previous = wind;
+  wind = common::DrawWind(random);
   send(-1, event::round, Json::Object({{"roundt", roundNumber}, {"turnt", turnNumber}}));
   send(-1, event::wind,
-       Json::Object(
-           {{"wind", wind.wind}, {"wdirect", wind.wdirect}, {"pwind", 0}, {"pwdirect", 0}}));
+       Json::Object({{"wind", wind.force},
+                     {"wdirect", wind.direction},
+                     {"pwind", previous.force},
+                     {"pwdirect", previous.direction}}));
   // The seat's own client hears MyTurn true; see the caller's `send`.
   send(-1, event::turn, Json::Object({{"tag", f.tag}, {"MyTurn", false}}));
   stage = Stage::Aiming;
@@ -84,14 +97,18 @@ bool Table::Shoot(int seat, const Fire& fire, double now) {
 
 void Table::Launch(const Fire& fire, double now) {
   Fighter& f = fighters.at(static_cast<std::size_t>(current));
+  // What it carries is what its fighter paid for, whatever the request says; its bombs are spent.
+  const Payload payload = PayloadOf(f.state.shot);
+  f.state.shot.NumberOfBomb = 1;
+  f.state.lockPlayer = true;
   // The backend's own idea of where its fighter stands holds, not the request's.
   const Vec2 from = f.position + Vec2{0, seatRise};
-  const int repeats = std::clamp(fire.numbshot, 1, 5);
+  const int repeats = ProjectilesOf(payload);
   const auto volley =
       Volley(from, fire.degrees, fire.facingRight, fire.power, repeats, times.spread);
   for (const turn::Launch& launch : volley) {
     const std::string id = "s" + std::to_string(nextShot++);
-    flying[id] = {.seat = current, .iceBomb = fire.iceBomb != 0};
+    flying[id] = {.seat = current, .payload = payload};
     send(-1, event::shot,
          Json::Object({{"id", id},
                        {"tag", f.tag},
@@ -116,19 +133,21 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
   if (shot == flying.end()) return false;
   const Flying taken = shot->second;
   flying.erase(shot);
-  for (const Blow& blow : Blast(data, fighters, taken.seat, at, random)) {
-    Fighter& victim = fighters.at(static_cast<std::size_t>(blow.seat));
-    const bool freezes = taken.iceBomb && victim.Alive();
-    if (freezes) victim.frozenTurns = 1;
+  for (const Blow& blow :
+       Blast(data, fighters, taken.seat, taken.payload, at, times.effectTurns, random)) {
+    const std::string& tag = fighters.at(static_cast<std::size_t>(blow.seat)).tag;
+    if (blow.frozen) {
+      send(-1, event::ice, Json::Object({{"P1", 1}, {"hitTag", tag}}));
+      continue;
+    }
     send(-1, event::hit,
          Json::Object({{"P1", blow.damage},
                        {"CP1", blow.critical ? 1 : 0},
-                       {"iP1", 0},
+                       {"iP1", blow.breaksIce ? iceBreaks : 0},
                        {"DeadP1", blow.kills ? 1 : 0},
-                       {"TagPlayer", victim.tag},
-                       {"SkillWeapon", 0},
-                       {"AffectedTurn", 0}}));
-    if (freezes) send(-1, event::ice, Json::Object({{"P1", 1}, {"hitTag", victim.tag}}));
+                       {"TagPlayer", tag},
+                       {"SkillWeapon", blow.skill},
+                       {"AffectedTurn", blow.turns}}));
   }
   if (flying.empty() && stage == Stage::Flying) EndVolley(now);
   return true;
@@ -151,6 +170,74 @@ void Table::Leave(int seat, double now) {
   if (stage == Stage::Aiming && seat == current) deadline = now;
 }
 
+bool Table::Acting(int seat) const {
+  return stage == Stage::Aiming && seat == current && seat >= 0 &&
+         fighters.at(static_cast<std::size_t>(seat)).present;
+}
+
+std::optional<socket_modes::Use> Table::TakeItem(int seat, int itemId) {
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  const auto slot = std::ranges::find(f.items, itemId);
+  if (slot == f.items.end()) return std::nullopt;
+  std::optional<socket_modes::Use> use = socket_modes::SkillRules(f.state).BattleItem(itemId);
+  if (!use) return std::nullopt;
+  *slot = battle_item::empty;
+  if (itemUsed) itemUsed(seat, static_cast<int>(slot - f.items.begin()));
+  return use;
+}
+
+bool Table::Skill(int seat, int skillId) {
+  if (!Acting(seat)) return false;
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  socket_modes::SkillRules rules{f.state};
+  // A weapon's skill is its own one only, as its button is.
+  const bool own = socket_modes::SkillOfWeapon(f.weaponId) == skillId;
+  std::optional<socket_modes::Use> use;
+  switch (skillId) {
+    case skill::Triden:
+      use = rules.Triden();
+      break;
+    case skill::Double:
+      use = rules.Double();
+      break;
+    case skill::Bomb:
+      use = rules.Bomb();
+      break;
+    case skill::IceBombItem:
+      use = TakeItem(seat, battle_item::iceBomb);
+      break;
+    case skill::dShield:
+      if (own) use = rules.DShield();
+      break;
+    default:
+      if (own && skillId >= skill::Freeze && skillId <= skill::PowerUp) {
+        use = rules.WeaponSkill(skillId);
+      }
+  }
+  if (!use) return false;
+  // The shield rises at once.
+  if (skillId == skill::dShield) f.shieldTurns = shieldTurns;
+  send(seat, event::skill, Json::Object({{"Tagz", f.tag}, {"SkillId", skillId}}));
+  return true;
+}
+
+bool Table::Heal(int seat) {
+  if (!Acting(seat) || !TakeItem(seat, battle_item::heal)) return false;
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  const float healed = std::min(battle_rules::healItemLife, f.maxHp - f.hp);
+  f.hp += healed;
+  send(-1, event::heal, Json::Object({{"HpHeal", static_cast<int>(healed)}, {"TagHeal", f.tag}}));
+  return true;
+}
+
+bool Table::Vanish(int seat) {
+  if (!Acting(seat) || !TakeItem(seat, battle_item::invisibility)) return false;
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  f.inviTurns = invisibleTurns;
+  send(-1, event::invisible, Json::Object({{"TagInvi", f.tag}}));
+  return true;
+}
+
 void Table::EndVolley(double now) {
   if (const std::optional<int> team = turn::Winner(fighters)) return Finish(*team);
   stage = Stage::Between;
@@ -161,11 +248,7 @@ void Table::BotShoots(double now) {
   const std::optional<BotAim> aim =
       AimBot(fighters, current, times.gravity, times.botJitter, random);
   if (!aim) return EndVolley(now);
-  Launch({.degrees = aim->degrees,
-          .facingRight = aim->facingRight,
-          .power = aim->power,
-          .numbshot = 1},
-         now);
+  Launch({.degrees = aim->degrees, .facingRight = aim->facingRight, .power = aim->power}, now);
 }
 
 void Table::Finish(int team) {

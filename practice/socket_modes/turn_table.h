@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ struct Times {
   float gravity = 9.81f;
   float spread = 6;  // degrees between the shots of a double
   float botJitter = 0.05f;
+  int effectTurns = 2;  // of a status that a weapon skill's hit puts on
 };
 
 // What a fighter's "fireBullet" asks for. Where it leaves is the backend's own record.
@@ -33,14 +35,14 @@ struct Fire {
   float degrees = 0;
   bool facingRight = true;
   float power = 0;
-  int numbshot = 1;  // 0 is a pass
-  int iceBomb = 0;
+  int numbshot = 1;  // 0 is a pass; otherwise what the fighter armed decides
 };
 
 class Table {
  public:
-  // `seat` is -1 for everyone. MyTurn and the like are filled in per seat by the caller's `send`.
-  using Send = std::function<void(int seat, std::string_view event, const net::Json& data)>;
+  // To every seat but `except`, which is -1 for none. MyTurn and the like are filled in per seat
+  // by the caller's `send`.
+  using Send = std::function<void(int except, std::string_view event, const net::Json& data)>;
 
   Table(const ServerData& data, Times times, std::uint64_t seed, Send send);
 
@@ -55,6 +57,14 @@ class Table {
   bool Impact(int seat, std::string_view id, Vec2 at, double now);
   bool Move(int seat, Vec2 at);
   void Leave(int seat, double now);
+  // Presses of the seat whose turn it is, taken only as its fighter's own rules take them: a
+  // skill or the ice bomb ("SkillEmit"), and the heal and invisibility items.
+  bool Skill(int seat, int skillId);
+  bool Heal(int seat);
+  bool Vanish(int seat);
+
+  // A battle item has left the belt of `seat`: slot 0 to 2.
+  std::function<void(int seat, int slot)> itemUsed;
 
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }
@@ -65,7 +75,7 @@ class Table {
   enum class Stage { Waiting, Opening, Aiming, Flying, Between, Over };
   struct Flying {
     int seat = 0;
-    bool iceBomb = false;
+    Payload payload;
   };
 
   void GiveTurn(double now);
@@ -73,6 +83,9 @@ class Table {
   void Finish(int team);
   void BotShoots(double now);
   void Launch(const Fire& fire, double now);
+  bool Acting(int seat) const;
+  // Takes an item of `itemId` from the seat's belt if its rules take the press.
+  std::optional<socket_modes::Use> TakeItem(int seat, int itemId);
 
   const ServerData& data;
   Times times;
@@ -85,6 +98,7 @@ class Table {
   int turnNumber = 0;
   int winner = 0;
   int nextShot = 1;
+  common::WindDraw wind{.force = 0, .direction = 1};
   std::map<std::string, Flying, std::less<>> flying;
 };
 

@@ -5,6 +5,7 @@
 #include "app/real_time.h"
 #include "common/command_line.h"
 #include "engine/core/files.h"
+#include "engine/scene/assets.h"
 #include "net/module.h"
 #include "practice/battle/quick_battle.h"
 #include "practice/launcher.h"
@@ -88,9 +89,11 @@ int Host(PracticeOptions options, LogSink log) {
   options.backend.startTime =
       std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
 
+  // The assets give the turn battle its map's ground, where the backend seats the fighters.
   Runtime runtime({.role = Role::Server,
                    .framesPerSecond = 30,
                    .seed = common::SecureRandomBits(),
+                   .assets = std::make_shared<Assets>(DataFolder("assets")),
                    .log = std::move(log)});
   net::Install(runtime, net::MakeTcpNetwork());
   practice::Backend& backend = practice::Install(runtime, options.backend);

@@ -24,7 +24,10 @@ inline constexpr std::string_view timesOut = "cw.turnTimesOut";
 inline constexpr std::string_view shot = "cw.turnShot";  // a projectile that the backend launched
 inline constexpr std::string_view hit = "cw.turnHit";
 inline constexpr std::string_view ice = "cw.turnIce";
-inline constexpr std::string_view move = "cw.turnMove";  // a remote fighter's place
+inline constexpr std::string_view move = "cw.turnMove";    // a remote fighter's place
+inline constexpr std::string_view skill = "cw.turnSkill";  // taken; to all but its own player
+inline constexpr std::string_view heal = "cw.turnHeal";
+inline constexpr std::string_view invisible = "cw.turnInvisible";
 inline constexpr std::string_view end = "cw.turnEnd";
 
 struct OwnEvent {
@@ -33,8 +36,9 @@ struct OwnEvent {
   std::string_view reaches;  // the manager's entry point, or what the client does
 };
 
-inline constexpr std::array<OwnEvent, 12> backendEvents{{
-    {seat, "tag id name team look HP", "spawns the fighter, CheckPlayerIn, Addface"},
+inline constexpr std::array<OwnEvent, 15> backendEvents{{
+    {seat, "tag id name team look HP x y SP weaponId ItemSP ItemId1 ItemId2 ItemId3",
+     "spawns the fighter, CheckPlayerIn, Addface; its own client ShoItem"},
     {start, "", "StartLobbyGame"},
     {order, "PlayerNum Tag", "AsignTurn; on joining, the seat taken, with the map ArenaMapId"},
     {round, "roundt turnt", "updateRound"},
@@ -46,6 +50,9 @@ inline constexpr std::array<OwnEvent, 12> backendEvents{{
     {hit, "P1 CP1 iP1 DeadP1 TagPlayer SkillWeapon AffectedTurn", "Hitz"},
     {ice, "P1 hitTag", "IceHitz"},
     {move, "tagdead xx yy", "UpdatePositionTag"},
+    {skill, "Tagz SkillId", "AnimateSkill"},
+    {heal, "HpHeal TagHeal", "Healz"},
+    {invisible, "TagInvi", "Invithis"},
     {end, "VictoryTeam", "EndGame"},
 }};
 

@@ -22,6 +22,7 @@
 #include "socket_modes/turn/camera_controller.h"
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/turn_road.h"
+#include "socket_modes/turn/wind_controll.h"
 
 namespace craterwind::socket_modes {
 
@@ -52,7 +53,7 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad, HitBomb, CameraController>();
+               GameManager, TurnRoad, WindControll, HitBomb, CameraController>();
   world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
                CityRoad>();
   world.Define<NetworkTransform>("SocketTransform");

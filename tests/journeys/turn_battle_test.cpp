@@ -1,9 +1,13 @@
 // The turn battle from the town, by taps: one player, five bots.
 #include <gmock/gmock.h>
 
+#include "engine/physics/body.h"
 #include "engine/scene/world.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/turn/game_manager.h"
+#include "socket_modes/turn/wind_controll.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -37,14 +41,206 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   World& world = ada.GetRuntime().GetWorld();
   ada.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
   ada.WaitUntil([&] { return !world.FindByName("TurnShot"); }, 10);
-  ada.WaitForText("P4's turn", 15);
+  ada.WaitForText("Bot P4's turn", 15);
   ada.Shot("socket_modes/turn_bot");
 
   // The next own turn passes.
   ada.WaitForText("Your turn", 60);
   ada.WaitUntil([&] { return manager.timerOn; }, 3);
   ada.Tap("Pass");
-  ada.WaitForText("P4's turn", 10);
+  ada.WaitForText("Bot P4's turn", 10);
+}
+
+// The door is open while the table gathers, and the seat it gives up can be taken again.
+TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Waiting for the other fighters");
+  ada.Tap("leaveBtn");
+  ada.Tap("cancelQuitBtn");
+  ada.Tap("leaveBtn");
+  ada.Tap("confirmQuitBtn");
+  ada.WaitForTown();
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+}
+
+socket_modes::WindControll& WindOf(Client& client) {
+  return client.GetRuntime()
+      .GetWorld()
+      .FindByName("WindManager")
+      ->Get<socket_modes::WindControll>();
+}
+
+// The gauge reads five times the strength, the last wind moves beside it, the weather speeds up
+// with it, and a shot in the zone drifts with it.
+TEST(TurnBattle, TheWindShowsBesideTheLastAndPushesShots) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForScene("TurnBattle");
+  auto& wind = WindOf(ada);
+  World& world = ada.GetRuntime().GetWorld();
+  const auto speedOf = [&](std::string_view id) {
+    const Ref<Object> holder =
+        world.FindIf([&](Object& object) { return static_cast<bool>(object.FindId(id)); });
+    return holder->FindId(id)->Get<Particles>().simulationSpeed;
+  };
+  EXPECT_EQ(ada.TextOf("WindText"), "0.00");
+  wind.AssignWind(1.234f, 6);
+  EXPECT_EQ(ada.TextOf("WindText"), "6.15");
+  EXPECT_EQ(ada.TextOf("PrevWind"), "0.00");
+  EXPECT_GT(ada.Find("PrevDirect").GetObject().scale.x, 0) << "the calm before pointed right";
+  EXPECT_LT(ada.Find("WinDirection").GetObject().scale.x, 0);
+  EXPECT_FLOAT_EQ(speedOf("WindParticles2"), 1.845f);
+  EXPECT_FLOAT_EQ(speedOf("LeaveParticles3"), 2.46f);
+  const auto& zone = wind.GetObject().Get<ForceArea>();
+  EXPECT_FLOAT_EQ(zone.magnitude, 1.23f);
+  EXPECT_EQ(zone.angle, 180);
+
+  Object& shot = world.Instantiate("socket_modes/turn_shot", {.position = {0, 20}});
+  ada.Wait(0.5f);
+  EXPECT_LT(shot.Get<Body>().Velocity().x, -0.4f) << "blown to the left";
+
+  wind.AssignWind(0.03f, 5);
+  EXPECT_EQ(ada.TextOf("PrevWind"), "6.15");
+  EXPECT_LT(ada.Find("PrevDirect").GetObject().scale.x, 0);
+  EXPECT_EQ(zone.angle, 0);
+  EXPECT_FLOAT_EQ(speedOf("LeaveParticles1"), 0.1f) << "leaves never quite stop";
+  ada.Shot("socket_modes/turn_wind_gauge");
+}
+
+// The fighter of a slot as one client shows it; its hull wears its tag too.
+Object& FighterOf(Client& client, std::string_view tag) {
+  Object* found = client.GetRuntime().GetWorld().FindByTag(tag).Get();
+  while (found->Parent() != nullptr && found->Parent()->tag == tag) found = found->Parent();
+  return *found;
+}
+
+// What a hit puts on lasts as many of the victim's turns as it says, and a hit ends invisibility;
+// the manager counts them down as each of the fighter's turns begins.
+TEST(TurnBattle, StatusesLastTheirTurnsAndAHitEndsInvisibility) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  auto& manager = ManagerOf(ada);
+  Object& p4 = FighterOf(ada, "P4");
+  Object& poison = *p4.FindId("PoisonObj");
+  manager.Invithis("P4");
+  EXPECT_EQ(p4.alpha, 0) << "another's fighter is gone from sight";
+  manager.Hitz(10, 0, 0, 0, "P4", socket_modes::skill::Boomerang, 2);
+  EXPECT_EQ(p4.alpha, 1);
+  EXPECT_TRUE(poison.Shown());
+  manager.WhoTurnNow("P4", false);
+  EXPECT_TRUE(poison.Shown()) << "one of its two turns is over";
+  manager.WhoTurnNow("P1", false);
+  EXPECT_TRUE(poison.Shown()) << "another's turn counts nothing";
+  manager.WhoTurnNow("P4", false);
+  EXPECT_FALSE(poison.Shown());
+
+  // Ice holds a fighter through two turns, and thaws at the third.
+  auto& fighter = p4.Get<socket_modes::PlayerManager>();
+  manager.IceHitz(1, "P4");
+  for (const int left : {2, 1, 0}) {
+    manager.WhoTurnNow("P4", false);
+    EXPECT_EQ(fighter.Freeze, left);
+  }
+}
+
+// Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown
+// and wind; a skill and an item show on the others' screens, a heal on every HP bar; a leaver's
+// seat passes its turns; a kill, one outcome and the loot.
+TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) {
+  Journey game;
+  auto& battles = game.Backend().Get<practice::TurnBattles>();
+  battles.nextSeed = 4;
+  namespace item = socket_modes::battle_item;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    practice::BattleItemShop::SlotsOf(c) = {item::invisibility, 0, 0};
+  });
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
+    practice::BattleItemShop::SlotsOf(c) = {0, item::heal, 0};
+  });
+  Client& cy = game.NewPlayer("Cyra");
+  const std::vector<Client*> everyone{&ada, &bo, &cy};
+  for (Client* player : everyone) player->Tap("openTurns");
+  for (Client* player : everyone) player->WaitForScene("TurnBattle");
+  ada.WaitForText("Battle begins", 15);
+  EXPECT_EQ(ManagerOf(ada).myTag, "P1");
+  EXPECT_EQ(ManagerOf(bo).myTag, "P4");
+  EXPECT_EQ(ManagerOf(cy).myTag, "P2");
+
+  // Ada's turn: her countdown, and the same wind on every client, in its zone and on its gauge.
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  EXPECT_TRUE(ada.Reads("14"));
+  const auto wind = [](Client& client) -> socket_modes::WindControll& {
+    return client.GetRuntime()
+        .GetWorld()
+        .FindByName("WindManager")
+        ->Get<socket_modes::WindControll>();
+  };
+  for (Client* player : {&bo, &cy}) {
+    EXPECT_EQ(wind(*player).windforce, wind(ada).windforce);
+    EXPECT_EQ(wind(*player).WindDirect, wind(ada).WindDirect);
+  }
+  const auto& zone = wind(ada).GetObject().Get<ForceArea>();
+  EXPECT_NEAR(zone.magnitude, wind(ada).windforce, 0.006f);
+  EXPECT_EQ(zone.angle, wind(ada).WindDirect);
+  ada.ShotEverySize("socket_modes/turn_wind");
+
+  // A skill and an item, shown to the others: the trident's icon, and Ada gone from their sight.
+  ada.Tap("Triden");
+  ada.Tap("Slot_Battle1");
+  bo.WaitUntil([&] { return FighterOf(bo, "P1").alpha == 0; }, 3);
+  EXPECT_EQ(FighterOf(ada, "P1").alpha, 0.5f) << "her own screen shows her faintly";
+  EXPECT_FALSE(FighterOf(cy, "P1").FindId("SkillPosition")->Children().empty());
+  bo.Shot("socket_modes/turn_others_skill");
+  ada.Hold("Button5");
+  ada.Wait(0.6f);
+  ada.Release();
+
+  // Bo passes; Cyra passes too, and then leaves for the town: her seat passes its turns.
+  bo.WaitForText("Your turn", 30);
+  bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  bo.Tap("Pass");
+  cy.WaitForText("Your turn", 30);
+  cy.WaitUntil([&] { return ManagerOf(cy).timerOn; }, 3);
+  cy.Tap("Pass");
+  ada.WaitForText("Bot P5's turn", 15);
+  cy.Tap("leaveBtn");
+  cy.Shot("socket_modes/turn_leave");
+  cy.Tap("confirmQuitBtn");
+  cy.WaitForTown();
+  ada.WaitForText("Cyra's turn", 60);
+  ada.WaitForText("Bot P5's turn", 6);
+
+  // A heal on every bar, once Bo has been hurt.
+  auto& hp = FighterOf(ada, "P4").Get<socket_modes::HpLife>();
+  ada.WaitUntil([&] { return hp.CurrentHp < hp.WholeHp; }, 120);
+  bo.WaitForText("Your turn", 60);
+  const float hurt = hp.CurrentHp;
+  bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  bo.Tap("Slot_Battle2");
+  ada.WaitUntil([&] { return hp.CurrentHp > hurt; }, 3);
+  bo.Tap("Pass");
+
+  // Bo's side is worn down on the backend's word: the next blow on it kills.
+  for (int seat = 3; seat < 6; ++seat) battles.TableOf(ada.Character())->fighters[seat].hp = 1;
+  // The dead are hidden away.
+  const auto killed = [&] {
+    return std::ranges::any_of(std::array{"P4", "P5", "P6"}, [&](const char* tag) {
+      return !ManagerOf(ada).IsAlive(tag) && FighterOf(ada, tag).alpha == 0;
+    });
+  };
+  ada.WaitUntil(killed, 300);
+  ada.Shot("socket_modes/turn_kill");
+  ada.WaitForText("Victory", 400);
+  EXPECT_TRUE(bo.Reads("Defeat"));
+  ada.WaitForScene("LoaderLoot", 10);
+  bo.WaitForScene("LoaderLoot", 10);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "battle_protocol/turn_events.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "practice/socket_modes/turn_table.h"
 #include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/turn/camera_controller.h"
 #include "socket_modes/turn/game_manager.h"
@@ -76,10 +78,16 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     EXPECT_NEAR(camera.GetObject().position.x, Tagged(ada, "P4").position.x, 0.3f);
 
     ada.WaitForText("Your turn", 10);
+    // The backend seats every fighter on this map's own ground, where the client's copy settles.
+    const practice::turn::Table* table = battles.TableOf(ada.Character());
+    ASSERT_NE(table, nullptr);
     for (int seat = 0; seat < 6; ++seat) {
       const std::string tag = fmt::format("P{}", seat + 1);
       Object& fighter = Tagged(ada, tag);
       EXPECT_NEAR(fighter.position.x, seatX.at(static_cast<std::size_t>(seat)), 0.8f) << tag;
+      EXPECT_NEAR(fighter.position.y, table->fighters.at(static_cast<std::size_t>(seat)).position.y,
+                  0.3f)
+          << tag;
       EXPECT_GT(fighter.position.y, -4.5f) << tag;
       EXPECT_LT(fighter.position.y, 1) << tag;
       EXPECT_FALSE(fighter.Get<socket_modes::PlayerManager>().state.isfallen) << tag;
@@ -90,8 +98,10 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     ada.WaitUntil([&] { return ManagerTimer(ada); }, 3);
     ada.ShotEverySize(name);
 
-    // The camera follows the turn, and the shot lands on the ground, not below it.
+    // The camera follows the turn, and the shot lands on the ground, not below it: in still air,
+    // for the wind could carry it into a map's gap.
     EXPECT_NEAR(camera.GetObject().position.x, own.position.x, 0.5f);
+    world.FindByName("WindManager")->Get<ForceArea>().magnitude = 0;
     ada.Hold("Button5");
     ada.Wait(0.6f);
     ada.Release();
@@ -108,7 +118,7 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
           return !shot;
         },
         8);
-    EXPECT_GT(last.y, -9) << "it met the ground";
+    EXPECT_GT(last.y, -9) << "it met the ground, at x " << last.x;
     ada.WaitForText("P4's turn", 15);
     if (map != 0) continue;
     ada.Wait(0.5f);  // for the camera to reach the fighter
@@ -129,6 +139,7 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     EXPECT_LT(Tagged(ada, "P4").position.y, -20) << "parked, pin and all, below the radar";
     ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 1}}));
     ada.WaitForText("Victory", 3);
+    ada.Wait(0.8f);  // for the word to grow to its size
     ada.ShotEverySize("socket_modes/turn_end");
   }
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "tests/practice/wire_player.h"
@@ -13,6 +14,8 @@ namespace craterwind::practice {
 namespace {
 
 namespace event = battle_protocol::turn_event;
+namespace skill = socket_modes::skill;
+namespace battle_item = socket_modes::battle_item;
 using net::Json;
 using testing::Contains;
 using testing::ElementsAre;
@@ -46,14 +49,14 @@ TEST(TurnRules, TurnsAlternateTeamsSkipTheDeadAndSitOutIce) {
       {"wraps into a new round", {}, 5, 0, {}, true},
       {"past the dead", [](auto& f) { f[3].hp = 0; }, 0, 1, {}, false},
       {"past the frozen", [](auto& f) { f[3].frozenTurns = 1; }, 0, 1, {3}, false},
-      {"a lone frozen fighter acts after a lap",
+      {"a lone frozen fighter acts after its laps",
        [](auto& f) {
          for (int s = 1; s < 6; ++s) f[s].hp = 0;
-         f[0].frozenTurns = 1;
+         f[0].frozenTurns = turn::icedTurns;
        },
        0,
        0,
-       {0},
+       {0, 0},
        true},
   };
   for (const Case& c : cases) {
@@ -105,10 +108,109 @@ TEST(TurnRules, VolleysFanAboutTheAimAndMirrorToTheLeft) {
   EXPECT_EQ(turn::AimBot(fighters, 4, 9.81f, 0, random), std::nullopt);
 }
 
-// Where a seat stands, as the table of the turn battle places it.
-Vec2 SeatPlace(Backend& backend, int seat) {
-  const ValueTable& values = backend.Table("turns");
-  return {values.Float("SeatX_", seat), values.Float("SeatY")};
+TEST(TurnRules, BlastsPutStatusesOnAndShieldsTakeOnlyPlainShots) {
+  battle_rules::ServerData data;
+  data.WeapondRange.at(0) = 3;
+  data.ItemRange.at(battle_rules::item::iceBomb) = 3;
+  struct Case {
+    const char* name;
+    turn::Payload payload;
+    std::function<void(turn::Fighter&)> set;
+    bool hurt;
+    int skill;
+    bool frozen;
+  };
+  const std::vector<Case> cases{
+      {"plain", {}, {}, true, 0, false},
+      {"a shield takes a plain shot", {}, [](auto& f) { f.shieldTurns = 1; }, false, 0, false},
+      {"but not a skill's",
+       {.skill = skill::Hammer},
+       [](auto& f) { f.shieldTurns = 1; },
+       true,
+       skill::Hammer,
+       false},
+      {"poison", {.skill = skill::Boomerang}, {}, true, skill::Boomerang, false},
+      {"PowerUp puts nothing on", {.skill = skill::PowerUp}, {}, true, 0, false},
+      {"the ice bomb freezes and does no harm", {.iceBomb = true}, {}, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    auto fighters = SixFighters();
+    for (auto& f : fighters) f.stats.AttackStat = f.stats.MattackStat = 100;
+    fighters[3].inviTurns = 2;
+    if (c.set) c.set(fighters[3]);
+    Random random{1};
+    const auto blows = turn::Blast(data, fighters, 0, c.payload, fighters[3].position, 2, random);
+    EXPECT_EQ(fighters[3].hp < 100, c.hurt) << c.name;
+    if (!c.hurt && !c.frozen) {
+      EXPECT_THAT(blows, IsEmpty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(blows.size(), 1) << c.name << ": only the enemy in reach";
+    EXPECT_EQ(blows[0].skill, c.skill) << c.name;
+    EXPECT_EQ(blows[0].frozen, c.frozen) << c.name;
+    EXPECT_EQ(fighters[3].frozenTurns, c.frozen ? turn::icedTurns : 0) << c.name;
+    EXPECT_FALSE(fighters[3].Invisible()) << c.name << ": a hit ends invisibility";
+    if (const auto status = socket_modes::StatusOfSkill(c.skill)) {
+      EXPECT_EQ(fighters[3].TurnsOf(*status), 2) << c.name;
+      EXPECT_TRUE(socket_modes::Flag(fighters[3].state, *status)) << c.name;
+    }
+  }
+  // Shells add to the attack and doubles take from it, by the battle server's rule.
+  // A blow on the frozen frees it, and hurts it the more.
+  const auto harm = [&](const turn::Payload& payload, int frozen = 0) {
+    auto fighters = SixFighters();
+    for (auto& f : fighters) {
+      f.stats.AttackStat = 100;
+      f.hp = 1000;
+    }
+    fighters[3].frozenTurns = frozen;
+    Random random{1};
+    const auto blows = turn::Blast(data, fighters, 0, payload, fighters[3].position, 2, random);
+    EXPECT_EQ(blows.at(0).breaksIce, frozen > 0);
+    EXPECT_EQ(fighters[3].frozenTurns, 0);
+    return 1000 - fighters[3].hp;
+  };
+  data.AddBomb = 0.5f;
+  data.AddDouble = 0.25f;
+  data.IceImpact = 0.5f;
+  EXPECT_GT(harm({.shells = 1}), harm({}));
+  EXPECT_LT(harm({.doubles = 1}), harm({}));
+  EXPECT_GT(harm({}, turn::icedTurns), harm({}));
+}
+
+TEST(TurnRules, AnOwnTurnCountsItsEffectsDownAndRefillsItsSp) {
+  turn::Fighter f{.hp = 100};
+  f.state.sp.WholeSP = 125;
+  f.TurnsOf(socket_modes::Status::Sleep) = 2;
+  f.state.onSleep = true;
+  f.TurnsOf(socket_modes::Status::Poison) = 1;
+  f.state.onPoison = true;
+  f.shieldTurns = 2;
+  f.state.shot.NumberOfShot = 3;
+  turn::BeginOwnTurn(f);
+  EXPECT_FALSE(f.state.onPoison) << "its last turn is over";
+  EXPECT_TRUE(f.state.onSleep);
+  EXPECT_EQ(f.state.sp.SpCurrent, 62) << "asleep: half, to the even";
+  EXPECT_EQ(f.state.shot.NumberOfShot, 1);
+  EXPECT_TRUE(f.Shielded());
+  EXPECT_FALSE(f.state.lockPlayer);
+  turn::BeginOwnTurn(f);
+  EXPECT_FALSE(f.state.onSleep);
+  EXPECT_EQ(f.state.sp.SpCurrent, 125);
+  EXPECT_FALSE(f.Shielded());
+  EXPECT_EQ(turn::ProjectilesOf({.doubles = 1, .triden = true}), 4);
+  EXPECT_EQ(turn::ProjectilesOf({.doubles = 9}), 5);
+}
+
+// Where a seat stands, on the ground, as the backend has told its players.
+Vec2 SeatPlace(const WirePlayer& player, int seat) {
+  for (const auto& [name, data] : player.transcript) {
+    if (name == event::seat && data.Text("tag") == turn::TagOf(seat)) {
+      return {data.Float("x"), data.Float("y")};
+    }
+  }
+  ADD_FAILURE() << "no seat " << seat;
+  return {};
 }
 
 int SeatOf(const std::string& tag) { return tag.at(1) - '1'; }
@@ -131,7 +233,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
       if (name == event::hit && data.Int("DeadP1") == 1)
         dead.insert(SeatOf(data.Text("TagPlayer")));
       if (name == event::turn && data.Bool("MyTurn")) {
-        const Vec2 at = SeatPlace(*rig.backend, SeatOf(data.Text("tag")));
+        const Vec2 at = SeatPlace(player, SeatOf(data.Text("tag")));
         player.Emit("fireBullet",
                     Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})},
                                   {"angleRotation", 45},
@@ -149,7 +251,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
           if (target < 0 || d(s) < d(target)) target = s;
         }
         if (target < 0) continue;
-        const Vec2 at = SeatPlace(*rig.backend, target);
+        const Vec2 at = SeatPlace(player, target);
         player.Emit("collisionDestroy",
                     Json::Object({{"id", data.Text("id")}, {"x", at.x}, {"y", at.y}}));
       }
@@ -162,6 +264,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
 std::vector<std::string> Battle(std::uint64_t seed) {
   WireRig rig;
   rig.backend->Get<TurnBattles>().nextSeed = seed;
+  rig.backend->Get<TurnBattles>().nextMap = 3;
   WirePlayer ada{rig, "Adaline"};
   ada.Emit(std::string(event::join));
   return PlayHonestly(rig, ada, 2000);
@@ -183,6 +286,26 @@ TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
   EXPECT_THAT(Only(first, event::shot), Not(IsEmpty()));
   EXPECT_EQ(Battle(11), first);
   EXPECT_NE(Only(Battle(12), event::wind), Only(first, event::wind));
+}
+
+// Where the six seats stand on the map drawn for the table: each map's own ground, and for an id
+// that names no map the first map's, as the clients load it.
+std::vector<float> SeatHeights(int map) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextMap = map;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  rig.Run(12);
+  std::vector<float> heights;
+  for (int seat = 0; seat < turn::seatCount; ++seat) heights.push_back(SeatPlace(ada, seat).y);
+  return heights;
+}
+
+TEST(TurnBattles, SeatsStandOnTheGroundOfTheTablesMap) {
+  const std::vector<float> first = SeatHeights(0);
+  EXPECT_NE(SeatHeights(3), first);
+  EXPECT_NE(SeatHeights(5), SeatHeights(3));
+  for (const int unknown : {-1, 7}) EXPECT_EQ(SeatHeights(unknown), first) << unknown;
 }
 
 std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
@@ -242,7 +365,7 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     Json data;
     std::vector<std::string> heard;  // by the sender
   };
-  const Vec2 p4 = SeatPlace(*rig.backend, 3);
+  const Vec2 p4 = SeatPlace(ada, 3);
   const Json never = Json::Object({{"id", "s99"}, {"x", p4.x}, {"y", p4.y}});
   const Json moveP1 = Json::Object(
       {{"id", ada.Last(event::seat).Text("id")}, {"position", Json::Object({{"x", 3}, {"y", 4}})}});
@@ -282,11 +405,20 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
-  // Bo leaves mid-battle: its seat passes its turns at once.
+  // Bo leaves mid-battle for the town: its seat passes its turns at once.
+  bo.Heard();
   bo.Emit(std::string(event::leave));
   rig.Run(3);
+  EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
+  // Bo hears no more of it, and may sit at another table, and leave that too.
+  rig.Run(3);
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  bo.Emit(std::string(event::join));
+  bo.Emit(std::string(event::leave));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre(event::order, "loadCountry"));
 
   const auto rest = PlayHonestly(rig, ada, 2000);
   EXPECT_THAT(Only(rest, event::end), testing::SizeIs(1));
@@ -295,6 +427,97 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   ada.Emit("LootGame");
   rig.Run();
   EXPECT_THAT(ada.Heard(), Contains("LootCorner"));
+}
+
+Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }
+
+// Skills and items: only in one's own turn, paid for with SP, of one's own weapon and belt, and an
+// item once however often it is asked for at once. The volley carries what was paid for.
+TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeThem) {
+  WireRig rig{{}, GetParam()};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.character.look.weaponType = 12;  // whose skill is Freeze
+  BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb, 0};
+  BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::seat && data.Text("tag") == "P1") {
+      EXPECT_EQ(data.Int("ItemId2"), battle_item::iceBomb);
+    }
+  }
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  table.fighters[0].hp -= 100;
+
+  struct Case {
+    const char* name;
+    WirePlayer& from;
+    std::string event;
+    Json data;
+    std::vector<std::string> heard;   // by the sender
+    std::vector<std::string> others;  // by the other player
+  };
+  const std::vector<std::string> refused{"ErrorData"};
+  const std::vector<std::string> told{std::string(event::skill)};
+  const std::vector<Case> cases{
+      {"a skill out of turn", bo, "SkillEmit", Press(skill::Triden), refused, {}},
+      {"an item out of turn", bo, "SoloInviEmit", {}, refused, {}},
+      {"another weapon's skill", ada, "SkillEmit", Press(skill::Hammer), refused, {}},
+      {"no skill at all", ada, "SkillEmit", Press(99), refused, {}},
+      {"an item not in the belt", ada, "SoloInviEmit", {}, refused, {}},
+      {"the own weapon's skill", ada, "SkillEmit", Press(skill::Freeze), {}, told},
+      {"a second weapon skill", ada, "SkillEmit", Press(skill::Freeze), refused, {}},
+      {"the ice bomb", ada, "SkillEmit", Press(skill::IceBombItem), {}, told},
+      {"a second ice bomb", ada, "SkillEmit", Press(skill::IceBombItem), refused, {}},
+      {"the trident", ada, "SkillEmit", Press(skill::Triden), {}, told},
+      {"a double without the SP", ada, "SkillEmit", Press(skill::Double), refused, {}},
+  };
+  for (const Case& c : cases) {
+    WirePlayer& other = &c.from == &ada ? bo : ada;
+    c.from.Heard();
+    other.Heard();
+    c.from.Emit(c.event, c.data);
+    rig.Run();
+    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+    EXPECT_EQ(other.Heard(), c.others) << c.name;
+  }
+  EXPECT_EQ(bo.Last(event::skill).Text("Tagz"), "P1");
+
+  // A heal asked for twice at once is one heal, shown to everyone, and the item is gone for good.
+  ada.Heard();
+  ada.Emit("SoloHealEmit");
+  ada.Emit("SoloHealEmit");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::heal, "ErrorData"));
+  EXPECT_EQ(bo.Last(event::heal).Int("HpHeal"), 100);
+  EXPECT_EQ(bo.Last(event::heal).Text("TagHeal"), "P1");
+  EXPECT_THAT(BattleItemShop::SlotsOf(ada.character), ElementsAre(0, 0, 0));
+
+  // One shot asked for, three paid for: the trident. The ice bomb freezes P4.
+  ada.Heard();
+  ada.Emit("fireBullet", Shot(1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::shot, event::shot, event::shot));
+  const Vec2 p4 = SeatPlace(ada, 3);
+  ada.Emit("collisionDestroy",
+           Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", p4.x}, {"y", p4.y}}));
+  rig.Run();
+  EXPECT_EQ(bo.Last(event::ice).Text("hitTag"), "P4");
+  EXPECT_EQ(table.fighters[3].hp, table.fighters[3].maxHp);
+
+  // P4 sits its turn out: it is given and gone at once, so that every client counts the ice.
+  ada.Heard();
+  rig.Run(8 + 2.5f);
+  std::vector<std::string> given;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::turn) given.push_back(data.Text("tag"));
+  }
+  EXPECT_THAT(given, ElementsAre("P1", "P4", "P2"));
+  EXPECT_EQ(table.Current(), 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 namespace craterwind::battle_rules {
 namespace {
 
-constexpr float lifeItem = 500;
 constexpr float inviTime = 20;
 constexpr int spareShotItem = 6;  // has no effect, but counts as a bomb
 
@@ -113,7 +112,7 @@ void Specials::ApplyItem(int kind) {
     case item::siegeBomb:
       return TakeBomb(kind, BulletType::SiegeBomb, EffectType::Stun);
     case item::heal:
-      return fighter.Heal(lifeItem);
+      return fighter.Heal(healItemLife);
     case item::invisibility:
       Vanish();
       return invisibility.Start(inviTime);

@@ -11,6 +11,9 @@ namespace craterwind::battle_rules {
 
 class MotorRB;
 
+// The HP that a heal item gives back, here and in the turn battle.
+inline constexpr float healItemLife = 500;
+
 class Specials {
  public:
   explicit Specials(MotorRB& fighter) : fighter(fighter) {}

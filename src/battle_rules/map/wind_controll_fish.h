@@ -1,6 +1,7 @@
 // The wind as the battle server feels it: a steady force on every projectile.
 #pragma once
 
+#include "common/wind.h"
 #include "engine/physics/body.h"
 
 namespace craterwind::battle_rules {
@@ -12,7 +13,7 @@ class WindControllFish final : public Behaviour {
   void AssignWind(float WindF, int WindDirectc) {
     auto& WindMill = GetObject().Get<ForceArea>();
     WindMill.magnitude = WindF;
-    WindMill.angle = WindDirectc > 5 ? 180 : 0;
+    WindMill.angle = common::WindAngle(WindDirectc);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "battle_rules/fighter/motor_rb.h"
 #include "battle_rules/map/wind_controll_fish.h"
 #include "battle_rules/referee/gameplay_manager.h"
+#include "common/wind.h"
 #include "net/multiplayer/server_manager.h"
 
 namespace craterwind::battle_rules {
@@ -12,8 +13,6 @@ namespace message = referee_message;
 
 constexpr float gameTimer = 15;  // the seconds of a round
 constexpr float pauseBetweenRounds = 0.25f;
-constexpr int windSteps = 150;
-constexpr int windDirections = 9;
 
 constexpr Vec2 beamGoal{0, -8};
 constexpr float beamStartX = 30;
@@ -47,9 +46,7 @@ void Rounds::StartGameRound() {
 }
 
 void Rounds::DrawWind() {
-  Random& random = referee.GetRuntime().Rng();
-  const float force = static_cast<float>(random.Int(0, windSteps)) / windSteps;
-  const int direction = random.Int(1, windDirections + 1);
+  const auto [force, direction] = common::DrawWind(referee.GetRuntime().Rng());
   referee.windMill->AssignWind(force, direction);
   if (referee.roster.PlayerSpawn() > 0) referee.port.Send(message::AssignWind{force, direction});
 }

@@ -95,6 +95,13 @@ std::string_view SkillButton(int skillId) {
   return row != nullptr ? row->button : std::string_view{};
 }
 
+void StartOwnTurn(FighterState& state) {
+  state.isShooting = state.StartFiring = false;
+  state.shot = {.NumberOfBomb = state.shot.NumberOfBomb};
+  const float whole = state.sp.WholeSP;
+  state.sp.Refill(state.onSleep ? RoundHalfEven(whole * 0.5f) : whole);
+}
+
 std::optional<Use> SkillRules::WeaponSkill(int skillId) {
   const WeaponSkillRow* row = RowOfSkill(skillId);
   if (row == nullptr || skillId < skill::Freeze || skillId > skill::PowerUp) {
@@ -185,7 +192,10 @@ std::optional<Use> SkillRules::Double() {
 }
 
 std::optional<Use> SkillRules::Bomb() {
-  if (Free(s.BattleType) || s.lockPlayer || !s.sp.Has(s.prices.reqSpBomb)) return std::nullopt;
+  // Poison locks the button; the backend, which has none, reads the flag.
+  if (Free(s.BattleType) || s.lockPlayer || s.onPoison || !s.sp.Has(s.prices.reqSpBomb)) {
+    return std::nullopt;
+  }
   s.sp.Minus(s.prices.reqSpBomb);
   ++s.shot.NumberOfBomb;
   return Use{.skill = skill::Bomb, .emit = Emit::SkillEmit, .icon = true};

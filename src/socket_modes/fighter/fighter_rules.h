@@ -118,6 +118,10 @@ struct FighterState {
   bool Invisible() const { return onInvited || InviStatus != 0; }
 };
 
+// The turn battle's own turn begins: full SP, or half while asleep, and nothing armed but the
+// bombs, which only a shot spends. The fighter and the backend both keep their fighter so.
+void StartOwnTurn(FighterState& state);
+
 // Each returns the use when the press is taken, having paid and armed; otherwise it changes
 // nothing.
 class SkillRules {

@@ -214,7 +214,8 @@ void PlayerManager::DeactivateSkillButton() {
 
 void PlayerManager::ActivateSkillButton() {
   const std::optional<int> own = SkillOfWeapon(state.weaponId);
-  if (!own) return;
+  // The bShield is a skill of modes 2 and 3 only: the turn battle shows no button for it.
+  if (!own || (*own == skill::bShield && !Free(Mode()))) return;
   Skillbtn = skillButtons.at(static_cast<std::size_t>(*own));
   if (Skillbtn) Skillbtn->Show();
 }

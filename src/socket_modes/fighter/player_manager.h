@@ -133,6 +133,10 @@ class PlayerManager : public Behaviour {
   // The turn battle counts the same effects in turns, and shows them with these.
   void StatusOnB1(Status status, float turns);
   void StatusOffB1(Status status);
+  // The turns that the manager still counts for a status: `FreezeTime`, `PoisonTime`, ...
+  float& StatusTurns(Status status) {
+    return clocks.at(static_cast<std::size_t>(SkillOf(status))).time;
+  }
   void IceGrow(int IceState);
 
   // The wheels and the body's colliders report here.

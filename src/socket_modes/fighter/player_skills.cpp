@@ -18,13 +18,9 @@ void PlayerManager::AddSp(float gain) {
 
 // At creation and at each own turn start. Icons and bombs stay: the manager clears the icons.
 void PlayerManager::SpReset() {
-  state.isShooting = state.StartFiring = false;
   WalkFrame = 0;
   PowerBullet = 0;
-  const int bombs = state.shot.NumberOfBomb;
-  state.shot = {.NumberOfBomb = bombs};
-  const float whole = state.sp.WholeSP;
-  state.sp.Refill(state.onSleep ? RoundHalfEven(whole * 0.5f) : whole);
+  StartOwnTurn(state);
   if (ModeHud* manager = Manager()) manager->UpdateSP(state.sp.SpPercent, state.sp.SpCurrent);
   if (FillBG) FillBG->scale.x = 1;
 }

@@ -1,13 +1,17 @@
 #include "socket_modes/turn/game_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
 #include "battle_protocol/turn_events.h"
+#include "engine/device/audio.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/battle_items.h"
 #include "session/network_client.h"
 #include "socket_modes/fighter/collision_destroy.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -19,6 +23,9 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
+constexpr std::string_view TickClip = "battle/tick";
+constexpr std::string_view MyTurnClip = "battle/horn";
+constexpr std::string_view CeaseFireClip = "battle/cease_fire";
 constexpr int countdownFrom = 14;
 constexpr int amberFrom = 10, amberTo = 6, redFrom = 5;
 constexpr Vec2 deadPlace{0, -25};
@@ -28,6 +35,16 @@ constexpr float lootDelay = 4.25f;
 constexpr float turnDelay = 1;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
+constexpr int invisibleTurns = 3;
+constexpr float dropHeight = 0.5f;    // above the backend's place on the ground, to settle on it
+constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
+// The ice block's stages: grown, melted, broken, cracked.
+constexpr int iceGrown = 1, iceMelted = 2, iceBroken = 3, iceCracked = 4;
+constexpr int iceBreaks = 2;    // a hit's iP1 that breaks the block
+constexpr int frozenTurns = 3;  // counted at each of its turns: two sat out, the third thaws
+// The order in which a turn's start counts the statuses down.
+constexpr std::array<Status, 5> countedStatuses{Status::Freeze, Status::Poison, Status::Stun,
+                                                Status::Sleep, Status::Dark};
 
 bool IsSlot(std::string_view tag) {
   return tag.size() == 2 && tag[0] == 'P' && tag[1] >= '1' && tag[1] <= '6';
@@ -47,6 +64,18 @@ void GameManager::OnCreate() {
     Alive["TP" + std::to_string(n)] = 0;
   }
   BlockPanel->Show();
+  // The city's skills, Boost and the jump of the free modes have no place in turns; "Pass" shows
+  // with the own countdown.
+  for (const char* unused : {"cityRow", "Boost", "JumpBtn", "Pass"}) {
+    if (const Ref<Object> control = HudObject(GetRuntime(), unused)) control->Hide();
+  }
+  // Leaving gives the seat up; the backend sends the player back to the town.
+  leaveBtn->clicked.Connect(this, [this] { QuitPanel->Show(); });
+  cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
+  confirmQuitBtn->clicked.Connect(this, [this] {
+    QuitPanel->Hide();
+    Service<session::NetworkClient>().Emit(event::leave);
+  });
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(event::seat), this, &GameManager::Seat);
   link.On(std::string(event::shot), this, &GameManager::Shot);
@@ -89,6 +118,18 @@ void GameManager::OnCreate() {
   });
   link.On(std::string(event::end), this,
           [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
+  link.On(std::string(event::skill), this, [this](const Json& data) {
+    const std::string tag = Slot(data.Text("Tagz"));
+    const int skillId = data.Int("SkillId");
+    if (skillId <= 0 || skillId >= skill::iconCount) Fail("{} is no skill", skillId);
+    AnimateSkill(tag, skillId);
+  });
+  link.On(std::string(event::heal), this, [this](const Json& data) {
+    const int heal = data.Int("HpHeal");
+    Healz(heal, data.Text("TagHeal"));
+  });
+  link.On(std::string(event::invisible), this,
+          [this](const Json& data) { Invithis(Slot(data.Text("TagInvi"))); });
 }
 
 // A fighter of the backend's seat: named "Player" + its socket id, tagged with its slot.
@@ -99,15 +140,31 @@ void GameManager::Seat(const Json& data) {
   const int team = data.Int("team");
   const avatar::Look look = avatar::ReadLook(data.At("look"));
   const int hp = data.Int("HP");
+  const Vec2 place = Vec2{data.Float("x"), data.Float("y")} + Vec2{0, dropHeight};
+  if (!std::isfinite(place.x + place.y)) Fail("the seat is not a number");
+  const float sp = data.Float("SP");
+  const int weaponId = data.Int("weaponId");
+  std::string prices;
+  for (const Json& price : data.At("ItemSP").Items()) {
+    const std::optional<float> value = price.AsFloat();
+    if (!value || *value < 0) Fail("\"ItemSP\" holds no price");
+    prices += fmt::format("{} ", *value);
+  }
+  std::array<int, battle_item::slotCount> items{};
+  for (int slot = 1; slot <= battle_item::slotCount; ++slot) {
+    items.at(static_cast<std::size_t>(slot - 1)) = data.Int(fmt::format("ItemId{}", slot));
+  }
   if (team != 1 && team != 2) Fail("\"team\" is out of range");
+  if (!(sp > 0)) Fail("\"SP\" is out of range");
   if (cplayerman.contains(tag)) return;
 
-  const int slot = tag[1] - '1';
-  const Vec2 place{-12.0f + 3.0f * static_cast<float>(slot % 3) + (team == 2 ? 18.0f : 0.0f), 2};
   Object& made = GetRuntime().GetWorld().Instantiate("socket_modes/fighter", {.position = place},
                                                      {{"BattleType", std::to_string(turnBattle)},
                                                       {"teamMember", std::to_string(team)},
                                                       {"WholeHp", std::to_string(std::max(hp, 1))},
+                                                      {"WholeSP", fmt::format("{}", sp)},
+                                                      {"weaponId", std::to_string(weaponId)},
+                                                      {"BattleItemSP", prices},
                                                       {"cart", team == 2 ? "#2E9BDB" : "#F0503C"}});
   made.name = "Player" + (id.empty() ? tag : id);
   made.tag = tag;
@@ -121,14 +178,30 @@ void GameManager::Seat(const Json& data) {
   made.Get<HpLife>().PlayerOn(turnBattle);
   made.Get<HitBomb>().RadarOn();
   cplayerman[tag] = &made;
+  names[tag] = name;
   if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
     myPlayerManager = fighter;
     myTag = tag;
     fighter->LockPlayer();
+    ItemId1 = items[0];
+    ItemId2 = items[1];
+    ItemId3 = items[2];
+    ShoItem();
   }
   CheckPlayerIn(tag);
   KeepSeatLook(tag, look, name, team);
   Addface(FaceTemplate, tag);
+}
+
+void GameManager::ShoItem() {
+  const std::array<int, battle_item::slotCount> ids{ItemId1, ItemId2, ItemId3};
+  for (int slot = 1; slot <= battle_item::slotCount; ++slot) {
+    const Ref<Object> holder = HudObject(GetRuntime(), fmt::format("Slot_Battle{}", slot));
+    if (!holder) continue;
+    auto& item = holder->Get<fighter_presentation::BattleItems>();
+    item.ItemId = ids.at(static_cast<std::size_t>(slot - 1));
+    item.LoadStart();
+  }
 }
 
 // A projectile that the backend launched; every client reports where its copy lands.
@@ -164,16 +237,31 @@ void GameManager::StartLobbyGame() {
 void GameManager::CheckPlayerIn(const std::string& _player) { Alive["T" + _player] = 1; }
 
 void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
+  // The icons of the skills that the last turn used go with it.
+  if (gameStart) {
+    if (PlayerManager* last = Fighter(CurrentPlayerTag)) last->ClearSkill();
+  }
   CurrentPlayerTag = tag;
   gameStart = true;
   for (const auto& [slot, object] : cplayerman) {
-    if (PlayerManager* fighter = Fighter(slot)) fighter->ItsTurnOff();
+    PlayerManager* fighter = Fighter(slot);
+    if (fighter == nullptr) continue;
+    fighter->ItsTurnOff();
+    if (IsAlive(slot)) fighter->AnimPlayer2(1);
   }
   PlayerManager* acting = Fighter(tag);
-  if (acting != nullptr) acting->ItsTurnOn();
+  if (acting != nullptr) {
+    acting->ItsTurnOn();
+    CountDownEffects(*acting);
+  }
   FollowTurn(tag);
-  banner->SetText(MyTurn ? "Your turn" : fmt::format("{}'s turn", tag));
+  const auto named = names.find(tag);
+  banner->SetText(MyTurn ? "Your turn"
+                         : fmt::format("{}'s turn", named != names.end() ? named->second : tag));
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
+  // Ice holds the own fighter through the whole turn: no controls, no countdown.
+  if (acting->Freeze != 0) return;
+  Service<Audio>().Play(MyTurnClip);
   After(turnDelay, [this] {
     if (!myPlayerManager || CurrentPlayerTag != myTag) return;
     EnableControl();
@@ -183,6 +271,25 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   });
 }
 
+// What lasts a number of the fighter's own turns loses one as its turn begins.
+void GameManager::CountDownEffects(PlayerManager& fighter) {
+  for (const Status status : countedStatuses) {
+    float& turns = fighter.StatusTurns(status);
+    if (turns > 0 && --turns <= 0) fighter.StatusOffB1(status);
+  }
+  // Outside the turn battle the shield counts seconds, so only a raised one counts here.
+  if (fighter.state.onShieldraw && fighter.ShieldTime > 0 && --fighter.ShieldTime <= 0) {
+    fighter.StopOnSHieldActivatedB1();
+  }
+  if (fighter.Freeze > 0) {
+    --fighter.Freeze;
+    if (fighter.Freeze == 0) fighter.IceGrow(iceMelted);
+    if (fighter.Freeze == 1) fighter.IceGrow(iceCracked);
+  }
+  if (fighter.state.InviStatus > 0 && --fighter.state.InviStatus == 0) fighter.AlphaPlayer(1);
+  if (fighter.state.JumpTimer > 0 && --fighter.state.JumpTimer == 0) fighter.OnJumActive(true);
+}
+
 void GameManager::updateRound(int roundt, int turnt) {
   CurrentRound = roundt;
   Currentturn = turnt;
@@ -190,12 +297,7 @@ void GameManager::updateRound(int roundt, int turnt) {
 }
 
 void GameManager::windMill(float wind, int wdirect, float /*pwind*/, int /*pwdirect*/) {
-  windShown = wdirect == 1 ? wind : -wind;
-  // A broken event's wind is beyond any int: it shows as the strongest that a turn has.
-  constexpr float strongest = 999;
-  const int shown =
-      std::isfinite(wind) ? static_cast<int>(std::clamp(wind, -strongest, strongest)) : 0;
-  windText->SetText(fmt::format("Wind {} {}", wdirect == 1 ? ">" : "<", shown));
+  WindController->AssignWind(wind, wdirect);
 }
 
 void GameManager::StartTimer() {
@@ -225,7 +327,10 @@ void GameManager::ShowCountdown(int value) {
   constexpr std::uint8_t alpha = 155;
   Color colour{255, 255, 255, alpha};
   if (value <= amberFrom && value >= amberTo) colour = {255, 195, 0, alpha};
-  if (value <= redFrom) colour = {255, 0, 0, alpha};
+  if (value <= redFrom) {
+    colour = {255, 0, 0, alpha};
+    Service<Audio>().Play(TickClip);
+  }
   Timertxt->SetColor(colour);
   Timertxt->SetText(std::to_string(value));
 }
@@ -289,13 +394,17 @@ void GameManager::Fell() {
 }
 
 void GameManager::Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer,
-                       int /*SkillWeapon*/, int /*AffectedTurn*/) {
+                       int SkillWeapon, int AffectedTurn) {
   PlayerManager* fighter = Fighter(TagPlayer);
   if (fighter == nullptr) return;
   Object& object = fighter->GetObject();
   object.Get<HpLife>().HpDamagex(P1, CP1, turnBattle);
   fighter->LockConstrainHitz();
-  if (iP1 == 2) fighter->IceGrow(3);
+  if (iP1 == iceBreaks) {
+    fighter->Freeze = 0;
+    fighter->IceGrow(iceBroken);
+  }
+  Reappear(*fighter);
   if (DeadP1 == 1) {
     Alive[TagPlayer] = 1;
     fighter->PlayByDead();
@@ -306,11 +415,44 @@ void GameManager::Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& 
   } else if (P1 > 0) {
     fighter->PlayByHurt();
   }
+  // A status outlasts even the death that came with it; the ice bomb's block is IceHitz's.
+  const std::optional<Status> status = StatusOfSkill(SkillWeapon);
+  if (AffectedTurn > 0 && status && *status != Status::IceBomb) {
+    fighter->StatusOnB1(*status, static_cast<float>(AffectedTurn));
+  }
 }
 
 void GameManager::IceHitz(int P1, const std::string& hitTag) {
   if (P1 != 1) return;
-  if (PlayerManager* fighter = Fighter(hitTag)) fighter->IceGrow(1);
+  PlayerManager* fighter = Fighter(hitTag);
+  if (fighter == nullptr) return;
+  fighter->Freeze = frozenTurns;
+  fighter->IceGrow(iceGrown);
+  Reappear(*fighter);
+}
+
+void GameManager::Reappear(PlayerManager& fighter) {
+  if (fighter.state.InviStatus <= 0) return;
+  fighter.state.InviStatus = 0;
+  fighter.AlphaPlayer(1);
+}
+
+void GameManager::Healz(int HpHeal, const std::string& TagHeal) {
+  if (HpHeal <= 0 || !IsSlot(TagHeal)) return;
+  if (PlayerManager* fighter = Fighter(TagHeal)) {
+    fighter->GetObject().Get<HpLife>().HpHealz(HpHeal, turnBattle);
+  }
+}
+
+void GameManager::Invithis(const std::string& TagInvi) {
+  PlayerManager* fighter = Fighter(TagInvi);
+  if (fighter == nullptr) return;
+  fighter->state.InviStatus = invisibleTurns;
+  fighter->AlphaPlayer(TagInvi == myTag ? ownInvisible : 0);
+}
+
+void GameManager::AnimateSkill(const std::string& Tagz, int SkillId) {
+  if (PlayerManager* fighter = Fighter(Tagz)) fighter->DisplaySkill(SkillId);
 }
 
 void GameManager::UpdatePositionTag(const std::string& tagdead, float xx, float yy) {
@@ -350,10 +492,19 @@ void GameManager::InviDead(const std::string& TagInvi) {
 }
 
 void GameManager::EndGame(int VictoryTeam) {
+  Service<Audio>().Play(CeaseFireClip);
+  // The outcome is paid for: there is nothing left to give up.
+  leaveBtn->GetObject().Hide();
+  QuitPanel->Hide();
   StopTimer();
   DisableControl();
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;
-  banner->SetText(VictoryTeam == 3 ? "Draw" : VictoryTeam == own ? "Victory" : "Defeat");
+  // The word shows large over the field; the banner above says no more.
+  banner->SetText("");
+  Object& outcome = VictoryTeam == 3     ? *OutcomeDrawn
+                    : VictoryTeam == own ? *OutcomeWon
+                                         : *OutcomeLost;
+  outcome.Show();
   After(lootDelay, [this] { Service<session::NetworkClient>().Emit("LootGame"); });
 }
 

@@ -14,8 +14,10 @@
 #include "fighter_presentation/camera/following_camera.h"
 #include "fighter_presentation/hud/icon_face.h"
 #include "net/json.h"
+#include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/mode_hud.h"
 #include "socket_modes/turn/camera_controller.h"
+#include "socket_modes/turn/wind_controll.h"
 
 namespace craterwind::socket_modes {
 
@@ -33,6 +35,10 @@ class GameManager : public Behaviour, public ModeHud {
   void Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer, int SkillWeapon,
             int AffectedTurn);
   void IceHitz(int P1, const std::string& hitTag);
+  void Healz(int HpHeal, const std::string& TagHeal);
+  void Invithis(const std::string& TagInvi);
+  void AnimateSkill(const std::string& Tagz, int SkillId);
+  void ShoItem();
   void UpdatePositionTag(const std::string& tagdead, float xx, float yy);
   void AlreadyDeadCheck(const std::string& tagdead);
   void Imdead(Object& PlayerDead, const std::string& Deadtag);
@@ -55,12 +61,15 @@ class GameManager : public Behaviour, public ModeHud {
   void PassTurn() override { PassTimer(); }
   void Fell() override;
 
+  // A slot's fighter has entered and has not died.
+  bool IsAlive(const std::string& tag) const;
+
   bool timerOn = false;
   std::string CurrentPlayerTag;
   std::string myTag;
   int CurrentRound = 0;
   int Currentturn = 0;
-  float windShown = 0;
+  int ItemId1 = 0, ItemId2 = 0, ItemId3 = 0;
 
   // The look of the battle (turn_look.cpp): its map, the faces, the radar and the camera.
   // Shows the face of slot `taggy`, built from the template, in its holder.
@@ -93,11 +102,14 @@ class GameManager : public Behaviour, public ModeHud {
   void Shot(const net::Json& data);
 
   PlayerManager* Fighter(const std::string& tag) const;
-  bool IsAlive(const std::string& tag) const;
+  void CountDownEffects(PlayerManager& fighter);
+  // A hit ends invisibility.
+  void Reappear(PlayerManager& fighter);
   void ShowCountdown(int value);
 
   std::map<std::string, int, std::less<>> Alive;  // "P"+n: 1 dead; "TP"+n: 1 entered
   std::map<std::string, Ref<Object>, std::less<>> cplayerman;
+  std::map<std::string, std::string, std::less<>> names;  // as the seats gave them
   Ref<PlayerManager> myPlayerManager;
   bool gameStart = false;
   RoutineHandle TimerIe;
@@ -111,8 +123,15 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<Object> TimerObj{this, "TimerObj"};
   Bound<Object> BlockPanel{this, "BlockPanel"};
   Bound<ui::Text> rountext{this, "rountext"};
-  Bound<ui::Text> windText{this, "windText"};
+  Bound<WindControll> WindController{this, "WindManager"};
+  Bound<ui::Button> leaveBtn{this, "leaveBtn"};
+  Bound<Object> QuitPanel{this, "QuitPanel"};
+  Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
+  Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
   Bound<ui::Text> banner{this, "banner"};
+  Bound<Object> OutcomeWon{this, "OutcomeWon"};
+  Bound<Object> OutcomeLost{this, "OutcomeLost"};
+  Bound<Object> OutcomeDrawn{this, "OutcomeDrawn"};
 };
 
 }  // namespace craterwind::socket_modes
