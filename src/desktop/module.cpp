@@ -4,12 +4,14 @@
 #include <thread>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "desktop/frame_log.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/paint/painter.h"
+#include "desktop/render/card_painter.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
@@ -17,6 +19,8 @@
 
 namespace craterwind::desktop {
 namespace {
+
+constexpr int mostMemoryKeptForFrames = 32 << 20;  // bytes, the most that malloc allows
 
 class DesktopDevice : public Device {
  public:
@@ -56,6 +60,16 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   desk.SetMetrics(fonts);
   FrameLog frameLog(options.frameLog);
   Window window(options);
+  const CardSetup setup = OpenCard(window.Handle(), options.drawing, runtime.Log());
+  Card* card = setup.card.get();
+  std::optional<CardPainter> cardPainter;
+  if (card != nullptr) {
+    cardPainter.emplace(*card, fonts);
+    // SDL and Mesa take and free a frame's worth of memory for each frame that they read or send.
+    // Kept, it costs no fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, mostMemoryKeptForFrames);
+    mallopt(M_TRIM_THRESHOLD, mostMemoryKeptForFrames);
+  }
   Painter painter(fonts);
   std::optional<Mixer> mixer;
   DrawList list;
@@ -68,10 +82,21 @@ void Run(Runtime& runtime, const WindowOptions& options) {
       runtime.Guard("drawing", [&] {
         list.clear();
         DrawFrame(runtime, input.window, list);
-        const bool changed = painter.Paint(list, input.window);
-        window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
+        if (cardPainter && setup.readBack) {
+          const bool changed = cardPainter->Paint(list, input.window);
+          window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
+                      changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
+        } else if (cardPainter) {
+          if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
+        } else {
+          const bool changed = painter.Paint(list, input.window);
+          window.Show(painter.Frame(),
+                      changed ? std::span(painter.Repainted()) : std::span<Area>());
+        }
       });
-      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name());
+      const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
+      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(),
+                     card != nullptr ? &counts : nullptr);
     }
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());

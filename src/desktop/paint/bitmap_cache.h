@@ -10,6 +10,10 @@
 
 namespace craterwind::desktop {
 
+// The caches may hold this many frames' worth of pixels: 25 MiB and 3.5 MiB at 1280x720.
+inline constexpr std::size_t framesOfPictures = 7;
+inline constexpr std::size_t framesOfText = 1;
+
 // A bitmap stays where it is until the end of the frame.
 template <class Key>
 class BitmapCache {
@@ -27,6 +31,7 @@ class BitmapCache {
     if (const Bitmap* kept = Find(key)) return *kept;
     Bitmap& made = entries.emplace(key, Entry{make(), frame}).first->second.bitmap;
     made.Survey();
+    made.stamp = {this, ++serial};
     bytes += made.Bytes();
     return made;
   }
@@ -68,6 +73,7 @@ class BitmapCache {
   Entries entries;
   std::size_t bytes = 0;
   std::int64_t frame = 0;
+  std::uint64_t serial = 0;
 };
 
 }  // namespace craterwind::desktop
