@@ -21,7 +21,7 @@ Window::Video::Video() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   // Without a display SDL settles for a window that nobody can see.
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_Quit();
+    Stop();
     Fail("cannot open a window: there is no display");
   }
   // X11 takes pixels as they are. Sending them through OpenGL, as SDL would, costs time and memory.

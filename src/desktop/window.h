@@ -29,12 +29,17 @@ class Window {
   SDL_Window* Handle() const { return window.get(); }
 
  private:
-  // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end.
+  // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end. Video may
+  // already run for drawing offscreen, which it then leaves running.
   struct Video {
     Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
-    ~Video() { SDL_Quit(); }
+    ~Video() { Stop(); }
+    static void Stop() {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
   };
 
   void ToggleFullscreen();

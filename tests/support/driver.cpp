@@ -256,11 +256,13 @@ void Driver::Shot(std::string_view name) {
   DrawList list;
   DrawFrame(runtime, window, list);
   const char* folder = std::getenv("CRATERWIND_SHOTS");
+  // Drawing every screen twice would double the suite's time under the sanitizers; ./run shots
+  // does.
+  if (folder == nullptr) return;
   desktop::Offscreen& offscreen = SharedOffscreen();
   const desktop::Bitmap painted = offscreen.Paint(list, window);
   const std::optional<desktop::Bitmap> drawn = offscreen.DrawOnCard(list, window);
   const bool alike = !drawn || ExpectAlike(painted, *drawn, name);
-  if (folder == nullptr) return;
   const std::filesystem::path file = fmt::format("{}/{}.png", folder, name);
   desktop::SavePng(drawn && offscreen.ThroughCard() ? *drawn : painted, file);
   if (alike) return;

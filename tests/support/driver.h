@@ -68,9 +68,9 @@ class Driver {
 
   // Fails the test on clipped or off-screen text at 1280x720, 1024x768 or 2400x1080.
   void CheckLayout(std::string_view what);
-  // CheckLayout; and that the card draws the screen as our painter paints it, where the card can
-  // be opened. With CRATERWIND_SHOTS set, a picture <name>.png in that folder, from the way that a
-  // window here draws, and where the two differ, <name>.painter.png and <name>.card.png.
+  // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder, from the way
+  // that a window here draws. Then it also checks that SDL's renderer draws the screen as our
+  // painter paints it, and where the two differ, writes <name>.painter.png and <name>.card.png.
   void Shot(std::string_view name);
   // The same at 1280x720 under `name`, and at 1024x768 and 2400x1080 with the size after it.
   void ShotEverySize(std::string_view name);

@@ -1,6 +1,7 @@
 #include "desktop/render/drawing.h"
 
 #include <exception>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -8,9 +9,9 @@ namespace craterwind::desktop {
 namespace {
 
 // Without a graphics card, Mesa's rasteriser on the processor draws for OpenGL. Measured under
-// Xvfb (docs/performance.md), it holds 60 frames a second where our painter does not, at less of
-// a core.
-constexpr bool cardWithoutCard = true;
+// Xvfb (docs/performance.md), it draws a battle several times slower than our painter, at more of
+// a core, so there the painter draws.
+constexpr bool cardWithoutCard = false;
 
 }  // namespace
 
@@ -38,6 +39,12 @@ CardSetup OpenHiddenCard() {
 CardSetup OpenCard(SDL_Window* window, Drawing wanted, const Logger& log) {
   if (wanted == Drawing::Painter) {
     log.Info("Drawing with our painter, as asked");
+    return {};
+  }
+  // A window that nobody sees, as in a test, needs no renderer of its own.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    log.Info("Drawing with our painter, for a window that nobody sees");
     return {};
   }
   CardSetup setup = OpenHiddenCard();
