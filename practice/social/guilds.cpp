@@ -1,6 +1,7 @@
 #include "practice/social/guilds.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -22,7 +23,21 @@ constexpr int facilities = 4;
 constexpr int membersTab = 0;
 constexpr int donationsTab = 3;
 
-std::string Title(int position) { return std::string(AtOr(session::GuildPosName, position)); }
+// The keys of "GuildDataTitle", the leader's first, as the titles are kept the other way round.
+constexpr std::string_view titleKeys[] = {"LeaderName",  "ViceLeaderName", "ChampionName",
+                                          "KnightrName", "WarlordName",    "WarriorrName",
+                                          "VeteranName", "RecruitName"};
+
+// A line that the guild's screens show as it is: whole UTF-8, no control characters, and within
+// the length; trimmed.
+std::optional<std::string> Line(std::string_view text, int longest) {
+  text = Trim(text);
+  if (!IsUtf8(text) || Utf16Length(text) > longest) return std::nullopt;
+  if (std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+    return std::nullopt;
+  }
+  return std::string(text);
+}
 
 int& LevelOf(Guild& guild, int facility) {
   switch (facility) {
@@ -65,11 +80,15 @@ Guilds::Guilds(Backend& backend) : Feature(backend) {
   On("Donate", &Guilds::Donate);
   On("UpgradeFacility", &Guilds::Upgrade);
   On("UpdateFlagSetting", &Guilds::Flag);
+  On("UpdateNotiSetting", &Guilds::Notice);
+  On("UpdatePromoSetting", &Guilds::Promo);
+  On("UpdateTitleSetting", &Guilds::Titles);
   // What a refused commit answers in place of the request's own answers, so that the screen
   // stops waiting.
   for (const char* event :
        {"CreateClan", "ApplyAccept", "PromoteMember", "DemoteMember", "KickMember",
-        "NewLeadernClan", "ResignClan", "QuitClan", "UpgradeFacility", "UpdateFlagSetting"}) {
+        "NewLeadernClan", "ResignClan", "QuitClan", "UpgradeFacility", "UpdateFlagSetting",
+        "UpdateNotiSetting", "UpdatePromoSetting", "UpdateTitleSetting"}) {
     backend.RefuseUnsaved(event, [](net::SocketPeer& peer) { peer.Emit("GuildError"); });
   }
   backend.RefuseUnsaved("Donate", [](net::SocketPeer& peer) { peer.Emit("ExitDonate"); });
@@ -136,25 +155,31 @@ void Guilds::Leave(Character& character, Guild& guild) {
 
 Json Guilds::Hall(Guild& guild, int purpose) {
   const Json row = ClanRow(backend, guild);
-  return Json::Object({{"Purpose", purpose},
-                       {"ExitDonate", 0},
-                       {"ReqGuildLevel", UpgradeCost(0, guild.glevel)},
-                       {"ReqShopLevel", UpgradeCost(1, guild.storeLevel)},
-                       {"ReqTrainLevel", UpgradeCost(2, guild.trainLevel)},
-                       {"ReqSmithyLevel", UpgradeCost(3, guild.smithyLevel)},
-                       {"ClanId", guild.gid},
-                       {"guildName", guild.guildName},
-                       {"wealth", guild.wealthpoints},
-                       {"glevel", guild.glevel},
-                       {"storeLevel", guild.storeLevel},
-                       {"smithyLevel", guild.smithyLevel},
-                       {"trainLevel", guild.trainLevel},
-                       {"member", row.Int("Member")},
-                       {"wrank", row.Int("WealthRank")},
-                       {"iconId", guild.iconId},
-                       {"bgId", guild.bgId},
-                       {"memberMax", MemberCap(guild.glevel)},
-                       {"Land", guild.Land}});
+  Json hall = Json::Object({{"Purpose", purpose},
+                            {"ExitDonate", 0},
+                            {"ReqGuildLevel", UpgradeCost(0, guild.glevel)},
+                            {"ReqShopLevel", UpgradeCost(1, guild.storeLevel)},
+                            {"ReqTrainLevel", UpgradeCost(2, guild.trainLevel)},
+                            {"ReqSmithyLevel", UpgradeCost(3, guild.smithyLevel)},
+                            {"ClanId", guild.gid},
+                            {"guildName", guild.guildName},
+                            {"wealth", guild.wealthpoints},
+                            {"glevel", guild.glevel},
+                            {"storeLevel", guild.storeLevel},
+                            {"smithyLevel", guild.smithyLevel},
+                            {"trainLevel", guild.trainLevel},
+                            {"member", row.Int("Member")},
+                            {"wrank", row.Int("WealthRank")},
+                            {"iconId", guild.iconId},
+                            {"bgId", guild.bgId},
+                            {"memberMax", MemberCap(guild.glevel)},
+                            {"Land", guild.Land},
+                            {"NotificationMsg", guild.notice},
+                            {"Promo", guild.promo}});
+  for (int rank = rank::recruit; rank <= rank::leader; ++rank) {
+    hall.Set(fmt::format("Title_{}", rank), guild.Title(rank));
+  }
+  return hall;
 }
 
 void Guilds::Open(Player& player, const Json& /*data*/) {
@@ -277,7 +302,7 @@ void Guilds::Members(Player& player, const Json& data) {
         .Set(key + "Online", "Online")
         .Set(key + "Timer", "Offline")
         .Set(key + "StatusInt", online ? 1 : 0)
-        .Set(key + "guildPositionTitle", Title(member->guildPos))
+        .Set(key + "guildPositionTitle", guild->Title(member->guildPos))
         .Set(key + "guildPosition", member->guildPos);
   }
   player.Emit("GetMember", list);
@@ -300,9 +325,10 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
     }
   }
   member->guildPos = position;
-  Note(*guild, fmt::format("{} made {} {}", player.character.name, member->name, Title(position)));
+  Note(*guild,
+       fmt::format("{} made {} {}", player.character.name, member->name, guild->Title(position)));
   player.Emit("GuildPromoteSuccess",
-              Json::Object({{"TitlePosition", Title(position)}, {"PositionId", position}}));
+              Json::Object({{"TitlePosition", guild->Title(position)}, {"PositionId", position}}));
 }
 
 void Guilds::Kick(Player& player, const Json& data) {
@@ -344,7 +370,7 @@ void Guilds::Resign(Player& player, const Json& data) {
   if (!rank::MayResign(self.guildPos)) return player.Emit("UnAuthorized");
   self.guildPos = rank::recruit;
   Note(*guild, fmt::format("{} stepped down", self.name));
-  player.Emit("ResignSuccess", Json::Object({{"TitlePosition", Title(rank::recruit)},
+  player.Emit("ResignSuccess", Json::Object({{"TitlePosition", guild->Title(rank::recruit)},
                                              {"PositionId", rank::recruit}}));
 }
 
@@ -436,6 +462,52 @@ void Guilds::Flag(Player& player, const Json& data) {
   guild->bgId = bg;
   guild->iconId = icon;
   player.Emit("UpdateFlag", Json::Object({{"BackgroundId", bg}, {"IconId", icon}}));
+}
+
+Guild* Guilds::OfficersWords(Player& player, const Json& data, int longest,
+                             std::string Guild::* words) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return nullptr;
+  if (!rank::MayRunHall(player.character.guildPos)) {
+    player.Emit("UnAuthorized");
+    return nullptr;
+  }
+  std::optional<std::string> line = Line(TextIn(data, "NotificationMsg"), longest);
+  if (!line) {
+    player.Emit("GuildError");
+    return nullptr;
+  }
+  guild->*words = std::move(*line);
+  return guild;
+}
+
+void Guilds::Notice(Player& player, const Json& data) {
+  Guild* guild = OfficersWords(player, data, longestNotice, &Guild::notice);
+  if (guild == nullptr) return;
+  Note(*guild, fmt::format("{} posted a notice", player.character.name));
+  player.Emit("UpdateNoti", Json::Object({{"NewNotiMsg", guild->notice}}));
+}
+
+void Guilds::Promo(Player& player, const Json& data) {
+  if (OfficersWords(player, data, longestPromo, &Guild::promo) != nullptr) {
+    player.Emit("UpdatePromo");
+  }
+}
+
+// All eight or none.
+void Guilds::Titles(Player& player, const Json& data) {
+  Guild* guild = OwnGuild(player);
+  if (guild == nullptr) return;
+  if (player.character.guildPos != rank::leader) return player.Emit("UnAuthorized");
+  std::vector<std::string> titles;
+  for (auto key = std::rbegin(titleKeys); key != std::rend(titleKeys); ++key) {
+    std::optional<std::string> title = Line(TextIn(data, *key), longestTitle);
+    if (!title || title->empty()) return player.Emit("GuildError");
+    titles.push_back(std::move(*title));
+  }
+  guild->titles = std::move(titles);
+  Note(*guild, fmt::format("{} renamed the ranks", player.character.name));
+  player.Emit("UpdateTitle");
 }
 
 // Like the boards, anyone's to read: the requests carry only the shared password.

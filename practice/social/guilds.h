@@ -25,6 +25,9 @@ class Guilds : public Feature {
   static constexpr int logKept = 50;
   static constexpr int mostDonated = 1'000'000;  // gems at once
   static constexpr int flagChoices = 5;          // backgrounds, and icons
+  static constexpr int longestNotice = 120;      // in characters
+  static constexpr int longestPromo = 200;
+  static constexpr int longestTitle = 20;
 
   // The wealth that takes a facility (0 guild, 1 store, 2 training ground, 3 smithy) from that
   // level to the next.
@@ -58,6 +61,13 @@ class Guilds : public Feature {
   void Donate(Player& player, const net::Json& data);
   void Upgrade(Player& player, const net::Json& data);
   void Flag(Player& player, const net::Json& data);
+  // The notice and description, for the officers; the rank titles, for the leader.
+  // OfficersWords keeps the payload's line in `words`; null after refusing.
+  Guild* OfficersWords(Player& player, const net::Json& data, int longest,
+                       std::string Guild::* words);
+  void Notice(Player& player, const net::Json& data);
+  void Promo(Player& player, const net::Json& data);
+  void Titles(Player& player, const net::Json& data);
 
   net::Json List(const net::HttpRequest& request);
   net::Json Search(const net::HttpRequest& request);

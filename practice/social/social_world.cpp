@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/error.h"
+#include "session/guild_ranks.h"
+#include "session/names.h"
+
 namespace craterwind::practice {
 
 bool FriendList::Has(const Character& other) const {
@@ -12,6 +16,12 @@ Guild* GuildBook::Find(std::string_view gid) {
   if (gid.empty() || gid == "0") return nullptr;
   const auto found = std::ranges::find(guilds, gid, &Guild::gid);
   return found == guilds.end() ? nullptr : &*found;
+}
+
+std::string Guild::Title(int rank) const {
+  const int at = rank - session::guild::recruit;
+  if (at >= 0 && at < static_cast<int>(titles.size()) && !titles[at].empty()) return titles[at];
+  return std::string(AtOr(session::GuildPosName, rank));
 }
 
 std::string CharIdOf(const net::Json& data) {
@@ -72,7 +82,8 @@ net::Json ClanRow(Backend& backend, const Guild& guild) {
                             {"iconId", guild.iconId},
                             {"bgId", guild.bgId},
                             {"Leadername", leader != nullptr ? leader->name : ""},
-                            {"LeaderId", guild.LeaderId}});
+                            {"LeaderId", guild.LeaderId},
+                            {"Promo", guild.promo}});
 }
 
 }  // namespace craterwind::practice

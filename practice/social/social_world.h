@@ -55,8 +55,16 @@ struct Guild {
   std::vector<int> applicants;   // characters, the oldest first
   std::vector<Share> shares;     // of those who have given
   std::vector<std::string> log;  // the donations and deeds, the newest first
+  std::string notice;            // for the members, above their list
+  std::string promo;             // for everyone, in the guild's profile
+  // The rank titles that the leader chose, Recruit first; none chosen is GuildPosName's.
+  std::vector<std::string> titles;
   CRATERWIND_KEYS(gid, guildName, glevel, storeLevel, trainLevel, Land, wealthpoints, upgradepoints,
-                  battlepoints, iconId, bgId, LeaderId, smithyLevel, applicants, shares, log);
+                  battlepoints, iconId, bgId, LeaderId, smithyLevel, applicants, shares, log,
+                  notice, promo, titles);
+
+  // The title of a rank in this guild.
+  std::string Title(int rank) const;
 };
 
 struct GuildBook {

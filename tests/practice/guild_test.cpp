@@ -247,6 +247,70 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_EQ(World(), before);
 }
 
+Json Titles(std::string_view leader, std::string_view recruit = "Sprout") {
+  return Json::Object({{"LeaderName", leader},
+                       {"ViceLeaderName", "Lieutenant General"},
+                       {"ChampionName", "Champion"},
+                       {"KnightrName", "Knight"},
+                       {"WarlordName", "Warlord"},
+                       {"WarriorrName", "Warrior"},
+                       {"VeteranName", "Veteran"},
+                       {"RecruitName", recruit}});
+}
+Json Notice(std::string_view text) { return Json::Object({{"NotificationMsg", text}}); }
+
+TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks) {
+  const std::string gid = Found(ada, "Comet Owls").Text("GuildId");
+  Enlist(ada, bo);
+  EXPECT_THAT(Ask(ada, "UpdateNotiSetting", Notice("  War at dusk, bring cannons ")),
+              ElementsAre("UpdateNoti"));
+  EXPECT_EQ(ada.Last("UpdateNoti").Text("NewNotiMsg"), "War at dusk, bring cannons");
+  EXPECT_THAT(Ask(ada, "UpdatePromoSetting", Notice("Owls who fly at night")),
+              ElementsAre("UpdatePromo"));
+  EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}).Text("Promo"), "Owls who fly at night");
+  EXPECT_THAT(Ask(ada, "UpdateTitleSetting", Titles("Night Queen")), ElementsAre("UpdateTitle"));
+
+  // The members see them: in the hall, the member list and a promotion.
+  EXPECT_THAT(Ask(bo, "GuildBtn"), ElementsAre("YesGuild"));
+  const Json& hall = bo.Last("YesGuild");
+  EXPECT_EQ(hall.Text("NotificationMsg"), "War at dusk, bring cannons");
+  EXPECT_EQ(hall.Text("Title_10"), "Night Queen");
+  EXPECT_EQ(hall.Text("Title_3"), "Sprout");
+  EXPECT_THAT(Ask(ada, "GetMember"), ElementsAre("GetMember"));
+  EXPECT_EQ(ada.Last("GetMember").Text("Member_1_guildPositionTitle"), "Night Queen");
+  EXPECT_EQ(ada.Last("GetMember").Text("Member_2_guildPositionTitle"), "Sprout");
+  EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
+  EXPECT_EQ(ada.Last("GuildPromoteSuccess").Text("TitlePosition"), "Veteran");
+  // An empty notice takes the old one down.
+  EXPECT_THAT(Ask(ada, "UpdateNotiSetting", Notice("")), ElementsAre("UpdateNoti"));
+  EXPECT_EQ(GuildOf(ada)->notice, "");
+
+  const Json before = World();
+  const std::string tooLong(Guilds::longestNotice + 1, 'a');
+  struct Case {
+    WirePlayer* player;
+    std::string_view event;
+    Json data;
+    std::string answer;
+  };
+  for (const Case& hostile : std::vector<Case>{
+           {&bo, "UpdateNotiSetting", Notice("Bo rules"), "UnAuthorized"},
+           {&bo, "UpdatePromoSetting", Notice("Bo rules"), "UnAuthorized"},
+           {&bo, "UpdateTitleSetting", Titles("Bo"), "UnAuthorized"},
+           {&cy, "UpdateNotiSetting", Notice("No guild"), "GuildError"},
+           {&ada, "UpdateNotiSetting", Notice(tooLong), "GuildError"},
+           {&ada, "UpdateNotiSetting", Notice("two\nlines"), "GuildError"},
+           {&ada, "UpdatePromoSetting", Notice("a \x07 bell"), "GuildError"},
+           {&ada, "UpdateTitleSetting", Titles("A title far, far too long"), "GuildError"},
+           {&ada, "UpdateTitleSetting", Titles("Queen", "   "), "GuildError"},
+           {&ada, "UpdateTitleSetting", Json::Object({{"LeaderName", "Queen"}}), "GuildError"},
+       }) {
+    SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
+    EXPECT_THAT(Ask(*hostile.player, hostile.event, hostile.data), ElementsAre(hostile.answer));
+  }
+  EXPECT_EQ(World(), before);
+}
+
 TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
   Found(ada, "Comet Owls");
   Guild& guild = *GuildOf(ada);
@@ -296,10 +360,12 @@ TEST(Guild, AGuildOutlastsTheBackend) {
     rig.Run();
     bo.Emit("Donate", Json::Object({{"gems", 100}, {"DataUps", 0}}));
     ada.Emit("UpdateFlagSetting", Json::Object({{"BgId", 2}, {"IconId", 3}}));
+    ada.Emit("UpdatePromoSetting", Json::Object({{"NotificationMsg", "Owls who fly at night"}}));
     rig.Run(1.5f);
     hall = rig.Ask("/guild/detail", {{"gid", gid}});
     members = rig.Ask("/guild/member", {{"rGid", gid}});
     ASSERT_EQ(hall.Int("wealthpoints"), 100 * exchange);
+    ASSERT_EQ(hall.Text("Promo"), "Owls who fly at night");
     ASSERT_EQ(members.Items().size(), 2U);
   }
   WireRig rig({.worldFile = world, .auditWorld = true});

@@ -56,6 +56,9 @@ constexpr std::string_view answers[] = {
     "GuildlevelError",
     "GuildError",
     "UpdateFlag",
+    "UpdateNoti",
+    "UpdatePromo",
+    "UpdateTitle",
     // The rewards'.
     "ClaimLevelReward",
     "ClaimPurchaseReward",

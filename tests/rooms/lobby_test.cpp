@@ -88,6 +88,13 @@ TEST(Lobby, TheListIsPagedAndPolledWhileItIsOpen) {
   ada.Tap("Hall 0");
   ada.WaitForText("Room not available");
 
+  // The shop opens over the list, and the list is there after it.
+  ada.Tap("lobbyShopBtn");
+  ada.WaitFor("closeShopBtn");
+  ada.Shot("rooms/list_shop");
+  ada.Tap("closeShopBtn");
+  EXPECT_TRUE(ada.CanTap("createRoomBtn"));
+
   ada.Wait(5);
   ada.Tap("closeButtonArena");
   ada.Wait(11);

@@ -127,6 +127,43 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_FALSE(ada.CanTap("updateFlagBtn")) << "locked for 15 s";
   ada.ShotEverySize("social/guild_flag");
 
+  // The leader posts a notice and a description, and renames the ranks; Benedict sees them.
+  ada.Tap("dataTab0");
+  ada.Tap("editNoticeBtn");
+  ada.Type("NotiTextInput", "War at dusk, bring cannons");
+  ada.Type("PromoTextInput", "Owls who fly at night");
+  ada.ShotEverySize("social/guild_notice");
+  ada.Tap("updateNoticeBtn");
+  ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
+  EXPECT_EQ(ada.TextOf("GuildNoticeTxt"), "War at dusk, bring cannons");
+  ada.Tap("editNoticeBtn");
+  EXPECT_EQ(ada.TextOf("NotiTextInput"), "War at dusk, bring cannons");
+  ada.Type("PromoTextInput", "Owls who fly at night");
+  ada.Tap("updatePromoBtn");
+  ada.WaitForText("Update Guild Description Has Been Successfull");
+  ada.Tap("closeNoticeBtn");
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap("dataTab5");
+  ada.Tap("openTitlesBtn");
+  EXPECT_EQ(ada.TextOf("LeaderTitleTmp3"), "Recruit");
+  ada.Type("LeaderTitleTmp3", "  ");
+  ada.Tap("updateTitlesBtn");
+  ada.WaitForText("Every rank needs a title");
+  ada.Type("LeaderTitleTmp3", "Owlet");
+  ada.ShotEverySize("social/guild_titles");
+  ada.Tap("updateTitlesBtn");
+  ada.WaitForText("Update Title Has Been Successfull");
+  ben.Tap("closeGuildBtn");
+  ben.Tap("openGuild");
+  ben.WaitForText("War at dusk, bring cannons");
+  ben.WaitUntil([&] {
+    return RowOf(ben, "MemberListContent", "Benedict")
+               .GetObject()
+               .Part<ui::Text>("PositionTxt")
+               .GetText() == "Owlet";
+  });
+  EXPECT_FALSE(ben.CanTap("editNoticeBtn"));
+
   // A full guild refuses Cyrus: its cap at level 2 is 15, and thirteen more join.
   for (int n = 0; n < 13; ++n) {
     practice::Character& member =
@@ -154,6 +191,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.Service<session::MenuHub>().OpenGuild(gid);
   ben.WaitFor("ApplyBtnProfile");
   ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 14; });
+  EXPECT_EQ(ben.TextOf("GuildPromoProfile"), "Owls who fly at night");
   ben.ShotEverySize("social/guild_profile");
   ben.Tap("ApplyBtnProfile");
   ben.WaitForText("Applied!");

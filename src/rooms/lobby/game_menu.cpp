@@ -34,6 +34,9 @@ void GameMenu::OnCreate() {
   At(Menu().tutorManager->tHand, listHandIndex) = listHand;
 
   Menu().Offer(session::HubButton::Arena, this, modeMenu, [this] { OpenArenaMode(); });
+  auto& shopButton = GetObject().Part<ui::Button>("lobbyShopBtn");
+  shopButton.Show();
+  shopButton.clicked.Connect(this, [this] { OpenShop(); });
   Service<session::MenuHub>().ownSpawn.Connect(this, &GameMenu::UpdateArenaMode);
   Service<session::NetworkClient>().On("UpdateArenaMode", this, &GameMenu::UpdateArenaMode);
 }
@@ -79,6 +82,11 @@ void GameMenu::OnRoomOpened() { roomHand->Show(InTutorial()); }
 
 void GameMenu::OnFirstState(const net::Json& room) {
   if (ArenaModeId >= firstTieredMode) ArenaRoom->ShowRewardTier(room.Int("ArenaWin"));
+}
+
+void GameMenu::OpenShop() {
+  Menu().Open(session::HubButton::Shop);
+  if (Ref<Object> shop = Menu().CurrentPanel) Menu().BringForward(*shop);
 }
 
 void GameMenu::CheckJoinCity() {

@@ -11,6 +11,8 @@ class GameMenu : public RoomLobby {
  public:
   GameMenu() : RoomLobby(RoomType::Arena, arenaEvents) {}
 
+  // The town's shop, over the lobby; the shop closes itself.
+  void OpenShop();
   // Asks to be sent to the guild's city.
   void CheckJoinCity();
   // From now until the scene ends, asks the backend at intervals whether the battle has begun.

@@ -69,6 +69,15 @@ bool MenuManagerControl::Offers(HubButton button) const {
 
 void MenuManagerControl::Open(HubButton button) { WidgetOf(GetObject(), button).clicked.Emit(); }
 
+void MenuManagerControl::BringForward(Object& panel) {
+  Object* feature = &panel;
+  while (feature->Parent() != nullptr && feature->Parent() != &*features) {
+    feature = feature->Parent();
+  }
+  if (feature->Parent() != &*features) return;
+  feature->SetSiblingIndex(static_cast<int>(features->Children().size()) - 1);
+}
+
 void MenuManagerControl::ShowChat() const { Service<MenuHub>().chat->ShowChat(); }
 
 void MenuManagerControl::Play(std::string_view sound) const { Service<Audio>().Play(sound); }

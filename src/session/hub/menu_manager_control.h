@@ -52,6 +52,8 @@ class MenuManagerControl : public Behaviour {
   bool Offers(HubButton button) const;
   // As if the player had tapped it, but silent; nothing for a button that nobody has offered.
   void Open(HubButton button);
+  // Draws the feature that holds `panel` over every other, for a panel opened from another's.
+  void BringForward(Object& panel);
   void ShowChat() const;
 
   // A button plays its own click: these are for what follows from an event.

@@ -46,9 +46,10 @@ struct ClanList {
   int glevel = 0, storeLevel = 0, trainLevel = 0, Land = 0, wealthpoints = 0, upgradepoints = 0,
       battlepoints = 0, WealthRank = 0, BattleRank = 0, Member = 0, iconId = 0, bgId = 0;
   std::string Leadername, LeaderId;
+  std::string Promo;  // the guild's description; ours, after the list's own keys
   CRATERWIND_KEYS(_id, gid, guildName, glevel, storeLevel, trainLevel, Land, wealthpoints,
                   upgradepoints, battlepoints, WealthRank, BattleRank, Member, iconId, bgId,
-                  Leadername, LeaderId);
+                  Leadername, LeaderId, Promo);
 };
 
 struct ClanRankData {

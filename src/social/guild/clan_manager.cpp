@@ -229,11 +229,13 @@ Routine ClanManager::GetProfileGuild(std::string gid) {
   Start(ProfileMembers(gid));
   if (guild.guildName.empty()) {
     GuildNameProfile->SetText("");
+    GuildPromoProfile->SetText("");
     ClanDestroyObj->Show();
     ApplyBtnProfile->Hide();
     co_return;
   }
   GuildNameProfile->SetText(guild.guildName);
+  GuildPromoProfile->SetText(guild.Promo);
   GuildlevelProfile->SetText(Lv(guild.glevel));
   ShoplevelProfile->SetText(Lv(guild.storeLevel));
   EquiplevelProfile->SetText(Lv(guild.trainLevel));

@@ -95,6 +95,7 @@ class ClanManager : public Behaviour {
   Bound<ui::Text> GuildCostTxt{this, "GuildCostTxt"};
   Bound<Object> ClanDetail{this, "ClanDetail"};
   Bound<ui::Text> GuildNameProfile{this, "GuildNameProfile"};
+  Bound<ui::Text> GuildPromoProfile{this, "GuildPromoProfile"};
   Bound<ui::Text> GuildlevelProfile{this, "GuildlevelProfile"};
   Bound<ui::Text> ShoplevelProfile{this, "ShoplevelProfile"};
   Bound<ui::Text> EquiplevelProfile{this, "EquiplevelProfile"};

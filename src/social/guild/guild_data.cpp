@@ -80,6 +80,14 @@ void GuildData::OnCreate() {
     });
   }
   updateFlagBtn->clicked.Connect(this, &GuildData::UpdateFlagSetting);
+  click("editNoticeBtn", [this] { OpenNoticeEditor(); });
+  click("closeNoticeBtn", [this] { NoticePanel->Hide(); });
+  click("updateNoticeBtn", [this] { UpdateNotiSetting(); });
+  click("updatePromoBtn", [this] { UpdatePromoSetting(); });
+  click("openTitlesBtn", [this] { OpenTitles(); });
+  click("closeTitlesBtn", [this] { TitlesPanel->Hide(); });
+  click("updateTitlesBtn", [this] { UpdateTitleSetting(); });
+  for (int each = 0; each < ranks; ++each) TitleLeader[each] = Title(each);
   ExchangeText->SetText(Grouped(Service<session::SyncedConfig>().DonateExchange));
   Listen();
   HideOption();
@@ -141,12 +149,12 @@ void GuildData::Listen() {
     MyPosition = rank::recruit;
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
-      Mylist->PositionStr = Title(rank::recruit);
+      Mylist->PositionStr = TitleOf(rank::recruit);
       Mylist->LoadStart();
     }
     if (ToDestroy) {
       ToDestroy->Positionv = rank::leader;
-      ToDestroy->PositionStr = Title(rank::leader);
+      ToDestroy->PositionStr = TitleOf(rank::leader);
       ToDestroy->LoadStart();
     }
     HideOption();
@@ -167,6 +175,9 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Resign Succesfull");
   });
+  link.On("UpdateNoti", this, &GuildData::UpdateNoti);
+  link.On("UpdatePromo", this, &GuildData::UpdatePromo);
+  link.On("UpdateTitle", this, &GuildData::UpdateTitle);
   link.On("UpdateFlag", this, [this](const net::Json& data) {
     const int bg = data.Int("BackgroundId");
     const int icon = data.Int("IconId");
@@ -219,6 +230,15 @@ void GuildData::OpenGuildData(const net::Json& data) {
   const int bgId = data.Int("bgId");
   const int memberMax = data.Int("memberMax");
   const int land = data.Int("Land");
+  // Ours, after the hall's own keys.
+  std::string noticeRead = data.Has("NotificationMsg") ? data.Text("NotificationMsg") : "";
+  std::string promoRead = data.Has("Promo") ? data.Text("Promo") : "";
+  // A guild that named no rank keeps the usual titles.
+  std::array<std::string, ranks> titles{};
+  for (int each = 0; each < ranks; ++each) {
+    const std::string key = fmt::format("Title_{}", each);
+    titles[each] = data.Has(key) ? data.Text(key) : Title(each);
+  }
 
   ClanId = std::move(clanId);
   ClanguildName = std::move(guildName);
@@ -229,6 +249,9 @@ void GuildData::OpenGuildData(const net::Json& data) {
   ClanbgId = bgId;
   ClanmemberMax = memberMax;
   LandOwn = land;
+  notice = std::move(noticeRead);
+  promo = std::move(promoRead);
+  TitleLeader = std::move(titles);
   requirements = required;
   levels = levelsRead;
   // Before the first member list there is no own row to credit.
@@ -240,6 +263,7 @@ void GuildData::OpenGuildData(const net::Json& data) {
     ShowFacility(facility, levels[facility], requirements[facility]);
   }
   GuildNameTxt->SetText(ClanguildName);
+  GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
   GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
   GuildLevelTxt->SetText(Lv(levels[0]));
   GuildRankTxt->SetText(std::to_string(Clanwrank));
@@ -275,6 +299,7 @@ void GuildData::OpenData(int tab) {
     case settingsTab:
       ErrorQuitTxt->SetText("");
       GuildResign->Show(rank::MayResign(MyPosition));
+      GuildTitles->Show(MyPosition == rank::leader);
       GuildQuit->Show();
       Blockpanel->Release();
       break;

@@ -65,6 +65,7 @@ class GuildData : public Behaviour {
   static constexpr int facilities = 4;
   static constexpr int donationStep = 50;
   static constexpr int flagLockSeconds = 15;
+  static constexpr int ranks = 11;
 
   // "YesGuild".
   void OpenGuildData(const net::Json& data);
@@ -96,6 +97,17 @@ class GuildData : public Behaviour {
   void UpdateUpgrade(const net::Json& data);
   void ShowFacility(int facility, int level, int requirement);
   void UpdateFlagSetting();
+  // The notice, the description and the rank titles.
+  void OpenNoticeEditor();
+  void UpdateNotiSetting();
+  void UpdatePromoSetting();
+  void OpenTitles();
+  void UpdateTitleSetting();
+  void UpdateNoti(const net::Json& data);
+  void UpdatePromo();
+  void UpdateTitle();
+  // The guild's own title of a rank, or the usual one.
+  const std::string& TitleOf(int rank) const;
   Routine FlagCountdown();
 
   Bound<Object> GuildData_{this, "GuildDataPanel"};
@@ -140,6 +152,14 @@ class GuildData : public Behaviour {
   Bound<session::RequestLock> Blockpanel{this, "GuildBlock"};
   Bound<session::RequestLock> BlockPnl{this, "DonateBlock"};
   Bound<ui::Notice> ErrorTextData{this, "GuildError"};
+  Bound<ui::Text> GuildNoticeTxt{this, "GuildNoticeTxt"};
+  Bound<ui::Button> editNoticeBtn{this, "editNoticeBtn"};
+  Bound<Object> NoticePanel{this, "NoticePanel"};
+  Bound<ui::InputField> NotiTextInput{this, "NotiTextInput"};
+  Bound<ui::InputField> PromoTextInput{this, "PromoTextInput"};
+  Bound<Object> GuildTitles{this, "GuildTitles"};
+  Bound<Object> TitlesPanel{this, "TitlesPanel"};
+  Bound<ui::Text> ErrorTitleTxt{this, "ErrorTitleTxt"};
   Bound<ui::Notice> SuccessText{this, "GuildSuccess"};
 
   int MyPosition = 0;
@@ -150,6 +170,9 @@ class GuildData : public Behaviour {
   std::array<int, facilities> levels{};        // guild, store, training ground, smithy
   std::array<int, facilities> requirements{};  // the wealth of each one's next level
   int DataMemUp = 0;
+  std::string notice, promo, pendingPromo;
+  // By rank, 3 to 10 used; what the titles editor sends, kept until "UpdateTitle" confirms it.
+  std::array<std::string, ranks> TitleLeader{}, pendingTitles{};
   // The member chosen in the option menu.
   std::string IdCharTox, NameTox;
   int PositionTox = 0;

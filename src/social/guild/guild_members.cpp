@@ -95,6 +95,7 @@ void GuildData::GetMember(const net::Json& data) {
       MyPosition = member.position;
     }
   }
+  editNoticeBtn->Show(rank::MayRunHall(MyPosition));
 }
 
 void GuildData::ShowOption(ListMember& row) {

@@ -42,6 +42,18 @@ struct ApplyData {
   std::string cidg;
   CRATERWIND_KEYS(cidg);
 };
+// The notice and the description, each sent as one.
+struct GuildNoti {
+  std::string NotificationMsg;
+  CRATERWIND_KEYS(NotificationMsg);
+};
+// The rank titles, the leader's first.
+struct GuildDataTitle {
+  std::string LeaderName, ViceLeaderName, ChampionName, KnightrName, WarlordName, WarriorrName,
+      VeteranName, RecruitName;
+  CRATERWIND_KEYS(LeaderName, ViceLeaderName, ChampionName, KnightrName, WarlordName, WarriorrName,
+                  VeteranName, RecruitName);
+};
 struct DonateInfo {
   int gems = 0, DataUps = 0;
   CRATERWIND_KEYS(gems, DataUps);
@@ -50,6 +62,7 @@ struct DonateInfo {
 inline std::string Title(int position) {
   return std::string(AtOr(session::GuildPosName, position));
 }
+inline constexpr std::string_view noNotice = "No notice yet.";
 inline std::string Lv(int level) { return fmt::format("Lv.{}", level); }
 
 // One member of "GetMember", read whole before anything is drawn.

@@ -1,0 +1,93 @@
+// The own guild's words: the notice above the members, the description in the guild's profile,
+// and the titles of its ranks.
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "session/network_client.h"
+#include "social/guild/guild_data.h"
+#include "social/guild/guild_panel.h"
+
+namespace craterwind::social {
+
+using namespace guild_panel;
+
+const std::string& GuildData::TitleOf(int rank) const {
+  static const std::string none;
+  if (rank < 0 || rank >= ranks) return none;
+  return TitleLeader[rank];
+}
+
+void GuildData::OpenNoticeEditor() {
+  NotiTextInput->SetText(notice);
+  PromoTextInput->SetText(promo);
+  NoticePanel->Show();
+}
+
+void GuildData::UpdateNotiSetting() {
+  Blockpanel->Hold();
+  Service<session::NetworkClient>().Emit(
+      "UpdateNotiSetting",
+      GuildNoti{.NotificationMsg = std::string(Trim(NotiTextInput->GetText()))});
+}
+
+void GuildData::UpdatePromoSetting() {
+  Blockpanel->Hold();
+  pendingPromo = std::string(Trim(PromoTextInput->GetText()));
+  Service<session::NetworkClient>().Emit("UpdatePromoSetting",
+                                         GuildNoti{.NotificationMsg = pendingPromo});
+}
+
+void GuildData::OpenTitles() {
+  for (int rank = rank::recruit; rank <= rank::leader; ++rank) {
+    GetObject().Part<ui::InputField>(fmt::format("LeaderTitleTmp{}", rank)).SetText(TitleOf(rank));
+  }
+  ErrorTitleTxt->SetText("");
+  TitlesPanel->Show();
+}
+
+void GuildData::UpdateTitleSetting() {
+  std::array<std::string, ranks> typed{};
+  for (int rank = rank::recruit; rank <= rank::leader; ++rank) {
+    typed[rank] = std::string(
+        Trim(GetObject().Part<ui::InputField>(fmt::format("LeaderTitleTmp{}", rank)).GetText()));
+    if (typed[rank].empty()) {
+      ErrorTitleTxt->SetText("Every rank needs a title");
+      return;
+    }
+  }
+  ErrorTitleTxt->SetText("");
+  pendingTitles = typed;
+  Blockpanel->Hold();
+  Service<session::NetworkClient>().Emit("UpdateTitleSetting",
+                                         GuildDataTitle{.LeaderName = typed[10],
+                                                        .ViceLeaderName = typed[9],
+                                                        .ChampionName = typed[8],
+                                                        .KnightrName = typed[7],
+                                                        .WarlordName = typed[6],
+                                                        .WarriorrName = typed[5],
+                                                        .VeteranName = typed[4],
+                                                        .RecruitName = typed[3]});
+}
+
+void GuildData::UpdateNoti(const net::Json& data) {
+  notice = data.Text("NewNotiMsg");
+  GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
+  NoticePanel->Hide();
+  Blockpanel->Release();
+  Success("Update Guild Notificatiom Has Been Successfull");
+}
+
+void GuildData::UpdatePromo() {
+  promo = pendingPromo;
+  Blockpanel->Release();
+  Success("Update Guild Description Has Been Successfull");
+}
+
+// The member rows take the new titles with the next list.
+void GuildData::UpdateTitle() {
+  if (!pendingTitles[rank::leader].empty()) TitleLeader = pendingTitles;
+  TitlesPanel->Hide();
+  Blockpanel->Release();
+  Success("Update Title Has Been Successfull");
+}
+
+}  // namespace craterwind::social
