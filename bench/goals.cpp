@@ -48,6 +48,8 @@ constexpr Row rows[] = {
     {"battle frame, six fighting: logic and draw list", "frameLogic", "ms", AtMost(1)},
     {"battle frame: painting 1280x720", "paint720", "ms"},
     {"battle frame: painting 1920x1080", "paint1080", "ms"},
+    {"turn battle frame, 1280x720: draw list and painting", "turnFrame720", "ms"},
+    {"turn battle frame, 1280x720: of which its radar", "turnRadar720", "ms"},
     {"practice backend, 32 threads of wrong passwords: longest frame", "floodLongestFrame", "ms",
      AtMost(16.7)},
     {"practice backend, 32 threads of wrong passwords: another's answer, median", "floodAnswer",

@@ -74,6 +74,7 @@ struct Seat {
   double fightBy = 0;
   State state = State::Invited;
   int kills = 0;
+  int shotsHit = 0;  // that struck a foe, as the outcome reports them
 
   bool Present() const { return state != State::Left; }
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "battle_server/control/records.h"
 #include "practice/battle/battle_payloads.h"
 #include "practice/battle/battle_servers.h"
 #include "practice/features/town.h"
@@ -15,6 +16,7 @@ namespace {
 using Stage = Battle::Stage;
 using battle_protocol::blueTeam;
 using battle_protocol::redTeam;
+using battle_server::ShotsHit;
 
 constexpr int teamSize = 3;
 constexpr int fidBytes = 7;  // as 14 digits, within the 15 letters of a lobby name
@@ -297,8 +299,18 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
   if (!battle.server->Signed(data.Text("keycode"))) {
     return backend.Log().Warn("An outcome of {} has the wrong keycode", battle.lobbyId);
   }
-  battle.whowin = data.Int("whowin");
-  battle.whowinPlayer = data.Int("whowinPlayer");
+  const int whowin = data.Int("whowin");
+  const int whowinPlayer = data.Int("whowinPlayer");
+  // An older server sends no "hits", and an entry that cannot be read counts none: neither may
+  // keep the battle from its end.
+  std::vector<ShotsHit> hits;
+  net::Fill(hits, data.Find("hits"));
+  battle.whowin = whowin;
+  battle.whowinPlayer = whowinPlayer;
+  for (const ShotsHit& entry : hits) {
+    Seat* seat = battle.FindSeat(entry.cid);
+    if (seat != nullptr && entry.hits > 0) seat->shotsHit = entry.hits;
+  }
   Advance(battle, Stage::Finished, farewellSeconds);
   backend.Log().Info("{} has ended with outcome {}", battle.lobbyId, battle.whowin);
   // Only a fighter on the map is told that the game is over.

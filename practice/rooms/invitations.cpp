@@ -36,11 +36,13 @@ void Invitations::Invite(Player& player, const Json& data) {
                                               {"password", room->password}}));
 }
 
-// All who practise on one machine count as friends.
+// The friends tab offers the character's own friends, as "/player/mylist" lists them.
 Json Invitations::Friends(const net::HttpRequest& request) {
-  return Rows([&](const Character& other) {
-    return other.accountId != 0 && other.Cid() != request.Field("cid");
-  });
+  Json rows = Json::Array();
+  for (const Character* other : FriendsOf(backend, request.Field("cid"))) {
+    rows.Push(PlayerRow(backend, *other));
+  }
+  return rows;
 }
 
 Json Invitations::GuildMates(const net::HttpRequest& request) {

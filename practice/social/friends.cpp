@@ -55,19 +55,7 @@ void Friends::Remove(Player& player, const Json& data, std::string_view success)
 
 // Lists, like profiles, are anyone's to read: the requests carry only the shared password.
 Json Friends::MyList(const net::HttpRequest& request) {
-  Character* owner = backend.world.FindCharacter(request.Field("cid"));
-  std::vector<const Character*> friends;
-  if (owner != nullptr) {
-    for (const int id : owner->data.Peek<FriendList>().ids) {
-      if (const Character* other = backend.world.FindCharacter(std::to_string(id))) {
-        friends.push_back(other);
-      }
-    }
-  }
-  // Those who are about come first.
-  std::ranges::stable_partition(friends,
-                                [&](const Character* other) { return IsOnline(backend, *other); });
-  return Rows(backend, friends);
+  return Rows(backend, FriendsOf(backend, request.Field("cid")));
 }
 
 // The field is called "pid", yet it carries a character's id. Without a partner the answer is

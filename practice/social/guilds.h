@@ -37,6 +37,8 @@ class Guilds : public Feature {
 
   // The guild of a character; null for none.
   Guild* GuildOf(const Character& character);
+  // Puts a line at the head of the guild's log, which keeps the last `logKept`.
+  static void Note(Guild& guild, std::string line);
 
  private:
   // The guild of the actor, or null after telling it so.
@@ -78,7 +80,6 @@ class Guilds : public Feature {
   net::Json Hall(Guild& guild, int purpose);
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
-  static void Note(Guild& guild, std::string line);
 };
 
 }  // namespace craterwind::practice

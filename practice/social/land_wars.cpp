@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
+#include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
@@ -40,6 +41,7 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   backend.On("GoAttackLand", this,
              [this](Player& player, const Json& data) { GoAttack(player, data, true); });
   On("RankCaravan", &LandWars::RankCaravan);
+  On("LandLog", &LandWars::LandLog);
   On("GetCaravanData", &LandWars::CaravanData);
   On("AttackGuildList", &LandWars::GuildList);
   On("AttackerList", &LandWars::AttackerList);
@@ -120,11 +122,28 @@ void LandWars::CountLands() {
 void LandWars::Conquest(Player& player) {
   const Character& self = player.character;
   auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto anyOf = [&](GameMode mode) {
+    return std::ranges::any_of(Book().attacks, [&](const LandAttack& attack) {
+      return attack.mode == static_cast<int>(mode);
+    });
+  };
+  // The land that the guild last won is marked once for each member, while the guild holds it.
+  int occupied = 0;
+  for (LandVictory& victory : Book().victories) {
+    if (victory.gid != self.guildId || !rank::IsGuild(self.guildId) ||
+        OwnerOf(victory.land) != victory.gid ||
+        std::ranges::find(victory.shownTo, self.id) != victory.shownTo.end()) {
+      continue;
+    }
+    victory.shownTo.push_back(self.id);
+    occupied = victory.land;
+  }
   Json map = Json::Object({{"ClanLand", std::min(LandsOf(self.guildId), lands)},
                            {"GuildId", IdOf(self.guildId)},
-                           {"isConquest", !Book().attacks.empty()},
-                           {"isCaravan", false},
-                           {"isOccupied", false}});
+                           {"isConquest", anyOf(GameMode::LandWar)},
+                           {"isCaravan", anyOf(GameMode::LandCaravan)},
+                           {"isOccupied", occupied != 0}});
+  if (occupied != 0) map.Set("Olid", occupied);
   for (int land = 1; land <= lands; ++land) {
     const std::string at = fmt::format("L{}_", land);
     const Guild* owner = guilds.Find(OwnerOf(land));
@@ -145,7 +164,7 @@ void LandWars::Conquest(Player& player) {
   player.Emit("Conquest", map);
 }
 
-std::string LandWars::Open(Player& player, int land) {
+std::string LandWars::Open(Player& player, int land, GameMode mode) {
   const Character& self = player.character;
   Guild* guild = backend.world.data.Get<GuildBook>().Find(self.guildId);
   if (guild == nullptr) return "You have no guild";
@@ -158,23 +177,66 @@ std::string LandWars::Open(Player& player, int land) {
       })) {
     return "Your guild is attacking a land already";
   }
-  const int price = backend.Table("economy").Int("landPay_", std::min(LandsOf(guild->gid), lands));
+  // A raid costs the border's fixed price; a land war more for each land that the guild holds.
+  const ValueTable& economy = backend.Table("economy");
+  const int price = mode == GameMode::LandCaravan
+                        ? economy.Int("BorderPay")
+                        : economy.Int("landPay_", std::min(LandsOf(guild->gid), lands));
   if (guild->wealthpoints < price) return "Your guild needs more wealth";
   guild->wealthpoints -= price;
   LandBook& book = Book();
   book.attacks.push_back({.land = land,
+                          .mode = static_cast<int>(mode),
                           .lobbyId = fmt::format("land{}", ++book.attacksOpened),
                           .attacker = guild->gid,
                           .defender = OwnerOf(land),
                           .openedAt = static_cast<int>(backend.Now().time_since_epoch().count())});
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  guild->log.insert(guild->log.begin(), fmt::format("{} opened an attack on {} for {} wealth",
-                                                    self.name, landName, price));
+  Guilds::Note(*guild, fmt::format("{} opened {} on {} for {} wealth", self.name,
+                                   mode == GameMode::LandCaravan ? "a caravan raid" : "an attack",
+                                   landName, price));
+  if (mode == GameMode::LandWar) Note(LandLogKind::Attack, book.attacks.back());
   return {};
 }
 
+void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto nameOf = [&](const std::string& gid) {
+    const Guild* guild = guilds.Find(gid);
+    return guild != nullptr ? guild->guildName : std::string();
+  };
+  auto& log = Book().log;
+  log.insert(log.begin(), {.ltype = kind,
+                           .attackId = attack.attacker,
+                           .attackName = nameOf(attack.attacker),
+                           .ownerId = attack.defender,
+                           .ownerName = nameOf(attack.defender),
+                           .landId = attack.land});
+  if (std::ssize(log) > logLength) log.resize(logLength);
+}
+
+void LandWars::Won(const std::string& gid, int land) {
+  auto& victories = Book().victories;
+  std::erase_if(victories, [&](const LandVictory& victory) { return victory.gid == gid; });
+  victories.push_back({.gid = gid, .land = land});
+}
+
+// The lines of the player's guild, as attacker or as owner.
+void LandWars::LandLog(Player& player) {
+  const std::string& gid = player.character.guildId;
+  Json lines = Json::Array();
+  int shown = 0;
+  for (const LandLogEntry& entry : Book().log) {
+    if (!rank::IsGuild(gid) || shown == logShown) break;
+    if (entry.attackId != gid && entry.ownerId != gid) continue;
+    lines.Push(Json(entry));
+    ++shown;
+  }
+  player.Emit("LandLog", Json::Object({{"log", std::move(lines)}}));
+}
+
 void LandWars::AttackLand(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
   if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
   player.Emit("ConquestMilitary",
               Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
@@ -185,20 +247,23 @@ void LandWars::AttackLand(Player& player, const Json& data) {
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"));
+  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
   player.Emit("CreatedAttack",
-              Json::Object({{"MiliText", refusal.empty() ? "The attack is open: join its war room."
-                                                         : refusal}}));
+              Json::Object({{"MiliText", refusal.empty()
+                                             ? fmt::format("The caravan raid is open: its war room "
+                                                           "takes fighters for {} minutes.",
+                                                           roomSeconds / 60)
+                                             : refusal}}));
 }
 
-Json LandWars::Rooms(int onlySide) {
+Json LandWars::Rooms(GameMode mode, int onlySide) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   Json rows = Json::Object();
   int count = 0;
   for (const LandAttack& attack : Book().attacks) {
     const Guild* attacker = guilds.Find(attack.attacker);
     const Guild* defender = guilds.Find(attack.defender);
-    if (attacker == nullptr) continue;
+    if (attacker == nullptr || attack.mode != static_cast<int>(mode)) continue;
     const auto war = wars.find(attack.lobbyId);
     const auto inside = [&](int team) {
       if (war == wars.end() || !war->second) return 0L;
@@ -225,11 +290,12 @@ Json LandWars::Rooms(int onlySide) {
   return rows.Set("maxGd", count);
 }
 
-void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(0)); }
+void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(GameMode::LandWar, 0)); }
 
 void LandWars::ModeList(Player& player, const Json& data) {
   const int side = NumberIn(data, "arenaModID");
-  player.Emit("ModeList", Rooms(side == defenceSide ? defenceSide : attackSide));
+  player.Emit("ModeList",
+              Rooms(GameMode::LandCaravan, side == defenceSide ? defenceSide : attackSide));
 }
 
 void LandWars::GoAttack(Player& player, const Json& data, bool border) {
@@ -240,8 +306,14 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   };
   LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
   const int now = static_cast<int>(backend.Now().time_since_epoch().count());
-  if (attack == nullptr || attack->land != NumberIn(data, "landId") ||
-      now >= attack->openedAt + roomSeconds) {
+  // Each screen joins the rooms of its own wars; a war that has begun takes fighters, the revived
+  // among them, until it ends.
+  const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
+  const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
+  const bool running = begun != wars.end() && begun->second && !begun->second->Over();
+  if (attack == nullptr || attack->mode != static_cast<int>(mode) ||
+      attack->land != NumberIn(data, "landId") ||
+      (!running && now >= attack->openedAt + roomSeconds)) {
     return refuse("NoLobby", "Lobby is Already Closed");
   }
   const int side = SideOf(self, *attack);
@@ -275,7 +347,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   try {
     if (!war || war->Over()) {
       war = backend.Get<Wars>().Declare({
-          .mode = GameMode::LandWar,
+          .mode = mode,
           .map = attack->land,
           .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
           .attacker = banner(guilds.Find(attack->attacker)),
@@ -314,18 +386,22 @@ void LandWars::RankCaravan(Player& player) {
   player.Emit("RankCaravan", rows);
 }
 
-// The border screen's figures: the own guild's lands, attacks and defences.
+// The border screen's figures: the caravan raids on the road, and those of the own guild's.
 void LandWars::CaravanData(Player& player) {
   const std::string& gid = player.character.guildId;
+  const bool inGuild = rank::IsGuild(gid);
+  int raids = 0;
   int attacking = 0;
   int defending = 0;
   for (const LandAttack& attack : Book().attacks) {
-    attacking += attack.attacker == gid ? 1 : 0;
-    defending += attack.defender == gid ? 1 : 0;
+    if (attack.mode != static_cast<int>(GameMode::LandCaravan)) continue;
+    ++raids;
+    attacking += inGuild && attack.attacker == gid ? 1 : 0;
+    defending += inGuild && attack.defender == gid ? 1 : 0;
   }
   const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
   player.Emit("GetCaravanData",
-              Json::Object({{"Caravan", rank::IsGuild(gid) ? LandsOf(gid) : 0},
+              Json::Object({{"Caravan", raids},
                             {"Attack", attacking},
                             {"Defend", defending},
                             {"Wealth", guild != nullptr ? guild->wealthpoints : 0}}));
@@ -443,8 +519,8 @@ void LandWars::Tick() {
     const auto war = wars.find(attack.lobbyId);
     if (war != wars.end() && war->second) return false;
     if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
-      guild->log.insert(
-          guild->log.begin(),
+      Guilds::Note(
+          *guild,
           fmt::format("Nobody entered the war room of {}: the attack lapsed",
                       backend.Table("economy").Text(fmt::format("landName_{}", attack.land))));
     }
@@ -463,21 +539,28 @@ void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
 }
 
 // The winner of an attack takes the land and a share of wealth, and each of its fighters gems by
-// mail; a war that is won by the defence, runs out of time or never begins changes no owner.
+// mail. A war that runs out of time is the defence's: the battle reports it so at its round limit,
+// and one that the backend has to call off (no winner) counts the same. A war that never begins
+// changes nothing.
 void LandWars::Ended(Battle& battle, bool finished) {
   const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
   if (lobbyId == nullptr) return;
   LandAttack* attack = AttackByLobby(*lobbyId);
   if (attack == nullptr) return;
   auto& guilds = backend.world.data.Get<GuildBook>();
+  const LandAttack fought = *attack;
   const int land = attack->land;
   const std::string attacker = attack->attacker;
   const std::string defender = attack->defender;
   std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
   wars.erase(*lobbyId);
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
-  if (!finished || (battle.whowin != redTeam && battle.whowin != blueTeam)) return;
+  if (!finished) return;
+  // A land war that runs out of time is held; a caravan raid that nobody won has no winner.
+  const bool landWar = fought.mode == static_cast<int>(GameMode::LandWar);
+  if (!landWar && battle.whowin != redTeam && battle.whowin != blueTeam) return;
   const bool conquered = battle.whowin == redTeam;
+  const int winners = conquered ? redTeam : blueTeam;
   const std::string& winner = conquered ? attacker : defender;
   Guild* guild = guilds.Find(winner);
   if (guild == nullptr) return;
@@ -485,14 +568,20 @@ void LandWars::Ended(Battle& battle, bool finished) {
     Book().owners[land - 1] = attacker;
     CountLands();
   }
+  if (landWar) {
+    const bool owned = guilds.Find(defender) != nullptr;
+    Note(!conquered ? LandLogKind::Defended
+                    : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
+         fought);
+    Won(winner, land);
+  }
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  guild->log.insert(guild->log.begin(),
-                    (conquered ? "The guild conquered " : "The guild held ") + landName);
+  Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   for (Seat& seat : battle.seats) {
-    if (!battle.Won(seat) || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
+    if (seat.team != winners || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
     paid.push_back(seat.character.id);
     mail.Send(seat.character, MailKind::CaravanGems,
               {.currency = MailPrize::Gem, .amount = fighterGems});

@@ -8,18 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "battle_protocol/vocabulary.h"
 #include "engine/core/ref.h"
 #include "practice/feature.h"
 
 namespace craterwind::practice {
 
+using battle_protocol::GameMode;
+
 class Battle;
 struct Guild;
 struct Seat;
 
-// A guild's attack on a land, from its opening to the end of its war.
+// A guild's attack on a land, from its opening to the end of its war. The conquest map opens land
+// wars, the border screen caravan wars; each lists and joins only its own.
 struct LandAttack {
   int land = 0;          // 1-10
+  int mode = 3;          // the war's GameMode: 3 land war, 4 land caravan
   std::string lobbyId;   // of its war room
   std::string attacker;  // guild ids; the defender "0" for a land without owner
   std::string defender;
@@ -27,7 +32,26 @@ struct LandAttack {
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
-  CRATERWIND_KEYS(land, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+};
+
+// The kinds of line of the land-war log, as its rows draw them.
+enum class LandLogKind { Attack = 0, Occupied = 1, Conquered = 2, Defended = 3 };
+
+// One line of the land-war log that both guilds of an attack read.
+struct LandLogEntry {
+  LandLogKind ltype = LandLogKind::Attack;  // Occupied: a land that nobody owned
+  std::string attackId, attackName, ownerId, ownerName;
+  int landId = 0;
+  CRATERWIND_KEYS(ltype, attackId, attackName, ownerId, ownerName, landId);
+};
+
+// The last land that a guild won in war, which the map marks once for each of its members.
+struct LandVictory {
+  std::string gid;
+  int land = 0;
+  std::vector<int> shownTo;  // characters
+  CRATERWIND_KEYS(gid, land, shownTo);
 };
 
 struct LandBook {
@@ -36,7 +60,9 @@ struct LandBook {
   std::vector<LandAttack> attacks;
   int attacksOpened = 0;  // numbers the war rooms
   bool seeded = false;
-  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded);
+  std::vector<LandLogEntry> log;  // the newest first
+  std::vector<LandVictory> victories;
+  CRATERWIND_KEYS(owners, attacks, attacksOpened, seeded, log, victories);
 };
 
 class LandWars : public Feature {
@@ -52,6 +78,8 @@ class LandWars : public Feature {
   static constexpr int mostRevives = 3;      // a war
   static constexpr int winnerWealth = 2'000;
   static constexpr int fighterGems = 50;  // by mail to each winner
+  static constexpr int logLength = 40;    // lines kept, of all guilds
+  static constexpr int logShown = 20;     // lines sent to one guild
 
   // Gives the seeded guilds their lands, once in a world's life.
   void SeedOnce();
@@ -70,12 +98,16 @@ class LandWars : public Feature {
   void Conquest(Player& player);
   void AttackLand(Player& player, const net::Json& data);
   // Empty when opened; otherwise why not.
-  std::string Open(Player& player, int land);
+  std::string Open(Player& player, int land, GameMode mode);
   void WarRoom(Player& player);
   void ModeList(Player& player, const net::Json& data);
-  net::Json Rooms(int onlySide);
+  // The rooms of the wars of that mode; of one side, or of both for 0.
+  net::Json Rooms(GameMode mode, int onlySide);
   void GoAttack(Player& player, const net::Json& data, bool border);
   void RankCaravan(Player& player);
+  void LandLog(Player& player);
+  void Note(LandLogKind kind, const LandAttack& attack);
+  void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);
   void AttackerList(Player& player, const net::Json& data);

@@ -1,6 +1,8 @@
 #include "practice/social/rewards.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
@@ -50,6 +52,12 @@ int Tiers(const ValueTable& table, std::string_view thresholds) {
 }
 
 void Resize(std::vector<int>& counts) { counts.resize(deedCount, 0); }
+
+// A battle server reports its own counts: a tally stops at the largest int rather than wrap.
+void Add(int& count, int times) {
+  count = static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + std::max(times, 0),
+                                                  std::numeric_limits<int>::max()));
+}
 
 bool Holds(const std::vector<int>& rows, int row) {
   return std::ranges::find(rows, row) != rows.end();
@@ -111,6 +119,7 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
                            ? seat.tag == battle.whowinPlayer
                            : seat.team == battle.whowin;
       if (won) Note(character, Deed::Won);
+      if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit);
     }
   });
   battles.died.Connect(this, [this](Battle&, Seat* killed, Seat* killer) {
@@ -143,7 +152,10 @@ RewardBook& Rewards::BookOf(Character& character) {
     });
     book.dailyChest = book.guildChest = false;
   }
-  Resize(book.deeds);
+  // A book saved before a kind of deed was added has shorter lists.
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    Resize(*counts);
+  }
   const int days = Count(backend.Table("rewards"), "day", "type");
   if (book.signedDays >= days && book.signedOn != today) book.signedDays = 0;
   return book;
@@ -159,9 +171,9 @@ void Rewards::CheckDay() {
 void Rewards::Note(Character& character, Deed deed, int times) {
   RewardBook& book = BookOf(character);
   const auto index = static_cast<std::size_t>(deed);
-  book.dailyDeeds.at(index) += times;
-  book.deeds.at(index) += times;
-  if (character.guildId != "0" && !character.guildId.empty()) book.guildDeeds.at(index) += times;
+  Add(book.dailyDeeds.at(index), times);
+  Add(book.deeds.at(index), times);
+  if (character.guildId != "0" && !character.guildId.empty()) Add(book.guildDeeds.at(index), times);
 }
 
 int Rewards::Progress(const RewardBook& book, const Task& task) const {

@@ -11,8 +11,8 @@
 namespace craterwind::practice {
 
 // What a task counts, as tables/rewards.xml numbers it.
-enum class Deed { Fought = 1, Won = 2, Downed = 3, Forged = 4, Donated = 5 };
-inline constexpr int deedCount = 6;  // indexes, 0 unused
+enum class Deed { Fought = 1, Won = 2, Downed = 3, Forged = 4, Donated = 5, Hit = 6 };
+inline constexpr int deedCount = 7;  // indexes, 0 unused
 
 // A character's claims and what it has done toward the tasks.
 struct RewardBook {

@@ -44,6 +44,21 @@ net::Json PlayerRow(const Backend& backend, const Character& character) {
                             {"guildPosition", character.guildPos}});
 }
 
+std::vector<const Character*> FriendsOf(Backend& backend, std::string_view cid) {
+  std::vector<const Character*> friends;
+  const Character* owner = backend.world.FindCharacter(cid);
+  if (owner == nullptr) return friends;
+  const FriendList list = owner->data.Peek<FriendList>();
+  for (const int id : list.ids) {
+    if (const Character* other = backend.world.FindCharacter(std::to_string(id))) {
+      friends.push_back(other);
+    }
+  }
+  std::ranges::stable_partition(friends,
+                                [&](const Character* other) { return IsOnline(backend, *other); });
+  return friends;
+}
+
 std::vector<const Character*> MembersOf(const Backend& backend, std::string_view gid) {
   std::vector<const Character*> members;
   if (gid.empty() || gid == "0") return members;

@@ -88,6 +88,8 @@ std::string CharIdOf(const net::Json& data);
 bool IsOnline(const Backend& backend, const Character& character);
 // A row of the friend, guild and search lists ("CListData").
 net::Json PlayerRow(const Backend& backend, const Character& character);
+// Whom the character of that id has added, those online first; none for an unknown id.
+std::vector<const Character*> FriendsOf(Backend& backend, std::string_view cid);
 // The characters of a guild, in the world's order; none for an empty id or "0".
 std::vector<const Character*> MembersOf(const Backend& backend, std::string_view gid);
 

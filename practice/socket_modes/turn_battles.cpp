@@ -26,6 +26,7 @@ struct TurnBattles::Game {
   std::array<Character*, turn::seatCount> seats{};  // null for a bot
   Stage stage = Stage::Gathering;
   double startBy = 0;
+  int map = 0;  // the client's turn map, which the backend needs not know
   std::unique_ptr<turn::Table> table;
 
   int Humans() const {
@@ -76,12 +77,15 @@ void TurnBattles::Join(Player& player) {
   if (game == nullptr) {
     game = games.emplace_back(std::make_unique<Game>()).get();
     game->startBy = backend.runtime.Now() + backend.Table("turns").Float("GatherSeconds");
+    game->map = nextMap ? *std::exchange(nextMap, std::nullopt)
+                        : backend.runtime.Rng().Int(0, backend.Table("turns").Int("Maps"));
   }
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
   game->seats.at(static_cast<std::size_t>(free)) = &player.character;
-  player.Emit(event::order,
-              Json::Object({{"PlayerNum", turn::TurnNumberOf(free)}, {"Tag", turn::TagOf(free)}}));
+  player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},
+                                          {"Tag", turn::TagOf(free)},
+                                          {"ArenaMapId", game->map}}));
   if (game->Humans() == turn::seatCount) Open(*game);
 }
 

@@ -20,6 +20,8 @@ class TurnBattles : public Feature {
 
   // For tests: the seed of the next table; otherwise one is drawn.
   std::optional<std::uint64_t> nextSeed;
+  // For tests: the map of the next table; otherwise one is drawn.
+  std::optional<int> nextMap;
 
  private:
   struct Game;

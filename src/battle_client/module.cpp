@@ -40,15 +40,14 @@ void DefineScreen(World& world) {
 
   world.Define<BattleControls, WarButtons, PowerMeter, AimBox, SkillLight>();
 
-  world.Define<FighterStatus, IconFace, RoundClock>();
+  world.Define<FighterStatus, RoundClock>();
   world.Define<Notices>("BattleNotices");
   world.Define<Tutorial>("BattleTutorial");
   world.Define<WindControllBorder, WindManager>();
 }
 
 void DefineCameras(World& world) {
-  world.Define<Cameraman, CameraControllerRO, CameraControllerRT, CameraScope, CameraDragRT,
-               LimitMap>();
+  world.Define<Cameraman, CameraControllerRO, CameraControllerRT, CameraDragRT>();
 }
 
 void DefineSpawned(World& world) {

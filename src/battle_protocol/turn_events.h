@@ -36,7 +36,7 @@ struct OwnEvent {
 inline constexpr std::array<OwnEvent, 12> backendEvents{{
     {seat, "tag id name team look HP", "spawns the fighter, CheckPlayerIn, Addface"},
     {start, "", "StartLobbyGame"},
-    {order, "PlayerNum Tag", "AsignTurn"},
+    {order, "PlayerNum Tag", "AsignTurn; on joining, the seat taken, with the map ArenaMapId"},
     {round, "roundt turnt", "updateRound"},
     {wind, "wind wdirect pwind pwdirect", "windMill"},
     {turn, "tag MyTurn", "WhoTurnNow"},

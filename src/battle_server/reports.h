@@ -1,11 +1,15 @@
 // What a battle server tells the backend about its players, its room and its battle.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace craterwind::battle_server {
 
 struct RoomDetails;
+
+// Shots that struck a foe, by the shooter's character id.
+using HitTally = std::map<std::string, int>;
 
 // A service; the control link is the real one. Nothing waits for an answer or is sent again.
 class Reports {
@@ -24,7 +28,8 @@ class Reports {
                            const std::string& killer) = 0;
   virtual void SubmitCaravan(const RoomDetails& room, const std::string& cid) = 0;
   virtual void RegisterItem(const RoomDetails& room, const std::string& cid, int slot) = 0;
-  virtual void GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer) = 0;
+  virtual void GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer,
+                           const HitTally& hits) = 0;
 };
 
 }  // namespace craterwind::battle_server

@@ -2,9 +2,11 @@
 #include "battle_protocol/fighter_commands.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/battle_items.h"
+#include "fighter_presentation/camera/following_camera.h"
 #include "fighter_presentation/effects.h"
 #include "fighter_presentation/enemy_profile.h"
 #include "fighter_presentation/fighter_view.h"
+#include "fighter_presentation/hud/icon_face.h"
 #include "fighter_presentation/module.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "fighter_presentation/parts/fighter_charge.h"
@@ -26,7 +28,7 @@ void InstallClient(Runtime& runtime) {
   world.Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
                FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose,
                FighterSpecials, FighterVisibility, FighterVitals, SfxProjMan, IceManager,
-               SelfDestruct, WakeSound, BattleItems>();
+               SelfDestruct, WakeSound, BattleItems, CameraScope, LimitMap, IconFace>();
   DefineProps(world);
 }
 

@@ -14,6 +14,7 @@
 #include "social/rewards/task_board.h"
 #include "social/rewards/tier_rewards.h"
 #include "social/shared/war_log_row.h"
+#include "social/war/border_manager.h"
 #include "social/war/conquest_manager.h"
 
 namespace craterwind::social {
@@ -28,6 +29,7 @@ void Install(Runtime& runtime) {
   world.Define<ClanManager, GdEntryMan, GuildData, ListMember, AppList>();
   world.Define<TierRewardManager, ListReward, MRewardManager, ListTask, TaskManager>();
   world.Define<ConquestManager, PinManager, WarSupplies>();
+  world.Define<BorderManager, BorderLandMenu>();
   runtime.Provide<Profiles>(runtime);
   auto& hub = runtime.Service<session::MenuHub>();
   hub.AddScreen("social/market/screen");

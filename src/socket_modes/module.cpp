@@ -8,11 +8,13 @@
 #include "socket_modes/camp/game_manager_mp.h"
 #include "socket_modes/camp/player_manager_mp.h"
 #include "socket_modes/fighter/collision_destroy.h"
+#include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/fighter/player_manager_ro.h"
 #include "socket_modes/position_senders.h"
 #include "socket_modes/stage/socket_stage.h"
+#include "socket_modes/turn/camera_controller.h"
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/turn_road.h"
 
@@ -37,7 +39,7 @@ void Install(Runtime& runtime) {
   world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
                SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
                ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad>();
+               GameManager, TurnRoad, HitBomb, CameraController>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
 }

@@ -130,6 +130,40 @@ TEST(Leaving, ADeadPlayerIsNotCountedTwice) {
   EXPECT_EQ(battle.AwaitOutcome(4).Int("whowin"), 1);
 }
 
+// A shot counts once for its player when its blast reaches a foe, however many it reaches; on the
+// shooter or a mate it counts nothing, unless every other fighter is a foe.
+TEST(Ending, ReportsEachPlayersShotsThatHitAFoe) {
+  for (const bool royal : {false, true}) {
+    ScriptedBattle battle(
+        {.map = 1, .players = 3, .battleType = royal ? battle_protocol::royalArena : 0});
+    ScriptedPlayer& red = battle.Add(Red());
+    ScriptedPlayer& mate = battle.Add(StarterLoadout(redTeam, 1));
+    ScriptedPlayer& blue = battle.Add(Blue());
+    battle.Begin();
+    const auto blast = [&](const ScriptedPlayer* shooter, const ScriptedPlayer& at) {
+      battle.Referee().BulletCollision(
+          {.shot = {.TeamId = shooter != nullptr ? (*shooter)->Team() : 0},
+           .shooter = shooter != nullptr ? shooter->Fighter() : Ref<MotorRB>{},
+           .shooterCid = shooter != nullptr ? shooter->cid : "",
+           .position = at->BasePositionDamage()});
+    };
+    blast(&red, blue);
+    blast(&red, red);
+    blast(&red, mate);
+    blast(&blue, red);
+    blast(nullptr, blue);  // a hazard's
+    blue->GetObject().position = mate->GetObject().position;
+    blast(&red, mate);
+
+    Kill(mate.Fighter());
+    Kill(blue.Fighter());
+    const net::Json outcome = battle.AwaitOutcome(10);
+    EXPECT_EQ(outcome.Find("hits")->Dump(),
+              royal ? R"([{"cid":"p2","hits":3},{"cid":"p5","hits":1}])"
+                    : R"([{"cid":"p2","hits":2},{"cid":"p5","hits":1}])");
+  }
+}
+
 TEST(RoyalArena, TeamMatesAreFoesAndTheLastOneWins) {
   ScriptedBattle battle({.map = 1, .players = 3, .battleType = battle_protocol::royalArena});
   for (const int tag : {1, 2, 3}) battle.Add(StarterLoadout(redTeam, tag));

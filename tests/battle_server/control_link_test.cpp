@@ -289,7 +289,7 @@ TEST(ResultReports, GoOutOnlyWhereTheyApply) {
       reports.DiedRecords(room, "a", "NoKiller");
       reports.SubmitCaravan(room, "b");
       reports.RegisterItem(room, "b", 2);
-      reports.GameOutcome(room, 1, 5);
+      reports.GameOutcome(room, 1, 5, {{"a", 3}});
     }
   }
   rig.Step(2);
@@ -300,7 +300,8 @@ TEST(ResultReports, GoOutOnlyWhereTheyApply) {
   ASSERT_THAT(rig.Reported("GameOutcome"), SizeIs(2));
   EXPECT_EQ(rig.Reported("GameOutcome")[1].Dump(),
             R"({"fightId":"r","dataId":"","keycode":"outcome-secret","whowin":1,"serverNum":7,)"
-            R"("gameMode":4,"battleType":2,"whowinPlayer":5,"arenaId":3})");
+            R"("gameMode":4,"battleType":2,"whowinPlayer":5,"arenaId":3,)"
+            R"("hits":[{"cid":"a","hits":3}]})");
 }
 
 TEST(Recycle, LeadsToASecondBattleOnTheSamePort) {

@@ -141,13 +141,15 @@ TEST_F(ItemRules, EachScreenSharesQualitiesBetweenItsOwnKinds) {
     Kind kind;
     int id, inBag, onLoot, inProfile;
   };
+  // The loot screen draws a find without an entry in the commonest grade's frame.
+  constexpr int none = defaultQuality;
   for (const auto& [kind, id, inBag, onLoot, inProfile] : {
-           Case{Kind::Hair, 2, 3, 0, 0},
-           {static_cast<Kind>(10), 2, 3, 0, 0},
+           Case{Kind::Hair, 2, 3, none, 0},
+           {static_cast<Kind>(10), 2, 3, none, 0},
            {Kind::Earring, 2, 4, 4, 4},
            {Kind::Armour, 7, 2, 2, 2},
            {Kind::LongWeapon, 3, 5, 5, 1},
-           {Kind::Ring, 9, 0, 0, 0},  // no entry at all
+           {Kind::Ring, 9, 0, none, 0},  // no entry at all
        }) {
     SCOPED_TRACE(Number(kind));
     EXPECT_EQ(CatalogueItem(config, kind, id).Quality, inBag);

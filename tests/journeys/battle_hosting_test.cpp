@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_server/balance/server_data.h"
 #include "battle_server/client_instance.h"
 #include "battle_server/control/control_link.h"
 #include "battle_server/lobby/lobby_network.h"
@@ -134,12 +135,14 @@ TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
   reports.RegisterItem(Room(), bob.character->Cid(), 1);
   reports.RegisterItem(Room(), bob.character->Cid(), 3);
   reports.DiedRecords(Room(), ada.character->Cid(), bob.character->Cid());
-  reports.GameOutcome(Room(), 2, 0);
-  reports.GameOutcome(Room(), 1, 0);
+  reports.GameOutcome(Room(), 2, 0, {{bob.character->Cid(), 4}, {"stranger", 9}});
+  reports.GameOutcome(Room(), 1, 0, {});
   game.Wait(0.2f);
   EXPECT_THAT(ends, ElementsAre("finished battle1"));
   EXPECT_EQ(usedItem, 4);
   EXPECT_EQ(battle->seats[1].kills, 1);
+  EXPECT_EQ(battle->seats[1].shotsHit, 4);
+  EXPECT_EQ(battle->seats[0].shotsHit, 0);
   EXPECT_TRUE(battle->Won(battle->seats[1]) && !battle->Won(battle->seats[0]));
 
   game.Wait(8.2f);
@@ -150,6 +153,29 @@ TEST_F(BattleHosting, TwoBattlesRunOneAfterTheOtherOnOneServer) {
   EXPECT_THAT(game.hosting->Servers(), SizeIs(1));
   EXPECT_EQ(ada.heard["GetIpad"].at(0), ada.heard["GetIpad"].at(1));
   EXPECT_THAT(ada.heard["loadCountry"], SizeIs(0));
+}
+
+// Hits come from the server: nothing that it puts there keeps the battle from its end, and only a
+// count above 0 for a seated character counts.
+TEST_F(BattleHosting, FaultyHitsInAnOutcomeCountForNothing) {
+  const Ref<Battle> battle = Duel();
+  const std::string adaCid = ada.character->Cid();
+  const std::string bobCid = bob.character->Cid();
+  const Json hits = *Json::Parse(fmt::format(
+      R"([5, "x", {{"cid": 7}}, {{"cid": "{0}", "hits": "lots"}}, {{"cid": "{1}", "hits": -3}},
+          {{"cid": "stranger", "hits": 4}}, {{"cid": "{1}", "hits": 2}}])",
+      adaCid, bobCid));
+  Server().Service<battle_server::ControlLink>().socket.Emit(
+      "GameOutcome",
+      Json::Object({{"fightId", battle->lobbyId},
+                    {"keycode", Server().Service<battle_server::ServerData>().ServerPassword},
+                    {"whowin", 2},
+                    {"whowinPlayer", 0},
+                    {"hits", hits}}));
+  game.Wait(0.3f);
+  EXPECT_THAT(ends, ElementsAre("finished battle1"));
+  EXPECT_EQ(battle->FindSeat(adaCid)->shotsHit, 0);
+  EXPECT_EQ(battle->FindSeat(bobCid)->shotsHit, 2);
 }
 
 TEST_F(BattleHosting, AFighterIdProvesOneCharacterOnce) {

@@ -9,6 +9,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
+#include "practice/social/social_world.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
 #include "tests/support/tactician.h"
@@ -134,6 +135,7 @@ TEST(MainLoop, TwoPlayersShareARoomThenDuel) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   Client& bob = game.NewPlayer("Bobbin");
+  ada.Character().data.Get<practice::FriendList>().ids = {bob.Character().id};
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Ours alone", "sesame");
 

@@ -7,6 +7,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
+#include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -19,6 +20,7 @@ using net::Json;
 using testing::ElementsAre;
 
 constexpr int firstLandPrice = 200;   // landPay_0 in tables/economy.xml
+constexpr int raidPrice = 100;        // BorderPay
 constexpr int thirdTierCannon = 300;  // CannonPay_3
 constexpr int fourthTierMedic = 360;  // MedicPay_4
 
@@ -113,9 +115,10 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_EQ(rooms.Int("Mode_2"), 2);
   EXPECT_EQ(rooms.Text("lobbyId_2"), lobby);
   EXPECT_EQ(rooms.Text("GuildNameOp_1"), "Comet Owls");
+  // The border screen lists caravan raids alone.
   EXPECT_THAT(Ask(dee, "onShowLobbyMode", Json::Object({{"arenaModID", 2}})),
               ElementsAre("ModeList"));
-  EXPECT_EQ(dee.Last("ModeList").Int("maxGd"), 1);
+  EXPECT_EQ(dee.Last("ModeList").Int("maxGd"), 0);
 
   // Caravans, paid once each from the treasury, the tiers rising.
   EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
@@ -155,6 +158,137 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   ASSERT_EQ(mail.LettersOf(bo.character).size(), 1U);
   EXPECT_EQ(mail.LettersOf(bo.character)[0].enclosure.amount, LandWars::fighterGems);
   EXPECT_TRUE(mail.LettersOf(dee.character).empty());
+
+  // The map marks the won land once for each winner, and both guilds' logs tell the war.
+  for (const bool first : {true, false}) {
+    Ask(bo, "Conquest");
+    EXPECT_EQ(bo.Last("Conquest").Bool("isOccupied"), first);
+    if (first) {
+      EXPECT_EQ(bo.Last("Conquest").Int("Olid"), 1);
+    }
+  }
+  Ask(cy, "Conquest");
+  EXPECT_FALSE(cy.Last("Conquest").Bool("isOccupied"));
+  for (WirePlayer* player : {&ada, &cy}) {
+    EXPECT_THAT(Ask(*player, "LandLog"), ElementsAre("LandLog"));
+    const auto& log = player->Last("LandLog").At("log").Items();
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_EQ(log[0].Int("ltype"), 2);  // conquered
+    EXPECT_EQ(log[1].Int("ltype"), 0);  // the attack
+    EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+    EXPECT_EQ(log[0].Text("ownerName"), "Sky Foxes");
+    EXPECT_EQ(log[0].Int("landId"), 1);
+  }
+}
+
+// Holding out wins: the battle server's outcome at its round limit, or no outcome at all when the
+// backend has to call the war off, leaves the land to its owners and pays them.
+TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
+  constexpr int roundSeconds = 15;  // the battle server's
+  const int landWar = static_cast<int>(battle_protocol::GameMode::LandWar);
+  EXPECT_GT(rig.backend->Table("wars").Int("Length_", landWar),
+            rig.backend->Table("battle").Int("MaxRound_", landWar) * roundSeconds)
+      << "the backend must not call a land war off before the battle ends it";
+
+  foxes().log.assign(Guilds::logKept, "an older line");
+  for (const int whowin : {battle_protocol::blueTeam, 0}) {
+    SCOPED_TRACE(whowin);
+    const int foxWealth = foxes().wealthpoints;
+    const auto letters = rig.backend->Get<Mail>().LettersOf(dee.character).size();
+    const std::string lobby = OpenOnFirstLand();
+    for (WirePlayer* player : {&bo, &dee}) Ask(*player, "GoAttack", Room(lobby, 1));
+    auto& battles = rig.backend->Get<Battles>();
+    Battle* war = battles.Find(dee.character);
+    ASSERT_NE(war, nullptr);
+    war->whowin = whowin;
+    battles.finished.Emit(*war);
+    rig.Run();
+    EXPECT_TRUE(lands().attacks.empty());
+    EXPECT_EQ(lands().owners[0], "1");
+    EXPECT_EQ(foxes().wealthpoints, foxWealth + LandWars::winnerWealth);
+    const auto& mail = rig.backend->Get<Mail>();
+    EXPECT_EQ(mail.LettersOf(dee.character).size(), letters + 1);
+    EXPECT_TRUE(mail.LettersOf(bo.character).empty());
+    EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
+    EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
+    EXPECT_EQ(foxes().log.size(), Guilds::logKept);  // the log keeps its length
+    EXPECT_EQ(foxes().log.at(0), "The guild held Amber Downs");
+    battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
+    battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
+    rig.Run();
+  }
+}
+
+TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
+  EXPECT_THAT(Ask(ada, "AttackGuildList"), ElementsAre("AttackGuildListData"));
+  const Json& menu = ada.Last("AttackGuildListData");
+  EXPECT_EQ(menu.Int("Numlist"), LandWars::lands);
+  EXPECT_EQ(menu.Int("Wealth"), 1'000);
+  EXPECT_EQ(menu.Text("GuildId2"), "1");
+  EXPECT_EQ(menu.Text("GuildName2"), "Sky Foxes");
+  EXPECT_EQ(menu.Text("GuildId10"), "0");
+
+  EXPECT_THAT(Ask(ada, "CreateAttack", Land(2)), ElementsAre("CreatedAttack"));
+  EXPECT_THAT(ada.Last("CreatedAttack").Text("MiliText"), testing::HasSubstr("caravan raid"));
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  const std::string lobby = lands().attacks[0].lobbyId;
+  EXPECT_EQ(owls().wealthpoints, 1'000 - raidPrice);
+  EXPECT_THAT(Ask(cy, "AttackerList", Json::Object({{"lid", 2}})), ElementsAre("AttackList"));
+  EXPECT_EQ(cy.Last("AttackList").Text("GuildNameOp_1"), "Comet Owls");
+  EXPECT_THAT(Ask(cy, "AttackerList", Json::Object({{"lid", 3}})), ElementsAre("NoAttackList"));
+
+  // The war table counts the raids on the road and the own guild's.
+  for (auto [player, attacking, defending] :
+       {std::tuple{&bo, 1, 0}, std::tuple{&dee, 0, 1}, std::tuple{&cy, 0, 1}}) {
+    EXPECT_THAT(Ask(*player, "GetCaravanData"), ElementsAre("GetCaravanData"));
+    EXPECT_EQ(player->Last("GetCaravanData").Int("Caravan"), 1);
+    EXPECT_EQ(player->Last("GetCaravanData").Int("Attack"), attacking);
+    EXPECT_EQ(player->Last("GetCaravanData").Int("Defend"), defending);
+  }
+
+  // Each side lists one room, numbered from 1; the conquest map lists none.
+  for (const int side : {1, 2}) {
+    Ask(bo, "onShowLobbyMode", Json::Object({{"arenaModID", side}}));
+    const Json& rooms = bo.Last("ModeList");
+    EXPECT_EQ(rooms.Int("maxGd"), 1);
+    EXPECT_EQ(rooms.Int("Mode_1"), side);
+    EXPECT_EQ(rooms.Int("lid_1"), 2);
+    EXPECT_EQ(rooms.Text("lobbyId_1"), lobby);
+    EXPECT_EQ(rooms.Text("GuildName_1"), "Sky Foxes");
+    EXPECT_EQ(rooms.Text("GuildNameOp_1"), "Comet Owls");
+  }
+  Ask(bo, "WarRoom");
+  EXPECT_EQ(bo.Last("WarRoom").Int("maxGd"), 0);
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 2)), ElementsAre("ConquestError"));
+
+  // A member of each guild enters, into a caravan war on its own side.
+  for (WirePlayer* player : {&bo, &dee}) {
+    EXPECT_THAT(Ask(*player, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  }
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war, battles.Find(dee.character));
+  EXPECT_EQ(war->order.mode, GameMode::LandCaravan);
+  EXPECT_EQ(war->order.map, 2);
+  EXPECT_EQ(war->FindSeat(dee.character.Cid())->team, 2);
+  Ask(cy, "onShowLobbyMode", Json::Object({{"arenaModID", 2}}));
+  EXPECT_EQ(cy.Last("ModeList").Text("DefenderNumber_1"), "1");
+
+  // Four more of the Comet Owls fill their side.
+  std::vector<std::unique_ptr<WirePlayer>> owls;
+  for (int at = 1; at < LandWars::sidePlaces; ++at) {
+    auto& owl = *owls.emplace_back(std::make_unique<WirePlayer>(rig, fmt::format("Owl{}", at)));
+    owl.character.guildId = ada.character.guildId;
+    EXPECT_THAT(Ask(owl, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  }
+  EXPECT_THAT(Ask(ada, "GoAttackLand", Room(lobby, 2)), ElementsAre("FullLobby"));
+  EXPECT_EQ(battles.Find(ada.character), nullptr);
+
+  // Fallen, a defender is offered a revive by the border screen too.
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  EXPECT_THAT(Ask(dee, "GoAttackLand", Room(lobby, 2)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(dee.Last("ShowReAlive").Int("MaxRevive"), LandWars::mostRevives);
 }
 
 TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
@@ -174,25 +308,61 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// So that a fighter who has paid to return finds the war open.
+TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+}
+
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const std::string lobby = OpenOnFirstLand();
+  WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
+  eve.character.guildId = "1";
+  eve.character.guildPos = 9;
+  rig.Run();
+  eve.Heard();
   struct Case {
     WirePlayer* player;
     std::string_view event;
     Json data;
     std::vector<std::string> answers;
+    std::string_view error = {};  // of a "ConquestError"
   };
   const std::vector<Case> cases = {
       // A plain member, a guild on its own land, a land out of range, a second attack.
-      {&bo, "AttackLand", Land(2), {"ConquestError"}},
-      {&cy, "AttackLand", Land(2), {"ConquestError"}},
-      {&ada, "AttackLand", Land(0), {"ConquestError"}},
-      {&ada, "AttackLand", Land(11), {"ConquestError"}},
-      {&ada, "AttackLand", Land(5), {"ConquestError"}},
+      {&bo,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&cy,
+       "AttackLand",
+       Land(2),
+       {"ConquestError"},
+       "Only the officers of a guild open an attack"},
+      {&eve, "AttackLand", Land(2), {"ConquestError"}, "That land is your guild's own"},
+      {&eve, "AttackLand", Land(1), {"ConquestError"}, "That land is your guild's own"},
+      {&ada, "AttackLand", Land(0), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(11), {"ConquestError"}, "There is no such land"},
+      {&ada, "AttackLand", Land(5), {"ConquestError"}, "Your guild is attacking a land already"},
+      // The same from the border screen, whose refusals are the advisor's words.
       {&bo, "CreateAttack", Land(5), {"CreatedAttack"}},
+      {&eve, "CreateAttack", Land(2), {"CreatedAttack"}},
+      {&eve, "CreateAttack", Land(1), {"CreatedAttack"}},
+      {&eve, "CreateAttack", Land(11), {"CreatedAttack"}},
+      {&ada, "CreateAttack", Land(5), {"CreatedAttack"}},
+      {&bo, "AttackerList", Json::Object({{"lid", 99}}), {"NoAttackList"}},
+      {&bo, "onShowLobbyMode", Json::Object({{"arenaModID", 7}}), {"ModeList"}},
+      // A land war's room is not the border's to enter.
+      {&bo, "GoAttackLand", Room(lobby, 1), {"NoLobby"}},
+      {&bo, "OpenCannon", Caravan("land99", 0), {"NoLobby"}},
       // A room of another land, of no land, closed; a player of neither guild.
-      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}},
-      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}},
+      {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}, "Lobby is Already Closed"},
+      {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}, "Lobby is Already Closed"},
       {&bo, "GoAttackLand", Room("land99", 1), {"NoLobby"}},
       // Caravans: by a recruit, of no kind, for another war, without the wealth.
       {&bo, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
@@ -205,10 +375,13 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
     const Json before = World();
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    if (!hostile.error.empty()) {
+      EXPECT_EQ(hostile.player->Last("ConquestError").Text("Error"), hostile.error);
+    }
     EXPECT_EQ(World(), before);
   }
 
-  // A full side takes nobody more, by either screen.
+  // A full side takes nobody more.
   std::vector<std::unique_ptr<WirePlayer>> members;
   for (int at = 0; at < LandWars::sidePlaces; ++at) {
     auto& owl = *members.emplace_back(std::make_unique<WirePlayer>(rig, fmt::format("Owl{}", at)));
@@ -218,10 +391,26 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   }
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
   EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Lobby is Full");
-  EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 1)), ElementsAre("FullLobby"));
   EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
-  // Nor does one who is in the war already enter it again, on either side.
+  // Nor does one who is in the war already enter it again, from either side's room.
   EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_THAT(Ask(dee, "GoAttackLand", Room(lobby, 1)), ElementsAre("NoLobby"));
+  const Battle* war = rig.backend->Get<Battles>().Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(
+      std::ranges::count_if(
+          war->seats, [&](const Seat& seat) { return seat.character.id == dee.character.id; }),
+      1);
+
+  // Two raids opened at once are one raid, paid once.
+  foxes().wealthpoints = 1'000;
+  eve.Emit("CreateAttack", Land(5));
+  eve.Emit("CreateAttack", Land(6));
+  rig.Run();
+  EXPECT_THAT(eve.Heard(), ElementsAre("CreatedAttack", "CreatedAttack"));
+  EXPECT_EQ(foxes().wealthpoints, 1'000 - raidPrice);
+  EXPECT_EQ(lands().attacks.size(), 2U);
 
   // Two purchases at once with the wealth for one.
   owls().wealthpoints = thirdTierCannon;

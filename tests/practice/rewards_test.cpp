@@ -2,6 +2,8 @@
 // sends by mail, and that nothing pays twice whatever the client sends.
 #include "practice/social/rewards.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "practice/social/mail.h"
@@ -125,7 +127,7 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
 
   Book().Note(ada.character, Deed::Fought);
   Book().Note(ada.character, Deed::Won);
-  Book().Note(ada.character, Deed::Downed, 2);
+  Book().Note(ada.character, Deed::Hit, 3);
   EXPECT_EQ(Book().Quest(ada.character), 3);
   ada.Emit("ClaimTask", Task(1, 0));
   ada.Emit("ClaimTask", Task(1, 0));
@@ -155,6 +157,25 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(info.Int("dtaskStatus"), 0);
   Send("GetTaskInfo", Json::Object({{"listId", 2}}));
   EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+}
+
+// A book saved today, before shots that hit were counted, has shorter lists of deeds.
+TEST_P(RewardsTest, ABookFromBeforeAKindOfDeedCountsIt) {
+  Book().Note(ada.character, Deed::Fought);
+  RewardBook& book = ada.character.data.Get<RewardBook>();
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    counts->resize(static_cast<std::size_t>(Deed::Hit));
+  }
+  Book().Note(ada.character, Deed::Hit, 3);
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_3"), 3);
+
+  // However large the counts that servers report, a tally neither wraps nor falls.
+  for (const int times : {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -5}) {
+    Book().Note(ada.character, Deed::Hit, times);
+  }
+  EXPECT_EQ(book.deeds.at(static_cast<std::size_t>(Deed::Hit)), std::numeric_limits<int>::max());
 }
 
 }  // namespace

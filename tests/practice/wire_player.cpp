@@ -87,6 +87,7 @@ constexpr std::string_view answers[] = {
     "FullLobby",
     "ShowReAlive",
     "OpenCannon",
+    "LandLog",
     "loadWar",
 };
 

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
@@ -160,6 +161,14 @@ TEST(Lobby, ALostRoomStopsItsPollAndLeavesNothingToTheNext) {
   ada.WaitFor("StartFight");
   ASSERT_TRUE(ada.Shows("TrewardObj"));
   EXPECT_EQ(ada.Find<ui::Image>("TLevelBgWin").PictureName(), "items/level_shield/tier3");
+
+  // A faulty first state draws nothing, not even the tier: the next sound one draws it.
+  ada.Character().data.Get<practice::Streak>().wins = 0;
+  ada.GetRuntime().ExpectFault("\"id\" is missing");
+  ada.Service<session::NetworkClient>().Raise("OpenCreateRoom",
+                                              Json::Object({{"arenaMode", 7}, {"ArenaWin", 4}}));
+  ada.Wait(6);
+  EXPECT_EQ(ada.Find<ui::Image>("TLevelBgWin").PictureName(), "items/level_shield/tier1");
   LeaveRoom(ada);
   TapWhenReady(ada, "closeButtonArenaMode");
 
@@ -342,13 +351,19 @@ TEST(BattleItems, AreBoughtOnceAndShownInBothLobbies) {
   EXPECT_TRUE(ada.Shows("battleItem1/iEmpty"));
 }
 
+// Only the player's own friends are offered, those online first, and the partner before them.
 TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   Journey game;
-  game.Quit(game.NewPlayer("Absent Abe"));
-  game.NewPlayer("Cidney");
+  Client& abe = game.NewPlayer("Absent Abe");
+  const int abeId = abe.Character().id;
+  game.Quit(abe);
+  const int cidneyId = game.NewPlayer("Cidney").Character().id;
+  game.NewPlayer("Stranger Stan");
   Client& bob = game.NewPlayer("Bobbin");
-  Client& ada =
-      game.NewPlayer("Adaline", [&](auto& own) { own.partnerCid = bob.Character().Cid(); });
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
+    own.partnerCid = bob.Character().Cid();
+    own.data.Get<practice::FriendList>().ids = {abeId, bob.Character().id, cidneyId};
+  });
   OpenList(ada, "openArena", "Skirmish");
   CreateRoom(ada, "Us");
   auto& invite = ada.Find<ui::Button>("InviteItemPanel");
@@ -395,6 +410,7 @@ TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   Client& bob = game.NewPlayer("Bobbin");
+  ada.Character().data.Get<practice::FriendList>().ids = {bob.Character().id};
   OpenList(bob, "openArena", "Skirmish");
   CreateRoom(bob, "Mine");
   OpenList(ada, "openDungeons", "Buzzing Orchard");

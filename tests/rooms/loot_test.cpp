@@ -2,6 +2,7 @@
 
 #include "battle_rules/referee/gameplay_manager.h"
 #include "engine/scene/world.h"
+#include "items/widgets/equipment_slot.h"
 #include "practice/battle/battles.h"
 #include "practice/items/items.h"
 #include "session/network_client.h"
@@ -30,9 +31,13 @@ TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
       "id_2": 12, "tc_2": 20, "qty_2": 1, "bound_2": 1,
       "isDrops": true, "DropId": 7, "DropTc": 1, "DropELevel": 3, "DropQty": 1, "DropBound": 1,
       "isDrops2": true, "DropId2": 1, "DropTc2": 13, "DropELevel2": 0, "DropQty2": 1, "DropBound2": 0})");
-  ada.Shot("rooms/loot_all_kinds");
+  ada.ShotEverySize("rooms/loot_all_kinds");
   EXPECT_EQ(ada.TextOf("Goldtxt"), "12,345");
-  EXPECT_EQ(ada.Find("rewardPos").GetObject().Children().size(), 6);
+  const std::vector<Object*> slots = ada.Find("rewardPos").GetObject().Children();
+  ASSERT_EQ(slots.size(), 6);
+  // Kind 10 has no quality entries: it keeps the commonest grade's frame.
+  EXPECT_EQ(slots.at(1)->Part<items::EquipmentSlot>("equipmentSLotReward").GetItem().Quality,
+            items::defaultQuality);
 }
 
 TEST(Loot, AWarShowsNoGains) {

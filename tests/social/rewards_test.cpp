@@ -4,15 +4,18 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_client/game_manager_rt.h"
 #include "battle_rules/referee/gameplay_manager.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
 #include "tests/support/journey.h"
+#include "tests/support/tactician.h"
 
 namespace craterwind::test {
 namespace {
@@ -86,27 +89,54 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// The practice backend sells nothing for money and never raises the total itself; a backend that
+// does sends "PurchaseUpdate".
+TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  EXPECT_FALSE(Badge(ada, 3));
+  ada.Character().purchase = 25000;
+  ada.Player().Emit("PurchaseUpdate", net::Json::Object({{"purchase", 25000}}));
+  ada.WaitUntil([&] { return Badge(ada, 3); });
+  ada.Tap("openPReward");
+  ada.WaitForText("Top-up Rewards");
+  EXPECT_EQ(ada.TextOf("PurchaseTxt"), "25,000");
+  ada.Shot("social/purchase_tiers");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  EXPECT_GT(Letters(ada), 0U);
+  EXPECT_TRUE(Badge(ada, 3)) << "tier 2 is reached too";
+
+  ada.Player().Emit("PurchaseUpdate", net::Json::Object({{"purchase", 0}}));
+  ada.WaitUntil([&] { return !Badge(ada, 3); });
+}
+
 TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
-  // A battle fought and won counts for two tasks.
+  // An arena battle fought and won, with three shots that hit, finishes three daily tasks.
   game.Backend().Get<practice::Battles>().Order(
-      {.mode = battle_protocol::GameMode::Adventure, .map = 0, .teams = {{{&ada.Character()}}}});
+      {.map = 1, .teams = {{{&ada.Character()}}}, .bots = {.count = 1}});
   ada.WaitForScene("MapRT");
   ada.WaitForText("Round ", 60);
-  game.hosting->Servers()
-      .back()
-      ->GetWorld()
-      .FindByType<battle_rules::GameplayManager>()
-      ->ending.WinPortalCondition();
-  ada.WaitForTown(60);
-  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Downed, 2);
+  Runtime& server = *game.hosting->Servers().back();
+  auto& referee = *server.GetWorld().FindByType<battle_rules::GameplayManager>();
+  const auto commands = battle_client::FindBattleScreen(ada.GetRuntime())->myMotorRb;
+  server.Service<net::ServerManager>()
+      .Find(commands->GetNetworkObject().Id())
+      ->GetObject()
+      .Add<Tactician>(commands, Skill{});
+  const std::string cid = ada.Character().Cid();
+  ada.WaitUntil([&] { return referee.shotsHit[cid] >= 3; }, 300);
+  for (const Ref<battle_rules::MotorRB>& bot : referee.roster.emotorRb) bot->Life = 1;
+  ada.WaitForTown(120);
   // Back in town the level-up popup comes first.
   ada.Tap("Continue");
   EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("openTask");
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
   ada.ShotEverySize("social/tasks");
+  EXPECT_EQ(Rows(ada, "TListPos0")[2]->Part<ui::Text>("Numbtxt").GetText(), "3/3");
   for (int row = 0; row < 3; ++row) {
     Object& task = *Rows(ada, "TListPos0")[row];
     ada.Tap(task.Part<ui::Button>("ClaimBtn"));

@@ -1,13 +1,16 @@
 #include "battle_client/camera/camera_controller_ro.h"
 
-#include "battle_client/camera/pan.h"
 #include "battle_protocol/vocabulary.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/camera/pan.h"
 #include "session/synced_config.h"
 
 namespace craterwind::battle_client {
+
+using fighter_presentation::Pan;
+using fighter_presentation::panSpeed;
 namespace {
 
 constexpr float pauseSeconds = 0.2f;

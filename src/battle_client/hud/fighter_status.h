@@ -4,10 +4,13 @@
 #include <array>
 #include <string>
 
-#include "battle_client/hud/icon_face.h"
 #include "battle_client/screen_part.h"
+#include "fighter_presentation/hud/icon_face.h"
 
 namespace craterwind::battle_client {
+
+using fighter_presentation::Face;
+using fighter_presentation::IconFace;
 
 class FighterStatus final : public ScreenPart {
  public:

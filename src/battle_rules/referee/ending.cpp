@@ -126,7 +126,7 @@ Routine Ending::DelayOutCome() {
   if (verdict.notice) referee.port.Send(message::ObsWarOver{*verdict.notice});
   referee.gameState = GameState::Finished;
   referee.Service<battle_server::Reports>().GameOutcome(referee.Room(), whowin,
-                                                        verdict.whowinPlayer);
+                                                        verdict.whowinPlayer, referee.shotsHit);
   referee.port.Send(message::GameOver{});
   co_await DisconnectPlayer();
 }

@@ -16,6 +16,7 @@
 #include "battle_rules/referee/tag_war.h"
 #include "battle_rules/referee/volleys.h"
 #include "battle_server/referee.h"
+#include "battle_server/reports.h"
 #include "battle_server/room_details.h"
 #include "net/multiplayer/network_behaviour.h"
 #include "terrain/collision_destroy_manager.h"
@@ -75,6 +76,8 @@ class GameplayManager final : public net::NetworkBehaviour, public battle_server
   Bound<terrain::CollisionDestroyManager> CollsMan{this, "CollsMan"};
 
   Roster roster;
+  // Goes to the backend with the outcome; a shot counts once, however many foes it strikes.
+  battle_server::HitTally shotsHit;
   Spawner spawner{*this};
   Opening opening{*this};
   Rounds rounds{*this};

@@ -54,11 +54,19 @@ void Strike(GameplayManager& referee, const Impact& impact, MotorRB& fighter, fl
   fighter.DamageHit(hit, shot.Has(EffectType::Freeze));
 }
 
+// A player's shot that reaches a fighter of another side; friends and the shooter do not count.
+bool StrikesFoe(const Impact& impact, const MotorRB& fighter) {
+  const MotorRB* shooter = impact.shooter.Get();
+  return shooter != nullptr && shooter->IsPlayer() && &fighter != shooter &&
+         fighter.Side() != shooter->Side();
+}
+
 // Returns whether the ground may be dug.
 bool HitFighters(GameplayManager& referee, const Impact& impact) {
   const Shot& shot = impact.shot;
   const float radius = BlastRadius(referee.Data(), shot);
   bool needDig = true;
+  bool hitFoe = false;
   // A copy: a death that clears a wave refills the list.
   for (const auto present = referee.roster.heroObj; const Ref<MotorRB>& fighter : present) {
     if (!fighter || fighter->isDead) continue;
@@ -68,11 +76,14 @@ bool HitFighters(GameplayManager& referee, const Impact& impact) {
 
     if (distance <= guardedGroundRadius && fighter->specials.GuardsGround()) needDig = false;
     if (shot.attack.isDamage) {
+      hitFoe = hitFoe || StrikesFoe(impact, *fighter);
       Strike(referee, impact, *fighter, DistanceFactor(distance, radius));
     } else if (shot.bulletType == BulletType::IceBomb) {
+      hitFoe = hitFoe || StrikesFoe(impact, *fighter);
       fighter->status.SolidIce(referee.Data().IceDuration);
     }
   }
+  if (hitFoe) ++referee.shotsHit[impact.shooterCid];
   return needDig;
 }
 

@@ -94,8 +94,11 @@ void ControlLink::RegisterItem(const RoomDetails& room, const std::string& cid, 
   if (room.ordered) socket.Emit("RegisterItem", ItemRegister{cid, slot});
 }
 
-void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer) {
+void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer,
+                              const HitTally& hits) {
   if (!room.ordered) return;
+  std::vector<ShotsHit> shots;
+  for (const auto& [cid, count] : hits) shots.push_back({cid, count});
   socket.Emit("GameOutcome",
               battle_server::GameOutcome{.fightId = room.Name,
                                          .dataId = room.DataId,
@@ -105,7 +108,8 @@ void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPla
                                          .gameMode = static_cast<int>(room.FightMode),
                                          .battleType = room.FightType,
                                          .whowinPlayer = whowinPlayer,
-                                         .arenaId = room.ArenaId});
+                                         .arenaId = room.ArenaId,
+                                         .hits = std::move(shots)});
 }
 
 }  // namespace craterwind::battle_server

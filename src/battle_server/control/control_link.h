@@ -37,7 +37,8 @@ class ControlLink final : public Reports {
                    const std::string& killer) override;
   void SubmitCaravan(const RoomDetails& room, const std::string& cid) override;
   void RegisterItem(const RoomDetails& room, const std::string& cid, int slot) override;
-  void GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer) override;
+  void GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer,
+                   const HitTally& hits) override;
 
  private:
   Runtime& runtime;

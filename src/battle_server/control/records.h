@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "net/record.h"
 
@@ -61,6 +62,13 @@ struct ItemRegister {
   CRATERWIND_KEYS(cid, slot);
 };
 
+// One fighter's shots that struck a foe, for the backend's tasks.
+struct ShotsHit {
+  std::string cid;
+  int hits = 0;
+  CRATERWIND_KEYS(cid, hits);
+};
+
 // "GameOutcome"
 struct GameOutcome {
   std::string fightId;
@@ -72,8 +80,10 @@ struct GameOutcome {
   int battleType = 0;
   int whowinPlayer = 0;
   int arenaId = 0;
+  // Added last, and only for players who hit: a backend that does not know the key loses nothing.
+  std::vector<ShotsHit> hits;
   CRATERWIND_KEYS(fightId, dataId, keycode, whowin, serverNum, gameMode, battleType, whowinPlayer,
-                  arenaId);
+                  arenaId, hits);
 };
 
 }  // namespace craterwind::battle_server

@@ -7,11 +7,11 @@ namespace craterwind::items {
 namespace {
 
 Item Catalogued(const session::SyncedConfig& config, Kind kind, QualityClass mapping, int id,
-                int quantity) {
+                int quantity, int fallback = 0) {
   return {.TypeClass = kind,
           .EquipmenId = id,
           .Quantity = quantity,
-          .Quality = ItemQuality(config, kind, id, mapping)};
+          .Quality = ItemQuality(config, kind, id, mapping, fallback)};
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int q
 }
 
 Item LootItem(const session::SyncedConfig& config, Kind kind, int id, int quantity) {
-  return Catalogued(config, kind, quality::Loot, id, quantity);
+  return Catalogued(config, kind, quality::Loot, id, quantity, defaultQuality);
 }
 
 }  // namespace craterwind::items

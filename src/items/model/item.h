@@ -96,6 +96,10 @@ Kind Catalogue(Kind kind);
 Kind Profile(Kind kind);
 }  // namespace quality
 
+// What a prize or a find shows when the configuration has no quality for it: the frame of the
+// commonest grade rather than the ungraded one.
+inline constexpr int defaultQuality = 1;
+
 // The one lookup of an item's quality: `fallback` when the configuration has no number there.
 int ItemQuality(const session::SyncedConfig& config, Kind kind, int id,
                 QualityClass mapping = quality::OwnKind, int fallback = 0);
@@ -103,7 +107,8 @@ int ItemQuality(const session::SyncedConfig& config, Kind kind, int id,
 // An item known only by kind and id, such as loot or a reward, with the quality that the
 // configuration gives it (0 without an entry).
 Item CatalogueItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);
-// The same, as the loot screen shows it: hair and eyes do not take the quality of a cape there.
+// The same, as the loot screen shows it: hair and eyes do not take the quality of a cape there, and
+// a kind without an entry has the default quality.
 Item LootItem(const session::SyncedConfig& config, Kind kind, int id, int quantity = 1);
 
 }  // namespace craterwind::items

@@ -139,10 +139,14 @@ void RoomLobby::OpenRoom(int mode) {
 void RoomLobby::UpdateRoom(const Json& reply) {
   // The answer to a poll may cross the news that the player is out.
   if (!ArenaRoom->Shown()) return;
-  BlockPanel->Hide();
-  if (!std::exchange(alreadyLogo, true)) OnFirstState(reply);
-
+  // Read before anything is drawn: a faulty state changes nothing, and the next one still shows
+  // the room's logo and tier.
   const RoomState room = ReadRoomState(reply);
+  if (!alreadyLogo) {
+    OnFirstState(reply);
+    alreadyLogo = true;
+  }
+  BlockPanel->Hide();
   const Rights rights = RightsOf(room, Service<session::UserAccountManager>().Pid);
   ArenaRoom->Draw(room, rights);
   if (!rights.seated) closeRoom();

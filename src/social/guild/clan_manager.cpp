@@ -156,7 +156,7 @@ void ClanManager::DisplayDetail() {
   GuildlevelDetail->SetText(Lv(detail.glevel));
   ShoplevelDetail->SetText(Lv(detail.storeLevel));
   EquiplevelDetail->SetText(Lv(detail.trainLevel));
-  LandDetail->SetText(Lv(detail.Land));
+  LandDetail->SetText(std::to_string(detail.Land));  // a count, as in the profile
   GuildRankDetail->SetText(std::to_string(detail.WealthRank));
   GuildMemberDetail->SetText(fmt::format("{}/{}", detail.Member, guildMemberMaxDetail));
   LeaderDetail->SetText(detail.Leadername);

@@ -28,6 +28,11 @@ void GuildData::OnCreate() {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   };
   click("closeGuildBtn", [this] { ClosedGuildData(); });
+  click("openBorderBtn",
+        [this] { Service<session::MenuHub>().Menu().Open(session::HubButton::GuildMode); });
+  // The conquest map opens over the panel, which is there again when the map closes.
+  click("openLandsBtn",
+        [this] { Service<session::MenuHub>().Menu().Open(session::HubButton::Conquest); });
   click("closeOptionBtn", [this] { HideOption(); });
   click("optionProfileBtn", [this] {
     CheckProfile2(IdCharTox);

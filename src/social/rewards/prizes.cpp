@@ -21,7 +21,6 @@ constexpr std::array<std::string_view, prizeTypes> pictures{
     gift,
     gift,
 };
-constexpr int defaultQuality = 1;
 constexpr int lastKind = avatar::Number(avatar::ItemKind::Trumpet);
 
 }  // namespace
@@ -49,7 +48,7 @@ items::Item PrizeItem(const session::SyncedConfig& config, int kind, int id, int
   item.EquipmenId = id;
   item.Quantity = quantity;
   item.Gender = 3;
-  item.Quality = items::ItemQuality(config, item.TypeClass, id, mapping, defaultQuality);
+  item.Quality = items::ItemQuality(config, item.TypeClass, id, mapping, items::defaultQuality);
   return item;
 }
 

@@ -25,27 +25,9 @@ std::map<std::string, std::string>& MapColor() {
   return colours;
 }
 
-const std::string& LandNameOf(const session::SyncedConfig& config, int land) {
-  static const std::string none;
-  return land >= 0 && land < std::ssize(config.LandName) ? config.LandName[land] : none;
-}
-
 struct LandData {
   int landId = 0;
   CRATERWIND_KEYS(landId);
-};
-struct warland {
-  std::string lobbyId;
-  int landId = 0;
-  CRATERWIND_KEYS(lobbyId, landId);
-};
-struct landCannon {
-  int lid = 0;
-  int mode = 0;
-  std::string lobbyId;
-  int dtype = 0;
-  int gameMode = 0;
-  CRATERWIND_KEYS(lid, mode, lobbyId, dtype, gameMode);
 };
 
 constexpr int realGameMode = 3;  // the conquest's rooms are land wars
@@ -92,7 +74,9 @@ void ConquestManager::OnCreate() {
                                    {"cancelAttackBtn", &ConquestManager::CloseAttackLand},
                                    {"openWarRoomBtn", &ConquestManager::OpenWarRoom},
                                    {"closeWarRoomBtn", &ConquestManager::CloseWarRoom},
-                                   {"openRankBtn", &ConquestManager::OpenRankCaravan}}) {
+                                   {"openRankBtn", &ConquestManager::OpenRankCaravan},
+                                   {"openLogBtn", &ConquestManager::OpenLog},
+                                   {"closeLogBtn", &ConquestManager::CloseLog}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
   GetObject().Part<ui::Button>("closeRankBtn").clicked.Connect(this, [this] { RankObj->Hide(); });
@@ -105,6 +89,7 @@ void ConquestManager::OnCreate() {
   link.On("Conquest", this, &ConquestManager::ConquestData);
   link.On("WarRoom", this, &ConquestManager::WarRoomData);
   link.On("RankCaravan", this, &ConquestManager::RankCaravan);
+  link.On("LandLog", this, &ConquestManager::LandLogData);
   link.On("ConquestError", this, [this](const Json& data) { xStartError(data.Text("Error")); });
   link.On("ConquestMilitary", this,
           [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
@@ -113,8 +98,6 @@ void ConquestManager::OnCreate() {
   for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
     link.On(event, this, [this] { Unblock(); });
   }
-  link.On("NoLobby", this, [this] { ErrorTextData->Flash("Lobby is Already Closed", 2.5F); });
-  link.On("FullLobby", this, [this] { ErrorTextData->Flash("Lobby is Full", 2.5F); });
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,
                                            [this] { OpenConquest(); });
 }
@@ -148,10 +131,14 @@ void ConquestManager::ConquestData(const Json& data) {
   const int clanLand = std::clamp(data.Int("ClanLand"), 0, landCount);
   const int ownGuild = data.Int("GuildId");
   const bool atWar = data.Bool("isConquest");
+  const bool caravan = data.Bool("isCaravan");
+  // Marks the land that the guild has won; one of no land marks nothing.
+  const int victory = data.Bool("isOccupied") ? data.Int("Olid") : 0;
   BlockPanel->Release();
   myClanLand = clanLand;
   guildId = ownGuild;
   ConquestNoti->Show(atWar);
+  CaravanNoti->Show(caravan);
   for (int land = 1; land <= landCount; ++land) {
     const Land& read = lands[land];
     TopMap[land]->Hide();
@@ -176,6 +163,8 @@ void ConquestManager::ConquestData(const Json& data) {
     TopMap[land]->Show();
     TopMap[land]->SetPicture("social/war/land_glow?fill=" + MapColor()[std::to_string(owner)]);
   }
+  if (victory >= 1 && victory <= landCount)
+    pinManager[victory]->VictoryPos->Append("social/war/victory");
 }
 
 void ConquestManager::AttackLand(int landId) {
@@ -185,6 +174,7 @@ void ConquestManager::AttackLand(int landId) {
   confirmLandTxt->SetText(pin.cityName);
   confirmOwnerTxt->SetText(pin.clanName);
   confirmFlag->Show(pin.clanId != 0);
+  confirmSkull->Show(pin.clanId == 0);
   confirmFlag->LoadStart(pin.bgId, pin.iconId);
   wealthTxt->SetText(Grouped(AtOr(Service<session::SyncedConfig>().LandPayment, myClanLand)));
   ConfirmPanel->Show();
@@ -205,17 +195,7 @@ void ConquestManager::WarRoomData(const Json& data) {
   std::vector<WarRoomRow> read;
   const int count = std::clamp(data.Int("maxGd"), 0, 1000);
   for (int row = 1; row <= count; ++row) {
-    const std::string i = std::to_string(row);
-    const int side = data.Int("Mode_" + i);
-    read.push_back({.mode = side,
-                    .slot = data.Text((side == 2 ? "DefenderNumber_" : "AttakerNumber_") + i),
-                    .attackSlot = data.Text("MaxAttacker_" + i),
-                    .defSlot = data.Text("MaxDefender_" + i),
-                    .lid = data.Int("lid_" + i),
-                    .guildName = data.Text("GuildName_" + i),
-                    .enemyName = data.Text("GuildNameOp_" + i),
-                    .lobbyId = data.Text("lobbyId_" + i),
-                    .gid = data.Text("GID_" + i)});
+    read.push_back(ReadWarRoom(data, row, data.Int("Mode_" + std::to_string(row))));
   }
   rooms = std::move(read);
   noRooms->Show(rooms.empty());
@@ -224,20 +204,8 @@ void ConquestManager::WarRoomData(const Json& data) {
 
 void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
   const WarRoomRow& room = At(rooms, index);
-  const auto& config = Service<session::SyncedConfig>();
-  Object& row = rows.Append("social/war/room_row");
-  row.Part<ui::Text>("guildName")
-      .SetText(" (" + LandNameOf(config, room.lid) + ") " + room.guildName);
-  row.Part<ui::Text>("oguildName").SetText(room.enemyName);
-  row.Part("AttackSlot").Show(room.mode == 1);
-  row.Part("DefSlot").Show(room.mode == 2);
-  row.Part<ui::Text>("slotNum1").SetText(room.slot + "/" + room.attackSlot);
-  row.Part<ui::Text>("slotNum2").SetText(room.slot + "/" + room.defSlot);
-  row.Part<ui::Button>("joinBtn").clicked.Connect(
-      this, [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
-  row.Part<ui::Button>("cannonBtn").clicked.Connect(this, [this, room] {
-    supplies->OpenCannon(room.lid, room.mode, room.lobbyId, realGameMode);
-  });
+  AddWarRoom(rows, room, realGameMode, *supplies, this,
+             [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
 }
 
 void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
@@ -277,6 +245,33 @@ void ConquestManager::RankCaravan(const Json& data) {
   }
 }
 
+void ConquestManager::OpenLog() {
+  BlockPanel->Hold();
+  LogPanel->Show();
+  Service<session::NetworkClient>().Emit("LandLog");
+}
+
+void ConquestManager::LandLogData(const Json& data) {
+  // "log": the land-war log records, the newest first.
+  std::vector<Loglist> log;
+  for (const Json& line : data.At("log").Items()) {
+    log.push_back({.ltype = line.Int("ltype"),
+                   .attackId = line.Text("attackId"),
+                   .attackName = line.Text("attackName"),
+                   .ownerId = line.Text("ownerId"),
+                   .ownerName = line.Text("ownerName"),
+                   .landId = line.Int("landId")});
+  }
+  BlockPanel->Release();
+  LogListPos->Clear();
+  noLogTxt->Show(log.empty());
+  for (const Loglist& entry : log) {
+    auto& row = LogListPos->Append<LogList>("social/log_row");
+    row.entry = entry;
+    row.LoadStart();
+  }
+}
+
 void ConquestManager::ShowAdvisor(const std::string& text) {
   BlockPanel->Release();
   MiliText->SetText(text);
@@ -286,95 +281,6 @@ void ConquestManager::ShowAdvisor(const std::string& text) {
 void ConquestManager::xStartError(const std::string& text) {
   BlockPanel->Release();
   ErrorTextData->Flash(text, 2.5F);
-}
-
-void WarSupplies::OnCreate() {
-  auto& link = Service<session::NetworkClient>();
-  link.On("OpenCannon", this, &WarSupplies::CheckCannon);
-  link.On("ShowReAlive", this, [this](const Json& data) {
-    OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
-               data.Int("MaxRevive"));
-  });
-  for (const char* event : {"NoLobby", "FullLobby"}) {
-    link.On(event, this, [this] { BlockPanel->Release(); });
-  }
-  GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
-    CannonPanel->Hide();
-  });
-  GetObject().Part<ui::Button>("buyCannonBtn").clicked.Connect(this, [this] { AddCannon(1); });
-  GetObject().Part<ui::Button>("buyMedicBtn").clicked.Connect(this, [this] { AddCannon(2); });
-  GetObject().Part<ui::Button>("reviveBtn").clicked.Connect(this, &WarSupplies::EmitRevive);
-  GetObject().Part<ui::Button>("closeReviveBtn").clicked.Connect(this, [this] {
-    ReviveObj->Hide();
-  });
-}
-
-void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit(
-      "OpenCannon",
-      landCannon{
-          .lid = landId, .mode = mode, .lobbyId = lobbyId, .dtype = 0, .gameMode = gameMode});
-}
-
-void WarSupplies::AddCannon(int dtype) {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit(
-      "AddCannon",
-      landCannon{
-          .lid = currentLid, .mode = currentMode, .lobbyId = currentLobbyId, .dtype = dtype});
-}
-
-void WarSupplies::CheckCannon(const Json& data) {
-  const auto& config = Service<session::SyncedConfig>();
-  BlockPanel->Release();
-  // All of it is read before any of it is shown.
-  const int landId = data.Int("landId");
-  const std::string sides = LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
-                            data.Text("attakerName");
-  const int wealth = data.Int("Wealth");
-  const int modeId = data.Int("modeId");
-  std::string lobbyId = data.Text("lobbyId");
-  // Five marks of each kind: a larger maximum marks only those.
-  const int cannons = data.Int("CannonNumb");
-  const int medics = data.Int("MedicNumb");
-  const int cannonMarks = std::min(data.Int("maxCannon"), marks);
-  const int medicMarks = std::min(data.Int("maxMedic"), marks);
-
-  CannonLandNameTxt->SetText(sides);
-  ClanWealthTxt->SetText(Grouped(wealth));
-  currentLid = landId;
-  currentMode = modeId;
-  currentLobbyId = std::move(lobbyId);
-  for (int tier = 2; tier <= 4; ++tier) {
-    GetObject()
-        .Part<ui::Text>(fmt::format("CannonPayTxt{}", tier))
-        .SetText(Grouped(AtOr(config.CannonPay, tier + 1)));
-    GetObject()
-        .Part<ui::Text>(fmt::format("MedicPayTxt{}", tier))
-        .SetText(Grouped(AtOr(config.MedicPay, tier + 1)));
-  }
-  for (int mark = 0; mark < cannonMarks; ++mark) {
-    GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
-  }
-  for (int mark = 0; mark < medicMarks; ++mark) {
-    GetObject().Part(fmt::format("MedicCheck{}", mark)).Show(mark < medics);
-  }
-  CannonPanel->Show();
-}
-
-void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive) {
-  BlockPanel->Release();
-  ReviveObj->Show();
-  RevivePay->SetText(Grouped(price));
-  ReviveText->SetText(
-      fmt::format("You cant Enter in War till penalty death time is over : {}seconds", timeLeft));
-  ReviveMaxText->SetText(fmt::format("{}/{}", reAlive, maxRevive));
-}
-
-void WarSupplies::EmitRevive() {
-  ReviveObj->Hide();
-  Service<session::NetworkClient>().Emit("EmitRevive");
 }
 
 }  // namespace craterwind::social

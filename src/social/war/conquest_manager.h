@@ -1,7 +1,6 @@
 // The land war of the guilds, as its players see it: the map of ten lands with their owners, the
 // attack marks and the attack confirmation; the war rooms of both sides with their cannon panel;
 // the guild caravan ranking; and the military advisor, who says what the backend has to say.
-// WarSupplies holds the cannon and medic panel of a room and the revive offer after a death.
 #pragma once
 
 #include <array>
@@ -16,13 +15,12 @@
 #include "engine/ui/scroll.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
+#include "social/war/war_supplies.h"
+#include "social/shared/war_log_row.h"
 
 namespace craterwind::social {
 
 class ConquestManager;
-class WarSupplies;
-
-inline constexpr int landCount = 10;
 
 // One land on the map (the template "social/war/pin").
 class PinManager : public Behaviour {
@@ -50,14 +48,9 @@ class PinManager : public Behaviour {
   Bound<avatar::FlagManager> flagManager{this, "pinFlag"};
   Bound<Object> skullIcon{this, "skullIcon"};
   Bound<ui::Button> atkBtn{this, "atkBtn"};
-};
 
-// One war room (the template "social/war/room_row"), for either side.
-struct WarRoomRow {
-  int mode = 0;  // 1 attack, 2 defence
-  std::string slot, attackSlot, defSlot;
-  int lid = 0;
-  std::string guildName, enemyName, lobbyId, gid;
+ public:
+  Bound<ui::Widget> VictoryPos{this, "VictoryPos"};
 };
 
 class ConquestManager : public Behaviour {
@@ -71,6 +64,8 @@ class ConquestManager : public Behaviour {
   void CloseWarRoom() { WarRoomPanel->Hide(); }
   void onJoinWar(const std::string& lobby, int landId);
   void OpenRankCaravan();
+  void OpenLog();
+  void CloseLog() { LogPanel->Hide(); }
   void ShowAdvisor(const std::string& text);
   void xStartError(const std::string& text);
   // Lets go of the block panel: any answer to a join does.
@@ -81,6 +76,7 @@ class ConquestManager : public Behaviour {
   void ConquestData(const net::Json& data);
   void WarRoomData(const net::Json& data);
   void RankCaravan(const net::Json& data);
+  void LandLogData(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
 
   Bound<Object> ConquestPanel{this, "ConquestPanel"};
@@ -89,6 +85,7 @@ class ConquestManager : public Behaviour {
   Bound<ui::Text> confirmLandTxt{this, "confirmLandTxt"};
   Bound<ui::Text> confirmOwnerTxt{this, "confirmOwnerTxt"};
   Bound<avatar::FlagManager> confirmFlag{this, "confirmFlag"};
+  Bound<Object> confirmSkull{this, "confirmSkull"};
   Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
   Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
   Bound<Object> noRooms{this, "noWarRooms"};
@@ -97,6 +94,10 @@ class ConquestManager : public Behaviour {
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliText{this, "MiliText"};
   Bound<Object> ConquestNoti{this, "ConquestNoti"};
+  Bound<Object> CaravanNoti{this, "CaravanNoti"};
+  Bound<Object> LogPanel{this, "LogPanel"};
+  Bound<ui::Scroll> LogListPos{this, "LogListPos"};
+  Bound<Object> noLogTxt{this, "noLogTxt"};
   Bound<ui::Text> WarTime{this, "WarTime"};
   Bound<session::RequestLock> BlockPanel{this, "ConquestBlock"};
   Bound<ui::Notice> ErrorTextData{this, "ErrorTextData"};
@@ -108,33 +109,6 @@ class ConquestManager : public Behaviour {
   int guildId = 0;
   int LandId = 0;
   std::vector<WarRoomRow> rooms;
-};
-
-// The cannon and medic panel of a war room, and the revive offer.
-class WarSupplies : public Behaviour {
- public:
-  static constexpr int marks = 5;
-  int currentLid = 1;
-  int currentMode = 1;
-  std::string currentLobbyId;
-
-  void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
-  void AddCannon(int dtype);
-  void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
-  void EmitRevive();
-
- private:
-  void OnCreate() override;
-  void CheckCannon(const net::Json& data);
-
-  Bound<Object> CannonPanel{this, "CannonPanel"};
-  Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
-  Bound<ui::Text> ClanWealthTxt{this, "ClanWealthTxt"};
-  Bound<Object> ReviveObj{this, "ReviveObj"};
-  Bound<ui::Text> RevivePay{this, "RevivePay"};
-  Bound<ui::Text> ReviveText{this, "ReviveText"};
-  Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
-  Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
 };
 
 }  // namespace craterwind::social

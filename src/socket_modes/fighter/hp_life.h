@@ -4,6 +4,7 @@
 
 #include "engine/ui/slider.h"
 #include "session/presence/network_identity.h"
+#include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/player_manager.h"
 
 namespace craterwind::socket_modes {
@@ -16,6 +17,7 @@ class HpLife : public Behaviour {
   float WholeHp = 1000;
   float CurrentHp = 1000;
   float HpPercent = 0;
+  Ref<HitBomb> HtBomb;  // the fighter's map marker, when it has one
 
   // A battle type other than 1, 2 or 3 changes the bar and forwards nothing.
   void HpDamagex(int Damage, int CRT, int battletype);
@@ -25,6 +27,7 @@ class HpLife : public Behaviour {
 
  private:
   void Read(Attributes& xml) override;
+  void OnStart() override { HtBomb = GetObject().Find<HitBomb>(); }
   void Forward(int battletype, float shown) const;
   void Number(std::string_view kind, int value) const;
 

@@ -1,5 +1,6 @@
 #include "socket_modes/turn/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "avatar/char_manager.h"
@@ -25,7 +26,6 @@ constexpr float placeSlack = 0.5f;
 constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr float turnDelay = 1;
-constexpr float cameraLead = 0.08f;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
 
@@ -119,6 +119,7 @@ void GameManager::Seat(const Json& data) {
   builder.CharName = name;
   builder.IStart(0, look, 12);
   made.Get<HpLife>().PlayerOn(turnBattle);
+  made.Get<HitBomb>().RadarOn();
   cplayerman[tag] = &made;
   if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
     myPlayerManager = fighter;
@@ -126,6 +127,8 @@ void GameManager::Seat(const Json& data) {
     fighter->LockPlayer();
   }
   CheckPlayerIn(tag);
+  KeepSeatLook(tag, look, name, team);
+  Addface(FaceTemplate, tag);
 }
 
 // A projectile that the backend launched; every client reports where its copy lands.
@@ -155,6 +158,7 @@ void GameManager::StartLobbyGame() {
   BlockPanel->Hide();
   banner->SetText("Battle begins");
   DisableControl();
+  OpeningPan();
 }
 
 void GameManager::CheckPlayerIn(const std::string& _player) { Alive["T" + _player] = 1; }
@@ -167,6 +171,7 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   }
   PlayerManager* acting = Fighter(tag);
   if (acting != nullptr) acting->ItsTurnOn();
+  FollowTurn(tag);
   banner->SetText(MyTurn ? "Your turn" : fmt::format("{}'s turn", tag));
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
   After(turnDelay, [this] {
@@ -178,10 +183,6 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   });
 }
 
-void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
-  Log().Info("{} acts {} in each round", Tag, PlayerNum);
-}
-
 void GameManager::updateRound(int roundt, int turnt) {
   CurrentRound = roundt;
   Currentturn = turnt;
@@ -190,7 +191,11 @@ void GameManager::updateRound(int roundt, int turnt) {
 
 void GameManager::windMill(float wind, int wdirect, float /*pwind*/, int /*pwdirect*/) {
   windShown = wdirect == 1 ? wind : -wind;
-  windText->SetText(fmt::format("Wind {} {}", wdirect == 1 ? ">" : "<", static_cast<int>(wind)));
+  // A broken event's wind is beyond any int: it shows as the strongest that a turn has.
+  constexpr float strongest = 999;
+  const int shown =
+      std::isfinite(wind) ? static_cast<int>(std::clamp(wind, -strongest, strongest)) : 0;
+  windText->SetText(fmt::format("Wind {} {}", wdirect == 1 ? ">" : "<", shown));
 }
 
 void GameManager::StartTimer() {
@@ -362,13 +367,6 @@ void GameManager::UpdateSP(float bar, float sp) {
   SpText->SetText(fmt::format("SP {}", static_cast<int>(sp)));
 }
 
-// The camera follows the fighter whose turn it is.
-void GameManager::OnLateFrame() {
-  const auto found = cplayerman.find(CurrentPlayerTag);
-  const Ref<Object> target = found != cplayerman.end() ? found->second : Ref<Object>{};
-  if (!target) return;
-  Vec2& at = MainCamera->position;
-  at.x += (target->WorldPosition().x - at.x) * cameraLead;
-}
+void GameManager::OnLateFrame() { ShowFaces(); }
 
 }  // namespace craterwind::socket_modes

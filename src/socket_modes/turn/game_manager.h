@@ -5,12 +5,17 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "fighter_presentation/camera/following_camera.h"
+#include "fighter_presentation/hud/icon_face.h"
 #include "net/json.h"
 #include "socket_modes/mode_hud.h"
+#include "socket_modes/turn/camera_controller.h"
 
 namespace craterwind::socket_modes {
 
@@ -57,9 +62,31 @@ class GameManager : public Behaviour, public ModeHud {
   int Currentturn = 0;
   float windShown = 0;
 
+  // The look of the battle (turn_look.cpp): its map, the faces, the radar and the camera.
+  // Shows the face of slot `taggy`, built from the template, in its holder.
+  void Addface(std::string_view faceTemplate, const std::string& taggy);
+  std::vector<std::string> BattleMap;  // the map templates, by map id
+  std::string FaceTemplate = "socket_modes/turn_face";
+
  private:
   void OnCreate() override;
   void OnLateFrame() override;
+
+  // The look of the battle (turn_look.cpp).
+  void Read(Attributes& xml) override;
+  void OnStart() override;
+  void LoadBattleMap();
+  void KeepSeatLook(const std::string& tag, const avatar::Look& look, const std::string& name,
+                    int team);
+  void OpeningPan();
+  void FollowTurn(const std::string& tag);  // an empty tag stops the following
+  void ShowFaces();
+  std::map<std::string, fighter_presentation::Face, std::less<>> seatFaces;
+  std::map<std::string, Ref<fighter_presentation::IconFace>, std::less<>> faces;
+  Bound<Object> BattleMapPos{this, "BattleMapPos"};
+  Bound<CameraController> cam{this, "MainCamera"};
+  Bound<fighter_presentation::CameraScope> ScopeCam{this, "ScopeCamera"};
+  Bound<ui::Viewport> radar{this, "radar"};
 
   // The backend's events, each read whole before anything changes.
   void Seat(const net::Json& data);
@@ -86,7 +113,6 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<ui::Text> rountext{this, "rountext"};
   Bound<ui::Text> windText{this, "windText"};
   Bound<ui::Text> banner{this, "banner"};
-  Bound<Object> MainCamera{this, "MainCamera"};
 };
 
 }  // namespace craterwind::socket_modes

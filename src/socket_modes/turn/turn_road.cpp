@@ -5,6 +5,7 @@
 #include "session/hub/menu_manager_control.h"
 #include "session/network_client.h"
 #include "session/scene_flow.h"
+#include "session/user_account_manager.h"
 
 namespace craterwind::socket_modes {
 
@@ -15,6 +16,7 @@ void TurnRoad::OnCreate() {
   });
   link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
     data.Text("Tag");
+    Service<session::UserAccountManager>().ArenaMapId = data.Int("ArenaMapId");
     if (Service<session::SceneFlow>().GoTo("TurnBattle")) {
       Service<session::NetworkClient>().ClearAll();
     }

@@ -1,4 +1,4 @@
-#include "battle_client/hud/icon_face.h"
+#include "fighter_presentation/hud/icon_face.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 #include "engine/core/error.h"
 #include "session/hub/menu_hub.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 namespace {
 
 constexpr int facingLeft = 2;
@@ -56,4 +56,4 @@ void IconFace::viewProfile() {
   if (!cid.empty()) Service<session::MenuHub>().OpenProfile(cid);
 }
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation

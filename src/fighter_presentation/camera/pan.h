@@ -3,7 +3,7 @@
 
 #include "engine/core/geometry.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 
 inline constexpr float panSpeed = 0.3f;  // of a whole pan, each second
 
@@ -13,4 +13,4 @@ constexpr float Pan(float from, float to, float t) {
   return to * eased + from * (1 - eased);
 }
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation

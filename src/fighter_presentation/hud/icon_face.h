@@ -6,7 +6,7 @@
 #include "avatar/look.h"
 #include "engine/ui/slider.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 
 struct Face {
   avatar::Look look{};
@@ -43,4 +43,4 @@ class IconFace final : public Behaviour {
   Bound<ui::Text> TurnNumber{this, "TurnNumber"};
 };
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation

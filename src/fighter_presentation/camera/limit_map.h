@@ -4,7 +4,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/element.h"
 
-namespace craterwind::battle_client {
+namespace craterwind::fighter_presentation {
 
 // <LimitMap MaxMapX="20" MaxMapYUp="0" MaxMapYDown="0"/>, each a distance from the origin.
 class LimitMap final : public Behaviour {
@@ -32,4 +32,4 @@ class LimitMap final : public Behaviour {
   }
 };
 
-}  // namespace craterwind::battle_client
+}  // namespace craterwind::fighter_presentation

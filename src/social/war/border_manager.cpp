@@ -1,0 +1,264 @@
+#include "social/war/border_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "session/hub/menu_hub.h"
+#include "session/network_client.h"
+#include "session/synced_config.h"
+#include "session/user_account_manager.h"
+
+namespace craterwind::social {
+namespace {
+
+using net::Json;
+
+struct ArenaData {
+  int arenaModID = 0;
+  CRATERWIND_KEYS(arenaModID);
+};
+struct selecland {
+  int lid = 0;
+  CRATERWIND_KEYS(lid);
+};
+struct LandGo {
+  int landId = 0;
+  CRATERWIND_KEYS(landId);
+};
+
+constexpr int attackSide = 1;
+constexpr int defenceSide = 2;
+constexpr int realGameMode = 4;  // the border's rooms are land caravans
+constexpr int mostRooms = 1000;  // a reply's count beyond this is no list
+
+// Guild ids are numbers, whether they come as text or not; anything else is no guild.
+int GuildNumber(std::string_view gid) { return ParseInt(gid).value_or(0); }
+
+}  // namespace
+
+void BorderManager::OnCreate() {
+  // The page buttons are the pager's own; the layout binds none of them.
+  roomPager->drawRow = [this](ui::Widget& rows, int index) { DrawRoom(rows, index); };
+  const auto click = [this](std::string_view id, auto action) {
+    GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
+  };
+  click("closeBorderBtn", [this] { CloseBorderMode(); });
+  click("attackSideBtn", [this] { OpenBorderRoom(attackSide); });
+  click("defenceSideBtn", [this] { OpenBorderRoom(defenceSide); });
+  click("closeArenaBtn", [this] { CloseBorderRoom(); });
+  click("CreateBtn", [this] { landMenu->ShowGMenu(); });
+  CaravanTime->SetText("Caravan Time: " + Service<session::SyncedConfig>().EventTime[7]);
+
+  auto& link = Service<session::NetworkClient>();
+  link.On("GetCaravanData", this, &BorderManager::GetCaravan);
+  link.On("ModeList", this, &BorderManager::UpdateRoomList);
+  // Every answer to a join lets the screen go; the shared supplies show the notice or the offer.
+  for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
+    link.On(event, this, [this] { BlockPanel->Release(); });
+  }
+  Service<session::MenuHub>().Menu().Offer(session::HubButton::GuildMode, this, GuildModeMain,
+                                           [this] { OpenBorderMode(); });
+}
+
+void BorderManager::OpenBorderMode() {
+  GuildModeMain->Show();
+  Service<session::NetworkClient>().Emit("GetCaravanData");
+}
+
+void BorderManager::CloseBorderMode() {
+  GuildModeMain->Hide();
+  Service<session::MenuHub>().Menu().soundManagerBg->PlaySound(session::MenuMusic::Town);
+}
+
+void BorderManager::GetCaravan(const Json& data) {
+  const int caravans = data.Int("Caravan");
+  const int attacks = data.Int("Attack");
+  const int defences = data.Int("Defend");
+  CaravanText->SetText(Grouped(caravans));
+  AtkText->SetText(Grouped(attacks));
+  DefText->SetText(Grouped(defences));
+}
+
+void BorderManager::OpenBorderRoom(int side) {
+  GameModeId = side == defenceSide ? defenceSide : attackSide;
+  ModeLogo->SetPicture(GameModeId == defenceSide ? "social/war/side_defence"
+                                                 : "social/war/side_attack");
+  arenaTitle->SetText(GameModeId == defenceSide ? "Hold your lands" : "Raid a caravan");
+  GuildModeMain->Hide();
+  ArenaMain->Show();
+  CreateBtn->Show(GameModeId == attackSide);
+  UpdateArenaMain.Stop();
+  UpdateArenaMain = Start(Poll(GameModeId));
+}
+
+Routine BorderManager::Poll(int side) {
+  onupdate = true;
+  for (;;) {
+    Service<session::NetworkClient>().Emit("onShowLobbyMode", ArenaData{.arenaModID = side});
+    co_await Seconds(pollSeconds);
+  }
+}
+
+void BorderManager::CloseBorderRoom() {
+  ArenaMain->Hide();
+  roomPager->Reset();
+  rooms.clear();
+  UpdateArenaMain.Stop();
+  Service<session::MenuHub>().Menu().CloseClip();
+  Service<session::MenuHub>().Menu().soundManagerBg->PlaySound(session::MenuMusic::Town);
+}
+
+// The whole page is read before the list changes. A poll answer that comes after the list was
+// closed, or for the other side, draws nothing.
+void BorderManager::UpdateRoomList(const Json& data) {
+  const int count = std::min(data.Int("maxGd"), mostRooms);
+  std::vector<WarRoomRow> read;
+  for (int row = 1; row <= count; ++row) read.push_back(ReadWarRoom(data, row, GameModeId));
+  if (!ArenaMain->Shown()) return;
+  rooms = std::move(read);
+  noRooms->Show(rooms.empty());
+  roomPager->SetCount(static_cast<int>(rooms.size()));
+}
+
+void BorderManager::DrawRoom(ui::Widget& rows, int index) {
+  const WarRoomRow& room = At(rooms, index);
+  AddWarRoom(rows, room, realGameMode, *supplies, this,
+             [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
+}
+
+void BorderManager::onJoinWar(const std::string& lobby, int landId) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("GoAttackLand",
+                                         warland{.lobbyId = lobby, .landId = landId});
+}
+
+void BorderLandMenu::OnCreate() {
+  for (int land = 1; land <= landCount; ++land) {
+    LandButton(land).clicked.Connect(this, [this, land] { SelectRegion(land); });
+  }
+  GetObject().Part<ui::Button>("attackLandBtn").clicked.Connect(this, [this] {
+    StartGuildAttack();
+  });
+  GetObject().Part<ui::Button>("closeAttackMenuBtn").clicked.Connect(this, [this] {
+    CloseAttackCreate();
+  });
+  BorderPrice->SetText(Grouped(Service<session::SyncedConfig>().BorderPay));
+  auto& link = Service<session::NetworkClient>();
+  link.On("AttackGuildListData", this, &BorderLandMenu::AttackGuildListData);
+  link.On("AttackList", this, &BorderLandMenu::AttackList);
+  link.On("NoAttackList", this, [this] {
+    AttackerPos->Clear();
+    noAttackers->Show();
+  });
+  link.On("CreatedAttack", this, [this] { CreatedAttack(); });
+}
+
+ui::Button& BorderLandMenu::LandButton(int land) const {
+  return GetObject().Part<ui::Button>(fmt::format("landBtn{}", land));
+}
+
+void BorderLandMenu::Mark(int land, bool shown) const {
+  if (land >= 1 && land <= landCount) LandButton(land).GetObject().Part("landPick").Show(shown);
+}
+
+void BorderLandMenu::ShowGMenu() {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("AttackGuildList");
+  Mark(CurrentSellect, false);
+  CurrentSellect = 1;
+}
+
+// Ten buttons at most, and a land number that names no land draws an empty caption. A new list
+// starts again from the first land, whoever owns it.
+void BorderLandMenu::AttackGuildListData(const Json& data) {
+  struct Land {
+    std::string caption, name, guild;
+    Owner owner = noOwner;
+  };
+  const auto& config = Service<session::SyncedConfig>();
+  const int own = GuildNumber(Service<session::UserAccountManager>().MyGuildId);
+  const int count = std::clamp(data.Int("Numlist"), 0, landCount);
+  std::array<Land, landCount + 1> lands;
+  for (int at = 1; at <= count; ++at) {
+    const std::string i = std::to_string(at);
+    const int land = data.Int("LandId" + i);
+    const int owner = GuildNumber(data.Text("GuildId" + i));
+    Land& read = lands[at];
+    read.name = "(" + LandNameOf(config, land) + ")";
+    read.guild = data.Text("GuildName" + i);
+    read.caption = " " + read.name + " " + read.guild;
+    read.owner = owner == 0 ? noOwner : owner == own ? ownGuild : otherGuild;
+  }
+  const int wealth = data.Int("Wealth");
+
+  static constexpr std::array<const char*, 3> spriteColor = {"social/war/land_tile?fill=#B9AFA0",
+                                                             "social/war/land_tile?fill=#F0503C",
+                                                             "social/war/land_tile?fill=#63C24A"};
+  ListofGuildName.clear();
+  ListofGuildName[0] = "DefaultName";
+  for (int at = 1; at <= count; ++at) {
+    ListofGuildName[at] = lands[at].caption;
+    ui::Button& button = LandButton(at);
+    // The caption in two lines: the land, and who holds it.
+    button.GetObject().Part<ui::Text>("landName").SetText(lands[at].name);
+    button.GetObject().Part<ui::Text>("landCaption").SetText(lands[at].guild);
+    button.GetObject().Part<ui::Image>("landBg").SetPicture(spriteColor[lands[at].owner]);
+    button.SetInteractable(lands[at].owner == otherGuild);
+  }
+  Mark(CurrentSellect, false);
+  CurrentSellect = 1;
+  BlockPanel->Release();
+  GuildAttackMenu->Show();
+  clanWealth->SetText(Grouped(wealth));
+  Mark(CurrentSellect, true);
+  const auto chosen = ListofGuildName.find(CurrentSellect);
+  title->SetText(chosen != ListofGuildName.end() ? chosen->second : "");
+  GetAttackList(CurrentSellect);
+}
+
+void BorderLandMenu::SelectRegion(int lid) {
+  if (lid < 1 || lid > landCount) return;
+  Mark(CurrentSellect, false);
+  CurrentSellect = lid;
+  Mark(lid, true);
+  const auto chosen = ListofGuildName.find(lid);
+  title->SetText(chosen != ListofGuildName.end() ? chosen->second : "");
+  GetAttackList(lid);
+}
+
+void BorderLandMenu::GetAttackList(int lid) {
+  Service<session::NetworkClient>().Emit("AttackerList", selecland{.lid = lid});
+}
+
+void BorderLandMenu::AttackList(const Json& data) {
+  const int count = std::clamp(data.Int("maxGd"), 0, mostRooms);
+  std::vector<std::string> names;
+  for (int row = 1; row <= count; ++row) {
+    names.push_back(data.Text("GuildNameOp_" + std::to_string(row)));
+  }
+  AttackerPos->Clear();
+  noAttackers->Show(names.empty());
+  for (const std::string& name : names) {
+    AttackerPos->Append("social/war/attacker_row").Part<ui::Text>("guildNameTxt").SetText(name);
+  }
+}
+
+void BorderLandMenu::StartGuildAttack() {
+  if (CurrentSellect <= 0) return;
+  BlockPanel->Hold();
+  Service<session::UserAccountManager>().UseCity = 2;
+  Service<session::NetworkClient>().Emit("CreateAttack", LandGo{.landId = CurrentSellect});
+}
+
+void BorderLandMenu::CreatedAttack() {
+  BlockPanel->Release();
+  GuildAttackMenu->Hide();
+}
+
+void BorderLandMenu::CloseAttackCreate() {
+  border->OpenBorderRoom(attackSide);
+  GuildAttackMenu->Hide();
+}
+
+}  // namespace craterwind::social

@@ -1,0 +1,97 @@
+// The border caravan war, as its players see it: the war table with the caravan figures, the
+// caravan raids' war rooms of the attacking and the defending side, polled while they are shown,
+// and the land menu in which a guild opens a raid. The cannon panel and the revive offer are the
+// shared WarSupplies; the advice after an opened raid is the conquest screen's military advisor.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/paged_rows.h"
+#include "engine/ui/scroll.h"
+#include "net/json.h"
+#include "session/hub/request_lock.h"
+#include "social/war/war_supplies.h"
+
+namespace craterwind::social {
+
+class BorderManager;
+
+// The land attack menu (the panel "GuildAttackMenu"): ten land buttons by owner, the attackers of
+// the chosen land, and the order to attack it.
+class BorderLandMenu : public Behaviour {
+ public:
+  int CurrentSellect = 1;  // the position of the chosen button, 1-10
+  std::map<int, std::string> ListofGuildName;
+
+  void ShowGMenu();
+  void SelectRegion(int lid);
+  void GetAttackList(int lid);
+  void StartGuildAttack();
+  void CloseAttackCreate();
+
+ private:
+  // The colours of the land buttons: nobody's, another guild's, the own guild's.
+  enum Owner { noOwner, otherGuild, ownGuild };
+
+  void OnCreate() override;
+  void AttackGuildListData(const net::Json& data);
+  void AttackList(const net::Json& data);
+  void CreatedAttack();
+  ui::Button& LandButton(int land) const;
+  void Mark(int land, bool shown) const;
+
+  Bound<Object> GuildAttackMenu{this, "GuildAttackMenu"};
+  Bound<ui::Text> title{this, "chosenLandTxt"};
+  Bound<ui::Text> clanWealth{this, "clanWealth"};
+  Bound<ui::Text> BorderPrice{this, "BorderPrice"};
+  Bound<ui::Scroll> AttackerPos{this, "AttackerPos"};
+  Bound<Object> noAttackers{this, "noAttackers"};
+  Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
+  Bound<BorderManager> border{this, "border"};
+};
+
+class BorderManager : public Behaviour {
+ public:
+  static constexpr float pollSeconds = 5;
+
+  int GameModeId = 1;  // the side listed: 1 attack, 2 defence
+  bool onupdate = false;
+
+  void OpenBorderMode();
+  void CloseBorderMode();
+  void OpenBorderRoom(int side);
+  void CloseBorderRoom();
+  void onJoinWar(const std::string& lobby, int landId);
+
+ private:
+  void OnCreate() override;
+  void GetCaravan(const net::Json& data);
+  void UpdateRoomList(const net::Json& data);
+  void DrawRoom(ui::Widget& rows, int index);
+  Routine Poll(int side);
+
+  Bound<Object> GuildModeMain{this, "GuildModeMain"};
+  Bound<ui::Text> CaravanText{this, "CaravanText"};
+  Bound<ui::Text> AtkText{this, "AtkText"};
+  Bound<ui::Text> DefText{this, "DefText"};
+  Bound<ui::Text> CaravanTime{this, "CaravanTime"};
+  Bound<Object> ArenaMain{this, "ArenaMain"};
+  Bound<ui::Text> arenaTitle{this, "arenaTitle"};
+  Bound<ui::Image> ModeLogo{this, "ModeLogoPos"};
+  Bound<ui::Button> CreateBtn{this, "CreateBtn"};
+  Bound<ui::PagedRows> roomPager{this, "borderPager"};
+  Bound<Object> noRooms{this, "noBorderRooms"};
+  Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
+  Bound<WarSupplies> supplies{this, "supplies"};
+  Bound<BorderLandMenu> landMenu{this, "GuildAttackMenu"};
+
+  RoutineHandle UpdateArenaMain;
+  std::vector<WarRoomRow> rooms;
+};
+
+}  // namespace craterwind::social

@@ -1,0 +1,143 @@
+#include "social/war/war_supplies.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/core/text.h"
+#include "engine/ui/button.h"
+#include "session/network_client.h"
+
+namespace craterwind::social {
+
+using net::Json;
+
+const std::string& LandNameOf(const session::SyncedConfig& config, int land) {
+  static const std::string none;
+  return land >= 0 && land < std::ssize(config.LandName) ? config.LandName[land] : none;
+}
+
+WarRoomRow ReadWarRoom(const Json& data, int row, int side) {
+  const std::string i = std::to_string(row);
+  return {.mode = side,
+          .slot = data.Text((side == 2 ? "DefenderNumber_" : "AttakerNumber_") + i),
+          .attackSlot = data.Text("MaxAttacker_" + i),
+          .defSlot = data.Text("MaxDefender_" + i),
+          .lid = data.Int("lid_" + i),
+          .guildName = data.Text("GuildName_" + i),
+          .enemyName = data.Text("GuildNameOp_" + i),
+          .lobbyId = data.Text("lobbyId_" + i),
+          .gid = data.Text("GID_" + i)};
+}
+
+void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, int gameMode, WarSupplies& supplies,
+                const Tracked* owner, std::function<void()> join) {
+  const auto& config = rows.Service<session::SyncedConfig>();
+  Object& row = rows.Append("social/war/room_row");
+  row.Part<ui::Text>("guildName")
+      .SetText(" (" + LandNameOf(config, room.lid) + ") " + room.guildName);
+  row.Part<ui::Text>("oguildName").SetText(room.enemyName);
+  row.Part("AttackSlot").Show(room.mode == 1);
+  row.Part("DefSlot").Show(room.mode == 2);
+  row.Part<ui::Text>("slotNum1").SetText(room.slot + "/" + room.attackSlot);
+  row.Part<ui::Text>("slotNum2").SetText(room.slot + "/" + room.defSlot);
+  row.Part<ui::Button>("joinBtn").clicked.Connect(owner, std::move(join));
+  row.Part<ui::Button>("cannonBtn").clicked.Connect(owner, [panel = Ref(supplies), room, gameMode] {
+    if (panel) panel->OpenCannon(room.lid, room.mode, room.lobbyId, gameMode);
+  });
+}
+
+void WarSupplies::OnCreate() {
+  auto& link = Service<session::NetworkClient>();
+  link.On("OpenCannon", this, &WarSupplies::CheckCannon);
+  link.On("ShowReAlive", this, [this](const Json& data) {
+    OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
+               data.Int("MaxRevive"));
+  });
+  // The refusals of a join, whichever screen asked.
+  link.On("NoLobby", this, [this] { Refused("Lobby is Already Closed"); });
+  link.On("FullLobby", this, [this] { Refused("Lobby is Full"); });
+  GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
+    CannonPanel->Hide();
+  });
+  GetObject().Part<ui::Button>("buyCannonBtn").clicked.Connect(this, [this] { AddCannon(1); });
+  GetObject().Part<ui::Button>("buyMedicBtn").clicked.Connect(this, [this] { AddCannon(2); });
+  GetObject().Part<ui::Button>("reviveBtn").clicked.Connect(this, &WarSupplies::EmitRevive);
+  GetObject().Part<ui::Button>("closeReviveBtn").clicked.Connect(this, [this] {
+    ReviveObj->Hide();
+  });
+}
+
+void WarSupplies::Refused(const std::string& text) {
+  BlockPanel->Release();
+  notice->Flash(text, noticeSeconds);
+}
+
+void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(
+      "OpenCannon",
+      landCannon{
+          .lid = landId, .mode = mode, .lobbyId = lobbyId, .dtype = 0, .gameMode = gameMode});
+}
+
+void WarSupplies::AddCannon(int dtype) {
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit(
+      "AddCannon",
+      landCannon{
+          .lid = currentLid, .mode = currentMode, .lobbyId = currentLobbyId, .dtype = dtype});
+}
+
+void WarSupplies::CheckCannon(const Json& data) {
+  const auto& config = Service<session::SyncedConfig>();
+  BlockPanel->Release();
+  // All of it is read before any of it is shown.
+  const int landId = data.Int("landId");
+  const std::string sides = LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
+                            data.Text("attakerName");
+  const int wealth = data.Int("Wealth");
+  const int modeId = data.Int("modeId");
+  std::string lobbyId = data.Text("lobbyId");
+  // Five marks of each kind: a larger maximum marks only those.
+  const int cannons = data.Int("CannonNumb");
+  const int medics = data.Int("MedicNumb");
+  const int cannonMarks = std::min(data.Int("maxCannon"), marks);
+  const int medicMarks = std::min(data.Int("maxMedic"), marks);
+
+  CannonLandNameTxt->SetText(sides);
+  ClanWealthTxt->SetText(Grouped(wealth));
+  currentLid = landId;
+  currentMode = modeId;
+  currentLobbyId = std::move(lobbyId);
+  for (int tier = 2; tier <= 4; ++tier) {
+    GetObject()
+        .Part<ui::Text>(fmt::format("CannonPayTxt{}", tier))
+        .SetText(Grouped(AtOr(config.CannonPay, tier + 1)));
+    GetObject()
+        .Part<ui::Text>(fmt::format("MedicPayTxt{}", tier))
+        .SetText(Grouped(AtOr(config.MedicPay, tier + 1)));
+  }
+  for (int mark = 0; mark < cannonMarks; ++mark) {
+    GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
+  }
+  for (int mark = 0; mark < medicMarks; ++mark) {
+    GetObject().Part(fmt::format("MedicCheck{}", mark)).Show(mark < medics);
+  }
+  CannonPanel->Show();
+}
+
+void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive) {
+  BlockPanel->Release();
+  ReviveObj->Show();
+  RevivePay->SetText(Grouped(price));
+  ReviveText->SetText(
+      fmt::format("You cant Enter in War till penalty death time is over : {}seconds", timeLeft));
+  ReviveMaxText->SetText(fmt::format("{}/{}", reAlive, maxRevive));
+}
+
+void WarSupplies::EmitRevive() {
+  ReviveObj->Hide();
+  Service<session::NetworkClient>().Emit("EmitRevive");
+}
+
+}  // namespace craterwind::social

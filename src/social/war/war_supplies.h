@@ -1,0 +1,86 @@
+// What both land-war screens share: the records of a war room, the row that draws one, and the
+// cannon and medic panel of a room with the revive offer after a death in war.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/notice.h"
+#include "engine/ui/widget.h"
+#include "net/json.h"
+#include "net/record.h"
+#include "session/hub/request_lock.h"
+#include "session/synced_config.h"
+
+namespace craterwind::social {
+
+inline constexpr int landCount = 10;
+
+// The name of a land, empty for a number that names none.
+const std::string& LandNameOf(const session::SyncedConfig& config, int land);
+
+struct warland {
+  std::string lobbyId;
+  int landId = 0;
+  CRATERWIND_KEYS(lobbyId, landId);
+};
+
+struct landCannon {
+  int lid = 0;
+  int mode = 0;
+  std::string lobbyId;
+  int dtype = 0;     // 1 cannon, 2 medic; 0 asks for the panel only
+  int gameMode = 0;  // of the room: 4 land caravan, 3 land war; 0 in a purchase
+  CRATERWIND_KEYS(lid, mode, lobbyId, dtype, gameMode);
+};
+
+// One war room (the template "social/war/room_row"), for either side.
+struct WarRoomRow {
+  int mode = 0;  // 1 attack, 2 defence
+  std::string slot, attackSlot, defSlot;
+  int lid = 0;
+  std::string guildName, enemyName, lobbyId, gid;
+};
+
+// Row `row` (from 1) of a "ModeList" or "WarRoom" reply; `side` picks the count that it shows.
+WarRoomRow ReadWarRoom(const net::Json& data, int row, int side);
+
+class WarSupplies;
+
+// Adds the row of a room to `rows`: its join button calls `join`, its cannon button opens the
+// supplies of the room as a room of battle mode `gameMode`.
+void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, int gameMode, WarSupplies& supplies,
+                const Tracked* owner, std::function<void()> join);
+
+// The cannon and medic panel of a war room, and the revive offer.
+class WarSupplies : public Behaviour {
+ public:
+  static constexpr int marks = 5;
+  int currentLid = 1;
+  int currentMode = 1;
+  std::string currentLobbyId;
+
+  void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
+  void AddCannon(int dtype);
+  void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
+  void EmitRevive();
+
+ private:
+  static constexpr float noticeSeconds = 1;
+
+  void OnCreate() override;
+  void CheckCannon(const net::Json& data);
+  void Refused(const std::string& text);
+
+  Bound<Object> CannonPanel{this, "CannonPanel"};
+  Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
+  Bound<ui::Text> ClanWealthTxt{this, "ClanWealthTxt"};
+  Bound<Object> ReviveObj{this, "ReviveObj"};
+  Bound<ui::Text> RevivePay{this, "RevivePay"};
+  Bound<ui::Text> ReviveText{this, "ReviveText"};
+  Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
+  Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
+  Bound<ui::Notice> notice{this, "SupplyNotice"};
+};
+
+}  // namespace craterwind::social

@@ -1,0 +1,122 @@
+// The turn battle's look, apart from its play: the map of the table, the faces of the six seats,
+// the radar that the scope camera draws, and what the main camera shows.
+#include <algorithm>
+
+#include "engine/core/text.h"
+#include "engine/draw/camera.h"
+#include "engine/scene/element.h"
+#include "engine/scene/world.h"
+#include "session/user_account_manager.h"
+#include "socket_modes/fighter/hp_life.h"
+#include "socket_modes/turn/game_manager.h"
+
+namespace craterwind::socket_modes {
+namespace {
+
+using fighter_presentation::IconFace;
+using fighter_presentation::LimitMap;
+
+constexpr int redTeam = 1;
+constexpr int facingLeft = 2;
+constexpr float panDelay = 1;
+
+}  // namespace
+
+void GameManager::Read(Attributes& xml) {
+  std::string maps;
+  if (xml.Read("BattleMap", maps)) {
+    BattleMap.clear();
+    for (const std::string_view name : Split(maps)) BattleMap.emplace_back(name);
+  }
+  xml.Read("FaceTemplate", FaceTemplate);
+}
+
+void GameManager::OnStart() {
+  LoadBattleMap();
+  radar->camera = ScopeCam->GetObject().Get<Camera>();
+}
+
+// The backend names the map of the table when a seat is taken; an id that names none loads the
+// first, so that the battle can still be played.
+void GameManager::LoadBattleMap() {
+  if (BattleMap.empty()) return;
+  BattleMapPos->DestroyChildren();
+  const int id = Service<session::UserAccountManager>().ArenaMapId;
+  const bool known = id >= 0 && id < static_cast<int>(BattleMap.size());
+  if (!known) Log().Warn("No turn battle map has the id {}", id);
+  Object& map = BattleMapPos->Instantiate(BattleMap.at(known ? static_cast<std::size_t>(id) : 0));
+  if (const auto bounds = map.FindAllBelow<LimitMap>(); !bounds.empty()) {
+    cam->TakeBounds(*bounds.front());
+  }
+  if (const Ref<Object> view = map.FindId("radarView")) ScopeCam->targetToFollow = view;
+}
+
+// What the faces need of a seat, and a mark over the own fighter's pin on the radar.
+void GameManager::KeepSeatLook(const std::string& tag, const avatar::Look& look,
+                               const std::string& name, int team) {
+  seatFaces[tag] = {
+      .look = look, .NameChar = name, .Facing = team == redTeam ? 1 : facingLeft, .Colorxx = team};
+  const auto fighter = cplayerman.find(tag);
+  if (tag != myTag || fighter == cplayerman.end() || !fighter->second) return;
+  if (const Ref<Object> pins = fighter->second->FindId("RadarBase")) {
+    pins->Instantiate("socket_modes/radar_own");
+  }
+}
+
+// Holder n shows the face of slot "P" + n; a tag that names no slot puts its face under the first
+// holder without showing it.
+void GameManager::Addface(std::string_view faceTemplate, const std::string& taggy) {
+  int holder = 1;
+  for (int n = 1; n <= 6; ++n) {
+    if (taggy == "P" + std::to_string(n)) holder = n;
+  }
+  const Ref<Object> place = HudObject(GetRuntime(), "IconTrans" + std::to_string(holder));
+  if (!place) return Log().Warn("The HUD has no face holder {}", holder);
+  if (taggy == "P" + std::to_string(holder)) place->Show();
+
+  Ref<IconFace>& face = faces[taggy];
+  if (face) face->GetObject().Destroy();
+  Object& made = place->Instantiate(faceTemplate);
+  made.tag = "F" + taggy;
+  face = made.Get<IconFace>();
+  const auto kept = seatFaces.find(taggy);
+  face->LoadFace(kept != seatFaces.end() ? kept->second : fighter_presentation::Face{});
+}
+
+void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
+  const auto face = faces.find(Tag);
+  if (face != faces.end() && face->second) face->second->turnNumberValue(PlayerNum);
+}
+
+// The pan waits a second for the fighters to land, and runs from the first seat to the first
+// enemy's.
+void GameManager::OpeningPan() {
+  After(panDelay, [this] {
+    if (!gameStart) cam->RunStartCamera("P1", "P4");
+  });
+}
+
+// The camera follows the fighter whose turn it is, and its face glows.
+void GameManager::FollowTurn(const std::string& tag) {
+  cam->StopStartCamera();
+  const auto found = cplayerman.find(tag);
+  cam->targetToFollow = found != cplayerman.end() ? found->second : Ref<Object>{};
+  for (auto& [seat, face] : faces) {
+    const Ref<Object> glow = face ? face->GetObject().FindId("TurnGlow") : Ref<Object>{};
+    if (glow) glow->Show(seat == tag);
+  }
+}
+
+// Each face shows its fighter's HP as its bar does, and a cross once the slot is dead.
+void GameManager::ShowFaces() {
+  for (auto& [tag, face] : faces) {
+    if (!face) continue;
+    const auto fighter = cplayerman.find(tag);
+    if (fighter != cplayerman.end() && fighter->second) {
+      if (const auto* life = fighter->second->Find<HpLife>()) face->HpDisplay(life->HpPercent);
+    }
+    if (!IsAlive(tag) && Alive.contains(tag)) face->EkisShow();
+  }
+}
+
+}  // namespace craterwind::socket_modes

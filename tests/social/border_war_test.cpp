@@ -1,0 +1,268 @@
+// The border caravan war by taps: an officer opens a raid from the guild panel's war table, the
+// rooms of both sides fill by their poll, a member and a defender enter the caravan war, and a
+// defender who falls there is offered a revive before entering again.
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "battle_client/game_manager_rt.h"
+#include "battle_rules/fighter/motor_rb.h"
+#include "engine/ui/button.h"
+#include "net/multiplayer/server_manager.h"
+#include "practice/battle/battles.h"
+#include "practice/social/land_wars.h"
+#include "practice/social/social_world.h"
+#include "session/user_account_manager.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+// The seeded Puddle Guard holds no land; the Sky Foxes hold lands 1 to 4.
+const auto inGuild = [](std::string gid, int rank) {
+  return [gid, rank](practice::Character& character) {
+    character.guildId = gid;
+    character.guildPos = rank;
+    character.wallet.coin = 2'000;
+  };
+};
+
+std::vector<Object*> Rooms(Client& client) {
+  return client.Find("borderPager").GetObject().Part("pageRows").Children();
+}
+
+void OpenWarTable(Client& player, std::string_view shot = {}) {
+  player.Tap("openGuild");
+  player.WaitFor("openBorderBtn");
+  if (!shot.empty()) player.ShotEverySize(shot);
+  player.Tap("openBorderBtn");
+  player.WaitForText("caravan raids on the road");
+  player.WaitUntil([&] { return !player.TextOf("CaravanText").empty(); });
+}
+
+void OpenSide(Client& player, const char* side, std::size_t rooms) {
+  player.Tap(side);
+  player.WaitUntil([&] { return Rooms(player).size() == rooms; }, 10);
+}
+
+TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 3));
+  Client& cyd = game.NewPlayer("Cyrus", inGuild("1", 3));
+  auto& guilds = game.Backend().world.data.Get<practice::GuildBook>();
+  guilds.Find("4")->wealthpoints = 1'000;
+
+  OpenWarTable(ada, "social/guild_war_entry");
+  EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+  ada.ShotEverySize("social/border_table");
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+
+  // The land menu: the first land is chosen, only other guilds' lands answer a touch.
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Amber Downs) Sky Foxes");
+  EXPECT_TRUE(ada.Shows("landBtn1/landPick"));
+  EXPECT_TRUE(ada.CanTap("landBtn4"));
+  EXPECT_FALSE(ada.CanTap("landBtn9"));
+  EXPECT_EQ(ada.TextOf("BorderPrice"), "100");
+  ada.Tap("landBtn2");
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Mistfen) Sky Foxes");
+  EXPECT_FALSE(ada.Shows("landBtn1/landPick"));
+  ada.WaitUntil([&] { return ada.Shows("noAttackers"); });
+  ada.ShotEverySize("social/border_land_menu");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  ada.Shot("social/border_advisor");
+  ada.Tap("closeAdvisorBtn");
+  EXPECT_EQ(guilds.Find("4")->wealthpoints, 900);
+
+  // The poll brings the new room without a tap; its caravans are the shared panel's.
+  ada.WaitUntil([&] { return Rooms(ada).size() == 1; }, 6);
+  EXPECT_THAT(ada.TextOf("borderPager/guildName"), testing::HasSubstr("Mistfen"));
+  ada.ShotEverySize("social/border_rooms");
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  ada.Tap("buyCannonBtn");
+  ada.WaitUntil([&] { return ada.Shows("CannonCheck0"); });
+  EXPECT_EQ(guilds.Find("4")->wealthpoints, 900 - 300);
+  ada.Tap("closeCannonBtn");
+
+  // The owners see it on their table and defend.
+  OpenWarTable(cyd);
+  EXPECT_EQ(cyd.TextOf("DefText"), "1");
+  OpenSide(cyd, "defenceSideBtn", 1);
+  EXPECT_FALSE(cyd.Shows("CreateBtn"));
+  EXPECT_EQ(cyd.TextOf("borderPager/slotNum2"), "0/5");
+  cyd.ShotEverySize("social/border_defence");
+
+  OpenWarTable(ben);
+  OpenSide(ben, "attackSideBtn", 1);
+  for (Client* fighter : {&ben, &cyd}) {
+    fighter->Tap(Rooms(*fighter).at(0)->Part<ui::Widget>("joinBtn"));
+    fighter->WaitForScene("LoaderWar");
+  }
+  auto& battles = game.Backend().Get<practice::Battles>();
+  practice::Battle* war = battles.Find(cyd.Character());
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war, battles.Find(ben.Character()));
+  EXPECT_EQ(war->order.mode, battle_protocol::GameMode::LandCaravan);
+  EXPECT_EQ(war->order.map, 2);
+  // The cannon bought before goes to the caravan war once its room is there.
+  const auto& attacks = game.Backend().world.data.Get<practice::LandBook>().attacks;
+  cyd.WaitUntil([&] { return !attacks.empty() && attacks[0].suppliesSent == 1; });
+
+  // The defender falls, is sent home, and finds the war closed to it until it pays.
+  cyd.WaitForScene("MapRT", 60);
+  cyd.WaitUntil(
+      [&] {
+        const auto screen = battle_client::FindBattleScreen(cyd.GetRuntime());
+        return screen && screen->myMotorRb;
+      },
+      60);
+  const auto commands = battle_client::FindBattleScreen(cyd.GetRuntime())->myMotorRb;
+  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
+  server.Find(commands->GetNetworkObject().Id())->GetObject().Get<battle_rules::MotorRB>().Died("");
+  cyd.WaitForTown(60);
+  OpenWarTable(cyd);
+  OpenSide(cyd, "defenceSideBtn", 1);
+  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.WaitForText("You cant Enter in War till penalty death time is over : ");
+  EXPECT_FALSE(cyd.Shows("BorderBlock"));
+  EXPECT_EQ(cyd.TextOf("RevivePay"), "300");
+  EXPECT_EQ(cyd.TextOf("ReviveMaxText"), "0/3");
+  cyd.ShotEverySize("social/border_revive");
+  cyd.Tap("reviveBtn");
+  cyd.WaitUntil([&] { return cyd.Character().wallet.coin == 2'000 - 300; });
+  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.WaitForScene("LoaderWar");
+  EXPECT_EQ(battles.Find(cyd.Character()), war);
+}
+
+// A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.
+net::Json RoomList(int count) {
+  net::Json list = net::Json::Object({{"maxGd", count}});
+  for (int row = 1; row <= count; ++row) {
+    const std::string i = std::to_string(row);
+    list.Set("AttakerNumber_" + i, row % 5)
+        .Set("DefenderNumber_" + i, 0)
+        .Set("MaxAttacker_" + i, 5)
+        .Set("MaxDefender_" + i, 5)
+        .Set("lid_" + i, row % 10 + 1)
+        .Set("GuildName_" + i, fmt::format("Owner {}", row))
+        .Set("GuildNameOp_" + i, "Raiders")
+        .Set("lobbyId_" + i, fmt::format("gone{}", row))
+        .Set("GID_" + i, "9");
+  }
+  return list;
+}
+
+TEST(BorderWar, TheScreenBearsWhatItIsSent) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  ada.Tap("openGuildMode");
+  ada.WaitForText("caravan raids on the road");
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+  const auto page = [&] { return ada.TextOf("borderPager/pagesText"); };
+
+  // Paged by six; a tap steps one page.
+  ada.Player().Emit("ModeList", RoomList(13));
+  ada.WaitUntil([&] { return Rooms(ada).size() == 6; });
+  EXPECT_EQ(page(), "Page: 1/3");
+  EXPECT_FALSE(ada.CanTap("borderPager/prevBtn"));
+  ada.Tap("borderPager/nextBtn");
+  EXPECT_EQ(page(), "Page: 2/3");
+  ada.Tap("borderPager/nextBtn");
+  EXPECT_EQ(Rooms(ada).size(), 1U);
+  EXPECT_FALSE(ada.CanTap("borderPager/nextBtn"));
+
+  // A list that shrinks leaves the page where it was, and the way back open.
+  ada.Player().Emit("ModeList", RoomList(5));
+  ada.WaitUntil([&] { return page() == "Page: 3/1"; });
+  EXPECT_TRUE(Rooms(ada).empty());
+  ada.Tap("borderPager/prevBtn");
+  ada.Tap("borderPager/prevBtn");
+  EXPECT_EQ(page(), "Page: 1/1");
+  EXPECT_EQ(Rooms(ada).size(), 5U);
+
+  // A list that breaks off, or claims more rooms than it holds, changes nothing.
+  for (net::Json broken : {RoomList(3).Set("maxGd", 4), RoomList(2).Set("maxGd", 1'000'000)}) {
+    ada.GetRuntime().ExpectFault("is missing");
+    ada.Player().Emit("ModeList", broken);
+    ada.Wait(0.2F);
+    EXPECT_EQ(Rooms(ada).size(), 5U);
+  }
+
+  // A join that the backend refuses lets the screen go, with the reason.
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("joinBtn"));
+  ada.WaitForText("Lobby is Already Closed");
+  EXPECT_FALSE(ada.Shows("BorderBlock"));
+
+  // The land menu holds ten lands, whatever the list says; a new list chooses the first again.
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn3");
+  net::Json lands = net::Json::Object({{"Numlist", 12}, {"Wealth", 77}});
+  for (int land = 1; land <= 12; ++land) {
+    const std::string i = std::to_string(land);
+    lands.Set("LandId" + i, land == 5 ? 99 : land)
+        .Set("GuildName" + i, fmt::format("Holder {}", land))
+        .Set("GuildId" + i, land == 6   ? "4"
+                            : land == 7 ? "none"
+                                        : "2");
+  }
+  ada.Player().Emit("AttackGuildListData", lands);
+  ada.WaitUntil([&] { return ada.TextOf("clanWealth") == "77"; });
+  EXPECT_TRUE(ada.Shows("landBtn1/landPick"));
+  EXPECT_FALSE(ada.Shows("landBtn3/landPick"));
+  EXPECT_EQ(ada.TextOf("chosenLandTxt"), " (Amber Downs) Holder 1");
+  EXPECT_EQ(ada.TextOf("landBtn10/landCaption"), "Holder 10");
+  EXPECT_EQ(ada.TextOf("landBtn5/landName"), "()");
+  EXPECT_FALSE(ada.CanTap("landBtn6")) << "the own guild's";
+  EXPECT_FALSE(ada.CanTap("landBtn7")) << "nobody's";
+  EXPECT_TRUE(ada.CanTap("landBtn8"));
+
+  // The raid goes out for the land chosen last, and the border spawner is armed.
+  ada.Tap("landBtn8");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  EXPECT_FALSE(ada.Shows("GuildAttackMenu"));
+  const auto& attacks = game.Backend().world.data.Get<practice::LandBook>().attacks;
+  ASSERT_EQ(attacks.size(), 1U);
+  EXPECT_EQ(attacks[0].land, 8);
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().UseCity, 2);
+}
+
+TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Tracked listener;
+  std::map<int, int> asked;  // by side
+  game.Backend().server.received.Connect(
+      &listener, [&](net::SocketPeer&, const std::string& event, const net::Json& data) {
+        if (event == "onShowLobbyMode") ++asked[data.Int("arenaModID")];
+      });
+  ada.Tap("openGuildMode");
+  ada.WaitForText("caravan raids on the road");
+
+  ada.Tap("attackSideBtn");
+  ada.Wait(11);
+  EXPECT_EQ(asked[1], 3);
+  EXPECT_TRUE(ada.Shows("CreateBtn"));
+  // The other side takes the poll's place, and closing ends it.
+  ada.Tap("closeArenaBtn");
+  ada.Tap("openGuildMode");
+  ada.Tap("defenceSideBtn");
+  ada.Wait(6);
+  EXPECT_FALSE(ada.Shows("CreateBtn"));
+  ada.Tap("closeArenaBtn");
+  ada.Wait(11);
+  EXPECT_EQ(asked[1], 3);
+  EXPECT_EQ(asked[2], 2);
+}
+
+}  // namespace
+}  // namespace craterwind::test
