@@ -8,6 +8,7 @@
 #include "bench/figures.h"
 #include "bench/gauges.h"
 #include "bench/live_game.h"
+#include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
@@ -30,7 +31,20 @@ struct Frame {
   double shown = 0;
   std::string scene;
   bool held = false;  // the window went on showing an older frame
+  // Of a frame that the card drew: its draw calls and its uploads.
+  int draws = 0;
+  int pictures = 0;
+  int lines = 0;
+  int buffers = 0;
+  int bufferParts = 0;
 };
+
+// The mean of that count over the frames.
+double MeanOf(const std::vector<Frame>& frames, int Frame::* count) {
+  double sum = 0;
+  for (const Frame& frame : frames) sum += frame.*count;
+  return frames.empty() ? 0 : sum / static_cast<double>(frames.size());
+}
 
 class WindowedClient {
  public:
@@ -60,9 +74,18 @@ class WindowedClient {
     for (std::string line; std::getline(file, line);) {
       std::istringstream words(line);
       Frame frame;
-      std::string mark;
       if (!(words >> frame.began >> frame.shown >> frame.scene)) continue;
-      frame.held = words >> mark && mark == "held";
+      std::vector<std::string> rest;
+      for (std::string word; words >> word;) rest.push_back(word);
+      frame.held = !rest.empty() && rest.back() == "held";
+      if (frame.held) rest.pop_back();
+      if (rest.size() == 5) {
+        int* const counts[] = {&frame.draws, &frame.pictures, &frame.lines, &frame.buffers,
+                               &frame.bufferParts};
+        for (std::size_t at = 0; at < rest.size(); ++at) {
+          *counts[at] = ParseInt(rest[at]).value_or(0);
+        }
+      }
       if (frame.shown >= start) frames.push_back(frame);
     }
     return frames;
@@ -182,20 +205,21 @@ Figures ClientPlay() {
       game.Backend().Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
   own.tutorial = practice::Tutorial::Done;
 
-  WindowedClient client(game, {"--enter"});
+  WindowedClient client(game, {"--enter", "--draw", "painter"});
   Figures figures = WalkTheTown(game, client);
   figures.merge(FightABattle(game, client, own, others));
   return figures;
 }
 CRATERWIND_BENCHMARK(ClientPlay);
 
-// The title, then the town and a battle among five others, in a window of that size. Each figure's
-// name ends with the window's height.
-Figures AtSize(int width, int height) {
+// The title, then the town and a battle among five others, in a window of that size, drawn by our
+// painter or through SDL's renderer ("painter" or "card"). Each figure's name ends with the
+// window's height, after "Card" for the card.
+Figures AtSize(int width, int height, const std::string& drawing) {
   LiveGame game;
-  const std::vector<std::string> size{"--width", std::to_string(width), "--height",
-                                      std::to_string(height)};
-  const std::string suffix = std::to_string(height);
+  const std::vector<std::string> size{
+      "--width", std::to_string(width), "--height", std::to_string(height), "--draw", drawing};
+  const std::string suffix = (drawing == "card" ? "Card" : "") + std::to_string(height);
   Figures figures;
   {
     WindowedClient client(game, size);
@@ -234,13 +258,24 @@ Figures AtSize(int width, int height) {
     if (name != "battleMemory") figures[name + suffix] = value;
   }
   figures["battle99th" + suffix] = client.GapPercentileSince(fighting + 2, 0.99);
+  if (drawing == "card") {
+    // Steady: from two seconds into the fight, when its pictures have been seen.
+    const std::vector<Frame> steady = client.FramesSince(fighting + 2);
+    figures["battleDraws" + suffix] = MeanOf(steady, &Frame::draws);
+    figures["battleUploads" + suffix] = MeanOf(steady, &Frame::pictures) +
+                                        MeanOf(steady, &Frame::lines) +
+                                        MeanOf(steady, &Frame::buffers);
+    figures["battleTextUploads" + suffix] = MeanOf(steady, &Frame::lines);
+    figures["battleDugUploads" + suffix] = MeanOf(steady, &Frame::bufferParts);
+  }
   return figures;
 }
 
+// Each size drawn both ways, one after the other.
 Figures ClientSizes() {
   Figures figures;
   for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
-    figures.merge(AtSize(width, height));
+    for (const char* drawing : {"painter", "card"}) figures.merge(AtSize(width, height, drawing));
   }
   return figures;
 }

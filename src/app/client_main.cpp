@@ -24,6 +24,7 @@ struct ClientOptions {
   session::Deployment deployment;
   desktop::WindowOptions window;
   std::string profile = "default";
+  std::string drawing = "auto";
 };
 
 // The secret of this profile's guest, made the first time. It lives beside the settings, which the
@@ -57,6 +58,8 @@ void Declare(common::CommandLine& line, ClientOptions& options) {
   line.Option("--height", options.window.height, "Height of the window", 360, 16384);
   line.Flag("--fullscreen", options.window.fullscreen, "Fill the screen (F11 switches)");
   line.Flag("--mute", options.window.mute, "Play no sound");
+  line.Option("--draw", options.drawing,
+              "auto, card (SDL's renderer) or painter (our own, on the processor)");
   line.Option("--frame-log", options.window.frameLog, "Write the time of each frame to this file");
   line.Option("--support-link", deployment.supportLink, "Address of the support page");
   line.Option("--social-link", deployment.socialLink, "Address of the social page");
@@ -74,10 +77,16 @@ void Check(const ClientOptions& options) {
   if (options.profile.empty() || !std::ranges::all_of(options.profile, plain)) {
     Fail("--profile takes letters, digits, '-' and '_'");
   }
+  if (options.drawing != "auto" && options.drawing != "card" && options.drawing != "painter") {
+    Fail("--draw takes auto, card or painter");
+  }
 }
 
 void Play(ClientOptions options, LogSink log) {
   Check(options);
+  options.window.drawing = options.drawing == "card"      ? desktop::Drawing::Card
+                           : options.drawing == "painter" ? desktop::Drawing::Painter
+                                                          : desktop::Drawing::Automatic;
   options.deployment.configPassword = TakeSecret("CRATERWIND_CONFIG_PASSWORD");
   options.deployment.webPassword = TakeSecret("CRATERWIND_WEB_PASSWORD");
 

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/render/card.h"
 #include "engine/core/error.h"
 
 namespace craterwind::desktop {
 
 // A line holds when the frame began and when it was shown, in seconds of the machine's monotonic
-// clock, and then the scene. A frame that the window did not show, as it waits for pictures or
-// for a scene's first turn to be drawn, ends when its work did, and says "held" after the scene.
+// clock, and then the scene. A frame drawn by the card adds its draw calls and its uploads of
+// pictures, lines of text, whole buffers and parts of buffers. A frame that the window did not
+// show, as it waits for pictures or for a scene's first turn to be drawn, ends when its work did,
+// and says "held" last.
 class FrameLog {
  public:
   using Clock = std::chrono::steady_clock;
@@ -24,11 +27,15 @@ class FrameLog {
     if (!file) Fail("cannot write {}", path);
   }
 
-  void Write(Clock::time_point began, std::string_view scene, bool held = false) {
+  void Write(Clock::time_point began, std::string_view scene, bool held = false,
+             const CardCounts* counts = nullptr) {
     if (!file.is_open()) return;
-    file << fmt::format("{:.6f} {:.6f} {}{}\n", Seconds(began), Seconds(Clock::now()), scene,
-                        held ? " held" : "")
-         << std::flush;
+    file << fmt::format("{:.6f} {:.6f} {}", Seconds(began), Seconds(Clock::now()), scene);
+    if (counts != nullptr) {
+      file << fmt::format(" {} {} {} {} {}", counts->draws, counts->pictures, counts->lines,
+                          counts->buffers, counts->bufferParts);
+    }
+    file << (held ? " held\n" : "\n") << std::flush;
   }
 
  private:

@@ -4,13 +4,34 @@
 #include <thread>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "desktop/frame_log.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/paint/painter.h"
-#include "desktop/picture_hold.h"
+// The card draws its own pictures; the hold waits only for the painter's.
+if (!loaded && !hold.Waits(painter.Pictures(), began)) {
+  runtime.Guard("drawing", [&] {
+    list.clear();
+    DrawFrame(runtime, input.window, list);
+    if (cardPainter && setup.readBack) {
+      const bool changed = cardPainter->Paint(list, input.window);
+      window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
+                  changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
+    } else if (cardPainter) {
+      if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
+    } else {
+      const bool changed = painter.Paint(list, input.window);
+      if (hold.Holds(painter.Pictures(), began)) return;
+      window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
+    }
+  });
+}
+const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
+frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
+               card != nullptr ? &counts : nullptr);
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
@@ -19,8 +40,27 @@
 namespace craterwind::desktop {
 namespace {
 
-// Besides the main thread and the bands that each picture is cut into.
-constexpr int pictureThreads = 2;
+// The card draws its own pictures; the hold waits only for the painter's.
+if (!loaded && !hold.Waits(painter.Pictures(), began)) {
+  runtime.Guard("drawing", [&] {
+    list.clear();
+    DrawFrame(runtime, input.window, list);
+    if (cardPainter && setup.readBack) {
+      const bool changed = cardPainter->Paint(list, input.window);
+      window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
+                  changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
+    } else if (cardPainter) {
+      if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
+    } else {
+      const bool changed = painter.Paint(list, input.window);
+      if (hold.Holds(painter.Pictures(), began)) return;
+      window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
+    }
+  });
+}
+const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
+frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
+               card != nullptr ? &counts : nullptr);
 
 class DesktopDevice : public Device {
  public:
@@ -60,6 +100,16 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   desk.SetMetrics(fonts);
   FrameLog frameLog(options.frameLog);
   Window window(options);
+  const CardSetup setup = OpenCard(window.Handle(), options.drawing, runtime.Log());
+  Card* card = setup.card.get();
+  std::optional<CardPainter> cardPainter;
+  if (card != nullptr) {
+    cardPainter.emplace(*card, fonts);
+    // SDL and Mesa take and free a frame's worth of memory for each frame that they read or send.
+    // Kept, it costs no fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, mostMemoryKeptForFrames);
+    mallopt(M_TRIM_THRESHOLD, mostMemoryKeptForFrames);
+  }
   Painter painter(fonts);
   painter.Pictures().MakeInBackground(pictureThreads);
   PictureHold hold;
@@ -75,17 +125,28 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     // up in one frame.
     const bool loaded = runtime.GetWorld().ActiveScene().Handle() != scene;
     if (window.Visible()) {
+      // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {
         runtime.Guard("drawing", [&] {
           list.clear();
           DrawFrame(runtime, input.window, list);
-          const bool changed = painter.Paint(list, input.window);
-          if (hold.Holds(painter.Pictures(), began)) return;
-          window.Show(painter.Frame(),
-                      changed ? std::span(painter.Repainted()) : std::span<Area>());
+          if (cardPainter && setup.readBack) {
+            const bool changed = cardPainter->Paint(list, input.window);
+            window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
+                        changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
+          } else if (cardPainter) {
+            if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
+          } else {
+            const bool changed = painter.Paint(list, input.window);
+            if (hold.Holds(painter.Pictures(), began)) return;
+            window.Show(painter.Frame(),
+                        changed ? std::span(painter.Repainted()) : std::span<Area>());
+          }
         });
       }
-      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held());
+      const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
+      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
+                     card != nullptr ? &counts : nullptr);
     }
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());

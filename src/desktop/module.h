@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "desktop/render/drawing.h"
 #include "engine/scene/runtime.h"
 
 namespace craterwind::desktop {
@@ -16,6 +17,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // F11 switches
   bool mute = false;
+  Drawing drawing = Drawing::Automatic;
   std::string frameLog;  // a file for the FrameLog, or empty
 };
 

@@ -21,17 +21,22 @@ Window::Video::Video() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   // Without a display SDL settles for a window that nobody can see.
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_Quit();
+    Stop();
     Fail("cannot open a window: there is no display");
   }
   // X11 takes pixels as they are. Sending them through OpenGL, as SDL would, costs time and memory.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-Window::Window(const WindowOptions& options)
-    : window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, SDL_WINDOW_RESIZABLE),
-             SDL_DestroyWindow) {
+Window::Window(const WindowOptions& options) : window(nullptr, SDL_DestroyWindow) {
+  const auto open = [&](Uint32 flags) {
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | flags));
+  };
+  // SDL's renderer draws through OpenGL. Where there is none, the painter draws.
+  if (options.drawing != Drawing::Painter) open(SDL_WINDOW_OPENGL);
+  if (window == nullptr) open(0);
   if (window == nullptr) Fail("cannot open a window: {}", SDL_GetError());
   SDL_SetWindowMinimumSize(window.get(), leastWidth, leastHeight);
   if (options.fullscreen) ToggleFullscreen();

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -23,14 +24,22 @@ class Window {
   bool Visible() const;
   // Sends the changed areas of the frame, or all of it if the window has lost it.
   void Show(const Bitmap& frame, std::span<const Area> changed);
+  // Whether the window has lost what it showed, since the last call: a card must show it again.
+  bool TakeDamage() { return std::exchange(damaged, false); }
+  SDL_Window* Handle() const { return window.get(); }
 
  private:
-  // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end.
+  // SDL, started with video. It also turns SIGINT and SIGTERM into a request to end. Video may
+  // already run for drawing offscreen, which it then leaves running.
   struct Video {
     Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
-    ~Video() { SDL_Quit(); }
+    ~Video() { Stop(); }
+    static void Stop() {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
   };
 
   void ToggleFullscreen();

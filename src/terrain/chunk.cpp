@@ -53,7 +53,16 @@ bool PaintableChunk::Paint(PixelRect r, const PaintingParameters& pp) {
       pixel = pp.PaintingMode == PaintingMode::ADD_COLOR ? Added(pixel, pp.Color) : pp.Color;
     }
   }
-  painted = true;
+  if (!std::exchange(painted, true)) {
+    touched = area;
+  } else {
+    const int right = std::max(touched.Right(), area.Right());
+    const int top = std::max(touched.Top(), area.Top());
+    touched.x = std::min(touched.x, area.x);
+    touched.y = std::min(touched.y, area.y);
+    touched.width = right - touched.x;
+    touched.height = top - touched.y;
+  }
   ResumeFrames();
   return true;
 }
@@ -64,7 +73,9 @@ bool PaintableChunk::IsOccupied(Pixel at) const {
 
 // A map has hundreds of chunks, of which a shot paints a few.
 void PaintableChunk::OnFrame() {
-  if (std::exchange(painted, false)) ++TextureSource->Texture()->version;
+  if (std::exchange(painted, false)) {
+    TextureSource->Texture()->Wrote({touched.x, touched.y, touched.width, touched.height});
+  }
   PauseFrames();
 }
 

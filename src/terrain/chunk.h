@@ -35,6 +35,7 @@ class PaintableChunk : public Behaviour {
 
  private:
   bool painted = false;
+  PixelRect touched;  // since the last frame, when painted
 };
 
 class CollidableChunk : public PaintableChunk {

@@ -64,6 +64,42 @@ bool OffScreen(const ui::Widget& widget, Vec2 window) {
 
 }  // namespace
 
+// It is never closed, as closing unloads Mesa's driver, whose memory the leak checker would then
+// take for lost.
+desktop::Offscreen& SharedOffscreen() {
+  static auto* offscreen = new desktop::Offscreen;
+  return *offscreen;
+}
+
+bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
+                 std::string_view name) {
+  EXPECT_EQ(painted.Size(), drawn.Size()) << name;
+  if (painted.Size() != drawn.Size()) return false;
+  // A channel this far apart is seen, and edges that the two draw each their own way may be, here
+  // and there.
+  constexpr int tolerance = 24;
+  constexpr double mostSeen = 0.002;
+  int seen = 0;
+  int worst = 0;
+  for (int y = 0; y < painted.Height(); ++y) {
+    for (int x = 0; x < painted.Width(); ++x) {
+      const desktop::Pixel one = painted.Row(y)[x];
+      const desktop::Pixel other = drawn.Row(y)[x];
+      int apart = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        apart = std::max(apart, std::abs(static_cast<int>((one >> shift) & 0xFF) -
+                                         static_cast<int>((other >> shift) & 0xFF)));
+      }
+      worst = std::max(worst, apart);
+      seen += apart > tolerance ? 1 : 0;
+    }
+  }
+  EXPECT_LE(seen, mostSeen * painted.Width() * painted.Height())
+      << name << ": " << seen << " pixels differ between the painter and the card, by up to "
+      << worst;
+  return seen <= mostSeen * painted.Width() * painted.Height();
+}
+
 Driver::Driver(Runtime& runtime, std::function<void()> step)
     : runtime(runtime), step(step ? std::move(step) : [&runtime] { runtime.Step(); }) {}
 
@@ -220,10 +256,18 @@ void Driver::Shot(std::string_view name) {
   DrawList list;
   DrawFrame(runtime, window, list);
   const char* folder = std::getenv("CRATERWIND_SHOTS");
+  // Drawing every screen twice would double the suite's time under the sanitizers; ./run shots
+  // does.
   if (folder == nullptr) return;
+  desktop::Offscreen& offscreen = SharedOffscreen();
+  const desktop::Bitmap painted = offscreen.Paint(list, window);
+  const std::optional<desktop::Bitmap> drawn = offscreen.DrawOnCard(list, window);
+  const bool alike = !drawn || ExpectAlike(painted, *drawn, name);
   const std::filesystem::path file = fmt::format("{}/{}.png", folder, name);
-  std::filesystem::create_directories(file.parent_path());
-  desktop::SavePng(list, window, file);
+  desktop::SavePng(drawn && offscreen.ThroughCard() ? *drawn : painted, file);
+  if (alike) return;
+  desktop::SavePng(painted, fmt::format("{}/{}.painter.png", folder, name));
+  desktop::SavePng(*drawn, fmt::format("{}/{}.card.png", folder, name));
 }
 
 void Driver::ShotEverySize(std::string_view name) {

@@ -10,7 +10,19 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/widget.h"
 
+namespace craterwind::desktop {
+class Bitmap;
+class Offscreen;
+}  // namespace craterwind::desktop
+
 namespace craterwind::test {
+
+// One for the process: opening SDL's renderer takes a while.
+desktop::Offscreen& SharedOffscreen();
+
+// Fails the test where the two frames differ visibly, and then returns false.
+bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
+                 std::string_view name);
 
 // A `target` is a widget's id or the text on it, or a path of those: "bagPanel/closeBtn". Among
 // several, the one that a pointer can reach counts. What a person could not do (it is hidden,
@@ -56,7 +68,9 @@ class Driver {
 
   // Fails the test on clipped or off-screen text at 1280x720, 1024x768 or 2400x1080.
   void CheckLayout(std::string_view what);
-  // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder.
+  // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder, from the way
+  // that a window here draws. Then it also checks that SDL's renderer draws the screen as our
+  // painter paints it, and where the two differ, writes <name>.painter.png and <name>.card.png.
   void Shot(std::string_view name);
   // The same at 1280x720 under `name`, and at 1024x768 and 2400x1080 with the size after it.
   void ShotEverySize(std::string_view name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,14 @@ struct Span {
 // Row(Height())[Width()].
 class Bitmap {
  public:
+  // Which of its keeper's bitmaps it is. A copy of it elsewhere, on the graphics card, tells by it
+  // that a bitmap made later at the same address is another.
+  struct Stamp {
+    const void* keeper = nullptr;
+    std::uint64_t serial = 0;
+    auto operator<=>(const Stamp&) const = default;
+  };
+
   Bitmap() : Bitmap(0, 0) {}
   Bitmap(int width, int height)
       : width(std::max(width, 0)),
@@ -83,6 +92,8 @@ class Bitmap {
   Span SpanOf(int y) const {
     return y >= 0 && y < std::ssize(spans) ? spans[static_cast<std::size_t>(y)] : Span{0, width};
   }
+
+  Stamp stamp;  // none until something keeps it
 
  private:
   int width;

@@ -10,6 +10,10 @@
 
 namespace craterwind::desktop {
 
+// The caches may hold this many frames' worth of pixels: 25 MiB and 3.5 MiB at 1280x720.
+inline constexpr std::size_t framesOfPictures = 7;
+inline constexpr std::size_t framesOfText = 1;
+
 // A bitmap stays where it is until the end of the frame.
 template <class Key>
 class BitmapCache {
@@ -30,10 +34,14 @@ class BitmapCache {
     return Put(key, std::move(made));
   }
 
-  // Keeps a bitmap that has been made and surveyed elsewhere, unless one is kept already.
+  // Keeps a bitmap that has been made and surveyed elsewhere, unless one is kept already. Each kept
+  // bitmap has a stamp of its own, so that a texture made of it is not taken for a later one's.
   const Bitmap& Put(const Key& key, Bitmap made) {
     const auto [at, added] = entries.try_emplace(key, Entry{std::move(made), frame});
-    if (added) bytes += at->second.bitmap.Bytes();
+    if (added) {
+      at->second.bitmap.stamp = {this, ++serial};
+      bytes += at->second.bitmap.Bytes();
+    }
     return at->second.bitmap;
   }
 
@@ -74,6 +82,7 @@ class BitmapCache {
   Entries entries;
   std::size_t bytes = 0;
   std::int64_t frame = 0;
+  std::uint64_t serial = 0;
 };
 
 }  // namespace craterwind::desktop

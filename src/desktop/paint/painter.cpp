@@ -1,36 +1,11 @@
 #include "desktop/paint/painter.h"
 
-#include <optional>
-
 #include "desktop/paint/blend.h"
+#include "desktop/paint/changes.h"
+#include "desktop/paint/placement.h"
 
 namespace craterwind::desktop {
 namespace {
-
-// The caches may hold this many frames' worth of pixels: 25 MiB and 3.5 MiB at 1280x720.
-constexpr std::size_t framesOfPictures = 7;
-constexpr std::size_t framesOfText = 1;
-constexpr float largestType = 600;  // pixels; larger text is magnified
-// Areas this close are painted as one, and beyond this share of the frame it is painted whole.
-constexpr int nearby = 16;
-constexpr double mostOfTheFrame = 0.6;
-
-Vec2 FlipOf(const Affine& transform) {
-  return {std::copysign(1.0f, transform.xAxis.x), std::copysign(1.0f, transform.yAxis.y)};
-}
-
-// Maps a bitmap's pixels onto `box`.
-Affine Over(const Bitmap& bitmap, Rect box) {
-  return {{box.size.x / bitmap.Size().x, 0}, {0, box.size.y / bitmap.Size().y}, box.min};
-}
-
-// Its size does not depend on where it lies, so a picture that moves needs only one bitmap.
-// Rounding up leaves no gap between neighbours.
-Area Snap(Rect bounds) {
-  const Area corner = Area::Nearest({bounds.min, {}});
-  const Area size = Area::Nearest({{}, bounds.size + Vec2{0.45f, 0.45f}});
-  return {corner.left, corner.top, corner.left + size.right, corner.top + size.bottom};
-}
 
 // A bitmap that fits is copied, which is several times cheaper.
 void Cover(Brush& brush, const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
@@ -38,52 +13,6 @@ void Cover(Brush& brush, const Bitmap& bitmap, Area area, Color tint, Vec2 flip)
     brush.Copy(bitmap, area.left, area.top, tint);
   } else {
     brush.Stretch(bitmap, bitmap.Whole(), area, tint, flip);
-  }
-}
-
-// Where a command may leave paint, or none for one that changes how others paint.
-std::optional<Rect> Reach(const draw::Command& command, Fonts& fonts) {
-  if (const auto* image = std::get_if<draw::Image>(&command)) {
-    return image->transform.Bounds(image->box);
-  }
-  if (const auto* pixels = std::get_if<draw::Pixels>(&command)) {
-    return pixels->transform.Bounds(pixels->box);
-  }
-  if (const auto* fill = std::get_if<draw::Fill>(&command)) {
-    return fill->transform.Bounds(fill->box);
-  }
-  if (const auto* text = std::get_if<draw::Text>(&command)) {
-    const Vec2 extent{fonts.Width(text->line, text->font),
-                      text->font.size * TextMetrics::lineHeight};
-    // The outline and the bitmap's padding reach beyond the line box.
-    return text->transform.Bounds(Rect{text->at, extent}.Grown(text->font.size / 2 + 2));
-  }
-  return std::nullopt;
-}
-
-Area Union(Area one, Area other) {
-  return {std::min(one.left, other.left), std::min(one.top, other.top),
-          std::max(one.right, other.right), std::max(one.bottom, other.bottom)};
-}
-
-bool Near(Area one, Area other) {
-  return one.left <= other.right + nearby && other.left <= one.right + nearby &&
-         one.top <= other.bottom + nearby && other.top <= one.bottom + nearby;
-}
-
-// Joins the areas that overlap or nearly do, until none do.
-void Merge(std::vector<Area>& areas) {
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (std::size_t one = 0; one < areas.size(); ++one) {
-      for (std::size_t other = one + 1; other < areas.size(); ++other) {
-        if (!Near(areas[one], areas[other])) continue;
-        areas[one] = Union(areas[one], areas[other]);
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(other));
-        joined = true;
-        --other;
-      }
-    }
   }
 }
 
@@ -124,46 +53,10 @@ bool Painter::Rewritten(const draw::Command& command) const {
 
 bool Painter::FindChanges(const DrawList& list, std::vector<Area>& areas) const {
   if (pictures.Provisional()) return false;
-  const auto same = [&](std::size_t now, std::size_t before) {
-    return now < list.size() && before < painted.size() && list[now] == painted[before] &&
-           !Rewritten(list[now]);
-  };
-  const auto add = [&](const draw::Command& command) {
-    const std::optional<Rect> reach = Reach(command, *fonts);
-    if (!reach) return false;
-    const Area area = Area::Around(*reach).Within(frame.Whole());
-    if (!area.Empty()) areas.push_back(area);
-    return true;
-  };
-  // The commands that both lists share, in the same order, paint a pixel that none of the others
-  // cover, before or after, as they did, as long as no clip or mask is among the others. A command
-  // that differs is followed by a short look ahead for the next that both share.
-  constexpr std::size_t lookAhead = 8;
-  std::size_t now = 0;
-  std::size_t before = 0;
-  while (now < list.size() || before < painted.size()) {
-    if (same(now, before)) {
-      ++now;
-      ++before;
-      continue;
-    }
-    std::size_t skip = 1;
-    while (skip <= lookAhead && !same(now + skip, before) && !same(now, before + skip)) ++skip;
-    const bool added = skip <= lookAhead && same(now + skip, before);
-    const bool dropped = skip <= lookAhead && !added;
-    for (std::size_t count = added ? skip : 1; !dropped && count > 0 && now < list.size();
-         --count) {
-      if (!add(list[now++])) return false;
-    }
-    for (std::size_t count = dropped ? skip : 1; !added && count > 0 && before < painted.size();
-         --count) {
-      if (!add(painted[before++])) return false;
-    }
-  }
-  Merge(areas);
-  double covered = 0;
-  for (const Area area : areas) covered += double{1} * area.Width() * area.Height();
-  return covered <= mostOfTheFrame * frame.Width() * frame.Height();
+  return desktop::FindChanges(
+      {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
+       frame.Whole()},
+      areas);
 }
 
 bool Painter::UpToDate(const DrawList& list, Vec2 window) const {
@@ -195,11 +88,17 @@ void Painter::PaintImage(Brush& onto, const draw::Image& image) {
 const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer) {
   Upload& upload = uploads[buffer.get()];
   // A new buffer may have the address of one that is gone.
-  if (!upload.buffer.expired() && upload.version == buffer->version) return upload.bitmap;
-  upload = {buffer, buffer->version, Bitmap(buffer->width, buffer->height)};
-  const Color* from = buffer->pixels.data();
-  for (int y = buffer->height - 1; y >= 0; --y, from += buffer->width) {
-    std::transform(from, from + buffer->width, upload.bitmap.Row(y), Premultiplied);
+  const bool held = !upload.buffer.expired() && upload.bitmap.Width() == buffer->width &&
+                    upload.bitmap.Height() == buffer->height;
+  if (!held) upload = {buffer, buffer->version, Bitmap(buffer->width, buffer->height)};
+  const PixelBuffer::Part part = held ? ToReadAgain(*buffer, upload.version)
+                                      : PixelBuffer::Part{0, 0, buffer->width, buffer->height};
+  if (part.width <= 0 || part.height <= 0) return upload.bitmap;
+  upload.version = buffer->version;
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const Color* from = buffer->pixels.data() + std::ptrdiff_t{y} * buffer->width + part.x;
+    std::transform(from, from + part.width, upload.bitmap.Row(buffer->height - 1 - y) + part.x,
+                   Premultiplied);
   }
   upload.bitmap.Survey();
   return upload.bitmap;
@@ -230,35 +129,15 @@ void Painter::Run(const draw::Fill& fill) {
 }
 
 void Painter::Run(const draw::Text& text) {
-  const Vec2 scale{text.transform.xAxis.Length(), text.transform.yAxis.Length()};
-  const Font font{std::min(std::round(text.font.size * scale.y * 32) / 32, largestType),
-                  text.font.bold};
-  if (text.line.empty() || text.color.a == 0 || !(font.size >= 1)) return;
-  const Vec2 extent{fonts->Width(text.line, text.font), text.font.size * TextMetrics::lineHeight};
-  const Rect bounds = text.transform.Bounds(Rect{text.at, extent}.Grown(text.font.size / 4));
-  if (Area::Around(bounds).Within(brush.clip).Empty()) return;
-
-  // The bitmap is made solid and faded as a whole, so one serves for every step of a fade.
-  const Color fade{255, 255, 255, text.color.a};
-  Color color = text.color;
-  Color outline = text.outline;
-  color.a = 255;
-  outline.a = static_cast<std::uint8_t>(std::min(outline.a * 255 / fade.a, 255));
-  const Bitmap& bitmap =
-      lines.Get({text.line, font.size, font.bold, Premultiplied(color), Premultiplied(outline)},
-                [&] { return fonts->Render(text.line, font, color, outline); });
-
-  const int padding = Fonts::Padding(font.size);
-  const bool plain = Upright(text.transform) && FlipOf(text.transform) == Vec2{1, 1} &&
-                     std::abs(scale.x - scale.y) < scale.y * 0.002f && font.size < largestType;
-  if (plain) {
-    const Area corner = Area::Nearest({text.transform * text.at, {}});
-    brush.Copy(bitmap, corner.left - padding, corner.top - padding, fade);
-    return;
+  LinePlan plan;
+  if (!PlanLine(text, *fonts, brush.clip, plan)) return;
+  const Bitmap& bitmap = lines.Get(
+      plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
+  if (plan.plain) {
+    brush.Copy(bitmap, plan.left, plan.top, plan.fade);
+  } else {
+    brush.Place(bitmap, plan.Placed(text, bitmap), plan.fade);
   }
-  const float unitsPerPixel = text.font.size / font.size;
-  const Vec2 corner = text.at - Vec2{unitsPerPixel, unitsPerPixel} * static_cast<float>(padding);
-  brush.Place(bitmap, text.transform * Over(bitmap, {corner, bitmap.Size() * unitsPerPixel}), fade);
 }
 
 void Painter::Run(const draw::BeginClip& clip) {

@@ -11,6 +11,7 @@
 #include "desktop/paint/brush.h"
 #include "desktop/paint/fonts.h"
 #include "desktop/paint/picture_store.h"
+#include "desktop/paint/placement.h"
 
 namespace craterwind::desktop {
 
@@ -46,8 +47,6 @@ class Painter {
     Bitmap before;  // what the frame showed there
     bool inside = true;
   };
-  // The line, its size in pixels, bold, colour and outline.
-  using LineKey = std::tuple<std::string, float, bool, Pixel, Pixel>;
 
   bool UpToDate(const DrawList& list, Vec2 window) const;
   bool Rewritten(const draw::Command& command) const;

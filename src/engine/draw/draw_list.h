@@ -22,6 +22,23 @@ struct PixelBuffer {
   std::vector<Color> pixels;
   // Raise it after writing, and the next frame uploads the pixels.
   std::uint64_t version = 0;
+
+  // A part of the pixels, in them, counted from the bottom row.
+  struct Part {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  // What the write that raised `version` to `writtenAt` touched: a reader that holds the version
+  // before it need only read that part again. Raising `version` by hand means all of it.
+  Part written;
+  std::uint64_t writtenAt = 0;
+
+  void Wrote(Part part) {
+    written = part;
+    writtenAt = ++version;
+  }
 };
 
 struct Font {

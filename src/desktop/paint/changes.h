@@ -1,0 +1,39 @@
+// Finds what of the window a draw list changes against the one drawn before it, so that only that
+// is drawn and sent again.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "desktop/paint/bitmap.h"
+#include "engine/draw/draw_list.h"
+
+namespace craterwind::desktop {
+
+class Fonts;
+
+// Areas this close are drawn as one, and beyond this share of the window it is drawn whole.
+inline constexpr int nearbyChanges = 16;
+inline constexpr double mostOfTheWindow = 0.6;
+
+struct Changes {
+  const DrawList& now;
+  const DrawList& before;
+  // Whether a command that equals its old self draws otherwise now: a buffer written since.
+  std::function<bool(const draw::Command&)> rewritten;
+  Fonts& fonts;
+  Area window;
+};
+
+// Fills `areas` with the parts of the window that differ, joined where they are near. Returns false
+// when the whole window must be drawn: a clip or a mask differs, or the changes cover most of it.
+bool FindChanges(const Changes& changes, std::vector<Area>& areas);
+
+// Whether two lists draw the same, with no buffer among them written since.
+bool Unchanged(const Changes& changes);
+
+// What a reader of `buffer` that holds its version `held` must read again, within the buffer: only
+// the last write's part when that is all it lacks, else all of it. Empty when it is up to date.
+PixelBuffer::Part ToReadAgain(const PixelBuffer& buffer, std::uint64_t held);
+
+}  // namespace craterwind::desktop

@@ -1,0 +1,99 @@
+// Draws draw lists through SDL's 2D renderer: the pictures that the picture store makes and the
+// lines of text become textures once, and the card turns, tints, mirrors and fades them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "desktop/paint/fonts.h"
+#include "desktop/paint/picture_store.h"
+#include "desktop/paint/placement.h"
+#include "desktop/render/card.h"
+#include "desktop/render/texture_cache.h"
+
+namespace craterwind::desktop {
+
+// It draws into a texture of the window's size that it keeps, so that a frame in which a few things
+// moved draws only the areas that they cover, as the Painter does. It keeps textures by the address
+// of their picture, so the assets must outlive it.
+class CardPainter {
+ public:
+  CardPainter(Card& card, std::shared_ptr<Fonts> fonts) : card(card), fonts(std::move(fonts)) {}
+  CardPainter(const CardPainter&) = delete;
+  CardPainter& operator=(const CardPainter&) = delete;
+
+  // Returns whether the frame changed; the same list as last time is not drawn again.
+  bool Paint(const DrawList& list, Vec2 window);
+  // Puts the frame on the card's window.
+  void Show();
+  // The frame as the window shows it, read back from the card where the last Paint changed it.
+  const Bitmap& ReadChanges();
+  // All of the frame, read back.
+  const Bitmap& Read();
+  // What the last of those read.
+  const Bitmap& Shown() const { return shown; }
+  bool Provisional() const { return pictures.Provisional(); }
+  const std::vector<Area>& Repainted() const { return repainted; }
+  std::size_t CachedBytes() const {
+    return pictures.Bytes() + lines.Bytes() + pictureTextures.Bytes() + lineTextures.Bytes();
+  }
+
+ private:
+  struct Held {
+    std::weak_ptr<const PixelBuffer> buffer;
+    std::uint64_t version = 0;
+    int width = 0;
+    int height = 0;
+    Texture texture;
+  };
+  // A clip or a mask that has begun. What a mask covers is drawn on a layer of its own, which at
+  // its end is thinned by the mask's shape and laid on what was below.
+  struct Scope {
+    Area outerClip;
+    Area masked;
+    Area layered;  // the part of the layer drawn on
+    bool inside = true;
+    int layer = -1;
+  };
+
+  bool Rewritten(const draw::Command& command) const;
+  void DrawWithin(const DrawList& list, Area area);
+  void SetClip(Area area);
+  SDL_Texture* TargetNow();
+  SDL_Texture* Layer(std::vector<Texture>& layers, int depth);
+  void DrawImage(const draw::Image& image);
+  SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
+  void Lay(SDL_Texture* texture, const Bitmap& bitmap, const Affine& transform, Color tint);
+  void EndScope();
+
+  void Run(const draw::Image& image) { DrawImage(image); }
+  void Run(const draw::Pixels& pixels);
+  void Run(const draw::Fill& fill);
+  void Run(const draw::Text& text);
+  void Run(const draw::BeginClip& clip);
+  void Run(const draw::BeginMask& mask);
+  void Run(const draw::EndClip&) { EndScope(); }
+  void Run(const draw::EndMask&) { EndScope(); }
+
+  Card& card;
+  std::shared_ptr<Fonts> fonts;
+  Texture frame;
+  Area whole;
+  Bitmap shown;  // read back
+  bool readAll = true;
+  Area clip;
+  DrawList painted;
+  std::vector<Scope> scopes;
+  std::vector<Area> repainted;
+  std::vector<Texture> layers;
+  std::vector<Texture> stencils;
+  PictureStore pictures;
+  BitmapCache<LineKey> lines;
+  TextureCache pictureTextures{Upload::Picture};
+  TextureCache lineTextures{Upload::Line};
+  std::map<const PixelBuffer*, Held> uploads;
+  std::vector<Pixel> staging;
+};
+
+}  // namespace craterwind::desktop

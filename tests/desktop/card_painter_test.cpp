@@ -1,0 +1,147 @@
+// The card draws what our painter paints, and asks the card for little.
+#include "desktop/render/card_painter.h"
+
+#include <deque>
+
+#include <gmock/gmock.h>
+
+#include "desktop/offscreen.h"
+#include "desktop/paint/painter.h"
+#include "engine/scene/assets.h"
+#include "tests/support/driver.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr Color red = Color::Rgb(0xFF0000);
+constexpr Color blue = Color::Rgb(0x0000FF);
+constexpr Color gold = Color::Rgb(0xFFC23C);
+constexpr Vec2 window{300, 200};
+constexpr Rect everything{{}, window};
+
+class CardPainterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    card = test::SharedOffscreen().CardOrNone();
+    // The project's packages bring Mesa, which draws for OpenGL without a graphics card.
+    ASSERT_NE(card, nullptr) << "SDL's renderer does not open";
+    card->TakeCounts();
+  }
+
+  const Picture* Make(const std::string& shapes, float slice = 0) {
+    sources.push_back(R"(<svg width="40" height="40">)" + shapes + "</svg>");
+    return &pictures.emplace_back(Picture{"test", {40, 40}, {}, slice, &sources.back()});
+  }
+
+  Bitmap Painted(const DrawList& list, Vec2 size = window) {
+    Painter painter(fonts);
+    do {
+      painter.Paint(list, size);
+    } while (painter.Provisional());
+    return painter.Frame();
+  }
+
+  Card* card = nullptr;
+  std::deque<std::string> sources;
+  std::deque<Picture> pictures;
+  std::shared_ptr<Fonts> fonts = std::make_shared<Fonts>();
+  const Picture* disc = Make(R"(<circle cx="20" cy="20" r="20" fill="#FFF"/>)");
+  const Picture* halves = Make(R"(<rect width="20" height="40" fill="#F00"/>
+                                  <rect x="20" width="20" height="40" fill="#00F"/>)");
+  const Picture* framed = Make(R"(<rect width="40" height="40" fill="#F00"/>
+                                  <rect x="4" y="4" width="32" height="32" fill="#00F"/>)",
+                               8);
+};
+
+TEST_F(CardPainterTest, DrawsEachKindOfCommandAsThePainterPaintsIt) {
+  const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, red, blue, gold}});
+  const draw::Fill ground{everything, {}, Color::Rgb(0x63C24A)};
+  const draw::Fill flood{everything, {}, red.Faded(0.7f)};
+  const Rect box{{-60, -20}, {120, 40}};
+  const struct {
+    const char* what;
+    DrawList list;
+  } cases[] = {
+      {"turned, mirrored and gliding pictures",
+       {ground, draw::Image{halves, box, Affine::Place({150, 100}, 33, {-1, 1})},
+        draw::Image{halves, box, Affine::Place({80.3f, 40.6f}, 0, {1, -1}), {}, true},
+        draw::Image{disc, {{}, {77, 61}}, Affine::Place({200.3f, 120.6f}, 90), {}, true}}},
+      {"tinted, faded and sliced",
+       {ground, draw::Image{disc, {{10, 10}, {80, 80}}, {}, red.Faded(0.5f)},
+        draw::Image{
+            framed, {{100, 20}, {180, 90}}, Affine::Place({}, 0, {1.2f, 1.2f}), blue.Faded(0.8f)}}},
+      {"text, plain, turned, faded and outlined",
+       {ground, draw::Text{"Craterwind", {28}, {10, 10}, {}, palette::white, palette::ink},
+        draw::Text{"Fire!", {20}, {0, 0}, Affine::Place({150, 120}, -20), gold.Faded(0.6f)}}},
+      {"clips that nest, and fills plain and turned",
+       {ground, draw::BeginClip{{{10, 10}, {150, 150}}}, draw::BeginClip{{{40, 0}, {200, 90}}},
+        flood, draw::EndClip{},
+        draw::Fill{{{-30, -5}, {60, 10}}, Affine::Place({80, 150}, 30), blue}, draw::EndClip{}}},
+      {"masks either way, and one inside another",
+       {ground, draw::BeginMask{{disc, {{50, 50}, {100, 100}}}, true}, flood,
+        draw::BeginMask{{disc, {{90, 90}, {30, 30}}}, false}, draw::Fill{everything, {}, blue},
+        draw::EndMask{}, draw::EndMask{}, draw::BeginMask{{disc, {{200, 20}, {60, 60}}}, false},
+        draw::Fill{{{180, 0}, {120, 200}}, {}, gold}, draw::EndMask{}}},
+      {"pixel buffers stretched side by side",
+       {ground, draw::Pixels{buffer, {{0, 0}, {100.4f, 200}}},
+        draw::Pixels{buffer, {{100.4f, 0}, {99.6f, 200}}, {}, palette::white.Faded(0.5f)}}},
+  };
+  for (const auto& [what, list] : cases) {
+    CardPainter painter(*card, fonts);
+    do {
+      painter.Paint(list, window);
+    } while (painter.Provisional());
+    test::ExpectAlike(Painted(list), painter.Read(), what);
+  }
+}
+
+TEST_F(CardPainterTest, UploadsAPictureOnceAndOfADugBufferOnlyItsDugPart) {
+  auto ground = std::make_shared<PixelBuffer>(PixelBuffer{64, 64});
+  ground->pixels.assign(64 * 64, Color::Rgb(0x9A5B34));
+  const draw::Image still{halves, {{200, 120}, {60, 60}}};
+  const draw::Text words{"Craterwind", {}, {8, 45}, {}, gold};
+  const auto frame = [&](float x) {
+    return DrawList{draw::Pixels{ground, {{0, 0}, {128, 128}}}, still,
+                    draw::Image{disc, {{x, 10}, {40, 40}}, {}, palette::white, true}, words};
+  };
+  CardPainter painter(*card, fonts);
+  do {
+    painter.Paint(frame(10), window);
+  } while (painter.Provisional());
+  const CardCounts first = card->TakeCounts();
+  EXPECT_THAT(first, testing::FieldsAre(testing::Gt(0), 2, 1, 1, 0, testing::_));
+
+  EXPECT_FALSE(painter.Paint(frame(10), window));
+  EXPECT_EQ(card->TakeCounts().draws, 0);
+
+  // A picture moves; what is on the card serves.
+  EXPECT_TRUE(painter.Paint(frame(30.5f), window));
+  const CardCounts moved = card->TakeCounts();
+  EXPECT_THAT(moved, testing::FieldsAre(testing::Gt(0), 0, 0, 0, 0, 0));
+  EXPECT_LT(moved.draws, first.draws);
+
+  // A crater: only its rectangle goes up, and the frame shows what a whole paint would.
+  for (int y = 20; y < 30; ++y) {
+    for (int x = 5; x < 12; ++x)
+      ground->pixels[static_cast<std::size_t>(y * 64 + x)] = palette::clear;
+  }
+  ground->Wrote({5, 20, 7, 10});
+  EXPECT_TRUE(painter.Paint(frame(30.5f), window));
+  EXPECT_THAT(card->TakeCounts(), testing::FieldsAre(testing::Gt(0), 0, 0, 0, 1, 70));
+  test::ExpectAlike(Painted(frame(30.5f)), painter.Read(), "after the crater");
+
+  // Written without saying where: all of it goes up again.
+  ++ground->version;
+  painter.Paint(frame(30.5f), window);
+  EXPECT_THAT(card->TakeCounts(), testing::FieldsAre(testing::Gt(0), 0, 0, 1, 0, 64 * 64));
+
+  // A new size draws the whole frame again.
+  const Vec2 wider{420, 200};
+  do {
+    painter.Paint(frame(30.5f), wider);
+  } while (painter.Provisional());
+  test::ExpectAlike(Painted(frame(30.5f), wider), painter.Read(), "wider");
+}
+
+}  // namespace
+}  // namespace craterwind::desktop
