@@ -11,27 +11,8 @@
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/paint/painter.h"
-// The card draws its own pictures; the hold waits only for the painter's.
-if (!loaded && !hold.Waits(painter.Pictures(), began)) {
-  runtime.Guard("drawing", [&] {
-    list.clear();
-    DrawFrame(runtime, input.window, list);
-    if (cardPainter && setup.readBack) {
-      const bool changed = cardPainter->Paint(list, input.window);
-      window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
-                  changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
-    } else if (cardPainter) {
-      if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
-    } else {
-      const bool changed = painter.Paint(list, input.window);
-      if (hold.Holds(painter.Pictures(), began)) return;
-      window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
-    }
-  });
-}
-const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
-frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
-               card != nullptr ? &counts : nullptr);
+#include "desktop/picture_hold.h"
+#include "desktop/render/card_painter.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
@@ -40,27 +21,9 @@ frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.He
 namespace craterwind::desktop {
 namespace {
 
-// The card draws its own pictures; the hold waits only for the painter's.
-if (!loaded && !hold.Waits(painter.Pictures(), began)) {
-  runtime.Guard("drawing", [&] {
-    list.clear();
-    DrawFrame(runtime, input.window, list);
-    if (cardPainter && setup.readBack) {
-      const bool changed = cardPainter->Paint(list, input.window);
-      window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
-                  changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
-    } else if (cardPainter) {
-      if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
-    } else {
-      const bool changed = painter.Paint(list, input.window);
-      if (hold.Holds(painter.Pictures(), began)) return;
-      window.Show(painter.Frame(), changed ? std::span(painter.Repainted()) : std::span<Area>());
-    }
-  });
-}
-const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
-frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
-               card != nullptr ? &counts : nullptr);
+// Besides the main thread and the bands that each picture is cut into.
+constexpr int pictureThreads = 2;
+constexpr int mostMemoryKeptForFrames = 32 << 20;  // bytes, the most that malloc allows
 
 class DesktopDevice : public Device {
  public:
