@@ -47,7 +47,8 @@ std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<
                     .stats = target.stats});
     index.push_back(n);
   }
-  std::vector<turn::Blow> blows = turn::Blast(data, open, 0, at, random);
+  // The city's fighters fire plain shots, which put on no status.
+  std::vector<turn::Blow> blows = turn::Blast(data, open, 0, turn::Payload{}, at, 0, random);
   for (turn::Blow& blow : blows) {
     const std::size_t n = index.at(static_cast<std::size_t>(blow.seat));
     targets.at(n).hp = open.at(static_cast<std::size_t>(blow.seat)).hp;
