@@ -1,22 +1,33 @@
 // The land war by taps, from the guild panel to the mailbox: an officer attacks a land from the
 // conquest map and buys a cannon, a member and two of the owners enter the war from its rooms, the
-// cannon fights in it, a fallen defender pays to return, and the war ends by its time limit.
+// cannon fights in it, a fallen defender pays to return, and the attackers end the war by breaking
+// the owners' ore.
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include <gmock/gmock.h>
 
+#include "avatar/flag_manager.h"
+#include "battle_client/controls/power_meter.h"
 #include "battle_client/game_manager_rt.h"
 #include "battle_rules/fighter/motor_rb.h"
 #include "battle_rules/map/map_connector.h"
+#include "battle_rules/map/wind_controll_fish.h"
 #include "battle_rules/referee/gameplay_manager.h"
+#include "battle_rules/rules/bot_aim.h"
+#include "battle_rules/war/buildings.h"
 #include "battle_rules/war/caravan_motor.h"
-#include "battle_server/balance/server_data.h"
+#include "battle_rules/war/war_map.h"
+#include "engine/physics/body.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
+#include "fighter_presentation/player_management.h"
+#include "net/multiplayer/network_manager.h"
 #include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
@@ -97,6 +108,52 @@ class LandWarJourney : public testing::Test {
     }
     player.Release();
     ASSERT_TRUE(arrived());
+  }
+  battle_rules::WarMap& WarMap() const {
+    return Referee().Map().GetObject().Get<battle_rules::WarMap>();
+  }
+  // Walks toward the beam and pushes it ahead, a few steps behind it, until `arrived`. Too near,
+  // it steps back: a zone that comes back after a rest counts only those who move in it.
+  void Push(Client& player, const char* way, const char* back,
+            const std::function<bool()>& arrived) {
+    const battle_rules::MotorRB& fighter = FighterOf(player);
+    const float ahead = std::string_view(way) == "WalkRight" ? 1.0f : -1.0f;
+    const char* held = nullptr;
+    for (int step = 0; step < 1'200 && !arrived(); ++step) {
+      const char* wanted = (Beam() - fighter.GetObject().position.x) * ahead > 3 ? way : back;
+      if (wanted != held || !fighter.legs.IsWalking()) {
+        player.Release();
+        player.Hold(held = wanted);
+      }
+      player.Wait(0.25f);
+    }
+    player.Release();
+    ASSERT_TRUE(arrived());
+  }
+  // Where a shot of `power` from the fighter comes down to the ore's height, in the round's gravity
+  // and wind, as a player judges it by eye and by the wind gauge.
+  float Landing(const battle_rules::MotorRB& fighter, float power, Vec2 target) const {
+    const auto& man = *fighter.playerMan;
+    const Vec2 wind = [&] {
+      const auto& area = Referee().windMill->GetObject().Get<ForceArea>();
+      return Vec2{area.magnitude, 0}.Rotated(area.angle);
+    }();
+    const Vec2 gravity = Server().Service<Physics>().Gravity();
+    const float step = net::NetworkManager::tickSeconds;
+    Vec2 at = man.bulletSpawnPoint->WorldPosition();
+    Vec2 speed = Vec2{battle_rules::fullPowerSpeed * power, 0}.Rotated(
+        std::nearbyint(man.ArrowPanel->WorldAngle()));
+    for (int tick = 0; tick < 2'000 && (speed.y > 0 || at.y > target.y); ++tick) {
+      speed = speed + (gravity + wind) * step;
+      at = at + speed * step;
+    }
+    return at.x;
+  }
+  // The least pull of the bar that reaches `target`, to a hundredth.
+  float PullFor(const battle_rules::MotorRB& fighter, Vec2 target) const {
+    float pull = 0.3f;
+    while (pull < 1 && Landing(fighter, pull, target) < target.x) pull += 0.01f;
+    return pull;
   }
   float Beam() const { return Referee().Map().BeamMiddle->position.x; }
 
@@ -219,46 +276,82 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   cyd.Tap("closeMilitaryBtn");
   cyd.WaitForText("Round ", 60);
 
-  // Nobody breaks the wall: the war's time limit, short in this test's tables, ends it, and the
-  // defence holds the land.
-  auto& limit = Server().Service<battle_server::ServerData>().MaxRound;
-  limit.at(static_cast<int>(GameMode::LandWar)) = Referee().rounds.Round() + 1;
+  // The attackers take the land by breaking the owners' ore. No shot reaches it from outside the
+  // wall: a full pull flies some 60 units, and the ore stands 67 beyond the gate; the cannon stands
+  // further back still, and the wall yields only to siege weapons. So a defender opens the gate to
+  // sally out, and the attacker pushes the beam through it until the owners' caravans hold it; from
+  // there the ore is in reach. The one change on the battle server is the ore's life, cut to a
+  // point, so that a single hit of the attacker's own shot breaks it.
+  battle_rules::OriMotor& ore = *WarMap().oriMotor.at(1);
+  battle_rules::UnitSheet weak = ore.Sheet();
+  weak.life = 1;
+  ore.Configure(Referee(), weak);
+  // The attacker falls back, out of the zone from which the beam is pushed, to let the defender by.
+  Walk(ben, "WalkLeft", [&] { return attacker.GetObject().position.x < 25; });
+  Push(dee, "WalkLeft", "WalkRight", [&] { return dee.Shows("LockGateObj"); });
+  dee.Tap("LockGateObj");
+  dee.WaitUntil([&] { return WarMap().wallMotor->IsGateOpen(); }, 5);
+  // Out of the beam's way, to where the defenders come back to the field.
+  Walk(dee, "WalkRight", [&] { return FighterOf(dee).GetObject().position.x > 98; });
+  Push(ben, "WalkRight", "WalkLeft", [&] { return attacker.GetObject().position.x > 50.5f; });
+
+  // The attacker reads the wind and pulls the bar as far as the ore needs; a gust may spoil a shot.
+  const common::PowerBar& bar = battle_client::FindBattleScreen(ben.GetRuntime())->power->Bar();
+  for (int shot = 0; shot < 6 && !ore.IsDead(); ++shot) {
+    const float pull = PullFor(attacker, ore.BasePositionDamage());
+    ben.Tap("AddBtn");
+    ben.Hold("fireBtn");
+    ben.WaitUntil([&] { return bar.PowerShot >= pull - 0.005f || bar.firingBlock; }, 5);
+    ben.Release();
+    ben.Wait(4);
+  }
+  ASSERT_TRUE(ore.IsDead());
   for (Client* player : {&ada, &ben, &cyd, &dee}) {
     player->WaitForScene("LoaderLoot", 120);
     player->WaitForText("Back to town");
   }
-  cyd.Shot("social/war_defended");
-  EXPECT_TRUE(cyd.Shows("Victory"));
-  EXPECT_TRUE(ada.Shows("Defeat"));
+  ada.Shot("social/war_conquered");
+  EXPECT_TRUE(ada.Shows("Victory"));
+  EXPECT_TRUE(ben.Shows("Victory"));
+  EXPECT_TRUE(cyd.Shows("Defeat"));
+  EXPECT_TRUE(dee.Shows("Defeat"));
   for (Client* player : {&ada, &ben, &cyd, &dee}) player->WaitForTown(60);
-  EXPECT_EQ(guilds.Find("1")->wealthpoints, foxWealth + practice::LandWars::winnerWealth);
+  EXPECT_EQ(guilds.Find("4")->wealthpoints, 800 - 300 + practice::LandWars::winnerWealth);
+  EXPECT_EQ(guilds.Find("1")->wealthpoints, foxWealth);
 
-  // The winners' gems come by mail.
-  const int gems = cyd.Character().wallet.gem;
-  cyd.Tap("openMail");
-  cyd.WaitFor("MailPos/Claim");
-  cyd.Tap("MailPos/Claim");
-  cyd.WaitForText("Claim Success");
-  EXPECT_EQ(cyd.Character().wallet.gem, gems + practice::LandWars::fighterGems);
-  cyd.Tap("closeMailBtn");
-  EXPECT_TRUE(game.Backend().Get<practice::Mail>().LettersOf(ada.Character()).empty());
+  // The winners' gems come by mail; the losers get none.
+  for (Client* player : {&ada, &ben}) {
+    const int gems = player->Character().wallet.gem;
+    player->Tap("openMail");
+    player->WaitFor("MailPos/Claim");
+    player->Tap("MailPos/Claim");
+    player->WaitForText("Claim Success");
+    EXPECT_EQ(player->Character().wallet.gem, gems + practice::LandWars::fighterGems);
+    player->Tap("closeMailBtn");
+  }
+  EXPECT_TRUE(game.Backend().Get<practice::Mail>().LettersOf(cyd.Character()).empty());
 
-  // The map: the land still the owners', and marked as won for them; the log tells both guilds.
-  cyd.Tap("openConquest");
-  cyd.WaitFor("openLogBtn");
-  EXPECT_TRUE(cyd.Shows("pin1/VictoryPos/Victory"));
-  EXPECT_EQ(cyd.TextOf("pin1/clanNameTxt"), "Sky Foxes");
-  EXPECT_EQ(cyd.TextOf("pin1/enemNameTxt"), "");
-  cyd.ShotEverySize("social/conquest_victory");
-  cyd.Tap("openLogBtn");
-  cyd.WaitForText("Defended");
+  // The map: the land now the attackers', under their flag, and marked as won for them; the log
+  // tells both guilds.
+  const practice::Guild& puddles = *guilds.Find("4");
   ada.Tap("openConquest");
   ada.WaitFor("openLogBtn");
-  EXPECT_TRUE(ada.Shows("pin1/atkBtn"));
-  EXPECT_FALSE(ada.Reads("Victory!"));
+  EXPECT_EQ(ada.TextOf("pin1/clanNameTxt"), "Puddle Guard");
+  EXPECT_EQ(ada.TextOf("pin1/enemNameTxt"), "");
+  EXPECT_TRUE(ada.Shows("pin1/pinFlag"));
+  EXPECT_FALSE(ada.Shows("pin1/skullIcon"));
+  const auto& flag = ada.Find<avatar::FlagManager>("pin1/pinFlag");
+  EXPECT_EQ(std::pair(flag.bgId, flag.iconId), std::pair(puddles.bgId, puddles.iconId));
+  EXPECT_TRUE(ada.Shows("pin1/VictoryPos/Victory"));
+  ada.ShotEverySize("social/conquest_taken");
   ada.Tap("openLogBtn");
-  ada.WaitForText("Defended");
-  EXPECT_TRUE(ada.Reads("attack"));
+  ada.WaitForText("Conquered");
+  cyd.Tap("openConquest");
+  cyd.WaitFor("openLogBtn");
+  EXPECT_EQ(cyd.TextOf("pin1/clanNameTxt"), "Puddle Guard");
+  EXPECT_FALSE(cyd.Shows("pin1/VictoryPos/Victory"));
+  cyd.Tap("openLogBtn");
+  cyd.WaitForText("Conquered");
 }
 
 // A map of ten free lands, as the backend draws it, that marks the land `olid` as won.
