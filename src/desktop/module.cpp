@@ -98,7 +98,10 @@ void Run(Runtime& runtime, const WindowOptions& options) {
             window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
                         changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
           } else if (cardPainter) {
-            if (cardPainter->Paint(list, input.window) | window.TakeDamage()) cardPainter->Show();
+            // Both are asked: the damage is taken whether or not the list changed.
+            const bool changed = cardPainter->Paint(list, input.window);
+            const bool damaged = window.TakeDamage();
+            if (changed || damaged) cardPainter->Show();
           } else {
             const bool changed = painter.Paint(list, input.window);
             if (hold.Holds(painter.Pictures(), began)) return;
