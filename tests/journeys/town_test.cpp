@@ -79,7 +79,7 @@ TEST(Town, ANewcomerWalksChatsChangesASettingAndComesBack) {
 
   ada.Hold("Button2");
   ada.Wait(2);
-  ada.Shot("town/walking");
+  ada.ShotEverySize("town/walking");
   ada.Release();
   const Ref<Object> own = ada.Service<session::MenuHub>().ownAvatar->GetObject();
   const Ref<Object> seen = ben.GetRuntime().GetWorld().FindRoot(own->name);
