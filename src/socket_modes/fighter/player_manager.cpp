@@ -210,6 +210,9 @@ void PlayerManager::DeactivateSkillButton() {
     if (!button) button = &HudButton(SkillButton(skillId));
     button->Hide();
   }
+  // The caption stands over a skill's button only, not over an empty socket.
+  if (!skillCaption) skillCaption = &Hud<ui::Text>("skillCaption");
+  skillCaption->Hide();
 }
 
 void PlayerManager::ActivateSkillButton() {
@@ -217,7 +220,9 @@ void PlayerManager::ActivateSkillButton() {
   // The bShield is a skill of modes 2 and 3 only: the turn battle shows no button for it.
   if (!own || (*own == skill::bShield && !Free(Mode()))) return;
   Skillbtn = skillButtons.at(static_cast<std::size_t>(*own));
-  if (Skillbtn) Skillbtn->Show();
+  if (!Skillbtn) return;
+  Skillbtn->Show();
+  skillCaption->Show();
 }
 
 Routine PlayerManager::TimerUpdate() {
