@@ -1,15 +1,11 @@
 #include "socket_modes/fighter/hit_bomb.h"
 
+#include "battle_protocol/vocabulary.h"
 #include "engine/scene/element.h"
 #include "session/user_account_manager.h"
+#include "socket_modes/fighter/fighter_rules.h"
 
 namespace craterwind::socket_modes {
-namespace {
-
-enum BattleKind { turnBattle = 1, realTimeScene = 2, city = 3 };
-enum Team { redTeam = 1, blueTeam = 2 };
-
-}  // namespace
 
 void HitBomb::Read(Attributes& xml) {
   xml.Read("BattleType", BattleType);
@@ -24,10 +20,12 @@ void HitBomb::Read(Attributes& xml) {
 
 void HitBomb::RadarOn() {
   const std::string* marker = nullptr;
-  if (BattleType == turnBattle || BattleType == realTimeScene) {
-    if (TeamId == redTeam) marker = &RedRadar;
-    if (TeamId == blueTeam) marker = &BlueRadar;
-  } else if (BattleType == city) {
+  using Mode = socket_modes::BattleType;  // the member of that name is its number
+  const auto mode = static_cast<Mode>(BattleType);
+  if (mode == Mode::Turn || mode == Mode::RealTime) {
+    if (TeamId == battle_protocol::redTeam) marker = &RedRadar;
+    if (TeamId == battle_protocol::blueTeam) marker = &BlueRadar;
+  } else if (mode == Mode::City) {
     marker = GuildId == Service<session::UserAccountManager>().MyGuildId ? &GreenRadar : &RedRadar;
   }
   if (marker != nullptr) RadarBase->Instantiate(*marker);
