@@ -92,6 +92,9 @@ class Bitmap {
   Span SpanOf(int y) const {
     return y >= 0 && y < std::ssize(spans) ? spans[static_cast<std::size_t>(y)] : Span{0, width};
   }
+  // The smallest area outside which all is clear: the whole bitmap until it has been surveyed, and
+  // empty if all of it is clear.
+  Area Content() const { return content; }
 
   Stamp stamp;  // none until something keeps it
 
@@ -100,6 +103,7 @@ class Bitmap {
   int height;
   std::vector<Pixel> pixels;
   std::vector<Span> spans;
+  Area content = Whole();
 };
 
 }  // namespace craterwind::desktop

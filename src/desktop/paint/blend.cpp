@@ -86,9 +86,10 @@ int FixedPoint(float pixels) {
 // the lanes past the end of a row may overflow.
 class Axis {
  public:
-  Axis(float start, float step, int first, int end)
+  // From step `skipped` on.
+  Axis(float start, float step, int first, int end, int skipped = 0)
       : at(static_cast<Pixel>(FixedPoint(start)) +
-           Quad{0, 1, 2, 3} * static_cast<Pixel>(FixedPoint(step))),
+           (Quad{0, 1, 2, 3} + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
         stride(static_cast<Pixel>(FixedPoint(step)) * lanes),
         least(first * (1 << fractionBits)),
         most(std::max((end - 1) * (1 << fractionBits) - 1, least)) {}
@@ -156,12 +157,12 @@ void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area lim
   }
 }
 
-void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limits) {
-  Axis across(walk.start.x, walk.step.x, limits.left, limits.right);
-  Axis down(walk.start.y, walk.step.y, limits.top, limits.bottom);
+void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk, Area limits) {
+  Axis across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first);
+  Axis down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first);
   const Pixel* pixels = source.Row(0);
   const int stride = source.Stride();
-  for (; count > 0; count -= lanes, row += lanes) {
+  for (int count = steps.end - steps.first; count > 0; count -= lanes, row += lanes) {
     const Ints x = across.Next();
     const Ints y = down.Next();
     const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);

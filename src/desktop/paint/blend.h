@@ -22,9 +22,16 @@ struct Walk {
 // Sampling writes whole groups of four, so `row` needs this much room beyond `count`.
 inline constexpr int sampleOverrun = 3;
 
-// Fills `row` with what the walk meets, each sample mixed from the four pixels around it. A sample
-// stays between the pixels of `limits`, which may take in the bitmap's margin.
-void SampleRow(Pixel* row, int count, const Bitmap& source, Walk walk, Area limits);
+// Steps of a walk, from `first` up to `end`.
+struct Steps {
+  int first = 0;
+  int end = 0;
+};
+
+// Fills `row` with what the walk meets at those steps, each sample mixed from the four pixels
+// around it. A sample stays between the pixels of `limits`, which may take in the bitmap's margin.
+// The samples fall on the same places whatever steps are taken.
+void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk, Area limits);
 // The same for a level walk along the middle of one row, which is half the work.
 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits);
 

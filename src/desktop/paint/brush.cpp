@@ -1,6 +1,7 @@
 #include "desktop/paint/brush.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "desktop/paint/blend.h"
@@ -9,6 +10,36 @@ namespace craterwind::desktop {
 namespace {
 
 Vec2 CentreOf(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
+
+// Where samples of a bitmap can meet `paint`: a sample mixes the four pixels whose centres are
+// around it, so one further than half a pixel outside meets only clear pixels.
+Rect ReachOf(Area paint) {
+  return Rect{{static_cast<float>(paint.left), static_cast<float>(paint.top)},
+              {static_cast<float>(paint.Width()), static_cast<float>(paint.Height())}}
+      .Grown(0.5f);
+}
+
+int Floor(float value) { return TruncateToInt(std::floor(std::clamp(value, -1e6f, 1e6f))); }
+
+// The rows of `content` that the samples of a walk from step `first` up to `end` mix.
+std::pair<int, int> RowsCrossed(Walk walk, int first, int end, Area content) {
+  const float from = walk.start.y + walk.step.y * static_cast<float>(first);
+  const float to = walk.start.y + walk.step.y * static_cast<float>(end - 1);
+  return {std::max(content.top, Floor(std::min(from, to) - 0.5f)),
+          std::min(content.bottom, Floor(std::max(from, to) - 0.5f) + 2)};
+}
+
+// The part of those rows outside which all is clear.
+Area PaintOfRows(const Bitmap& source, std::pair<int, int> rows) {
+  Area paint{source.Width(), rows.first, 0, rows.second};
+  for (int y = rows.first; y < rows.second; ++y) {
+    const Span span = source.SpanOf(y);
+    if (span.Empty()) continue;
+    paint.left = std::min(paint.left, span.first);
+    paint.right = std::max(paint.right, span.end);
+  }
+  return paint;
+}
 
 // The steps of a walk, out of `count`, that lie inside `box`: the first, and the one after the
 // last.
@@ -144,17 +175,33 @@ void Brush::Stretch(const Bitmap& source, Area part, Area area, Color tint, Vec2
 }
 
 void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
-  const Rect reach = Rect{{}, source.Size()}.Grown(0.5f);
-  const Area area = Area::Around(transform.Bounds(reach)).Within(clip);
+  const Area content = source.Content();
+  if (content.Empty()) return;
+  const Rect whole = ReachOf(source.Whole());
+  const Area area = Area::Around(transform.Bounds(whole)).Within(clip);
   if (area.Empty() || Flat(transform)) return;
+  const Rect reach = ReachOf(content);
+  const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
   const Affine intoSource = transform.Inverse();
   const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
   row.resize(static_cast<std::size_t>(area.Width()) + sampleOverrun);
-  for (int y = area.top; y < area.bottom; ++y) {
+  for (int y = painted.top; y < painted.bottom; ++y) {
     Walk walk{intoSource * CentreOf(area.left, y), intoSource.xAxis};
-    const auto [first, end] = StepsInside(walk, area.Width(), reach);
-    walk.start += walk.step * static_cast<float>(first) - CentreOf(0, 0);
-    SampleRow(row.data(), end - first, source, walk, withMargin);
+    // Samples are counted from where the walk enters the bitmap, so that each falls where it would
+    // if the walk were sampled all the way across.
+    const auto [entry, exit] = StepsInside(walk, area.Width(), whole);
+    auto [first, end] = StepsInside(walk, area.Width(), reach);
+    if (first >= end) continue;
+    // Most turns are slight, so a row of the target crosses few rows of the source, and their
+    // spans are often much narrower than the content.
+    const Area crossed = PaintOfRows(source, RowsCrossed(walk, first, end, content));
+    if (crossed.Empty()) continue;
+    std::tie(first, end) = StepsInside(walk, area.Width(), ReachOf(crossed));
+    first = std::max(first, entry);
+    end = std::min(end, exit);
+    if (first >= end) continue;
+    walk.start += walk.step * static_cast<float>(entry) - CentreOf(0, 0);
+    SampleRow(row.data(), {first - entry, end - entry}, source, walk, withMargin);
     BlendRow(target.Row(y) + area.left + first, row.data(), end - first, tint);
   }
 }

@@ -1,0 +1,71 @@
+#include "desktop/paint/brush.h"
+
+#include <array>
+
+#include <gmock/gmock.h>
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr Pixel background = 0xFF203040;
+
+// Paint in a slanting band and a lone dot, with soft edges, in a bitmap that is mostly clear: the
+// rows' spans differ, and the content is much smaller than the bitmap.
+Bitmap Sparse(bool surveyed) {
+  Bitmap bitmap(64, 48);
+  for (int y = 12; y < 30; ++y) {
+    for (int x = y + 4; x < y + 20; ++x) {
+      const auto alpha = static_cast<std::uint8_t>(std::min(255, 40 * (x - y - 3)));
+      bitmap.Row(y)[x] = Premultiplied(Color{0xF0, 0x80, 0x20, alpha});
+    }
+  }
+  bitmap.Row(40)[9] = Premultiplied(Color{0x20, 0xC0, 0xF0, 200});
+  if (surveyed) bitmap.Survey();
+  return bitmap;
+}
+
+Bitmap Placed(const Bitmap& source, const Affine& transform) {
+  Bitmap target(160, 120);
+  Brush(target).Fill(target.Whole(), Color::Rgb(background & 0xFFFFFF));
+  Brush(target).Place(source, transform, palette::white);
+  return target;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// An unsurveyed bitmap is sampled all over; a surveyed one only near its paint, which must not
+// change a pixel.
+TEST(BrushTest, SamplingOnlyNearThePaintChangesNoPixel) {
+  const Bitmap everywhere = Sparse(false);
+  const Bitmap nearPaint = Sparse(true);
+  const Area content = nearPaint.Content();
+  ASSERT_THAT((std::array{content.left, content.top, content.right, content.bottom}),
+              testing::ElementsAre(9, 12, 49, 41));
+  const Bitmap untouched = Placed(nearPaint, Affine::Place({-500, 0}));
+  for (const float angle : {0.0f, 0.4f, 3.0f, 30.0f, 90.0f, 137.0f, 200.0f, 359.5f}) {
+    for (const Vec2 scale : {Vec2{1, 1}, Vec2{0.7f, 0.7f}, Vec2{-1, 1}, Vec2{1.6f, -1.3f}}) {
+      const Affine transform =
+          Affine::Place({80.37f, 60.81f}, angle, scale) * Affine::Place({-32, -24});
+      const Bitmap expected = Placed(everywhere, transform);
+      EXPECT_FALSE(SamePixels(expected, untouched)) << angle;
+      EXPECT_TRUE(SamePixels(Placed(nearPaint, transform), expected))
+          << angle << " " << scale.x << " " << scale.y;
+    }
+  }
+}
+
+TEST(BrushTest, ABitmapThatIsAllClearPaintsNothing) {
+  Bitmap clear(30, 20);
+  clear.Survey();
+  EXPECT_TRUE(clear.Content().Empty());
+  const Bitmap untouched = Placed(clear, Affine::Place({-500, 0}));
+  EXPECT_TRUE(SamePixels(Placed(clear, Affine::Place({50, 50}, 33)), untouched));
+}
+
+}  // namespace
+}  // namespace craterwind::desktop
