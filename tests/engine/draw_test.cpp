@@ -187,6 +187,24 @@ TEST_F(DrawTest, APictureThatDriftsByAFractionOfAPixelIsTheSameCommandUntilItsPi
   EXPECT_NEAR(BoundsOf(Drawn().at(0)).min.x, BoundsOf(first).min.x + 1, 1e-3f);
 }
 
+// As a breathing figure's limbs do, by hundredths of a pixel a frame.
+TEST_F(DrawTest, ATurnedPictureThatMovesByLessThanAVisibleFractionOfAPixelKeepsItsPlace) {
+  Object& arm = Build(R"(<Object angle="20"><Sprite picture="ui/knob" size="2 1"/></Object>)");
+  const draw::Image first = Drawn().at(0);
+  arm.position.x += 0.1f / 40;
+  arm.angle += 0.05f;
+  EXPECT_TRUE(Drawn().at(0) == first);
+  arm.position.x += 0.2f / 40;
+  const draw::Image moved = Drawn().at(0);
+  EXPECT_NEAR(BoundsOf(moved).min.x, BoundsOf(first).min.x + 0.3f, 0.01f);
+  EXPECT_NE(moved.transform.xAxis, first.transform.xAxis) << "the turn comes along";
+  // A steady glide of a third of a pixel a frame is shown where it is in every frame.
+  for (int frame = 1; frame <= 3; ++frame) {
+    arm.position.x += 0.34f / 40;
+    EXPECT_NEAR(BoundsOf(Drawn().at(0)).min.x, BoundsOf(moved).min.x + 0.34f * frame, 1e-3f);
+  }
+}
+
 TEST_F(DrawTest, OnlyAClientLooksForPictures) {
   constexpr const char* xml = R"(<Object><Sprite picture="no/such"/></Object>)";
   EXPECT_THAT([&] { Build(xml); }, testing::ThrowsMessage<Error>(testing::HasSubstr("test.xml:1")));

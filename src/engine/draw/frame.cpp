@@ -4,15 +4,11 @@
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/placing.h"
 #include "engine/ui/desk.h"
 
 namespace craterwind::inline engine {
 namespace {
-
-bool Upright(const Affine& transform) {
-  return std::abs(transform.xAxis.y) <= std::abs(transform.xAxis.x) * 1e-4f &&
-         std::abs(transform.yAxis.x) <= std::abs(transform.yAxis.y) * 1e-4f;
-}
 
 // An upright picture that does not glide is painted from the nearest whole pixel anyway. Put
 // there in the list, one that drifts by a fraction of a pixel a frame, as a slow cloud does, is

@@ -7,8 +7,23 @@ namespace {
 
 // In window pixels. Half a pixel of jitter shows on a limb, and not on a house.
 constexpr float largestGlidingArea = 180 * 180;
+// In window pixels. A picture sampled between pixels that has moved less than this since it was
+// last put in the list stays where it was, as an upright one keeps its whole pixel: a breathing
+// figure's limbs then change the frame only now and then, and a steady motion, which passes it
+// every frame or two, stays smooth.
+constexpr float leastVisibleMove = 0.25f;
 
 bool Overlap(Rect a, Rect b) { return !a.Intersection(b).Empty(); }
+
+// How far a corner of `box` lies from where it lay.
+float FarthestMove(const Affine& from, const Affine& to, Rect box) {
+  float farthest = 0;
+  for (const Vec2 corner :
+       {box.min, box.Max(), Vec2{box.min.x, box.Max().y}, Vec2{box.Max().x, box.min.y}}) {
+    farthest = std::max(farthest, (to * corner - from * corner).Length());
+  }
+  return farthest;
+}
 
 }  // namespace
 
@@ -21,12 +36,12 @@ void Sprite::SetPicture(std::string_view name) {
 const std::string& Sprite::PictureName() const { return pictureName; }
 
 void Sprite::Draw(DrawList& list, const Affine& toWindow, float alpha) {
-  if (picture != nullptr) Append(list, Placed(toWindow), toWindow, alpha);
+  if (picture != nullptr) Append(list, Steadied(Placed(toWindow)), toWindow, alpha);
 }
 
 void Sprite::DrawInSight(DrawList& list, const Affine& toWindow, float alpha, const Sight& sight) {
   if (picture == nullptr) return;
-  const draw::Image image = Placed(toWindow);
+  const draw::Image image = Steadied(Placed(toWindow));
   if (Overlap(image.transform.Bounds(image.box), sight.window))
     Append(list, image, toWindow, alpha);
 }
@@ -57,6 +72,22 @@ draw::Image Sprite::Placed(const Affine& toWindow) const {
   const float width = image.transform.xAxis.Length() * image.box.size.x;
   const float height = image.transform.yAxis.Length() * image.box.size.y;
   image.glides = width * height <= largestGlidingArea;
+  return image;
+}
+
+draw::Image Sprite::Steadied(draw::Image image) {
+  // One that is painted upright at a whole pixel is snapped to it with the rest of the frame.
+  if (!image.glides && Upright(image.transform)) {
+    steadyTransform.reset();
+    return image;
+  }
+  // The comparison fails for a transform that is not finite, which is then passed on as it is.
+  if (steadyTransform &&
+      FarthestMove(*steadyTransform, image.transform, image.box) < leastVisibleMove) {
+    image.transform = *steadyTransform;
+  } else {
+    steadyTransform = image.transform;
+  }
   return image;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,14 @@ class Sprite : public Drawable {
   void Read(Attributes& xml) override;
   void OnCreate() override;
   draw::Image Placed(const Affine& toWindow) const;
+  draw::Image Steadied(draw::Image image);
   void Append(DrawList& list, draw::Image image, const Affine& toWindow, float alpha) const;
 
   std::string pictureName;
   std::string maskId;
   const Picture* picture = nullptr;
+  // Where a picture that is sampled between pixels was last put in the list.
+  std::optional<Affine> steadyTransform;
 };
 
 // A pixel buffer with its lower left corner on the object.
