@@ -95,6 +95,8 @@ class Bitmap {
   // The smallest area outside which all is clear: the whole bitmap until it has been surveyed, and
   // empty if all of it is clear.
   Area Content() const { return content; }
+  // The same for the rows from `top` up to `bottom`, which lie within the content.
+  Area ContentOfRows(int top, int bottom) const;
 
   Stamp stamp;  // none until something keeps it
 

@@ -29,18 +29,6 @@ std::pair<int, int> RowsCrossed(Walk walk, int first, int end, Area content) {
           std::min(content.bottom, Floor(std::max(from, to) - 0.5f) + 2)};
 }
 
-// The part of those rows outside which all is clear.
-Area PaintOfRows(const Bitmap& source, std::pair<int, int> rows) {
-  Area paint{source.Width(), rows.first, 0, rows.second};
-  for (int y = rows.first; y < rows.second; ++y) {
-    const Span span = source.SpanOf(y);
-    if (span.Empty()) continue;
-    paint.left = std::min(paint.left, span.first);
-    paint.right = std::max(paint.right, span.end);
-  }
-  return paint;
-}
-
 // The steps of a walk, out of `count`, that lie inside `box`: the first, and the one after the
 // last.
 std::pair<int, int> StepsInside(Walk walk, int count, Rect box) {
@@ -194,7 +182,8 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     if (first >= end) continue;
     // Most turns are slight, so a row of the target crosses few rows of the source, and their
     // spans are often much narrower than the content.
-    const Area crossed = PaintOfRows(source, RowsCrossed(walk, first, end, content));
+    const auto [top, bottom] = RowsCrossed(walk, first, end, content);
+    const Area crossed = source.ContentOfRows(top, bottom);
     if (crossed.Empty()) continue;
     std::tie(first, end) = StepsInside(walk, area.Width(), ReachOf(crossed));
     first = std::max(first, entry);
