@@ -17,6 +17,15 @@ constexpr int lanes = 4;
 constexpr std::uint64_t twoAlphas = 0xFF000000'FF000000;
 constexpr int fractionBits = 16;
 
+// Sampling does much of its arithmetic on the lanes' addresses, which the baseline instruction set
+// can multiply only in halves. A copy for AVX2 is chosen at the start where the processor has it;
+// the two give the same pixels.
+#if defined(__x86_64__)
+#define CRATERWIND_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define CRATERWIND_ALSO_FOR_AVX2
+#endif
+
 Quad Load(const Pixel* from, int count = lanes) {
   Quad quad{};
   std::memcpy(&quad, from, sizeof(Pixel) * static_cast<std::size_t>(count));
@@ -147,7 +156,8 @@ void MixRows(Pixel* row, const Pixel* from, const Pixel* to, int count, unsigned
   for (; count > 0; --count) *row++ = Between(Quad{*from++}, Quad{*to++}, shares)[0];
 }
 
-void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits) {
+CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk,
+                                          Area limits) {
   Axis across(walk.start.x, walk.step.x, limits.left, limits.right);
   for (; count > 0; count -= lanes, row += lanes) {
     const Ints x = across.Next();
@@ -157,7 +167,8 @@ void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area lim
   }
 }
 
-void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk, Area limits) {
+CRATERWIND_ALSO_FOR_AVX2 void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk,
+                                        Area limits) {
   Axis across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first);
   Axis down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first);
   const Pixel* pixels = source.Row(0);

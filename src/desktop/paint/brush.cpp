@@ -19,6 +19,11 @@ Rect ReachOf(Area paint) {
       .Grown(0.5f);
 }
 
+// A target row that crosses more rows of the source than this is sampled across the content: the
+// spans of that many rows together are seldom narrower, and finding them cost more than it saved on
+// the title's figures and windmill.
+constexpr int rowsWorthNarrowing = 16;
+
 int Floor(float value) { return TruncateToInt(std::floor(std::clamp(value, -1e6f, 1e6f))); }
 
 // The rows of `content` that the samples of a walk from step `first` up to `end` mix.
@@ -183,9 +188,11 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     // Most turns are slight, so a row of the target crosses few rows of the source, and their
     // spans are often much narrower than the content.
     const auto [top, bottom] = RowsCrossed(walk, first, end, content);
-    const Area crossed = source.ContentOfRows(top, bottom);
-    if (crossed.Empty()) continue;
-    std::tie(first, end) = StepsInside(walk, area.Width(), ReachOf(crossed));
+    if (bottom - top <= rowsWorthNarrowing) {
+      const Area crossed = source.ContentOfRows(top, bottom);
+      if (crossed.Empty()) continue;
+      std::tie(first, end) = StepsInside(walk, area.Width(), ReachOf(crossed));
+    }
     first = std::max(first, entry);
     end = std::min(end, exit);
     if (first >= end) continue;
