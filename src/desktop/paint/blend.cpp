@@ -179,6 +179,12 @@ CRATERWIND_ALSO_FOR_AVX2 void SampleRow(Pixel* row, Steps steps, const Bitmap& s
     const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);
     const auto [topLeft, topRight] = Gather(pixels, at);
     const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
+    // Even near its paint, a part of a figure is clear in places, such as between its limbs.
+    const auto any = std::bit_cast<Pair>(topLeft | topRight | bottomLeft | bottomRight);
+    if ((any[0] | any[1]) == 0) {
+      Store(row, Quad{});
+      continue;
+    }
     const Halves rightward = FractionOf(x);
     const Quad samples = Between(Between(topLeft, topRight, rightward),
                                  Between(bottomLeft, bottomRight, rightward), FractionOf(y));
