@@ -10,8 +10,9 @@ namespace {
 
 constexpr int leastWidth = 640;
 constexpr int leastHeight = 360;
-// An area at least this large is copied in bands on several threads.
-constexpr int leastBandedPixels = 256 * 256;
+// An area at least this large is copied in bands on several threads: a whole frame is, the parts
+// that a quiet screen changes are not worth waking them for.
+constexpr int leastBandedPixels = 1024 * 512;
 
 // Whether the window's pixels are laid out as a frame's are, so that its rows can be copied as
 // they are, on any thread. SDL's blit would copy them the same, but on one thread only.

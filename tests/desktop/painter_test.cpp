@@ -216,7 +216,7 @@ TEST_F(PainterTest, BandsOnSeveralThreadsPaintWhatOneThreadPaints) {
   };
   BandWorkers workers(3);
   Painter banded(fonts);
-  banded.PaintOnThreads(workers);
+  banded.PaintOnThreads(workers, {});
   const auto same = [&](const char* what) {
     for (int y = 0; y < window.y; ++y) {
       ASSERT_TRUE(

@@ -1,5 +1,7 @@
 #include "desktop/paint/painter.h"
 
+#include <atomic>
+
 #include "desktop/paint/blend.h"
 #include "desktop/paint/changes.h"
 #include "desktop/paint/placement.h"
@@ -7,8 +9,10 @@
 namespace craterwind::desktop {
 namespace {
 
-// An area at least this large is painted in bands on several threads; waking them for a smaller
-// one costs more than it saves.
+using Clock = std::chrono::steady_clock;
+
+// An area at least this large is painted in bands on several threads. Measured here, bands took
+// half the time of one thread at 128x128 pixels, and as long or longer at 64x64.
 constexpr int leastBandedPixels = 128 * 128;
 
 // A bitmap that fits is copied, which is several times cheaper.
@@ -28,7 +32,13 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     repainted.assign({frame.Whole()});
   }
+  painting = {};
   for (const Area area : repainted) PaintWithin(list, area);
+  if (painting > bandsAfter) {
+    banding = true;
+  } else if (painting < bandsAfter * 3 / 4) {
+    banding = false;
+  }
   strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);
@@ -45,11 +55,21 @@ void Painter::PaintWithin(const DrawList& list, Area area) {
   for (const draw::Command& command : list) {
     std::visit([this](const auto& one) { Run(one); }, command);
   }
-  if (bands != nullptr && area.Width() * area.Height() >= leastBandedPixels) {
-    bands->Split(area, [this](int top, int bottom) { strokes.PaintBand(frame, top, bottom); });
-  } else {
+  const bool banded =
+      bands != nullptr && banding && area.Width() * area.Height() >= leastBandedPixels;
+  if (!banded) {
+    const Clock::time_point start = Clock::now();
     strokes.PaintBand(frame, area.top, area.bottom);
+    painting += Clock::now() - start;
+    return;
   }
+  std::atomic<Clock::rep> spent = 0;
+  bands->Split(area, [&](int top, int bottom) {
+    const Clock::time_point start = Clock::now();
+    strokes.PaintBand(frame, top, bottom);
+    spent += (Clock::now() - start).count();
+  });
+  painting += Clock::duration(spent);
 }
 
 bool Painter::Rewritten(const draw::Command& command) const {

@@ -2,6 +2,7 @@
 // in a screenshot.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,9 +35,18 @@ class Painter {
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
   PictureStore& Pictures() { return pictures; }
-  // From now on a large area is cut into bands, painted on the workers' threads. They must outlive
-  // the painter.
-  void PaintOnThreads(BandWorkers& workers) { bands = &workers; }
+  // Bands on several threads took more processor time than one thread for the same pixels, so they
+  // are worth it only where a frame would otherwise be late.
+  static constexpr std::chrono::milliseconds longPainting{10};
+
+  // From now on a large area is cut into bands, painted on the workers' threads, once painting a
+  // frame's pixels has taken longer than `after` on all threads together, and until it takes less
+  // than three quarters of that; with none, always. The workers must outlive the painter.
+  void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
+    bands = &workers;
+    bandsAfter = after;
+    banding = after <= std::chrono::nanoseconds{};
+  }
 
  private:
   struct Upload {
@@ -77,6 +87,9 @@ class Painter {
   std::vector<Scope> scopes;
   Strokes strokes;
   BandWorkers* bands = nullptr;
+  std::chrono::nanoseconds bandsAfter{};
+  bool banding = false;
+  std::chrono::nanoseconds painting{};  // pixels of this frame, by all threads
   std::vector<Area> repainted;
   PictureStore pictures;
   BitmapCache<LineKey> lines;

@@ -16,6 +16,27 @@ Area RowsOf(Area area, int top, int bottom) {
   return area.Within({area.left, top, area.right, bottom});
 }
 
+// What a stroke paints at most, found as its brush finds it, so that a band passes over a stroke
+// that lies outside it at the cost of a comparison.
+Area Reach(const Stroke& stroke) {
+  return std::visit(
+      Overloaded{
+          [](const stroke::Fill& fill) { return fill.area; },
+          [](const stroke::FillTurned& fill) {
+            return Area::Around(fill.transform.Bounds(fill.box));
+          },
+          [](const stroke::Copy& copy) {
+            return Area{copy.left, copy.top, copy.left + copy.source->Width(),
+                        copy.top + copy.source->Height()};
+          },
+          [](const stroke::Stretch& stretch) { return stretch.area; },
+          [](const stroke::Place& place) {
+            return Area::Around(place.transform.Bounds(Rect{{}, place.source->Size()}.Grown(0.5f)));
+          },
+      },
+      stroke);
+}
+
 }  // namespace
 
 void Apply(Brush& brush, const Stroke& stroke) {
@@ -44,7 +65,8 @@ void Strokes::Clear() {
 }
 
 void Strokes::Add(Area clip, const Stroke& stroke) {
-  if (!clip.Empty()) steps.emplace_back(Clipped{clip, stroke});
+  const Area reach = Reach(stroke).Within(clip);
+  if (!reach.Empty()) steps.emplace_back(Clipped{clip, reach.top, reach.bottom, stroke});
 }
 
 int Strokes::BeginMask(Area masked, bool inside, std::optional<Stroke> shape) {
@@ -65,8 +87,9 @@ void Strokes::PaintBand(Bitmap& frame, int top, int bottom) {
   for (const Step& step : steps) {
     std::visit(Overloaded{
                    [&](const Clipped& clipped) {
+                     if (clipped.bottom <= top || clipped.top >= bottom) return;
                      brush.clip = RowsOf(clipped.clip, top, bottom);
-                     if (!brush.clip.Empty()) Apply(brush, clipped.stroke);
+                     Apply(brush, clipped.stroke);
                    },
                    [&](MaskBegins begins) {
                      Begin(masks[static_cast<std::size_t>(begins.mask)], frame, top, bottom);

@@ -56,7 +56,7 @@ class Strokes {
  public:
   // Drops the last area's strokes, and the bitmaps of its masks.
   void Clear();
-  // `clip` is within the frame. A stroke clipped to nothing is dropped.
+  // `clip` is within the frame. A stroke that paints nothing inside it is dropped.
   void Add(Area clip, const Stroke& stroke);
   // What is added until EndMask is painted as usual; at its end the frame is put back where the
   // mask forbids it: outside `shape`, or inside it if not `inside`. `shape` paints onto a bitmap
@@ -72,6 +72,8 @@ class Strokes {
  private:
   struct Clipped {
     Area clip;
+    int top = 0;  // of the rows that it paints, within the clip
+    int bottom = 0;
     Stroke stroke;
   };
   struct MaskBegins {
