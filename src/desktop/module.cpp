@@ -1,5 +1,6 @@
 #include "desktop/module.h"
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -23,6 +24,8 @@ namespace {
 
 // Besides the main thread and the bands that each picture is cut into.
 constexpr int pictureThreads = 2;
+// Besides the main thread, which paints bands of a frame too.
+constexpr int mostBandHelpers = 3;
 constexpr int mostMemoryKeptForFrames = 32 << 20;  // bytes, the most that malloc allows
 
 class DesktopDevice : public Device {
@@ -62,6 +65,8 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   const auto fonts = std::make_shared<Fonts>();
   desk.SetMetrics(fonts);
   FrameLog frameLog(options.frameLog);
+  // The painter's large areas, and their copies into the window, are cut into bands.
+  std::optional<BandWorkers> bands;
   Window window(options);
   const CardSetup setup = OpenCard(window.Handle(), options.drawing, runtime.Log());
   Card* card = setup.card.get();
@@ -75,6 +80,13 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   }
   Painter painter(fonts);
   painter.Pictures().MakeInBackground(pictureThreads);
+  if (card == nullptr) {
+    bands.emplace(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, mostBandHelpers));
+    painter.PaintOnThreads(*bands);
+    window.CopyOnThreads(*bands);
+    runtime.Log().Info("Painting in bands, on {} threads", bands->Threads());
+  }
   PictureHold hold;
   std::optional<Mixer> mixer;
   DrawList list;

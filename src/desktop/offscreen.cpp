@@ -12,6 +12,12 @@
 
 namespace craterwind::desktop {
 
+namespace {
+
+constexpr int bandHelpers = 3;
+
+}  // namespace
+
 std::shared_ptr<TextMetrics> MakeTextMetrics() { return std::make_shared<Fonts>(); }
 
 struct Offscreen::Parts {
@@ -19,6 +25,9 @@ struct Offscreen::Parts {
   bool video = false;
   CardSetup setup;              // may be on the card while the window uses the painter
   bool windowsUseCard = false;  // as a window here would
+  // Made at the first picture. A picture is always painted in bands, as a window's long frames
+  // are, so that every screenshot shows that they paint what one thread would.
+  std::optional<BandWorkers> bands;
 
   ~Parts() {
     setup = {};
@@ -50,6 +59,8 @@ Bitmap Offscreen::Draw(const DrawList& list, Vec2 window) {
 
 Bitmap Offscreen::Paint(const DrawList& list, Vec2 window) {
   Painter painter(parts->fonts);
+  if (!parts->bands) parts->bands.emplace(bandHelpers);
+  painter.PaintOnThreads(*parts->bands, {});
   do {
     painter.Paint(list, window);
   } while (painter.Provisional());

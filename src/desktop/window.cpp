@@ -10,6 +10,16 @@ namespace {
 
 constexpr int leastWidth = 640;
 constexpr int leastHeight = 360;
+// An area at least this large is copied in bands on several threads: a whole frame is, the parts
+// that a quiet screen changes are not worth waking them for.
+constexpr int leastBandedPixels = 1024 * 512;
+
+// Whether the window's pixels are laid out as a frame's are, so that its rows can be copied as
+// they are, on any thread. SDL's blit would copy them the same, but on one thread only.
+bool LikeAFrame(const SDL_Surface& screen) {
+  return screen.format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(&screen) &&
+         screen.pitch % sizeof(Pixel) == 0;
+}
 
 }  // namespace
 
@@ -83,12 +93,32 @@ void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
     }
   }
   damaged = false;
-  for (SDL_Rect rect : rects) {
-    SDL_Rect onto = rect;
-    damaged |= SDL_BlitSurface(view.get(), &rect, screen, &onto) != 0;
-  }
+  for (const SDL_Rect rect : rects) Copy(frame, view.get(), rect, screen);
   damaged |=
       SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0;
+}
+
+void Window::Copy(const Bitmap& frame, SDL_Surface* from, SDL_Rect rect, SDL_Surface* screen) {
+  const Area area = Area{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}
+                        .Within(frame.Whole())
+                        .Within({0, 0, screen->w, screen->h});
+  if (!LikeAFrame(*screen) || area.Empty()) {
+    SDL_Rect onto = rect;
+    damaged |= SDL_BlitSurface(from, &rect, screen, &onto) != 0;
+    return;
+  }
+  const auto copyRows = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      Pixel* row = static_cast<Pixel*>(screen->pixels) +
+                   std::ptrdiff_t{y} * screen->pitch / std::ptrdiff_t{sizeof(Pixel)};
+      std::copy_n(frame.Row(y) + area.left, area.Width(), row + area.left);
+    }
+  };
+  if (copiers != nullptr && area.Width() * area.Height() >= leastBandedPixels) {
+    copiers->Split(area, copyRows);
+  } else {
+    copyRows(area.top, area.bottom);
+  }
 }
 
 void Window::ToggleFullscreen() {

@@ -10,6 +10,7 @@
 
 #include "desktop/event_reader.h"
 #include "desktop/module.h"
+#include "desktop/paint/band_workers.h"
 #include "desktop/paint/bitmap.h"
 
 namespace craterwind::desktop {
@@ -24,6 +25,9 @@ class Window {
   bool Visible() const;
   // Sends the changed areas of the frame, or all of it if the window has lost it.
   void Show(const Bitmap& frame, std::span<const Area> changed);
+  // From now on a large area is copied into the window in bands, on the workers' threads. They must
+  // outlive the window.
+  void CopyOnThreads(BandWorkers& workers) { copiers = &workers; }
   // Whether the window has lost what it showed, since the last call: a card must show it again.
   bool TakeDamage() { return std::exchange(damaged, false); }
   SDL_Window* Handle() const { return window.get(); }
@@ -43,12 +47,14 @@ class Window {
   };
 
   void ToggleFullscreen();
+  void Copy(const Bitmap& frame, SDL_Surface* from, SDL_Rect rect, SDL_Surface* screen);
 
   Video video;
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   EventReader reader;
   bool damaged = true;
   std::vector<SDL_Rect> rects;
+  BandWorkers* copiers = nullptr;
 };
 
 }  // namespace craterwind::desktop

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "desktop/paint/band_workers.h"
 #include "desktop/picture_hold.h"
 #include "engine/scene/assets.h"
 
@@ -184,6 +185,51 @@ TEST_F(PainterTest, RepaintsOnlyWhatChangedAndShowsWhatAWholePaintWould) {
     for (const Area area : partial.Repainted()) {
       EXPECT_TRUE(whole || area.Within(Area{200, 120, 260, 180}).Empty()) << what;
     }
+  }
+}
+
+// Masks and clips span several bands here, and turned and stretched pictures cross their edges.
+TEST_F(PainterTest, BandsOnSeveralThreadsPaintWhatOneThreadPaints) {
+  const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, blue, blue, red}});
+  const Picture* framed = Make(R"(<rect width="40" height="40" fill="#F00"/>
+                                  <rect x="4" y="4" width="32" height="32" fill="#00F"/>)",
+                               8);
+  const auto scene = [&](float discX) -> DrawList {
+    return {
+        draw::Fill{everything, {}, blue},
+        draw::Fill{{{-30, -10}, {60, 20}}, Affine::Place({150, 100}, 17), red.Faded(0.7f)},
+        draw::Pixels{buffer, {{0, 120}, {300, 80}}},
+        draw::Pixels{buffer, {{-20, -20}, {40, 40}}, Affine::Place({60, 60}, 30)},
+        draw::Image{halves, {{-50, -30}, {100, 60}}, Affine::Place({150.4f, 99.7f}, 33, {-1, 1})},
+        draw::Image{framed, {{210, 20}, {80, 170}}},
+        draw::BeginMask{{disc, {{20, 10}, {170, 170}}}},
+        draw::BeginClip{{{30, 40}, {200, 150}}},
+        draw::Image{disc, {{discX, 20}, {90, 120}}, {}, palette::white, true},
+        draw::Text{"Craterwind", {24}, {40, 90}, {}, red},
+        draw::BeginMask{{halves, {{60, 60}, {80, 80}}, Affine::Place({}, 10)}, false},
+        draw::Fill{everything, {}, black.Faded(0.5f)},
+        draw::EndMask{},
+        draw::EndClip{},
+        draw::EndMask{},
+        draw::Text{"turned", {30}, {}, Affine::Place({200, 150}, -12), blue},
+    };
+  };
+  BandWorkers workers(3);
+  Painter banded(fonts);
+  banded.PaintOnThreads(workers, {});
+  const auto same = [&](const char* what) {
+    for (int y = 0; y < window.y; ++y) {
+      ASSERT_TRUE(
+          std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, banded.Frame().Row(y)))
+          << what << ", row " << y;
+    }
+  };
+  for (const float discX : {35.5f, 61.2f}) {
+    const DrawList list = scene(discX);
+    painter.Paint(list, window);
+    banded.Paint(list, window);
+    same(discX < 50 ? "whole" : "a change");
+    EXPECT_EQ(banded.Repainted().size(), painter.Repainted().size());
   }
 }
 

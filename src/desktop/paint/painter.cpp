@@ -1,5 +1,7 @@
 #include "desktop/paint/painter.h"
 
+#include <atomic>
+
 #include "desktop/paint/blend.h"
 #include "desktop/paint/changes.h"
 #include "desktop/paint/placement.h"
@@ -7,13 +9,18 @@
 namespace craterwind::desktop {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// An area at least this large is painted in bands on several threads. Measured here, bands took
+// half the time of one thread at 128x128 pixels, and as long or longer at 64x64.
+constexpr int leastBandedPixels = 128 * 128;
+
 // A bitmap that fits is copied, which is several times cheaper.
-void Cover(Brush& brush, const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
+Stroke Cover(const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
   if (bitmap.Width() == area.Width() && bitmap.Height() == area.Height() && flip == Vec2{1, 1}) {
-    brush.Copy(bitmap, area.left, area.top, tint);
-  } else {
-    brush.Stretch(bitmap, bitmap.Whole(), area, tint, flip);
+    return stroke::Copy{&bitmap, area.left, area.top, tint};
   }
+  return stroke::Stretch{&bitmap, bitmap.Whole(), area, tint, flip};
 }
 
 }  // namespace
@@ -25,8 +32,14 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     repainted.assign({frame.Whole()});
   }
+  painting = {};
   for (const Area area : repainted) PaintWithin(list, area);
-  brush.clip = frame.Whole();
+  if (painting > bandsAfter) {
+    banding = true;
+  } else if (painting < bandsAfter * 3 / 4) {
+    banding = false;
+  }
+  strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);
   lines.EndFrame(frame.Bytes() * framesOfText);
@@ -36,11 +49,27 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
 
 void Painter::PaintWithin(const DrawList& list, Area area) {
   scopes.clear();
-  brush.clip = area;
-  brush.Fill(area, palette::night);
+  strokes.Clear();
+  clip = area;
+  strokes.Add(clip, stroke::Fill{area, palette::night});
   for (const draw::Command& command : list) {
     std::visit([this](const auto& one) { Run(one); }, command);
   }
+  const bool banded =
+      bands != nullptr && banding && area.Width() * area.Height() >= leastBandedPixels;
+  if (!banded) {
+    const Clock::time_point start = Clock::now();
+    strokes.PaintBand(frame, area.top, area.bottom);
+    painting += Clock::now() - start;
+    return;
+  }
+  std::atomic<Clock::rep> spent = 0;
+  bands->Split(area, [&](int top, int bottom) {
+    const Clock::time_point start = Clock::now();
+    strokes.PaintBand(frame, top, bottom);
+    spent += (Clock::now() - start).count();
+  });
+  painting += Clock::duration(spent);
 }
 
 bool Painter::Rewritten(const draw::Command& command) const {
@@ -68,21 +97,25 @@ bool Painter::UpToDate(const DrawList& list, Vec2 window) const {
          std::ranges::none_of(uploads, rewritten);
 }
 
-void Painter::PaintImage(Brush& onto, const draw::Image& image) {
-  if (image.picture == nullptr || image.tint.a == 0) return;
+std::optional<Stroke> Painter::ImageStroke(const draw::Image& image, Area within) {
+  if (image.picture == nullptr || image.tint.a == 0) return std::nullopt;
   const Rect bounds = image.transform.Bounds(image.box);
-  if (bounds.Empty() || Area::Around(bounds).Within(onto.clip).Empty()) return;
+  if (bounds.Empty() || Area::Around(bounds).Within(within).Empty()) return std::nullopt;
   if (image.glides || !Upright(image.transform)) {
     const Bitmap* bitmap = pictures.LooseOrLater(image);
-    if (bitmap != nullptr)
-      onto.Place(*bitmap, image.transform * Over(*bitmap, image.box), image.tint);
-    return;
+    if (bitmap == nullptr) return std::nullopt;
+    return stroke::Place{bitmap, image.transform * Over(*bitmap, image.box), image.tint};
   }
   const Area area = Snap(bounds);
-  if (area.Empty()) return;
+  if (area.Empty()) return std::nullopt;
   // Missing only while the worker makes it; the window then goes on showing the frame before.
   const Bitmap* bitmap = pictures.SnappedOrLater(image, area.Width(), area.Height());
-  if (bitmap != nullptr) Cover(onto, *bitmap, area, image.tint, FlipOf(image.transform));
+  if (bitmap == nullptr) return std::nullopt;
+  return Cover(*bitmap, area, image.tint, FlipOf(image.transform));
+}
+
+void Painter::Run(const draw::Image& image) {
+  if (const std::optional<Stroke> stroke = ImageStroke(image, clip)) strokes.Add(clip, *stroke);
 }
 
 const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer) {
@@ -110,10 +143,11 @@ void Painter::Run(const draw::Pixels& pixels) {
   if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return;
   const Bitmap& bitmap = Uploaded(pixels.buffer);
   if (Upright(pixels.transform)) {
-    Cover(brush, bitmap, Area::Nearest(pixels.transform.Bounds(pixels.box)), pixels.tint,
-          FlipOf(pixels.transform));
+    strokes.Add(clip, Cover(bitmap, Area::Nearest(pixels.transform.Bounds(pixels.box)), pixels.tint,
+                            FlipOf(pixels.transform)));
   } else {
-    brush.Place(bitmap, pixels.transform * Over(bitmap, pixels.box), pixels.tint);
+    strokes.Add(clip,
+                stroke::Place{&bitmap, pixels.transform * Over(bitmap, pixels.box), pixels.tint});
   }
 }
 
@@ -122,59 +156,47 @@ void Painter::Run(const draw::Fill& fill) {
   const Rect bounds = fill.transform.Bounds(fill.box);
   // Rounding could make a hairline vanish.
   if (Upright(fill.transform) && std::min(bounds.size.x, bounds.size.y) >= 1) {
-    brush.Fill(Area::Nearest(bounds), fill.color);
+    strokes.Add(clip, stroke::Fill{Area::Nearest(bounds), fill.color});
   } else {
-    brush.FillTurned(fill.box, fill.transform, fill.color);
+    strokes.Add(clip, stroke::FillTurned{fill.box, fill.transform, fill.color});
   }
 }
 
 void Painter::Run(const draw::Text& text) {
   LinePlan plan;
-  if (!PlanLine(text, *fonts, brush.clip, plan)) return;
+  if (!PlanLine(text, *fonts, clip, plan)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   if (plan.plain) {
-    brush.Copy(bitmap, plan.left, plan.top, plan.fade);
+    strokes.Add(clip, stroke::Copy{&bitmap, plan.left, plan.top, plan.fade});
   } else {
-    brush.Place(bitmap, plan.Placed(text, bitmap), plan.fade);
+    strokes.Add(clip, stroke::Place{&bitmap, plan.Placed(text, bitmap), plan.fade});
   }
 }
 
-void Painter::Run(const draw::BeginClip& clip) {
-  scopes.push_back({.outerClip = brush.clip});
-  brush.clip = Area::Nearest(clip.window).Within(brush.clip);
+void Painter::Run(const draw::BeginClip& begin) {
+  scopes.push_back({.outerClip = clip});
+  clip = Area::Nearest(begin.window).Within(clip);
 }
 
 // What follows is painted as usual; at the end the frame is put back where the mask forbids it.
 void Painter::Run(const draw::BeginMask& mask) {
-  const Area area = Area::Around(mask.shape.transform.Bounds(mask.shape.box)).Within(brush.clip);
-  Scope& scope = scopes.emplace_back(Scope{.outerClip = brush.clip, .inside = mask.inside});
-  if (mask.inside) brush.clip = area;
+  const Area area = Area::Around(mask.shape.transform.Bounds(mask.shape.box)).Within(clip);
+  Scope& scope = scopes.emplace_back(Scope{.outerClip = clip});
+  if (mask.inside) clip = area;
   if (area.Empty()) return;
-  scope.masked = area;
-  scope.shape = scope.before = Bitmap(area.Width(), area.Height());
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::copy_n(frame.Row(y) + area.left, area.Width(), scope.before.Row(y - area.top));
-  }
   draw::Image shape = mask.shape;
   shape.tint = palette::white;
   shape.transform.origin -= {static_cast<float>(area.left), static_cast<float>(area.top)};
-  Brush stencil(scope.shape);
-  PaintImage(stencil, shape);
+  scope.mask =
+      strokes.BeginMask(area, mask.inside, ImageStroke(shape, {0, 0, area.Width(), area.Height()}));
 }
 
 void Painter::EndScope() {
   if (scopes.empty()) return;
   const Scope& scope = scopes.back();
-  for (int y = 0; y < scope.masked.Height(); ++y) {
-    Pixel* row = frame.Row(scope.masked.top + y) + scope.masked.left;
-    for (int x = 0; x < scope.masked.Width(); ++x) {
-      const unsigned covered = scope.shape.Row(y)[x] >> 24;
-      const unsigned forbidden = scope.inside ? 255 - covered : covered;
-      if (forbidden > 0) row[x] = Mixed(row[x], scope.before.Row(y)[x], forbidden);
-    }
-  }
-  brush.clip = scope.outerClip;
+  if (scope.mask) strokes.EndMask(*scope.mask);
+  clip = scope.outerClip;
   scopes.pop_back();
 }
 

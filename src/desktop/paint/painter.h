@@ -2,16 +2,19 @@
 // in a screenshot.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "desktop/paint/brush.h"
+#include "desktop/paint/band_workers.h"
 #include "desktop/paint/fonts.h"
 #include "desktop/paint/picture_store.h"
 #include "desktop/paint/placement.h"
+#include "desktop/paint/strokes.h"
 
 namespace craterwind::desktop {
 
@@ -32,6 +35,18 @@ class Painter {
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
   PictureStore& Pictures() { return pictures; }
+  // Bands on several threads took more processor time than one thread for the same pixels, so they
+  // are worth it only where a frame would otherwise be late.
+  static constexpr std::chrono::milliseconds longPainting{10};
+
+  // From now on a large area is cut into bands, painted on the workers' threads, once painting a
+  // frame's pixels has taken longer than `after` on all threads together, and until it takes less
+  // than three quarters of that; with none, always. The workers must outlive the painter.
+  void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
+    bands = &workers;
+    bandsAfter = after;
+    banding = after <= std::chrono::nanoseconds{};
+  }
 
  private:
   struct Upload {
@@ -42,10 +57,7 @@ class Painter {
   // A clip or a mask that has begun.
   struct Scope {
     Area outerClip;
-    Area masked;
-    Bitmap shape;   // over `masked`
-    Bitmap before;  // what the frame showed there
-    bool inside = true;
+    std::optional<int> mask;  // of the strokes
   };
 
   bool UpToDate(const DrawList& list, Vec2 window) const;
@@ -53,24 +65,31 @@ class Painter {
   // Returns false when the whole frame must be painted.
   bool FindChanges(const DrawList& list, std::vector<Area>& areas) const;
   void PaintWithin(const DrawList& list, Area area);
-  void PaintImage(Brush& onto, const draw::Image& image);
+  // The commands of an area become strokes here, on the caller's thread, as the caches that
+  // they read are not for several threads; then the strokes are painted.
+  std::optional<Stroke> ImageStroke(const draw::Image& image, Area within);
   const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   void EndScope();
 
-  void Run(const draw::Image& image) { PaintImage(brush, image); }
+  void Run(const draw::Image& image);
   void Run(const draw::Pixels& pixels);
   void Run(const draw::Fill& fill);
   void Run(const draw::Text& text);
-  void Run(const draw::BeginClip& clip);
+  void Run(const draw::BeginClip& begin);
   void Run(const draw::BeginMask& mask);
   void Run(const draw::EndClip&) { EndScope(); }
   void Run(const draw::EndMask&) { EndScope(); }
 
   std::shared_ptr<Fonts> fonts;
   Bitmap frame;
-  Brush brush{frame};
   DrawList painted;
+  Area clip;  // of the command that becomes strokes
   std::vector<Scope> scopes;
+  Strokes strokes;
+  BandWorkers* bands = nullptr;
+  std::chrono::nanoseconds bandsAfter{};
+  bool banding = false;
+  std::chrono::nanoseconds painting{};  // pixels of this frame, by all threads
   std::vector<Area> repainted;
   PictureStore pictures;
   BitmapCache<LineKey> lines;
