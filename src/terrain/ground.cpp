@@ -1,8 +1,11 @@
 #include "terrain/ground.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "engine/core/error.h"
+#include "engine/device/device.h"
 #include "engine/physics/body.h"
 #include "engine/scene/element.h"
 #include "terrain/paintable_layer.h"
@@ -34,21 +37,33 @@ void GroundTexture::Read(Attributes& xml) {
   if (face != Face::Collision) soil = &Soil::Named(GetRuntime().GetAssets(), xml.Get("soil"));
 }
 
+// A face that only shows is painted on another thread where the device allows it: a battle's two
+// take tens of milliseconds, and more on a busy machine, which the loading cover hides. Collision
+// is painted at once, as its colliders must be there from the first step.
 void GroundTexture::OnCreate() {
   auto& layer = GetObject().Get<PaintableLayer>();
   const Vec2 pixels = size * static_cast<float>(layer.PPU);
   const Canvas canvas{GetObject().position, RoundToInt(pixels.x), RoundToInt(pixels.y), layer.PPU};
-  switch (face) {
-    case Face::Collision:
-      layer.OriginalTexture = PaintSilhouette(*landscape, canvas);
-      break;
-    case Face::Surface:
-      layer.OriginalTexture = PaintSurface(*landscape, canvas, *soil);
-      break;
-    case Face::Scorch:
-      layer.OriginalTexture = PaintScorch(*landscape, canvas, *soil);
-      break;
+  const auto paint = [landscape = landscape, soil = soil, face = face, canvas] {
+    switch (face) {
+      case Face::Collision:
+        return PaintSilhouette(*landscape, canvas);
+      case Face::Surface:
+        return PaintSurface(*landscape, canvas, *soil);
+      case Face::Scorch:
+        return PaintScorch(*landscape, canvas, *soil);
+    }
+    return PixelBuffer{};
+  };
+  const Device* device = GetRuntime().FindService<Device>();
+  if (face != Face::Collision && device != nullptr && device->WorksOffFrame()) {
+    try {
+      return layer.PaintLater(std::async(std::launch::async, paint));
+    } catch (const std::system_error&) {
+      // No thread to spare: painted at once, as without a window.
+    }
   }
+  layer.OriginalTexture = paint();
 }
 
 void SolidGround::Read(Attributes& xml) { landscape = &ReadLandscape(GetRuntime(), xml); }
