@@ -28,8 +28,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   for (const Area area : repainted) PaintWithin(list, area);
   brush.clip = frame.Whole();
   painted = list;
-  pictures.EndFrame(frame.Bytes() * framesOfPictures);
-  lines.EndFrame(frame.Bytes() * framesOfText);
+  pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
 }
@@ -131,12 +130,13 @@ void Painter::Run(const draw::Fill& fill) {
 void Painter::Run(const draw::Text& text) {
   LinePlan plan;
   if (!PlanLine(text, *fonts, brush.clip, plan)) return;
-  const Bitmap& bitmap = lines.Get(
-      plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
+  // Missing only while the worker makes it, as a picture may be.
+  const Bitmap* bitmap = pictures.LineOrLater(text.line, plan, *fonts);
+  if (bitmap == nullptr) return;
   if (plan.plain) {
-    brush.Copy(bitmap, plan.left, plan.top, plan.fade);
+    brush.Copy(*bitmap, plan.left, plan.top, plan.fade);
   } else {
-    brush.Place(bitmap, plan.Placed(text, bitmap), plan.fade);
+    brush.Place(*bitmap, plan.Placed(text, *bitmap), plan.fade);
   }
 }
 

@@ -30,7 +30,7 @@ class Painter {
   const std::vector<Area>& Repainted() const { return repainted; }
   // Whether painting the same list a few more times will sharpen it.
   bool Provisional() const { return pictures.Provisional(); }
-  std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
+  std::size_t CachedBytes() const { return pictures.Bytes(); }
   PictureStore& Pictures() { return pictures; }
 
  private:
@@ -73,7 +73,6 @@ class Painter {
   std::vector<Scope> scopes;
   std::vector<Area> repainted;
   PictureStore pictures;
-  BitmapCache<LineKey> lines;
   std::map<const PixelBuffer*, Upload> uploads;
 };
 
