@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "terrain/click_and_destroy_optimized.h"
 #include "terrain/collision_destroy_manager.h"
+#include "terrain/ground.h"
 #include "terrain/module.h"
 #include "terrain/paintable_layer.h"
 #include "terrain/texture_source.h"
@@ -128,6 +129,36 @@ TEST(MapViewTest, GroundPaintedOffTheFrameComesWholeAndKeepsItsCraters) {
     const auto& layer = later.map->Part<PaintableLayer>(id);
     ASSERT_FALSE(layer.Painting()) << id;
     EXPECT_EQ(PixelsOf(layer), PixelsOf(atOnce.map->Part<PaintableLayer>(id))) << id;
+  }
+}
+
+// Ground that is never dug shows strip by strip. Off the frame a strip is left out until it comes,
+// a few at a time, and then it is the same picture in the same place.
+TEST(MapViewTest, StripsPaintedOffTheFrameComeAsTheSamePictures) {
+  Side atOnce(Role::Client, "adventure_2");
+  Side later(Role::Client, "adventure_2",
+             [](Runtime& runtime) { runtime.Provide<Device, OffFrameDevice>(); });
+  // Where the camera marks of the map are, 40 pixels to the unit.
+  const Sight sight{{{-86 * 40, -800}, {24 * 40, 1600}}, {-74, 0}};
+  const auto strips = [&sight](Side& side) {
+    DrawList list;
+    side.map->Get<GroundPicture>().DrawInSight(list, Affine::Place({}, 0, {40, 40}), 1, sight);
+    return list;
+  };
+  const DrawList whole = strips(atOnce);
+  ASSERT_GE(whole.size(), 6u);
+  DrawList shown = strips(later);
+  EXPECT_TRUE(shown.empty());
+  for (int frame = 0; frame < 2000 && shown.size() < whole.size(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    shown = strips(later);
+  }
+  ASSERT_EQ(shown.size(), whole.size());
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    const auto& expected = std::get<draw::Pixels>(whole[at]);
+    const auto& actual = std::get<draw::Pixels>(shown[at]);
+    EXPECT_EQ(actual.transform, expected.transform) << at;
+    EXPECT_EQ(actual.buffer->pixels, expected.buffer->pixels) << at;
   }
 }
 
