@@ -43,6 +43,10 @@ void Painter::PaintWithin(const DrawList& list, Area area) {
 }
 
 bool Painter::Rewritten(const draw::Command& command) const {
+  if (const auto* image = std::get_if<draw::Image>(&command)) return pictures.StoodIn(*image);
+  if (const auto* mask = std::get_if<draw::BeginMask>(&command)) {
+    return pictures.StoodIn(mask->shape);
+  }
   const auto* pixels = std::get_if<draw::Pixels>(&command);
   if (pixels == nullptr || pixels->buffer == nullptr) return false;
   const auto upload = uploads.find(pixels->buffer.get());
@@ -51,7 +55,7 @@ bool Painter::Rewritten(const draw::Command& command) const {
 }
 
 bool Painter::FindChanges(const DrawList& list, std::vector<Area>& areas) const {
-  if (pictures.Provisional()) return false;
+  if (pictures.Sharpening()) return false;
   return desktop::FindChanges(
       {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
        frame.Whole()},

@@ -47,6 +47,14 @@ const Bitmap* PictureStore::SnappedOrLater(const draw::Image& image, int width, 
   return Later(key);
 }
 
+bool PictureStore::StoodIn(const draw::Image& image) const {
+  if (waiting.empty() || image.picture == nullptr || image.glides || !Upright(image.transform)) {
+    return false;
+  }
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return !area.Empty() && waiting.contains(KeyOf(image, area.Width(), area.Height()));
+}
+
 const Bitmap* PictureStore::LooseOrLater(const draw::Image& image) {
   if (worker == nullptr) return &Loose(image);
   TakeMade();

@@ -35,6 +35,12 @@ class PictureStore {
   bool Provisional() const {
     return !waiting.empty() || Awaiting() || incomplete || arrivedSinceFrame;
   }
+  // Whether the next frame must be painted whole: bitmaps are on their way, or the last frame
+  // lacked some. A stand-in that rests is painted again by its area instead (StoodIn), so that a
+  // picture that throbs, a new size each frame, costs its area and not the window.
+  bool Sharpening() const { return Awaiting() || incomplete || arrivedSinceFrame; }
+  // Whether another size of the image stood in for it in the last frame, until its size rests.
+  bool StoodIn(const draw::Image& image) const;
   // Whether the last frame lacked a picture or a line: a window should go on showing the frame
   // before.
   bool Incomplete() const { return incomplete; }
