@@ -297,6 +297,36 @@ TEST_F(PainterTest, LinesOfTextMadeInTheBackgroundShowWholeOnceTheyArrive) {
   expectAsAtOnce("9");
 }
 
+// A picture that throbs is stood in for by its size before, and only its area is painted again;
+// once its size rests it sharpens into what is painted at once.
+TEST_F(PainterTest, AThrobbingPictureRepaintsItsAreaAndSharpensOnceItRests) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(1);
+  const auto throb = [this](float size) {
+    return DrawList{draw::Fill{everything, {}, black},
+                    draw::Image{halves, {{10, 10}, {size, size}}}};
+  };
+  later.Paint(throb(150), window);
+  later.Pictures().Finish();
+  later.Paint(throb(150), window);
+  for (float size = 151; size < 156; ++size) {
+    later.Paint(throb(size), window);
+    ASSERT_EQ(later.Repainted().size(), 1u) << size;
+    EXPECT_LT(later.Repainted().front().Width(), 200) << size;
+  }
+  for (int frame = 0; frame < 20; ++frame) {
+    later.Paint(throb(155), window);
+    later.Pictures().Finish();
+  }
+  EXPECT_FALSE(later.Provisional());
+  painter.Paint(throb(155), window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   Painter later(fonts);
   later.Pictures().MakeInBackground(1);
