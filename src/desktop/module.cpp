@@ -43,6 +43,9 @@ class DesktopDevice : public Device {
 
   void SetClipboard(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
+  // A frame that waits for a scene's work stutters, and its loading screen with it.
+  bool WorksOffFrame() const override { return true; }
+
  private:
   // SDL hands the address to xdg-open as one argument; no shell sees it.
   void Browse(const std::string& address) override {

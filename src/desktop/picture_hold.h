@@ -15,9 +15,11 @@ class PictureHold {
   // Beyond this a frame shows with what it has: a player should see the game go on.
   static constexpr Clock::duration longest = std::chrono::seconds(2);
 
-  // Before painting: whether painting would only find the same pictures missing again.
+  // Before painting: whether painting would only find pictures missing again. The frame that
+  // lacked them ordered all that it lacked, so the next paint waits until all of it is made: each
+  // paint of a frame that is held is one that nobody sees, and a whole one.
   bool Waits(const PictureStore& pictures, Clock::time_point now) const {
-    return held && pictures.Awaiting() && !pictures.Arrived() && now - *lackingSince < longest;
+    return held && pictures.Awaiting() && pictures.Making() && now - *lackingSince < longest;
   }
 
   // After painting: whether to keep the frame from the window.

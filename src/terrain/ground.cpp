@@ -1,8 +1,13 @@
 #include "terrain/ground.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <system_error>
 
 #include "engine/core/error.h"
+#include "engine/device/device.h"
 #include "engine/physics/body.h"
 #include "engine/scene/element.h"
 #include "terrain/paintable_layer.h"
@@ -17,6 +22,18 @@ constexpr float stripBottom = -13;  // as far down as the minimap sees
 constexpr int stripPixelsPerUnit = 48;
 // Strips overlap by this much, so that no seam opens between them at any scale.
 constexpr float stripOverlap = 2.0f / stripPixelsPerUnit;
+// Each is painted in parts on several threads of its own.
+constexpr int mostStripsPaintingAtOnce = 2;
+
+// All strips are equally tall, so that they are scaled to the window alike.
+PixelBuffer PaintStrip(const Landscape& landscape, const Soil& soil, float left) {
+  const float height = std::ceil(landscape.Bounds().Max().y + 0.25f - stripBottom);
+  const Canvas canvas{{left, stripBottom},
+                      RoundToInt((stripWidth + stripOverlap) * stripPixelsPerUnit),
+                      RoundToInt(height * stripPixelsPerUnit),
+                      stripPixelsPerUnit};
+  return PaintSurface(landscape, canvas, soil);
+}
 
 }  // namespace
 
@@ -34,21 +51,33 @@ void GroundTexture::Read(Attributes& xml) {
   if (face != Face::Collision) soil = &Soil::Named(GetRuntime().GetAssets(), xml.Get("soil"));
 }
 
+// A face that only shows is painted on another thread where the device allows it: a battle's two
+// take tens of milliseconds, and more on a busy machine, which the loading cover hides. Collision
+// is painted at once, as its colliders must be there from the first step.
 void GroundTexture::OnCreate() {
   auto& layer = GetObject().Get<PaintableLayer>();
   const Vec2 pixels = size * static_cast<float>(layer.PPU);
   const Canvas canvas{GetObject().position, RoundToInt(pixels.x), RoundToInt(pixels.y), layer.PPU};
-  switch (face) {
-    case Face::Collision:
-      layer.OriginalTexture = PaintSilhouette(*landscape, canvas);
-      break;
-    case Face::Surface:
-      layer.OriginalTexture = PaintSurface(*landscape, canvas, *soil);
-      break;
-    case Face::Scorch:
-      layer.OriginalTexture = PaintScorch(*landscape, canvas, *soil);
-      break;
+  const auto paint = [landscape = landscape, soil = soil, face = face, canvas] {
+    switch (face) {
+      case Face::Collision:
+        return PaintSilhouette(*landscape, canvas);
+      case Face::Surface:
+        return PaintSurface(*landscape, canvas, *soil);
+      case Face::Scorch:
+        return PaintScorch(*landscape, canvas, *soil);
+    }
+    return PixelBuffer{};
+  };
+  const Device* device = GetRuntime().FindService<Device>();
+  if (face != Face::Collision && device != nullptr && device->WorksOffFrame()) {
+    try {
+      return layer.PaintLater(std::async(std::launch::async, paint));
+    } catch (const std::system_error&) {
+      // No thread to spare: painted at once, as without a window.
+    }
   }
+  layer.OriginalTexture = paint();
 }
 
 void SolidGround::Read(Attributes& xml) { landscape = &ReadLandscape(GetRuntime(), xml); }
@@ -70,7 +99,15 @@ void GroundPicture::Read(Attributes& xml) {
   Drawable::Read(xml);
   landscape = &ReadLandscape(GetRuntime(), xml);
   soil = &Soil::Named(GetRuntime().GetAssets(), xml.Get("soil"));
+  const Device* device = GetRuntime().FindService<Device>();
+  offFrame = device != nullptr && device->WorksOffFrame();
   strips.resize(static_cast<std::size_t>(landscape->Bounds().size.x / stripWidth) + 2);
+  // The outline reaches a little past the ground's own end.
+  float left = landscape->Bounds().min.x - stripWidth / 2;
+  for (Strip& strip : strips) {
+    strip.left = left;
+    left += stripWidth;
+  }
 }
 
 void GroundPicture::Draw(DrawList& list, const Affine& toWindow, float alpha) {
@@ -85,29 +122,59 @@ void GroundPicture::DrawInSight(DrawList& list, const Affine& toWindow, float al
 
 void GroundPicture::DrawBetween(float left, float right, DrawList& list, const Affine& toWindow,
                                 float alpha) {
-  // The outline reaches a little past the ground's own end.
-  float stripLeft = landscape->Bounds().min.x - stripWidth / 2;
-  for (std::shared_ptr<const PixelBuffer>& strip : strips) {
-    if (stripLeft + stripWidth >= left && stripLeft <= right) {
-      if (!strip) strip = PaintStrip(stripLeft);
-      const Vec2 extent =
-          Vec2{static_cast<float>(strip->width), static_cast<float>(strip->height)} /
-          stripPixelsPerUnit;
-      const Affine fromTop{{1, 0}, {0, -1}, {stripLeft, stripBottom + extent.y}};
-      list.emplace_back(draw::Pixels{strip, {{}, extent}, toWindow * fromTop, tint.Faded(alpha)});
+  if (offFrame) {
+    TakePainted();
+    OrderNear(left, right);
+  }
+  for (Strip& strip : strips) {
+    if (strip.left + stripWidth < left || strip.left > right) continue;
+    if (!strip.pixels && !offFrame) {
+      strip.pixels = std::make_shared<const PixelBuffer>(PaintStrip(*landscape, *soil, strip.left));
     }
-    stripLeft += stripWidth;
+    if (!strip.pixels) continue;
+    const Vec2 extent =
+        Vec2{static_cast<float>(strip.pixels->width), static_cast<float>(strip.pixels->height)} /
+        stripPixelsPerUnit;
+    const Affine fromTop{{1, 0}, {0, -1}, {strip.left, stripBottom + extent.y}};
+    list.emplace_back(
+        draw::Pixels{strip.pixels, {{}, extent}, toWindow * fromTop, tint.Faded(alpha)});
   }
 }
 
-// All strips are equally tall, so that they are scaled to the window alike.
-std::shared_ptr<const PixelBuffer> GroundPicture::PaintStrip(float left) const {
-  const float height = std::ceil(landscape->Bounds().Max().y + 0.25f - stripBottom);
-  const Canvas canvas{{left, stripBottom},
-                      RoundToInt((stripWidth + stripOverlap) * stripPixelsPerUnit),
-                      RoundToInt(height * stripPixelsPerUnit),
-                      stripPixelsPerUnit};
-  return std::make_shared<const PixelBuffer>(PaintSurface(*landscape, canvas, *soil));
+void GroundPicture::TakePainted() {
+  for (Strip& strip : strips) {
+    if (strip.coming.valid() &&
+        strip.coming.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      strip.pixels = std::make_shared<const PixelBuffer>(strip.coming.get());
+    }
+  }
+}
+
+// A strip beyond each side is painted before it comes into sight, so that a camera that moves on
+// finds it ready.
+void GroundPicture::OrderNear(float left, float right) {
+  std::vector<Strip*> missing;
+  for (Strip& strip : strips) {
+    const bool near = strip.left + 2 * stripWidth >= left && strip.left <= right + stripWidth;
+    if (near && !strip.pixels && !strip.coming.valid()) missing.push_back(&strip);
+  }
+  const float middle = (left + right) / 2;
+  std::ranges::sort(missing, {}, [middle](const Strip* strip) {
+    return std::abs(strip->left + stripWidth / 2 - middle);
+  });
+  auto painting =
+      std::ranges::count_if(strips, [](const Strip& strip) { return strip.coming.valid(); });
+  for (Strip* strip : missing) {
+    if (painting >= mostStripsPaintingAtOnce) return;
+    try {
+      strip->coming = std::async(std::launch::async, PaintStrip, std::cref(*landscape),
+                                 std::cref(*soil), strip->left);
+      ++painting;
+    } catch (const std::system_error&) {
+      strip->pixels =
+          std::make_shared<const PixelBuffer>(PaintStrip(*landscape, *soil, strip->left));
+    }
+  }
 }
 
 }  // namespace craterwind::terrain

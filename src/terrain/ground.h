@@ -1,6 +1,7 @@
 // The behaviours that put a landscape into a scene. Its coordinates are those of the map's root.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,9 @@ class SolidGround : public Behaviour {
 };
 
 // Shows ground that is never dug. Such maps are up to 290 units long, so each strip is painted
-// only when a camera comes near it. <GroundPicture ground="adventure_2" soil="forest"/>
+// only when a camera comes near it: at once, or where the device allows, on other threads from a
+// strip before it comes into sight, the nearest first. Until a strip comes it is left out, which
+// the loading cover hides. <GroundPicture ground="adventure_2" soil="forest"/>
 class GroundPicture : public Drawable {
  public:
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
@@ -44,13 +47,22 @@ class GroundPicture : public Drawable {
                    const Sight& sight) override;
 
  private:
+  struct Strip {
+    float left = 0;  // world units
+    std::shared_ptr<const PixelBuffer> pixels;
+    // While it is painted on another thread; its destruction waits for that.
+    std::future<PixelBuffer> coming;
+  };
+
   void Read(Attributes& xml) override;
   void DrawBetween(float left, float right, DrawList& list, const Affine& toWindow, float alpha);
-  std::shared_ptr<const PixelBuffer> PaintStrip(float left) const;
+  void TakePainted();
+  void OrderNear(float left, float right);
 
   const Landscape* landscape = nullptr;
   const Soil* soil = nullptr;
-  std::vector<std::shared_ptr<const PixelBuffer>> strips;
+  bool offFrame = false;
+  std::vector<Strip> strips;
 };
 
 // The landscape that the attribute "ground" names.

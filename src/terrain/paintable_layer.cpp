@@ -1,6 +1,7 @@
 #include "terrain/paintable_layer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/error.h"
 #include "engine/scene/element.h"
@@ -69,6 +70,24 @@ void PaintableLayer::InitChunks() {
   }
 }
 
+void PaintableLayer::PaintLater(std::future<PixelBuffer> picture) {
+  coming = std::move(picture);
+  ResumeFrames();
+}
+
+void PaintableLayer::OnFrame() {
+  if (Painting() && coming.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    TakePicture();
+  }
+  if (!Painting()) PauseFrames();
+}
+
+void PaintableLayer::TakePicture() {
+  OriginalTexture = coming.get();
+  SpawnChunks();
+  InitChunks();
+}
+
 int PaintableLayer::GetChunkIDByPosition(Pixel at) const {
   if (!Bounds().Contains(at)) Fail("the pixel ({}, {}) is outside the layer", at.x, at.y);
   return at.x / chunkSizeX * ChunkCountY + at.y / chunkSizeY;
@@ -91,6 +110,7 @@ void PaintableLayer::Paint(const PaintingParameters& pp) {
 }
 
 void PaintableLayer::PaintColumn(int x, int y, Range r, const PaintingParameters& pp) {
+  if (Painting()) TakePicture();
   const int height = r.Length() + 1;
   PixelRect inside;
   if (!Intersects({x, y, 1, height}, Bounds(), inside)) return;
@@ -105,8 +125,10 @@ PixelRect PaintableLayer::Bounds() const {
 }
 
 void BasicPaintableLayer::OnStart() {
-  SpawnChunks();
-  InitChunks();
+  if (!Painting()) {
+    SpawnChunks();
+    InitChunks();
+  }
 }
 
 }  // namespace craterwind::terrain

@@ -2,6 +2,7 @@
 // the upload and the colliders of a few of them only.
 #pragma once
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ class PaintableLayer : public Behaviour {
   void SpawnChunks();
   void InitChunks();
 
+  // For a picture that is painted on another thread while the frames go on. Until it comes the
+  // layer has no chunks and is clear everywhere; on the first frame after, its chunks are made. A
+  // paint that comes first waits for it, so that no crater is lost, and so does the layer's
+  // destruction.
+  void PaintLater(std::future<PixelBuffer> picture);
+  bool Painting() const { return coming.valid(); }
+
   // For pixels inside the layer.
   int GetChunkIDByPosition(Pixel at) const;
   PaintableChunk& GetChunkByPosition(Pixel at) const;
@@ -39,14 +47,17 @@ class PaintableLayer : public Behaviour {
 
  private:
   void Read(Attributes& xml) override;
+  void OnFrame() override;
   PixelRect Bounds() const;
   PaintableChunk& SpawnChunk(PixelRect block);
+  void TakePicture();
 
   int chunkSizeX = 0;
   int chunkSizeY = 0;
+  std::future<PixelBuffer> coming;
 };
 
-// Makes its chunks when it starts.
+// Makes its chunks when it starts, or when its picture comes.
 // <BasicPaintableLayer ChunkCountX="28" ChunkCountY="6" PPU="32" chunkTemplate="" order="0"/>
 class BasicPaintableLayer : public PaintableLayer {
  private:

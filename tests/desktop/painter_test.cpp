@@ -301,6 +301,78 @@ TEST_F(PainterTest, PicturesMadeInTheBackgroundShowWholeOnceTheyArrive) {
   EXPECT_EQ(later.Frame().Row(100)[100] & 0xFFFFFF, 0xFFFFFF);
 }
 
+// A new screen full of text is made on the worker and held until it is whole; a short line that
+// changes on a screen that is shown is made at once.
+TEST_F(PainterTest, LinesOfTextMadeInTheBackgroundShowWholeOnceTheyArrive) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  const auto screen = [](const std::string& count) {
+    DrawList list{draw::Fill{everything, {}, black}};
+    for (int row = 0; row < 10; ++row) {
+      list.emplace_back(draw::Text{"Row " + std::to_string(row) + " of a list of many lines",
+                                   {16},
+                                   {5, 5 + 18.0f * static_cast<float>(row)},
+                                   {},
+                                   palette::white,
+                                   palette::ink});
+    }
+    list.emplace_back(draw::Text{count, {16, true}, {260, 5}, {}, palette::white});
+    return list;
+  };
+  const auto expectAsAtOnce = [&](const std::string& count) {
+    painter.Paint(screen(count), window);
+    for (int y = 0; y < window.y; ++y) {
+      ASSERT_TRUE(
+          std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+          << count << " " << y;
+    }
+  };
+
+  later.Paint(screen("10"), window);
+  EXPECT_TRUE(hold.Holds(later.Pictures(), now));
+  later.Pictures().Finish();
+  EXPECT_FALSE(hold.Waits(later.Pictures(), now));
+  later.Paint(screen("10"), window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+  expectAsAtOnce("10");
+
+  later.Paint(screen("9"), window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+  expectAsAtOnce("9");
+}
+
+// A picture that throbs is stood in for by its size before, and only its area is painted again;
+// once its size rests it sharpens into what is painted at once.
+TEST_F(PainterTest, AThrobbingPictureRepaintsItsAreaAndSharpensOnceItRests) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(1);
+  const auto throb = [this](float size) {
+    return DrawList{draw::Fill{everything, {}, black},
+                    draw::Image{halves, {{10, 10}, {size, size}}}};
+  };
+  later.Paint(throb(150), window);
+  later.Pictures().Finish();
+  later.Paint(throb(150), window);
+  for (float size = 151; size < 156; ++size) {
+    later.Paint(throb(size), window);
+    ASSERT_EQ(later.Repainted().size(), 1u) << size;
+    EXPECT_LT(later.Repainted().front().Width(), 200) << size;
+  }
+  for (int frame = 0; frame < 20; ++frame) {
+    later.Paint(throb(155), window);
+    later.Pictures().Finish();
+  }
+  EXPECT_FALSE(later.Provisional());
+  painter.Paint(throb(155), window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   Painter later(fonts);
   later.Pictures().MakeInBackground(1);

@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "terrain/chunk_collider.h"
@@ -89,6 +91,36 @@ TEST_F(LayerTest, EachDiggingReshapesTheBoxesOfItsChunkOnTheNextFrame) {
     runtime.Step();
     EXPECT_LT(area(), before - 3);
     runtime.Run(1);
+  }
+}
+
+// A picture that is painted elsewhere leaves the layer clear until it comes. It is taken on the
+// frame after, or at once by a dig, which so is never lost.
+TEST(LaterLayerTest, HasChunksOnceItsPictureComesOrADigNeedsThem) {
+  test::TestRuntime runtime{Role::Server};
+  Install(runtime);
+  for (const bool dig : {false, true}) {
+    auto& layer = runtime
+                      .Build(R"(<Object><BasicPaintableLayer ChunkCountX="4" ChunkCountY="3"
+        PPU="1" chunkTemplate="maps/parts/chunk"/></Object>)")
+                      .Get<PaintableLayer>();
+    std::promise<PixelBuffer> picture;
+    layer.PaintLater(picture.get_future());
+    runtime.Step();
+    EXPECT_TRUE(layer.Chunks.empty());
+    EXPECT_FALSE(layer.IsOccupied({9.5f, 9.5f}));
+
+    picture.set_value({33, 24, std::vector<Color>(33 * 24, Color{100, 100, 200, 255})});
+    if (dig) {
+      layer.Paint({Shape::GenerateShapeRect(2, 2), {9, 9}});
+      EXPECT_FALSE(layer.IsOccupied({9.5f, 9.5f}));
+    } else {
+      runtime.Step();
+      EXPECT_TRUE(layer.IsOccupied({9.5f, 9.5f}));
+    }
+    EXPECT_FALSE(layer.Painting());
+    EXPECT_EQ(layer.Chunks.size(), 12u);
+    EXPECT_TRUE(layer.IsOccupied({20.5f, 20.5f}));
   }
 }
 

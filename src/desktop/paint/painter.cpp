@@ -41,8 +41,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   }
   strokes.Clear();
   painted = list;
-  pictures.EndFrame(frame.Bytes() * framesOfPictures);
-  lines.EndFrame(frame.Bytes() * framesOfText);
+  pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
 }
@@ -73,6 +72,10 @@ void Painter::PaintWithin(const DrawList& list, Area area) {
 }
 
 bool Painter::Rewritten(const draw::Command& command) const {
+  if (const auto* image = std::get_if<draw::Image>(&command)) return pictures.StoodIn(*image);
+  if (const auto* mask = std::get_if<draw::BeginMask>(&command)) {
+    return pictures.StoodIn(mask->shape);
+  }
   const auto* pixels = std::get_if<draw::Pixels>(&command);
   if (pixels == nullptr || pixels->buffer == nullptr) return false;
   const auto upload = uploads.find(pixels->buffer.get());
@@ -81,7 +84,7 @@ bool Painter::Rewritten(const draw::Command& command) const {
 }
 
 bool Painter::FindChanges(const DrawList& list, std::vector<Area>& areas) const {
-  if (pictures.Provisional()) return false;
+  if (pictures.Sharpening()) return false;
   return desktop::FindChanges(
       {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
        frame.Whole()},
@@ -165,12 +168,13 @@ void Painter::Run(const draw::Fill& fill) {
 void Painter::Run(const draw::Text& text) {
   LinePlan plan;
   if (!PlanLine(text, *fonts, clip, plan)) return;
-  const Bitmap& bitmap = lines.Get(
-      plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
+  // Missing only while the worker makes it, as a picture may be.
+  const Bitmap* bitmap = pictures.LineOrLater(text.line, plan, *fonts);
+  if (bitmap == nullptr) return;
   if (plan.plain) {
-    strokes.Add(clip, stroke::Copy{&bitmap, plan.left, plan.top, plan.fade});
+    strokes.Add(clip, stroke::Copy{bitmap, plan.left, plan.top, plan.fade});
   } else {
-    strokes.Add(clip, stroke::Place{&bitmap, plan.Placed(text, bitmap), plan.fade});
+    strokes.Add(clip, stroke::Place{bitmap, plan.Placed(text, *bitmap), plan.fade});
   }
 }
 

@@ -33,7 +33,7 @@ class Painter {
   const std::vector<Area>& Repainted() const { return repainted; }
   // Whether painting the same list a few more times will sharpen it.
   bool Provisional() const { return pictures.Provisional(); }
-  std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
+  std::size_t CachedBytes() const { return pictures.Bytes(); }
   PictureStore& Pictures() { return pictures; }
   // Bands on several threads took more processor time than one thread for the same pixels, so they
   // are worth it only where a frame would otherwise be late.
@@ -92,7 +92,6 @@ class Painter {
   std::chrono::nanoseconds painting{};  // pixels of this frame, by all threads
   std::vector<Area> repainted;
   PictureStore pictures;
-  BitmapCache<LineKey> lines;
   std::map<const PixelBuffer*, Upload> uploads;
 };
 

@@ -12,6 +12,9 @@ constexpr int cheapPixels = 128 * 128;  // rasterised in about a millisecond
 // Of the cheap ones that the worker could make, a frame makes this many pixels' worth itself: a
 // puff that grows into a new size then costs no frame that waits or paints whole.
 constexpr int cheapPixelsAFrame = 4 * cheapPixels;
+// Of text, a frame makes about a line or two itself: a count or a timer that changes then shows on
+// time, while a new screen full of text is made on the worker.
+constexpr float cheapLinePixelsAFrame = 2 * cheapPixels;
 constexpr int framesUntilSteady = 10;
 constexpr float widestStandIn = 1.5f;  // as a ratio of sizes
 
@@ -42,6 +45,14 @@ const Bitmap* PictureStore::SnappedOrLater(const draw::Image& image, int width, 
   // A zoom goes on with the size before until its size rests, as without the worker.
   if (const Bitmap* standIn = StandIn(key)) return standIn;
   return Later(key);
+}
+
+bool PictureStore::StoodIn(const draw::Image& image) const {
+  if (waiting.empty() || image.picture == nullptr || image.glides || !Upright(image.transform)) {
+    return false;
+  }
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return !area.Empty() && waiting.contains(KeyOf(image, area.Width(), area.Height()));
 }
 
 const Bitmap* PictureStore::LooseOrLater(const draw::Image& image) {
@@ -80,6 +91,24 @@ bool PictureStore::Affordable(const Key& key) {
   return true;
 }
 
+const Bitmap* PictureStore::LineOrLater(std::string_view line, const LinePlan& plan, Fonts& fonts) {
+  const auto render = [&] { return fonts.Render(line, plan.font, plan.color, plan.outline); };
+  if (worker == nullptr) return &lines.Get(plan.key, render);
+  TakeMade();
+  if (const Bitmap* made = lines.Find(plan.key)) return made;
+  if (Affordable(line, plan, fonts)) return &lines.Get(plan.key, render);
+  Order(line, plan);
+  lacking = true;
+  return nullptr;
+}
+
+bool PictureStore::Affordable(std::string_view line, const LinePlan& plan, Fonts& fonts) {
+  const float pixels = fonts.Width(line, plan.font) * plan.font.size * TextMetrics::lineHeight;
+  if (lacking || pixels > linePixelsLeft) return false;
+  linePixelsLeft -= pixels;
+  return true;
+}
+
 const Bitmap& PictureStore::Loose(const draw::Image& image) { return Exact(LooseKey(image)); }
 
 PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
@@ -112,13 +141,28 @@ void PictureStore::Order(const Key& key) {
   if (std::ranges::any_of(ordered, [&](const auto& entry) { return entry.second == key; })) return;
   const Picture& picture = *key.picture;
   ordered.emplace(++lastTicket, key);
-  worker->Add({lastTicket, picture.Svg(), picture.size, key.width, key.height});
+  worker->Add(
+      {lastTicket, PictureWorker::Drawing{picture.Svg(), picture.size, key.width, key.height}});
+}
+
+void PictureStore::Order(std::string_view line, const LinePlan& plan) {
+  if (!orderedLineKeys.insert(plan.key).second) return;
+  orderedLines.emplace(++lastTicket, plan.key);
+  worker->Add(
+      {lastTicket, PictureWorker::Line{std::string(line), plan.font, plan.color, plan.outline}});
 }
 
 // Once a frame, before its first picture, so that all of the frame sees the same.
 void PictureStore::TakeMade() {
   if (std::exchange(takenThisFrame, true)) return;
   for (PictureWorker::Made& made : worker->TakeMade()) {
+    if (const auto line = orderedLines.find(made.ticket); line != orderedLines.end()) {
+      lines.Put(line->second, std::move(made.bitmap));
+      arrivedSinceFrame = true;
+      orderedLineKeys.erase(line->second);
+      orderedLines.erase(line);
+      continue;
+    }
     const auto order = ordered.find(made.ticket);
     if (order == ordered.end()) continue;
     cache.Put(order->second, std::move(made.bitmap));
@@ -129,14 +173,16 @@ void PictureStore::TakeMade() {
   }
 }
 
-void PictureStore::EndFrame(std::size_t budget) {
+void PictureStore::EndFrame(std::size_t budget, std::size_t linesBudget) {
   incomplete = std::exchange(lacking, false);
   cheapPixelsLeft = cheapPixelsAFrame;
+  linePixelsLeft = cheapLinePixelsAFrame;
   takenThisFrame = false;
   arrivedSinceFrame = false;
   std::erase_if(waiting, [](const auto& entry) { return !entry.second.askedAgain; });
   for (auto& [key, wait] : waiting) wait = {wait.frames + 1, false};
   cache.EndFrame(budget);
+  lines.EndFrame(linesBudget);
 }
 
 PictureStore::Key PictureStore::KeyOf(const draw::Image& image, int width, int height) {

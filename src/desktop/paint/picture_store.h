@@ -1,12 +1,15 @@
-// The pictures as bitmaps, at the sizes at which they are shown.
+// The pictures and the lines of text as bitmaps, at the sizes at which they are shown.
 #pragma once
 
 #include <compare>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "desktop/paint/bitmap_cache.h"
 #include "desktop/paint/picture_worker.h"
+#include "desktop/paint/placement.h"
 #include "engine/draw/draw_list.h"
 
 namespace craterwind::desktop {
@@ -22,22 +25,35 @@ class PictureStore {
   // For an image that glides or is turned: one of a few sizes, somewhat finer than it is shown.
   const Bitmap& Loose(const draw::Image& image);
   const Bitmap* LooseOrLater(const draw::Image& image);
+  // A line of text as its plan has it. Once MakeInBackground has been called, the lines beyond
+  // what one frame can afford are made on the worker's threads, and until then this gives none.
+  const Bitmap* LineOrLater(std::string_view line, const LinePlan& plan, Fonts& fonts);
 
   // From now on, on that many threads of its own.
   void MakeInBackground(int threads);
   // Whether this frame used a bitmap that a later frame will better, or lacked one.
   bool Provisional() const {
-    return !waiting.empty() || !ordered.empty() || incomplete || arrivedSinceFrame;
+    return !waiting.empty() || Awaiting() || incomplete || arrivedSinceFrame;
   }
-  // Whether the last frame lacked a picture: a window should go on showing the frame before.
+  // Whether the next frame must be painted whole: bitmaps are on their way, or the last frame
+  // lacked some. A stand-in that rests is painted again by its area instead (StoodIn), so that a
+  // picture that throbs, a new size each frame, costs its area and not the window.
+  bool Sharpening() const { return Awaiting() || incomplete || arrivedSinceFrame; }
+  // Whether another size of the image stood in for it in the last frame, until its size rests.
+  bool StoodIn(const draw::Image& image) const;
+  // Whether the last frame lacked a picture or a line: a window should go on showing the frame
+  // before.
   bool Incomplete() const { return incomplete; }
-  // Whether bitmaps are being made in the background, and whether some of them are ready.
-  bool Awaiting() const { return !ordered.empty(); }
-  bool Arrived() const { return worker != nullptr && worker->AnyMade(); }
+  // Whether bitmaps have been ordered from the worker and not yet taken, and whether the worker is
+  // still making some of them.
+  bool Awaiting() const { return !ordered.empty() || !orderedLines.empty(); }
+  bool Making() const { return worker != nullptr && worker->Busy(); }
   // Waits for all that is being made, for a picture that must be whole at once.
   void Finish();
-  void EndFrame(std::size_t budget);
-  std::size_t Bytes() const { return cache.Bytes(); }
+  // The budgets are the bytes that the pictures and the lines may keep; a store that is asked for
+  // no lines needs no budget for them.
+  void EndFrame(std::size_t budget, std::size_t linesBudget = 0);
+  std::size_t Bytes() const { return cache.Bytes() + lines.Bytes(); }
 
  private:
   struct Key {
@@ -61,20 +77,26 @@ class PictureStore {
   const Bitmap* Later(const Key& key);
   const Bitmap* Sliced(const Key& key);
   bool Affordable(const Key& key);
+  bool Affordable(std::string_view line, const LinePlan& plan, Fonts& fonts);
   void Order(const Key& key);
+  void Order(std::string_view line, const LinePlan& plan);
   void TakeMade();
 
   BitmapCache<Key> cache;
+  BitmapCache<LineKey> lines;
   std::map<const Picture*, Key> latest;
   std::map<Key, Wait> waiting;
   std::unique_ptr<PictureWorker> worker;
   std::map<std::uint64_t, Key> ordered;  // by ticket
+  std::map<std::uint64_t, LineKey> orderedLines;
+  std::set<LineKey> orderedLineKeys;
   std::uint64_t lastTicket = 0;
   bool takenThisFrame = false;
   bool lacking = false;     // this frame, so far
   bool incomplete = false;  // the last frame
   bool arrivedSinceFrame = false;
-  int cheapPixelsLeft = 0;  // this frame
+  int cheapPixelsLeft = 0;   // this frame
+  float linePixelsLeft = 0;  // this frame
 };
 
 }  // namespace craterwind::desktop

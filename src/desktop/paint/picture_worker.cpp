@@ -1,8 +1,40 @@
 #include "desktop/paint/picture_worker.h"
 
+#include <optional>
+
+#include "desktop/paint/fonts.h"
 #include "desktop/paint/svg.h"
 
 namespace craterwind::desktop {
+namespace {
+
+// Each thread has type of its own, made when it is first asked for a line: FreeType's faces and
+// HarfBuzz's fonts are not to be shared between threads.
+class Maker {
+ public:
+  Bitmap operator()(const PictureWorker::Drawing& drawing) {
+    try {
+      return RasteriseSvg(drawing.svg, drawing.size, drawing.width, drawing.height);
+    } catch (const std::exception&) {
+      // Out of memory or threads: an empty bitmap, rather than a frame that waits for ever.
+      return Bitmap(drawing.width, drawing.height);
+    }
+  }
+
+  Bitmap operator()(const PictureWorker::Line& line) {
+    try {
+      if (!fonts) fonts.emplace();
+      return fonts->Render(line.text, line.font, line.color, line.outline);
+    } catch (const std::exception&) {
+      return Bitmap(1, 1);
+    }
+  }
+
+ private:
+  std::optional<Fonts> fonts;
+};
+
+}  // namespace
 
 PictureWorker::PictureWorker(int threads) {
   for (int count = 0; count < std::max(threads, 1); ++count) {
@@ -33,9 +65,9 @@ std::vector<PictureWorker::Made> PictureWorker::TakeMade() {
   return std::exchange(made, {});
 }
 
-bool PictureWorker::AnyMade() const {
+bool PictureWorker::Busy() const {
   const std::scoped_lock lock(mutex);
-  return !made.empty();
+  return !orders.empty() || busy > 0;
 }
 
 void PictureWorker::Wait() {
@@ -44,6 +76,7 @@ void PictureWorker::Wait() {
 }
 
 void PictureWorker::Work() {
+  Maker maker;
   std::unique_lock lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return stopping || !orders.empty(); });
@@ -52,13 +85,7 @@ void PictureWorker::Work() {
     orders.pop_front();
     ++busy;
     lock.unlock();
-    Bitmap bitmap;
-    try {
-      bitmap = RasteriseSvg(order.svg, order.size, order.width, order.height);
-    } catch (const std::exception&) {
-      // Out of memory or threads: an empty bitmap, rather than a frame that waits for ever.
-      bitmap = Bitmap(order.width, order.height);
-    }
+    Bitmap bitmap = std::visit(maker, order.what);
     bitmap.Survey();
     lock.lock();
     made.push_back({order.ticket, std::move(bitmap)});

@@ -1,4 +1,5 @@
-// Rasterises pictures on threads of its own, so that no frame waits for a large one.
+// Rasterises pictures and lines of text on threads of its own, so that no frame waits for a large
+// picture or a screen full of text.
 #pragma once
 
 #include <condition_variable>
@@ -8,21 +9,33 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "desktop/paint/bitmap.h"
+#include "engine/draw/draw_list.h"
 
 namespace craterwind::desktop {
 
 class PictureWorker {
  public:
   // A picture's drawing with its parameters filled in, and the size of the bitmap to make.
-  struct Order {
-    std::uint64_t ticket = 0;
+  struct Drawing {
     std::string svg;
     Vec2 size;  // the picture's own, in its units
     int width = 0;
     int height = 0;
+  };
+  // A line of text, made as Fonts::Render makes it; `font.size` is in pixels.
+  struct Line {
+    std::string text;
+    Font font;
+    Color color;
+    Color outline;
+  };
+  struct Order {
+    std::uint64_t ticket = 0;
+    std::variant<Drawing, Line> what;
   };
   // Surveyed, so that it can go into a cache as it is.
   struct Made {
@@ -39,7 +52,8 @@ class PictureWorker {
   void Add(Order order);
   // What has been finished since the last call, in the order it was finished.
   std::vector<Made> TakeMade();
-  bool AnyMade() const;
+  // Whether some of what was added is still queued or being made.
+  bool Busy() const;
   // Until nothing is queued or being made.
   void Wait();
 

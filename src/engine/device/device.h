@@ -18,6 +18,10 @@ class Device {
   virtual void Vibrate() {}
   virtual void KeepAwake(bool /*awake*/) {}
   virtual bool HasKeyboard() const { return true; }
+  // Whether long work that a new scene asks for, such as painting its ground, may be done on other
+  // threads while its first frames go on. Tests and the battle server want it done at once, on
+  // the turn that asks for it, so that every run takes the same turns.
+  virtual bool WorksOffFrame() const { return false; }
   virtual std::string Clipboard() { return clipboard; }
   virtual void SetClipboard(const std::string& text) { clipboard = text; }
 

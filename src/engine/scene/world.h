@@ -151,6 +151,7 @@ class World {
   bool Retire(Object& object);
   void Free(Object& object);
   void RunLoads();
+  void Prepare(const SceneLoad& load);
   void Finish(SceneLoad& load);
   void Empty(Scene& scene);
   void Drop(Scene& scene);

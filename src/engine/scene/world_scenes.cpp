@@ -73,12 +73,23 @@ void World::RunLoads() {
       }
       due.push_back(load);
     } else {
+      if (load->progress == 0) Prepare(*load);
       load->progress = std::min(load->progress + progressPerFrame, readyProgress);
       loads.push_back(load);
     }
   }
   for (const std::shared_ptr<SceneLoad>& load : due) {
     runtime.Guard("loading the scene " + load->name, [&] { Finish(*load); });
+  }
+}
+
+// A load in the background reads and expands its file on its first frame, so that the frame that
+// builds the scene does not do that too. A file that fails is left for that frame to report.
+void World::Prepare(const SceneLoad& load) {
+  try {
+    runtime.GetAssets().SceneTree(load.name);
+  } catch (const std::exception&) {
+    // Reported once, by Finish.
   }
 }
 
