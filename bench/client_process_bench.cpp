@@ -48,11 +48,15 @@ double MeanOf(const std::vector<Frame>& frames, int Frame::* count) {
 
 class WindowedClient {
  public:
-  WindowedClient(LiveGame& game, std::vector<std::string> arguments) : game(game) {
+  // `program` is this build's client, or another build's by its absolute path.
+  WindowedClient(LiveGame& game, std::vector<std::string> arguments,
+                 std::string program = "craterwind")
+      : game(game) {
     // The player's own settings stay out of it.
     setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     arguments.insert(arguments.end(), {"--frame-log", log});
-    process.emplace(folder.Path(), practice::Invitation::To(game.Backend()), arguments, "player");
+    process.emplace(folder.Path(), practice::Invitation::To(game.Backend()), arguments, "player",
+                    std::move(program));
   }
 
   int Id() const { return process->ProcessId(); }
@@ -212,17 +216,31 @@ Figures ClientPlay() {
 }
 CRATERWIND_BENCHMARK(ClientPlay);
 
+// An earlier build's client, to be measured in the same run as this one's: the path of its program,
+// or empty.
+std::string EarlierClient() {
+  const char* path = std::getenv("CRATERWIND_EARLIER_CLIENT");
+  return path != nullptr ? path : "";
+}
+
 // The title, then the town and a battle among five others, in a window of that size, drawn by our
-// painter or through SDL's renderer ("painter" or "card"). Each figure's name ends with the
-// window's height, after "Card" for the card.
+// painter or through SDL's renderer ("painter" or "card"), or by the earlier build's painter
+// ("earlier"). Each figure's name ends with the window's height, after "Card" for the card and
+// "Earlier" for the earlier build.
 Figures AtSize(int width, int height, const std::string& drawing) {
   LiveGame game;
-  const std::vector<std::string> size{
-      "--width", std::to_string(width), "--height", std::to_string(height), "--draw", drawing};
-  const std::string suffix = (drawing == "card" ? "Card" : "") + std::to_string(height);
+  const bool earlier = drawing == "earlier";
+  const std::vector<std::string> size{"--width",  std::to_string(width),
+                                      "--height", std::to_string(height),
+                                      "--draw",   earlier ? "painter" : drawing};
+  const std::string program = earlier ? EarlierClient() : "craterwind";
+  const std::string suffix = (drawing == "card" ? "Card"
+                              : earlier         ? "Earlier"
+                                                : "") +
+                             std::to_string(height);
   Figures figures;
   {
-    WindowedClient client(game, size);
+    WindowedClient client(game, size, program);
     client.Await("StartUp");
     game.Wait(1);
     const ProcessGauge gauge(client.Id());
@@ -247,7 +265,7 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   own.tutorial = practice::Tutorial::Done;
   std::vector<std::string> entering = size;
   entering.emplace_back("--enter");
-  WindowedClient client(game, entering);
+  WindowedClient client(game, entering, program);
   const double walking = client.Await("Country") + 1;
   for (const auto& [name, value] : WalkTheTown(game, client)) {
     if (name != "townMemory") figures[name + suffix] = value;
@@ -271,11 +289,14 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   return figures;
 }
 
-// Each size drawn both ways, one after the other.
+// Each size drawn both ways, one after the other, and by the earlier build's painter where one is
+// named.
 Figures ClientSizes() {
+  std::vector<std::string> drawings{"painter", "card"};
+  if (!EarlierClient().empty()) drawings.insert(drawings.begin(), "earlier");
   Figures figures;
   for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
-    for (const char* drawing : {"painter", "card"}) figures.merge(AtSize(width, height, drawing));
+    for (const std::string& drawing : drawings) figures.merge(AtSize(width, height, drawing));
   }
   return figures;
 }

@@ -1,5 +1,6 @@
 #include "bench/goals.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <fmt/core.h>
@@ -187,18 +188,35 @@ std::string Rounded(double value) {
   return fmt::format("{:.{}f}", value, value < 10 ? 2 : 0);
 }
 
+// The name of the same figure measured with an earlier build's painter: "Earlier" before the
+// window's height.
+std::string EarlierTwin(std::string_view figure) {
+  const std::size_t digits = figure.find_last_not_of("0123456789") + 1;
+  return fmt::format("{}Earlier{}", figure.substr(0, digits), figure.substr(digits));
+}
+
 }  // namespace
 
 std::string Table(const Figures& figures) {
-  std::string table = "| what | goal | measured |\n|---|---|---|\n";
+  const bool earlier = std::ranges::any_of(
+      figures, [](const auto& entry) { return entry.first.find("Earlier") != std::string::npos; });
+  std::string table =
+      earlier ? "| what | goal | measured | earlier build's painter |\n|---|---|---|---|\n"
+              : "| what | goal | measured |\n|---|---|---|\n";
   for (const auto& [what, figure, unit, goal] : rows) {
     const auto found = figures.find(figure);
     if (found == figures.end()) continue;
     const double value = found->second;
     const std::string wanted =
         goal.kind == Goal::Kind::None ? "" : fmt::format("{} {}", goal.limit, unit);
-    table += fmt::format("| {} | {} | {} {}{} |\n", what, wanted, Rounded(value), unit,
-                         goal.MissedBy(value) ? " **(missed)**" : "");
+    std::string before;
+    if (const auto twin = figures.find(EarlierTwin(figure)); earlier && twin != figures.end()) {
+      before = fmt::format(" {} {} |", Rounded(twin->second), unit);
+    } else if (earlier) {
+      before = " |";
+    }
+    table += fmt::format("| {} | {} | {} {}{} |{}\n", what, wanted, Rounded(value), unit,
+                         goal.MissedBy(value) ? " **(missed)**" : "", before);
   }
   return table;
 }

@@ -44,7 +44,8 @@ void Invitation::Post(const std::string& folder) const {
 }
 
 LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invitation,
-                               std::vector<std::string> arguments, std::string_view profileStem) {
+                               std::vector<std::string> arguments, std::string_view profileStem,
+                               std::string program) {
   int number = 0;
   while (!seat && number < seats) seat = TrySeat(folder, ++number);
   if (!seat) Fail("all {} players are already playing", seats);
@@ -53,7 +54,7 @@ LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invi
                                      std::to_string(invitation.port), "--profile",
                                      fmt::format("{}{}", profileStem, number)});
   process = std::make_unique<ChildProcess>(
-      Command{.program = "craterwind",
+      Command{.program = std::move(program),
               .arguments = std::move(arguments),
               .environment = {{"CRATERWIND_CONFIG_PASSWORD", invitation.configPassword},
                               {"CRATERWIND_WEB_PASSWORD", invitation.webPassword},

@@ -35,8 +35,10 @@ struct Invitation {
 // A running client, with the first profile of that stem that no other is using: "player1".
 class LaunchedClient {
  public:
+  // `program` is the client beside this program, or another build's by its absolute path.
   LaunchedClient(const std::string& folder, const Invitation& invitation,
-                 std::vector<std::string> arguments, std::string_view profileStem);
+                 std::vector<std::string> arguments, std::string_view profileStem,
+                 std::string program = "craterwind");
 
   std::optional<int> ExitCode() { return process->ExitCode(); }
   int ProcessId() const { return process->Id(); }
