@@ -33,18 +33,43 @@ Area Union(Area one, Area other) {
           std::max(one.right, other.right), std::max(one.bottom, other.bottom)};
 }
 
-bool Near(Area one, Area other) {
-  return one.left <= other.right + nearbyChanges && other.left <= one.right + nearbyChanges &&
-         one.top <= other.bottom + nearbyChanges && other.top <= one.bottom + nearbyChanges;
+std::int64_t Pixels(Area area) {
+  return area.Empty() ? 0 : std::int64_t{area.Width()} * area.Height();
 }
 
-// Joins the areas that overlap or nearly do, until none do.
+// Whether the box around both is worth drawing instead of the two: a moving figure beside a
+// turning sail overlaps it at a corner, and the box around them would draw the empty corner
+// across from it too.
+bool WorthJoining(Area one, Area other) {
+  const std::int64_t apart = Pixels(one) + Pixels(other) - Pixels(one.Within(other));
+  return Pixels(Union(one, other)) <= apart + areaCost;
+}
+
+// The parts of `area` outside `hole`: up to four, the strips above and below it and the pieces
+// left and right of it between them.
+void AddOutside(Area area, Area hole, std::vector<Area>& parts) {
+  const Area cut = area.Within(hole);
+  if (cut.Empty()) {
+    parts.push_back(area);
+    return;
+  }
+  const Area pieces[] = {{area.left, area.top, area.right, cut.top},
+                         {area.left, cut.bottom, area.right, area.bottom},
+                         {area.left, cut.top, cut.left, cut.bottom},
+                         {cut.right, cut.top, area.right, cut.bottom}};
+  for (const Area piece : pieces) {
+    if (!piece.Empty()) parts.push_back(piece);
+  }
+}
+
+// Joins the areas that are worth joining, until none are, then cuts those that still overlap, so
+// that no pixel is drawn twice and the areas can be drawn in any order, or side by side.
 void Merge(std::vector<Area>& areas) {
   for (bool joined = true; joined;) {
     joined = false;
     for (std::size_t one = 0; one < areas.size(); ++one) {
       for (std::size_t other = one + 1; other < areas.size(); ++other) {
-        if (!Near(areas[one], areas[other])) continue;
+        if (!WorthJoining(areas[one], areas[other])) continue;
         areas[one] = Union(areas[one], areas[other]);
         areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(other));
         joined = true;
@@ -52,6 +77,19 @@ void Merge(std::vector<Area>& areas) {
       }
     }
   }
+  std::vector<Area> apart;
+  std::vector<Area> parts;
+  std::vector<Area> cut;
+  for (const Area area : areas) {
+    parts.assign({area});
+    for (const Area taken : apart) {
+      cut.clear();
+      for (const Area part : parts) AddOutside(part, taken, cut);
+      parts.swap(cut);
+    }
+    apart.insert(apart.end(), parts.begin(), parts.end());
+  }
+  areas.swap(apart);
 }
 
 }  // namespace

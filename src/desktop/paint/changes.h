@@ -2,6 +2,7 @@
 // is drawn and sent again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,8 +13,11 @@ namespace craterwind::desktop {
 
 class Fonts;
 
-// Areas this close are drawn as one, and beyond this share of the window it is drawn whole.
-inline constexpr int nearbyChanges = 16;
+// What an area costs beyond its pixels, counted in pixels: one more walk of the list and one more
+// rectangle sent to the window. Two areas are drawn as the box around both when that box is no
+// larger than they are apart by more than this.
+inline constexpr std::int64_t areaCost = 64 * 64;
+// Beyond this share of the window it is drawn whole.
 inline constexpr double mostOfTheWindow = 0.6;
 
 struct Changes {
@@ -25,8 +29,9 @@ struct Changes {
   Area window;
 };
 
-// Fills `areas` with the parts of the window that differ, joined where they are near. Returns false
-// when the whole window must be drawn: a clip or a mask differs, or the changes cover most of it.
+// Fills `areas` with the parts of the window that differ, none of them overlapping, joined where
+// the box around two costs little more than drawing them apart. Returns false when the whole
+// window must be drawn: a clip or a mask differs, or the changes cover most of it.
 bool FindChanges(const Changes& changes, std::vector<Area>& areas);
 
 // Whether two lists draw the same, with no buffer among them written since.
