@@ -9,64 +9,60 @@ namespace {
 
 constexpr Area window{0, 0, 1000, 1000};
 
-std::int64_t Pixels(Area area) { return std::int64_t{area.Width()} * area.Height(); }
-
-// The areas that a list of fills finds changed when each of them appears over an empty list.
-std::vector<Area> ChangedBy(const std::vector<Rect>& boxes) {
-  DrawList now;
-  for (const Rect box : boxes) now.push_back(draw::Fill{box, {}, palette::white});
-  const DrawList before;
-  Fonts fonts;
-  std::vector<Area> areas;
-  EXPECT_TRUE(
-      FindChanges({now, before, [](const draw::Command&) { return false; }, fonts, window}, areas));
-  return areas;
+draw::Fill Box(float x, float y, float size) {
+  return draw::Fill{{{x, y}, {size, size}}, {}, palette::white};
 }
 
-TEST(Changes, AreasNeverOverlapAndCoverAllThatChanged) {
+// The sky, a house and a walker in front of it; a mask around a flag at the end.
+DrawList Town(float house, float walker, float flag) {
+  return {draw::Fill{{{0, 0}, {1000, 1000}}, {}, palette::night},
+          Box(house, 100, 200),
+          Box(walker, 600, 100),
+          draw::BeginMask{{nullptr, {{800, 800}, {100, 100}}}},
+          Box(flag, 820, 20),
+          draw::EndMask{}};
+}
+
+TEST(Changes, TellWhichAreasLieBehindABackdropAndWhereOneWouldServe) {
   struct Case {
     const char* what;
-    std::vector<Rect> boxes;
-    std::size_t areas;  // how many the changes are drawn as
-    std::int64_t most;  // pixels drawn at most
+    DrawList now;
+    std::size_t backdropEnd;
+    std::vector<bool> early;  // of each area, from left to right
+    std::optional<std::size_t> found;
+    std::optional<std::size_t> wanted;
   };
-  // Each box reaches a pixel and a half beyond itself on every side.
+  const DrawList before = Town(100, 500, 820);
   const std::vector<Case> cases{
-      {"two far apart stay apart",
-       {{{0, 0}, {100, 100}}, {{500, 500}, {100, 100}}},
-       2,
-       2 * 103 * 103},
-      {"two side by side become one", {{{0, 0}, {100, 100}}, {{110, 0}, {100, 100}}}, 1, 213 * 103},
-      {"one within another is drawn once",
-       {{{0, 0}, {300, 300}}, {{50, 50}, {40, 40}}},
-       1,
-       303 * 303},
-      {"two that meet at a corner are cut, not boxed",
-       {{{100, 100}, {300, 300}}, {{350, 350}, {300, 300}}},
+      {"the walker moves in front of the house", Town(100, 520, 820), 2, {false}, 2, 2},
+      // A backdrop of the sky alone then saves more than one that leaves the house out.
+      {"the house moves behind the backdrop's end", Town(110, 520, 820), 2, {true, false}, 2, 1},
+      {"without a backdrop", Town(110, 520, 820), 0, {false, false}, std::nullopt, 1},
+      {"the walker that the backdrop holds goes",
+       {before[0], before[1], before[3], before[4], before[5]},
        3,
-       2 * 303 * 303},
+       {true},
+       2,
+       2},
+      // A backdrop cannot end inside the mask; one before it would still save the sky.
+      {"only the flag moves", Town(100, 500, 830), 4, {false}, std::nullopt, 3},
   };
-  for (const auto& [what, boxes, count, most] : cases) {
-    const std::vector<Area> areas = ChangedBy(boxes);
-    EXPECT_EQ(areas.size(), count) << what;
-    std::int64_t drawn = 0;
-    for (std::size_t one = 0; one < areas.size(); ++one) {
-      drawn += Pixels(areas[one]);
-      for (std::size_t other = one + 1; other < areas.size(); ++other) {
-        EXPECT_TRUE(areas[one].Within(areas[other]).Empty()) << what;
-      }
+  for (const auto& [what, now, end, early, backdropEnd, wanted] : cases) {
+    Fonts fonts;
+    Found found;
+    ASSERT_TRUE(FindChanges(
+        {now, before, [](const draw::Command&) { return false; }, fonts, window, end}, found))
+        << what;
+    std::vector<std::pair<int, bool>> byLeft;
+    for (std::size_t at = 0; at < found.areas.size(); ++at) {
+      byLeft.emplace_back(found.areas[at].left, found.early[at]);
     }
-    EXPECT_LE(drawn, most) << what;
-    // Every pixel that a box touches lies in one of the areas.
-    for (const Rect box : boxes) {
-      const Area touched = Area::Nearest(box);
-      std::int64_t covered = 0;
-      for (const Area area : areas) {
-        const Area part = area.Within(touched);
-        if (!part.Empty()) covered += Pixels(part);
-      }
-      EXPECT_EQ(covered, Pixels(touched)) << what;
-    }
+    std::ranges::sort(byLeft);
+    std::vector<bool> earlyByLeft;
+    for (const auto& [left, isEarly] : byLeft) earlyByLeft.push_back(isEarly);
+    EXPECT_EQ(earlyByLeft, early) << what;
+    EXPECT_EQ(found.backdropEnd, backdropEnd) << what;
+    EXPECT_EQ(found.wantedEnd, wanted) << what;
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "desktop/paint/brush.h"
+#include "desktop/paint/changes.h"
 #include "desktop/paint/fonts.h"
 #include "desktop/paint/picture_store.h"
 #include "desktop/paint/placement.h"
@@ -23,7 +25,8 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   // Returns whether the frame changed; the same list as last time is not painted again. Where only
-  // some commands differ from the last list, only the areas that they cover, before or after, are.
+  // some commands differ from the last list, only the areas that they cover, before or after, are,
+  // and where those commands lie in front of a backdrop that it keeps, only from there up.
   bool Paint(const DrawList& list, Vec2 window);
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
@@ -51,8 +54,14 @@ class Painter {
   bool UpToDate(const DrawList& list, Vec2 window) const;
   bool Rewritten(const draw::Command& command) const;
   // Returns false when the whole frame must be painted.
-  bool FindChanges(const DrawList& list, std::vector<Area>& areas) const;
-  void PaintWithin(const DrawList& list, Area area);
+  bool FindChanges(const DrawList& list, Found& found) const;
+  // Whether the backdrop that the changes have found ends where it will save most of them.
+  bool BackdropServes(const Found& found) const;
+  bool BetterBackdrop(const Found& found, int frames) const;
+  void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
+  void PaintChanges(const DrawList& list, const Found& found);
+  // The commands from `first` to `end`, within the area.
+  void PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end);
   void PaintImage(Brush& onto, const draw::Image& image);
   const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   void EndScope();
@@ -70,6 +79,13 @@ class Painter {
   Bitmap frame;
   Brush brush{frame};
   DrawList painted;
+  // The frame as it was after the first `backdropEnd` commands of `painted`, those behind what
+  // moves: an area that changes only after them is copied from it and painted from there. 0 when
+  // there is none.
+  Bitmap backdrop;
+  std::size_t backdropEnd = 0;
+  int framesSinceBackdrop = 0;
+  bool paintedWhole = false;  // the last frame
   std::vector<Scope> scopes;
   std::vector<Area> repainted;
   PictureStore pictures;
