@@ -56,15 +56,21 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     if (resized) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     if (!keep) backdrop = Bitmap();
     PaintWhole(list, keep ? std::optional{backdropEnd} : std::nullopt);
-  } else if (BackdropServes(found) && !BetterBackdrop(found, framesToMoveBackdrop)) {
-    PaintChanges(list, found);
-  } else if (BetterBackdrop(found, framesBetweenBackdrops)) {
-    // One whole frame, which keeps what lies behind the changes for the frames after it.
-    PaintWhole(list, found.wantedEnd);
   } else {
-    backdropEnd = 0;
-    PaintChanges(list, found);
+    // A backdrop that holds still stays valid whether or not it serves this frame: an area that a
+    // change behind it reaches is painted whole and copied into it. One that serves is moved more
+    // rarely than one that does not.
+    const bool kept = backdropEnd > 0 && found.backdropEnd;
+    const int wait = kept && BackdropServes(found) ? framesToMoveBackdrop : framesBetweenBackdrops;
+    if (BetterBackdrop(found, wait)) {
+      // One whole frame, which keeps what lies behind the changes for the frames after it.
+      PaintWhole(list, found.wantedEnd);
+    } else {
+      if (!kept) backdropEnd = 0;
+      PaintChanges(list, found);
+    }
   }
+  lastWanted = found.wantedEnd;
   brush.clip = frame.Whole();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);
@@ -110,13 +116,16 @@ void Painter::PaintChanges(const DrawList& list, const Found& found) {
   if (end != 0) backdropEnd = end;
 }
 
-// Whether a backdrop that ends elsewhere would serve better, and one may be made.
+// Whether a backdrop that ends elsewhere would serve better, two frames in a row, and one may be
+// made: a change that comes and goes, such as a cloud's step behind a turning sail, moves it not.
 bool Painter::BetterBackdrop(const Found& found, int frames) const {
-  return found.wantedEnd && found.wantedEnd != found.backdropEnd && framesSinceBackdrop >= frames;
+  return found.wantedEnd && found.wantedEnd == lastWanted && found.wantedEnd != found.backdropEnd &&
+         framesSinceBackdrop >= frames;
 }
 
-// A backdrop saves a copy of painting what lies behind; it costs one for an area that a change
-// among its own commands reaches. So it is kept while most of what changes lies in front of it.
+// A backdrop saves, with a copy, the painting of what lies behind; it costs a copy more in an area
+// that a change among its own commands reaches. It serves while most of what changes lies in front
+// of it.
 bool Painter::BackdropServes(const Found& found) const {
   if (backdropEnd == 0 || !found.backdropEnd || *found.backdropEnd == 0) return false;
   std::int64_t behind = 0;

@@ -55,7 +55,7 @@ class Painter {
   bool Rewritten(const draw::Command& command) const;
   // Returns false when the whole frame must be painted.
   bool FindChanges(const DrawList& list, Found& found) const;
-  // Whether the backdrop that the changes have found ends where it will save most of them.
+  // Whether most of what changed lies in front of the backdrop.
   bool BackdropServes(const Found& found) const;
   bool BetterBackdrop(const Found& found, int frames) const;
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
@@ -86,6 +86,7 @@ class Painter {
   std::size_t backdropEnd = 0;
   int framesSinceBackdrop = 0;
   bool paintedWhole = false;  // the last frame
+  std::optional<std::size_t> lastWanted;
   std::vector<Scope> scopes;
   std::vector<Area> repainted;
   PictureStore pictures;
