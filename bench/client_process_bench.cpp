@@ -21,6 +21,7 @@ namespace {
 
 constexpr int starts = 7;
 constexpr int townSeconds = 8;
+constexpr int standingSeconds = 5;
 constexpr int battleSeconds = 16;
 constexpr int titleSeconds = 5;
 constexpr int hiddenSeconds = 3;
@@ -163,16 +164,41 @@ Figures ClientStart() {
 }
 CRATERWIND_BENCHMARK(ClientStart);
 
+// The quiet town: the player stands while the clouds drift and the others walk. It is what a
+// player looks at most, and what the town's goal is about.
+Figures StandInTheTown(LiveGame& game, WindowedClient& client) {
+  const double arrival = client.Await("Country");
+  // Past the arrival's cover and the first pictures.
+  game.Wait(1);
+  const double standing = WallSeconds();
+  const ProcessGauge gauge(client.Id());
+  game.Wait(standingSeconds);
+  return {{"townStandingCore", gauge.PercentOfACore()},
+          {"townStandingRate", std::round(client.RateSince(standing))},
+          {"townLongest", client.LongestMillisecondsSince(arrival)},
+          {"townHeld", client.LongestHoldMillisecondsSince(arrival)}};
+}
+
+// The player walks to and fro, and the camera that follows moves every backdrop.
 Figures WalkTheTown(LiveGame& game, WindowedClient& client) {
   const double arrival = client.Await("Country");
   const practice::ChildProcess typist(
       Typist("keydown Right sleep 3 keyup Right keydown Left sleep 3 keyup Left"));
+  const double walking = WallSeconds();
   const ProcessGauge gauge(client.Id());
   game.Wait(townSeconds);
   return {{"townCore", gauge.PercentOfACore()},
+          {"townRate", std::round(client.RateSince(walking))},
           {"townMemory", gauge.PeakMiB()},
           {"townLongest", client.LongestMillisecondsSince(arrival)},
           {"townHeld", client.LongestHoldMillisecondsSince(arrival)}};
+}
+
+// The town standing, then walking; the longest frames count from the arrival.
+Figures VisitTheTown(LiveGame& game, WindowedClient& client) {
+  Figures figures = StandInTheTown(game, client);
+  figures.merge(WalkTheTown(game, client));
+  return figures;
 }
 
 Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character& own,
@@ -210,7 +236,7 @@ Figures ClientPlay() {
   own.tutorial = practice::Tutorial::Done;
 
   WindowedClient client(game, {"--enter", "--draw", "painter"});
-  Figures figures = WalkTheTown(game, client);
+  Figures figures = VisitTheTown(game, client);
   figures.merge(FightABattle(game, client, own, others));
   return figures;
 }
@@ -266,11 +292,9 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   std::vector<std::string> entering = size;
   entering.emplace_back("--enter");
   WindowedClient client(game, entering, program);
-  const double walking = client.Await("Country") + 1;
-  for (const auto& [name, value] : WalkTheTown(game, client)) {
+  for (const auto& [name, value] : VisitTheTown(game, client)) {
     if (name != "townMemory") figures[name + suffix] = value;
   }
-  figures["townRate" + suffix] = std::round(client.RateSince(walking));
   const double fighting = WallSeconds();
   for (const auto& [name, value] : FightABattle(game, client, own, others)) {
     if (name != "battleMemory") figures[name + suffix] = value;

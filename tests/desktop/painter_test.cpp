@@ -233,6 +233,43 @@ TEST_F(PainterTest, BandsOnSeveralThreadsPaintWhatOneThreadPaints) {
   }
 }
 
+// A figure moves in front of a backdrop every frame, something behind it moves now and then, and
+// a mask in front moves more rarely, which paints the frame whole: the painter keeps what lies
+// behind the figure and paints from there, and each frame shows what painting it whole would.
+TEST_F(PainterTest, AKeptBackdropShowsWhatAWholePaintWould) {
+  Painter partial(fonts);
+  for (int frame = 0; frame < 120; ++frame) {
+    const float ahead = 10 + 1.7f * static_cast<float>(frame % 90);
+    const float behind = 20 + 3 * static_cast<float>(frame / 7);
+    const float masked = 150 + 5 * static_cast<float>(frame / 40);
+    const DrawList list{
+        draw::BeginClip{{{2, 2}, {190, 196}}},
+        draw::Fill{everything, {}, blue},
+        draw::Image{halves, {{120, 100}, {90, 90}}},
+        draw::Image{disc, {{behind, 120}, {40, 40}}},
+        draw::Image{halves, {{60, 30}, {120, 120}}, {}, Color{255, 255, 255, 160}},
+        draw::Image{disc,
+                    {{ahead, 60 + 0.3f * static_cast<float>(frame)}, {50, 50}},
+                    {},
+                    palette::white,
+                    true},
+        draw::BeginMask{{disc, {{masked, 10}, {80, 80}}}},
+        draw::Fill{everything, {}, red},
+        draw::EndMask{},
+        draw::EndClip{},
+    };
+    partial.Paint(list, window);
+    Painter fresh(fonts);
+    fresh.Paint(list, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame;
+  }
+}
+
 TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
   for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
     for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {

@@ -33,6 +33,10 @@ Area Union(Area one, Area other) {
           std::max(one.right, other.right), std::max(one.bottom, other.bottom)};
 }
 
+std::int64_t Pixels(Area area) {
+  return area.Empty() ? 0 : std::int64_t{area.Width()} * area.Height();
+}
+
 bool Near(Area one, Area other) {
   return one.left <= other.right + nearbyChanges && other.left <= one.right + nearbyChanges &&
          one.top <= other.bottom + nearbyChanges && other.top <= one.bottom + nearbyChanges;
@@ -54,20 +58,88 @@ void Merge(std::vector<Area>& areas) {
   }
 }
 
+// One command that differs: where it paints, and where it falls in the new list.
+struct Difference {
+  Area area;
+  bool early = false;          // among the backdrop's commands
+  std::size_t backdropAt = 0;  // the latest end for a backdrop that leaves it out
+};
+
+// The end for a backdrop that saves most: an area whose differences all come after it is copied
+// from the backdrop instead of painted from the first command, which saves what those commands
+// cover of it, and any other area costs a copy more.
+std::optional<std::size_t> WantedEnd(const DrawList& list, Fonts& fonts,
+                                     const std::vector<Area>& areas,
+                                     const std::vector<Difference>& differences) {
+  std::vector<std::size_t> first(areas.size(), list.size());
+  for (std::size_t at = 0; at < areas.size(); ++at) {
+    for (const Difference& difference : differences) {
+      if (!difference.area.Within(areas[at]).Empty()) {
+        first[at] = std::min(first[at], difference.backdropAt);
+      }
+    }
+  }
+  std::vector<std::size_t> ends = first;
+  std::ranges::sort(ends);
+  // Of each area, what the commands before the end so far cover.
+  std::vector<std::int64_t> behind(areas.size(), 0);
+  std::optional<std::size_t> best;
+  std::int64_t bestSaving = 0;
+  std::size_t command = 0;
+  for (const std::size_t end : ends) {
+    if (end == 0 || end >= list.size()) continue;
+    for (; command < end; ++command) {
+      const std::optional<Rect> reach = Reach(list[command], fonts);
+      if (!reach) continue;
+      const Area covered = Area::Around(*reach);
+      for (std::size_t at = 0; at < areas.size(); ++at) {
+        behind[at] += Pixels(covered.Within(areas[at]));
+      }
+    }
+    std::int64_t saving = 0;
+    for (std::size_t at = 0; at < areas.size(); ++at) {
+      saving += first[at] >= end ? behind[at] : -Pixels(areas[at]);
+    }
+    if (saving > bestSaving) {
+      bestSaving = saving;
+      best = end;
+    }
+  }
+  return best;
+}
+
+// A clip is begun again where painting resumes from a backdrop; a mask cannot be, as it keeps
+// what lay under it.
+int MaskDepthChange(const draw::Command& command) {
+  if (std::holds_alternative<draw::BeginMask>(command)) return 1;
+  if (std::holds_alternative<draw::EndMask>(command)) return -1;
+  return 0;
+}
+
 }  // namespace
 
-bool FindChanges(const Changes& changes, std::vector<Area>& areas) {
+bool FindChanges(const Changes& changes, Found& found) {
   const DrawList& list = changes.now;
   const DrawList& painted = changes.before;
+  found = {};
+  std::vector<Difference> differences;
   const auto same = [&](std::size_t now, std::size_t before) {
     return now < list.size() && before < painted.size() && list[now] == painted[before] &&
            !changes.rewritten(list[now]);
   };
-  const auto add = [&](const draw::Command& command) {
+  // A backdrop may end only between commands outside every mask.
+  int depth = 0;
+  std::size_t opened = 0;  // where the outermost mask that is open began
+  const auto step = [&](std::size_t now) {
+    if (depth == 0 && MaskDepthChange(list[now]) > 0) opened = now;
+    depth = std::max(depth + MaskDepthChange(list[now]), 0);
+  };
+  bool pastBackdrop = changes.backdropEnd == 0;
+  const auto add = [&](const draw::Command& command, std::size_t now) {
     const std::optional<Rect> reach = Reach(command, changes.fonts);
     if (!reach) return false;
     const Area area = Area::Around(*reach).Within(changes.window);
-    if (!area.Empty()) areas.push_back(area);
+    if (!area.Empty()) differences.push_back({area, !pastBackdrop, depth == 0 ? now : opened});
     return true;
   };
   // The commands that both lists share, in the same order, paint a pixel that none of the others
@@ -77,8 +149,14 @@ bool FindChanges(const Changes& changes, std::vector<Area>& areas) {
   std::size_t now = 0;
   std::size_t before = 0;
   while (now < list.size() || before < painted.size()) {
+    // Where the commands that differ straddle the backdrop's end, they all count among its own,
+    // and it ends after them: outside their areas, those before its end paint as they did.
+    if (!pastBackdrop && before >= changes.backdropEnd) {
+      pastBackdrop = true;
+      if (depth == 0) found.backdropEnd = now;
+    }
     if (same(now, before)) {
-      ++now;
+      step(now++);
       ++before;
       continue;
     }
@@ -88,17 +166,34 @@ bool FindChanges(const Changes& changes, std::vector<Area>& areas) {
     const bool dropped = skip <= lookAhead && !added;
     for (std::size_t count = added ? skip : 1; !dropped && count > 0 && now < list.size();
          --count) {
-      if (!add(list[now++])) return false;
+      if (!add(list[now], now)) return false;
+      step(now++);
     }
     for (std::size_t count = dropped ? skip : 1; !added && count > 0 && before < painted.size();
          --count) {
-      if (!add(painted[before++])) return false;
+      if (!add(painted[before++], now)) return false;
     }
   }
-  Merge(areas);
+  if (!pastBackdrop && depth == 0) found.backdropEnd = now;
+
+  for (const Difference& difference : differences) found.areas.push_back(difference.area);
+  Merge(found.areas);
   double covered = 0;
-  for (const Area area : areas) covered += double{1} * area.Width() * area.Height();
+  for (const Area area : found.areas) {
+    covered += static_cast<double>(Pixels(area));
+    found.early.push_back(std::ranges::any_of(differences, [&](const Difference& difference) {
+      return difference.early && !difference.area.Within(area).Empty();
+    }));
+  }
+  found.wantedEnd = WantedEnd(list, changes.fonts, found.areas, differences);
   return covered <= mostOfTheWindow * changes.window.Width() * changes.window.Height();
+}
+
+bool FindChanges(const Changes& changes, std::vector<Area>& areas) {
+  Found found;
+  const bool some = FindChanges(changes, found);
+  areas = std::move(found.areas);
+  return some;
 }
 
 bool Unchanged(const Changes& changes) {

@@ -2,7 +2,9 @@
 // is drawn and sent again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "desktop/paint/bitmap.h"
@@ -23,10 +25,29 @@ struct Changes {
   std::function<bool(const draw::Command&)> rewritten;
   Fonts& fonts;
   Area window;
+  // How many of `before`'s first commands a backdrop kept of its frame holds, or 0 for none.
+  std::size_t backdropEnd = 0;
 };
 
-// Fills `areas` with the parts of the window that differ, joined where they are near. Returns false
-// when the whole window must be drawn: a clip or a mask differs, or the changes cover most of it.
+// What of the window differs, and what a backdrop saves of drawing it.
+struct Found {
+  // Joined where they are near.
+  std::vector<Area> areas;
+  // Of each area, whether a change among the backdrop's commands reaches it, so that the backdrop
+  // must be drawn there again too.
+  std::vector<bool> early;
+  // The backdrop's end in `now`, after any commands that differ across it; none when it would fall
+  // inside a mask.
+  std::optional<std::size_t> backdropEnd;
+  // The end, outside every mask, for a backdrop that would save most in drawing these changes; none
+  // when no backdrop would save anything.
+  std::optional<std::size_t> wantedEnd;
+};
+
+// Returns false when the whole window must be drawn: a clip or a mask differs, or the changes
+// cover most of it.
+bool FindChanges(const Changes& changes, Found& found);
+// The areas alone, for a drawing that keeps no backdrop.
 bool FindChanges(const Changes& changes, std::vector<Area>& areas);
 
 // Whether two lists draw the same, with no buffer among them written since.

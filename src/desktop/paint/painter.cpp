@@ -15,6 +15,12 @@ using Clock = std::chrono::steady_clock;
 // half the time of one thread at 128x128 pixels, and as long or longer at 64x64.
 constexpr int leastBandedPixels = 128 * 128;
 
+// A backdrop costs a whole frame to make; a scene whose changes move about makes one at most this
+// often.
+constexpr int framesBetweenBackdrops = 30;
+// One that serves is moved where it would serve better only as rarely as this.
+constexpr int framesToMoveBackdrop = 120;
+
 // A bitmap that fits is copied, which is several times cheaper.
 Stroke Cover(const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
   if (bitmap.Width() == area.Width() && bitmap.Height() == area.Height() && flip == Vec2{1, 1}) {
@@ -23,17 +29,56 @@ Stroke Cover(const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
   return stroke::Stretch{&bitmap, bitmap.Whole(), area, tint, flip};
 }
 
+// Whether the first `end` commands open no mask that they do not end: painting can resume after
+// them from a copy of the frame.
+bool OutsideMasks(const DrawList& list, std::size_t end) {
+  if (end > list.size()) return false;
+  int depth = 0;
+  for (std::size_t at = 0; at < end; ++at) {
+    depth += std::holds_alternative<draw::BeginMask>(list[at]) ? 1 : 0;
+    depth -= std::holds_alternative<draw::EndMask>(list[at]) ? 1 : 0;
+  }
+  return depth <= 0;
+}
+
+void CopyArea(const Bitmap& from, Bitmap& to, Area area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::copy_n(from.Row(y) + area.left, area.Width(), to.Row(y) + area.left);
+  }
+}
+
 }  // namespace
 
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
-  repainted.clear();
-  if (frame.Size() != window || !FindChanges(list, repainted)) {
-    if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
-    repainted.assign({frame.Whole()});
-  }
+  ++framesSinceBackdrop;
   painting = {};
-  for (const Area area : repainted) PaintWithin(list, area);
+  Found found;
+  const bool resized = frame.Size() != window;
+  if (resized || !FindChanges(list, found)) {
+    // A frame painted whole amid ones that were not keeps its backdrop where it ended, as what
+    // moves is most likely where it was. Frames painted whole one after the other, as while the
+    // camera moves, keep none: it would cost a copy of each.
+    const bool keep =
+        !resized && !paintedWhole && backdropEnd > 0 && OutsideMasks(list, backdropEnd);
+    if (resized) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
+    if (!keep) backdrop = Bitmap();
+    PaintWhole(list, keep ? std::optional{backdropEnd} : std::nullopt);
+  } else {
+    // A backdrop that holds still stays valid whether or not it serves this frame: an area that a
+    // change behind it reaches is painted whole and copied into it. One that serves is moved more
+    // rarely than one that does not.
+    const bool kept = backdropEnd > 0 && found.backdropEnd;
+    const int wait = kept && BackdropServes(found) ? framesToMoveBackdrop : framesBetweenBackdrops;
+    if (BetterBackdrop(found, wait)) {
+      // One whole frame, which keeps what lies behind the changes for the frames after it.
+      PaintWhole(list, found.wantedEnd);
+    } else {
+      if (!kept) backdropEnd = 0;
+      PaintChanges(list, found);
+    }
+  }
+  lastWanted = found.wantedEnd;
   if (painting > bandsAfter) {
     banding = true;
   } else if (painting < bandsAfter * 3 / 4) {
@@ -46,13 +91,78 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   return true;
 }
 
-void Painter::PaintWithin(const DrawList& list, Area area) {
+void Painter::PaintWhole(const DrawList& list, std::optional<std::size_t> keepUpTo) {
+  repainted.assign({frame.Whole()});
+  paintedWhole = true;
+  backdropEnd = 0;
+  if (!keepUpTo) {
+    PaintWithin(list, frame.Whole(), 0, list.size());
+    return;
+  }
+  PaintWithin(list, frame.Whole(), 0, *keepUpTo);
+  if (backdrop.Size() != frame.Size()) backdrop = Bitmap(frame.Width(), frame.Height());
+  CopyArea(frame, backdrop, frame.Whole());
+  backdropEnd = *keepUpTo;
+  framesSinceBackdrop = 0;
+  PaintWithin(list, frame.Whole(), *keepUpTo, list.size());
+}
+
+void Painter::PaintChanges(const DrawList& list, const Found& found) {
+  repainted = found.areas;
+  paintedWhole = false;
+  const std::size_t end = backdropEnd == 0 ? 0 : *found.backdropEnd;
+  for (std::size_t at = 0; at < found.areas.size(); ++at) {
+    const Area area = found.areas[at];
+    if (end == 0) {
+      PaintWithin(list, area, 0, list.size());
+      continue;
+    }
+    if (found.early[at]) {
+      PaintWithin(list, area, 0, end);
+      CopyArea(frame, backdrop, area);
+    } else {
+      CopyArea(backdrop, frame, area);
+    }
+    PaintWithin(list, area, end, list.size());
+  }
+  if (end != 0) backdropEnd = end;
+}
+
+// Whether a backdrop that ends elsewhere would serve better, two frames in a row, and one may be
+// made: a change that comes and goes, such as a cloud's step behind a turning sail, moves it not.
+bool Painter::BetterBackdrop(const Found& found, int frames) const {
+  return found.wantedEnd && found.wantedEnd == lastWanted && found.wantedEnd != found.backdropEnd &&
+         framesSinceBackdrop >= frames;
+}
+
+// A backdrop saves, with a copy, the painting of what lies behind; it costs a copy more in an area
+// that a change among its own commands reaches. It serves while most of what changes lies in front
+// of it.
+bool Painter::BackdropServes(const Found& found) const {
+  if (backdropEnd == 0 || !found.backdropEnd || *found.backdropEnd == 0) return false;
+  std::int64_t behind = 0;
+  std::int64_t inFront = 0;
+  for (std::size_t at = 0; at < found.areas.size(); ++at) {
+    const Area area = found.areas[at];
+    (found.early[at] ? behind : inFront) += std::int64_t{area.Width()} * area.Height();
+  }
+  return inFront >= behind;
+}
+
+void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end) {
   scopes.clear();
   strokes.Clear();
   clip = area;
-  strokes.Add(clip, stroke::Fill{area, palette::night});
-  for (const draw::Command& command : list) {
-    std::visit([this](const auto& one) { Run(one); }, command);
+  if (first == 0) strokes.Add(clip, stroke::Fill{area, palette::night});
+  // Resuming after a backdrop, the clips still open there are begun again.
+  std::vector<std::size_t> open;
+  for (std::size_t at = 0; at < first && at < list.size(); ++at) {
+    if (std::holds_alternative<draw::BeginClip>(list[at])) open.push_back(at);
+    if (std::holds_alternative<draw::EndClip>(list[at]) && !open.empty()) open.pop_back();
+  }
+  for (const std::size_t at : open) Run(std::get<draw::BeginClip>(list[at]));
+  for (std::size_t at = first; at < end && at < list.size(); ++at) {
+    std::visit([this](const auto& one) { Run(one); }, list[at]);
   }
   const bool banded =
       bands != nullptr && banding && area.Width() * area.Height() >= leastBandedPixels;
@@ -83,12 +193,12 @@ bool Painter::Rewritten(const draw::Command& command) const {
          upload->second.version != pixels->buffer->version;
 }
 
-bool Painter::FindChanges(const DrawList& list, std::vector<Area>& areas) const {
+bool Painter::FindChanges(const DrawList& list, Found& found) const {
   if (pictures.Sharpening()) return false;
   return desktop::FindChanges(
       {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
-       frame.Whole()},
-      areas);
+       frame.Whole(), backdropEnd},
+      found);
 }
 
 bool Painter::UpToDate(const DrawList& list, Vec2 window) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/paint/band_workers.h"
+#include "desktop/paint/changes.h"
 #include "desktop/paint/fonts.h"
 #include "desktop/paint/picture_store.h"
 #include "desktop/paint/placement.h"
@@ -26,7 +27,8 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   // Returns whether the frame changed; the same list as last time is not painted again. Where only
-  // some commands differ from the last list, only the areas that they cover, before or after, are.
+  // some commands differ from the last list, only the areas that they cover, before or after, are,
+  // and where those commands lie in front of a backdrop that it keeps, only from there up.
   bool Paint(const DrawList& list, Vec2 window);
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
@@ -63,8 +65,14 @@ class Painter {
   bool UpToDate(const DrawList& list, Vec2 window) const;
   bool Rewritten(const draw::Command& command) const;
   // Returns false when the whole frame must be painted.
-  bool FindChanges(const DrawList& list, std::vector<Area>& areas) const;
-  void PaintWithin(const DrawList& list, Area area);
+  bool FindChanges(const DrawList& list, Found& found) const;
+  // Whether most of what changed lies in front of the backdrop.
+  bool BackdropServes(const Found& found) const;
+  bool BetterBackdrop(const Found& found, int frames) const;
+  void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
+  void PaintChanges(const DrawList& list, const Found& found);
+  // The commands from `first` to `end`, within the area.
+  void PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end);
   // The commands of an area become strokes here, on the caller's thread, as the caches that
   // they read are not for several threads; then the strokes are painted.
   std::optional<Stroke> ImageStroke(const draw::Image& image, Area within);
@@ -84,6 +92,14 @@ class Painter {
   Bitmap frame;
   DrawList painted;
   Area clip;  // of the command that becomes strokes
+  // The frame as it was after the first `backdropEnd` commands of `painted`, those behind what
+  // moves: an area that changes only after them is copied from it and painted from there. 0 when
+  // there is none.
+  Bitmap backdrop;
+  std::size_t backdropEnd = 0;
+  int framesSinceBackdrop = 0;
+  bool paintedWhole = false;  // the last frame
+  std::optional<std::size_t> lastWanted;
   std::vector<Scope> scopes;
   Strokes strokes;
   BandWorkers* bands = nullptr;
