@@ -28,17 +28,15 @@ Stroke Cover(const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
   repainted.clear();
-  if (frame.Size() != window || !FindChanges(list, repainted)) {
+  const bool whole = frame.Size() != window || !FindChanges(list, repainted);
+  if (whole) {
     if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     repainted.assign({frame.Whole()});
   }
+  banding = whole && lastWhole > bandsAfter;
   painting = {};
   for (const Area area : repainted) PaintWithin(list, area);
-  if (painting > bandsAfter) {
-    banding = true;
-  } else if (painting < bandsAfter * 3 / 4) {
-    banding = false;
-  }
+  if (whole) lastWhole = painting;
   strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);

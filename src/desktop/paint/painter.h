@@ -35,17 +35,18 @@ class Painter {
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
   PictureStore& Pictures() { return pictures; }
-  // Bands on several threads took more processor time than one thread for the same pixels, so they
-  // are worth it only where a frame would otherwise be late.
-  static constexpr std::chrono::milliseconds longPainting{10};
+  // Bands on several threads took a tenth or more of a core beyond what one thread takes for the
+  // same pixels, so they are kept for the frames that would otherwise be late: those painted whole,
+  // as when the camera moves, in a window large enough that one thread takes long over them. The
+  // few areas that a quiet screen changes are painted on one thread.
+  static constexpr std::chrono::milliseconds longPainting{8};
 
-  // From now on a large area is cut into bands, painted on the workers' threads, once painting a
-  // frame's pixels has taken longer than `after` on all threads together, and until it takes less
-  // than three quarters of that; with none, always. The workers must outlive the painter.
+  // From now on a frame painted whole is cut into bands, painted on the workers' threads, when the
+  // last frame painted whole took longer than `after`, on all threads together. The workers must
+  // outlive the painter.
   void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
     bands = &workers;
     bandsAfter = after;
-    banding = after <= std::chrono::nanoseconds{};
   }
 
  private:
@@ -88,8 +89,10 @@ class Painter {
   Strokes strokes;
   BandWorkers* bands = nullptr;
   std::chrono::nanoseconds bandsAfter{};
-  bool banding = false;
-  std::chrono::nanoseconds painting{};  // pixels of this frame, by all threads
+  bool banding = false;                 // this frame
+  std::chrono::nanoseconds painting{};  // this frame's pixels, by all threads
+  // The last frame painted whole, the first taken as long.
+  std::chrono::nanoseconds lastWhole = std::chrono::nanoseconds::max();
   std::vector<Area> repainted;
   PictureStore pictures;
   BitmapCache<LineKey> lines;
