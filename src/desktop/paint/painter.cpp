@@ -28,15 +28,16 @@ Stroke Cover(const Bitmap& bitmap, Area area, Color tint, Vec2 flip) {
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
   repainted.clear();
-  const bool whole = frame.Size() != window || !FindChanges(list, repainted);
-  if (whole) {
+  if (frame.Size() != window || !FindChanges(list, repainted)) {
     if (frame.Size() != window) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     repainted.assign({frame.Whole()});
   }
-  banding = whole && lastWhole > bandsAfter;
+  banding = usualPainting > bandsAfter;
   painting = {};
   for (const Area area : repainted) PaintWithin(list, area);
-  if (whole) lastWhole = painting;
+  usualPainting = usualPainting == std::chrono::nanoseconds::max()
+                      ? painting
+                      : usualPainting + (painting - usualPainting) / framesOfUsualPainting;
   strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures);

@@ -36,14 +36,17 @@ class Painter {
   std::size_t CachedBytes() const { return pictures.Bytes() + lines.Bytes(); }
   PictureStore& Pictures() { return pictures; }
   // Bands on several threads took a tenth or more of a core beyond what one thread takes for the
-  // same pixels, so they are kept for the frames that would otherwise be late: those painted whole,
-  // as when the camera moves, in a window large enough that one thread takes long over them. The
-  // few areas that a quiet screen changes are painted on one thread.
-  static constexpr std::chrono::milliseconds longPainting{8};
+  // same pixels, so they are kept for the frames that would otherwise be late. The title and the
+  // quiet town took 9 to 12 ms on one thread on a busy machine, a battle at 1920x1080 14 ms and at
+  // 2560x1440 30 ms.
+  static constexpr std::chrono::milliseconds longPainting{12};
+  // A mean over about this many frames, so that one long frame, such as a scene's first, does not
+  // turn the bands on for a screen that is usually quick.
+  static constexpr int framesOfUsualPainting = 8;
 
-  // From now on a frame painted whole is cut into bands, painted on the workers' threads, when the
-  // last frame painted whole took longer than `after`, on all threads together. The workers must
-  // outlive the painter.
+  // From now on large areas are cut into bands, painted on the workers' threads, while painting a
+  // frame's pixels usually takes longer than `after`, on all threads together; with none, always.
+  // The workers must outlive the painter.
   void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
     bands = &workers;
     bandsAfter = after;
@@ -91,8 +94,8 @@ class Painter {
   std::chrono::nanoseconds bandsAfter{};
   bool banding = false;                 // this frame
   std::chrono::nanoseconds painting{};  // this frame's pixels, by all threads
-  // The last frame painted whole, the first taken as long.
-  std::chrono::nanoseconds lastWhole = std::chrono::nanoseconds::max();
+  // A running mean; the first frame is taken to be long.
+  std::chrono::nanoseconds usualPainting = std::chrono::nanoseconds::max();
   std::vector<Area> repainted;
   PictureStore pictures;
   BitmapCache<LineKey> lines;
