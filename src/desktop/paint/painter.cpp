@@ -52,6 +52,7 @@ void CopyArea(const Bitmap& from, Bitmap& to, Area area) {
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
   ++framesSinceBackdrop;
+  banding = usualPainting > bandsAfter;
   painting = {};
   Found found;
   const bool resized = frame.Size() != window;
@@ -79,11 +80,9 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     }
   }
   lastWanted = found.wantedEnd;
-  if (painting > bandsAfter) {
-    banding = true;
-  } else if (painting < bandsAfter * 3 / 4) {
-    banding = false;
-  }
+  usualPainting = usualPainting == std::chrono::nanoseconds::max()
+                      ? painting
+                      : usualPainting + (painting - usualPainting) / framesOfUsualPainting;
   strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);

@@ -37,17 +37,21 @@ class Painter {
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes(); }
   PictureStore& Pictures() { return pictures; }
-  // Bands on several threads took more processor time than one thread for the same pixels, so they
-  // are worth it only where a frame would otherwise be late.
-  static constexpr std::chrono::milliseconds longPainting{10};
+  // Bands on several threads took a tenth or more of a core beyond what one thread takes for the
+  // same pixels, so they are kept for the frames that would otherwise be late. The title and the
+  // quiet town took 9 to 12 ms on one thread on a busy machine, a battle at 1920x1080 14 ms and at
+  // 2560x1440 30 ms.
+  static constexpr std::chrono::milliseconds longPainting{12};
+  // A mean over about this many frames, so that one long frame, such as a scene's first, does not
+  // turn the bands on for a screen that is usually quick.
+  static constexpr int framesOfUsualPainting = 8;
 
-  // From now on a large area is cut into bands, painted on the workers' threads, once painting a
-  // frame's pixels has taken longer than `after` on all threads together, and until it takes less
-  // than three quarters of that; with none, always. The workers must outlive the painter.
+  // From now on large areas are cut into bands, painted on the workers' threads, while painting a
+  // frame's pixels usually takes longer than `after`, on all threads together; with none, always.
+  // The workers must outlive the painter.
   void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
     bands = &workers;
     bandsAfter = after;
-    banding = after <= std::chrono::nanoseconds{};
   }
 
  private:
@@ -104,8 +108,10 @@ class Painter {
   Strokes strokes;
   BandWorkers* bands = nullptr;
   std::chrono::nanoseconds bandsAfter{};
-  bool banding = false;
-  std::chrono::nanoseconds painting{};  // pixels of this frame, by all threads
+  bool banding = false;                 // this frame
+  std::chrono::nanoseconds painting{};  // this frame's pixels, by all threads
+  // A running mean; the first frame is taken to be long.
+  std::chrono::nanoseconds usualPainting = std::chrono::nanoseconds::max();
   std::vector<Area> repainted;
   PictureStore pictures;
   std::map<const PixelBuffer*, Upload> uploads;
