@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <malloc.h>
@@ -91,6 +92,8 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     runtime.Log().Info("Painting in bands, on {} threads", bands->Threads());
   }
   PictureHold hold;
+  // The turn after a scene was built is the first to paint it, and it is likely to lack pictures.
+  bool sceneWasBuilt = false;
   std::optional<Mixer> mixer;
   DrawList list;
 
@@ -102,6 +105,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     // A scene that has just been built is drawn on the next turn, so that the two costs never add
     // up in one frame.
     const bool loaded = runtime.GetWorld().ActiveScene().Handle() != scene;
+    const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
     if (window.Visible()) {
       // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {
@@ -118,6 +122,12 @@ void Run(Runtime& runtime, const WindowOptions& options) {
             const bool damaged = window.TakeDamage();
             if (changed || damaged) cardPainter->Show();
           } else {
+            // Where a frame is likely to be held, its commands first only order what it lacks.
+            const bool likelyHeld = sceneIsNew || hold.Held();
+            if (likelyHeld && painter.OrderLacking(list, input.window) &&
+                hold.Holds(painter.Pictures(), began)) {
+              return;
+            }
             const bool changed = painter.Paint(list, input.window);
             if (hold.Holds(painter.Pictures(), began)) return;
             window.Show(painter.Frame(),

@@ -305,6 +305,37 @@ TEST_F(PainterTest, AZoomStaysWithinItsMemoryAndEndsSharp) {
   }
 }
 
+// A frame that would be held is not painted: the first pass only orders what it lacks, and the
+// frame before stays in the painter as in the window.
+TEST_F(PainterTest, AFrameThatLacksPicturesIsOrderedWithoutBeingPainted) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  const Color grey = Color::Rgb(0x808080);
+  const DrawList before{draw::Fill{everything, {}, grey}};
+  EXPECT_FALSE(later.OrderLacking(before, window)) << "a window of a new size is painted at once";
+  later.Paint(before, window);
+  EXPECT_FALSE(later.OrderLacking(before, window));
+
+  const DrawList list{draw::Fill{everything, {}, black}, draw::Image{disc, {{10, 10}, {150, 150}}}};
+  EXPECT_TRUE(later.OrderLacking(list, window));
+  EXPECT_TRUE(hold.Holds(later.Pictures(), now));
+  EXPECT_EQ(later.Frame().Row(85)[85], Premultiplied(grey));
+  later.Pictures().Finish();
+  EXPECT_FALSE(hold.Waits(later.Pictures(), now));
+  EXPECT_FALSE(later.OrderLacking(list, window));
+  later.Paint(list, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+
+  painter.Paint(list, window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 // A frame that lacks a picture is kept from the window until the worker has made it, and then it
 // looks as if painted at once; a picture that is resized shows stretched meanwhile.
 TEST_F(PainterTest, PicturesMadeInTheBackgroundShowWholeOnceTheyArrive) {

@@ -1,8 +1,12 @@
 #include "engine/scene/assets.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
+#include "engine/core/error.h"
 #include "engine/core/files.h"
+#include "engine/ui/widget.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
 
@@ -53,6 +57,56 @@ TEST_F(AssetsTest, ABackgroundLoadHoldsAtNineTenthsUntilItMayActivate) {
   runtime.Step();
   EXPECT_TRUE(load->Done());
   EXPECT_EQ(world.ActiveScene().Name(), "Town");
+}
+
+// A chore that warms a cache, counted; the build would do the same work.
+TEST_F(AssetsTest, ABackgroundLoadDoesTheChoresOfItsElementsBeforeItBuilds) {
+  std::vector<std::string> done;
+  world.Foresee("Object", [&] {
+    return std::vector<World::Chore>{[&] { done.push_back("first"); },
+                                     [] { Fail("a template that the build will report"); },
+                                     [&] { done.push_back("last"); }};
+  });
+  world.Foresee("Nowhere", [&] {
+    return std::vector<World::Chore>{[&] { done.push_back("not in the scene"); }};
+  });
+
+  const std::shared_ptr<SceneLoad> load = world.LoadInBackground("Town");
+  load->allowActivation = false;
+  runtime.Step();
+  EXPECT_TRUE(done.empty()) << "the first frame reads the scene's file";
+  runtime.Run(1);
+  EXPECT_THAT(done, testing::ElementsAre("first", "last"));
+  load->allowActivation = true;
+  runtime.Step();
+  EXPECT_EQ(world.ActiveScene().Name(), "Town");
+
+  done.clear();
+  world.Load("Field");
+  runtime.Step();
+  EXPECT_TRUE(done.empty()) << "a load at once has no frames to do them on";
+}
+
+TEST_F(AssetsTest, PicturesAreReadAheadFromAttributesAndStylesAndKept) {
+  Write("theme.xml", R"(<Theme><Style name="Panel" background="frame"/>
+                            <Style name="gold" hoverBackground="shine"/></Theme>)");
+  const Element tree = Element::Parse(R"(<Panel><Panel style="gold"><Image picture="cape?main=red"/>
+      <Image picture="missing"/><Text background=""/></Panel></Panel>)",
+                                      "tree");
+  for (const char* name : {"frame", "shine", "cape"}) {
+    Write("pictures/" + std::string(name) + ".svg",
+          R"(<svg width="8" height="4" data-main="blue"><rect/></svg>)");
+  }
+
+  ui::Widget::ReadPicturesAhead(runtime, tree);
+  // Read once and kept: the build that follows does not look at the files again.
+  for (const char* name : {"frame", "shine", "cape"}) {
+    std::filesystem::remove(folder.Path("pictures/" + std::string(name) + ".svg"));
+  }
+  for (const char* name : {"frame", "shine", "cape?main=red"}) {
+    EXPECT_NO_THROW(runtime.GetAssets().GetPicture(name)) << name;
+  }
+  EXPECT_THROW(runtime.GetAssets().GetPicture("missing"), Error);
 }
 
 TEST_F(AssetsTest, OnlyNamesOfThisSidesTableLoad) {

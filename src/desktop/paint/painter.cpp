@@ -90,6 +90,21 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   return true;
 }
 
+bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
+  // A new size is painted at once: the budgets below follow the frame's.
+  if (frame.Size() != window) return false;
+  scopes.clear();
+  strokes.Clear();
+  clip = frame.Whole();
+  for (const draw::Command& command : list) {
+    std::visit([this](const auto& one) { Run(one); }, command);
+  }
+  strokes.Clear();
+  if (!pictures.Lacking()) return false;
+  pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
+  return true;
+}
+
 void Painter::PaintWhole(const DrawList& list, std::optional<std::size_t> keepUpTo) {
   repainted.assign({frame.Whole()});
   paintedWhole = true;

@@ -30,6 +30,10 @@ class Painter {
   // some commands differ from the last list, only the areas that they cover, before or after, are,
   // and where those commands lie in front of a backdrop that it keeps, only from there up.
   bool Paint(const DrawList& list, Vec2 window);
+  // Orders from the picture worker what painting the list would lack, and paints nothing; returns
+  // whether it lacked something. A frame that lacks pictures is held, and painting it whole would
+  // be for nobody: a new scene's first frame, at 2560x1440, costs 40 ms or more.
+  bool OrderLacking(const DrawList& list, Vec2 window);
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
   const std::vector<Area>& Repainted() const { return repainted; }

@@ -44,6 +44,8 @@ class PictureStore {
   // Whether the last frame lacked a picture or a line: a window should go on showing the frame
   // before.
   bool Incomplete() const { return incomplete; }
+  // Whether this frame, so far, lacked a picture or a line.
+  bool Lacking() const { return lacking; }
   // Whether bitmaps have been ordered from the worker and not yet taken, and whether the worker is
   // still making some of them.
   bool Awaiting() const { return !ordered.empty() || !orderedLines.empty(); }

@@ -49,6 +49,7 @@ class SceneLoad {
   std::string name;
   LoadMode mode = LoadMode::Single;
   float progress = 0;
+  std::vector<std::function<void()>> chores;  // still to do, the last first
 };
 
 struct Placement {
@@ -80,6 +81,14 @@ class World {
   // client that takes part in a battle without showing it.
   std::function<bool(const Element&)> buildsSided;
   bool Defines(std::string_view elementName) const { return definitions.contains(elementName); }
+  // Work that building that element will do and whose results the assets keep, such as expanding
+  // the templates that its behaviour instantiates. A load in the background does it on its frames
+  // when its scene holds such an element, a few milliseconds a frame, so that the frame which
+  // builds the scene finds it done. The chores must leave nothing but warm caches behind: a load
+  // that is due before they are all done drops the rest, and one that throws is left for the
+  // build to report.
+  using Chore = std::function<void()>;
+  void Foresee(std::string elementName, std::function<std::vector<Chore>()> chores);
 
   // Whether this runtime's scene table has that name. Loading any other name throws.
   bool HasScene(std::string_view name) const;
@@ -151,7 +160,8 @@ class World {
   bool Retire(Object& object);
   void Free(Object& object);
   void RunLoads();
-  void Prepare(const SceneLoad& load);
+  void Prepare(SceneLoad& load);
+  void DoChores(SceneLoad& load);
   void Finish(SceneLoad& load);
   void Empty(Scene& scene);
   void Drop(Scene& scene);
@@ -159,6 +169,7 @@ class World {
 
   Runtime& runtime;
   std::map<std::string, Definition, std::less<>> definitions;
+  std::map<std::string, std::function<std::vector<Chore>()>, std::less<>> foreseen;
   std::vector<std::unique_ptr<Scene>> scenes;
   Scene* activeScene = nullptr;
   int nextSceneHandle = 0;

@@ -1,5 +1,8 @@
 // The half of World that loads and unloads scenes.
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <set>
 
 #include "engine/core/error.h"
 #include "engine/scene/assets.h"
@@ -11,6 +14,14 @@ namespace {
 
 constexpr float readyProgress = 0.9f;
 constexpr float progressPerFrame = 0.125f;
+// Of a background load's frame, what its chores may take: the loading screen that shows meanwhile
+// paints in a few milliseconds, so this keeps its frames well within 16.
+constexpr std::chrono::microseconds choresPerFrame{4000};
+
+void CollectNames(const Element& element, std::set<std::string, std::less<>>& names) {
+  names.insert(element.name);
+  for (const Element& child : element.children) CollectNames(child, names);
+}
 
 }  // namespace
 
@@ -73,7 +84,11 @@ void World::RunLoads() {
       }
       due.push_back(load);
     } else {
-      if (load->progress == 0) Prepare(*load);
+      if (load->progress == 0) {
+        Prepare(*load);
+      } else {
+        DoChores(*load);
+      }
       load->progress = std::min(load->progress + progressPerFrame, readyProgress);
       loads.push_back(load);
     }
@@ -84,13 +99,42 @@ void World::RunLoads() {
 }
 
 // A load in the background reads and expands its file on its first frame, so that the frame that
-// builds the scene does not do that too. A file that fails is left for that frame to report.
-void World::Prepare(const SceneLoad& load) {
+// builds the scene does not do that too, and learns the chores of the elements that it holds. A
+// file that fails is left for that frame to report.
+void World::Prepare(SceneLoad& load) {
   try {
-    runtime.GetAssets().SceneTree(load.name);
+    const Element& file = runtime.GetAssets().SceneTree(load.name);
+    if (foreseen.empty()) return;
+    std::set<std::string, std::less<>> names;
+    CollectNames(file, names);
+    for (const std::string& name : names) {
+      const auto found = foreseen.find(name);
+      if (found == foreseen.end()) continue;
+      std::ranges::move(found->second(), std::back_inserter(load.chores));
+    }
+    std::ranges::reverse(load.chores);
   } catch (const std::exception&) {
     // Reported once, by Finish.
   }
+}
+
+// Wall time, not the runtime's clock: the budget is for the processor, and what the chores do is
+// the same whenever they run.
+void World::DoChores(SceneLoad& load) {
+  const auto end = std::chrono::steady_clock::now() + choresPerFrame;
+  while (!load.chores.empty() && std::chrono::steady_clock::now() < end) {
+    const Chore chore = std::move(load.chores.back());
+    load.chores.pop_back();
+    try {
+      chore();
+    } catch (const std::exception&) {
+      // The build does the same work again and reports it there.
+    }
+  }
+}
+
+void World::Foresee(std::string elementName, std::function<std::vector<Chore>()> chores) {
+  foreseen.insert_or_assign(std::move(elementName), std::move(chores));
 }
 
 void World::Finish(SceneLoad& load) {

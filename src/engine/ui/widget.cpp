@@ -1,6 +1,7 @@
 #include "engine/ui/widget.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <typeinfo>
 
@@ -23,6 +24,26 @@ struct Theme {
 
   std::map<std::string, const Element*, std::less<>> styles;
 };
+
+// Every attribute through which a widget names a picture (ReadPicture's callers).
+constexpr std::array pictureAttributes{
+    "background",        "bar",  "disabledBackground", "focusBackground",
+    "hoverBackground",   "knob", "onBackground",       "picture",
+    "pressedBackground", "thumb"};
+
+void ReadPicturesOf(Assets& assets, const Element& element) {
+  for (const auto& [attribute, value] : element.attributes) {
+    if (value.empty() ||
+        std::ranges::find(pictureAttributes, attribute) == pictureAttributes.end()) {
+      continue;
+    }
+    try {
+      assets.GetPicture(value);
+    } catch (const std::exception&) {
+      // Reported by the build, with the element's file and line.
+    }
+  }
+}
 
 float RoomFor(Length length, float room) {
   if (length.kind == Length::Kind::Content) return room;
@@ -57,6 +78,23 @@ void Widget::ReadLook(Attributes& xml) {
   xml.Read("fill", fill);
   xml.Read("tint", tint);
   xml.Read("blocks", blocks);
+}
+
+void Widget::ReadPicturesAhead(Runtime& runtime, const Element& tree) {
+  if (runtime.IsServer()) return;
+  Assets& assets = runtime.GetAssets();
+  const auto& styles = assets.Table<Theme>("theme").styles;
+  const auto withStyle = [&](std::string_view style) {
+    if (const auto found = styles.find(style); found != styles.end()) {
+      ReadPicturesOf(assets, *found->second);
+    }
+  };
+  withStyle(tree.name);
+  if (const std::string* named = tree.Find("style")) {
+    for (const std::string_view style : Split(*named)) withStyle(style);
+  }
+  ReadPicturesOf(assets, tree);
+  for (const Element& child : tree.children) ReadPicturesAhead(runtime, child);
 }
 
 void Widget::SetBackground(std::string_view picture) { background = PictureNamed(picture); }

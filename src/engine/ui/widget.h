@@ -32,6 +32,10 @@ class Widget : public Behaviour {
   bool blocks = false;
 
   void SetBackground(std::string_view picture);
+  // Reads ahead the pictures that the widgets of that tree name, in their own attributes or in
+  // their styles, so that building it later finds them in the assets. Names that do not resolve
+  // are skipped: the build reports them.
+  static void ReadPicturesAhead(Runtime& runtime, const Element& tree);
   // Applies styles of the theme over its present look.
   void SetStyle(std::string_view styles);
 

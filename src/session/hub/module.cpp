@@ -1,6 +1,8 @@
 #include "session/hub/module.h"
 
+#include "engine/scene/assets.h"
 #include "engine/scene/world.h"
+#include "engine/ui/widget.h"
 #include "session/hub/get_time.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/money_manager.h"
@@ -20,6 +22,18 @@ void InstallHub(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
                SoundManagerBg, TutorManager, UserInfoManager, RequestLock>();
+  // The hub builds every screen when its scene is built: the largest part of that turn in the
+  // town, and expanding their templates and reading their pictures can be done while the scene
+  // loads.
+  world.Foresee("MenuManagerControl", [&runtime, &hub] {
+    std::vector<World::Chore> chores;
+    for (const std::string& screen : hub.Screens()) {
+      chores.emplace_back([&runtime, screen] {
+        ui::Widget::ReadPicturesAhead(runtime, runtime.GetAssets().TemplateTree(screen));
+      });
+    }
+    return chores;
+  });
 }
 
 }  // namespace craterwind::session
