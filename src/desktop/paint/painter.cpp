@@ -1,6 +1,8 @@
 #include "desktop/paint/painter.h"
 
 #include <atomic>
+#include <cstdint>
+#include <span>
 
 #include "desktop/paint/blend.h"
 #include "desktop/paint/changes.h"
@@ -41,6 +43,14 @@ bool OutsideMasks(const DrawList& list, std::size_t end) {
   return depth <= 0;
 }
 
+std::int64_t PixelsOf(Area area) { return std::int64_t{area.Width()} * area.Height(); }
+
+std::int64_t PixelsOf(std::span<const Area> areas) {
+  std::int64_t pixels = 0;
+  for (const Area area : areas) pixels += PixelsOf(area);
+  return pixels;
+}
+
 void CopyArea(const Bitmap& from, Bitmap& to, Area area) {
   for (int y = area.top; y < area.bottom; ++y) {
     std::copy_n(from.Row(y) + area.left, area.Width(), to.Row(y) + area.left);
@@ -52,10 +62,12 @@ void CopyArea(const Bitmap& from, Bitmap& to, Area area) {
 bool Painter::Paint(const DrawList& list, Vec2 window) {
   if (UpToDate(list, window)) return false;
   ++framesSinceBackdrop;
-  banding = usualPainting > bandsAfter;
   painting = {};
   Found found;
   const bool resized = frame.Size() != window;
+  // What a pixel cost at another size says little about this one.
+  if (resized) wholeCost = partsCost = {};
+  PaintingCost* cost = &wholeCost;
   if (resized || !FindChanges(list, found)) {
     // A frame painted whole amid ones that were not keeps its backdrop where it ended, as what
     // moves is most likely where it was. Frames painted whole one after the other, as while the
@@ -64,6 +76,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
         !resized && !paintedWhole && backdropEnd > 0 && OutsideMasks(list, backdropEnd);
     if (resized) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     if (!keep) backdrop = Bitmap();
+    DecideBanding(wholeCost, PixelsOf(frame.Whole()));
     PaintWhole(list, keep ? std::optional{backdropEnd} : std::nullopt);
   } else {
     // A backdrop that holds still stays valid whether or not it serves this frame: an area that a
@@ -73,16 +86,23 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     const int wait = kept && BackdropServes(found) ? framesToMoveBackdrop : framesBetweenBackdrops;
     if (BetterBackdrop(found, wait)) {
       // One whole frame, which keeps what lies behind the changes for the frames after it.
+      DecideBanding(wholeCost, PixelsOf(frame.Whole()));
       PaintWhole(list, found.wantedEnd);
     } else {
       if (!kept) backdropEnd = 0;
+      cost = &partsCost;
+      DecideBanding(partsCost, PixelsOf(found.areas));
       PaintChanges(list, found);
     }
   }
   lastWanted = found.wantedEnd;
-  usualPainting = usualPainting == std::chrono::nanoseconds::max()
-                      ? painting
-                      : usualPainting + (painting - usualPainting) / framesOfUsualPainting;
+  if (const std::int64_t pixels = PixelsOf(repainted); pixels > 0) {
+    const double spent = static_cast<double>(painting.count()) / static_cast<double>(pixels);
+    const int frames = spent > cost->nanosAPixel ? framesOfRisingPainting : framesOfUsualPainting;
+    cost->nanosAPixel =
+        cost->known ? cost->nanosAPixel + (spent - cost->nanosAPixel) / frames : spent;
+    cost->known = true;
+  }
   strokes.Clear();
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
@@ -103,6 +123,18 @@ bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
   if (!pictures.Lacking()) return false;
   pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
   return true;
+}
+
+// A kind of frame not yet measured is taken to be long, as a scene's first frame is likelier to be
+// than not. This frame is judged by the pixels that it paints, so that one which paints most of
+// the window amid frames that change little, as when a battle's camera starts to move, is banded
+// from its start rather than late.
+void Painter::DecideBanding(PaintingCost& cost, std::int64_t pixels) {
+  const double threshold = std::chrono::duration<double, std::nano>(bandsAfter).count() *
+                           (cost.banded ? bandsEndBelow : 1.0);
+  banding = !cost.known || bandsAfter.count() == 0 ||
+            cost.nanosAPixel * static_cast<double>(pixels) > threshold;
+  cost.banded = banding;
 }
 
 void Painter::PaintWhole(const DrawList& list, std::optional<std::size_t> keepUpTo) {

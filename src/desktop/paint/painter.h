@@ -41,17 +41,24 @@ class Painter {
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes(); }
   PictureStore& Pictures() { return pictures; }
-  // Bands on several threads took a tenth or more of a core beyond what one thread takes for the
-  // same pixels, so they are kept for the frames that would otherwise be late. The title and the
-  // quiet town took 9 to 12 ms on one thread on a busy machine, a battle at 1920x1080 14 ms and at
-  // 2560x1440 30 ms.
-  static constexpr std::chrono::milliseconds longPainting{12};
-  // A mean over about this many frames, so that one long frame, such as a scene's first, does not
-  // turn the bands on for a screen that is usually quick.
+  // Bands on several threads took a fifth or more beyond what one thread takes for the same pixels,
+  // so they are kept for the frames that would otherwise be late. A battle at 1920x1080 took 14 ms
+  // on one thread for a frame painted whole and 10 to 12 ms for one whose changes covered half the
+  // window, and its frame spends 2 to 3 ms more on other work: those are banded, while the few
+  // small areas of the title and the quiet town are not.
+  static constexpr std::chrono::milliseconds longPainting{10};
+  // What a pixel costs is a running mean over frames of its kind that falls over about this many,
+  // so that one long frame, such as a scene's first, turns the bands on for a few frames only...
   static constexpr int framesOfUsualPainting = 8;
+  // ...and rises over about this many, so that a screen that has become busy, as a battle after its
+  // loading cover, is late for only the first few.
+  static constexpr int framesOfRisingPainting = 2;
+  // Once a kind of frame is banded, it stays so until it would take less than this share of the
+  // threshold: a battle at 1920x1080 sits near it, and one that goes without them there is late.
+  static constexpr double bandsEndBelow = 0.75;
 
-  // From now on large areas are cut into bands, painted on the workers' threads, while painting a
-  // frame's pixels usually takes longer than `after`, on all threads together; with none, always.
+  // From now on large areas are cut into bands, painted on the workers' threads, in a frame whose
+  // pixels would take longer than `after` to paint, on all threads together; with none, always.
   // The workers must outlive the painter.
   void PaintOnThreads(BandWorkers& workers, std::chrono::nanoseconds after = longPainting) {
     bands = &workers;
@@ -59,6 +66,16 @@ class Painter {
   }
 
  private:
+  // What painting a pixel usually took, by all threads, in frames of one kind: those painted whole,
+  // or those painted in the areas that changed, whose pixels cost less as they are often copied
+  // from the backdrop. A frame of the one comes now and then amid frames of the other, as when
+  // a battle's camera starts to move, and is judged by its own kind.
+  struct PaintingCost {
+    double nanosAPixel = 0;
+    bool known = false;
+    bool banded = false;  // the last frame of the kind
+  };
+
   struct Upload {
     std::weak_ptr<const PixelBuffer> buffer;
     std::uint64_t version = 0;
@@ -77,6 +94,8 @@ class Painter {
   // Whether most of what changed lies in front of the backdrop.
   bool BackdropServes(const Found& found) const;
   bool BetterBackdrop(const Found& found, int frames) const;
+  // Decides whether this frame, of the kind that `cost` follows, is painted in bands.
+  void DecideBanding(PaintingCost& cost, std::int64_t pixels);
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
   void PaintChanges(const DrawList& list, const Found& found);
   // The commands from `first` to `end`, within the area.
@@ -114,8 +133,8 @@ class Painter {
   std::chrono::nanoseconds bandsAfter{};
   bool banding = false;                 // this frame
   std::chrono::nanoseconds painting{};  // this frame's pixels, by all threads
-  // A running mean; the first frame is taken to be long.
-  std::chrono::nanoseconds usualPainting = std::chrono::nanoseconds::max();
+  PaintingCost wholeCost;
+  PaintingCost partsCost;
   std::vector<Area> repainted;
   PictureStore pictures;
   std::map<const PixelBuffer*, Upload> uploads;
