@@ -1,6 +1,9 @@
 #include "desktop/render/card_painter.h"
 
+#include <optional>
+
 #include "desktop/paint/changes.h"
+#include "engine/scene/assets.h"
 
 namespace craterwind::desktop {
 namespace {
@@ -11,6 +14,16 @@ std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
   const Vec2 far = box.Max();
   return {transform * box.min, transform * Vec2{far.x, box.min.y}, transform * far,
           transform * Vec2{box.min.x, far.y}};
+}
+
+// The size of an upright picture that is not sliced, which the size steps choose for.
+std::optional<PictureSize> Stepped(const draw::Image& image) {
+  if (image.picture == nullptr || image.glides || image.picture->slice > 0 ||
+      !Upright(image.transform)) {
+    return std::nullopt;
+  }
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return PictureSize{image.picture, area.Width(), area.Height()};
 }
 
 }  // namespace
@@ -38,6 +51,7 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
   pictures.EndFrame(frameBytes * framesOfPictures);
   lines.EndFrame(frameBytes * framesOfText);
   pictureTextures.EndFrame(frameBytes * framesOfPictures);
+  steps.EndFrame();
   lineTextures.EndFrame(frameBytes * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
@@ -72,6 +86,10 @@ const Bitmap& CardPainter::Read() {
 }
 
 bool CardPainter::Rewritten(const draw::Command& command) const {
+  if (const auto* image = std::get_if<draw::Image>(&command); image && steps.AnyStoodIn()) {
+    const std::optional<PictureSize> size = Stepped(*image);
+    return size && steps.StoodIn(*size);
+  }
   const auto* pixels = std::get_if<draw::Pixels>(&command);
   if (pixels == nullptr || pixels->buffer == nullptr) return false;
   const auto upload = uploads.find(pixels->buffer.get());
@@ -123,17 +141,39 @@ void CardPainter::DrawImage(const draw::Image& image) {
   if (image.picture == nullptr || image.tint.a == 0 || clip.Empty()) return;
   const Rect bounds = image.transform.Bounds(image.box);
   if (bounds.Empty() || Area::Around(bounds).Within(clip).Empty()) return;
+  const Picture& picture = *image.picture;
   if (image.glides || !Upright(image.transform)) {
     const Bitmap& bitmap = pictures.Loose(image);
-    Lay(pictureTextures.Of(card, bitmap), bitmap, image.transform * Over(bitmap, image.box),
-        image.tint);
+    Lay(TextureOf(picture, bitmap), bitmap, image.transform * Over(bitmap, image.box), image.tint);
     return;
   }
   const Area area = Snap(bounds);
   if (area.Empty()) return;
-  const Bitmap& bitmap = pictures.Snapped(image, area.Width(), area.Height());
-  card.Copy(pictureTextures.Of(card, bitmap), TextureCache::Inside(bitmap), area, image.tint,
-            FlipOf(image.transform));
+  if (picture.slice > 0) {
+    // Its border keeps its size, so it is made for the size at which it is shown.
+    const Bitmap& bitmap = pictures.Snapped(image, area.Width(), area.Height());
+    card.Copy(TextureOf(picture, bitmap), Inside(bitmap), area, image.tint,
+              FlipOf(image.transform));
+    return;
+  }
+  const PictureSize exact{&picture, area.Width(), area.Height()};
+  SDL_Texture* texture = pictureTextures.Find(exact);
+  const PictureSize size = steps.For(exact, texture != nullptr);
+  if (size != exact) texture = pictureTextures.Find(size);
+  if (texture != nullptr) {
+    card.Copy(texture, {1, 1, size.width + 1, size.height + 1}, area, image.tint,
+              FlipOf(image.transform));
+    return;
+  }
+  // The picture store may give a stand-in of another size until it has this one.
+  const Bitmap& bitmap = pictures.Snapped(image, size.width, size.height);
+  card.Copy(TextureOf(picture, bitmap), Inside(bitmap), area, image.tint, FlipOf(image.transform));
+}
+
+SDL_Texture* CardPainter::TextureOf(const Picture& picture, const Bitmap& bitmap) {
+  // A sliced picture's bitmap depends on its border too.
+  if (picture.slice > 0) return pictureTextures.Of(card, bitmap.stamp, bitmap);
+  return pictureTextures.Of(card, PictureSize{&picture, bitmap.Width(), bitmap.Height()}, bitmap);
 }
 
 SDL_Texture* CardPainter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer) {
@@ -192,10 +232,10 @@ void CardPainter::Run(const draw::Text& text) {
   if (clip.Empty() || !PlanLine(text, *fonts, clip, plan)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
-  SDL_Texture* texture = lineTextures.Of(card, bitmap);
+  SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
   if (plan.plain) {
     const Area onto{plan.left, plan.top, plan.left + bitmap.Width(), plan.top + bitmap.Height()};
-    card.Copy(texture, TextureCache::Inside(bitmap), onto, plan.fade);
+    card.Copy(texture, Inside(bitmap), onto, plan.fade);
   } else {
     Lay(texture, bitmap, plan.Placed(text, bitmap), plan.fade);
   }

@@ -10,6 +10,7 @@
 #include "desktop/paint/picture_store.h"
 #include "desktop/paint/placement.h"
 #include "desktop/render/card.h"
+#include "desktop/render/size_steps.h"
 #include "desktop/render/texture_cache.h"
 
 namespace craterwind::desktop {
@@ -63,6 +64,7 @@ class CardPainter {
   SDL_Texture* TargetNow();
   SDL_Texture* Layer(std::vector<Texture>& layers, int depth);
   void DrawImage(const draw::Image& image);
+  SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   void Lay(SDL_Texture* texture, const Bitmap& bitmap, const Affine& transform, Color tint);
   void EndScope();
@@ -90,8 +92,9 @@ class CardPainter {
   std::vector<Texture> stencils;
   PictureStore pictures;
   BitmapCache<LineKey> lines;
-  TextureCache pictureTextures{Upload::Picture};
-  TextureCache lineTextures{Upload::Line};
+  TextureCache<PictureTexture> pictureTextures{Upload::Picture};
+  SizeSteps steps;
+  TextureCache<Bitmap::Stamp> lineTextures{Upload::Line};
   std::map<const PixelBuffer*, Held> uploads;
   std::vector<Pixel> staging;
 };

@@ -1,34 +1,60 @@
-// The bitmaps of the picture store and of text as textures on the card: each uploaded once, and
-// kept within a bound on their memory as the bitmaps are.
+// Bitmaps as textures on the card: each uploaded once, and kept within a bound on their memory as
+// the bitmaps are.
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <map>
+#include <variant>
 
 #include "desktop/render/card.h"
 
+namespace craterwind::inline engine {
+struct Picture;
+}
+
 namespace craterwind::desktop {
 
+// A picture rasterised at that many pixels: every bitmap of it at that size is the same, however
+// the picture store came by it, so its texture outlives the bitmap.
+struct PictureSize {
+  const Picture* picture = nullptr;
+  int width = 0;
+  int height = 0;
+  auto operator<=>(const PictureSize&) const = default;
+};
+
+// A sliced picture's bitmap depends on its border too, so it goes by its bitmap's stamp.
+using PictureTexture = std::variant<PictureSize, Bitmap::Stamp>;
+
+// `Key` names what a bitmap shows: a picture at a size, or the stamp of a bitmap that its keeper
+// made (Bitmap::Stamp), for one that nothing else names.
+template <class Key>
 class TextureCache {
  public:
   explicit TextureCache(Upload kind) : kind(kind) {}
 
-  // The texture of a bitmap that its keeper has stamped, uploaded the first time. It has the
-  // bitmap's clear margin around it, so that the bitmap is at Inside(bitmap) and its edges are soft
-  // where it is sampled between pixels, as on the processor.
-  SDL_Texture* Of(Card& card, const Bitmap& bitmap) {
-    auto found = entries.find(bitmap.stamp);
-    if (found == entries.end()) {
-      const int width = bitmap.Width() + 2;
-      const int height = bitmap.Height() + 2;
-      Texture texture = card.Make(width, height, false);
-      card.Load(texture.get(), {0, 0, width, height}, bitmap.Row(-1) - 1, bitmap.Stride(), kind);
-      found = entries.emplace(bitmap.stamp, Entry{std::move(texture), bitmap.Bytes()}).first;
-      bytes += found->second.bytes;
-    }
+  // The texture kept for `key`, if there is one.
+  SDL_Texture* Find(const Key& key) {
+    const auto found = entries.find(key);
+    if (found == entries.end()) return nullptr;
     found->second.lastFrame = frame;
     return found->second.texture.get();
+  }
+
+  // The texture of `bitmap`, uploaded the first time that `key` is asked for. It has the bitmap's
+  // clear margin around it, so that the bitmap is at Inside(bitmap) and its edges are soft where
+  // it is sampled between pixels, as on the processor.
+  SDL_Texture* Of(Card& card, const Key& key, const Bitmap& bitmap) {
+    if (SDL_Texture* kept = Find(key)) return kept;
+    const int width = bitmap.Width() + 2;
+    const int height = bitmap.Height() + 2;
+    Texture texture = card.Make(width, height, false);
+    card.Load(texture.get(), {0, 0, width, height}, bitmap.Row(-1) - 1, bitmap.Stride(), kind);
+    const auto added = entries.emplace(key, Entry{std::move(texture), bitmap.Bytes(), frame}).first;
+    bytes += added->second.bytes;
+    return added->second.texture.get();
   }
 
   // Drops the longest unused until the rest fits. What this frame used stays.
@@ -45,10 +71,6 @@ class TextureCache {
 
   std::size_t Bytes() const { return bytes; }
 
-  static Area Inside(const Bitmap& bitmap) {
-    return {1, 1, bitmap.Width() + 1, bitmap.Height() + 1};
-  }
-
  private:
   struct Entry {
     Texture texture;
@@ -57,9 +79,12 @@ class TextureCache {
   };
 
   Upload kind;
-  std::map<Bitmap::Stamp, Entry> entries;
+  std::map<Key, Entry> entries;
   std::size_t bytes = 0;
   std::int64_t frame = 0;
 };
+
+// Where a bitmap lies in its texture.
+inline Area Inside(const Bitmap& bitmap) { return {1, 1, bitmap.Width() + 1, bitmap.Height() + 1}; }
 
 }  // namespace craterwind::desktop
