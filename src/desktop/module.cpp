@@ -100,11 +100,14 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
     const auto began = FramePacer::Clock::now();
-    const int scene = runtime.GetWorld().ActiveScene().Handle();
+    World& world = runtime.GetWorld();
+    const int scene = world.ActiveScene().Handle();
+    const bool wasBuilding = world.Building();
     for (int due = pacer.TakeDue(began); due > 0; --due) runtime.Step();
     // A scene that has just been built is drawn on the next turn, so that the two costs never add
-    // up in one frame.
-    const bool loaded = runtime.GetWorld().ActiveScene().Handle() != scene;
+    // up in one frame; one that is built over several turns, after the last. Meanwhile the window
+    // keeps the last frame of the scene before.
+    const bool loaded = world.ActiveScene().Handle() != scene || wasBuilding || world.Building();
     const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
     if (window.Visible()) {
       // The card draws its own pictures; the hold waits only for the painter's.
@@ -136,7 +139,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
         });
       }
       const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
-      frameLog.Write(began, runtime.GetWorld().ActiveScene().Name(), loaded || hold.Held(),
+      frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
                      card != nullptr ? &counts : nullptr);
     }
     // Opening the sound device can take a while, so the first picture goes before it.

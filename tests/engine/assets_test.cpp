@@ -1,11 +1,13 @@
 #include "engine/scene/assets.h"
 
 #include <filesystem>
+#include <optional>
 
 #include <gmock/gmock.h>
 
 #include "engine/core/error.h"
 #include "engine/core/files.h"
+#include "engine/device/device.h"
 #include "engine/ui/widget.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -85,6 +87,89 @@ TEST_F(AssetsTest, ABackgroundLoadDoesTheChoresOfItsElementsBeforeItBuilds) {
   world.Load("Field");
   runtime.Step();
   EXPECT_TRUE(done.empty()) << "a load at once has no frames to do them on";
+}
+
+// Hands on a step of its scene's build for each of its words; the step "more" hands on another.
+struct Stepper : Behaviour {
+  std::vector<std::string>* done = nullptr;
+  std::vector<std::string> words;
+  void Read(Attributes& xml) override { xml.Read("steps", words); }
+  void OnCreate() override {
+    done->push_back(GetObject().name + " created");
+    for (const std::string& word : words) Later(word);
+  }
+  void OnStart() override { done->push_back(GetObject().name + " started"); }
+  void Later(const std::string& word) {
+    GetRuntime().GetWorld().BuildLater(this, [this, word] {
+      done->push_back(word);
+      if (word == "more") Later("after all");
+    });
+  }
+};
+
+struct OffFrameDevice : Device {
+  bool WorksOffFrame() const override { return true; }
+};
+
+class SteppedBuildTest : public AssetsTest {
+ protected:
+  void Open(bool offFrame) {
+    Write("scenes/Camp.xml", R"(<Scene><Object id="hub"><Stepper steps="one more"/></Object>
+                                       <Object id="late"><Stepper steps="gone"/></Object></Scene>)");
+    window.emplace(Role::Client, 1, std::make_shared<Assets>(folder.Path()),
+                   [offFrame](Runtime& runtime) {
+                     if (offFrame) runtime.Provide<Device, OffFrameDevice>();
+                   });
+    window->GetWorld().Define("Stepper", [this] {
+      auto stepper = std::make_unique<Stepper>();
+      stepper->done = &done;
+      return stepper;
+    });
+    window->GetWorld().sceneLoaded.Connect(&listener, [this](Scene&) { ++announced; });
+  }
+
+  std::vector<std::string> done;
+  int announced = 0;
+  Tracked listener;
+  std::optional<test::TestRuntime> window;
+};
+
+// A window's turns stay short: the steps come on the turns after the one that builds the scene,
+// and until the last the scene has not started, its load has not finished, and others wait.
+TEST_F(SteppedBuildTest, AWindowBuildsASceneInTheStepsThatItsHooksHandOn) {
+  Open(true);
+  World& world = window->GetWorld();
+  const std::shared_ptr<SceneLoad> load = world.Load("Camp");
+  window->Step();
+  EXPECT_THAT(done, testing::ElementsAre("hub created", "late created"));
+  EXPECT_TRUE(world.Building());
+  EXPECT_FALSE(load->Done());
+  world.FindByName("late")->Destroy();  // its step goes with it
+  world.Load("Town");
+
+  for (int turn = 0; turn < 4 && world.Building(); ++turn) window->Step();
+  EXPECT_FALSE(world.Building());
+  EXPECT_TRUE(load->Done());
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(world.ActiveScene().Name(), "Camp");
+  window->Step();
+  EXPECT_THAT(done, testing::ElementsAre("hub created", "late created", "one", "more", "after all",
+                                         "hub started"));
+  EXPECT_EQ(world.ActiveScene().Name(), "Town") << "the load that waited";
+
+  done.clear();
+  world.Instantiate(Element::Parse(R"(<Object><Stepper steps="now"/></Object>)", "hut"));
+  EXPECT_THAT(done, testing::ElementsAre("Object created", "now")) << "outside a scene's build";
+}
+
+// Tests and the server have every step at once, in order.
+TEST_F(SteppedBuildTest, ElsewhereTheStepsAreDoneAtOnce) {
+  Open(false);
+  const std::shared_ptr<SceneLoad> load = window->GetWorld().Load("Camp");
+  window->Step();
+  EXPECT_TRUE(load->Done());
+  EXPECT_THAT(done, testing::ElementsAre("hub created", "one", "more", "after all", "late created",
+                                         "gone"));
 }
 
 TEST_F(AssetsTest, PicturesAreReadAheadFromAttributesAndStylesAndKept) {

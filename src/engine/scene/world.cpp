@@ -126,6 +126,8 @@ void World::Call(Behaviour& behaviour, Hook hook) {
 }
 
 void World::RunStarts() {
+  // A scene's behaviours start once it is whole, and the others wait with them.
+  if (building) return;
   while (!unstarted.empty()) {
     for (const Ref<Behaviour>& behaviour : std::exchange(unstarted, {})) {
       // One that fell asleep first is listed again when it wakes.

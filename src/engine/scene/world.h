@@ -50,6 +50,8 @@ class SceneLoad {
   LoadMode mode = LoadMode::Single;
   float progress = 0;
   std::vector<std::function<void()>> chores;  // still to do, the last first
+  std::vector<std::function<void()>> steps;   // of its build, still to do, in order
+  std::size_t nextStep = 0;
 };
 
 struct Placement {
@@ -89,6 +91,15 @@ class World {
   // build to report.
   using Chore = std::function<void()>;
   void Foresee(std::string elementName, std::function<std::vector<Chore>()> chores);
+  // More of the scene that is being built, handed on by a creation hook: a window draws nothing
+  // while a turn builds a scene, so a long build is one long frame. Where the device works off the
+  // frame, the steps are done on the turns that follow, in order, a few milliseconds of them a
+  // turn, and the scene counts as built only after the last: no start hook runs, no other load
+  // finishes and nothing should draw until then, so it is the same when it shows. Anywhere else,
+  // and outside a scene's build, the step is done at once. It is skipped if `owner` has gone.
+  void BuildLater(const Tracked* owner, std::function<void()> step);
+  // Whether a scene is still being built in steps.
+  bool Building() const { return building != nullptr; }
 
   // Whether this runtime's scene table has that name. Loading any other name throws.
   bool HasScene(std::string_view name) const;
@@ -162,7 +173,9 @@ class World {
   void RunLoads();
   void Prepare(SceneLoad& load);
   void DoChores(SceneLoad& load);
-  void Finish(SceneLoad& load);
+  void Finish(const std::shared_ptr<SceneLoad>& load);
+  void BuildOn();
+  void Announce(SceneLoad& load, Scene& scene);
   void Empty(Scene& scene);
   void Drop(Scene& scene);
   void Clear();
@@ -177,6 +190,11 @@ class World {
   std::vector<Ref<Behaviour>> unstarted, framed, lateFramed, physicsStepped, doomedBehaviours;
   std::vector<Ref<Object>> doomedObjects;
   std::vector<std::shared_ptr<SceneLoad>> loads;
+  // The load whose scene's creation hooks, or steps, are running.
+  SceneLoad* finishing = nullptr;
+  // The load whose scene is being built in steps, and that scene.
+  std::shared_ptr<SceneLoad> building;
+  Ref<Scene> buildingScene;
   std::vector<Ref<Scene>> unloads;
 };
 

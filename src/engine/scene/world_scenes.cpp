@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/error.h"
+#include "engine/device/device.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/builder.h"
 #include "engine/scene/world.h"
@@ -17,6 +18,22 @@ constexpr float progressPerFrame = 0.125f;
 // Of a background load's frame, what its chores may take: the loading screen that shows meanwhile
 // paints in a few milliseconds, so this keeps its frames well within 16.
 constexpr std::chrono::microseconds choresPerFrame{4000};
+// Of a turn that builds a scene in steps, what they may take before the next waits for the next
+// turn. A step may run over, and one step is done on every turn.
+constexpr std::chrono::microseconds stepsPerTurn{6000};
+
+// Names the load whose creation hooks or steps run, for as long as they do, so that the steps that
+// they hand on go to it.
+class Finishing {
+ public:
+  Finishing(SceneLoad*& current, SceneLoad& load) : current(current) { current = &load; }
+  Finishing(const Finishing&) = delete;
+  Finishing& operator=(const Finishing&) = delete;
+  ~Finishing() { current = nullptr; }
+
+ private:
+  SceneLoad*& current;
+};
 
 void CollectNames(const Element& element, std::set<std::string, std::less<>>& names) {
   names.insert(element.name);
@@ -69,6 +86,8 @@ void World::RunLoads() {
   for (const Ref<Scene>& scene : std::exchange(unloads, {})) {
     if (scene) Drop(*scene);
   }
+  // A load that finished meanwhile would replace, or add to, a scene that is not yet whole.
+  if (building) return BuildOn();
 
   // Of all that is ready, the last single load would wipe out whatever came before it; and the
   // background loads that the old scene began must not replace the new one later.
@@ -94,7 +113,11 @@ void World::RunLoads() {
     }
   }
   for (const std::shared_ptr<SceneLoad>& load : due) {
-    runtime.Guard("loading the scene " + load->name, [&] { Finish(*load); });
+    if (building) {
+      loads.push_back(load);
+    } else {
+      runtime.Guard("loading the scene " + load->name, [&] { Finish(load); });
+    }
   }
 }
 
@@ -137,10 +160,10 @@ void World::Foresee(std::string elementName, std::function<std::vector<Chore>()>
   foreseen.insert_or_assign(std::move(elementName), std::move(chores));
 }
 
-void World::Finish(SceneLoad& load) {
-  const Element& file = runtime.GetAssets().SceneTree(load.name);
-  Scene& scene = AddScene(load.name);
-  if (load.mode == LoadMode::Single) {
+void World::Finish(const std::shared_ptr<SceneLoad>& load) {
+  const Element& file = runtime.GetAssets().SceneTree(load->name);
+  Scene& scene = AddScene(load->name);
+  if (load->mode == LoadMode::Single) {
     // What the destruction hooks make still goes to the old scene, and dies with it.
     while (scenes.size() > 3) Drop(scenes[1].get() == activeScene ? *scenes[2] : *scenes[1]);
     Empty(*activeScene);
@@ -148,7 +171,44 @@ void World::Finish(SceneLoad& load) {
   }
   Builder builder(*this, scene);
   for (const Element& root : file.children) builder.Construct(root, nullptr);
-  builder.Complete();
+  {
+    const Finishing hooks(finishing, *load);
+    builder.Complete();
+  }
+  if (load->nextStep < load->steps.size()) {
+    building = load;
+    buildingScene = scene;
+    return;
+  }
+  Announce(*load, scene);
+}
+
+void World::BuildLater(const Tracked* owner, std::function<void()> step) {
+  const auto* device = runtime.FindService<Device>();
+  if (finishing == nullptr || device == nullptr || !device->WorksOffFrame()) return step();
+  finishing->steps.emplace_back([owner = Ref<const Tracked>(owner), step = std::move(step)] {
+    if (owner) step();
+  });
+}
+
+// Steps may hand on further steps, which come after all that were there.
+void World::BuildOn() {
+  SceneLoad& load = *building;
+  const auto end = std::chrono::steady_clock::now() + stepsPerTurn;
+  {
+    const Finishing steps(finishing, load);
+    do {
+      const std::function<void()> step = std::move(load.steps[load.nextStep++]);
+      runtime.Guard("building the scene " + load.name, step);
+    } while (load.nextStep < load.steps.size() && std::chrono::steady_clock::now() < end);
+  }
+  if (load.nextStep < load.steps.size()) return;
+  const std::shared_ptr<SceneLoad> built = std::exchange(building, nullptr);
+  built->steps.clear();
+  if (const Ref<Scene> scene = std::exchange(buildingScene, nullptr)) Announce(*built, *scene);
+}
+
+void World::Announce(SceneLoad& load, Scene& scene) {
   load.progress = 1;
   load.finished.Emit(scene);
   sceneLoaded.Emit(scene);

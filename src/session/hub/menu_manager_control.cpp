@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/device/audio.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
@@ -42,8 +43,11 @@ ui::Button& WidgetOf(Object& hub, HubButton button) {
 void MenuManagerControl::OnCreate() {
   auto& hub = Service<MenuHub>();
   hub.control = this;
+  // Together they are most of the town's build, so each is a step of its own.
   for (const std::string& screen : hub.Screens()) {
-    GetRuntime().Guard(screen, [&] { features->Instantiate(screen); });
+    GetRuntime().GetWorld().BuildLater(this, [this, screen] {
+      GetRuntime().Guard(screen, [&] { features->Instantiate(screen); });
+    });
   }
 
   const auto& session = Service<UserAccountManager>();
