@@ -89,6 +89,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, mostBandHelpers));
     painter.PaintOnThreads(*bands);
     window.CopyOnThreads(*bands);
+    window.Prepare();
     runtime.Log().Info("Painting in bands, on {} threads", bands->Threads());
   }
   PictureHold hold;

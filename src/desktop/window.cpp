@@ -98,6 +98,15 @@ void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
       SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0;
 }
 
+// The first update of the window is the slow one, as the display first takes in its memory: done
+// before the first frame, it does not make that frame long.
+void Window::Prepare() {
+  SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+  if (screen == nullptr) return;
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window.get());
+}
+
 void Window::Copy(const Bitmap& frame, SDL_Surface* from, SDL_Rect rect, SDL_Surface* screen) {
   const Area area = Area{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}
                         .Within(frame.Whole())

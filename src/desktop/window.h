@@ -25,6 +25,9 @@ class Window {
   bool Visible() const;
   // Sends the changed areas of the frame, or all of it if the window has lost it.
   void Show(const Bitmap& frame, std::span<const Area> changed);
+  // Makes the window's pixels and sends them once, black, for a painter: at a large size that is
+  // tens of milliseconds that the first frame would otherwise take. A card draws in its own way.
+  void Prepare();
   // From now on a large area is copied into the window in bands, on the workers' threads. They must
   // outlive the window.
   void CopyOnThreads(BandWorkers& workers) { copiers = &workers; }
