@@ -22,9 +22,9 @@ void InstallHub(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
                SoundManagerBg, TutorManager, UserInfoManager, RequestLock>();
-  // The hub builds every screen when its scene is built: the largest part of that turn in the
-  // town, and expanding their templates and reading their pictures can be done while the scene
-  // loads.
+  // The hub builds every screen with its scene, the largest part of the town's build, in steps
+  // (MenuManagerControl); expanding their templates and reading their pictures can be done while
+  // the scene loads.
   world.Foresee("MenuManagerControl", [&runtime, &hub] {
     std::vector<World::Chore> chores;
     for (const std::string& screen : hub.Screens()) {
