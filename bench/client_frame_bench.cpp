@@ -88,5 +88,44 @@ Figures StillScreen() {
 }
 CRATERWIND_BENCHMARK(StillScreen);
 
+// The title as it animates, at 1920x1080, on a stepped clock, so that each build paints the same
+// frames: its riders rear and jump, its sails turn and its clouds drift. What the painter spends a
+// frame, as a share of a core at 60 frames a second, and the pixels that it paints anew.
+Figures TitleFrames() {
+  constexpr int titleFrames = 10 * 60;
+  test::Journey game;
+  test::Client& guest = game.StartClient();
+  guest.WaitFor("Start");
+  Runtime& runtime = guest.GetRuntime();
+  const Vec2 window{1920, 1080};
+  runtime.Service<Input>().window = window;
+  desktop::Painter painter(std::make_shared<desktop::Fonts>());
+  DrawList list;
+  // The pictures of every pose are made before counting.
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    runtime.Step();
+    list.clear();
+    DrawFrame(runtime, window, list);
+    painter.Paint(list, window);
+  }
+  double spent = 0;
+  double pixels = 0;
+  double areas = 0;
+  for (int frame = 0; frame < titleFrames; ++frame) {
+    runtime.Step();
+    list.clear();
+    DrawFrame(runtime, window, list);
+    spent += ThreadSecondsOf([&] { painter.Paint(list, window); });
+    for (const desktop::Area area : painter.Repainted()) {
+      pixels += static_cast<double>(area.Width()) * area.Height();
+    }
+    areas += static_cast<double>(painter.Repainted().size());
+  }
+  return {{"titlePaintCore", 100 * spent / titleFrames * runtime.FramesPerSecond()},
+          {"titleRepaintedPixels", std::round(pixels / titleFrames)},
+          {"titleRepaintedAreas", areas / titleFrames}};
+}
+CRATERWIND_BENCHMARK(TitleFrames);
+
 }  // namespace
 }  // namespace craterwind::bench

@@ -66,5 +66,60 @@ TEST(Changes, TellWhichAreasLieBehindABackdropAndWhereOneWouldServe) {
   }
 }
 
+// Each case adds boxes in front of the sky; drawn closely, the areas must cover them and not
+// overlap, and cover little else, in few areas.
+TEST(Changes, CoverWhatDiffersCloselyWithAreasThatDoNotOverlap) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> added;
+    std::size_t mostAreas;
+  };
+  const std::vector<Case> cases{
+      // Joined into one box, as before, it would be about seven times their pixels.
+      {"an arm and a leg in an L", {{{100, 100}, {30, 400}}, {{100, 470}, {500, 30}}}, 3},
+      {"one bar that steps a pixel", {{{100, 100}, {200, 40}}, {{101, 100}, {200, 40}}}, 1},
+      {"two walkers far apart", {{{50, 50}, {40, 80}}, {{700, 600}, {40, 80}}}, 2},
+      {"a walker before a house", {{{200, 200}, {300, 300}}, {{480, 420}, {40, 80}}}, 2},
+  };
+  const DrawList sky{draw::Fill{{{0, 0}, {1000, 1000}}, {}, palette::night}};
+  for (const auto& [what, added, mostAreas] : cases) {
+    DrawList now = sky;
+    std::vector<Area> reached;
+    for (const Rect box : added) {
+      now.push_back(draw::Fill{box, {}, palette::white});
+      reached.push_back(Area::Around(box).Within(window));
+    }
+    Fonts fonts;
+    std::vector<Area> areas;
+    const Changes changes{.now = now,
+                          .before = sky,
+                          .rewritten = [](const draw::Command&) { return false; },
+                          .fonts = fonts,
+                          .window = window,
+                          .closely = true};
+    ASSERT_TRUE(FindChanges(changes, areas)) << what;
+    EXPECT_LE(areas.size(), mostAreas) << what;
+    std::int64_t painted = 0;
+    for (std::size_t one = 0; one < areas.size(); ++one) {
+      painted += std::int64_t{areas[one].Width()} * areas[one].Height();
+      for (std::size_t other = one + 1; other < areas.size(); ++other) {
+        EXPECT_TRUE(areas[one].Within(areas[other]).Empty()) << what;
+      }
+    }
+    // As the areas do not overlap, a box is covered when its parts in them add up to it.
+    std::int64_t reachedPixels = 0;
+    for (const Area box : reached) {
+      std::int64_t covered = 0;
+      for (const Area area : areas) {
+        const Area part = box.Within(area);
+        if (!part.Empty()) covered += std::int64_t{part.Width()} * part.Height();
+      }
+      EXPECT_EQ(covered, std::int64_t{box.Width()} * box.Height()) << what;
+      reachedPixels += std::int64_t{box.Width()} * box.Height();
+    }
+    EXPECT_LE(static_cast<double>(painted), 1.25 * static_cast<double>(reachedPixels)) << what;
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::desktop

@@ -188,6 +188,32 @@ TEST_F(PainterTest, RepaintsOnlyWhatChangedAndShowsWhatAWholePaintWould) {
   }
 }
 
+// A turned picture whose paint is a small part of its box, as a limb's is: when it moves, only
+// where its paint was and is painted again, and the frame is what painting it whole shows.
+TEST_F(PainterTest, AMovingTurnedPictureRepaintsItsPaintAndNotItsBox) {
+  const Picture* speck = Make(R"(<circle cx="20" cy="20" r="4" fill="#F00"/>)");
+  const auto at = [&](Vec2 place) {
+    return DrawList{
+        draw::Fill{everything, {}, blue},
+        draw::Image{speck, {{-60, -60}, {120, 120}}, Affine::Place(place, 20), {}, true}};
+  };
+  painter.Paint(at({100, 100}), window);
+  ASSERT_TRUE(painter.Paint(at({103.5f, 101}), window));
+  std::int64_t repainted = 0;
+  for (const Area area : painter.Repainted()) {
+    repainted += std::int64_t{area.Width()} * area.Height();
+  }
+  // The speck is 24 pixels across, and its box 120, turned.
+  EXPECT_LT(repainted, 50 * 50);
+  Painter fresh(fonts);
+  fresh.Paint(at({103.5f, 101}), window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, fresh.Frame().Row(y)))
+        << "row " << y;
+  }
+}
+
 // Masks and clips span several bands here, and turned and stretched pictures cross their edges.
 TEST_F(PainterTest, BandsOnSeveralThreadsPaintWhatOneThreadPaints) {
   const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, blue, blue, red}});

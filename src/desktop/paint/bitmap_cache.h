@@ -26,6 +26,12 @@ class BitmapCache {
     return &entry.bitmap;
   }
 
+  // The same, without counting it as used.
+  const Bitmap* Peek(const Key& key) const {
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : &found->second.bitmap;
+  }
+
   template <class Make>
   const Bitmap& Get(const Key& key, Make make) {
     if (const Bitmap* kept = Find(key)) return *kept;

@@ -1,5 +1,6 @@
 #include "desktop/paint/brush.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -171,7 +172,10 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Area content = source.Content();
   if (content.Empty()) return;
   const Rect whole = ReachOf(source.Whole());
-  const Area area = Area::Around(transform.Bounds(whole)).Within(clip);
+  // Each row is walked from the left of the picture's own reach, whatever the clip, so that an area
+  // that cuts the picture paints the same samples as painting it whole does.
+  const Area own = Area::Around(transform.Bounds(whole));
+  const Area area = own.Within(clip);
   if (area.Empty() || Flat(transform)) return;
   const Rect reach = ReachOf(content);
   const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
@@ -179,11 +183,11 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
   row.resize(static_cast<std::size_t>(area.Width()) + sampleOverrun);
   for (int y = painted.top; y < painted.bottom; ++y) {
-    Walk walk{intoSource * CentreOf(area.left, y), intoSource.xAxis};
+    Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
     // Samples are counted from where the walk enters the bitmap, so that each falls where it would
     // if the walk were sampled all the way across.
-    const auto [entry, exit] = StepsInside(walk, area.Width(), whole);
-    auto [first, end] = StepsInside(walk, area.Width(), reach);
+    auto [entry, exit] = StepsInside(walk, own.Width(), whole);
+    auto [first, end] = StepsInside(walk, own.Width(), reach);
     if (first >= end) continue;
     // Most turns are slight, so a row of the target crosses few rows of the source, and their
     // spans are often much narrower than the content.
@@ -191,12 +195,15 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     if (bottom - top <= rowsWorthNarrowing) {
       const Area crossed = source.ContentOfRows(top, bottom);
       if (crossed.Empty()) continue;
-      std::tie(first, end) = StepsInside(walk, area.Width(), ReachOf(crossed));
+      std::tie(first, end) = StepsInside(walk, own.Width(), ReachOf(crossed));
     }
-    first = std::max(first, entry);
-    end = std::min(end, exit);
-    if (first >= end) continue;
     walk.start += walk.step * static_cast<float>(entry) - CentreOf(0, 0);
+    // Counted from the clip's left from here on.
+    const int clipped = area.left - own.left;
+    first = std::max({first, entry, clipped}) - clipped;
+    end = std::min({end, exit, area.right - own.left}) - clipped;
+    entry -= clipped;
+    if (first >= end) continue;
     SampleRow(row.data(), {first - entry, end - entry}, source, walk, withMargin);
     BlendRow(target.Row(y) + area.left + first, row.data(), end - first, tint);
   }

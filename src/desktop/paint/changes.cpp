@@ -37,6 +37,8 @@ std::int64_t Pixels(Area area) {
   return area.Empty() ? 0 : std::int64_t{area.Width()} * area.Height();
 }
 
+bool Overlap(Area one, Area other) { return !one.Within(other).Empty(); }
+
 bool Near(Area one, Area other) {
   return one.left <= other.right + nearbyChanges && other.left <= one.right + nearbyChanges &&
          one.top <= other.bottom + nearbyChanges && other.top <= one.bottom + nearbyChanges;
@@ -56,6 +58,91 @@ void Merge(std::vector<Area>& areas) {
       }
     }
   }
+}
+
+// What differs is gathered on a grid of cells this many pixels wide, and each piece of cells is
+// then cut to what it holds: on the title, cells of 8 pixels gave more pieces to join and more
+// pixels than cells of 32.
+constexpr int cellPixels = 32;
+// Two areas whose box wastes no more than this share of it are painted as that box...
+constexpr double joinedWaste = 0.1;
+// ...and so are two whose box wastes no more than this many pixels.
+constexpr std::int64_t areaOverheadPixels = 16 * 16;
+
+// The union of the areas, as upright areas that do not overlap: the cells that they touch, run by
+// run along each row of cells and stacked where runs line up, each cut to the areas within it;
+// then joined where a box around two wastes little. A figure's limbs then repaint its outline and
+// not the box around it, and many small pieces do not cost a walk of the list each.
+std::vector<Area> Cover(const std::vector<Area>& areas) {
+  if (areas.empty()) return {};
+  Area bounds = areas.front();
+  for (const Area area : areas) bounds = Union(bounds, area);
+  const int columns = (bounds.Width() + cellPixels - 1) / cellPixels;
+  const int rows = (bounds.Height() + cellPixels - 1) / cellPixels;
+  std::vector<bool> touched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (const Area area : areas) {
+    const int firstColumn = (area.left - bounds.left) / cellPixels;
+    const int endColumn = (area.right - bounds.left + cellPixels - 1) / cellPixels;
+    for (int row = (area.top - bounds.top) / cellPixels;
+         row < (area.bottom - bounds.top + cellPixels - 1) / cellPixels; ++row) {
+      const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+      std::fill(touched.begin() + static_cast<std::ptrdiff_t>(at + firstColumn),
+                touched.begin() + static_cast<std::ptrdiff_t>(at + endColumn), true);
+    }
+  }
+  // In cells while they are stacked.
+  std::vector<Area> cover;
+  for (int row = 0; row < rows; ++row) {
+    const auto cells = touched.begin() + static_cast<std::ptrdiff_t>(row) * columns;
+    for (int column = 0; column < columns;) {
+      if (!cells[column]) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < columns && cells[end]) ++end;
+      const auto above = std::ranges::find_if(cover, [&](const Area& stacked) {
+        return stacked.left == column && stacked.right == end && stacked.bottom == row;
+      });
+      if (above != cover.end()) {
+        above->bottom = row + 1;
+      } else {
+        cover.push_back({column, row, end, row + 1});
+      }
+      column = end;
+    }
+  }
+  for (Area& piece : cover) {
+    const Area cells{bounds.left + piece.left * cellPixels, bounds.top + piece.top * cellPixels,
+                     bounds.left + piece.right * cellPixels,
+                     bounds.top + piece.bottom * cellPixels};
+    std::optional<Area> within;
+    for (const Area area : areas) {
+      const Area part = area.Within(cells);
+      if (!part.Empty()) within = within ? Union(*within, part) : part;
+    }
+    piece = within.value_or(Area{});
+  }
+  std::erase_if(cover, [](const Area& piece) { return piece.Empty(); });
+  // A box around two may overlap a third, which is then joined too, so that none overlap.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t one = 0; one < cover.size(); ++one) {
+      for (std::size_t other = one + 1; other < cover.size(); ++other) {
+        const Area box = Union(cover[one], cover[other]);
+        const std::int64_t waste = Pixels(box) - Pixels(cover[one]) - Pixels(cover[other]);
+        const bool cheap =
+            waste <= areaOverheadPixels ||
+            static_cast<double>(waste) <= joinedWaste * static_cast<double>(Pixels(box));
+        if (!Overlap(cover[one], cover[other]) && !cheap) continue;
+        cover[one] = box;
+        cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(other));
+        joined = true;
+        --other;
+      }
+    }
+  }
+  return cover;
 }
 
 // One command that differs: where it paints, and where it falls in the new list.
@@ -136,8 +223,13 @@ bool FindChanges(const Changes& changes, Found& found) {
   };
   bool pastBackdrop = changes.backdropEnd == 0;
   const auto add = [&](const draw::Command& command, std::size_t now) {
-    const std::optional<Rect> reach = Reach(command, changes.fonts);
+    std::optional<Rect> reach = Reach(command, changes.fonts);
     if (!reach) return false;
+    if (changes.paintReach) {
+      if (const std::optional<Rect> paint = changes.paintReach(command)) reach = paint;
+    }
+    // A picture whose bitmap is clear leaves nothing.
+    if (reach->Empty()) return true;
     const Area area = Area::Around(*reach).Within(changes.window);
     if (!area.Empty()) differences.push_back({area, !pastBackdrop, depth == 0 ? now : opened});
     return true;
@@ -177,7 +269,11 @@ bool FindChanges(const Changes& changes, Found& found) {
   if (!pastBackdrop && depth == 0) found.backdropEnd = now;
 
   for (const Difference& difference : differences) found.areas.push_back(difference.area);
-  Merge(found.areas);
+  if (changes.closely) {
+    found.areas = Cover(found.areas);
+  } else {
+    Merge(found.areas);
+  }
   double covered = 0;
   for (const Area area : found.areas) {
     covered += static_cast<double>(Pixels(area));

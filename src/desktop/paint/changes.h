@@ -14,7 +14,8 @@ namespace craterwind::desktop {
 
 class Fonts;
 
-// Areas this close are drawn as one, and beyond this share of the window it is drawn whole.
+// Areas this close are drawn as one where they are joined into boxes, and beyond this share of the
+// window it is drawn whole.
 inline constexpr int nearbyChanges = 16;
 inline constexpr double mostOfTheWindow = 0.6;
 
@@ -27,11 +28,19 @@ struct Changes {
   Area window;
   // How many of `before`'s first commands a backdrop kept of its frame holds, or 0 for none.
   std::size_t backdropEnd = 0;
+  // Where a command leaves paint, where the drawer knows it more closely than by its box, as the
+  // paint within a turned picture's clear margin; none leaves it to the box.
+  std::function<std::optional<Rect>(const draw::Command&)> paintReach = {};
+  // Whether the areas follow what differs closely, for a drawer whose pixels cost more than its
+  // walks of the list, as the painter's do; otherwise areas that are near are joined into boxes, as
+  // each costs the card a draw call a command.
+  bool closely = false;
 };
 
 // What of the window differs, and what a backdrop saves of drawing it.
 struct Found {
-  // Joined where they are near.
+  // They do not overlap. Drawn closely, they cover what differs and are joined where a box around
+  // two wastes little; otherwise they are joined where they are near.
   std::vector<Area> areas;
   // Of each area, whether a change among the backdrop's commands reaches it, so that the backdrop
   // must be drawn there again too.

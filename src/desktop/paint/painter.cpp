@@ -239,11 +239,31 @@ bool Painter::Rewritten(const draw::Command& command) const {
          upload->second.version != pixels->buffer->version;
 }
 
+// A turned picture's bitmap has a clear margin, often as wide again as its paint: a limb that
+// moves repaints only where its paint was and is.
+std::optional<Rect> Painter::PaintReach(const draw::Command& command) const {
+  const auto* image = std::get_if<draw::Image>(&command);
+  if (image == nullptr || image->picture == nullptr ||
+      (!image->glides && Upright(image->transform))) {
+    return std::nullopt;
+  }
+  const Bitmap* bitmap = pictures.LooseKept(*image);
+  if (bitmap == nullptr) return std::nullopt;
+  const Area paint = bitmap->Content();
+  if (paint.Empty()) return Rect{};
+  // As far as a sample between pixels reaches, as the brush's own reach does.
+  const Rect within = Rect{{static_cast<float>(paint.left), static_cast<float>(paint.top)},
+                           {static_cast<float>(paint.Width()), static_cast<float>(paint.Height())}}
+                          .Grown(0.5f);
+  return (image->transform * Over(*bitmap, image->box)).Bounds(within);
+}
+
 bool Painter::FindChanges(const DrawList& list, Found& found) const {
   if (pictures.Sharpening()) return false;
   return desktop::FindChanges(
       {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
-       frame.Whole(), backdropEnd},
+       frame.Whole(), backdropEnd,
+       [this](const draw::Command& command) { return PaintReach(command); }, true},
       found);
 }
 

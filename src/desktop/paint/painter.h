@@ -89,6 +89,8 @@ class Painter {
 
   bool UpToDate(const DrawList& list, Vec2 window) const;
   bool Rewritten(const draw::Command& command) const;
+  // Where a command leaves paint, more closely than its box, if its bitmap tells.
+  std::optional<Rect> PaintReach(const draw::Command& command) const;
   // Returns false when the whole frame must be painted.
   bool FindChanges(const DrawList& list, Found& found) const;
   // Whether most of what changed lies in front of the backdrop.

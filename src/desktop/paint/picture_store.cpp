@@ -111,6 +111,11 @@ bool PictureStore::Affordable(std::string_view line, const LinePlan& plan, Fonts
 
 const Bitmap& PictureStore::Loose(const draw::Image& image) { return Exact(LooseKey(image)); }
 
+const Bitmap* PictureStore::LooseKept(const draw::Image& image) const {
+  const Key key = LooseKey(image);
+  return key.border > 0 ? nullptr : cache.Peek(key);
+}
+
 PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
   const Vec2 natural = image.picture->size;
   const Vec2 shown =

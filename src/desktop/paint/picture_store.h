@@ -25,6 +25,8 @@ class PictureStore {
   // For an image that glides or is turned: one of a few sizes, somewhat finer than it is shown.
   const Bitmap& Loose(const draw::Image& image);
   const Bitmap* LooseOrLater(const draw::Image& image);
+  // The bitmap that Loose would give, if it is kept; none for a sliced picture. Orders nothing.
+  const Bitmap* LooseKept(const draw::Image& image) const;
   // A line of text as its plan has it. Once MakeInBackground has been called, the lines beyond
   // what one frame can afford are made on the worker's threads, and until then this gives none.
   const Bitmap* LineOrLater(std::string_view line, const LinePlan& plan, Fonts& fonts);
