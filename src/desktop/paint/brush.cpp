@@ -177,7 +177,6 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
   const Affine intoSource = transform.Inverse();
   const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
-  row.resize(static_cast<std::size_t>(area.Width()) + sampleOverrun);
   for (int y = painted.top; y < painted.bottom; ++y) {
     Walk walk{intoSource * CentreOf(area.left, y), intoSource.xAxis};
     // Samples are counted from where the walk enters the bitmap, so that each falls where it would
@@ -197,8 +196,8 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     end = std::min(end, exit);
     if (first >= end) continue;
     walk.start += walk.step * static_cast<float>(entry) - CentreOf(0, 0);
-    SampleRow(row.data(), {first - entry, end - entry}, source, walk, withMargin);
-    BlendRow(target.Row(y) + area.left + first, row.data(), end - first, tint);
+    SampleOnto(target.Row(y) + area.left + first, {first - entry, end - entry}, source, walk,
+               withMargin, tint);
   }
 }
 
