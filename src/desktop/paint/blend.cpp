@@ -145,18 +145,34 @@ class Tinted {
 constexpr auto untinted = [](auto pixels) { return pixels; };
 
 // Most of a picture is wholly clear or wholly solid, and needs no arithmetic.
-template <class Shade>
-void Blend(Pixel* target, const Pixel* source, int count, Shade shade) {
-  for (; count >= lanes; count -= lanes, source += lanes, target += lanes) {
-    const Quad quad = shade(Load(source));
-    if (AllSolid(quad)) {
-      Store(target, quad);
-    } else if (!AllClear(quad)) {
-      Store(target, Over(quad, Load(target)));
+template <int count, class Shade>
+void Blend(Pixel* target, const Pixel* source, int left, Shade shade) {
+  using Pixels = typename Lanes<count>::Pixels;
+  for (; left >= count; left -= count, source += count, target += count) {
+    const Pixels pixels = shade(Load<Pixels>(source));
+    if (AllSolid(pixels)) {
+      Store(target, pixels);
+    } else if (!AllClear(pixels)) {
+      Store(target, Over(pixels, Load<Pixels>(target)));
     }
   }
-  for (; count > 0; --count, ++source, ++target) {
+  if constexpr (count > lanes) {
+    if (left >= lanes) {
+      Blend<lanes>(target, source, lanes, shade);
+      left -= lanes, source += lanes, target += lanes;
+    }
+  }
+  for (; left > 0; --left, ++source, ++target) {
     *target = Over(shade(Quad{*source}), Quad{*target})[0];
+  }
+}
+
+template <int count>
+void Blend(Pixel* target, const Pixel* source, int left, Color tint) {
+  if (tint == palette::white) {
+    Blend<count>(target, source, left, untinted);
+  } else {
+    Blend<count>(target, source, left, Tinted(tint));
   }
 }
 
@@ -273,21 +289,33 @@ void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, A
 
 #if defined(__x86_64__)
 // AVX2 has room for eight pixels in a register, and multiplies the lanes' addresses whole.
+bool EightAtATime() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
 __attribute__((target("avx2"), flatten)) void SampleEightAtATime(Pixel* target, Steps steps,
                                                                  const Bitmap& source, Walk walk,
                                                                  Area limits, Color tint) {
   SampleGroups<8>(target, steps, source, walk, limits, tint);
+}
+
+__attribute__((target("avx2"), flatten)) void BlendEightAtATime(Pixel* target, const Pixel* source,
+                                                                int count, Color tint) {
+  Blend<8>(target, source, count, tint);
 }
 #endif
 
 }  // namespace
 
 void BlendRow(Pixel* target, const Pixel* source, int count, Color tint) {
-  if (tint == palette::white) {
-    Blend(target, source, count, untinted);
-  } else {
-    Blend(target, source, count, Tinted(tint));
+#if defined(__x86_64__)
+  if (EightAtATime()) {
+    BlendEightAtATime(target, source, count, tint);
+    return;
   }
+#endif
+  Blend<lanes>(target, source, count, tint);
 }
 
 void FillRow(Pixel* target, int count, Color color) {
@@ -324,8 +352,7 @@ CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* so
 void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
                 Color tint) {
 #if defined(__x86_64__)
-  static const bool eightAtATime = __builtin_cpu_supports("avx2");
-  if (eightAtATime) {
+  if (EightAtATime()) {
     SampleEightAtATime(target, steps, source, walk, limits, tint);
     return;
   }
