@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // The helpers below take groups of eight pixels only inside the copy for AVX2, into which they are
 // all inlined, so no call passes such a group by the baseline's rules.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -113,6 +117,19 @@ bool AllSolid(Pixels pixels) {
   return all == twoAlphas;
 }
 
+#if defined(__x86_64__)
+// AVX tests a whole register at once.
+__attribute__((target("avx2"))) bool AllClear(Lanes<8>::Pixels pixels) {
+  const auto bits = std::bit_cast<__m256i>(pixels);
+  return _mm256_testz_si256(bits, bits) != 0;
+}
+
+__attribute__((target("avx2"))) bool AllSolid(Lanes<8>::Pixels pixels) {
+  const auto alphas = std::bit_cast<__m256i>(Lanes<8>::Pairs{} + twoAlphas);
+  return _mm256_testc_si256(std::bit_cast<__m256i>(pixels), alphas) != 0;
+}
+#endif
+
 // Multiplies pixels by a tint other than white, in groups of any size.
 class Tinted {
  public:
@@ -216,8 +233,8 @@ class Axis {
       : at(static_cast<Pixel>(FixedPoint(start)) +
            (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
         stride(static_cast<Pixel>(FixedPoint(step)) * count),
-        least(first * (1 << fractionBits)),
-        most(std::max((end - 1) * (1 << fractionBits) - 1, least)) {}
+        least(Ints{} + first * (1 << fractionBits)),
+        most(Ints{} + std::max((end - 1) * (1 << fractionBits) - 1, least[0])) {}
 
   Ints Next() {
     auto now = std::bit_cast<Ints>(at);
@@ -235,8 +252,9 @@ class Axis {
 
   Pixels at;
   Pixel stride;
-  int least;
-  int most;
+  // As vectors, which the wider instruction sets compare with a single instruction.
+  Ints least;
+  Ints most;
 };
 
 template <class Ints>
