@@ -206,13 +206,31 @@ std::pair<Quad, Quad> Gather(const Pixel* pixels, Lanes<4>::Ints at) {
           __builtin_shufflevector(first, second, 1, 3, 5, 7)};
 }
 
-// The same at eight places, as two groups of four.
-std::pair<Lanes<8>::Pixels, Lanes<8>::Pixels> Gather(const Pixel* pixels, Lanes<8>::Ints at) {
-  const auto [firstLeft, firstRight] = Gather(pixels, __builtin_shufflevector(at, at, 0, 1, 2, 3));
-  const auto [lastLeft, lastRight] = Gather(pixels, __builtin_shufflevector(at, at, 4, 5, 6, 7));
-  return {__builtin_shufflevector(firstLeft, lastLeft, 0, 1, 2, 3, 4, 5, 6, 7),
-          __builtin_shufflevector(firstRight, lastRight, 0, 1, 2, 3, 4, 5, 6, 7)};
+#if defined(__x86_64__)
+long long PairAt(const Pixel* pixels, int at) {
+  long long pair = 0;
+  std::memcpy(&pair, pixels + at, sizeof pair);
+  return pair;
 }
+
+// The pairs at lanes `first` and `first + 1`, and at `second` and `second + 1`, in the halves.
+__attribute__((target("avx2"))) __m256 PairsAt(const Pixel* pixels, Lanes<8>::Ints at, int first,
+                                               int second) {
+  return _mm256_castsi256_ps(
+      _mm256_set_epi64x(PairAt(pixels, at[second + 1]), PairAt(pixels, at[second]),
+                        PairAt(pixels, at[first + 1]), PairAt(pixels, at[first])));
+}
+
+// The same at eight places, in the copy for AVX2. Each half of a wide register holds four pairs,
+// which are sorted within the halves alone.
+__attribute__((target("avx2"))) std::pair<Lanes<8>::Pixels, Lanes<8>::Pixels> Gather(
+    const Pixel* pixels, Lanes<8>::Ints at) {
+  const __m256 firstOfEach = PairsAt(pixels, at, 0, 4);
+  const __m256 lastOfEach = PairsAt(pixels, at, 2, 6);
+  return {std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0x88)),
+          std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0xDD))};
+}
+#endif
 
 int FixedPoint(float pixels) {
   constexpr float farthest = 16000;
