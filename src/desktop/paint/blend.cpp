@@ -101,6 +101,16 @@ Pixels Between(Pixels from, Pixels to, HalvesOf<Pixels> share) {
                 AlphaAndGreen(from) * rest + AlphaAndGreen(to) * share);
 }
 
+// The same with the channels kept apart, shifted back to eight bits, as a mix that follows would
+// split them again.
+template <class Pixels>
+std::pair<HalvesOf<Pixels>, HalvesOf<Pixels>> BetweenApart(Pixels from, Pixels to,
+                                                           HalvesOf<Pixels> share) {
+  const HalvesOf<Pixels> rest = 256 - share;
+  return {(RedAndBlue(from) * rest + RedAndBlue(to) * share) >> 8,
+          (AlphaAndGreen(from) * rest + AlphaAndGreen(to) * share) >> 8};
+}
+
 template <class Pixels>
 bool AllClear(Pixels pixels) {
   const auto pairs = std::bit_cast<PairsOf<Pixels>>(pixels);
@@ -207,14 +217,14 @@ std::pair<Quad, Quad> Gather(const Pixel* pixels, Lanes<4>::Ints at) {
 }
 
 #if defined(__x86_64__)
-long long PairAt(const Pixel* pixels, int at) {
+long long PairAt(const Pixel* pixels, Pixel at) {
   long long pair = 0;
   std::memcpy(&pair, pixels + at, sizeof pair);
   return pair;
 }
 
 // The pairs at lanes `first` and `first + 1`, and at `second` and `second + 1`, in the halves.
-__attribute__((target("avx2"))) __m256 PairsAt(const Pixel* pixels, Lanes<8>::Ints at, int first,
+__attribute__((target("avx2"))) __m256 PairsAt(const Pixel* pixels, Lanes<8>::Pixels at, int first,
                                                int second) {
   return _mm256_castsi256_ps(
       _mm256_set_epi64x(PairAt(pixels, at[second + 1]), PairAt(pixels, at[second]),
@@ -222,11 +232,13 @@ __attribute__((target("avx2"))) __m256 PairsAt(const Pixel* pixels, Lanes<8>::In
 }
 
 // The same at eight places, in the copy for AVX2. Each half of a wide register holds four pairs,
-// which are sorted within the halves alone.
+// which are sorted within the halves alone. The places are never before `pixels`, so they need no
+// widening of their sign.
 __attribute__((target("avx2"))) std::pair<Lanes<8>::Pixels, Lanes<8>::Pixels> Gather(
     const Pixel* pixels, Lanes<8>::Ints at) {
-  const __m256 firstOfEach = PairsAt(pixels, at, 0, 4);
-  const __m256 lastOfEach = PairsAt(pixels, at, 2, 6);
+  const auto places = std::bit_cast<Lanes<8>::Pixels>(at);
+  const __m256 firstOfEach = PairsAt(pixels, places, 0, 4);
+  const __m256 lastOfEach = PairsAt(pixels, places, 2, 6);
   return {std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0x88)),
           std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0xDD))};
 }
@@ -246,13 +258,13 @@ class Axis {
   using Pixels = typename Lanes<count>::Pixels;
   using Ints = typename Lanes<count>::Ints;
 
-  // From step `skipped` on.
-  Axis(float start, float step, int first, int end, int skipped = 0)
-      : at(static_cast<Pixel>(FixedPoint(start)) +
+  // From step `skipped` on, and counted from `origin` pixels before 0.
+  Axis(float start, float step, int first, int end, int skipped = 0, int origin = 0)
+      : at(static_cast<Pixel>(FixedPoint(start)) + static_cast<Pixel>(origin << fractionBits) +
            (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
         stride(static_cast<Pixel>(FixedPoint(step)) * count),
-        least(Ints{} + first * (1 << fractionBits)),
-        most(Ints{} + std::max((end - 1) * (1 << fractionBits) - 1, least[0])) {}
+        least(Ints{} + (first + origin) * (1 << fractionBits)),
+        most(Ints{} + std::max((end + origin - 1) * (1 << fractionBits) - 1, least[0])) {}
 
   Ints Next() {
     auto now = std::bit_cast<Ints>(at);
@@ -289,9 +301,10 @@ void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, A
                   Shade shade) {
   using Pixels = typename Lanes<count>::Pixels;
   using Ints = typename Lanes<count>::Ints;
-  Axis<count> across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first);
-  Axis<count> down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first);
-  const Pixel* pixels = source.Row(0);
+  // Counted from the corner of the bitmap's margin, where its pixels begin in memory.
+  Axis<count> across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first, 1);
+  Axis<count> down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first, 1);
+  const Pixel* pixels = source.Row(-1) - 1;
   const int stride = source.Stride();
   for (int left = steps.end - steps.first; left > 0; left -= count, target += count) {
     const Ints x = across.Next();
@@ -302,9 +315,14 @@ void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, A
     // Even near its paint, a part of a figure is clear in places, such as between its limbs.
     if (AllClear(topLeft | topRight | bottomLeft | bottomRight)) continue;
     const auto rightward = FractionOf(x);
+    const auto [topRedAndBlue, topAlphaAndGreen] = BetweenApart(topLeft, topRight, rightward);
+    const auto [bottomRedAndBlue, bottomAlphaAndGreen] =
+        BetweenApart(bottomLeft, bottomRight, rightward);
+    const auto downward = FractionOf(y);
+    const auto upward = 256 - downward;
     const Pixels samples =
-        shade(Between(Between(topLeft, topRight, rightward),
-                      Between(bottomLeft, bottomRight, rightward), FractionOf(y)));
+        shade(Joined(topRedAndBlue * upward + bottomRedAndBlue * downward,
+                     topAlphaAndGreen * upward + bottomAlphaAndGreen * downward));
     if (left < count) {
       Store(target, Over(samples, Load<Pixels>(target, left)), left);
     } else {
