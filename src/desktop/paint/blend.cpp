@@ -7,9 +7,16 @@
 #include <immintrin.h>
 #endif
 
-// The helpers below take groups of eight pixels only inside the copy for AVX2, into which they are
-// all inlined, so no call passes such a group by the baseline's rules.
+// Groups of eight pixels, in the copy for AVX2. The helpers below take them only there, into which
+// they are all inlined, so no call passes such a group by the baseline's rules. Clang insists that
+// every function that takes one be compiled for AVX, which the helpers shared with groups of four
+// cannot be, so what it builds takes four at a time.
+#if defined(__x86_64__) && !defined(__clang__)
+#define CRATERWIND_EIGHT_LANES 1
 #pragma GCC diagnostic ignored "-Wpsabi"
+#else
+#define CRATERWIND_EIGHT_LANES 0
+#endif
 
 namespace craterwind::desktop {
 namespace {
@@ -127,7 +134,7 @@ bool AllSolid(Pixels pixels) {
   return all == twoAlphas;
 }
 
-#if defined(__x86_64__)
+#if CRATERWIND_EIGHT_LANES
 // AVX tests a whole register at once.
 __attribute__((target("avx2"))) bool AllClear(Lanes<8>::Pixels pixels) {
   const auto bits = std::bit_cast<__m256i>(pixels);
@@ -216,7 +223,7 @@ std::pair<Quad, Quad> Gather(const Pixel* pixels, Lanes<4>::Ints at) {
           __builtin_shufflevector(first, second, 1, 3, 5, 7)};
 }
 
-#if defined(__x86_64__)
+#if CRATERWIND_EIGHT_LANES
 long long PairAt(const Pixel* pixels, Pixel at) {
   long long pair = 0;
   std::memcpy(&pair, pixels + at, sizeof pair);
@@ -341,7 +348,7 @@ void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, A
   }
 }
 
-#if defined(__x86_64__)
+#if CRATERWIND_EIGHT_LANES
 // AVX2 has room for eight pixels in a register, and multiplies the lanes' addresses whole.
 bool EightAtATime() {
   static const bool supported = __builtin_cpu_supports("avx2");
@@ -363,7 +370,7 @@ __attribute__((target("avx2"), flatten)) void BlendEightAtATime(Pixel* target, c
 }  // namespace
 
 void BlendRow(Pixel* target, const Pixel* source, int count, Color tint) {
-#if defined(__x86_64__)
+#if CRATERWIND_EIGHT_LANES
   if (EightAtATime()) {
     BlendEightAtATime(target, source, count, tint);
     return;
@@ -405,7 +412,7 @@ CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* so
 
 void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
                 Color tint) {
-#if defined(__x86_64__)
+#if CRATERWIND_EIGHT_LANES
   if (EightAtATime()) {
     SampleEightAtATime(target, steps, source, walk, limits, tint);
     return;
