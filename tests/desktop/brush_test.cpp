@@ -59,6 +59,40 @@ TEST(BrushTest, SamplingOnlyNearThePaintChangesNoPixel) {
   }
 }
 
+// Every pixel differs, and some are clear, solid or in between.
+Bitmap Speckled(int width, int height) {
+  Bitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int seed = x * 37 + y * 101;
+      const std::array alphas{0, 255, 255, 128, 30, 200};
+      const auto alpha = static_cast<std::uint8_t>(alphas[static_cast<std::size_t>(seed % 6)]);
+      bitmap.Row(y)[x] = Premultiplied(Color{static_cast<std::uint8_t>(seed * 7),
+                                             static_cast<std::uint8_t>(seed * 13),
+                                             static_cast<std::uint8_t>(seed * 3), alpha});
+    }
+  }
+  bitmap.Survey();
+  return bitmap;
+}
+
+// A picture moved by whole pixels is sampled at its pixels' centres, so placing it lays each pixel
+// as copying it does, through other code: whatever its width, that is whatever is left over after
+// the groups that sampling takes at once, and whatever its tint.
+TEST(BrushTest, PlacingByWholePixelsLaysThePixelsAsCopyingDoes) {
+  for (const int width : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 30}) {
+    for (const Color tint : {palette::white, Color{200, 120, 40, 160}}) {
+      const Bitmap source = Speckled(width, 5);
+      Bitmap placed(48, 12);
+      Brush(placed).Fill(placed.Whole(), Color::Rgb(background & 0xFFFFFF));
+      Bitmap copied = placed;
+      Brush(placed).Place(source, Affine::Place({6, 3}), tint);
+      Brush(copied).Copy(source, 6, 3, tint);
+      EXPECT_TRUE(SamePixels(placed, copied)) << width << " " << tint.a;
+    }
+  }
+}
+
 TEST(BrushTest, ABitmapThatIsAllClearPaintsNothing) {
   Bitmap clear(30, 20);
   clear.Survey();

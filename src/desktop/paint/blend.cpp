@@ -3,15 +3,53 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// Groups of eight pixels, in the copy for AVX2. The helpers below take them only there, into which
+// they are all inlined, so no call passes such a group by the baseline's rules. Clang insists that
+// every function that takes one be compiled for AVX, which the helpers shared with groups of four
+// cannot be, so what it builds takes four at a time.
+#if defined(__x86_64__) && !defined(__clang__)
+#define CRATERWIND_EIGHT_LANES 1
+#pragma GCC diagnostic ignored "-Wpsabi"
+#else
+#define CRATERWIND_EIGHT_LANES 0
+#endif
+
 namespace craterwind::desktop {
 namespace {
 
-// The compiler's portable vectors. Seen as Halves, every other channel of four pixels has sixteen
-// bits to itself, which is room for a multiplication.
-using Quad = Pixel __attribute__((vector_size(16)));
-using Halves = std::uint16_t __attribute__((vector_size(16)));
-using Ints = std::int32_t __attribute__((vector_size(16)));
-using Pair = std::uint64_t __attribute__((vector_size(16)));
+// The compiler's portable vectors, of four pixels or, where the processor has wider registers, of
+// eight. Seen as Halves, every other channel has sixteen bits to itself, which is room for a
+// multiplication.
+template <int count>
+struct Lanes;
+template <>
+struct Lanes<4> {
+  using Pixels = Pixel __attribute__((vector_size(16)));
+  using Halves = std::uint16_t __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  using Pairs = std::uint64_t __attribute__((vector_size(16)));
+};
+template <>
+struct Lanes<8> {
+  using Pixels = Pixel __attribute__((vector_size(32)));
+  using Halves = std::uint16_t __attribute__((vector_size(32)));
+  using Ints = std::int32_t __attribute__((vector_size(32)));
+  using Pairs = std::uint64_t __attribute__((vector_size(32)));
+};
+template <class Pixels>
+constexpr int countOf = sizeof(Pixels) / sizeof(Pixel);
+template <class Pixels>
+using HalvesOf = typename Lanes<countOf<Pixels>>::Halves;
+template <class Pixels>
+using PairsOf = typename Lanes<countOf<Pixels>>::Pairs;
+
+using Quad = Lanes<4>::Pixels;
+using Halves = Lanes<4>::Halves;
+using Pair = Lanes<4>::Pairs;
 
 constexpr int lanes = 4;
 constexpr std::uint64_t twoAlphas = 0xFF000000'FF000000;
@@ -26,54 +64,154 @@ constexpr int fractionBits = 16;
 #define CRATERWIND_ALSO_FOR_AVX2
 #endif
 
-Quad Load(const Pixel* from, int count = lanes) {
-  Quad quad{};
-  std::memcpy(&quad, from, sizeof(Pixel) * static_cast<std::size_t>(count));
-  return quad;
+template <class Pixels = Quad>
+Pixels Load(const Pixel* from, int count = countOf<Pixels>) {
+  Pixels pixels{};
+  std::memcpy(&pixels, from, sizeof(Pixel) * static_cast<std::size_t>(count));
+  return pixels;
 }
 
-void Store(Pixel* to, Quad quad, int count = lanes) {
-  std::memcpy(to, &quad, sizeof(Pixel) * static_cast<std::size_t>(count));
+template <class Pixels>
+void Store(Pixel* to, Pixels pixels, int count = countOf<Pixels>) {
+  std::memcpy(to, &pixels, sizeof(Pixel) * static_cast<std::size_t>(count));
 }
 
-Halves RedAndBlue(Quad quad) { return std::bit_cast<Halves>(quad) & 0xFF; }
-Halves AlphaAndGreen(Quad quad) { return std::bit_cast<Halves>(quad) >> 8; }
+template <class Pixels>
+HalvesOf<Pixels> RedAndBlue(Pixels pixels) {
+  return std::bit_cast<HalvesOf<Pixels>>(pixels) & 0xFF;
+}
+template <class Pixels>
+HalvesOf<Pixels> AlphaAndGreen(Pixels pixels) {
+  return std::bit_cast<HalvesOf<Pixels>>(pixels) >> 8;
+}
 // Of channels that were multiplied by factors out of 256.
-Quad Joined(Halves redAndBlue, Halves alphaAndGreen) {
-  return std::bit_cast<Quad>(redAndBlue >> 8 | (alphaAndGreen & 0xFF00));
+template <class Halves>
+auto Joined(Halves redAndBlue, Halves alphaAndGreen) {
+  using Pixels = typename Lanes<sizeof(Halves) / sizeof(Pixel)>::Pixels;
+  return std::bit_cast<Pixels>(redAndBlue >> 8 | (alphaAndGreen & 0xFF00));
 }
-Halves Twice(Quad factor) { return std::bit_cast<Halves>(factor | factor << 16); }
+template <class Pixels>
+HalvesOf<Pixels> Twice(Pixels factor) {
+  return std::bit_cast<HalvesOf<Pixels>>(factor | factor << 16);
+}
 
-Quad Over(Quad source, Quad target) {
-  const Halves left = Twice(256 - (source >> 24));
+template <class Pixels>
+Pixels Over(Pixels source, Pixels target) {
+  const HalvesOf<Pixels> left = Twice(256 - (source >> 24));
   return source + Joined(RedAndBlue(target) * left, AlphaAndGreen(target) * left);
 }
 
-Quad Between(Quad from, Quad to, Halves share) {
-  const Halves rest = 256 - share;
+template <class Pixels>
+Pixels Between(Pixels from, Pixels to, HalvesOf<Pixels> share) {
+  const HalvesOf<Pixels> rest = 256 - share;
   return Joined(RedAndBlue(from) * rest + RedAndBlue(to) * share,
                 AlphaAndGreen(from) * rest + AlphaAndGreen(to) * share);
 }
 
-// Most of a picture is wholly clear or wholly solid, and needs no arithmetic.
-template <class Shade>
-void Blend(Pixel* target, const Pixel* source, int count, Shade shade) {
-  for (; count >= lanes; count -= lanes, source += lanes, target += lanes) {
-    const Quad quad = shade(Load(source));
-    const auto pair = std::bit_cast<Pair>(quad);
-    if ((pair[0] & pair[1] & twoAlphas) == twoAlphas) {
-      Store(target, quad);
-    } else if ((pair[0] | pair[1]) != 0) {
-      Store(target, Over(quad, Load(target)));
+// The same with the channels kept apart, shifted back to eight bits, as a mix that follows would
+// split them again.
+template <class Pixels>
+std::pair<HalvesOf<Pixels>, HalvesOf<Pixels>> BetweenApart(Pixels from, Pixels to,
+                                                           HalvesOf<Pixels> share) {
+  const HalvesOf<Pixels> rest = 256 - share;
+  return {(RedAndBlue(from) * rest + RedAndBlue(to) * share) >> 8,
+          (AlphaAndGreen(from) * rest + AlphaAndGreen(to) * share) >> 8};
+}
+
+template <class Pixels>
+bool AllClear(Pixels pixels) {
+  const auto pairs = std::bit_cast<PairsOf<Pixels>>(pixels);
+  std::uint64_t any = 0;
+  for (int pair = 0; pair < countOf<Pixels> / 2; ++pair) any |= pairs[pair];
+  return any == 0;
+}
+
+template <class Pixels>
+bool AllSolid(Pixels pixels) {
+  const auto pairs = std::bit_cast<PairsOf<Pixels>>(pixels);
+  std::uint64_t all = twoAlphas;
+  for (int pair = 0; pair < countOf<Pixels> / 2; ++pair) all &= pairs[pair];
+  return all == twoAlphas;
+}
+
+#if CRATERWIND_EIGHT_LANES
+// AVX tests a whole register at once.
+__attribute__((target("avx2"))) bool AllClear(Lanes<8>::Pixels pixels) {
+  const auto bits = std::bit_cast<__m256i>(pixels);
+  return _mm256_testz_si256(bits, bits) != 0;
+}
+
+__attribute__((target("avx2"))) bool AllSolid(Lanes<8>::Pixels pixels) {
+  const auto alphas = std::bit_cast<__m256i>(Lanes<8>::Pairs{} + twoAlphas);
+  return _mm256_testc_si256(std::bit_cast<__m256i>(pixels), alphas) != 0;
+}
+#endif
+
+// Multiplies pixels by a tint other than white, in groups of any size.
+class Tinted {
+ public:
+  explicit Tinted(Color tint)
+      : redAndBlue(RedAndBlue(Quad{} + Premultiplied(tint)) + 1),
+        alphaAndGreen(AlphaAndGreen(Quad{} + Premultiplied(tint)) + 1) {}
+
+  template <class Pixels>
+  Pixels operator()(Pixels pixels) const {
+    return Joined(RedAndBlue(pixels) * Widened<Pixels>(redAndBlue),
+                  AlphaAndGreen(pixels) * Widened<Pixels>(alphaAndGreen));
+  }
+
+ private:
+  // The factors are the same for every pixel.
+  template <class Pixels>
+  static HalvesOf<Pixels> Widened(Halves factors) {
+    if constexpr (countOf<Pixels> == lanes) {
+      return factors;
+    } else {
+      return __builtin_shufflevector(factors, factors, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6,
+                                     7);
     }
   }
-  for (; count > 0; --count, ++source, ++target) {
+
+  Halves redAndBlue;
+  Halves alphaAndGreen;
+};
+
+constexpr auto untinted = [](auto pixels) { return pixels; };
+
+// Most of a picture is wholly clear or wholly solid, and needs no arithmetic.
+template <int count, class Shade>
+void Blend(Pixel* target, const Pixel* source, int left, Shade shade) {
+  using Pixels = typename Lanes<count>::Pixels;
+  for (; left >= count; left -= count, source += count, target += count) {
+    const Pixels pixels = shade(Load<Pixels>(source));
+    if (AllSolid(pixels)) {
+      Store(target, pixels);
+    } else if (!AllClear(pixels)) {
+      Store(target, Over(pixels, Load<Pixels>(target)));
+    }
+  }
+  if constexpr (count > lanes) {
+    if (left >= lanes) {
+      Blend<lanes>(target, source, lanes, shade);
+      left -= lanes, source += lanes, target += lanes;
+    }
+  }
+  for (; left > 0; --left, ++source, ++target) {
     *target = Over(shade(Quad{*source}), Quad{*target})[0];
   }
 }
 
+template <int count>
+void Blend(Pixel* target, const Pixel* source, int left, Color tint) {
+  if (tint == palette::white) {
+    Blend<count>(target, source, left, untinted);
+  } else {
+    Blend<count>(target, source, left, Tinted(tint));
+  }
+}
+
 // The pixels at four places, and those to their right.
-std::pair<Quad, Quad> Gather(const Pixel* pixels, Ints at) {
+std::pair<Quad, Quad> Gather(const Pixel* pixels, Lanes<4>::Ints at) {
   const auto two = [&](int lane) {
     std::uint64_t pair = 0;
     std::memcpy(&pair, pixels + at[lane], sizeof pair);
@@ -85,23 +223,55 @@ std::pair<Quad, Quad> Gather(const Pixel* pixels, Ints at) {
           __builtin_shufflevector(first, second, 1, 3, 5, 7)};
 }
 
+#if CRATERWIND_EIGHT_LANES
+long long PairAt(const Pixel* pixels, Pixel at) {
+  long long pair = 0;
+  std::memcpy(&pair, pixels + at, sizeof pair);
+  return pair;
+}
+
+// The pairs at lanes `first` and `first + 1`, and at `second` and `second + 1`, in the halves.
+__attribute__((target("avx2"))) __m256 PairsAt(const Pixel* pixels, Lanes<8>::Pixels at, int first,
+                                               int second) {
+  return _mm256_castsi256_ps(
+      _mm256_set_epi64x(PairAt(pixels, at[second + 1]), PairAt(pixels, at[second]),
+                        PairAt(pixels, at[first + 1]), PairAt(pixels, at[first])));
+}
+
+// The same at eight places, in the copy for AVX2. Each half of a wide register holds four pairs,
+// which are sorted within the halves alone. The places are never before `pixels`, so they need no
+// widening of their sign.
+__attribute__((target("avx2"))) std::pair<Lanes<8>::Pixels, Lanes<8>::Pixels> Gather(
+    const Pixel* pixels, Lanes<8>::Ints at) {
+  const auto places = std::bit_cast<Lanes<8>::Pixels>(at);
+  const __m256 firstOfEach = PairsAt(pixels, places, 0, 4);
+  const __m256 lastOfEach = PairsAt(pixels, places, 2, 6);
+  return {std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0x88)),
+          std::bit_cast<Lanes<8>::Pixels>(_mm256_shuffle_ps(firstOfEach, lastOfEach, 0xDD))};
+}
+#endif
+
 int FixedPoint(float pixels) {
   constexpr float farthest = 16000;
   return pixels > -farthest ? static_cast<int>(std::min(pixels, farthest) * (1 << fractionBits))
                             : -static_cast<int>(farthest) * (1 << fractionBits);
 }
 
-// One coordinate of a walk, four samples at a time, in fixed point. The sums are unsigned because
-// the lanes past the end of a row may overflow.
+// One coordinate of a walk, a group of samples at a time, in fixed point. The sums are unsigned
+// because the lanes past the end of a row may overflow.
+template <int count>
 class Axis {
  public:
-  // From step `skipped` on.
-  Axis(float start, float step, int first, int end, int skipped = 0)
-      : at(static_cast<Pixel>(FixedPoint(start)) +
-           (Quad{0, 1, 2, 3} + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
-        stride(static_cast<Pixel>(FixedPoint(step)) * lanes),
-        least(first * (1 << fractionBits)),
-        most(std::max((end - 1) * (1 << fractionBits) - 1, least)) {}
+  using Pixels = typename Lanes<count>::Pixels;
+  using Ints = typename Lanes<count>::Ints;
+
+  // From step `skipped` on, and counted from `origin` pixels before 0.
+  Axis(float start, float step, int first, int end, int skipped = 0, int origin = 0)
+      : at(static_cast<Pixel>(FixedPoint(start)) + static_cast<Pixel>(origin << fractionBits) +
+           (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
+        stride(static_cast<Pixel>(FixedPoint(step)) * count),
+        least(Ints{} + (first + origin) * (1 << fractionBits)),
+        most(Ints{} + std::max((end + origin - 1) * (1 << fractionBits) - 1, least[0])) {}
 
   Ints Next() {
     auto now = std::bit_cast<Ints>(at);
@@ -111,29 +281,102 @@ class Axis {
   }
 
  private:
-  Quad at;
+  static Pixels Counting() {
+    Pixels steps{};
+    for (int lane = 0; lane < count; ++lane) steps[lane] = static_cast<Pixel>(lane);
+    return steps;
+  }
+
+  Pixels at;
   Pixel stride;
-  int least;
-  int most;
+  // As vectors, which the wider instruction sets compare with a single instruction.
+  Ints least;
+  Ints most;
 };
 
-Halves FractionOf(Ints coordinate) {
-  return Twice(((std::bit_cast<Quad>(coordinate) & 0xFFFF) + 0x80) >> 8);
+template <class Ints>
+auto FractionOf(Ints coordinate) {
+  using Pixels = typename Lanes<sizeof(Ints) / sizeof(Pixel)>::Pixels;
+  return Twice(((std::bit_cast<Pixels>(coordinate) & 0xFFFF) + 0x80) >> 8);
 }
+
+// Samples a walk over a bitmap, a group of `count` at a time, and lays them over a row of the
+// target: a group that meets only clear pixels costs its reads alone, and one whose samples are
+// solid is simply stored.
+template <int count, class Shade>
+void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+                  Shade shade) {
+  using Pixels = typename Lanes<count>::Pixels;
+  using Ints = typename Lanes<count>::Ints;
+  // Counted from the corner of the bitmap's margin, where its pixels begin in memory.
+  Axis<count> across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first, 1);
+  Axis<count> down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first, 1);
+  const Pixel* pixels = source.Row(-1) - 1;
+  const int stride = source.Stride();
+  for (int left = steps.end - steps.first; left > 0; left -= count, target += count) {
+    const Ints x = across.Next();
+    const Ints y = down.Next();
+    const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);
+    const auto [topLeft, topRight] = Gather(pixels, at);
+    const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
+    // Even near its paint, a part of a figure is clear in places, such as between its limbs.
+    if (AllClear(topLeft | topRight | bottomLeft | bottomRight)) continue;
+    const auto rightward = FractionOf(x);
+    const auto [topRedAndBlue, topAlphaAndGreen] = BetweenApart(topLeft, topRight, rightward);
+    const auto [bottomRedAndBlue, bottomAlphaAndGreen] =
+        BetweenApart(bottomLeft, bottomRight, rightward);
+    const auto downward = FractionOf(y);
+    const auto upward = 256 - downward;
+    const Pixels samples =
+        shade(Joined(topRedAndBlue * upward + bottomRedAndBlue * downward,
+                     topAlphaAndGreen * upward + bottomAlphaAndGreen * downward));
+    if (left < count) {
+      Store(target, Over(samples, Load<Pixels>(target, left)), left);
+    } else {
+      Store(target, AllSolid(samples) ? samples : Over(samples, Load<Pixels>(target)));
+    }
+  }
+}
+
+template <int count>
+void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+                  Color tint) {
+  if (tint == palette::white) {
+    SampleGroups<count>(target, steps, source, walk, limits, untinted);
+  } else {
+    SampleGroups<count>(target, steps, source, walk, limits, Tinted(tint));
+  }
+}
+
+#if CRATERWIND_EIGHT_LANES
+// AVX2 has room for eight pixels in a register, and multiplies the lanes' addresses whole.
+bool EightAtATime() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
+__attribute__((target("avx2"), flatten)) void SampleEightAtATime(Pixel* target, Steps steps,
+                                                                 const Bitmap& source, Walk walk,
+                                                                 Area limits, Color tint) {
+  SampleGroups<8>(target, steps, source, walk, limits, tint);
+}
+
+__attribute__((target("avx2"), flatten)) void BlendEightAtATime(Pixel* target, const Pixel* source,
+                                                                int count, Color tint) {
+  Blend<8>(target, source, count, tint);
+}
+#endif
 
 }  // namespace
 
 void BlendRow(Pixel* target, const Pixel* source, int count, Color tint) {
-  if (tint == palette::white) {
-    Blend(target, source, count, [](Quad quad) { return quad; });
+#if CRATERWIND_EIGHT_LANES
+  if (EightAtATime()) {
+    BlendEightAtATime(target, source, count, tint);
     return;
   }
-  const Quad factors = Quad{} + Premultiplied(tint);
-  const Halves redAndBlue = RedAndBlue(factors) + 1;
-  const Halves alphaAndGreen = AlphaAndGreen(factors) + 1;
-  Blend(target, source, count, [=](Quad quad) {
-    return Joined(RedAndBlue(quad) * redAndBlue, AlphaAndGreen(quad) * alphaAndGreen);
-  });
+#endif
+  Blend<lanes>(target, source, count, tint);
 }
 
 void FillRow(Pixel* target, int count, Color color) {
@@ -158,38 +401,24 @@ void MixRows(Pixel* row, const Pixel* from, const Pixel* to, int count, unsigned
 
 CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk,
                                           Area limits) {
-  Axis across(walk.start.x, walk.step.x, limits.left, limits.right);
+  Axis<lanes> across(walk.start.x, walk.step.x, limits.left, limits.right);
   for (; count > 0; count -= lanes, row += lanes) {
-    const Ints x = across.Next();
+    const auto x = across.Next();
     const auto [left, right] = Gather(source, x >> fractionBits);
     const Quad samples = Between(left, right, FractionOf(x));
     Store(row, samples);
   }
 }
 
-CRATERWIND_ALSO_FOR_AVX2 void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk,
-                                        Area limits) {
-  Axis across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first);
-  Axis down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first);
-  const Pixel* pixels = source.Row(0);
-  const int stride = source.Stride();
-  for (int count = steps.end - steps.first; count > 0; count -= lanes, row += lanes) {
-    const Ints x = across.Next();
-    const Ints y = down.Next();
-    const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);
-    const auto [topLeft, topRight] = Gather(pixels, at);
-    const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
-    // Even near its paint, a part of a figure is clear in places, such as between its limbs.
-    const auto any = std::bit_cast<Pair>(topLeft | topRight | bottomLeft | bottomRight);
-    if ((any[0] | any[1]) == 0) {
-      Store(row, Quad{});
-      continue;
-    }
-    const Halves rightward = FractionOf(x);
-    const Quad samples = Between(Between(topLeft, topRight, rightward),
-                                 Between(bottomLeft, bottomRight, rightward), FractionOf(y));
-    Store(row, samples);
+void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+                Color tint) {
+#if CRATERWIND_EIGHT_LANES
+  if (EightAtATime()) {
+    SampleEightAtATime(target, steps, source, walk, limits, tint);
+    return;
   }
+#endif
+  SampleGroups<lanes>(target, steps, source, walk, limits, tint);
 }
 
 }  // namespace craterwind::desktop

@@ -1,4 +1,4 @@
-// The inner loops of painting: rows of pixels, four at a time.
+// The inner loops of painting: rows of pixels, four or eight at a time.
 #pragma once
 
 #include "desktop/paint/bitmap.h"
@@ -19,7 +19,7 @@ struct Walk {
   Vec2 step;
 };
 
-// Sampling writes whole groups of four, so `row` needs this much room beyond `count`.
+// SampleAlong writes whole groups of four, so `row` needs this much room beyond `count`.
 inline constexpr int sampleOverrun = 3;
 
 // Steps of a walk, from `first` up to `end`.
@@ -28,10 +28,12 @@ struct Steps {
   int end = 0;
 };
 
-// Fills `row` with what the walk meets at those steps, each sample mixed from the four pixels
-// around it. A sample stays between the pixels of `limits`, which may take in the bitmap's margin.
-// The samples fall on the same places whatever steps are taken.
-void SampleRow(Pixel* row, Steps steps, const Bitmap& source, Walk walk, Area limits);
+// Lays what the walk meets at those steps, multiplied by `tint`, over `target`, whose first pixel
+// takes the first step. Each sample is mixed from the four pixels around it, and stays between the
+// pixels of `limits`, which may take in the bitmap's margin. The samples fall on the same places
+// whatever steps are taken.
+void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+                Color tint);
 // The same for a level walk along the middle of one row, which is half the work.
 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits);
 

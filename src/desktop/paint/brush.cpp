@@ -25,7 +25,11 @@ Rect ReachOf(Area paint) {
 // the title's figures and windmill.
 constexpr int rowsWorthNarrowing = 16;
 
-int Floor(float value) { return TruncateToInt(std::floor(std::clamp(value, -1e6f, 1e6f))); }
+// As TruncateToInt would, for any value, but in line: a row's setup calls it twice.
+int Floor(float value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::floor(std::clamp(value, -1e6f, 1e6f)));
+}
 
 // The rows of `content` that the samples of a walk from step `first` up to `end` mix.
 std::pair<int, int> RowsCrossed(Walk walk, int first, int end, Area content) {
@@ -181,14 +185,13 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
   const Affine intoSource = transform.Inverse();
   const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
-  row.resize(static_cast<std::size_t>(area.Width()) + sampleOverrun);
   for (int y = painted.top; y < painted.bottom; ++y) {
     Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
+    auto [first, end] = StepsInside(walk, own.Width(), reach);
+    if (first >= end) continue;
     // Samples are counted from where the walk enters the bitmap, so that each falls where it would
     // if the walk were sampled all the way across.
     auto [entry, exit] = StepsInside(walk, own.Width(), whole);
-    auto [first, end] = StepsInside(walk, own.Width(), reach);
-    if (first >= end) continue;
     // Most turns are slight, so a row of the target crosses few rows of the source, and their
     // spans are often much narrower than the content.
     const auto [top, bottom] = RowsCrossed(walk, first, end, content);
@@ -204,8 +207,8 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     end = std::min({end, exit, area.right - own.left}) - clipped;
     entry -= clipped;
     if (first >= end) continue;
-    SampleRow(row.data(), {first - entry, end - entry}, source, walk, withMargin);
-    BlendRow(target.Row(y) + area.left + first, row.data(), end - first, tint);
+    SampleOnto(target.Row(y) + area.left + first, {first - entry, end - entry}, source, walk,
+               withMargin, tint);
   }
 }
 
