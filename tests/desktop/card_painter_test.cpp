@@ -264,5 +264,27 @@ TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
   test::ExpectAlike(Painted(puff(30)), painter.Read(), "at rest");
 }
 
+TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
+  CardPainter painter(*card, fonts);
+  for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {
+    for (const float angle : {0.0f, 20.0f}) {
+      for (const Affine& transform :
+           {Affine::Place({bad, 5}, angle), Affine::Place({5, 5}, angle, {1, bad}),
+            Affine::Place({5, 5}, angle, {bad, bad})}) {
+        const draw::Image image{disc, {{}, {40, 40}}, transform};
+        painter.Paint(
+            {draw::Image{framed, {{}, {40, 40}}, transform}, image,
+             draw::Image{disc, {{}, {40, 40}}, transform, palette::white, true},
+             draw::Text{"\xFF!", {}, {}, transform, gold, palette::ink},
+             draw::Text{"Wg", {bad}, {10, 10}, {}, gold}, draw::BeginMask{image}, draw::EndMask{}},
+            window);
+      }
+    }
+  }
+  const DrawList calm{draw::Fill{everything, {}, blue}};
+  painter.Paint(calm, window);
+  test::ExpectAlike(Painted(calm), painter.Read(), "after");
+}
+
 }  // namespace
 }  // namespace craterwind::desktop

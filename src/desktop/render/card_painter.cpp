@@ -9,6 +9,7 @@ namespace craterwind::desktop {
 namespace {
 
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
+constexpr int longestTile = 1024;  // pixels
 
 // The plan of a line drawn at another size, which the card scales to the line's own.
 LinePlan AtSize(LinePlan plan, const draw::Text& text, float size) {
@@ -247,7 +248,14 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
   const int border = BorderOf(image, area);
   const PictureSize exact = TileOf(picture, border);
   SDL_Texture* texture = pictureTextures.Find(exact);
-  const PictureSize tile = steps.For(exact, texture != nullptr);
+  PictureSize tile = steps.For(exact, texture != nullptr);
+  if (const int longer = std::max(tile.width, tile.height); longer > longestTile) {
+    // A border absurdly large for its picture is stretched from a tile of a sensible size.
+    const auto fitted = [&](int length) {
+      return std::max(static_cast<int>(std::int64_t{length} * longestTile / longer), 1);
+    };
+    tile = {&picture, fitted(tile.width), fitted(tile.height)};
+  }
   if (tile != exact || texture == nullptr) {
     texture = pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
   }
