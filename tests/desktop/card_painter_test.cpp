@@ -162,6 +162,7 @@ TEST_F(CardPainterTest, DrawsLinesGlyphByGlyphAsThePainterPaintsThem) {
       {"grown", {"x1.37", {18}, {0, 0}, grown, palette::white, palette::ink}, true},
       // Glyph by glyph, its outline would show through the faded letters.
       {"faded and outlined", {"Ghost", {26}, {40, 40}, {}, palette::white.Faded(0.6f), red}, false},
+      {"large", {"9", {90, true}, {100, 20}, {}, gold, palette::ink}, false},
   };
   const auto onGround = [](const draw::Text& text) {
     return DrawList{draw::Fill{everything, {}, Color::Rgb(0x2E6B9B)}, text};
@@ -196,6 +197,25 @@ TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
     EXPECT_EQ(card->TakeCounts().lines, 0) << seconds;
     test::ExpectAlike(Painted(clock(seconds)), painter.Read(), "a tick");
   }
+}
+
+TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRests) {
+  const auto pop = [&](float size) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Text{"-35", {size}, {40, 40}, {}, red, palette::ink}};
+  };
+  CardPainter painter(*card, fonts);
+  int uploads = 0;
+  // From 8 pixels to 40 is a little more than two octaves.
+  for (float size = 8; size <= 40; size += 0.5f) {
+    painter.Paint(pop(size), window);
+    uploads += card->TakeCounts().lines;
+  }
+  EXPECT_LE(uploads, 11);
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(pop(40), window);
+  }
+  test::ExpectAlike(Painted(pop(40)), painter.Read(), "at rest");
 }
 
 TEST_F(CardPainterTest, AZoomUploadsAFewSizesOnceAndTheSizeAtWhichItRests) {

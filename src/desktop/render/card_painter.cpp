@@ -351,9 +351,13 @@ void CardPainter::Run(const draw::Fill& fill) {
 void CardPainter::Run(const draw::Text& text) {
   LinePlan plan;
   if (clip.Empty() || !PlanLine(text, *fonts, clip, plan)) return;
-  if (const float size = typeSteps.For(plan); size != plan.font.size)
-    plan = AtSize(plan, text, size);
-  if (DrawGlyphs(text, plan)) return;
+  // A line that grows or shrinks is drawn from a bitmap at a few sizes, which would only crowd
+  // the glyphs that stay.
+  if (!typeSteps.Exact(plan)) {
+    plan = AtSize(plan, text, StepOf(plan.font.size));
+  } else if (DrawGlyphs(text, plan)) {
+    return;
+  }
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
@@ -367,9 +371,9 @@ void CardPainter::Run(const draw::Text& text) {
 
 bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
   // Glyph by glyph, a faded outline would show through the letters that lie on it; such a line
-  // is faded as a whole, from a bitmap.
+  // is faded as a whole, from a bitmap, and so is large type.
   const bool outlined = plan.outline.a > 0;
-  if (outlined && plan.fade.a < 255) return false;
+  if ((outlined && plan.fade.a < 255) || plan.font.size > GlyphAtlas::largestType) return false;
   const Area box = fonts->Lay(text.line, plan.font, laid);
   // From the pixels of the line's bitmap, as the painter would paint it, to the window's.
   const Affine toWindow =

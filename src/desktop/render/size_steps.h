@@ -100,11 +100,8 @@ class SizeSteps {
 // Likewise for lines of text, by their font's size.
 class TypeSteps {
  public:
-  // The font size at which to draw the line of `plan` this frame.
-  float For(const LinePlan& plan) {
-    const float size = plan.font.size;
-    return rests.Exact(Line(plan), size, false) ? size : StepOf(size);
-  }
+  // Whether to draw the line of `plan` at its size this frame, or else at its size's step.
+  bool Exact(const LinePlan& plan) { return rests.Exact(Line(plan), plan.font.size, false); }
   bool StoodIn(const LinePlan& plan) const { return rests.StoodIn(Line(plan), plan.font.size); }
   bool AnyStoodIn() const { return rests.AnyStoodIn(); }
   void EndFrame() { rests.EndFrame(); }
