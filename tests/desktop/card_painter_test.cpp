@@ -199,6 +199,44 @@ TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
   }
 }
 
+TEST_F(CardPainterTest, GlyphsStayWithinTheirBoundAndAFullAtlasStillDrawsRight) {
+  // More glyphs than the one page that so small a window allows.
+  const auto crowd = [&](float from) {
+    DrawList list{draw::Fill{everything, {}, palette::night}};
+    for (int row = 0; row < 24; ++row) {
+      const float size = from + static_cast<float>(row) * 1.5f;
+      list.emplace_back(draw::Text{"Quick brown foxes jump: 0123456789",
+                                   {size},
+                                   {2, static_cast<float>(row * 8)},
+                                   {},
+                                   gold,
+                                   palette::ink});
+    }
+    return list;
+  };
+  const DrawList calm{draw::Fill{everything, {}, palette::night},
+                      draw::Text{"0:42", {20}, {10, 10}, {}, palette::white}};
+  CardPainter painter(*card, fonts);
+  painter.Paint(calm, window);
+  const std::size_t quiet = painter.CachedBytes();
+  for (const float from : {12.0f, 14.0f}) {
+    painter.Paint(crowd(from), window);
+    EXPECT_GT(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes) << "a crowd needs pages";
+    test::ExpectAlike(Painted(crowd(from)), painter.Read(), "a crowd");
+    painter.Paint(calm, window);
+    EXPECT_LE(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes) << "and gives them up";
+    test::ExpectAlike(Painted(calm), painter.Read(), "calm");
+  }
+  // The page left is full: new glyphs take it back from the ones last frame's line used.
+  const DrawList other{draw::Fill{everything, {}, palette::night},
+                       draw::Text{"Wavy jinx, 7:15", {23}, {10, 60}, {}, red, palette::white}};
+  for (const DrawList* list : {&other, &calm, &other}) {
+    painter.Paint(*list, window);
+    test::ExpectAlike(Painted(*list), painter.Read(), "taken back");
+  }
+  EXPECT_LE(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes);
+}
+
 TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRests) {
   const auto pop = [&](float size) {
     return DrawList{draw::Fill{everything, {}, palette::night},
