@@ -2,6 +2,7 @@
 #include "desktop/render/card_painter.h"
 
 #include <deque>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -109,6 +110,7 @@ TEST_F(CardPainterTest, UploadsAPictureOnceAndOfADugBufferOnlyItsDugPart) {
     painter.Paint(frame(10), window);
   } while (painter.Provisional());
   const CardCounts first = card->TakeCounts();
+  // The line's glyphs go up together.
   EXPECT_THAT(first, testing::FieldsAre(testing::Gt(0), 2, 1, 1, 0, testing::_));
 
   EXPECT_FALSE(painter.Paint(frame(10), window));
@@ -141,6 +143,205 @@ TEST_F(CardPainterTest, UploadsAPictureOnceAndOfADugBufferOnlyItsDugPart) {
     painter.Paint(frame(30.5f), wider);
   } while (painter.Provisional());
   test::ExpectAlike(Painted(frame(30.5f), wider), painter.Read(), "wider");
+}
+
+TEST_F(CardPainterTest, DrawsLinesGlyphByGlyphAsThePainterPaintsThem) {
+  const Affine turned = Affine::Place({150, 110}, -20);
+  const Affine grown = Affine::Place({10.4f, 20.7f}, 0, {1.37f, 1.37f});
+  const struct {
+    const char* what;
+    draw::Text text;
+    bool byGlyphs;
+  } cases[] = {
+      {"small, between pixels", {"Craterwind 0123", {13}, {7.3f, 9.6f}, {}, palette::white}, true},
+      {"outlined", {"Gold: 1,234 !", {22.4f}, {5.8f, 40.2f}, {}, gold, palette::ink}, true},
+      {"bold and large", {"Fight!", {44, true}, {20.55f, 60}, {}, palette::white, red}, true},
+      {"letters from the second face", {"Ωµ ÆØ ñ", {24}, {10, 20}, {}, blue}, true},
+      {"faded", {"faded away", {20}, {30, 50}, {}, gold.Faded(0.5f)}, true},
+      {"turned and outlined", {"Fire!", {20}, {-20, -10}, turned, gold, palette::ink}, true},
+      {"grown", {"x1.37", {18}, {0, 0}, grown, palette::white, palette::ink}, true},
+      // Glyph by glyph, its outline would show through the faded letters.
+      {"faded and outlined", {"Ghost", {26}, {40, 40}, {}, palette::white.Faded(0.6f), red}, false},
+      {"large", {"9", {90, true}, {100, 20}, {}, gold, palette::ink}, false},
+  };
+  const auto onGround = [](const draw::Text& text) {
+    return DrawList{draw::Fill{everything, {}, Color::Rgb(0x2E6B9B)}, text};
+  };
+  for (const auto& [what, text, byGlyphs] : cases) {
+    CardPainter painter(*card, fonts);
+    painter.Paint(onGround(text), window);
+    EXPECT_EQ(card->TakeCounts().lines, 1) << what;
+    test::ExpectAlike(Painted(onGround(text)), painter.Read(), what);
+    // Glyphs are tinted on the card, so the same line in other colours uploads nothing.
+    draw::Text recoloured = text;
+    recoloured.color = Color::Rgb(0x63C24A).Faded(static_cast<float>(text.color.a) / 255);
+    if (text.outline.a > 0) recoloured.outline = palette::white;
+    painter.Paint(onGround(recoloured), window);
+    EXPECT_EQ(card->TakeCounts().lines, byGlyphs ? 0 : 1) << what;
+    test::ExpectAlike(Painted(onGround(recoloured)), painter.Read(), what);
+  }
+}
+
+TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
+  const auto clock = [&](int seconds) {
+    return DrawList{
+        draw::Fill{everything, {}, palette::night},
+        draw::Text{fmt::format("0:{:02}", seconds), {26}, {20, 20}, {}, gold, palette::ink},
+        draw::Text{fmt::format("{}", seconds * 7), {18, true}, {20, 80}, {}, palette::white}};
+  };
+  CardPainter painter(*card, fonts);
+  for (int seconds = 59; seconds >= 0; --seconds) painter.Paint(clock(seconds), window);
+  EXPECT_GT(card->TakeCounts().lines, 0);
+  for (const int seconds : {42, 7, 30, 59, 0}) {
+    painter.Paint(clock(seconds), window);
+    EXPECT_EQ(card->TakeCounts().lines, 0) << seconds;
+    test::ExpectAlike(Painted(clock(seconds)), painter.Read(), "a tick");
+  }
+}
+
+TEST_F(CardPainterTest, GlyphsStayWithinTheirBoundAndAFullAtlasStillDrawsRight) {
+  // More glyphs than the one page that so small a window allows.
+  const auto crowd = [&](float from) {
+    DrawList list{draw::Fill{everything, {}, palette::night}};
+    for (int row = 0; row < 24; ++row) {
+      const float size = from + static_cast<float>(row) * 1.5f;
+      list.emplace_back(draw::Text{"Quick brown foxes jump: 0123456789",
+                                   {size},
+                                   {2, static_cast<float>(row * 8)},
+                                   {},
+                                   gold,
+                                   palette::ink});
+    }
+    return list;
+  };
+  const DrawList calm{draw::Fill{everything, {}, palette::night},
+                      draw::Text{"0:42", {20}, {10, 10}, {}, palette::white}};
+  CardPainter painter(*card, fonts);
+  painter.Paint(calm, window);
+  const std::size_t quiet = painter.CachedBytes();
+  for (const float from : {12.0f, 14.0f}) {
+    painter.Paint(crowd(from), window);
+    EXPECT_GT(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes) << "a crowd needs pages";
+    test::ExpectAlike(Painted(crowd(from)), painter.Read(), "a crowd");
+    painter.Paint(calm, window);
+    EXPECT_LE(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes) << "and gives them up";
+    test::ExpectAlike(Painted(calm), painter.Read(), "calm");
+  }
+  // The page left is full: new glyphs take it back from the ones last frame's line used.
+  const DrawList other{draw::Fill{everything, {}, palette::night},
+                       draw::Text{"Wavy jinx, 7:15", {23}, {10, 60}, {}, red, palette::white}};
+  for (const DrawList* list : {&other, &calm, &other}) {
+    painter.Paint(*list, window);
+    test::ExpectAlike(Painted(*list), painter.Read(), "taken back");
+  }
+  EXPECT_LE(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes);
+}
+
+TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRests) {
+  const auto pop = [&](float size) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Text{"-35", {size}, {40, 40}, {}, red, palette::ink}};
+  };
+  CardPainter painter(*card, fonts);
+  int uploads = 0;
+  // From 8 pixels to 40 is a little more than two octaves.
+  for (float size = 8; size <= 40; size += 0.5f) {
+    painter.Paint(pop(size), window);
+    uploads += card->TakeCounts().lines;
+  }
+  EXPECT_LE(uploads, 11);
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(pop(40), window);
+  }
+  test::ExpectAlike(Painted(pop(40)), painter.Read(), "at rest");
+}
+
+TEST_F(CardPainterTest, AZoomUploadsAFewSizesOnceAndTheSizeAtWhichItRests) {
+  const auto shown = [&](float side) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{halves, {{20, 20}, {side, side}}}};
+  };
+  CardPainter painter(*card, fonts);
+  const auto zoom = [&](float from, float to) {
+    int uploads = 0;
+    for (float side = from; side != to; side += from < to ? 1 : -1) {
+      painter.Paint(shown(side), window);
+      uploads += card->TakeCounts().pictures;
+    }
+    return uploads;
+  };
+  // First shown at its size; then from 40 to 100 pixels is a little more than one octave.
+  EXPECT_EQ(zoom(40, 41), 1);
+  EXPECT_LE(zoom(41, 100), 6);
+  EXPECT_EQ(zoom(100, 41), 0);
+
+  // Once it rests, it is sharpened to exactly its size, and then it is as the painter paints it.
+  int uploads = 0;
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(shown(73), window);
+    uploads += card->TakeCounts().pictures;
+  }
+  EXPECT_EQ(uploads, 1);
+  test::ExpectAlike(Painted(shown(73)), painter.Read(), "at rest");
+  EXPECT_EQ(zoom(41, 100), 0);
+}
+
+TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
+  const auto puff = [&](float side) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{disc,
+                                {{-side / 2, -side / 2}, {side, side}},
+                                Affine::Place({150, 100}, 30),
+                                palette::white,
+                                true}};
+  };
+  const auto shrink = [&](CardPainter& painter, float from, float to) {
+    int uploads = 0;
+    for (float side = from; side > to; side -= 1) {
+      painter.Paint(puff(side), window);
+      uploads += card->TakeCounts().pictures;
+    }
+    return uploads;
+  };
+  // From 160 pixels to 30 is more than two octaves, which the picture store takes in half
+  // octaves; the card scales a size that it has down by an octave at most.
+  std::set<std::pair<int, int>> sizes;
+  for (float side = 160; side >= 30; side -= 1) {
+    sizes.insert(PictureStore::LooseSize(std::get<draw::Image>(puff(side)[1])));
+  }
+  CardPainter painter(*card, fonts);
+  EXPECT_LE(shrink(painter, 160, 30), std::ssize(sizes) / 2 + 1);
+
+  // At rest, it is drawn from its own size, as the painter draws it.
+  int uploads = 0;
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(puff(30), window);
+    uploads += card->TakeCounts().pictures;
+  }
+  EXPECT_EQ(uploads, 1);
+  test::ExpectAlike(Painted(puff(30)), painter.Read(), "at rest");
+}
+
+TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
+  CardPainter painter(*card, fonts);
+  for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {
+    for (const float angle : {0.0f, 20.0f}) {
+      for (const Affine& transform :
+           {Affine::Place({bad, 5}, angle), Affine::Place({5, 5}, angle, {1, bad}),
+            Affine::Place({5, 5}, angle, {bad, bad})}) {
+        const draw::Image image{disc, {{}, {40, 40}}, transform};
+        painter.Paint(
+            {draw::Image{framed, {{}, {40, 40}}, transform}, image,
+             draw::Image{disc, {{}, {40, 40}}, transform, palette::white, true},
+             draw::Text{"\xFF!", {}, {}, transform, gold, palette::ink},
+             draw::Text{"Wg", {bad}, {10, 10}, {}, gold}, draw::BeginMask{image}, draw::EndMask{}},
+            window);
+      }
+    }
+  }
+  const DrawList calm{draw::Fill{everything, {}, blue}};
+  painter.Paint(calm, window);
+  test::ExpectAlike(Painted(calm), painter.Read(), "after");
 }
 
 }  // namespace

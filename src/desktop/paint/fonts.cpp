@@ -13,8 +13,6 @@ constexpr float baseline = 0.975f;  // sizes below the top of the line box; cent
 constexpr std::size_t mostRememberedWidths = 4096;
 constexpr float widestLine = 8192;  // pixels
 
-float OutlineWidth(float size) { return std::max(size * 0.09f, 1.3f); }
-
 }  // namespace
 
 // One weight: a typeface and its fallback.
@@ -63,26 +61,40 @@ float Fonts::Width(std::string_view line, Font font) {
   return (font.bold ? bold : regular)->Width(line) * font.size;
 }
 
-Bitmap Fonts::Render(std::string_view line, Font font, Color color, Color outline) {
-  std::vector<Glyph> glyphs;
+Area Fonts::Lay(std::string_view line, Font font, std::vector<LaidGlyph>& glyphs) {
+  std::vector<Glyph> shaped;
   const float width =
-      std::min((font.bold ? bold : regular)->Shape(line, glyphs) * font.size, widestLine);
+      std::min((font.bold ? bold : regular)->Shape(line, shaped) * font.size, widestLine);
   const int padding = Padding(font.size);
-  Bitmap bitmap(RoundToInt(width) + 2 * padding, RoundToInt(font.size * lineHeight) + 2 * padding);
+  const Area box{0, 0, RoundToInt(width) + 2 * padding,
+                 RoundToInt(font.size * lineHeight) + 2 * padding};
   const Vec2 origin{static_cast<float>(padding),
                     static_cast<float>(padding) + std::round(font.size * baseline)};
+  glyphs.clear();
+  for (const Glyph& glyph : shaped) {
+    const Vec2 at = origin + glyph.at * font.size;
+    if (at.x > static_cast<float>(box.right)) break;
+    glyphs.push_back({glyph.face, glyph.index, at});
+  }
+  return box;
+}
+
+Bitmap Fonts::Render(std::string_view line, Font font, Color color, Color outline) {
+  std::vector<LaidGlyph> glyphs;
+  const Area box = Lay(line, font, glyphs);
+  Bitmap bitmap(box.Width(), box.Height());
   // All outlines go under all letters, or one would bite into its neighbour.
   for (const auto& [paint, swell] : {std::pair{outline, OutlineWidth(font.size)}, {color, 0.0f}}) {
     if (paint.a == 0) continue;
-    for (const Glyph& glyph : glyphs) {
-      const Vec2 at = origin + glyph.at * font.size;
-      if (at.x > bitmap.Size().x) break;
-      glyph.face->Paint(bitmap, {glyph.index, at, font.size, swell, paint});
+    for (const LaidGlyph& glyph : glyphs) {
+      glyph.face->Paint(bitmap, {glyph.index, glyph.at, font.size, swell, paint});
     }
   }
   return bitmap;
 }
 
 int Fonts::Padding(float size) { return RoundToInt(OutlineWidth(size) + size * 0.1f) + 1; }
+
+float Fonts::OutlineWidth(float size) { return std::max(size * 0.09f, 1.3f); }
 
 }  // namespace craterwind::desktop

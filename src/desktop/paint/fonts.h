@@ -4,11 +4,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/paint/bitmap.h"
 #include "engine/draw/draw_list.h"
 
 namespace craterwind::desktop {
+
+class Typeface;
+
+// One glyph of a line, as Render paints it.
+struct LaidGlyph {
+  Typeface* face = nullptr;
+  unsigned index = 0;
+  Vec2 at;  // its pen, in pixels from the top left of the line's bitmap
+};
 
 // Quicksand, and DejaVu for the characters that it lacks. Nothing is fitted to the pixel grid, so a
 // line's width is in exact proportion to its size and a layout holds at every window size.
@@ -22,7 +32,12 @@ class Fonts : public TextMetrics {
 
   // `font.size` is in pixels. The line box starts Padding() pixels from the bitmap's left and top.
   Bitmap Render(std::string_view line, Font font, Color color, Color outline);
+  // Fills `glyphs` with the glyphs that Render paints, and returns its bitmap's area: for a line
+  // that is drawn glyph by glyph.
+  Area Lay(std::string_view line, Font font, std::vector<LaidGlyph>& glyphs);
   static int Padding(float size);
+  // How far an outline reaches beyond its glyph, in pixels.
+  static float OutlineWidth(float size);
 
  private:
   class Family;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "desktop/paint/bitmap_cache.h"
 #include "desktop/paint/picture_worker.h"
@@ -22,8 +23,17 @@ class PictureStore {
   // The same, but once MakeInBackground has been called a large picture that is missing is made on
   // the worker's threads. Until it is, this gives another size of it, or none at all.
   const Bitmap* SnappedOrLater(const draw::Image& image, int width, int height);
+  // The picture rasterised whole at that size; for a sliced picture, the tile that is stretched.
+  const Bitmap& Whole(const Picture& picture, int width, int height) {
+    return Exact({&picture, width, height});
+  }
   // For an image that glides or is turned: one of a few sizes, somewhat finer than it is shown.
   const Bitmap& Loose(const draw::Image& image);
+  // The width and height of the bitmap that Loose gives for the image.
+  static std::pair<int, int> LooseSize(const draw::Image& image) {
+    const Key key = LooseKey(image);
+    return {key.width, key.height};
+  }
   const Bitmap* LooseOrLater(const draw::Image& image);
   // The bitmap that Loose would give, if it is kept; none for a sliced picture. Orders nothing.
   const Bitmap* LooseKept(const draw::Image& image) const;

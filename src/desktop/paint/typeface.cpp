@@ -98,33 +98,53 @@ float Typeface::Shape(std::string_view text, float pen, std::vector<Glyph>& glyp
   return pen;
 }
 
-void Typeface::Paint(Bitmap& bitmap, const Imprint& imprint) {
+struct Typeface::Contour {
+  Owned<FT_Glyph, &FT_Done_Glyph> glyph;
+  FT_Outline* Lines() const {
+    return glyph == nullptr ? nullptr : &reinterpret_cast<FT_OutlineGlyph>(glyph.get())->outline;
+  }
+};
+
+Typeface::Contour Typeface::Outline(const Imprint& imprint) {
   FT_Face face = handles->face.get();
   FT_Glyph glyph = nullptr;
-  if (FT_Load_Glyph(face, imprint.index, FT_LOAD_NO_SCALE) != 0) return;
-  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
+  if (FT_Load_Glyph(face, imprint.index, FT_LOAD_NO_SCALE) != 0) return {};
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return {};
   const FT_Fixed scale = FT_DivFix(Sixtyfourths(imprint.size), face->units_per_EM);
   const FT_Matrix toPixels{scale, 0, 0, scale};
   FT_Outline_Transform(&face->glyph->outline, &toPixels);
   FT_Outline_Translate(&face->glyph->outline, Sixtyfourths(imprint.at.x),
                        -Sixtyfourths(imprint.at.y));
-  if (FT_Get_Glyph(face->glyph, &glyph) != 0) return;
+  if (FT_Get_Glyph(face->glyph, &glyph) != 0) return {};
   if (imprint.swell > 0) {
     FT_Stroker_Set(handles->stroker.get(), Sixtyfourths(imprint.swell), FT_STROKER_LINECAP_ROUND,
                    FT_STROKER_LINEJOIN_ROUND, 0);
     FT_Glyph_StrokeBorder(&glyph, handles->stroker.get(), /*inside=*/0, /*destroy=*/1);
   }
-  const Owned<FT_Glyph, &FT_Done_Glyph> owned(glyph);
-  if (glyph == nullptr) return;
+  return {Owned<FT_Glyph, &FT_Done_Glyph>(glyph)};
+}
 
+void Typeface::Paint(Bitmap& bitmap, const Imprint& imprint) {
+  const Contour shape = Outline(imprint);
+  if (shape.Lines() == nullptr) return;
   Ink ink{bitmap, imprint.color};
   FT_Raster_Params how{};
   how.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
   how.gray_spans = PaintSpans;
   how.user = &ink;
   how.clip_box = {0, -bitmap.Height(), bitmap.Width(), 0};
-  FT_Outline_Render(handles->library.get(), &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline,
-                    &how);
+  FT_Outline_Render(handles->library.get(), shape.Lines(), &how);
+}
+
+Area Typeface::Reach(const Imprint& imprint) {
+  const Contour shape = Outline(imprint);
+  if (shape.Lines() == nullptr || shape.Lines()->n_points == 0) return {};
+  FT_BBox box;
+  FT_Outline_Get_CBox(shape.Lines(), &box);
+  // In whole pixels, y down; the rasteriser covers no pixel outside the control box.
+  const auto down = [](FT_Pos sixtyfourths) { return static_cast<int>(sixtyfourths >> 6); };
+  const auto up = [](FT_Pos sixtyfourths) { return static_cast<int>((sixtyfourths + 63) >> 6); };
+  return {down(box.xMin), -up(box.yMax), up(box.xMax), -down(box.yMin)};
 }
 
 }  // namespace craterwind::desktop

@@ -36,9 +36,14 @@ class Typeface {
   // Appends the glyphs of `text` from `pen` on, kerned, and returns where the pen is then.
   float Shape(std::string_view text, float pen, std::vector<Glyph>& glyphs);
   void Paint(Bitmap& bitmap, const Imprint& imprint);
+  // The pixels that Paint may cover; empty for a glyph that shows nothing.
+  Area Reach(const Imprint& imprint);
 
  private:
   struct Handles;
+  struct Contour;
+  // The glyph's outline in pixels, y up, grown for an outline; none for one without.
+  Contour Outline(const Imprint& imprint);
   std::unique_ptr<Handles> handles;
 };
 

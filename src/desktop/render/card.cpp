@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -127,17 +128,32 @@ void Card::Copy(SDL_Texture* texture, Area part, Area onto, Color tint, Vec2 fli
 }
 
 void Card::Quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, Rect uv, Color tint) {
+  const TexturedQuad quad{corners, uv, tint};
+  Quads(texture, {&quad, 1});
+}
+
+void Card::Quads(SDL_Texture* texture, std::span<const TexturedQuad> quads) {
+  if (quads.empty()) return;
   Apply(texture, palette::white, Blend::Over);
-  const SDL_Color shade = PremultipliedTint(tint);
-  const Vec2 far = uv.Max();
-  const SDL_FPoint at[] = {
-      {uv.min.x, uv.min.y}, {far.x, uv.min.y}, {far.x, far.y}, {uv.min.x, far.y}};
-  SDL_Vertex vertices[4];
-  for (std::size_t corner = 0; corner < 4; ++corner) {
-    vertices[corner] = {{corners[corner].x, corners[corner].y}, shade, at[corner]};
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  vertices.reserve(4 * quads.size());
+  indices.reserve(6 * quads.size());
+  for (const TexturedQuad& quad : quads) {
+    const SDL_Color shade = PremultipliedTint(quad.tint);
+    const Vec2 far = quad.uv.Max();
+    const SDL_FPoint at[] = {{quad.uv.min.x, quad.uv.min.y},
+                             {far.x, quad.uv.min.y},
+                             {far.x, far.y},
+                             {quad.uv.min.x, far.y}};
+    const int first = static_cast<int>(vertices.size());
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+      vertices.push_back({{quad.corners[corner].x, quad.corners[corner].y}, shade, at[corner]});
+    }
+    for (const int index : {0, 1, 2, 0, 2, 3}) indices.push_back(first + index);
   }
-  constexpr int indices[] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+  SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
   ++counts.draws;
 }
 

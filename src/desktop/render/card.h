@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "desktop/paint/bitmap.h"
@@ -23,8 +24,9 @@ using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
 // What a frame asked of the card: what costs on a real one.
 struct CardCounts {
   int draws = 0;
-  // Textures filled from memory: pictures, lines of text, pixel buffers whole, and the parts of
-  // pixel buffers that a frame wrote, such as the ground's dug rectangles.
+  // Textures filled from memory: pictures, lines of text or the glyphs new to a line, pixel
+  // buffers whole, and the parts of pixel buffers that a frame wrote, such as the ground's dug
+  // rectangles.
   int pictures = 0;
   int lines = 0;
   int buffers = 0;
@@ -33,6 +35,13 @@ struct CardCounts {
 };
 
 enum class Upload { Picture, Line, Buffer, BufferPart };
+
+// One of the quads that a draw lays from one texture.
+struct TexturedQuad {
+  std::array<Vec2, 4> corners;  // top left, top right, bottom right, bottom left
+  Rect uv;                      // in fractions of the texture's size
+  Color tint;
+};
 
 // How a draw lays its pixels over the target's.
 enum class Blend {
@@ -71,6 +80,8 @@ class Card {
   // The part `uv` of the texture, in fractions of its size, with its corners (top left, top right,
   // bottom right, bottom left) there.
   void Quad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, Rect uv, Color tint);
+  // Many, in one draw.
+  void Quads(SDL_Texture* texture, std::span<const TexturedQuad> quads);
   void Fill(Area area, Color color, Blend blend = Blend::Over);
   // `box` through `transform`, its edges soft over a unit of the box, as the painter's are.
   void FillTurned(Rect box, const Affine& transform, Color color);

@@ -9,6 +9,18 @@ namespace craterwind::desktop {
 namespace {
 
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
+constexpr int longestTile = 1024;  // pixels
+
+// The plan of a line drawn at another size, which the card scales to the line's own.
+LinePlan AtSize(LinePlan plan, const draw::Text& text, float size) {
+  plan.font.size = size;
+  std::get<1>(plan.key) = size;
+  plan.plain = false;
+  plan.unitsPerPixel = text.font.size / size;
+  plan.corner = text.at - Vec2{plan.unitsPerPixel, plan.unitsPerPixel} *
+                              static_cast<float>(Fonts::Padding(size));
+  return plan;
+}
 
 std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
   const Vec2 far = box.Max();
@@ -16,13 +28,30 @@ std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
           transform * Vec2{box.min.x, far.y}};
 }
 
-// The size of an upright picture that is not sliced, which the size steps choose for.
+// The border of a sliced picture shown over `area`, in pixels, as the picture store has it.
+int BorderOf(const draw::Image& image, Area area) {
+  const int border = RoundToInt(image.picture->slice * image.transform.yAxis.Length());
+  return std::max(std::min({border, area.Width() / 2, area.Height() / 2}), 1);
+}
+
+// The tile that a sliced picture's parts are stretched from: the whole picture, at the scale of
+// its border.
+PictureSize TileOf(const Picture& picture, int border) {
+  const Vec2 size = picture.size * (static_cast<float>(border) / picture.slice);
+  return {&picture, std::max(RoundToInt(size.x), 1), std::max(RoundToInt(size.y), 1)};
+}
+
+// The pixels that a gliding or turned picture covers, along its own sides: whether it rests.
+std::pair<int, int> ShownSize(const draw::Image& image) {
+  return {RoundToInt(image.box.size.x * image.transform.xAxis.Length()),
+          RoundToInt(image.box.size.y * image.transform.yAxis.Length())};
+}
+
+// The size of an upright picture, or of a sliced one's tile, which the size steps choose for.
 std::optional<PictureSize> Stepped(const draw::Image& image) {
-  if (image.picture == nullptr || image.glides || image.picture->slice > 0 ||
-      !Upright(image.transform)) {
-    return std::nullopt;
-  }
+  if (image.picture == nullptr || image.glides || !Upright(image.transform)) return std::nullopt;
   const Area area = Snap(image.transform.Bounds(image.box));
+  if (image.picture->slice > 0) return TileOf(*image.picture, BorderOf(image, area));
   return PictureSize{image.picture, area.Width(), area.Height()};
 }
 
@@ -52,7 +81,10 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
   lines.EndFrame(frameBytes * framesOfText);
   pictureTextures.EndFrame(frameBytes * framesOfPictures);
   steps.EndFrame();
+  typeSteps.EndFrame();
+  looseRests.EndFrame();
   lineTextures.EndFrame(frameBytes * framesOfText);
+  glyphs.EndFrame(frameBytes * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
 }
@@ -86,9 +118,20 @@ const Bitmap& CardPainter::Read() {
 }
 
 bool CardPainter::Rewritten(const draw::Command& command) const {
-  if (const auto* image = std::get_if<draw::Image>(&command); image && steps.AnyStoodIn()) {
-    const std::optional<PictureSize> size = Stepped(*image);
+  // What stood in for its size in the last frame is drawn again, until it rests and is exact.
+  if (const auto* image = std::get_if<draw::Image>(&command)) {
+    if (image->picture == nullptr) return false;
+    if (image->glides || !Upright(image->transform)) {
+      return looseRests.AnyStoodIn() && image->picture->slice == 0 &&
+             looseRests.StoodIn(image->picture, ShownSize(*image));
+    }
+    const std::optional<PictureSize> size = steps.AnyStoodIn() ? Stepped(*image) : std::nullopt;
     return size && steps.StoodIn(*size);
+  }
+  if (const auto* text = std::get_if<draw::Text>(&command)) {
+    LinePlan plan;
+    return typeSteps.AnyStoodIn() && PlanLine(*text, *fonts, whole, plan) &&
+           typeSteps.StoodIn(plan);
   }
   const auto* pixels = std::get_if<draw::Pixels>(&command);
   if (pixels == nullptr || pixels->buffer == nullptr) return false;
@@ -126,11 +169,10 @@ SDL_Texture* CardPainter::Layer(std::vector<Texture>& kept, int depth) {
   return kept[at].get();
 }
 
-void CardPainter::Lay(SDL_Texture* texture, const Bitmap& bitmap, const Affine& transform,
-                      Color tint) {
+void CardPainter::Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint) {
   // Half a pixel of the clear margin on each side gives the soft edge.
-  const Rect reach = Rect{{}, bitmap.Size()}.Grown(0.5f);
-  const Vec2 size = bitmap.Size() + Vec2{2, 2};
+  const Rect reach = Rect{{}, shown}.Grown(0.5f);
+  const Vec2 size = shown + Vec2{2, 2};
   const Vec2 corner = reach.min + Vec2{1, 1};
   const Rect uv{{corner.x / size.x, corner.y / size.y},
                 {reach.size.x / size.x, reach.size.y / size.y}};
@@ -143,17 +185,13 @@ void CardPainter::DrawImage(const draw::Image& image) {
   if (bounds.Empty() || Area::Around(bounds).Within(clip).Empty()) return;
   const Picture& picture = *image.picture;
   if (image.glides || !Upright(image.transform)) {
-    const Bitmap& bitmap = pictures.Loose(image);
-    Lay(TextureOf(picture, bitmap), bitmap, image.transform * Over(bitmap, image.box), image.tint);
+    DrawLoose(image);
     return;
   }
   const Area area = Snap(bounds);
   if (area.Empty()) return;
   if (picture.slice > 0) {
-    // Its border keeps its size, so it is made for the size at which it is shown.
-    const Bitmap& bitmap = pictures.Snapped(image, area.Width(), area.Height());
-    card.Copy(TextureOf(picture, bitmap), Inside(bitmap), area, image.tint,
-              FlipOf(image.transform));
+    DrawSliced(image, area);
     return;
   }
   const PictureSize exact{&picture, area.Width(), area.Height()};
@@ -168,6 +206,89 @@ void CardPainter::DrawImage(const draw::Image& image) {
   // The picture store may give a stand-in of another size until it has this one.
   const Bitmap& bitmap = pictures.Snapped(image, size.width, size.height);
   card.Copy(TextureOf(picture, bitmap), Inside(bitmap), area, image.tint, FlipOf(image.transform));
+}
+
+void CardPainter::DrawLoose(const draw::Image& image) {
+  const Picture& picture = *image.picture;
+  if (picture.slice > 0) {
+    const Bitmap& bitmap = pictures.Loose(image);
+    Lay(TextureOf(picture, bitmap), bitmap.Size(), image.transform * Over(bitmap, image.box),
+        image.tint);
+    return;
+  }
+  const auto [width, height] = PictureStore::LooseSize(image);
+  PictureSize size{&picture, width, height};
+  SDL_Texture* texture = pictureTextures.Find(size);
+  // One that shrinks, as a puff of smoke, is drawn from a finer size of it that the card holds,
+  // up to an octave finer, until it rests.
+  if (!looseRests.Exact(&picture, ShownSize(image), texture != nullptr)) {
+    const auto [finer, held] = pictureTextures.FindBetween(
+        size, PictureSize{&picture, 2 * width + 1, 0}, [&](const PictureTexture& key) {
+          const auto* other = std::get_if<PictureSize>(&key);
+          return other != nullptr && other->height >= height && other->height <= 2 * height;
+        });
+    if (held != nullptr) {
+      size = std::get<PictureSize>(*finer);
+      texture = held;
+    }
+  }
+  if (texture == nullptr) texture = TextureOf(picture, pictures.Loose(image));
+  const Vec2 shown{static_cast<float>(size.width), static_cast<float>(size.height)};
+  const Affine over{
+      {image.box.size.x / shown.x, 0}, {0, image.box.size.y / shown.y}, image.box.min};
+  Lay(texture, shown, image.transform * over, image.tint);
+}
+
+void CardPainter::DrawSliced(const draw::Image& image, Area area) {
+  // Its border keeps its size: the tile's corners go over as they are, its edges and middle are
+  // stretched, as StretchSliced does on the processor. A panel that swells is the same tile
+  // stretched further, and one whose border changes with its scale takes a few tiles, finer than
+  // it is shown.
+  const Picture& picture = *image.picture;
+  const int border = BorderOf(image, area);
+  const PictureSize exact = TileOf(picture, border);
+  SDL_Texture* texture = pictureTextures.Find(exact);
+  PictureSize tile = steps.For(exact, texture != nullptr);
+  if (const int longer = std::max(tile.width, tile.height); longer > longestTile) {
+    // A border absurdly large for its picture is stretched from a tile of a sensible size.
+    const auto fitted = [&](int length) {
+      return std::max(static_cast<int>(std::int64_t{length} * longestTile / longer), 1);
+    };
+    tile = {&picture, fitted(tile.width), fitted(tile.height)};
+  }
+  if (tile != exact || texture == nullptr) {
+    texture = pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
+  }
+  // Where the parts are cut, in the exact tile's pixels; in the texture past its clear margin.
+  const auto cuts = [border](int exactLength, int tileLength, int length, int at) {
+    const int kept = std::min({border, (exactLength - 1) / 2, length / 2});
+    const float scale = static_cast<float>(tileLength) / static_cast<float>(exactLength);
+    const auto inTexture = [&](int pixel) { return static_cast<float>(pixel) * scale + 1; };
+    return std::pair{std::array{inTexture(0), inTexture(kept), inTexture(exactLength - kept),
+                                inTexture(exactLength)},
+                     std::array{at, at + kept, at + length - kept, at + length}};
+  };
+  const auto [fromX, toX] = cuts(exact.width, tile.width, area.Width(), area.left);
+  const auto [fromY, toY] = cuts(exact.height, tile.height, area.Height(), area.top);
+  // Mirrored about the area's middle.
+  const Vec2 flip = FlipOf(image.transform);
+  const auto onto = [&](int x, int y) {
+    return Vec2{static_cast<float>(flip.x < 0 ? area.left + area.right - x : x),
+                static_cast<float>(flip.y < 0 ? area.top + area.bottom - y : y)};
+  };
+  const Vec2 side{static_cast<float>(tile.width + 2), static_cast<float>(tile.height + 2)};
+  std::array<TexturedQuad, 9> parts;
+  for (std::size_t y = 0; y < 3; ++y) {
+    for (std::size_t x = 0; x < 3; ++x) {
+      const Vec2 from{fromX[x] / side.x, fromY[y] / side.y};
+      const Vec2 to{fromX[x + 1] / side.x, fromY[y + 1] / side.y};
+      parts[3 * y + x] = {{onto(toX[x], toY[y]), onto(toX[x + 1], toY[y]),
+                           onto(toX[x + 1], toY[y + 1]), onto(toX[x], toY[y + 1])},
+                          {from, to - from},
+                          image.tint};
+    }
+  }
+  card.Quads(texture, parts);
 }
 
 SDL_Texture* CardPainter::TextureOf(const Picture& picture, const Bitmap& bitmap) {
@@ -230,6 +351,13 @@ void CardPainter::Run(const draw::Fill& fill) {
 void CardPainter::Run(const draw::Text& text) {
   LinePlan plan;
   if (clip.Empty() || !PlanLine(text, *fonts, clip, plan)) return;
+  // A line that grows or shrinks is drawn from a bitmap at a few sizes, which would only crowd
+  // the glyphs that stay.
+  if (!typeSteps.Exact(plan)) {
+    plan = AtSize(plan, text, StepOf(plan.font.size));
+  } else if (DrawGlyphs(text, plan)) {
+    return;
+  }
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
@@ -237,8 +365,64 @@ void CardPainter::Run(const draw::Text& text) {
     const Area onto{plan.left, plan.top, plan.left + bitmap.Width(), plan.top + bitmap.Height()};
     card.Copy(texture, Inside(bitmap), onto, plan.fade);
   } else {
-    Lay(texture, bitmap, plan.Placed(text, bitmap), plan.fade);
+    Lay(texture, bitmap.Size(), plan.Placed(text, bitmap), plan.fade);
   }
+}
+
+bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
+  // Glyph by glyph, a faded outline would show through the letters that lie on it; such a line
+  // is faded as a whole, from a bitmap, and so is large type.
+  const bool outlined = plan.outline.a > 0;
+  if ((outlined && plan.fade.a < 255) || plan.font.size > GlyphAtlas::largestType) return false;
+  const Area box = fonts->Lay(text.line, plan.font, laid);
+  // From the pixels of the line's bitmap, as the painter would paint it, to the window's.
+  const Affine toWindow =
+      plan.plain
+          ? Affine{{1, 0}, {0, 1}, {static_cast<float>(plan.left), static_cast<float>(plan.top)}}
+          : text.transform * Affine{{plan.unitsPerPixel, 0}, {0, plan.unitsPerPixel}, plan.corner};
+  onPages.clear();
+  const auto add = [&](float swell, Color tint) {
+    const std::size_t pass = onPages.size();
+    for (const LaidGlyph& glyph : laid) {
+      GlyphAtlas::Placed placed;
+      if (!glyphs.Get(card, glyph, plan.font.size, swell, placed)) return false;
+      // The bitmap would cut off what lies outside it.
+      const Area shown = placed.onto.Within(box);
+      if (placed.page == nullptr || shown.Empty()) continue;
+      const Vec2 from{static_cast<float>(placed.part.left + shown.left - placed.onto.left),
+                      static_cast<float>(placed.part.top + shown.top - placed.onto.top)};
+      const Vec2 size{static_cast<float>(shown.Width()), static_cast<float>(shown.Height())};
+      // Half a pixel of the clear border on each side takes in all that a glyph shifted or placed
+      // between pixels samples.
+      const Rect shape =
+          Rect{Vec2{static_cast<float>(shown.left), static_cast<float>(shown.top)} + placed.shift,
+               size}
+              .Grown(0.5f);
+      const Rect part = Rect{from, size}.Grown(0.5f);
+      constexpr float side = GlyphAtlas::pageSide;
+      onPages.push_back(
+          {placed.page, {Corners(toWindow, shape), {part.min / side, part.size / side}, tint}});
+    }
+    // Glyphs of one colour overlap alike in any order, so a pass goes page by page.
+    std::stable_sort(onPages.begin() + static_cast<std::ptrdiff_t>(pass), onPages.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    return true;
+  };
+  Color fill = plan.color;
+  fill.a = plan.fade.a;
+  if (outlined && !add(Fonts::OutlineWidth(plan.font.size), plan.outline)) return false;
+  if (!add(0, fill)) return false;
+  glyphs.Upload(card);
+  // One draw for each run of glyphs on the same page; all outlines go under all letters.
+  for (std::size_t first = 0; first < onPages.size();) {
+    SDL_Texture* page = onPages[first].first;
+    quads.clear();
+    for (; first < onPages.size() && onPages[first].first == page; ++first) {
+      quads.push_back(onPages[first].second);
+    }
+    card.Quads(page, quads);
+  }
+  return true;
 }
 
 void CardPainter::Run(const draw::BeginClip& begin) {

@@ -10,6 +10,7 @@
 #include "desktop/paint/picture_store.h"
 #include "desktop/paint/placement.h"
 #include "desktop/render/card.h"
+#include "desktop/render/glyph_atlas.h"
 #include "desktop/render/size_steps.h"
 #include "desktop/render/texture_cache.h"
 
@@ -37,7 +38,8 @@ class CardPainter {
   bool Provisional() const { return pictures.Provisional(); }
   const std::vector<Area>& Repainted() const { return repainted; }
   std::size_t CachedBytes() const {
-    return pictures.Bytes() + lines.Bytes() + pictureTextures.Bytes() + lineTextures.Bytes();
+    return pictures.Bytes() + lines.Bytes() + pictureTextures.Bytes() + lineTextures.Bytes() +
+           glyphs.Bytes();
   }
 
  private:
@@ -64,9 +66,14 @@ class CardPainter {
   SDL_Texture* TargetNow();
   SDL_Texture* Layer(std::vector<Texture>& layers, int depth);
   void DrawImage(const draw::Image& image);
+  void DrawLoose(const draw::Image& image);
+  void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
-  void Lay(SDL_Texture* texture, const Bitmap& bitmap, const Affine& transform, Color tint);
+  // Returns false for a line that its glyphs cannot draw as its bitmap would.
+  bool DrawGlyphs(const draw::Text& text, const LinePlan& plan);
+  // A texture of that many pixels, and its clear margin, through `transform`.
+  void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint);
   void EndScope();
 
   void Run(const draw::Image& image) { DrawImage(image); }
@@ -94,7 +101,13 @@ class CardPainter {
   BitmapCache<LineKey> lines;
   TextureCache<PictureTexture> pictureTextures{Upload::Picture};
   SizeSteps steps;
+  TypeSteps typeSteps;
+  Rests<const Picture*, std::pair<int, int>> looseRests;
   TextureCache<Bitmap::Stamp> lineTextures{Upload::Line};
+  GlyphAtlas glyphs;
+  std::vector<LaidGlyph> laid;                                 // of the line being drawn
+  std::vector<std::pair<SDL_Texture*, TexturedQuad>> onPages;  // of the line being drawn
+  std::vector<TexturedQuad> quads;                             // of one draw
   std::map<const PixelBuffer*, Held> uploads;
   std::vector<Pixel> staging;
 };

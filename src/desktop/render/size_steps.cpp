@@ -10,11 +10,14 @@ namespace {
 constexpr float stepsAnOctave = 4;
 constexpr float stepSlack = 0.05f;  // of a step
 
+float StepUp(float length, float natural) {
+  return natural * std::exp2(std::ceil(stepsAnOctave * std::log2(length / natural) - stepSlack) /
+                             stepsAnOctave);
+}
+
 int StepUp(int pixels, float natural) {
   if (!(natural > 0)) return pixels;
-  const float steps =
-      std::ceil(stepsAnOctave * std::log2(static_cast<float>(pixels) / natural) - stepSlack);
-  return std::max(RoundToInt(natural * std::exp2(steps / stepsAnOctave)), 1);
+  return std::max(RoundToInt(StepUp(static_cast<float>(pixels), natural)), 1);
 }
 
 }  // namespace
@@ -24,26 +27,10 @@ PictureSize StepOf(const PictureSize& exact) {
   return {exact.picture, StepUp(exact.width, natural.x), StepUp(exact.height, natural.y)};
 }
 
-PictureSize SizeSteps::For(const PictureSize& exact, bool held) {
-  Seen& seen = pictures[exact.picture];
-  if (seen.lastFrame != frame) seen = {frame, seen.lastFrame};
-  if (held) return exact;
-  Asked& asked = sizes[exact];
-  if (asked.lastFrame != frame) {
-    asked = {frame, asked.lastFrame == frame - 1 ? asked.frames + 1 : 1};
-  }
-  // A picture that comes into view, as on a new screen, is most likely to stay as it is.
-  const bool arriving = seen.frameBefore != frame - 1;
-  if (arriving || asked.frames > framesUntilResting) return exact;
-  standingIn.insert(exact);
-  return StepOf(exact);
-}
-
-void SizeSteps::EndFrame() {
-  stoodIn = std::exchange(standingIn, {});
-  std::erase_if(sizes, [&](const auto& entry) { return entry.second.lastFrame < frame; });
-  std::erase_if(pictures, [&](const auto& entry) { return entry.second.lastFrame < frame; });
-  ++frame;
+float StepOf(float fontSize) {
+  if (!(fontSize > 0)) return fontSize;
+  // In 32nds of a pixel, as a line's size is.
+  return std::min(std::round(StepUp(fontSize, 1) * 32) / 32, largestType);
 }
 
 }  // namespace craterwind::desktop

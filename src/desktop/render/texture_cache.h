@@ -43,6 +43,17 @@ class TextureCache {
     return found->second.texture.get();
   }
 
+  // The first texture kept for a key from `from` up to `to`, in their order, that `fits`.
+  template <class Fits>
+  std::pair<const Key*, SDL_Texture*> FindBetween(const Key& from, const Key& to, Fits fits) {
+    for (auto at = entries.lower_bound(from); at != entries.end() && at->first < to; ++at) {
+      if (!fits(at->first)) continue;
+      at->second.lastFrame = frame;
+      return {&at->first, at->second.texture.get()};
+    }
+    return {nullptr, nullptr};
+  }
+
   // The texture of `bitmap`, uploaded the first time that `key` is asked for. It has the bitmap's
   // clear margin around it, so that the bitmap is at Inside(bitmap) and its edges are soft where
   // it is sampled between pixels, as on the processor.

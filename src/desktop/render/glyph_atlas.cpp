@@ -1,0 +1,149 @@
+#include "desktop/render/glyph_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/paint/typeface.h"
+
+namespace craterwind::desktop {
+namespace {
+
+// A shelf this much taller than a glyph would waste what lies above it.
+constexpr float tallestShelf = 1.3f;
+
+int PhaseOf(float pixels) { return RoundToInt(pixels * GlyphAtlas::phasesAPixel); }
+
+int FloorOf(int value, int divisor) {
+  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+Area Joined(Area one, Area other) {
+  if (one.Empty()) return other;
+  return {std::min(one.left, other.left), std::min(one.top, other.top),
+          std::max(one.right, other.right), std::max(one.bottom, other.bottom)};
+}
+
+}  // namespace
+
+bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed) {
+  // The pen's whole pixel, and the phase past it that the glyph is drawn for.
+  const int phaseX = PhaseOf(glyph.at.x);
+  const int phaseY = PhaseOf(glyph.at.y);
+  const int wholeX = FloorOf(phaseX, phasesAPixel);
+  const int wholeY = FloorOf(phaseY, phasesAPixel);
+  const Key key{glyph.face,
+                glyph.index,
+                size,
+                swell,
+                phaseX - wholeX * phasesAPixel,
+                phaseY - wholeY * phasesAPixel};
+  auto found = entries.find(key);
+  if (found == entries.end()) found = entries.emplace(key, Make(card, key)).first;
+  const Entry& entry = found->second;
+  if (entry.page == noPage) return false;
+  placed = {};
+  if (entry.page == blank) return true;
+  Page& page = pages[static_cast<std::size_t>(entry.page)];
+  page.lastFrame = frame;
+  const Vec2 phase = Vec2{static_cast<float>(phaseX), static_cast<float>(phaseY)} / phasesAPixel;
+  placed = {page.texture.get(),
+            entry.part,
+            {entry.onto.left + wholeX, entry.onto.top + wholeY, entry.onto.right + wholeX,
+             entry.onto.bottom + wholeY},
+            glyph.at - phase};
+  return true;
+}
+
+void GlyphAtlas::Upload(Card& card) {
+  for (Page& page : pages) {
+    if (page.drawn.Empty()) continue;
+    card.Load(page.texture.get(), page.drawn, page.pixels.Row(page.drawn.top) + page.drawn.left,
+              page.pixels.Stride(), Upload::Line);
+    page.drawn = {};
+  }
+}
+
+GlyphAtlas::Entry GlyphAtlas::Make(Card& card, const Key& key) {
+  const Vec2 phase{static_cast<float>(key.phaseX) / phasesAPixel,
+                   static_cast<float>(key.phaseY) / phasesAPixel};
+  Imprint imprint{key.index, phase, key.size, key.swell, palette::white};
+  const Area reach = key.face->Reach(imprint);
+  if (reach.Empty()) return {blank};
+  // With a clear pixel all around, which sampling between pixels reads.
+  int at = noPage;
+  Area room;
+  if (!Room(card, reach.Width() + 2, reach.Height() + 2, at, room)) return {noPage};
+  Page& page = pages[static_cast<std::size_t>(at)];
+  // The room may hold what a glyph given up before left there.
+  for (int y = room.top; y < room.bottom; ++y) {
+    std::fill_n(page.pixels.Row(y) + room.left, room.Width(), Pixel{0});
+  }
+  const Area part{room.left + 1, room.top + 1, room.right - 1, room.bottom - 1};
+  imprint.at = phase + Vec2{static_cast<float>(part.left - reach.left),
+                            static_cast<float>(part.top - reach.top)};
+  key.face->Paint(page.pixels, imprint);
+  page.drawn = Joined(page.drawn, room);
+  return {at, part, reach};
+}
+
+bool GlyphAtlas::Room(Card& card, int width, int height, int& page, Area& at) {
+  if (width > pageSide || height > pageSide) return false;
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    if (RoomOn(pages[index], width, height, at)) {
+      page = static_cast<int>(index);
+      return true;
+    }
+  }
+  // A full atlas takes back its page least recently used, unless this frame used them all.
+  const auto oldest = std::ranges::min_element(pages, {}, &Page::lastFrame);
+  if (Bytes() + pageBytes > budget && oldest != pages.end() && oldest->lastFrame != frame) {
+    page = static_cast<int>(oldest - pages.begin());
+    Clear(page);
+  } else {
+    page = static_cast<int>(pages.size());
+    pages.push_back({.texture = card.Make(pageSide, pageSide, false), .lastFrame = frame});
+  }
+  return RoomOn(pages[static_cast<std::size_t>(page)], width, height, at);
+}
+
+bool GlyphAtlas::RoomOn(Page& page, int width, int height, Area& at) {
+  for (Shelf& shelf : page.shelves) {
+    const bool fits = shelf.height >= height &&
+                      static_cast<float>(shelf.height) <= static_cast<float>(height) * tallestShelf;
+    if (fits && shelf.filled + width <= pageSide) {
+      at = {shelf.filled, shelf.top, shelf.filled + width, shelf.top + height};
+      shelf.filled += width;
+      return true;
+    }
+  }
+  const int top = page.shelves.empty() ? 0 : page.shelves.back().top + page.shelves.back().height;
+  if (top + height > pageSide) return false;
+  page.shelves.push_back({top, height, width});
+  at = {0, top, width, top + height};
+  return true;
+}
+
+void GlyphAtlas::Clear(int page) {
+  std::erase_if(entries, [page](const auto& entry) { return entry.second.page == page; });
+  pages[static_cast<std::size_t>(page)].shelves.clear();
+}
+
+void GlyphAtlas::Remove(int page) {
+  Clear(page);
+  pages.erase(pages.begin() + page);
+  for (auto& [key, entry] : entries) {
+    if (entry.page > page) --entry.page;
+  }
+}
+
+void GlyphAtlas::EndFrame(std::size_t bound) {
+  budget = std::max(bound, pageBytes);
+  while (Bytes() > budget) {
+    const auto oldest = std::ranges::min_element(pages, {}, &Page::lastFrame);
+    if (oldest->lastFrame == frame) break;
+    Remove(static_cast<int>(oldest - pages.begin()));
+  }
+  ++frame;
+}
+
+}  // namespace craterwind::desktop
