@@ -96,6 +96,13 @@ class WindowedClient {
     return frames;
   }
 
+  // Those that the window showed: a frame that it held is one that the player did not see.
+  std::vector<Frame> ShownSince(double start) const {
+    std::vector<Frame> frames = FramesSince(start);
+    std::erase_if(frames, [](const Frame& frame) { return frame.held; });
+    return frames;
+  }
+
   // Of the time from a frame that the window did not show to the next one that it did: how long
   // a player looked at an older picture.
   double LongestHoldMillisecondsSince(double start) const {
@@ -118,12 +125,12 @@ class WindowedClient {
     return 1000 * longest;
   }
 
-  // Of the time from one frame's start to the next.
+  // Of the time from one frame that the window showed to the next.
   double GapPercentileSince(double start, double fraction) const {
-    const std::vector<Frame> frames = FramesSince(start);
+    const std::vector<Frame> frames = ShownSince(start);
     std::vector<double> gaps;
     for (std::size_t at = 1; at < frames.size(); ++at) {
-      gaps.push_back(frames[at].began - frames[at - 1].began);
+      gaps.push_back(frames[at].shown - frames[at - 1].shown);
     }
     if (gaps.empty()) return 0;
     const auto nth = gaps.begin() + static_cast<std::ptrdiff_t>(fraction * (gaps.size() - 1));
@@ -131,9 +138,10 @@ class WindowedClient {
     return 1000 * *nth;
   }
 
+  // Of the frames that the window showed.
   double RateSince(double start) const {
-    const std::vector<Frame> frames = FramesSince(start);
-    return static_cast<double>(frames.size() - 1) / (frames.back().began - frames.at(0).began);
+    const std::vector<Frame> frames = ShownSince(start);
+    return static_cast<double>(frames.size() - 1) / (frames.back().shown - frames.at(0).shown);
   }
 
  private:

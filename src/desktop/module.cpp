@@ -110,6 +110,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     // keeps the last frame of the scene before.
     const bool loaded = world.ActiveScene().Handle() != scene || wasBuilding || world.Building();
     const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
+    if (sceneIsNew) hold.NewScene();
     if (window.Visible()) {
       // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {

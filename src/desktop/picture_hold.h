@@ -1,5 +1,8 @@
 // Keeps the window on its last frame while the next lacks pictures that are still being made, so
 // that a scene's first frame shows whole, after the loading screen before it, and no frame waits.
+// Once a scene shows, a frame is kept back only briefly: the first blast of a battle orders a dozen
+// sizes of smoke, flame and glow at once, and the window standing still for the 250 to 400 ms that
+// they take at 2560x1440 is a worse hitch than the effects arriving a few frames late.
 #pragma once
 
 #include <chrono>
@@ -12,14 +15,20 @@ namespace craterwind::desktop {
 class PictureHold {
  public:
   using Clock = std::chrono::steady_clock;
-  // Beyond this a frame shows with what it has: a player should see the game go on.
+  // Beyond this a scene's first frame shows with what it has: a player should see the game go on.
   static constexpr Clock::duration longest = std::chrono::seconds(2);
+  // And beyond this any later frame: time enough for a panel's pictures to arrive together, short
+  // of a stop that a player sees in a fight.
+  static constexpr Clock::duration longestOnceShown = std::chrono::milliseconds(50);
+
+  // The scene has changed: its first frame may wait longer.
+  void NewScene() { sceneShown = false; }
 
   // Before painting: whether painting would only find pictures missing again. The frame that
   // lacked them ordered all that it lacked, so the next paint waits until all of it is made: each
   // paint of a frame that is held is one that nobody sees, and a whole one.
   bool Waits(const PictureStore& pictures, Clock::time_point now) const {
-    return held && pictures.Awaiting() && pictures.Making() && now - *lackingSince < longest;
+    return held && pictures.Awaiting() && pictures.Making() && now - *lackingSince < Limit();
   }
 
   // After painting: whether to keep the frame from the window.
@@ -27,10 +36,11 @@ class PictureHold {
     if (!pictures.Incomplete()) {
       lackingSince.reset();
       held = false;
-      return false;
+    } else {
+      if (!lackingSince) lackingSince = now;
+      held = now - *lackingSince < Limit();
     }
-    if (!lackingSince) lackingSince = now;
-    held = now - *lackingSince < longest;
+    sceneShown |= !held;
     return held;
   }
 
@@ -38,8 +48,11 @@ class PictureHold {
   bool Held() const { return held; }
 
  private:
+  Clock::duration Limit() const { return sceneShown ? longestOnceShown : longest; }
+
   std::optional<Clock::time_point> lackingSince;
   bool held = false;
+  bool sceneShown = false;
 };
 
 }  // namespace craterwind::desktop

@@ -479,6 +479,33 @@ TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longest));
 }
 
+// Once a scene has shown, a frame that lacks a picture, as a battle's first blast does, is held
+// only briefly; the next scene's first frame may wait long again.
+TEST_F(PainterTest, AHoldIsBriefOnceTheSceneHasShown) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(1);
+  PictureHold hold;
+  const auto start = PictureHold::Clock::now();
+  later.Paint({draw::Fill{everything, {}, black}}, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), start)) << "the scene shows";
+
+  later.Paint({draw::Fill{everything, {}, black}, draw::Image{disc, {{}, {190, 190}}}}, window);
+  EXPECT_TRUE(hold.Holds(later.Pictures(), start));
+  EXPECT_TRUE(hold.Waits(later.Pictures(), start + PictureHold::longestOnceShown / 2));
+  EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longestOnceShown));
+  EXPECT_FALSE(hold.Holds(later.Pictures(), start + PictureHold::longestOnceShown));
+  later.Pictures().Finish();
+  later.Paint({draw::Fill{everything, {}, black}, draw::Image{disc, {{}, {190, 190}}}}, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), start + PictureHold::longestOnceShown));
+
+  hold.NewScene();
+  const auto next = start + std::chrono::seconds(10);
+  later.Paint({draw::Fill{everything, {}, black}, draw::Image{halves, {{}, {180, 180}}}}, window);
+  ASSERT_TRUE(later.Pictures().Incomplete());
+  EXPECT_TRUE(hold.Holds(later.Pictures(), next));
+  EXPECT_TRUE(hold.Holds(later.Pictures(), next + PictureHold::longest / 2));
+}
+
 TEST_F(PainterTest, SurvivesAbsurdNumbers) {
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {
     for (const float angle : {0.0f, 20.0f}) {
