@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -97,6 +98,24 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   bool sceneWasBuilt = false;
   std::optional<Mixer> mixer;
   DrawList list;
+  // A frame painted on one turn is shown when the next turn is due, so that frames reach the
+  // screen one period apart however long each took to paint: the game's clock moves by whole
+  // frames, and showing each as soon as it is painted would show that motion unevenly. It costs up
+  // to a period of delay, as a display that waits for its refresh does. A frame that overruns its
+  // period is shown at once, as the next turn is already due.
+  struct Painted {
+    FramePacer::Clock::time_point began;
+    std::string scene;
+    CardCounts counts;
+  };
+  std::optional<Painted> painted;
+  const auto show = [&] {
+    if (!painted) return;
+    runtime.Guard("showing", [&] { window.Send(); });
+    frameLog.Write(painted->began, painted->scene, false,
+                   card != nullptr ? &painted->counts : nullptr);
+    painted.reset();
+  };
 
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
@@ -117,37 +136,47 @@ void Run(Runtime& runtime, const WindowOptions& options) {
         runtime.Guard("drawing", [&] {
           list.clear();
           DrawFrame(runtime, input.window, list);
-          if (cardPainter && setup.readBack) {
-            const bool changed = cardPainter->Paint(list, input.window);
-            window.Show(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
-                        changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
-          } else if (cardPainter) {
-            // Both are asked: the damage is taken whether or not the list changed.
+          if (cardPainter && !setup.readBack) {
+            // A card that shows its own frames waits for the display's refresh itself. Both are
+            // asked: the damage is taken whether or not the list changed.
             const bool changed = cardPainter->Paint(list, input.window);
             const bool damaged = window.TakeDamage();
             if (changed || damaged) cardPainter->Show();
-          } else {
-            // Where a frame is likely to be held, its commands first only order what it lacks.
-            const bool likelyHeld = sceneIsNew || hold.Held();
-            if (likelyHeld && painter.OrderLacking(list, input.window) &&
-                hold.Holds(painter.Pictures(), began)) {
-              return;
-            }
-            const bool changed = painter.Paint(list, input.window);
-            if (hold.Holds(painter.Pictures(), began)) return;
-            window.Show(painter.Frame(),
-                        changed ? std::span(painter.Repainted()) : std::span<Area>());
+            return;
           }
+          if (cardPainter) {
+            const bool changed = cardPainter->Paint(list, input.window);
+            window.Stage(changed ? cardPainter->ReadChanges() : cardPainter->Shown(),
+                         changed ? std::span(cardPainter->Repainted()) : std::span<Area>());
+            painted = Painted{.began = began, .scene = world.ActiveScene().Name()};
+            return;
+          }
+          // Where a frame is likely to be held, its commands first only order what it lacks.
+          const bool likelyHeld = sceneIsNew || hold.Held();
+          if (likelyHeld && painter.OrderLacking(list, input.window) &&
+              hold.Holds(painter.Pictures(), began)) {
+            return;
+          }
+          const bool changed = painter.Paint(list, input.window);
+          if (hold.Holds(painter.Pictures(), began)) return;
+          window.Stage(painter.Frame(),
+                       changed ? std::span(painter.Repainted()) : std::span<Area>());
+          painted = Painted{.began = began, .scene = world.ActiveScene().Name()};
         });
       }
       const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
-      frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
-                     card != nullptr ? &counts : nullptr);
+      if (painted) {
+        painted->counts = counts;
+      } else {
+        frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
+                       card != nullptr ? &counts : nullptr);
+      }
     }
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());
     if (mixer) mixer->Update();
     std::this_thread::sleep_until(pacer.Next());
+    show();
   }
 }
 

@@ -76,7 +76,8 @@ bool Window::Visible() const {
   return (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
+void Window::Stage(const Bitmap& frame, std::span<const Area> changed) {
+  rects.clear();
   if (changed.empty() && !damaged) return;
   SDL_Surface* screen = SDL_GetWindowSurface(window.get());
   const Surface view = ViewOf(frame);
@@ -84,7 +85,6 @@ void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
     damaged = true;
     return;
   }
-  rects.clear();
   if (damaged || screen->w != frame.Width() || screen->h != frame.Height()) {
     rects.push_back({0, 0, frame.Width(), frame.Height()});
   } else {
@@ -94,8 +94,13 @@ void Window::Show(const Bitmap& frame, std::span<const Area> changed) {
   }
   damaged = false;
   for (const SDL_Rect rect : rects) Copy(frame, view.get(), rect, screen);
+}
+
+void Window::Send() {
+  if (rects.empty()) return;
   damaged |=
       SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0;
+  rects.clear();
 }
 
 // The first update of the window is the slow one, as the display first takes in its memory: done

@@ -23,8 +23,11 @@ class Window {
   // the keyboard. Returns false once the program is asked to end.
   bool Pump(Input& input, bool typing);
   bool Visible() const;
-  // Sends the changed areas of the frame, or all of it if the window has lost it.
-  void Show(const Bitmap& frame, std::span<const Area> changed);
+  // Copies the changed areas of the frame into the window's pixels, or all of it if the window has
+  // lost it, for `Send` to send. A frame staged as soon as it is painted and sent when it is due
+  // reaches the display at the same time in its period, however much of it changed.
+  void Stage(const Bitmap& frame, std::span<const Area> changed);
+  void Send();
   // Makes the window's pixels and sends them once, black, for a painter: at a large size that is
   // tens of milliseconds that the first frame would otherwise take. A card draws in its own way.
   void Prepare();
@@ -56,6 +59,7 @@ class Window {
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   EventReader reader;
   bool damaged = true;
+  // Those staged and not yet sent.
   std::vector<SDL_Rect> rects;
   BandWorkers* copiers = nullptr;
 };
