@@ -102,7 +102,8 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   // screen one period apart however long each took to paint: the game's clock moves by whole
   // frames, and showing each as soon as it is painted would show that motion unevenly. It costs up
   // to a period of delay, as a display that waits for its refresh does. A frame that overruns its
-  // period is shown at once, as the next turn is already due.
+  // period is shown at once, as the next turn is already due, and so is one after the window held
+  // an older frame.
   struct Painted {
     FramePacer::Clock::time_point began;
     std::string scene;
@@ -130,6 +131,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     const bool loaded = world.ActiveScene().Handle() != scene || wasBuilding || world.Building();
     const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
     if (sceneIsNew) hold.NewScene();
+    bool shownAtOnce = false;
     if (window.Visible()) {
       // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {
@@ -162,12 +164,17 @@ void Run(Runtime& runtime, const WindowOptions& options) {
           window.Stage(painter.Frame(),
                        changed ? std::span(painter.Repainted()) : std::span<Area>());
           painted = Painted{.began = began, .scene = world.ActiveScene().Name()};
+          // After a stop the window has waited long enough.
+          if (likelyHeld) {
+            show();
+            shownAtOnce = true;
+          }
         });
       }
       const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
       if (painted) {
         painted->counts = counts;
-      } else {
+      } else if (!shownAtOnce) {
         frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
                        card != nullptr ? &counts : nullptr);
       }
