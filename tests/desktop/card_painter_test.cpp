@@ -202,6 +202,26 @@ TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
   }
 }
 
+TEST_F(CardPainterTest, LinesThatFirstShowTogetherGoUpInOneUpload) {
+  // A screen's labels and counts, outlined or not, and a number that a second camera shows small.
+  DrawList list{draw::Fill{everything, {}, palette::night}};
+  const std::string_view words[] = {"Load", "Double", "FIRE", "Space", "Wind", "2293/2360", "-44"};
+  for (std::size_t at = 0; at < std::size(words); ++at) {
+    const float step = static_cast<float>(at);
+    list.emplace_back(draw::Text{std::string(words[at]),
+                                 {13 + step},
+                                 {10 + step, 10 + 26 * step},
+                                 {},
+                                 gold,
+                                 at % 2 == 0 ? palette::ink : Color{}});
+  }
+  list.emplace_back(draw::Text{"-44", {4}, {200, 20}, {}, red, palette::ink});
+  CardPainter painter(*card, fonts);
+  painter.Paint(list, window);
+  EXPECT_EQ(card->TakeCounts().lines, 1);
+  test::ExpectAlike(Painted(list), painter.Read(), "many lines");
+}
+
 TEST_F(CardPainterTest, GlyphsStayWithinTheirBoundAndAFullAtlasStillDrawsRight) {
   // More glyphs than the one page that so small a window allows.
   const auto crowd = [&](float from) {

@@ -74,6 +74,7 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
     }
     repainted.assign({whole});
   }
+  PrepareGlyphs(list);
   for (const Area area : repainted) DrawWithin(list, area);
   painted = list;
   const std::size_t frameBytes = std::size_t{4} * whole.Width() * whole.Height();
@@ -355,13 +356,48 @@ void CardPainter::Run(const draw::Fill& fill) {
   }
 }
 
-void CardPainter::Run(const draw::Text& text) {
-  LinePlan plan;
-  if (clip.Empty() || !PlanLine(text, *fonts, clip, plan)) return;
+bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped) {
+  if (within.Empty() || !PlanLine(text, *fonts, within, plan)) return false;
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
-  const bool stepped = !typeSteps.Exact(plan);
+  stepped = !typeSteps.Exact(plan);
   if (stepped) plan = AtSize(plan, text, StepOf(plan.font.size));
+  return true;
+}
+
+void CardPainter::PrepareGlyphs(const DrawList& list) {
+  // The glyphs that the frame's lines lack are drawn before any line, so that they go to the card
+  // together: a screen that first shows many lines, or a number that a second camera shows too,
+  // uploads once for each page rather than once for each line.
+  for (const draw::Command& command : list) {
+    const auto* text = std::get_if<draw::Text>(&command);
+    if (text == nullptr) continue;
+    // Planned once, within the first area that shows it.
+    for (const Area area : repainted) {
+      LinePlan plan;
+      bool stepped = false;
+      if (!PlanText(*text, area, plan, stepped)) continue;
+      if (plan.font.size <= GlyphAtlas::largestType) {
+        fonts->Lay(text->line, plan.font, laid);
+        const bool outlined = plan.outline.a > 0;
+        for (const float swell : {Fonts::OutlineWidth(plan.font.size), 0.0f}) {
+          if (swell > 0 && !outlined) continue;
+          for (const LaidGlyph& glyph : laid) {
+            GlyphAtlas::Placed placed;
+            glyphs.Get(card, glyph, plan.font.size, swell, placed, stepped);
+          }
+        }
+      }
+      break;
+    }
+  }
+  glyphs.Upload(card);
+}
+
+void CardPainter::Run(const draw::Text& text) {
+  LinePlan plan;
+  bool stepped = false;
+  if (!PlanText(text, clip, plan, stepped)) return;
   if (DrawGlyphs(text, plan, stepped)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });

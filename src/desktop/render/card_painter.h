@@ -71,6 +71,11 @@ class CardPainter {
   void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
+  // The plan of a line drawn within that area this frame: at its size, or `stepped`, at its size's
+  // step. False for one that shows nothing there.
+  bool PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped);
+  // Gives the glyph pages all that the frame's lines lack, in one upload for each page.
+  void PrepareGlyphs(const DrawList& list);
   // Returns false for a line that its glyphs cannot draw as its bitmap would. A line that is
   // `scaled`, drawn at a size step, has its glyphs' pens at whole pixels.
   bool DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled);
