@@ -160,8 +160,11 @@ TEST_F(CardPainterTest, DrawsLinesGlyphByGlyphAsThePainterPaintsThem) {
       {"faded", {"faded away", {20}, {30, 50}, {}, gold.Faded(0.5f)}, true},
       {"turned and outlined", {"Fire!", {20}, {-20, -10}, turned, gold, palette::ink}, true},
       {"grown", {"x1.37", {18}, {0, 0}, grown, palette::white, palette::ink}, true},
-      // Glyph by glyph, its outline would show through the faded letters.
-      {"faded and outlined", {"Ghost", {26}, {40, 40}, {}, palette::white.Faded(0.6f), red}, false},
+      // Its glyphs are drawn solid and faded as a whole, or its outline would show through them.
+      {"faded and outlined", {"Ghost", {26}, {40, 40}, {}, palette::white.Faded(0.6f), red}, true},
+      {"faded, outlined and turned",
+       {"Ghost", {26}, {-30, -10}, turned, palette::white.Faded(0.3f), red},
+       true},
       {"large", {"9", {90, true}, {100, 20}, {}, gold, palette::ink}, false},
   };
   const auto onGround = [](const draw::Text& text) {
@@ -197,6 +200,26 @@ TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
     EXPECT_EQ(card->TakeCounts().lines, 0) << seconds;
     test::ExpectAlike(Painted(clock(seconds)), painter.Read(), "a tick");
   }
+}
+
+TEST_F(CardPainterTest, LinesThatFirstShowTogetherGoUpInOneUpload) {
+  // A screen's labels and counts, outlined or not, and a number that a second camera shows small.
+  DrawList list{draw::Fill{everything, {}, palette::night}};
+  const std::string_view words[] = {"Load", "Double", "FIRE", "Space", "Wind", "2293/2360", "-44"};
+  for (std::size_t at = 0; at < std::size(words); ++at) {
+    const float step = static_cast<float>(at);
+    list.emplace_back(draw::Text{std::string(words[at]),
+                                 {13 + step},
+                                 {10 + step, 10 + 26 * step},
+                                 {},
+                                 gold,
+                                 at % 2 == 0 ? palette::ink : Color{}});
+  }
+  list.emplace_back(draw::Text{"-44", {4}, {200, 20}, {}, red, palette::ink});
+  CardPainter painter(*card, fonts);
+  painter.Paint(list, window);
+  EXPECT_EQ(card->TakeCounts().lines, 1);
+  test::ExpectAlike(Painted(list), painter.Read(), "many lines");
 }
 
 TEST_F(CardPainterTest, GlyphsStayWithinTheirBoundAndAFullAtlasStillDrawsRight) {
@@ -237,23 +260,56 @@ TEST_F(CardPainterTest, GlyphsStayWithinTheirBoundAndAFullAtlasStillDrawsRight) 
   EXPECT_LE(painter.CachedBytes(), quiet + GlyphAtlas::pageBytes);
 }
 
-TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRests) {
-  const auto pop = [&](float size) {
-    return DrawList{draw::Fill{everything, {}, palette::night},
-                    draw::Text{"-35", {size}, {40, 40}, {}, red, palette::ink}};
+TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRestsAndFades) {
+  const auto pop = [&](std::string_view number, float size, float fade = 1) {
+    return DrawList{
+        draw::Fill{everything, {}, palette::night},
+        draw::Text{std::string(number), {size}, {40.3f, 40}, {}, red.Faded(fade), palette::ink}};
   };
   CardPainter painter(*card, fonts);
-  int uploads = 0;
-  // From 8 pixels to 40 is a little more than two octaves.
-  for (float size = 8; size <= 40; size += 0.5f) {
-    painter.Paint(pop(size), window);
-    uploads += card->TakeCounts().lines;
-  }
-  EXPECT_LE(uploads, 11);
+  const auto popUp = [&](std::string_view number) {
+    int uploads = 0;
+    // From 8 pixels to 40 is a little more than two octaves.
+    for (float size = 8; size <= 40; size += 0.5f) {
+      painter.Paint(pop(number, size), window);
+      uploads += card->TakeCounts().lines;
+    }
+    return uploads;
+  };
+  EXPECT_LE(popUp("-35"), 11);
   for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
-    painter.Paint(pop(40), window);
+    painter.Paint(pop("-35", 40), window);
   }
-  test::ExpectAlike(Painted(pop(40)), painter.Read(), "at rest");
+  EXPECT_EQ(card->TakeCounts().lines, 1) << "sharpened at rest";
+  test::ExpectAlike(Painted(pop("-35", 40)), painter.Read(), "at rest");
+  for (const float fade : {0.9f, 0.5f, 0.1f}) {
+    painter.Paint(pop("-35", 40, fade), window);
+    EXPECT_EQ(card->TakeCounts().lines, 0) << fade;
+    test::ExpectAlike(Painted(pop("-35", 40, fade)), painter.Read(), "fading");
+  }
+  // A size that the first passed takes all the numerals when the next lacks one, and then they
+  // serve every number.
+  EXPECT_LE(popUp("-78"), 11);
+  EXPECT_EQ(popUp("-1290"), 0);
+}
+
+TEST_F(CardPainterTest, ACountThatChangesHasAllItsNumeralsAfterOneUpload) {
+  const auto count = [&](int left, float x) {
+    return DrawList{
+        draw::Fill{everything, {}, palette::night},
+        draw::Text{fmt::format("{}/2360", left), {17}, {x, 30}, {}, palette::white, palette::ink}};
+  };
+  CardPainter painter(*card, fonts);
+  painter.Paint(count(2360, 20), window);
+  EXPECT_EQ(card->TakeCounts().lines, 1);
+  // The first change that lacks a glyph brings all the numerals, at every phase of a pen.
+  painter.Paint(count(2311, 20), window);
+  EXPECT_EQ(card->TakeCounts().lines, 1);
+  for (const auto& [left, x] : {std::pair{1987, 20.0f}, {450, 20.25f}, {-76, 21.6f}, {9, 33.9f}}) {
+    painter.Paint(count(left, x), window);
+    EXPECT_EQ(card->TakeCounts().lines, 0) << left;
+    test::ExpectAlike(Painted(count(left, x)), painter.Read(), "a count");
+  }
 }
 
 TEST_F(CardPainterTest, AZoomUploadsAFewSizesOnceAndTheSizeAtWhichItRests) {

@@ -74,17 +74,24 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
     }
     repainted.assign({whole});
   }
+  PrepareGlyphs(list);
   for (const Area area : repainted) DrawWithin(list, area);
   painted = list;
   const std::size_t frameBytes = std::size_t{4} * whole.Width() * whole.Height();
   pictures.EndFrame(frameBytes * framesOfPictures);
-  lines.EndFrame(frameBytes * framesOfText);
+  const std::size_t textBytes = frameBytes * framesOfText;
+  lines.EndFrame(textBytes);
   pictureTextures.EndFrame(frameBytes * framesOfPictures);
   steps.EndFrame();
   typeSteps.EndFrame();
   looseRests.EndFrame();
-  lineTextures.EndFrame(frameBytes * framesOfText);
-  glyphs.EndFrame(frameBytes * framesOfText);
+  lineTextures.EndFrame(textBytes);
+  // Text has three shares: the lines' bitmaps, their textures and the glyph pages. Most lines
+  // are drawn from the pages, which take what the other two leave: a battle's numbers, at the
+  // sizes that they pop through and rest at, fill more than one share, and with less the pages
+  // would give up glyphs and draw them again every few frames.
+  const std::size_t lineBytes = std::min(lines.Bytes() + lineTextures.Bytes(), 2 * textBytes);
+  glyphs.EndFrame(3 * textBytes - lineBytes);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
 }
@@ -169,10 +176,11 @@ SDL_Texture* CardPainter::Layer(std::vector<Texture>& kept, int depth) {
   return kept[at].get();
 }
 
-void CardPainter::Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint) {
+void CardPainter::Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint,
+                      std::optional<Vec2> textureSize) {
   // Half a pixel of the clear margin on each side gives the soft edge.
   const Rect reach = Rect{{}, shown}.Grown(0.5f);
-  const Vec2 size = shown + Vec2{2, 2};
+  const Vec2 size = textureSize.value_or(shown + Vec2{2, 2});
   const Vec2 corner = reach.min + Vec2{1, 1};
   const Rect uv{{corner.x / size.x, corner.y / size.y},
                 {reach.size.x / size.x, reach.size.y / size.y}};
@@ -348,16 +356,49 @@ void CardPainter::Run(const draw::Fill& fill) {
   }
 }
 
+bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped) {
+  if (within.Empty() || !PlanLine(text, *fonts, within, plan)) return false;
+  // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
+  // card scales: each size's glyphs serve every number that passes it.
+  stepped = !typeSteps.Exact(plan);
+  if (stepped) plan = AtSize(plan, text, StepOf(plan.font.size));
+  return true;
+}
+
+void CardPainter::PrepareGlyphs(const DrawList& list) {
+  // The glyphs that the frame's lines lack are drawn before any line, so that they go to the card
+  // together: a screen that first shows many lines, or a number that a second camera shows too,
+  // uploads once for each page rather than once for each line.
+  for (const draw::Command& command : list) {
+    const auto* text = std::get_if<draw::Text>(&command);
+    if (text == nullptr) continue;
+    // Planned once, within the first area that shows it.
+    for (const Area area : repainted) {
+      LinePlan plan;
+      bool stepped = false;
+      if (!PlanText(*text, area, plan, stepped)) continue;
+      if (plan.font.size <= GlyphAtlas::largestType) {
+        fonts->Lay(text->line, plan.font, laid);
+        const bool outlined = plan.outline.a > 0;
+        for (const float swell : {Fonts::OutlineWidth(plan.font.size), 0.0f}) {
+          if (swell > 0 && !outlined) continue;
+          for (const LaidGlyph& glyph : laid) {
+            GlyphAtlas::Placed placed;
+            glyphs.Get(card, glyph, plan.font.size, swell, placed, stepped);
+          }
+        }
+      }
+      break;
+    }
+  }
+  glyphs.Upload(card);
+}
+
 void CardPainter::Run(const draw::Text& text) {
   LinePlan plan;
-  if (clip.Empty() || !PlanLine(text, *fonts, clip, plan)) return;
-  // A line that grows or shrinks is drawn from a bitmap at a few sizes, which would only crowd
-  // the glyphs that stay.
-  if (!typeSteps.Exact(plan)) {
-    plan = AtSize(plan, text, StepOf(plan.font.size));
-  } else if (DrawGlyphs(text, plan)) {
-    return;
-  }
+  bool stepped = false;
+  if (!PlanText(text, clip, plan, stepped)) return;
+  if (DrawGlyphs(text, plan, stepped)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
@@ -369,23 +410,28 @@ void CardPainter::Run(const draw::Text& text) {
   }
 }
 
-bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
-  // Glyph by glyph, a faded outline would show through the letters that lie on it; such a line
-  // is faded as a whole, from a bitmap, and so is large type.
+bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled) {
+  if (plan.font.size > GlyphAtlas::largestType) return false;
+  // Glyph by glyph, a faded outline would show through the letters that lie on it: such a line's
+  // glyphs are drawn solid on a texture of the line's own, which is faded as a whole, as the
+  // painter fades its bitmap.
   const bool outlined = plan.outline.a > 0;
-  if ((outlined && plan.fade.a < 255) || plan.font.size > GlyphAtlas::largestType) return false;
+  const bool fadedWhole = outlined && plan.fade.a < 255;
   const Area box = fonts->Lay(text.line, plan.font, laid);
   // From the pixels of the line's bitmap, as the painter would paint it, to the window's.
   const Affine toWindow =
       plan.plain
           ? Affine{{1, 0}, {0, 1}, {static_cast<float>(plan.left), static_cast<float>(plan.top)}}
           : text.transform * Affine{{plan.unitsPerPixel, 0}, {0, plan.unitsPerPixel}, plan.corner};
+  // Past the texture's clear margin.
+  const Affine toTexture{{1, 0}, {0, 1}, {1, 1}};
+  const Affine& toTarget = fadedWhole ? toTexture : toWindow;
   onPages.clear();
   const auto add = [&](float swell, Color tint) {
     const std::size_t pass = onPages.size();
     for (const LaidGlyph& glyph : laid) {
       GlyphAtlas::Placed placed;
-      if (!glyphs.Get(card, glyph, plan.font.size, swell, placed)) return false;
+      if (!glyphs.Get(card, glyph, plan.font.size, swell, placed, scaled)) return false;
       // The bitmap would cut off what lies outside it.
       const Area shown = placed.onto.Within(box);
       if (placed.page == nullptr || shown.Empty()) continue;
@@ -401,7 +447,7 @@ bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
       const Rect part = Rect{from, size}.Grown(0.5f);
       constexpr float side = GlyphAtlas::pageSide;
       onPages.push_back(
-          {placed.page, {Corners(toWindow, shape), {part.min / side, part.size / side}, tint}});
+          {placed.page, {Corners(toTarget, shape), {part.min / side, part.size / side}, tint}});
     }
     // Glyphs of one colour overlap alike in any order, so a pass goes page by page.
     std::stable_sort(onPages.begin() + static_cast<std::ptrdiff_t>(pass), onPages.end(),
@@ -409,10 +455,16 @@ bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
     return true;
   };
   Color fill = plan.color;
-  fill.a = plan.fade.a;
+  fill.a = fadedWhole ? 255 : plan.fade.a;
   if (outlined && !add(Fonts::OutlineWidth(plan.font.size), plan.outline)) return false;
   if (!add(0, fill)) return false;
   glyphs.Upload(card);
+  const Area onLine{0, 0, box.Width() + 2, box.Height() + 2};
+  if (fadedWhole) {
+    card.Target(LineTarget(onLine));
+    card.Clip(onLine);
+    card.Fill(onLine, palette::clear, Blend::Replace);
+  }
   // One draw for each run of glyphs on the same page; all outlines go under all letters.
   for (std::size_t first = 0; first < onPages.size();) {
     SDL_Texture* page = onPages[first].first;
@@ -422,7 +474,30 @@ bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan) {
     }
     card.Quads(page, quads);
   }
+  if (fadedWhole) {
+    card.Target(TargetNow());
+    card.Clip(clip);
+    const Vec2 shown{static_cast<float>(box.Width()), static_cast<float>(box.Height())};
+    Lay(lineTarget.get(), shown, toWindow, plan.fade, lineTargetSize);
+  }
   return true;
+}
+
+SDL_Texture* CardPainter::LineTarget(Area area) {
+  // Kept and grown in steps, so that a few lines that fade share one.
+  constexpr int step = 64;
+  const auto fits = [](int length, float kept) { return static_cast<float>(length) <= kept; };
+  if (lineTarget == nullptr || !fits(area.Width(), lineTargetSize.x) ||
+      !fits(area.Height(), lineTargetSize.y)) {
+    const auto grown = [&](int length, float kept) {
+      return std::max((length + step - 1) / step * step, static_cast<int>(kept));
+    };
+    const int width = grown(area.Width(), lineTarget ? lineTargetSize.x : 0);
+    const int height = grown(area.Height(), lineTarget ? lineTargetSize.y : 0);
+    lineTarget = card.Make(width, height, true);
+    lineTargetSize = {static_cast<float>(width), static_cast<float>(height)};
+  }
+  return lineTarget.get();
 }
 
 void CardPainter::Run(const draw::BeginClip& begin) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "desktop/paint/fonts.h"
@@ -70,10 +71,20 @@ class CardPainter {
   void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
-  // Returns false for a line that its glyphs cannot draw as its bitmap would.
-  bool DrawGlyphs(const draw::Text& text, const LinePlan& plan);
-  // A texture of that many pixels, and its clear margin, through `transform`.
-  void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint);
+  // The plan of a line drawn within that area this frame: at its size, or `stepped`, at its size's
+  // step. False for one that shows nothing there.
+  bool PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped);
+  // Gives the glyph pages all that the frame's lines lack, in one upload for each page.
+  void PrepareGlyphs(const DrawList& list);
+  // Returns false for a line that its glyphs cannot draw as its bitmap would. A line that is
+  // `scaled`, drawn at a size step, has its glyphs' pens at whole pixels.
+  bool DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled);
+  // A texture of that many pixels, and its clear margin, through `transform`. The texture may be
+  // larger, of `textureSize`, with those pixels in its top left corner.
+  void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint,
+           std::optional<Vec2> textureSize = std::nullopt);
+  // A target that holds `area`, on which a line that fades is drawn before it is laid.
+  SDL_Texture* LineTarget(Area area);
   void EndScope();
 
   void Run(const draw::Image& image) { DrawImage(image); }
@@ -108,6 +119,8 @@ class CardPainter {
   std::vector<LaidGlyph> laid;                                 // of the line being drawn
   std::vector<std::pair<SDL_Texture*, TexturedQuad>> onPages;  // of the line being drawn
   std::vector<TexturedQuad> quads;                             // of one draw
+  Texture lineTarget;
+  Vec2 lineTargetSize;
   std::map<const PixelBuffer*, Held> uploads;
   std::vector<Pixel> staging;
 };

@@ -11,7 +11,10 @@ namespace {
 // A shelf this much taller than a glyph would waste what lies above it.
 constexpr float tallestShelf = 1.3f;
 
-int PhaseOf(float pixels) { return RoundToInt(pixels * GlyphAtlas::phasesAPixel); }
+// In phases of GlyphAtlas::phasesAPixel, the nearest of `phases` a pixel.
+int PhaseOf(float pixels, int phases) {
+  return RoundToInt(pixels * static_cast<float>(phases)) * (GlyphAtlas::phasesAPixel / phases);
+}
 
 int FloorOf(int value, int divisor) {
   return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -25,10 +28,12 @@ Area Joined(Area one, Area other) {
 
 }  // namespace
 
-bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed) {
+bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed,
+                     bool scaled) {
+  const int phases = scaled ? 1 : phasesAPixel;
   // The pen's whole pixel, and the phase past it that the glyph is drawn for.
-  const int phaseX = PhaseOf(glyph.at.x);
-  const int phaseY = PhaseOf(glyph.at.y);
+  const int phaseX = PhaseOf(glyph.at.x, phases);
+  const int phaseY = PhaseOf(glyph.at.y, phases);
   const int wholeX = FloorOf(phaseX, phasesAPixel);
   const int wholeY = FloorOf(phaseY, phasesAPixel);
   const Key key{glyph.face,
@@ -38,7 +43,13 @@ bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell
                 phaseX - wholeX * phasesAPixel,
                 phaseY - wholeY * phasesAPixel};
   auto found = entries.find(key);
-  if (found == entries.end()) found = entries.emplace(key, Make(card, key)).first;
+  if (found == entries.end()) {
+    found = entries.emplace(key, Make(card, key)).first;
+    if (found->second.page >= 0 && Numeral(key.face, key.index)) {
+      const auto [seen, fresh] = sizesSeen.try_emplace({key.face, key.size, key.swell}, frame);
+      if (!fresh && seen->second < frame) Warm(card, key, phases);
+    }
+  }
   const Entry& entry = found->second;
   if (entry.page == noPage) return false;
   placed = {};
@@ -82,17 +93,44 @@ GlyphAtlas::Entry GlyphAtlas::Make(Card& card, const Key& key) {
   imprint.at = phase + Vec2{static_cast<float>(part.left - reach.left),
                             static_cast<float>(part.top - reach.top)};
   key.face->Paint(page.pixels, imprint);
+  page.lastFrame = frame;
   page.drawn = Joined(page.drawn, room);
   return {at, part, reach};
 }
 
+bool GlyphAtlas::Numeral(Typeface* face, unsigned index) {
+  auto found = numeralsOf.find(face);
+  if (found == numeralsOf.end()) {
+    std::vector<Glyph> shaped;
+    face->Shape(numerals, 0, shaped);
+    std::vector<unsigned> indices;
+    for (const Glyph& glyph : shaped) {
+      if (glyph.face == face && glyph.index != 0) indices.push_back(glyph.index);
+    }
+    std::ranges::sort(indices);
+    found = numeralsOf.emplace(face, std::move(indices)).first;
+  }
+  return std::ranges::binary_search(found->second, index);
+}
+
+void GlyphAtlas::Warm(Card& card, const Key& key, int phases) {
+  for (const unsigned index : numeralsOf.at(key.face)) {
+    for (int phase = 0; phase < phasesAPixel; phase += phasesAPixel / phases) {
+      Key other = key;
+      other.index = index;
+      other.phaseX = phase;
+      if (!entries.contains(other)) entries.emplace(other, Make(card, other));
+    }
+  }
+}
+
 bool GlyphAtlas::Room(Card& card, int width, int height, int& page, Area& at) {
   if (width > pageSide || height > pageSide) return false;
-  for (std::size_t index = 0; index < pages.size(); ++index) {
-    if (RoomOn(pages[index], width, height, at)) {
-      page = static_cast<int>(index);
-      return true;
-    }
+  // New glyphs go to one page until it is full, and not into the gaps of others, so that those
+  // of a line go up in one upload.
+  if (open >= 0 && RoomOn(pages[static_cast<std::size_t>(open)], width, height, at)) {
+    page = open;
+    return true;
   }
   // A full atlas takes back its page least recently used, unless this frame used them all.
   const auto oldest = std::ranges::min_element(pages, {}, &Page::lastFrame);
@@ -103,6 +141,7 @@ bool GlyphAtlas::Room(Card& card, int width, int height, int& page, Area& at) {
     page = static_cast<int>(pages.size());
     pages.push_back({.texture = card.Make(pageSide, pageSide, false), .lastFrame = frame});
   }
+  open = page;
   return RoomOn(pages[static_cast<std::size_t>(page)], width, height, at);
 }
 
@@ -131,6 +170,7 @@ void GlyphAtlas::Clear(int page) {
 void GlyphAtlas::Remove(int page) {
   Clear(page);
   pages.erase(pages.begin() + page);
+  if (open >= page) open = open == page ? -1 : open - 1;
   for (auto& [key, entry] : entries) {
     if (entry.page > page) --entry.page;
   }
@@ -138,6 +178,7 @@ void GlyphAtlas::Remove(int page) {
 
 void GlyphAtlas::EndFrame(std::size_t bound) {
   budget = std::max(bound, pageBytes);
+  std::erase_if(sizesSeen, [&](const auto& seen) { return seen.second + framesOfSizes < frame; });
   while (Bytes() > budget) {
     const auto oldest = std::ranges::min_element(pages, {}, &Page::lastFrame);
     if (oldest->lastFrame == frame) break;

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "desktop/paint/fonts.h"
@@ -25,6 +26,13 @@ class GlyphAtlas {
   static constexpr float largestType = 64;
   // A page on the card, and its copy in memory that new glyphs are drawn on.
   static constexpr std::size_t pageBytes = std::size_t{2} * sizeof(Pixel) * pageSide * pageSide;
+  // The characters of a count. A size that shows them in one frame and lacks one in a later
+  // frame, as a count that changes does, is likely to show the others at any phase of its pen, so
+  // they are drawn then, together at every phase, in one upload. A size seen in one frame only,
+  // as a number that pops up passes, draws only what it shows.
+  static constexpr std::string_view numerals = "0123456789+-/.,:%";
+  // A size not seen for this many frames is new again.
+  static constexpr std::int64_t framesOfSizes = 600;
 
   struct Placed {
     SDL_Texture* page = nullptr;  // none for a glyph that shows nothing
@@ -35,8 +43,11 @@ class GlyphAtlas {
 
   // The glyph with its pen at `glyph.at` pixels from the line's corner; `swell` grows it for an
   // outline. Its coverage is white, for a tint to colour. False when it is too large for a page.
-  // A glyph drawn for the first time goes to the card with the next Upload.
-  bool Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed);
+  // A glyph drawn for the first time goes to the card with the next Upload. Type that the card
+  // scales, as a line that pops up, tells no phases apart: it is resampled anyway, and a size
+  // that it passes costs a quarter of the glyphs.
+  bool Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed,
+           bool scaled = false);
   // Sends the glyphs drawn since the last time to the card, in one upload for each page.
   void Upload(Card& card);
 
@@ -56,6 +67,13 @@ class GlyphAtlas {
     int phaseX = 0;  // of phasesAPixel, past the pen's whole pixel
     int phaseY = 0;
     auto operator<=>(const Key&) const = default;
+  };
+  // The glyphs of a face at a size, with or without an outline.
+  struct Size {
+    Typeface* face = nullptr;
+    float size = 0;
+    float swell = 0;
+    auto operator<=>(const Size&) const = default;
   };
   struct Entry {
     int page = noPage;
@@ -77,6 +95,10 @@ class GlyphAtlas {
   };
 
   Entry Make(Card& card, const Key& key);
+  // Whether the glyph is one of the face's numerals.
+  bool Numeral(Typeface* face, unsigned index);
+  // Draws the numerals of the key's face, size and swell at each of `phases` that is missing.
+  void Warm(Card& card, const Key& key, int phases);
   // Where a glyph of that many pixels, its clear border included, goes: a page and its corner.
   bool Room(Card& card, int width, int height, int& page, Area& at);
   static bool RoomOn(Page& page, int width, int height, Area& at);
@@ -84,7 +106,10 @@ class GlyphAtlas {
   void Remove(int page);
 
   std::map<Key, Entry> entries;
+  std::map<Typeface*, std::vector<unsigned>> numeralsOf;  // glyph indices, sorted
+  std::map<Size, std::int64_t> sizesSeen;                 // in the frame that first lacked one
   std::vector<Page> pages;
+  int open = -1;                       // the page that new glyphs go to
   std::size_t budget = 4 * pageBytes;  // until the first frame tells
   std::int64_t frame = 0;
 };
