@@ -20,17 +20,4 @@ void Bitmap::Survey() {
   if (content.Empty()) content = {};
 }
 
-Area Bitmap::ContentOfRows(int top, int bottom) const {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height);
-  if (spans.empty()) return {0, top, width, bottom};
-  Area found{width, top, 0, bottom};
-  for (auto span = spans.begin() + top; span < spans.begin() + bottom; ++span) {
-    if (span->Empty()) continue;
-    found.left = std::min(found.left, span->first);
-    found.right = std::max(found.right, span->end);
-  }
-  return found;
-}
-
 }  // namespace craterwind::desktop

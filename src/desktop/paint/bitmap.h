@@ -95,8 +95,20 @@ class Bitmap {
   // The smallest area outside which all is clear: the whole bitmap until it has been surveyed, and
   // empty if all of it is clear.
   Area Content() const { return content; }
-  // The same for the rows from `top` up to `bottom`, which lie within the content.
-  Area ContentOfRows(int top, int bottom) const;
+  // The same for the rows from `top` up to `bottom`, which lie within the content. In line, as
+  // each row of a turned picture asks for it.
+  Area ContentOfRows(int top, int bottom) const {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (spans.empty()) return {0, top, width, bottom};
+    Area found{width, top, 0, bottom};
+    for (auto span = spans.begin() + top; span < spans.begin() + bottom; ++span) {
+      if (span->Empty()) continue;
+      found.left = std::min(found.left, span->first);
+      found.right = std::max(found.right, span->end);
+    }
+    return found;
+  }
 
   Stamp stamp;  // none until something keeps it
 
