@@ -59,6 +59,29 @@ TEST(BrushTest, SamplingOnlyNearThePaintChangesNoPixel) {
   }
 }
 
+// The content of a few rows comes from a table that the survey makes, of many from the rows' spans:
+// either way it is what the rows' spans give, for every run of rows, those beyond the bitmap and
+// those that are all clear included.
+TEST(BrushTest, TheContentOfRowsIsThatOfTheirSpans) {
+  const Bitmap sparse = Sparse(true);
+  for (int top = -2; top <= sparse.Height() + 1; ++top) {
+    for (int bottom = top; bottom <= sparse.Height() + 2; ++bottom) {
+      Area expected{sparse.Width(), std::max(top, 0), 0, std::min(bottom, sparse.Height())};
+      for (int y = expected.top; y < expected.bottom; ++y) {
+        const Span span = sparse.SpanOf(y);
+        if (span.Empty()) continue;
+        expected.left = std::min(expected.left, span.first);
+        expected.right = std::max(expected.right, span.end);
+      }
+      const Area found = sparse.ContentOfRows(top, bottom);
+      ASSERT_THAT(
+          (std::array{found.left, found.top, found.right, found.bottom}),
+          testing::ElementsAre(expected.left, expected.top, expected.right, expected.bottom))
+          << top << " " << bottom;
+    }
+  }
+}
+
 // Every pixel differs, and some are clear, solid or in between.
 Bitmap Speckled(int width, int height) {
   Bitmap bitmap(width, height);

@@ -18,19 +18,19 @@ void Bitmap::Survey() {
                std::max(content.right, span.end), y + 1};
   }
   if (content.Empty()) content = {};
-}
-
-Area Bitmap::ContentOfRows(int top, int bottom) const {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height);
-  if (spans.empty()) return {0, top, width, bottom};
-  Area found{width, top, 0, bottom};
-  for (auto span = spans.begin() + top; span < spans.begin() + bottom; ++span) {
-    if (span->Empty()) continue;
-    found.left = std::min(found.left, span->first);
-    found.right = std::max(found.right, span->end);
+  const auto rows = static_cast<std::size_t>(height);
+  columnsOfRows.assign(rows * levelsOfRows, {width, 0});
+  for (std::size_t y = 0; y < rows; ++y) {
+    if (!spans[y].Empty()) columnsOfRows[y] = {spans[y].first, spans[y].end};
   }
-  return found;
+  for (std::size_t level = 1, half = 1; level < levelsOfRows; ++level, half *= 2) {
+    const Columns* halves = columnsOfRows.data() + (level - 1) * rows;
+    Columns* runs = columnsOfRows.data() + level * rows;
+    for (std::size_t y = 0; y + 2 * half <= rows; ++y) {
+      runs[y] = {std::min(halves[y].left, halves[y + half].left),
+                 std::max(halves[y].right, halves[y + half].right)};
+    }
+  }
 }
 
 }  // namespace craterwind::desktop

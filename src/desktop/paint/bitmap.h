@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -95,8 +96,29 @@ class Bitmap {
   // The smallest area outside which all is clear: the whole bitmap until it has been surveyed, and
   // empty if all of it is clear.
   Area Content() const { return content; }
-  // The same for the rows from `top` up to `bottom`, which lie within the content.
-  Area ContentOfRows(int top, int bottom) const;
+  // The same for the rows from `top` up to `bottom`, which lie within the content. Each row of a
+  // turned picture asks for this, so for a few rows it is two looks at a table.
+  Area ContentOfRows(int top, int bottom) const {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (spans.empty()) return {0, top, width, bottom};
+    Area found{width, top, 0, bottom};
+    if (top >= bottom) return found;
+    const int level = std::bit_width(static_cast<unsigned>(bottom - top)) - 1;
+    if (level < levelsOfRows) {
+      const Columns upper = ColumnsOfRows(level, top);
+      const Columns lower = ColumnsOfRows(level, bottom - (1 << level));
+      found.left = std::min(upper.left, lower.left);
+      found.right = std::max(upper.right, lower.right);
+      return found;
+    }
+    for (auto span = spans.begin() + top; span < spans.begin() + bottom; ++span) {
+      if (span->Empty()) continue;
+      found.left = std::min(found.left, span->first);
+      found.right = std::max(found.right, span->end);
+    }
+    return found;
+  }
 
   Stamp stamp;  // none until something keeps it
 
@@ -105,6 +127,19 @@ class Bitmap {
   int height;
   std::vector<Pixel> pixels;
   std::vector<Span> spans;
+  // The columns that runs of rows take up, from `left` up to `right`: at each level k, those of
+  // the 2^k rows from each row down. Two runs of one level, which may overlap, cover any count of
+  // rows up to twice the level's.
+  struct Columns {
+    int left = 0;
+    int right = 0;
+  };
+  static constexpr int levelsOfRows = 5;
+  Columns ColumnsOfRows(int level, int top) const {
+    return columnsOfRows[static_cast<std::size_t>(level) * static_cast<std::size_t>(height) +
+                         static_cast<std::size_t>(top)];
+  }
+  std::vector<Columns> columnsOfRows;
   Area content = Whole();
 };
 

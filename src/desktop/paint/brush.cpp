@@ -172,6 +172,12 @@ void Brush::Stretch(const Bitmap& source, Area part, Area area, Color tint, Vec2
   }
 }
 
+// A row's setup rounds a dozen times, which the baseline instruction set does in a few instructions
+// each and SSE4.1 in one. A copy with the newer instructions is chosen at the start where the
+// processor has them; the rounding is exact either way, so the pixels are the same.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default"), flatten))
+#endif
 void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Area content = source.Content();
   if (content.Empty()) return;
