@@ -558,7 +558,7 @@ TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longest));
 }
 
-// Once a scene has shown, a frame that lacks a picture, as a battle's first blast does, is held
+// Once a scene has shown, a frame that lacks a picture, as a panel's first does, is held
 // only briefly; the next scene's first frame may wait long again.
 TEST_F(PainterTest, AHoldIsBriefOnceTheSceneHasShown) {
   Painter later(fonts);
