@@ -494,6 +494,10 @@ TEST_F(PainterTest, WhatPassesOrSwellsDoesNotHoldTheWindow) {
 
   draw::Image smoke{disc, {{20, 20}, {160, 160}}, {}, palette::white, true};
   smoke.passing = true;
+  // A frame that is to be held anyway, as a scene's first is, waits for it too, to show whole.
+  draw::Image flame = smoke;
+  flame.picture = halves;
+  EXPECT_TRUE(later.OrderLacking({draw::Fill{everything, {}, black}, flame}, window));
   const DrawList blast{draw::Fill{everything, {}, black}, smoke};
   later.Paint(blast, window);
   EXPECT_FALSE(hold.Holds(later.Pictures(), now)) << "a blast";

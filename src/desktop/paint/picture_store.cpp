@@ -73,7 +73,7 @@ const Bitmap* PictureStore::Later(const Key& key, bool passing) {
     if (const Bitmap* other = cache.Find(known->second)) return other;
   }
   // A blast's first smoke is better a frame late than the window standing still for it.
-  if (!passing) lacking = true;
+  if (!passing || waitForPassing) lacking = true;
   return nullptr;
 }
 

@@ -45,6 +45,9 @@ class PictureStore {
 
   // From now on, on that many threads of its own.
   void MakeInBackground(int threads);
+  // While set, a picture that passes and is missing counts as lacking, as any other does: for a
+  // frame that is to be held anyway.
+  void WaitForPassing(bool wait) { waitForPassing = wait; }
   // Whether this frame used a bitmap that a later frame will better, or lacked one.
   bool Provisional() const {
     return !waiting.empty() || Awaiting() || incomplete || arrivedSinceFrame;
@@ -124,6 +127,7 @@ class PictureStore {
   bool lacking = false;     // this frame, so far
   bool incomplete = false;  // the last frame
   bool arrivedSinceFrame = false;
+  bool waitForPassing = false;
   int cheapPixelsLeft = 0;   // this frame
   float linePixelsLeft = 0;  // this frame
 };
