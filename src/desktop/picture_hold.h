@@ -1,8 +1,9 @@
 // Keeps the window on its last frame while the next lacks pictures that are still being made, so
 // that a scene's first frame shows whole, after the loading screen before it, and no frame waits.
-// Once a scene shows, a frame is kept back only briefly: the first blast of a battle orders a dozen
-// sizes of smoke, flame and glow at once, and the window standing still for the 250 to 400 ms that
-// they take at 2560x1440 is a worse hitch than the effects arriving a few frames late.
+// Once a scene shows, a frame is kept back only briefly: a panel that opens may order a dozen
+// pictures at once, and the window standing still for the hundreds of milliseconds that they can
+// take at 2560x1440 is a worse hitch than some of them arriving a few frames late. (What passes, as
+// a blast's smoke does, is never waited for at all.)
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "desktop/paint/painter.h"
 
 #include <deque>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -30,14 +31,16 @@ class PainterTest : public testing::Test {
     painter.Paint(list, window);
   }
 
-  Pixel At(int x, int y) const { return painter.Frame().Row(y)[x] & 0xFFFFFF; }
+  Pixel At(int x, int y) const { return At(painter, x, y); }
+  static Pixel At(const Painter& of, int x, int y) { return of.Frame().Row(y)[x] & 0xFFFFFF; }
 
   // The box around all that is not black.
-  Area Inked() const {
+  Area Inked() const { return Inked(painter); }
+  static Area Inked(const Painter& of) {
     Area inked{1000, 1000, 0, 0};
     for (int y = 0; y < window.y; ++y) {
       for (int x = 0; x < window.x; ++x) {
-        if (At(x, y) == 0) continue;
+        if (At(of, x, y) == 0) continue;
         inked = {std::min(inked.left, x), std::min(inked.top, y), std::max(inked.right, x + 1),
                  std::max(inked.bottom, y + 1)};
       }
@@ -467,6 +470,86 @@ TEST_F(PainterTest, AThrobbingPictureRepaintsItsAreaAndSharpensOnceItRests) {
   }
 }
 
+// A picture that passes, as a blast's smoke does, shows a frame late the first time; a ribbon and
+// its line that swell are stood in for by another of their sizes, scaled. Neither keeps the window
+// on the frame before, and once all is made each frame is what a paint at once shows.
+TEST_F(PainterTest, WhatPassesOrSwellsDoesNotHoldTheWindow) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  const auto expectAsAtOnce = [&](const DrawList& list, const char* what) {
+    later.Pictures().Finish();
+    later.Paint(list, window);
+    EXPECT_FALSE(hold.Holds(later.Pictures(), now)) << what;
+    painter.Paint(list, window);
+    for (int y = 0; y < window.y; ++y) {
+      ASSERT_TRUE(
+          std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+          << what << " " << y;
+    }
+  };
+  later.Paint({draw::Fill{everything, {}, black}}, window);
+  ASSERT_FALSE(hold.Holds(later.Pictures(), now)) << "the scene shows";
+
+  draw::Image smoke{disc, {{20, 20}, {160, 160}}, {}, palette::white, true};
+  smoke.passing = true;
+  // A frame that is to be held anyway, as a scene's first is, waits for it too, to show whole.
+  draw::Image flame = smoke;
+  flame.picture = halves;
+  EXPECT_TRUE(later.OrderLacking({draw::Fill{everything, {}, black}, flame}, window));
+  const DrawList blast{draw::Fill{everything, {}, black}, smoke};
+  later.Paint(blast, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now)) << "a blast";
+  EXPECT_EQ(later.Frame().Row(100)[100] & 0xFFFFFF, 0) << "its smoke comes a frame late";
+  EXPECT_TRUE(later.Provisional());
+  expectAsAtOnce(blast, "a blast");
+
+  // Each tile of this ribbon, and each size of the line, is too large for a frame to make itself.
+  const Picture* ribbon = Make(R"(<rect width="40" height="40" fill="#F00"/>
+                                  <rect x="8" y="8" width="24" height="24" fill="#00F"/>)",
+                               8);
+  const auto banner = [&](float scale) {
+    return DrawList{
+        draw::Fill{everything, {}, black},
+        draw::Image{ribbon, {{}, {60, 40}}, Affine::Place({10, 10}, 0, {scale, scale})}};
+  };
+  const auto line = [&](float scale) {
+    return DrawList{draw::Fill{everything, {}, black},
+                    draw::Text{"Fight on",
+                               {40},
+                               {},
+                               Affine::Place({5, 5}, 0, {scale, scale}),
+                               palette::white,
+                               palette::ink}};
+  };
+  const auto swells = [&](const std::function<DrawList(float)>& at, const char* what) {
+    later.Paint(at(3.5f), window);
+    later.Pictures().Finish();
+    later.Paint(at(3.5f), window);
+    later.Paint(at(4), window);
+    EXPECT_FALSE(hold.Holds(later.Pictures(), now)) << what;
+    EXPECT_TRUE(later.Provisional()) << what;
+    const Area standIn = Inked(later);
+    painter.Paint(at(4), window);
+    const Area exact = Inked(painter);
+    EXPECT_NEAR(standIn.left, exact.left, 1) << what;
+    EXPECT_NEAR(standIn.top, exact.top, 1) << what;
+    EXPECT_NEAR(standIn.right, exact.right, 2) << what;
+    EXPECT_NEAR(standIn.bottom, exact.bottom, 2) << what;
+    return exact;
+  };
+  swells(banner, "a ribbon");
+  // The border keeps its width: 8 units, 32 pixels at this scale.
+  EXPECT_EQ(At(later, 40, 90), 0xFF0000);
+  EXPECT_EQ(At(later, 44, 90), 0xFF);
+  EXPECT_EQ(At(later, 120, 40), 0xFF0000);
+  EXPECT_EQ(At(later, 120, 44), 0xFF);
+  expectAsAtOnce(banner(4), "a ribbon");
+  swells(line, "a line");
+  expectAsAtOnce(line(4), "a line");
+}
+
 TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   Painter later(fonts);
   later.Pictures().MakeInBackground(1);
@@ -479,7 +562,7 @@ TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longest));
 }
 
-// Once a scene has shown, a frame that lacks a picture, as a battle's first blast does, is held
+// Once a scene has shown, a frame that lacks a picture, as a panel's first does, is held
 // only briefly; the next scene's first frame may wait long again.
 TEST_F(PainterTest, AHoldIsBriefOnceTheSceneHasShown) {
   Painter later(fonts);

@@ -51,6 +51,18 @@ std::int64_t PixelsOf(std::span<const Area> areas) {
   return pixels;
 }
 
+// While it lives, what passes is waited for as anything else is.
+class WaitingForPassing {
+ public:
+  explicit WaitingForPassing(PictureStore& store) : store(store) { store.WaitForPassing(true); }
+  ~WaitingForPassing() { store.WaitForPassing(false); }
+  WaitingForPassing(const WaitingForPassing&) = delete;
+  WaitingForPassing& operator=(const WaitingForPassing&) = delete;
+
+ private:
+  PictureStore& store;
+};
+
 void CopyArea(const Bitmap& from, Bitmap& to, Area area) {
   for (int y = area.top; y < area.bottom; ++y) {
     std::copy_n(from.Row(y) + area.left, area.Width(), to.Row(y) + area.left);
@@ -116,8 +128,11 @@ bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
   scopes.clear();
   strokes.Clear();
   clip = frame.Whole();
-  for (const draw::Command& command : list) {
-    std::visit([this](const auto& one) { Run(one); }, command);
+  {
+    const WaitingForPassing waiting(pictures);
+    for (const draw::Command& command : list) {
+      std::visit([this](const auto& one) { Run(one); }, command);
+    }
   }
   strokes.Clear();
   if (!pictures.Lacking()) return false;

@@ -32,7 +32,8 @@ class Painter {
   bool Paint(const DrawList& list, Vec2 window);
   // Orders from the picture worker what painting the list would lack, and paints nothing; returns
   // whether it lacked something. A frame that lacks pictures is held, and painting it whole would
-  // be for nobody: a new scene's first frame, at 2560x1440, costs 40 ms or more.
+  // be for nobody: a new scene's first frame, at 2560x1440, costs 40 ms or more. Such a frame is
+  // held anyway, so what passes counts too, and the frame shows whole.
   bool OrderLacking(const DrawList& list, Vec2 window);
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.

@@ -44,7 +44,7 @@ const Bitmap* PictureStore::SnappedOrLater(const draw::Image& image, int width, 
   if (key.border > 0) return Sliced(key);
   // A zoom goes on with the size before until its size rests, as without the worker.
   if (const Bitmap* standIn = StandIn(key)) return standIn;
-  return Later(key);
+  return Later(key, image.passing);
 }
 
 bool PictureStore::StoodIn(const draw::Image& image) const {
@@ -60,25 +60,43 @@ const Bitmap* PictureStore::LooseOrLater(const draw::Image& image) {
   TakeMade();
   const Key key = LooseKey(image);
   if (const Bitmap* made = cache.Find(key)) return made;
-  return key.border > 0 ? Sliced(key) : Later(key);
+  return key.border > 0 ? Sliced(key) : Later(key, image.passing);
 }
 
-const Bitmap* PictureStore::Later(const Key& key) {
-  if (Affordable(key)) return &Exact(key);
+// What passes leaves what a frame may make itself to what stays: it is made on the worker, and
+// meanwhile another of its sizes, or nothing, stands in.
+const Bitmap* PictureStore::Later(const Key& key, bool passing) {
+  if (!passing && Affordable(key)) return &Exact(key);
   Order(key);
   const auto known = latest.find(key.picture);
   if (known != latest.end()) {
     if (const Bitmap* other = cache.Find(known->second)) return other;
   }
-  lacking = true;
+  // A blast's first smoke is better a frame late than the window standing still for it.
+  if (!passing || waitForPassing) lacking = true;
   return nullptr;
 }
 
-// Stretching the tile costs a copy of the area, and the tile is made in the background.
+// Stretching the tile costs a copy of the area, and the tile is made in the background. Until it
+// is, the tile of another border stands in, scaled: a banner that swells needs a new tile in each
+// frame, and the window would stand still for each.
 const Bitmap* PictureStore::Sliced(const Key& key) {
   const Key tile = TileOf(key);
-  if (cache.Find(tile) != nullptr || Affordable(tile)) return &Exact(key);
+  if (cache.Find(tile) != nullptr || Affordable(tile)) {
+    latestSliced[key.picture] = key;
+    return &Exact(key);
+  }
   Order(tile);
+  orderedTiles.try_emplace(tile, key);
+  const auto known = latestSliced.find(key.picture);
+  if (known != latestSliced.end()) {
+    if (const Bitmap* other = cache.Find(TileOf(known->second))) {
+      Bitmap& standIn = standIns.emplace_back(
+          StretchSliced(*other, known->second.border, key.border, key.width, key.height));
+      standIn.Survey();
+      return &standIn;
+    }
+  }
   lacking = true;
   return nullptr;
 }
@@ -91,13 +109,27 @@ bool PictureStore::Affordable(const Key& key) {
   return true;
 }
 
-const Bitmap* PictureStore::LineOrLater(std::string_view line, const LinePlan& plan, Fonts& fonts) {
+const Bitmap* PictureStore::LineOrLater(std::string_view line, LinePlan& plan, Fonts& fonts) {
   const auto render = [&] { return fonts.Render(line, plan.font, plan.color, plan.outline); };
   if (worker == nullptr) return &lines.Get(plan.key, render);
   TakeMade();
   if (const Bitmap* made = lines.Find(plan.key)) return made;
-  if (Affordable(line, plan, fonts)) return &lines.Get(plan.key, render);
+  if (Affordable(line, plan, fonts)) {
+    latestLines[AnySize(plan.key)] = plan.font.size;
+    return &lines.Get(plan.key, render);
+  }
   Order(line, plan);
+  // A line that swells, as a banner does, is a new line in each frame: until its own is made, the
+  // last of its sizes is scaled to it.
+  const auto known = latestLines.find(AnySize(plan.key));
+  if (known != latestLines.end()) {
+    LineKey other = plan.key;
+    std::get<1>(other) = known->second;
+    if (const Bitmap* made = lines.Find(other)) {
+      LayAtSize(plan, known->second);
+      return made;
+    }
+  }
   lacking = true;
   return nullptr;
 }
@@ -163,6 +195,7 @@ void PictureStore::TakeMade() {
   for (PictureWorker::Made& made : worker->TakeMade()) {
     if (const auto line = orderedLines.find(made.ticket); line != orderedLines.end()) {
       lines.Put(line->second, std::move(made.bitmap));
+      latestLines[AnySize(line->second)] = std::get<1>(line->second);
       arrivedSinceFrame = true;
       orderedLineKeys.erase(line->second);
       orderedLines.erase(line);
@@ -173,6 +206,10 @@ void PictureStore::TakeMade() {
     cache.Put(order->second, std::move(made.bitmap));
     arrivedSinceFrame = true;
     latest[order->second.picture] = order->second;
+    if (const auto tile = orderedTiles.find(order->second); tile != orderedTiles.end()) {
+      latestSliced[tile->first.picture] = tile->second;
+      orderedTiles.erase(tile);
+    }
     waiting.erase(order->second);
     ordered.erase(order);
   }
@@ -186,8 +223,22 @@ void PictureStore::EndFrame(std::size_t budget, std::size_t linesBudget) {
   arrivedSinceFrame = false;
   std::erase_if(waiting, [](const auto& entry) { return !entry.second.askedAgain; });
   for (auto& [key, wait] : waiting) wait = {wait.frames + 1, false};
+  standIns.clear();
   cache.EndFrame(budget);
   lines.EndFrame(linesBudget);
+  ForgetDroppedLines();
+}
+
+// The lines that are no longer kept are forgotten once there are twice as many as there were
+// kept the last time, which costs a frame next to nothing.
+void PictureStore::ForgetDroppedLines() {
+  if (latestLines.size() < linesToForgetAt) return;
+  std::erase_if(latestLines, [this](const auto& entry) {
+    LineKey kept = entry.first;
+    std::get<1>(kept) = entry.second;
+    return lines.Peek(kept) == nullptr;
+  });
+  linesToForgetAt = std::max(2 * latestLines.size(), leastLinesToForget);
 }
 
 PictureStore::Key PictureStore::KeyOf(const draw::Image& image, int width, int height) {

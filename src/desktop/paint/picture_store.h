@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,10 +40,14 @@ class PictureStore {
   const Bitmap* LooseKept(const draw::Image& image) const;
   // A line of text as its plan has it. Once MakeInBackground has been called, the lines beyond
   // what one frame can afford are made on the worker's threads, and until then this gives none.
-  const Bitmap* LineOrLater(std::string_view line, const LinePlan& plan, Fonts& fonts);
+  // While it is made, another size of the line may stand in, and `plan` then lays that one.
+  const Bitmap* LineOrLater(std::string_view line, LinePlan& plan, Fonts& fonts);
 
   // From now on, on that many threads of its own.
   void MakeInBackground(int threads);
+  // While set, a picture that passes and is missing counts as lacking, as any other does: for a
+  // frame that is to be held anyway.
+  void WaitForPassing(bool wait) { waitForPassing = wait; }
   // Whether this frame used a bitmap that a later frame will better, or lacked one.
   bool Provisional() const {
     return !waiting.empty() || Awaiting() || incomplete || arrivedSinceFrame;
@@ -77,6 +82,8 @@ class PictureStore {
     int border = 0;  // of a sliced picture
     auto operator<=>(const Key&) const = default;
   };
+  static constexpr std::size_t leastLinesToForget = 256;
+
   struct Wait {
     int frames = 0;
     bool askedAgain = false;
@@ -88,17 +95,28 @@ class PictureStore {
   static Key TileOf(const Key& key);
   const Bitmap& Exact(const Key& key);
   const Bitmap* StandIn(const Key& key);
-  const Bitmap* Later(const Key& key);
+  const Bitmap* Later(const Key& key, bool passing);
   const Bitmap* Sliced(const Key& key);
   bool Affordable(const Key& key);
   bool Affordable(std::string_view line, const LinePlan& plan, Fonts& fonts);
   void Order(const Key& key);
   void Order(std::string_view line, const LinePlan& plan);
   void TakeMade();
+  void ForgetDroppedLines();
 
   BitmapCache<Key> cache;
   BitmapCache<LineKey> lines;
   std::map<const Picture*, Key> latest;
+  // Of each sliced picture, the key whose tile was made or used last, which may stand in for its
+  // other borders; the tiles on order, with the key that ordered each.
+  std::map<const Picture*, Key> latestSliced;
+  std::map<Key, Key> orderedTiles;
+  // The size in pixels of each line's last bitmap, by its key without the size, and how many of
+  // them there may be before those no longer kept are forgotten.
+  std::map<LineKey, float> latestLines;
+  std::size_t linesToForgetAt = leastLinesToForget;
+  // Stretched from another tile, for this frame only.
+  std::deque<Bitmap> standIns;
   std::map<Key, Wait> waiting;
   std::unique_ptr<PictureWorker> worker;
   std::map<std::uint64_t, Key> ordered;  // by ticket
@@ -109,6 +127,7 @@ class PictureStore {
   bool lacking = false;     // this frame, so far
   bool incomplete = false;  // the last frame
   bool arrivedSinceFrame = false;
+  bool waitForPassing = false;
   int cheapPixelsLeft = 0;   // this frame
   float linePixelsLeft = 0;  // this frame
 };

@@ -52,6 +52,26 @@ struct LinePlan {
   }
 };
 
+// The line whatever its size.
+inline LineKey AnySize(LineKey key) {
+  std::get<1>(key) = 0;
+  return key;
+}
+
+// Lays the line of `plan` from its bitmap at another size, scaled to its own: a stand-in until
+// that is made.
+inline void LayAtSize(LinePlan& plan, float fontSize) {
+  const float textSize = plan.font.size * plan.unitsPerPixel;  // in the text's units
+  const Vec2 at = plan.corner + Vec2{plan.unitsPerPixel, plan.unitsPerPixel} *
+                                    static_cast<float>(Fonts::Padding(plan.font.size));
+  plan.font.size = fontSize;
+  std::get<1>(plan.key) = fontSize;
+  plan.unitsPerPixel = textSize / fontSize;
+  plan.corner = at - Vec2{plan.unitsPerPixel, plan.unitsPerPixel} *
+                         static_cast<float>(Fonts::Padding(fontSize));
+  plan.plain = false;
+}
+
 // False for a line that shows nothing inside `clip`.
 inline bool PlanLine(const draw::Text& text, Fonts& fonts, Area clip, LinePlan& plan) {
   const Vec2 scale{text.transform.xAxis.Length(), text.transform.yAxis.Length()};

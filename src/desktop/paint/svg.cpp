@@ -87,10 +87,16 @@ Bitmap RasteriseSvg(const std::string& svg, Vec2 size, int width, int height) {
 }
 
 Bitmap StretchSliced(const Bitmap& tile, int border, int width, int height) {
+  return StretchSliced(tile, border, border, width, height);
+}
+
+Bitmap StretchSliced(const Bitmap& tile, int tileBorder, int border, int width, int height) {
   // The middle keeps at least one pixel of the tile, or there would be nothing to stretch.
-  const auto cuts = [border](int tileLength, int length) {
+  const auto cuts = [tileBorder, border](int tileLength, int length) {
     const int kept = std::min({border, (tileLength - 1) / 2, length / 2});
-    return std::pair{std::array{0, kept, tileLength - kept, tileLength},
+    const int keptInTile =
+        std::min((kept * tileBorder + border / 2) / std::max(border, 1), (tileLength - 1) / 2);
+    return std::pair{std::array{0, keptInTile, tileLength - keptInTile, tileLength},
                      std::array{0, kept, length - kept, length}};
   };
   const auto [fromX, toX] = cuts(tile.Width(), width);

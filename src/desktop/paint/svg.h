@@ -19,5 +19,8 @@ Bitmap RasteriseSvg(const std::string& svg, Vec2 size, int width, int height);
 
 // `tile` at another size, with `border` pixels on each side left as they are.
 Bitmap StretchSliced(const Bitmap& tile, int border, int width, int height);
+// The same from a tile made for another border, `tileBorder` pixels wide, which is scaled to
+// `border`: a stand-in while the tile of that border is made.
+Bitmap StretchSliced(const Bitmap& tile, int tileBorder, int border, int width, int height);
 
 }  // namespace craterwind::desktop

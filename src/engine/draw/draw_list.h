@@ -67,6 +67,10 @@ struct Image {
   // Moves by fractions of a pixel, as a limb must. Otherwise an upright picture snaps to whole
   // pixels, which is sharper and much faster.
   bool glides = false;
+  // Shows for a moment, as a shot in flight and a blast's smoke and sparks do: once its scene
+  // shows, a frame that lacks its bitmap goes on without it rather than waiting, so it shows a
+  // frame late the first time.
+  bool passing = false;
   bool operator==(const Image&) const = default;
 };
 

@@ -11,6 +11,11 @@ namespace craterwind::inline engine {
 // Back to front. In XML: sorting="sky" and so on.
 enum class SortingLayer { Sky, Scenery, Ground, Units, Fighters, Shots, Effects, Labels };
 
+// Shots and what bursts from them show for a moment (draw::Image::passing).
+constexpr bool Passes(SortingLayer layer) {
+  return layer == SortingLayer::Shots || layer == SortingLayer::Effects;
+}
+
 // What is being drawn into, and from where.
 struct Sight {
   Rect window;  // pixels

@@ -40,6 +40,7 @@ void Particles::Draw(DrawList& list, const Affine& toWindow, float alpha) {
         *style.picture, {}, {}, space * Affine::Place(particle.position, angle, {scale, scale}));
     image.tint = (Lerp(style.color, style.endColor, progress) * tint).Faded(alpha);
     image.glides = true;
+    image.passing = Passes(sorting);
     list.emplace_back(image);
   }
 }

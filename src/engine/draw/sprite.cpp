@@ -94,6 +94,7 @@ draw::Image Sprite::Steadied(draw::Image image) {
 void Sprite::Append(DrawList& list, draw::Image image, const Affine& toWindow, float alpha) const {
   image.tint = tint.Faded(alpha);
   if (image.tint.a == 0) return;
+  image.passing = Passes(sorting);
   const bool masked = mask && mask->picture != nullptr && mask->GetObject().Active();
   if (masked) {
     const Affine maskToWindow =
