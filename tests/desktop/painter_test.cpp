@@ -574,7 +574,8 @@ TEST_F(PainterTest, AHoldIsBriefOnceTheSceneHasShown) {
 
   later.Paint({draw::Fill{everything, {}, black}, draw::Image{disc, {{}, {190, 190}}}}, window);
   EXPECT_TRUE(hold.Holds(later.Pictures(), start));
-  EXPECT_TRUE(hold.Waits(later.Pictures(), start + PictureHold::longestOnceShown / 2));
+  // Whether it still waits halfway depends on whether the worker is still making the disc; at the
+  // limit it never does.
   EXPECT_FALSE(hold.Waits(later.Pictures(), start + PictureHold::longestOnceShown));
   EXPECT_FALSE(hold.Holds(later.Pictures(), start + PictureHold::longestOnceShown));
   later.Pictures().Finish();

@@ -59,7 +59,7 @@ inline LineKey AnySize(LineKey key) {
 }
 
 // Lays the line of `plan` from its bitmap at another size, scaled to its own: a stand-in until
-// that is made.
+// that is made, or a size step that the card scales.
 inline void LayAtSize(LinePlan& plan, float fontSize) {
   const float textSize = plan.font.size * plan.unitsPerPixel;  // in the text's units
   const Vec2 at = plan.corner + Vec2{plan.unitsPerPixel, plan.unitsPerPixel} *

@@ -11,17 +11,6 @@ namespace {
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
 constexpr int longestTile = 1024;  // pixels
 
-// The plan of a line drawn at another size, which the card scales to the line's own.
-LinePlan AtSize(LinePlan plan, const draw::Text& text, float size) {
-  plan.font.size = size;
-  std::get<1>(plan.key) = size;
-  plan.plain = false;
-  plan.unitsPerPixel = text.font.size / size;
-  plan.corner = text.at - Vec2{plan.unitsPerPixel, plan.unitsPerPixel} *
-                              static_cast<float>(Fonts::Padding(size));
-  return plan;
-}
-
 std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
   const Vec2 far = box.Max();
   return {transform * box.min, transform * Vec2{far.x, box.min.y}, transform * far,
@@ -361,7 +350,7 @@ bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, 
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
   stepped = !typeSteps.Exact(plan);
-  if (stepped) plan = AtSize(plan, text, StepOf(plan.font.size));
+  if (stepped) LayAtSize(plan, StepOf(plan.font.size));
   return true;
 }
 
