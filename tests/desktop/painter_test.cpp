@@ -296,6 +296,42 @@ TEST_F(PainterTest, AKeptBackdropShowsWhatAWholePaintWould) {
   }
 }
 
+// Two figures pass behind an opaque panel: one that steps now and then, which the backdrop comes to
+// hold, and one in front of it that glides in every frame. The panel goes away twice. Each
+// frame shows what painting it whole does, the backdrop's pixels under the panel included once it
+// has gone, and a frame in which only the hidden glider moved paints nothing.
+TEST_F(PainterTest, WhatAnOpaquePanelHidesIsNotPaintedAgain) {
+  Painter partial(fonts);
+  int unpainted = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    const float stepper = 40 + 9 * static_cast<float>(frame / 7);
+    const float glider = 70 + 1.3f * static_cast<float>(frame % 75);
+    const bool panelShows = frame < 60 || (frame >= 90 && frame < 130);
+    DrawList list{
+        draw::Fill{everything, {}, blue},
+        draw::Image{disc, {{stepper, 50}, {30, 30}}},
+        draw::Image{disc, {{glider, 100}, {30, 30}}, {}, palette::white, true},
+    };
+    if (panelShows) list.emplace_back(draw::Image{halves, {{100, 40}, {120, 120}}});
+    partial.Paint(list, window);
+    Painter fresh(fonts);
+    fresh.Paint(list, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame;
+    // Where it was, and where it is.
+    const bool gliderHidden = glider - 1.3f >= 102 && glider + 32 <= 220;
+    if (panelShows && gliderHidden && frame % 7 != 0 && frame > 0) {
+      EXPECT_TRUE(partial.Repainted().empty()) << "frame " << frame;
+      ++unpainted;
+    }
+  }
+  EXPECT_GT(unpainted, 40);
+}
+
 TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
   for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
     for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {

@@ -97,15 +97,22 @@ class Bitmap {
   Area Content() const { return content; }
   // The same for the rows from `top` up to `bottom`, which lie within the content.
   Area ContentOfRows(int top, int bottom) const;
+  // An area all of whose pixels are opaque, so that what lies behind it cannot show: the widest
+  // opaque run of the middle row, as far up and down as the rows stay opaque across it. Empty
+  // until the bitmap has been surveyed, and for one that has no such run.
+  Area Opaque() const { return opaque; }
 
   Stamp stamp;  // none until something keeps it
 
  private:
+  void FindOpaque();
+
   int width;
   int height;
   std::vector<Pixel> pixels;
   std::vector<Span> spans;
   Area content = Whole();
+  Area opaque;
 };
 
 }  // namespace craterwind::desktop
