@@ -332,6 +332,33 @@ TEST_F(PainterTest, WhatAnOpaquePanelHidesIsNotPaintedAgain) {
   EXPECT_GT(unpainted, 40);
 }
 
+// A mark that moves over an opaque picture, which a clip cuts: an area within the picture is
+// painted from it up, and one beyond the clip from the first command, and both show what a whole
+// paint does.
+TEST_F(PainterTest, AnAreaThatAnOpaquePictureCoversIsPaintedFromIt) {
+  Painter partial(fonts);
+  for (int frame = 0; frame < 40; ++frame) {
+    const float mark = 105 + 2.5f * static_cast<float>(frame);
+    const DrawList list{
+        draw::Fill{everything, {}, blue},
+        draw::Image{disc, {{90, 60}, {50, 50}}, {}, palette::white, true},
+        draw::BeginClip{{{0, 0}, {160, 200}}},
+        draw::Image{halves, {{100, 40}, {120, 120}}},
+        draw::EndClip{},
+        draw::Fill{{{mark, 90}, {8, 8}}, {}, red},
+    };
+    partial.Paint(list, window);
+    Painter fresh(fonts);
+    fresh.Paint(list, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame;
+  }
+}
+
 TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
   for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
     for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {
