@@ -139,6 +139,23 @@ TEST_F(PainterTest, PixelBuffersMeetWithoutASeamAndRepaintWhenRewritten) {
   EXPECT_EQ(At(0, 199), 0x0000FF);
 }
 
+// A buffer that an opaque panel hides is read all the same when it is written: the list is then
+// up to date, and once the panel goes the buffer shows as it now is.
+TEST_F(PainterTest, ABufferWrittenBehindAnOpaquePanelShowsOnceThePanelGoes) {
+  const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, red, red, red}});
+  const draw::Fill sky{everything, {}, black};
+  const draw::Pixels ground{buffer, {{120, 60}, {40, 40}}};
+  const draw::Image panel{halves, {{100, 40}, {120, 120}}};
+  painter.Paint({sky, ground, panel}, window);
+  buffer->pixels.assign(4, blue);
+  buffer->Wrote({0, 0, 2, 2});
+  EXPECT_TRUE(painter.Paint({sky, ground, panel}, window));
+  EXPECT_TRUE(painter.Repainted().empty());
+  EXPECT_FALSE(painter.Paint({sky, ground, panel}, window));
+  painter.Paint({sky, ground}, window);
+  EXPECT_EQ(At(140, 80), 0x0000FF);
+}
+
 TEST_F(PainterTest, RepaintsOnlyWhatChangedAndShowsWhatAWholePaintWould) {
   const draw::Image still{halves, {{200, 120}, {60, 60}}};
   const draw::Image left{disc, {{10.3f, 10}, {40, 40}}, {}, palette::white, true};

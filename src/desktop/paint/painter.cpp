@@ -104,6 +104,11 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     cost->known = true;
   }
   strokes.Clear();
+  // A buffer that nothing painted, as it lay under an opaque panel, is read all the same: it is
+  // then not taken for a change in every frame, nor read whole when the panel goes.
+  for (const draw::Command& command : list) {
+    if (const auto* pixels = std::get_if<draw::Pixels>(&command)) UploadedOf(*pixels);
+  }
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
@@ -388,11 +393,17 @@ const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer
   return upload.bitmap;
 }
 
-void Painter::Run(const draw::Pixels& pixels) {
+const Bitmap* Painter::UploadedOf(const draw::Pixels& pixels) {
   const PixelBuffer* buffer = pixels.buffer.get();
-  if (buffer == nullptr || buffer->width <= 0 || buffer->height <= 0) return;
-  if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return;
-  const Bitmap& bitmap = Uploaded(pixels.buffer);
+  if (buffer == nullptr || buffer->width <= 0 || buffer->height <= 0) return nullptr;
+  if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return nullptr;
+  return &Uploaded(pixels.buffer);
+}
+
+void Painter::Run(const draw::Pixels& pixels) {
+  const Bitmap* uploaded = UploadedOf(pixels);
+  if (uploaded == nullptr) return;
+  const Bitmap& bitmap = *uploaded;
   if (Upright(pixels.transform)) {
     strokes.Add(clip, Cover(bitmap, Area::Nearest(pixels.transform.Bounds(pixels.box)), pixels.tint,
                             FlipOf(pixels.transform)));

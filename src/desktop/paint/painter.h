@@ -110,6 +110,8 @@ class Painter {
   // they read are not for several threads; then the strokes are painted.
   std::optional<Stroke> ImageStroke(const draw::Image& image, Area within);
   const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
+  // None for a buffer that holds too few pixels for its size.
+  const Bitmap* UploadedOf(const draw::Pixels& pixels);
   void EndScope();
 
   void Run(const draw::Image& image);
