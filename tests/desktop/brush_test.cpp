@@ -1,6 +1,8 @@
 #include "desktop/paint/brush.h"
 
 #include <array>
+#include <tuple>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -122,6 +124,42 @@ TEST(BrushTest, ABitmapThatIsAllClearPaintsNothing) {
   EXPECT_TRUE(clear.Content().Empty());
   const Bitmap untouched = Placed(clear, Affine::Place({-500, 0}));
   EXPECT_TRUE(SamePixels(Placed(clear, Affine::Place({50, 50}, 33)), untouched));
+}
+
+// What a survey finds opaque throughout: every pixel of it, and as much of the shape as a
+// rectangle through its middle row holds.
+TEST(BrushTest, ASurveyFindsWhereABitmapIsOpaque) {
+  struct Case {
+    const char* what;
+    Area solid;  // painted opaque
+    Area soft;   // painted half clear, over the solid part
+    Area expected;
+  };
+  const std::vector<Case> cases{
+      {"a plain block", {4, 6, 20, 30}, {}, {4, 6, 20, 30}},
+      {"a block with a soft rim", {4, 6, 20, 30}, {4, 6, 20, 8}, {4, 8, 20, 30}},
+      // The middle row meets the soft stripe, which cuts the block into two runs.
+      {"a block cut by a soft stripe", {0, 0, 24, 40}, {16, 0, 18, 40}, {0, 0, 16, 40}},
+      {"nothing opaque", {}, {2, 2, 10, 10}, {}},
+  };
+  for (const auto& [what, solid, soft, expected] : cases) {
+    Bitmap bitmap(24, 40);
+    Brush brush(bitmap);
+    brush.Fill(solid, Color::Rgb(0x336699));
+    for (int y = soft.top; y < soft.bottom; ++y) {
+      std::fill(bitmap.Row(y) + soft.left, bitmap.Row(y) + soft.right, 0x80402010);
+    }
+    bitmap.Survey();
+    const Area found = bitmap.Opaque();
+    EXPECT_EQ(std::tie(found.left, found.top, found.right, found.bottom),
+              std::tie(expected.left, expected.top, expected.right, expected.bottom))
+        << what;
+    for (int y = found.top; y < found.bottom; ++y) {
+      for (int x = found.left; x < found.right; ++x) {
+        ASSERT_EQ(bitmap.Row(y)[x] >> 24, 255u) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -142,6 +142,23 @@ TEST_F(PainterTest, PixelBuffersMeetWithoutASeamAndRepaintWhenRewritten) {
   EXPECT_EQ(At(0, 199), 0x0000FF);
 }
 
+// A buffer that an opaque panel hides is read all the same when it is written: the list is then
+// up to date, and once the panel goes the buffer shows as it now is.
+TEST_F(PainterTest, ABufferWrittenBehindAnOpaquePanelShowsOnceThePanelGoes) {
+  const auto buffer = std::make_shared<PixelBuffer>(PixelBuffer{2, 2, {red, red, red, red}});
+  const draw::Fill sky{everything, {}, black};
+  const draw::Pixels ground{buffer, {{120, 60}, {40, 40}}};
+  const draw::Image panel{halves, {{100, 40}, {120, 120}}};
+  painter.Paint({sky, ground, panel}, window);
+  buffer->pixels.assign(4, blue);
+  buffer->Wrote({0, 0, 2, 2});
+  EXPECT_TRUE(painter.Paint({sky, ground, panel}, window));
+  EXPECT_TRUE(painter.Repainted().empty());
+  EXPECT_FALSE(painter.Paint({sky, ground, panel}, window));
+  painter.Paint({sky, ground}, window);
+  EXPECT_EQ(At(140, 80), 0x0000FF);
+}
+
 TEST_F(PainterTest, RepaintsOnlyWhatChangedAndShowsWhatAWholePaintWould) {
   const draw::Image still{halves, {{200, 120}, {60, 60}}};
   const draw::Image left{disc, {{10.3f, 10}, {40, 40}}, {}, palette::white, true};
@@ -286,6 +303,69 @@ TEST_F(PainterTest, AKeptBackdropShowsWhatAWholePaintWould) {
         draw::Fill{everything, {}, red},
         draw::EndMask{},
         draw::EndClip{},
+    };
+    partial.Paint(list, window);
+    Painter fresh(fonts);
+    fresh.Paint(list, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame;
+  }
+}
+
+// Two figures pass behind an opaque panel: one that steps now and then, which the backdrop comes to
+// hold, and one in front of it that glides in every frame. The panel goes away twice. Each
+// frame shows what painting it whole does, the backdrop's pixels under the panel included once it
+// has gone, and a frame in which only the hidden glider moved paints nothing.
+TEST_F(PainterTest, WhatAnOpaquePanelHidesIsNotPaintedAgain) {
+  Painter partial(fonts);
+  int unpainted = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    const float stepper = 40 + 9 * static_cast<float>(frame / 7);
+    const float glider = 70 + 1.3f * static_cast<float>(frame % 75);
+    const bool panelShows = frame < 60 || (frame >= 90 && frame < 130);
+    DrawList list{
+        draw::Fill{everything, {}, blue},
+        draw::Image{disc, {{stepper, 50}, {30, 30}}},
+        draw::Image{disc, {{glider, 100}, {30, 30}}, {}, palette::white, true},
+    };
+    if (panelShows) list.emplace_back(draw::Image{halves, {{100, 40}, {120, 120}}});
+    partial.Paint(list, window);
+    Painter fresh(fonts);
+    fresh.Paint(list, window);
+    int differing = 0;
+    for (int y = 0; y < window.y; ++y) {
+      differing +=
+          !std::equal(partial.Frame().Row(y), partial.Frame().Row(y) + 300, fresh.Frame().Row(y));
+    }
+    ASSERT_EQ(differing, 0) << "frame " << frame;
+    // Where it was, and where it is.
+    const bool gliderHidden = glider - 1.3f >= 102 && glider + 32 <= 220;
+    if (panelShows && gliderHidden && frame % 7 != 0 && frame > 0) {
+      EXPECT_TRUE(partial.Repainted().empty()) << "frame " << frame;
+      ++unpainted;
+    }
+  }
+  EXPECT_GT(unpainted, 40);
+}
+
+// A mark that moves over an opaque picture, which a clip cuts: an area within the picture is
+// painted from it up, and one beyond the clip from the first command, and both show what a whole
+// paint does.
+TEST_F(PainterTest, AnAreaThatAnOpaquePictureCoversIsPaintedFromIt) {
+  Painter partial(fonts);
+  for (int frame = 0; frame < 40; ++frame) {
+    const float mark = 105 + 2.5f * static_cast<float>(frame);
+    const DrawList list{
+        draw::Fill{everything, {}, blue},
+        draw::Image{disc, {{90, 60}, {50, 50}}, {}, palette::white, true},
+        draw::BeginClip{{{0, 0}, {160, 200}}},
+        draw::Image{halves, {{100, 40}, {120, 120}}},
+        draw::EndClip{},
+        draw::Fill{{{mark, 90}, {8, 8}}, {}, red},
     };
     partial.Paint(list, window);
     Painter fresh(fonts);

@@ -1,6 +1,11 @@
 #include "desktop/paint/bitmap.h"
 
 namespace craterwind::desktop {
+namespace {
+
+bool Solid(Pixel pixel) { return pixel >> 24 == 255; }
+
+}  // namespace
 
 void Bitmap::Survey() {
   spans.clear();
@@ -10,8 +15,7 @@ void Bitmap::Survey() {
     Span span{0, width};
     while (span.first < span.end && row[span.first] == 0) ++span.first;
     while (span.first < span.end && row[span.end - 1] == 0) --span.end;
-    span.solid = std::all_of(row + span.first, row + span.end,
-                             [](Pixel pixel) { return pixel >> 24 == 255; });
+    span.solid = std::all_of(row + span.first, row + span.end, Solid);
     spans.push_back(span);
     if (span.Empty()) continue;
     content = {std::min(content.left, span.first), std::min(content.top, y),
@@ -31,6 +35,29 @@ void Bitmap::Survey() {
                  std::max(halves[y].right, halves[y + half].right)};
     }
   }
+  FindOpaque();
+}
+
+void Bitmap::FindOpaque() {
+  opaque = {};
+  if (content.Empty()) return;
+  const int middle = height / 2;
+  const Pixel* row = Row(middle);
+  for (int x = 0; x < width;) {
+    if (!Solid(row[x])) {
+      ++x;
+      continue;
+    }
+    const int first = x;
+    while (x < width && Solid(row[x])) ++x;
+    if (x - first > opaque.Width()) opaque = {first, middle, x, middle + 1};
+  }
+  if (opaque.Empty()) return;
+  const auto across = [&](int y) {
+    return std::all_of(Row(y) + opaque.left, Row(y) + opaque.right, Solid);
+  };
+  while (opaque.top > 0 && across(opaque.top - 1)) --opaque.top;
+  while (opaque.bottom < height && across(opaque.bottom)) ++opaque.bottom;
 }
 
 }  // namespace craterwind::desktop

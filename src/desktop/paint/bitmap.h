@@ -119,10 +119,16 @@ class Bitmap {
     }
     return found;
   }
+  // An area all of whose pixels are opaque, so that what lies behind it cannot show: the widest
+  // opaque run of the middle row, as far up and down as the rows stay opaque across it. Empty
+  // until the bitmap has been surveyed, and for one that has no such run.
+  Area Opaque() const { return opaque; }
 
   Stamp stamp;  // none until something keeps it
 
  private:
+  void FindOpaque();
+
   int width;
   int height;
   std::vector<Pixel> pixels;
@@ -141,6 +147,7 @@ class Bitmap {
   }
   std::vector<Columns> columnsOfRows;
   Area content = Whole();
+  Area opaque;
 };
 
 }  // namespace craterwind::desktop

@@ -152,6 +152,25 @@ struct Difference {
   std::size_t backdropAt = 0;  // the latest end for a backdrop that leaves it out
 };
 
+// Where a command that both lists share hides all that the differences found before it paint.
+struct Hiding {
+  Area area;
+  std::size_t behind = 0;  // how many of the differences, counted from the first
+};
+
+// Cuts what of a difference an area hides from its sides; returns whether anything is left.
+bool Uncovered(Area& area, Area hidden) {
+  if (hidden.top <= area.top && hidden.bottom >= area.bottom) {
+    if (hidden.left <= area.left && hidden.right > area.left) area.left = hidden.right;
+    if (hidden.right >= area.right && hidden.left < area.right) area.right = hidden.left;
+  }
+  if (hidden.left <= area.left && hidden.right >= area.right) {
+    if (hidden.top <= area.top && hidden.bottom > area.top) area.top = hidden.bottom;
+    if (hidden.bottom >= area.bottom && hidden.top < area.bottom) area.bottom = hidden.top;
+  }
+  return !area.Empty();
+}
+
 // The end for a backdrop that saves most: an area whose differences all come after it is copied
 // from the backdrop instead of painted from the first command, which saves what those commands
 // cover of it, and any other area costs a copy more.
@@ -221,6 +240,26 @@ bool FindChanges(const Changes& changes, Found& found) {
     if (depth == 0 && MaskDepthChange(list[now]) > 0) opened = now;
     depth = std::max(depth + MaskDepthChange(list[now]), 0);
   };
+  // The clips open at each shared command, and where those commands hide what lies behind. Only a
+  // picture or a fill over what differs so far is asked whether it hides it.
+  std::vector<Area> clips{changes.window};
+  std::vector<Hiding> hidings;
+  std::optional<Area> differing;
+  const auto share = [&](const draw::Command& command) {
+    if (const auto* begin = std::get_if<draw::BeginClip>(&command)) {
+      clips.push_back(Area::Nearest(begin->window).Within(clips.back()));
+    } else if (std::holds_alternative<draw::EndClip>(command)) {
+      if (clips.size() > 1) clips.pop_back();
+    } else if (changes.opaque && depth == 0 && differing &&
+               (std::holds_alternative<draw::Image>(command) ||
+                std::holds_alternative<draw::Fill>(command)) &&
+               Overlap(Area::Around(*Reach(command, changes.fonts)), *differing)) {
+      const std::optional<Area> hides = changes.opaque(command);
+      if (hides && !hides->Within(clips.back()).Empty()) {
+        hidings.push_back({hides->Within(clips.back()), differences.size()});
+      }
+    }
+  };
   bool pastBackdrop = changes.backdropEnd == 0;
   const auto add = [&](const draw::Command& command, std::size_t now) {
     std::optional<Rect> reach = Reach(command, changes.fonts);
@@ -231,7 +270,9 @@ bool FindChanges(const Changes& changes, Found& found) {
     // A picture whose bitmap is clear leaves nothing.
     if (reach->Empty()) return true;
     const Area area = Area::Around(*reach).Within(changes.window);
-    if (!area.Empty()) differences.push_back({area, !pastBackdrop, depth == 0 ? now : opened});
+    if (area.Empty()) return true;
+    differences.push_back({area, !pastBackdrop, depth == 0 ? now : opened});
+    differing = differing ? Union(*differing, area) : area;
     return true;
   };
   // The commands that both lists share, in the same order, paint a pixel that none of the others
@@ -248,6 +289,7 @@ bool FindChanges(const Changes& changes, Found& found) {
       if (depth == 0) found.backdropEnd = now;
     }
     if (same(now, before)) {
+      share(list[now]);
       step(now++);
       ++before;
       continue;
@@ -268,6 +310,14 @@ bool FindChanges(const Changes& changes, Found& found) {
   }
   if (!pastBackdrop && depth == 0) found.backdropEnd = now;
 
+  // A difference that a backdrop holds must be painted into it whether or not it shows.
+  for (const Hiding& hiding : hidings) {
+    for (std::size_t at = 0; at < hiding.behind; ++at) {
+      Difference& difference = differences[at];
+      if (!difference.early && !Uncovered(difference.area, hiding.area)) difference.area = {};
+    }
+  }
+  std::erase_if(differences, [](const Difference& difference) { return difference.area.Empty(); });
   for (const Difference& difference : differences) found.areas.push_back(difference.area);
   if (changes.closely) {
     found.areas = Cover(found.areas);

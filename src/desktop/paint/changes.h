@@ -35,6 +35,9 @@ struct Changes {
   // walks of the list, as the painter's do; otherwise areas that are near are joined into boxes, as
   // each costs the card a draw call a command.
   bool closely = false;
+  // Where a command surely leaves every pixel opaque, if the drawer knows: what differs behind it
+  // there does not show, and is not drawn again.
+  std::function<std::optional<Area>(const draw::Command&)> opaque = {};
 };
 
 // What of the window differs, and what a backdrop saves of drawing it.

@@ -116,6 +116,11 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     cost->known = true;
   }
   strokes.Clear();
+  // A buffer that nothing painted, as it lay under an opaque panel, is read all the same: it is
+  // then not taken for a change in every frame, nor read whole when the panel goes.
+  for (const draw::Command& command : list) {
+    if (const auto* pixels = std::get_if<draw::Pixels>(&command)) UploadedOf(*pixels);
+  }
   painted = list;
   pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
@@ -210,7 +215,52 @@ bool Painter::BackdropServes(const Found& found) const {
   return inFront >= behind;
 }
 
+// The last of those commands that leaves all of the area opaque, outside every mask, or `first`:
+// what comes before it does not show there.
+std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t first,
+                                  std::size_t end) const {
+  std::size_t last = first;
+  std::vector<Area> clips{frame.Whole()};
+  int depth = 0;
+  for (std::size_t at = 0; at < end && at < list.size(); ++at) {
+    const draw::Command& command = list[at];
+    if (const auto* begin = std::get_if<draw::BeginClip>(&command)) {
+      clips.push_back(Area::Nearest(begin->window).Within(clips.back()));
+      continue;
+    }
+    if (std::holds_alternative<draw::EndClip>(command)) {
+      if (clips.size() > 1) clips.pop_back();
+      continue;
+    }
+    depth = std::max(depth + (std::holds_alternative<draw::BeginMask>(command) ? 1 : 0) -
+                         (std::holds_alternative<draw::EndMask>(command) ? 1 : 0),
+                     0);
+    if (at < first || depth > 0) continue;
+    const auto* image = std::get_if<draw::Image>(&command);
+    const auto* fill = std::get_if<draw::Fill>(&command);
+    if (image == nullptr && fill == nullptr) continue;
+    // Most commands lie elsewhere, and are passed over before their bitmap is looked for.
+    const Rect bounds =
+        image != nullptr ? image->transform.Bounds(image->box) : fill->transform.Bounds(fill->box);
+    if (!(bounds.min.x <= static_cast<float>(area.left) &&
+          bounds.min.y <= static_cast<float>(area.top) &&
+          bounds.Max().x >= static_cast<float>(area.right) &&
+          bounds.Max().y >= static_cast<float>(area.bottom))) {
+      continue;
+    }
+    const std::optional<Area> opaque = Opaque(command);
+    if (!opaque) continue;
+    const Area covered = opaque->Within(clips.back());
+    if (covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
+        covered.bottom >= area.bottom) {
+      last = at;
+    }
+  }
+  return last;
+}
+
 void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end) {
+  first = LastCovering(list, area, first, end);
   scopes.clear();
   strokes.Clear();
   clip = area;
@@ -273,12 +323,39 @@ std::optional<Rect> Painter::PaintReach(const draw::Command& command) const {
   return (image->transform * Over(*bitmap, image->box)).Bounds(within);
 }
 
+// An upright picture laid pixel for pixel, where its bitmap is kept, or a plain fill: a picture
+// that is tinted, stretched, mirrored or sampled is left out.
+std::optional<Area> Painter::Opaque(const draw::Command& command) const {
+  if (const auto* fill = std::get_if<draw::Fill>(&command)) {
+    if (fill->color.a != 255 || !Upright(fill->transform)) return std::nullopt;
+    const Rect bounds = fill->transform.Bounds(fill->box);
+    if (std::min(bounds.size.x, bounds.size.y) < 1) return std::nullopt;
+    return Area::Nearest(bounds);
+  }
+  const auto* image = std::get_if<draw::Image>(&command);
+  if (image == nullptr || image->picture == nullptr || image->glides ||
+      image->tint != palette::white || !Upright(image->transform) ||
+      FlipOf(image->transform) != Vec2{1, 1}) {
+    return std::nullopt;
+  }
+  const Area area = Snap(image->transform.Bounds(image->box));
+  const Bitmap* bitmap = pictures.SnappedKept(*image, area.Width(), area.Height());
+  if (bitmap == nullptr || bitmap->Width() != area.Width() || bitmap->Height() != area.Height()) {
+    return std::nullopt;
+  }
+  const Area opaque = bitmap->Opaque();
+  if (opaque.Empty()) return std::nullopt;
+  return Area{area.left + opaque.left, area.top + opaque.top, area.left + opaque.right,
+              area.top + opaque.bottom};
+}
+
 bool Painter::FindChanges(const DrawList& list, Found& found) const {
   if (pictures.Sharpening()) return false;
   return desktop::FindChanges(
       {list, painted, [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
        frame.Whole(), backdropEnd,
-       [this](const draw::Command& command) { return PaintReach(command); }, true},
+       [this](const draw::Command& command) { return PaintReach(command); }, true,
+       [this](const draw::Command& command) { return Opaque(command); }},
       found);
 }
 
@@ -331,11 +408,17 @@ const Bitmap& Painter::Uploaded(const std::shared_ptr<const PixelBuffer>& buffer
   return upload.bitmap;
 }
 
-void Painter::Run(const draw::Pixels& pixels) {
+const Bitmap* Painter::UploadedOf(const draw::Pixels& pixels) {
   const PixelBuffer* buffer = pixels.buffer.get();
-  if (buffer == nullptr || buffer->width <= 0 || buffer->height <= 0) return;
-  if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return;
-  const Bitmap& bitmap = Uploaded(pixels.buffer);
+  if (buffer == nullptr || buffer->width <= 0 || buffer->height <= 0) return nullptr;
+  if (std::ssize(buffer->pixels) < std::ptrdiff_t{buffer->width} * buffer->height) return nullptr;
+  return &Uploaded(pixels.buffer);
+}
+
+void Painter::Run(const draw::Pixels& pixels) {
+  const Bitmap* uploaded = UploadedOf(pixels);
+  if (uploaded == nullptr) return;
+  const Bitmap& bitmap = *uploaded;
   if (Upright(pixels.transform)) {
     strokes.Add(clip, Cover(bitmap, Area::Nearest(pixels.transform.Bounds(pixels.box)), pixels.tint,
                             FlipOf(pixels.transform)));

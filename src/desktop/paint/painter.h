@@ -92,6 +92,8 @@ class Painter {
   bool Rewritten(const draw::Command& command) const;
   // Where a command leaves paint, more closely than its box, if its bitmap tells.
   std::optional<Rect> PaintReach(const draw::Command& command) const;
+  // Where a command surely paints every pixel opaque, if its bitmap is kept and tells.
+  std::optional<Area> Opaque(const draw::Command& command) const;
   // Returns false when the whole frame must be painted.
   bool FindChanges(const DrawList& list, Found& found) const;
   // Whether most of what changed lies in front of the backdrop.
@@ -101,12 +103,16 @@ class Painter {
   void DecideBanding(PaintingCost& cost, std::int64_t pixels);
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
   void PaintChanges(const DrawList& list, const Found& found);
+  std::size_t LastCovering(const DrawList& list, Area area, std::size_t first,
+                           std::size_t end) const;
   // The commands from `first` to `end`, within the area.
   void PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end);
   // The commands of an area become strokes here, on the caller's thread, as the caches that
   // they read are not for several threads; then the strokes are painted.
   std::optional<Stroke> ImageStroke(const draw::Image& image, Area within);
   const Bitmap& Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
+  // None for a buffer that holds too few pixels for its size.
+  const Bitmap* UploadedOf(const draw::Pixels& pixels);
   void EndScope();
 
   void Run(const draw::Image& image);

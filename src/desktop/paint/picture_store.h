@@ -36,6 +36,10 @@ class PictureStore {
     return {key.width, key.height};
   }
   const Bitmap* LooseOrLater(const draw::Image& image);
+  // The bitmap that Snapped would give at exactly that size, if it is kept. Orders nothing.
+  const Bitmap* SnappedKept(const draw::Image& image, int width, int height) const {
+    return cache.Peek(KeyOf(image, width, height));
+  }
   // The bitmap that Loose would give, if it is kept; none for a sliced picture. Orders nothing.
   const Bitmap* LooseKept(const draw::Image& image) const;
   // A line of text as its plan has it. Once MakeInBackground has been called, the lines beyond
