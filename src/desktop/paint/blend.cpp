@@ -257,6 +257,16 @@ int FixedPoint(float pixels) {
                             : -static_cast<int>(farthest) * (1 << fractionBits);
 }
 
+// Steps of `step` pixels that stay between the pixels `first` and `end`, counted from `origin`
+// pixels before 0.
+FixedAxis Fixed(float step, int first, int end, int origin) {
+  const int least = (first + origin) * (1 << fractionBits);
+  return {.step = FixedPoint(step),
+          .origin = origin << fractionBits,
+          .least = least,
+          .most = std::max((end + origin - 1) * (1 << fractionBits) - 1, least)};
+}
+
 // One coordinate of a walk, a group of samples at a time, in fixed point. The sums are unsigned
 // because the lanes past the end of a row may overflow.
 template <int count>
@@ -265,13 +275,13 @@ class Axis {
   using Pixels = typename Lanes<count>::Pixels;
   using Ints = typename Lanes<count>::Ints;
 
-  // From step `skipped` on, and counted from `origin` pixels before 0.
-  Axis(float start, float step, int first, int end, int skipped = 0, int origin = 0)
-      : at(static_cast<Pixel>(FixedPoint(start)) + static_cast<Pixel>(origin << fractionBits) +
-           (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(FixedPoint(step))),
-        stride(static_cast<Pixel>(FixedPoint(step)) * count),
-        least(Ints{} + (first + origin) * (1 << fractionBits)),
-        most(Ints{} + std::max((end + origin - 1) * (1 << fractionBits) - 1, least[0])) {}
+  // From step `skipped` on.
+  Axis(float start, const FixedAxis& axis, int skipped = 0)
+      : at(static_cast<Pixel>(FixedPoint(start)) + static_cast<Pixel>(axis.origin) +
+           (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(axis.step)),
+        stride(static_cast<Pixel>(axis.step) * count),
+        least(Ints{} + axis.least),
+        most(Ints{} + axis.most) {}
 
   Ints Next() {
     auto now = std::bit_cast<Ints>(at);
@@ -304,15 +314,14 @@ auto FractionOf(Ints coordinate) {
 // target: a group that meets only clear pixels costs its reads alone, and one whose samples are
 // solid is simply stored.
 template <int count, class Shade>
-void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+void SampleGroups(Pixel* target, Steps steps, Vec2 start, const Sampler::Shared& shared,
                   Shade shade) {
   using Pixels = typename Lanes<count>::Pixels;
   using Ints = typename Lanes<count>::Ints;
-  // Counted from the corner of the bitmap's margin, where its pixels begin in memory.
-  Axis<count> across(walk.start.x, walk.step.x, limits.left, limits.right, steps.first, 1);
-  Axis<count> down(walk.start.y, walk.step.y, limits.top, limits.bottom, steps.first, 1);
-  const Pixel* pixels = source.Row(-1) - 1;
-  const int stride = source.Stride();
+  Axis<count> across(start.x, shared.across, steps.first);
+  Axis<count> down(start.y, shared.down, steps.first);
+  const Pixel* pixels = shared.pixels;
+  const int stride = shared.stride;
   for (int left = steps.end - steps.first; left > 0; left -= count, target += count) {
     const Ints x = across.Next();
     const Ints y = down.Next();
@@ -339,12 +348,12 @@ void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, A
 }
 
 template <int count>
-void SampleGroups(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
+void SampleGroups(Pixel* target, Steps steps, Vec2 start, const Sampler::Shared& shared,
                   Color tint) {
   if (tint == palette::white) {
-    SampleGroups<count>(target, steps, source, walk, limits, untinted);
+    SampleGroups<count>(target, steps, start, shared, untinted);
   } else {
-    SampleGroups<count>(target, steps, source, walk, limits, Tinted(tint));
+    SampleGroups<count>(target, steps, start, shared, Tinted(tint));
   }
 }
 
@@ -356,9 +365,10 @@ bool EightAtATime() {
 }
 
 __attribute__((target("avx2"), flatten)) void SampleEightAtATime(Pixel* target, Steps steps,
-                                                                 const Bitmap& source, Walk walk,
-                                                                 Area limits, Color tint) {
-  SampleGroups<8>(target, steps, source, walk, limits, tint);
+                                                                 Vec2 start,
+                                                                 const Sampler::Shared& shared,
+                                                                 Color tint) {
+  SampleGroups<8>(target, steps, start, shared, tint);
 }
 
 __attribute__((target("avx2"), flatten)) void BlendEightAtATime(Pixel* target, const Pixel* source,
@@ -401,7 +411,7 @@ void MixRows(Pixel* row, const Pixel* from, const Pixel* to, int count, unsigned
 
 CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk,
                                           Area limits) {
-  Axis<lanes> across(walk.start.x, walk.step.x, limits.left, limits.right);
+  Axis<lanes> across(walk.start.x, Fixed(walk.step.x, limits.left, limits.right, 0));
   for (; count > 0; count -= lanes, row += lanes) {
     const auto x = across.Next();
     const auto [left, right] = Gather(source, x >> fractionBits);
@@ -410,15 +420,22 @@ CRATERWIND_ALSO_FOR_AVX2 void SampleAlong(Pixel* row, int count, const Pixel* so
   }
 }
 
-void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
-                Color tint) {
+// Counted from the corner of the bitmap's margin, where its pixels begin in memory.
+Sampler::Sampler(const Bitmap& source, Vec2 step, Area limits, Color tint)
+    : shared{.pixels = source.Row(-1) - 1,
+             .stride = source.Stride(),
+             .across = Fixed(step.x, limits.left, limits.right, 1),
+             .down = Fixed(step.y, limits.top, limits.bottom, 1)},
+      tint(tint) {}
+
+void Sampler::Onto(Pixel* target, Steps steps, Vec2 start) const {
 #if CRATERWIND_EIGHT_LANES
   if (EightAtATime()) {
-    SampleEightAtATime(target, steps, source, walk, limits, tint);
+    SampleEightAtATime(target, steps, start, shared, tint);
     return;
   }
 #endif
-  SampleGroups<lanes>(target, steps, source, walk, limits, tint);
+  SampleGroups<lanes>(target, steps, start, shared, tint);
 }
 
 }  // namespace craterwind::desktop

@@ -28,13 +28,43 @@ struct Steps {
   int end = 0;
 };
 
-// Lays what the walk meets at those steps, multiplied by `tint`, over `target`, whose first pixel
-// takes the first step. Each sample is mixed from the four pixels around it, and stays between the
-// pixels of `limits`, which may take in the bitmap's margin. The samples fall on the same places
-// whatever steps are taken.
-void SampleOnto(Pixel* target, Steps steps, const Bitmap& source, Walk walk, Area limits,
-                Color tint);
-// The same for a level walk along the middle of one row, which is half the work.
+// One coordinate of the walks, in the fixed point of the inner loop: its step, and the least and
+// most that a sample may take, counted from `origin`.
+struct FixedAxis {
+  int step = 0;
+  int origin = 0;
+  int least = 0;
+  int most = 0;
+};
+
+// Samples a bitmap along walks that take the same step, as the rows of a turned picture do. What
+// follows from the step, the limits and the bitmap is worked out once, for the picture, so that a
+// row costs little more than its groups of samples.
+class Sampler {
+ public:
+  // Each sample is mixed from the four pixels around it, and stays between the pixels of
+  // `limits`, which may take in the bitmap's margin.
+  Sampler(const Bitmap& source, Vec2 step, Area limits, Color tint);
+
+  // Lays what the walk from `start` meets at those steps, multiplied by the tint, over `target`,
+  // whose first pixel takes the first step. The samples fall on the same places whatever steps
+  // are taken.
+  void Onto(Pixel* target, Steps steps, Vec2 start) const;
+
+  // What every row shares, for the inner loops.
+  struct Shared {
+    const Pixel* pixels;  // the corner of the bitmap's margin
+    int stride;
+    FixedAxis across;
+    FixedAxis down;
+  };
+
+ private:
+  Shared shared;
+  Color tint;
+};
+
+// Samples a level walk along the middle of one row, which is half the work.
 void SampleAlong(Pixel* row, int count, const Pixel* source, Walk walk, Area limits);
 
 }  // namespace craterwind::desktop

@@ -190,7 +190,8 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Rect reach = ReachOf(content);
   const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
   const Affine intoSource = transform.Inverse();
-  const Area withMargin{-1, -1, source.Width() + 1, source.Height() + 1};
+  const Sampler sampler(source, intoSource.xAxis, {-1, -1, source.Width() + 1, source.Height() + 1},
+                        tint);
   for (int y = painted.top; y < painted.bottom; ++y) {
     Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
     auto [first, end] = StepsInside(walk, own.Width(), reach);
@@ -213,8 +214,7 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     end = std::min({end, exit, area.right - own.left}) - clipped;
     entry -= clipped;
     if (first >= end) continue;
-    SampleOnto(target.Row(y) + area.left + first, {first - entry, end - entry}, source, walk,
-               withMargin, tint);
+    sampler.Onto(target.Row(y) + area.left + first, {first - entry, end - entry}, walk.start);
   }
 }
 
