@@ -400,5 +400,18 @@ TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   test::ExpectAlike(Painted(calm), painter.Read(), "after");
 }
 
+// A screenshot's drawing ends with its card: the renderer must go before the window it draws in.
+TEST(OffscreenTest, EndsWithItsCardAndCanBeMadeAgain) {
+  // The shared one keeps Mesa's driver loaded, or the leak checker would take its memory for lost.
+  test::SharedOffscreen();
+  for (int time = 0; time < 2; ++time) {
+    Offscreen offscreen(Drawing::Card);
+    ASSERT_NE(offscreen.CardOrNone(), nullptr);
+    const auto drawn = offscreen.DrawOnCard({draw::Fill{everything, {}, blue}}, window);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->Row(10)[10] & 0xFFFFFF, 0x0000FFu);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::desktop

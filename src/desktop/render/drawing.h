@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "desktop/render/card.h"
 #include "engine/core/log.h"
@@ -24,6 +25,18 @@ struct WindowFree {
 // and the areas that a frame changed are read back and sent to the player's window as the
 // painter's are: sending whole frames through OpenGL costs more than drawing them.
 struct CardSetup {
+  CardSetup() = default;
+  CardSetup(CardSetup&&) = default;
+  // A renderer must end before the window that it draws in: the members' own order ends the
+  // window first when a setup is replaced, which crashed SDL.
+  CardSetup& operator=(CardSetup&& other) noexcept {
+    card = std::move(other.card);
+    hidden = std::move(other.hidden);
+    readBack = other.readBack;
+    return *this;
+  }
+  ~CardSetup() = default;  // the card first, as it is declared after the window
+
   std::unique_ptr<SDL_Window, WindowFree> hidden;
   std::unique_ptr<Card> card;  // none for the painter
   bool readBack = false;
