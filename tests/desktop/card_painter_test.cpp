@@ -407,6 +407,33 @@ TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
   test::ExpectAlike(Painted(puff(30)), painter.Read(), "at rest");
 }
 
+TEST_F(CardPainterTest, ATinyCopyOfAnEffectIsDrawnFromItsLargerSize) {
+  // A blast turned in the battle, and the minimap's copy of it, a few pixels large.
+  const auto blast = [&](float side, float copy) {
+    const auto turned = [&](Vec2 at, float length) {
+      return draw::Image{disc,
+                         {{-length / 2, -length / 2}, {length, length}},
+                         Affine::Place(at, 30),
+                         palette::white,
+                         true};
+    };
+    return DrawList{draw::Fill{everything, {}, palette::night}, turned({100, 100}, side),
+                    turned({250, 40}, copy)};
+  };
+  CardPainter painter(*card, fonts);
+  painter.Paint(blast(120, 12), window);
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+  for (const float copy : {9.0f, 14.0f, 20.0f}) {
+    painter.Paint(blast(120, copy), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << copy;
+    test::ExpectAlike(Painted(blast(120, copy)), painter.Read(), "a tiny copy");
+  }
+  // One that is not tiny has its own size.
+  CardPainter other(*card, fonts);
+  other.Paint(blast(120, 60), window);
+  EXPECT_EQ(card->TakeCounts().pictures, 2);
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

@@ -1,5 +1,6 @@
 #include "desktop/render/card_painter.h"
 
+#include <limits>
 #include <optional>
 
 #include "desktop/paint/changes.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
 constexpr int longestTile = 1024;  // pixels
+// A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
+constexpr int tinyLoose = 32;
 
 // The plan of a line drawn at another size, which the card scales to the line's own.
 LinePlan AtSize(LinePlan plan, const draw::Text& text, float size) {
@@ -238,6 +241,21 @@ void CardPainter::DrawLoose(const draw::Image& image) {
         });
     if (held != nullptr) {
       size = std::get<PictureSize>(*finer);
+      texture = held;
+    }
+  }
+  if (texture == nullptr && std::max(width, height) <= tinyLoose) {
+    // An effect that the minimap shows beside the battle's own, a few pixels large, is drawn from
+    // the smallest larger size of it that the card holds: at so few pixels the card's sampling
+    // loses little, and each tiny size would be an upload of its own.
+    const auto [larger, held] =
+        pictureTextures.FindBetween(size, PictureSize{&picture, std::numeric_limits<int>::max(), 0},
+                                    [&](const PictureTexture& key) {
+                                      const auto* other = std::get_if<PictureSize>(&key);
+                                      return other != nullptr && other->height >= height;
+                                    });
+    if (held != nullptr) {
+      size = std::get<PictureSize>(*larger);
       texture = held;
     }
   }
