@@ -293,6 +293,35 @@ TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRestsAn
   EXPECT_EQ(popUp("-1290"), 0);
 }
 
+TEST_F(CardPainterTest, LargeTypeThatPopsShrinksFromItsFirstSizeAndIsExactAtRest) {
+  // A countdown's digit, too large for the glyph pages, pops in larger than it rests, shrinks
+  // below its size and comes back to it.
+  const auto digit = [&](float size) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Text{"7", {size}, {100.4f, 10}, {}, red, palette::ink}};
+  };
+  ASSERT_GT(130.0f, GlyphAtlas::largestType);
+  CardPainter painter(*card, fonts);
+  int uploads = 0;
+  for (float size = 130; size > 95; size -= 2.5f) {
+    painter.Paint(digit(size), window);
+    uploads += card->TakeCounts().lines;
+  }
+  for (float size = 95; size < 100; size += 1) {
+    painter.Paint(digit(size), window);
+    uploads += card->TakeCounts().lines;
+  }
+  EXPECT_EQ(uploads, 1) << "all drawn from the first size";
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(digit(100), window);
+  }
+  EXPECT_EQ(card->TakeCounts().lines, 1) << "sharpened at rest";
+  test::ExpectAlike(Painted(digit(100)), painter.Read(), "at rest");
+  // Shrinking away, it is drawn from the sizes that the card holds.
+  for (float size = 100; size > 70; size -= 3) painter.Paint(digit(size), window);
+  EXPECT_EQ(card->TakeCounts().lines, 0) << "shrinking away";
+}
+
 TEST_F(CardPainterTest, ACountThatChangesHasAllItsNumeralsAfterOneUpload) {
   const auto count = [&](int left, float x) {
     return DrawList{
@@ -376,6 +405,33 @@ TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
   }
   EXPECT_EQ(uploads, 1);
   test::ExpectAlike(Painted(puff(30)), painter.Read(), "at rest");
+}
+
+TEST_F(CardPainterTest, ATinyCopyOfAnEffectIsDrawnFromItsLargerSize) {
+  // A blast turned in the battle, and the minimap's copy of it, a few pixels large.
+  const auto blast = [&](float side, float copy) {
+    const auto turned = [&](Vec2 at, float length) {
+      return draw::Image{disc,
+                         {{-length / 2, -length / 2}, {length, length}},
+                         Affine::Place(at, 30),
+                         palette::white,
+                         true};
+    };
+    return DrawList{draw::Fill{everything, {}, palette::night}, turned({100, 100}, side),
+                    turned({250, 40}, copy)};
+  };
+  CardPainter painter(*card, fonts);
+  painter.Paint(blast(120, 12), window);
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+  for (const float copy : {9.0f, 14.0f, 20.0f}) {
+    painter.Paint(blast(120, copy), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << copy;
+    test::ExpectAlike(Painted(blast(120, copy)), painter.Read(), "a tiny copy");
+  }
+  // One that is not tiny has its own size.
+  CardPainter other(*card, fonts);
+  other.Paint(blast(120, 60), window);
+  EXPECT_EQ(card->TakeCounts().pictures, 2);
 }
 
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {

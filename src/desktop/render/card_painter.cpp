@@ -1,5 +1,6 @@
 #include "desktop/render/card_painter.h"
 
+#include <limits>
 #include <optional>
 
 #include "desktop/paint/changes.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
 constexpr int longestTile = 1024;  // pixels
+// A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
+constexpr int tinyLoose = 32;
 
 std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
   const Vec2 far = box.Max();
@@ -75,6 +78,7 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
   typeSteps.EndFrame();
   looseRests.EndFrame();
   lineTextures.EndFrame(textBytes);
+  std::erase_if(lineSizes, [this](const LineKey& key) { return lines.Peek(key) == nullptr; });
   // Text has three shares: the lines' bitmaps, their textures and the glyph pages. Most lines
   // are drawn from the pages, which take what the other two leave: a battle's numbers, at the
   // sizes that they pop through and rest at, fill more than one share, and with less the pages
@@ -229,6 +233,21 @@ void CardPainter::DrawLoose(const draw::Image& image) {
       texture = held;
     }
   }
+  if (texture == nullptr && std::max(width, height) <= tinyLoose) {
+    // An effect that the minimap shows beside the battle's own, a few pixels large, is drawn from
+    // the smallest larger size of it that the card holds: at so few pixels the card's sampling
+    // loses little, and each tiny size would be an upload of its own.
+    const auto [larger, held] =
+        pictureTextures.FindBetween(size, PictureSize{&picture, std::numeric_limits<int>::max(), 0},
+                                    [&](const PictureTexture& key) {
+                                      const auto* other = std::get_if<PictureSize>(&key);
+                                      return other != nullptr && other->height >= height;
+                                    });
+    if (held != nullptr) {
+      size = std::get<PictureSize>(*larger);
+      texture = held;
+    }
+  }
   if (texture == nullptr) texture = TextureOf(picture, pictures.Loose(image));
   const Vec2 shown{static_cast<float>(size.width), static_cast<float>(size.height)};
   const Affine over{
@@ -345,8 +364,10 @@ void CardPainter::Run(const draw::Fill& fill) {
   }
 }
 
-bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped) {
+bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped,
+                           float& exact) {
   if (within.Empty() || !PlanLine(text, *fonts, within, plan)) return false;
+  exact = plan.font.size;
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
   stepped = !typeSteps.Exact(plan);
@@ -365,7 +386,8 @@ void CardPainter::PrepareGlyphs(const DrawList& list) {
     for (const Area area : repainted) {
       LinePlan plan;
       bool stepped = false;
-      if (!PlanText(*text, area, plan, stepped)) continue;
+      float exact = 0;
+      if (!PlanText(*text, area, plan, stepped, exact)) continue;
       if (plan.font.size <= GlyphAtlas::largestType) {
         fonts->Lay(text->line, plan.font, laid);
         const bool outlined = plan.outline.a > 0;
@@ -386,17 +408,40 @@ void CardPainter::PrepareGlyphs(const DrawList& list) {
 void CardPainter::Run(const draw::Text& text) {
   LinePlan plan;
   bool stepped = false;
-  if (!PlanText(text, clip, plan, stepped)) return;
+  float exact = 0;
+  if (!PlanText(text, clip, plan, stepped, exact)) return;
   if (DrawGlyphs(text, plan, stepped)) return;
+  if (stepped && DrawFromFiner(text, plan, exact)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
+  lineSizes.insert(plan.key);
   if (plan.plain) {
     const Area onto{plan.left, plan.top, plan.left + bitmap.Width(), plan.top + bitmap.Height()};
     card.Copy(texture, Inside(bitmap), onto, plan.fade);
   } else {
     Lay(texture, bitmap.Size(), plan.Placed(text, bitmap), plan.fade);
   }
+}
+
+bool CardPainter::DrawFromFiner(const draw::Text& text, const LinePlan& plan, float exact) {
+  // The sizes of a line follow one another in the keys' order, among those of its other colours
+  // and weights.
+  LineKey from = plan.key;
+  std::get<1>(from) = exact;
+  for (auto at = lineSizes.lower_bound(from); at != lineSizes.end(); ++at) {
+    const float size = std::get<1>(*at);
+    if (std::get<0>(*at) != std::get<0>(from) || size > 2 * exact) break;
+    LineKey atExact = *at;
+    std::get<1>(atExact) = exact;
+    if (atExact != from) continue;
+    const Bitmap* bitmap = lines.Find(*at);
+    SDL_Texture* texture = bitmap != nullptr ? lineTextures.Find(bitmap->stamp) : nullptr;
+    if (texture == nullptr) continue;
+    Lay(texture, bitmap->Size(), AtSize(plan, text, size).Placed(text, *bitmap), plan.fade);
+    return true;
+  }
+  return false;
 }
 
 bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled) {

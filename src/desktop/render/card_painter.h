@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "desktop/paint/fonts.h"
@@ -71,14 +72,18 @@ class CardPainter {
   void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
-  // The plan of a line drawn within that area this frame: at its size, or `stepped`, at its size's
-  // step. False for one that shows nothing there.
-  bool PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped);
+  // The plan of a line drawn within that area this frame: at its size, `exact`, or `stepped`, at
+  // its size's step. False for one that shows nothing there.
+  bool PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped, float& exact);
   // Gives the glyph pages all that the frame's lines lack, in one upload for each page.
   void PrepareGlyphs(const DrawList& list);
   // Returns false for a line that its glyphs cannot draw as its bitmap would. A line that is
   // `scaled`, drawn at a size step, has its glyphs' pens at whole pixels.
   bool DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled);
+  // Draws a line that changes size, shown at `exact` and planned at its step, from a size of it
+  // that the card holds, up to an octave finer, as a line that pops up shrinks from its first size
+  // to its resting one. False when the card holds none.
+  bool DrawFromFiner(const draw::Text& text, const LinePlan& plan, float exact);
   // A texture of that many pixels, and its clear margin, through `transform`. The texture may be
   // larger, of `textureSize`, with those pixels in its top left corner.
   void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint,
@@ -115,6 +120,7 @@ class CardPainter {
   TypeSteps typeSteps;
   Rests<const Picture*, std::pair<int, int>> looseRests;
   TextureCache<Bitmap::Stamp> lineTextures{Upload::Line};
+  std::set<LineKey> lineSizes;  // of the lines that went to the card whole
   GlyphAtlas glyphs;
   std::vector<LaidGlyph> laid;                                 // of the line being drawn
   std::vector<std::pair<SDL_Texture*, TexturedQuad>> onPages;  // of the line being drawn
