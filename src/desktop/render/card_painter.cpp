@@ -438,7 +438,9 @@ bool CardPainter::DrawFromFiner(const draw::Text& text, const LinePlan& plan, fl
     const Bitmap* bitmap = lines.Find(*at);
     SDL_Texture* texture = bitmap != nullptr ? lineTextures.Find(bitmap->stamp) : nullptr;
     if (texture == nullptr) continue;
-    Lay(texture, bitmap->Size(), AtSize(plan, text, size).Placed(text, *bitmap), plan.fade);
+    LinePlan held = plan;
+    LayAtSize(held, size);
+    Lay(texture, bitmap->Size(), held.Placed(text, *bitmap), plan.fade);
     return true;
   }
   return false;
