@@ -1,3 +1,8 @@
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/device/device.h"
@@ -69,6 +74,40 @@ TEST_F(UiTest, ALongTextWrapsBesideItsIconAndAClippedOneIsFound) {
   screen->Part<ui::Text>("tale").layout.height = {ui::Length::Kind::Units, 25};
   runtime.Service<ui::Desk>().Arrange();
   EXPECT_TRUE(screen->Part<ui::Text>("tale").Overflows());
+}
+
+// Each byte 10 units wide, and each measure counted.
+struct CountedMetrics : TextMetrics {
+  float Width(std::string_view line, Font) override {
+    ++measured;
+    return 10 * static_cast<float>(line.size());
+  }
+  int measured = 0;
+};
+
+TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
+  const auto metrics = std::make_shared<CountedMetrics>();
+  runtime.Service<ui::Desk>().SetMetrics(metrics);
+  // The ellipsis is three bytes, so seven characters fit before it in 100 units.
+  for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+           {std::string(5000, 'w'), "wwwwwww…"},
+           {"short", "short"},
+           {"éééééééééééé", "ééé…"},
+       }) {
+    metrics->measured = 0;
+    Open(R"(<Column anchor="center" width="100"><Text id="name" overflow="ellipsis">)" + text +
+         "</Text></Column>");
+    std::vector<std::string> drawn;
+    DrawList list;
+    DrawFrame(runtime, {1280, 720}, list);
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+    }
+    // Each case's screen is the newest, drawn last.
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), shown) << text.size();
+    EXPECT_LT(metrics->measured, 200) << "measures of a line of " << text.size();
+  }
 }
 
 TEST_F(UiTest, FingersAndKeysHoldButtonsSideBySide) {

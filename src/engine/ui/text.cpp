@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <vector>
+
 #include "engine/core/text.h"
 #include "engine/scene/element.h"
 #include "engine/ui/desk.h"
@@ -97,14 +99,30 @@ void Text::Wrap(std::string_view paragraph) {
 }
 
 void Text::Cut(std::string_view line) {
-  std::string shown(line);
-  while (!line.empty() && WidthOf(shown) > setting.room) {
-    setting.whole = false;
-    setting.cut = true;
-    line = line.substr(0, PreviousCharacter(line, line.size()));
-    shown = std::string(line) + "…";
+  if (WidthOf(line) <= setting.room) {
+    AddLine(std::string(line));
+    return;
   }
-  AddLine(std::move(shown));
+  setting.whole = false;
+  setting.cut = true;
+  // The most characters that fit before the ellipsis, found by halves, as a start grows no
+  // narrower with each character: measuring each length in turn shaped a long line once for each
+  // of its characters. If none fit, the ellipsis stands alone.
+  std::vector<std::size_t> ends{0};
+  for (std::size_t end = 0; end < line.size();) {
+    NextCharacter(line, end);
+    ends.push_back(end);
+  }
+  const auto shownWith = [&](std::size_t characters) {
+    return std::string(line.substr(0, ends[characters])) + "…";
+  };
+  std::size_t fit = 0;
+  std::size_t tooMany = ends.size() - 1;
+  while (tooMany - fit > 1) {
+    const std::size_t middle = fit + (tooMany - fit) / 2;
+    (WidthOf(shownWith(middle)) <= setting.room ? fit : tooMany) = middle;
+  }
+  AddLine(shownWith(fit));
 }
 
 void Text::AddLine(std::string line) {
