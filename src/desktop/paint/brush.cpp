@@ -40,22 +40,24 @@ std::pair<int, int> RowsCrossed(Walk walk, int first, int end, Area content) {
 }
 
 // The steps of a walk, out of `count`, that lie inside `box`: the first, and the one after the
-// last.
+// last. Each row of a turned picture asks three times, so the two axes are written out: looped
+// over by pointers to members, their values went through memory.
 std::pair<int, int> StepsInside(Walk walk, int count, Rect box) {
   float first = 0;
   auto end = static_cast<float>(count);
-  for (const auto axis : {&Vec2::x, &Vec2::y}) {
-    const float toMin = box.min.*axis - walk.start.*axis;
-    const float toMax = toMin + box.size.*axis;
-    const float step = walk.step.*axis;
-    if (std::abs(step) < 1e-6f) {
-      if (toMin > 0 || toMax < 0) return {};
-      continue;
-    }
+  // Narrows the steps to those inside the box along one axis; false when none are.
+  const auto within = [&](float start, float step, float least, float size) {
+    const float toMin = least - start;
+    const float toMax = toMin + size;
+    if (std::abs(step) < 1e-6f) return !(toMin > 0 || toMax < 0);
     first = std::max(first, std::min(toMin / step, toMax / step));
     end = std::min(end, std::max(toMin / step, toMax / step));
+    return true;
+  };
+  if (!within(walk.start.x, walk.step.x, box.min.x, box.size.x) ||
+      !within(walk.start.y, walk.step.y, box.min.y, box.size.y) || !(first < end)) {
+    return {};
   }
-  if (!(first < end)) return {};
   return {static_cast<int>(std::ceil(first)), static_cast<int>(std::ceil(end))};
 }
 
