@@ -279,13 +279,23 @@ class Axis {
   Axis(float start, const FixedAxis& axis, int skipped = 0)
       : at(static_cast<Pixel>(FixedPoint(start)) + static_cast<Pixel>(axis.origin) +
            (Counting() + static_cast<Pixel>(skipped)) * static_cast<Pixel>(axis.step)),
-        stride(static_cast<Pixel>(axis.step) * count),
+        origin(static_cast<Pixel>(axis.origin)),
+        step(static_cast<Pixel>(axis.step)),
         least(Ints{} + axis.least),
         most(Ints{} + axis.most) {}
 
+  // The same coordinate of another walk with the same step and limits, which are not worked out
+  // again: spreading them across the lanes costs more than a row's start.
+  Axis Restarted(float start, int skipped) const {
+    Axis axis = *this;
+    axis.at = static_cast<Pixel>(FixedPoint(start)) + origin +
+              (Counting() + static_cast<Pixel>(skipped)) * step;
+    return axis;
+  }
+
   Ints Next() {
     auto now = std::bit_cast<Ints>(at);
-    at += stride;
+    at += step * count;
     now = now < least ? least : now;
     return now > most ? most : now;
   }
@@ -298,7 +308,8 @@ class Axis {
   }
 
   Pixels at;
-  Pixel stride;
+  Pixel origin;
+  Pixel step;
   // As vectors, which the wider instruction sets compare with a single instruction.
   Ints least;
   Ints most;
@@ -314,14 +325,10 @@ auto FractionOf(Ints coordinate) {
 // target: a group that meets only clear pixels costs its reads alone, and one whose samples are
 // solid is simply stored.
 template <int count, class Shade>
-void SampleGroups(Pixel* target, Steps steps, Vec2 start, const Sampler::Shared& shared,
-                  Shade shade) {
+void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> down,
+                  const Pixel* pixels, int stride, Shade shade) {
   using Pixels = typename Lanes<count>::Pixels;
   using Ints = typename Lanes<count>::Ints;
-  Axis<count> across(start.x, shared.across, steps.first);
-  Axis<count> down(start.y, shared.down, steps.first);
-  const Pixel* pixels = shared.pixels;
-  const int stride = shared.stride;
   for (int left = steps.end - steps.first; left > 0; left -= count, target += count) {
     const Ints x = across.Next();
     const Ints y = down.Next();
@@ -347,13 +354,25 @@ void SampleGroups(Pixel* target, Steps steps, Vec2 start, const Sampler::Shared&
   }
 }
 
+// What the rows share is copied first: the target's pixels are unsigned, and may alias the
+// integers of `shared`, which would otherwise be read again after each store.
+template <int count, class Shade>
+void SampleRows(std::span<const SampledRow> rows, Sampler::Shared shared, Shade shade) {
+  const Axis<count> across(0, shared.across);
+  const Axis<count> down(0, shared.down);
+  for (const SampledRow& row : rows) {
+    SampleGroups<count>(row.target, row.steps, across.Restarted(row.start.x, row.steps.first),
+                        down.Restarted(row.start.y, row.steps.first), shared.pixels, shared.stride,
+                        shade);
+  }
+}
+
 template <int count>
-void SampleGroups(Pixel* target, Steps steps, Vec2 start, const Sampler::Shared& shared,
-                  Color tint) {
+void SampleRows(std::span<const SampledRow> rows, const Sampler::Shared& shared, Color tint) {
   if (tint == palette::white) {
-    SampleGroups<count>(target, steps, start, shared, untinted);
+    SampleRows<count>(rows, shared, untinted);
   } else {
-    SampleGroups<count>(target, steps, start, shared, Tinted(tint));
+    SampleRows<count>(rows, shared, Tinted(tint));
   }
 }
 
@@ -364,11 +383,10 @@ bool EightAtATime() {
   return supported;
 }
 
-__attribute__((target("avx2"), flatten)) void SampleEightAtATime(Pixel* target, Steps steps,
-                                                                 Vec2 start,
+__attribute__((target("avx2"), flatten)) void SampleEightAtATime(std::span<const SampledRow> rows,
                                                                  const Sampler::Shared& shared,
                                                                  Color tint) {
-  SampleGroups<8>(target, steps, start, shared, tint);
+  SampleRows<8>(rows, shared, tint);
 }
 
 __attribute__((target("avx2"), flatten)) void BlendEightAtATime(Pixel* target, const Pixel* source,
@@ -428,14 +446,14 @@ Sampler::Sampler(const Bitmap& source, Vec2 step, Area limits, Color tint)
              .down = Fixed(step.y, limits.top, limits.bottom, 1)},
       tint(tint) {}
 
-void Sampler::Onto(Pixel* target, Steps steps, Vec2 start) const {
+void Sampler::Onto(std::span<const SampledRow> rows) const {
 #if CRATERWIND_EIGHT_LANES
   if (EightAtATime()) {
-    SampleEightAtATime(target, steps, start, shared, tint);
+    SampleEightAtATime(rows, shared, tint);
     return;
   }
 #endif
-  SampleGroups<lanes>(target, steps, start, shared, tint);
+  SampleRows<lanes>(rows, shared, tint);
 }
 
 }  // namespace craterwind::desktop

@@ -1,6 +1,8 @@
 // The inner loops of painting: rows of pixels, four or eight at a time.
 #pragma once
 
+#include <span>
+
 #include "desktop/paint/bitmap.h"
 
 namespace craterwind::desktop {
@@ -28,6 +30,14 @@ struct Steps {
   int end = 0;
 };
 
+// A walk that a row of the target takes: the samples from step `steps.first` up to `steps.end` of
+// the walk from `start`, laid over the target from `target` on.
+struct SampledRow {
+  Pixel* target = nullptr;
+  Steps steps;
+  Vec2 start;
+};
+
 // One coordinate of the walks, in the fixed point of the inner loop: its step, and the least and
 // most that a sample may take, counted from `origin`.
 struct FixedAxis {
@@ -46,10 +56,11 @@ class Sampler {
   // `limits`, which may take in the bitmap's margin.
   Sampler(const Bitmap& source, Vec2 step, Area limits, Color tint);
 
-  // Lays what the walk from `start` meets at those steps, multiplied by the tint, over `target`,
-  // whose first pixel takes the first step. The samples fall on the same places whatever steps
-  // are taken.
-  void Onto(Pixel* target, Steps steps, Vec2 start) const;
+  // Lays what each row's walk meets at its steps, multiplied by the tint, over its target, whose
+  // first pixel takes the first step. The samples fall on the same places whatever steps are
+  // taken. A picture's rows are given at once: setting up the inner loop for each row took 8 % of
+  // the title's sampling, whose rows are some sixty samples long.
+  void Onto(std::span<const SampledRow> rows) const;
 
   // What every row shares, for the inner loops.
   struct Shared {

@@ -194,6 +194,7 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Affine intoSource = transform.Inverse();
   const Sampler sampler(source, intoSource.xAxis, {-1, -1, source.Width() + 1, source.Height() + 1},
                         tint);
+  rows.clear();
   for (int y = painted.top; y < painted.bottom; ++y) {
     Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
     auto [first, end] = StepsInside(walk, own.Width(), reach);
@@ -216,8 +217,9 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     end = std::min({end, exit, area.right - own.left}) - clipped;
     entry -= clipped;
     if (first >= end) continue;
-    sampler.Onto(target.Row(y) + area.left + first, {first - entry, end - entry}, walk.start);
+    rows.push_back({target.Row(y) + area.left + first, {first - entry, end - entry}, walk.start});
   }
+  sampler.Onto(rows);
 }
 
 }  // namespace craterwind::desktop

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "desktop/paint/bitmap.h"
+#include "desktop/paint/blend.h"
 
 namespace craterwind::desktop {
 
@@ -33,6 +33,7 @@ class Brush {
  private:
   Bitmap& target;
   std::vector<Pixel> row;
+  std::vector<SampledRow> rows;  // of a turned picture, kept for the next
 };
 
 }  // namespace craterwind::desktop
