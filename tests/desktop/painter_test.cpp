@@ -630,6 +630,42 @@ TEST_F(PainterTest, WhatPassesOrSwellsDoesNotHoldTheWindow) {
   expectAsAtOnce(line(4), "a line");
 }
 
+// A blast named ahead is made behind what frames lack, and the frame that first shows it has it,
+// however long it waited: no frame is held, painted again or left without it.
+TEST_F(PainterTest, WhatIsForeseenIsMadeAheadAndShowsOnItsFirstFrame) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  draw::Image smoke{disc, {{20, 20}, {160, 160}}, {}, palette::white, true};
+  smoke.passing = true;
+  draw::Image flash{halves, {{180, 20}, {100, 100}}};
+  flash.passing = true;
+  const auto waiting = [&](int frame) {
+    return DrawList{draw::Fill{everything, {}, Color::Rgb(static_cast<std::uint32_t>(frame % 2))}};
+  };
+  later.Paint(waiting(0), window);
+  later.Foresee(smoke);
+  later.Foresee(flash);
+  EXPECT_FALSE(later.Pictures().Awaiting()) << "nothing that a frame lacks";
+  later.Pictures().Finish();
+  // Longer than a bitmap that an animation only passed through is kept.
+  for (int frame = 1; frame < 200; ++frame) {
+    later.Paint(waiting(frame), window);
+    ASSERT_FALSE(later.Provisional()) << frame;
+  }
+  const DrawList blast{draw::Fill{everything, {}, black}, smoke, flash};
+  later.Paint(blast, window);
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+  EXPECT_FALSE(later.Provisional());
+  painter.Paint(blast, window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 TEST_F(PainterTest, AHoldEndsWhenItHasLastedTooLong) {
   Painter later(fonts);
   later.Pictures().MakeInBackground(1);

@@ -22,6 +22,7 @@ class BitmapCache {
     const auto found = entries.find(key);
     if (found == entries.end()) return nullptr;
     Entry& entry = found->second;
+    entry.ahead = false;
     if (std::exchange(entry.lastFrame, frame) != frame) ++entry.framesUsed;
     return &entry.bitmap;
   }
@@ -51,12 +52,23 @@ class BitmapCache {
     return at->second.bitmap;
   }
 
+  // The same for a bitmap made before it is shown: it is not taken for one that an animation
+  // passed through until it has been used, though the bound may still drop it first.
+  void PutAhead(const Key& key, Bitmap made) {
+    const auto [at, added] = entries.try_emplace(key, Entry{std::move(made), frame});
+    if (!added) return;
+    at->second.bitmap.stamp = {this, ++serial};
+    at->second.ahead = true;
+    bytes += at->second.bitmap.Bytes();
+  }
+
   // Drops what an animation only passed through, and then the longest unused until the rest fits.
   // What this frame used always stays.
   void EndFrame(std::size_t budget) {
     for (auto at = entries.begin(); at != entries.end();) {
       const Entry& entry = at->second;
-      const bool fleeting = entry.framesUsed < 3 && frame - entry.lastFrame > framesOfGrace;
+      const bool fleeting =
+          !entry.ahead && entry.framesUsed < 3 && frame - entry.lastFrame > framesOfGrace;
       at = fleeting ? Drop(at) : std::next(at);
     }
     while (bytes > budget) {
@@ -77,6 +89,7 @@ class BitmapCache {
     Bitmap bitmap;
     std::int64_t lastFrame = 0;
     std::int64_t framesUsed = 1;
+    bool ahead = false;  // made before it was shown, and not used since
   };
   using Entries = std::map<Key, Entry>;
 

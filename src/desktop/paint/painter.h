@@ -35,6 +35,9 @@ class Painter {
   // be for nobody: a new scene's first frame, at 2560x1440, costs 40 ms or more. Such a frame is
   // held anyway, so what passes counts too, and the frame shows whole.
   bool OrderLacking(const DrawList& list, Vec2 window);
+  // Makes ready on the picture worker, behind what frames lack, the bitmap that an image named
+  // ahead will take (Foreshow), so that the frame that first shows it finds it made.
+  void Foresee(const draw::Image& image) { pictures.Foresee(image); }
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
   const std::vector<Area>& Repainted() const { return repainted; }

@@ -163,6 +163,36 @@ PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
   return KeyOf(image, RoundToInt(size.x), RoundToInt(size.y));
 }
 
+PictureStore::Key PictureStore::DrawnKey(const draw::Image& image) {
+  if (image.glides || !Upright(image.transform)) return LooseKey(image);
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return KeyOf(image, area.Width(), area.Height());
+}
+
+const Bitmap* PictureStore::Foresee(const draw::Image& image) {
+  if (image.picture == nullptr || image.picture->slice > 0) return nullptr;
+  const Key key = DrawnKey(image);
+  if (key.width <= 0 || key.height <= 0) return nullptr;
+  // Peeking leaves it as it was used: one that the frames use is kept, one that is only foreseen
+  // is the first to go when the bound is reached.
+  if (const Bitmap* kept = cache.Peek(key)) return kept;
+  if (worker == nullptr) return &Exact(key);
+  TakeMade();
+  if (const Bitmap* kept = cache.Peek(key)) return kept;
+  // What a frame has ordered comes all the same.
+  if (foreseenKeys.contains(key) ||
+      std::ranges::any_of(ordered, [&](const auto& entry) { return entry.second == key; })) {
+    return nullptr;
+  }
+  const Picture& picture = *key.picture;
+  foreseen.emplace(++lastTicket, key);
+  foreseenKeys.insert(key);
+  worker->Add({lastTicket,
+               PictureWorker::Drawing{picture.Svg(), picture.size, key.width, key.height},
+               /*ahead=*/true});
+  return nullptr;
+}
+
 void PictureStore::MakeInBackground(int threads) {
   if (worker == nullptr) worker = std::make_unique<PictureWorker>(threads);
 }
@@ -199,6 +229,15 @@ void PictureStore::TakeMade() {
       arrivedSinceFrame = true;
       orderedLineKeys.erase(line->second);
       orderedLines.erase(line);
+      continue;
+    }
+    if (const auto ahead = foreseen.find(made.ticket); ahead != foreseen.end()) {
+      // It changes nothing that a frame showed, so no frame is painted again for it.
+      cache.PutAhead(ahead->second, std::move(made.bitmap));
+      // It may stand in for a size near it, as one that a frame ordered would.
+      latest.try_emplace(ahead->second.picture, ahead->second);
+      foreseenKeys.erase(ahead->second);
+      foreseen.erase(ahead);
       continue;
     }
     const auto order = ordered.find(made.ticket);

@@ -47,6 +47,12 @@ class PictureStore {
   // While it is made, another size of the line may stand in, and `plan` then lays that one.
   const Bitmap* LineOrLater(std::string_view line, LinePlan& plan, Fonts& fonts);
 
+  // Makes the bitmap that the image will take, named before it is shown, on the worker's threads
+  // behind all that frames order (Foreshow). Until it is made it counts as neither lacking nor
+  // awaited, so no frame waits for it or is painted again for it. Gives the bitmap once it is kept;
+  // none for a sliced picture, whose tile depends on the area that it is stretched over.
+  const Bitmap* Foresee(const draw::Image& image);
+
   // From now on, on that many threads of its own.
   void MakeInBackground(int threads);
   // While set, a picture that passes and is missing counts as lacking, as any other does: for a
@@ -95,6 +101,8 @@ class PictureStore {
 
   static Key KeyOf(const draw::Image& image, int width, int height);
   static Key LooseKey(const draw::Image& image);
+  // The bitmap that drawing the image takes, as Snapped or Loose would ask for it.
+  static Key DrawnKey(const draw::Image& image);
   // The bitmap of a sliced picture that is stretched to its size.
   static Key TileOf(const Key& key);
   const Bitmap& Exact(const Key& key);
@@ -125,6 +133,8 @@ class PictureStore {
   std::unique_ptr<PictureWorker> worker;
   std::map<std::uint64_t, Key> ordered;  // by ticket
   std::map<std::uint64_t, LineKey> orderedLines;
+  std::map<std::uint64_t, Key> foreseen;  // by ticket
+  std::set<Key> foreseenKeys;
   std::set<LineKey> orderedLineKeys;
   std::uint64_t lastTicket = 0;
   bool takenThisFrame = false;

@@ -47,6 +47,7 @@ PictureWorker::~PictureWorker() {
     const std::scoped_lock lock(mutex);
     stopping = true;
     orders.clear();
+    ahead.clear();
   }
   wake.notify_all();
   for (std::thread& thread : threads) thread.join();
@@ -55,7 +56,7 @@ PictureWorker::~PictureWorker() {
 void PictureWorker::Add(Order order) {
   {
     const std::scoped_lock lock(mutex);
-    orders.push_back(std::move(order));
+    (order.ahead ? ahead : orders).push_back(std::move(order));
   }
   wake.notify_one();
 }
@@ -72,25 +73,27 @@ bool PictureWorker::Busy() const {
 
 void PictureWorker::Wait() {
   std::unique_lock lock(mutex);
-  settled.wait(lock, [this] { return orders.empty() && busy == 0; });
+  settled.wait(lock, [this] { return Settled(); });
 }
 
 void PictureWorker::Work() {
   Maker maker;
   std::unique_lock lock(mutex);
   for (;;) {
-    wake.wait(lock, [this] { return stopping || !orders.empty(); });
+    wake.wait(lock, [this] { return stopping || !orders.empty() || !ahead.empty(); });
     if (stopping) return;
-    Order order = std::move(orders.front());
-    orders.pop_front();
-    ++busy;
+    std::deque<Order>& queue = orders.empty() ? ahead : orders;
+    Order order = std::move(queue.front());
+    queue.pop_front();
+    int& working = order.ahead ? busyAhead : busy;
+    ++working;
     lock.unlock();
     Bitmap bitmap = std::visit(maker, order.what);
     bitmap.Survey();
     lock.lock();
     made.push_back({order.ticket, std::move(bitmap)});
-    --busy;
-    if (orders.empty() && busy == 0) settled.notify_all();
+    --working;
+    if (Settled()) settled.notify_all();
   }
 }
 

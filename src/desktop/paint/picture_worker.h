@@ -36,6 +36,9 @@ class PictureWorker {
   struct Order {
     std::uint64_t ticket = 0;
     std::variant<Drawing, Line> what;
+    // Named ahead of being shown: made only when nothing that a frame lacks is waiting, and not
+    // counted as Busy, so that no frame waits for it.
+    bool ahead = false;
   };
   // Surveyed, so that it can go into a cache as it is.
   struct Made {
@@ -52,20 +55,23 @@ class PictureWorker {
   void Add(Order order);
   // What has been finished since the last call, in the order it was finished.
   std::vector<Made> TakeMade();
-  // Whether some of what was added is still queued or being made.
+  // Whether some of what was added, but for what is made ahead, is still queued or being made.
   bool Busy() const;
-  // Until nothing is queued or being made.
+  // Until nothing is queued or being made, what is made ahead included.
   void Wait();
 
  private:
   void Work();
+  bool Settled() const { return orders.empty() && ahead.empty() && busy == 0 && busyAhead == 0; }
 
   mutable std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable settled;
   std::deque<Order> orders;
+  std::deque<Order> ahead;
   std::vector<Made> made;
   int busy = 0;
+  int busyAhead = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
 };
