@@ -18,6 +18,7 @@
 #include "desktop/render/card_painter.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 
@@ -93,6 +94,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     window.Prepare();
     runtime.Log().Info("Painting in bands, on {} threads", bands->Threads());
   }
+  auto& foreshow = runtime.Service<Foreshow>();
   PictureHold hold;
   // The turn after a scene was built is the first to paint it, and it is likely to lack pictures.
   bool sceneWasBuilt = false;
@@ -125,6 +127,12 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     const int scene = world.ActiveScene().Handle();
     const bool wasBuilding = world.Building();
     for (int due = pacer.TakeDue(began); due > 0; --due) runtime.Step();
+    // What the scenes name ahead is made ready, off the frame, for whichever draws.
+    runtime.Guard("foreseeing", [&] {
+      for (const draw::Image& image : foreshow.Take()) {
+        cardPainter ? cardPainter->Foresee(image) : painter.Foresee(image);
+      }
+    });
     // A scene that has just been built is drawn on the next turn, so that the two costs never add
     // up in one frame; one that is built over several turns, after the last. Meanwhile the window
     // keeps the last frame of the scene before.

@@ -1,13 +1,16 @@
 // The card draws what our painter paints, and asks the card for little.
 #include "desktop/render/card_painter.h"
 
+#include <chrono>
 #include <deque>
 #include <set>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "desktop/offscreen.h"
 #include "desktop/paint/painter.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/assets.h"
 #include "tests/support/driver.h"
 
@@ -432,6 +435,40 @@ TEST_F(CardPainterTest, ATinyCopyOfAnEffectIsDrawnFromItsLargerSize) {
   CardPainter other(*card, fonts);
   other.Paint(blast(120, 60), window);
   EXPECT_EQ(card->TakeCounts().pictures, 2);
+}
+
+// An effect named ahead across the sizes that it swells and shrinks through goes to the card
+// before it shows, and then is drawn at each of those sizes without an upload.
+TEST_F(CardPainterTest, WhatIsForeseenAcrossItsSizesUploadsNothingWhenItShows) {
+  Foreshow foreshow;
+  foreshow.Take();
+  foreshow.AddWidths(*disc, 30, 200, Foreshow::Motion::Glides);
+  foreshow.AddWidths(*halves, 60, 190, Foreshow::Motion::Snaps);
+  const auto effects = [&](float side) {
+    draw::Image puff{disc,
+                     {{-side / 2, -side / 2}, {side, side}},
+                     Affine::Place({150, 100}, 30),
+                     palette::white,
+                     true};
+    draw::Image flash{halves, {{0, 0}, {side * 0.95f, side * 0.95f}}, Affine::Place({3.3f, 4.6f})};
+    puff.passing = flash.passing = true;
+    return DrawList{draw::Fill{everything, {}, palette::night}, flash, puff};
+  };
+  CardPainter painter(*card, fonts);
+  for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
+  // They are made on threads of the picture store's, and go up with the frames after.
+  int uploads = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
+                  window);
+    uploads += card->TakeCounts().pictures;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(uploads, 8);
+  for (float side = 200; side >= 63; side -= 7) {
+    painter.Paint(effects(side), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << side;
+  }
 }
 
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {

@@ -13,6 +13,9 @@ constexpr Rect wholeTexture{{0, 0}, {1, 1}};
 constexpr int longestTile = 1024;  // pixels
 // A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
 constexpr int tinyLoose = 32;
+// What is foreseen is made on threads of its own, beside the picture worker's of a painter that
+// may share the processor.
+constexpr int foreseeingThreads = 2;
 
 std::array<Vec2, 4> Corners(const Affine& transform, Rect box) {
   const Vec2 far = box.Max();
@@ -50,6 +53,7 @@ std::optional<PictureSize> Stepped(const draw::Image& image) {
 }  // namespace
 
 bool CardPainter::Paint(const DrawList& list, Vec2 window) {
+  UploadForeseen();
   const Area size{0, 0, RoundToInt(window.x), RoundToInt(window.y)};
   const Changes changes{list, painted,
                         [this](const draw::Command& command) { return Rewritten(command); }, *fonts,
@@ -87,6 +91,42 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
   glyphs.EndFrame(3 * textBytes - lineBytes);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
+}
+
+PictureSize CardPainter::RestingSize(const draw::Image& image) const {
+  if (image.glides || !Upright(image.transform)) {
+    const auto [width, height] = PictureStore::LooseSize(image);
+    return {image.picture, width, height};
+  }
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return {image.picture, area.Width(), area.Height()};
+}
+
+void CardPainter::Foresee(const draw::Image& image) {
+  // A sliced picture is stretched from a tile that depends on the area it covers.
+  if (image.picture == nullptr || image.picture->slice > 0) return;
+  const PictureSize size = RestingSize(image);
+  // What is tiny and loose is drawn from a larger size of it.
+  const bool loose = image.glides || !Upright(image.transform);
+  if ((loose && std::max(size.width, size.height) <= tinyLoose) ||
+      pictureTextures.Find(size) != nullptr) {
+    return;
+  }
+  pictures.MakeInBackground(foreseeingThreads);
+  if (const Bitmap* bitmap = pictures.Foresee(image)) {
+    TextureOf(*image.picture, *bitmap);
+  } else {
+    foreseen.push_back(image);
+  }
+}
+
+void CardPainter::UploadForeseen() {
+  std::erase_if(foreseen, [this](const draw::Image& image) {
+    if (pictureTextures.Find(RestingSize(image)) != nullptr) return true;
+    const Bitmap* bitmap = pictures.Foresee(image);
+    if (bitmap != nullptr) TextureOf(*image.picture, *bitmap);
+    return bitmap != nullptr;
+  });
 }
 
 void CardPainter::Show() {
@@ -197,8 +237,17 @@ void CardPainter::DrawImage(const draw::Image& image) {
   }
   const PictureSize exact{&picture, area.Width(), area.Height()};
   SDL_Texture* texture = pictureTextures.Find(exact);
-  const PictureSize size = steps.For(exact, texture != nullptr);
-  if (size != exact) texture = pictureTextures.Find(size);
+  PictureSize size = steps.For(exact, texture != nullptr);
+  if (size != exact) {
+    texture = pictureTextures.Find(size);
+  } else if (texture == nullptr && image.passing) {
+    // What passes, as a blast's flash, changes size from its first frame: the step of its size,
+    // which was made ahead with the others that it passes through, serves that frame too.
+    if (SDL_Texture* step = pictureTextures.Find(StepOf(exact))) {
+      size = StepOf(exact);
+      texture = step;
+    }
+  }
   if (texture != nullptr) {
     card.Copy(texture, {1, 1, size.width + 1, size.height + 1}, area, image.tint,
               FlipOf(image.transform));
@@ -233,7 +282,11 @@ void CardPainter::DrawLoose(const draw::Image& image) {
       texture = held;
     }
   }
-  if (texture == nullptr && std::max(width, height) <= tinyLoose) {
+  // What passes is judged by the size at which it is shown, as the minimap's copy of a blast,
+  // whose own bitmap is larger by the picture store's steps and the fineness of gliding.
+  const auto [shownWidth, shownHeight] = ShownSize(image);
+  const int longest = image.passing ? std::max(shownWidth, shownHeight) : std::max(width, height);
+  if (texture == nullptr && longest <= tinyLoose) {
     // An effect that the minimap shows beside the battle's own, a few pixels large, is drawn from
     // the smallest larger size of it that the card holds: at so few pixels the card's sampling
     // loses little, and each tiny size would be an upload of its own.

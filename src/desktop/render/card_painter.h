@@ -29,6 +29,9 @@ class CardPainter {
 
   // Returns whether the frame changed; the same list as last time is not drawn again.
   bool Paint(const DrawList& list, Vec2 window);
+  // Puts on the card the texture that an image named ahead will be drawn from (Foreshow), once its
+  // bitmap, made on threads of the picture store's, has arrived: a later Paint does that.
+  void Foresee(const draw::Image& image);
   // Puts the frame on the card's window.
   void Show();
   // The frame as the window shows it, read back from the card where the last Paint changed it.
@@ -71,6 +74,10 @@ class CardPainter {
   void DrawLoose(const draw::Image& image);
   void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
+  // The texture that the image is drawn from at rest, whose bitmap the picture store makes.
+  PictureSize RestingSize(const draw::Image& image) const;
+  // Uploads what was foreseen and has been made since the last frame.
+  void UploadForeseen();
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   // The plan of a line drawn within that area this frame: at its size, `exact`, or `stepped`, at
   // its size's step. False for one that shows nothing there.
@@ -128,6 +135,7 @@ class CardPainter {
   Texture lineTarget;
   Vec2 lineTargetSize;
   std::map<const PixelBuffer*, Held> uploads;
+  std::vector<draw::Image> foreseen;  // whose bitmaps are being made
   std::vector<Pixel> staging;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/device/audio.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
+#include "engine/draw/foreshow.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/world.h"
 
@@ -10,6 +11,7 @@ namespace craterwind::inline engine {
 
 void InstallDrawing(Runtime& runtime) {
   runtime.Provide<Audio>(runtime);
+  runtime.Provide<Foreshow>();
   World& world = runtime.GetWorld();
   world.Define<Backdrop, Camera, FloatingNumber, Mask, Particles, PixelSprite, SortingGroup, Sprite,
                Trail>();

@@ -5,8 +5,6 @@
 namespace craterwind::inline engine {
 namespace {
 
-// In window pixels. Half a pixel of jitter shows on a limb, and not on a house.
-constexpr float largestGlidingArea = 180 * 180;
 // In window pixels. A picture sampled between pixels that has moved less than this since it was
 // last put in the list stays where it was, as an upright one keeps its whole pixel: a breathing
 // figure's limbs then change the frame only now and then, and a steady motion, which passes it
@@ -71,7 +69,7 @@ draw::Image Sprite::Placed(const Affine& toWindow) const {
   draw::Image image = PlacePicture(*picture, offset, size, toWindow);
   const float width = image.transform.xAxis.Length() * image.box.size.x;
   const float height = image.transform.yAxis.Length() * image.box.size.y;
-  image.glides = width * height <= largestGlidingArea;
+  image.glides = Glides(width, height);
   return image;
 }
 

@@ -25,6 +25,11 @@ class Sprite : public Drawable {
   void SetPicture(std::string_view name);
   const std::string& PictureName() const;
 
+  // In window pixels: a sprite of this area or less moves by fractions of a pixel, and a larger one
+  // snaps to whole ones. Half a pixel of jitter shows on a limb, and not on a house.
+  static constexpr float largestGlidingArea = 180 * 180;
+  static bool Glides(float width, float height) { return width * height <= largestGlidingArea; }
+
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
   void DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
                    const Sight& sight) override;

@@ -1,0 +1,38 @@
+// What a scene will show before it shows it, so that whatever draws the window can make it ready
+// while the scene loads: a battle's shots and blasts, whose pictures nothing shows until the first
+// shot flies, at the sizes at which they will be drawn.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+
+namespace craterwind::inline engine {
+
+class Foreshow {
+ public:
+  // As it will be drawn: its picture, box, transform to the window's pixels and whether it glides.
+  // Its place and tint do not matter. Until something takes what is named, as in a client that a
+  // test runs without a window, it is dropped.
+  void Add(const draw::Image& image) {
+    if (taken && image.picture != nullptr) pending.push_back(image);
+  }
+  // How what is named moves: by fractions of a pixel as a particle, as a Sprite of its size, or
+  // upright at whole pixels as a widget.
+  enum class Motion { Glides, AsSprite, Snaps };
+  // A picture that will be drawn at any width from `least` to `most` pixels, as an effect that
+  // swells and shrinks is: named at each of the sizes that the window keeps of it on the way.
+  void AddWidths(const Picture& picture, float least, float most, Motion motion);
+  // All that was named since the last time.
+  std::vector<draw::Image> Take() {
+    taken = true;
+    return std::exchange(pending, {});
+  }
+
+ private:
+  std::vector<draw::Image> pending;
+  bool taken = false;
+};
+
+}  // namespace craterwind::inline engine
