@@ -6,6 +6,7 @@
 #include "battle_client/hud/fighter_status.h"
 #include "battle_client/join/battle_join.h"
 #include "battle_client/messages/fighter_link.h"
+#include "battle_client/shots/shot_foresight.h"
 #include "fighter_presentation/fighter_view.h"
 #include "session/network_client.h"
 
@@ -87,6 +88,16 @@ void PlayerLooks::GetMe(const net::Json& data) {
     rivals.emplace_back(*fighter);
   }
   Dress(*fighter, data);
+  // The fighter's shots and blasts are made ready while the battle counts down to its start.
+  const avatar::Look look = ReadFighter(data);
+  ForeseeFighting(GetRuntime());
+  ForeseeShots(GetRuntime(), look.GunId, look.WeaponLevel);
+  // The backend may leave out the second weapon's level.
+  if (look.GunId2 != 0) {
+    const net::Json* level2 = data.Find("weaponlevel2");
+    ForeseeShots(GetRuntime(), look.GunId2,
+                 level2 != nullptr ? level2->AsInt().value_or(0) : look.WeaponLevel);
+  }
   if (!IsOwn(data)) return;
   screen->cameraman->SetMyPlayer(*fighter);
   auto& view = fighter->Get<fighter_presentation::FighterView>();

@@ -4,6 +4,7 @@
 #include "avatar/char_manager_pose.h"
 #include "battle_client/game_manager_rt.h"
 #include "battle_client/hud/fighter_status.h"
+#include "battle_client/shots/shot_foresight.h"
 #include "engine/scene/element.h"
 #include "fighter_presentation/fighter_view.h"
 #include "session/names.h"
@@ -65,6 +66,9 @@ void EnemyFighter::OnStartClient() {
   auto& view = GetObject().Get<fighter_presentation::FighterView>();
   view.AnimNormalize();
   view.dnaVoice(enemy.dnaVoice, look.GenderId);
+  // Its shots, and what hits show, are made ready while the battle counts down to its start.
+  ForeseeFighting(GetRuntime());
+  ForeseeMonsterShots(GetRuntime(), enemy.MonId);
   if (!enemy.isBot) return;
 
   view.ShowLevelShield();

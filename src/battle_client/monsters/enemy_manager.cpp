@@ -1,5 +1,6 @@
 #include "battle_client/monsters/enemy_manager.h"
 
+#include "battle_client/shots/shot_foresight.h"
 #include "engine/animation/animator.h"
 #include "fighter_presentation/enemy_profile.h"
 #include "fighter_presentation/fighter_view.h"
@@ -14,6 +15,8 @@ void EnemyManager::OnStartClient() {
   GetObject().Get<fighter_presentation::FighterView>().AssignBody(
       body->GetObject().Get<Animator>(), body->bulk.y,
       std::string(AtOr(session::MonData::name, MonId, "")));
+  ForeseeFighting(GetRuntime());
+  ForeseeMonsterShots(GetRuntime(), MonId);
 }
 
 }  // namespace craterwind::battle_client

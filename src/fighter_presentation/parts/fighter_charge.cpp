@@ -1,6 +1,11 @@
 #include "fighter_presentation/parts/fighter_charge.h"
 
+#include "engine/device/input.h"
+#include "engine/draw/camera.h"
+#include "engine/draw/foreshow.h"
+#include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
+#include "engine/ui/canvas.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
 
 namespace craterwind::fighter_presentation {
@@ -11,6 +16,12 @@ namespace weapon = battle_protocol::weapon;
 
 constexpr float powerChargeScale = 2;
 constexpr std::string_view briefIconSeconds = "2.5";
+// As battle/fighter/skill_icon has them: its size in the plate's units, and the range of scale that
+// it pops through (animators/fighter/pop) to rest at 1.
+constexpr float iconSize = 46;
+constexpr float iconLeast = 0.2f;
+constexpr float iconMost = 1.3f;
+constexpr std::string_view skillPictures = "pictures/fighter/skill";
 
 }  // namespace
 
@@ -32,6 +43,30 @@ void FighterCharge::OnCreate() {
     ShowSkill("weapon", id, id != weapon::shieldAndSword && id != weapon::bigShieldAndSword);
   });
   port.On<message::OClearSkill>([this] { SkillPosition->DestroyChildren(); });
+}
+
+void FighterCharge::OnStartClient() {
+  auto* foreshow = GetRuntime().FindService<Foreshow>();
+  const Ref<Camera> camera = Camera::Main(GetRuntime());
+  if (foreshow == nullptr || !camera || !(camera->size > 0)) return;
+  // The icons stand in the plate's canvas, so many of its units to the world unit.
+  const Object* holder = &*SkillPosition;
+  while (holder != nullptr && holder->Find<ui::Canvas>() == nullptr) holder = holder->Parent();
+  if (holder == nullptr) return;
+  const float pixelsPerUnit = Service<Input>().window.y / (2 * camera->size);
+  const float pixels = iconSize * pixelsPerUnit * holder->WorldTransform().yAxis.Length() /
+                       holder->Find<ui::Canvas>()->unit;
+  // Which skills a fighter has is not known ahead, and each icon is small.
+  for (const std::string& name : GetRuntime().GetAssets().List(skillPictures, ".svg")) {
+    const Picture* picture = FindPicture(GetRuntime(), fmt::format("fighter/skill/{}", name));
+    if (picture == nullptr) continue;
+    foreshow->AddWidths(*picture, pixels * iconLeast, pixels * iconMost, Foreshow::Motion::Snaps);
+    // And at rest, where it stays until its shot is over.
+    const float scale = pixels / picture->size.x;
+    foreshow->Add({.picture = picture,
+                   .box = {{}, picture->size},
+                   .transform = {{scale, 0}, {0, scale}, {}}});
+  }
 }
 
 void FighterCharge::StartFire(const message::StartFire& fire) {

@@ -8,6 +8,8 @@ namespace craterwind::fighter_presentation {
 class FighterCharge final : public FighterPart {
  private:
   void OnCreate() override;
+  // Names ahead the icons of the skills that may pop up over the fighter (Foreshow).
+  void OnStartClient() override;
 
   void StartFire(const message::StartFire& fire);
   void ClearChargeFx(const message::ClearChargeFx& clear);

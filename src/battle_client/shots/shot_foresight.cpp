@@ -1,0 +1,169 @@
+#include "battle_client/shots/shot_foresight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "battle_client/shots/shot_looks.h"
+#include "common/server_objects.h"
+#include "engine/device/input.h"
+#include "engine/draw/camera.h"
+#include "engine/draw/foreshow.h"
+#include "engine/draw/placing.h"
+#include "engine/scene/assets.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+// A particle's size varies by this much about its style's.
+constexpr float particleSpread = 1.2f;
+
+// How much an object and what it holds may be scaled, from one end to the other.
+struct Span {
+  float least = 1;
+  float most = 1;
+  Span operator*(Span other) const { return {least * other.least, most * other.most}; }
+};
+
+Span Across(float one, float other) { return {std::min(one, other), std::max(one, other)}; }
+
+// The range of scale that an object's animator plays on it, from its states' scale keys, as if all
+// of its tracks played on the object itself.
+Span AnimatedScale(Runtime& runtime, const Element& object) {
+  Span span{};
+  bool keyed = false;
+  for (const Element& child : object.children) {
+    const std::string* states = child.name == "Animator" ? child.Find("states") : nullptr;
+    if (states == nullptr) continue;
+    const Element& animator = runtime.GetAssets().Xml("animators/" + *states);
+    for (const Element& state : animator.children) {
+      for (const Element& track : state.children) {
+        const std::string* property = track.Find("property");
+        const std::string* keys = track.Find("keys");
+        // "scaleX" and "scaleY" stretch it one way, which its longer side follows.
+        if (property == nullptr || !property->starts_with("scale") || keys == nullptr) continue;
+        // "time:value time:value", a value being one number or "x y" joined by a comma.
+        std::istringstream words(*keys);
+        for (std::string key; words >> key;) {
+          const auto colon = key.find(':');
+          if (colon == std::string::npos) continue;
+          const float value = std::abs(std::strtof(key.c_str() + colon + 1, nullptr));
+          span = keyed ? Span{std::min(span.least, value), std::max(span.most, value)}
+                       : Span{value, value};
+          keyed = true;
+        }
+      }
+    }
+  }
+  return span;
+}
+
+float ScaleOf(const Element& object) {
+  const std::string* scale = object.Find("scale");
+  if (scale == nullptr) return 1;
+  std::istringstream numbers(*scale);
+  float x = 1;
+  float y = 0;
+  numbers >> x;
+  if (!(numbers >> y)) y = x;
+  return std::max(std::abs(x), std::abs(y));
+}
+
+class Foreseer {
+ public:
+  Foreseer(Runtime& runtime, float pixelsPerUnit)
+      : runtime(runtime), foreshow(runtime.Service<Foreshow>()), pixelsPerUnit(pixelsPerUnit) {}
+
+  // What another layer shows, as the minimap's marker of a shot, is named at the battle camera's
+  // sizes all the same: the minimap's tiny copies are drawn from a larger size that is kept.
+  void Walk(const Element& element, Span scale) {
+    if (element.name == "Object" || element.name == "Template") {
+      scale = scale * Span{ScaleOf(element), ScaleOf(element)} * AnimatedScale(runtime, element);
+    }
+    if (element.name == "Sprite") Sprite(element, scale);
+    if (element.name == "Particles") Particles(element, scale);
+    for (const Element& child : element.children) Walk(child, scale);
+  }
+
+ private:
+  const Picture* PictureOf(const Element& element) const {
+    const std::string* name = element.Find("picture");
+    return name != nullptr ? FindPicture(runtime, *name) : nullptr;
+  }
+
+  static Vec2 SizeOf(const Element& element, Vec2 fallback) {
+    const std::string* size = element.Find("size");
+    if (size == nullptr) return fallback;
+    std::istringstream numbers(*size);
+    Vec2 read = fallback;
+    numbers >> read.x;
+    if (!(numbers >> read.y)) read.y = read.x;
+    return read;
+  }
+
+  void Sprite(const Element& element, Span scale) {
+    const Picture* picture = PictureOf(element);
+    if (picture == nullptr || picture->slice > 0) return;
+    const Vec2 size = SizeOf(element, picture->size / pictureUnitsPerWorldUnit);
+    Name(*picture, size.x, scale, Foreshow::Motion::AsSprite);
+  }
+
+  void Particles(const Element& element, Span scale) {
+    const Picture* picture = PictureOf(element);
+    if (picture == nullptr) return;
+    const Vec2 size = SizeOf(element, {1, 1});
+    const Span spread{1 / particleSpread, particleSpread};
+    // A particle's size is its width, in world units.
+    Name(*picture, 1, scale * spread * Across(size.x, size.y), Foreshow::Motion::Glides);
+  }
+
+  // At every size that it takes while it is drawn `width` world units wide, times `scale`.
+  void Name(const Picture& picture, float width, Span scale, Foreshow::Motion motion) {
+    foreshow.AddWidths(picture, width * scale.least * pixelsPerUnit,
+                       width * scale.most * pixelsPerUnit, motion);
+  }
+
+  Runtime& runtime;
+  Foreshow& foreshow;
+  float pixelsPerUnit;
+};
+
+float PixelsPerUnit(Runtime& runtime) {
+  const Ref<Camera> camera = Camera::Main(runtime);
+  if (!camera || !(camera->size > 0)) return 0;
+  return runtime.Service<Input>().window.y / (2 * camera->size);
+}
+
+void ForeseeEntry(Runtime& runtime, std::string_view table, const std::string& name) {
+  const auto* entry = runtime.GetAssets().Table<common::ServerObjects>(table).GetObjectByName(name);
+  if (entry != nullptr) ForeseeTemplate(runtime, entry->Prefab, entry->parameters);
+}
+
+}  // namespace
+
+void ForeseeTemplate(Runtime& runtime, std::string_view name, const Parameters& parameters) {
+  const float pixelsPerUnit = PixelsPerUnit(runtime);
+  if (!(pixelsPerUnit > 0)) return;
+  Foreseer(runtime, pixelsPerUnit).Walk(runtime.GetAssets().TemplateTree(name, parameters), {});
+}
+
+void ForeseeFighting(Runtime& runtime) {
+  for (const std::string_view name :
+       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks"}) {
+    ForeseeTemplate(runtime, name);
+  }
+}
+
+void ForeseeShots(Runtime& runtime, int weaponId, int level) {
+  const std::string name = fmt::format("Bullet_{}_{}", weaponId, level);
+  ForeseeEntry(runtime, shotPictures, name);
+  ForeseeEntry(runtime, shotImpacts, name);
+}
+
+void ForeseeMonsterShots(Runtime& runtime, int monsterType) {
+  const std::string name = fmt::format("Enemy_{}", monsterType);
+  ForeseeEntry(runtime, shotPictures, name);
+  ForeseeEntry(runtime, shotImpacts, name);
+}
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,24 @@
+// Names ahead what a fighter's shots and their blasts will show, at the sizes that they take in the
+// battle's view (Foreshow), so that a fight's first shot and blast find their pictures made: the
+// battle's pictures are otherwise named by nothing until they fly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/object.h"
+#include "engine/scene/runtime.h"
+
+namespace craterwind::battle_client {
+
+// What any fighter's shot shows as it leaves, and a hit on a fighter.
+void ForeseeFighting(Runtime& runtime);
+// The shots of that weapon at that level, in flight and where they land.
+void ForeseeShots(Runtime& runtime, int weaponId, int level);
+// The shots of a bot or a bandit of that kind.
+void ForeseeMonsterShots(Runtime& runtime, int monsterType);
+// The pictures of a template, at every size that its sprites and particles may take, by their
+// sizes, their objects' scales and their animators.
+void ForeseeTemplate(Runtime& runtime, std::string_view name, const Parameters& parameters = {});
+
+}  // namespace craterwind::battle_client

@@ -1,0 +1,155 @@
+// What a battle names ahead is each size at which its shots and blasts are then drawn.
+#include <functional>
+#include <set>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "battle_client/module.h"
+#include "battle_client/shots/shot_foresight.h"
+#include "battle_client/shots/shot_looks.h"
+#include "common/server_objects.h"
+#include "desktop/paint/picture_store.h"
+#include "desktop/render/size_steps.h"
+#include "engine/device/input.h"
+#include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/foreshow.h"
+#include "engine/draw/placing.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/world.h"
+#include "fighter_presentation/module.h"
+#include "tests/support/test_runtime.h"
+
+namespace craterwind::battle_client {
+namespace {
+
+constexpr Vec2 window{1920, 1080};
+// The card draws a gliding picture this small from a larger size that it holds.
+constexpr int tinyLoose = 32;
+
+// The texture that the card draws an image from: a gliding one's bitmap, an upright one's size, or
+// while that changes, its step.
+using Drawn = std::tuple<const Picture*, int, int>;
+
+Drawn Loose(const draw::Image& image) {
+  const auto [width, height] = desktop::PictureStore::LooseSize(image);
+  return {image.picture, width, height};
+}
+
+Drawn Upright(const draw::Image& image, bool stepped) {
+  const Rect bounds = image.transform.Bounds(image.box);
+  desktop::PictureSize size{image.picture, RoundToInt(bounds.size.x), RoundToInt(bounds.size.y)};
+  if (stepped) size = desktop::StepOf(size);
+  return {image.picture, size.width, size.height};
+}
+
+bool Glides(const draw::Image& image) {
+  return image.glides || !craterwind::Upright(image.transform);
+}
+
+class Foresight : public testing::Test {
+ protected:
+  Foresight() {
+    fighter_presentation::InstallClient(runtime);
+    Install(runtime);
+    runtime.Service<Input>().window = window;
+    runtime.Build(R"(<Object><Camera size="11.25"/></Object>)");
+    foreshow.Take();
+  }
+
+  std::set<Drawn> Foreseen() {
+    std::set<Drawn> named;
+    for (const draw::Image& image : foreshow.Take()) {
+      named.insert(Glides(image) ? Loose(image) : Upright(image, false));
+    }
+    return named;
+  }
+
+  // What the battle draws of a template over its life, that passes and is not tiny.
+  std::set<Drawn> Shown(std::string_view name, const Parameters& parameters, float seconds) {
+    const Ref<Object> made = runtime.GetWorld().Instantiate(name, {{0, 0}}, parameters);
+    std::set<Drawn> shown;
+    for (int frame = 0; frame < seconds * runtime.FramesPerSecond(); ++frame) {
+      runtime.Step();
+      DrawList list;
+      DrawFrame(runtime, window, list);
+      for (const draw::Command& command : list) {
+        const auto* image = std::get_if<draw::Image>(&command);
+        if (image == nullptr || !image->passing || image->picture->slice > 0) continue;
+        if (!Glides(*image)) {
+          shown.insert(Upright(*image, true));
+          continue;
+        }
+        const Rect bounds = image->transform.Bounds(image->box);
+        if (std::max(bounds.size.x, bounds.size.y) > tinyLoose) shown.insert(Loose(*image));
+      }
+    }
+    // A blast goes by itself, a shot in flight when it lands.
+    if (made) made->Destroy();
+    runtime.Step();
+    return shown;
+  }
+
+  // The same for an entry of a catalogue of shots.
+  std::set<Drawn> ShownOf(std::string_view catalogue, const std::string& name, float seconds) {
+    const auto* entry =
+        runtime.GetAssets().Table<common::ServerObjects>(catalogue).GetObjectByName(name);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry != nullptr ? Shown(entry->Prefab, entry->parameters, seconds) : std::set<Drawn>{};
+  }
+
+  void ExpectNamed(const std::set<Drawn>& shown, const std::set<Drawn>& named,
+                   std::string_view what) {
+    EXPECT_FALSE(shown.empty()) << what;
+    for (const auto& [picture, width, height] : shown) {
+      EXPECT_TRUE(named.contains({picture, width, height}))
+          << what << ": " << picture->name << " at " << width << "x" << height;
+    }
+  }
+
+  test::TestRuntime runtime;
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+};
+
+TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
+  // A fire bow's blast has particles, swelling flashes and a burst that an animator scales; a
+  // sword's flies turning; a bot's takes its kind's.
+  const struct {
+    std::string name;
+    std::function<void()> foresee;
+  } cases[] = {
+      {"Bullet_1_0", [&] { ForeseeShots(runtime, 1, 0); }},
+      {"Bullet_1_4", [&] { ForeseeShots(runtime, 1, 4); }},
+      {"Bullet_3_2", [&] { ForeseeShots(runtime, 3, 2); }},
+      {"Enemy_15", [&] { ForeseeMonsterShots(runtime, 15); }},
+  };
+  for (const auto& [name, foresee] : cases) {
+    foresee();
+    const std::set<Drawn> named = Foreseen();
+    std::set<Drawn> shown = ShownOf(shotImpacts, name, 1.6f);
+    shown.merge(ShownOf(shotPictures, name, 0.5f));
+    ExpectNamed(shown, named, name);
+  }
+}
+
+TEST_F(Foresight, ALaunchAndAHitAreDrawnOnlyAtSizesNamedAhead) {
+  ForeseeFighting(runtime);
+  const std::set<Drawn> named = Foreseen();
+  for (const std::string_view name :
+       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks"}) {
+    ExpectNamed(Shown(name, {}, 1), named, name);
+  }
+}
+
+TEST_F(Foresight, NothingIsNamedWithoutACameraOrForABulletThatDoesNotExist) {
+  ForeseeShots(runtime, 99, 0);
+  EXPECT_TRUE(foreshow.Take().empty());
+  test::TestRuntime unseen;
+  unseen.Service<Foreshow>().Take();
+  ForeseeShots(unseen, 1, 0);
+  EXPECT_TRUE(unseen.Service<Foreshow>().Take().empty());
+}
+
+}  // namespace
+}  // namespace craterwind::battle_client
