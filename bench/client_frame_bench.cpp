@@ -1,10 +1,15 @@
 // Frames of the real battle screen, with six players who walk and shoot. The backend, the battle
 // server and the other clients run too, but only one client's share is counted.
+#include <array>
+#include <functional>
+
 #include "bench/figures.h"
 #include "bench/gauges.h"
 #include "bench/live_game.h"
 #include "desktop/paint/painter.h"
+#include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
+#include "practice/features/chat.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -126,6 +131,113 @@ Figures TitleFrames() {
           {"titleRepaintedAreas", areas / titleFrames}};
 }
 CRATERWIND_BENCHMARK(TitleFrames);
+
+// All that the client does for one frame of the window: its runtime steps, the list is made, and
+// the painter paints it. Each part of the visit has a function of its own, kept out of line, so
+// that callgrind can count it alone: --toggle-collect='*TownFrame::Standing*'.
+struct TownFrame {
+  Runtime& runtime;
+  desktop::Painter& painter;
+  DrawList& list;
+  Vec2 window;
+  double pixels = 0;  // repainted, since the last count
+
+  void Run() {
+    runtime.Step();
+    list.clear();
+    DrawFrame(runtime, window, list);
+    painter.Paint(list, window);
+    for (const desktop::Area area : painter.Repainted()) {
+      pixels += static_cast<double>(area.Width()) * area.Height();
+    }
+  }
+  [[gnu::noinline]] void Standing() { Run(); }
+  [[gnu::noinline]] void Walking() { Run(); }
+};
+
+// What the others say in the town's chat: enough to fill its small view, which keeps 20 lines.
+void Chatter(test::Journey& game, test::Client& listener,
+             const std::vector<test::Client*>& speakers) {
+  constexpr std::array lines{
+      "Anyone for a duel in the arena?",
+      "Mind the wind on the cliffs: it turns at the top of every round.",
+      "gg",
+      "Where do the pets live?",
+      "Left of the fountain, past the stall with the striped roof.",
+      "I have a spare spear if someone needs one, it hits hard but flies short.",
+      "thanks!",
+      "Three more for the dungeon, we start as soon as we are five."};
+  const auto& chat = game.Backend().Get<practice::Chat>();
+  for (std::size_t at = 0; at < 3 * lines.size(); ++at) {
+    chat.Tell(listener.Player(), practice::Chat::Channel::Lobby,
+              speakers[at % speakers.size()]->Character(), lines[at % lines.size()]);
+  }
+}
+
+// The open town at 1920x1080 on a stepped clock, so that each build meets the same frames: a
+// player who has been in today, so that no greeting panel opens over it, stands while the clouds
+// drift and the townsfolk walk among five other players who have been chatting, and then walks
+// to and fro with the arrow keys, so that the camera moves every backdrop. A frame's share of a
+// core at 60 frames a second, counting all of the client's work, and the pixels that it paints
+// anew.
+Figures TownFrames() {
+  constexpr int standingFrames = 5 * 60;
+  constexpr int strideFrames = 3 * 60;  // each way
+  test::Journey game;
+  const std::vector<test::Client*> others = NewPlayers(game, 5);
+  test::Client& player = game.NewPlayer("Wanderer");
+  Chatter(game, player, others);
+  Runtime& runtime = player.GetRuntime();
+  desktop::Painter painter(std::make_shared<desktop::Fonts>());
+  DrawList list;
+  TownFrame frame{runtime, painter, list, {1920, 1080}};
+  void (TownFrame::*part)() = &TownFrame::Run;
+  double spent = 0;
+  game.stepRuntime = [&](Runtime& one) {
+    if (&one != &runtime) return one.Step();
+    spent += ThreadSecondsOf([&] { (frame.*part)(); });
+  };
+  // Past the arrival and the first pictures, and every walker's pose made.
+  game.Wait(5);
+
+  const auto measure = [&](void (TownFrame::*counted)(), int frames,
+                           const std::function<void(int)>& play) {
+    part = counted;
+    spent = 0;
+    frame.pixels = 0;
+    for (int at = 0; at < frames; ++at) {
+      play(at);
+      game.Step();
+    }
+    part = &TownFrame::Run;
+    return std::pair{100 * spent / frames * runtime.FramesPerSecond(),
+                     std::round(frame.pixels / frames)};
+  };
+  const auto [standingCore, standingPixels] =
+      measure(&TownFrame::Standing, standingFrames, [](int) {});
+
+  const auto where = [&] { return Camera::Main(runtime)->GetObject().WorldPosition().x; };
+  const float start = where();
+  float farthest = 0;
+  const auto [walkingCore, walkingPixels] =
+      measure(&TownFrame::Walking, 2 * strideFrames, [&](int at) {
+        auto& input = runtime.Service<Input>();
+        if (at == 0) input.Post(KeyEvent{.key = "Right"});
+        if (at == strideFrames) {
+          input.Post(KeyEvent{.key = "Right", .down = false});
+          input.Post(KeyEvent{.key = "Left"});
+        }
+        farthest = std::max(farthest, std::abs(where() - start));
+      });
+  runtime.Service<Input>().Post(KeyEvent{.key = "Left", .down = false});
+  // The camera follows the player, so a walk that does not move it did not happen.
+  if (farthest < 1) Fail("the player did not walk: the camera moved by {}", farthest);
+  return {{"townFrameCore", standingCore},
+          {"townFrameRepaintedPixels", standingPixels},
+          {"townWalkFrameCore", walkingCore},
+          {"townWalkFrameRepaintedPixels", walkingPixels}};
+}
+CRATERWIND_BENCHMARK(TownFrames);
 
 }  // namespace
 }  // namespace craterwind::bench
