@@ -1,6 +1,5 @@
 // Frames of the real battle screen, with six players who walk and shoot. The backend, the battle
 // server and the other clients run too, but only one client's share is counted.
-#include <array>
 #include <functional>
 
 #include "bench/figures.h"
@@ -9,7 +8,6 @@
 #include "desktop/paint/painter.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
-#include "practice/features/chat.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -155,25 +153,6 @@ struct TownFrame {
   [[gnu::noinline]] void Walking() { Run(); }
 };
 
-// What the others say in the town's chat: enough to fill its small view, which keeps 20 lines.
-void Chatter(test::Journey& game, test::Client& listener,
-             const std::vector<test::Client*>& speakers) {
-  constexpr std::array lines{
-      "Anyone for a duel in the arena?",
-      "Mind the wind on the cliffs: it turns at the top of every round.",
-      "gg",
-      "Where do the pets live?",
-      "Left of the fountain, past the stall with the striped roof.",
-      "I have a spare spear if someone needs one, it hits hard but flies short.",
-      "thanks!",
-      "Three more for the dungeon, we start as soon as we are five."};
-  const auto& chat = game.Backend().Get<practice::Chat>();
-  for (std::size_t at = 0; at < 3 * lines.size(); ++at) {
-    chat.Tell(listener.Player(), practice::Chat::Channel::Lobby,
-              speakers[at % speakers.size()]->Character(), lines[at % lines.size()]);
-  }
-}
-
 // The open town at 1920x1080 on a stepped clock, so that each build meets the same frames: a
 // player who has been in today, so that no greeting panel opens over it, stands while the clouds
 // drift and the townsfolk walk among five other players who have been chatting, and then walks
@@ -186,7 +165,7 @@ Figures TownFrames() {
   test::Journey game;
   const std::vector<test::Client*> others = NewPlayers(game, 5);
   test::Client& player = game.NewPlayer("Wanderer");
-  Chatter(game, player, others);
+  Chatter(game, player.Player(), others);
   Runtime& runtime = player.GetRuntime();
   desktop::Painter painter(std::make_shared<desktop::Fonts>());
   DrawList list;

@@ -14,6 +14,7 @@
 #include "practice/features/characters.h"
 #include "practice/features/tutorial.h"
 #include "practice/launcher.h"
+#include "practice/social/rewards.h"
 #include "tests/support/temp_folder.h"
 
 namespace craterwind::bench {
@@ -172,11 +173,30 @@ Figures ClientStart() {
 }
 CRATERWIND_BENCHMARK(ClientStart);
 
-// The quiet town: the player stands while the clouds drift and the others walk. It is what a
-// player looks at most, and what the town's goal is about.
-Figures StandInTheTown(LiveGame& game, WindowedClient& client) {
+// A player who has played before and has already been in today: the tutorial is done and today's
+// sign-in prize is taken, so no panel greets them over the town and the arrow keys walk.
+practice::Character& ReturningPlayer(LiveGame& game) {
+  practice::Backend& backend = game.Backend();
+  const practice::Account& guest = backend.Get<practice::Accounts>().Guest("player1");
+  practice::Character& own =
+      backend.Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
+  own.tutorial = practice::Tutorial::Done;
+  practice::RewardBook& rewards = own.data.Get<practice::RewardBook>();
+  rewards.signedDays = 1;
+  rewards.signedOn = backend.Get<practice::Rewards>().Today();
+  return own;
+}
+
+// The quiet town, open, with the chat of the others who stand there: the player stands while the
+// clouds drift and the others walk. It is what a player looks at most, and what the town's goal
+// is about.
+Figures StandInTheTown(LiveGame& game, WindowedClient& client, practice::Character& own,
+                       const std::vector<test::Client*>& others) {
   const double arrival = client.Await("Country");
-  // Past the arrival's cover and the first pictures.
+  practice::Player* player = game.Backend().FindPlayer(own);
+  if (player == nullptr) Fail("{} is in the town but not signed in", own.name);
+  Chatter(game, *player, others);
+  // Past the arrival's cover, the first pictures and the chat's lines.
   game.Wait(1);
   const double standing = WallSeconds();
   const ProcessGauge gauge(client.Id());
@@ -203,8 +223,9 @@ Figures WalkTheTown(LiveGame& game, WindowedClient& client) {
 }
 
 // The town standing, then walking; the longest frames count from the arrival.
-Figures VisitTheTown(LiveGame& game, WindowedClient& client) {
-  Figures figures = StandInTheTown(game, client);
+Figures VisitTheTown(LiveGame& game, WindowedClient& client, practice::Character& own,
+                     const std::vector<test::Client*>& others) {
+  Figures figures = StandInTheTown(game, client, own, others);
   figures.merge(WalkTheTown(game, client));
   return figures;
 }
@@ -238,13 +259,10 @@ Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character
 Figures ClientPlay() {
   LiveGame game;
   const std::vector<test::Client*> others = NewPlayers(game, 5);
-  const practice::Account& guest = game.Backend().Get<practice::Accounts>().Guest("player1");
-  practice::Character& own =
-      game.Backend().Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
-  own.tutorial = practice::Tutorial::Done;
+  practice::Character& own = ReturningPlayer(game);
 
   WindowedClient client(game, {"--enter", "--draw", "painter"});
-  Figures figures = VisitTheTown(game, client);
+  Figures figures = VisitTheTown(game, client, own, others);
   figures.merge(FightABattle(game, client, own, others));
   return figures;
 }
@@ -293,14 +311,11 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   }
 
   const std::vector<test::Client*> others = NewPlayers(game, 5);
-  const practice::Account& guest = game.Backend().Get<practice::Accounts>().Guest("player1");
-  practice::Character& own =
-      game.Backend().Get<practice::Characters>().CreateNewcomer(guest, "Wanderer", practice::male);
-  own.tutorial = practice::Tutorial::Done;
+  practice::Character& own = ReturningPlayer(game);
   std::vector<std::string> entering = size;
   entering.emplace_back("--enter");
   WindowedClient client(game, entering, program);
-  for (const auto& [name, value] : VisitTheTown(game, client)) {
+  for (const auto& [name, value] : VisitTheTown(game, client, own, others)) {
     if (name != "townMemory") figures[name + suffix] = value;
   }
   const double fighting = WallSeconds();

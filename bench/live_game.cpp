@@ -6,6 +6,7 @@
 #include "bench/gauges.h"
 #include "net/curl/curl_client.h"
 #include "net/module.h"
+#include "practice/features/chat.h"
 
 namespace craterwind::bench {
 namespace {
@@ -63,6 +64,25 @@ std::vector<test::Client*> NewPlayers(test::Journey& game, int count) {
     players.push_back(&game.NewPlayer(At(names, number)));
   }
   return players;
+}
+
+void Chatter(test::Journey& game, practice::Player& listener,
+             const std::vector<test::Client*>& speakers) {
+  constexpr std::array lines{
+      "Anyone for a duel in the arena?",
+      "Mind the wind on the cliffs: it turns at the top of every round.",
+      "gg",
+      "Where do the pets live?",
+      "Left of the fountain, past the stall with the striped roof.",
+      "I have a spare spear if someone needs one, it hits hard but flies short.",
+      "thanks!",
+      "Three more for the dungeon, we start as soon as we are five."};
+  const auto& chat = game.Backend().Get<practice::Chat>();
+  // The small view keeps 20 lines.
+  for (std::size_t at = 0; at < 3 * lines.size(); ++at) {
+    chat.Tell(listener, practice::Chat::Channel::Lobby, speakers[at % speakers.size()]->Character(),
+              lines[at % lines.size()]);
+  }
 }
 
 practice::BattleOrder ThreeAgainstThree(const std::vector<test::Client*>& players) {

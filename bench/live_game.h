@@ -20,6 +20,10 @@ class LiveGame : public test::BattleGame {
 };
 
 std::vector<test::Client*> NewPlayers(test::Journey& game, int count);
+// What the others say in the town's chat to one who stands there: enough lines to fill its small
+// view, as a few minutes among other players do.
+void Chatter(test::Journey& game, practice::Player& listener,
+             const std::vector<test::Client*>& speakers);
 // On diggable ground, and without the closing beams. With fewer than six, blue is short.
 practice::BattleOrder ThreeAgainstThree(const std::vector<test::Client*>& players);
 
