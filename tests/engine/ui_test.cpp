@@ -110,6 +110,36 @@ TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
   }
 }
 
+// The lines of text that a frame draws.
+std::vector<std::string> LinesOf(Runtime& runtime) {
+  DrawList list;
+  DrawFrame(runtime, {1280, 720}, list);
+  std::vector<std::string> lines;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) lines.push_back(line->line);
+  }
+  return lines;
+}
+
+// A row offers a text all its room before it shares the room out, so in every layout the text is
+// measured at one width and laid out at a narrower one.
+TEST_F(UiTest, AWrappedTextBesideAnotherIsNotBrokenAgainUntilItChanges) {
+  const auto metrics = std::make_shared<CountedMetrics>();
+  runtime.Service<ui::Desk>().SetMetrics(metrics);
+  Open(R"(<Row anchor="center" width="300" gap="4">
+            <Text id="line" grow="1">Mind the wind: it turns at the top of the round</Text>
+            <Panel width="48"/></Row>)");
+  const std::vector<std::string> first = LinesOf(runtime);
+  EXPECT_THAT(first, ElementsAre("Mind the wind: it turns", "at the top of the round"));
+
+  metrics->measured = 0;
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(LinesOf(runtime), first);
+  EXPECT_EQ(metrics->measured, 0);
+
+  screen->Part<ui::Text>("line").SetText("gg, well fought");
+  EXPECT_THAT(LinesOf(runtime), ElementsAre("gg, well fought"));
+}
+
 TEST_F(UiTest, FingersAndKeysHoldButtonsSideBySide) {
   Open(R"(<Button id="walk" anchor="left" key="Left A"/> <Button id="fire" anchor="right"/>)");
   player.KeyDown("A");

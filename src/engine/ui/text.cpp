@@ -39,25 +39,34 @@ void Text::ReadLook(Attributes& xml) {
   xml.ReadChoice(
       "overflow", overflow,
       {{"wrap", Overflow::Wrap}, {"shrink", Overflow::Shrink}, {"ellipsis", Overflow::Ellipsis}});
-  setting = {};
+  Forget();
 }
 
 void Text::SetText(std::string newText) {
   if (newText == text) return;
   text = std::move(newText);
+  Forget();
+}
+
+void Text::Forget() {
   setting = {};
+  earlier = {};
 }
 
 float Text::WidthOf(std::string_view line) const {
   return GetDesk().Metrics().Width(line, {setting.fontSize, lettering.font.bold});
 }
 
+bool Text::Serves(const Setting& kept, float room) const {
+  const bool stillFits = room >= kept.extent.x && (kept.whole || room <= kept.room);
+  return kept.askedSize == lettering.font.size && (room == kept.room || stillFits);
+}
+
 const Text::Setting& Text::Set(float room) {
   room = std::max(room, 0.0f) + slack;
-  const bool stillFits = room >= setting.extent.x && (setting.whole || room <= setting.room);
-  if (setting.askedSize == lettering.font.size && (room == setting.room || stillFits)) {
-    return setting;
-  }
+  if (Serves(setting, room)) return setting;
+  std::swap(setting, earlier);
+  if (Serves(setting, room)) return setting;
 
   setting = {.room = room, .askedSize = lettering.font.size, .fontSize = lettering.font.size};
   std::vector<std::string_view> paragraphs;

@@ -56,13 +56,20 @@ class Text : public Widget {
   };
   // Breaks, shrinks or cuts the text to that width; the result is kept while it stays true.
   const Setting& Set(float room);
+  bool Serves(const Setting& kept, float room) const;
+  void Forget();
   void Wrap(std::string_view paragraph);
   void Cut(std::string_view line);
   void AddLine(std::string line);
   float WidthOf(std::string_view line) const;
 
   std::string text;
+  // The latest setting, which the last layout left, and the one before. A row offers a text all
+  // its room before it shares the room out, so a text is often measured at one width and laid out
+  // at another in every frame; with one setting kept, a long line in a chat was broken anew twice
+  // a frame, measuring each of its characters.
   Setting setting;
+  Setting earlier;
 };
 
 }  // namespace craterwind::inline engine::ui
