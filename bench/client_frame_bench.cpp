@@ -19,6 +19,7 @@ constexpr int framesAtFullHd = 10 * 60;
 
 Figures BattleFrame() {
   test::BattleGame game;
+  game.checkLayouts = false;
   const std::vector<test::Client*> players = NewPlayers(game, 6);
   test::Client& watcher = *players.front();
   game.Order(watcher, ThreeAgainstThree(players));
@@ -59,6 +60,7 @@ CRATERWIND_BENCHMARK(BattleFrame);
 Figures StillScreen() {
   constexpr int stillFrames = 10 * 60;
   test::Journey game;
+  game.checkLayouts = false;
   test::Client& guest = game.StartClient();
   guest.WaitFor("Start");
   guest.Wait(3);
@@ -97,6 +99,7 @@ CRATERWIND_BENCHMARK(StillScreen);
 Figures TitleFrames() {
   constexpr int titleFrames = 10 * 60;
   test::Journey game;
+  game.checkLayouts = false;
   test::Client& guest = game.StartClient();
   guest.WaitFor("Start");
   Runtime& runtime = guest.GetRuntime();
@@ -163,6 +166,7 @@ Figures TownFrames() {
   constexpr int standingFrames = 5 * 60;
   constexpr int strideFrames = 3 * 60;  // each way
   test::Journey game;
+  game.checkLayouts = false;
   const std::vector<test::Client*> others = NewPlayers(game, 5);
   test::Client& player = game.NewPlayer("Wanderer");
   Chatter(game, player.Player(), others);

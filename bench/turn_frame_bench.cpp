@@ -15,6 +15,7 @@ constexpr Vec2 window{1280, 720};
 
 Figures TurnFrame() {
   test::Journey game;
+  game.checkLayouts = false;
   test::Client& ada = game.NewPlayer("Adaline");
   ada.Tap("openTurns");
   ada.WaitForScene("TurnBattle");

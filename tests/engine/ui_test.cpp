@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -138,6 +139,41 @@ TEST_F(UiTest, AWrappedTextBesideAnotherIsNotBrokenAgainUntilItChanges) {
 
   screen->Part<ui::Text>("line").SetText("gg, well fought");
   EXPECT_THAT(LinesOf(runtime), ElementsAre("gg, well fought"));
+}
+
+// The desk lays its screens out again only when something that can move a widget has changed, and
+// each of these must.
+TEST_F(UiTest, AWidgetMovesWithEachChangeAboveItAndOnlyThen) {
+  Open(R"(<Column id="column" anchor="top-left" width="400">
+            <Text id="words">One line</Text><Image id="icon" picture="ui/icons/gem"/>
+            <Panel id="gap" height="10"/><Panel id="last" height="10"/></Column>)");
+  auto& desk = runtime.Service<ui::Desk>();
+  desk.checkSettled = false;  // which would lay them out anyway: the skip itself is tried here
+  Object& column = screen->Part("column");
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"words", [&] { column.Part<ui::Text>("words").SetText("Two\nlines"); }},
+      {"font", [&] { column.Part<ui::Text>("words").lettering.font.size = 40; }},
+      {"picture", [&] { column.Part<ui::Image>("icon").SetPicture("ui/round_button"); }},
+      {"layout", [&] { column.Part<ui::Widget>("gap").layout.height.value = 30; }},
+      {"hidden", [&] { column.Part("gap").Hide(); }},
+      {"shown", [&] { column.Part("gap").Show(); }},
+      {"added",
+       [&] {
+         Object& panel = runtime.Build(R"(<Panel height="20"/>)");
+         panel.SetParent(&column);
+         panel.SetSiblingIndex(0);
+       }},
+      {"moved", [&] { column.Children().front()->SetSiblingIndex(99); }},
+      {"window", [&] { runtime.Service<Input>().window = {1920, 1080}; }},
+  };
+  for (const auto& [what, change] : changes) {
+    const Rect before = BoxOf("last");
+    desk.Arrange();
+    EXPECT_EQ(BoxOf("last"), before) << "before " << what;
+    change();
+    desk.Arrange();
+    EXPECT_NE(BoxOf("last"), before) << what;
+  }
 }
 
 TEST_F(UiTest, FingersAndKeysHoldButtonsSideBySide) {

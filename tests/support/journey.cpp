@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "engine/core/text.h"
+#include "engine/ui/desk.h"
 #include "net/module.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
@@ -191,6 +192,7 @@ Client& Journey::AddClient(Machine machine) {
                       .configPassword = options.secrets.configPassword,
                       .webPassword = options.secrets.webPassword,
                       .socketPort = options.port});
+  runtime.Service<ui::Desk>().checkSettled = checkLayouts;
   // Both sides read the dates of listings and letters alike.
   runtime.Service<session::Calendar>().Set(backendRuntime != nullptr ? Backend().Now()
                                                                      : options.startTime);

@@ -110,8 +110,10 @@ class Journey {
   // A sixtieth of a second for everyone.
   void Step();
   void Wait(float seconds);
-  // For benchmarks: how a runtime's frame is run.
+  // For benchmarks: how a runtime's frame is run, and whether the clients made from now on lay
+  // their screens out again where nothing has changed, to check it, as a TestRuntime does.
   std::function<void(Runtime&)> stepRuntime = &Runtime::Step;
+  bool checkLayouts = true;
 
  private:
   void Open();

@@ -70,6 +70,8 @@ TestRuntime::TestRuntime(Role role, std::uint64_t seed, std::shared_ptr<Assets> 
   if (!IsServer()) {
     static const std::shared_ptr<TextMetrics> fonts = desktop::MakeTextMetrics();
     Service<ui::Desk>().SetMetrics(fonts);
+    // Every test that lays screens out also finds a change that could move a widget unseen.
+    Service<ui::Desk>().checkSettled = true;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/desk.h"
 
+#include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
@@ -68,9 +69,75 @@ Affine Desk::ToWindow() const {
   return Affine::Place({}, 0, {scale, scale});
 }
 
+// Calls `visit(widget, shownChildren)` on a widget and each shown one below it, parents first,
+// for as long as it returns true; returns whether it always did.
+template <class Visit>
+bool Walk(Widget& widget, Visit& visit) {
+  std::size_t children = 0;
+  for (const Object* child : widget.GetObject().Children()) {
+    children += Widget::ShownWidgetOf(*child) != nullptr ? 1 : 0;
+  }
+  if (!visit(widget, children)) return false;
+  for (const Object* child : widget.GetObject().Children()) {
+    Widget* below = Widget::ShownWidgetOf(*child);
+    if (below != nullptr && !Walk(*below, visit)) return false;
+  }
+  return true;
+}
+
 void Desk::Arrange() {
+  const std::vector<Screen*> shown = Screens();
+  if (Settled(shown)) {
+    if (checkSettled) CheckSettled();
+    return;
+  }
   const Vec2 size = ToWindow().Inverse() * input.window;
-  for (Screen* screen : Screens()) screen->Arrange({{}, size});
+  for (Screen* screen : shown) screen->Arrange({{}, size});
+  Remember(shown);
+}
+
+// One walk of what the layout reads costs a small part of laying out again: a text's breaks alone
+// are measured character by character.
+bool Desk::Settled(const std::vector<Screen*>& shown) const {
+  if (input.window != laidWindow || metrics.get() != laidMetrics || shown != laidScreens) {
+    return false;
+  }
+  std::size_t at = 0;
+  const auto same = [&](const Widget& widget, std::size_t children) {
+    if (at == laid.size()) return false;
+    const Laid& then = laid[at++];
+    return then.widget.Get() == &widget && then.children == children &&
+           then.layout == widget.layout && then.sizing == widget.Sizing();
+  };
+  for (Screen* screen : shown) {
+    if (!Walk(*screen, same)) return false;
+  }
+  return at == laid.size();
+}
+
+void Desk::Remember(const std::vector<Screen*>& shown) {
+  laid.clear();
+  const auto keep = [this](Widget& widget, std::size_t children) {
+    laid.push_back({widget, widget.layout, widget.Sizing(), children, widget.Box()});
+    return true;
+  };
+  for (Screen* screen : shown) Walk(*screen, keep);
+  laidScreens = shown;
+  laidWindow = input.window;
+  laidMetrics = metrics.get();
+}
+
+void Desk::CheckSettled() const {
+  const Vec2 size = ToWindow().Inverse() * input.window;
+  for (Screen* screen : laidScreens) screen->Arrange({{}, size});
+  for (const Laid& then : laid) {
+    if (then.widget->Box() != then.box) {
+      const Rect now = then.widget->Box();
+      Fail("{} moved from ({}, {}) {}x{} to ({}, {}) {}x{} in a layout that nothing had changed",
+           then.widget->GetObject().Path(), then.box.min.x, then.box.min.y, then.box.size.x,
+           then.box.size.y, now.min.x, now.min.y, now.size.x, now.size.y);
+    }
+  }
 }
 
 void Desk::Draw(DrawList& list) {

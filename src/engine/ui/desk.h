@@ -28,8 +28,13 @@ class Desk : public Tracked {
 
   // The shown screens, bottom first.
   std::vector<Screen*> Screens() const;
-  // Lays every screen out for the window's present size.
+  // Lays every screen out for the window's present size, unless nothing that could move a widget
+  // has changed since the last time: the window, the screens shown, or any shown widget's layout,
+  // shown children or SizeInputs.
   void Arrange();
+  // Lays them out all the same where nothing changed, and fails if a widget moves: for tests, to
+  // find a change that the desk cannot see.
+  bool checkSettled = false;
   void Draw(DrawList& list);
   // The widget that a pointer at this window pixel would reach.
   Widget* Pick(Vec2 pixel) const;
@@ -55,6 +60,20 @@ class Desk : public Tracked {
     bool scrolling = false;
   };
 
+  // A shown widget as the last layout left it, in the order of a walk of the screens, parents
+  // first. With the count of its shown children the order gives the trees' shapes.
+  struct Laid {
+    Ref<Widget> widget;
+    Layout layout;
+    SizeInputs sizing;
+    std::size_t children = 0;
+    Rect box;
+  };
+
+  bool Settled(const std::vector<Screen*>& shown) const;
+  void Remember(const std::vector<Screen*>& shown);
+  void CheckSettled() const;
+
   bool Handle(const PointerEvent& event);
   bool Handle(const WheelEvent& event);
   bool Handle(const KeyEvent& event);
@@ -77,6 +96,11 @@ class Desk : public Tracked {
   std::optional<Vec2> mouse;
   Ref<Widget> hovered;
   Ref<InputField> focus;
+  // What the last layout was made from.
+  std::vector<Laid> laid;
+  std::vector<Screen*> laidScreens;
+  Vec2 laidWindow;
+  const TextMetrics* laidMetrics = nullptr;
 };
 
 }  // namespace craterwind::inline engine::ui

@@ -1,6 +1,8 @@
 // Pictures on a screen: flat ones, figures from the world, and a camera's view.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,7 @@ class Image : public Widget {
   // How much of it is drawn, from the side named by `fillFrom`; clamped to 0..1.
   void SetFill(float amount) { fillAmount = Clamp01(amount); }
   float Fill() const { return fillAmount; }
+  SizeInputs Sizing() const override { return {std::bit_cast<std::uintptr_t>(picture), 0}; }
 
  private:
   enum class Fit { Contain, Cover, Stretch };

@@ -21,6 +21,7 @@ void InputField::ReadLook(Attributes& xml) {
   xml.Read("integer", editor.integer);
   xml.Read("limit", editor.limit);
   ReadPicture(xml, "focusBackground", focusBackground);
+  ++edits;
 }
 
 void InputField::SetText(std::string_view text) {

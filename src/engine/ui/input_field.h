@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/line_editor.h"
+#include "engine/ui/text.h"
 
 namespace craterwind::inline engine::ui {
 
@@ -18,12 +19,16 @@ class InputField : public Control {
 
   const std::string& GetText() const { return editor.Text(); }
   void SetText(std::string_view text);
-  void SetHint(std::string text) { hint = std::move(text); }
+  void SetHint(std::string text) {
+    hint = std::move(text);
+    ++edits;
+  }
   void SetSecret(bool mask) { secret = mask; }
   void Focus();
   bool Focused() const;
   // What the player reads: dots for a secret, the hint while it is empty.
   std::string ShownText() const;
+  SizeInputs Sizing() const override { return {edits, Packed(lettering.font)}; }
 
  private:
   friend class Desk;
@@ -42,6 +47,7 @@ class InputField : public Control {
   LineEditor editor;
   Lettering lettering;
   std::string hint;
+  std::uint64_t edits = 0;  // of its hint or look
   std::string composition;
   bool secret = false;
   float slid = 0;  // how far a long text has moved left to keep the caret in view

@@ -24,11 +24,13 @@ struct Length {
   enum class Kind { Content, Units, Share };
   Kind kind = Kind::Content;
   float value = 0;  // a share is a fraction of the parent's inside
+  bool operator==(const Length&) const = default;
 };
 
 struct Insets {
   float top = 0, right = 0, bottom = 0, left = 0;
   Vec2 Sum() const { return {left + right, top + bottom}; }
+  bool operator==(const Insets&) const = default;
 };
 
 // How a widget is sized and placed, and how it places its children.
@@ -48,6 +50,7 @@ struct Layout {
   Align justify = Align::Start;
 
   void Read(Attributes& xml);
+  bool operator==(const Layout&) const = default;
 };
 
 bool ReadAlign(Attributes& xml, const char* attribute, Align& align);

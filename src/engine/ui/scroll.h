@@ -1,6 +1,9 @@
 // A clipped list or grid that the wheel and a drag scroll.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/ui/widget.h"
 
 namespace craterwind::inline engine::ui {
@@ -16,6 +19,10 @@ class Scroll : public Widget {
   void Reveal(const Widget& widget);
   bool Horizontal() const { return horizontal; }
   bool CanScroll() const { return range > 0; }
+  // Where it is scrolled to, and whether it keeps to the end: its layout reads both.
+  SizeInputs Sizing() const override {
+    return {std::bit_cast<std::uint32_t>(scrolled), std::uint64_t{atEnd}};
+  }
 
  private:
   void ReadLook(Attributes& xml) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <bit>
 #include <vector>
 
 #include "engine/core/text.h"
@@ -13,6 +14,11 @@ constexpr float slack = 0.5f;  // for rounding in the layout
 constexpr float smallestShrink = 0.55f;
 
 }  // namespace
+
+std::uint64_t Packed(Font font, int choice) {
+  return std::uint64_t{std::bit_cast<std::uint32_t>(font.size)} | std::uint64_t{font.bold} << 32 |
+         static_cast<std::uint64_t>(choice) << 33;
+}
 
 void Lettering::Read(Attributes& xml) {
   xml.Read("fontSize", font.size);
@@ -51,6 +57,7 @@ void Text::SetText(std::string newText) {
 void Text::Forget() {
   setting = {};
   earlier = {};
+  ++edits;
 }
 
 float Text::WidthOf(std::string_view line) const {

@@ -1,6 +1,7 @@
 // A label. Its text is drawn literally: there is no markup for a player to abuse.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Lettering {
   void Draw(const Paint& paint, std::string line, Vec2 at) const;
 };
 
+// The font and a small choice in one number, for SizeInputs.
+std::uint64_t Packed(Font font, int choice = 0);
+
 // What a text does when it is wider than its box.
 enum class Overflow { Wrap, Shrink, Ellipsis };
 
@@ -33,6 +37,9 @@ class Text : public Widget {
 
   // Whether the last layout left some of it outside its box.
   bool Overflows() const;
+  SizeInputs Sizing() const override {
+    return {edits, Packed(lettering.font, static_cast<int>(overflow))};
+  }
 
  private:
   void Read(Attributes& xml) override;
@@ -70,6 +77,7 @@ class Text : public Widget {
   // a frame, measuring each of its characters.
   Setting setting;
   Setting earlier;
+  std::uint64_t edits = 0;  // of its words or look, each of which forgets both
 };
 
 }  // namespace craterwind::inline engine::ui

@@ -140,10 +140,14 @@ std::vector<Widget*> Widget::ShownChildren() const {
   std::vector<Widget*> widgets;
   widgets.reserve(GetObject().Children().size());
   for (const Object* child : GetObject().Children()) {
-    Widget* widget = child->Shown() ? WidgetOf(*child) : nullptr;
-    if (widget != nullptr && !widget->IsScreen()) widgets.push_back(widget);
+    if (Widget* widget = ShownWidgetOf(*child)) widgets.push_back(widget);
   }
   return widgets;
+}
+
+Widget* Widget::ShownWidgetOf(const Object& object) {
+  Widget* widget = object.Shown() ? WidgetOf(object) : nullptr;
+  return widget != nullptr && !widget->IsScreen() ? widget : nullptr;
 }
 
 Widget* Widget::ParentWidget() const {

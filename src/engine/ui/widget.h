@@ -2,6 +2,8 @@
 // docs/assets.md lists the elements and their attributes.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@
 namespace craterwind::inline engine::ui {
 
 class Desk;
+
+// What a widget's own measure depends on besides its layout and its children, as numbers that
+// change whenever it does: a text's words and font, a picture, a scroll's place.
+using SizeInputs = std::array<std::uint64_t, 2>;
 
 // Where and how strongly a widget is painted; its own space has (0, 0) at its top left.
 struct Paint {
@@ -62,6 +68,10 @@ class Widget : public Behaviour {
   Widget* Pick(Vec2 point);
   // The shown widgets directly below it.
   std::vector<Widget*> ShownChildren() const;
+  // The widget of that object if it is shown and is not a screen's root, else null.
+  static Widget* ShownWidgetOf(const Object& object);
+  // Besides its layout and shown children; see SizeInputs.
+  virtual SizeInputs Sizing() const { return {}; }
   // Null for a screen, and for a widget directly on a canvas.
   Widget* ParentWidget() const;
   // Whether what lies outside its box is cut off.
