@@ -208,8 +208,11 @@ void Widget::DrawSelf(const Paint& paint) {
   DrawPicture(paint, background, all, tint);
 }
 
+// Drawn every frame, so without a list of its own: drawing changes no tree.
 void Widget::DrawChildren(const Paint& paint) {
-  for (Widget* child : ShownChildren()) {
+  for (const Object* object : GetObject().Children()) {
+    Widget* child = ShownWidgetOf(*object);
+    if (child == nullptr) continue;
     const bool scrolledOut = Clips() && child->box.Intersection({{}, box.size}).Empty();
     if (!scrolledOut) child->Draw(paint);
   }
