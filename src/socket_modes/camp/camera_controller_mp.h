@@ -1,6 +1,10 @@
 // The camp's camera: it glides sideways to a point ahead of the own avatar.
 #pragma once
 
+#include <cmath>
+
+#include "engine/device/input.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/behaviour.h"
 #include "session/synced_config.h"
 
@@ -13,6 +17,10 @@ class CameraControllerMP : public Behaviour {
 
  private:
   static constexpr float offset = 5;
+  // The easing covers a share of what is left each frame, so it never arrives on its own: drifting
+  // by ever smaller fractions of a pixel, it moved every backdrop and had the whole town repainted
+  // in every frame for many seconds after a walk. It stops once it is this close.
+  static constexpr float restingPixels = 0.1f;
 
   void OnStart() override {
     const float* synced = Service<session::SyncedConfig>().MapLimit.Find("Incgap");
@@ -24,6 +32,13 @@ class CameraControllerMP : public Behaviour {
     const float goal = player->position.x + (player->scale.x > 0 ? offset : -offset);
     float& x = GetObject().position.x;
     x = Lerp(x, goal, offsetSmoothing * FrameSeconds());
+    if (std::abs(goal - x) < restingPixels * UnitsAPixel()) x = goal;
+  }
+
+  float UnitsAPixel() {
+    const auto* camera = GetObject().Find<Camera>();
+    const float height = Service<Input>().window.y;
+    return camera != nullptr && height > 0 ? 2 * camera->size / height : 0;
   }
 
   float offsetSmoothing = 0;  // the share of the way that it covers in a second
