@@ -24,6 +24,7 @@ class FramePacer {
   }
 
   Clock::time_point Next() const { return next; }
+  Clock::duration Period() const { return period; }
 
  private:
   Clock::duration period;

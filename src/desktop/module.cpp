@@ -16,6 +16,7 @@
 #include "desktop/paint/painter.h"
 #include "desktop/picture_hold.h"
 #include "desktop/render/card_painter.h"
+#include "desktop/send_time.h"
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/foreshow.h"
@@ -30,6 +31,9 @@ constexpr int pictureThreads = 2;
 // Besides the main thread, which paints bands of a frame too.
 constexpr int mostBandHelpers = 3;
 constexpr int mostMemoryKeptForFrames = 32 << 20;  // bytes, the most that malloc allows
+// A frame goes to the display before its turn by no more than this share of a period, whatever the
+// sends foretell: the display's time to take even a whole frame at 2560x1440 is about 2 ms here.
+constexpr int mostLeadAPeriod = 4;
 
 class DesktopDevice : public Device {
  public:
@@ -103,24 +107,31 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   // A frame painted on one turn is shown when the next turn is due, so that frames reach the
   // screen one period apart however long each took to paint: the game's clock moves by whole
   // frames, and showing each as soon as it is painted would show that motion unevenly. It costs up
-  // to a period of delay, as a display that waits for its refresh does. A frame that overruns its
-  // period is shown at once, as the next turn is already due, and so is one after the window held
-  // an older frame.
+  // to a period of delay, as a display that waits for its refresh does. The display takes a while
+  // to take a frame in, more as more of it changed (0.2 ms for a few small areas, 2 ms for all of
+  // 2560x1440 under Xvfb), so a frame is sent that much before the turn, as foretold by the last
+  // sends, and lands on it. A frame that overruns its period is shown at once, as the next turn is
+  // already due, and so is one after the window held an older frame.
   struct Painted {
     FramePacer::Clock::time_point began;
     std::string scene;
     CardCounts counts;
   };
   std::optional<Painted> painted;
+  SendTime sendTime;
   const auto show = [&] {
     if (!painted) return;
+    const std::int64_t pixels = window.StagedPixels();
+    const auto sending = FramePacer::Clock::now();
     runtime.Guard("showing", [&] { window.Send(); });
+    sendTime.Learn(pixels, FramePacer::Clock::now() - sending);
     frameLog.Write(painted->began, painted->scene, false,
                    card != nullptr ? &painted->counts : nullptr);
     painted.reset();
   };
 
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
+  const auto mostLead = pacer.Period() / mostLeadAPeriod;
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
     const auto began = FramePacer::Clock::now();
     World& world = runtime.GetWorld();
@@ -190,8 +201,11 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());
     if (mixer) mixer->Update();
-    std::this_thread::sleep_until(pacer.Next());
+    std::this_thread::sleep_until(pacer.Next() -
+                                  std::min(sendTime.For(window.StagedPixels()), mostLead));
     show();
+    // The next turn begins on its beat, even when the display took the frame sooner than foretold.
+    std::this_thread::sleep_until(pacer.Next());
   }
 }
 

@@ -103,6 +103,12 @@ void Window::Send() {
   rects.clear();
 }
 
+std::int64_t Window::StagedPixels() const {
+  std::int64_t pixels = 0;
+  for (const SDL_Rect& rect : rects) pixels += std::int64_t{rect.w} * rect.h;
+  return pixels;
+}
+
 // The first update of the window is the slow one, as the display first takes in its memory: done
 // before the first frame, it does not make that frame long.
 void Window::Prepare() {

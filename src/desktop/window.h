@@ -1,6 +1,7 @@
 // The game's one window: frames go out through it, and the player's input comes in.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -28,6 +29,8 @@ class Window {
   // reaches the display at the same time in its period, however much of it changed.
   void Stage(const Bitmap& frame, std::span<const Area> changed);
   void Send();
+  // The pixels that Send would send.
+  std::int64_t StagedPixels() const;
   // Makes the window's pixels and sends them once, black, for a painter: at a large size that is
   // tens of milliseconds that the first frame would otherwise take. A card draws in its own way.
   void Prepare();

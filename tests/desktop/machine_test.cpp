@@ -10,6 +10,7 @@
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
 #include "desktop/module.h"
+#include "desktop/send_time.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::desktop {
@@ -25,6 +26,48 @@ TEST(FramePacer, KeepsItsRateAndGivesUpOnALongStall) {
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(pacer.TakeDue(start + 60s), FramePacer::mostFramesAtOnce);
   EXPECT_EQ(pacer.TakeDue(start + 60s), 0);
+}
+
+// What sends of a million pixels and of a few thousand are foretold to take, in microseconds.
+std::pair<double, double> Foretold(const SendTime& sendTime) {
+  const auto micros = [&](std::int64_t pixels) {
+    return std::chrono::duration<double, std::micro>(sendTime.For(pixels)).count();
+  };
+  return {micros(1'000'000), micros(5'000)};
+}
+
+TEST(SendTime, FollowsWhatAnAreaCostsAndNotAStall) {
+  // 150 us and half a nanosecond a pixel, as sends of a whole frame and of small changes mix.
+  const auto display = [](std::int64_t pixels) { return 150us + pixels * 1ns / 2; };
+  SendTime sendTime;
+  for (int send = 0; send < 60; ++send) {
+    const std::int64_t pixels = send % 3 == 0 ? 3'686'400 : 4'000 + send * 1'000;
+    sendTime.Learn(pixels, display(pixels));
+  }
+  const auto [large, small] = Foretold(sendTime);
+  EXPECT_NEAR(large, 650, 10);
+  EXPECT_NEAR(small, 152.5, 10);
+
+  // A send that waited for others' work moves the estimate little.
+  sendTime.Learn(3'686'400, 40ms);
+  EXPECT_LT(Foretold(sendTime).first, 800);
+  // A display that has become three times slower is followed most of the way within a second.
+  for (int send = 0; send < 60; ++send) sendTime.Learn(1'000'000, 3 * display(1'000'000));
+  EXPECT_GT(Foretold(sendTime).first, 1700);
+  EXPECT_LT(Foretold(sendTime).first, 1950);
+}
+
+TEST(SendTime, SendsOfOneSizeForetellThatSize) {
+  SendTime sendTime;
+  EXPECT_GT(Foretold(sendTime).first, Foretold(sendTime).second);
+  for (int send = 0; send < 60; ++send) sendTime.Learn(1'000'000, 1200us);
+  const auto [large, small] = Foretold(sendTime);
+  EXPECT_NEAR(large, 1200, 10);
+  EXPECT_GE(small, 0);
+  EXPECT_LT(small, large);
+  // Nothing sent teaches nothing.
+  sendTime.Learn(0, 50ms);
+  EXPECT_NEAR(Foretold(sendTime).first, 1200, 10);
 }
 
 TEST(EventReader, TellsFingersApartAndFromTheMouse) {
