@@ -34,6 +34,7 @@ constexpr int mostMemoryKeptForFrames = 32 << 20;  // bytes, the most that mallo
 // A frame goes to the display before its turn by no more than this share of a period, whatever the
 // sends foretell: the display's time to take even a whole frame at 2560x1440 is about 2 ms here.
 constexpr int mostLeadAPeriod = 4;
+constexpr int framesOfFallingPainting = 8;
 
 class DesktopDevice : public Device {
  public:
@@ -111,7 +112,8 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   // to take a frame in, more as more of it changed (0.2 ms for a few small areas, 2 ms for all of
   // 2560x1440 under Xvfb), so a frame is sent that much before the turn, as foretold by the last
   // sends, and lands on it. A frame that overruns its period is shown at once, as the next turn is
-  // already due, and so is one after the window held an older frame.
+  // already due. One after the window held an older frame waits for its turn as any other: sent at
+  // once, it would halve the gap after it.
   struct Painted {
     FramePacer::Clock::time_point began;
     std::string scene;
@@ -132,6 +134,36 @@ void Run(Runtime& runtime, const WindowOptions& options) {
 
   FramePacer pacer(runtime.FramesPerSecond(), FramePacer::Clock::now());
   const auto mostLead = pacer.Period() / mostLeadAPeriod;
+  // How long painting a frame whole took, rising at once and falling over a few frames.
+  std::optional<FramePacer::Clock::duration> wholePainting;
+  const auto paint = [&] {
+    const auto start = FramePacer::Clock::now();
+    const bool changed = painter.Paint(list, input.window);
+    const auto took = FramePacer::Clock::now() - start;
+    const std::vector<Area>& areas = painter.Repainted();
+    const Bitmap& frame = painter.Frame();
+    if (changed && areas.size() == 1 && areas.front().Width() == frame.Width() &&
+        areas.front().Height() == frame.Height()) {
+      wholePainting = !wholePainting || took > *wholePainting
+                          ? took
+                          : *wholePainting + (took - *wholePainting) / framesOfFallingPainting;
+    }
+    return changed;
+  };
+  // A frame that lacks pictures is painted again once the worker has made them, if that leaves
+  // time to paint it whole (as a paint after one that lacked pictures is) and send it on its turn:
+  // most of what a fight lacks, as a countdown's next digit or a blast's first ring, is made within
+  // a few milliseconds, and a frame held for them shows an older one for a period more. What it
+  // still lacks then, as a panel's lines beyond what one frame makes, is only ordered.
+  const auto paintAgainInTime = [&] {
+    if (!wholePainting) return false;
+    const Bitmap& frame = painter.Frame();
+    const auto latest =
+        pacer.Next() - *wholePainting -
+        std::min(sendTime.For(std::int64_t{frame.Width()} * frame.Height()), mostLead);
+    return painter.Pictures().MadeBy(latest) && !painter.OrderLacking(list, input.window) &&
+           paint();
+  };
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
     const auto began = FramePacer::Clock::now();
     World& world = runtime.GetWorld();
@@ -150,7 +182,6 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     const bool loaded = world.ActiveScene().Handle() != scene || wasBuilding || world.Building();
     const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
     if (sceneIsNew) hold.NewScene();
-    bool shownAtOnce = false;
     if (window.Visible()) {
       // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {
@@ -178,22 +209,21 @@ void Run(Runtime& runtime, const WindowOptions& options) {
               hold.Holds(painter.Pictures(), began)) {
             return;
           }
-          const bool changed = painter.Paint(list, input.window);
-          if (hold.Holds(painter.Pictures(), began)) return;
+          bool changed = paint();
+          if (hold.Holds(painter.Pictures(), began)) {
+            if (!paintAgainInTime()) return;
+            changed = true;
+            if (hold.Holds(painter.Pictures(), began)) return;
+          }
           window.Stage(painter.Frame(),
                        changed ? std::span(painter.Repainted()) : std::span<Area>());
           painted = Painted{.began = began, .scene = world.ActiveScene().Name()};
-          // After a stop the window has waited long enough.
-          if (likelyHeld) {
-            show();
-            shownAtOnce = true;
-          }
         });
       }
       const CardCounts counts = card != nullptr ? card->TakeCounts() : CardCounts{};
       if (painted) {
         painted->counts = counts;
-      } else if (!shownAtOnce) {
+      } else {
         frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
                        card != nullptr ? &counts : nullptr);
       }

@@ -478,6 +478,37 @@ TEST_F(PainterTest, PicturesMadeInTheBackgroundShowWholeOnceTheyArrive) {
   EXPECT_EQ(later.Frame().Row(100)[100] & 0xFFFFFF, 0xFFFFFF);
 }
 
+// A window paints a frame that lacked pictures again within its turn once the worker has made
+// them, and sends what that paint repainted: all of it, or the window would keep what the first
+// paint left out.
+TEST_F(PainterTest, AFrameThatLackedPicturesIsPaintedWholeOnceTheyAreMade) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(2);
+  PictureHold hold;
+  const auto now = PictureHold::Clock::now();
+  const DrawList first{draw::Fill{everything, {}, black}};
+  later.Paint(first, window);
+  const DrawList list{draw::Fill{everything, {}, black}, draw::Image{disc, {{10, 10}, {150, 150}}},
+                      draw::Image{halves, {{170, 10}, {120, 120}}, {}, {}, true}};
+  later.Paint(list, window);
+  ASSERT_TRUE(hold.Holds(later.Pictures(), now));
+  ASSERT_TRUE(later.Pictures().MadeBy(PictureHold::Clock::now() + std::chrono::seconds(30)));
+  EXPECT_FALSE(later.Pictures().Making());
+  EXPECT_FALSE(later.OrderLacking(list, window));
+  EXPECT_TRUE(later.Paint(list, window));
+  EXPECT_FALSE(hold.Holds(later.Pictures(), now));
+  ASSERT_EQ(later.Repainted().size(), 1U);
+  EXPECT_EQ(later.Repainted().front().Width(), later.Frame().Width());
+  EXPECT_EQ(later.Repainted().front().Height(), later.Frame().Height());
+
+  painter.Paint(list, window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 // A new screen full of text is made on the worker and held until it is whole; a short line that
 // changes on a screen that is shown is made at once.
 TEST_F(PainterTest, LinesOfTextMadeInTheBackgroundShowWholeOnceTheyArrive) {

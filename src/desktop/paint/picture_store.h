@@ -1,6 +1,7 @@
 // The pictures and the lines of text as bitmaps, at the sizes at which they are shown.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <deque>
 #include <map>
@@ -79,6 +80,11 @@ class PictureStore {
   bool Making() const { return worker != nullptr && worker->Busy(); }
   // Waits for all that is being made, for a picture that must be whole at once.
   void Finish();
+  // Waits for all that is being made, but for no later than that, and returns whether it is made:
+  // a frame that lacked some may be painted again in time for its turn. The next paint takes it.
+  bool MadeBy(std::chrono::steady_clock::time_point time) {
+    return worker == nullptr || worker->WaitUntil(time);
+  }
   // The budgets are the bytes that the pictures and the lines may keep; a store that is asked for
   // no lines needs no budget for them.
   void EndFrame(std::size_t budget, std::size_t linesBudget = 0);

@@ -68,12 +68,17 @@ std::vector<PictureWorker::Made> PictureWorker::TakeMade() {
 
 bool PictureWorker::Busy() const {
   const std::scoped_lock lock(mutex);
-  return !orders.empty() || busy > 0;
+  return Lacked();
 }
 
 void PictureWorker::Wait() {
   std::unique_lock lock(mutex);
   settled.wait(lock, [this] { return Settled(); });
+}
+
+bool PictureWorker::WaitUntil(std::chrono::steady_clock::time_point time) {
+  std::unique_lock lock(mutex);
+  return settled.wait_until(lock, time, [this] { return !Lacked(); });
 }
 
 void PictureWorker::Work() {
@@ -93,7 +98,7 @@ void PictureWorker::Work() {
     lock.lock();
     made.push_back({order.ticket, std::move(bitmap)});
     --working;
-    if (Settled()) settled.notify_all();
+    if (!Lacked()) settled.notify_all();
   }
 }
 

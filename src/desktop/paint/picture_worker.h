@@ -2,6 +2,7 @@
 // picture or a screen full of text.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,10 +60,14 @@ class PictureWorker {
   bool Busy() const;
   // Until nothing is queued or being made, what is made ahead included.
   void Wait();
+  // Until Busy is not, or that time; returns whether it is not. What is made ahead is not waited
+  // for: a frame that lacked pictures waits only for them.
+  bool WaitUntil(std::chrono::steady_clock::time_point time);
 
  private:
   void Work();
-  bool Settled() const { return orders.empty() && ahead.empty() && busy == 0 && busyAhead == 0; }
+  bool Lacked() const { return !orders.empty() || busy > 0; }
+  bool Settled() const { return !Lacked() && ahead.empty() && busyAhead == 0; }
 
   mutable std::mutex mutex;
   std::condition_variable wake;
