@@ -168,7 +168,7 @@ TEST_F(CardPainterTest, DrawsLinesGlyphByGlyphAsThePainterPaintsThem) {
       {"faded, outlined and turned",
        {"Ghost", {26}, {-30, -10}, turned, palette::white.Faded(0.3f), red},
        true},
-      {"large", {"9", {90, true}, {100, 20}, {}, gold, palette::ink}, false},
+      {"large", {"9", {120, true}, {100, 20}, {}, gold, palette::ink}, false},
   };
   const auto onGround = [](const draw::Text& text) {
     return DrawList{draw::Fill{everything, {}, Color::Rgb(0x2E6B9B)}, text};
@@ -189,19 +189,24 @@ TEST_F(CardPainterTest, DrawsLinesGlyphByGlyphAsThePainterPaintsThem) {
 }
 
 TEST_F(CardPainterTest, AClockThatTicksUploadsNothingOnceItsGlyphsAreThere) {
+  // The glyph pages share the text's memory, which follows the window's size: large enough for
+  // the large clock's numerals.
+  constexpr Vec2 screen{960, 540};
   const auto clock = [&](int seconds) {
     return DrawList{
-        draw::Fill{everything, {}, palette::night},
+        draw::Fill{{{}, screen}, {}, palette::night},
         draw::Text{fmt::format("0:{:02}", seconds), {26}, {20, 20}, {}, gold, palette::ink},
-        draw::Text{fmt::format("{}", seconds * 7), {18, true}, {20, 80}, {}, palette::white}};
+        draw::Text{fmt::format("{}", seconds * 7), {18, true}, {20, 80}, {}, palette::white},
+        // A battle's round clock, as a window 1440 pixels tall shows it.
+        draw::Text{fmt::format("{}", seconds), {72}, {180, 70}, {}, red, palette::ink}};
   };
   CardPainter painter(*card, fonts);
-  for (int seconds = 59; seconds >= 0; --seconds) painter.Paint(clock(seconds), window);
+  for (int seconds = 59; seconds >= 0; --seconds) painter.Paint(clock(seconds), screen);
   EXPECT_GT(card->TakeCounts().lines, 0);
   for (const int seconds : {42, 7, 30, 59, 0}) {
-    painter.Paint(clock(seconds), window);
+    painter.Paint(clock(seconds), screen);
     EXPECT_EQ(card->TakeCounts().lines, 0) << seconds;
-    test::ExpectAlike(Painted(clock(seconds)), painter.Read(), "a tick");
+    test::ExpectAlike(Painted(clock(seconds), screen), painter.Read(), "a tick");
   }
 }
 
@@ -303,25 +308,25 @@ TEST_F(CardPainterTest, LargeTypeThatPopsShrinksFromItsFirstSizeAndIsExactAtRest
     return DrawList{draw::Fill{everything, {}, palette::night},
                     draw::Text{"7", {size}, {100.4f, 10}, {}, red, palette::ink}};
   };
-  ASSERT_GT(130.0f, GlyphAtlas::largestType);
+  ASSERT_GT(100.0f, GlyphAtlas::largestType);
   CardPainter painter(*card, fonts);
   int uploads = 0;
-  for (float size = 130; size > 95; size -= 2.5f) {
+  for (float size = 170; size > 125; size -= 3) {
     painter.Paint(digit(size), window);
     uploads += card->TakeCounts().lines;
   }
-  for (float size = 95; size < 100; size += 1) {
+  for (float size = 125; size < 130; size += 1) {
     painter.Paint(digit(size), window);
     uploads += card->TakeCounts().lines;
   }
   EXPECT_EQ(uploads, 1) << "all drawn from the first size";
   for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
-    painter.Paint(digit(100), window);
+    painter.Paint(digit(130), window);
   }
   EXPECT_EQ(card->TakeCounts().lines, 1) << "sharpened at rest";
-  test::ExpectAlike(Painted(digit(100)), painter.Read(), "at rest");
+  test::ExpectAlike(Painted(digit(130)), painter.Read(), "at rest");
   // Shrinking away, it is drawn from the sizes that the card holds.
-  for (float size = 100; size > 70; size -= 3) painter.Paint(digit(size), window);
+  for (float size = 130; size > 100; size -= 3) painter.Paint(digit(size), window);
   EXPECT_EQ(card->TakeCounts().lines, 0) << "shrinking away";
 }
 

@@ -21,9 +21,11 @@ class GlyphAtlas {
   static constexpr int phasesAPixel = 4;
   // The pages are this many pixels square. A glyph larger than a page has no place on one.
   static constexpr int pageSide = 512;
-  // Type up to this many pixels goes on the pages. Larger type, as a banner's, changes little, and
-  // its glyphs would fill a page with a few shelves of mostly nothing.
-  static constexpr float largestType = 64;
+  // Type up to this many pixels goes on the pages: a battle's round clock, 72 pixels in a window
+  // 1440 tall, counts every second, and each number would otherwise go to the card as a line of
+  // its own. Larger type, as a banner's, changes little, and its glyphs would fill a page with a
+  // few shelves of mostly nothing.
+  static constexpr float largestType = 96;
   // A page on the card, and its copy in memory that new glyphs are drawn on.
   static constexpr std::size_t pageBytes = std::size_t{2} * sizeof(Pixel) * pageSide * pageSide;
   // The characters of a count. A size that shows them in one frame and lacks one in a later
