@@ -133,11 +133,14 @@ TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
   }
 }
 
-TEST_F(Foresight, ALaunchAndAHitAreDrawnOnlyAtSizesNamedAhead) {
+TEST_F(Foresight, ALaunchAHitAndAFireOnTheGroundAreDrawnOnlyAtSizesNamedAhead) {
   ForeseeFighting(runtime);
   const std::set<Drawn> named = Foreseen();
   for (const std::string_view name :
-       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks"}) {
+       // The fire that a burning shot leaves, as the client shows it without the hazard's own
+       // behaviours.
+       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
+        "hazards/blaze"}) {
     ExpectNamed(Shown(name, {}, 1), named, name);
   }
 }

@@ -148,8 +148,10 @@ void ForeseeTemplate(Runtime& runtime, std::string_view name, const Parameters& 
 }
 
 void ForeseeFighting(Runtime& runtime) {
+  // And the fires that a burning shot leaves on the ground, small and large.
   for (const std::string_view name :
-       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks"}) {
+       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
+        "battle/hazard/arrow_fire", "battle/hazard/bomb_fire"}) {
     ForeseeTemplate(runtime, name);
   }
 }

@@ -11,7 +11,7 @@
 
 namespace craterwind::battle_client {
 
-// What any fighter's shot shows as it leaves, and a hit on a fighter.
+// What any fighter's shot shows as it leaves, a hit on a fighter, and a fire left on the ground.
 void ForeseeFighting(Runtime& runtime);
 // The shots of that weapon at that level, in flight and where they land.
 void ForeseeShots(Runtime& runtime, int weaponId, int level);
