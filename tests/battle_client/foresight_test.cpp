@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "avatar/module.h"
 #include "battle_client/module.h"
 #include "battle_client/shots/shot_foresight.h"
 #include "battle_client/shots/shot_looks.h"
 #include "common/server_objects.h"
 #include "desktop/paint/picture_store.h"
 #include "desktop/render/size_steps.h"
+#include "engine/animation/animator.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
@@ -18,6 +20,7 @@
 #include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/face_foresight.h"
 #include "fighter_presentation/module.h"
 #include "tests/support/test_runtime.h"
 
@@ -51,6 +54,7 @@ bool Glides(const draw::Image& image) {
 class Foresight : public testing::Test {
  protected:
   Foresight() {
+    avatar::Install(runtime);
     fighter_presentation::InstallClient(runtime);
     Install(runtime);
     runtime.Service<Input>().window = window;
@@ -142,6 +146,45 @@ TEST_F(Foresight, ALaunchAHitAndAFireOnTheGroundAreDrawnOnlyAtSizesNamedAhead) {
        {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
         "hazards/blaze"}) {
     ExpectNamed(Shown(name, {}, 1), named, name);
+  }
+}
+
+TEST_F(Foresight, AFacesMoodsAndMouthsAreDrawnOnlyAtSizesNamedAhead) {
+  const Ref<Object> figure = runtime.GetWorld().Instantiate("avatar/figure", {{0, 0}});
+  ASSERT_TRUE(figure);
+  Object& face = figure->Part("face");
+  fighter_presentation::ForeseeFace(runtime, face);
+  const std::set<Drawn> named = Foreseen();
+  // Each state switches its mouth or shows a mood, and the hurt look belongs to the figure.
+  std::set<Drawn> shown;
+  for (const std::string_view state : {"Talk", "Ltalk", "Enrage", "Shoot", "Greedy"}) {
+    face.Get<Animator>().PlayFromStart(state);
+    for (int frame = 0; frame < runtime.FramesPerSecond(); ++frame) {
+      runtime.Step();
+      DrawList list;
+      DrawFrame(runtime, window, list);
+      for (const draw::Command& command : list) {
+        const auto* image = std::get_if<draw::Image>(&command);
+        if (image != nullptr && image->picture != nullptr && Glides(*image)) {
+          shown.insert(Loose(*image));
+        }
+      }
+    }
+  }
+  figure->Part("wince").Show();
+  runtime.Step();
+  DrawList list;
+  DrawFrame(runtime, window, list);
+  for (const draw::Command& command : list) {
+    const auto* image = std::get_if<draw::Image>(&command);
+    if (image != nullptr && image->picture != nullptr) shown.insert(Loose(*image));
+  }
+  ExpectNamed(shown, named, "a face");
+  for (const std::string_view picture :
+       {"avatar/mouth/shout", "avatar/mood/fierce", "avatar/mood/wince", "avatar/mouth/grin"}) {
+    EXPECT_TRUE(std::ranges::any_of(shown, [&](const Drawn& drawn) {
+      return std::get<0>(drawn)->name == picture;
+    })) << picture;
   }
 }
 
