@@ -476,6 +476,26 @@ TEST_F(CardPainterTest, WhatIsForeseenAcrossItsSizesUploadsNothingWhenItShows) {
   }
 }
 
+// A small part that nothing larger stands in for, as a face's mouth, is made at its own size.
+TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingWhenItShows) {
+  const draw::Image mouth{
+      disc, {{-11, -11}, {22, 22}}, Affine::Place({40.3f, 50.6f}), palette::white, true};
+  const DrawList shown{draw::Fill{everything, {}, palette::night}, mouth};
+  CardPainter painter(*card, fonts);
+  painter.Foresee(mouth);
+  int uploads = 0;
+  for (int frame = 0; frame < 400 && uploads == 0; ++frame) {
+    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
+                  window);
+    uploads += card->TakeCounts().pictures;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(uploads, 1);
+  painter.Paint(shown, window);
+  EXPECT_EQ(card->TakeCounts().pictures, 0);
+  test::ExpectAlike(Painted(shown), painter.Read(), "a tiny part");
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

@@ -106,11 +106,18 @@ void CardPainter::Foresee(const draw::Image& image) {
   // A sliced picture is stretched from a tile that depends on the area it covers.
   if (image.picture == nullptr || image.picture->slice > 0) return;
   const PictureSize size = RestingSize(image);
-  // What is tiny and loose is drawn from a larger size of it.
+  if (pictureTextures.Find(size) != nullptr) return;
+  // What is tiny and loose is drawn from a larger size of it that the card holds. One that has
+  // none, as a mouth that a face shows small, is drawn at its own size, which is made now.
   const bool loose = image.glides || !Upright(image.transform);
-  if ((loose && std::max(size.width, size.height) <= tinyLoose) ||
-      pictureTextures.Find(size) != nullptr) {
-    return;
+  if (loose && std::max(size.width, size.height) <= tinyLoose) {
+    const auto [larger, held] = pictureTextures.FindBetween(
+        size, PictureSize{image.picture, std::numeric_limits<int>::max(), 0},
+        [&](const PictureTexture& key) {
+          const auto* other = std::get_if<PictureSize>(&key);
+          return other != nullptr && other->height >= size.height;
+        });
+    if (held != nullptr) return;
   }
   pictures.MakeInBackground(foreseeingThreads);
   if (const Bitmap* bitmap = pictures.Foresee(image)) {
