@@ -1,5 +1,7 @@
 #include "tests/practice/wire_player.h"
 
+#include <chrono>
+
 #include "battle_protocol/city_events.h"
 #include "battle_protocol/turn_events.h"
 #include "engine/core/error.h"
@@ -113,8 +115,13 @@ void WireRig::Run(float seconds) {
 }
 
 bool WireRig::RunUntil(const std::function<bool()>& condition, float seconds) {
+  // Over real sockets a connection or an answer can take longer than the frames that a fast build
+  // steps in the meantime, as under a loaded machine: each frame then waits a moment for the wire,
+  // which ends as soon as something moves on it.
+  constexpr std::chrono::milliseconds realPause{1};
   for (const double giveUpAt = runtime.Now() + seconds; !condition(); Settle()) {
     if (runtime.Now() > giveUpAt) return false;
+    if (transport == net::Transport::Tcp) network->Wait(net::Network::Clock::now() + realPause);
   }
   return true;
 }
