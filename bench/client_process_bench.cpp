@@ -230,8 +230,9 @@ Figures VisitTheTown(LiveGame& game, WindowedClient& client, practice::Character
   return figures;
 }
 
+// The fight's first moment, once the loading and the countdown are over, goes to `began`.
 Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character& own,
-                     const std::vector<test::Client*>& others) {
+                     const std::vector<test::Client*>& others, double* began = nullptr) {
   practice::BattleOrder order = ThreeAgainstThree(others);
   order.teams[1].push_back(&own);
   const double ordered = WallSeconds();
@@ -244,6 +245,7 @@ Figures FightABattle(LiveGame& game, WindowedClient& client, practice::Character
       Typist("keydown Right sleep 0.5 keyup Right keydown Left sleep 0.6 keyup Left key 1 "
              "sleep 0.4 keydown space sleep 1.5 keyup space sleep 1"));
   const double start = WallSeconds();
+  if (began != nullptr) *began = start;
   const ProcessGauge gauge(client.Id());
   game.Fight(others, battleSeconds);
   // The rate is capped at its goal, so unrounded it would miss that as often as not.
@@ -318,13 +320,14 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   for (const auto& [name, value] : VisitTheTown(game, client, own, others)) {
     if (name != "townMemory") figures[name + suffix] = value;
   }
-  const double fighting = WallSeconds();
-  for (const auto& [name, value] : FightABattle(game, client, own, others)) {
+  // Steady: from two seconds into the fight, when its pictures have been seen; the loading screen
+  // and the countdown, on which a battle's pictures are made ahead, come before.
+  double fighting = 0;
+  for (const auto& [name, value] : FightABattle(game, client, own, others, &fighting)) {
     if (name != "battleMemory") figures[name + suffix] = value;
   }
   figures["battle99th" + suffix] = client.GapPercentileSince(fighting + 2, 0.99);
   if (drawing == "card") {
-    // Steady: from two seconds into the fight, when its pictures have been seen.
     const std::vector<Frame> steady = client.FramesSince(fighting + 2);
     figures["battleDraws" + suffix] = MeanOf(steady, &Frame::draws);
     figures["battleUploads" + suffix] = MeanOf(steady, &Frame::pictures) +
