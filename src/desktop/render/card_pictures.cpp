@@ -1,0 +1,215 @@
+// How the card draws pictures: upright at their size or its step, gliding and turned from a bitmap
+// a little finer, sliced from their tile in nine parts, and those named ahead made and uploaded
+// before they show.
+#include <limits>
+
+#include "desktop/render/card_painter.h"
+#include "desktop/render/card_shapes.h"
+#include "engine/scene/assets.h"
+
+namespace craterwind::desktop {
+namespace {
+
+constexpr int longestTile = 1024;  // pixels
+// A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
+constexpr int tinyLoose = 32;
+// What is foreseen is made on threads of its own, beside the picture worker's of a painter that
+// may share the processor.
+constexpr int foreseeingThreads = 2;
+
+}  // namespace
+
+using card_shapes::BorderOf;
+using card_shapes::ShownSize;
+using card_shapes::TileOf;
+
+PictureSize CardPainter::RestingSize(const draw::Image& image) const {
+  if (image.glides || !Upright(image.transform)) {
+    const auto [width, height] = PictureStore::LooseSize(image);
+    return {image.picture, width, height};
+  }
+  const Area area = Snap(image.transform.Bounds(image.box));
+  return {image.picture, area.Width(), area.Height()};
+}
+
+void CardPainter::Foresee(const draw::Image& image) {
+  // A sliced picture is stretched from a tile that depends on the area it covers.
+  if (image.picture == nullptr || image.picture->slice > 0) return;
+  const PictureSize size = RestingSize(image);
+  if (pictureTextures.Find(size) != nullptr) return;
+  // What is tiny and loose is drawn from a larger size of it that the card holds. One that has
+  // none, as a mouth that a face shows small, is drawn at its own size, which is made now.
+  const bool loose = image.glides || !Upright(image.transform);
+  if (loose && std::max(size.width, size.height) <= tinyLoose) {
+    const auto [larger, held] = pictureTextures.FindBetween(
+        size, PictureSize{image.picture, std::numeric_limits<int>::max(), 0},
+        [&](const PictureTexture& key) {
+          const auto* other = std::get_if<PictureSize>(&key);
+          return other != nullptr && other->height >= size.height;
+        });
+    if (held != nullptr) return;
+  }
+  pictures.MakeInBackground(foreseeingThreads);
+  if (const Bitmap* bitmap = pictures.Foresee(image)) {
+    TextureOf(*image.picture, *bitmap);
+  } else {
+    foreseen.push_back(image);
+  }
+}
+
+void CardPainter::UploadForeseen() {
+  std::erase_if(foreseen, [this](const draw::Image& image) {
+    if (pictureTextures.Find(RestingSize(image)) != nullptr) return true;
+    const Bitmap* bitmap = pictures.Foresee(image);
+    if (bitmap != nullptr) TextureOf(*image.picture, *bitmap);
+    return bitmap != nullptr;
+  });
+}
+
+void CardPainter::DrawImage(const draw::Image& image) {
+  if (image.picture == nullptr || image.tint.a == 0 || clip.Empty()) return;
+  const Rect bounds = image.transform.Bounds(image.box);
+  if (bounds.Empty() || Area::Around(bounds).Within(clip).Empty()) return;
+  const Picture& picture = *image.picture;
+  if (image.glides || !Upright(image.transform)) {
+    DrawLoose(image);
+    return;
+  }
+  const Area area = Snap(bounds);
+  if (area.Empty()) return;
+  if (picture.slice > 0) {
+    DrawSliced(image, area);
+    return;
+  }
+  const PictureSize exact{&picture, area.Width(), area.Height()};
+  SDL_Texture* texture = pictureTextures.Find(exact);
+  PictureSize size = steps.For(exact, texture != nullptr);
+  if (size != exact) {
+    texture = pictureTextures.Find(size);
+  } else if (texture == nullptr && image.passing) {
+    // What passes, as a blast's flash, changes size from its first frame: the step of its size,
+    // which was made ahead with the others that it passes through, serves that frame too.
+    if (SDL_Texture* step = pictureTextures.Find(StepOf(exact))) {
+      size = StepOf(exact);
+      texture = step;
+    }
+  }
+  if (texture != nullptr) {
+    card.Copy(texture, {1, 1, size.width + 1, size.height + 1}, area, image.tint,
+              FlipOf(image.transform));
+    return;
+  }
+  // The picture store may give a stand-in of another size until it has this one.
+  const Bitmap& bitmap = pictures.Snapped(image, size.width, size.height);
+  card.Copy(TextureOf(picture, bitmap), Inside(bitmap), area, image.tint, FlipOf(image.transform));
+}
+
+void CardPainter::DrawLoose(const draw::Image& image) {
+  const Picture& picture = *image.picture;
+  if (picture.slice > 0) {
+    const Bitmap& bitmap = pictures.Loose(image);
+    Lay(TextureOf(picture, bitmap), bitmap.Size(), image.transform * Over(bitmap, image.box),
+        image.tint);
+    return;
+  }
+  const auto [width, height] = PictureStore::LooseSize(image);
+  PictureSize size{&picture, width, height};
+  SDL_Texture* texture = pictureTextures.Find(size);
+  // One that shrinks, as a puff of smoke, is drawn from a finer size of it that the card holds,
+  // up to an octave finer, until it rests.
+  if (!looseRests.Exact(&picture, ShownSize(image), texture != nullptr)) {
+    const auto [finer, held] = pictureTextures.FindBetween(
+        size, PictureSize{&picture, 2 * width + 1, 0}, [&](const PictureTexture& key) {
+          const auto* other = std::get_if<PictureSize>(&key);
+          return other != nullptr && other->height >= height && other->height <= 2 * height;
+        });
+    if (held != nullptr) {
+      size = std::get<PictureSize>(*finer);
+      texture = held;
+    }
+  }
+  // What passes is judged by the size at which it is shown, as the minimap's copy of a blast,
+  // whose own bitmap is larger by the picture store's steps and the fineness of gliding.
+  const auto [shownWidth, shownHeight] = ShownSize(image);
+  const int longest = image.passing ? std::max(shownWidth, shownHeight) : std::max(width, height);
+  if (texture == nullptr && longest <= tinyLoose) {
+    // An effect that the minimap shows beside the battle's own, a few pixels large, is drawn from
+    // the smallest larger size of it that the card holds: at so few pixels the card's sampling
+    // loses little, and each tiny size would be an upload of its own.
+    const auto [larger, held] =
+        pictureTextures.FindBetween(size, PictureSize{&picture, std::numeric_limits<int>::max(), 0},
+                                    [&](const PictureTexture& key) {
+                                      const auto* other = std::get_if<PictureSize>(&key);
+                                      return other != nullptr && other->height >= height;
+                                    });
+    if (held != nullptr) {
+      size = std::get<PictureSize>(*larger);
+      texture = held;
+    }
+  }
+  if (texture == nullptr) texture = TextureOf(picture, pictures.Loose(image));
+  const Vec2 shown{static_cast<float>(size.width), static_cast<float>(size.height)};
+  const Affine over{
+      {image.box.size.x / shown.x, 0}, {0, image.box.size.y / shown.y}, image.box.min};
+  Lay(texture, shown, image.transform * over, image.tint);
+}
+
+void CardPainter::DrawSliced(const draw::Image& image, Area area) {
+  // Its border keeps its size: the tile's corners go over as they are, its edges and middle are
+  // stretched, as StretchSliced does on the processor. A panel that swells is the same tile
+  // stretched further, and one whose border changes with its scale takes a few tiles, finer than
+  // it is shown.
+  const Picture& picture = *image.picture;
+  const int border = BorderOf(image, area);
+  const PictureSize exact = TileOf(picture, border);
+  SDL_Texture* texture = pictureTextures.Find(exact);
+  PictureSize tile = steps.For(exact, texture != nullptr);
+  if (const int longer = std::max(tile.width, tile.height); longer > longestTile) {
+    // A border absurdly large for its picture is stretched from a tile of a sensible size.
+    const auto fitted = [&](int length) {
+      return std::max(static_cast<int>(std::int64_t{length} * longestTile / longer), 1);
+    };
+    tile = {&picture, fitted(tile.width), fitted(tile.height)};
+  }
+  if (tile != exact || texture == nullptr) {
+    texture = pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
+  }
+  // Where the parts are cut, in the exact tile's pixels; in the texture past its clear margin.
+  const auto cuts = [border](int exactLength, int tileLength, int length, int at) {
+    const int kept = std::min({border, (exactLength - 1) / 2, length / 2});
+    const float scale = static_cast<float>(tileLength) / static_cast<float>(exactLength);
+    const auto inTexture = [&](int pixel) { return static_cast<float>(pixel) * scale + 1; };
+    return std::pair{std::array{inTexture(0), inTexture(kept), inTexture(exactLength - kept),
+                                inTexture(exactLength)},
+                     std::array{at, at + kept, at + length - kept, at + length}};
+  };
+  const auto [fromX, toX] = cuts(exact.width, tile.width, area.Width(), area.left);
+  const auto [fromY, toY] = cuts(exact.height, tile.height, area.Height(), area.top);
+  // Mirrored about the area's middle.
+  const Vec2 flip = FlipOf(image.transform);
+  const auto onto = [&](int x, int y) {
+    return Vec2{static_cast<float>(flip.x < 0 ? area.left + area.right - x : x),
+                static_cast<float>(flip.y < 0 ? area.top + area.bottom - y : y)};
+  };
+  const Vec2 side{static_cast<float>(tile.width + 2), static_cast<float>(tile.height + 2)};
+  std::array<TexturedQuad, 9> parts;
+  for (std::size_t y = 0; y < 3; ++y) {
+    for (std::size_t x = 0; x < 3; ++x) {
+      const Vec2 from{fromX[x] / side.x, fromY[y] / side.y};
+      const Vec2 to{fromX[x + 1] / side.x, fromY[y + 1] / side.y};
+      parts[3 * y + x] = {{onto(toX[x], toY[y]), onto(toX[x + 1], toY[y]),
+                           onto(toX[x + 1], toY[y + 1]), onto(toX[x], toY[y + 1])},
+                          {from, to - from},
+                          image.tint};
+    }
+  }
+  card.Quads(texture, parts);
+}
+
+SDL_Texture* CardPainter::TextureOf(const Picture& picture, const Bitmap& bitmap) {
+  // A sliced picture's bitmap depends on its border too.
+  if (picture.slice > 0) return pictureTextures.Of(card, bitmap.stamp, bitmap);
+  return pictureTextures.Of(card, PictureSize{&picture, bitmap.Width(), bitmap.Height()}, bitmap);
+}
+
+}  // namespace craterwind::desktop

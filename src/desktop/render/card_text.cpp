@@ -1,0 +1,183 @@
+// How the card draws lines of text: glyph by glyph from its pages, at a size's step while a line
+// changes size, through a target of its own for a line that fades with an outline, and whole from
+// bitmaps for type too large for the pages.
+#include "desktop/render/card_painter.h"
+#include "desktop/render/card_shapes.h"
+
+namespace craterwind::desktop {
+
+using card_shapes::Corners;
+
+bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped,
+                           float& exact) {
+  if (within.Empty() || !PlanLine(text, *fonts, within, plan)) return false;
+  exact = plan.font.size;
+  // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
+  // card scales: each size's glyphs serve every number that passes it.
+  stepped = !typeSteps.Exact(plan);
+  if (stepped) LayAtSize(plan, StepOf(plan.font.size));
+  return true;
+}
+
+void CardPainter::PrepareGlyphs(const DrawList& list) {
+  // The glyphs that the frame's lines lack are drawn before any line, so that they go to the card
+  // together: a screen that first shows many lines, or a number that a second camera shows too,
+  // uploads once for each page rather than once for each line.
+  for (const draw::Command& command : list) {
+    const auto* text = std::get_if<draw::Text>(&command);
+    if (text == nullptr) continue;
+    // Planned once, within the first area that shows it.
+    for (const Area area : repainted) {
+      LinePlan plan;
+      bool stepped = false;
+      float exact = 0;
+      if (!PlanText(*text, area, plan, stepped, exact)) continue;
+      if (plan.font.size <= GlyphAtlas::largestType) {
+        fonts->Lay(text->line, plan.font, laid);
+        const bool outlined = plan.outline.a > 0;
+        for (const float swell : {Fonts::OutlineWidth(plan.font.size), 0.0f}) {
+          if (swell > 0 && !outlined) continue;
+          for (const LaidGlyph& glyph : laid) {
+            GlyphAtlas::Placed placed;
+            glyphs.Get(card, glyph, plan.font.size, swell, placed, stepped);
+          }
+        }
+      }
+      break;
+    }
+  }
+  glyphs.Upload(card);
+}
+
+void CardPainter::Run(const draw::Text& text) {
+  LinePlan plan;
+  bool stepped = false;
+  float exact = 0;
+  if (!PlanText(text, clip, plan, stepped, exact)) return;
+  if (DrawGlyphs(text, plan, stepped)) return;
+  if (stepped && DrawFromFiner(text, plan, exact)) return;
+  const Bitmap& bitmap = lines.Get(
+      plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
+  SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
+  lineSizes.insert(plan.key);
+  if (plan.plain) {
+    const Area onto{plan.left, plan.top, plan.left + bitmap.Width(), plan.top + bitmap.Height()};
+    card.Copy(texture, Inside(bitmap), onto, plan.fade);
+  } else {
+    Lay(texture, bitmap.Size(), plan.Placed(text, bitmap), plan.fade);
+  }
+}
+
+bool CardPainter::DrawFromFiner(const draw::Text& text, const LinePlan& plan, float exact) {
+  // The sizes of a line follow one another in the keys' order, among those of its other colours
+  // and weights.
+  LineKey from = plan.key;
+  std::get<1>(from) = exact;
+  for (auto at = lineSizes.lower_bound(from); at != lineSizes.end(); ++at) {
+    const float size = std::get<1>(*at);
+    if (std::get<0>(*at) != std::get<0>(from) || size > 2 * exact) break;
+    LineKey atExact = *at;
+    std::get<1>(atExact) = exact;
+    if (atExact != from) continue;
+    const Bitmap* bitmap = lines.Find(*at);
+    SDL_Texture* texture = bitmap != nullptr ? lineTextures.Find(bitmap->stamp) : nullptr;
+    if (texture == nullptr) continue;
+    LinePlan held = plan;
+    LayAtSize(held, size);
+    Lay(texture, bitmap->Size(), held.Placed(text, *bitmap), plan.fade);
+    return true;
+  }
+  return false;
+}
+
+bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled) {
+  if (plan.font.size > GlyphAtlas::largestType) return false;
+  // Glyph by glyph, a faded outline would show through the letters that lie on it: such a line's
+  // glyphs are drawn solid on a texture of the line's own, which is faded as a whole, as the
+  // painter fades its bitmap.
+  const bool outlined = plan.outline.a > 0;
+  const bool fadedWhole = outlined && plan.fade.a < 255;
+  const Area box = fonts->Lay(text.line, plan.font, laid);
+  // From the pixels of the line's bitmap, as the painter would paint it, to the window's.
+  const Affine toWindow =
+      plan.plain
+          ? Affine{{1, 0}, {0, 1}, {static_cast<float>(plan.left), static_cast<float>(plan.top)}}
+          : text.transform * Affine{{plan.unitsPerPixel, 0}, {0, plan.unitsPerPixel}, plan.corner};
+  // Past the texture's clear margin.
+  const Affine toTexture{{1, 0}, {0, 1}, {1, 1}};
+  const Affine& toTarget = fadedWhole ? toTexture : toWindow;
+  onPages.clear();
+  const auto add = [&](float swell, Color tint) {
+    const std::size_t pass = onPages.size();
+    for (const LaidGlyph& glyph : laid) {
+      GlyphAtlas::Placed placed;
+      if (!glyphs.Get(card, glyph, plan.font.size, swell, placed, scaled)) return false;
+      // The bitmap would cut off what lies outside it.
+      const Area shown = placed.onto.Within(box);
+      if (placed.page == nullptr || shown.Empty()) continue;
+      const Vec2 from{static_cast<float>(placed.part.left + shown.left - placed.onto.left),
+                      static_cast<float>(placed.part.top + shown.top - placed.onto.top)};
+      const Vec2 size{static_cast<float>(shown.Width()), static_cast<float>(shown.Height())};
+      // Half a pixel of the clear border on each side takes in all that a glyph shifted or placed
+      // between pixels samples.
+      const Rect shape =
+          Rect{Vec2{static_cast<float>(shown.left), static_cast<float>(shown.top)} + placed.shift,
+               size}
+              .Grown(0.5f);
+      const Rect part = Rect{from, size}.Grown(0.5f);
+      constexpr float side = GlyphAtlas::pageSide;
+      onPages.push_back(
+          {placed.page, {Corners(toTarget, shape), {part.min / side, part.size / side}, tint}});
+    }
+    // Glyphs of one colour overlap alike in any order, so a pass goes page by page.
+    std::stable_sort(onPages.begin() + static_cast<std::ptrdiff_t>(pass), onPages.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    return true;
+  };
+  Color fill = plan.color;
+  fill.a = fadedWhole ? 255 : plan.fade.a;
+  if (outlined && !add(Fonts::OutlineWidth(plan.font.size), plan.outline)) return false;
+  if (!add(0, fill)) return false;
+  glyphs.Upload(card);
+  const Area onLine{0, 0, box.Width() + 2, box.Height() + 2};
+  if (fadedWhole) {
+    card.Target(LineTarget(onLine));
+    card.Clip(onLine);
+    card.Fill(onLine, palette::clear, Blend::Replace);
+  }
+  // One draw for each run of glyphs on the same page; all outlines go under all letters.
+  for (std::size_t first = 0; first < onPages.size();) {
+    SDL_Texture* page = onPages[first].first;
+    quads.clear();
+    for (; first < onPages.size() && onPages[first].first == page; ++first) {
+      quads.push_back(onPages[first].second);
+    }
+    card.Quads(page, quads);
+  }
+  if (fadedWhole) {
+    card.Target(TargetNow());
+    card.Clip(clip);
+    const Vec2 shown{static_cast<float>(box.Width()), static_cast<float>(box.Height())};
+    Lay(lineTarget.get(), shown, toWindow, plan.fade, lineTargetSize);
+  }
+  return true;
+}
+
+SDL_Texture* CardPainter::LineTarget(Area area) {
+  // Kept and grown in steps, so that a few lines that fade share one.
+  constexpr int step = 64;
+  const auto fits = [](int length, float kept) { return static_cast<float>(length) <= kept; };
+  if (lineTarget == nullptr || !fits(area.Width(), lineTargetSize.x) ||
+      !fits(area.Height(), lineTargetSize.y)) {
+    const auto grown = [&](int length, float kept) {
+      return std::max((length + step - 1) / step * step, static_cast<int>(kept));
+    };
+    const int width = grown(area.Width(), lineTarget ? lineTargetSize.x : 0);
+    const int height = grown(area.Height(), lineTarget ? lineTargetSize.y : 0);
+    lineTarget = card.Make(width, height, true);
+    lineTargetSize = {static_cast<float>(width), static_cast<float>(height)};
+  }
+  return lineTarget.get();
+}
+
+}  // namespace craterwind::desktop
