@@ -321,9 +321,32 @@ auto FractionOf(Ints coordinate) {
   return Twice(((std::bit_cast<Pixels>(coordinate) & 0xFFFF) + 0x80) >> 8);
 }
 
+// Whether the four pixels around each sample of a group are one and the same, as they are where
+// the group lies wholly clear or inside a patch of one colour. A mix of four equal pixels is that
+// pixel exactly, whatever the fractions, so such a group needs no arithmetic.
+template <class Pixels>
+bool AllAlike(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bottomRight) {
+  return AllClear((topLeft ^ topRight) | (bottomLeft ^ bottomRight) | (topLeft ^ bottomLeft));
+}
+
+// Mixes each sample from the four pixels around it: across by the fraction of `x`, then down by
+// that of `y`, each mix rounded down to eight bits.
+template <class Pixels, class Ints>
+Pixels MixedAround(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bottomRight, Ints x,
+                   Ints y) {
+  const auto rightward = FractionOf(x);
+  const auto [topRedAndBlue, topAlphaAndGreen] = BetweenApart(topLeft, topRight, rightward);
+  const auto [bottomRedAndBlue, bottomAlphaAndGreen] =
+      BetweenApart(bottomLeft, bottomRight, rightward);
+  const auto downward = FractionOf(y);
+  const auto upward = 256 - downward;
+  return Joined(topRedAndBlue * upward + bottomRedAndBlue * downward,
+                topAlphaAndGreen * upward + bottomAlphaAndGreen * downward);
+}
+
 // Samples a walk over a bitmap, a group of `count` at a time, and lays them over a row of the
-// target: a group that meets only clear pixels costs its reads alone, and one whose samples are
-// solid is simply stored.
+// target: a group that meets only clear pixels costs its reads alone, one that meets a single
+// colour at each sample is not mixed, and one whose samples are solid is simply stored.
 template <int count, class Shade>
 void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> down,
                   const Pixel* pixels, int stride, Shade shade) {
@@ -335,17 +358,15 @@ void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> do
     const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);
     const auto [topLeft, topRight] = Gather(pixels, at);
     const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
-    // Even near its paint, a part of a figure is clear in places, such as between its limbs.
-    if (AllClear(topLeft | topRight | bottomLeft | bottomRight)) continue;
-    const auto rightward = FractionOf(x);
-    const auto [topRedAndBlue, topAlphaAndGreen] = BetweenApart(topLeft, topRight, rightward);
-    const auto [bottomRedAndBlue, bottomAlphaAndGreen] =
-        BetweenApart(bottomLeft, bottomRight, rightward);
-    const auto downward = FractionOf(y);
-    const auto upward = 256 - downward;
-    const Pixels samples =
-        shade(Joined(topRedAndBlue * upward + bottomRedAndBlue * downward,
-                     topAlphaAndGreen * upward + bottomAlphaAndGreen * downward));
+    Pixels samples;
+    // On the title a fifth of the groups are clear, as between a figure's limbs, and a fifth more
+    // lie inside the flat colours of its parts.
+    if (AllAlike(topLeft, topRight, bottomLeft, bottomRight)) {
+      if (AllClear(topLeft)) continue;
+      samples = shade(topLeft);
+    } else {
+      samples = shade(MixedAround(topLeft, topRight, bottomLeft, bottomRight, x, y));
+    }
     if (left < count) {
       Store(target, Over(samples, Load<Pixels>(target, left)), left);
     } else {
