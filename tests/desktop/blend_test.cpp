@@ -15,8 +15,8 @@ constexpr int fractionBits = 16;
 
 // Patches of one colour, solid, half clear and clear, with a few lone pixels between them: some
 // groups of samples meet one colour at each sample, and others mix.
-Bitmap Patches() {
-  Bitmap bitmap(40, 24);
+Bitmap Patches(int width) {
+  Bitmap bitmap(width, 24);
   const std::array colours{Premultiplied(Color{0xF0, 0x80, 0x20, 255}),
                            Premultiplied(Color{0x20, 0xC0, 0xF0, 128}), Pixel{0}};
   for (int y = 0; y < bitmap.Height(); ++y) {
@@ -24,7 +24,7 @@ Bitmap Patches() {
       bitmap.Row(y)[x] = colours[static_cast<std::size_t>((x / 9 + y / 7) % 3)];
     }
   }
-  for (int x = 3; x < bitmap.Width(); x += 11) bitmap.Row(x % bitmap.Height())[x] = 0xFF102030;
+  for (int x = 3; x < 40; x += 11) bitmap.Row(x % bitmap.Height())[x] = 0xFF102030;
   return bitmap;
 }
 
@@ -83,30 +83,34 @@ struct Reference {
 // Turned and gliding walks of every length up to two groups of eight and beyond, that begin just
 // before a pixel's centre, on it, where a share rounds up to a whole pixel and where it is half a
 // 256th, crossing patches, and the bitmap's edges into its margin: what the sampler lays is what
-// the sums written out give, whatever the tint.
+// the sums written out give, whatever the tint, in a bitmap too wide for the rows' places to be
+// worked out in sixteen bits too.
 TEST(BlendTest, SamplingLaysWhatEachSampleMixesFromTheFourPixelsAroundIt) {
-  const Bitmap source = Patches();
   const std::array starts{Vec2{-1.2f, -0.7f}, Vec2{0.5f, 0.5f}, Vec2{3.99951f, 2.0f},
                           Vec2{2.001953125f, 6.001953125f}, Vec2{11.3f, 23.9997f}};
   const std::array steps{Vec2{1, 0}, Vec2{1.37f, 0.21f}, Vec2{0.83f, -0.64f}, Vec2{-0.4f, 1.1f},
                          Vec2{1.9999f, 0.00049f}};
-  for (const Color tint : {palette::white, Color{200, 120, 40, 160}}) {
-    for (const Vec2 step : steps) {
-      const Sampler sampler(source, step, {-1, -1, source.Width() + 1, source.Height() + 1}, tint);
-      const Reference reference{source, step, tint};
-      for (const Vec2 start : starts) {
-        for (const int first : {0, 3}) {
-          for (int end = first + 1; end <= first + 19; ++end) {
-            std::vector<Pixel> row(32, background);
-            sampler.Onto(std::array{SampledRow{row.data() + 2, {first, end}, start}});
-            std::vector<Pixel> expected(32, background);
-            for (int at = first; at < end; ++at) {
-              Pixel& target = expected[static_cast<std::size_t>(2 + at - first)];
-              target = Reference::Over(reference.Sample(start, at), target);
+  for (const int width : {40, (1 << 15) - 2}) {
+    const Bitmap source = Patches(width);
+    for (const Color tint : {palette::white, Color{200, 120, 40, 160}}) {
+      for (const Vec2 step : steps) {
+        const Sampler sampler(source, step, {-1, -1, source.Width() + 1, source.Height() + 1},
+                              tint);
+        const Reference reference{source, step, tint};
+        for (const Vec2 start : starts) {
+          for (const int first : {0, 3}) {
+            for (int end = first + 1; end <= first + 19; ++end) {
+              std::vector<Pixel> row(32, background);
+              sampler.Onto(std::array{SampledRow{row.data() + 2, {first, end}, start}});
+              std::vector<Pixel> expected(32, background);
+              for (int at = first; at < end; ++at) {
+                Pixel& target = expected[static_cast<std::size_t>(2 + at - first)];
+                target = Reference::Over(reference.Sample(start, at), target);
+              }
+              ASSERT_EQ(row, expected) << "width " << width << ", tint " << int{tint.a} << ", step "
+                                       << step.x << " " << step.y << ", start " << start.x << " "
+                                       << start.y << ", steps " << first << " to " << end;
             }
-            ASSERT_EQ(row, expected)
-                << "tint " << int{tint.a} << ", step " << step.x << " " << step.y << ", start "
-                << start.x << " " << start.y << ", steps " << first << " to " << end;
           }
         }
       }

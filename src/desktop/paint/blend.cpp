@@ -315,11 +315,65 @@ class Axis {
   Ints most;
 };
 
+// The share of the next pixel, out of 256 and rounded, in both halves of each lane, from a
+// coordinate's fraction. x86 takes three steps for the five of the portable sum: the fraction is
+// spread to both halves first, and rounded by its average with 127, which keeps the carry.
 template <class Ints>
 auto FractionOf(Ints coordinate) {
   using Pixels = typename Lanes<sizeof(Ints) / sizeof(Pixel)>::Pixels;
   return Twice(((std::bit_cast<Pixels>(coordinate) & 0xFFFF) + 0x80) >> 8);
 }
+
+// Where the top left pixel of each sample lies, counted from the corner of the margin.
+template <class Ints>
+Ints PlacesOf(Ints x, Ints y, int stride) {
+  return (y >> fractionBits) * stride + (x >> fractionBits);
+}
+
+// The same, for a bitmap whose stride is below this. The rows always are: a coordinate has sixteen
+// bits of fraction in 32.
+constexpr int narrowerThan = 1 << 15;
+template <class Ints>
+Ints NarrowPlacesOf(Ints x, Ints y, int stride) {
+  return PlacesOf(x, y, stride);
+}
+
+#if defined(__x86_64__)
+inline Halves FractionOf(Lanes<4>::Ints coordinate) {
+  const auto words = std::bit_cast<Halves>(coordinate);
+  const Halves fractions = __builtin_shufflevector(words, words, 0, 0, 2, 2, 4, 4, 6, 6);
+  return std::bit_cast<Halves>(_mm_avg_epu16(std::bit_cast<__m128i>(fractions),
+                                             std::bit_cast<__m128i>(Halves{} + 0x7F))) >>
+         7;
+}
+
+// The row times the stride in one multiplication of halves, which takes the row from the upper
+// half of `y`: the baseline instruction set has no multiplication of whole lanes, and AVX2's takes
+// twice as long. The coordinates are never below 0, so the row and the stride both fit in sixteen
+// signed bits.
+inline Lanes<4>::Ints NarrowPlacesOf(Lanes<4>::Ints x, Lanes<4>::Ints y, int stride) {
+  const auto rows = _mm_madd_epi16(std::bit_cast<__m128i>(y), _mm_set1_epi32(stride << 16));
+  return std::bit_cast<Lanes<4>::Ints>(rows) + (x >> fractionBits);
+}
+#endif
+
+#if CRATERWIND_EIGHT_LANES
+__attribute__((target("avx2"))) Lanes<8>::Halves FractionOf(Lanes<8>::Ints coordinate) {
+  using Halves = Lanes<8>::Halves;
+  const auto words = std::bit_cast<Halves>(coordinate);
+  const Halves fractions =
+      __builtin_shufflevector(words, words, 0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14);
+  return std::bit_cast<Halves>(_mm256_avg_epu16(std::bit_cast<__m256i>(fractions),
+                                                std::bit_cast<__m256i>(Halves{} + 0x7F))) >>
+         7;
+}
+
+__attribute__((target("avx2"))) Lanes<8>::Ints NarrowPlacesOf(Lanes<8>::Ints x, Lanes<8>::Ints y,
+                                                              int stride) {
+  const auto rows = _mm256_madd_epi16(std::bit_cast<__m256i>(y), _mm256_set1_epi32(stride << 16));
+  return std::bit_cast<Lanes<8>::Ints>(rows) + (x >> fractionBits);
+}
+#endif
 
 // Whether the four pixels around each sample of a group are one and the same, as they are where
 // the group lies wholly clear or inside a patch of one colour. A mix of four equal pixels is that
@@ -347,7 +401,7 @@ Pixels MixedAround(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bo
 // Samples a walk over a bitmap, a group of `count` at a time, and lays them over a row of the
 // target: a group that meets only clear pixels costs its reads alone, one that meets a single
 // colour at each sample is not mixed, and one whose samples are solid is simply stored.
-template <int count, class Shade>
+template <int count, bool narrow, class Shade>
 void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> down,
                   const Pixel* pixels, int stride, Shade shade) {
   using Pixels = typename Lanes<count>::Pixels;
@@ -355,7 +409,7 @@ void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> do
   for (int left = steps.end - steps.first; left > 0; left -= count, target += count) {
     const Ints x = across.Next();
     const Ints y = down.Next();
-    const Ints at = (y >> fractionBits) * stride + (x >> fractionBits);
+    const Ints at = narrow ? NarrowPlacesOf(x, y, stride) : PlacesOf(x, y, stride);
     const auto [topLeft, topRight] = Gather(pixels, at);
     const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
     Pixels samples;
@@ -377,14 +431,23 @@ void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> do
 
 // What the rows share is copied first: the target's pixels are unsigned, and may alias the
 // integers of `shared`, which would otherwise be read again after each store.
-template <int count, class Shade>
+template <int count, bool narrow, class Shade>
 void SampleRows(std::span<const SampledRow> rows, Sampler::Shared shared, Shade shade) {
   const Axis<count> across(0, shared.across);
   const Axis<count> down(0, shared.down);
   for (const SampledRow& row : rows) {
-    SampleGroups<count>(row.target, row.steps, across.Restarted(row.start.x, row.steps.first),
-                        down.Restarted(row.start.y, row.steps.first), shared.pixels, shared.stride,
-                        shade);
+    SampleGroups<count, narrow>(
+        row.target, row.steps, across.Restarted(row.start.x, row.steps.first),
+        down.Restarted(row.start.y, row.steps.first), shared.pixels, shared.stride, shade);
+  }
+}
+
+template <int count, class Shade>
+void SampleRows(std::span<const SampledRow> rows, const Sampler::Shared& shared, Shade shade) {
+  if (shared.stride < narrowerThan) {
+    SampleRows<count, true>(rows, shared, shade);
+  } else {
+    SampleRows<count, false>(rows, shared, shade);
   }
 }
 
