@@ -16,6 +16,7 @@
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "session/network_client.h"
+#include "session/synced_config.h"
 #include "session/user_account_manager.h"
 #include "tests/battle_client/battle_game.h"
 
@@ -123,6 +124,37 @@ TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
             << control << " at " << height << " facing " << facing;
       }
     }
+  }
+}
+
+// Easing by a share of what is left, the camera would creep on by fractions of a pixel for seconds
+// after the fighter turned or climbed, and every backdrop with it. It lands on its goal and stands.
+TEST_F(BattleScreen, TheCameraComesToRestOnceTheFighterStands) {
+  auto& screen = Enter(GameMode::Arena);
+  Object& fighter = ada.GetRuntime().GetWorld().Create("fighter");
+  screen.cameraman->SetMyPlayer(fighter);
+  screen.cameraman->StartCam2();
+  const Vec2& camera = Camera::Main(ada.GetRuntime())->GetObject().position;
+  const float ahead = ada.Service<session::SyncedConfig>().MapLimit.At("Xgap");
+  fighter.position = {10, 0};
+  ada.Wait(8);
+  struct Move {
+    Vec2 to;
+    float facing;
+  };
+  // Turning about swings the look-ahead across the fighter; a crater and a rise move the height.
+  for (const Move move : {Move{{10, 0}, -1}, Move{{10, -9}, -1}, Move{{-20, 5}, 1}}) {
+    fighter.position = move.to;
+    fighter.scale.x = move.facing;
+    ada.Step();
+    const Vec2 eased = camera;
+    ada.Wait(5);
+    const Vec2 rest = camera;
+    EXPECT_GT(Distance(eased, rest), 0.5f) << "it jumped";
+    EXPECT_EQ(rest.x, move.to.x + move.facing * ahead);
+    ada.Wait(1);
+    EXPECT_EQ(camera.x, rest.x) << "to " << move.to.x << ", " << move.to.y;
+    EXPECT_EQ(camera.y, rest.y) << "to " << move.to.x << ", " << move.to.y;
   }
 }
 

@@ -1,6 +1,9 @@
 #include "battle_client/camera/camera_controller_ro.h"
 
+#include <cmath>
+
 #include "battle_protocol/vocabulary.h"
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
@@ -14,6 +17,17 @@ using fighter_presentation::panSpeed;
 namespace {
 
 constexpr float pauseSeconds = 0.2f;
+
+// Easing by a share of what is left, the camera would never arrive on its own: after each turn of
+// the fighter it crept on by ever smaller fractions of a pixel for seconds, and every backdrop with
+// it, so that the whole window was painted anew in each of those frames. It lands on its goal once
+// it is this close, in the window's pixels.
+constexpr float restingPixels = 0.1f;
+
+float EaseTo(float from, float to, float share, float resting) {
+  const float eased = Lerp(from, to, share);
+  return std::abs(to - eased) < resting ? to : eased;
+}
 
 }  // namespace
 
@@ -36,8 +50,15 @@ void CameraControllerRO::OnFrame() {
   const float target = feet.x + (player->scale.x > 0 ? offset : -offset);
   Vec2& at = GetObject().position;
   const float step = std::min(offsetSmoothing * FrameSeconds(), 1.0f);
-  at.x = Lerp(at.x, target, step);
-  at.y = Lerp(at.y, HeightFor(feet), step);
+  const float resting = restingPixels * UnitsAPixel();
+  at.x = EaseTo(at.x, target, step, resting);
+  at.y = EaseTo(at.y, HeightFor(feet), step, resting);
+}
+
+float CameraControllerRO::UnitsAPixel() const {
+  const Camera* camera = GetObject().Find<Camera>();
+  const float height = Service<Input>().window.y;
+  return camera != nullptr && height > 0 ? 2 * camera->size / height : 0;
 }
 
 float CameraControllerRO::HeightFor(Vec2 feet) const {
