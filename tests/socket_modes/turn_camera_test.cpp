@@ -1,7 +1,11 @@
 // The turn battle's camera: its zoom, the map's bounds that it takes, and where it comes to rest
-// over the fighter that it follows.
+// over the fighter that it follows, and that it does come to rest.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "fighter_presentation/module.h"
 #include "socket_modes/turn/camera_controller.h"
@@ -55,6 +59,33 @@ TEST_F(TurnCamera, RestsAboveItsTargetAndStopsAtTheMapsBounds) {
   target.position = {-20, -4};
   runtime.Run(1);
   EXPECT_EQ(camera.position, (Vec2{-8, -1}));
+}
+
+// The damping only nears its rest, so the camera crept on by ever smaller fractions of a pixel for
+// up to a second after each move, and the whole window with it. Once it is within a tenth of a
+// pixel of its rest it is there, whether the target went far or hardly at all.
+TEST_F(TurnCamera, ComesToRestOnceItIsWithinATenthOfAPixel) {
+  runtime.Service<Input>().window = {1920, 1080};
+  Object& camera = Build(R"(cps="5" adjustycam="0.25")");
+  const float pixel = 2 * 5.0f / 1080;
+  Object& target = runtime.GetWorld().Create("fighter", {{-6, -1}});
+  camera.Get<CameraController>().targetToFollow = target;
+  runtime.Run(2);
+  for (const Vec2 to : {Vec2{3, 0}, Vec2{3.004f, 0}, Vec2{-2, -1.2f}}) {
+    target.position = to;
+    std::vector<Vec2> path;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+      runtime.Step();
+      path.push_back(camera.position);
+    }
+    const Vec2 rest = path.back();
+    EXPECT_EQ(rest.x, to.x);
+    const auto near =
+        std::ranges::find_if(path, [&](Vec2 at) { return Distance(at, rest) < 0.1f * pixel; });
+    EXPECT_TRUE(std::all_of(near, path.end(), [&](Vec2 at) { return at == rest; }))
+        << "it crept for " << std::count_if(near, path.end(), [&](Vec2 at) { return at != rest; })
+        << " frames to " << to.x << ", " << to.y;
+  }
 }
 
 TEST_F(TurnCamera, PansFromTheMiddleToTheFirstSeatAndOnToTheFirstEnemy) {

@@ -1,5 +1,8 @@
 #include "fighter_presentation/camera/following_camera.h"
 
+#include <cmath>
+
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/camera/pan.h"
@@ -9,6 +12,30 @@ namespace {
 
 constexpr float followSpeedDelay = 0.1f;
 constexpr float scopeExtraWidth = 9;
+// The damping only nears where it comes to rest, so the camera would creep on by ever smaller
+// fractions of a pixel for up to a second after each move, and the whole window with it. It lands
+// there once it is this close, in the window's pixels (an inset view spans fewer, so there it lands
+// closer still).
+constexpr float restingPixels = 0.1f;
+
+// Where the damping, from `target`, and the gap added after it each frame balance, and the speed
+// that the damping keeps there: the state that a frame of `seconds` leaves as it was. Solved from
+// SmoothDamp's step, with g the gap, k its stiffness, T the frame and a = exp(-kT): the lead is
+// g (1 - a + kTa) / (1 - a)^2, about six and a half gaps at 60 frames a second.
+struct Rest {
+  float at = 0;
+  float velocity = 0;
+};
+
+Rest RestOf(float target, float gap, float seconds) {
+  if (gap == 0 || !(seconds > 0)) return {target, 0};
+  const float stiffness = 2 / followSpeedDelay;
+  const float decay = std::exp(-stiffness * seconds);
+  const float lead = gap * (1 - decay + stiffness * seconds * decay) / ((1 - decay) * (1 - decay));
+  const float velocity =
+      -stiffness * lead * seconds / ((1 - decay) / (stiffness * decay) + seconds);
+  return {target + lead, velocity};
+}
 
 }  // namespace
 
@@ -28,7 +55,21 @@ void FollowingCamera::OnFrame() {
   Vec2& position = GetObject().position;
   const Vec2 target = targetToFollow->WorldPosition() + belowTarget;
   position = SmoothDamp(position, target, velocity, followSpeedDelay, FrameSeconds()) + gap;
+  const float resting = restingPixels * UnitsAPixel();
+  const auto land = [&](float& at, float& speed, float goal, float push) {
+    const Rest rest = RestOf(goal, push, FrameSeconds());
+    if (!(std::abs(at - rest.at) < resting)) return;
+    at = rest.at;
+    speed = rest.velocity;
+  };
+  land(position.x, velocity.x, target.x, gap.x);
+  land(position.y, velocity.y, target.y, gap.y);
   LimitMapFun();
+}
+
+float FollowingCamera::UnitsAPixel() const {
+  const float height = Service<Input>().window.y;
+  return height > 0 ? 2 * GetObject().Get<Camera>().size / height : 0;
 }
 
 void FollowingCamera::LimitMapFun() {
