@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle_protocol/vocabulary.h"
-#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
@@ -50,15 +49,10 @@ void CameraControllerRO::OnFrame() {
   const float target = feet.x + (player->scale.x > 0 ? offset : -offset);
   Vec2& at = GetObject().position;
   const float step = std::min(offsetSmoothing * FrameSeconds(), 1.0f);
-  const float resting = restingPixels * UnitsAPixel();
+  const Camera* camera = GetObject().Find<Camera>();
+  const float resting = camera != nullptr ? restingPixels * camera->UnitsAPixel() : 0;
   at.x = EaseTo(at.x, target, step, resting);
   at.y = EaseTo(at.y, HeightFor(feet), step, resting);
-}
-
-float CameraControllerRO::UnitsAPixel() const {
-  const Camera* camera = GetObject().Find<Camera>();
-  const float height = Service<Input>().window.y;
-  return camera != nullptr && height > 0 ? 2 * camera->size / height : 0;
 }
 
 float CameraControllerRO::HeightFor(Vec2 feet) const {

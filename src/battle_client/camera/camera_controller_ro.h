@@ -30,8 +30,6 @@ class CameraControllerRO final : public Behaviour {
   void Read(Attributes& xml) override;
   // The height at which the followed fighter's feet lie within the free band, nearest to rest.
   float HeightFor(Vec2 feet) const;
-  // Of the world, in a pixel of the window; none before there is a window.
-  float UnitsAPixel() const;
 
   float offset = 5;           // world units of look-ahead
   float offsetSmoothing = 2;  // of the remaining way, each second

@@ -36,6 +36,11 @@ Vec2 Camera::WindowToWorld(Vec2 pixel) const { return ToWindow(WholeWindow()).In
 
 Vec2 Camera::WorldToWindow(Vec2 world) const { return ToWindow(WholeWindow()) * world; }
 
+float Camera::UnitsAPixel() const {
+  const float height = Service<Input>().window.y;
+  return height > 0 ? 2 * size / height : 0;
+}
+
 void Camera::Draw(DrawList& list, Rect window) const {
   const Sight sight{window, GetObject().WorldPosition()};
   const Affine toWindow = ToWindow(window);

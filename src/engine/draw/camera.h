@@ -24,6 +24,10 @@ class Camera : public Behaviour {
   Rect View() const;
   Vec2 WindowToWorld(Vec2 pixel) const;
   Vec2 WorldToWindow(Vec2 world) const;
+  // World units in a pixel of the whole window; none before there is a window. A camera that
+  // eases towards a goal lands on it once it is a fraction of this away, or it would creep on by
+  // ever smaller fractions of a pixel and have the whole view painted anew in every frame.
+  float UnitsAPixel() const;
   // Draws what it sees into that part of the window.
   void Draw(DrawList& list, Rect window) const;
 

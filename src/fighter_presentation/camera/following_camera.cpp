@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/camera/pan.h"
@@ -55,7 +54,7 @@ void FollowingCamera::OnFrame() {
   Vec2& position = GetObject().position;
   const Vec2 target = targetToFollow->WorldPosition() + belowTarget;
   position = SmoothDamp(position, target, velocity, followSpeedDelay, FrameSeconds()) + gap;
-  const float resting = restingPixels * UnitsAPixel();
+  const float resting = restingPixels * GetObject().Get<Camera>().UnitsAPixel();
   const auto land = [&](float& at, float& speed, float goal, float push) {
     const Rest rest = RestOf(goal, push, FrameSeconds());
     if (!(std::abs(at - rest.at) < resting)) return;
@@ -65,11 +64,6 @@ void FollowingCamera::OnFrame() {
   land(position.x, velocity.x, target.x, gap.x);
   land(position.y, velocity.y, target.y, gap.y);
   LimitMapFun();
-}
-
-float FollowingCamera::UnitsAPixel() const {
-  const float height = Service<Input>().window.y;
-  return height > 0 ? 2 * GetObject().Get<Camera>().size / height : 0;
 }
 
 void FollowingCamera::LimitMapFun() {

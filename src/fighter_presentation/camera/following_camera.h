@@ -30,8 +30,6 @@ class FollowingCamera : public Behaviour {
   void OnCreate() override;
   void OnFrame() override;
   void OnLateFrame() override { LimitMapFun(); }
-  // Of the world, in a pixel of the window; none before there is a window.
-  float UnitsAPixel() const;
 
   Ref<LimitMap> limitMap;
   float extraWidth = 0;        // beyond the bounds, on each side

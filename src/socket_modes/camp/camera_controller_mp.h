@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/behaviour.h"
 #include "session/synced_config.h"
@@ -32,13 +31,8 @@ class CameraControllerMP : public Behaviour {
     const float goal = player->position.x + (player->scale.x > 0 ? offset : -offset);
     float& x = GetObject().position.x;
     x = Lerp(x, goal, offsetSmoothing * FrameSeconds());
-    if (std::abs(goal - x) < restingPixels * UnitsAPixel()) x = goal;
-  }
-
-  float UnitsAPixel() {
     const auto* camera = GetObject().Find<Camera>();
-    const float height = Service<Input>().window.y;
-    return camera != nullptr && height > 0 ? 2 * camera->size / height : 0;
+    if (camera != nullptr && std::abs(goal - x) < restingPixels * camera->UnitsAPixel()) x = goal;
   }
 
   float offsetSmoothing = 0;  // the share of the way that it covers in a second
