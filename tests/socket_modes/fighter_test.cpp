@@ -263,6 +263,8 @@ TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {
   // Unlocked and turned round, it reports its facing and its tilt in 0 to 360.
   stage.Fighter().UnLockPlayer();
   stage.Fighter().FlipPlayer(false);
+  // Its plate's canvas stands upright: turned round there as well, the name would read backwards.
+  EXPECT_GT(stage.Own().Part("PanelName").scale.x, 0);
   stage.Own().angle = 355;
   stage.ada.Wait(0.3f);
   const net::Json& turned = stage.Heard("updatePositionTurn").back();

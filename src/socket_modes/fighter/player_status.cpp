@@ -1,6 +1,7 @@
 // Status effects, poses, voices, facing and the avatar's rig of the full socket fighter.
 #include "avatar/pose_code.h"
 #include "engine/device/audio.h"
+#include "engine/ui/canvas.h"
 #include "socket_modes/fighter/player_manager.h"
 
 namespace craterwind::socket_modes {
@@ -250,7 +251,9 @@ void PlayerManager::FlipPlayer(bool Facing) {
   if (rig.mountSoundManager) rig.mountSoundManager->facingRight = Facing;
   float& x = GetObject().scale.x;
   x = Facing ? std::abs(x) : -std::abs(x);
-  // The name reads the right way round under a mirrored fighter.
+  // The name reads the right way round under a mirrored fighter. An upright canvas already keeps it
+  // so, and turning the name round there would mirror it.
+  if (const auto* canvas = PanelName->FindAbove<ui::Canvas>(); canvas && canvas->upright) return;
   PanelName->scale.x = x < 0 ? -1.0f : 1.0f;
 }
 
