@@ -80,6 +80,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   // What a pixel cost at another size says little about this one.
   if (resized) wholeCost = partsCost = {};
   PaintingCost* cost = &wholeCost;
+  FindExtents(list);
   if (resized || !FindChanges(list, found)) {
     // A frame painted whole amid ones that were not keeps its backdrop where it ended, as what
     // moves is most likely where it was. Frames painted whole one after the other, as while the
@@ -236,12 +237,12 @@ std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t f
                          (std::holds_alternative<draw::EndMask>(command) ? 1 : 0),
                      0);
     if (at < first || depth > 0) continue;
-    const auto* image = std::get_if<draw::Image>(&command);
-    const auto* fill = std::get_if<draw::Fill>(&command);
-    if (image == nullptr && fill == nullptr) continue;
+    if (!std::holds_alternative<draw::Image>(command) &&
+        !std::holds_alternative<draw::Fill>(command)) {
+      continue;
+    }
     // Most commands lie elsewhere, and are passed over before their bitmap is looked for.
-    const Rect bounds =
-        image != nullptr ? image->transform.Bounds(image->box) : fill->transform.Bounds(fill->box);
+    const Rect bounds = extents[at].bounds;
     if (!(bounds.min.x <= static_cast<float>(area.left) &&
           bounds.min.y <= static_cast<float>(area.top) &&
           bounds.Max().x >= static_cast<float>(area.right) &&
@@ -273,6 +274,7 @@ void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, st
   }
   for (const std::size_t at : open) Run(std::get<draw::BeginClip>(list[at]));
   for (std::size_t at = first; at < end && at < list.size(); ++at) {
+    if (extents[at].bounded && extents[at].reach.Within(area).Empty()) continue;
     std::visit([this](const auto& one) { Run(one); }, list[at]);
   }
   const bool banded =
@@ -290,6 +292,27 @@ void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, st
     spent += (Clock::now() - start).count();
   });
   painting += Clock::duration(spent);
+}
+
+// Each reach is the one that the command's own Run tests against its clip, which lies within the
+// area, so a command passed over here would have painted nothing.
+void Painter::FindExtents(const DrawList& list) {
+  extents.resize(list.size());
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    Extent& extent = extents[at];
+    extent.bounded = true;
+    if (const auto* image = std::get_if<draw::Image>(&list[at])) {
+      extent.bounds = image->transform.Bounds(image->box);
+    } else if (const auto* fill = std::get_if<draw::Fill>(&list[at])) {
+      extent.bounds = fill->transform.Bounds(fill->box);
+    } else if (const auto* text = std::get_if<draw::Text>(&list[at])) {
+      extent.bounds = LineBounds(*text, *fonts);
+    } else {
+      extent.bounded = false;
+      continue;
+    }
+    extent.reach = Area::Around(extent.bounds);
+  }
 }
 
 bool Painter::Rewritten(const draw::Command& command) const {

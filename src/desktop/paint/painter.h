@@ -91,6 +91,16 @@ class Painter {
     std::optional<int> mask;  // of the strokes
   };
 
+  // Where a command of the list being painted may leave paint, found once a frame: each area
+  // that changed walks the whole list, and most commands lie outside it. In the town, whose chat
+  // and name plates are some two hundred lines, the walks took a fifth of a standing frame.
+  struct Extent {
+    Rect bounds;           // of a picture or a fill, as LastCovering compares it
+    Area reach;            // outside which its brush paints nothing
+    bool bounded = false;  // false for a command that must always run: a clip, a mask, a buffer
+  };
+
+  void FindExtents(const DrawList& list);
   bool UpToDate(const DrawList& list, Vec2 window) const;
   bool Rewritten(const draw::Command& command) const;
   // Where a command leaves paint, more closely than its box, if its bitmap tells.
@@ -140,6 +150,7 @@ class Painter {
   bool paintedWhole = false;  // the last frame
   std::optional<std::size_t> lastWanted;
   std::vector<Scope> scopes;
+  std::vector<Extent> extents;  // of the list being painted
   Strokes strokes;
   BandWorkers* bands = nullptr;
   std::chrono::nanoseconds bandsAfter{};

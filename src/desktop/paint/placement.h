@@ -72,15 +72,19 @@ inline void LayAtSize(LinePlan& plan, float fontSize) {
   plan.plain = false;
 }
 
+// In window pixels, as far as its outline reaches and a little beyond.
+inline Rect LineBounds(const draw::Text& text, Fonts& fonts) {
+  const Vec2 extent{fonts.Width(text.line, text.font), text.font.size * TextMetrics::lineHeight};
+  return text.transform.Bounds(Rect{text.at, extent}.Grown(text.font.size / 4));
+}
+
 // False for a line that shows nothing inside `clip`.
 inline bool PlanLine(const draw::Text& text, Fonts& fonts, Area clip, LinePlan& plan) {
   const Vec2 scale{text.transform.xAxis.Length(), text.transform.yAxis.Length()};
   const Font font{std::min(std::round(text.font.size * scale.y * 32) / 32, largestType),
                   text.font.bold};
   if (text.line.empty() || text.color.a == 0 || !(font.size >= 1)) return false;
-  const Vec2 extent{fonts.Width(text.line, text.font), text.font.size * TextMetrics::lineHeight};
-  const Rect bounds = text.transform.Bounds(Rect{text.at, extent}.Grown(text.font.size / 4));
-  if (Area::Around(bounds).Within(clip).Empty()) return false;
+  if (Area::Around(LineBounds(text, fonts)).Within(clip).Empty()) return false;
 
   plan.font = font;
   plan.fade = {255, 255, 255, text.color.a};
