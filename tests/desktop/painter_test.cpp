@@ -379,6 +379,40 @@ TEST_F(PainterTest, AnAreaThatAnOpaquePictureCoversIsPaintedFromIt) {
   }
 }
 
+// Opaque pictures side by side, as the tiles of a sky, hide what lies under them, the night that
+// lies under everything too, but what is left between them, or covered only part of the way down,
+// shows.
+TEST_F(PainterTest, TheNightShowsOnlyWhereNothingOpaqueCoversIt) {
+  painter.Paint({draw::Fill{everything, {}, red}}, window);
+  const DrawList tiles{
+      draw::Image{halves, {{0, 0}, {100, 200}}},
+      draw::Image{halves, {{200, 0}, {100, 200}}},
+      draw::BeginClip{{{0, 0}, {300, 100}}},
+      draw::Image{halves, {{90, 0}, {20, 200}}},  // clipped short of the bottom
+      draw::EndClip{},
+      draw::Image{halves, {{140, 50}, {20, 40}}},  // short
+  };
+  ASSERT_TRUE(painter.Paint(tiles, window));
+  const Pixel night = 0x26315C;
+  EXPECT_EQ(At(120, 20), night);
+  EXPECT_EQ(At(150, 150), night);
+  EXPECT_EQ(At(105, 150), night);
+  EXPECT_EQ(At(105, 50), 0x0000FFu);
+  EXPECT_EQ(At(10, 100), 0xFF0000u);
+  EXPECT_EQ(At(290, 100), 0x0000FFu);
+
+  // Tiles that take the window's width only with one cut short leave what lies under them to show
+  // below that one.
+  ASSERT_TRUE(
+      painter.Paint({draw::Fill{everything, {}, black}, draw::Fill{{{100, 0}, {100, 200}}, {}, red},
+                     tiles[0], tiles[1], draw::BeginClip{{{0, 0}, {300, 100}}},
+                     draw::Image{halves, {{100, 0}, {100, 200}}}, draw::EndClip{}},
+                    window));
+  EXPECT_EQ(At(150, 150), 0xFF0000u);
+  EXPECT_EQ(At(120, 50), 0xFF0000u);
+  EXPECT_EQ(At(180, 50), 0x0000FFu);
+}
+
 TEST_F(PainterTest, TextIsAsWideAsItWasMeasuredAtEveryScale) {
   for (const char* line : {"HAVoTH", "HЖΩ★H"}) {
     for (const float scale : {0.6f, 1.0f, 1.37f, 2.5f}) {

@@ -1,5 +1,6 @@
 #include "desktop/paint/painter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -216,11 +217,13 @@ bool Painter::BackdropServes(const Found& found) const {
   return inFront >= behind;
 }
 
-// The last of those commands that leaves all of the area opaque, outside every mask, or `first`:
-// what comes before it does not show there.
+// The last of those commands from which on the area is left opaque all over, outside every mask,
+// or `first`: what comes before it does not show there. That may take several, such as the tiles
+// of a sky side by side, each opaque all the way down the area: in the walking town, a fill of the
+// whole window before them was an eighth of a frame painted whole.
 std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t first,
-                                  std::size_t end) const {
-  std::size_t last = first;
+                                  std::size_t end, std::vector<Columns>& opaqueColumns) const {
+  opaqueColumns.clear();
   std::vector<Area> clips{frame.Whole()};
   int depth = 0;
   for (std::size_t at = 0; at < end && at < list.size(); ++at) {
@@ -243,29 +246,57 @@ std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t f
     }
     // Most commands lie elsewhere, and are passed over before their bitmap is looked for.
     const Rect bounds = extents[at].bounds;
-    if (!(bounds.min.x <= static_cast<float>(area.left) &&
-          bounds.min.y <= static_cast<float>(area.top) &&
-          bounds.Max().x >= static_cast<float>(area.right) &&
-          bounds.Max().y >= static_cast<float>(area.bottom))) {
+    if (!(bounds.min.y <= static_cast<float>(area.top) &&
+          bounds.Max().y >= static_cast<float>(area.bottom) &&
+          bounds.Max().x > static_cast<float>(area.left) &&
+          bounds.min.x < static_cast<float>(area.right))) {
       continue;
     }
     const std::optional<Area> opaque = Opaque(command);
     if (!opaque) continue;
     const Area covered = opaque->Within(clips.back());
-    if (covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
-        covered.bottom >= area.bottom) {
-      last = at;
+    if (covered.top > area.top || covered.bottom < area.bottom) continue;
+    if (covered.left < area.right && covered.right > area.left) {
+      opaqueColumns.push_back(
+          {std::max(covered.left, area.left), std::min(covered.right, area.right), at});
     }
   }
-  return last;
+  // From the last back, until their columns together take the area's width.
+  std::vector<Columns> taken;
+  for (auto columns = opaqueColumns.rbegin(); columns != opaqueColumns.rend(); ++columns) {
+    taken.insert(std::ranges::upper_bound(taken, columns->left, {}, &Columns::left), *columns);
+    int reached = area.left;
+    for (const Columns one : taken) {
+      if (one.left > reached) break;
+      reached = std::max(reached, one.right);
+    }
+    if (reached >= area.right) return columns->at;
+  }
+  return first;
+}
+
+// What lies under everything is painted only where nothing opaque will cover it, all the way down
+// the area, from those columns.
+void Painter::FillUncovered(Area area, std::vector<Columns>& opaqueColumns) {
+  std::ranges::sort(opaqueColumns, {}, &Columns::left);
+  int from = area.left;
+  for (const Columns columns : opaqueColumns) {
+    if (columns.left > from) {
+      strokes.Add(clip, stroke::Fill{{from, area.top, columns.left, area.bottom}, palette::night});
+    }
+    from = std::max(from, columns.right);
+  }
+  if (from < area.right) {
+    strokes.Add(clip, stroke::Fill{{from, area.top, area.right, area.bottom}, palette::night});
+  }
 }
 
 void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end) {
-  first = LastCovering(list, area, first, end);
+  first = LastCovering(list, area, first, end, opaqueColumns);
   scopes.clear();
   strokes.Clear();
   clip = area;
-  if (first == 0) strokes.Add(clip, stroke::Fill{area, palette::night});
+  if (first == 0) FillUncovered(area, opaqueColumns);
   // Resuming after a backdrop, the clips still open there are begun again.
   std::vector<std::size_t> open;
   for (std::size_t at = 0; at < first && at < list.size(); ++at) {

@@ -116,8 +116,16 @@ class Painter {
   void DecideBanding(PaintingCost& cost, std::int64_t pixels);
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
   void PaintChanges(const DrawList& list, const Found& found);
-  std::size_t LastCovering(const DrawList& list, Area area, std::size_t first,
-                           std::size_t end) const;
+  // Columns of an area, from `left` up to `right`.
+  struct Columns {
+    int left = 0;
+    int right = 0;
+    std::size_t at = 0;  // the command that leaves them opaque
+  };
+  // Also finds the columns that a command after `first` leaves opaque all the way down the area.
+  std::size_t LastCovering(const DrawList& list, Area area, std::size_t first, std::size_t end,
+                           std::vector<Columns>& opaqueColumns) const;
+  void FillUncovered(Area area, std::vector<Columns>& opaqueColumns);
   // The commands from `first` to `end`, within the area.
   void PaintWithin(const DrawList& list, Area area, std::size_t first, std::size_t end);
   // The commands of an area become strokes here, on the caller's thread, as the caches that
@@ -151,6 +159,7 @@ class Painter {
   std::optional<std::size_t> lastWanted;
   std::vector<Scope> scopes;
   std::vector<Extent> extents;  // of the list being painted
+  std::vector<Columns> opaqueColumns;
   Strokes strokes;
   BandWorkers* bands = nullptr;
   std::chrono::nanoseconds bandsAfter{};
