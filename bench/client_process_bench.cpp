@@ -352,5 +352,32 @@ Figures ClientSizes() {
 }
 CRATERWIND_BENCHMARK(ClientSizes);
 
+// The town alone, standing and walking, at each size, drawn by our painter and, taking turns at
+// each size, by the earlier build's where one is named: its figures are ClientSizes', in less
+// than a third of the time and without the card's load on the machine.
+Figures TownSizes() {
+  std::vector<std::string> drawings{"painter"};
+  if (!EarlierClient().empty()) drawings.insert(drawings.begin(), "earlier");
+  Figures figures;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
+    for (const std::string& drawing : drawings) {
+      LiveGame game;
+      const bool earlier = drawing == "earlier";
+      const std::string suffix = (earlier ? "Earlier" : "") + std::to_string(height);
+      const std::vector<test::Client*> others = NewPlayers(game, 5);
+      practice::Character& own = ReturningPlayer(game);
+      WindowedClient client(game,
+                            {"--width", std::to_string(width), "--height", std::to_string(height),
+                             "--draw", "painter", "--enter"},
+                            earlier ? EarlierClient() : "craterwind");
+      for (const auto& [name, value] : VisitTheTown(game, client, own, others)) {
+        if (name != "townMemory") figures[name + suffix] = value;
+      }
+    }
+  }
+  return figures;
+}
+CRATERWIND_BENCHMARK(TownSizes);
+
 }  // namespace
 }  // namespace craterwind::bench
