@@ -66,12 +66,22 @@ bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell
 }
 
 void GlyphAtlas::Upload(Card& card) {
-  for (Page& page : pages) {
-    if (page.drawn.Empty()) continue;
-    card.Load(page.texture.get(), page.drawn, page.pixels.Row(page.drawn.top) + page.drawn.left,
-              page.pixels.Stride(), Upload::Line);
-    page.drawn = {};
+  for (std::size_t at = 0; at < pages.size(); ++at) {
+    Page& page = pages[at];
+    if (!page.drawn.Empty()) {
+      card.Load(page.texture.get(), page.drawn, page.pixels.Row(page.drawn.top) + page.drawn.left,
+                page.pixels.Stride(), Upload::Line);
+      page.drawn = {};
+    }
+    // No glyph goes to a page that is not open until it is cleared for new ones.
+    if (static_cast<int>(at) != open) page.pixels = Bitmap();
   }
+}
+
+std::size_t GlyphAtlas::Bytes() const {
+  std::size_t bytes = pages.size() * pageBytes;
+  for (const Page& page : pages) bytes += page.pixels.Bytes();
+  return bytes;
 }
 
 GlyphAtlas::Entry GlyphAtlas::Make(Card& card, const Key& key) {
@@ -137,6 +147,8 @@ bool GlyphAtlas::Room(Card& card, int width, int height, int& page, Area& at) {
   if (Bytes() + pageBytes > budget && oldest != pages.end() && oldest->lastFrame != frame) {
     page = static_cast<int>(oldest - pages.begin());
     Clear(page);
+    // New glyphs are drawn on a clear copy of it.
+    oldest->pixels = Bitmap(pageSide, pageSide);
   } else {
     page = static_cast<int>(pages.size());
     pages.push_back({.texture = card.Make(pageSide, pageSide, false), .lastFrame = frame});

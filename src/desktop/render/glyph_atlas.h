@@ -26,8 +26,9 @@ class GlyphAtlas {
   // its own. Larger type, as a banner's, changes little, and its glyphs would fill a page with a
   // few shelves of mostly nothing.
   static constexpr float largestType = 96;
-  // A page on the card, and its copy in memory that new glyphs are drawn on.
-  static constexpr std::size_t pageBytes = std::size_t{2} * sizeof(Pixel) * pageSide * pageSide;
+  // A page on the card. The page that new glyphs go to has a copy in memory as large, which they
+  // are drawn on; a page that is full gives its copy up once it has gone to the card.
+  static constexpr std::size_t pageBytes = sizeof(Pixel) * pageSide * pageSide;
   // The characters of a count. A size that shows them in one frame and lacks one in a later
   // frame, as a count that changes does, is likely to show the others at any phase of its pen, so
   // they are drawn then, together at every phase, in one upload. A size seen in one frame only,
@@ -55,7 +56,7 @@ class GlyphAtlas {
 
   // Gives up the pages least recently used until the rest fit. A page that this frame used stays.
   void EndFrame(std::size_t budget);
-  std::size_t Bytes() const { return pages.size() * pageBytes; }
+  std::size_t Bytes() const;
 
  private:
   static constexpr int noPage = -1;  // for a glyph too large for a page
@@ -90,7 +91,7 @@ class GlyphAtlas {
   };
   struct Page {
     Texture texture;
-    Bitmap pixels{pageSide, pageSide};
+    Bitmap pixels{pageSide, pageSide};  // none once it is full and on the card
     std::vector<Shelf> shelves;
     Area drawn;  // since the last upload
     std::int64_t lastFrame = 0;
