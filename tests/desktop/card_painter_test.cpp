@@ -476,6 +476,30 @@ TEST_F(CardPainterTest, WhatIsForeseenAcrossItsSizesUploadsNothingWhenItShows) {
   }
 }
 
+// Made ahead, it stays on the card while the sizes that a zoom passed since give way.
+TEST_F(CardPainterTest, WhatIsForeseenOutlastsTheSizesThatAZoomPassed) {
+  const draw::Image bar{halves, {{10, 10}, {120, 24}}, {}};
+  const DrawList shown{draw::Fill{everything, {}, palette::night}, bar};
+  CardPainter painter(*card, fonts);
+  painter.Foresee(bar);
+  int uploads = 0;
+  for (int frame = 0; frame < 400 && uploads == 0; ++frame) {
+    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
+                  window);
+    uploads += card->TakeCounts().pictures;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(uploads, 1);
+  // More than the pictures' budget for so small a window, each size drawn once.
+  for (float side = 60; side < 400; side += 3) {
+    painter.Paint(DrawList{draw::Image{disc, {{0, 0}, {side, side}}, {}}}, window);
+  }
+  EXPECT_GT(card->TakeCounts().pictures, 5);
+  painter.Paint(shown, window);
+  EXPECT_EQ(card->TakeCounts().pictures, 0);
+  test::ExpectAlike(Painted(shown), painter.Read(), "a bar");
+}
+
 // A small part that nothing larger stands in for, as a face's mouth, is made at its own size.
 TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingWhenItShows) {
   const draw::Image mouth{

@@ -78,6 +78,8 @@ class CardPainter {
   PictureSize RestingSize(const draw::Image& image) const;
   // Uploads what was foreseen and has been made since the last frame.
   void UploadForeseen();
+  // Puts a picture made ahead on the card and keeps it there a while, though nothing shows it yet.
+  void Foreseen(const Picture& picture, const Bitmap& bitmap);
   SDL_Texture* Uploaded(const std::shared_ptr<const PixelBuffer>& buffer);
   // The plan of a line drawn within that area this frame: at its size, `exact`, or `stepped`, at
   // its size's step. False for one that shows nothing there.

@@ -13,6 +13,10 @@ namespace {
 constexpr int longestTile = 1024;  // pixels
 // A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
 constexpr int tinyLoose = 32;
+// What is made ahead counts as used for this long, a minute at 60 frames a second: a battle's first
+// turns may go by before a player's own power bar fills or a rare blast flies, and the sizes that
+// its opening zoom passed, drawn once, give way before it.
+constexpr std::int64_t framesOfForesight = 3600;
 // What is foreseen is made on threads of its own, beside the picture worker's of a painter that
 // may share the processor.
 constexpr int foreseeingThreads = 2;
@@ -51,7 +55,7 @@ void CardPainter::Foresee(const draw::Image& image) {
   }
   pictures.MakeInBackground(foreseeingThreads);
   if (const Bitmap* bitmap = pictures.Foresee(image)) {
-    TextureOf(*image.picture, *bitmap);
+    Foreseen(*image.picture, *bitmap);
   } else {
     foreseen.push_back(image);
   }
@@ -61,9 +65,15 @@ void CardPainter::UploadForeseen() {
   std::erase_if(foreseen, [this](const draw::Image& image) {
     if (pictureTextures.Find(RestingSize(image)) != nullptr) return true;
     const Bitmap* bitmap = pictures.Foresee(image);
-    if (bitmap != nullptr) TextureOf(*image.picture, *bitmap);
+    if (bitmap != nullptr) Foreseen(*image.picture, *bitmap);
     return bitmap != nullptr;
   });
+}
+
+void CardPainter::Foreseen(const Picture& picture, const Bitmap& bitmap) {
+  TextureOf(picture, bitmap);
+  pictureTextures.KeepFor(PictureSize{&picture, bitmap.Width(), bitmap.Height()},
+                          framesOfForesight);
 }
 
 void CardPainter::DrawImage(const draw::Image& image) {

@@ -43,6 +43,14 @@ class TextureCache {
     return found->second.texture.get();
   }
 
+  // Keeps the texture for `key` for that many frames to come as if they used it, as one made ahead
+  // for what a scene will show, though the budget may still take it: what was drawn since and is
+  // not drawn now, as the sizes that a zoom passed, gives way first.
+  void KeepFor(const Key& key, std::int64_t frames) {
+    const auto found = entries.find(key);
+    if (found != entries.end()) found->second.keptUntil = frame + frames;
+  }
+
   // The first texture kept for a key from `from` up to `to`, in their order, that `fits`.
   template <class Fits>
   std::pair<const Key*, SDL_Texture*> FindBetween(const Key& from, const Key& to, Fits fits) {
@@ -68,12 +76,21 @@ class TextureCache {
     return added->second.texture.get();
   }
 
-  // Drops the longest unused until the rest fits. What this frame used stays.
+  // Drops the longest unused until the rest fits, counting what is kept as used until then. What
+  // this frame used stays.
   void EndFrame(std::size_t budget) {
     while (bytes > budget) {
-      const auto oldest = std::ranges::min_element(
-          entries, {}, [](const auto& entry) { return entry.second.lastFrame; });
-      if (oldest->second.lastFrame == frame) break;
+      auto oldest = entries.end();
+      std::int64_t oldestFrame = 0;
+      for (auto at = entries.begin(); at != entries.end(); ++at) {
+        const std::int64_t last = std::max(at->second.lastFrame, at->second.keptUntil);
+        if (at->second.lastFrame == frame || (oldest != entries.end() && last >= oldestFrame)) {
+          continue;
+        }
+        oldest = at;
+        oldestFrame = last;
+      }
+      if (oldest == entries.end()) break;
       bytes -= oldest->second.bytes;
       entries.erase(oldest);
     }
@@ -87,6 +104,7 @@ class TextureCache {
     Texture texture;
     std::size_t bytes = 0;
     std::int64_t lastFrame = 0;
+    std::int64_t keptUntil = 0;
   };
 
   Upload kind;
