@@ -8,6 +8,7 @@
 
 #include "engine/device/device.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
@@ -367,6 +368,38 @@ TEST_F(UiTest, AnImageShowsOnlyItsFillFromItsSide) {
   EXPECT_THAT(clips(), ElementsAre(Rect{{0, 0}, {50, 100}}, Rect{{0, 695}, {200, 25}}));
   for (const char* id : {"power", "ice"}) screen->Part<ui::Image>(id).SetFill(2);
   EXPECT_THAT(clips(), IsEmpty());
+}
+
+TEST_F(UiTest, AnEmptyImageNamesAheadWhatItShowsAsItFillsOnceForEachPlace) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  Open(R"(<Image id="power" picture="ui/icons/gem" size="200 100" anchor="top-left"
+                 fit="stretch" fillAmount="0"/>)");
+  // What the image draws of its picture.
+  const auto drawn = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    std::vector<draw::Image> images;
+    for (const draw::Command& command : list) {
+      const auto* image = std::get_if<draw::Image>(&command);
+      if (image != nullptr && image->picture->name == "ui/icons/gem") images.push_back(*image);
+    }
+    return images;
+  };
+  EXPECT_TRUE(drawn().empty());
+  drawn();
+  const std::vector<draw::Image> named = foreshow.Take();
+  ASSERT_EQ(named.size(), 1u);
+  screen->Part<ui::Image>("power").SetFill(1);
+  const std::vector<draw::Image> full = drawn();
+  ASSERT_EQ(full.size(), 1u);
+  EXPECT_EQ(full.front().picture, named.front().picture);
+  EXPECT_EQ(full.front().transform.Bounds(full.front().box),
+            named.front().transform.Bounds(named.front().box));
+  // Empty again, where it was, it has been named.
+  screen->Part<ui::Image>("power").SetFill(0);
+  drawn();
+  EXPECT_TRUE(foreshow.Take().empty());
 }
 
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {

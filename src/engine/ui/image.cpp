@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include "engine/draw/drawable.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/assets.h"
 
 namespace craterwind::inline engine::ui {
@@ -28,7 +29,7 @@ Vec2 Image::MeasureInside(Vec2 room) {
 
 void Image::DrawSelf(const Paint& paint) {
   Widget::DrawSelf(paint);
-  if (picture == nullptr || fillAmount <= 0) return;
+  if (picture == nullptr) return;
   const Rect inside = Inside();
   Rect where = inside;
   if (fit != Fit::Stretch && picture->slice == 0) {
@@ -37,6 +38,8 @@ void Image::DrawSelf(const Paint& paint) {
                  (fit == Fit::Cover ? std::max(ratio.x, ratio.y) : std::min(ratio.x, ratio.y));
     where.min = inside.Centre() - where.size / 2;
   }
+
+  if (fillAmount <= 0) return NameAhead(where, paint.toWindow);
 
   Rect shown = where.Intersection(inside);
   const auto axis = fillFrom == Side::Left || fillFrom == Side::Right ? &Vec2::x : &Vec2::y;
@@ -48,6 +51,15 @@ void Image::DrawSelf(const Paint& paint) {
   if (clipped) paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(shown)});
   DrawPicture(paint, picture, where, tint);
   if (clipped) paint.list.emplace_back(draw::EndClip{});
+}
+
+void Image::NameAhead(Rect where, const Affine& toWindow) {
+  const Rect window = toWindow.Bounds(where);
+  if (window == named) return;
+  named = window;
+  if (auto* foreshow = GetRuntime().FindService<Foreshow>()) {
+    foreshow->Add(draw::Image{.picture = picture, .box = where, .transform = toWindow});
+  }
 }
 
 void Stage::ReadLook(Attributes& xml) {

@@ -28,8 +28,13 @@ class Image : public Widget {
   void ReadLook(Attributes& xml) override;
   Vec2 MeasureInside(Vec2 room) override;
   void DrawSelf(const Paint& paint) override;
+  // An empty one, as the power bar before a shot, shows its picture whole as it fills: it is named
+  // ahead (Foreshow) where it would be drawn, once for each place, so that its first fill finds it
+  // made.
+  void NameAhead(Rect where, const Affine& toWindow);
 
   const Picture* picture = nullptr;
+  Rect named;  // in the window's pixels
   Fit fit = Fit::Contain;
   Side fillFrom = Side::Left;
   float fillAmount = 1;
