@@ -175,6 +175,10 @@ void Run(Runtime& runtime, const WindowOptions& options) {
       for (const draw::Image& image : foreshow.Take()) {
         cardPainter ? cardPainter->Foresee(image) : painter.Foresee(image);
       }
+      // The painter draws each line's bitmap when it shows, as a few lines a frame cost it little.
+      for (const Foreshow::Type& type : foreshow.TakeType()) {
+        if (cardPainter) cardPainter->ForeseeType(type);
+      }
     });
     // A scene that has just been built is drawn on the next turn, so that the two costs never add
     // up in one frame; one that is built over several turns, after the last. Meanwhile the window

@@ -16,6 +16,7 @@
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
 #include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
@@ -146,6 +147,49 @@ TEST_F(Foresight, ALaunchAHitAndAFireOnTheGroundAreDrawnOnlyAtSizesNamedAhead) {
        {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
         "hazards/blaze"}) {
     ExpectNamed(Shown(name, {}, 1), named, name);
+  }
+}
+
+TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {
+  ForeseeFighting(runtime);
+  const std::vector<Foreshow::Type> named = foreshow.TakeType();
+  for (const auto& [kind, number] :
+       {std::pair{"damage", 82.0f}, {"critical", 1290}, {"heal", 35}, {"sp", 7}}) {
+    const Ref<Object> made =
+        runtime.GetWorld().Instantiate(fmt::format("battle/fighter/fx/number_{}", kind), {{0, 0}});
+    ASSERT_TRUE(made) << kind;
+    made->Get<FloatingNumber>().number = number;
+    const std::string label = made->Get<FloatingNumber>().Label();
+    // In pixels, as it pops up and rests.
+    std::vector<float> sizes;
+    for (int frame = 0; frame < runtime.FramesPerSecond() && made; ++frame) {
+      runtime.Step();
+      DrawList list;
+      DrawFrame(runtime, window, list);
+      for (const draw::Command& command : list) {
+        const auto* text = std::get_if<draw::Text>(&command);
+        if (text != nullptr && text->line == label) {
+          sizes.push_back(text->font.size * text->transform.yAxis.Length());
+        }
+      }
+    }
+    ASSERT_GT(sizes.size(), 10u) << kind;
+    // Of its size, with all its characters.
+    const auto type = std::ranges::find_if(named, [&](const Foreshow::Type& one) {
+      return std::abs(one.text.font.size - sizes.back()) < 0.01f &&
+             std::ranges::all_of(
+                 label,
+                 [&](char character) {
+                   return one.text.line.find(character) != std::string::npos;
+                 });
+    });
+    ASSERT_NE(type, named.end()) << kind << " rests at " << sizes.back();
+    EXPECT_GT(type->text.outline.a, 0) << kind;
+    for (const float size : sizes) {
+      EXPECT_TRUE(size >= type->least && size <= type->most + 0.01f) << kind << " at " << size;
+    }
+    if (made) made->Destroy();
+    runtime.Step();
   }
 }
 

@@ -301,6 +301,33 @@ TEST_F(CardPainterTest, ANumberThatPopsUpUploadsAFewSizesAndIsExactOnceItRestsAn
   EXPECT_EQ(popUp("-1290"), 0);
 }
 
+// A battle names its numbers' type ahead: then one pops up, rests wherever its pens fall, and has a
+// tiny copy on the minimap, and none of it uploads.
+TEST_F(CardPainterTest, ANumberWhoseTypeWasNamedAheadUploadsNothing) {
+  const auto number = [&](std::string_view line, float size, float x) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Text{std::string(line), {size}, {x, 40}, {}, gold, palette::ink}};
+  };
+  CardPainter painter(*card, fonts);
+  painter.ForeseeType(
+      {draw::Text{.line = "-0123456789", .font = {40}, .outline = palette::ink}, 0, 40 * 1.19f});
+  EXPECT_GT(card->TakeCounts().lines, 0);
+  for (const auto& [line, x] : {std::pair{"-35", 40.3f}, {"-1290", 12.55f}, {"-7", 101.8f}}) {
+    for (float size = 2; size <= 47; size *= 1.1f) painter.Paint(number(line, size, x), window);
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(number(line, 40, x), window);
+    }
+    EXPECT_EQ(card->TakeCounts().lines, 0) << line;
+    test::ExpectAlike(Painted(number(line, 40, x)), painter.Read(), "at rest");
+  }
+  // Type so small is drawn from the smallest on the pages.
+  for (const float size : {3.6f, 5.4f, 7.5f}) {
+    painter.Paint(number("-82", size, 20.6f), window);
+    EXPECT_EQ(card->TakeCounts().lines, 0) << size;
+    test::ExpectAlike(Painted(number("-82", size, 20.6f)), painter.Read(), "tiny");
+  }
+}
+
 TEST_F(CardPainterTest, LargeTypeThatPopsShrinksFromItsFirstSizeAndIsExactAtRest) {
   // A countdown's digit, too large for the glyph pages, pops in larger than it rests, shrinks
   // below its size and comes back to it.

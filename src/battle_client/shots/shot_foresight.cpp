@@ -8,6 +8,7 @@
 #include "common/server_objects.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
 #include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
@@ -15,6 +16,9 @@
 namespace craterwind::battle_client {
 namespace {
 
+// Where the numbers that pop up over a fighter are, as templates and in the assets' folder.
+constexpr std::string_view numbers = "battle/fighter/fx";
+constexpr std::string_view numberTemplates = "templates/battle/fighter/fx";
 // A particle's size varies by this much about its style's.
 constexpr float particleSpread = 1.2f;
 
@@ -82,6 +86,7 @@ class Foreseer {
     }
     if (element.name == "Sprite") Sprite(element, scale);
     if (element.name == "Particles") Particles(element, scale);
+    if (element.name == "FloatingNumber") Number(element);
     for (const Element& child : element.children) Walk(child, scale);
   }
 
@@ -115,6 +120,20 @@ class Foreseer {
     const Span spread{1 / particleSpread, particleSpread};
     // A particle's size is its width, in world units.
     Name(*picture, 1, scale * spread * Across(size.x, size.y), Foreshow::Motion::Glides);
+  }
+
+  // Its characters, in type of its size in world units, popping up from nothing, as
+  // FloatingNumber draws them. What its object's scale does it ignores, as the number does.
+  void Number(const Element& element) {
+    const auto attribute = [&](std::string_view name, std::string_view fallback) {
+      const std::string* value = element.Find(name);
+      return value != nullptr ? *value : std::string(fallback);
+    };
+    const float size = std::strtof(attribute("size", "0.8").c_str(), nullptr) * pixelsPerUnit;
+    std::string line = attribute("leftText", "");
+    if (attribute("showNumber", "true") == "true") line += "0123456789";
+    foreshow.AddType(draw::Text{.line = std::move(line), .font = {size}, .outline = palette::ink},
+                     0, size * FloatingNumber::MostSwell());
   }
 
   // At every size that it takes while it is drawn `width` world units wide, times `scale`.
@@ -153,6 +172,10 @@ void ForeseeFighting(Runtime& runtime) {
        {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
         "battle/hazard/arrow_fire", "battle/hazard/bomb_fire"}) {
     ForeseeTemplate(runtime, name);
+  }
+  // The numbers that a hit, a heal or a curse pops up over a fighter.
+  for (const std::string& name : runtime.GetAssets().List(numberTemplates, ".xml")) {
+    if (name.starts_with("number_")) ForeseeTemplate(runtime, fmt::format("{}/{}", numbers, name));
   }
 }
 

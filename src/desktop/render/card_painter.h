@@ -15,6 +15,7 @@
 #include "desktop/render/glyph_atlas.h"
 #include "desktop/render/size_steps.h"
 #include "desktop/render/texture_cache.h"
+#include "engine/draw/foreshow.h"
 
 namespace craterwind::desktop {
 
@@ -32,6 +33,9 @@ class CardPainter {
   // Puts on the card the texture that an image named ahead will be drawn from (Foreshow), once its
   // bitmap, made on threads of the picture store's, has arrived: a later Paint does that.
   void Foresee(const draw::Image& image);
+  // Puts the glyphs of type named ahead on the glyph pages, at its resting size with its pens at
+  // every phase and at each size step between its least and most, in one upload for each page.
+  void ForeseeType(const Foreshow::Type& type);
   // Puts the frame on the card's window.
   void Show();
   // The frame as the window shows it, read back from the card where the last Paint changed it.

@@ -1,6 +1,8 @@
 // How the card draws lines of text: glyph by glyph from its pages, at a size's step while a line
 // changes size, through a target of its own for a line that fades with an outline, and whole from
 // bitmaps for type too large for the pages.
+#include <cmath>
+
 #include "desktop/render/card_painter.h"
 #include "desktop/render/card_shapes.h"
 
@@ -15,7 +17,15 @@ bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, 
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
   stepped = !typeSteps.Exact(plan);
-  if (stepped) LayAtSize(plan, StepOf(plan.font.size));
+  // Type this small, as the minimap's copy of a number that pops up, is drawn from the glyphs of
+  // the smallest size on the pages, which the card scales down: at so few pixels that looks the
+  // same, and each tiny size would be glyphs of its own.
+  if (plan.font.size < GlyphAtlas::smallestType) {
+    LayAtSize(plan, GlyphAtlas::smallestType);
+    stepped = true;
+  } else if (stepped) {
+    LayAtSize(plan, StepOf(plan.font.size));
+  }
   return true;
 }
 
@@ -45,6 +55,42 @@ void CardPainter::PrepareGlyphs(const DrawList& list) {
       }
       break;
     }
+  }
+  glyphs.Upload(card);
+}
+
+void CardPainter::ForeseeType(const Foreshow::Type& type) {
+  const draw::Text& text = type.text;
+  const bool outlined = text.outline.a > 0;
+  const auto make = [&](float size, bool scaled) {
+    if (!(size >= 1) || size > GlyphAtlas::largestType) return;
+    fonts->Lay(text.line, {size, text.font.bold}, laid);
+    // At rest its pens may stand at any phase of a pixel, as the characters before them change.
+    const int phases = scaled ? 1 : GlyphAtlas::phasesAPixel;
+    for (const float swell : {Fonts::OutlineWidth(size), 0.0f}) {
+      if (swell > 0 && !outlined) continue;
+      for (LaidGlyph glyph : laid) {
+        const float whole = std::floor(glyph.at.x);
+        for (int phase = 0; phase < phases; ++phase) {
+          glyph.at.x = whole + static_cast<float>(phase) / GlyphAtlas::phasesAPixel;
+          GlyphAtlas::Placed placed;
+          glyphs.Get(card, glyph, size, swell, placed, scaled);
+        }
+      }
+    }
+  };
+  // As a line's size is planned, in 32nds of a pixel.
+  make(std::round(text.font.size * 32) / 32, false);
+  // The smallest type on the pages, which stands in for all below it, as the minimap's copy, and
+  // each step from there to the step of the largest size; half a step up from a step is past its
+  // slack.
+  make(GlyphAtlas::smallestType, true);
+  const float last = StepOf(std::max(type.most, GlyphAtlas::smallestType));
+  for (float size = StepOf(std::max(type.least, GlyphAtlas::smallestType));;) {
+    make(size, true);
+    const float next = StepOf(size * std::exp2(0.125f));
+    if (size >= last || !(next > size)) break;
+    size = next;
   }
   glyphs.Upload(card);
 }

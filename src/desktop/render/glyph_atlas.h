@@ -26,6 +26,10 @@ class GlyphAtlas {
   // its own. Larger type, as a banner's, changes little, and its glyphs would fill a page with a
   // few shelves of mostly nothing.
   static constexpr float largestType = 96;
+  // Smaller type is drawn from the glyphs of this size, scaled down (CardPainter), as the minimap's
+  // copies of a hit's numbers, 4 to 7 pixels. The screens' smallest type, 13 units, is 10 pixels in
+  // a window of 1024x768, which scaled down from more would look softer than the painter's.
+  static constexpr float smallestType = 8;
   // A page on the card. The page that new glyphs go to has a copy in memory as large, which they
   // are drawn on; a page that is full gives its copy up once it has gone to the card.
   static constexpr std::size_t pageBytes = sizeof(Pixel) * pageSide * pageSide;

@@ -50,6 +50,9 @@ void Trail::OnLateFrame() {
   marks.push_back({GetObject().WorldPosition(), now});
 }
 
+// Where the overshoot's slope is nought: 10.5 left² + 5 left = 0.
+float FloatingNumber::MostSwell() { return Overshoot(1 - 5 / 10.5f); }
+
 std::string FloatingNumber::Label() const {
   return showNumber ? leftText + Fixed(number, 0) : leftText;
 }

@@ -105,6 +105,9 @@ class FloatingNumber : public Drawable {
   std::string leftText;
   bool showNumber = true;
 
+  // How far it swells past its size as it pops up, from nothing.
+  static float MostSwell();
+
   std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
 

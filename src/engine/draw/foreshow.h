@@ -1,6 +1,6 @@
 // What a scene will show before it shows it, so that whatever draws the window can make it ready
 // while the scene loads: a battle's shots and blasts, whose pictures nothing shows until the first
-// shot flies, at the sizes at which they will be drawn.
+// shot flies, and the numbers that a hit pops up, at the sizes at which they will be drawn.
 #pragma once
 
 #include <utility>
@@ -24,14 +24,30 @@ class Foreshow {
   // A picture that will be drawn at any width from `least` to `most` pixels, as an effect that
   // swells and shrinks is: named at each of the sizes that the window keeps of it on the way.
   void AddWidths(const Picture& picture, float least, float most, Motion motion);
+  // Type that will be drawn: the characters of `text.line` in its font, with or without an outline,
+  // at rest at the font's size in pixels and, as a number pops up, at any size from `least` to
+  // `most` pixels on the way. Its colours, place and transform do not matter.
+  struct Type {
+    draw::Text text;
+    float least = 0;
+    float most = 0;
+  };
+  void AddType(const draw::Text& text, float least, float most) {
+    if (taken && !text.line.empty()) pendingType.push_back({text, least, most});
+  }
   // All that was named since the last time.
   std::vector<draw::Image> Take() {
     taken = true;
     return std::exchange(pending, {});
   }
+  std::vector<Type> TakeType() {
+    taken = true;
+    return std::exchange(pendingType, {});
+  }
 
  private:
   std::vector<draw::Image> pending;
+  std::vector<Type> pendingType;
   bool taken = false;
 };
 
