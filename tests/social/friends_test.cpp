@@ -31,6 +31,7 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   Client& ben = game.NewPlayer("Benedict");
   ada.Tap("openList");
   ada.WaitForText("No friends yet");
+  ada.ShotEverySize("social/friends_empty");
   ada.Tap("listTab0");
 
   OpenProfileOf(ada, ben);
