@@ -118,5 +118,36 @@ TEST(BlendTest, SamplingLaysWhatEachSampleMixesFromTheFourPixelsAroundIt) {
   }
 }
 
+// Rows of every length up to three groups of eight, of solid, half clear and clear pixels: each is
+// laid over its target as the sums written out lay it, tinted or not, and the pixels past its end
+// are left as they were.
+TEST(BlendTest, BlendingARowLaysEachPixelOverItsTargetAndNoFurther) {
+  const Bitmap source = Patches(40);
+  for (const Color tint : {palette::white, Color{200, 120, 40, 160}}) {
+    const Pixel tinted = Premultiplied(tint);
+    // From the middle of a patch, a group that is all clear, and one that is all solid.
+    for (const int first : {4, 9, 18}) {
+      for (int count = 0; count <= 25; ++count) {
+        const Pixel* from = source.Row(7) + first;
+        std::vector<Pixel> row(40, background);
+        BlendRow(row.data() + 1, from, count, tint);
+        std::vector<Pixel> expected(40, background);
+        for (int at = 0; at < count; ++at) {
+          Pixel shaded = 0;
+          for (const int shift : {0, 8, 16, 24}) {
+            shaded |=
+                (Reference::Channel(from[at], shift) * (Reference::Channel(tinted, shift) + 1) >> 8)
+                << shift;
+          }
+          Pixel& target = expected[static_cast<std::size_t>(1 + at)];
+          target = Reference::Over(shaded, target);
+        }
+        ASSERT_EQ(row, expected) << "tint " << int{tint.a} << ", from " << first << ", count "
+                                 << count;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::desktop

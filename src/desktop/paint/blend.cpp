@@ -76,6 +76,29 @@ void Store(Pixel* to, Pixels pixels, int count = countOf<Pixels>) {
   std::memcpy(to, &pixels, sizeof(Pixel) * static_cast<std::size_t>(count));
 }
 
+// The first `count` pixels of a group, the rest clear, and their store: for a group of four
+// through memory.
+inline Quad LoadFirst(const Pixel* from, int count, Quad) { return Load<Quad>(from, count); }
+
+#if CRATERWIND_EIGHT_LANES
+// For eight, each a masked move. Every sampled row of a picture ends in such a group, whose copy
+// through memory took a hundred instructions, more than the group's sampling.
+__attribute__((target("avx2"))) __m256i FirstLanes(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__attribute__((target("avx2"))) Lanes<8>::Pixels LoadFirst(const Pixel* from, int count,
+                                                           Lanes<8>::Pixels) {
+  return std::bit_cast<Lanes<8>::Pixels>(
+      _mm256_maskload_epi32(reinterpret_cast<const int*>(from), FirstLanes(count)));
+}
+
+__attribute__((target("avx2"))) void Store(Pixel* to, Lanes<8>::Pixels pixels, int count) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(to), FirstLanes(count),
+                         std::bit_cast<__m256i>(pixels));
+}
+#endif
+
 template <class Pixels>
 HalvesOf<Pixels> RedAndBlue(Pixels pixels) {
   return std::bit_cast<HalvesOf<Pixels>>(pixels) & 0xFF;
@@ -191,10 +214,12 @@ void Blend(Pixel* target, const Pixel* source, int left, Shade shade) {
     }
   }
   if constexpr (count > lanes) {
-    if (left >= lanes) {
-      Blend<lanes>(target, source, lanes, shade);
-      left -= lanes, source += lanes, target += lanes;
+    // The last few in one group, lanes past the row left as they are.
+    if (left > 0) {
+      const Pixels pixels = shade(LoadFirst(source, left, Pixels{}));
+      Store(target, Over(pixels, LoadFirst(target, left, Pixels{})), left);
     }
+    return;
   }
   for (; left > 0; --left, ++source, ++target) {
     *target = Over(shade(Quad{*source}), Quad{*target})[0];
@@ -422,7 +447,7 @@ void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> do
       samples = shade(MixedAround(topLeft, topRight, bottomLeft, bottomRight, x, y));
     }
     if (left < count) {
-      Store(target, Over(samples, Load<Pixels>(target, left)), left);
+      Store(target, Over(samples, LoadFirst(target, left, Pixels{})), left);
     } else {
       Store(target, AllSolid(samples) ? samples : Over(samples, Load<Pixels>(target)));
     }
