@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -43,6 +44,19 @@ class CardPainterTest : public testing::Test {
       painter.Paint(list, size);
     } while (painter.Provisional());
     return painter.Frame();
+  }
+
+  // Paints frames that show nothing foreseen, as a countdown does, while the picture store's
+  // threads make what was, for 400 frames or until `enough` pictures have gone up: how many did.
+  int UploadsWhileWaiting(CardPainter& painter, int enough = std::numeric_limits<int>::max()) {
+    int uploads = 0;
+    for (int frame = 0; frame < 400 && uploads < enough; ++frame) {
+      painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
+                    window);
+      uploads += card->TakeCounts().pictures;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return uploads;
   }
 
   Card* card = nullptr;
@@ -489,14 +503,7 @@ TEST_F(CardPainterTest, WhatIsForeseenAcrossItsSizesUploadsNothingWhenItShows) {
   CardPainter painter(*card, fonts);
   for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
   // They are made on threads of the picture store's, and go up with the frames after.
-  int uploads = 0;
-  for (int frame = 0; frame < 400; ++frame) {
-    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
-                  window);
-    uploads += card->TakeCounts().pictures;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_GE(uploads, 8);
+  EXPECT_GE(UploadsWhileWaiting(painter), 8);
   for (float side = 200; side >= 63; side -= 7) {
     painter.Paint(effects(side), window);
     EXPECT_EQ(card->TakeCounts().pictures, 0) << side;
@@ -509,14 +516,7 @@ TEST_F(CardPainterTest, WhatIsForeseenOutlastsTheSizesThatAZoomPassed) {
   const DrawList shown{draw::Fill{everything, {}, palette::night}, bar};
   CardPainter painter(*card, fonts);
   painter.Foresee(bar);
-  int uploads = 0;
-  for (int frame = 0; frame < 400 && uploads == 0; ++frame) {
-    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
-                  window);
-    uploads += card->TakeCounts().pictures;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_EQ(uploads, 1);
+  ASSERT_EQ(UploadsWhileWaiting(painter, 1), 1);
   // More than the pictures' budget for so small a window, each size drawn once.
   for (float side = 60; side < 400; side += 3) {
     painter.Paint(DrawList{draw::Image{disc, {{0, 0}, {side, side}}, {}}}, window);
@@ -534,14 +534,7 @@ TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingW
   const DrawList shown{draw::Fill{everything, {}, palette::night}, mouth};
   CardPainter painter(*card, fonts);
   painter.Foresee(mouth);
-  int uploads = 0;
-  for (int frame = 0; frame < 400 && uploads == 0; ++frame) {
-    painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
-                  window);
-    uploads += card->TakeCounts().pictures;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(UploadsWhileWaiting(painter, 1), 1);
   painter.Paint(shown, window);
   EXPECT_EQ(card->TakeCounts().pictures, 0);
   test::ExpectAlike(Painted(shown), painter.Read(), "a tiny part");
