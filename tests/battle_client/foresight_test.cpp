@@ -72,9 +72,12 @@ class Foresight : public testing::Test {
   }
 
   // What the battle draws of a template over its life, that passes and is not tiny.
-  std::set<Drawn> Shown(std::string_view name, const Parameters& parameters, float seconds) {
+  // A hidden part of it, `part`, is shown first.
+  std::set<Drawn> Shown(std::string_view name, const Parameters& parameters, float seconds,
+                        std::string_view part = {}) {
     const Ref<Object> made = runtime.GetWorld().Instantiate(name, {{0, 0}}, parameters);
-    std::set<Drawn> shown;
+    if (made && !part.empty()) made->FindId(part)->Show();
+    std::set<Drawn> drawn;
     for (int frame = 0; frame < seconds * runtime.FramesPerSecond(); ++frame) {
       runtime.Step();
       DrawList list;
@@ -83,17 +86,17 @@ class Foresight : public testing::Test {
         const auto* image = std::get_if<draw::Image>(&command);
         if (image == nullptr || !image->passing || image->picture->slice > 0) continue;
         if (!Glides(*image)) {
-          shown.insert(Upright(*image, true));
+          drawn.insert(Upright(*image, true));
           continue;
         }
         const Rect bounds = image->transform.Bounds(image->box);
-        if (std::max(bounds.size.x, bounds.size.y) > tinyLoose) shown.insert(Loose(*image));
+        if (std::max(bounds.size.x, bounds.size.y) > tinyLoose) drawn.insert(Loose(*image));
       }
     }
     // A blast goes by itself, a shot in flight when it lands.
     if (made) made->Destroy();
     runtime.Step();
-    return shown;
+    return drawn;
   }
 
   // The same for an entry of a catalogue of shots.
@@ -138,16 +141,18 @@ TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
   }
 }
 
-TEST_F(Foresight, ALaunchAHitAndAFireOnTheGroundAreDrawnOnlyAtSizesNamedAhead) {
+TEST_F(Foresight, ALaunchAHitAHealAndAFireAreDrawnOnlyAtSizesNamedAhead) {
   ForeseeFighting(runtime);
   const std::set<Drawn> named = Foreseen();
   for (const std::string_view name :
        // The fire that a burning shot leaves, as the client shows it without the hazard's own
        // behaviours.
        {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
-        "hazards/blaze"}) {
+        "hazards/blaze", "battle/fighter/fx/heal"}) {
     ExpectNamed(Shown(name, {}, 1), named, name);
   }
+  // A burning fighter's flame and glow, over its head.
+  ExpectNamed(Shown("battle/fighter/markers", {}, 1, "BurnObj"), named, "burning");
 }
 
 TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {

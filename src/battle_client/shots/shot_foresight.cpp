@@ -167,10 +167,12 @@ void ForeseeTemplate(Runtime& runtime, std::string_view name, const Parameters& 
 }
 
 void ForeseeFighting(Runtime& runtime) {
-  // And the fires that a burning shot leaves on the ground, small and large.
+  // And the fires that a burning shot leaves on the ground, small and large; a heal's flashes and
+  // crosses; and the markers over a fighter's head, hidden until it burns, is stunned or cursed.
   for (const std::string_view name :
        {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
-        "battle/hazard/arrow_fire", "battle/hazard/bomb_fire"}) {
+        "battle/hazard/arrow_fire", "battle/hazard/bomb_fire", "battle/fighter/fx/heal",
+        "battle/fighter/markers"}) {
     ForeseeTemplate(runtime, name);
   }
   // The numbers that a hit, a heal or a curse pops up over a fighter.
