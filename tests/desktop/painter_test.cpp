@@ -279,6 +279,34 @@ TEST_F(PainterTest, BandsOnSeveralThreadsPaintWhatOneThreadPaints) {
   }
 }
 
+// What a pixel cost under a loading cover, opaque over all, says nothing of the fight that it
+// lifts from: that frame, painted alone on the main thread, took 30 to 60 ms at 2560x1440.
+TEST_F(PainterTest, AFramePaintedWholeUnderManyMoreCommandsThanBeforeIsBanded) {
+  BandWorkers workers(2);
+  Painter painter(fonts);
+  // So long a time that what a pixel cost never bands a frame here.
+  painter.PaintOnThreads(workers, std::chrono::seconds(10));
+  const auto fight = [&](float shift) {
+    DrawList list{draw::Fill{everything, {}, blue}};
+    for (int i = 0; i < 40; ++i) {
+      const Vec2 at{static_cast<float>(i % 8) * 37 + shift, static_cast<float>(i / 8) * 40};
+      list.push_back(draw::Fill{{at, {30, 30}}, {}, red.Faded(0.5f)});
+    }
+    return list;
+  };
+  painter.Paint({draw::Fill{everything, {}, red}}, window);
+  EXPECT_TRUE(painter.Banded()) << "a kind of frame not yet measured";
+  painter.Paint({draw::Fill{everything, {}, blue}}, window);
+  EXPECT_FALSE(painter.Banded()) << "the cover again";
+  painter.Paint(fight(0), window);
+  ASSERT_EQ(painter.Repainted().size(), 1);
+  EXPECT_EQ(painter.Repainted()[0].Width() * painter.Repainted()[0].Height(), 300 * 200)
+      << "painted whole";
+  EXPECT_TRUE(painter.Banded()) << "the fight, under forty more commands";
+  painter.Paint(fight(3), window);
+  EXPECT_FALSE(painter.Banded()) << "the fight again";
+}
+
 // A figure moves in front of a backdrop every frame, something behind it moves now and then, and
 // a mask in front moves more rarely, which paints the frame whole: the painter keeps what lies
 // behind the figure and paints from there, and each frame shows what painting it whole would.

@@ -81,6 +81,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   // What a pixel cost at another size says little about this one.
   if (resized) wholeCost = partsCost = {};
   PaintingCost* cost = &wholeCost;
+  std::size_t layers = 0;  // of a frame painted whole
   FindExtents(list);
   if (resized || !FindChanges(list, found)) {
     // A frame painted whole amid ones that were not keeps its backdrop where it ended, as what
@@ -90,7 +91,8 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
         !resized && !paintedWhole && backdropEnd > 0 && OutsideMasks(list, backdropEnd);
     if (resized) frame = Bitmap(RoundToInt(window.x), RoundToInt(window.y));
     if (!keep) backdrop = Bitmap();
-    DecideBanding(wholeCost, PixelsOf(frame.Whole()));
+    layers = LayersOfWhole(list);
+    DecideBanding(wholeCost, PixelsOf(frame.Whole()), layers);
     PaintWhole(list, keep ? std::optional{backdropEnd} : std::nullopt);
   } else {
     // A backdrop that holds still stays valid whether or not it serves this frame: an area that a
@@ -100,7 +102,8 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     const int wait = kept && BackdropServes(found) ? framesToMoveBackdrop : framesBetweenBackdrops;
     if (BetterBackdrop(found, wait)) {
       // One whole frame, which keeps what lies behind the changes for the frames after it.
-      DecideBanding(wholeCost, PixelsOf(frame.Whole()));
+      layers = LayersOfWhole(list);
+      DecideBanding(wholeCost, PixelsOf(frame.Whole()), layers);
       PaintWhole(list, found.wantedEnd);
     } else {
       if (!kept) backdropEnd = 0;
@@ -116,6 +119,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     cost->nanosAPixel =
         cost->known ? cost->nanosAPixel + (spent - cost->nanosAPixel) / frames : spent;
     cost->known = true;
+    cost->layers = layers;
   }
   strokes.Clear();
   // A buffer that nothing painted, as it lay under an opaque panel, is read all the same: it is
@@ -151,12 +155,19 @@ bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
 // than not. This frame is judged by the pixels that it paints, so that one which paints most of
 // the window amid frames that change little, as when a battle's camera starts to move, is banded
 // from its start rather than late.
-void Painter::DecideBanding(PaintingCost& cost, std::int64_t pixels) {
+void Painter::DecideBanding(PaintingCost& cost, std::int64_t pixels, std::size_t layers) {
   const double threshold = std::chrono::duration<double, std::nano>(bandsAfter).count() *
                            (cost.banded ? bandsEndBelow : 1.0);
-  banding = !cost.known || bandsAfter.count() == 0 ||
+  // What a pixel cost where a few commands painted says nothing of one under many more, as when a
+  // battle's loading cover, opaque over all, lifts from the fight.
+  const bool alike = layers <= 2 * cost.layers;
+  banding = !cost.known || !alike || bandsAfter.count() == 0 ||
             cost.nanosAPixel * static_cast<double>(pixels) > threshold;
   cost.banded = banding;
+}
+
+std::size_t Painter::LayersOfWhole(const DrawList& list) {
+  return list.size() - LastCovering(list, frame.Whole(), 0, list.size(), opaqueColumns);
 }
 
 void Painter::PaintWhole(const DrawList& list, std::optional<std::size_t> keepUpTo) {

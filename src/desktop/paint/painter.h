@@ -41,6 +41,8 @@ class Painter {
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
   const std::vector<Area>& Repainted() const { return repainted; }
+  // Whether the last frame was painted in bands.
+  bool Banded() const { return banding; }
   // Whether painting the same list a few more times will sharpen it.
   bool Provisional() const { return pictures.Provisional(); }
   std::size_t CachedBytes() const { return pictures.Bytes(); }
@@ -78,6 +80,9 @@ class Painter {
     double nanosAPixel = 0;
     bool known = false;
     bool banded = false;  // the last frame of the kind
+    // The commands that a frame painted whole ran, from the last that hides all before it: a cost
+    // learnt from far fewer does not hold.
+    std::size_t layers = 0;
   };
 
   struct Upload {
@@ -113,7 +118,9 @@ class Painter {
   bool BackdropServes(const Found& found) const;
   bool BetterBackdrop(const Found& found, int frames) const;
   // Decides whether this frame, of the kind that `cost` follows, is painted in bands.
-  void DecideBanding(PaintingCost& cost, std::int64_t pixels);
+  void DecideBanding(PaintingCost& cost, std::int64_t pixels, std::size_t layers = 0);
+  // The commands that painting the whole frame runs.
+  std::size_t LayersOfWhole(const DrawList& list);
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
   void PaintChanges(const DrawList& list, const Found& found);
   // Columns of an area, from `left` up to `right`.
