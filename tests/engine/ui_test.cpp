@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,6 +258,38 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   EXPECT_EQ(player.TextOf("word"), "••");
   EXPECT_EQ(runtime.Service<Device>().Clipboard(), "X\nYZ") << "a secret is not copied";
   EXPECT_THAT(story, ElementsAre());
+}
+
+// Before the first character, of the hint or of the text, the caret stands clear of it.
+TEST_F(UiTest, TheCaretAtTheStartStandsBeforeTheFirstLetter) {
+  Open(R"(<Input id="name" hint="6 to 14 characters" anchor="center"/>)");
+  player.Tap("name");
+  // The caret's left edge and the text's start, in the window, once the blinking shows it.
+  const auto caretAndText = [&] {
+    for (int frame = 0; frame < 60; ++frame, runtime.Step()) {
+      DrawList list;
+      DrawFrame(runtime, runtime.Service<Input>().window, list);
+      const auto text = std::ranges::find_if(
+          list, [](const draw::Command& c) { return std::holds_alternative<draw::Text>(c); });
+      const auto caret = std::find_if(text, list.end(), [](const draw::Command& c) {
+        return std::holds_alternative<draw::Fill>(c);
+      });
+      if (text == list.end() || caret == list.end()) continue;
+      const auto& line = std::get<draw::Text>(*text);
+      const auto& fill = std::get<draw::Fill>(*caret);
+      return std::pair{fill.transform.Bounds(fill.box), line.transform * line.at};
+    }
+    ADD_FAILURE() << "no caret shows";
+    return std::pair{Rect{}, Vec2{}};
+  };
+  const auto [beforeHint, hint] = caretAndText();
+  EXPECT_LT(beforeHint.Max().x, hint.x);
+
+  player.Type("name", "Ada");
+  player.PressKey("Home");
+  const auto [beforeText, text] = caretAndText();
+  EXPECT_LT(beforeText.Max().x, text.x);
+  EXPECT_EQ(text, hint) << "the text starts where its hint did";
 }
 
 TEST(Paging, PagesAreSixRowsAndNeverReachPastTheList) {

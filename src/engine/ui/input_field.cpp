@@ -9,6 +9,9 @@ namespace craterwind::inline engine::ui {
 namespace {
 
 constexpr float caretWidth = 2;
+// Before the first character the caret stands this far left of the text, in the field's padding:
+// drawn from the text's start, it lay over the first letter of the hint or of the text.
+constexpr float caretLead = caretWidth + 1;
 constexpr float hintAlpha = 0.45f;
 
 }  // namespace
@@ -121,7 +124,7 @@ void InputField::DrawSelf(const Paint& paint) {
         {start + Vec2{from, 0}, {to - from, height}}, paint.toWindow, color.Faded(paint.alpha)});
   };
 
-  paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(inside.Grown(caretWidth))});
+  paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(inside.Grown(caretLead))});
   if (focused && !editor.Selection().empty()) {
     paintSpan(WidthUpTo(editor.SelectionStart()),
               WidthUpTo(editor.SelectionStart() + editor.Selection().size()),
@@ -131,7 +134,8 @@ void InputField::DrawSelf(const Paint& paint) {
   if (editor.Text().empty() && composition.empty()) type.color = type.color.Faded(hintAlpha);
   type.Draw(faded, ShownText(), start);
   const bool blinkOn = std::fmod(GetRuntime().Now(), 1.0) < 0.6;
-  if (focused && blinkOn) paintSpan(caret, caret + caretWidth, lettering.color);
+  const float caretLeft = caret > 0 ? caret : -caretLead;
+  if (focused && blinkOn) paintSpan(caretLeft, caretLeft + caretWidth, lettering.color);
   paint.list.emplace_back(draw::EndClip{});
 }
 
