@@ -13,6 +13,7 @@
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_server/lobby_client.h"
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "session/network_client.h"
@@ -100,13 +101,16 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
 }
 
 // Wherever the ground puts the own fighter, in a crater, on a rise or in mid-jump, facing either
-// way, the camera keeps it and its name plate clear of every control.
+// way, the camera keeps it and its name plate clear of every control. Following it down, as it
+// falls, it shows nothing below where every map's scenery ends.
 TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
   auto& screen = Enter(GameMode::Arena);
   Object& fighter = ada.GetRuntime().GetWorld().Create("fighter");
   screen.cameraman->SetMyPlayer(fighter);
   screen.cameraman->StartCam2();
   const Camera& camera = *Camera::Main(ada.GetRuntime());
+  // The highest of the bottoms of the ground's strips, the cloud bank and the swelling sea.
+  constexpr float sceneryFloor = -12.74f;
   const std::vector<std::string> controls{"WalkLeft",  "WalkRight", "JumpBtn",  "item0",  "item1",
                                           "item2",     "WeaponBtn", "MountBtn", "powBtn", "AddBtn",
                                           "doubleGun", "fireBtn",   "minimap",  "quitBtn"};
@@ -115,6 +119,8 @@ TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
       fighter.position = {10, height};
       fighter.scale.x = facing;
       ada.Wait(4);
+      EXPECT_GE(camera.WorldToWindow({0, sceneryFloor}).y, ada.Service<Input>().window.y)
+          << "at " << height;
       const Vec2 feet = camera.WorldToWindow(fighter.position + Vec2{-1, 0});
       const Vec2 head = camera.WorldToWindow(fighter.position + Vec2{1, 4.5f});
       const Rect body{{feet.x, head.y}, {head.x - feet.x, feet.y - head.y}};

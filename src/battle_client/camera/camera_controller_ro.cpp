@@ -63,7 +63,7 @@ float CameraControllerRO::HeightFor(Vec2 feet) const {
   const float lowest = feet.y + headroom - camera->size * (1 - 2 * freeTop);
   // Where the band is too short for the fighter, its feet matter more than its plate.
   const float wanted = std::max(std::min(restY, highest), std::min(lowest, highest));
-  return std::max(wanted, restY - deepest);
+  return std::max(wanted, lowestShown + camera->size);
 }
 
 void CameraControllerRO::RunStartCamera(std::string_view startPoint, std::string_view firstTurn,

@@ -38,7 +38,10 @@ class CameraControllerRO final : public Behaviour {
   float freeTop = 0.2f;
   float freeBottom = 0.72f;
   float headroom = 4.5f;  // world units from the feet to the top of the name plate
-  float deepest = 8;      // how far below its rest the camera may sink, world units
+  // The lowest line of the world that the view shows; below the scenery the window's night
+  // showed. The ground's strips and the cloud bank end at -13, where the fall that kills begins,
+  // and the sea's front waves at -12.9 to -12.74 as they swell.
+  float lowestShown = -12.7f;
   float restY = 0;
   RoutineHandle DemoIE;
 };
