@@ -1,4 +1,7 @@
 // The battle screen without a battle server: the test speaks for it, and for the backend.
+#include <algorithm>
+#include <iterator>
+
 #include <gmock/gmock.h>
 
 #include "battle_client/camera/cameraman.h"
@@ -63,6 +66,12 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   Open(GameMode::Arena);
   ada.Wait(1.2f);
   EXPECT_THAT(heard, ElementsAre("GetIpad"));
+  // The lobby's line tells of the connection, and no other says it again.
+  std::vector<std::string> told;
+  std::ranges::copy_if(ada.Texts(), std::back_inserter(told), [](const std::string& text) {
+    return text.find("onnect") != std::string::npos;
+  });
+  EXPECT_THAT(told, ElementsAre("Waiting for connection to server."));
 
   const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
   // A repeated answer must not leave a second loop behind.

@@ -10,7 +10,7 @@ class LoadingCover final : public ScreenPart {
  public:
   void ShowReadyPanel() { ReadyObj->Show(); }
   void ShowReadyTimer(int seconds) { ReadyTxt->SetText(std::to_string(seconds)); }
-  void ShowConnected() { DebugTxt->SetText("Connected!"); }
+  void ShowConnected() { DebugTxt->Show(); }
   void bLoadingScreen();
   void HideLoadingScreen();
 
@@ -22,7 +22,7 @@ class LoadingCover final : public ScreenPart {
   Bound<Object> LoadingScreen{this, "LoadingScreen"};
   Bound<Object> ReadyObj{this, "ReadyObj"};
   Bound<ui::Text> ReadyTxt{this, "ReadyTxt"};
-  Bound<ui::Text> DebugTxt{this, "DebugTxt"};
+  Bound<Object> DebugTxt{this, "DebugTxt"};
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliTxt{this, "MiliTxt"};
   Bound<Object> MiliOri{this, "MiliOri"};
