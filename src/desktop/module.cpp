@@ -207,6 +207,10 @@ void Run(Runtime& runtime, const WindowOptions& options) {
             painted = Painted{.began = began, .scene = world.ActiveScene().Name()};
             return;
           }
+          // The painter paints straight into the window's pixels where it can, so that a frame
+          // is not copied there.
+          const std::optional<Window::Canvas> canvas = window.TakeCanvas();
+          painter.PaintInto(canvas ? &canvas->pixels : nullptr, canvas && canvas->kept);
           // Where a frame is likely to be held, its commands first only order what it lacks.
           const bool likelyHeld = sceneIsNew || hold.Held();
           if (likelyHeld && painter.OrderLacking(list, input.window) &&

@@ -56,7 +56,11 @@ bool Window::Pump(Input& input, bool typing) {
   if (typing && SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
     if (event.type == SDL_QUIT) return false;
-    if (event.type == SDL_WINDOWEVENT) damaged = true;
+    if (event.type == SDL_WINDOWEVENT) {
+      damaged = true;
+      resized |= event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_RESIZED;
+    }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
       ToggleFullscreen();
     }
@@ -76,12 +80,28 @@ bool Window::Visible() const {
   return (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
+// SDL makes the window's pixels anew, blank, when it has been resized, and may give them the same
+// address, so a resize counts as their loss whatever the address.
+std::optional<Window::Canvas> Window::TakeCanvas() {
+  SDL_Surface* screen = SDL_GetWindowSurface(window.get());
+  if (screen == nullptr || !LikeAFrame(*screen)) {
+    canvas = nullptr;
+    return std::nullopt;
+  }
+  const bool kept = screen->pixels == canvas && !resized;
+  canvas = screen->pixels;
+  resized = false;
+  return Canvas{
+      .pixels = Bitmap::Borrowed(static_cast<Pixel*>(screen->pixels), screen->w, screen->h,
+                                 screen->pitch / static_cast<int>(sizeof(Pixel))),
+      .kept = kept};
+}
+
 void Window::Stage(const Bitmap& frame, std::span<const Area> changed) {
   rects.clear();
   if (changed.empty() && !damaged) return;
   SDL_Surface* screen = SDL_GetWindowSurface(window.get());
-  const Surface view = ViewOf(frame);
-  if (screen == nullptr || view == nullptr) {
+  if (screen == nullptr) {
     damaged = true;
     return;
   }
@@ -93,6 +113,16 @@ void Window::Stage(const Bitmap& frame, std::span<const Area> changed) {
     }
   }
   damaged = false;
+  if (frame.Borrowed() == screen->pixels && screen->w == frame.Width() &&
+      screen->h == frame.Height()) {
+    return;
+  }
+  const Surface view = ViewOf(frame);
+  if (view == nullptr) {
+    damaged = true;
+    rects.clear();
+    return;
+  }
   for (const SDL_Rect rect : rects) Copy(frame, view.get(), rect, screen);
 }
 

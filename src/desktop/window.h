@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,9 +25,19 @@ class Window {
   // the keyboard. Returns false once the program is asked to end.
   bool Pump(Input& input, bool typing);
   bool Visible() const;
+  // The window's own pixels, as a frame to paint in place, so that it need not be copied there:
+  // none where SDL has none or lays them out otherwise than a frame. `kept` is whether they are
+  // the pixels taken last and still hold what was painted into them: a resize makes new ones.
+  // They last until the next Pump.
+  struct Canvas {
+    Bitmap pixels;
+    bool kept = false;
+  };
+  std::optional<Canvas> TakeCanvas();
   // Copies the changed areas of the frame into the window's pixels, or all of it if the window has
-  // lost it, for `Send` to send. A frame staged as soon as it is painted and sent when it is due
-  // reaches the display at the same time in its period, however much of it changed.
+  // lost it, for `Send` to send; a frame painted into its canvas needs no copy. A frame staged as
+  // soon as it is painted and sent when it is due reaches the display at the same time in its
+  // period, however much of it changed.
   void Stage(const Bitmap& frame, std::span<const Area> changed);
   void Send();
   // The pixels that Send would send.
@@ -62,6 +73,9 @@ class Window {
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   EventReader reader;
   bool damaged = true;
+  // The pixels of the last canvas, and whether SDL may have made the window's anew since.
+  const void* canvas = nullptr;
+  bool resized = true;
   // Those staged and not yet sent.
   std::vector<SDL_Rect> rects;
   BandWorkers* copiers = nullptr;

@@ -11,6 +11,7 @@
 #include "desktop/mixer.h"
 #include "desktop/module.h"
 #include "desktop/send_time.h"
+#include "desktop/window.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::desktop {
@@ -108,6 +109,49 @@ TEST(Run, EndsInOrderOnSigtermAndNeedsNoSoundDevice) {
   desktop::Run(runtime, {.width = 800, .height = 600});
   EXPECT_EQ(runtime.Service<Input>().window, (Vec2{800, 600}));
   EXPECT_EQ(runtime.Logged("no sound device"), 1);
+}
+
+// A painter paints into the window's own pixels, which SDL makes anew, blank, when the window is
+// resized; a frame of the painter's own is copied in.
+TEST(Window, LendsItsPixelsToPaintInAndTellsWhenTheyAreNew) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  Input& input = runtime.Service<Input>();
+  Window window({.width = 800, .height = 600, .drawing = Drawing::Painter});
+  const auto screenAt = [&](int x, int y) {
+    const SDL_Surface* screen = SDL_GetWindowSurface(window.Handle());
+    return static_cast<const Pixel*>(screen->pixels)[y * screen->pitch / 4 + x];
+  };
+  window.Pump(input, false);
+  std::optional<Window::Canvas> canvas = window.TakeCanvas();
+  ASSERT_TRUE(canvas);
+  EXPECT_FALSE(canvas->kept);
+  EXPECT_EQ(canvas->pixels.Borrowed(), SDL_GetWindowSurface(window.Handle())->pixels);
+  EXPECT_EQ(canvas->pixels.Size(), (Vec2{800, 600}));
+  canvas->pixels.Row(599)[799] = 0xFF123456;
+  const std::vector<Area> changed{{799, 599, 800, 600}};
+  window.Stage(canvas->pixels, changed);
+  window.Send();
+  EXPECT_EQ(screenAt(799, 599), 0xFF123456);
+
+  window.Pump(input, false);
+  canvas = window.TakeCanvas();
+  ASSERT_TRUE(canvas);
+  EXPECT_TRUE(canvas->kept);
+  Bitmap own(800, 600);
+  own.Row(10)[20] = 0xFF00FF00;
+  window.Stage(own, std::vector<Area>{{20, 10, 21, 11}});
+  window.Send();
+  EXPECT_EQ(screenAt(20, 10), 0xFF00FF00);
+
+  SDL_SetWindowSize(window.Handle(), 900, 500);
+  window.Pump(input, false);
+  EXPECT_EQ(input.window, (Vec2{900, 500}));
+  canvas = window.TakeCanvas();
+  ASSERT_TRUE(canvas);
+  EXPECT_FALSE(canvas->kept);
+  EXPECT_EQ(canvas->pixels.Size(), (Vec2{900, 500}));
+  EXPECT_EQ(canvas->pixels.Borrowed(), SDL_GetWindowSurface(window.Handle())->pixels);
 }
 
 TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {

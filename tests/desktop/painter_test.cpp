@@ -344,6 +344,101 @@ TEST_F(PainterTest, AKeptBackdropShowsWhatAWholePaintWould) {
   }
 }
 
+// Pixels that another keeps, `stride` apart, with a row above and one below to catch strays.
+struct Keeper {
+  static constexpr Pixel untouched = 0xDEADBEEF;
+  int width;
+  int height;
+  int stride;
+  std::vector<Pixel> pixels =
+      std::vector<Pixel>(std::size_t(stride) * std::size_t(height + 2), untouched);
+  Bitmap View() { return Bitmap::Borrowed(pixels.data() + stride, width, height, stride); }
+  int Strays() const {
+    int strays = 0;
+    for (int y = 0; y < height + 2; ++y) {
+      for (int x = 0; x < stride; ++x) {
+        const bool inside = y >= 1 && y <= height && x < width;
+        strays +=
+            !inside && pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)] != untouched;
+      }
+    }
+    return strays;
+  }
+};
+
+// Painting into pixels that another keeps, as a window's, with rows wider than the frame: each
+// frame is what a frame of the painter's own shows, nothing is written outside them, and pixels
+// that were lost or are new, as after a resize, are painted whole.
+TEST_F(PainterTest, PaintsIntoBorrowedPixelsAsIntoItsOwn) {
+  const auto scene = [&](int frame, Vec2 size) -> DrawList {
+    const float ahead = 10 + 1.7f * static_cast<float>(frame % 90);
+    return {
+        draw::Fill{{{}, size}, {}, blue},
+        draw::Image{halves, {{120, 100}, {90, 90}}},
+        draw::Image{disc, {{20 + 3 * static_cast<float>(frame / 7), 120}, {40, 40}}},
+        draw::Image{disc, {{ahead, 60}, {50, 50}}, {}, palette::white, true},
+        draw::BeginMask{{disc, {{150 + 5 * static_cast<float>(frame / 10), 10}, {80, 80}}}},
+        draw::Fill{{{}, size}, {}, red},
+        draw::EndMask{},
+    };
+  };
+  const auto same = [](const Painter& one, const Painter& other, Vec2 size) {
+    int differing = 0;
+    for (int y = 0; y < static_cast<int>(size.y); ++y) {
+      differing += !std::equal(one.Frame().Row(y), one.Frame().Row(y) + static_cast<int>(size.x),
+                               other.Frame().Row(y));
+    }
+    return differing;
+  };
+  const auto whole = [](const Painter& one) {
+    return one.Repainted().size() == 1 && one.Repainted().front().Width() == one.Frame().Width() &&
+           one.Repainted().front().Height() == one.Frame().Height();
+  };
+
+  Keeper keeper{300, 200, 307};
+  Painter borrowing(fonts);
+  for (int frame = 0; frame < 40; ++frame) {
+    const Bitmap view = keeper.View();
+    borrowing.PaintInto(&view, frame > 0);
+    const DrawList list = scene(frame, window);
+    borrowing.Paint(list, window);
+    painter.Paint(list, window);
+    ASSERT_EQ(borrowing.Frame().Borrowed(), view.Borrowed());
+    ASSERT_EQ(same(borrowing, painter, window), 0) << "frame " << frame;
+    EXPECT_EQ(whole(borrowing), whole(painter)) << "frame " << frame;
+  }
+  EXPECT_EQ(keeper.Strays(), 0);
+
+  // The keeper lost them: the same list is painted again, whole.
+  std::ranges::fill(keeper.pixels, Keeper::untouched);
+  const DrawList last = scene(39, window);
+  const Bitmap view = keeper.View();
+  borrowing.PaintInto(&view, false);
+  EXPECT_TRUE(borrowing.Paint(last, window));
+  EXPECT_TRUE(whole(borrowing));
+  EXPECT_EQ(same(borrowing, painter, window), 0);
+  borrowing.PaintInto(&view, true);
+  EXPECT_FALSE(borrowing.Paint(last, window));
+
+  // New pixels of another size, and then a frame of its own again.
+  const Vec2 larger{320, 210};
+  Keeper resized{320, 210, 320};
+  const Bitmap other = resized.View();
+  borrowing.PaintInto(&other, true);
+  Painter fresh(fonts);
+  for (const int frame : {40, 41}) {
+    borrowing.Paint(scene(frame, larger), larger);
+    fresh.Paint(scene(frame, larger), larger);
+    EXPECT_EQ(same(borrowing, fresh, larger), 0) << "frame " << frame;
+  }
+  EXPECT_EQ(resized.Strays(), 0);
+  borrowing.PaintInto(nullptr, false);
+  EXPECT_TRUE(borrowing.Paint(scene(41, larger), larger));
+  EXPECT_EQ(borrowing.Frame().Borrowed(), nullptr);
+  EXPECT_TRUE(whole(borrowing));
+  EXPECT_EQ(same(borrowing, fresh, larger), 0);
+}
+
 // Two figures pass behind an opaque panel: one that steps now and then, which the backdrop comes to
 // hold, and one in front of it that glides in every frame. The panel goes away twice. Each
 // frame shows what painting it whole does, the backdrop's pixels under the panel included once it

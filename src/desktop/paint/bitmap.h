@@ -59,7 +59,7 @@ struct Span {
 };
 
 // Row 0 is the top one. A clear margin lies all around, which sampling may read: Row(-1)[-1] up to
-// Row(Height())[Width()].
+// Row(Height())[Width()]. One borrowed from elsewhere has none.
 class Bitmap {
  public:
   // Which of its keeper's bitmaps it is. A copy of it elsewhere, on the graphics card, tells by it
@@ -74,18 +74,38 @@ class Bitmap {
   Bitmap(int width, int height)
       : width(std::max(width, 0)),
         height(std::max(height, 0)),
-        pixels(static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(Height() + 2)) {}
+        pixels(static_cast<std::size_t>(Width() + 2) * static_cast<std::size_t>(Height() + 2)) {}
+  // Pixels that another keeps, such as a window's, `stride` pixels from one row to the next, to be
+  // painted in place. They have no clear margin, so they are never sampled; a copy of the bitmap
+  // paints into the same pixels.
+  static Bitmap Borrowed(Pixel* first, int width, int height, int stride) {
+    Bitmap bitmap;
+    bitmap.pixels = {};
+    bitmap.width = std::max(width, 0);
+    bitmap.height = std::max(height, 0);
+    bitmap.borrowed = first;
+    bitmap.borrowedStride = stride;
+    bitmap.content = bitmap.Whole();
+    return bitmap;
+  }
 
   int Width() const { return width; }
   int Height() const { return height; }
   Vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
   Area Whole() const { return {0, 0, width, height}; }
   // In pixels.
-  int Stride() const { return width + 2; }
+  int Stride() const { return borrowed != nullptr ? borrowedStride : width + 2; }
+  // What it keeps itself: none if borrowed.
   std::size_t Bytes() const { return pixels.size() * sizeof(Pixel); }
+  // The pixels that it borrowed, or none.
+  const Pixel* Borrowed() const { return borrowed; }
 
-  Pixel* Row(int y) { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
-  const Pixel* Row(int y) const { return pixels.data() + std::ptrdiff_t{y + 1} * Stride() + 1; }
+  Pixel* Row(int y) {
+    return borrowed != nullptr ? borrowed + std::ptrdiff_t{y} * borrowedStride : Own(y);
+  }
+  const Pixel* Row(int y) const {
+    return borrowed != nullptr ? borrowed + std::ptrdiff_t{y} * borrowedStride : Own(y);
+  }
 
   // For a bitmap that is finished: finds what painting may skip or simply copy.
   void Survey();
@@ -128,10 +148,14 @@ class Bitmap {
 
  private:
   void FindOpaque();
+  Pixel* Own(int y) { return pixels.data() + std::ptrdiff_t{y + 1} * (width + 2) + 1; }
+  const Pixel* Own(int y) const { return pixels.data() + std::ptrdiff_t{y + 1} * (width + 2) + 1; }
 
   int width;
   int height;
   std::vector<Pixel> pixels;
+  Pixel* borrowed = nullptr;
+  int borrowedStride = 0;
   std::vector<Span> spans;
   // The columns that runs of rows take up, from `left` up to `right`: at each level k, those of
   // the 2^k rows from each row down. Two runs of one level, which may overlap, cover any count of

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "desktop/paint/blend.h"
 #include "desktop/paint/changes.h"
@@ -83,7 +84,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
   PaintingCost* cost = &wholeCost;
   std::size_t layers = 0;  // of a frame painted whole
   FindExtents(list);
-  if (resized || !FindChanges(list, found)) {
+  if (resized || std::exchange(frameLost, false) || !FindChanges(list, found)) {
     // A frame painted whole amid ones that were not keeps its backdrop where it ended, as what
     // moves is most likely where it was. Frames painted whole one after the other, as while the
     // camera moves, keep none: it would cost a copy of each.
@@ -128,9 +129,25 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
     if (const auto* pixels = std::get_if<draw::Pixels>(&command)) UploadedOf(*pixels);
   }
   painted = list;
-  pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
+  pictures.EndFrame(FrameBytes() * framesOfPictures, FrameBytes() * framesOfText);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
+}
+
+void Painter::PaintInto(const Bitmap* target, bool kept) {
+  if (target == nullptr) {
+    // A frame of its own, made whole at the next paint.
+    if (frame.Borrowed() != nullptr) frame = Bitmap();
+    return;
+  }
+  if (kept && frame.Borrowed() == target->Borrowed() && frame.Size() == target->Size() &&
+      frame.Stride() == target->Stride()) {
+    return;
+  }
+  // What a pixel cost at another size says little about this one.
+  if (frame.Size() != target->Size()) wholeCost = partsCost = {};
+  frame = *target;
+  frameLost = true;
 }
 
 bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
@@ -147,7 +164,7 @@ bool Painter::OrderLacking(const DrawList& list, Vec2 window) {
   }
   strokes.Clear();
   if (!pictures.Lacking()) return false;
-  pictures.EndFrame(frame.Bytes() * framesOfPictures, frame.Bytes() * framesOfText);
+  pictures.EndFrame(FrameBytes() * framesOfPictures, FrameBytes() * framesOfText);
   return true;
 }
 
@@ -429,7 +446,7 @@ bool Painter::UpToDate(const DrawList& list, Vec2 window) const {
     const auto buffer = entry.second.buffer.lock();
     return buffer != nullptr && buffer->version != entry.second.version;
   };
-  return frame.Size() == window && !Provisional() && list == painted &&
+  return frame.Size() == window && !frameLost && !Provisional() && list == painted &&
          std::ranges::none_of(uploads, rewritten);
 }
 

@@ -38,6 +38,11 @@ class Painter {
   // Makes ready on the picture worker, behind what frames lack, the bitmap that an image named
   // ahead will take (Foreshow), so that the frame that first shows it finds it made.
   void Foresee(const draw::Image& image) { pictures.Foresee(image); }
+  // From now on paints into `target`, pixels that another keeps as a window does, so that they
+  // need no copy there; with none, into a frame of its own. `kept` is whether they still hold what
+  // was painted into them last: if not, or if they are other pixels, the next frame is painted
+  // whole. They must stay until the next call.
+  void PaintInto(const Bitmap* target, bool kept);
   const Bitmap& Frame() const { return frame; }
   // What the last Paint that changed the frame painted anew.
   const std::vector<Area>& Repainted() const { return repainted; }
@@ -152,8 +157,16 @@ class Painter {
   void Run(const draw::EndClip&) { EndScope(); }
   void Run(const draw::EndMask&) { EndScope(); }
 
+  // The picture store's bounds are counted in frames of this size, whether or not the frame is
+  // borrowed.
+  std::size_t FrameBytes() const {
+    return static_cast<std::size_t>(frame.Width() + 2) *
+           static_cast<std::size_t>(frame.Height() + 2) * sizeof(Pixel);
+  }
+
   std::shared_ptr<Fonts> fonts;
   Bitmap frame;
+  bool frameLost = false;  // it no longer holds the last frame painted
   DrawList painted;
   Area clip;  // of the command that becomes strokes
   // The frame as it was after the first `backdropEnd` commands of `painted`, those behind what
