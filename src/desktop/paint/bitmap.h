@@ -74,17 +74,16 @@ class Bitmap {
   Bitmap(int width, int height)
       : width(std::max(width, 0)),
         height(std::max(height, 0)),
-        pixels(static_cast<std::size_t>(Width() + 2) * static_cast<std::size_t>(Height() + 2)) {}
+        pixels(static_cast<std::size_t>(Width() + 2) * static_cast<std::size_t>(Height() + 2),
+               Width() + 3, Width() + 2) {}
   // Pixels that another keeps, such as a window's, `stride` pixels from one row to the next, to be
   // painted in place. They have no clear margin, so they are never sampled; a copy of the bitmap
   // paints into the same pixels.
   static Bitmap Borrowed(Pixel* first, int width, int height, int stride) {
     Bitmap bitmap;
-    bitmap.pixels = {};
     bitmap.width = std::max(width, 0);
     bitmap.height = std::max(height, 0);
-    bitmap.borrowed = first;
-    bitmap.borrowedStride = stride;
+    bitmap.pixels = Pixels(first, stride);
     bitmap.content = bitmap.Whole();
     return bitmap;
   }
@@ -94,18 +93,14 @@ class Bitmap {
   Vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
   Area Whole() const { return {0, 0, width, height}; }
   // In pixels.
-  int Stride() const { return borrowed != nullptr ? borrowedStride : width + 2; }
+  int Stride() const { return pixels.stride; }
   // What it keeps itself: none if borrowed.
-  std::size_t Bytes() const { return pixels.size() * sizeof(Pixel); }
+  std::size_t Bytes() const { return pixels.own.size() * sizeof(Pixel); }
   // The pixels that it borrowed, or none.
-  const Pixel* Borrowed() const { return borrowed; }
+  const Pixel* Borrowed() const { return pixels.own.empty() ? pixels.first : nullptr; }
 
-  Pixel* Row(int y) {
-    return borrowed != nullptr ? borrowed + std::ptrdiff_t{y} * borrowedStride : Own(y);
-  }
-  const Pixel* Row(int y) const {
-    return borrowed != nullptr ? borrowed + std::ptrdiff_t{y} * borrowedStride : Own(y);
-  }
+  Pixel* Row(int y) { return pixels.first + std::ptrdiff_t{y} * pixels.stride; }
+  const Pixel* Row(int y) const { return pixels.first + std::ptrdiff_t{y} * pixels.stride; }
 
   // For a bitmap that is finished: finds what painting may skip or simply copy.
   void Survey();
@@ -148,14 +143,31 @@ class Bitmap {
 
  private:
   void FindOpaque();
-  Pixel* Own(int y) { return pixels.data() + std::ptrdiff_t{y + 1} * (width + 2) + 1; }
-  const Pixel* Own(int y) const { return pixels.data() + std::ptrdiff_t{y + 1} * (width + 2) + 1; }
+
+  // Its own pixels, or borrowed ones, and where row 0 begins in them. A copy of its own is its
+  // copy's own; a copy of borrowed ones borrows them too.
+  struct Pixels {
+    Pixels(std::size_t count, std::ptrdiff_t origin, int stride)
+        : own(count), first(own.data() + origin), stride(stride) {}
+    Pixels(Pixel* borrowed, int stride) : first(borrowed), stride(stride) {}
+    Pixels(const Pixels& other)
+        : own(other.own),
+          first(own.empty() ? other.first : own.data() + (other.first - other.own.data())),
+          stride(other.stride) {}
+    // A vector that moves keeps its memory.
+    Pixels(Pixels&& other) noexcept = default;
+    Pixels& operator=(const Pixels& other) { return *this = Pixels(other); }
+    Pixels& operator=(Pixels&& other) noexcept = default;
+    ~Pixels() = default;
+
+    std::vector<Pixel> own;
+    Pixel* first;
+    int stride;
+  };
 
   int width;
   int height;
-  std::vector<Pixel> pixels;
-  Pixel* borrowed = nullptr;
-  int borrowedStride = 0;
+  Pixels pixels;
   std::vector<Span> spans;
   // The columns that runs of rows take up, from `left` up to `right`: at each level k, those of
   // the 2^k rows from each row down. Two runs of one level, which may overlap, cover any count of
