@@ -28,7 +28,8 @@ class Window {
   // The window's own pixels, as a frame to paint in place, so that it need not be copied there:
   // none where SDL has none or lays them out otherwise than a frame. `kept` is whether they are
   // the pixels taken last and still hold what was painted into them: a resize makes new ones.
-  // They last until the next Pump.
+  // They last until the next Pump. A send returns once the display has taken them, so a frame
+  // painted after it never shows half done.
   struct Canvas {
     Bitmap pixels;
     bool kept = false;
