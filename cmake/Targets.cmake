@@ -29,6 +29,13 @@ function(craterwind_test name)
   target_compile_options(${name}_test PRIVATE -O0)
   target_include_directories(${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_test PRIVATE ${arg_USES} GTest::gmock GTest::gtest_main)
+  set(environment "")
+  if(CRATERWIND_SANITIZE)
+    # With Mesa's rasteriser threads alive at exit, the leak check's scan of the thread-local
+    # blocks that it watched being made can fault, after a test that passed, as the program's
+    # memory happens to lie (a longer command line is enough). Those blocks are not watched.
+    set(environment ENVIRONMENT ASAN_OPTIONS=intercept_tls_get_addr=0)
+  endif()
   gtest_discover_tests(${name}_test TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST
-                       DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)
+                       DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900 ${environment})
 endfunction()
