@@ -61,25 +61,36 @@ TEST(BrushTest, SamplingOnlyNearThePaintChangesNoPixel) {
   }
 }
 
-// The content of a few rows comes from a table that the survey makes, of many from the rows' spans:
-// either way it is what the rows' spans give, for every run of rows, those beyond the bitmap and
-// those that are all clear included.
+// A band that leans across more rows than the table of runs of rows holds.
+Bitmap Tall() {
+  Bitmap bitmap(40, Bitmap::rowsAtAGlance + 33);
+  for (int y = 10; y < bitmap.Height() - 10; ++y) {
+    for (int x = y / 6; x < y / 6 + 8; ++x) bitmap.Row(y)[x] = 0xFF806040;
+  }
+  bitmap.Survey();
+  return bitmap;
+}
+
+// The content of runs of rows comes from a table that the survey makes, of longer runs from the
+// rows' spans: either way it is what the rows' spans give, for every run of rows, those beyond the
+// bitmap and those that are all clear included.
 TEST(BrushTest, TheContentOfRowsIsThatOfTheirSpans) {
-  const Bitmap sparse = Sparse(true);
-  for (int top = -2; top <= sparse.Height() + 1; ++top) {
-    for (int bottom = top; bottom <= sparse.Height() + 2; ++bottom) {
-      Area expected{sparse.Width(), std::max(top, 0), 0, std::min(bottom, sparse.Height())};
-      for (int y = expected.top; y < expected.bottom; ++y) {
-        const Span span = sparse.SpanOf(y);
-        if (span.Empty()) continue;
-        expected.left = std::min(expected.left, span.first);
-        expected.right = std::max(expected.right, span.end);
+  for (const Bitmap& sparse : {Sparse(true), Tall()}) {
+    for (int top = -2; top <= sparse.Height() + 1; ++top) {
+      for (int bottom = top; bottom <= sparse.Height() + 2; ++bottom) {
+        Area expected{sparse.Width(), std::max(top, 0), 0, std::min(bottom, sparse.Height())};
+        for (int y = expected.top; y < expected.bottom; ++y) {
+          const Span span = sparse.SpanOf(y);
+          if (span.Empty()) continue;
+          expected.left = std::min(expected.left, span.first);
+          expected.right = std::max(expected.right, span.end);
+        }
+        const Area found = sparse.ContentOfRows(top, bottom);
+        ASSERT_THAT(
+            (std::array{found.left, found.top, found.right, found.bottom}),
+            testing::ElementsAre(expected.left, expected.top, expected.right, expected.bottom))
+            << top << " " << bottom;
       }
-      const Area found = sparse.ContentOfRows(top, bottom);
-      ASSERT_THAT(
-          (std::array{found.left, found.top, found.right, found.bottom}),
-          testing::ElementsAre(expected.left, expected.top, expected.right, expected.bottom))
-          << top << " " << bottom;
     }
   }
 }

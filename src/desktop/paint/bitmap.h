@@ -112,7 +112,7 @@ class Bitmap {
   // empty if all of it is clear.
   Area Content() const { return content; }
   // The same for the rows from `top` up to `bottom`, which lie within the content. Each row of a
-  // turned picture asks for this, so for a few rows it is two looks at a table.
+  // turned picture asks for this, so for up to `rowsAtAGlance` rows it is two looks at a table.
   Area ContentOfRows(int top, int bottom) const {
     top = std::max(top, 0);
     bottom = std::min(bottom, height);
@@ -134,6 +134,11 @@ class Bitmap {
     }
     return found;
   }
+  // The longest run of rows whose content the table below gives in two looks: a limb turned
+  // steeply crosses a hundred rows of its bitmap in one row of the window.
+  static constexpr int levelsOfRows = 7;
+  static constexpr int rowsAtAGlance = (2 << (levelsOfRows - 1)) - 1;
+
   // An area all of whose pixels are opaque, so that what lies behind it cannot show: the widest
   // opaque run of the middle row, as far up and down as the rows stay opaque across it. Empty
   // until the bitmap has been surveyed, and for one that has no such run.
@@ -176,7 +181,6 @@ class Bitmap {
     int left = 0;
     int right = 0;
   };
-  static constexpr int levelsOfRows = 5;
   Columns ColumnsOfRows(int level, int top) const {
     return columnsOfRows[static_cast<std::size_t>(level) * static_cast<std::size_t>(height) +
                          static_cast<std::size_t>(top)];

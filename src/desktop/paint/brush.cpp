@@ -20,11 +20,6 @@ Rect ReachOf(Area paint) {
       .Grown(0.5f);
 }
 
-// A target row that crosses more rows of the source than this is sampled across the content: the
-// spans of that many rows together are seldom narrower, and finding them cost more than it saved on
-// the title's figures and windmill.
-constexpr int rowsWorthNarrowing = 16;
-
 // As TruncateToInt would, for any value, but in line: a row's setup calls it twice.
 int Floor(float value) {
   if (std::isnan(value)) return 0;
@@ -202,10 +197,12 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
     // Samples are counted from where the walk enters the bitmap, so that each falls where it would
     // if the walk were sampled all the way across.
     auto [entry, exit] = StepsInside(walk, own.Width(), whole);
-    // Most turns are slight, so a row of the target crosses few rows of the source, and their
-    // spans are often much narrower than the content.
+    // A row of the target that crosses a slight turn meets few rows of the source, whose spans
+    // are often much narrower than the content; one that crosses a steep turn meets the tapered
+    // ends of a limb, past which a quarter of its samples were clear. A row that crosses more rows
+    // than the table holds, as in a large picture, is sampled across the content.
     const auto [top, bottom] = RowsCrossed(walk, first, end, content);
-    if (bottom - top <= rowsWorthNarrowing) {
+    if (bottom - top <= Bitmap::rowsAtAGlance) {
       const Area crossed = source.ContentOfRows(top, bottom);
       if (crossed.Empty()) continue;
       std::tie(first, end) = StepsInside(walk, own.Width(), ReachOf(crossed));
