@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 #include "desktop/paint/blend.h"
@@ -35,8 +34,7 @@ std::pair<int, int> RowsCrossed(Walk walk, int first, int end, Area content) {
 }
 
 // The steps of a walk, out of `count`, that lie inside `box`: the first, and the one after the
-// last. Each row of a turned picture asks three times, so the two axes are written out: looped
-// over by pointers to members, their values went through memory.
+// last.
 std::pair<int, int> StepsInside(Walk walk, int count, Rect box) {
   float first = 0;
   auto end = static_cast<float>(count);
@@ -55,6 +53,34 @@ std::pair<int, int> StepsInside(Walk walk, int count, Rect box) {
   }
   return {static_cast<int>(std::ceil(first)), static_cast<int>(std::ceil(end))};
 }
+
+// Narrows the steps of walks that take one step, as the rows of a turned picture do, to those
+// whose coordinate along one axis lies between two bounds. The step's reciprocal is found once a
+// picture, so that a row's questions take a few multiplications where they took a dozen divisions.
+class Along {
+ public:
+  explicit Along(float step)
+      : level(!(std::abs(step) >= 1e-6f)), reciprocal(level ? 0 : 1 / step) {}
+
+  // Of the steps from `first` up to `end`, counted from `start`, those between `least` and `most`;
+  // none leaves `end` at or before `first`. A level walk keeps to one coordinate.
+  void Narrow(float start, float least, float most, float& first, float& end) const {
+    if (level) {
+      if (!(start >= least && start <= most)) end = first;
+      return;
+    }
+    const float toLeast = (least - start) * reciprocal;
+    const float toMost = (most - start) * reciprocal;
+    first = std::max(first, std::min(toLeast, toMost));
+    end = std::min(end, std::max(toLeast, toMost));
+  }
+
+ private:
+  bool level;
+  float reciprocal;
+};
+
+int Up(float steps) { return static_cast<int>(std::ceil(steps)); }
 
 // How much of a pixel, centred `at`, lies between 0 and `length`.
 float Coverage(float at, float length) {
@@ -189,32 +215,40 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   const Affine intoSource = transform.Inverse();
   const Sampler sampler(source, intoSource.xAxis, {-1, -1, source.Width() + 1, source.Height() + 1},
                         tint);
+  const Along across(intoSource.xAxis.x);
+  const Along down(intoSource.xAxis.y);
   rows.clear();
   for (int y = painted.top; y < painted.bottom; ++y) {
-    Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
-    auto [first, end] = StepsInside(walk, own.Width(), reach);
+    // Samples are counted from the left of the picture's own reach, so that each falls where it
+    // would if the walk were sampled all the way across.
+    const Walk walk{intoSource * CentreOf(own.left, y), intoSource.xAxis};
+    float from = 0;
+    auto to = static_cast<float>(own.Width());
+    across.Narrow(walk.start.x, reach.min.x, reach.Max().x, from, to);
+    down.Narrow(walk.start.y, reach.min.y, reach.Max().y, from, to);
+    if (!(from < to)) continue;
+    int first = Up(from);
+    int end = Up(to);
     if (first >= end) continue;
-    // Samples are counted from where the walk enters the bitmap, so that each falls where it would
-    // if the walk were sampled all the way across.
-    auto [entry, exit] = StepsInside(walk, own.Width(), whole);
     // A row of the target that crosses a slight turn meets few rows of the source, whose spans
     // are often much narrower than the content; one that crosses a steep turn meets the tapered
     // ends of a limb, past which a quarter of its samples were clear. A row that crosses more rows
-    // than the table holds, as in a large picture, is sampled across the content.
+    // than the table holds, as in a large picture, is sampled across the content. The rows found
+    // hold the walk from top to bottom, so only their columns narrow it.
     const auto [top, bottom] = RowsCrossed(walk, first, end, content);
     if (bottom - top <= Bitmap::rowsAtAGlance) {
       const Area crossed = source.ContentOfRows(top, bottom);
       if (crossed.Empty()) continue;
-      std::tie(first, end) = StepsInside(walk, own.Width(), ReachOf(crossed));
+      const Rect columns = ReachOf(crossed);
+      across.Narrow(walk.start.x, columns.min.x, columns.Max().x, from, to);
+      if (!(from < to)) continue;
+      first = Up(from);
+      end = Up(to);
     }
-    walk.start += walk.step * static_cast<float>(entry) - CentreOf(0, 0);
-    // Counted from the clip's left from here on.
-    const int clipped = area.left - own.left;
-    first = std::max({first, entry, clipped}) - clipped;
-    end = std::min({end, exit, area.right - own.left}) - clipped;
-    entry -= clipped;
+    first = std::max(first, area.left - own.left);
+    end = std::min(end, area.right - own.left);
     if (first >= end) continue;
-    rows.push_back({target.Row(y) + area.left + first, {first - entry, end - entry}, walk.start});
+    rows.push_back({target.Row(y) + own.left + first, {first, end}, walk.start - CentreOf(0, 0)});
   }
   sampler.Onto(rows);
 }
