@@ -57,6 +57,24 @@ class PainterTest : public testing::Test {
                                   <rect x="20" width="20" height="40" fill="#00F"/>)");
 };
 
+// A turned picture is sampled from a bitmap at most a quarter octave finer than it is shown, whose
+// pixels take little of the processor's caches; a gliding one from one finer by its fineness and
+// up to half an octave more, at the sizes that a battle names ahead.
+TEST_F(PainterTest, ATurnedPictureIsSampledFromABitmapNearItsSize) {
+  for (const float scale : {0.3f, 0.5f, 0.77f, 1.0f, 1.37f, 2.2f}) {
+    draw::Image image{disc, {{}, {40, 40}}, Affine::Place({}, 30, {scale, scale})};
+    const float shown = 40 * scale;
+    const auto [turned, turnedHeight] = PictureStore::LooseSize(image);
+    EXPECT_GE(static_cast<float>(turned), 0.99f * shown - 1) << scale;
+    EXPECT_LE(static_cast<float>(turned), 1.19f * shown + 1) << scale;
+    image.glides = true;
+    const auto [gliding, glidingHeight] = PictureStore::LooseSize(image);
+    EXPECT_GE(static_cast<float>(gliding), 0.99f * 1.3f * shown - 1) << scale;
+    EXPECT_LE(static_cast<float>(gliding), 1.42f * 1.3f * shown + 1) << scale;
+    EXPECT_GT(gliding, turned) << scale;
+  }
+}
+
 TEST_F(PainterTest, StretchesMirrorsAndTurnsAPicture) {
   const Rect box{{-80, -20}, {160, 40}};
   const struct {

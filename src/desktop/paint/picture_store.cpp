@@ -18,8 +18,16 @@ constexpr float cheapLinePixelsAFrame = 2 * cheapPixels;
 constexpr int framesUntilSteady = 10;
 constexpr float widestStandIn = 1.5f;  // as a ratio of sizes
 
-// Upward, in steps of half an octave.
-float Bucket(float scale) { return std::exp2(std::ceil(2 * std::log2(scale) - 0.05f) / 2); }
+// Upward, in that many steps an octave, but for a slack of a twentieth of a step.
+float Bucket(float scale, float steps) {
+  return std::exp2(std::ceil(steps * std::log2(scale) - 0.05f) / steps);
+}
+// A turned picture's samples cost more as its bitmap is finer than it is shown, its pixels taking
+// more of the processor's caches: in half octaves its bitmap was up to 1.4 times as wide as shown,
+// in quarters 1.2. A gliding one keeps half octaves, as Foreshow names them, and its effects' small
+// debris then looks the same through the card, which draws it from a larger size that it holds.
+constexpr float turnedSteps = 4;
+constexpr float glidingSteps = 2;
 
 bool Near(int a, int b) {
   return static_cast<float>(std::max(a, b)) <= static_cast<float>(std::min(a, b)) * widestStandIn;
@@ -155,7 +163,9 @@ PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
   if (image.picture->slice > 0) return KeyOf(image, RoundToInt(shown.x), RoundToInt(shown.y));
   // Sampling between pixels blurs; starting from finer ones makes up for it.
   const float fineness = image.glides ? 1.3f : 1;
-  const Vec2 scale{Bucket(shown.x / natural.x * fineness), Bucket(shown.y / natural.y * fineness)};
+  const float steps = image.glides ? glidingSteps : turnedSteps;
+  const Vec2 scale{Bucket(shown.x / natural.x * fineness, steps),
+                   Bucket(shown.y / natural.y * fineness, steps)};
   // Strokes keep their width only in a bitmap of the picture's own proportions.
   const float larger = std::max(scale.x, scale.y);
   const bool even = larger <= std::min(scale.x, scale.y) * 1.5f;
