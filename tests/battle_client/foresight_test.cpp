@@ -37,7 +37,7 @@ constexpr int tinyLoose = 32;
 using Drawn = std::tuple<const Picture*, int, int>;
 
 Drawn Loose(const draw::Image& image) {
-  const auto [width, height] = desktop::PictureStore::LooseSize(image);
+  const auto [width, height] = desktop::PictureStore::LooseSizeOnCard(image);
   return {image.picture, width, height};
 }
 

@@ -441,7 +441,7 @@ TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
   // octaves; the card scales a size that it has down by an octave at most.
   std::set<std::pair<int, int>> sizes;
   for (float side = 160; side >= 30; side -= 1) {
-    sizes.insert(PictureStore::LooseSize(std::get<draw::Image>(puff(side)[1])));
+    sizes.insert(PictureStore::LooseSizeOnCard(std::get<draw::Image>(puff(side)[1])));
   }
   CardPainter painter(*card, fonts);
   EXPECT_LE(shrink(painter, 160, 30), std::ssize(sizes) / 2 + 1);

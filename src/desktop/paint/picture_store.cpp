@@ -156,14 +156,19 @@ const Bitmap* PictureStore::LooseKept(const draw::Image& image) const {
   return key.border > 0 ? nullptr : cache.Peek(key);
 }
 
-PictureStore::Key PictureStore::LooseKey(const draw::Image& image) {
+std::pair<int, int> PictureStore::LooseSizeOnCard(const draw::Image& image) {
+  const Key key = LooseKey(image, glidingSteps);
+  return {key.width, key.height};
+}
+
+PictureStore::Key PictureStore::LooseKey(const draw::Image& image, float steps) {
   const Vec2 natural = image.picture->size;
   const Vec2 shown =
       image.box.size * Vec2{image.transform.xAxis.Length(), image.transform.yAxis.Length()};
   if (image.picture->slice > 0) return KeyOf(image, RoundToInt(shown.x), RoundToInt(shown.y));
   // Sampling between pixels blurs; starting from finer ones makes up for it.
   const float fineness = image.glides ? 1.3f : 1;
-  const float steps = image.glides ? glidingSteps : turnedSteps;
+  if (steps <= 0) steps = image.glides ? glidingSteps : turnedSteps;
   const Vec2 scale{Bucket(shown.x / natural.x * fineness, steps),
                    Bucket(shown.y / natural.y * fineness, steps)};
   // Strokes keep their width only in a bitmap of the picture's own proportions.

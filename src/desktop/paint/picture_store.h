@@ -36,6 +36,9 @@ class PictureStore {
     const Key key = LooseKey(image);
     return {key.width, key.height};
   }
+  // The same for a graphics card, in half octaves whether it glides or turns: the card pays nothing
+  // for sampling a finer bitmap, and an upload for every size that a zoom comes to rest on.
+  static std::pair<int, int> LooseSizeOnCard(const draw::Image& image);
   const Bitmap* LooseOrLater(const draw::Image& image);
   // The bitmap that Snapped would give at exactly that size, if it is kept. Orders nothing.
   const Bitmap* SnappedKept(const draw::Image& image, int width, int height) const {
@@ -106,7 +109,9 @@ class PictureStore {
   };
 
   static Key KeyOf(const draw::Image& image, int width, int height);
-  static Key LooseKey(const draw::Image& image);
+  // Sizes of a turned or gliding picture are taken in that many steps an octave; by default a
+  // gliding one's in half octaves and a turned one's in quarters.
+  static Key LooseKey(const draw::Image& image, float steps = 0);
   // The bitmap that drawing the image takes, as Snapped or Loose would ask for it.
   static Key DrawnKey(const draw::Image& image);
   // The bitmap of a sliced picture that is stretched to its size.

@@ -29,7 +29,7 @@ using card_shapes::TileOf;
 
 PictureSize CardPainter::RestingSize(const draw::Image& image) const {
   if (image.glides || !Upright(image.transform)) {
-    const auto [width, height] = PictureStore::LooseSize(image);
+    const auto [width, height] = PictureStore::LooseSizeOnCard(image);
     return {image.picture, width, height};
   }
   const Area area = Snap(image.transform.Bounds(image.box));
@@ -122,7 +122,7 @@ void CardPainter::DrawLoose(const draw::Image& image) {
         image.tint);
     return;
   }
-  const auto [width, height] = PictureStore::LooseSize(image);
+  const auto [width, height] = PictureStore::LooseSizeOnCard(image);
   PictureSize size{&picture, width, height};
   SDL_Texture* texture = pictureTextures.Find(size);
   // One that shrinks, as a puff of smoke, is drawn from a finer size of it that the card holds,
