@@ -78,6 +78,10 @@ class CardPainter {
   void DrawLoose(const draw::Image& image);
   void DrawSliced(const draw::Image& image, Area area);
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
+  // A picture that changes size, drawn at `size`'s step, is drawn from a finer size of it that the
+  // card holds, if any, rather than make and upload the step: a widget that pops in, whose resting
+  // size was made ahead, uploads nothing as it swells. That size goes to `size`.
+  SDL_Texture* HeldFiner(PictureSize& size);
   // The texture that the image is drawn from at rest, whose bitmap the picture store makes.
   PictureSize RestingSize(const draw::Image& image) const;
   // Uploads what was foreseen and has been made since the last frame.

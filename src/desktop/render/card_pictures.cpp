@@ -96,6 +96,7 @@ void CardPainter::DrawImage(const draw::Image& image) {
   PictureSize size = steps.For(exact, texture != nullptr);
   if (size != exact) {
     texture = pictureTextures.Find(size);
+    if (texture == nullptr) texture = HeldFiner(size);
   } else if (texture == nullptr && image.passing) {
     // What passes, as a blast's flash, changes size from its first frame: the step of its size,
     // which was made ahead with the others that it passes through, serves that frame too.
@@ -181,7 +182,9 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
     };
     tile = {&picture, fitted(tile.width), fitted(tile.height)};
   }
-  if (tile != exact || texture == nullptr) {
+  if (tile != exact) texture = pictureTextures.Find(tile);
+  if (tile != exact && texture == nullptr) texture = HeldFiner(tile);
+  if (texture == nullptr) {
     texture = pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
   }
   // Where the parts are cut, in the exact tile's pixels; in the texture past its clear margin.
@@ -214,6 +217,23 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
     }
   }
   card.Quads(texture, parts);
+}
+
+SDL_Texture* CardPainter::HeldFiner(PictureSize& size) {
+  // Up to an octave finer, as the card scales type down; what is this small at any finer size,
+  // as the first frames of a pop from a fifth of its size, which pass too soon for the card's
+  // sampling to show.
+  const bool tiny = std::max(size.width, size.height) <= tinyLoose;
+  const auto [finer, held] = pictureTextures.FindBetween(
+      size,
+      PictureSize{size.picture, tiny ? std::numeric_limits<int>::max() : 2 * size.width + 1, 0},
+      [&](const PictureTexture& key) {
+        const auto* other = std::get_if<PictureSize>(&key);
+        return other != nullptr && other->height >= size.height &&
+               (tiny || other->height <= 2 * size.height);
+      });
+  if (held != nullptr) size = std::get<PictureSize>(*finer);
+  return held;
 }
 
 SDL_Texture* CardPainter::TextureOf(const Picture& picture, const Bitmap& bitmap) {
