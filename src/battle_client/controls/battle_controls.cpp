@@ -1,5 +1,7 @@
 #include "battle_client/controls/battle_controls.h"
 
+#include "battle_client/shots/shot_foresight.h"
+
 namespace craterwind::battle_client {
 
 namespace motor = battle_protocol::motor;
@@ -68,6 +70,8 @@ void BattleControls::ItemDistibution(
   for (std::size_t slot = 0; slot < itemData.size(); ++slot) {
     battleitem[slot]->ItemId = itemData[slot];
     battleitem[slot]->LoadStart();
+    // A bomb's flight and blast are made ready before the first time it is thrown.
+    ForeseeItem(GetRuntime(), itemData[slot]);
   }
 }
 

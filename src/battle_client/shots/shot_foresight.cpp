@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "battle_client/shots/shot_looks.h"
+#include "battle_protocol/vocabulary.h"
 #include "common/server_objects.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
@@ -185,6 +187,18 @@ void ForeseeShots(Runtime& runtime, int weaponId, int level) {
   const std::string name = fmt::format("Bullet_{}_{}", weaponId, level);
   ForeseeEntry(runtime, shotPictures, name);
   ForeseeEntry(runtime, shotImpacts, name);
+}
+
+void ForeseeItem(Runtime& runtime, int item) {
+  namespace kind = battle_protocol::item;
+  // As the referee loads them, by the names of the shots' tables.
+  constexpr std::pair<int, std::string_view> bombs[] = {
+      {kind::iceBomb, "IceBomb"}, {kind::fireBomb, "FireBomb"}, {kind::siegeBomb, "SiegeBomb"}};
+  for (const auto& [bomb, name] : bombs) {
+    if (bomb != item) continue;
+    ForeseeEntry(runtime, shotPictures, std::string(name));
+    ForeseeEntry(runtime, shotImpacts, std::string(name));
+  }
 }
 
 void ForeseeMonsterShots(Runtime& runtime, int monsterType) {

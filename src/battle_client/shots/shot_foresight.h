@@ -15,6 +15,9 @@ namespace craterwind::battle_client {
 void ForeseeFighting(Runtime& runtime);
 // The shots of that weapon at that level, in flight and where they land.
 void ForeseeShots(Runtime& runtime, int weaponId, int level);
+// The bomb that a battle item of that kind loads, in flight and where it lands; nothing for
+// another.
+void ForeseeItem(Runtime& runtime, int item);
 // The shots of a bot or a bandit of that kind.
 void ForeseeMonsterShots(Runtime& runtime, int monsterType);
 // The pictures of a template, at every size that its sprites and particles may take, by their
