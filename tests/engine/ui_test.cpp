@@ -435,6 +435,71 @@ TEST_F(UiTest, AnEmptyImageNamesAheadWhatItShowsAsItFillsOnceForEachPlace) {
   EXPECT_TRUE(foreshow.Take().empty());
 }
 
+// A press shrinks a button at once. On a screen that foresees, all that the press shows was named
+// where the button came to rest, and nothing on a screen that does not.
+TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  const std::string button = R"(<Button id="fire" anchor="bottom-right" size="124" key="Space"
+      background="ui/round_button" icon="ui/icons/gem"><Text fontSize="26">FIRE</Text></Button>)";
+  const auto frame = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    return list;
+  };
+  Open(button);
+  frame();
+  frame();
+  EXPECT_TRUE(foreshow.Take().empty());
+  EXPECT_TRUE(foreshow.TakeType().empty());
+  screen->Destroy();
+
+  screen = runtime.Build(R"(<Screen foresee="true">)" + button + "</Screen>");
+  runtime.Step();
+  // Sliding in, it is named only once it stands.
+  Object& sliding = screen->Part("fire");
+  for (const float x : {40.0f, 20.0f, 0.0f}) {
+    sliding.position.x = x;
+    frame();
+    if (x > 0) {
+      EXPECT_TRUE(foreshow.Take().empty()) << x;
+    }
+  }
+  frame();
+  const std::vector<draw::Image> named = foreshow.Take();
+  const std::vector<Foreshow::Type> type = foreshow.TakeType();
+  player.KeyDown("Space");
+  const DrawList pressed = frame();
+  int images = 0;
+  int lines = 0;
+  for (const draw::Command& command : pressed) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) {
+      ++images;
+      EXPECT_TRUE(std::ranges::any_of(named, [&](const draw::Image& one) {
+        // Its place does not matter, as an upright picture goes to the whole pixel where it is
+        // painted.
+        return one.picture == image->picture &&
+               one.transform.Bounds(one.box).size == image->transform.Bounds(image->box).size;
+      })) << image->picture->name;
+    } else if (const auto* text = std::get_if<draw::Text>(&command)) {
+      ++lines;
+      const float size = text->font.size * text->transform.yAxis.Length();
+      EXPECT_TRUE(std::ranges::any_of(type,
+                                      [&](const Foreshow::Type& one) {
+                                        return one.text.line == text->line &&
+                                               std::abs(one.text.font.size - size) < 0.01f;
+                                      }))
+          << text->line << " at " << size;
+    }
+  }
+  EXPECT_EQ(images, 2);
+  EXPECT_GE(lines, 1);
+  // Pressed and let go where it was named, it names nothing more.
+  player.KeyUp("Space");
+  frame();
+  EXPECT_TRUE(foreshow.Take().empty());
+}
+
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
   runtime.Build("<Screen/>").Instantiate("session/title_backdrop");
   Open(R"(

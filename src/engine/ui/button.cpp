@@ -2,6 +2,7 @@
 
 #include "engine/device/audio.h"
 #include "engine/device/device.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/element.h"
 #include "engine/ui/desk.h"
 
@@ -110,10 +111,45 @@ Paint Button::Reacting(const Paint& paint) const {
   const float scale = 1 + growth / std::max({centre.x, centre.y, 1.0f});
   return {paint.list,
           paint.toWindow * Affine::Place(centre, 0, {scale, scale}) * Affine::Place(-centre),
-          paint.alpha};
+          paint.alpha, paint.foresees};
+}
+
+void Button::NameLooksAhead(const Paint& paint) {
+  // One that pops or slides in is named where it comes to rest, not at each place on the way; and
+  // again once the screens were laid out anew, as when its icon was set.
+  const Rect place = paint.toWindow.Bounds({{}, Box().size});
+  const std::uint64_t arrangement = GetDesk().Arrangements();
+  if (std::exchange(lastPlace, place) != place ||
+      (place == namedPlace && arrangement == namedArrangement)) {
+    return;
+  }
+  auto* foreshow = GetRuntime().FindService<Foreshow>();
+  if (foreshow == nullptr) return;
+  namedPlace = place;
+  namedArrangement = arrangement;
+  DrawList looks;
+  const int held = std::exchange(holders, 0);
+  for (const int state : {0, 1}) {
+    holders = state;
+    const Paint rehearsal{looks, paint.toWindow};
+    DrawSelf(rehearsal);
+    DrawChildren(rehearsal);
+  }
+  holders = held;
+  for (const draw::Command& command : looks) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) foreshow->Add(*image);
+    const auto* text = std::get_if<draw::Text>(&command);
+    if (text == nullptr) continue;
+    // Type is named in the window's pixels. For a few frames after a press or a release a line is
+    // drawn at its size's step, which naming it from its size to its size takes in.
+    draw::Text type = *text;
+    type.font.size *= text->transform.yAxis.Length();
+    foreshow->AddType(type, type.font.size, type.font.size);
+  }
 }
 
 void Button::DrawSelf(const Paint& paint) {
+  if (paint.foresees) NameLooksAhead(paint);
   Color shade = tint;
   if (!Interactable() && disabledBackground == nullptr) shade = shade * disabledTint;
   if (Held() && pressedBackground == nullptr) shade = shade * pressedTint;

@@ -1,6 +1,7 @@
 // Buttons and toggles.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ class Button : public Control {
   void DrawKeyCap(const Paint& paint) const;
   const Picture* Look() const;
   Paint Reacting(const Paint& paint) const;
+  // On a screen that foresees, names ahead its looks pressed and let go where it stands in the
+  // window, once it has stood there for a frame: a press shrinks it at once, and its pictures and
+  // type at that size would be made and uploaded as the first press shows them.
+  void NameLooksAhead(const Paint& paint);
 
   Ref<Text> label;
   Ref<Image> icon;
@@ -74,6 +79,9 @@ class Button : public Control {
   bool showKey = false;
   int holders = 0;  // fingers and keys
   int fingers = 0;
+  Rect lastPlace;                      // in the window's pixels, in the frame before
+  Rect namedPlace;                     // where its looks were last named
+  std::uint64_t namedArrangement = 0;  // and after which of the desk's layouts
 };
 
 // A check box, or with another style a tab or a switch.

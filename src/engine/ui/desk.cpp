@@ -93,6 +93,7 @@ void Desk::Arrange() {
   }
   const Vec2 size = ToWindow().Inverse() * input.window;
   for (Screen* screen : shown) screen->Arrange({{}, size});
+  ++arrangements;
   Remember(shown);
 }
 
@@ -142,7 +143,7 @@ void Desk::CheckSettled() const {
 
 void Desk::Draw(DrawList& list) {
   RefreshHover();
-  for (Screen* screen : Screens()) screen->Draw({list, ToWindow()});
+  for (Screen* screen : Screens()) screen->Draw({list, ToWindow(), 1, screen->foresees});
 }
 
 void Desk::RefreshHover() { hovered = mouse ? Pick(*mouse) : nullptr; }

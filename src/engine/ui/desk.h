@@ -1,6 +1,7 @@
 // The service that holds a runtime's screens: it lays them out, draws them and routes input.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ class Desk : public Tracked {
   // has changed since the last time: the window, the screens shown, or any shown widget's layout,
   // shown children or SizeInputs.
   void Arrange();
+  // How many times the screens were laid out: a widget's look may have changed since it last did.
+  std::uint64_t Arrangements() const { return arrangements; }
   // Lays them out all the same where nothing changed, and fails if a widget moves: for tests, to
   // find a change that the desk cannot see.
   bool checkSettled = false;
@@ -101,6 +104,7 @@ class Desk : public Tracked {
   std::vector<Screen*> laidScreens;
   Vec2 laidWindow;
   const TextMetrics* laidMetrics = nullptr;
+  std::uint64_t arrangements = 0;
 };
 
 }  // namespace craterwind::inline engine::ui

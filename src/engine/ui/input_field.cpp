@@ -109,7 +109,8 @@ void InputField::OnText(const TextEvent& event) {
 
 void InputField::DrawSelf(const Paint& paint) {
   const bool focused = Focused();
-  const Paint faded{paint.list, paint.toWindow, paint.alpha * (Interactable() ? 1 : disabledAlpha)};
+  const Paint faded{paint.list, paint.toWindow, paint.alpha * (Interactable() ? 1 : disabledAlpha),
+                    paint.foresees};
   DrawPicture(faded, focused && focusBackground != nullptr ? focusBackground : background,
               {{}, Box().size}, tint);
 

@@ -194,7 +194,8 @@ Affine Widget::ToWindow() const {
 }
 
 void Widget::Draw(const Paint& parent) {
-  const Paint paint{parent.list, parent.toWindow * ToParent(), parent.alpha * GetObject().alpha};
+  const Paint paint{parent.list, parent.toWindow * ToParent(), parent.alpha * GetObject().alpha,
+                    parent.foresees};
   if (paint.alpha <= 0) return;
   DrawSelf(paint);
   DrawChildren(paint);
@@ -238,6 +239,7 @@ Widget* Widget::Pick(Vec2 point) {
 void Screen::Read(Attributes& xml) {
   Widget::Read(xml);
   xml.Read("order", order);
+  xml.Read("foresee", foresees);
 }
 
 void Screen::OnCreate() {

@@ -26,6 +26,9 @@ struct Paint {
   DrawList& list;
   Affine toWindow;
   float alpha = 1;
+  // On a screen that foresees, a widget names ahead (Foreshow) the looks that it may take at once,
+  // as a button's pressed one, so that they are made before they show.
+  bool foresees = false;
 };
 
 // The position (y up), angle and scale of its object move it about its centre after layout, so
@@ -113,6 +116,9 @@ class Widget : public Behaviour {
 class Screen : public Widget {
  public:
   int order = 0;
+  // Whether its widgets name ahead the looks that they may take (Paint::foresees), as a battle's
+  // controls, whose every press shows a look that nothing drew before. <Screen foresee="true">
+  bool foresees = false;
 
  private:
   friend class Desk;
