@@ -500,6 +500,39 @@ TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
   EXPECT_TRUE(foreshow.Take().empty());
 }
 
+// A count on a screen that foresees names every character that it may show next, once where it
+// rests; words do not, and a hidden count names itself when asked.
+TEST_F(UiTest, ACountOnAForeseeingScreenNamesAllItsCharactersOnce) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  runtime.Service<Input>().window = {1920, 1080};
+  screen = runtime.Build(R"(<Screen foresee="true">
+      <Text id="clock" anchor="top" fontSize="36" outline="ink">25</Text>
+      <Text anchor="bottom" fontSize="20">Wind</Text>
+      <Text id="later" anchor="left" fontSize="28" hidden="true"/></Screen>)");
+  runtime.Step();
+  const auto frame = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+  };
+  frame();
+  frame();
+  std::vector<Foreshow::Type> named = foreshow.TakeType();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named.front().text.line, "25" + std::string(Foreshow::countCharacters));
+  // 36 units in a window 1.5 times the screen's height.
+  EXPECT_FLOAT_EQ(named.front().text.font.size, 54);
+  EXPECT_GT(named.front().text.outline.a, 0);
+  screen->Part<ui::Text>("clock").SetText("24");
+  frame();
+  EXPECT_TRUE(foreshow.TakeType().empty());
+
+  screen->Part<ui::Text>("later").NameTypeAhead(Foreshow::countCharacters);
+  named = foreshow.TakeType();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_FLOAT_EQ(named.front().text.font.size, 42);
+}
+
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
   runtime.Build("<Screen/>").Instantiate("session/title_backdrop");
   Open(R"(

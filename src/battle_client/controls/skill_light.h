@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/text.h"
+#include "engine/draw/foreshow.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -9,6 +10,8 @@ namespace craterwind::battle_client {
 
 class SkillLight final : public Behaviour {
  public:
+  // Its count is empty until the special is first used, and then ticks every second.
+  void OnCreate() override { skillCount->NameTypeAhead(Foreshow::countCharacters); }
   void SetPicture(std::string_view picture) { skillImg->SetPicture(picture); }
   void Lock() { Paint(1, {}); }
   void Beep(float seconds, float whole) { Paint(1 / whole * seconds, Shortest(seconds)); }

@@ -1,9 +1,12 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include "engine/core/text.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/element.h"
 #include "engine/ui/desk.h"
 
@@ -169,11 +172,39 @@ void Text::DrawSelf(const Paint& paint) {
   Set(inside.size.x);
   Lettering fitted = lettering;
   fitted.font.size = setting.fontSize;
+  if (paint.foresees) NameCount(paint, setting.fontSize);
   float y = inside.Centre().y - setting.extent.y / 2;
   for (const Line& line : setting.lines) {
     fitted.Draw(paint, line.text, {inside.min.x + Lead(textAlign, inside.size.x - line.width), y});
     y += setting.fontSize * TextMetrics::lineHeight;
   }
+}
+
+void Text::NameCount(const Paint& paint, float fontSize) {
+  if (std::ranges::none_of(text,
+                           [](char character) { return character >= '0' && character <= '9'; })) {
+    return;
+  }
+  // One that pops in is named where it comes to rest, not at each size on the way.
+  const float pixels = fontSize * paint.toWindow.yAxis.Length();
+  if (std::exchange(drawnPixels, pixels) != pixels || pixels == namedPixels) return;
+  namedPixels = pixels;
+  NameType(pixels, Foreshow::countCharacters);
+}
+
+void Text::NameTypeAhead(std::string_view more) {
+  NameType(lettering.font.size * GetDesk().ToWindow().yAxis.Length(), more);
+}
+
+void Text::NameType(float pixels, std::string_view more) {
+  auto* foreshow = GetRuntime().FindService<Foreshow>();
+  if (foreshow == nullptr) return;
+  // A line that changes size is drawn at its size's step for a few frames, which naming it from
+  // its size to its size takes in.
+  foreshow->AddType(draw::Text{.line = text + std::string(more),
+                               .font = {pixels, lettering.font.bold},
+                               .outline = lettering.outline},
+                    pixels, pixels);
 }
 
 }  // namespace craterwind::inline engine::ui

@@ -35,6 +35,9 @@ class Text : public Widget {
   const std::string& GetText() const { return text; }
   void SetColor(Color color) { lettering.color = color; }
 
+  // Names ahead (Foreshow) its type at its size in the window, with `more` characters beside its
+  // own: for one hidden until it shows a count, as a battle's round clock.
+  void NameTypeAhead(std::string_view more);
   // Whether the last layout left some of it outside its box.
   bool Overflows() const;
   SizeInputs Sizing() const override {
@@ -69,6 +72,10 @@ class Text : public Widget {
   void Cut(std::string_view line);
   void AddLine(std::string line);
   float WidthOf(std::string_view line) const;
+  // On a screen that foresees, a line that shows a count names all the characters of a count at
+  // the size where it rests, once: whichever digit it shows next is then on the card.
+  void NameCount(const Paint& paint, float fontSize);
+  void NameType(float pixels, std::string_view more);
 
   std::string text;
   // The latest setting, which the last layout left, and the one before. A row offers a text all
@@ -78,6 +85,8 @@ class Text : public Widget {
   Setting setting;
   Setting earlier;
   std::uint64_t edits = 0;  // of its words or look, each of which forgets both
+  float drawnPixels = 0;    // its type's size in the window in the frame before
+  float namedPixels = 0;    // and where its count was last named
 };
 
 }  // namespace craterwind::inline engine::ui
