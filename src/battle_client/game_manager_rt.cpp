@@ -70,6 +70,14 @@ void GameManagerRT::ChangeRange(const battle_protocol::Aim& aim) {
 
 void GameManagerRT::ShowAngle(const std::string& text) { aimBox->ShowAngle(text); }
 
+void GameManagerRT::NameAhead() {
+  clock->NameAhead();
+  notices->NameAhead();
+  power->NameAhead();
+  tutorial->NameAhead();
+  status->NameAhead();
+}
+
 Ref<GameManagerRT> FindBattleScreen(const Runtime& runtime) {
   const Ref<Object> screen = runtime.GetWorld().FindByTag(battle_protocol::tag::battleScreen);
   return screen ? screen->Find<GameManagerRT>() : nullptr;

@@ -74,6 +74,9 @@ class GameManagerRT final : public Behaviour, public battle_protocol::BattleView
   void SwitchWeaponEmit(int weaponId, bool isPrimary, int weaponLevel) override;
   void ChangeRange(const battle_protocol::Aim& aim) override;
   void ShowAngle(const std::string& text) override;
+  // Names ahead (Foreshow), during the countdown, what the screen shows only at a moment of the
+  // fight: its clock, a notice, the last shot's mark, the shot hint and the player's fall.
+  void NameAhead();
 
  private:
   void OnCreate() override;

@@ -533,6 +533,46 @@ TEST_F(UiTest, ACountOnAForeseeingScreenNamesAllItsCharactersOnce) {
   EXPECT_FLOAT_EQ(named.front().text.font.size, 42);
 }
 
+// A panel hidden until a moment shows it, and then popped in, names what it will draw at rest and
+// its type over the span of its pop.
+TEST_F(UiTest, AHiddenPanelNamesAheadWhatItDrawsWhenItShows) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  Open(R"(<Row id="fall" anchor="bottom" padding="10" gap="14" hidden="true">
+            <Image size="52" picture="ui/icons/gem"/><Text fontSize="28">You have fallen</Text></Row>)");
+  screen->Part<ui::Widget>("fall").NameAhead(0.2f, 1.3f);
+  const std::vector<draw::Image> named = foreshow.Take();
+  const std::vector<Foreshow::Type> type = foreshow.TakeType();
+  ASSERT_EQ(type.size(), 1u);
+  EXPECT_EQ(type.front().text.line, "You have fallen");
+  EXPECT_FLOAT_EQ(type.front().least, 28 * 0.2f);
+  EXPECT_FLOAT_EQ(type.front().most, 28 * 1.3f);
+  // At rest, and at the step of its most.
+  const auto widths = [](const std::vector<draw::Image>& images) {
+    std::vector<float> found;
+    for (const draw::Image& image : images) {
+      if (image.picture->name == "ui/icons/gem") {
+        found.push_back(image.transform.Bounds(image.box).size.x);
+      }
+    }
+    return found;
+  };
+  const std::vector<float> named52 = widths(named);
+  ASSERT_EQ(named52.size(), 2u);
+  EXPECT_FLOAT_EQ(named52.front(), 52);
+  EXPECT_GE(named52.back(), 52 * 1.3f);
+
+  screen->Part("fall").Show();
+  runtime.Service<ui::Desk>().Arrange();
+  DrawList list;
+  DrawFrame(runtime, runtime.Service<Input>().window, list);
+  std::vector<draw::Image> drawn;
+  for (const draw::Command& command : list) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) drawn.push_back(*image);
+  }
+  EXPECT_THAT(widths(drawn), ElementsAre(52));
+}
+
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {
   runtime.Build("<Screen/>").Instantiate("session/title_backdrop");
   Open(R"(

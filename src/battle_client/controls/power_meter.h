@@ -22,6 +22,8 @@ class PowerMeter final : public ScreenPart {
   // Runs a started bar up and down by the clock, where there is no server's tick to do it.
   Routine TimerRoutine();
   void SetRange(float range);
+  // The last shot's mark, hidden until the first shot.
+  void NameAhead() { lastShotMark->NameAhead(); }
 
  private:
   void OnCreate() override;

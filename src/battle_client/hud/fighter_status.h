@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle_client/screen_part.h"
+#include "engine/ui/widget.h"
 #include "fighter_presentation/hud/icon_face.h"
 
 namespace craterwind::battle_client {
@@ -14,6 +15,9 @@ using fighter_presentation::IconFace;
 
 class FighterStatus final : public ScreenPart {
  public:
+  static constexpr float popLeast = 0.2f;
+  static constexpr float popMost = 1.3f;
+
   using FighterId = battle_protocol::FighterId;
   using Gauge = battle_protocol::Gauge;
 
@@ -30,6 +34,9 @@ class FighterStatus final : public ScreenPart {
   void UpdateSP(float spbar, float spremain);
   // Its place in the order of turns, on the face of the slot "P1" to "P6".
   void AsignTurn(int playerNum, const std::string& tag) const;
+  // The panel of the player's fall, as it pops in from a fifth of its size past a third more
+  // (fighter/pop).
+  void NameAhead() { DeadPanel->Find<ui::Widget>()->NameAhead(popLeast, popMost); }
 
  private:
   bool IsOwn(const FighterId& fighter) const;

@@ -4,6 +4,7 @@
 
 #include "battle_client/hud/tutorial.h"
 #include "battle_client/sounds.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "session/network_client.h"
 
@@ -32,6 +33,9 @@ constexpr std::array OverCode{"Land war event is over", "Land caravan event is o
                               "Attacker abandon war", "Max round limit reach for the game", ""};
 
 constexpr std::string_view caravanIcon = "fighter/caravan/load_1";
+// The least and most of its size that a notice passes as it pops in (battle_client/notice).
+constexpr float noticeLeast = 0.7f;
+constexpr float noticeMost = 1.06f;
 
 }  // namespace
 
@@ -80,6 +84,25 @@ void Notices::LandName(const std::string& ownerName, const std::string& landName
 void Notices::Fallen(const std::string& name, bool offTheField) {
   Float("fighter/marker/skull",
         fmt::format("{} has fallen{}", name, offTheField ? " off the field" : ""));
+}
+
+void Notices::NameAhead() {
+  std::string characters;
+  for (const std::string_view text : ErrorCode) {
+    for (const char character : text) {
+      if (characters.find(character) == std::string::npos) characters += character;
+    }
+  }
+  // Made and named once, and gone before any frame draws it.
+  Object& notice = unEnergyPos->Instantiate("battle_client/notice");
+  notice.Part<ui::Text>("leftText").SetText(characters);
+  for (const std::string_view icon : {"battle_client/warning", "fighter/marker/skull"}) {
+    notice.Part<ui::Image>("icon").SetPicture(icon);
+    Service<ui::Desk>().Arrange();
+    // As its animator pops it in.
+    if (auto* widget = notice.Find<ui::Widget>()) widget->NameAhead(noticeLeast, noticeMost);
+  }
+  notice.Destroy();
 }
 
 void Notices::Refuse(std::string text) {

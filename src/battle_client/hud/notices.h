@@ -19,6 +19,9 @@ class Notices final : public ScreenPart {
   void LandName(const std::string& ownerName, const std::string& landName);
   // Of a fighter whose fall the camera did not see.
   void Fallen(const std::string& name, bool offTheField);
+  // A notice as it pops in, with a refusal's icon and every character of the refusals, and with
+  // the icon of a fall.
+  void NameAhead();
 
  private:
   void OnCreate() override;

@@ -1,9 +1,12 @@
 #include "battle_client/hud/round_clock.h"
 
+#include <utility>
+
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/tutorial.h"
 #include "battle_client/sounds.h"
 #include "engine/core/text.h"
+#include "engine/draw/foreshow.h"
 #include "session/user_account_manager.h"
 
 namespace craterwind::battle_client {
@@ -20,8 +23,14 @@ void RoundClock::CountdownFeed(float seconds) {
     Timertxt->SetColor(alarm);
   }
   Timertxt->SetText(Shortest(seconds));
+  if (!std::exchange(namedAhead, true)) screen->NameAhead();
   TimerObj->Show();
   TimerObj->PlayFromStart("Pop");
+}
+
+void RoundClock::NameAhead() {
+  TimerText->NameTypeAhead(Foreshow::countCharacters);
+  RoundText->NameTypeAhead("Round 0123456789");
 }
 
 void RoundClock::GameStart() {

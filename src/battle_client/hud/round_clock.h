@@ -13,6 +13,8 @@ class RoundClock final : public ScreenPart {
   int CurrentRound() const { return round; }
 
   void CountdownFeed(float seconds);
+  // Its clock shows once the fight begins, and its digits tick from the first second.
+  void NameAhead();
   void GameStart();
   void ShowUrTurn();
   void ShowRoundTimer() { RoundTimerObj->Show(); }
@@ -24,6 +26,7 @@ class RoundClock final : public ScreenPart {
 
  private:
   int round = 0;
+  bool namedAhead = false;  // during the countdown
   Bound<Animator> TimerObj{this, "TimerObj"};
   Bound<ui::Text> Timertxt{this, "Timertxt"};
   Bound<Object> RoundTimerObj{this, "RoundTimerObj"};

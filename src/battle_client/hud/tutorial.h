@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle_client/screen_part.h"
+#include "engine/ui/widget.h"
 
 namespace craterwind::battle_client {
 
@@ -15,6 +16,8 @@ class Tutorial final : public ScreenPart {
 
   void ShowShotHint() { shotHint->Show(!guided && !dismissed); }
   void HideShotHint() { shotHint->Hide(); }
+  // The shot hint, hidden until a refusal or a newcomer's first fight shows it.
+  void NameAhead() { shotHint->Find<ui::Widget>()->NameAhead(); }
   // A loaded shot has been let go: the hint has taught what it could.
   void ShotFired();
   // The battle is over: nothing is left to teach.

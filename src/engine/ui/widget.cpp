@@ -7,6 +7,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/desk.h"
 
@@ -223,6 +224,33 @@ void Widget::DrawPicture(const Paint& paint, const Picture* picture, Rect where,
                          Color color) const {
   if (picture == nullptr || where.Empty()) return;
   paint.list.emplace_back(draw::Image{picture, where, paint.toWindow, color.Faded(paint.alpha)});
+}
+
+void Widget::NameAhead(float least, float most) {
+  auto* foreshow = GetRuntime().FindService<Foreshow>();
+  if (foreshow == nullptr) return;
+  const Widget* parent = ParentWidget();
+  // A hidden widget's box is laid out anew whenever it shows.
+  if (!GetObject().Shown()) {
+    const Vec2 room = parent != nullptr ? parent->Box().size : Vec2{unbounded, unbounded};
+    Arrange({box.min, Measure(room)});
+  }
+  DrawList drawn;
+  Draw({drawn, parent != nullptr ? parent->ToWindow() : GetDesk().ToWindow()});
+  for (const draw::Command& command : drawn) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) {
+      foreshow->Add(*image);
+      // As it swells past its size, at the size's step; below it the card draws it from there.
+      const float wide = image->transform.Bounds(image->box).size.x;
+      if (most > 1 && image->picture != nullptr && image->picture->slice == 0) {
+        foreshow->AddWidths(*image->picture, wide * most, wide * most, Foreshow::Motion::Snaps);
+      }
+    } else if (const auto* text = std::get_if<draw::Text>(&command)) {
+      draw::Text type = *text;
+      type.font.size *= text->transform.yAxis.Length();
+      foreshow->AddType(type, type.font.size * least, type.font.size * most);
+    }
+  }
 }
 
 Widget* Widget::Pick(Vec2 point) {

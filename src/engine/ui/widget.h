@@ -79,6 +79,11 @@ class Widget : public Behaviour {
   Widget* ParentWidget() const;
   // Whether what lies outside its box is cut off.
   virtual bool Clips() const { return false; }
+  // Names ahead (Foreshow) all that it draws, as it rests where the last layout put it, and as it
+  // pops in from `least` to `most` times its size: for what a moment of a battle shows, as a
+  // notice made once ahead or a panel hidden until then. Hidden, it is laid out for this at the
+  // size that it asks for within its parent.
+  void NameAhead(float least = 1, float most = 1);
 
  protected:
   friend class Desk;
