@@ -540,6 +540,38 @@ TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingW
   test::ExpectAlike(Painted(shown), painter.Read(), "a tiny part");
 }
 
+// A notice pops in from 0.7 of its size past it to 1.06 and rests: named at its resting size and
+// the step past it, a picture and a sliced plate upload nothing on the way, from whichever size
+// its first frame shows, and at rest are as the painter paints them.
+TEST_F(CardPainterTest, APopNamedAtItsEndsUploadsNothingOnTheWay) {
+  const auto notice = [&](float scale) {
+    const Affine placed = Affine::Place({100.4f, 60.2f}, 0, {scale, scale});
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{framed, {{-90, -30}, {180, 60}}, placed},
+                    draw::Image{halves, {{-80, -20}, {40, 40}}, placed}};
+  };
+  CardPainter painter(*card, fonts);
+  Foreshow foreshow;
+  foreshow.Take();
+  for (const draw::Command& command : notice(1)) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) foreshow.Add(*image);
+  }
+  foreshow.AddWidths(*halves, 40 * 1.06f, 40 * 1.06f, Foreshow::Motion::Snaps);
+  for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
+  // The plate's tile at once, the picture's two sizes as they are made.
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+  EXPECT_EQ(UploadsWhileWaiting(painter, 2), 2);
+  for (const float scale : {0.76f, 0.85f, 0.98f, 1.06f, 1.03f, 1.0f}) {
+    painter.Paint(notice(scale), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << scale;
+  }
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(notice(1), window);
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 0);
+  test::ExpectAlike(Painted(notice(1)), painter.Read(), "at rest");
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

@@ -80,10 +80,13 @@ class CardPainter {
   SDL_Texture* TextureOf(const Picture& picture, const Bitmap& bitmap);
   // A picture that changes size, drawn at `size`'s step, is drawn from a finer size of it that the
   // card holds, if any, rather than make and upload the step: a widget that pops in, whose resting
-  // size was made ahead, uploads nothing as it swells. That size goes to `size`.
-  SDL_Texture* HeldFiner(PictureSize& size);
+  // size was made ahead, uploads nothing as it swells. That size goes to `size`. Only what was
+  // `madeAhead` (Foresee), for one that has just come into view.
+  SDL_Texture* HeldFiner(PictureSize& size, bool madeAhead = false);
   // The texture that the image is drawn from at rest, whose bitmap the picture store makes.
   PictureSize RestingSize(const draw::Image& image) const;
+  // Puts on the card the tile that a sliced picture named ahead is stretched from.
+  void ForeseeTile(const draw::Image& image);
   // Uploads what was foreseen and has been made since the last frame.
   void UploadForeseen();
   // Puts a picture made ahead on the card and keeps it there a while, though nothing shows it yet.

@@ -37,8 +37,8 @@ PictureSize CardPainter::RestingSize(const draw::Image& image) const {
 }
 
 void CardPainter::Foresee(const draw::Image& image) {
-  // A sliced picture is stretched from a tile that depends on the area it covers.
-  if (image.picture == nullptr || image.picture->slice > 0) return;
+  if (image.picture == nullptr) return;
+  if (image.picture->slice > 0) return ForeseeTile(image);
   const PictureSize size = RestingSize(image);
   if (pictureTextures.Find(size) != nullptr) return;
   // What is tiny and loose is drawn from a larger size of it that the card holds. One that has
@@ -59,6 +59,20 @@ void CardPainter::Foresee(const draw::Image& image) {
   } else {
     foreseen.push_back(image);
   }
+}
+
+void CardPainter::ForeseeTile(const draw::Image& image) {
+  // Its tile depends on its border where it shows. A tile is as small as a border is, and is made
+  // now; a turned or gliding one is drawn from a bitmap of its own.
+  if (image.glides || !Upright(image.transform)) return;
+  const Picture& picture = *image.picture;
+  const PictureSize tile =
+      TileOf(picture, BorderOf(image, Snap(image.transform.Bounds(image.box))));
+  if (std::max(tile.width, tile.height) > longestTile || pictureTextures.Find(tile) != nullptr) {
+    return;
+  }
+  pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
+  pictureTextures.KeepFor(tile, framesOfForesight);
 }
 
 void CardPainter::UploadForeseen() {
@@ -97,6 +111,10 @@ void CardPainter::DrawImage(const draw::Image& image) {
   if (size != exact) {
     texture = pictureTextures.Find(size);
     if (texture == nullptr) texture = HeldFiner(size);
+  } else if (texture == nullptr && (texture = HeldFiner(size, true)) != nullptr) {
+    // What comes into view at a size that the card lacks, near one made ahead for it, is likely
+    // to pop in, as a notice from its first frame: it is drawn from there until it rests.
+    steps.Defer(exact);
   } else if (texture == nullptr && image.passing) {
     // What passes, as a blast's flash, changes size from its first frame: the step of its size,
     // which was made ahead with the others that it passes through, serves that frame too.
@@ -184,6 +202,9 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
   }
   if (tile != exact) texture = pictureTextures.Find(tile);
   if (tile != exact && texture == nullptr) texture = HeldFiner(tile);
+  if (tile == exact && texture == nullptr && (texture = HeldFiner(tile, true)) != nullptr) {
+    steps.Defer(exact);
+  }
   if (texture == nullptr) {
     texture = pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
   }
@@ -219,7 +240,7 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
   card.Quads(texture, parts);
 }
 
-SDL_Texture* CardPainter::HeldFiner(PictureSize& size) {
+SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
   // Up to an octave finer, as the card scales type down; what is this small at any finer size,
   // as the first frames of a pop from a fifth of its size, which pass too soon for the card's
   // sampling to show.
@@ -230,7 +251,8 @@ SDL_Texture* CardPainter::HeldFiner(PictureSize& size) {
       [&](const PictureTexture& key) {
         const auto* other = std::get_if<PictureSize>(&key);
         return other != nullptr && other->height >= size.height &&
-               (tiny || other->height <= 2 * size.height);
+               (tiny || other->height <= 2 * size.height) &&
+               (!madeAhead || pictureTextures.MadeAhead(key));
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
   return held;

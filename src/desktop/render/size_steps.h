@@ -45,6 +45,13 @@ class Rests {
     if (!asked.exact) standingIn.insert(key);
     return asked.exact;
   }
+  // Takes back this frame's Exact for `what` at `size`, which stood in from another size: it is
+  // drawn again, and exact only once it has rested.
+  void Defer(const What& what, const Size& size) {
+    const std::pair key{what, size};
+    sizes[key].exact = false;
+    standingIn.insert(key);
+  }
   // Whether that size was drawn at its step in the last frame, so that it is to be drawn again
   // until it is exact.
   bool StoodIn(const What& what, const Size& size) const {
@@ -88,6 +95,7 @@ class SizeSteps {
   bool StoodIn(const PictureSize& exact) const {
     return rests.StoodIn(exact.picture, Pixels(exact));
   }
+  void Defer(const PictureSize& exact) { rests.Defer(exact.picture, Pixels(exact)); }
   bool AnyStoodIn() const { return rests.AnyStoodIn(); }
   void EndFrame() { rests.EndFrame(); }
 

@@ -51,6 +51,12 @@ class TextureCache {
     if (found != entries.end()) found->second.keptUntil = frame + frames;
   }
 
+  // Whether the texture kept for `key` was made ahead and is still kept so (KeepFor).
+  bool MadeAhead(const Key& key) const {
+    const auto found = entries.find(key);
+    return found != entries.end() && found->second.keptUntil > frame;
+  }
+
   // The first texture kept for a key from `from` up to `to`, in their order, that `fits`.
   template <class Fits>
   std::pair<const Key*, SDL_Texture*> FindBetween(const Key& from, const Key& to, Fits fits) {
