@@ -1,6 +1,7 @@
 #include "battle_client/controls/aim_box.h"
 
 #include "avatar/icons.h"
+#include "battle_protocol/vocabulary.h"
 
 namespace craterwind::battle_client {
 
@@ -15,6 +16,18 @@ void AimBox::ShowAim(const battle_protocol::Aim& aim) {
     ItemLabel->ItemId = aim.itemId;
     ItemLabel->LoadStart();
   }
+}
+
+void AimBox::NameItemsAhead(std::span<const int> items) {
+  const int loaded = ItemLabel->ItemId;
+  for (const int item : items) {
+    if (item <= battle_protocol::item::none) continue;
+    ItemLabel->ItemId = item;
+    ItemLabel->LoadStart();
+    if (auto* label = ItemLabel->GetObject().Find<ui::Widget>()) label->NameAhead();
+  }
+  ItemLabel->ItemId = loaded;
+  ItemLabel->LoadStart();
 }
 
 void AimBox::ShowWeapon(int weaponId, int weaponLevel) {

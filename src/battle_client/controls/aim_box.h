@@ -1,6 +1,7 @@
 // Shows what the fighter is about to fire, and at which angle.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "battle_protocol/records.h"
@@ -16,6 +17,8 @@ class AimBox final : public Behaviour {
   void ShowAim(const battle_protocol::Aim& aim);
   void ShowWeapon(int weaponId, int weaponLevel);
   void ShowAngle(const std::string& text) { AngleTxt->SetText(text); }
+  // The label of each of those items, hidden until the item is loaded (Foreshow).
+  void NameItemsAhead(std::span<const int> items);
 
  private:
   Bound<Object> WeaponLabel{this, "WeaponLabel"};

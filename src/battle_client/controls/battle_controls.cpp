@@ -1,5 +1,6 @@
 #include "battle_client/controls/battle_controls.h"
 
+#include "battle_client/controls/aim_box.h"
 #include "battle_client/shots/shot_foresight.h"
 
 namespace craterwind::battle_client {
@@ -73,6 +74,7 @@ void BattleControls::ItemDistibution(
     // A bomb's flight and blast are made ready before the first time it is thrown.
     ForeseeItem(GetRuntime(), itemData[slot]);
   }
+  screen->aimBox->NameItemsAhead(itemData);
 }
 
 void BattleControls::ItemDelete(int slotId) {
