@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -326,8 +327,10 @@ TEST_F(CardPainterTest, ANumberWhoseTypeWasNamedAheadUploadsNothing) {
   painter.ForeseeType(
       {draw::Text{.line = "-0123456789", .font = {40}, .outline = palette::ink}, 0, 40 * 1.19f});
   EXPECT_GT(card->TakeCounts().lines, 0);
-  for (const auto& [line, x] : {std::pair{"-35", 40.3f}, {"-1290", 12.55f}, {"-7", 101.8f}}) {
-    for (float size = 2; size <= 47; size *= 1.1f) painter.Paint(number(line, size, x), window);
+  // A number's first frame falls wherever the frame meets its pop, as at 26.3 or 31.7 pixels.
+  for (const auto& [line, x, first] :
+       {std::tuple{"-35", 40.3f, 2.0f}, {"-1290", 12.55f, 26.3f}, {"-7", 101.8f, 31.7f}}) {
+    for (float size = first; size <= 47; size *= 1.1f) painter.Paint(number(line, size, x), window);
     for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
       painter.Paint(number(line, 40, x), window);
     }

@@ -95,6 +95,8 @@ class CardPainter {
   // The plan of a line drawn within that area this frame: at its size, `exact`, or `stepped`, at
   // its size's step. False for one that shows nothing there.
   bool PlanText(const draw::Text& text, Area within, LinePlan& plan, bool& stepped, float& exact);
+  // Whether the glyph pages hold all of `line` at that size, as a line of `plan` would take them.
+  bool Holds(std::string_view line, const LinePlan& plan, float size, bool scaled);
   // Gives the glyph pages all that the frame's lines lack, in one upload for each page.
   void PrepareGlyphs(const DrawList& list);
   // Returns false for a line that its glyphs cannot draw as its bitmap would. A line that is
@@ -143,6 +145,7 @@ class CardPainter {
   std::set<LineKey> lineSizes;  // of the lines that went to the card whole
   GlyphAtlas glyphs;
   std::vector<LaidGlyph> laid;                                 // of the line being drawn
+  std::vector<LaidGlyph> held;                                 // of a line asked about
   std::vector<std::pair<SDL_Texture*, TexturedQuad>> onPages;  // of the line being drawn
   std::vector<TexturedQuad> quads;                             // of one draw
   Texture lineTarget;

@@ -111,7 +111,8 @@ void CardPainter::DrawImage(const draw::Image& image) {
   if (size != exact) {
     texture = pictureTextures.Find(size);
     if (texture == nullptr) texture = HeldFiner(size);
-  } else if (texture == nullptr && (texture = HeldFiner(size, true)) != nullptr) {
+  } else if (texture == nullptr && steps.CameIntoView(exact) &&
+             (texture = HeldFiner(size, true)) != nullptr) {
     // What comes into view at a size that the card lacks, near one made ahead for it, is likely
     // to pop in, as a notice from its first frame: it is drawn from there until it rests.
     steps.Defer(exact);
@@ -202,7 +203,8 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
   }
   if (tile != exact) texture = pictureTextures.Find(tile);
   if (tile != exact && texture == nullptr) texture = HeldFiner(tile);
-  if (tile == exact && texture == nullptr && (texture = HeldFiner(tile, true)) != nullptr) {
+  if (tile == exact && texture == nullptr && steps.CameIntoView(exact) &&
+      (texture = HeldFiner(tile, true)) != nullptr) {
     steps.Defer(exact);
   }
   if (texture == nullptr) {

@@ -1,6 +1,7 @@
 // How the card draws lines of text: glyph by glyph from its pages, at a size's step while a line
 // changes size, through a target of its own for a line that fades with an outline, and whole from
 // bitmaps for type too large for the pages.
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/render/card_painter.h"
@@ -17,6 +18,14 @@ bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, 
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
   stepped = !typeSteps.Exact(plan);
+  // What comes into view while it pops, as a number on its first frame, at a size whose glyphs the
+  // pages lack, is drawn at its size's step where they hold that one (named ahead), until it rests.
+  if (!stepped && typeSteps.CameIntoView(plan) && plan.font.size >= GlyphAtlas::smallestType &&
+      plan.font.size <= GlyphAtlas::largestType && !Holds(text.line, plan, plan.font.size, false) &&
+      Holds(text.line, plan, StepOf(plan.font.size), true)) {
+    typeSteps.Defer(plan);
+    stepped = true;
+  }
   // Type this small, as the minimap's copy of a number that pops up, is drawn from the glyphs of
   // the smallest size on the pages, which the card scales down: at so few pixels that looks the
   // same, and each tiny size would be glyphs of its own.
@@ -27,6 +36,15 @@ bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, 
     LayAtSize(plan, StepOf(plan.font.size));
   }
   return true;
+}
+
+bool CardPainter::Holds(std::string_view line, const LinePlan& plan, float size, bool scaled) {
+  fonts->Lay(line, {size, plan.font.bold}, held);
+  const bool outlined = plan.outline.a > 0;
+  return std::ranges::all_of(held, [&](const LaidGlyph& glyph) {
+    return (!outlined || glyphs.Holds(glyph, size, Fonts::OutlineWidth(size), scaled)) &&
+           glyphs.Holds(glyph, size, 0, scaled);
+  });
 }
 
 void CardPainter::PrepareGlyphs(const DrawList& list) {

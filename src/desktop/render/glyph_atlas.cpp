@@ -28,20 +28,33 @@ Area Joined(Area one, Area other) {
 
 }  // namespace
 
-bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed,
-                     bool scaled) {
-  const int phases = scaled ? 1 : phasesAPixel;
+GlyphAtlas::Key GlyphAtlas::KeyOf(const LaidGlyph& glyph, float size, float swell, int phases,
+                                  int& wholeX, int& wholeY) {
   // The pen's whole pixel, and the phase past it that the glyph is drawn for.
   const int phaseX = PhaseOf(glyph.at.x, phases);
   const int phaseY = PhaseOf(glyph.at.y, phases);
-  const int wholeX = FloorOf(phaseX, phasesAPixel);
-  const int wholeY = FloorOf(phaseY, phasesAPixel);
-  const Key key{glyph.face,
-                glyph.index,
-                size,
-                swell,
-                phaseX - wholeX * phasesAPixel,
-                phaseY - wholeY * phasesAPixel};
+  wholeX = FloorOf(phaseX, phasesAPixel);
+  wholeY = FloorOf(phaseY, phasesAPixel);
+  return {glyph.face,
+          glyph.index,
+          size,
+          swell,
+          phaseX - wholeX * phasesAPixel,
+          phaseY - wholeY * phasesAPixel};
+}
+
+bool GlyphAtlas::Holds(const LaidGlyph& glyph, float size, float swell, bool scaled) const {
+  int wholeX = 0;
+  int wholeY = 0;
+  return entries.contains(KeyOf(glyph, size, swell, scaled ? 1 : phasesAPixel, wholeX, wholeY));
+}
+
+bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed,
+                     bool scaled) {
+  const int phases = scaled ? 1 : phasesAPixel;
+  int wholeX = 0;
+  int wholeY = 0;
+  const Key key = KeyOf(glyph, size, swell, phases, wholeX, wholeY);
   auto found = entries.find(key);
   if (found == entries.end()) {
     found = entries.emplace(key, Make(card, key)).first;
@@ -56,7 +69,9 @@ bool GlyphAtlas::Get(Card& card, const LaidGlyph& glyph, float size, float swell
   if (entry.page == blank) return true;
   Page& page = pages[static_cast<std::size_t>(entry.page)];
   page.lastFrame = frame;
-  const Vec2 phase = Vec2{static_cast<float>(phaseX), static_cast<float>(phaseY)} / phasesAPixel;
+  const Vec2 phase = Vec2{static_cast<float>(wholeX * phasesAPixel + key.phaseX),
+                          static_cast<float>(wholeY * phasesAPixel + key.phaseY)} /
+                     phasesAPixel;
   placed = {page.texture.get(),
             entry.part,
             {entry.onto.left + wholeX, entry.onto.top + wholeY, entry.onto.right + wholeX,

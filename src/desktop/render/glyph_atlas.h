@@ -55,6 +55,8 @@ class GlyphAtlas {
   // that it passes costs a quarter of the glyphs.
   bool Get(Card& card, const LaidGlyph& glyph, float size, float swell, Placed& placed,
            bool scaled = false);
+  // Whether the pages hold that glyph already, as Get would draw it.
+  bool Holds(const LaidGlyph& glyph, float size, float swell, bool scaled = false) const;
   // Sends the glyphs drawn since the last time to the card, in one upload for each page.
   void Upload(Card& card);
 
@@ -101,6 +103,8 @@ class GlyphAtlas {
     std::int64_t lastFrame = 0;
   };
 
+  static Key KeyOf(const LaidGlyph& glyph, float size, float swell, int phases, int& wholeX,
+                   int& wholeY);
   Entry Make(Card& card, const Key& key);
   // Whether the glyph is one of the face's numerals.
   bool Numeral(Typeface* face, unsigned index);

@@ -45,8 +45,13 @@ class Rests {
     if (!asked.exact) standingIn.insert(key);
     return asked.exact;
   }
-  // Takes back this frame's Exact for `what` at `size`, which stood in from another size: it is
-  // drawn again, and exact only once it has rested.
+  // Whether `what`, asked about this frame, was not drawn in the frame before.
+  bool CameIntoView(const What& what) const {
+    const auto found = things.find(what);
+    return found != things.end() && found->second.frameBefore != frame - 1;
+  }
+  // Takes back this frame's Exact for `what` at `size`, which came into view and stood in from
+  // another size: it is drawn again, and exact only once it has rested.
   void Defer(const What& what, const Size& size) {
     const std::pair key{what, size};
     sizes[key].exact = false;
@@ -95,6 +100,7 @@ class SizeSteps {
   bool StoodIn(const PictureSize& exact) const {
     return rests.StoodIn(exact.picture, Pixels(exact));
   }
+  bool CameIntoView(const PictureSize& exact) const { return rests.CameIntoView(exact.picture); }
   void Defer(const PictureSize& exact) { rests.Defer(exact.picture, Pixels(exact)); }
   bool AnyStoodIn() const { return rests.AnyStoodIn(); }
   void EndFrame() { rests.EndFrame(); }
@@ -111,6 +117,8 @@ class TypeSteps {
   // Whether to draw the line of `plan` at its size this frame, or else at its size's step.
   bool Exact(const LinePlan& plan) { return rests.Exact(Line(plan), plan.font.size, false); }
   bool StoodIn(const LinePlan& plan) const { return rests.StoodIn(Line(plan), plan.font.size); }
+  bool CameIntoView(const LinePlan& plan) const { return rests.CameIntoView(Line(plan)); }
+  void Defer(const LinePlan& plan) { rests.Defer(Line(plan), plan.font.size); }
   bool AnyStoodIn() const { return rests.AnyStoodIn(); }
   void EndFrame() { rests.EndFrame(); }
 
