@@ -93,6 +93,13 @@ void FighterStatus::ShowOwnHp(Gauge hp) {
   HpText->SetText(Reading(hp));
 }
 
+void FighterStatus::NameAhead() {
+  if (auto* panel = DeadPanel->Find<ui::Widget>()) panel->NameAhead(popLeast, popMost);
+  for (const Ref<IconFace>& face : iconFace) {
+    if (face) face->NameAhead(popLeast, popMost);
+  }
+}
+
 void FighterStatus::ShowOwnDeath() {
   HeartBeat->Hide();
   ControllPanel->Hide();

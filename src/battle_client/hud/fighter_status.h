@@ -34,9 +34,9 @@ class FighterStatus final : public ScreenPart {
   void UpdateSP(float spbar, float spremain);
   // Its place in the order of turns, on the face of the slot "P1" to "P6".
   void AsignTurn(int playerNum, const std::string& tag) const;
-  // The panel of the player's fall, as it pops in from a fifth of its size past a third more
-  // (fighter/pop).
-  void NameAhead() { DeadPanel->Find<ui::Widget>()->NameAhead(popLeast, popMost); }
+  // The panel of the player's fall and the crosses of the faces' falls, as they pop in from a fifth
+  // of their size past a third more (fighter/pop).
+  void NameAhead();
 
  private:
   bool IsOwn(const FighterId& fighter) const;

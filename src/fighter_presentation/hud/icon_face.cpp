@@ -52,6 +52,10 @@ void IconFace::EkisShow() {
   TurnNumber->SetText({});
 }
 
+void IconFace::NameAhead(float least, float most) {
+  if (auto* cross = Ekis->Find<ui::Widget>()) cross->NameAhead(least, most);
+}
+
 void IconFace::viewProfile() {
   if (!cid.empty()) Service<session::MenuHub>().OpenProfile(cid);
 }

@@ -29,6 +29,8 @@ class IconFace final : public Behaviour {
   void SpDisplay(float spPercent) { SlideSp->Set(spPercent); }
   void turnNumberValue(int value) { TurnNumber->SetText(std::to_string(value)); }
   void EkisShow();
+  // The cross of a fall, hidden until then, as it pops in from `least` to `most` of its size.
+  void NameAhead(float least, float most);
 
  private:
   void OnCreate() override;
