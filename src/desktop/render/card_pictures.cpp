@@ -108,7 +108,7 @@ void CardPainter::DrawImage(const draw::Image& image) {
   const PictureSize exact{&picture, area.Width(), area.Height()};
   SDL_Texture* texture = pictureTextures.Find(exact);
   PictureSize size = steps.For(exact, texture != nullptr);
-  if (size != exact) {
+  if (size != exact || !steps.Rested()) {
     texture = pictureTextures.Find(size);
     if (texture == nullptr) texture = HeldFiner(size);
   } else if (texture == nullptr && steps.CameIntoView(exact) &&
@@ -201,8 +201,9 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
     };
     tile = {&picture, fitted(tile.width), fitted(tile.height)};
   }
-  if (tile != exact) texture = pictureTextures.Find(tile);
-  if (tile != exact && texture == nullptr) texture = HeldFiner(tile);
+  const bool changing = tile != exact || !steps.Rested();
+  if (changing) texture = pictureTextures.Find(tile);
+  if (changing && texture == nullptr) texture = HeldFiner(tile);
   if (tile == exact && texture == nullptr && steps.CameIntoView(exact) &&
       (texture = HeldFiner(tile, true)) != nullptr) {
     steps.Defer(exact);

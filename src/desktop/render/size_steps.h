@@ -95,8 +95,12 @@ class SizeSteps {
   // The size at which to draw `exact`, a picture that covers that many pixels, this frame: exactly
   // or at its step, as Rests tells.
   PictureSize For(const PictureSize& exact, bool held) {
-    return rests.Exact(exact.picture, Pixels(exact), held) ? exact : StepOf(exact);
+    rested = rests.Exact(exact.picture, Pixels(exact), held);
+    return rested ? exact : StepOf(exact);
   }
+  // Whether the last For chose the exact size as at rest, rather than a step that happens to be
+  // the same size.
+  bool Rested() const { return rested; }
   bool StoodIn(const PictureSize& exact) const {
     return rests.StoodIn(exact.picture, Pixels(exact));
   }
@@ -109,6 +113,7 @@ class SizeSteps {
   static std::pair<int, int> Pixels(const PictureSize& size) { return {size.width, size.height}; }
 
   Rests<const Picture*, std::pair<int, int>> rests;
+  bool rested = true;
 };
 
 // Likewise for lines of text, by their font's size.
