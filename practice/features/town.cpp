@@ -120,6 +120,11 @@ void Town::TellOthers(const Character& character, std::string_view event,
   }
 }
 
+bool Town::Stands(const Character& character) const {
+  const auto found = std::ranges::find(avatars, &character, &Avatar::character);
+  return found != avatars.end() && found->present;
+}
+
 std::vector<Player*> Town::Around(const Character& character) const {
   const auto own = std::ranges::find(avatars, &character, &Avatar::character);
   if (own == avatars.end() || !own->present) return {};

@@ -29,6 +29,8 @@ class Town : public Feature {
 
   // To all others who see the character's avatar; "cid" is added. For "UpdateFellow" and its kin.
   void TellFellows(const Character& character, std::string_view event, net::Json data) const;
+  // Whether the character's avatar stands on a map now, whether a player or the townsfolk move it.
+  bool Stands(const Character& character) const;
   // The players on the same map as that character, itself included; none while it is in a battle.
   std::vector<Player*> Around(const Character& character) const;
   // Sends a player to a camp.

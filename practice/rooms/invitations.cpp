@@ -55,8 +55,9 @@ Json Invitations::Rows(const std::function<bool(const Character&)>& wanted) cons
   Json rows = Json::Array();
   for (const bool online : {true, false}) {
     for (const Character& character : backend.world.characters) {
-      const bool present = backend.FindPlayer(character) != nullptr;
-      if (present == online && wanted(character)) rows.Push(PlayerRow(backend, character));
+      if (IsOnline(backend, character) == online && wanted(character)) {
+        rows.Push(PlayerRow(backend, character));
+      }
     }
   }
   return rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/error.h"
+#include "practice/features/town.h"
 #include "session/guild_ranks.h"
 #include "session/names.h"
 
@@ -30,7 +31,7 @@ std::string CharIdOf(const net::Json& data) {
 }
 
 bool IsOnline(const Backend& backend, const Character& character) {
-  return backend.FindPlayer(character) != nullptr;
+  return backend.FindPlayer(character) != nullptr || backend.Get<Town>().Stands(character);
 }
 
 net::Json PlayerRow(const Backend& backend, const Character& character) {

@@ -84,7 +84,8 @@ net::Json ClanRow(Backend& backend, const Guild& guild);
 // The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
 // is refused like any other that names nobody.
 std::string CharIdOf(const net::Json& data);
-// Whether a player is connected as that character.
+// Whether the character is about in the world: a player is connected as it, or it is one of the
+// townsfolk, whom no client plays but who walk the town for all to see.
 bool IsOnline(const Backend& backend, const Character& character);
 // A row of the friend, guild and search lists ("CListData").
 net::Json PlayerRow(const Backend& backend, const Character& character);

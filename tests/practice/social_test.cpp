@@ -74,7 +74,8 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
 }
 
 TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
-  Ask(ada, "AddFriend", Naming(*rig.backend->world.FindCharacterNamed("Juniper")));
+  // A champion of the boards, whom nobody plays and who never walks the town.
+  Ask(ada, "AddFriend", Naming(*rig.backend->world.FindCharacterNamed("Aster Vane")));
   Ask(ada, "AddFriend", Naming(bo.character));
   const Json mine = rig.Ask("/player/mylist", {{"cid", ada.character.Cid()}});
   ASSERT_EQ(mine.Items().size(), 2U);
@@ -198,6 +199,18 @@ TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
       rig.Ask("/profile/info", {{"cid", ada.character.Cid()}, {"myCid", bo.character.Cid()}})
           .Bool("isFriend"));
   EXPECT_EQ(rig.Ask("/profile/info", {{"cid", "7"}, {"myCid", ""}}).Int("code"), 1);
+}
+
+// No client plays the townsfolk, but a player sees them walk the town and talks with them.
+TEST_P(SocialTest, AProfileShowsTheTownsfolkOnlineAndTheOtherUnplayedOffline) {
+  const auto online = [&](std::string_view name) {
+    const Character& shown = *rig.backend->world.FindCharacterNamed(name);
+    return rig.Ask("/profile/info", {{"cid", shown.Cid()}, {"myCid", ada.character.Cid()}})
+        .Int("Online");
+  };
+  EXPECT_EQ(online("Juniper"), 1);
+  EXPECT_EQ(online("Aster Vane"), 0);
+  EXPECT_EQ(online("Bo"), 1);
 }
 
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
