@@ -20,7 +20,11 @@ void Invitations::Invite(Player& player, const Json& data) {
   if (room == nullptr) return player.Emit("NoRoom");
   const Character* guest = backend.world.FindCharacter(data.Text("charId"));
   Player* invited = guest != nullptr ? backend.FindPlayer(*guest) : nullptr;
-  if (invited == nullptr) return player.Refuse("That player is offline");
+  if (invited == nullptr) {
+    // The townsfolk are about, but nobody plays them in a battle.
+    const bool about = guest != nullptr && IsOnline(backend, *guest);
+    return player.Refuse(about ? "That player cannot join rooms" : "That player is offline");
+  }
   if (room->PlaceOf(*guest)) return player.Refuse("That player is already here");
   if (backend.Get<Battles>().Find(*guest)) return player.Refuse("That player is in a battle");
 

@@ -38,7 +38,11 @@ void Marriage::Propose(Player& player, const Json& data) {
   Character* other = backend.world.FindCharacter(CharIdOf(data));
   Player* beloved = other != nullptr ? backend.FindPlayer(*other) : nullptr;
   if (other == &self) return player.Refuse("You cannot propose to yourself");
-  if (beloved == nullptr) return player.Refuse("That player is offline");
+  if (beloved == nullptr) {
+    // The townsfolk are about, but nobody plays them to answer.
+    const bool about = other != nullptr && IsOnline(backend, *other);
+    return player.Refuse(about ? "That player cannot answer proposals" : "That player is offline");
+  }
   if (Married(self)) return player.Refuse("You are already married");
   if (Married(*other)) return player.Refuse("That player is already married");
   if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
