@@ -85,6 +85,9 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   ada.Wait(7);
   EXPECT_EQ(attempts(), 2);
   EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
+  // Told before the countdown, which the answer to ServerPrep brings.
+  EXPECT_TRUE(ada.Shows("DebugTxt"));
+  EXPECT_FALSE(ada.Shows("ReadyObj"));
 }
 
 TEST_F(BattleScreen, AsksForALocalServersAddressAtOnce) {

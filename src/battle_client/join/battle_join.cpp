@@ -76,8 +76,11 @@ Routine BattleJoin::Reconnect(std::string serverIp) {
   }
 }
 
+// The connection stands, and the cover says so now: said only once the fighter reports ready, it
+// would come after the countdown that the sign-in brings.
 void BattleJoin::StartSignIn() {
   ConnectorIe.Stop();
+  screen->cover->ShowConnected();
   After(stepSeconds, [this] { Emit("ServerPrep"); });
 }
 
