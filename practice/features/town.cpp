@@ -1,6 +1,8 @@
 #include "practice/features/town.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
@@ -47,6 +49,8 @@ Town::Town(Backend& backend) : Feature(backend) {
 
 void Town::Join(Player& player) {
   Avatar& own = AvatarOf(player.character);
+  if (!own.placed) own.position = {FreeSpot(), 0};
+  own.placed = true;
   own.player = player;
   own.id = player.Id();
   own.present = true;
@@ -140,9 +144,22 @@ std::vector<Player*> Town::Around(const Character& character) const {
 Town::Avatar& Town::AvatarOf(const Character& character) {
   const auto found = std::ranges::find(avatars, &character, &Avatar::character);
   if (found != avatars.end()) return *found;
-  // Newcomers stand in a row by the fountain, and not on one another's toes.
-  const float x = -5 + 2.5f * static_cast<float>((character.id + 2) % 3);
-  return avatars.emplace_back(Avatar{.character = &character, .position = {x, 0}});
+  return avatars.emplace_back(Avatar{.character = &character});
+}
+
+float Town::FreeSpot() const {
+  // Newcomers stand in a row by the fountain, and not on one another's toes: each takes the first
+  // spot, from the fountain outwards, that no player in the town stands on; when all are taken,
+  // the one beside the fountain.
+  constexpr std::array spots{-5.0f, -2.5f, 0.0f, -7.5f, 2.5f, -10.0f, 5.0f, -12.5f};
+  const auto taken = [this](float x) {
+    return std::ranges::any_of(avatars, [x](const Avatar& avatar) {
+      return avatar.present && avatar.player && avatar.map == square &&
+             std::abs(avatar.position.x - x) < 1.25f;
+    });
+  };
+  const auto free = std::ranges::find_if_not(spots, taken);
+  return free != spots.end() ? *free : spots.front();
 }
 
 net::Json Town::Describe(const Avatar& avatar) {

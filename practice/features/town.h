@@ -51,12 +51,15 @@ class Town : public Feature {
     Vec2 position;
     bool facingRight = true;
     bool present = false;
+    bool placed = false;  // a player's, once the town first showed it
   };
 
   void Join(Player& player);
   void Move(Player& player, const net::Json& data);
   void Withdraw(const Character& character);
   Avatar& AvatarOf(const Character& character);
+  // Where a player who comes to the town for the first time stands.
+  float FreeSpot() const;
   void TellOthers(const Character& character, std::string_view event, const net::Json& data) const;
   static net::Json Describe(const Avatar& avatar);
 

@@ -217,6 +217,26 @@ TEST_P(SocialTest, AProfileShowsTheTownsfolkOnlineAndTheOtherUnplayedOffline) {
   EXPECT_EQ(online("Bo"), 1);
 }
 
+// Each newcomer to the town is shown on a spot of their own, so that no two names are printed
+// over each other.
+TEST_P(SocialTest, NewcomersToTheTownStandApart) {
+  WirePlayer dee{rig, "Dee"};
+  WirePlayer eve{rig, "Eve"};
+  const auto arrive = [&](WirePlayer& player) {
+    player.Listen("spawn");
+    player.transcript.clear();
+    Ask(player, "joinCountry");
+    const auto own =
+        std::ranges::find(player.transcript, "spawn", &std::pair<std::string, Json>::first);
+    if (own == player.transcript.end()) Fail("{} was not shown in the town", player.character.name);
+    return own->second.At("position").Float("x");
+  };
+  std::vector<float> spots;
+  for (WirePlayer* player : {&ada, &bo, &cy, &dee, &eve}) spots.push_back(arrive(*player));
+  std::ranges::sort(spots);
+  for (std::size_t at = 1; at < spots.size(); ++at) EXPECT_GE(spots[at] - spots[at - 1], 2.4f);
+}
+
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   for (const char* path :
        {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
