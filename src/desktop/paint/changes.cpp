@@ -254,8 +254,9 @@ bool FindChanges(const Changes& changes, Found& found) {
                (std::holds_alternative<draw::Image>(command) ||
                 std::holds_alternative<draw::Fill>(command)) &&
                Overlap(Area::Around(*Reach(command, changes.fonts)), *differing)) {
+      // One that lies beside all that differs so far hides none of it.
       const std::optional<Area> hides = changes.opaque(command);
-      if (hides && !hides->Within(clips.back()).Empty()) {
+      if (hides && Overlap(hides->Within(clips.back()), *differing)) {
         hidings.push_back({hides->Within(clips.back()), differences.size()});
       }
     }

@@ -252,26 +252,11 @@ bool Painter::BackdropServes(const Found& found) const {
 std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t first,
                                   std::size_t end, std::vector<Columns>& opaqueColumns) const {
   opaqueColumns.clear();
-  std::vector<Area> clips{frame.Whole()};
-  int depth = 0;
-  for (std::size_t at = 0; at < end && at < list.size(); ++at) {
+  end = std::min(end, list.size());
+  for (auto next = std::ranges::lower_bound(coverers, first); next != coverers.end() && *next < end;
+       ++next) {
+    const std::size_t at = *next;
     const draw::Command& command = list[at];
-    if (const auto* begin = std::get_if<draw::BeginClip>(&command)) {
-      clips.push_back(Area::Nearest(begin->window).Within(clips.back()));
-      continue;
-    }
-    if (std::holds_alternative<draw::EndClip>(command)) {
-      if (clips.size() > 1) clips.pop_back();
-      continue;
-    }
-    depth = std::max(depth + (std::holds_alternative<draw::BeginMask>(command) ? 1 : 0) -
-                         (std::holds_alternative<draw::EndMask>(command) ? 1 : 0),
-                     0);
-    if (at < first || depth > 0) continue;
-    if (!std::holds_alternative<draw::Image>(command) &&
-        !std::holds_alternative<draw::Fill>(command)) {
-      continue;
-    }
     // Most commands lie elsewhere, and are passed over before their bitmap is looked for.
     const Rect bounds = extents[at].bounds;
     if (!(bounds.min.y <= static_cast<float>(area.top) &&
@@ -282,7 +267,7 @@ std::size_t Painter::LastCovering(const DrawList& list, Area area, std::size_t f
     }
     const std::optional<Area> opaque = Opaque(command);
     if (!opaque) continue;
-    const Area covered = opaque->Within(clips.back());
+    const Area covered = opaque->Within(extents[at].clip).Within(frame.Whole());
     if (covered.top > area.top || covered.bottom < area.bottom) continue;
     if (covered.left < area.right && covered.right > area.left) {
       opaqueColumns.push_back(
@@ -357,13 +342,31 @@ void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, st
 // area, so a command passed over here would have painted nothing.
 void Painter::FindExtents(const DrawList& list) {
   extents.resize(list.size());
+  coverers.clear();
+  // Wider than any frame, which each clip is cut to where it is used.
+  constexpr int far = 1 << 30;
+  std::vector<Area> clips{{-far, -far, far, far}};
+  int depth = 0;
   for (std::size_t at = 0; at < list.size(); ++at) {
     Extent& extent = extents[at];
+    const draw::Command& command = list[at];
+    if (const auto* begin = std::get_if<draw::BeginClip>(&command)) {
+      clips.push_back(Area::Nearest(begin->window).Within(clips.back()));
+    } else if (std::holds_alternative<draw::EndClip>(command)) {
+      if (clips.size() > 1) clips.pop_back();
+    } else {
+      depth = std::max(depth + (std::holds_alternative<draw::BeginMask>(command) ? 1 : 0) -
+                           (std::holds_alternative<draw::EndMask>(command) ? 1 : 0),
+                       0);
+    }
+    extent.clip = clips.back();
     extent.bounded = true;
-    if (const auto* image = std::get_if<draw::Image>(&list[at])) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) {
       extent.bounds = image->transform.Bounds(image->box);
-    } else if (const auto* fill = std::get_if<draw::Fill>(&list[at])) {
+      if (depth == 0) coverers.push_back(at);
+    } else if (const auto* fill = std::get_if<draw::Fill>(&command)) {
       extent.bounds = fill->transform.Bounds(fill->box);
+      if (depth == 0) coverers.push_back(at);
     } else if (const auto* text = std::get_if<draw::Text>(&list[at])) {
       extent.bounds = LineBounds(*text, *fonts);
     } else {

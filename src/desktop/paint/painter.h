@@ -108,6 +108,8 @@ class Painter {
     Rect bounds;           // of a picture or a fill, as LastCovering compares it
     Area reach;            // outside which its brush paints nothing
     bool bounded = false;  // false for a command that must always run: a clip, a mask, a buffer
+    // The clips open at it, as one area, before they are cut to the frame.
+    Area clip;
   };
 
   void FindExtents(const DrawList& list);
@@ -179,6 +181,9 @@ class Painter {
   std::optional<std::size_t> lastWanted;
   std::vector<Scope> scopes;
   std::vector<Extent> extents;  // of the list being painted
+  // The pictures and fills of the list outside every mask, in order: those that may cover an area.
+  // Each area looked for them through the whole list, its clips and masks, once for each area.
+  std::vector<std::size_t> coverers;
   std::vector<Columns> opaqueColumns;
   Strokes strokes;
   BandWorkers* bands = nullptr;
