@@ -80,18 +80,23 @@ std::vector<Area> Cover(const std::vector<Area>& areas) {
   const int columns = (bounds.Width() + cellPixels - 1) / cellPixels;
   const int rows = (bounds.Height() + cellPixels - 1) / cellPixels;
   std::vector<bool> touched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  // Of an area: its first cell and the one past its last, in columns and in rows.
+  const auto cellsOf = [&](Area area) {
+    return Area{(area.left - bounds.left) / cellPixels, (area.top - bounds.top) / cellPixels,
+                (area.right - bounds.left + cellPixels - 1) / cellPixels,
+                (area.bottom - bounds.top + cellPixels - 1) / cellPixels};
+  };
   for (const Area area : areas) {
-    const int firstColumn = (area.left - bounds.left) / cellPixels;
-    const int endColumn = (area.right - bounds.left + cellPixels - 1) / cellPixels;
-    for (int row = (area.top - bounds.top) / cellPixels;
-         row < (area.bottom - bounds.top + cellPixels - 1) / cellPixels; ++row) {
+    const Area cells = cellsOf(area);
+    for (int row = cells.top; row < cells.bottom; ++row) {
       const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-      std::fill(touched.begin() + static_cast<std::ptrdiff_t>(at + firstColumn),
-                touched.begin() + static_cast<std::ptrdiff_t>(at + endColumn), true);
+      std::fill(touched.begin() + static_cast<std::ptrdiff_t>(at + cells.left),
+                touched.begin() + static_cast<std::ptrdiff_t>(at + cells.right), true);
     }
   }
-  // In cells while they are stacked.
+  // In cells while they are stacked, and which of them each touched cell went to.
   std::vector<Area> cover;
+  std::vector<std::size_t> pieceOf(touched.size());
   for (int row = 0; row < rows; ++row) {
     const auto cells = touched.begin() + static_cast<std::ptrdiff_t>(row) * columns;
     for (int column = 0; column < columns;) {
@@ -104,24 +109,37 @@ std::vector<Area> Cover(const std::vector<Area>& areas) {
       const auto above = std::ranges::find_if(cover, [&](const Area& stacked) {
         return stacked.left == column && stacked.right == end && stacked.bottom == row;
       });
+      std::size_t piece = static_cast<std::size_t>(above - cover.begin());
       if (above != cover.end()) {
         above->bottom = row + 1;
       } else {
         cover.push_back({column, row, end, row + 1});
       }
+      const auto at = static_cast<std::ptrdiff_t>(row) * columns;
+      std::fill(pieceOf.begin() + at + column, pieceOf.begin() + at + end, piece);
       column = end;
     }
   }
-  for (Area& piece : cover) {
-    const Area cells{bounds.left + piece.left * cellPixels, bounds.top + piece.top * cellPixels,
-                     bounds.left + piece.right * cellPixels,
-                     bounds.top + piece.bottom * cellPixels};
-    std::optional<Area> within;
-    for (const Area area : areas) {
-      const Area part = area.Within(cells);
-      if (!part.Empty()) within = within ? Union(*within, part) : part;
+  // Each piece is cut to what the areas hold of it; an area reaches only the pieces of its cells,
+  // which are far fewer than all.
+  std::vector<std::optional<Area>> within(cover.size());
+  for (const Area area : areas) {
+    const Area cells = cellsOf(area);
+    for (int row = cells.top; row < cells.bottom; ++row) {
+      for (int column = cells.left; column < cells.right; ++column) {
+        const std::size_t piece = pieceOf[static_cast<std::size_t>(row) * columns + column];
+        const Area stacked = cover[piece];
+        const Area part = area.Within(
+            {bounds.left + stacked.left * cellPixels, bounds.top + stacked.top * cellPixels,
+             bounds.left + stacked.right * cellPixels, bounds.top + stacked.bottom * cellPixels});
+        if (!part.Empty()) within[piece] = within[piece] ? Union(*within[piece], part) : part;
+        // The rest of the piece's columns in this row give the same part.
+        column = std::max(column, stacked.right - 1);
+      }
     }
-    piece = within.value_or(Area{});
+  }
+  for (std::size_t piece = 0; piece < cover.size(); ++piece) {
+    cover[piece] = within[piece].value_or(Area{});
   }
   std::erase_if(cover, [](const Area& piece) { return piece.Empty(); });
   // A box around two may overlap a third, which is then joined too, so that none overlap.
