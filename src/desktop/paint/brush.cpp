@@ -82,6 +82,25 @@ class Along {
 
 int Up(float steps) { return static_cast<int>(std::ceil(steps)); }
 
+// Reads one pixel of each cache line of `part` of the source with plain loads, row by row. Painted
+// a frame's period apart, as the window's frames are, the title finds its turned pictures' bitmaps
+// gone from the caches, as other programs ran in between, and the sampling's gathers, a few pixels
+// of a diagonal walk at a time, waited on each line in turn: a sampled row took twice as long as
+// with the lines at hand. A run of loads down the rows, with nothing waiting on them, lets the
+// processor fetch many lines at once; its prefetch instructions did that less well here.
+void Warm(const Bitmap& source, Area part) {
+  constexpr int pixelsALine = 64 / sizeof(Pixel);
+  if (part.Empty()) return;
+  Pixel any = 0;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const Pixel* row = source.Row(y);
+    for (int x = part.left; x < part.right; x += pixelsALine) any |= row[x];
+    any |= row[part.right - 1];
+  }
+  // What was read is of no use, but the reads must happen.
+  [[maybe_unused]] const volatile Pixel read = any;
+}
+
 // How much of a pixel, centred `at`, lies between 0 and `length`.
 float Coverage(float at, float length) {
   return Clamp01(std::min(at + 0.5f, length) - std::max(at - 0.5f, 0.0f));
@@ -212,7 +231,17 @@ void Brush::Place(const Bitmap& source, const Affine& transform, Color tint) {
   if (area.Empty() || Flat(transform)) return;
   const Rect reach = ReachOf(content);
   const Area painted = Area::Around(transform.Bounds(reach)).Within(area);
+  if (painted.Empty()) return;
   const Affine intoSource = transform.Inverse();
+  // What the painted rows can reach of the source's content, and the clear margin around it,
+  // which the samples at its edge mix in. Finding the samples' own bounds row by row cost more
+  // instructions than reading the rest of this.
+  if (const Area reached = Area::Around(intoSource.Bounds(ReachOf(painted))).Within(content);
+      !reached.Empty()) {
+    Warm(source,
+         Area{reached.left - 1, reached.top - 1, reached.right + 1, reached.bottom + 1}.Within(
+             {-1, -1, source.Width() + 1, source.Height() + 1}));
+  }
   const Sampler sampler(source, intoSource.xAxis, {-1, -1, source.Width() + 1, source.Height() + 1},
                         tint);
   const Along across(intoSource.xAxis.x);
