@@ -95,9 +95,13 @@ CRATERWIND_BENCHMARK(StillScreen);
 
 // The title as it animates, at 1920x1080, on a stepped clock, so that each build paints the same
 // frames: its riders rear and jump, its sails turn and its clouds drift. What the painter spends a
-// frame, as a share of a core at 60 frames a second, and the pixels that it paints anew.
+// frame, as a share of a core at 60 frames a second, and the pixels that it paints anew. The frames
+// are painted back to back, and then a period apart, as the window's are: between two of those the
+// machine's other programs take the caches, and each frame finds its pictures' memory cold, which
+// on this machine costs about twice what the same frames cost back to back.
 Figures TitleFrames() {
   constexpr int titleFrames = 10 * 60;
+  constexpr int pacedFrames = 5 * 60;
   test::Journey game;
   game.checkLayouts = false;
   test::Client& guest = game.StartClient();
@@ -127,7 +131,19 @@ Figures TitleFrames() {
     }
     areas += static_cast<double>(painter.Repainted().size());
   }
+  const double period = 1.0 / runtime.FramesPerSecond();
+  double paced = 0;
+  double turn = WallSeconds();
+  for (int frame = 0; frame < pacedFrames; ++frame) {
+    runtime.Step();
+    list.clear();
+    DrawFrame(runtime, window, list);
+    paced += ThreadSecondsOf([&] { painter.Paint(list, window); });
+    turn += period;
+    SleepUntil(turn);
+  }
   return {{"titlePaintCore", 100 * spent / titleFrames * runtime.FramesPerSecond()},
+          {"titlePacedPaintCore", 100 * paced / pacedFrames * runtime.FramesPerSecond()},
           {"titleRepaintedPixels", std::round(pixels / titleFrames)},
           {"titleRepaintedAreas", areas / titleFrames}};
 }

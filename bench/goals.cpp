@@ -50,6 +50,8 @@ constexpr Row rows[] = {
     {"battle frame: painting 1280x720", "paint720", "ms"},
     {"battle frame: painting 1920x1080", "paint1080", "ms"},
     {"title frame, 1920x1080, a stepped clock: painting, processor", "titlePaintCore", ofACore},
+    {"title frame, 1920x1080, a stepped clock, a frame's period apart: painting, processor",
+     "titlePacedPaintCore", ofACore},
     {"title frame, 1920x1080: pixels painted anew", "titleRepaintedPixels", "pixels"},
     {"title frame, 1920x1080: areas painted anew", "titleRepaintedAreas", "areas"},
     {"town frame, 1920x1080, a stepped clock, standing: step, list and painting, processor",
