@@ -110,7 +110,7 @@ void CardPainter::DrawImage(const draw::Image& image) {
   PictureSize size = steps.For(exact, texture != nullptr);
   if (size != exact || !steps.Rested()) {
     texture = pictureTextures.Find(size);
-    if (texture == nullptr) texture = HeldFiner(size);
+    if (texture == nullptr) texture = HeldFinerThan(exact, size);
   } else if (texture == nullptr && steps.CameIntoView(exact) &&
              (texture = HeldFiner(size, true)) != nullptr) {
     // What comes into view at a size that the card lacks, near one made ahead for it, is likely
@@ -203,7 +203,7 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
   }
   const bool changing = tile != exact || !steps.Rested();
   if (changing) texture = pictureTextures.Find(tile);
-  if (changing && texture == nullptr) texture = HeldFiner(tile);
+  if (changing && texture == nullptr) texture = HeldFinerThan(exact, tile);
   if (tile == exact && texture == nullptr && steps.CameIntoView(exact) &&
       (texture = HeldFiner(tile, true)) != nullptr) {
     steps.Defer(exact);
@@ -258,6 +258,14 @@ SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
                (!madeAhead || pictureTextures.MadeAhead(key));
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
+  return held;
+}
+
+SDL_Texture* CardPainter::HeldFinerThan(const PictureSize& exact, PictureSize& step) {
+  // A tile fitted below its exact size looks for one near the fitted size.
+  PictureSize finer = step.width < exact.width ? step : exact;
+  SDL_Texture* held = HeldFiner(finer);
+  if (held != nullptr) step = finer;
   return held;
 }
 
