@@ -196,7 +196,7 @@ Affine Widget::ToWindow() const {
 
 void Widget::Draw(const Paint& parent) {
   const Paint paint{parent.list, parent.toWindow * ToParent(), parent.alpha * GetObject().alpha,
-                    parent.foresees};
+                    parent.foresees, parent.rehearses};
   if (paint.alpha <= 0) return;
   DrawSelf(paint);
   DrawChildren(paint);
@@ -236,7 +236,20 @@ void Widget::NameAhead(float least, float most) {
     Arrange({box.min, Measure(room)});
   }
   DrawList drawn;
-  Draw({drawn, parent != nullptr ? parent->ToWindow() : GetDesk().ToWindow()});
+  const Affine toWindow = parent != nullptr ? parent->ToWindow() : GetDesk().ToWindow();
+  Draw({drawn, toWindow});
+  // A sliced picture's border swells with it, and with it the tile that it is stretched from: the
+  // largest is named too, which the frames before it rests are drawn from.
+  if (most > 1) {
+    DrawList swollen;
+    Draw({swollen, toWindow * Affine{{most, 0}, {0, most}, {}}});
+    for (const draw::Command& command : swollen) {
+      const auto* image = std::get_if<draw::Image>(&command);
+      if (image != nullptr && image->picture != nullptr && image->picture->slice > 0) {
+        foreshow->Add(*image);
+      }
+    }
+  }
   for (const draw::Command& command : drawn) {
     if (const auto* image = std::get_if<draw::Image>(&command)) {
       foreshow->Add(*image);
