@@ -111,7 +111,7 @@ Paint Button::Reacting(const Paint& paint) const {
   const float scale = 1 + growth / std::max({centre.x, centre.y, 1.0f});
   return {paint.list,
           paint.toWindow * Affine::Place(centre, 0, {scale, scale}) * Affine::Place(-centre),
-          paint.alpha, paint.foresees};
+          paint.alpha, paint.foresees, paint.rehearses};
 }
 
 void Button::NameLooksAhead(const Paint& paint) {
@@ -131,7 +131,7 @@ void Button::NameLooksAhead(const Paint& paint) {
   const int held = std::exchange(holders, 0);
   for (const int state : {0, 1}) {
     holders = state;
-    const Paint rehearsal{looks, paint.toWindow};
+    const Paint rehearsal{looks, paint.toWindow, 1, false, true};
     DrawSelf(rehearsal);
     DrawChildren(rehearsal);
   }

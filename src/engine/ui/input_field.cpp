@@ -110,7 +110,7 @@ void InputField::OnText(const TextEvent& event) {
 void InputField::DrawSelf(const Paint& paint) {
   const bool focused = Focused();
   const Paint faded{paint.list, paint.toWindow, paint.alpha * (Interactable() ? 1 : disabledAlpha),
-                    paint.foresees};
+                    paint.foresees, paint.rehearses};
   DrawPicture(faded, focused && focusBackground != nullptr ? focusBackground : background,
               {{}, Box().size}, tint);
 

@@ -173,6 +173,12 @@ void Text::DrawSelf(const Paint& paint) {
   Lettering fitted = lettering;
   fitted.font.size = setting.fontSize;
   if (paint.foresees) NameCount(paint, setting.fontSize);
+  if (paint.rehearses) {
+    const bool count = std::ranges::any_of(
+        text, [](char character) { return character >= '0' && character <= '9'; });
+    const std::string more = ahead + std::string(count ? Foreshow::countCharacters : "");
+    if (!more.empty()) fitted.Draw(paint, more, inside.min);
+  }
   float y = inside.Centre().y - setting.extent.y / 2;
   for (const Line& line : setting.lines) {
     fitted.Draw(paint, line.text, {inside.min.x + Lead(textAlign, inside.size.x - line.width), y});
@@ -193,6 +199,7 @@ void Text::NameCount(const Paint& paint, float fontSize) {
 }
 
 void Text::NameTypeAhead(std::string_view more) {
+  ahead = more;
   NameType(lettering.font.size * GetDesk().ToWindow().yAxis.Length(), more);
 }
 

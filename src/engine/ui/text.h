@@ -78,6 +78,8 @@ class Text : public Widget {
   void NameType(float pixels, std::string_view more);
 
   std::string text;
+  // What NameTypeAhead named beside it, which a rehearsal of its looks names again (Paint).
+  std::string ahead;
   // The latest setting, which the last layout left, and the one before. A row offers a text all
   // its room before it shares the room out, so a text is often measured at one width and laid out
   // at another in every frame; with one setting kept, a long line in a chat was broken anew twice

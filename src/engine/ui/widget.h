@@ -29,6 +29,9 @@ struct Paint {
   // On a screen that foresees, a widget names ahead (Foreshow) the looks that it may take at once,
   // as a button's pressed one, so that they are made before they show.
   bool foresees = false;
+  // Drawn only to be named ahead, as a button's pressed looks: a text draws beside its own the
+  // characters that it may show next, as a count's.
+  bool rehearses = false;
 };
 
 // The position (y up), angle and scale of its object move it about its centre after layout, so
