@@ -37,7 +37,7 @@ class GlyphAtlas {
   // frame, as a count that changes does, is likely to show the others at any phase of its pen, so
   // they are drawn then, together at every phase, in one upload. A size seen in one frame only,
   // as a number that pops up passes, draws only what it shows.
-  static constexpr std::string_view numerals = "0123456789+-/.,:%";
+  static constexpr std::string_view numerals = "0123456789+-/.,:%°";
   // A size not seen for this many frames is new again.
   static constexpr std::int64_t framesOfSizes = 600;
 

@@ -25,8 +25,9 @@ class Foreshow {
   // A picture that will be drawn at any width from `least` to `most` pixels, as an effect that
   // swells and shrinks is: named at each of the sizes that the window keeps of it on the way.
   void AddWidths(const Picture& picture, float least, float most, Motion motion);
-  // The characters of a count, which a line that shows one may take at any phase of its pens.
-  static constexpr std::string_view countCharacters = "0123456789+-/.,:%";
+  // The characters of a count, which a line that shows one may take at any phase of its pens:
+  // an angle's degrees too.
+  static constexpr std::string_view countCharacters = "0123456789+-/.,:%°";
   // Type that will be drawn: the characters of `text.line` in its font, with or without an outline,
   // at rest at the font's size in pixels and, as a number pops up, at any size from `least` to
   // `most` pixels on the way. Its colours, place and transform do not matter.

@@ -10,13 +10,14 @@ void Canvas::Read(Attributes& xml) {
   Drawable::Read(xml);
   xml.Read("unit", unit);
   xml.Read("upright", upright);
+  xml.Read("foresee", foresees);
 }
 
 void Canvas::Draw(DrawList& list, const Affine& toWindow, float alpha) {
   const Affine placed = upright ? Affine::Place(toWindow.origin, 0,
                                                 {toWindow.xAxis.Length(), -toWindow.yAxis.Length()})
                                 : toWindow;
-  const Paint paint{list, placed * Affine::Place({}, 0, {1 / unit, -1 / unit}), alpha};
+  const Paint paint{list, placed * Affine::Place({}, 0, {1 / unit, -1 / unit}), alpha, foresees};
   for (const Object* child : GetObject().Children()) {
     Widget* widget = child->Shown() ? child->Find<Widget>() : nullptr;
     if (widget == nullptr) continue;

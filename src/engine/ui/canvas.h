@@ -11,6 +11,9 @@ class Canvas : public Drawable {
  public:
   float unit = 100;      // screen units to the world unit
   bool upright = false;  // ignores the tilt and the mirroring of its object
+  // Whether its widgets name ahead what they may show next (Paint::foresees), as a fighter's
+  // angle, whose every digit would otherwise first go to the card as it changes.
+  bool foresees = false;
 
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
 
