@@ -98,9 +98,10 @@ void PlayerLooks::GetMe(const net::Json& data) {
     ForeseeShots(GetRuntime(), look.GunId2,
                  level2 != nullptr ? level2->AsInt().value_or(0) : look.WeaponLevel);
   }
+  auto& view = fighter->Get<fighter_presentation::FighterView>();
+  ForeseeMount(GetRuntime(), view.Rig().mountId);
   if (!IsOwn(data)) return;
   screen->cameraman->SetMyPlayer(*fighter);
-  auto& view = fighter->Get<fighter_presentation::FighterView>();
   view.AimShow();
   view.SelectMe();
   fighter->Instantiate("battle_client/own_dot");

@@ -170,9 +170,12 @@ void ForeseeTemplate(Runtime& runtime, std::string_view name, const Parameters& 
 
 void ForeseeFighting(Runtime& runtime) {
   // And the fires that a burning shot leaves on the ground, small and large; a heal's flashes and
-  // crosses; and the markers over a fighter's head, hidden until it burns, is stunned or cursed.
+  // crosses; the markers over a fighter's head, hidden until it burns, is stunned or cursed; and
+  // the marker that the minimap shows of a shot in flight; the bomb in a fighter's hand as a
+  // battle item is loaded; and the dust that a mount's steps kick up.
   for (const std::string_view name :
-       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
+       {"battle_client/launch", "battle_client/shot_holder", "battle/fighter/hand",
+        "avatar/mount/dust", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
         "battle/hazard/arrow_fire", "battle/hazard/bomb_fire", "battle/fighter/fx/heal",
         "battle/fighter/markers"}) {
     ForeseeTemplate(runtime, name);
@@ -181,6 +184,11 @@ void ForeseeFighting(Runtime& runtime) {
   for (const std::string& name : runtime.GetAssets().List(numberTemplates, ".xml")) {
     if (name.starts_with("number_")) ForeseeTemplate(runtime, fmt::format("{}/{}", numbers, name));
   }
+}
+
+void ForeseeMount(Runtime& runtime, int mountId) {
+  if (mountId <= battle_protocol::mount::none || mountId >= battle_protocol::mountCount) return;
+  ForeseeTemplate(runtime, fmt::format("battle/fighter/fx/mount_{}", mountId));
 }
 
 void ForeseeShots(Runtime& runtime, int weaponId, int level) {

@@ -13,6 +13,8 @@ namespace craterwind::battle_client {
 
 // What any fighter's shot shows as it leaves, a hit on a fighter, and a fire left on the ground.
 void ForeseeFighting(Runtime& runtime);
+// What a fighter's mount shows as its special is used; nothing without one.
+void ForeseeMount(Runtime& runtime, int mountId);
 // The shots of that weapon at that level, in flight and where they land.
 void ForeseeShots(Runtime& runtime, int weaponId, int level);
 // The bomb that a battle item of that kind loads, in flight and where it lands; nothing for
