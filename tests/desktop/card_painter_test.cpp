@@ -575,6 +575,35 @@ TEST_F(CardPainterTest, APopNamedAtItsEndsUploadsNothingOnTheWay) {
   test::ExpectAlike(Painted(notice(1)), painter.Read(), "at rest");
 }
 
+TEST_F(CardPainterTest, APopNamedAtRestAndAtItsLargestDrawsEveryFrameFromThem) {
+  // As a widget names itself: exactly where it shows at rest and at the most of its pop, where the
+  // plate's border has swollen too.
+  const auto notice = [&](float scale) {
+    const Affine placed = Affine::Place({100.4f, 60.2f}, 0, {scale, scale});
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{framed, {{-60, -30}, {120, 60}}, placed},
+                    draw::Image{halves, {{-50, -20}, {40, 40}}, placed}};
+  };
+  constexpr float most = 1.3f;
+  CardPainter painter(*card, fonts);
+  for (const float scale : {1.0f, most}) {
+    for (const draw::Command& command : notice(scale)) {
+      if (const auto* image = std::get_if<draw::Image>(&command)) painter.Foresee(*image);
+    }
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 2) << "the plate's two tiles at once";
+  EXPECT_EQ(UploadsWhileWaiting(painter, 2), 2);
+  for (const float scale : {0.2f, 0.45f, 0.8f, 1.1f, most, 1.2f, 1.05f, 1.0f}) {
+    painter.Paint(notice(scale), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << scale;
+  }
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(notice(1), window);
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 0);
+  test::ExpectAlike(Painted(notice(1)), painter.Read(), "at rest");
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

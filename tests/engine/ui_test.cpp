@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -500,6 +501,28 @@ TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
   EXPECT_TRUE(foreshow.Take().empty());
 }
 
+// A button names its count's characters with its looks, pressed and let go, though the count is
+// empty until it ticks.
+TEST_F(UiTest, AButtonNamesTheCharactersOfItsCountWithItsLooks) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  screen = runtime.Build(R"(<Screen foresee="true">
+      <Button anchor="bottom-right" size="80" background="ui/round_button">
+        <Text id="count" fontSize="28"/></Button></Screen>)");
+  runtime.Step();
+  screen->Part<ui::Text>("count").NameTypeAhead(Foreshow::countCharacters);
+  foreshow.TakeType();
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+  }
+  std::set<float> sizes;
+  for (const Foreshow::Type& type : foreshow.TakeType()) {
+    if (type.text.line == Foreshow::countCharacters) sizes.insert(type.text.font.size);
+  }
+  EXPECT_EQ(sizes.size(), 2u) << "pressed and let go";
+}
+
 // A count on a screen that foresees names every character that it may show next, once where it
 // rests; words do not, and a hidden count names itself when asked.
 TEST_F(UiTest, ACountOnAForeseeingScreenNamesAllItsCharactersOnce) {
@@ -538,7 +561,8 @@ TEST_F(UiTest, ACountOnAForeseeingScreenNamesAllItsCharactersOnce) {
 TEST_F(UiTest, AHiddenPanelNamesAheadWhatItDrawsWhenItShows) {
   Foreshow& foreshow = runtime.Service<Foreshow>();
   foreshow.Take();
-  Open(R"(<Row id="fall" anchor="bottom" padding="10" gap="14" hidden="true">
+  Open(R"(<Row id="fall" anchor="bottom" padding="10" gap="14" hidden="true"
+                 background="ui/button">
             <Image size="52" picture="ui/icons/gem"/><Text fontSize="28">You have fallen</Text></Row>)");
   screen->Part<ui::Widget>("fall").NameAhead(0.2f, 1.3f);
   const std::vector<draw::Image> named = foreshow.Take();
@@ -561,6 +585,14 @@ TEST_F(UiTest, AHiddenPanelNamesAheadWhatItDrawsWhenItShows) {
   ASSERT_EQ(named52.size(), 2u);
   EXPECT_FLOAT_EQ(named52.front(), 52);
   EXPECT_GE(named52.back(), 52 * 1.3f);
+  // Its plate's border swells with it, so its tile is named at rest and at its most.
+  std::vector<float> borders;
+  for (const draw::Image& image : named) {
+    if (image.picture->slice > 0) borders.push_back(image.transform.yAxis.Length());
+  }
+  ASSERT_EQ(borders.size(), 2u);
+  std::ranges::sort(borders);
+  EXPECT_FLOAT_EQ(borders.back(), borders.front() * 1.3f);
 
   screen->Part("fall").Show();
   runtime.Service<ui::Desk>().Arrange();
