@@ -83,8 +83,8 @@ class CardPainter {
   // size was made ahead, uploads nothing as it swells. That size goes to `size`. Only what was
   // `madeAhead` (Foresee), for one that has just come into view.
   SDL_Texture* HeldFiner(PictureSize& size, bool madeAhead = false);
-  // The same for one shown at `exact` and drawn at its `step`, from `exact` up: what swells past
-  // its resting size, as a notice that pops, is drawn from its largest size named ahead rather
+  // The same for one shown at `exact` and drawn at its `step`, from about `exact` up: what swells
+  // past its resting size, as a notice that pops, is drawn from its largest size named ahead rather
   // than from each step on the way. That size goes to `step`.
   SDL_Texture* HeldFinerThan(const PictureSize& exact, PictureSize& step);
   // The texture that the image is drawn from at rest, whose bitmap the picture store makes.

@@ -262,8 +262,12 @@ SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
 }
 
 SDL_Texture* CardPainter::HeldFinerThan(const PictureSize& exact, PictureSize& step) {
-  // A tile fitted below its exact size looks for one near the fitted size.
+  // A tile fitted below its exact size looks for one near the fitted size. One a pixel smaller
+  // serves too: the largest size of a pop is named where it was laid out, and a frame that meets
+  // it between pixels may cover one more.
   PictureSize finer = step.width < exact.width ? step : exact;
+  finer.width = std::max(finer.width - 1, 1);
+  finer.height = std::max(finer.height - 1, 1);
   SDL_Texture* held = HeldFiner(finer);
   if (held != nullptr) step = finer;
   return held;
