@@ -60,6 +60,14 @@ class CardPainterTest : public testing::Test {
     return uploads;
   }
 
+  // A notice that pops: a sliced plate of that width and a picture on it, at that scale.
+  DrawList Notice(float scale, float plateWidth) const {
+    const Affine placed = Affine::Place({100.4f, 60.2f}, 0, {scale, scale});
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{framed, {{-plateWidth / 2, -30}, {plateWidth, 60}}, placed},
+                    draw::Image{halves, {{10 - plateWidth / 2, -20}, {40, 40}}, placed}};
+  }
+
   Card* card = nullptr;
   std::deque<std::string> sources;
   std::deque<Picture> pictures;
@@ -547,12 +555,7 @@ TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingW
 // the step past it, a picture and a sliced plate upload nothing on the way, from whichever size
 // its first frame shows, and at rest are as the painter paints them.
 TEST_F(CardPainterTest, APopNamedAtItsEndsUploadsNothingOnTheWay) {
-  const auto notice = [&](float scale) {
-    const Affine placed = Affine::Place({100.4f, 60.2f}, 0, {scale, scale});
-    return DrawList{draw::Fill{everything, {}, palette::night},
-                    draw::Image{framed, {{-90, -30}, {180, 60}}, placed},
-                    draw::Image{halves, {{-80, -20}, {40, 40}}, placed}};
-  };
+  const auto notice = [&](float scale) { return Notice(scale, 180); };
   CardPainter painter(*card, fonts);
   Foreshow foreshow;
   foreshow.Take();
@@ -578,12 +581,7 @@ TEST_F(CardPainterTest, APopNamedAtItsEndsUploadsNothingOnTheWay) {
 TEST_F(CardPainterTest, APopNamedAtRestAndAtItsLargestDrawsEveryFrameFromThem) {
   // As a widget names itself: exactly where it shows at rest and at the most of its pop, where the
   // plate's border has swollen too.
-  const auto notice = [&](float scale) {
-    const Affine placed = Affine::Place({100.4f, 60.2f}, 0, {scale, scale});
-    return DrawList{draw::Fill{everything, {}, palette::night},
-                    draw::Image{framed, {{-60, -30}, {120, 60}}, placed},
-                    draw::Image{halves, {{-50, -20}, {40, 40}}, placed}};
-  };
+  const auto notice = [&](float scale) { return Notice(scale, 120); };
   constexpr float most = 1.3f;
   CardPainter painter(*card, fonts);
   for (const float scale : {1.0f, most}) {
