@@ -167,6 +167,8 @@ TEST_F(UiTest, AWidgetMovesWithEachChangeAboveItAndOnlyThen) {
          panel.SetSiblingIndex(0);
        }},
       {"moved", [&] { column.Children().front()->SetSiblingIndex(99); }},
+      // The walk's order of widgets stays the same: only the counts of children tell.
+      {"put into the one before it", [&] { column.Part("last").SetParent(&column.Part("gap")); }},
       {"window", [&] { runtime.Service<Input>().window = {1920, 1080}; }},
   };
   for (const auto& [what, change] : changes) {

@@ -69,20 +69,21 @@ Affine Desk::ToWindow() const {
   return Affine::Place({}, 0, {scale, scale});
 }
 
-// Calls `visit(widget, shownChildren)` on a widget and each shown one below it, parents first,
-// for as long as it returns true; returns whether it always did.
-template <class Visit>
-bool Walk(Widget& widget, Visit& visit) {
+// Calls `visit(widget)` on a widget and each shown one below it, parents first, and then
+// `counted(widget, shownChildren)` once its children are walked, for as long as each returns true;
+// returns whether they always did. Each child is asked once whether it shows a widget: the walk
+// runs every frame over every shown widget, and the asking is most of it.
+template <class Visit, class Counted>
+bool Walk(Widget& widget, Visit& visit, Counted& counted) {
+  if (!visit(widget)) return false;
   std::size_t children = 0;
   for (const Object* child : widget.GetObject().Children()) {
-    children += Widget::ShownWidgetOf(*child) != nullptr ? 1 : 0;
-  }
-  if (!visit(widget, children)) return false;
-  for (const Object* child : widget.GetObject().Children()) {
     Widget* below = Widget::ShownWidgetOf(*child);
-    if (below != nullptr && !Walk(*below, visit)) return false;
+    if (below == nullptr) continue;
+    ++children;
+    if (!Walk(*below, visit, counted)) return false;
   }
-  return true;
+  return counted(widget, children);
 }
 
 void Desk::Arrange() {
@@ -103,26 +104,38 @@ bool Desk::Settled(const std::vector<Screen*>& shown) const {
   if (input.window != laidWindow || metrics.get() != laidMetrics || shown != laidScreens) {
     return false;
   }
+  // The order of the walk and each widget's count of shown children give a tree's shape, so
+  // comparing the counts once the children are walked finds any change of shape.
   std::size_t at = 0;
-  const auto same = [&](const Widget& widget, std::size_t children) {
+  const auto same = [&](const Widget& widget) {
     if (at == laid.size()) return false;
     const Laid& then = laid[at++];
-    return then.widget.Get() == &widget && then.children == children &&
-           then.layout == widget.layout && then.sizing == widget.Sizing();
+    return then.widget.Get() == &widget && then.layout == widget.layout &&
+           then.sizing == widget.Sizing();
+  };
+  std::size_t counts = 0;
+  const auto sameChildren = [&](const Widget&, std::size_t children) {
+    // Counted as the walk leaves each widget, which is not the order of `laid`.
+    return counts < laidChildren.size() && laidChildren[counts++] == children;
   };
   for (Screen* screen : shown) {
-    if (!Walk(*screen, same)) return false;
+    if (!Walk(*screen, same, sameChildren)) return false;
   }
   return at == laid.size();
 }
 
 void Desk::Remember(const std::vector<Screen*>& shown) {
   laid.clear();
-  const auto keep = [this](Widget& widget, std::size_t children) {
-    laid.push_back({widget, widget.layout, widget.Sizing(), children, widget.Box()});
+  laidChildren.clear();
+  const auto keep = [this](Widget& widget) {
+    laid.push_back({widget, widget.layout, widget.Sizing(), widget.Box()});
     return true;
   };
-  for (Screen* screen : shown) Walk(*screen, keep);
+  const auto count = [this](const Widget&, std::size_t children) {
+    laidChildren.push_back(children);
+    return true;
+  };
+  for (Screen* screen : shown) Walk(*screen, keep, count);
   laidScreens = shown;
   laidWindow = input.window;
   laidMetrics = metrics.get();

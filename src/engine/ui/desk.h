@@ -64,12 +64,11 @@ class Desk : public Tracked {
   };
 
   // A shown widget as the last layout left it, in the order of a walk of the screens, parents
-  // first. With the count of its shown children the order gives the trees' shapes.
+  // first. With the counts of their shown children the order gives the trees' shapes.
   struct Laid {
     Ref<Widget> widget;
     Layout layout;
     SizeInputs sizing;
-    std::size_t children = 0;
     Rect box;
   };
 
@@ -101,6 +100,8 @@ class Desk : public Tracked {
   Ref<InputField> focus;
   // What the last layout was made from.
   std::vector<Laid> laid;
+  // Of each shown widget, its shown children, in the order in which the walk leaves them.
+  std::vector<std::size_t> laidChildren;
   std::vector<Screen*> laidScreens;
   Vec2 laidWindow;
   const TextMetrics* laidMetrics = nullptr;
