@@ -195,6 +195,7 @@ bool Uncovered(Area& area, Area hidden) {
 std::optional<std::size_t> WantedEnd(const DrawList& list, Fonts& fonts,
                                      const std::vector<Area>& areas,
                                      const std::vector<Difference>& differences) {
+  if (areas.empty()) return std::nullopt;
   std::vector<std::size_t> first(areas.size(), list.size());
   for (std::size_t at = 0; at < areas.size(); ++at) {
     for (const Difference& difference : differences) {
@@ -205,8 +206,12 @@ std::optional<std::size_t> WantedEnd(const DrawList& list, Fonts& fonts,
   }
   std::vector<std::size_t> ends = first;
   std::ranges::sort(ends);
-  // Of each area, what the commands before the end so far cover.
+  // Of each area, what the commands before the end so far cover. An area counts only while the
+  // end has not passed its first difference, and the ends only grow; most commands lie beside
+  // every area, as the town's hundreds of name plates and lines of chat do.
   std::vector<std::int64_t> behind(areas.size(), 0);
+  Area bounds = areas.front();
+  for (const Area area : areas) bounds = Union(bounds, area);
   std::optional<std::size_t> best;
   std::int64_t bestSaving = 0;
   std::size_t command = 0;
@@ -216,8 +221,9 @@ std::optional<std::size_t> WantedEnd(const DrawList& list, Fonts& fonts,
       const std::optional<Rect> reach = Reach(list[command], fonts);
       if (!reach) continue;
       const Area covered = Area::Around(*reach);
+      if (!Overlap(covered, bounds)) continue;
       for (std::size_t at = 0; at < areas.size(); ++at) {
-        behind[at] += Pixels(covered.Within(areas[at]));
+        if (first[at] >= end) behind[at] += Pixels(covered.Within(areas[at]));
       }
     }
     std::int64_t saving = 0;
