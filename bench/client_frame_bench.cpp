@@ -1,5 +1,8 @@
 // Frames of the real battle screen, with six players who walk and shoot. The backend, the battle
 // server and the other clients run too, but only one client's share is counted.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "bench/figures.h"
@@ -16,6 +19,32 @@ namespace {
 
 constexpr int frames = 30 * 60;
 constexpr int framesAtFullHd = 10 * 60;
+
+// Where CRATERWIND_FRAME_HASHES names a file, a hash of each frame's pixels, a line a frame, so
+// that two builds can be shown to paint the same frames. Reading a whole frame takes the caches,
+// so the figures of a run that writes them are not to be compared.
+class FrameHashes {
+ public:
+  explicit FrameHashes(const char* what) {
+    if (const char* file = std::getenv("CRATERWIND_FRAME_HASHES")) {
+      out.open(file, std::ios::app);
+      out << what << '\n';
+    }
+  }
+
+  void Add(const desktop::Bitmap& frame) {
+    if (!out.is_open()) return;
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a, a pixel at a time
+    for (int y = 0; y < frame.Height(); ++y) {
+      const desktop::Pixel* row = frame.Row(y);
+      for (int x = 0; x < frame.Width(); ++x) hash = (hash ^ row[x]) * 1099511628211u;
+    }
+    out << std::hex << hash << '\n';
+  }
+
+ private:
+  std::ofstream out;
+};
 
 Figures BattleFrame() {
   test::BattleGame game;
@@ -118,6 +147,7 @@ Figures TitleFrames() {
     DrawFrame(runtime, window, list);
     painter.Paint(list, window);
   }
+  FrameHashes hashes("title");
   double spent = 0;
   double pixels = 0;
   double areas = 0;
@@ -126,6 +156,7 @@ Figures TitleFrames() {
     list.clear();
     DrawFrame(runtime, window, list);
     spent += ThreadSecondsOf([&] { painter.Paint(list, window); });
+    hashes.Add(painter.Frame());
     for (const desktop::Area area : painter.Repainted()) {
       pixels += static_cast<double>(area.Width()) * area.Height();
     }
@@ -139,6 +170,7 @@ Figures TitleFrames() {
     list.clear();
     DrawFrame(runtime, window, list);
     paced += ThreadSecondsOf([&] { painter.Paint(list, window); });
+    hashes.Add(painter.Frame());
     turn += period;
     SleepUntil(turn);
   }
@@ -177,7 +209,7 @@ struct TownFrame {
 // drift and the townsfolk walk among five other players who have been chatting, and then walks
 // to and fro with the arrow keys, so that the camera moves every backdrop. A frame's share of a
 // core at 60 frames a second, counting all of the client's work, and the pixels that it paints
-// anew.
+// anew; then the walk and the standing again, with the frames a period apart.
 Figures TownFrames() {
   constexpr int standingFrames = 5 * 60;
   constexpr int strideFrames = 3 * 60;  // each way
@@ -199,14 +231,20 @@ Figures TownFrames() {
   // Past the arrival and the first pictures, and every walker's pose made.
   game.Wait(5);
 
+  FrameHashes hashes("town");
+  const double period = 1.0 / runtime.FramesPerSecond();
+  // Paced, a frame begins a period after the last began, as the window's do.
   const auto measure = [&](void (TownFrame::*counted)(), int frames,
-                           const std::function<void(int)>& play) {
+                           const std::function<void(int)>& play, bool paced = false) {
     part = counted;
     spent = 0;
     frame.pixels = 0;
+    double turn = WallSeconds();
     for (int at = 0; at < frames; ++at) {
       play(at);
       game.Step();
+      hashes.Add(painter.Frame());
+      if (paced) SleepUntil(turn += period);
     }
     part = &TownFrame::Run;
     return std::pair{100 * spent / frames * runtime.FramesPerSecond(),
@@ -218,20 +256,31 @@ Figures TownFrames() {
   const auto where = [&] { return Camera::Main(runtime)->GetObject().WorldPosition().x; };
   const float start = where();
   float farthest = 0;
-  const auto [walkingCore, walkingPixels] =
-      measure(&TownFrame::Walking, 2 * strideFrames, [&](int at) {
-        auto& input = runtime.Service<Input>();
-        if (at == 0) input.Post(KeyEvent{.key = "Right"});
-        if (at == strideFrames) {
-          input.Post(KeyEvent{.key = "Right", .down = false});
-          input.Post(KeyEvent{.key = "Left"});
-        }
-        farthest = std::max(farthest, std::abs(where() - start));
-      });
-  runtime.Service<Input>().Post(KeyEvent{.key = "Left", .down = false});
+  const auto walk = [&](int at) {
+    auto& input = runtime.Service<Input>();
+    if (at == 0) input.Post(KeyEvent{.key = "Right"});
+    if (at == strideFrames) {
+      input.Post(KeyEvent{.key = "Right", .down = false});
+      input.Post(KeyEvent{.key = "Left"});
+    }
+    farthest = std::max(farthest, std::abs(where() - start));
+  };
+  const auto stop = [&] { runtime.Service<Input>().Post(KeyEvent{.key = "Left", .down = false}); };
+  const auto [walkingCore, walkingPixels] = measure(&TownFrame::Walking, 2 * strideFrames, walk);
+  stop();
   // The camera follows the player, so a walk that does not move it did not happen.
   if (farthest < 1) Fail("the player did not walk: the camera moved by {}", farthest);
+  // The same again a frame's period apart, as the window paints them: between two frames the
+  // machine's other work takes the caches. The frames that follow a walk are painted whole until
+  // the painter keeps a backdrop again, so a second passes before the standing ones are counted.
+  const double pacedWalkingCore = measure(&TownFrame::Walking, 2 * strideFrames, walk, true).first;
+  stop();
+  game.Wait(1);
+  const double pacedStandingCore =
+      measure(&TownFrame::Standing, standingFrames, [](int) {}, true).first;
   return {{"townFrameCore", standingCore},
+          {"townPacedFrameCore", pacedStandingCore},
+          {"townPacedWalkFrameCore", pacedWalkingCore},
           {"townFrameRepaintedPixels", standingPixels},
           {"townWalkFrameCore", walkingCore},
           {"townWalkFrameRepaintedPixels", walkingPixels}};

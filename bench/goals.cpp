@@ -59,6 +59,12 @@ constexpr Row rows[] = {
     {"town frame, 1920x1080, standing: pixels painted anew", "townFrameRepaintedPixels", "pixels"},
     {"town frame, 1920x1080, a stepped clock, walking: step, list and painting, processor",
      "townWalkFrameCore", ofACore},
+    {"town frame, 1920x1080, a stepped clock, standing, a frame's period apart: step, list and "
+     "painting, processor",
+     "townPacedFrameCore", ofACore},
+    {"town frame, 1920x1080, a stepped clock, walking, a frame's period apart: step, list and "
+     "painting, processor",
+     "townPacedWalkFrameCore", ofACore},
     {"town frame, 1920x1080, walking: pixels painted anew", "townWalkFrameRepaintedPixels",
      "pixels"},
     {"turn battle frame, 1280x720: draw list and painting", "turnFrame720", "ms"},
