@@ -1,5 +1,8 @@
 // What a battle names ahead is each size at which its shots and blasts are then drawn.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -71,22 +74,23 @@ class Foresight : public testing::Test {
     return named;
   }
 
-  // What the battle draws of a template over its life, that passes and is not tiny.
-  // A hidden part of it, `part`, is shown first.
+  // What the battle draws of a template over its life, that passes and is not tiny, and with
+  // `still` what stands in it too, as a fire's glow. A hidden part of it, `part`, is shown first.
   std::set<Drawn> Shown(std::string_view name, const Parameters& parameters, float seconds,
-                        std::string_view part = {}) {
+                        std::string_view part = {}, bool still = false) {
     const Ref<Object> made = runtime.GetWorld().Instantiate(name, {{0, 0}}, parameters);
     if (made && !part.empty()) made->FindId(part)->Show();
     std::set<Drawn> drawn;
     for (int frame = 0; frame < seconds * runtime.FramesPerSecond(); ++frame) {
       runtime.Step();
       DrawList list;
-      DrawFrame(runtime, window, list);
+      DrawFrame(runtime, runtime.Service<Input>().window, list);
       for (const draw::Command& command : list) {
         const auto* image = std::get_if<draw::Image>(&command);
-        if (image == nullptr || !image->passing || image->picture->slice > 0) continue;
+        if (image == nullptr || !(image->passing || still) || image->picture->slice > 0) continue;
         if (!Glides(*image)) {
           drawn.insert(Upright(*image, true));
+          upright.emplace(Upright(*image, true), Upright(*image, false));
           continue;
         }
         const Rect bounds = image->transform.Bounds(image->box);
@@ -111,13 +115,35 @@ class Foresight : public testing::Test {
                    std::string_view what) {
     EXPECT_FALSE(shown.empty()) << what;
     for (const auto& [picture, width, height] : shown) {
-      EXPECT_TRUE(named.contains({picture, width, height}))
+      const auto [first, last] = upright.equal_range({picture, width, height});
+      EXPECT_TRUE(
+          named.contains({picture, width, height}) ||
+          std::any_of(first, last,
+                      [&](const auto& exact) { return NamedWithinStep(named, exact.second); }))
           << what << ": " << picture->name << " at " << width << "x" << height;
     }
   }
 
+  // The card draws an upright picture that it lacks from a size named up to a quarter octave
+  // finer by the same scale both ways, or at its step while it passes.
+  static bool NamedWithinStep(const std::set<Drawn>& named, const Drawn& drawn) {
+    const auto [picture, width, height] = drawn;
+    const auto scale = [](int length, int other) {
+      return static_cast<float>(other) / static_cast<float>(length);
+    };
+    return std::ranges::any_of(named, [&](const Drawn& other) {
+      const auto [otherPicture, otherWidth, otherHeight] = other;
+      const float across = scale(width, otherWidth);
+      const float down = scale(height, otherHeight);
+      return otherPicture == picture && otherWidth >= width && otherHeight >= height &&
+             across <= std::exp2(0.25f) + 1.0f / width &&
+             down <= std::exp2(0.25f) + 1.0f / height && std::abs(across - down) <= 0.02f;
+    });
+  }
+
   test::TestRuntime runtime;
   Foreshow& foreshow = runtime.Service<Foreshow>();
+  std::multimap<Drawn, Drawn> upright;  // what Shown saw upright, from its step to its size
 };
 
 TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
@@ -141,18 +167,23 @@ TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
   }
 }
 
+// In the larger window a fire's glow, stretched from a round picture, is large enough to be drawn
+// upright, at its own width and height.
 TEST_F(Foresight, ALaunchAHitAHealAndAFireAreDrawnOnlyAtSizesNamedAhead) {
-  ForeseeFighting(runtime);
-  const std::set<Drawn> named = Foreseen();
-  for (const std::string_view name :
-       // The fire that a burning shot leaves, as the client shows it without the hazard's own
-       // behaviours.
-       {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
-        "hazards/blaze", "battle/fighter/fx/heal"}) {
-    ExpectNamed(Shown(name, {}, 1), named, name);
+  for (const Vec2 shown : {window, Vec2{2560, 1440}}) {
+    runtime.Service<Input>().window = shown;
+    ForeseeFighting(runtime);
+    const std::set<Drawn> named = Foreseen();
+    for (const std::string_view name :
+         // The fire that a burning shot leaves, as the client shows it without the hazard's own
+         // behaviours.
+         {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
+          "hazards/blaze", "battle/fighter/fx/heal"}) {
+      ExpectNamed(Shown(name, {}, 1, {}, true), named, name);
+    }
+    // A burning fighter's flame and glow, over its head, a glow taller than round.
+    ExpectNamed(Shown("battle/fighter/markers", {}, 1, "BurnObj", true), named, "burning");
   }
-  // A burning fighter's flame and glow, over its head.
-  ExpectNamed(Shown("battle/fighter/markers", {}, 1, "BurnObj"), named, "burning");
 }
 
 TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {

@@ -112,7 +112,10 @@ class Foreseer {
     const Picture* picture = PictureOf(element);
     if (picture == nullptr || picture->slice > 0) return;
     const Vec2 size = SizeOf(element, picture->size / pictureUnitsPerWorldUnit);
-    Name(*picture, size.x, scale, Foreshow::Motion::AsSprite);
+    // A sprite stretches its picture to its size, as a round glow to a blaze's wide patch.
+    foreshow.AddWidths(*picture, std::abs(size.x) * scale.least * pixelsPerUnit,
+                       std::abs(size.x) * scale.most * pixelsPerUnit, Foreshow::Motion::AsSprite,
+                       size.x != 0 ? std::abs(size.y / size.x) : 0);
   }
 
   void Particles(const Element& element, Span scale) {

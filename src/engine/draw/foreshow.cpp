@@ -24,9 +24,12 @@ constexpr float mostPixels = 2048;
 
 }  // namespace
 
-void Foreshow::AddWidths(const Picture& picture, float least, float most, Motion motion) {
+void Foreshow::AddWidths(const Picture& picture, float least, float most, Motion motion,
+                         float aspect) {
   if (!taken || !(picture.size.x > 0) || !(picture.size.y > 0)) return;
-  least = std::max(least, fewestPixels * picture.size.x / std::max(picture.size.x, picture.size.y));
+  if (!(aspect > 0)) aspect = picture.size.y / picture.size.x;
+  const Vec2 box{picture.size.x, picture.size.x * aspect};
+  least = std::max(least, fewestPixels * box.x / std::max(box.x, box.y));
   most = std::min(most, mostPixels);
   if (!(most >= least)) return;
   const float natural = picture.size.x;  // pixels wide at a scale of 1
@@ -38,14 +41,14 @@ void Foreshow::AddWidths(const Picture& picture, float least, float most, Motion
     const float scale = gliding ? std::exp2(step / steps) / fineness
                                 : std::round(natural * std::exp2(step / steps)) / natural;
     pending.push_back({.picture = &picture,
-                       .box = {{}, picture.size},
+                       .box = {{}, box},
                        .transform = {{scale, 0}, {0, scale}, {}},
                        .glides = gliding,
                        .passing = true});
   };
   const auto glides = [&](float wide) {
     return motion == Motion::Glides ||
-           (motion == Motion::AsSprite && Sprite::Glides(wide, wide * picture.size.y / natural));
+           (motion == Motion::AsSprite && Sprite::Glides(wide, wide * aspect));
   };
   // Walked in the finer of the two steps, so that no step between the two ends is missed; a size
   // named twice costs its drawer a look in a cache.
@@ -56,7 +59,7 @@ void Foreshow::AddWidths(const Picture& picture, float least, float most, Motion
     if (shown >= most) break;
   }
   // A sprite that grows past the area at which it snaps glides up to there.
-  const float lastGliding = std::sqrt(Sprite::largestGlidingArea * natural / picture.size.y);
+  const float lastGliding = std::sqrt(Sprite::largestGlidingArea / aspect);
   if (motion == Motion::AsSprite && least < lastGliding && lastGliding < most) {
     name(lastGliding, true);
   }

@@ -24,7 +24,9 @@ class Foreshow {
   enum class Motion { Glides, AsSprite, Snaps };
   // A picture that will be drawn at any width from `least` to `most` pixels, as an effect that
   // swells and shrinks is: named at each of the sizes that the window keeps of it on the way.
-  void AddWidths(const Picture& picture, float least, float most, Motion motion);
+  // `aspect` is its height over its width as it is shown, where it is stretched from the
+  // picture's own, as a round glow that a sprite draws as a wide patch of fire.
+  void AddWidths(const Picture& picture, float least, float most, Motion motion, float aspect = 0);
   // The characters of a count, which a line that shows one may take at any phase of its pens:
   // an angle's degrees too.
   static constexpr std::string_view countCharacters = "0123456789+-/.,:%°";
