@@ -602,6 +602,33 @@ TEST_F(CardPainterTest, APopNamedAtRestAndAtItsLargestDrawsEveryFrameFromThem) {
   test::ExpectAlike(Painted(notice(1)), painter.Read(), "at rest");
 }
 
+// What rests a little smaller than a size made ahead, as a button pressed a few pixels smaller, is
+// drawn from that at rest too, and looks as the painter paints it.
+TEST_F(CardPainterTest, WhatRestsWithinAStepOfWhatWasMadeAheadUploadsNothing) {
+  const auto icon = [&](float side) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{halves, {{0, 0}, {side, side}}, Affine::Place({20, 30})}};
+  };
+  const auto atRest = [&](CardPainter& painter, float side) {
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(icon(side), window);
+    }
+    return card->TakeCounts().pictures;
+  };
+  CardPainter painter(*card, fonts);
+  painter.Foresee(std::get<draw::Image>(icon(72)[1]));
+  ASSERT_EQ(UploadsWhileWaiting(painter, 1), 1);
+  painter.Foresee(std::get<draw::Image>(icon(68)[1]));
+  EXPECT_EQ(UploadsWhileWaiting(painter, 1), 0) << "named a step below one made ahead";
+  EXPECT_EQ(atRest(painter, 68), 0);
+  test::ExpectAlike(Painted(icon(68)), painter.Read(), "an icon pressed");
+  EXPECT_EQ(atRest(painter, 50), 1) << "more than a step below";
+  // Drawn once and not made ahead, a size stands in for nothing else.
+  CardPainter drawing(*card, fonts);
+  EXPECT_EQ(atRest(drawing, 72), 1);
+  EXPECT_EQ(atRest(drawing, 68), 1);
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

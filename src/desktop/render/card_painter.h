@@ -87,6 +87,9 @@ class CardPainter {
   // past its resting size, as a notice that pops, is drawn from its largest size named ahead rather
   // than from each step on the way. That size goes to `step`.
   SDL_Texture* HeldFinerThan(const PictureSize& exact, PictureSize& step);
+  // A size made ahead (Foresee) from `size` up to a quarter octave finer, which the card scales
+  // by a sixth at most: drawn from at rest, it looks as `size` would. That size goes to `size`.
+  SDL_Texture* HeldWithinStep(PictureSize& size);
   // The texture that the image is drawn from at rest, whose bitmap the picture store makes.
   PictureSize RestingSize(const draw::Image& image) const;
   // Puts on the card the tile that a sliced picture named ahead is stretched from.

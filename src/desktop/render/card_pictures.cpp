@@ -1,6 +1,7 @@
 // How the card draws pictures: upright at their size or its step, gliding and turned from a bitmap
 // a little finer, sliced from their tile in nine parts, and those named ahead made and uploaded
 // before they show.
+#include <cmath>
 #include <limits>
 
 #include "desktop/render/card_painter.h"
@@ -17,6 +18,12 @@ constexpr int tinyLoose = 32;
 // turns may go by before a player's own power bar fills or a rare blast flies, and the sizes that
 // its opening zoom passed, drawn once, give way before it.
 constexpr std::int64_t framesOfForesight = 3600;
+// A quarter octave: what rests this much smaller than a size made ahead is drawn from that, as the
+// card draws a size's step, by a sixth less at most.
+constexpr float aStep = 1.1892f;
+// How much more one side of it may be scaled than the other (a pixel in 50): each is rounded to
+// whole pixels.
+constexpr float stretchSlack = 0.02f;
 // What is foreseen is made on threads of its own, beside the picture worker's of a painter that
 // may share the processor.
 constexpr int foreseeingThreads = 2;
@@ -41,9 +48,15 @@ void CardPainter::Foresee(const draw::Image& image) {
   if (image.picture->slice > 0) return ForeseeTile(image);
   const PictureSize size = RestingSize(image);
   if (pictureTextures.Find(size) != nullptr) return;
+  const bool loose = image.glides || !Upright(image.transform);
+  // An upright one is drawn from a size made ahead up to a step finer, as a button pressed a few
+  // pixels smaller than its rest, which is then kept as long as this one would be.
+  if (PictureSize finer = size; !loose && HeldWithinStep(finer) != nullptr) {
+    pictureTextures.KeepFor(finer, framesOfForesight);
+    return;
+  }
   // What is tiny and loose is drawn from a larger size of it that the card holds. One that has
   // none, as a mouth that a face shows small, is drawn at its own size, which is made now.
-  const bool loose = image.glides || !Upright(image.transform);
   if (loose && std::max(size.width, size.height) <= tinyLoose) {
     const auto [larger, held] = pictureTextures.FindBetween(
         size, PictureSize{image.picture, std::numeric_limits<int>::max(), 0},
@@ -111,6 +124,9 @@ void CardPainter::DrawImage(const draw::Image& image) {
   if (size != exact || !steps.Rested()) {
     texture = pictureTextures.Find(size);
     if (texture == nullptr) texture = HeldFinerThan(exact, size);
+  } else if (texture == nullptr && (texture = HeldWithinStep(size)) != nullptr) {
+    // At rest at a size that the card lacks, a step from one made ahead: the card scales that by a
+    // sixth at most, as it does a step, where making this one would upload it.
   } else if (texture == nullptr && steps.CameIntoView(exact) &&
              (texture = HeldFiner(size, true)) != nullptr) {
     // What comes into view at a size that the card lacks, near one made ahead for it, is likely
@@ -256,6 +272,30 @@ SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
         return other != nullptr && other->height >= size.height &&
                (tiny || other->height <= 2 * size.height) &&
                (!madeAhead || pictureTextures.MadeAhead(key));
+      });
+  if (held != nullptr) size = std::get<PictureSize>(*finer);
+  return held;
+}
+
+SDL_Texture* CardPainter::HeldWithinStep(PictureSize& size) {
+  // By the same scale both ways, as a picture stretched by a sprite is named: its step of each
+  // side alone would not meet the sizes that it was named at.
+  const auto within = [](int length, int other) {
+    return other >= length && static_cast<float>(other) <= static_cast<float>(length) * aStep + 1;
+  };
+  const auto scale = [](int length, int other) {
+    return static_cast<float>(other) / static_cast<float>(length);
+  };
+  const auto [finer, held] = pictureTextures.FindBetween(
+      size,
+      PictureSize{size.picture, static_cast<int>(static_cast<float>(size.width) * aStep) + 2, 0},
+      [&](const PictureTexture& key) {
+        const auto* other = std::get_if<PictureSize>(&key);
+        return other != nullptr && within(size.width, other->width) &&
+               within(size.height, other->height) &&
+               std::abs(scale(size.width, other->width) - scale(size.height, other->height)) <=
+                   stretchSlack &&
+               pictureTextures.MadeAhead(key);
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
   return held;
