@@ -12,6 +12,7 @@
 #include "practice/battle/battles.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/features/town.h"
 #include "practice/features/tutorial.h"
 #include "practice/launcher.h"
 #include "practice/social/rewards.h"
@@ -32,6 +33,7 @@ struct Frame {
   double began = 0;
   double shown = 0;
   std::string scene;
+  int pixels = 0;     // sent to the display
   bool held = false;  // the window went on showing an older frame
   // Of a frame that the card drew: its draw calls and its uploads.
   int draws = 0;
@@ -85,16 +87,32 @@ class WindowedClient {
       for (std::string word; words >> word;) rest.push_back(word);
       frame.held = !rest.empty() && rest.back() == "held";
       if (frame.held) rest.pop_back();
-      if (rest.size() == 5) {
+      if (!rest.empty()) frame.pixels = ParseInt(rest.front()).value_or(0);
+      if (rest.size() == 6) {
         int* const counts[] = {&frame.draws, &frame.pictures, &frame.lines, &frame.buffers,
                                &frame.bufferParts};
-        for (std::size_t at = 0; at < rest.size(); ++at) {
-          *counts[at] = ParseInt(rest[at]).value_or(0);
-        }
+        for (std::size_t at = 0; at < 5; ++at) *counts[at] = ParseInt(rest[at + 1]).value_or(0);
       }
       if (frame.shown >= start) frames.push_back(frame);
     }
     return frames;
+  }
+
+  // Returns when the window has shown frames for a second, from `start` on, none of which changed
+  // nearly all of it, as each frame does while the camera moves. The town's first frame, sent
+  // whole, tells how much that is.
+  double AwaitSettled(double start) {
+    for (const double end = WallSeconds() + patience; WallSeconds() < end; game.Wait(0.1f)) {
+      const std::vector<Frame> frames = ShownSince(start);
+      if (frames.empty()) continue;
+      const int whole = std::ranges::max(ShownSince(0), {}, &Frame::pixels).pixels;
+      double quietSince = start;
+      for (const Frame& frame : frames) {
+        if (10 * static_cast<double>(frame.pixels) >= 9 * whole) quietSince = frame.shown;
+      }
+      if (frames.back().shown - quietSince >= 1) return quietSince;
+    }
+    Fail("the camera did not come to rest");
   }
 
   // Those that the window showed: a frame that it held is one that the player did not see.
@@ -196,8 +214,13 @@ Figures StandInTheTown(LiveGame& game, WindowedClient& client, practice::Charact
   practice::Player* player = game.Backend().FindPlayer(own);
   if (player == nullptr) Fail("{} is in the town but not signed in", own.name);
   Chatter(game, *player, others);
-  // Past the arrival's cover, the first pictures and the chat's lines.
-  game.Wait(1);
+  // The own avatar joins two seconds after the town shows, and the camera then glides to it for a
+  // few seconds: the arrival is over once the camera rests.
+  const auto& town = game.Backend().Get<practice::Town>();
+  for (const double end = WallSeconds() + patience; !town.Stands(own); game.Wait(0.1f)) {
+    if (WallSeconds() > end) Fail("{} did not join the town", own.name);
+  }
+  client.AwaitSettled(WallSeconds());
   const double standing = WallSeconds();
   const ProcessGauge gauge(client.Id());
   game.Wait(standingSeconds);

@@ -127,7 +127,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     const auto sending = FramePacer::Clock::now();
     runtime.Guard("showing", [&] { window.Send(); });
     sendTime.Learn(pixels, FramePacer::Clock::now() - sending);
-    frameLog.Write(painted->began, painted->scene, false,
+    frameLog.Write(painted->began, painted->scene, pixels, false,
                    card != nullptr ? &painted->counts : nullptr);
     painted.reset();
   };
@@ -232,7 +232,7 @@ void Run(Runtime& runtime, const WindowOptions& options) {
       if (painted) {
         painted->counts = counts;
       } else {
-        frameLog.Write(began, world.ActiveScene().Name(), loaded || hold.Held(),
+        frameLog.Write(began, world.ActiveScene().Name(), 0, loaded || hold.Held(),
                        card != nullptr ? &counts : nullptr);
       }
     }
