@@ -28,6 +28,10 @@ constexpr std::string_view figureStates = R"(<Animator blend="0.2">
     <Event at="0.5" name="Recover"/>
   </State>
   <State name="Dead" length="0.5"><Event at="0.5" name="Rest"/></State>
+  <State name="Breathe" length="1" loop="true" poseEvery="0.25">
+    <Track target="head" property="y" ease="linear" keys="0:0 1:1"/>
+    <Event at="0.3" name="Exhale"/>
+  </State>
   <Transition parameter="State" equals="2 102" to="Walk" from="Idle"/>
 </Animator>)";
 
@@ -100,6 +104,16 @@ TEST_F(AnimatorTest, StatesFadeAndOtherCodeMayMoveAndMirrorATarget) {
   EXPECT_EQ(head.position.y, 5);
 }
 
+TEST_F(AnimatorTest, ASlowLoopHoldsEachPoseUntilItsNextStep) {
+  animator.Play("Breathe");
+  for (const auto& [seconds, y] : {std::pair{0.3f, 2.25f}, {0.1f, 2.25f}, {0.15f, 2.5f}}) {
+    animator.Advance(seconds);
+    EXPECT_FLOAT_EQ(head.position.y, y);
+  }
+  // Its events keep their own times.
+  EXPECT_THAT(listener.events, ElementsAre("Exhale"));
+}
+
 TEST(AnimationSetTest, MistakesAreRejected) {
   for (const std::string_view inside : {
            "",
@@ -108,6 +122,7 @@ TEST(AnimationSetTest, MistakesAreRejected) {
            R"(<State name="A"/><Transition parameter="P" equals="1" to="B"/>)",
            R"(<State name="A"><Track target="." property="x" keys="1:0 0:1"/></State>)",
            R"(<State name="A"><Track target="." keys="0:1"/></State>)",
+           R"(<State name="A" poseEvery="-0.1"/>)",
        }) {
     const Element root = Element::Parse(fmt::format("<Animator>{}</Animator>", inside), "bad.xml");
     EXPECT_THROW(AnimationSet{root}, Error) << inside;

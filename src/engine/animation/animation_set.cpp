@@ -92,7 +92,9 @@ AnimationState AnimationSet::ReadState(const Element& element) {
   xml.Read("length", state.length);
   xml.Read("loop", state.loop);
   xml.Read("next", state.next);
+  xml.Read("poseEvery", state.poseEvery);
   if (state.length < 0) xml.RejectValue("length");
+  if (!(state.poseEvery >= 0)) xml.RejectValue("poseEvery");
 
   for (const Element& child : xml.Children()) {
     if (child.name == "Event") {

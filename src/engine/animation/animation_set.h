@@ -40,6 +40,9 @@ struct AnimationState {
   float length = 1;
   bool loop = false;
   std::string next;
+  // Seconds between the poses that are shown, for a slow loop whose parts move by a fraction of a
+  // pixel a frame; 0 poses every frame.
+  float poseEvery = 0;
   std::vector<AnimationTrack> tracks;
   std::vector<Event> events;  // in the order of time
 };

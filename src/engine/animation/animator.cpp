@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/puppet.h"
 #include "engine/scene/assets.h"
@@ -70,7 +71,10 @@ void Animator::Advance(float seconds) {
   blendLeft = seconds > 0 ? std::max(blendLeft - seconds, 0.0f) : 0;
   Progress(seconds);
   posed = true;
-  puppet->Pose(*current, time, blendLeft > 0 ? 1 - blendLeft / set->blend : 1);
+  // A state that poses now and then shows the pose of the last step of its time that has passed.
+  const float every = current->poseEvery;
+  const float shown = every > 0 && blendLeft <= 0 ? std::floor(time / every) * every : time;
+  puppet->Pose(*current, shown, blendLeft > 0 ? 1 - blendLeft / set->blend : 1);
 }
 
 void Animator::Begin(const AnimationState& state, bool blend) {
