@@ -228,8 +228,16 @@ Figures TownFrames() {
     if (&one != &runtime) return one.Step();
     spent += ThreadSecondsOf([&] { (frame.*part)(); });
   };
-  // Past the arrival and the first pictures, and every walker's pose made.
+  // Past the arrival and the first pictures, and every walker's pose made. The own avatar joins two
+  // seconds after the town shows, and the camera glides to it: standing begins once it rests.
   game.Wait(5);
+  const auto where = [&] { return Camera::Main(runtime)->GetObject().WorldPosition().x; };
+  for (int still = 0, step = 0; still < 60; ++step) {
+    if (step > 20 * 60) Fail("the camera did not come to rest");
+    const float was = where();
+    game.Step();
+    still = where() == was ? still + 1 : 0;
+  }
 
   FrameHashes hashes("town");
   const double period = 1.0 / runtime.FramesPerSecond();
@@ -253,7 +261,6 @@ Figures TownFrames() {
   const auto [standingCore, standingPixels] =
       measure(&TownFrame::Standing, standingFrames, [](int) {});
 
-  const auto where = [&] { return Camera::Main(runtime)->GetObject().WorldPosition().x; };
   const float start = where();
   float farthest = 0;
   const auto walk = [&](int at) {

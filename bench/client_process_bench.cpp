@@ -28,6 +28,7 @@ constexpr int battleSeconds = 16;
 constexpr int titleSeconds = 5;
 constexpr int hiddenSeconds = 3;
 constexpr double patience = 20;
+constexpr float glideSeconds = 5;  // of the town's camera, to the player who has just joined
 
 struct Frame {
   double began = 0;
@@ -99,13 +100,19 @@ class WindowedClient {
   }
 
   // Returns when the window has shown frames for a second, from `start` on, none of which changed
-  // nearly all of it, as each frame does while the camera moves. The town's first frame, sent
+  // nearly all of it, as each frame does while the camera moves. The scene's first frame, sent
   // whole, tells how much that is.
   double AwaitSettled(double start) {
     for (const double end = WallSeconds() + patience; WallSeconds() < end; game.Wait(0.1f)) {
       const std::vector<Frame> frames = ShownSince(start);
       if (frames.empty()) continue;
       const int whole = std::ranges::max(ShownSince(0), {}, &Frame::pixels).pixels;
+      // An earlier build's log does not say what a frame sent: its camera is given the time that
+      // this build's takes.
+      if (whole == 0) {
+        game.Wait(glideSeconds);
+        return WallSeconds();
+      }
       double quietSince = start;
       for (const Frame& frame : frames) {
         if (10 * static_cast<double>(frame.pixels) >= 9 * whole) quietSince = frame.shown;
