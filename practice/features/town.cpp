@@ -152,14 +152,18 @@ float Town::FreeSpot() const {
   // spot, from the fountain outwards, that no player in the town stands on; when all are taken,
   // the one beside the fountain.
   constexpr std::array spots{-5.0f, -2.5f, 0.0f, -7.5f, 2.5f, -10.0f, 5.0f, -12.5f};
-  const auto taken = [this](float x) {
-    return std::ranges::any_of(avatars, [x](const Avatar& avatar) {
-      return avatar.present && avatar.player && avatar.map == square &&
-             std::abs(avatar.position.x - x) < 1.25f;
-    });
-  };
+  const auto taken = [this](float x) { return Near(x, plateWidth / 2); };
   const auto free = std::ranges::find_if_not(spots, taken);
   return free != spots.end() ? *free : spots.front();
+}
+
+bool Town::NearAPlayer(float x) const { return Near(x, plateWidth); }
+
+bool Town::Near(float x, float reach) const {
+  return std::ranges::any_of(avatars, [&](const Avatar& avatar) {
+    return avatar.present && avatar.player && avatar.map == square &&
+           std::abs(avatar.position.x - x) < reach;
+  });
 }
 
 net::Json Town::Describe(const Avatar& avatar) {

@@ -18,6 +18,8 @@ class Town : public Feature {
   static constexpr int square = 1;
   static constexpr int firstCamp = 2;
   static constexpr int campCount = 5;
+  // In units: two avatars closer than this print their names over each other.
+  static constexpr float plateWidth = 2.5f;
 
   explicit Town(Backend& backend);
 
@@ -40,6 +42,8 @@ class Town : public Feature {
 
   // For the townsfolk, whom no client plays.
   void Settle(const Character& character, float x);
+  // Whether a player stands in the town so near there that their names would meet.
+  bool NearAPlayer(float x) const;
   void Walk(const Character& character, float x, std::optional<bool> facingRight = {});
 
  private:
@@ -60,6 +64,8 @@ class Town : public Feature {
   Avatar& AvatarOf(const Character& character);
   // Where a player who comes to the town for the first time stands.
   float FreeSpot() const;
+  // Whether a player stands on the square within `reach` of x.
+  bool Near(float x, float reach) const;
   void TellOthers(const Character& character, std::string_view event, const net::Json& data) const;
   static net::Json Describe(const Avatar& avatar);
 

@@ -46,7 +46,14 @@ void Townsfolk::Tick() {
   for (Stroller& stroller : strollers) {
     if (now < stroller.walkAt) continue;
     stroller.walkAt = now + random.Float(shortestRest, longestRest);
-    town.Walk(*stroller.character, stroller.home + random.Float(-roaming, roaming));
+    // They stop where no player stands, so that their names are never printed over each other:
+    // a few tries, or else they stay where they are.
+    for (int tries = 0; tries < 4; ++tries) {
+      const float goal = stroller.home + random.Float(-roaming, roaming);
+      if (town.NearAPlayer(goal)) continue;
+      town.Walk(*stroller.character, goal);
+      break;
+    }
   }
 
   if (now < speakAt || strollers.empty()) return;

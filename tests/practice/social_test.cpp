@@ -4,6 +4,7 @@
 
 #include "net/socket_client.h"
 #include "practice/battle/battles.h"
+#include "practice/features/town.h"
 #include "practice/items/items.h"
 #include "practice/social/boards.h"
 #include "practice/social/mail.h"
@@ -235,6 +236,28 @@ TEST_P(SocialTest, NewcomersToTheTownStandApart) {
   for (WirePlayer* player : {&ada, &bo, &cy, &dee, &eve}) spots.push_back(arrive(*player));
   std::ranges::sort(spots);
   for (std::size_t at = 1; at < spots.size(); ++at) EXPECT_GE(spots[at] - spots[at - 1], 2.4f);
+}
+
+// A strolling townsperson stops only where no player stands, so that their names are never
+// printed over each other.
+TEST_P(SocialTest, TheTownsfolkStopClearOfThePlayers) {
+  constexpr float stand = 6.3f;  // at the end of Juniper's stroll
+  Ask(ada, "joinCountry");
+  Ask(ada, "updatePosition",
+      Json::Object({{"position", Json::Object({{"x", stand}, {"y", 0}})}, {"facingRight", true}}));
+  ada.Listen("updatePosition");
+  ada.transcript.clear();
+  rig.Run(90);
+  const std::string juniper =
+      "townsfolk-" + rig.backend->world.FindCharacterNamed("Juniper")->Cid();
+  int walks = 0;
+  for (const auto& [event, data] : ada.transcript) {
+    if (event != "updatePosition") continue;
+    EXPECT_GE(std::abs(data.At("position").Float("x") - stand), Town::plateWidth)
+        << data.Text("id");
+    walks += data.Text("id") == juniper ? 1 : 0;
+  }
+  EXPECT_GE(walks, 1) << "Juniper has room to stroll on the other side";
 }
 
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
