@@ -2,7 +2,7 @@
 
 #include "avatar/name_plate.h"
 #include "engine/scene/element.h"
-#include "fighter_presentation/face_foresight.h"
+#include "fighter_presentation/figure_foresight.h"
 #include "fighter_presentation/parts/fighter_markers.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
 #include "fighter_presentation/rig_steps.h"
@@ -44,8 +44,11 @@ void FighterView::Assign(const avatar::FighterRig& built) {
   }
   Sounds().TimerStart();
   RadarOn(builder->TeamId);
-  // Its moods are made ready while the battle counts down to its start.
-  if (rig.manim) ForeseeFace(GetRuntime(), rig.manim->GetObject());
+  // Its moods and its second weapon are made ready while the battle counts down to its start.
+  if (rig.manim) {
+    const Object& face = rig.manim->GetObject();
+    ForeseeFigure(GetRuntime(), rig.playerData ? rig.playerData->GetObject() : face, face);
+  }
 }
 
 void FighterView::AssignAnim() {

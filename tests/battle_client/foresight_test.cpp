@@ -22,9 +22,10 @@
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
 #include "engine/draw/placing.h"
+#include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
-#include "fighter_presentation/face_foresight.h"
+#include "fighter_presentation/figure_foresight.h"
 #include "fighter_presentation/module.h"
 #include "tests/support/test_runtime.h"
 
@@ -229,16 +230,19 @@ TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {
   }
 }
 
-TEST_F(Foresight, AFacesMoodsAndMouthsAreDrawnOnlyAtSizesNamedAhead) {
+TEST_F(Foresight, AFiguresMoodsMouthsAndSecondWeaponAreDrawnOnlyAtSizesNamedAhead) {
   const Ref<Object> figure = runtime.GetWorld().Instantiate("avatar/figure", {{0, 0}});
   ASSERT_TRUE(figure);
+  // Held in the other hand, hidden until the fighter switches to it.
+  figure->Part<Sprite>("Weapon2").SetPicture("avatar/weapon/arrow");
   Object& face = figure->Part("face");
-  fighter_presentation::ForeseeFace(runtime, face);
+  fighter_presentation::ForeseeFigure(runtime, *figure, face);
   const std::set<Drawn> named = Foreseen();
   // Each state switches its mouth or shows a mood, and the hurt look belongs to the figure.
   std::set<Drawn> shown;
   for (const std::string_view state : {"Talk", "Ltalk", "Enrage", "Shoot", "Greedy"}) {
     face.Get<Animator>().PlayFromStart(state);
+    figure->Get<Animator>().PlayFromStart("Jump");
     for (int frame = 0; frame < runtime.FramesPerSecond(); ++frame) {
       runtime.Step();
       DrawList list;
@@ -252,6 +256,7 @@ TEST_F(Foresight, AFacesMoodsAndMouthsAreDrawnOnlyAtSizesNamedAhead) {
     }
   }
   figure->Part("wince").Show();
+  figure->Part("Weapon2").Show();
   runtime.Step();
   DrawList list;
   DrawFrame(runtime, window, list);
@@ -259,9 +264,10 @@ TEST_F(Foresight, AFacesMoodsAndMouthsAreDrawnOnlyAtSizesNamedAhead) {
     const auto* image = std::get_if<draw::Image>(&command);
     if (image != nullptr && image->picture != nullptr) shown.insert(Loose(*image));
   }
-  ExpectNamed(shown, named, "a face");
+  ExpectNamed(shown, named, "a figure");
   for (const std::string_view picture :
-       {"avatar/mouth/shout", "avatar/mood/fierce", "avatar/mood/wince", "avatar/mouth/grin"}) {
+       {"avatar/mouth/shout", "avatar/mood/fierce", "avatar/mood/wince", "avatar/mouth/grin",
+        "avatar/weapon/arrow"}) {
     EXPECT_TRUE(std::ranges::any_of(shown, [&](const Drawn& drawn) {
       return std::get<0>(drawn)->name == picture;
     })) << picture;
