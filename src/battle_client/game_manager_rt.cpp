@@ -78,6 +78,11 @@ void GameManagerRT::NameAhead() {
   status->NameAhead();
 }
 
+void GameManagerRT::NameSwitchAhead(int weaponId, int weaponLevel) {
+  controls->NameSwitchAhead(weaponId);
+  aimBox->NameLongRangeAhead(weaponId, weaponLevel);
+}
+
 Ref<GameManagerRT> FindBattleScreen(const Runtime& runtime) {
   const Ref<Object> screen = runtime.GetWorld().FindByTag(battle_protocol::tag::battleScreen);
   return screen ? screen->Find<GameManagerRT>() : nullptr;

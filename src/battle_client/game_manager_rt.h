@@ -77,6 +77,8 @@ class GameManagerRT final : public Behaviour, public battle_protocol::BattleView
   // Names ahead (Foreshow), during the countdown, what the screen shows only at a moment of the
   // fight: its clock, a notice, the last shot's mark, the shot hint and the player's fall.
   void NameAhead();
+  // What the controls show once the player switches to the second weapon.
+  void NameSwitchAhead(int weaponId, int weaponLevel);
 
  private:
   void OnCreate() override;

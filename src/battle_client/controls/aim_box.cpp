@@ -5,13 +5,19 @@
 
 namespace craterwind::battle_client {
 
+namespace {
+
+std::string_view RangeWords(bool primary) { return primary ? "PRIMARY" : "LONG RANGE"; }
+
+}  // namespace
+
 void AimBox::ShowAim(const battle_protocol::Aim& aim) {
   const bool weapon = aim.typeAngle == battle_protocol::AimKind::Weapon;
   WeaponLabel->Show(weapon);
   ItemLabel->Show(!weapon);
   if (weapon) {
     ShowWeapon(aim.weaponId, aim.weaponLevel);
-    WeaponTxt->SetText(aim.isPrimary ? "PRIMARY" : "LONG RANGE");
+    WeaponTxt->SetText(std::string(RangeWords(aim.isPrimary)));
   } else {
     ItemLabel->ItemId = aim.itemId;
     ItemLabel->LoadStart();
@@ -28,6 +34,16 @@ void AimBox::NameItemsAhead(std::span<const int> items) {
   }
   ItemLabel->ItemId = loaded;
   ItemLabel->LoadStart();
+}
+
+void AimBox::NameLongRangeAhead(int weaponId, int weaponLevel) {
+  const std::string icon = weapIconMan->PictureName();
+  const std::string words = WeaponTxt->GetText();
+  ShowWeapon(weaponId, weaponLevel);
+  WeaponTxt->SetText(std::string(RangeWords(false)));
+  if (auto* label = WeaponLabel->Find<ui::Widget>()) label->NameAhead();
+  weapIconMan->SetPicture(icon);
+  WeaponTxt->SetText(words);
 }
 
 void AimBox::ShowWeapon(int weaponId, int weaponLevel) {

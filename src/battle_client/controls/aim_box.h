@@ -16,6 +16,9 @@ class AimBox final : public Behaviour {
  public:
   void ShowAim(const battle_protocol::Aim& aim);
   void ShowWeapon(int weaponId, int weaponLevel);
+  // Names ahead (Foreshow) the label of that long-range weapon, hidden until the fighter switches
+  // to it.
+  void NameLongRangeAhead(int weaponId, int weaponLevel);
   void ShowAngle(const std::string& text) { AngleTxt->SetText(text); }
   // The label of each of those items, hidden until the item is loaded (Foreshow).
   void NameItemsAhead(std::span<const int> items);

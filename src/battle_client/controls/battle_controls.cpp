@@ -38,11 +38,25 @@ void BattleControls::onBattleItem(int slot) {
   Play(sound::command);
 }
 
+namespace {
+
+std::string WeaponSkillPicture(int weaponId) {
+  return fmt::format("fighter/skill/weapon_{}", weaponId);
+}
+
+}  // namespace
+
 void BattleControls::ShowWeaponSkill(int weaponId) {
   if (weaponId < 0 || weaponId >= battle_protocol::weaponCount) {
     return Log().Warn("There is no weapon {}", weaponId);
   }
-  weaponSkill->SetPicture(fmt::format("fighter/skill/weapon_{}", weaponId));
+  weaponSkill->SetPicture(WeaponSkillPicture(weaponId));
+}
+
+void BattleControls::NameSwitchAhead(int weaponId) {
+  if (weaponId < 0 || weaponId >= battle_protocol::weaponCount) return;
+  weaponSkill->NamePictureAhead(WeaponSkillPicture(weaponId));
+  triden->NameAhead();
 }
 
 void BattleControls::ShowMountSkill(int mountId) {

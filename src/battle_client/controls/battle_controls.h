@@ -19,6 +19,9 @@ class BattleControls final : public ControlPart {
   void ShowWeaponSkill(int weaponId);
   void ShowMountSkill(int mountId);
   void SwitchWeaponEmit(int weaponId, bool isPrimary);
+  // Names ahead (Foreshow) what switching to that second weapon shows: its special's picture and
+  // the trident button, hidden until then.
+  void NameSwitchAhead(int weaponId);
   void PowRefresh(float powerAngry);
   void ItemDistibution(const std::array<int, battle_protocol::itemSlotCount>& itemData);
   void ItemDelete(int slotId);

@@ -13,6 +13,13 @@ class SkillLight final : public Behaviour {
   // Its count is empty until the special is first used, and then ticks every second.
   void OnCreate() override { skillCount->NameTypeAhead(Foreshow::countCharacters); }
   void SetPicture(std::string_view picture) { skillImg->SetPicture(picture); }
+  // Names ahead (Foreshow) that picture where the special's own shows, as another weapon's.
+  void NamePictureAhead(std::string_view picture) {
+    const std::string shown = skillImg->PictureName();
+    skillImg->SetPicture(picture);
+    static_cast<ui::Widget&>(*skillImg).NameAhead();
+    skillImg->SetPicture(shown);
+  }
   void Lock() { Paint(1, {}); }
   void Beep(float seconds, float whole) { Paint(1 / whole * seconds, Shortest(seconds)); }
   void Clear() { Paint(0, {}); }

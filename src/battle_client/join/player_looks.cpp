@@ -93,16 +93,15 @@ void PlayerLooks::GetMe(const net::Json& data) {
   ForeseeFighting(GetRuntime());
   ForeseeShots(GetRuntime(), look.GunId, look.WeaponLevel);
   // The backend may leave out the second weapon's level.
-  if (look.GunId2 != 0) {
-    const net::Json* level2 = data.Find("weaponlevel2");
-    ForeseeShots(GetRuntime(), look.GunId2,
-                 level2 != nullptr ? level2->AsInt().value_or(0) : look.WeaponLevel);
-  }
+  const net::Json* level2 = data.Find("weaponlevel2");
+  const int weaponLevel2 = level2 != nullptr ? level2->AsInt().value_or(0) : look.WeaponLevel;
+  if (look.GunId2 != 0) ForeseeShots(GetRuntime(), look.GunId2, weaponLevel2);
   auto& view = fighter->Get<fighter_presentation::FighterView>();
   ForeseeMount(GetRuntime(), view.Rig().mountId);
   if (!IsOwn(data)) return;
   screen->cameraman->SetMyPlayer(*fighter);
   view.AimShow();
+  if (look.GunId2 != 0) screen->NameSwitchAhead(look.GunId2, weaponLevel2);
   view.SelectMe();
   fighter->Instantiate("battle_client/own_dot");
 }
