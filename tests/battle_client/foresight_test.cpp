@@ -179,7 +179,8 @@ TEST_F(Foresight, ALaunchAHitAHealAndAFireAreDrawnOnlyAtSizesNamedAhead) {
          // The fire that a burning shot leaves, as the client shows it without the hazard's own
          // behaviours.
          {"battle_client/launch", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
-          "hazards/blaze", "battle/fighter/fx/heal"}) {
+          "hazards/blaze", "battle/fighter/fx/heal", "battle/fighter/fx/scream",
+          "battle/fighter/fx/ice_mist", "battle/fighter/fx/ice_shatter"}) {
       ExpectNamed(Shown(name, {}, 1, {}, true), named, name);
     }
     // A burning fighter's flame and glow, over its head, a glow taller than round.

@@ -175,12 +175,16 @@ void ForeseeFighting(Runtime& runtime) {
   // And the fires that a burning shot leaves on the ground, small and large; a heal's flashes and
   // crosses; the markers over a fighter's head, hidden until it burns, is stunned or cursed; and
   // the marker that the minimap shows of a shot in flight; the bomb in a fighter's hand as a
-  // battle item is loaded; and the dust that a mount's steps kick up.
+  // battle item is loaded; the dust that a mount's steps kick up; the aura of an armed power shot
+  // and the glow of a charged one; the shields of a special; and the mist and shards of a fighter
+  // that freezes and thaws.
   for (const std::string_view name :
        {"battle_client/launch", "battle_client/shot_holder", "battle/fighter/hand",
         "avatar/mount/dust", "battle/fighter/fx/hit_stars", "battle/fighter/fx/hit_sparks",
         "battle/hazard/arrow_fire", "battle/hazard/bomb_fire", "battle/fighter/fx/heal",
-        "battle/fighter/markers"}) {
+        "battle/fighter/markers", "battle/fighter/fx/scream", "battle/fighter/fx/charge",
+        "battle/fighter/fx/dshield", "battle/fighter/fx/vshield", "battle/fighter/fx/vshield_end",
+        "battle/fighter/fx/ice_mist", "battle/fighter/fx/ice_shatter"}) {
     ForeseeTemplate(runtime, name);
   }
   // The numbers that a hit, a heal or a curse pops up over a fighter.
