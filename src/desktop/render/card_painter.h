@@ -113,6 +113,12 @@ class CardPainter {
   // that the card holds, up to an octave finer, as a line that pops up shrinks from its first size
   // to its resting one. False when the card holds none.
   bool DrawFromFiner(const draw::Text& text, const LinePlan& plan, float exact);
+  // Draws a line that changes size, planned at a step a little past the largest type on the glyph
+  // pages, from the glyphs of the largest step on them, which the card scales up, as a number
+  // that pops up in a large window passes there for a few frames: each of those sizes would be a
+  // line of its own, a number's every value an upload. False past half an octave above them,
+  // which would look softer than the step.
+  bool DrawFromPages(const draw::Text& text, const LinePlan& plan);
   // A texture of that many pixels, and its clear margin, through `transform`. The texture may be
   // larger, of `textureSize`, with those pixels in its top left corner.
   void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint,

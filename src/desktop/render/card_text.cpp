@@ -3,6 +3,7 @@
 // bitmaps for type too large for the pages.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "desktop/render/card_painter.h"
 #include "desktop/render/card_shapes.h"
@@ -120,6 +121,7 @@ void CardPainter::Run(const draw::Text& text) {
   if (!PlanText(text, clip, plan, stepped, exact)) return;
   if (DrawGlyphs(text, plan, stepped)) return;
   if (stepped && DrawFromFiner(text, plan, exact)) return;
+  if (stepped && DrawFromPages(text, plan)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
@@ -152,6 +154,18 @@ bool CardPainter::DrawFromFiner(const draw::Text& text, const LinePlan& plan, fl
     return true;
   }
   return false;
+}
+
+bool CardPainter::DrawFromPages(const draw::Text& text, const LinePlan& plan) {
+  // Half an octave: the two steps past the pages' largest.
+  const float largest = StepAtMost(GlyphAtlas::largestType);
+  if (plan.font.size <= GlyphAtlas::largestType ||
+      plan.font.size > largest * std::numbers::sqrt2_v<float> + 0.5f) {
+    return false;
+  }
+  LinePlan onPages = plan;
+  LayAtSize(onPages, largest);
+  return DrawGlyphs(text, onPages, true);
 }
 
 bool CardPainter::DrawGlyphs(const draw::Text& text, const LinePlan& plan, bool scaled) {

@@ -33,4 +33,11 @@ float StepOf(float fontSize) {
   return std::min(std::round(StepUp(fontSize, 1) * 32) / 32, largestType);
 }
 
+float StepAtMost(float fontSize) {
+  if (!(fontSize > 0)) return fontSize;
+  const float step =
+      std::exp2(std::floor(stepsAnOctave * std::log2(fontSize) + stepSlack) / stepsAnOctave);
+  return std::round(step * 32) / 32;
+}
+
 }  // namespace craterwind::desktop

@@ -19,6 +19,8 @@ namespace craterwind::desktop {
 PictureSize StepOf(const PictureSize& exact);
 // The same for type, in quarter octaves of a pixel, up to the largest type that is drawn.
 float StepOf(float fontSize);
+// The largest of those steps that is no larger than `fontSize`.
+float StepAtMost(float fontSize);
 
 // Tells whether a thing (`What`) drawn at one size after another has come to rest at one.
 template <class What, class Size>
