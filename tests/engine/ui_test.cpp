@@ -438,6 +438,36 @@ TEST_F(UiTest, AnEmptyImageNamesAheadWhatItShowsAsItFillsOnceForEachPlace) {
   EXPECT_TRUE(foreshow.Take().empty());
 }
 
+// That each of a pressed button's two pictures and each of its lines in `drawn` was named ahead at
+// its size.
+void ExpectNamedAhead(const DrawList& drawn, const std::vector<draw::Image>& named,
+                      const std::vector<Foreshow::Type>& type) {
+  int images = 0;
+  int lines = 0;
+  for (const draw::Command& command : drawn) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) {
+      ++images;
+      EXPECT_TRUE(std::ranges::any_of(named, [&](const draw::Image& one) {
+        // Its place does not matter, as an upright picture goes to the whole pixel where it is
+        // painted.
+        return one.picture == image->picture &&
+               one.transform.Bounds(one.box).size == image->transform.Bounds(image->box).size;
+      })) << image->picture->name;
+    } else if (const auto* text = std::get_if<draw::Text>(&command)) {
+      ++lines;
+      const float size = text->font.size * text->transform.yAxis.Length();
+      EXPECT_TRUE(std::ranges::any_of(type,
+                                      [&](const Foreshow::Type& one) {
+                                        return one.text.line == text->line &&
+                                               std::abs(one.text.font.size - size) < 0.01f;
+                                      }))
+          << text->line << " at " << size;
+    }
+  }
+  EXPECT_EQ(images, 2);
+  EXPECT_GE(lines, 1);
+}
+
 // A press shrinks a button at once. On a screen that foresees, all that the press shows was named
 // where the button came to rest, and nothing on a screen that does not.
 TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
@@ -472,35 +502,35 @@ TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
   const std::vector<draw::Image> named = foreshow.Take();
   const std::vector<Foreshow::Type> type = foreshow.TakeType();
   player.KeyDown("Space");
-  const DrawList pressed = frame();
-  int images = 0;
-  int lines = 0;
-  for (const draw::Command& command : pressed) {
-    if (const auto* image = std::get_if<draw::Image>(&command)) {
-      ++images;
-      EXPECT_TRUE(std::ranges::any_of(named, [&](const draw::Image& one) {
-        // Its place does not matter, as an upright picture goes to the whole pixel where it is
-        // painted.
-        return one.picture == image->picture &&
-               one.transform.Bounds(one.box).size == image->transform.Bounds(image->box).size;
-      })) << image->picture->name;
-    } else if (const auto* text = std::get_if<draw::Text>(&command)) {
-      ++lines;
-      const float size = text->font.size * text->transform.yAxis.Length();
-      EXPECT_TRUE(std::ranges::any_of(type,
-                                      [&](const Foreshow::Type& one) {
-                                        return one.text.line == text->line &&
-                                               std::abs(one.text.font.size - size) < 0.01f;
-                                      }))
-          << text->line << " at " << size;
-    }
-  }
-  EXPECT_EQ(images, 2);
-  EXPECT_GE(lines, 1);
+  ExpectNamedAhead(frame(), named, type);
   // Pressed and let go where it was named, it names nothing more.
   player.KeyUp("Space");
   frame();
   EXPECT_TRUE(foreshow.Take().empty());
+}
+
+// A button hidden until a moment of the fight, rehearsed ahead, shows nothing unnamed when it
+// first shows and is pressed, on a screen that does not foresee.
+TEST_F(UiTest, AHiddenButtonRehearsedAheadShowsItsPressedLookNamed) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  Open(R"(<Button id="fire" anchor="bottom-right" size="124" key="Space" hidden="true"
+      background="ui/round_button" icon="ui/icons/gem"><Text fontSize="26">FIRE</Text></Button>)");
+  const auto frame = [&] {
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    return list;
+  };
+  frame();
+  auto& button = screen->Part<ui::Button>("fire");
+  button.NameAhead();
+  button.RehearseLooks();
+  const std::vector<draw::Image> named = foreshow.Take();
+  const std::vector<Foreshow::Type> type = foreshow.TakeType();
+  button.GetObject().Show();
+  frame();
+  player.KeyDown("Space");
+  ExpectNamedAhead(frame(), named, type);
 }
 
 // A button names its count's characters with its looks, pressed and let go, though the count is

@@ -2,6 +2,7 @@
 
 #include "avatar/icons.h"
 #include "battle_protocol/vocabulary.h"
+#include "engine/ui/button.h"
 
 namespace craterwind::battle_client {
 
@@ -41,7 +42,13 @@ void AimBox::NameLongRangeAhead(int weaponId, int weaponLevel) {
   const std::string words = WeaponTxt->GetText();
   ShowWeapon(weaponId, weaponLevel);
   WeaponTxt->SetText(std::string(RangeWords(false)));
-  if (auto* label = WeaponLabel->Find<ui::Widget>()) label->NameAhead();
+  // On the switch button, pressed and let go.
+  const Object* holder = GetObject().Parent();
+  if (auto* button = holder != nullptr ? holder->Find<ui::Button>() : nullptr) {
+    button->RehearseLooks();
+  } else if (auto* label = WeaponLabel->Find<ui::Widget>()) {
+    label->NameAhead();
+  }
   weapIconMan->SetPicture(icon);
   WeaponTxt->SetText(words);
 }

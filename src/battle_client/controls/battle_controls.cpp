@@ -56,7 +56,9 @@ void BattleControls::ShowWeaponSkill(int weaponId) {
 void BattleControls::NameSwitchAhead(int weaponId) {
   if (weaponId < 0 || weaponId >= battle_protocol::weaponCount) return;
   weaponSkill->NamePictureAhead(WeaponSkillPicture(weaponId));
+  // Hidden, it is laid out where it will show.
   triden->NameAhead();
+  triden->RehearseLooks();
 }
 
 void BattleControls::ShowMountSkill(int mountId) {

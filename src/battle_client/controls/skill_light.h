@@ -3,6 +3,7 @@
 
 #include "engine/core/text.h"
 #include "engine/draw/foreshow.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -13,11 +14,16 @@ class SkillLight final : public Behaviour {
   // Its count is empty until the special is first used, and then ticks every second.
   void OnCreate() override { skillCount->NameTypeAhead(Foreshow::countCharacters); }
   void SetPicture(std::string_view picture) { skillImg->SetPicture(picture); }
-  // Names ahead (Foreshow) that picture where the special's own shows, as another weapon's.
+  // Names ahead (Foreshow) that picture where the special's own shows, as another weapon's, on
+  // its button pressed and let go.
   void NamePictureAhead(std::string_view picture) {
     const std::string shown = skillImg->PictureName();
     skillImg->SetPicture(picture);
-    static_cast<ui::Widget&>(*skillImg).NameAhead();
+    if (auto* button = GetObject().Find<ui::Button>()) {
+      button->RehearseLooks();
+    } else {
+      static_cast<ui::Widget&>(*skillImg).NameAhead();
+    }
     skillImg->SetPicture(shown);
   }
   void Lock() { Paint(1, {}); }

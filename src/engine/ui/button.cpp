@@ -123,15 +123,19 @@ void Button::NameLooksAhead(const Paint& paint) {
       (place == namedPlace && arrangement == namedArrangement)) {
     return;
   }
-  auto* foreshow = GetRuntime().FindService<Foreshow>();
-  if (foreshow == nullptr) return;
   namedPlace = place;
   namedArrangement = arrangement;
+  Rehearse(paint.toWindow);
+}
+
+void Button::Rehearse(const Affine& toWindow) {
+  auto* foreshow = GetRuntime().FindService<Foreshow>();
+  if (foreshow == nullptr) return;
   DrawList looks;
   const int held = std::exchange(holders, 0);
   for (const int state : {0, 1}) {
     holders = state;
-    const Paint rehearsal{looks, paint.toWindow, 1, false, true};
+    const Paint rehearsal{looks, toWindow, 1, false, true};
     DrawSelf(rehearsal);
     DrawChildren(rehearsal);
   }

@@ -43,6 +43,10 @@ class Button : public Control {
   void SetLabel(std::string text);
   std::string Label() const;
   void SetIcon(std::string_view picture);
+  // Names ahead (Foreshow) its looks pressed and let go where the last layout put it, with what
+  // it holds now: for one hidden, or showing other words, until a moment of the fight, which a
+  // screen that foresees would name only once that shows.
+  void RehearseLooks() { Rehearse(ToWindow()); }
   bool Held() const { return holders > 0; }
   const std::vector<std::string>& Keys() const { return keys; }
 
@@ -67,6 +71,7 @@ class Button : public Control {
   // window, once it has stood there for a frame: a press shrinks it at once, and its pictures and
   // type at that size would be made and uploaded as the first press shows them.
   void NameLooksAhead(const Paint& paint);
+  void Rehearse(const Affine& toWindow);
 
   Ref<Text> label;
   Ref<Image> icon;
