@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "battle_client/hud/pop.h"
 #include "battle_client/screen_part.h"
 #include "engine/ui/widget.h"
 #include "fighter_presentation/hud/icon_face.h"
@@ -15,9 +16,6 @@ using fighter_presentation::IconFace;
 
 class FighterStatus final : public ScreenPart {
  public:
-  static constexpr float popLeast = 0.2f;
-  static constexpr float popMost = 1.3f;
-
   using FighterId = battle_protocol::FighterId;
   using Gauge = battle_protocol::Gauge;
 

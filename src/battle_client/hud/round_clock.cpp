@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle_client/camera/cameraman.h"
+#include "battle_client/hud/pop.h"
 #include "battle_client/hud/tutorial.h"
 #include "battle_client/sounds.h"
 #include "engine/core/text.h"
@@ -31,6 +32,8 @@ void RoundClock::CountdownFeed(float seconds) {
 void RoundClock::NameAhead() {
   TimerText->NameTypeAhead(Foreshow::countCharacters);
   RoundText->NameTypeAhead("Round 0123456789");
+  // Its face, which pops in as the fight begins.
+  if (auto* clock = RoundTimerObj->Find<ui::Widget>()) clock->NameAhead(popLeast, popMost);
 }
 
 void RoundClock::GameStart() {
