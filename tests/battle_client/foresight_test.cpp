@@ -231,6 +231,27 @@ TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {
   }
 }
 
+TEST_F(Foresight, TheMinimapNamesTheNumbersTypeAtItsOwnScaleAndNoPictures) {
+  ForeseeFighting(runtime);
+  foreshow.Take();
+  const std::vector<Foreshow::Type> battle = foreshow.TakeType();
+  // The battle's camera draws 48 pixels to the world unit, the minimap a quarter of that.
+  ForeseeNumbers(runtime, 12);
+  EXPECT_TRUE(foreshow.Take().empty());
+  const std::vector<Foreshow::Type> inset = foreshow.TakeType();
+  ASSERT_FALSE(inset.empty());
+  for (const Foreshow::Type& type : inset) {
+    EXPECT_TRUE(std::ranges::any_of(battle,
+                                    [&](const Foreshow::Type& other) {
+                                      return other.text.line == type.text.line &&
+                                             std::abs(other.text.font.size / 4 -
+                                                      type.text.font.size) < 0.01f &&
+                                             std::abs(other.most / 4 - type.most) < 0.01f;
+                                    }))
+        << type.text.line << " at " << type.text.font.size;
+  }
+}
+
 TEST_F(Foresight, AFiguresMoodsMouthsAndSecondWeaponAreDrawnOnlyAtSizesNamedAhead) {
   const Ref<Object> figure = runtime.GetWorld().Instantiate("avatar/figure", {{0, 0}});
   ASSERT_TRUE(figure);

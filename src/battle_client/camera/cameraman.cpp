@@ -3,6 +3,7 @@
 #include <array>
 
 #include "battle_client/hud/notices.h"
+#include "battle_client/shots/shot_foresight.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 
@@ -27,6 +28,7 @@ void Cameraman::SetMyPlayer(Object& fighter) {
 
 void Cameraman::StartCam() {
   BlockPanel->Hide();
+  ForeseeMinimap();
   cam->GetObject().position.x = 0;
   cam->player = MyPlayer;
   cam->teamID = screen->TeamId;
@@ -36,8 +38,14 @@ void Cameraman::StartCam() {
 
 void Cameraman::StartCam2() {
   BlockPanel->Hide();
+  ForeseeMinimap();
   cam->player = MyPlayer;
   StartNow();
+}
+
+void Cameraman::ForeseeMinimap() {
+  if (!(smallCam->size > 0)) return;
+  ForeseeNumbers(GetRuntime(), minimap->WindowBox().size.y / (2 * smallCam->size));
 }
 
 void Cameraman::StartNow() {

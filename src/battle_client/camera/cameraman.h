@@ -25,6 +25,8 @@ class Cameraman final : public ScreenPart {
 
  private:
   void OnCreate() override;
+  // Names ahead the numbers of hits as the minimap shows them, where the last layout put it.
+  void ForeseeMinimap();
   Routine DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType);
   void ShowDeath(Vec2 at, int diedType);
   void TellUnseenDeath(Object& fighter) const;

@@ -77,8 +77,12 @@ float ScaleOf(const Element& object) {
 
 class Foreseer {
  public:
-  Foreseer(Runtime& runtime, float pixelsPerUnit)
-      : runtime(runtime), foreshow(runtime.Service<Foreshow>()), pixelsPerUnit(pixelsPerUnit) {}
+  // Only type, where `typeOnly`: an inset camera's tiny pictures are drawn from larger sizes.
+  Foreseer(Runtime& runtime, float pixelsPerUnit, bool typeOnly = false)
+      : runtime(runtime),
+        foreshow(runtime.Service<Foreshow>()),
+        pixelsPerUnit(pixelsPerUnit),
+        typeOnly(typeOnly) {}
 
   // What another layer shows, as the minimap's marker of a shot, is named at the battle camera's
   // sizes all the same: the minimap's tiny copies are drawn from a larger size that is kept.
@@ -86,8 +90,8 @@ class Foreseer {
     if (element.name == "Object" || element.name == "Template") {
       scale = scale * Span{ScaleOf(element), ScaleOf(element)} * AnimatedScale(runtime, element);
     }
-    if (element.name == "Sprite") Sprite(element, scale);
-    if (element.name == "Particles") Particles(element, scale);
+    if (element.name == "Sprite" && !typeOnly) Sprite(element, scale);
+    if (element.name == "Particles" && !typeOnly) Particles(element, scale);
     if (element.name == "FloatingNumber") Number(element);
     for (const Element& child : element.children) Walk(child, scale);
   }
@@ -150,6 +154,7 @@ class Foreseer {
   Runtime& runtime;
   Foreshow& foreshow;
   float pixelsPerUnit;
+  bool typeOnly;
 };
 
 float PixelsPerUnit(Runtime& runtime) {
@@ -161,6 +166,16 @@ float PixelsPerUnit(Runtime& runtime) {
 void ForeseeEntry(Runtime& runtime, std::string_view table, const std::string& name) {
   const auto* entry = runtime.GetAssets().Table<common::ServerObjects>(table).GetObjectByName(name);
   if (entry != nullptr) ForeseeTemplate(runtime, entry->Prefab, entry->parameters);
+}
+
+// The numbers that a hit, a heal or a curse pops up over a fighter, or only their type.
+void NameNumbers(Runtime& runtime, float pixelsPerUnit, bool typeOnly) {
+  if (!(pixelsPerUnit > 0)) return;
+  for (const std::string& name : runtime.GetAssets().List(numberTemplates, ".xml")) {
+    if (!name.starts_with("number_")) continue;
+    Foreseer(runtime, pixelsPerUnit, typeOnly)
+        .Walk(runtime.GetAssets().TemplateTree(fmt::format("{}/{}", numbers, name)), {});
+  }
 }
 
 }  // namespace
@@ -187,10 +202,11 @@ void ForeseeFighting(Runtime& runtime) {
         "battle/fighter/fx/ice_mist", "battle/fighter/fx/ice_shatter"}) {
     ForeseeTemplate(runtime, name);
   }
-  // The numbers that a hit, a heal or a curse pops up over a fighter.
-  for (const std::string& name : runtime.GetAssets().List(numberTemplates, ".xml")) {
-    if (name.starts_with("number_")) ForeseeTemplate(runtime, fmt::format("{}/{}", numbers, name));
-  }
+  NameNumbers(runtime, PixelsPerUnit(runtime), false);
+}
+
+void ForeseeNumbers(Runtime& runtime, float pixelsPerUnit) {
+  NameNumbers(runtime, pixelsPerUnit, true);
 }
 
 void ForeseeMount(Runtime& runtime, int mountId) {
