@@ -20,6 +20,7 @@
 #include "desktop/window.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/foreshow.h"
+#include "engine/draw/frame_rate.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 
@@ -164,12 +165,16 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     return painter.Pictures().MadeBy(latest) && !painter.OrderLacking(list, input.window) &&
            paint();
   };
+  // The runtime's steps since a frame was last drawn.
+  int stepsUndrawn = 0;
   while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
     const auto began = FramePacer::Clock::now();
     World& world = runtime.GetWorld();
     const int scene = world.ActiveScene().Handle();
     const bool wasBuilding = world.Building();
-    for (int due = pacer.TakeDue(began); due > 0; --due) runtime.Step();
+    const int steps = pacer.TakeDue(began);
+    for (int step = 0; step < steps; ++step) runtime.Step();
+    stepsUndrawn += steps;
     // What the scenes name ahead is made ready, off the frame, for whichever draws.
     runtime.Guard("foreseeing", [&] {
       for (const draw::Image& image : foreshow.Take()) {
@@ -186,7 +191,14 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     const bool loaded = world.ActiveScene().Handle() != scene || wasBuilding || world.Building();
     const bool sceneIsNew = std::exchange(sceneWasBuilt, loaded) && !loaded;
     if (sceneIsNew) hold.NewScene();
-    if (window.Visible()) {
+    // A screen drawn less often waits for its turn, unless something that the player sees at once
+    // happened; a frame that waits for pictures tries again on each turn.
+    const bool due = stepsUndrawn >= FrameRate::StepsAFrame(runtime) || window.Stirred() ||
+                     sceneIsNew || hold.Held();
+    if (window.Visible() && !due) {
+      frameLog.Write(began, world.ActiveScene().Name(), 0);
+    } else if (window.Visible()) {
+      stepsUndrawn = 0;
       // The card draws its own pictures; the hold waits only for the painter's.
       if (!loaded && !hold.Waits(painter.Pictures(), began)) {
         runtime.Guard("drawing", [&] {

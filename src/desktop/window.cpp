@@ -54,7 +54,9 @@ Window::Window(const WindowOptions& options) : window(nullptr, SDL_DestroyWindow
 
 bool Window::Pump(Input& input, bool typing) {
   if (typing && SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
+  stirred = false;
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    stirred = true;
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
       damaged = true;

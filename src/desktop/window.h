@@ -24,6 +24,8 @@ class Window {
   // Posts what the player did, and tells `input` the window's size. `typing` is whether a field has
   // the keyboard. Returns false once the program is asked to end.
   bool Pump(Input& input, bool typing);
+  // Whether the last Pump met any event, from the player or about the window.
+  bool Stirred() const { return stirred; }
   bool Visible() const;
   // The window's own pixels, as a frame to paint in place, so that it need not be copied there:
   // none where SDL has none or lays them out otherwise than a frame. `kept` is whether they are
@@ -73,6 +75,7 @@ class Window {
   Video video;
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   EventReader reader;
+  bool stirred = false;
   bool damaged = true;
   // The pixels of the last canvas, and whether SDL may have made the window's anew since.
   const void* canvas = nullptr;

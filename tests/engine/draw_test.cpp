@@ -2,6 +2,7 @@
 
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
+#include "engine/draw/frame_rate.h"
 #include "engine/draw/sprite.h"
 #include "tests/support/test_runtime.h"
 
@@ -109,6 +110,25 @@ TEST_F(DrawTest, TheLastCameraToWakeFillsTheWindow) {
   EXPECT_LT(Distance(view.min, {2, -2.5f}) + Distance(view.size, {16, 9}), 0.001);
   second.Hide();
   EXPECT_EQ(Camera::Main(runtime).Get(), &camera);
+}
+
+// The runtime steps 60 times a second: a frame drawn 30 times a second stands for two steps.
+TEST_F(DrawTest, TheFewestFramesAskedForCountWhileTheirScreensAreAwake) {
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 1);
+  Object& title = Build(R"(<Object><FrameRate perSecond="30"/></Object>)");
+  const Ref<Object> slower = Build(R"(<Object><FrameRate perSecond="20"/></Object>)");
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 3);
+  slower->Destroy();
+  runtime.Step();
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 2);
+  title.Get<FrameRate>().SetEnabled(false);
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 1);
+  title.Get<FrameRate>().SetEnabled(true);
+  title.Hide();
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 1);
+  title.Show();
+  EXPECT_EQ(FrameRate::StepsAFrame(runtime), 2);
+  EXPECT_THROW(Build(R"(<Object><FrameRate perSecond="0"/></Object>)"), Error);
 }
 
 TEST_F(DrawTest, ACameraSeesOnlyItsLayersAndAChildTakesItsParentsLayer) {

@@ -4,6 +4,7 @@
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
+#include "engine/draw/frame_rate.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/world.h"
 
@@ -13,8 +14,8 @@ void InstallDrawing(Runtime& runtime) {
   runtime.Provide<Audio>(runtime);
   runtime.Provide<Foreshow>();
   World& world = runtime.GetWorld();
-  world.Define<Backdrop, Camera, FloatingNumber, Mask, Particles, PixelSprite, SortingGroup, Sprite,
-               Trail>();
+  world.Define<Backdrop, Camera, FloatingNumber, FrameRate, Mask, Particles, PixelSprite,
+               SortingGroup, Sprite, Trail>();
 }
 
 }  // namespace craterwind::inline engine
