@@ -25,10 +25,11 @@ constexpr int starts = 7;
 constexpr int townSeconds = 8;
 constexpr int standingSeconds = 5;
 constexpr int battleSeconds = 16;
-constexpr int titleSeconds = 5;
+constexpr int titleSeconds = 7;  // two of the riders' loops
 constexpr int hiddenSeconds = 3;
 constexpr double patience = 20;
-constexpr float glideSeconds = 5;  // of the town's camera, to the player who has just joined
+// Of the town's camera, to the player who has just joined, and of the title's fade from black.
+constexpr float glideSeconds = 5;
 
 struct Frame {
   double began = 0;
@@ -300,6 +301,16 @@ Figures ClientPlay() {
 }
 CRATERWIND_BENCHMARK(ClientPlay);
 
+// The title as a player who has not yet pressed Start sees it, once it has faded in from black
+// (each frame of the fade changes the whole window, as the town's glide does): the riders rear and
+// leap, the sails turn and the clouds drift.
+Figures SitOnTheTitle(LiveGame& game, WindowedClient& client, const std::string& suffix) {
+  client.AwaitSettled(client.Await("StartUp"));
+  const ProcessGauge gauge(client.Id());
+  game.Wait(titleSeconds);
+  return {{"titleCore" + suffix, gauge.PercentOfACore()}};
+}
+
 // An earlier build's client, to be measured in the same run as this one's: the path of its program,
 // or empty.
 std::string EarlierClient() {
@@ -325,11 +336,7 @@ Figures AtSize(int width, int height, const std::string& drawing) {
   Figures figures;
   {
     WindowedClient client(game, size, program);
-    client.Await("StartUp");
-    game.Wait(1);
-    const ProcessGauge gauge(client.Id());
-    game.Wait(titleSeconds);
-    figures["titleCore" + suffix] = gauge.PercentOfACore();
+    figures.merge(SitOnTheTitle(game, client, suffix));
     // With its window unmapped the client draws nothing: what is left is the main loop's own
     // waking and stepping, the part of a still screen's cost that the window adds. It is the only
     // window on the display.
@@ -381,6 +388,28 @@ Figures ClientSizes() {
   return figures;
 }
 CRATERWIND_BENCHMARK(ClientSizes);
+
+// The title alone at each size, drawn by our painter and, taking turns at each size, by the earlier
+// build's where one is named: its figures are ClientSizes', in a minute.
+Figures TitleSizes() {
+  std::vector<std::string> programs{"craterwind"};
+  if (!EarlierClient().empty()) programs.insert(programs.begin(), EarlierClient());
+  Figures figures;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}}) {
+    for (const std::string& program : programs) {
+      LiveGame game;
+      WindowedClient client(game,
+                            {"--width", std::to_string(width), "--height", std::to_string(height),
+                             "--draw", "painter"},
+                            program);
+      const std::string suffix =
+          (program == "craterwind" ? "" : "Earlier") + std::to_string(height);
+      figures.merge(SitOnTheTitle(game, client, suffix));
+    }
+  }
+  return figures;
+}
+CRATERWIND_BENCHMARK(TitleSizes);
 
 // The town alone, standing and walking, at each size, drawn by our painter and, taking turns at
 // each size, by the earlier build's where one is named: its figures are ClientSizes', in less
