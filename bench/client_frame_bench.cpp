@@ -11,6 +11,7 @@
 #include "desktop/paint/painter.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
+#include "engine/draw/frame_rate.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -124,7 +125,8 @@ CRATERWIND_BENCHMARK(StillScreen);
 
 // The title as it animates, at 1920x1080, on a stepped clock, so that each build paints the same
 // frames: its riders rear and jump, its sails turn and its clouds drift. What the painter spends a
-// frame, as a share of a core at 60 frames a second, and the pixels that it paints anew. The frames
+// frame, as a share of a core at the rate at which the window draws the title (every second step
+// of the runtime's 60 a second), and the pixels that it paints anew. The frames
 // are painted back to back, and then a period apart, as the window's are: between two of those the
 // machine's other programs take the caches, and each frame finds its pictures' memory cold, which
 // on this machine costs about twice what the same frames cost back to back.
@@ -148,11 +150,15 @@ Figures TitleFrames() {
     painter.Paint(list, window);
   }
   FrameHashes hashes("title");
+  const int steps = FrameRate::StepsAFrame(runtime);
+  const auto step = [&] {
+    for (int one = 0; one < steps; ++one) runtime.Step();
+  };
   double spent = 0;
   double pixels = 0;
   double areas = 0;
   for (int frame = 0; frame < titleFrames; ++frame) {
-    runtime.Step();
+    step();
     list.clear();
     DrawFrame(runtime, window, list);
     spent += ThreadSecondsOf([&] { painter.Paint(list, window); });
@@ -162,20 +168,20 @@ Figures TitleFrames() {
     }
     areas += static_cast<double>(painter.Repainted().size());
   }
-  const double period = 1.0 / runtime.FramesPerSecond();
+  const double framesPerSecond = static_cast<double>(runtime.FramesPerSecond()) / steps;
   double paced = 0;
   double turn = WallSeconds();
   for (int frame = 0; frame < pacedFrames; ++frame) {
-    runtime.Step();
+    step();
     list.clear();
     DrawFrame(runtime, window, list);
     paced += ThreadSecondsOf([&] { painter.Paint(list, window); });
     hashes.Add(painter.Frame());
-    turn += period;
+    turn += 1 / framesPerSecond;
     SleepUntil(turn);
   }
-  return {{"titlePaintCore", 100 * spent / titleFrames * runtime.FramesPerSecond()},
-          {"titlePacedPaintCore", 100 * paced / pacedFrames * runtime.FramesPerSecond()},
+  return {{"titlePaintCore", 100 * spent / titleFrames * framesPerSecond},
+          {"titlePacedPaintCore", 100 * paced / pacedFrames * framesPerSecond},
           {"titleRepaintedPixels", std::round(pixels / titleFrames)},
           {"titleRepaintedAreas", areas / titleFrames}};
 }
