@@ -353,6 +353,35 @@ TEST_F(CardPainterTest, ANumberWhoseTypeWasNamedAheadUploadsNothing) {
   }
 }
 
+// A battle names ahead its numbers' type at every size that they pop through, and every character
+// of its notices as they pop in; in a window of 1280x720 all of it stays on the pages until it
+// shows.
+TEST_F(CardPainterTest, WhatABattleNamesAheadStaysOnThePagesOfASmallWindow) {
+  constexpr Vec2 small{1280, 720};
+  constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!'";
+  CardPainter painter(*card, fonts);
+  painter.ForeseeType(
+      {draw::Text{.line = "-0123456789", .font = {30}, .outline = palette::ink}, 0, 96});
+  painter.ForeseeType(
+      {draw::Text{.line = std::string(letters), .font = {24}, .outline = palette::ink}, 16, 26});
+  painter.ForeseeType(
+      {draw::Text{.line = std::string(letters), .font = {48}, .outline = palette::ink}, 25, 96});
+  // The countdown's frames show none of it.
+  for (int frame = 0; frame < 10; ++frame) {
+    painter.Paint(DrawList{draw::Fill{{{}, small}, {}, frame % 2 ? palette::night : palette::ink}},
+                  small);
+  }
+  card->TakeCounts();
+  const DrawList shown{
+      draw::Fill{{{}, small}, {}, palette::night},
+      draw::Text{"Insufficient energy", {24}, {300.3f, 200}, {}, palette::white, palette::ink},
+      draw::Text{"No skill use", {48}, {300.3f, 300}, {}, palette::white, palette::ink},
+      draw::Text{"-74", {30}, {600.6f, 100}, {}, gold, palette::ink}};
+  painter.Paint(shown, small);
+  EXPECT_EQ(card->TakeCounts().lines, 0) << "given up before it showed";
+  test::ExpectAlike(Painted(shown, small), painter.Read(), "named ahead");
+}
+
 // In a large window a hit's number pops past the largest type on the glyph pages: named ahead, it
 // is drawn from the glyphs of the pages' largest step there, and none of it uploads.
 TEST_F(CardPainterTest, ANumberThatPopsPastTheGlyphPagesUploadsNothing) {

@@ -13,6 +13,8 @@ namespace craterwind::desktop {
 namespace {
 
 constexpr Rect wholeTexture{{0, 0}, {1, 1}};
+// All the type that the card keeps, its lines and its glyph pages, in frames' worth of bytes.
+constexpr std::size_t framesOfGlyphs = 7;
 
 }  // namespace
 
@@ -51,12 +53,14 @@ bool CardPainter::Paint(const DrawList& list, Vec2 window) {
   looseRests.EndFrame();
   lineTextures.EndFrame(textBytes);
   std::erase_if(lineSizes, [this](const LineKey& key) { return lines.Peek(key) == nullptr; });
-  // Text has three shares: the lines' bitmaps, their textures and the glyph pages. Most lines
-  // are drawn from the pages, which take what the other two leave: a battle's numbers, at the
-  // sizes that they pop through and rest at, fill more than one share, and with less the pages
-  // would give up glyphs and draw them again every few frames.
+  // Text has three parts: the lines' bitmaps, their textures and the glyph pages. Most lines are
+  // drawn from the pages, which take what the other two leave of seven frames' worth. What a
+  // battle names ahead for them, its numbers at every size that they pop through and rest at and
+  // every character of its notices and controls, does not shrink with the window as a frame does:
+  // in one of 1280x720 it took six frames' worth, and with less the pages gave up glyphs named
+  // ahead before they showed, and drew them again then.
   const std::size_t lineBytes = std::min(lines.Bytes() + lineTextures.Bytes(), 2 * textBytes);
-  glyphs.EndFrame(3 * textBytes - lineBytes);
+  glyphs.EndFrame(framesOfGlyphs * textBytes - lineBytes);
   std::erase_if(uploads, [](const auto& entry) { return entry.second.buffer.expired(); });
   return true;
 }
