@@ -71,6 +71,9 @@ void FighterView::SetHeight(float height) {
   dressing->Part("Waist").position.y = height / 2;
   const float growth = height / heightOnFoot;
   dressing->Part("ice").scale = {growth, growth};
+  // A freeze's ice, at that height.
+  ForeseeStretched(GetRuntime(), dressing->Part("IceAnim"), "fighter/ice_block");
+  ForeseeStretched(GetRuntime(), dressing->Part("IceAnim2"), "fighter/freeze");
 }
 
 void FighterView::RadarOn(int team) {

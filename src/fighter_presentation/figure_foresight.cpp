@@ -1,10 +1,12 @@
 #include "fighter_presentation/figure_foresight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "engine/animation/animation_set.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/foreshow.h"
@@ -86,13 +88,45 @@ PartTracks MovesOf(const Object& part, const Object& figure, const Object& face,
   return moves;
 }
 
+// The battle camera's window pixels to the world unit, or 0 before there is one.
+float PixelsPerUnit(Runtime& runtime) {
+  const Ref<Camera> camera = Camera::Main(runtime);
+  if (!camera || !(camera->size > 0)) return 0;
+  return runtime.Service<Input>().window.y / (2 * camera->size);
+}
+
+// The most that `set`'s states scale each side of what lies at `part`, by their keys on it and on
+// each part that holds it up to `animated`.
+Vec2 MostScale(const AnimationSet& set, const Object& part, const Object& animated) {
+  Vec2 most{1, 1};
+  for (const Object* at = &part; at != nullptr; at = at->Parent()) {
+    Vec2 here{1, 1};
+    for (const AnimationState& state : set.states) {
+      for (const AnimationTrack& track : state.tracks) {
+        const std::string& target = set.targets[track.target];
+        if (target != at->Id() && !(at == &animated && target == ".")) continue;
+        const bool alongX =
+            track.property == AnimatedProperty::Scale || track.property == AnimatedProperty::ScaleX;
+        const bool alongY =
+            track.property == AnimatedProperty::Scale || track.property == AnimatedProperty::ScaleY;
+        for (const AnimationTrack::Key& key : track.keys) {
+          if (alongX) here.x = std::max(here.x, std::abs(key.value));
+          if (alongY) here.y = std::max(here.y, std::abs(key.value));
+        }
+      }
+    }
+    most = {most.x * here.x, most.y * here.y};
+    if (at == &animated) break;
+  }
+  return most;
+}
+
 }  // namespace
 
 void ForeseeFigure(Runtime& runtime, const Object& figure, const Object& face) {
   auto* foreshow = runtime.FindService<Foreshow>();
-  const Ref<Camera> camera = Camera::Main(runtime);
-  if (foreshow == nullptr || !camera || !(camera->size > 0)) return;
-  const float pixelsPerUnit = runtime.Service<Input>().window.y / (2 * camera->size);
+  const float pixelsPerUnit = PixelsPerUnit(runtime);
+  if (foreshow == nullptr || !(pixelsPerUnit > 0)) return;
   const Tracks faceTracks = TracksOf(runtime.GetAssets().Xml(std::string(faceStates)));
   const Tracks figureTracks =
       &figure != &face ? TracksOf(runtime.GetAssets().Xml(std::string(figureStates))) : Tracks{};
@@ -114,6 +148,39 @@ void ForeseeFigure(Runtime& runtime, const Object& figure, const Object& face) {
         name(*picture, moves.least, moves.most);
       }
     }
+  }
+}
+
+void ForeseeStretched(Runtime& runtime, const Object& animated, std::string_view states) {
+  auto* foreshow = runtime.FindService<Foreshow>();
+  const float pixelsPerUnit = PixelsPerUnit(runtime);
+  if (foreshow == nullptr || !(pixelsPerUnit > 0)) return;
+  const auto& set = runtime.GetAssets().Table<AnimationSet>(fmt::format("animators/{}", states));
+  // Any angle but none draws from the same size as another: a fighter on a slope tilts its ice.
+  constexpr float tilt = 3;  // degrees
+  for (const Sprite* sprite : animated.FindAllBelow<Sprite>()) {
+    const Picture* picture = FindPicture(runtime, sprite->PictureName());
+    if (picture == nullptr || picture->slice > 0) continue;
+    const Object& part = sprite->GetObject();
+    const Affine world = part.WorldTransform();
+    const Vec2 size = sprite->size.x > 0 ? sprite->size : picture->size / pictureUnitsPerWorldUnit;
+    // Its scale from picture units to the window's pixels, a side at a time.
+    const Vec2 rest = Vec2{world.xAxis.Length() * size.x / picture->size.x,
+                           world.yAxis.Length() * size.y / picture->size.y} *
+                      pixelsPerUnit;
+    const auto name = [&](Vec2 scale, float angle) {
+      const Vec2 shown{picture->size.x * scale.x, picture->size.y * scale.y};
+      foreshow->Add({.picture = picture,
+                     .box = {{}, picture->size},
+                     .transform = Affine::Place({}, angle, scale),
+                     .glides = Sprite::Glides(shown.x, shown.y)});
+    };
+    // Upright, a pixel larger each way: where the frame meets it between pixels it covers one
+    // more, and the card draws the one less from this one.
+    name({rest.x + 1 / picture->size.x, rest.y + 1 / picture->size.y}, 0);
+    name(rest, tilt);
+    const Vec2 most = MostScale(set, part, animated);
+    if (most.x > 1 || most.y > 1) name({rest.x * most.x, rest.y * most.y}, tilt);
   }
 }
 

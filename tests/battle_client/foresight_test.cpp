@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include "battle_client/shots/shot_foresight.h"
 #include "battle_client/shots/shot_looks.h"
 #include "common/server_objects.h"
+#include "desktop/offscreen.h"
 #include "desktop/paint/picture_store.h"
+#include "desktop/render/card_painter.h"
 #include "desktop/render/size_steps.h"
 #include "engine/animation/animator.h"
 #include "engine/device/input.h"
@@ -27,6 +30,7 @@
 #include "engine/scene/world.h"
 #include "fighter_presentation/figure_foresight.h"
 #include "fighter_presentation/module.h"
+#include "tests/support/driver.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::battle_client {
@@ -293,6 +297,51 @@ TEST_F(Foresight, AFiguresMoodsMouthsAndSecondWeaponAreDrawnOnlyAtSizesNamedAhea
     EXPECT_TRUE(std::ranges::any_of(shown, [&](const Drawn& drawn) {
       return std::get<0>(drawn)->name == picture;
     })) << picture;
+  }
+}
+
+// A freeze's ice grows from a tenth of its height past it, cracks, tilting, and melts down wider,
+// on level ground or on a slope. Named ahead at the fighter's height, none of it goes to the card
+// as its states play: the card stretches it from its rest and from the most of each side.
+TEST_F(Foresight, AFreezesIceUploadsNothingAsItsStatesPlay) {
+  desktop::Card* card = test::SharedOffscreen().CardOrNone();
+  ASSERT_NE(card, nullptr);
+  const auto fonts = std::make_shared<desktop::Fonts>();
+  for (const float slope : {0.0f, 14.0f}) {
+    // As socket_modes/fighter holds it, on a fighter larger than on foot.
+    Object& fighter = runtime.Build(R"(<Object scale="1.3">
+      <Object id="IceAnim" scale="0.95 0.8">
+        <Animator states="fighter/ice_block"/>
+        <Object id="block" hidden="true">
+          <Sprite picture="fighter/ice_block" sorting="effects"/>
+          <Object id="cracks" hidden="true"><Sprite picture="fighter/ice_cracks" sorting="effects"/></Object>
+        </Object>
+      </Object>
+    </Object>)");
+    fighter.angle = slope;
+    Object& ice = fighter.Part("IceAnim");
+    fighter_presentation::ForeseeStretched(runtime, ice, "fighter/ice_block");
+    desktop::CardPainter painter(*card, fonts);
+    for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
+    // Made on the picture store's threads while the battle counts down.
+    for (int frame = 0; frame < 300; ++frame) {
+      painter.Paint({draw::Fill{{{}, window}, {}, frame % 2 ? palette::night : palette::ink}},
+                    window);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    card->TakeCounts();
+    for (const int state : {1, 4, 2}) {
+      ice.Get<Animator>().SetInteger("State", state);
+      for (int frame = 0; frame < runtime.FramesPerSecond(); ++frame) {
+        runtime.Step();
+        DrawList list;
+        DrawFrame(runtime, window, list);
+        painter.Paint(list, window);
+        EXPECT_EQ(card->TakeCounts().pictures, 0) << slope << " degrees, state " << state;
+      }
+    }
+    fighter.Destroy();
+    runtime.Step();
   }
 }
 

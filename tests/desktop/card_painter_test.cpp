@@ -681,6 +681,55 @@ TEST_F(CardPainterTest, WhatRestsWithinAStepOfWhatWasMadeAheadUploadsNothing) {
   EXPECT_EQ(atRest(drawing, 68), 1);
 }
 
+// A block of ice grows up from the ground and melts down wider. Named ahead at its rest, upright
+// and turned, and at the most of each side, it is drawn on the way from what the card holds,
+// stretched along the side that changes, and still looks as the painter paints it.
+TEST_F(CardPainterTest, WhatChangesSizeAlongOneSideIsStretchedFromWhatTheCardHolds) {
+  // Clear ice, lit on its left, and its outline.
+  const Picture* ice = Make(R"(<path d="M4 6L10 2L32 2L37 7L38 34L34 38H6L2 34Z" fill="#A8E4FA"
+                                     opacity="0.55"/>
+                               <path d="M4 6L9 8L8 33L2 34Z" fill="#FFF" opacity="0.3"/>
+                               <path d="M4 6L10 2L32 2L37 7L38 34L34 38H6L2 34Z" fill="none"
+                                     stroke="#2F6A9E" stroke-width="1.2"/>)");
+  // A battle's window, and a fighter's ice as a window 1440 tall shows it.
+  constexpr Vec2 large{1280, 720};
+  const Rect box{{-20, -40}, {40, 40}};
+  constexpr float rest = 4.4f;  // window pixels to a picture unit
+  // Its pivot at its foot, as a fighter stands.
+  const auto block = [&](Vec2 scale, float angle) {
+    draw::Image image{ice, box, Affine::Place({200.3f, 300.6f}, angle, scale * rest)};
+    image.passing = true;
+    return DrawList{draw::Fill{{{}, large}, {}, palette::night}, image};
+  };
+  for (const float angle : {0.0f, 3.0f}) {
+    CardPainter painter(*card, fonts);
+    for (const auto& [scale, turned] : {std::pair{Vec2{1, 1}, 0.0f},
+                                        {Vec2{1.02f, 1.02f}, 0.0f},
+                                        {Vec2{1, 1}, 3.0f},
+                                        {Vec2{1.25f, 1.1f}, 3.0f}}) {
+      painter.Foresee(std::get<draw::Image>(block(scale, turned)[1]));
+    }
+    UploadsWhileWaiting(painter);
+    // Encased from a tenth of its height, past it and back; then melted down wider.
+    std::vector<Vec2> poses;
+    for (float y = 0.1f; y < 1.1f; y += 0.07f) poses.push_back({1, y});
+    for (float t = 0; t <= 1; t += 0.08f) poses.push_back({1 + 0.25f * t, 1 - 0.95f * t});
+    for (const Vec2 scale : poses) {
+      painter.Paint(block(scale, angle), large);
+      EXPECT_EQ(card->TakeCounts().pictures, 0) << angle << ": " << scale.x << "x" << scale.y;
+    }
+    for (const Vec2 scale : {Vec2{1, 0.3f}, Vec2{1, 0.7f}, Vec2{1.2f, 0.2f}}) {
+      painter.Paint(block(scale, angle), large);
+      test::ExpectAlike(Painted(block(scale, angle), large), painter.Read(), "stretched");
+    }
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(block({1, 1}, angle), large);
+    }
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << angle << ": at rest";
+    test::ExpectAlike(Painted(block({1, 1}, angle), large), painter.Read(), "at rest");
+  }
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

@@ -90,6 +90,12 @@ class CardPainter {
   // A size made ahead (Foresee) from `size` up to a quarter octave finer, which the card scales
   // by a sixth at most: drawn from at rest, it looks as `size` would. That size goes to `size`.
   SDL_Texture* HeldWithinStep(PictureSize& size);
+  // What changes size along one side alone, as a block of ice that grows up from the ground or
+  // melts down to it, is drawn from a size of it that the card holds finer along that side by any
+  // amount, and along the other from the `shown` pixels up to an octave past `size`, which is
+  // stretched there: each of its heights would otherwise be an upload of its own. Only what was
+  // `madeAhead`, for one that has just come into view. That size goes to `size`.
+  SDL_Texture* HeldAlongOneSide(PictureSize& size, std::pair<int, int> shown, bool madeAhead);
   // The texture that the image is drawn from at rest, whose bitmap the picture store makes.
   PictureSize RestingSize(const draw::Image& image) const;
   // Puts on the card the tile that a sliced picture named ahead is stretched from.

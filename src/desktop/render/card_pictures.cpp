@@ -121,14 +121,18 @@ void CardPainter::DrawImage(const draw::Image& image) {
   const PictureSize exact{&picture, area.Width(), area.Height()};
   SDL_Texture* texture = pictureTextures.Find(exact);
   PictureSize size = steps.For(exact, texture != nullptr);
+  // A frame that meets it between pixels may cover one more than the size named.
+  const std::pair covered{exact.width - 1, exact.height - 1};
   if (size != exact || !steps.Rested()) {
     texture = pictureTextures.Find(size);
     if (texture == nullptr) texture = HeldFinerThan(exact, size);
+    if (texture == nullptr) texture = HeldAlongOneSide(size, covered, false);
   } else if (texture == nullptr && (texture = HeldWithinStep(size)) != nullptr) {
     // At rest at a size that the card lacks, a step from one made ahead: the card scales that by a
     // sixth at most, as it does a step, where making this one would upload it.
   } else if (texture == nullptr && steps.CameIntoView(exact) &&
-             (texture = HeldFiner(size, true)) != nullptr) {
+             ((texture = HeldFiner(size, true)) != nullptr ||
+              (texture = HeldAlongOneSide(size, covered, true)) != nullptr)) {
     // What comes into view at a size that the card lacks, near one made ahead for it, is likely
     // to pop in, as a notice from its first frame: it is drawn from there until it rests.
     steps.Defer(exact);
@@ -172,7 +176,14 @@ void CardPainter::DrawLoose(const draw::Image& image) {
     if (held != nullptr) {
       size = std::get<PictureSize>(*finer);
       texture = held;
+    } else {
+      texture = HeldAlongOneSide(size, ShownSize(image), false);
     }
+  } else if (texture == nullptr && looseRests.CameIntoView(&picture) &&
+             (texture = HeldAlongOneSide(size, ShownSize(image), true)) != nullptr) {
+    // As it comes into view squashed, as the ice of a freeze on its first frame, it is likely
+    // to grow: it is drawn so until it rests.
+    looseRests.Defer(&picture, ShownSize(image));
   }
   // What passes is judged by the size at which it is shown, as the minimap's copy of a blast,
   // whose own bitmap is larger by the picture store's steps and the fineness of gliding.
@@ -298,6 +309,27 @@ SDL_Texture* CardPainter::HeldWithinStep(PictureSize& size) {
                pictureTextures.MadeAhead(key);
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
+  return held;
+}
+
+SDL_Texture* CardPainter::HeldAlongOneSide(PictureSize& size, std::pair<int, int> shown,
+                                           bool madeAhead) {
+  // Stretched by a side alone, a bitmap still covers every pixel that it is shown over, and so
+  // looks as a bitmap made at that shape would, but softer or more aliased by as much as it was
+  // stretched: while it changes size, for a few frames, that does not show.
+  const auto about = [](int held, int fewest, int wanted) {
+    return held >= fewest && held <= 2 * wanted + 1;
+  };
+  const auto [stretched, held] = pictureTextures.FindBetween(
+      PictureSize{size.picture, shown.first, 0},
+      PictureSize{size.picture, std::numeric_limits<int>::max(), 0},
+      [&](const PictureTexture& key) {
+        const auto* other = std::get_if<PictureSize>(&key);
+        return other != nullptr && (!madeAhead || pictureTextures.MadeAhead(key)) &&
+               ((about(other->width, shown.first, size.width) && other->height >= size.height) ||
+                (about(other->height, shown.second, size.height) && other->width >= size.width));
+      });
+  if (held != nullptr) size = std::get<PictureSize>(*stretched);
   return held;
 }
 
