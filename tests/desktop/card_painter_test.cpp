@@ -730,6 +730,47 @@ TEST_F(CardPainterTest, WhatChangesSizeAlongOneSideIsStretchedFromWhatTheCardHol
   }
 }
 
+// A banner's line, never another text, is named to be kept whole: it goes to the card so, whether
+// it rests on the glyph pages' type or past it, and its pop from a fifth of its size past it, its
+// plate's and its rest upload nothing more.
+TEST_F(CardPainterTest, ABannerKeptWholeUploadsNothingAsItPopsAndRests) {
+  constexpr Vec2 large{1280, 720};
+  // Its ribbon, sliced, whose tile is larger than the smallest that any finer size draws.
+  sources.push_back(R"(<svg width="340" height="68"><rect width="340" height="68" rx="24"
+                        fill="#C33A2F"/></svg>)");
+  const Picture* ribbon =
+      &pictures.emplace_back(Picture{"ribbon", {340, 68}, {}, 30, &sources.back()});
+  const auto banner = [&](float size, float scale) {
+    const Affine placed = Affine::Place({640.4f, 300.2f}, 0, {scale, scale});
+    return DrawList{
+        draw::Fill{{{}, large}, {}, palette::night},
+        draw::Image{ribbon, {{-size * 3.5f, -size * 0.7f}, {size * 7, size * 1.4f}}, placed},
+        draw::Text{"Cease fire!", {size}, {-size * 3, -size * 0.6f}, placed, gold, palette::ink}};
+  };
+  for (const float size : {91.0f, 121.0f}) {
+    CardPainter painter(*card, fonts);
+    for (const float scale : {1.0f, 1.3f}) {
+      painter.Foresee(std::get<draw::Image>(banner(size, scale)[1]));
+    }
+    painter.ForeseeType({std::get<draw::Text>(banner(size, 1)[2]), size * 0.2f, size * 1.3f,
+                         Foreshow::Kept::Whole});
+    painter.ForeseeType({std::get<draw::Text>(banner(size, 1)[2]), size * 0.2f, size * 1.3f,
+                         Foreshow::Kept::Whole});
+    EXPECT_EQ(card->TakeCounts().lines, 2) << size << ": at rest and at its most, once";
+    for (const float scale : {0.2f, 0.35f, 0.6f, 0.9f, 1.2f, 1.3f, 1.1f}) {
+      painter.Paint(banner(size, scale), large);
+      const CardCounts counts = card->TakeCounts();
+      EXPECT_EQ(counts.lines + counts.pictures, 0) << size << ": " << scale;
+    }
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(banner(size, 1), large);
+    }
+    const CardCounts counts = card->TakeCounts();
+    EXPECT_EQ(counts.lines + counts.pictures, 0) << size << ": at rest";
+    test::ExpectAlike(Painted(banner(size, 1), large), painter.Read(), "at rest");
+  }
+}
+
 TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   CardPainter painter(*card, fonts);
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {

@@ -34,6 +34,18 @@ void RoundClock::NameAhead() {
   RoundText->NameTypeAhead("Round 0123456789");
   // Its face, which pops in as the fight begins.
   if (auto* clock = RoundTimerObj->Find<ui::Widget>()) clock->NameAhead(popLeast, popMost);
+  // The banners of the fight's start and end, which pop over the same span, each laid out hidden
+  // where it will show and dropped. Their lines, large and never another text, are kept whole.
+  for (const char* text : {"Fight!", "Cease fire!"}) {
+    Object& banner = urTurnPos->Instantiate("battle_client/banner", {{"text", text}});
+    // At rest, whatever its animator's first pose.
+    banner.scale = {1, 1};
+    banner.Hide();
+    if (auto* stack = banner.Find<ui::Widget>()) {
+      stack->NameAhead(popLeast, popMost, Foreshow::Kept::Whole);
+    }
+    banner.Destroy();
+  }
 }
 
 void RoundClock::GameStart() {

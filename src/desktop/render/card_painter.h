@@ -35,6 +35,8 @@ class CardPainter {
   void Foresee(const draw::Image& image);
   // Puts the glyphs of type named ahead on the glyph pages, at its resting size with its pens at
   // every phase and at each size step between its least and most, in one upload for each page.
+  // A line kept whole goes to the card as it will be drawn, at rest and at the most of its pop,
+  // apart from the pages and from the budget of the lines that show.
   void ForeseeType(const Foreshow::Type& type);
   // Puts the frame on the card's window.
   void Show();
@@ -47,8 +49,9 @@ class CardPainter {
   bool Provisional() const { return pictures.Provisional(); }
   const std::vector<Area>& Repainted() const { return repainted; }
   std::size_t CachedBytes() const {
+    // A line kept whole is in memory and on the card.
     return pictures.Bytes() + lines.Bytes() + pictureTextures.Bytes() + lineTextures.Bytes() +
-           glyphs.Bytes();
+           glyphs.Bytes() + 2 * wholeBytes;
   }
 
  private:
@@ -125,6 +128,20 @@ class CardPainter {
   // line of its own, a number's every value an upload. False past half an octave above them,
   // which would look softer than the step.
   bool DrawFromPages(const draw::Text& text, const LinePlan& plan);
+  // A line named ahead to be kept whole (Foreshow::Kept::Whole): its bitmap and texture.
+  struct WholeLine {
+    Bitmap bitmap;
+    Texture texture;
+  };
+  // Puts `text` on the card whole at `size`.
+  void ForeseeWhole(draw::Text text, float size);
+  // The line kept whole that a line planned at its size `exact` is drawn from: that size at
+  // rest, or while it changes size the least finer one, as a banner that pops in from a fifth of
+  // its size. Null for one that was not named so.
+  const std::pair<const LineKey, WholeLine>* WholeFor(const LinePlan& plan, float exact,
+                                                      bool stepped) const;
+  // Draws a line from the one kept whole that WholeFor gives. False where there is none.
+  bool DrawWhole(const draw::Text& text, const LinePlan& plan, float exact, bool stepped);
   // A texture of that many pixels, and its clear margin, through `transform`. The texture may be
   // larger, of `textureSize`, with those pixels in its top left corner.
   void Lay(SDL_Texture* texture, Vec2 shown, const Affine& transform, Color tint,
@@ -162,6 +179,8 @@ class CardPainter {
   Rests<const Picture*, std::pair<int, int>> looseRests;
   TextureCache<Bitmap::Stamp> lineTextures{Upload::Line};
   std::set<LineKey> lineSizes;  // of the lines that went to the card whole
+  std::map<LineKey, WholeLine> wholeLines;
+  std::size_t wholeBytes = 0;
   GlyphAtlas glyphs;
   std::vector<LaidGlyph> laid;                                 // of the line being drawn
   std::vector<LaidGlyph> held;                                 // of a line asked about

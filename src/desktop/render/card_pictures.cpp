@@ -271,18 +271,18 @@ void CardPainter::DrawSliced(const draw::Image& image, Area area) {
 }
 
 SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
-  // Up to an octave finer, as the card scales type down; what is this small at any finer size,
-  // as the first frames of a pop from a fifth of its size, which pass too soon for the card's
-  // sampling to show.
+  // Up to an octave finer, as the card scales type down; what is this small, or what was made
+  // ahead for a pop, at any finer size: the first frames of a pop from a fifth of its size pass
+  // too soon for the card's sampling to show.
   const bool tiny = std::max(size.width, size.height) <= tinyLoose;
   const auto [finer, held] = pictureTextures.FindBetween(
-      size,
-      PictureSize{size.picture, tiny ? std::numeric_limits<int>::max() : 2 * size.width + 1, 0},
+      size, PictureSize{size.picture, std::numeric_limits<int>::max(), 0},
       [&](const PictureTexture& key) {
         const auto* other = std::get_if<PictureSize>(&key);
-        return other != nullptr && other->height >= size.height &&
-               (tiny || other->height <= 2 * size.height) &&
-               (!madeAhead || pictureTextures.MadeAhead(key));
+        if (other == nullptr || other->height < size.height) return false;
+        const bool ahead = pictureTextures.MadeAhead(key);
+        const bool near = other->width <= 2 * size.width + 1 && other->height <= 2 * size.height;
+        return (!madeAhead || ahead) && (tiny || ahead || near);
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
   return held;

@@ -3,6 +3,7 @@
 // bitmaps for type too large for the pages.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "desktop/render/card_painter.h"
@@ -19,6 +20,13 @@ bool CardPainter::PlanText(const draw::Text& text, Area within, LinePlan& plan, 
   // A line that grows or shrinks, as a number that pops up, is drawn at a few sizes, which the
   // card scales: each size's glyphs serve every number that passes it.
   stepped = !typeSteps.Exact(plan);
+  // And so is one kept whole that comes into view at another size, as a banner that pops in.
+  if (!stepped && typeSteps.CameIntoView(plan) &&
+      WholeFor(plan, plan.font.size, false) == nullptr &&
+      WholeFor(plan, plan.font.size, true) != nullptr) {
+    typeSteps.Defer(plan);
+    stepped = true;
+  }
   // What comes into view while it pops, as a number on its first frame, at a size whose glyphs the
   // pages lack, is drawn at its size's step where they hold that one (named ahead), until it rests.
   if (!stepped && typeSteps.CameIntoView(plan) && plan.font.size >= GlyphAtlas::smallestType &&
@@ -61,7 +69,7 @@ void CardPainter::PrepareGlyphs(const DrawList& list) {
       bool stepped = false;
       float exact = 0;
       if (!PlanText(*text, area, plan, stepped, exact)) continue;
-      if (plan.font.size <= GlyphAtlas::largestType) {
+      if (plan.font.size <= GlyphAtlas::largestType && WholeFor(plan, exact, stepped) == nullptr) {
         fonts->Lay(text->line, plan.font, laid);
         const bool outlined = plan.outline.a > 0;
         for (const float swell : {Fonts::OutlineWidth(plan.font.size), 0.0f}) {
@@ -80,6 +88,12 @@ void CardPainter::PrepareGlyphs(const DrawList& list) {
 
 void CardPainter::ForeseeType(const Foreshow::Type& type) {
   const draw::Text& text = type.text;
+  if (type.kept == Foreshow::Kept::Whole) {
+    const float rest = std::round(text.font.size * 32) / 32;
+    ForeseeWhole(text, rest);
+    if (type.most > rest) ForeseeWhole(text, StepOf(type.most));
+    return;
+  }
   const bool outlined = text.outline.a > 0;
   const auto make = [&](float size, bool scaled) {
     if (!(size >= 1) || size > GlyphAtlas::largestType) return;
@@ -114,11 +128,79 @@ void CardPainter::ForeseeType(const Foreshow::Type& type) {
   glyphs.Upload(card);
 }
 
+void CardPainter::ForeseeWhole(draw::Text text, float size) {
+  // Its bitmap is the same wherever it shows: laid upright at the window's corner.
+  text.font.size = size;
+  text.at = {};
+  text.transform = {};
+  LinePlan plan;
+  constexpr int anywhere = std::numeric_limits<int>::max() / 2;
+  if (!PlanLine(text, *fonts, {0, 0, anywhere, anywhere}, plan) || wholeLines.contains(plan.key)) {
+    return;
+  }
+  Bitmap bitmap = fonts->Render(text.line, plan.font, plan.color, plan.outline);
+  // A few banners a battle, within a share of their own; those of an earlier window's size give
+  // way all together.
+  const std::size_t frameBytes = std::size_t{4} * whole.Width() * whole.Height();
+  if (frameBytes > 0 && wholeBytes + bitmap.Bytes() > frameBytes * framesOfText) {
+    wholeLines.clear();
+    wholeBytes = 0;
+    if (bitmap.Bytes() > frameBytes * framesOfText) return;
+  }
+  const int width = bitmap.Width() + 2;
+  const int height = bitmap.Height() + 2;
+  Texture texture = card.Make(width, height, false);
+  card.Load(texture.get(), {0, 0, width, height}, bitmap.Row(-1) - 1, bitmap.Stride(),
+            Upload::Line);
+  wholeBytes += bitmap.Bytes();
+  wholeLines.emplace(plan.key, WholeLine{std::move(bitmap), std::move(texture)});
+}
+
+const std::pair<const LineKey, CardPainter::WholeLine>* CardPainter::WholeFor(const LinePlan& plan,
+                                                                              float exact,
+                                                                              bool stepped) const {
+  if (wholeLines.empty()) return nullptr;
+  LineKey from = plan.key;
+  std::get<1>(from) = exact;
+  const auto sameLine = [&](const LineKey& key) {
+    return std::get<0>(key) == std::get<0>(from) && std::get<2>(key) == std::get<2>(from) &&
+           std::get<3>(key) == std::get<3>(from) && std::get<4>(key) == std::get<4>(from);
+  };
+  // Its sizes follow one another in the keys' order, among those of its other colours.
+  for (auto at = wholeLines.lower_bound(from); at != wholeLines.end(); ++at) {
+    if (std::get<0>(at->first) != std::get<0>(from)) break;
+    if (!sameLine(at->first)) continue;
+    if (!stepped && std::get<1>(at->first) != exact) break;
+    return &*at;
+  }
+  return nullptr;
+}
+
+bool CardPainter::DrawWhole(const draw::Text& text, const LinePlan& plan, float exact,
+                            bool stepped) {
+  const auto* found = WholeFor(plan, exact, stepped);
+  if (found == nullptr) return false;
+  const WholeLine* line = &found->second;
+  const float size = std::get<1>(found->first);
+  LinePlan held = plan;
+  if (size != exact || stepped) {
+    LayAtSize(held, size);
+  } else if (plan.plain) {
+    const Area onto{plan.left, plan.top, plan.left + line->bitmap.Width(),
+                    plan.top + line->bitmap.Height()};
+    card.Copy(line->texture.get(), Inside(line->bitmap), onto, plan.fade);
+    return true;
+  }
+  Lay(line->texture.get(), line->bitmap.Size(), held.Placed(text, line->bitmap), plan.fade);
+  return true;
+}
+
 void CardPainter::Run(const draw::Text& text) {
   LinePlan plan;
   bool stepped = false;
   float exact = 0;
   if (!PlanText(text, clip, plan, stepped, exact)) return;
+  if (DrawWhole(text, plan, exact, stepped)) return;
   if (DrawGlyphs(text, plan, stepped)) return;
   if (stepped && DrawFromFiner(text, plan, exact)) return;
   if (stepped && DrawFromPages(text, plan)) return;

@@ -33,13 +33,17 @@ class Foreshow {
   // Type that will be drawn: the characters of `text.line` in its font, with or without an outline,
   // at rest at the font's size in pixels and, as a number pops up, at any size from `least` to
   // `most` pixels on the way. Its colours, place and transform do not matter.
+  // A line that shows only as it is, as a banner's, is better kept whole than glyph by glyph: its
+  // glyphs, large, would take the room of many lines whose characters change, as counts'.
+  enum class Kept { Glyphs, Whole };
   struct Type {
     draw::Text text;
     float least = 0;
     float most = 0;
+    Kept kept = Kept::Glyphs;
   };
-  void AddType(const draw::Text& text, float least, float most) {
-    if (taken && !text.line.empty()) pendingType.push_back({text, least, most});
+  void AddType(const draw::Text& text, float least, float most, Kept kept = Kept::Glyphs) {
+    if (taken && !text.line.empty()) pendingType.push_back({text, least, most, kept});
   }
   // All that was named since the last time.
   std::vector<draw::Image> Take() {

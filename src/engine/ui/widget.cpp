@@ -226,7 +226,7 @@ void Widget::DrawPicture(const Paint& paint, const Picture* picture, Rect where,
   paint.list.emplace_back(draw::Image{picture, where, paint.toWindow, color.Faded(paint.alpha)});
 }
 
-void Widget::NameAhead(float least, float most) {
+void Widget::NameAhead(float least, float most, Foreshow::Kept kept) {
   auto* foreshow = GetRuntime().FindService<Foreshow>();
   if (foreshow == nullptr) return;
   const Widget* parent = ParentWidget();
@@ -261,7 +261,7 @@ void Widget::NameAhead(float least, float most) {
     } else if (const auto* text = std::get_if<draw::Text>(&command)) {
       draw::Text type = *text;
       type.font.size *= text->transform.yAxis.Length();
-      foreshow->AddType(type, type.font.size * least, type.font.size * most);
+      foreshow->AddType(type, type.font.size * least, type.font.size * most, kept);
     }
   }
 }

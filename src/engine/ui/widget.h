@@ -10,6 +10,7 @@
 
 #include "engine/device/input.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/foreshow.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/layout.h"
 
@@ -85,8 +86,8 @@ class Widget : public Behaviour {
   // Names ahead (Foreshow) all that it draws, as it rests where the last layout put it, and as it
   // pops in from `least` to `most` times its size: for what a moment of a battle shows, as a
   // notice made once ahead or a panel hidden until then. Hidden, it is laid out for this at the
-  // size that it asks for within its parent.
-  void NameAhead(float least = 1, float most = 1);
+  // size that it asks for within its parent. Its lines are kept as `kept` tells.
+  void NameAhead(float least = 1, float most = 1, Foreshow::Kept kept = Foreshow::Kept::Glyphs);
 
  protected:
   friend class Desk;
