@@ -382,27 +382,30 @@ TEST_F(CardPainterTest, WhatABattleNamesAheadStaysOnThePagesOfASmallWindow) {
   test::ExpectAlike(Painted(shown, small), painter.Read(), "named ahead");
 }
 
-// In a large window a hit's number pops past the largest type on the glyph pages: named ahead, it
-// is drawn from the glyphs of the pages' largest step there, and none of it uploads.
+// In a large window a hit's number pops past the largest type on the glyph pages, and where the
+// camera has come closer rests there: named ahead, it is drawn from the glyphs of the pages'
+// largest step there, and none of it uploads.
 TEST_F(CardPainterTest, ANumberThatPopsPastTheGlyphPagesUploadsNothing) {
   // Its text memory, a share of the window's, holds the glyphs of every size that it passes.
   constexpr Vec2 large{1280, 720};
-  const auto number = [&](float size) {
+  const auto number = [&](std::string_view line, float size) {
     return DrawList{draw::Fill{{{}, large}, {}, palette::night},
-                    draw::Text{"-74", {size}, {20.3f, 8}, {}, gold, palette::ink}};
+                    draw::Text{std::string(line), {size}, {20.3f, 8}, {}, gold, palette::ink}};
   };
   CardPainter painter(*card, fonts);
   painter.ForeseeType(
       {draw::Text{.line = "-0123456789", .font = {51}, .outline = palette::ink}, 0, 128});
   card->TakeCounts();
-  for (float size = 10; size <= 128; size *= 1.15f) painter.Paint(number(size), large);
-  for (float size = 128; size > 51; size /= 1.15f) painter.Paint(number(size), large);
-  EXPECT_EQ(card->TakeCounts().lines, 0) << "popping";
-  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
-    painter.Paint(number(51), large);
+  for (const auto& [line, rest] : {std::pair{"-74", 51.0f}, {"-1629", 112.7f}, {"-305", 125}}) {
+    for (float size = 10; size <= 128; size *= 1.15f) painter.Paint(number(line, size), large);
+    for (float size = 128; size > rest; size /= 1.15f) painter.Paint(number(line, size), large);
+    EXPECT_EQ(card->TakeCounts().lines, 0) << line << " popping";
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(number(line, rest), large);
+    }
+    EXPECT_EQ(card->TakeCounts().lines, 0) << line << " at rest";
+    test::ExpectAlike(Painted(number(line, rest), large), painter.Read(), "at rest");
   }
-  EXPECT_EQ(card->TakeCounts().lines, 0) << "at rest";
-  test::ExpectAlike(Painted(number(51), large), painter.Read(), "at rest");
 }
 
 TEST_F(CardPainterTest, LargeTypeThatPopsShrinksFromItsFirstSizeAndIsExactAtRest) {

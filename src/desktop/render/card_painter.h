@@ -122,11 +122,12 @@ class CardPainter {
   // that the card holds, up to an octave finer, as a line that pops up shrinks from its first size
   // to its resting one. False when the card holds none.
   bool DrawFromFiner(const draw::Text& text, const LinePlan& plan, float exact);
-  // Draws a line that changes size, planned at a step a little past the largest type on the glyph
-  // pages, from the glyphs of the largest step on them, which the card scales up, as a number
-  // that pops up in a large window passes there for a few frames: each of those sizes would be a
-  // line of its own, a number's every value an upload. False past half an octave above them,
-  // which would look softer than the step.
+  // Draws a line planned a little past the largest type on the glyph pages from the glyphs of the
+  // largest step on them, which the card scales up: one that changes size, as a number that pops
+  // up in a large window passes there for a few frames, or a number named ahead that rests there,
+  // as a hit's where the camera has come closer. Each of those sizes would be a line of its own, a
+  // number's every value an upload. False past half an octave above them, which would look softer
+  // than the step.
   bool DrawFromPages(const draw::Text& text, const LinePlan& plan);
   // A line named ahead to be kept whole (Foreshow::Kept::Whole): its bitmap and texture.
   struct WholeLine {

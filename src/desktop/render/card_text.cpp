@@ -203,7 +203,15 @@ void CardPainter::Run(const draw::Text& text) {
   if (DrawWhole(text, plan, exact, stepped)) return;
   if (DrawGlyphs(text, plan, stepped)) return;
   if (stepped && DrawFromFiner(text, plan, exact)) return;
-  if (stepped && DrawFromPages(text, plan)) return;
+  // At rest, a count's characters alone whose type was named ahead there, as a hit's number: its
+  // glyphs, scaled, serve all its values. A countdown's digit, which nothing names, stays whole.
+  const bool count = std::ranges::all_of(text.line, [](char character) {
+    return Foreshow::countCharacters.find(character) != std::string_view::npos;
+  });
+  const float largest = StepAtMost(GlyphAtlas::largestType);
+  const bool named =
+      count && plan.font.size > GlyphAtlas::largestType && Holds(text.line, plan, largest, true);
+  if ((stepped || named) && DrawFromPages(text, plan)) return;
   const Bitmap& bitmap = lines.Get(
       plan.key, [&] { return fonts->Render(text.line, plan.font, plan.color, plan.outline); });
   SDL_Texture* texture = lineTextures.Of(card, bitmap.stamp, bitmap);
