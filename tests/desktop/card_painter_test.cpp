@@ -522,6 +522,31 @@ TEST_F(CardPainterTest, APuffThatShrinksIsDrawnFromAFinerSizeUntilItRests) {
   test::ExpectAlike(Painted(puff(30)), painter.Read(), "at rest");
 }
 
+// A shot's glow, named ahead at the sizes that the battle's camera shows it at, and seen as it
+// shrinks where the camera has drawn back, two octaves below them.
+TEST_F(CardPainterTest, WhatPassesSmallerThanAllMadeAheadIsDrawnFromThose) {
+  Foreshow foreshow;
+  foreshow.Take();
+  foreshow.AddWidths(*disc, 120, 160, Foreshow::Motion::Glides);
+  const auto glow = [&](float side) {
+    draw::Image image{disc,
+                      {{-side / 2, -side / 2}, {side, side}},
+                      Affine::Place({150.3f, 100.6f}),
+                      palette::white,
+                      true};
+    image.passing = true;
+    return DrawList{draw::Fill{everything, {}, palette::night}, image};
+  };
+  CardPainter painter(*card, fonts);
+  for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
+  EXPECT_GE(UploadsWhileWaiting(painter), 1);
+  for (float side = 40; side >= 30; side -= 1) {
+    painter.Paint(glow(side), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << side;
+  }
+  test::ExpectAlike(Painted(glow(30)), painter.Read(), "passing");
+}
+
 TEST_F(CardPainterTest, ATinyCopyOfAnEffectIsDrawnFromItsLargerSize) {
   // A blast turned in the battle, and the minimap's copy of it, a few pixels large.
   const auto blast = [&](float side, float copy) {

@@ -176,13 +176,17 @@ void CardPainter::DrawLoose(const draw::Image& image) {
     if (held != nullptr) {
       size = std::get<PictureSize>(*finer);
       texture = held;
+    } else if (image.passing && (texture = HeldFiner(size, true)) != nullptr) {
+      // What passes, as a shot's glow, may change size below all that was made ahead for it:
+      // drawn from one of those at any finer size, it is gone before the card's sampling shows.
     } else {
       texture = HeldAlongOneSide(size, ShownSize(image), false);
     }
   } else if (texture == nullptr && looseRests.CameIntoView(&picture) &&
-             (texture = HeldAlongOneSide(size, ShownSize(image), true)) != nullptr) {
-    // As it comes into view squashed, as the ice of a freeze on its first frame, it is likely
-    // to grow: it is drawn so until it rests.
+             ((texture = HeldAlongOneSide(size, ShownSize(image), true)) != nullptr ||
+              (image.passing && (texture = HeldFiner(size, true)) != nullptr))) {
+    // As it comes into view squashed, as the ice of a freeze on its first frame, or smaller than
+    // what passes was made, it is likely to change size: it is drawn so until it rests.
     looseRests.Defer(&picture, ShownSize(image));
   }
   // What passes is judged by the size at which it is shown, as the minimap's copy of a blast,
