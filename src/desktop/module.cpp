@@ -251,9 +251,12 @@ void Run(Runtime& runtime, const WindowOptions& options) {
     // Opening the sound device can take a while, so the first picture goes before it.
     if (!mixer && !options.mute) mixer.emplace(runtime.Service<Audio>(), runtime.Log());
     if (mixer) mixer->Update();
-    std::this_thread::sleep_until(pacer.Next() -
-                                  std::min(sendTime.For(window.StagedPixels()), mostLead));
-    show();
+    // A turn that drew nothing has nothing to send ahead of the beat, and sleeps once.
+    if (painted) {
+      std::this_thread::sleep_until(pacer.Next() -
+                                    std::min(sendTime.For(window.StagedPixels()), mostLead));
+      show();
+    }
     // The next turn begins on its beat, even when the display took the frame sooner than foretold.
     std::this_thread::sleep_until(pacer.Next());
   }
