@@ -709,6 +709,38 @@ TEST_F(CardPainterTest, WhatRestsWithinAStepOfWhatWasMadeAheadUploadsNothing) {
   EXPECT_EQ(atRest(drawing, 68), 1);
 }
 
+// A refusal may pop in before the countdown names its notice, and its first frame may fall in the
+// middle of its pop, covering a pixel more than the largest size named, as a frame that meets it
+// between pixels does.
+TEST_F(CardPainterTest, APopThatShowedBeforeItWasNamedUploadsNothingFromThen) {
+  const auto icon = [&](float side, float at) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{halves, {{0, 0}, {side, side}}, Affine::Place({at, 30})}};
+  };
+  const auto image = [&](float side) { return std::get<draw::Image>(icon(side, 20)[1]); };
+  CardPainter painter(*card, fonts);
+  painter.Paint(icon(54, 20), window);
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(icon(57, 20), window);
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+  // Now named at rest and at the most of its pop, both already on the card.
+  painter.Foresee(image(54));
+  painter.Foresee(image(57));
+  EXPECT_EQ(UploadsWhileWaiting(painter), 0);
+  // Its next pop comes into view across 58 pixels, then passes a size a step below its most.
+  for (const auto& [side, at] : {std::pair{57.2f, 20.4f}, {56.0f, 20.0f}}) {
+    painter.Paint(icon(side, at), window);
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << side;
+  }
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(icon(54, 20), window);
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 0);
+  test::ExpectAlike(Painted(icon(54, 20)), painter.Read(), "at rest");
+}
+
 // A block of ice grows up from the ground and melts down wider. Named ahead at its rest, upright
 // and turned, and at the most of each side, it is drawn on the way from what the card holds,
 // stretched along the side that changes, and still looks as the painter paints it.

@@ -88,8 +88,9 @@ class CardPainter {
   SDL_Texture* HeldFiner(PictureSize& size, bool madeAhead = false);
   // The same for one shown at `exact` and drawn at its `step`, from about `exact` up: what swells
   // past its resting size, as a notice that pops, is drawn from its largest size named ahead rather
-  // than from each step on the way. That size goes to `step`.
-  SDL_Texture* HeldFinerThan(const PictureSize& exact, PictureSize& step);
+  // than from each step on the way. That size goes to `step`. Only what was `madeAhead`, for one
+  // that has just come into view, as a notice whose first frame falls in the middle of its pop.
+  SDL_Texture* HeldFinerThan(const PictureSize& exact, PictureSize& step, bool madeAhead = false);
   // A size made ahead (Foresee) from `size` up to a quarter octave finer, which the card scales
   // by a sixth at most: drawn from at rest, it looks as `size` would. That size goes to `size`.
   SDL_Texture* HeldWithinStep(PictureSize& size);

@@ -47,7 +47,12 @@ void CardPainter::Foresee(const draw::Image& image) {
   if (image.picture == nullptr) return;
   if (image.picture->slice > 0) return ForeseeTile(image);
   const PictureSize size = RestingSize(image);
-  if (pictureTextures.Find(size) != nullptr) return;
+  // One that a frame has already drawn is made ahead all the same: a refusal may pop in before
+  // the countdown names its notice, and the sizes on the way look for what was made ahead.
+  if (pictureTextures.Find(size) != nullptr) {
+    pictureTextures.KeepFor(size, framesOfForesight);
+    return;
+  }
   const bool loose = image.glides || !Upright(image.transform);
   // An upright one is drawn from a size made ahead up to a step finer, as a button pressed a few
   // pixels smaller than its rest, which is then kept as long as this one would be.
@@ -81,16 +86,20 @@ void CardPainter::ForeseeTile(const draw::Image& image) {
   const Picture& picture = *image.picture;
   const PictureSize tile =
       TileOf(picture, BorderOf(image, Snap(image.transform.Bounds(image.box))));
-  if (std::max(tile.width, tile.height) > longestTile || pictureTextures.Find(tile) != nullptr) {
-    return;
+  if (std::max(tile.width, tile.height) > longestTile) return;
+  if (pictureTextures.Find(tile) == nullptr) {
+    pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
   }
-  pictureTextures.Of(card, tile, pictures.Whole(picture, tile.width, tile.height));
   pictureTextures.KeepFor(tile, framesOfForesight);
 }
 
 void CardPainter::UploadForeseen() {
   std::erase_if(foreseen, [this](const draw::Image& image) {
-    if (pictureTextures.Find(RestingSize(image)) != nullptr) return true;
+    // A frame that showed it since drew it from a bitmap of its own.
+    if (const PictureSize size = RestingSize(image); pictureTextures.Find(size) != nullptr) {
+      pictureTextures.KeepFor(size, framesOfForesight);
+      return true;
+    }
     const Bitmap* bitmap = pictures.Foresee(image);
     if (bitmap != nullptr) Foreseen(*image.picture, *bitmap);
     return bitmap != nullptr;
@@ -131,10 +140,11 @@ void CardPainter::DrawImage(const draw::Image& image) {
     // At rest at a size that the card lacks, a step from one made ahead: the card scales that by a
     // sixth at most, as it does a step, where making this one would upload it.
   } else if (texture == nullptr && steps.CameIntoView(exact) &&
-             ((texture = HeldFiner(size, true)) != nullptr ||
+             ((texture = HeldFinerThan(exact, size, true)) != nullptr ||
               (texture = HeldAlongOneSide(size, covered, true)) != nullptr)) {
-    // What comes into view at a size that the card lacks, near one made ahead for it, is likely
-    // to pop in, as a notice from its first frame: it is drawn from there until it rests.
+    // What comes into view at a size that the card lacks, near one made ahead for it or a pixel
+    // past one (a frame that meets it between pixels covers one more), is likely to pop in, as a
+    // notice from its first frame: it is drawn from there until it rests.
     steps.Defer(exact);
   } else if (texture == nullptr && image.passing) {
     // What passes, as a blast's flash, changes size from its first frame: the step of its size,
@@ -337,14 +347,15 @@ SDL_Texture* CardPainter::HeldAlongOneSide(PictureSize& size, std::pair<int, int
   return held;
 }
 
-SDL_Texture* CardPainter::HeldFinerThan(const PictureSize& exact, PictureSize& step) {
+SDL_Texture* CardPainter::HeldFinerThan(const PictureSize& exact, PictureSize& step,
+                                        bool madeAhead) {
   // A tile fitted below its exact size looks for one near the fitted size. One a pixel smaller
   // serves too: the largest size of a pop is named where it was laid out, and a frame that meets
   // it between pixels may cover one more.
   PictureSize finer = step.width < exact.width ? step : exact;
   finer.width = std::max(finer.width - 1, 1);
   finer.height = std::max(finer.height - 1, 1);
-  SDL_Texture* held = HeldFiner(finer);
+  SDL_Texture* held = HeldFiner(finer, madeAhead);
   if (held != nullptr) step = finer;
   return held;
 }
