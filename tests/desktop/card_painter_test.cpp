@@ -741,6 +741,38 @@ TEST_F(CardPainterTest, APopThatShowedBeforeItWasNamedUploadsNothingFromThen) {
   test::ExpectAlike(Painted(icon(54, 20)), painter.Read(), "at rest");
 }
 
+// A glow or a flame that stands on the minimap rests below the smallest size that the battle named
+// for it: a step of its sizes below it, or shown tiny though its own bitmap is not, it is drawn
+// from that.
+TEST_F(CardPainterTest, WhatGlidesAStepBelowWhatWasMadeAheadIsDrawnFromThat) {
+  Foreshow foreshow;
+  foreshow.Take();
+  foreshow.AddWidths(*disc, 100, 160, Foreshow::Motion::Glides);
+  const auto glow = [&](float side) {
+    return DrawList{draw::Fill{everything, {}, palette::night},
+                    draw::Image{disc,
+                                {{-side / 2, -side / 2}, {side, side}},
+                                Affine::Place({150.3f, 100.6f}),
+                                palette::white,
+                                true}};
+  };
+  CardPainter painter(*card, fonts);
+  for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
+  EXPECT_GE(UploadsWhileWaiting(painter), 1);
+  for (const float side : {70.0f, 30.0f}) {
+    for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+      painter.Paint(glow(side), window);
+    }
+    EXPECT_EQ(card->TakeCounts().pictures, 0) << side;
+    test::ExpectAlike(Painted(glow(side)), painter.Read(), "a glow");
+  }
+  // Two steps below, and not tiny, it has its own size.
+  for (int frame = 0; frame <= SizeSteps::framesUntilResting + 1; ++frame) {
+    painter.Paint(glow(40), window);
+  }
+  EXPECT_EQ(card->TakeCounts().pictures, 1);
+}
+
 // A block of ice grows up from the ground and melts down wider. Named ahead at its rest, upright
 // and turned, and at the most of each side, it is drawn on the way from what the card holds,
 // stretched along the side that changes, and still looks as the painter paints it.

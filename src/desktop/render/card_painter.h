@@ -91,6 +91,13 @@ class CardPainter {
   // than from each step on the way. That size goes to `step`. Only what was `madeAhead`, for one
   // that has just come into view, as a notice whose first frame falls in the middle of its pop.
   SDL_Texture* HeldFinerThan(const PictureSize& exact, PictureSize& step, bool madeAhead = false);
+  // A gliding or turned picture that the card lacks at `size` is drawn from the smallest larger
+  // size of it that the card holds: any, where that size is a few pixels large (at so few the
+  // card's sampling loses little, and each tiny size would be an upload of its own) or the image
+  // passes shown so; one made ahead (Foresee), where it stands shown so, or up to a step of its
+  // sizes finer, as the minimap's glow of a blaze, which the card scales down by a third more at
+  // most. That size goes to `size`.
+  SDL_Texture* HeldLarger(PictureSize& size, const draw::Image& image);
   // A size made ahead (Foresee) from `size` up to a quarter octave finer, which the card scales
   // by a sixth at most: drawn from at rest, it looks as `size` would. That size goes to `size`.
   SDL_Texture* HeldWithinStep(PictureSize& size);

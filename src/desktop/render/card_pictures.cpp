@@ -12,8 +12,12 @@ namespace craterwind::desktop {
 namespace {
 
 constexpr int longestTile = 1024;  // pixels
-// A gliding or turned picture this many pixels long or less is drawn from a larger size of it.
+// A gliding or turned picture shown this many pixels long or less is drawn from any larger size
+// of it that the card holds.
 constexpr int tinyLoose = 32;
+// The step in which the window keeps a gliding picture's sizes, half an octave: one that the card
+// lacks is drawn from a size made ahead up to this much finer.
+constexpr float aGlidingStep = 1.4143f;
 // What is made ahead counts as used for this long, a minute at 60 frames a second: a battle's first
 // turns may go by before a player's own power bar fills or a rare blast flies, and the sizes that
 // its opening zoom passed, drawn once, give way before it.
@@ -60,16 +64,11 @@ void CardPainter::Foresee(const draw::Image& image) {
     pictureTextures.KeepFor(finer, framesOfForesight);
     return;
   }
-  // What is tiny and loose is drawn from a larger size of it that the card holds. One that has
+  // A loose one is drawn from a larger size that the card holds, as DrawLoose does. One that has
   // none, as a mouth that a face shows small, is drawn at its own size, which is made now.
-  if (loose && std::max(size.width, size.height) <= tinyLoose) {
-    const auto [larger, held] = pictureTextures.FindBetween(
-        size, PictureSize{image.picture, std::numeric_limits<int>::max(), 0},
-        [&](const PictureTexture& key) {
-          const auto* other = std::get_if<PictureSize>(&key);
-          return other != nullptr && other->height >= size.height;
-        });
-    if (held != nullptr) return;
+  if (PictureSize larger = size; loose && HeldLarger(larger, image) != nullptr) {
+    pictureTextures.KeepFor(larger, framesOfForesight);
+    return;
   }
   pictures.MakeInBackground(foreseeingThreads);
   if (const Bitmap* bitmap = pictures.Foresee(image)) {
@@ -199,25 +198,7 @@ void CardPainter::DrawLoose(const draw::Image& image) {
     // what passes was made, it is likely to change size: it is drawn so until it rests.
     looseRests.Defer(&picture, ShownSize(image));
   }
-  // What passes is judged by the size at which it is shown, as the minimap's copy of a blast,
-  // whose own bitmap is larger by the picture store's steps and the fineness of gliding.
-  const auto [shownWidth, shownHeight] = ShownSize(image);
-  const int longest = image.passing ? std::max(shownWidth, shownHeight) : std::max(width, height);
-  if (texture == nullptr && longest <= tinyLoose) {
-    // An effect that the minimap shows beside the battle's own, a few pixels large, is drawn from
-    // the smallest larger size of it that the card holds: at so few pixels the card's sampling
-    // loses little, and each tiny size would be an upload of its own.
-    const auto [larger, held] =
-        pictureTextures.FindBetween(size, PictureSize{&picture, std::numeric_limits<int>::max(), 0},
-                                    [&](const PictureTexture& key) {
-                                      const auto* other = std::get_if<PictureSize>(&key);
-                                      return other != nullptr && other->height >= height;
-                                    });
-    if (held != nullptr) {
-      size = std::get<PictureSize>(*larger);
-      texture = held;
-    }
-  }
+  if (texture == nullptr) texture = HeldLarger(size, image);
   if (texture == nullptr) texture = TextureOf(picture, pictures.Loose(image));
   const Vec2 shown{static_cast<float>(size.width), static_cast<float>(size.height)};
   const Affine over{
@@ -299,6 +280,30 @@ SDL_Texture* CardPainter::HeldFiner(PictureSize& size, bool madeAhead) {
         return (!madeAhead || ahead) && (tiny || ahead || near);
       });
   if (held != nullptr) size = std::get<PictureSize>(*finer);
+  return held;
+}
+
+SDL_Texture* CardPainter::HeldLarger(PictureSize& size, const draw::Image& image) {
+  // Its own bitmap is larger than it is shown by the picture store's steps and the fineness of
+  // gliding: shown tiny, as the minimap's copy of a blast or of a flame, it is drawn from any size
+  // that the card holds if it passes, and from any made ahead if it stands.
+  const auto [shownWidth, shownHeight] = ShownSize(image);
+  const bool shownTiny = std::max(shownWidth, shownHeight) <= tinyLoose;
+  const bool anyLarger =
+      std::max(size.width, size.height) <= tinyLoose || (image.passing && shownTiny);
+  const auto within = [](int length) {
+    return static_cast<int>(static_cast<float>(length) * aGlidingStep) + 1;
+  };
+  const int widest =
+      anyLarger || shownTiny ? std::numeric_limits<int>::max() - 1 : within(size.width);
+  const auto [larger, held] = pictureTextures.FindBetween(
+      size, PictureSize{size.picture, widest + 1, 0}, [&](const PictureTexture& key) {
+        const auto* other = std::get_if<PictureSize>(&key);
+        if (other == nullptr || other->height < size.height) return false;
+        return anyLarger || (pictureTextures.MadeAhead(key) &&
+                             (shownTiny || other->height <= within(size.height)));
+      });
+  if (held != nullptr) size = std::get<PictureSize>(*larger);
   return held;
 }
 
