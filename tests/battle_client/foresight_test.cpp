@@ -235,13 +235,19 @@ TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {
   }
 }
 
-TEST_F(Foresight, TheMinimapNamesTheNumbersTypeAtItsOwnScaleAndNoPictures) {
+// The fires left on the ground stand on the minimap for turns, too large there to be tiny copies.
+TEST_F(Foresight, TheMinimapNamesTheNumbersTypeAndTheStandingFiresAtItsOwnScale) {
   ForeseeFighting(runtime);
   foreshow.Take();
   const std::vector<Foreshow::Type> battle = foreshow.TakeType();
   // The battle's camera draws 48 pixels to the world unit, the minimap a quarter of that.
-  ForeseeNumbers(runtime, 12);
-  EXPECT_TRUE(foreshow.Take().empty());
+  ForeseeInset(runtime, 12);
+  const std::set<Drawn> named = Foreseen();
+  // A burning shot's blaze, and a fire bomb's, larger by 1.7.
+  for (const float pixelsPerUnit : {12.0f, 12 * 1.7f}) {
+    Camera::Main(runtime)->size = window.y / (2 * pixelsPerUnit);
+    ExpectNamed(Shown("hazards/blaze", {}, 1, {}, true), named, "a fire on the minimap");
+  }
   const std::vector<Foreshow::Type> inset = foreshow.TakeType();
   ASSERT_FALSE(inset.empty());
   for (const Foreshow::Type& type : inset) {

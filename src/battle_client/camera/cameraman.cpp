@@ -45,7 +45,7 @@ void Cameraman::StartCam2() {
 
 void Cameraman::ForeseeMinimap() {
   if (!(smallCam->size > 0)) return;
-  ForeseeNumbers(GetRuntime(), minimap->WindowBox().size.y / (2 * smallCam->size));
+  ForeseeInset(GetRuntime(), minimap->WindowBox().size.y / (2 * smallCam->size));
 }
 
 void Cameraman::StartNow() {

@@ -25,7 +25,7 @@ class Cameraman final : public ScreenPart {
 
  private:
   void OnCreate() override;
-  // Names ahead the numbers of hits as the minimap shows them, where the last layout put it.
+  // Names ahead what the minimap shows at a size of its own, where the last layout put it.
   void ForeseeMinimap();
   Routine DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType);
   void ShowDeath(Vec2 at, int diedType);

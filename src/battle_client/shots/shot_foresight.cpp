@@ -23,6 +23,9 @@ constexpr std::string_view numbers = "battle/fighter/fx";
 constexpr std::string_view numberTemplates = "templates/battle/fighter/fx";
 // A particle's size varies by this much about its style's.
 constexpr float particleSpread = 1.2f;
+// The fires that a burning shot and a fire bomb leave on the ground.
+constexpr std::string_view standingFires[] = {"battle/hazard/arrow_fire",
+                                              "battle/hazard/bomb_fire"};
 
 // How much an object and what it holds may be scaled, from one end to the other.
 struct Span {
@@ -205,8 +208,12 @@ void ForeseeFighting(Runtime& runtime) {
   NameNumbers(runtime, PixelsPerUnit(runtime), false);
 }
 
-void ForeseeNumbers(Runtime& runtime, float pixelsPerUnit) {
+void ForeseeInset(Runtime& runtime, float pixelsPerUnit) {
   NameNumbers(runtime, pixelsPerUnit, true);
+  if (!(pixelsPerUnit > 0)) return;
+  for (const std::string_view name : standingFires) {
+    Foreseer(runtime, pixelsPerUnit).Walk(runtime.GetAssets().TemplateTree(name), {});
+  }
 }
 
 void ForeseeMount(Runtime& runtime, int mountId) {

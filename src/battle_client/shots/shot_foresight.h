@@ -13,10 +13,11 @@ namespace craterwind::battle_client {
 
 // What any fighter's shot shows as it leaves, a hit on a fighter, and a fire left on the ground.
 void ForeseeFighting(Runtime& runtime);
-// The type of the numbers that a hit, a heal or a curse pops up over a fighter, as an inset camera
-// that draws `pixelsPerUnit` window pixels to the world unit shows them: the minimap's, where they
-// rest at a size of their own. Its tiny pictures are drawn from the battle view's larger ones.
-void ForeseeNumbers(Runtime& runtime, float pixelsPerUnit);
+// What an inset camera that draws `pixelsPerUnit` window pixels to the world unit, the minimap's,
+// shows at a size of its own: the type of the numbers that a hit, a heal or a curse pops up over
+// a fighter, and the fires that a burning shot or a fire bomb leaves, whose glow and flames stand
+// there for turns. What passes there is drawn from the battle view's larger pictures.
+void ForeseeInset(Runtime& runtime, float pixelsPerUnit);
 // What a fighter's mount shows as its special is used; nothing without one.
 void ForeseeMount(Runtime& runtime, int mountId);
 // The shots of that weapon at that level, in flight and where they land.
