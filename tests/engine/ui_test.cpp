@@ -509,6 +509,38 @@ TEST_F(UiTest, AButtonOnAForeseeingScreenNamesItsPressedLookWhereItRests) {
   EXPECT_TRUE(foreshow.Take().empty());
 }
 
+// A button rehearses its looks again once the screens were laid out anew, as when a cross shows on
+// a face and pops in, or while a glow in it throbs: what it holds is named where it rests, not at
+// the size that its pop or throb has reached.
+TEST_F(UiTest, AButtonRehearsesWhatItHoldsWhereItRests) {
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  screen = runtime.Build(R"(<Screen foresee="true">
+      <Button id="face" anchor="top-left" size="100" background="ui/round_button">
+        <Image id="cross" size="64" picture="ui/icons/gem"/></Button></Screen>)");
+  runtime.Step();
+  const auto named = [&] {
+    for (int frame = 0; frame < 2; ++frame) {
+      DrawList list;
+      DrawFrame(runtime, runtime.Service<Input>().window, list);
+    }
+    std::set<std::pair<float, float>> sizes;
+    for (const draw::Image& image : foreshow.Take()) {
+      if (image.picture->name != "ui/icons/gem") continue;
+      const Vec2 size = image.transform.Bounds(image.box).size;
+      sizes.emplace(size.x, size.y);
+    }
+    return sizes;
+  };
+  const std::set<std::pair<float, float>> atRest = named();
+  ASSERT_EQ(atRest.size(), 2u) << "pressed and let go";
+  Object& cross = screen->Part("cross");
+  cross.scale = {1.3f, -1.3f};
+  cross.angle = 8;
+  screen->Part<ui::Button>("face").SetLabel("Fallen");
+  EXPECT_EQ(named(), atRest);
+}
+
 // A button hidden until a moment of the fight, rehearsed ahead, shows nothing unnamed when it
 // first shows and is pressed, on a screen that does not foresee.
 TEST_F(UiTest, AHiddenButtonRehearsedAheadShowsItsPressedLookNamed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <typeinfo>
 
@@ -194,8 +195,18 @@ Affine Widget::ToWindow() const {
   return (parent != nullptr ? parent->ToWindow() : GetDesk().ToWindow()) * ToParent();
 }
 
+Affine Widget::AtRest() const {
+  const Vec2 scale = GetObject().scale;
+  return Affine::Place(box.Centre(), 0,
+                       {std::copysign(1.0f, scale.x), std::copysign(1.0f, scale.y)}) *
+         Affine::Place(box.size / -2);
+}
+
 void Widget::Draw(const Paint& parent) {
-  const Paint paint{parent.list, parent.toWindow * ToParent(), parent.alpha * GetObject().alpha,
+  // A rehearsal names looks where they rest: a cross that pops in on a face or a glow that throbs
+  // in a button passes through its sizes, and each caught on the way would be made for nothing.
+  const Affine toParent = parent.rehearses ? AtRest() : ToParent();
+  const Paint paint{parent.list, parent.toWindow * toParent, parent.alpha * GetObject().alpha,
                     parent.foresees, parent.rehearses};
   if (paint.alpha <= 0) return;
   DrawSelf(paint);

@@ -31,7 +31,7 @@ struct Paint {
   // as a button's pressed one, so that they are made before they show.
   bool foresees = false;
   // Drawn only to be named ahead, as a button's pressed looks: a text draws beside its own the
-  // characters that it may show next, as a count's.
+  // characters that it may show next, as a count's, and a widget where its layout put it.
   bool rehearses = false;
 };
 
@@ -115,6 +115,8 @@ class Widget : public Behaviour {
 
  private:
   Affine ToParent() const;
+  // Where its layout put it, unmoved by its object but mirrored as it is.
+  Affine AtRest() const;
   void ApplyStyle(std::string_view style, bool required);
 
   Rect box;
