@@ -1,6 +1,8 @@
 // The battle screen without a battle server: the test speaks for it, and for the backend.
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -18,7 +20,9 @@
 #include "battle_server/lobby_client.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
+#include "engine/draw/foreshow.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -209,6 +213,37 @@ TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
   ada.Shot("battle/low_health");
   screen.HpHeal({1, "7"}, {700, 1000});
   EXPECT_FALSE(ada.Shows("HeartBeat"));
+}
+
+// The edges that pulse red at low health stand hidden until then, as large as the window is high:
+// named ahead on the countdown, they show at the sizes named.
+TEST_F(BattleScreen, NamesTheEdgesOfLowHealthAhead) {
+  auto& screen = Enter(GameMode::Arena);
+  Runtime& runtime = ada.GetRuntime();
+  Foreshow& foreshow = runtime.Service<Foreshow>();
+  foreshow.Take();
+  screen.NameAhead();
+  const auto edges = [](const auto& images) {
+    std::set<std::tuple<std::string, float, float>> sizes;
+    for (const draw::Image& image : images) {
+      if (!image.picture->name.starts_with("battle_client/danger")) continue;
+      const Vec2 size = image.transform.Bounds(image.box).size;
+      sizes.emplace(image.picture->name, size.x, size.y);
+    }
+    return sizes;
+  };
+  const auto named = edges(foreshow.Take());
+  screen.DamageHit({1, "7"}, {200, 1000}, false);
+  ada.Step();
+  DrawList list;
+  DrawFrame(runtime, runtime.Service<Input>().window, list);
+  std::vector<draw::Image> drawn;
+  for (const draw::Command& command : list) {
+    if (const auto* image = std::get_if<draw::Image>(&command)) drawn.push_back(*image);
+  }
+  const auto shown = edges(drawn);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(named, shown);
 }
 
 TEST_F(BattleScreen, PacesAFighterThatHasNoServer) {

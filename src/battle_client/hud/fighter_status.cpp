@@ -95,6 +95,8 @@ void FighterStatus::ShowOwnHp(Gauge hp) {
 
 void FighterStatus::NameAhead() {
   if (auto* panel = DeadPanel->Find<ui::Widget>()) panel->NameAhead(popLeast, popMost);
+  // The edges that pulse red at low health stand hidden until then, as large as the window is high.
+  if (auto* edges = HeartBeat->Find<ui::Widget>()) edges->NameAhead();
   for (const Ref<IconFace>& face : iconFace) {
     if (face) face->NameAhead(popLeast, popMost);
   }

@@ -33,7 +33,7 @@ class FighterStatus final : public ScreenPart {
   // Its place in the order of turns, on the face of the slot "P1" to "P6".
   void AsignTurn(int playerNum, const std::string& tag) const;
   // The panel of the player's fall and the crosses of the faces' falls, as they pop in from a fifth
-  // of their size past a third more (fighter/pop).
+  // of their size past a third more (fighter/pop), and the edges of low health.
   void NameAhead();
 
  private:
