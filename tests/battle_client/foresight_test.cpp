@@ -30,6 +30,7 @@
 #include "engine/scene/world.h"
 #include "fighter_presentation/figure_foresight.h"
 #include "fighter_presentation/module.h"
+#include "fighter_presentation/parts/fighter_charge.h"
 #include "tests/support/driver.h"
 #include "tests/support/test_runtime.h"
 
@@ -80,11 +81,13 @@ class Foresight : public testing::Test {
   }
 
   // What the battle draws of a template over its life, that passes and is not tiny, and with
-  // `still` what stands in it too, as a fire's glow. A hidden part of it, `part`, is shown first.
+  // `still` what stands in it too, as a fire's glow. A hidden part of it, `part`, is shown first,
+  // and the whole is made `scale` times its size.
   std::set<Drawn> Shown(std::string_view name, const Parameters& parameters, float seconds,
-                        std::string_view part = {}, bool still = false) {
+                        std::string_view part = {}, bool still = false, float scale = 1) {
     const Ref<Object> made = runtime.GetWorld().Instantiate(name, {{0, 0}}, parameters);
     if (made && !part.empty()) made->FindId(part)->Show();
+    if (made) made->scale = {scale, scale};
     std::set<Drawn> drawn;
     for (int frame = 0; frame < seconds * runtime.FramesPerSecond(); ++frame) {
       runtime.Step();
@@ -169,6 +172,24 @@ TEST_F(Foresight, AShotAndItsBlastAreDrawnOnlyAtSizesNamedAhead) {
     std::set<Drawn> shown = ShownOf(shotImpacts, name, 1.6f);
     shown.merge(ShownOf(shotPictures, name, 0.5f));
     ExpectNamed(shown, named, name);
+  }
+}
+
+// The glow on a weapon's tip as it charges throws the weapon's own motes, as a spear's leaves, and
+// is twice as large for a power shot.
+TEST_F(Foresight, AWeaponsChargeIsDrawnOnlyAtSizesNamedWithItsShots) {
+  using fighter_presentation::FighterCharge;
+  const auto& charges = runtime.GetAssets().Xml(FighterCharge::effects).children;
+  ASSERT_FALSE(charges.empty());
+  for (int weaponId = 0; weaponId < std::ssize(charges); ++weaponId) {
+    ForeseeFighting(runtime);
+    ForeseeShots(runtime, weaponId, 0);
+    const std::set<Drawn> named = Foreseen();
+    const Parameters& look = charges[static_cast<std::size_t>(weaponId)].attributes;
+    for (const float scale : {1.0f, FighterCharge::powerScale}) {
+      ExpectNamed(Shown("battle/fighter/fx/charge", look, 1, {}, true, scale), named,
+                  fmt::format("the charge of weapon {} at {}", weaponId, scale));
+    }
   }
 }
 

@@ -8,12 +8,14 @@
 #include "battle_client/shots/shot_looks.h"
 #include "battle_protocol/vocabulary.h"
 #include "common/server_objects.h"
+#include "engine/core/error.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
 #include "engine/draw/placing.h"
 #include "engine/scene/assets.h"
+#include "fighter_presentation/parts/fighter_charge.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -225,6 +227,16 @@ void ForeseeShots(Runtime& runtime, int weaponId, int level) {
   const std::string name = fmt::format("Bullet_{}_{}", weaponId, level);
   ForeseeEntry(runtime, shotPictures, name);
   ForeseeEntry(runtime, shotImpacts, name);
+  // The glow on its tip as its special or a power shot charges: its motes are the weapon's own, as
+  // a spear's leaves, which the glow named for any weapon does not show.
+  using fighter_presentation::FighterCharge;
+  const auto& charges = runtime.GetAssets().Xml(FighterCharge::effects).children;
+  const float pixelsPerUnit = PixelsPerUnit(runtime);
+  if (!InRange(charges, weaponId) || !(pixelsPerUnit > 0)) return;
+  Foreseer(runtime, pixelsPerUnit)
+      .Walk(runtime.GetAssets().TemplateTree("battle/fighter/fx/charge",
+                                             At(charges, weaponId).attributes),
+            {1, FighterCharge::powerScale});
 }
 
 void ForeseeItem(Runtime& runtime, int item) {

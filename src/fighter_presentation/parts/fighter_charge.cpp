@@ -14,7 +14,6 @@ namespace {
 namespace item = battle_protocol::item;
 namespace weapon = battle_protocol::weapon;
 
-constexpr float powerChargeScale = 2;
 constexpr std::string_view briefIconSeconds = "2.5";
 // As battle/fighter/skill_icon has them: its size in the plate's units, and the range of scale that
 // it pops through (animators/fighter/pop) to rest at 1.
@@ -75,11 +74,11 @@ void FighterCharge::StartFire(const message::StartFire& fire) {
   if (!tip || !(fire.isWeaponEffect || fire.isPow)) return;
 
   const int weaponId = fire.isPrimary ? View().weaponId : View().weaponId2;
-  const auto& chargeVfx = GetRuntime().GetAssets().Xml("tables/charge_effects").children;
+  const auto& chargeVfx = GetRuntime().GetAssets().Xml(effects).children;
   if (!InRange(chargeVfx, weaponId)) return WarnUnknown("weapon", weaponId);
   const Parameters& look = At(chargeVfx, weaponId).attributes;
   if (fire.isWeaponEffect) Attach(*tip, "charge", look);
-  if (fire.isPow) Attach(*tip, "charge", look).scale = {powerChargeScale, powerChargeScale};
+  if (fire.isPow) Attach(*tip, "charge", look).scale = {powerScale, powerScale};
 }
 
 void FighterCharge::ClearChargeFx(const message::ClearChargeFx& clear) {

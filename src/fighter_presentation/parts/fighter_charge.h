@@ -6,6 +6,12 @@
 namespace craterwind::fighter_presentation {
 
 class FighterCharge final : public FighterPart {
+ public:
+  // The glow on a weapon's tip is the template battle/fighter/fx/charge with the weapon's row of
+  // this table as its parameters, by the weapon's id, and this much larger for a power shot.
+  static constexpr std::string_view effects = "tables/charge_effects";
+  static constexpr float powerScale = 2;
+
  private:
   void OnCreate() override;
   // Names ahead the icons of the skills that may pop up over the fighter (Foreshow).
