@@ -400,14 +400,6 @@ __attribute__((target("avx2"))) Lanes<8>::Ints NarrowPlacesOf(Lanes<8>::Ints x, 
 }
 #endif
 
-// Whether the four pixels around each sample of a group are one and the same, as they are where
-// the group lies wholly clear or inside a patch of one colour. A mix of four equal pixels is that
-// pixel exactly, whatever the fractions, so such a group needs no arithmetic.
-template <class Pixels>
-bool AllAlike(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bottomRight) {
-  return AllClear((topLeft ^ topRight) | (bottomLeft ^ bottomRight) | (topLeft ^ bottomLeft));
-}
-
 // Mixes each sample from the four pixels around it: across by the fraction of `x`, then down by
 // that of `y`, each mix rounded down to eight bits.
 template <class Pixels, class Ints>
@@ -424,8 +416,12 @@ Pixels MixedAround(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bo
 }
 
 // Samples a walk over a bitmap, a group of `count` at a time, and lays them over a row of the
-// target: a group that meets only clear pixels costs its reads alone, one that meets a single
-// colour at each sample is not mixed, and one whose samples are solid is simply stored.
+// target. Every group takes the same path: at a figure's edges, where clear, flat and solid groups
+// meet within a few groups, tests that spared the clear ones their mix and blend, the flat ones
+// their mix and the solid ones their blend were mispredicted so often that they cost more than
+// they saved (the title's painting took 7 % more with them). The pixels are the same: a mix of
+// four equal pixels is that pixel, and a solid or a clear sample laid over a pixel gives the
+// sample or the pixel exactly.
 template <int count, bool narrow, class Shade>
 void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> down,
                   const Pixel* pixels, int stride, Shade shade) {
@@ -437,19 +433,11 @@ void SampleGroups(Pixel* target, Steps steps, Axis<count> across, Axis<count> do
     const Ints at = narrow ? NarrowPlacesOf(x, y, stride) : PlacesOf(x, y, stride);
     const auto [topLeft, topRight] = Gather(pixels, at);
     const auto [bottomLeft, bottomRight] = Gather(pixels + stride, at);
-    Pixels samples;
-    // On the title a fifth of the groups are clear, as between a figure's limbs, and a fifth more
-    // lie inside the flat colours of its parts.
-    if (AllAlike(topLeft, topRight, bottomLeft, bottomRight)) {
-      if (AllClear(topLeft)) continue;
-      samples = shade(topLeft);
-    } else {
-      samples = shade(MixedAround(topLeft, topRight, bottomLeft, bottomRight, x, y));
-    }
+    const Pixels samples = shade(MixedAround(topLeft, topRight, bottomLeft, bottomRight, x, y));
     if (left < count) {
       Store(target, Over(samples, LoadFirst(target, left, Pixels{})), left);
     } else {
-      Store(target, AllSolid(samples) ? samples : Over(samples, Load<Pixels>(target)));
+      Store(target, Over(samples, Load<Pixels>(target)));
     }
   }
 }
