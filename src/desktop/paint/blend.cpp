@@ -419,7 +419,7 @@ Pixels MixedAround(Pixels topLeft, Pixels topRight, Pixels bottomLeft, Pixels bo
 // target. Every group takes the same path: at a figure's edges, where clear, flat and solid groups
 // meet within a few groups, tests that spared the clear ones their mix and blend, the flat ones
 // their mix and the solid ones their blend were mispredicted so often that they cost more than
-// they saved (the title's painting took 7 % more with them). The pixels are the same: a mix of
+// they saved (with them the title took 7 % more of a core). The pixels are the same: a mix of
 // four equal pixels is that pixel, and a solid or a clear sample laid over a pixel gives the
 // sample or the pixel exactly.
 template <int count, bool narrow, class Shade>
