@@ -185,9 +185,9 @@ Json Market::Category(const net::HttpRequest& request) {
   net::Fill(page, &pageField);
   if (page < 1) return rows;
 
-  // The newest first.
+  // The newest first. A request may name any page, so the rows before it are counted wide.
   const std::vector<Listing>& listings = Stock();
-  int skip = (page - 1) * pageRows;
+  std::int64_t skip = std::int64_t{page - 1} * pageRows;
   for (auto listing = listings.rbegin(); listing != listings.rend(); ++listing) {
     if (MarketCategoryOf(listing->item.TypeClass) != category) continue;
     if (skip > 0) {

@@ -2,6 +2,8 @@
 // request, however it lies, makes or loses a piece or a coin.
 #include "practice/social/market.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "practice/items/items.h"
@@ -196,7 +198,12 @@ TEST_P(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   const Json second = Category(20, 2);
   ASSERT_EQ(second.Items().size(), 1U);
   EXPECT_EQ(second.Items()[0].At("Price").Verbatim(), "11");
-  for (const auto& [category, page] : {std::pair{20, 3}, {20, 0}, {20, -1}, {6, 1}, {99, 1}}) {
+  for (const auto& [category, page] : {std::pair{20, 3},
+                                       {20, 0},
+                                       {20, -1},
+                                       {20, std::numeric_limits<int>::max()},
+                                       {6, 1},
+                                       {99, 1}}) {
     EXPECT_EQ(Category(category, page), Json::Array()) << category << " " << page;
   }
 }
