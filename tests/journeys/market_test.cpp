@@ -97,6 +97,7 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   Tap(bo, "buyConfirmBtn");
   EXPECT_TRUE(bo.Reads("Auction Buy Success"));
   EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  EXPECT_TRUE(bo.Shows("emptyPage"));
   EXPECT_EQ(bo.TextOf("badge0"), "1");
   EXPECT_EQ(bo.Service<session::Wallet>().Manager_Coin, 3'800);
   Tap(bo, "closeShopBtn");
@@ -141,6 +142,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_EQ(ada.TextOf("postedLabel"), "My listings (1)");
   Tap(ada, "cancelConfirmBtn");
   EXPECT_TRUE(ada.Reads("Auction Deleted"));
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
   EXPECT_EQ(ada.TextOf("badge0"), "1");
   Tap(ada, "closeShopBtn");
   ClaimAll(ada);

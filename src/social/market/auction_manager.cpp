@@ -184,7 +184,13 @@ void AuctionManager::BuyConfirmClose() {
 
 void AuctionManager::AuctionBuySuccess() {
   BlockPanelHide();
-  if (ToDestroy) ToDestroy->Destroy();
+  // Gone from the page at once, so that the page can tell whether it was the last. A late answer
+  // may find the player on the own tab, over which the page's note must not show.
+  if (ToDestroy) {
+    ToDestroy->Discard();
+    const Object& page = EquipmentPos->GetObject();
+    emptyPage->Show(page.Active() && page.Children().empty());
+  }
   StartSuccess("Auction Buy Success");
   MailManager::NotifyOf(GetRuntime().GetWorld());
 }

@@ -271,7 +271,10 @@ void AuctionSell::CloseCancelAssetForm() {
 void AuctionSell::AuctionDeleted() {
   AuctionManager& browse = Browse();
   browse.BlockPanelHide();
-  if (browse.ToDestroy) browse.ToDestroy->Destroy();
+  if (browse.ToDestroy) {
+    browse.ToDestroy->Discard();
+    nothingPosted->Show(AsssetPos->GetObject().Children().empty());
+  }
   browse.StartSuccess("Auction Deleted");
   MailManager::NotifyOf(GetRuntime().GetWorld());
 }
