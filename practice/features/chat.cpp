@@ -60,7 +60,10 @@ std::string_view Chat::Whisper(Player& player, std::string_view cid, std::string
   if (target == nullptr) return "Tap someone's line to write to them.";
   if (target == &player.character) return "You mutter to yourself.";
   Player* listener = backend.FindPlayer(*target);
-  if (listener == nullptr && target->accountId != 0) return "That player is offline.";
+  // Of those whom nobody plays, only the townsfolk in the town are about to answer.
+  const bool about =
+      listener != nullptr || (target->accountId == 0 && backend.Get<Town>().Stands(*target));
+  if (!about) return "That player is offline.";
 
   player.Emit("SendChat", Line(Channel::Reply, "To " + target->name, {}, message));
   if (listener != nullptr) {

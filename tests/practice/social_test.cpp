@@ -188,6 +188,42 @@ TEST_P(SocialTest, NothingComesOfRequestsBeforeSignIn) {
   EXPECT_EQ(bo.character.partnerCid, ada.character.Cid()) << "Ada's proposal still stood";
 }
 
+TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
+  constexpr int privateLine = 4, sentLine = 5;
+  ada.Listen("SendChat");
+  ada.Listen("ErrorChat");
+  bo.Listen("SendChat");
+  // What the whisperer is shown: the line as sent, or the refusal.
+  const auto whisper = [&](const std::string& cid) -> std::string {
+    ada.transcript.clear();
+    ada.Emit("SendChat", Json::Object({{"message", "psst"},
+                                       {"messageType", privateLine},
+                                       {"messageTo", ""},
+                                       {"messageId", cid}}));
+    rig.Run(1.2f);  // past the pause between two lines
+    for (const auto& [event, data] : ada.transcript) {
+      if (event == "ErrorChat") return data.Text("dataChat");
+      if (event == "SendChat" && data.Int("dataType") == sentLine) return data.Text("dataOwner");
+    }
+    return "no answer";
+  };
+  SavedWorld& world = rig.backend->world;
+  const std::pair<std::string, std::string_view> cases[] = {
+      {bo.character.Cid(), "To Bo"},
+      {world.FindCharacterNamed("Juniper")->Cid(), "To Juniper"},
+      // A champion of the boards: nobody plays her, and she never walks the town.
+      {world.FindCharacterNamed("Aster Vane")->Cid(), "That player is offline."},
+      {ada.character.Cid(), "You mutter to yourself."},
+      {"99999", "Tap someone's line to write to them."},
+  };
+  for (const auto& [cid, shown] : cases) {
+    SCOPED_TRACE(cid);
+    EXPECT_EQ(whisper(cid), shown);
+  }
+  EXPECT_EQ(bo.Last("SendChat").Text("dataOwner"), "Adaline");
+  EXPECT_EQ(bo.Last("SendChat").Int("dataType"), privateLine);
+}
+
 TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
   Ask(ada, "AddFriend", Naming(bo.character));
   const Json profile =
