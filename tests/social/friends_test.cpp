@@ -65,6 +65,27 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.WaitForText("No friends yet");
 }
 
+// The list lies under the profile that it opens: a friend removed there leaves it at once.
+TEST(Friends, AFriendRemovedFromTheProfileLeavesTheListUnderIt) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben);
+  ada.Tap("Add friend");
+  ada.WaitFor("Remove friend");
+  ada.Tap("closeProfileBtn");
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+
+  ada.Tap(Rows(ada, "MyListPos")[0]->Part<ui::Button>("rowProfileBtn"));
+  ada.WaitFor("Remove friend");
+  ada.Tap("Remove friend");
+  ada.WaitFor("Add friend");
+  ada.Tap("closeProfileBtn");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
+  ada.WaitForText("No friends yet");
+}
+
 TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -82,8 +82,12 @@ void ListManagerData::OnCreate() {
     CloseDivorce();
     myListRefresh = 0;
   });
-  Service<Profiles>().friendAdded = [self = Ref<ListManagerData>(this)] {
-    if (self) self->myListRefresh = 0;
+  // A friend added or removed from a profile: a list that shows under it is fetched at once, or
+  // it would go on offering to remove one who is no friend any more.
+  Service<Profiles>().friendsChanged = [self = Ref<ListManagerData>(this)] {
+    if (!self) return;
+    self->myListRefresh = 0;
+    if (self->ListPanel->Shown() && self->MyPanel->Shown()) self->LoadStart();
   };
   Service<session::MenuHub>().Menu().Offer(session::HubButton::List, this, ListPanel,
                                            [this] { LoadStart(); });

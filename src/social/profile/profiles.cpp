@@ -12,10 +12,13 @@ Profiles::Profiles(Runtime& runtime) : runtime(runtime) {
   runtime.Service<session::MenuHub>().profileOpener = [this](const std::string& cid) { Open(cid); };
   auto& link = runtime.Service<session::NetworkClient>();
   link.On("SuccessAdd", this, [this] {
-    if (this->runtime.Service<session::UserAccountManager>().isLobby && friendAdded) friendAdded();
+    FriendsChanged();
     Profile().SuccessAdd();
   });
-  link.On("SuccessDell", this, [this] { Profile().SuccessDell(); });
+  link.On("SuccessDell", this, [this] {
+    FriendsChanged();
+    Profile().SuccessDell();
+  });
   link.On("ProposalReach", this, &Profiles::ProposalReach);
   // Whatever the scene that comes next, it does not open on an old profile.
   runtime.GetWorld().sceneLoaded.Connect(this, [this](Scene&) {
@@ -23,6 +26,10 @@ Profiles::Profiles(Runtime& runtime) : runtime(runtime) {
     Profile().ClosedProfile();
     Answers().Leave();
   });
+}
+
+void Profiles::FriendsChanged() {
+  if (runtime.Service<session::UserAccountManager>().isLobby && friendsChanged) friendsChanged();
 }
 
 void Profiles::MakeScreen() {

@@ -20,11 +20,12 @@ class Profiles : public Tracked {
   ProfileManager& Profile();
   Proposals& Answers();
 
-  // Told of "SuccessAdd" in the menu, so that the friend list is asked for anew.
-  std::function<void()> friendAdded;
+  // Told of "SuccessAdd" and "SuccessDell" in the menu, so that the friend list is asked for anew.
+  std::function<void()> friendsChanged;
 
  private:
   void MakeScreen();
+  void FriendsChanged();
   void ProposalReach(const net::Json& event);
 
   Runtime& runtime;
