@@ -54,9 +54,16 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.Type("SearchField", "NEDI");
   ada.Tap("searchBtn");
   ada.WaitUntil([&] { return Rows(ada, "SearchPos").size() == 1; });
+  EXPECT_FALSE(ada.Shows("noMatches"));
+  ada.Type("SearchField", "Nobody Here");
+  ada.Tap("searchBtn");
+  ada.WaitForText("Nobody goes by that name");
+  EXPECT_THAT(Rows(ada, "SearchPos"), IsEmpty());
+  ada.CheckLayout("a search that finds nobody");
   ada.Tap("Guild");
-  ada.Wait(0.5f);
+  ada.WaitForText("You are in no guild yet");
   EXPECT_THAT(Rows(ada, "ClanPos"), IsEmpty()) << "Adaline has no guild";
+  ada.CheckLayout("the guild list of the guildless");
 
   ada.Tap("Friends");
   ada.Tap(row.Part<ui::Button>("DellButton"));

@@ -167,6 +167,8 @@ Routine ListManagerData::ClanList() {
   if (!request.HasList()) co_return;
   ClanPos->Clear();
   AddRows(*ClanPos, request.List<CListData>(), ListKind::Member);
+  // A member's list holds at least the member: an empty one is the guildless player's.
+  noGuildMates->Show(ClanPos->GetObject().Children().empty());
 }
 
 void ListManagerData::SearchStart() { ShowTab(searchTab); }
@@ -184,6 +186,7 @@ Routine ListManagerData::SearchList(std::string text) {
   if (!request.HasList()) co_return;
   SearchPos->Clear();
   AddRows(*SearchPos, request.List<CListData>(), ListKind::Member);
+  noMatches->Show(SearchPos->GetObject().Children().empty());
 }
 
 void ListManagerData::AddRows(ui::Scroll& rows, const std::vector<CListData>& players,

@@ -80,6 +80,8 @@ class ListManagerData : public Behaviour {
   Bound<ui::Scroll> ClanPos{this, "ClanPos"};
   Bound<ui::Scroll> SearchPos{this, "SearchPos"};
   Bound<ui::Text> noFriends{this, "noFriends"};
+  Bound<ui::Text> noGuildMates{this, "noGuildMates"};
+  Bound<ui::Text> noMatches{this, "noMatches"};
   Bound<ui::InputField> SearchField{this, "SearchField"};
   Bound<Object> DivrocePanel{this, "DivrocePanel"};
   Bound<ui::Text> DivorceTxt{this, "DivorceTxt"};
