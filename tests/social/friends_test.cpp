@@ -130,6 +130,8 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ada.Tap("confirmDivorceBtn");
   ada.WaitForText("You are divorced");
   EXPECT_FALSE(ada.Shows("DivrocePanel"));
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
+  ada.WaitForText("No friends yet");
   EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
 }

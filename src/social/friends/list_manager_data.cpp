@@ -1,5 +1,7 @@
 #include "social/friends/list_manager_data.h"
 
+#include <utility>
+
 #include "avatar/icons.h"
 #include "engine/core/text.h"
 #include "session/hub/menu_hub.h"
@@ -77,10 +79,12 @@ void ListManagerData::OnCreate() {
   }
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
   // Any notice may follow a wedding or a divorce, and answers a divorce: the own list is asked
-  // for again at its next opening.
+  // for again at its next opening, and at once after a divorce asked for from it, so that the
+  // partner's row does not stay to offer another.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     CloseDivorce();
     myListRefresh = 0;
+    if (std::exchange(divorceAsked, false) && ListPanel->Shown() && MyPanel->Shown()) LoadStart();
   });
   // A friend added or removed from a profile: a list that shows under it is fetched at once, or
   // it would go on offering to remove one who is no friend any more.
@@ -221,6 +225,7 @@ void ListManagerData::SuccessDell() {
 }
 
 void ListManagerData::SendDivorce() {
+  divorceAsked = true;
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("SendDivorce");
 }
