@@ -157,6 +157,29 @@ TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   EXPECT_FALSE(ada.Reads("Hoot"));
 }
 
+TEST_F(PetJourney, ARefusalForWantOfCoinsIsToldAndTheMealMayBeTriedAgain) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
+  Tap("openPet");
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
+  ada.Wait(0.4f);
+  ada.Character().wallet.coin = 0;
+  Tap("FeedBtnEmit");
+  // On the pet corner's own notice: the inventory's lies beneath it.
+  Object& corner = ada.GetRuntime().GetWorld().FindByType<items::PetManager>()->GetObject();
+  EXPECT_TRUE(corner.Part("ErrorText").Shown());
+  EXPECT_EQ(corner.Part<ui::Notice>("ErrorText").GetText(), "Insufficient Funds!");
+  EXPECT_FALSE(corner.Part("BlockPanel").Shown());
+  EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
+  EXPECT_EQ(Held(Kind::PetFood, 1), 3);
+}
+
 TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
   const auto shown = [](items::Progress progress) {
     return std::pair(progress.current, progress.needed);

@@ -133,8 +133,11 @@ TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
   ada.Wait(0.4f);
   ada.Character().wallet.coin = 0;
   Tap("FeedBtnEmit");
-  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
-  EXPECT_FALSE(ada.Shows("MountScript/Blockpanel"));
+  // On the stable's own notice: the inventory's lies beneath the stable.
+  Object& stable = ada.GetRuntime().GetWorld().FindByType<items::MountManager>()->GetObject();
+  EXPECT_TRUE(stable.Part("ErrorText").Shown());
+  EXPECT_EQ(stable.Part<ui::Notice>("ErrorText").GetText(), "Insufficient Funds!");
+  EXPECT_FALSE(stable.Part("Blockpanel").Shown());
   EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
   ada.ShotEverySize("items/stable_no_coins");
 }

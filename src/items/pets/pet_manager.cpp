@@ -70,6 +70,8 @@ void PetManager::Listen() {
   Service<NetworkClient>().On("FundsErrorMount", this, [this] {
     BlockPanelHide();
     FoodPnl->FundsError();
+    // The inventory words it too, and sounds it, but beneath this screen.
+    if (PetPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
   });
   Service<session::SharedNotice>().shown.Connect(this, &PetManager::BlockPanelHide);
 }

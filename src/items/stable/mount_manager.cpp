@@ -278,6 +278,8 @@ void MountManager::MountActivated(int mountId) {
 void MountManager::FundsError() {
   BlockPanelHide();
   FoodPnl->FundsError();
+  // The inventory words it too, and sounds it, but beneath this screen.
+  if (MountPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
 }
 
 void MountManager::MountUnlockOpen() { UnlockConfirmPnl->Show(); }
