@@ -87,6 +87,40 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   EXPECT_EQ(Bag().worn.MountLevel, 2);
 }
 
+TEST_F(StableJourney, TheInventoryKeepsTheLevelOfTheMountRidden) {
+  // The horse at its fourth level, ridden since before the stable was first opened.
+  Bag().mounts = {1};
+  practice::Stable::Raised& horse =
+      game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
+  horse = {.level = 4, .experience = 390};
+  Bag().worn.MountId = 1;
+  Bag().worn.MountLevel = 4;
+  const auto inventoryAgrees = [&] {
+    Tap("openInventory");
+    const bool agrees = ada.Reads(fmt::format("Hp: {}", Hp()));
+    Tap("closeInventoryBtn");
+    return agrees;
+  };
+  EXPECT_TRUE(inventoryAgrees());
+  Tap("openMount");
+  Tap("closeMountBtn");
+  EXPECT_TRUE(inventoryAgrees());
+
+  Tap("openMount");
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<items::EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
+  ada.Wait(0.4f);
+  Tap("FeedBtnEmit");
+  ASSERT_EQ(horse.level, 5);
+  Tap("closeMountBtn");
+  EXPECT_TRUE(inventoryAgrees());
+}
+
 TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
   Bag().mounts = {1, 2};
   Tap("openMount");

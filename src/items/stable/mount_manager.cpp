@@ -119,12 +119,19 @@ void MountManager::OpenMountData(const MountState& state, std::vector<Item> food
   BlockPanelHide();
   MountPanel->Show();
   const bool chosen = state.mountSelect != OldMount && state.mountSelect == state.currentSelect;
-  if (state.mountSelect != OldMount) Ride(state.mountSelect);
-  MountSelect = state.mountSelect;
-
+  const auto levelOf = [this](int id) { return IsMount(id) ? At(mounts, id).level : 0; };
+  const int riddenLevel = levelOf(state.mountSelect);
   for (int id = 1; id <= mountCount; ++id) {
     const bool read = At(state.sent, id) && (state.isFeed || !AlreadLoadMount);
     if (read) At(mounts, id) = At(state.mounts, id);
+  }
+  // Riding hands the level to the inventory's stats, so it comes after the levels are read.
+  if (state.mountSelect != OldMount || levelOf(state.mountSelect) != riddenLevel) {
+    Ride(state.mountSelect);
+  }
+  MountSelect = state.mountSelect;
+
+  for (int id = 1; id <= mountCount; ++id) {
     auto& tab = GetObject().Part(fmt::format("PetNav{}", id));
     tab.Part<ui::Text>(fmt::format("NamePet{}", id))
         .SetText(std::string(AtOr(session::petname, id)));
