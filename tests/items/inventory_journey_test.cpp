@@ -168,7 +168,20 @@ TEST_F(InventoryJourney, ChestsOpenAndEggsHatch) {
   EXPECT_EQ(ada.TextOf("DetailName"), "Emerald Dragon");
   EXPECT_TRUE(ada.Shows("MountRestBtn"));
   ada.Shot("items/hatched_in_stable");
+  // A meal there shows in the bag beneath: four of the five fish, too few for a level.
+  Tap("FeedBtn");
+  ada.Tap(ada.Find("FoodPnl/ContentData")
+              .GetObject()
+              .FindAllBelow<EquipmentSlot>()
+              .at(0)
+              ->GetObject()
+              .Get<ui::Widget>());
+  ada.Wait(0.4f);
+  Tap("amount/minusBtn");
+  Tap("FeedBtnEmit");
   Tap("closeMountBtn");
+  ASSERT_NE(InBag(fish), nullptr);
+  EXPECT_EQ(InBag(fish)->GetItem().Quantity, 1);
   EXPECT_EQ(InBag(egg), nullptr);
   EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, 3);
   EXPECT_EQ(AdaAsSeenBy(bob).Rig().mountId, 3);

@@ -78,7 +78,11 @@ void MountManager::Listen() {
     const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
     std::vector<Item> food =
         ReadFood(data, bag ? bag->inventory : Inventory{}, hub.AlreadyBagdata, Kind::MountFood);
-    if (fed.slot > 0 && bag) bag->inventory.WriteSlot(fed.slot, fed.item);
+    if (fed.slot > 0 && bag) {
+      bag->inventory.WriteSlot(fed.slot, fed.item);
+      // A hatched mount opens this screen over the inventory, which shows the meal on closing.
+      bag->ReloadIcon();
+    }
     if (fed.slot > 0 && bag && hub.AlreadyBagdata) {
       food = ReadFood(data, bag->inventory, true, Kind::MountFood);
     }
