@@ -348,7 +348,7 @@ TEST_F(InventoryJourney, EveryRefusalLiftsTheBlockAndSaysWhy) {
     ada.Player().Emit(event);
     ada.Wait(0.2f);
     EXPECT_TRUE(ada.Reads(text));
-    EXPECT_FALSE(ada.Shows("EquipmentScript/Blockpanel"));
+    EXPECT_FALSE(ada.Shows("Blockpanel"));
     ada.Wait(1.2f);
     EXPECT_FALSE(ada.Reads(text));
   }

@@ -94,7 +94,7 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   Tap("confirmBuyBtn");
   EXPECT_TRUE(ada.Reads("Insufficient funds"));
   ada.ShotEverySize("items/shop_refused");
-  EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));
+  EXPECT_FALSE(ada.Shows("Blockpanel"));
   EXPECT_EQ(Held(Kind::Helmet, 33), helmets);
 }
 
@@ -147,8 +147,8 @@ TEST_F(ShopJourney, StrangeNumbersInRepliesShowNothingAndBreakNothing) {
       .Show();
   me.Emit("ShopError", net::Json::Object({{"Error", 7}}));
   ada.Wait(0.2f);
-  EXPECT_FALSE(ada.Shows("ShopManager/Blockpanel"));
-  EXPECT_FALSE(ada.Shows("ShopManager/ErrorText"));
+  EXPECT_FALSE(ada.Shows("Blockpanel"));
+  EXPECT_FALSE(ada.Shows("ErrorText"));
 }
 
 TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
