@@ -303,7 +303,7 @@ TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
   ada.Tap("MailPos/Claim");
   ada.WaitForText("Bag is Full");
   EXPECT_EQ(Titles(), std::vector<std::string>{"System Gift"});
-  EXPECT_FALSE(ada.Shows("MailScript/Blockpanel"));
+  EXPECT_FALSE(ada.Shows("Blockpanel"));
   EXPECT_EQ(ada.TextOf("badge0"), "1");
 }
 
