@@ -207,11 +207,12 @@ void Guilds::Create(Player& player, const Json& data) {
   if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
     return player.Refuse("Insufficient Coins");
   }
-  int highest = 0;
+  int highest = book.lastGid;
   for (const Guild& guild : book.guilds)
     highest = std::max(highest, ParseInt(guild.gid).value_or(0));
+  book.lastGid = highest + 1;
   Guild& guild = book.guilds.emplace_back();
-  guild.gid = std::to_string(highest + 1);
+  guild.gid = std::to_string(book.lastGid);
   guild.guildName = name;
   guild.LeaderId = self.Cid();
   Join(self, guild, rank::leader);

@@ -71,7 +71,11 @@ struct GuildBook {
   static constexpr std::string_view section = "guilds";
   std::vector<Guild> guilds;
   bool seeded = false;  // with the champions and guilds of tables/social.xml
-  CRATERWIND_KEYS(guilds, seeded);
+  // The highest id ever given to a guild. A dissolved guild's id is never given again: its lands,
+  // its open attacks and its city still name it. Worlds saved before it was kept read 0, and the
+  // ids of their living guilds stand in.
+  int lastGid = 0;
+  CRATERWIND_KEYS(guilds, seeded, lastGid);
 
   // Null for none, also for "0".
   Guild* Find(std::string_view gid);

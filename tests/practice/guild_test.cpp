@@ -371,6 +371,8 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   WireRig rig({.worldFile = world, .auditWorld = true});
   EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", hall.Text("gid")}}), hall);
   EXPECT_EQ(rig.Ask("/guild/member", {{"rGid", hall.Text("gid")}}), members);
+  // The count of ids given outlasts it too, so that no later guild takes this one's.
+  EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
 }
 
 }  // namespace

@@ -308,6 +308,35 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
+// takes none of them over.
+TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
+  const std::string old = ada.character.guildId;
+  lands().owners[9] = old;
+  OpenOnFirstLand();
+  EXPECT_THAT(Ask(bo, "QuitClan", Json::Object({{"magicWord", "QUIT"}})),
+              ElementsAre("QuitGuildData"));
+  EXPECT_THAT(Ask(ada, "QuitClan", Json::Object({{"magicWord", "QUIT"}})),
+              ElementsAre("QuitGuildData"));
+  EXPECT_THAT(Ask(ada, "CreateClan", Json::Object({{"NameGuild", "Dawn Owls"}})),
+              ElementsAre("UpdateInfo", "CreateGuild"));
+  EXPECT_NE(ada.character.guildId, old);
+  owls().wealthpoints = 1'000;
+
+  EXPECT_THAT(Ask(ada, "Conquest"), ElementsAre("Conquest"));
+  const Json& map = ada.Last("Conquest");
+  EXPECT_EQ(map.Int("ClanLand"), 0);
+  EXPECT_EQ(map.Int("L10_ownerGid"), 0);
+  EXPECT_EQ(map.Int("L1_attackGid"), 0);
+  EXPECT_THAT(Ask(ada, "AttackLand", Land(2)), ElementsAre("ConquestMilitary", "Conquest"));
+
+  // A world saved before the count was kept reads 0: the ids of the living guilds stand in.
+  rig.backend->world.data.Get<GuildBook>().lastGid = 0;
+  EXPECT_THAT(Ask(bo, "CreateClan", Json::Object({{"NameGuild", "Noon Owls"}})),
+              ElementsAre("UpdateInfo", "CreateGuild"));
+  EXPECT_EQ(bo.character.guildId, std::to_string(std::stoi(ada.character.guildId) + 1));
+}
+
 // So that a fighter who has paid to return finds the war open.
 TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   const std::string lobby = OpenOnFirstLand();
