@@ -198,6 +198,8 @@ void Guilds::Create(Player& player, const Json& data) {
   }
   if (Utf16Length(name) > longestName)
     return player.Refuse("A guild name has at most 20 characters");
+  // Every list, board and nameplate shows it as it is, like a notice.
+  if (!Line(name, longestName)) return player.Refuse("A guild name is one line of plain text");
   GuildBook& book = backend.world.data.Get<GuildBook>();
   const std::string wanted = LowerAscii(name);
   if (std::ranges::any_of(

@@ -236,6 +236,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   for (const auto& [name, answer] : {std::pair{"Owl", "ErrorData"},
                                      {"  Owl  ", "ErrorData"},
                                      {"comet owls", "DuplicateGuild"},
+                                     {"Dusk\nHerons", "ErrorData"},
                                      {"A name far too long for any banner", "ErrorData"}}) {
     EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
         << name;
