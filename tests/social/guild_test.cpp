@@ -65,6 +65,10 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.Tap("ApplyBtn");
   ben.WaitForText("Applied!");
   ben.ShotEverySize("social/guild_search");
+  // The mark shows inside the detail card, not under the founding card below it.
+  const Rect detail = ben.Find<ui::Widget>("DetailBox").WindowBox();
+  const Rect applied = ben.Find<ui::Widget>("ApplyConfirm").WindowBox();
+  EXPECT_TRUE(detail.Contains(applied.min) && detail.Contains(applied.Max() - Vec2{1, 1}));
   cyd.Tap("openGuild");
   cyd.WaitForText("Sky Foxes");
   cyd.Type("SearchField", "Owls");
