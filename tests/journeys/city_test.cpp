@@ -6,6 +6,8 @@
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "practice/social/guilds.h"
+#include "practice/social/social_world.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -160,6 +162,22 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   ada.WaitForText("Sky Foxes", 20);
   ada.WaitUntil([&] { return ManagerOf(ada).isThisMyCity == 1; }, 10);
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
+}
+
+// The name of a guild as long as a name may be keeps to one line, so that the fighter's card
+// stays clear of the chat docked below it.
+TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  const std::string name = "Marshmallow Warlords";
+  ASSERT_EQ(std::ssize(name), practice::Guilds::longestName);
+  game.Backend().world.data.Get<practice::GuildBook>().Find("1")->guildName = name;
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitForText(name, 15);
+  ada.CheckLayout("socket_modes/city_long_name");
+  EXPECT_LE(ada.Find<ui::Widget>("SpImage").WindowBox().Max().y,
+            ada.Find<ui::Widget>("battleDock").WindowBox().min.y);
 }
 
 }  // namespace
