@@ -191,8 +191,11 @@ bool GuildCities::ShieldStands(const City& city) const {
   return city::ShieldStands(defenders, intruders, values.Int("DefendersNeeded"));
 }
 
-// The scene has loaded: the fighter enters the city that its player was sent to.
+// The scene has loaded: the fighter enters the city that its player was sent to. Every way there
+// takes it out of the city where it stood; a join from one who still stands in a city would
+// stand its fighter up again whole, healed or past the paid revive, so it is refused.
 void GuildCities::Join(Player& player) {
+  if (Find(player.character) != nullptr) return Refuse(player, "joinMainCity");
   const auto target = bound.find(player.character.id);
   const std::string& own = OwnGuild(player.character);
   const std::string gid = target != bound.end() ? target->second : own;
@@ -200,7 +203,6 @@ void GuildCities::Join(Player& player) {
     player.Refuse("Join a guild to enter its city");
     return SendTo(player, std::string(townScene), {});
   }
-  Leave(player.character);
   City& city = CityOf(gid);
   const ValueTable& values = backend.Table("city");
   const bool home = gid == own;

@@ -169,6 +169,7 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   moveAda.Set("id", adaId);
   const std::vector<Case> cases{
       {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
+      {"a join from the city", ada, "joinMainCity", {}, {std::string(event::refused)}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
       {"a portal to town in another's city",
        ada,
