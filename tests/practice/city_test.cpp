@@ -4,6 +4,7 @@
 
 #include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
 #include "tests/practice/wire_player.h"
 
@@ -357,6 +358,28 @@ TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
   ada.Emit("joinMainCity");
   rig.Run();
   EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+}
+
+TEST(GuildCities, TheTowersGrowWithTheirGuild) {
+  WireRig rig;
+  const ValueTable& values = rig.backend->Table("city");
+  WirePlayer bo{rig, "Bo"};
+  bo.character.guildId = "2";
+  Guild& bees = *rig.backend->world.data.Get<GuildBook>().Find("2");
+  ASSERT_LT(bees.glevel, 5);
+  const auto enter = [&] {
+    bo.Emit("JoinCityWhere");
+    bo.Emit("joinMainCity");
+    rig.Run();
+    return bo.Last(event::tower);
+  };
+  EXPECT_EQ(enter().Int("levelT"), bees.glevel);
+  bees.glevel = 5;
+  const Json tower = enter();
+  EXPECT_EQ(tower.Int("levelT"), 5);
+  const float hp = city::TowerHp(5, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
+  EXPECT_FLOAT_EQ(tower.Float("CityTowerHP"), hp);
+  EXPECT_FLOAT_EQ(tower.Float("CityTowerCHP"), hp);
 }
 
 }  // namespace
