@@ -40,6 +40,9 @@ struct GuildCities::Visitor {
   bool facingRight = true;
   int revives = 0;
   int flying = 0;  // shots of its volley still in the air
+  // Its SP as of `spAt` on the runtime's clock; it grows back by itself up to the whole.
+  float sp = 0;
+  double spAt = 0;
 
   bool Dead() const { return !fighter.Alive(); }
 };
@@ -228,6 +231,8 @@ void GuildCities::Join(Player& player) {
       .weaponLevel = player.character.look.weaponlevel};
   visitor.fighter.hp = visitor.fighter.maxHp = std::max(visitor.fighter.stats.HpStat, 1.0f);
   visitor.facingRight = home;
+  visitor.sp = values.Float("WholeSp");
+  visitor.spAt = backend.runtime.Now();
 
   const auto describe = [&](const Visitor& v) {
     Json look = Json(v.character->look);
@@ -321,12 +326,23 @@ void GuildCities::Shoot(Player& player, const Json& data) {
     return Refuse(player, "fireBulletRO");
   }
   const ValueTable& values = backend.Table("city");
-  const int repeats = std::clamp(numbshot, 1, mostRepeats);
+  // The volley carries what the fighter's SP pays for, whatever the request asks: each double
+  // adds two projectiles to the one, as the client's does, and costs its SP there and here.
+  const double now = backend.runtime.Now();
+  const float sp =
+      std::min(values.Float("WholeSp"),
+               visitor->sp + static_cast<float>(now - visitor->spAt) * values.Float("SpPerSecond"));
+  const float doubleSp = std::max(values.Float("DoubleSp"), 1.0f);
+  const int doubles = std::min((std::clamp(numbshot, 1, mostRepeats) - 1) / 2,
+                               static_cast<int>(std::max(sp, 0.0f) / doubleSp));
+  visitor->sp = sp - static_cast<float>(doubles) * doubleSp;
+  visitor->spAt = now;
+  const int repeats = 1 + 2 * doubles;
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
   const auto volley =
       turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
                    power * values.Float("PowerScale"), repeats, values.Float("Spread"));
-  const double until = backend.runtime.Now() + values.Float("FlightSeconds");
+  const double until = now + values.Float("FlightSeconds");
   for (const turn::Launch& launch : volley) {
     const std::string id = "c" + std::to_string(nextShot++);
     flights[id] = {.gid = city->gid,

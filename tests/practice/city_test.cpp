@@ -329,6 +329,41 @@ Json ShootDown(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
   throw std::runtime_error("Ada never fell");
 }
 
+// A volley carries what the shooter's SP pays for, whatever the request asks: a double costs a
+// third of the whole, and SP comes back by itself.
+TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  // The projectiles of one volley; each lands on its own path near Bo, hurting nobody.
+  const auto volley = [&](int asked) {
+    Json shot = Aimed(boAt, adaAt, values);
+    shot.Set("numbshot", asked);
+    const std::size_t before = bo.transcript.size();
+    bo.Emit("fireBulletRO", shot);
+    rig.Run();
+    int launched = 0;
+    for (std::size_t n = before; n < bo.transcript.size(); ++n) {
+      if (bo.transcript[n].first != event::shot) continue;
+      ++launched;
+      bo.Emit("collisionDestroyRO",
+              ImpactAt(bo.transcript[n].second, boAt.x + 3, values.Float("Gravity")));
+    }
+    rig.Run();
+    return launched;
+  };
+  EXPECT_EQ(volley(5), 5);   // two doubles of the whole 300
+  EXPECT_EQ(volley(5), 3);   // one of the 100 left
+  EXPECT_EQ(volley(7), 1);   // none of the few that came back meanwhile
+  rig.Run(10);               // 200 come back
+  EXPECT_EQ(volley(99), 5);  // no more than two doubles, however many are asked
+  EXPECT_EQ(volley(2), 1);   // a double adds two
+}
+
 TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
