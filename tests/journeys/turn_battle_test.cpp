@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/wind_controll.h"
@@ -64,6 +65,30 @@ TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   ada.WaitForTown();
   ada.Tap("openTurns");
   ada.WaitForText("Battle begins", 15);
+}
+
+// A seat taken just before the table starts: the start reaches the newcomer while its battle's
+// scene still loads, and waits for it.
+TEST(TurnBattle, ASeatTakenAsTheTableStartsSeesTheBattle) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+  ada.Tap("openTurns");
+  // The seat is given when the link takes it, which names the scene to load.
+  ada.WaitUntil(
+      [&] { return ada.Service<session::UserAccountManager>().SceneName == "TurnBattle"; }, 3);
+  game.Wait(game.Backend().Table("turns").Float("GatherSeconds") - 0.2f);
+  bo.Tap("openTurns");
+  auto& battles = game.Backend().Get<practice::TurnBattles>();
+  game.Wait(0.5f);
+  ASSERT_NE(battles.TableOf(bo.Character()), nullptr) << "the table has started with Bo";
+  EXPECT_EQ(battles.TableOf(bo.Character()), battles.TableOf(ada.Character()));
+  bo.WaitForText("Battle begins", 5);
+  EXPECT_EQ(ManagerOf(bo).myTag, "P4");
+  EXPECT_FALSE(bo.Reads("Waiting for the other fighters"));
+  for (const char* tag : {"P1", "P2", "P3", "P4", "P5", "P6"}) {
+    EXPECT_TRUE(static_cast<bool>(bo.GetRuntime().GetWorld().FindByTag(tag))) << tag;
+  }
 }
 
 socket_modes::WindControll& WindOf(Client& client) {

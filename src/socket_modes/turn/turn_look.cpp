@@ -6,6 +6,7 @@
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/turn/game_manager.h"
@@ -34,6 +35,8 @@ void GameManager::Read(Attributes& xml) {
 void GameManager::OnStart() {
   LoadBattleMap();
   radar->camera = ScopeCam->GetObject().Get<Camera>();
+  // What came while the scene loaded, held by the way in, now has its handlers and its ground.
+  Service<session::NetworkClient>().SetPaused(false);
 }
 
 // The backend names the map of the table when a seat is taken; an id that names none loads the

@@ -18,7 +18,11 @@ void TurnRoad::OnCreate() {
     data.Text("Tag");
     Service<session::UserAccountManager>().ArenaMapId = data.Int("ArenaMapId");
     if (Service<session::SceneFlow>().GoTo("TurnBattle")) {
-      Service<session::NetworkClient>().ClearAll();
+      auto& link = Service<session::NetworkClient>();
+      link.ClearAll();
+      // The table may start while the scene loads, and its seats would reach nobody: they wait
+      // for the battle's manager, which resumes the link.
+      link.SetPaused(true);
     }
   });
 }
