@@ -143,6 +143,30 @@ Object& FighterOf(Client& client, std::string_view tag) {
   return *found;
 }
 
+// A blue seat stands facing the red ones: its read-out shows its aim, and its shot flies their way.
+TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+  ada.Tap("openTurns");
+  bo.Tap("openTurns");
+  bo.WaitForText("Battle begins", 15);
+  auto& fighter = FighterOf(bo, "P4").Get<socket_modes::PlayerManager>();
+  EXPECT_FALSE(fighter.facingRight);
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  ada.Tap("Pass");
+  bo.WaitForText("Your turn", 10);
+  bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  EXPECT_TRUE(bo.Reads("58°"));
+  bo.Hold("Button5");
+  bo.Wait(0.6f);
+  bo.Release();
+  World& world = bo.GetRuntime().GetWorld();
+  bo.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
+  EXPECT_LT(world.FindByName("TurnShot")->Get<Body>().Velocity().x, 0);
+}
+
 // What a hit puts on lasts as many of the victim's turns as it says, and a hit ends invisibility;
 // the manager counts them down as each of the fighter's turns begins.
 TEST(TurnBattle, StatusesLastTheirTurnsAndAHitEndsInvisibility) {

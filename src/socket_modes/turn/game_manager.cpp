@@ -168,7 +168,6 @@ void GameManager::Seat(const Json& data) {
                                                       {"cart", team == 2 ? "#2E9BDB" : "#F0503C"}});
   made.name = "Player" + (id.empty() ? tag : id);
   made.tag = tag;
-  if (team == 2) made.scale.x = -made.scale.x;
   if (const Ref<Object> hull = made.FindId("hull")) hull->tag = tag;
   if (const Ref<Object> label = made.FindId("CharNameTMP")) label->Get<ui::Text>().SetText(name);
   made.Get<session::NetworkIdentity>().SetControllerID(id);
@@ -177,12 +176,16 @@ void GameManager::Seat(const Json& data) {
   builder.IStart(0, look, 12);
   made.Get<HpLife>().PlayerOn(turnBattle);
   made.Get<HitBomb>().RadarOn();
+  // The blue seats face the red ones. The fighter must know it, not only its picture: its aim,
+  // its read-out and the side that its shot asks for follow that.
+  auto& fighter = made.Get<PlayerManager>();
+  if (team == 2) fighter.FlipPlayer(false);
   cplayerman[tag] = &made;
   names[tag] = name;
-  if (auto* fighter = made.Find<PlayerManager>(); fighter && fighter->IsControlling()) {
-    myPlayerManager = fighter;
+  if (fighter.IsControlling()) {
+    myPlayerManager = &fighter;
     myTag = tag;
-    fighter->LockPlayer();
+    fighter.LockPlayer();
     ItemId1 = items[0];
     ItemId2 = items[1];
     ItemId3 = items[2];
