@@ -310,12 +310,15 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   if (game->table->Over()) Close(*game);
 }
 
-// The seat is the sender's, whatever "ownertag" and "activator" say.
+// The seat is the sender's, whatever "ownertag" and "activator" say. A press from one at no table
+// is dropped without a word, as a shot is: the practice field's fighter plays on its own and sends
+// them all.
 void TurnBattles::Skill(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
+  if (game == nullptr) return;
   const int skill = data.Int("SkillId");
-  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
+  if (game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
     player.Refuse("You cannot use that now");
   }
 }
@@ -323,7 +326,8 @@ void TurnBattles::Skill(Player& player, const Json& data) {
 void TurnBattles::Heal(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
-  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
+  if (game == nullptr) return;
+  if (game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
     player.Refuse("You cannot use that now");
   }
 }
@@ -331,7 +335,8 @@ void TurnBattles::Heal(Player& player, const Json& /*data*/) {
 void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
-  if (game == nullptr || game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
+  if (game == nullptr) return;
+  if (game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
     player.Refuse("You cannot use that now");
   }
 }

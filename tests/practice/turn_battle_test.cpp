@@ -487,6 +487,20 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   }
   EXPECT_EQ(bo.Last(event::skill).Text("Tagz"), "P1");
 
+  // Presses from one at no table, as the practice field's fighter sends them, change nothing and
+  // are dropped without a word, as its shots are.
+  WirePlayer cy{rig, "Cyra"};
+  ada.Heard();
+  bo.Heard();
+  cy.Heard();
+  for (const char* press : {"SkillEmit", "SoloHealEmit", "SoloInviEmit"}) {
+    cy.Emit(press, Press(skill::Triden));
+  }
+  rig.Run();
+  EXPECT_THAT(cy.Heard(), IsEmpty());
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+
   // A heal asked for twice at once is one heal, shown to everyone, and the item is gone for good.
   ada.Heard();
   ada.Emit("SoloHealEmit");
