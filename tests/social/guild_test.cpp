@@ -226,6 +226,31 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_EQ(net::Json(*game.Backend().world.data.Get<practice::GuildBook>().Find(gid)), before);
 }
 
+// A founder who leaves finds the founding panel empty, not holding the name that was taken; a
+// refused name stays, to be mended.
+TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("Atleast 5 Characters!");
+  EXPECT_EQ(ada.TextOf("GuildName"), "Owls");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab5");
+  ada.Type("QuitInput", "QUIT");
+  ada.Tap("quitBtn");
+  ada.WaitForText("You Quit The Guild");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  EXPECT_EQ(ada.TextOf("GuildName"), "The guild's name");  // the placeholder of an empty field
+}
+
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
 TEST(Guild, ThePanelBearsWhatItIsSent) {

@@ -199,6 +199,9 @@ void ClanManager::CreateClanSubmit() {
 
 void ClanManager::SwitchGuildInfo() {
   Blockpanel->Release();
+  // The name is taken now: a founding panel opened again, after leaving this guild, starts empty.
+  // One that was refused keeps its name, to be mended.
+  GuildName->SetText("");
   CreateGuildPnl->Hide();
   GuildPanel->Hide();
   ApplyCache.clear();
