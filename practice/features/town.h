@@ -39,6 +39,9 @@ class Town : public Feature {
   void Transfer(Player& player, int map);
   // Makes the others draw its avatar anew, as after a change of name or guild.
   void Reintroduce(const Character& character);
+  // Takes its avatar off its map while its player is elsewhere, as at a turn table or in a guild
+  // city; "joinCountry" brings it back.
+  void Withdraw(const Character& character);
 
   // For the townsfolk, whom no client plays.
   void Settle(const Character& character, float x);
@@ -60,7 +63,6 @@ class Town : public Feature {
 
   void Join(Player& player);
   void Move(Player& player, const net::Json& data);
-  void Withdraw(const Character& character);
   Avatar& AvatarOf(const Character& character);
   // Where a player who comes to the town for the first time stands.
   float FreeSpot() const;

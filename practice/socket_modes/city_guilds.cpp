@@ -8,6 +8,7 @@
 
 #include "battle_protocol/city_events.h"
 #include "battle_server/control/payloads.h"
+#include "practice/features/town.h"
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
@@ -253,6 +254,8 @@ void GuildCities::Join(Player& player) {
   player.Emit(event::spawn, arrival);
   for (const Visitor& v : city.visitors) player.Emit(event::spawn, describe(v));
   city.visitors.push_back(visitor);
+  // In a city, the player is no longer in the town that the others see.
+  backend.Get<Town>().Withdraw(player.character);
   player.Emit(event::place, Json::Object({{"tag", "Player"},
                                           {"PlaceName", city.name},
                                           {"isThisMyCity", home ? 1 : 0},

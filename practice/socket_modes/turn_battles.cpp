@@ -6,6 +6,7 @@
 
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
+#include "practice/features/town.h"
 #include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
@@ -123,6 +124,8 @@ void TurnBattles::Join(Player& player) {
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
   game->seats.at(static_cast<std::size_t>(free)) = &player.character;
+  // Seated, the player is no longer in the town that the others see.
+  backend.Get<Town>().Withdraw(player.character);
   player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},
                                           {"Tag", turn::TagOf(free)},
                                           {"ArenaMapId", game->map}}));

@@ -329,6 +329,26 @@ Json ShootDown(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
   throw std::runtime_error("Ada never fell");
 }
 
+// One who enters a city is gone from the town that the others see.
+TEST(GuildCities, OneInACityIsNotInTheTown) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  bo.character.guildId = "2";
+  ada.Listen("spawn");
+  ada.Listen("disconnected");
+  bo.Emit("joinCountry");
+  ada.Emit("joinCountry");
+  rig.Run();
+  const std::string boId = ada.Last("spawn").Text("id");
+  ada.Heard();
+  bo.Emit("JoinCityWhere");
+  bo.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("disconnected"));
+  EXPECT_EQ(ada.Last("disconnected").Text("id"), boId);
+}
+
 // A volley carries what the shooter's SP pays for, whatever the request asks: a double costs a
 // third of the whole, and SP comes back by itself.
 TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {

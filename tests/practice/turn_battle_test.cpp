@@ -326,6 +326,29 @@ Json Shot(int numbshot = 1) {
 
 // Two players and four bots. What no honest client sends changes nothing, and the battle still
 // ends once.
+// A seated player is gone from the town that the others see, and is back once it joins it again.
+TEST(TurnBattles, ASeatedPlayerLeavesTheTownUntilItComesBack) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Listen("spawn");
+  ada.Listen("disconnected");
+  bo.Emit("joinCountry");
+  ada.Emit("joinCountry");
+  rig.Run();
+  const std::string boId = ada.Last("spawn").Text("id");
+  ada.Heard();
+  bo.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("disconnected"));
+  EXPECT_EQ(ada.Last("disconnected").Text("id"), boId);
+  bo.Emit(std::string(event::leave));
+  bo.Emit("joinCountry");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(ada.Last("spawn").Text("id"), boId);
+}
+
 class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(TurnBattlesOverTheWire);
 
