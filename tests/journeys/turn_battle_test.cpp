@@ -285,6 +285,7 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
     });
   };
   ada.WaitUntil(killed, 300);
+  EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByName("Tomb")) << "a tomb where the fighter fell";
   ada.Shot("socket_modes/turn_kill");
   ada.WaitForText("Victory", 400);
   EXPECT_TRUE(bo.Reads("Defeat"));
