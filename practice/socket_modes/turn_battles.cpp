@@ -144,7 +144,8 @@ void TurnBattles::Open(Game& game) {
                           .gravity = values.Float("Gravity"),
                           .spread = values.Float("Spread"),
                           .botJitter = values.Float("BotJitter"),
-                          .effectTurns = values.Int("EffectTurns")};
+                          .effectTurns = values.Int("EffectTurns"),
+                          .pathSlack = values.Float("PathSlack")};
   const std::uint64_t seed =
       nextSeed ? *std::exchange(nextSeed, std::nullopt) : backend.runtime.Rng().Bits();
   game.stage = Game::Stage::Running;
@@ -301,8 +302,8 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   if (game->table->Over()) Close(*game);
 }
 
-// Every client with a copy of the shot reports it: the first report of a launched shot counts, the
-// rest are dropped without a word.
+// Every client with a copy of the shot reports it: the first report of a launched shot that lies on
+// its way counts, the rest are dropped without a word.
 void TurnBattles::Impact(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);

@@ -107,6 +107,32 @@ std::vector<Launch> Volley(Vec2 from, float degrees, bool facingRight, float pow
   return volley;
 }
 
+Vec2 WindPush(const common::WindDraw& wind) {
+  const common::WindReading reading = common::ReadWind(wind.force, wind.direction);
+  return {reading.toTheRight ? reading.strength : -reading.strength, 0};
+}
+
+bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !(step > 0)) return false;
+  const auto dot = [](Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; };
+  // The point of the step from `a` to `b` nearest to the report.
+  const auto near = [&](Vec2 a, Vec2 b) {
+    const Vec2 way = b - a;
+    const float length = dot(way, way);
+    const float share = length > 0 ? std::clamp(dot(at - a, way) / length, 0.0f, 1.0f) : 0.0f;
+    return Distance(a + way * share, at) <= slack;
+  };
+  Vec2 place = flight.from, velocity = flight.velocity;
+  const int steps = static_cast<int>(std::ceil(longest / step));
+  for (int n = 0; n < steps; ++n) {
+    velocity = velocity + flight.pull * step;
+    const Vec2 next = place + velocity * step;
+    if (near(place, next)) return true;
+    place = next;
+  }
+  return false;
+}
+
 namespace {
 
 // The weapon skills but PowerUp are magic; PowerUp is the power shot; the dShield leaves the

@@ -89,6 +89,22 @@ struct Launch {
 std::vector<Launch> Volley(Vec2 from, float degrees, bool facingRight, float power, int repeats,
                            float spread);
 
+// The wind's push on a shot, as the clients' wind zone gives it: the strength that the gauge
+// prints, toward the side that it blows, on a shot's body of mass 1. Units a second squared.
+Vec2 WindPush(const common::WindDraw& wind);
+
+// A shot as every client flies it: the physics engine's fixed steps, each first speeding it up by
+// `pull` (gravity and the wind's push), then moving it; no drag.
+struct Flight {
+  Vec2 from;
+  Vec2 velocity;
+  Vec2 pull;
+};
+// Whether an impact at `at` lies within `slack` of that way, before `longest` seconds of steps of
+// `step` seconds. A client reports the shot's centre where it first met something, which lies on
+// the way between two steps.
+bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest);
+
 // What a volley carries, as its shooter armed it.
 struct Payload {
   int skill = 0;    // the weapon skill, 0 for none

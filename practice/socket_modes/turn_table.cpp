@@ -106,9 +106,13 @@ void Table::Launch(const Fire& fire, double now) {
   const int repeats = ProjectilesOf(payload);
   const auto volley =
       Volley(from, fire.degrees, fire.facingRight, fire.power, repeats, times.spread);
+  // The turn's wind pushes every copy of the shot alike until it lands.
+  const Vec2 pull = WindPush(wind) + Vec2{0, -times.gravity};
   for (const turn::Launch& launch : volley) {
     const std::string id = "s" + std::to_string(nextShot++);
-    flying[id] = {.seat = current, .payload = payload};
+    flying[id] = {.seat = current,
+                  .payload = payload,
+                  .flight = {.from = launch.from, .velocity = launch.velocity, .pull = pull}};
     send(-1, event::shot,
          Json::Object({{"id", id},
                        {"tag", f.tag},
@@ -130,7 +134,10 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
     return false;
   }
   const auto shot = flying.find(id);
-  if (shot == flying.end()) return false;
+  if (shot == flying.end() ||
+      !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight)) {
+    return false;
+  }
   const Flying taken = shot->second;
   flying.erase(shot);
   for (const Blow& blow :

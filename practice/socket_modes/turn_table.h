@@ -27,7 +27,9 @@ struct Times {
   float gravity = 9.81f;
   float spread = 6;  // degrees between the shots of a double
   float botJitter = 0.05f;
-  int effectTurns = 2;  // of a status that a weapon skill's hit puts on
+  int effectTurns = 2;     // of a status that a weapon skill's hit puts on
+  float pathSlack = 0.5f;  // how far off its way a reported impact may lie
+  float step = 1.0f / 60;  // the clients' physics step: their fixed frame
 };
 
 // What a fighter's "fireBullet" asks for. Where it leaves is the backend's own record.
@@ -76,6 +78,7 @@ class Table {
   struct Flying {
     int seat = 0;
     Payload payload;
+    Flight flight;
   };
 
   void GiveTurn(double now);

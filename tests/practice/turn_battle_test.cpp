@@ -108,6 +108,41 @@ TEST(TurnRules, VolleysFanAboutTheAimAndMirrorToTheLeft) {
   EXPECT_EQ(turn::AimBot(fighters, 4, 9.81f, 0, random), std::nullopt);
 }
 
+// Where a shot is after `steps` of the clients' physics: each speeds it up, then moves it.
+Vec2 Flown(const turn::Flight& flight, int steps, float step = 1.0f / 60) {
+  Vec2 place = flight.from, velocity = flight.velocity;
+  for (int n = 0; n < steps; ++n) {
+    velocity += flight.pull * step;
+    place += velocity * step;
+  }
+  return place;
+}
+
+TEST(TurnRules, AnImpactCountsOnlyOnItsShotsWayInTheWind) {
+  const turn::Flight flight{.from = {-12, 1}, .velocity = {10, 10}, .pull = {-0.9f, -9.81f}};
+  const turn::Flight calm{.from = flight.from, .velocity = flight.velocity, .pull = {0, -9.81f}};
+  const Vec2 landed = Flown(flight, 120);
+  const Vec2 between = (Flown(flight, 90) + Flown(flight, 91)) / 2;
+  struct Case {
+    const char* name;
+    Vec2 at;
+    bool counts;
+  };
+  const std::vector<Case> cases{
+      {"where it landed, two seconds on", landed, true},
+      {"between two steps", between, true},
+      {"a little off", landed + Vec2{0.3f, -0.3f}, true},
+      {"where it would have landed in calm air", Flown(calm, 120), false},
+      {"behind the launch", flight.from - Vec2{1, 0}, false},
+      {"on its way after the longest flight", Flown(flight, 8 * 60 + 30), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(turn::OnFlight(flight, c.at, 0.5f, 1.0f / 60, 8), c.counts) << c.name;
+  }
+  EXPECT_GT(turn::WindPush({.force = 0.5f, .direction = 3}).x, 0);
+  EXPECT_FLOAT_EQ(turn::WindPush({.force = 0.5f, .direction = 6}).x, -0.5f);
+}
+
 TEST(TurnRules, BlastsPutStatusesOnAndShieldsTakeOnlyPlainShots) {
   battle_rules::ServerData data;
   data.WeapondRange.at(0) = 3;
@@ -215,8 +250,20 @@ Vec2 SeatPlace(const WirePlayer& player, int seat) {
 
 int SeatOf(const std::string& tag) { return tag.at(1) - '1'; }
 
-// Plays a table as an honest client would: shoots on its turn, and reports every shot where the
-// nearest living enemy of its shooter stands. Returns the events that decide the battle.
+// A shot that the backend launched, as a client flies it in the last wind that it heard.
+turn::Flight FlightOf(const WirePlayer& player, const Json& shot) {
+  common::WindDraw wind;
+  for (const auto& [name, data] : player.transcript) {
+    if (name == event::wind) wind = {.force = data.Float("wind"), .direction = data.Int("wdirect")};
+  }
+  return {.from = {shot.Float("x"), shot.Float("y")},
+          .velocity = {shot.Float("speedX"), shot.Float("speedY")},
+          .pull = turn::WindPush(wind) + Vec2{0, -9.81f}};
+}
+
+// Plays a table as an honest client would: shoots on its turn, and reports every shot where it
+// comes down to the height of the nearest living enemy of its shooter. Returns the events that
+// decide the battle.
 std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float seconds) {
   std::set<int> dead;
   std::vector<std::string> decisions;
@@ -251,7 +298,14 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
           if (target < 0 || d(s) < d(target)) target = s;
         }
         if (target < 0) continue;
-        const Vec2 at = SeatPlace(player, target);
+        const turn::Flight flight = FlightOf(player, data);
+        const float height = SeatPlace(player, target).y;
+        int steps = 1;
+        while (steps < 8 * 60 && (Flown(flight, steps).y > height ||
+                                  Flown(flight, steps).y > Flown(flight, steps - 1).y)) {
+          ++steps;
+        }
+        const Vec2 at = Flown(flight, steps);
         player.Emit("collisionDestroy",
                     Json::Object({{"id", data.Text("id")}, {"x", at.x}, {"y", at.y}}));
       }
@@ -416,15 +470,22 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   ada.Emit("fireBullet", Json::Object({{"numbshot", 1}}));
   rig.Run();
 
-  // One launch; its impact far from everyone, whatever the report says of where they stood, and
-  // a second report of it, right on P4, count nothing.
+  // One launch. A report right on P4, off the shot's way, counts nothing. The first on its way
+  // counts, high above everyone whatever it says of where they stood, and ends the volley; a
+  // second report of it counts nothing.
   const std::size_t before = ada.transcript.size();
   ada.Emit("fireBullet", Shot());
   rig.Run();
   const std::string id = ada.Last(event::shot).Text("id");
+  const Json onP4 = Json::Object({{"id", id}, {"x", p4.x}, {"y", p4.y}});
+  bo.Emit("collisionDestroy", onP4);
+  rig.Run();
+  EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot)) << "off its way";
+  const Vec2 high = Flown(FlightOf(ada, ada.Last(event::shot)), 40);
   ada.Emit("collisionDestroy",
-           Json::Object({{"id", id}, {"x", 500}, {"y", 500}, {"P4posx", 500}, {"P4posy", 500}}));
-  bo.Emit("collisionDestroy", Json::Object({{"id", id}, {"x", p4.x}, {"y", p4.y}}));
+           Json::Object(
+               {{"id", id}, {"x", high.x}, {"y", high.y}, {"P4posx", high.x}, {"P4posy", high.y}}));
+  bo.Emit("collisionDestroy", onP4);
   rig.Run();
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
@@ -539,9 +600,12 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   ada.Emit("fireBullet", Shot(1));
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::shot, event::shot, event::shot));
-  const Vec2 p4 = SeatPlace(ada, 3);
-  ada.Emit("collisionDestroy",
-           Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", p4.x}, {"y", p4.y}}));
+  // P4 stands in the last one's way, where it lands.
+  const Vec2 landed = Flown(FlightOf(ada, ada.Last(event::shot)), 60);
+  table.fighters[3].position = landed;
+  ada.Emit(
+      "collisionDestroy",
+      Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", landed.x}, {"y", landed.y}}));
   rig.Run();
   EXPECT_EQ(bo.Last(event::ice).Text("hitTag"), "P4");
   EXPECT_EQ(table.fighters[3].hp, table.fighters[3].maxHp);
