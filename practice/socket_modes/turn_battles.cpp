@@ -345,12 +345,22 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   }
 }
 
+// Only the sender's own fighter moves, by steps that its wheels and a fall can make. A client
+// reports its place every 0.2 s while its fighter is free, which is in its own turn: a walk goes
+// about 0.6 units in that time. A locked fighter can only settle or fall, and its fall is reported
+// at its next turn: so a step may go down as far as the map, but sideways and up only `MoveReach`.
 void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
   const Json& position = data.At("position");
-  game->table->Move(seat, {position.Float("x"), position.Float("y")});
+  const Vec2 at{position.Float("x"), position.Float("y")};
+  const ValueTable& values = backend.Table("turns");
+  const float reach = values.Float("MoveReach");
+  const Rect map = GroundOf(backend.runtime.GetAssets(), values, game->map).Bounds().Grown(reach);
+  const Vec2 from = game->table->fighters.at(static_cast<std::size_t>(seat)).position;
+  if (!map.Contains(at) || std::abs(at.x - from.x) > reach || at.y - from.y > reach) return;
+  game->table->Move(seat, at);
 }
 
 }  // namespace craterwind::practice

@@ -444,11 +444,19 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   };
   const Vec2 p4 = SeatPlace(ada, 3);
   const Json never = Json::Object({{"id", "s99"}, {"x", p4.x}, {"y", p4.y}});
-  const Json moveP1 = Json::Object(
-      {{"id", ada.Last(event::seat).Text("id")}, {"position", Json::Object({{"x", 3}, {"y", 4}})}});
+  const auto place = [](Vec2 at) {
+    return Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})}});
+  };
+  const Vec2 p1 = SeatPlace(ada, 0);
   std::vector<Case> cases;
   cases.push_back({"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}});
   cases.push_back({"an impact of a shot never launched", bo, "collisionDestroy", never, {}});
+  cases.push_back(
+      {"a step next to an enemy", bo, "updatePositionTurn", place(p1 + Vec2{1, 0}), {}});
+  cases.push_back(
+      {"a step up beyond a walk's", bo, "updatePositionTurn", place(p4 + Vec2{0, 2.5f}), {}});
+  cases.push_back(
+      {"a fall out of the map", bo, "updatePositionTurn", place(p4 + Vec2{0, -40}), {}});
   for (const Case& c : cases) {
     const std::size_t before = ada.transcript.size();
     c.from.Heard();
@@ -460,10 +468,17 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     }
   }
 
-  // Another client moves only its own fighter, whoever the payload names.
-  bo.Emit("updatePositionTurn", moveP1);
-  rig.Run();
-  EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+  // Another client moves only its own fighter, whoever the payload names: a walk, a fall deep into
+  // the map, and the climb back a step at a time.
+  for (const Vec2 step :
+       {Vec2{0.5f, 0.3f}, Vec2{0.6f, -6}, Vec2{0.6f, -4}, Vec2{0.6f, -2}, Vec2{0.6f, 0}}) {
+    Json move = place(p4 + step);
+    move.Set("id", ada.Last(event::seat).Text("id"));
+    bo.Emit("updatePositionTurn", move);
+    rig.Run();
+    EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+    EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
+  }
 
   // A payload without its keys ends that handler.
   rig.runtime.ExpectFault("angleRotation");
