@@ -4,6 +4,7 @@
 #include "practice/items/items.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
+#include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -170,13 +171,7 @@ TEST_F(InventoryJourney, ChestsOpenAndEggsHatch) {
   ada.Shot("items/hatched_in_stable");
   // A meal there shows in the bag beneath: four of the five fish, too few for a level.
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   Tap("amount/minusBtn");
   Tap("FeedBtnEmit");
   Tap("closeMountBtn");

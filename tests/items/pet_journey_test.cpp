@@ -7,6 +7,7 @@
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
+#include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -98,13 +99,7 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
 
   Tap("openPet");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<items::EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   EXPECT_TRUE(ada.Reads("+200 Exp"));
   ada.ShotEverySize("items/pets_meal");
   Tap("FeedBtnEmit");
@@ -162,13 +157,7 @@ TEST_F(PetJourney, ARefusalForWantOfCoinsIsToldAndTheMealMayBeTriedAgain) {
   ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
   Tap("openPet");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<items::EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   ada.Character().wallet.coin = 0;
   Tap("FeedBtnEmit");
   // On the pet corner's own notice: the inventory's lies beneath it.

@@ -7,6 +7,7 @@
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
+#include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -108,13 +109,7 @@ TEST_F(StableJourney, TheInventoryKeepsTheLevelOfTheMountRidden) {
 
   Tap("openMount");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<items::EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   Tap("FeedBtnEmit");
   ASSERT_EQ(horse.level, 5);
   Tap("closeMountBtn");
@@ -127,13 +122,7 @@ TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
   Tap("MountUsedBtn");  // the horse
   Tap("PetNav2");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<items::EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   Tap("FeedBtnEmit");
   EXPECT_EQ(ada.TextOf("DetailName"), "War Horse");
   EXPECT_TRUE(ada.Shows("PetNav1/MountUsedIndicator1"));
@@ -158,13 +147,7 @@ TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
   Bag().mounts = {1};
   Tap("openMount");
   Tap("FeedBtn");
-  ada.Tap(ada.Find("FoodPnl/ContentData")
-              .GetObject()
-              .FindAllBelow<items::EquipmentSlot>()
-              .at(0)
-              ->GetObject()
-              .Get<ui::Widget>());
-  ada.Wait(0.4f);
+  TapFirstMeal(ada);
   ada.Character().wallet.coin = 0;
   Tap("FeedBtnEmit");
   // On the stable's own notice: the inventory's lies beneath the stable.
