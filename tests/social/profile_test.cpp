@@ -41,6 +41,11 @@ TEST(Profile, ATapInTheTownShowsTheOtherAndTheFriendButtonsSwapOnEachAnswer) {
   ada.WaitFor("Remove friend");
   EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
   EXPECT_FALSE(ada.Shows("AddBtn"));
+  // The second click of a double click finds the other button, and does not undo the first.
+  ada.Tap("Remove friend");
+  ada.Wait(0.2f);
+  EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
+  ada.Wait(0.3f);
   ada.Tap("Remove friend");
   ada.WaitFor("Add friend");
   EXPECT_THAT(FriendsOf(ada), IsEmpty());

@@ -38,6 +38,8 @@ constexpr int fashionQuality = 4;
 // Screen units to the world unit: a rider needs more room.
 constexpr float unitOnFoot = 96;
 constexpr float unitMounted = 68;
+// Longer than the gap between the two clicks of a double click.
+constexpr double doubleClickSeconds = 0.4;
 
 }  // namespace
 
@@ -64,6 +66,7 @@ bool ProfileManager::IsOwn() const { return cid == Service<session::UserAccountM
 
 void ProfileManager::OpenProfile() {
   WeaponSwitch = Kind::Weapon;
+  swapped = -1;
   ProfilePnl->Show();
   for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) button->Hide();
   StatusOnline->Hide();
@@ -168,7 +171,9 @@ void ProfileManager::OpenPartner() {
 }
 
 void ProfileManager::FriendRequest(std::string_view event) {
-  if (IsOwn()) return;
+  // The answer swaps the buttons under the pointer a frame or two after the tap, so the second
+  // click of a double click would undo the first.
+  if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit(event, session::ProposalData{.charId = cid});
 }
@@ -181,12 +186,14 @@ void ProfileManager::SuccessAdd() {
   BlockPanel->Release();
   AddBtn->Hide();
   DellBtn->Show();
+  swapped = GetRuntime().Now();
 }
 
 void ProfileManager::SuccessDell() {
   BlockPanel->Release();
   AddBtn->Show();
   DellBtn->Hide();
+  swapped = GetRuntime().Now();
 }
 
 }  // namespace craterwind::social

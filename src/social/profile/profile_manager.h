@@ -76,6 +76,8 @@ class ProfileManager : public Behaviour {
   items::Outfit outfit;
   items::Kind WeaponSwitch = items::Kind::Weapon;
   int loading = 0;  // numbers the openings
+  // When an answer last swapped the friend buttons, on the runtime's clock.
+  double swapped = -1;
 };
 
 }  // namespace craterwind::social
