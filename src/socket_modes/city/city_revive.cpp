@@ -24,7 +24,8 @@ constexpr float panelDelay = 1.5f;
 constexpr float leaveDelay = 1.5f;
 constexpr float suicideDelay = 0.5f;
 constexpr float constrainDelay = 0.5f;
-constexpr Vec2 bloodRise{0, 0.75f}, tombRise{0, 2};
+// The tomb, 1.1 tall, stands on the ground, which lies a little above the fighter's place.
+constexpr Vec2 bloodRise{0, 0.75f}, tombRise{0, 0.65f};
 constexpr float lyingDown = 80;  // degrees: a simple fighter has no pose of its own for death
 // The status that a hit carries, by the skill id of its SkillWeapon.
 enum HitStatus { iced = 2, poisoned = 3, blown = 4, stunned = 5, darkened = 6 };

@@ -484,7 +484,8 @@ void GameManager::Imdead(Object& PlayerDead, const std::string& Deadtag) {
     marker->position = deadPlace;
   const Vec2 at = PlayerDead.WorldPosition();
   world.Instantiate("socket_modes/blood2", {.position = at + Vec2{0, 0.75f}});
-  world.Instantiate("socket_modes/tomb", {.position = at + Vec2{0, 2}});
+  // The fighter's place is under its wheels: the stone, 1.1 tall, stands on the ground there.
+  world.Instantiate("socket_modes/tomb", {.position = at + Vec2{0, 0.5f}});
   InviDead(Deadtag);
 }
 
