@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "practice/battle/battles.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -166,6 +167,20 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
     EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), before) << hostile.event << " " << hostile.data.Dump();
   }
   EXPECT_EQ(cy.character.wallet.coin, cysCoins);
+}
+
+// What a battle was given at its start is what it uses up; a slot bought into meanwhile would be
+// emptied by that use.
+TEST_P(RoomsTest, BattleItemsAreNotBoughtDuringABattle) {
+  Create(ada, duel);
+  Ask(ada, "BuyBattleItem", Json::Object({{"id", 2}, {"slot", 1}}));
+  Ask(ada, "onStartFight");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(ada.character); }, 30));
+  const int coins = ada.character.wallet.coin;
+  EXPECT_THAT(Ask(ada, "BuyBattleItem", Json::Object({{"id", 3}, {"slot", 1}})),
+              Contains("ErrorData"));
+  EXPECT_THAT(ada.Last("ErrorData").Text("Error"), HasSubstr("before the battle"));
+  EXPECT_EQ(ada.character.wallet.coin, coins);
 }
 
 }  // namespace
