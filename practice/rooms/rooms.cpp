@@ -181,12 +181,12 @@ void Rooms::Close(const RoomEvents& events, Player& player, const Json& /*data*/
 }
 
 void Rooms::SetSlotOpen(const Request& request, bool open) const {
-  Place* place = request.room.Numbered(request.data.Int("slotid"));
+  Place* place = request.NamedPlace();
   if (request.MayArrange() && place != nullptr && place->occupant == nullptr) place->open = open;
 }
 
 void Rooms::Kick(const Request& request) const {
-  const Place* place = request.room.Numbered(request.data.Int("slotid"));
+  const Place* place = request.NamedPlace();
   const Character* victim = place != nullptr ? place->occupant : nullptr;
   if (!request.MayArrange() || victim == nullptr || victim == request.room.owner) return;
   request.room.kicked.push_back(victim->id);

@@ -158,6 +158,9 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&ada, "openSlot", Slot(id, 4), state},
       {&ada, "closeSlot", Slot(id, 0), state},
       {&ada, "closeSlot", Slot(id, 2), state},
+      {&ada, "kickSlot", Slot("9999", 2), state},
+      {&ada, "closeSlot", Slot("9999", 3), state},
+      {&ada, "kickSlot", Json::Object({{"slotid", 2}}), state},
       {&ada, "joinDungeon", Joining(id), {"RoomNotAvailableDungeon"}},
       {&cy, "joinRoom", Joining("9999"), {"RoomNotAvailable"}},
   };
