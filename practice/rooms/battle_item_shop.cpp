@@ -49,6 +49,11 @@ void BattleItemShop::Buy(Player& player, const net::Json& data) {
   if (id < item::iceBomb || id > item::siegeBomb || slot < 1 || slot > std::ssize(slots)) {
     return player.Refuse("That is not for sale");
   }
+  // The items of a battle under way were handed over at its start, and one that is used there
+  // empties its slot, whatever has been bought into it since.
+  if (backend.Get<Battles>().Find(player.character) != nullptr) {
+    return player.Refuse("Battle items are chosen before the battle");
+  }
   int& held = At(slots, slot - 1);
   if (held != id) {
     if (!player.character.Pay(&Wallet::coin, backend.Table("economy").Int("ItemPrice", id))) {

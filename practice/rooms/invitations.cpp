@@ -27,6 +27,8 @@ void Invitations::Invite(Player& player, const Json& data) {
   }
   if (room->PlaceOf(*guest)) return player.Refuse("That player is already here");
   if (backend.Get<Battles>().Find(*guest)) return player.Refuse("That player is in a battle");
+  // The owner may call back whom it has kicked; the other members may not.
+  if (room->owner == &host) std::erase(room->kicked, guest->id);
 
   invited->Emit("InvitePlayer", Json::Object({{"gid", host.guildId},
                                               {"level", host.level},

@@ -33,6 +33,8 @@ struct Room {
   Status status = Status::Waiting;
   double startedAt = 0;
   Ref<Battle> battle;
+  // Characters that the owner has put out; they may not come back in.
+  std::vector<int> kicked;  // by character id
 
   bool Waiting() const { return status == Status::Waiting; }
   std::vector<Character*> Members() const;

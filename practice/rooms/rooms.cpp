@@ -160,6 +160,9 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
   if (!Qualifies(player.character, events, room->mode)) return player.Emit("NotQualify");
   Place* place = room->FreePlace();
   if (place == nullptr) return player.Emit(events.full);
+  if (std::ranges::find(room->kicked, player.character.id) != room->kicked.end()) {
+    return player.Emit("RoomNotAvailable" + events.suffix);
+  }
 
   if (!room->password.empty()) {
     if (data.Text("passwordIn") != "1") {
@@ -178,14 +181,15 @@ void Rooms::Close(const RoomEvents& events, Player& player, const Json& /*data*/
 }
 
 void Rooms::SetSlotOpen(const Request& request, bool open) const {
-  Place* place = request.room.Numbered(request.data.Int("slotid"));
+  Place* place = request.NamedPlace();
   if (request.MayArrange() && place != nullptr && place->occupant == nullptr) place->open = open;
 }
 
 void Rooms::Kick(const Request& request) const {
-  const Place* place = request.room.Numbered(request.data.Int("slotid"));
+  const Place* place = request.NamedPlace();
   const Character* victim = place != nullptr ? place->occupant : nullptr;
   if (!request.MayArrange() || victim == nullptr || victim == request.room.owner) return;
+  request.room.kicked.push_back(victim->id);
   request.room.Vacate(*victim);
   if (Player* player = backend.FindPlayer(*victim)) player->Emit(EventsOf(request.room).kicked);
 }

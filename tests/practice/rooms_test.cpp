@@ -1,0 +1,190 @@
+// The rooms as the backend keeps them: who may come in, and what a member or an outsider may do.
+#include "practice/rooms/rooms.h"
+
+#include <gmock/gmock.h>
+
+#include "practice/battle/battles.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::UnorderedElementsAre;
+
+constexpr int duel = 1;       // two seats
+constexpr int threesome = 6;  // three seats
+
+constexpr const char* roomEvents[] = {
+    "OpenCreateRoom", "UpdateRoomIn",    "CloseRoomX",
+    "KickRoom",       "FullRoom",        "RoomNotAvailable",
+    "WrongPassword",  "onPassword",      "NoRoom",
+    "NotQualify",     "NotEnoughPlayer", "updateArenaList",
+    "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon"};
+
+class RoomsTest : public testing::TestWithParam<net::Transport> {
+ protected:
+  RoomsTest() {
+    for (WirePlayer* player : {&ada, &bo, &cy}) {
+      for (const char* event : roomEvents) player->Listen(event);
+    }
+  }
+
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data = {}) {
+    player.Heard();
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  // The room that the player has made, by its id.
+  std::string Create(WirePlayer& owner, int mode, std::string_view password = "") {
+    Ask(owner, "createRoomArena",
+        Json::Object({{"roomname", "Ours"},
+                      {"roompass", password},
+                      {"hadpass", password.empty() ? 0 : 1},
+                      {"arenaModez", mode}}));
+    return owner.Last("OpenCreateRoom").Text("id");
+  }
+  static Json Joining(const std::string& id, std::string_view password = "") {
+    return Json::Object(
+        {{"roomid", id}, {"password", password}, {"passwordIn", password.empty() ? "0" : "1"}});
+  }
+  static Json Slot(const std::string& id, int slot) {
+    return Json::Object({{"roomid", id}, {"slotid", slot}});
+  }
+  Room& RoomOf(const WirePlayer& player) {
+    Room* room = rig.backend->Get<Rooms>().RoomOf(player.character);
+    if (room == nullptr) throw std::runtime_error(player.character.name + " is in no room");
+    return *room;
+  }
+
+  WireRig rig{{.auditWorld = true}, GetParam()};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+};
+
+OVER_BOTH_TRANSPORTS(RoomsTest);
+
+TEST_P(RoomsTest, APasswordIsCheckedHereAndShownToNoneButInvitedGuests) {
+  const std::string secret = R"(o"pen se)same)";
+  const std::string id = Create(ada, threesome, secret);
+
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("onPassword"));
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, "O\"pen se)same")), ElementsAre("WrongPassword"));
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, secret)), Contains("OpenCreateRoom"));
+  Ask(cy, "updateArenaList", Json::Object({{"arenaModID", threesome}}));
+  for (const auto& [event, data] : cy.transcript) {
+    EXPECT_THAT(data.Dump(), Not(HasSubstr("pen se"))) << event;
+  }
+  for (const auto& [event, data] : bo.transcript) {
+    EXPECT_THAT(data.Dump(), Not(HasSubstr("pen se"))) << event;
+  }
+
+  // The owner's invitation carries it, so that the guest need not type it.
+  Ask(ada, "InvitePlayer", Json::Object({{"charId", cy.character.Cid()}}));
+  EXPECT_EQ(cy.Last("InvitePlayer").At("password").Verbatim(), secret);
+}
+
+TEST_P(RoomsTest, AKickedPlayerStaysOutUntilTheOwnerCallsItBack) {
+  const std::string id = Create(ada, threesome);
+  Ask(bo, "joinRoom", Joining(id));
+  EXPECT_THAT(Ask(ada, "kickSlot", Slot(id, 2)), Contains("UpdateRoomIn"));
+  EXPECT_THAT(bo.Heard(), Contains("KickRoom"));
+
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("RoomNotAvailable"));
+  // Another member's invitation does not lift the kick.
+  Ask(cy, "joinRoom", Joining(id));
+  Ask(cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}));
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("RoomNotAvailable"));
+  EXPECT_EQ(RoomOf(ada).Size(), 2);
+
+  Ask(ada, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}));
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), Contains("OpenCreateRoom"));
+  EXPECT_EQ(RoomOf(ada).Size(), 3);
+}
+
+TEST_P(RoomsTest, TheLastSeatGoesToOneAndAStartedRoomTakesNobody) {
+  const std::string id = Create(ada, duel);
+  bo.Emit("joinRoom", Joining(id));
+  cy.Emit("joinRoom", Joining(id));
+  rig.Run();
+  std::vector<std::string> answers;
+  for (WirePlayer* player : {&bo, &cy}) {
+    for (const std::string& heard : player->Heard()) {
+      if (heard != "UpdateRoomIn") answers.push_back(heard);
+    }
+  }
+  EXPECT_THAT(answers, UnorderedElementsAre("OpenCreateRoom", "FullRoom"));
+  EXPECT_EQ(RoomOf(ada).Size(), 2);
+
+  Ask(ada, "closeRoom");
+  const std::string started = Create(ada, threesome);
+  Ask(ada, "onStartFight");
+  ASSERT_EQ(RoomOf(ada).status, Room::Status::Starting);
+  EXPECT_THAT(Ask(cy, "joinRoom", Joining(started)), ElementsAre("RoomNotAvailable"));
+  EXPECT_EQ(RoomOf(ada).Size(), 1);
+}
+
+// Each is answered, and leaves the room as it was.
+TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
+  const std::string id = Create(ada, threesome);
+  Ask(bo, "joinRoom", Joining(id));
+  const std::string before = RoomState(RoomOf(ada)).Dump();
+  const int cysCoins = cy.character.wallet.coin;
+
+  struct Case {
+    WirePlayer* player;
+    std::string_view event;
+    Json data;
+    std::vector<std::string> answers;
+  };
+  const std::vector<std::string> state = {"UpdateRoomIn"};
+  const Case cases[] = {
+      {&cy, "kickSlot", Slot(id, 1), {"NoRoom"}},
+      {&cy, "closeSlot", Slot(id, 3), {"NoRoom"}},
+      {&cy, "onStartFight", {}, {"NoRoom"}},
+      {&cy, "updateRoomArena", {}, {"NoRoom"}},
+      {&cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}), {"NoRoom"}},
+      {&bo, "kickSlot", Slot(id, 1), state},
+      {&bo, "closeSlot", Slot(id, 3), state},
+      {&bo, "onStartFight", {}, state},
+      {&bo, "onReadyFightDungeon", {}, {"NoRoom"}},
+      {&ada, "kickSlot", Slot(id, 1), state},
+      {&ada, "openSlot", Slot(id, 4), state},
+      {&ada, "closeSlot", Slot(id, 0), state},
+      {&ada, "closeSlot", Slot(id, 2), state},
+      {&ada, "kickSlot", Slot("9999", 2), state},
+      {&ada, "closeSlot", Slot("9999", 3), state},
+      {&ada, "kickSlot", Json::Object({{"slotid", 2}}), state},
+      {&ada, "joinDungeon", Joining(id), {"RoomNotAvailableDungeon"}},
+      {&cy, "joinRoom", Joining("9999"), {"RoomNotAvailable"}},
+  };
+  for (const Case& hostile : cases) {
+    EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers)
+        << hostile.event << " " << hostile.data.Dump();
+    EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), before) << hostile.event << " " << hostile.data.Dump();
+  }
+  EXPECT_EQ(cy.character.wallet.coin, cysCoins);
+}
+
+// What a battle was given at its start is what it uses up; a slot bought into meanwhile would be
+// emptied by that use.
+TEST_P(RoomsTest, BattleItemsAreNotBoughtDuringABattle) {
+  Create(ada, duel);
+  Ask(ada, "BuyBattleItem", Json::Object({{"id", 2}, {"slot", 1}}));
+  Ask(ada, "onStartFight");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(ada.character); }, 30));
+  const int coins = ada.character.wallet.coin;
+  EXPECT_THAT(Ask(ada, "BuyBattleItem", Json::Object({{"id", 3}, {"slot", 1}})),
+              Contains("ErrorData"));
+  EXPECT_THAT(ada.Last("ErrorData").Text("Error"), HasSubstr("before the battle"));
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+}
+
+}  // namespace
+}  // namespace craterwind::practice
