@@ -1,4 +1,5 @@
 // The practice backend as a client that does not play by the rules would meet it, and its file.
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -27,8 +28,8 @@ struct Diary {
 };
 
 struct Rig : Tracked {
-  explicit Rig(BackendOptions options = {}) {
-    options.hashCost = common::HashCost::Cheap;
+  explicit Rig(BackendOptions options = {}, common::HashCost cost = common::HashCost::Cheap) {
+    options.hashCost = cost;
     options.auditWorld = true;
     net::Install(runtime, network, network);
     backend = Install(runtime, std::move(options));
@@ -176,6 +177,56 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
   EXPECT_EQ(logIn("ada@example.com", right), 0);
   EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
+}
+
+TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
+  // At the real cost, so that a hash is still being worked out when the next request comes.
+  Rig rig({}, common::HashCost::Normal);
+  std::string mailed;
+  rig.backend->Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  std::string tempId;
+  const auto post = [&](std::string_view path, const net::Form& form) {
+    return rig.network->Post(fmt::format("http://here:{}{}", rig.backend->server.Port(), path),
+                             form);
+  };
+  const auto answer = [&](const std::unique_ptr<net::Transfer>& transfer) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (transfer->Response() == nullptr && std::chrono::steady_clock::now() < giveUp) {
+      rig.runtime.Run(0.1f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return net::Json::Parse(transfer->Response()->body).value();
+  };
+  const auto send = [&](std::string_view path, const std::string& code = {},
+                        const std::string& confirmation = "other horse") {
+    return post(path, {{"fEmail", email},
+                       {"rTempId", tempId},
+                       {"rEmail", email},
+                       {"rCode", code},
+                       {"rNewPassword", "other horse"},
+                       {"rConfirmPassword", confirmation}});
+  };
+  ASSERT_EQ(answer(post("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}))
+                .Int("code"),
+            0);
+  tempId = answer(post("/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}}))
+               .Text("tempId");
+
+  for (const auto& [ask, redeem] : {std::pair{"/account/forgot", "/account/recover"},
+                                    {"/account/verifyrequest", "/account/verifyemail"}}) {
+    ASSERT_EQ(answer(send(ask)).Int("code"), 0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(answer(send(redeem, "guess")).Int("code"), 1) << redeem;
+    EXPECT_EQ(answer(send(redeem, mailed)).Int("code"), 1) << redeem << " took a guessed code";
+  }
+
+  ASSERT_EQ(answer(send("/account/forgot")).Int("code"), 0);
+  EXPECT_EQ(answer(send("/account/recover", mailed, "other house")).Text("msg"),
+            "The passwords differ");
+  const auto first = send("/account/recover", mailed);
+  const auto second = send("/account/recover", mailed);
+  EXPECT_EQ(answer(first).Int("code") + answer(second).Int("code"), 1);
 }
 
 // At the real cost, off the frame loop: the frame only hands the work out and takes the results.
