@@ -52,13 +52,16 @@ void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
   Enter(peer, *owned.front());
 }
 
+// The creation screen knows one refusal, which gives it back to the player.
 void SignIn::CreateCharacter(Peer& peer, const Account& account, const net::Json& data) {
   auto& characters = backend.Get<Characters>();
-  std::string name = data.At("cname").Verbatim();
-  if (!characters.IsNameFree(name) || !backend.world.CharactersOf(account).empty()) {
+  std::string name = VerbatimIn(data, "cname");
+  const int gender = NumberIn(data, "cgender");
+  if ((gender != male && gender != female) || !characters.IsNameFree(name) ||
+      !backend.world.CharactersOf(account).empty()) {
     return peer.Emit("NameNotAvailble");
   }
-  characters.CreateNewcomer(account, std::move(name), data.Int("cgender"));
+  characters.CreateNewcomer(account, std::move(name), gender);
   Direct(peer, account, data);
 }
 
