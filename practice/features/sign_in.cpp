@@ -14,8 +14,14 @@ SignIn::SignIn(Backend& backend) : Feature(backend) {
   backend.server.On("disconnect", this, [](Peer& peer, const auto&) { peer.Close(); });
   OnWayIn("UpdateDataLog", &SignIn::Direct);
   OnWayIn("CreateCharacter", &SignIn::CreateCharacter);
+  backend.RefuseUnsaved("CreateCharacter", [](Peer& peer) { peer.Emit("NameNotAvailble"); });
   OnWayIn("SelectCharacter", &SignIn::ListCharacters);
   OnWayIn("signInSelect", &SignIn::SelectCharacter);
+  // An entry that could not be saved was never answered: the player would wait for ever, and be
+  // counted as playing meanwhile.
+  for (const char* entry : {"UpdateDataLog", "signInSelect"}) {
+    backend.RefuseUnsaved(entry, [this](Peer& peer) { Refuse(peer, "InvalidSession"); });
+  }
 }
 
 void SignIn::OnWayIn(std::string event, Step step) {
