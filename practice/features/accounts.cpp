@@ -20,6 +20,7 @@ constexpr double failedTryWindow = 60;  // seconds
 // Against one mailed code; the next wrong one voids it, and a new one must be asked for.
 constexpr int mostWrongCodes = 5;
 constexpr std::string_view wrongCode = "That code is not right";
+constexpr std::string_view noCode = "That code is spent: ask for a new one";
 constexpr std::string_view busy = "The server is busy: try again";
 
 net::Json Reply(Code code, std::string_view message = {}) {
@@ -231,7 +232,7 @@ void Accounts::Recover(Request request, const Answer& answer) {
     return answer(Reply(Code::Refused, problem));
   }
   if (!Redeem(recoveryCodes, *account, request.Field("rCode"))) {
-    return answer(Reply(Code::Refused, wrongCode));
+    return answer(Reply(Code::Refused, recoveryCodes.contains(account->id) ? wrongCode : noCode));
   }
   auto spent = recoveryCodes.extract(account->id);
   if (!SetPassword(*account, request.Field("rNewPassword"), answer)) {
@@ -257,7 +258,7 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
   if (!Redeem(verificationCodes, account, request.Field("rCode"))) {
-    return Reply(Code::Refused, wrongCode);
+    return Reply(Code::Refused, verificationCodes.contains(account.id) ? wrongCode : noCode);
   }
   verificationCodes.erase(account.id);
   account.isconfirm = true;

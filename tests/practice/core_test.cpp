@@ -217,8 +217,13 @@ TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
   for (const auto& [ask, redeem] : {std::pair{"/account/forgot", "/account/recover"},
                                     {"/account/verifyrequest", "/account/verifyemail"}}) {
     ASSERT_EQ(answer(send(ask)).Int("code"), 0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(answer(send(redeem, "guess")).Int("code"), 1) << redeem;
-    EXPECT_EQ(answer(send(redeem, mailed)).Int("code"), 1) << redeem << " took a guessed code";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(answer(send(redeem, "guess")).Text("msg"), "That code is not right") << redeem;
+    }
+    // The player is told what to do next.
+    const std::string spent = "That code is spent: ask for a new one";
+    EXPECT_EQ(answer(send(redeem, "guess")).Text("msg"), spent) << redeem;
+    EXPECT_EQ(answer(send(redeem, mailed)).Text("msg"), spent) << redeem;
   }
 
   ASSERT_EQ(answer(send("/account/forgot")).Int("code"), 0);
