@@ -38,14 +38,14 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
   if (backend.FindPlayer(peer) != nullptr || !data.Has("dataVersion")) return;
 
   const Account* account =
-      backend.Get<Accounts>().Verify(data.Text("email"), data.Text("tempIdentity"));
+      backend.Get<Accounts>().Verify(TextIn(data, "email"), TextIn(data, "tempIdentity"));
   if (account == nullptr) return Refuse(peer, "InvalidSession");
 
   peer.MarkSignedIn();
   std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
   const Link older = std::exchange(links[account->id], {peer, account});
   if (older.peer) Refuse(*older.peer, "DoubleLog");
-  peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(data.Int("dataVersion")));
+  peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(NumberIn(data, "dataVersion")));
 }
 
 void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
@@ -102,7 +102,7 @@ void SignIn::ListCharacters(Peer& peer, const Account& account, const net::Json&
 }
 
 void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json& data) {
-  Character* character = backend.world.FindCharacter(data.Text("CharID"));
+  Character* character = backend.world.FindCharacter(TextIn(data, "CharID"));
   if (character == nullptr || character->accountId != account.id) {
     return Refuse(peer, "InvalidSession");
   }

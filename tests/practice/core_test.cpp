@@ -137,23 +137,27 @@ TEST(PracticeCore, NobodyPlaysAnotherAccountsCharacter) {
   Rig rig;
   Backend& backend = *rig.backend;
   const Account& account = backend.world.AddAccount("ada@example.com");
-  net::SocketClient link(rig.runtime);
-  std::vector<std::string> heard;
-  for (const char* event : {"UpdateData", "UpdateInfo", "signIn", "InvalidSession"}) {
-    link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
-  }
-  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
-  rig.runtime.Run(0.2f);
+  // Another's character, or none: either is refused, and the client hears so.
+  for (const net::Json& choice :
+       {net::Json::Object({{"CharID", backend.world.characters[0].id}}), net::Json::Object()}) {
+    net::SocketClient link(rig.runtime);
+    std::vector<std::string> heard;
+    for (const char* event : {"UpdateData", "UpdateInfo", "signIn", "InvalidSession"}) {
+      link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
 
-  const std::string tempId = backend.Get<Accounts>().OpenSession(account);
-  link.Emit(
-      "signIn",
-      net::Json::Object({{"tempIdentity", tempId}, {"email", account.email}, {"dataVersion", 0}}));
-  link.Emit("UpdateMoney");
-  link.Emit("signInSelect", net::Json::Object({{"CharID", backend.world.characters[0].id}}));
-  rig.runtime.Run(0.2f);
-  EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession"));
-  EXPECT_TRUE(backend.Players().empty());
+    const std::string tempId = backend.Get<Accounts>().OpenSession(account);
+    link.Emit("signIn", net::Json::Object({{"tempIdentity", tempId},
+                                           {"email", account.email},
+                                           {"dataVersion", "garbled"}}));
+    link.Emit("UpdateMoney");
+    link.Emit("signInSelect", choice);
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession")) << choice.Dump();
+    EXPECT_TRUE(backend.Players().empty());
+  }
 }
 
 TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
