@@ -38,6 +38,12 @@ inline std::string TextIn(const net::Json& data, std::string_view key) {
   return text;
 }
 
+// As it came, double quotes and all, so that a check can refuse them; "" when it is missing.
+inline std::string VerbatimIn(const net::Json& data, std::string_view key) {
+  const net::Json* value = data.Find(key);
+  return value == nullptr ? std::string() : value->Verbatim();
+}
+
 class Feature : public Tracked {
  protected:
   explicit Feature(Backend& backend) : backend(backend) {}

@@ -17,6 +17,11 @@ constexpr std::string_view unsavedNotice = "That could not be saved; please try 
 // Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
 constexpr std::size_t mostFailedTries = 5;
 constexpr double failedTryWindow = 60;  // seconds
+// Against one mailed code; the next wrong one voids it, and a new one must be asked for.
+constexpr int mostWrongCodes = 5;
+constexpr std::string_view wrongCode = "That code is not right";
+constexpr std::string_view noCode = "That code is spent: ask for a new one";
+constexpr std::string_view busy = "The server is busy: try again";
 
 net::Json Reply(Code code, std::string_view message = {}) {
   return net::Json::Object({{"code", code}, {"msg", message}});
@@ -33,6 +38,14 @@ bool IsSafe(std::string_view password) { return Utf16Length(password) >= shortes
 bool Holds(const std::map<int, std::string>& codes, const Account& account, std::string_view code) {
   const auto kept = codes.find(account.id);
   return kept != codes.end() && common::SecretsEqual(kept->second, Trim(code));
+}
+
+// Why the request's new password cannot be set; empty when it can.
+std::string_view NewPasswordProblem(const net::HttpRequest& request) {
+  const std::string password = request.Field("rNewPassword");
+  if (password != request.Field("rConfirmPassword")) return "The passwords differ";
+  if (!IsSafe(password)) return "Use at least 6 characters";
+  return {};
 }
 
 }  // namespace
@@ -122,7 +135,7 @@ void Accounts::Create(Request request, const Answer& answer) {
         backend.world.AddAccount(email).passwordHash = std::move(hash);
         answer(Reply(Code::Ok));
       });
-  if (!queued) answer(Reply(Code::Refused, "The server is busy: try again"));
+  if (!queued) answer(Reply(Code::Refused, busy));
 }
 
 void Accounts::LogIn(Request request, const Answer& answer) {
@@ -210,27 +223,42 @@ net::Json Accounts::Forgot(Request request) {
   return known ? Mail(*account, recoveryCodes) : Reply(Code::Refused);
 }
 
+// A mistyped password spends no code. The right code is spent before the hash is ready, so that
+// it sets one password however often it is sent.
 void Accounts::Recover(Request request, const Answer& answer) {
-  Account* account = backend.world.FindAccount(request.Field("rEmail"));
-  if (account == nullptr || !Holds(recoveryCodes, *account, request.Field("rCode"))) {
-    return answer(Reply(Code::Refused, "That code is not right"));
+  const Account* account = backend.world.FindAccount(request.Field("rEmail"));
+  if (account == nullptr) return answer(Reply(Code::Refused, wrongCode));
+  if (const std::string_view problem = NewPasswordProblem(request); !problem.empty()) {
+    return answer(Reply(Code::Refused, problem));
   }
-  SetNewPassword(*account, request, answer);
+  if (!Redeem(recoveryCodes, *account, request.Field("rCode"))) {
+    return answer(Reply(Code::Refused, recoveryCodes.contains(account->id) ? wrongCode : noCode));
+  }
+  auto spent = recoveryCodes.extract(account->id);
+  if (!SetPassword(*account, request.Field("rNewPassword"), answer)) {
+    recoveryCodes.insert(std::move(spent));
+    answer(Reply(Code::Refused, busy));
+  }
 }
 
 void Accounts::ChangePassword(Account& account, Request request, const Answer& answer) {
   // The request is gone by the time the check ends, so the answer keeps a copy.
   Check(account, request.Field("rPassword"),
         [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
-          Account* known = backend.world.FindAccount(email);
+          const Account* known = backend.world.FindAccount(email);
           if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
-          SetNewPassword(*known, kept, answer);
+          if (const std::string_view problem = NewPasswordProblem(kept); !problem.empty()) {
+            return answer(Reply(Code::Refused, problem));
+          }
+          if (!SetPassword(*known, kept.Field("rNewPassword"), answer)) {
+            answer(Reply(Code::Refused, busy));
+          }
         });
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
-  if (!Holds(verificationCodes, account, request.Field("rCode"))) {
-    return Reply(Code::Refused, "That code is not right");
+  if (!Redeem(verificationCodes, account, request.Field("rCode"))) {
+    return Reply(Code::Refused, verificationCodes.contains(account.id) ? wrongCode : noCode);
   }
   verificationCodes.erase(account.id);
   account.isconfirm = true;
@@ -245,29 +273,29 @@ net::Json Accounts::Welcome(const Account& account) {
       .Set("drequest", account.drequest);
 }
 
-// The recovery code is spent once the new password is set.
-void Accounts::SetNewPassword(Account& account, Request request, const Answer& answer) {
-  const std::string password = request.Field("rNewPassword");
-  if (password != request.Field("rConfirmPassword")) {
-    return answer(Reply(Code::Refused, "The passwords differ"));
-  }
-  if (!IsSafe(password)) return answer(Reply(Code::Refused, "Use at least 6 characters"));
-  const bool queued =
-      passwords.Hash(password, [this, email = account.email, answer](std::string hash) {
-        Account* known = backend.world.FindAccount(email);
-        if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
-        known->passwordHash = std::move(hash);
-        recoveryCodes.erase(known->id);
-        answer(Reply(Code::Ok));
-      });
-  if (!queued) answer(Reply(Code::Refused, "The server is busy: try again"));
+bool Accounts::SetPassword(const Account& account, std::string password, const Answer& answer) {
+  return passwords.Hash(std::move(password),
+                        [this, email = account.email, answer](std::string hash) {
+                          Account* known = backend.world.FindAccount(email);
+                          if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+                          known->passwordHash = std::move(hash);
+                          answer(Reply(Code::Ok));
+                        });
 }
 
 net::Json Accounts::Mail(const Account& account, Codes& codes) {
-  const std::string& code = codes[account.id] = common::SecureToken(codeBytes);
+  const std::string& code = (codes[account.id] = {common::SecureToken(codeBytes)}).code;
   backend.Log().Info("Mail for {}: your code is {}", account.email, code);
   mailed.Emit(account, code);
   return Reply(Code::Ok);
+}
+
+bool Accounts::Redeem(Codes& codes, const Account& account, std::string_view typed) {
+  const auto kept = codes.find(account.id);
+  if (kept == codes.end()) return false;
+  if (common::SecretsEqual(kept->second.code, Trim(typed))) return true;
+  if (++kept->second.wrongTries >= mostWrongCodes) codes.erase(kept);
+  return false;
 }
 
 }  // namespace craterwind::practice

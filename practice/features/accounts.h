@@ -27,7 +27,12 @@ class Accounts : public Feature {
  private:
   using Request = const net::HttpRequest&;
   using Answer = std::function<void(const net::Json& reply)>;
-  using Codes = std::map<int, std::string>;  // by account
+  // A code that went out by mail, and how often a wrong one has been tried against it.
+  struct MailedCode {
+    std::string code;
+    int wrongTries = 0;
+  };
+  using Codes = std::map<int, MailedCode>;  // by account
 
   void RefuseUnsaved(const std::string& path);
   void RouteOpen(std::string path, net::Json (Accounts::*page)(Request));
@@ -46,8 +51,12 @@ class Accounts : public Feature {
   net::Json VerifyEmail(Account& account, Request request);
 
   net::Json Welcome(const Account& account);
-  void SetNewPassword(Account& account, Request request, const Answer& answer);
+  // Hashes and sets it. False, with nothing answered, when too many hashes wait already.
+  bool SetPassword(const Account& account, std::string password, const Answer& answer);
   net::Json Mail(const Account& account, Codes& codes);
+  // Whether it is the code mailed to that account. A wrong one counts, and too many void the
+  // code, so that it cannot be guessed.
+  static bool Redeem(Codes& codes, const Account& account, std::string_view typed);
 
   // Whether a password may be tried on it now. A try counts as failed until it has succeeded, so
   // that tries sent at once cannot all pass.
@@ -57,7 +66,8 @@ class Accounts : public Feature {
   void Check(const Account& account, std::string_view password, std::function<void(bool)> then);
 
   PasswordWork passwords;
-  Codes tempIds, recoveryCodes, verificationCodes;
+  std::map<int, std::string> tempIds;  // by account
+  Codes recoveryCodes, verificationCodes;
   std::map<int, std::deque<double>> failedTries;  // times, by account
 };
 

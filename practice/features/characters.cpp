@@ -1,7 +1,5 @@
 #include "practice/features/characters.h"
 
-#include <algorithm>
-
 #include "engine/core/text.h"
 #include "session/character_name.h"
 
@@ -50,8 +48,22 @@ struct Patterns {
   const Element& root;
 };
 
-// Clients drop every double quote from what they receive.
-bool IsUnreadable(unsigned char byte) { return byte < ' ' || byte == '"' || byte == 0x7F; }
+// Clients drop every double quote from what they receive. The rest are controls, marks that draw
+// as nothing or turn the text around them, and spaces that are not the plain blank: with them a
+// name could be blank to the eye, or pass for another's.
+bool IsUnreadable(char32_t c) {
+  const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+  return c < U' ' || c == U'"' || within(0x7F, 0xA0) || c == 0xAD || c == 0x61C || c == 0x1680 ||
+         c == 0x180E || within(0x2000, 0x200F) || within(0x2028, 0x202F) ||
+         within(0x205F, 0x206F) || c == 0x3000 || c == 0xFEFF || within(0xFFF9, 0xFFFF);
+}
+
+bool IsReadable(std::string_view name) {
+  for (std::size_t at = 0; at < name.size();) {
+    if (IsUnreadable(NextCharacter(name, at))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -62,7 +74,7 @@ Characters::Characters(Backend& backend) : Feature(backend) {
 bool Characters::IsNameFree(std::string_view name) const {
   const int length = Utf16Length(name);
   return length >= session::shortestCharacterName && length <= session::longestCharacterName &&
-         Trim(name) == name && std::ranges::none_of(name, IsUnreadable) &&
+         Trim(name) == name && IsReadable(name) &&
          backend.world.FindCharacterNamed(name) == nullptr;
 }
 

@@ -14,8 +14,14 @@ SignIn::SignIn(Backend& backend) : Feature(backend) {
   backend.server.On("disconnect", this, [](Peer& peer, const auto&) { peer.Close(); });
   OnWayIn("UpdateDataLog", &SignIn::Direct);
   OnWayIn("CreateCharacter", &SignIn::CreateCharacter);
+  backend.RefuseUnsaved("CreateCharacter", [](Peer& peer) { peer.Emit("NameNotAvailble"); });
   OnWayIn("SelectCharacter", &SignIn::ListCharacters);
   OnWayIn("signInSelect", &SignIn::SelectCharacter);
+  // An entry that could not be saved was never answered: the player would wait for ever, and be
+  // counted as playing meanwhile.
+  for (const char* entry : {"UpdateDataLog", "signInSelect"}) {
+    backend.RefuseUnsaved(entry, [this](Peer& peer) { Refuse(peer, "InvalidSession"); });
+  }
 }
 
 void SignIn::OnWayIn(std::string event, Step step) {
@@ -32,14 +38,14 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
   if (backend.FindPlayer(peer) != nullptr || !data.Has("dataVersion")) return;
 
   const Account* account =
-      backend.Get<Accounts>().Verify(data.Text("email"), data.Text("tempIdentity"));
+      backend.Get<Accounts>().Verify(TextIn(data, "email"), TextIn(data, "tempIdentity"));
   if (account == nullptr) return Refuse(peer, "InvalidSession");
 
   peer.MarkSignedIn();
   std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
   const Link older = std::exchange(links[account->id], {peer, account});
   if (older.peer) Refuse(*older.peer, "DoubleLog");
-  peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(data.Int("dataVersion")));
+  peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(NumberIn(data, "dataVersion")));
 }
 
 void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
@@ -52,13 +58,16 @@ void SignIn::Direct(Peer& peer, const Account& account, const net::Json&) {
   Enter(peer, *owned.front());
 }
 
+// The creation screen knows one refusal, which gives it back to the player.
 void SignIn::CreateCharacter(Peer& peer, const Account& account, const net::Json& data) {
   auto& characters = backend.Get<Characters>();
-  std::string name = data.At("cname").Verbatim();
-  if (!characters.IsNameFree(name) || !backend.world.CharactersOf(account).empty()) {
+  std::string name = VerbatimIn(data, "cname");
+  const int gender = NumberIn(data, "cgender");
+  if ((gender != male && gender != female) || !characters.IsNameFree(name) ||
+      !backend.world.CharactersOf(account).empty()) {
     return peer.Emit("NameNotAvailble");
   }
-  characters.CreateNewcomer(account, std::move(name), data.Int("cgender"));
+  characters.CreateNewcomer(account, std::move(name), gender);
   Direct(peer, account, data);
 }
 
@@ -93,7 +102,7 @@ void SignIn::ListCharacters(Peer& peer, const Account& account, const net::Json&
 }
 
 void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json& data) {
-  Character* character = backend.world.FindCharacter(data.Text("CharID"));
+  Character* character = backend.world.FindCharacter(TextIn(data, "CharID"));
   if (character == nullptr || character->accountId != account.id) {
     return Refuse(peer, "InvalidSession");
   }

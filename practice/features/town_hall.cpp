@@ -40,7 +40,7 @@ void TownHall::TellTime(Player& player) {
 }
 
 void TownHall::ChangeName(Player& player, const net::Json& data) {
-  const std::string& name = data.At("cname").Verbatim();
+  const std::string name = VerbatimIn(data, "cname");
   if (!backend.Get<Characters>().IsNameFree(name)) {
     return player.Emit("ErrorName", net::Json::Object({{"Error", "That name is not available."}}));
   }

@@ -1,4 +1,5 @@
 // The practice backend as a client that does not play by the rules would meet it, and its file.
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -27,8 +28,8 @@ struct Diary {
 };
 
 struct Rig : Tracked {
-  explicit Rig(BackendOptions options = {}) {
-    options.hashCost = common::HashCost::Cheap;
+  explicit Rig(BackendOptions options = {}, common::HashCost cost = common::HashCost::Cheap) {
+    options.hashCost = cost;
     options.auditWorld = true;
     net::Install(runtime, network, network);
     backend = Install(runtime, std::move(options));
@@ -136,23 +137,27 @@ TEST(PracticeCore, NobodyPlaysAnotherAccountsCharacter) {
   Rig rig;
   Backend& backend = *rig.backend;
   const Account& account = backend.world.AddAccount("ada@example.com");
-  net::SocketClient link(rig.runtime);
-  std::vector<std::string> heard;
-  for (const char* event : {"UpdateData", "UpdateInfo", "signIn", "InvalidSession"}) {
-    link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
-  }
-  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
-  rig.runtime.Run(0.2f);
+  // Another's character, or none: either is refused, and the client hears so.
+  for (const net::Json& choice :
+       {net::Json::Object({{"CharID", backend.world.characters[0].id}}), net::Json::Object()}) {
+    net::SocketClient link(rig.runtime);
+    std::vector<std::string> heard;
+    for (const char* event : {"UpdateData", "UpdateInfo", "signIn", "InvalidSession"}) {
+      link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
 
-  const std::string tempId = backend.Get<Accounts>().OpenSession(account);
-  link.Emit(
-      "signIn",
-      net::Json::Object({{"tempIdentity", tempId}, {"email", account.email}, {"dataVersion", 0}}));
-  link.Emit("UpdateMoney");
-  link.Emit("signInSelect", net::Json::Object({{"CharID", backend.world.characters[0].id}}));
-  rig.runtime.Run(0.2f);
-  EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession"));
-  EXPECT_TRUE(backend.Players().empty());
+    const std::string tempId = backend.Get<Accounts>().OpenSession(account);
+    link.Emit("signIn", net::Json::Object({{"tempIdentity", tempId},
+                                           {"email", account.email},
+                                           {"dataVersion", "garbled"}}));
+    link.Emit("UpdateMoney");
+    link.Emit("signInSelect", choice);
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(heard, testing::ElementsAre("UpdateData", "InvalidSession")) << choice.Dump();
+    EXPECT_TRUE(backend.Players().empty());
+  }
 }
 
 TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
@@ -176,6 +181,61 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
   EXPECT_EQ(logIn("ada@example.com", right), 0);
   EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
+}
+
+TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
+  // At the real cost, so that a hash is still being worked out when the next request comes.
+  Rig rig({}, common::HashCost::Normal);
+  std::string mailed;
+  rig.backend->Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  std::string tempId;
+  const auto post = [&](std::string_view path, const net::Form& form) {
+    return rig.network->Post(fmt::format("http://here:{}{}", rig.backend->server.Port(), path),
+                             form);
+  };
+  const auto answer = [&](const std::unique_ptr<net::Transfer>& transfer) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (transfer->Response() == nullptr && std::chrono::steady_clock::now() < giveUp) {
+      rig.runtime.Run(0.1f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return net::Json::Parse(transfer->Response()->body).value();
+  };
+  const auto send = [&](std::string_view path, const std::string& code = {},
+                        const std::string& confirmation = "other horse") {
+    return post(path, {{"fEmail", email},
+                       {"rTempId", tempId},
+                       {"rEmail", email},
+                       {"rCode", code},
+                       {"rNewPassword", "other horse"},
+                       {"rConfirmPassword", confirmation}});
+  };
+  ASSERT_EQ(answer(post("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}))
+                .Int("code"),
+            0);
+  tempId = answer(post("/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}}))
+               .Text("tempId");
+
+  for (const auto& [ask, redeem] : {std::pair{"/account/forgot", "/account/recover"},
+                                    {"/account/verifyrequest", "/account/verifyemail"}}) {
+    ASSERT_EQ(answer(send(ask)).Int("code"), 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(answer(send(redeem, "guess")).Text("msg"), "That code is not right") << redeem;
+    }
+    // The player is told what to do next.
+    const std::string spent = "That code is spent: ask for a new one";
+    EXPECT_EQ(answer(send(redeem, "guess")).Text("msg"), spent) << redeem;
+    EXPECT_EQ(answer(send(redeem, mailed)).Text("msg"), spent) << redeem;
+  }
+
+  ASSERT_EQ(answer(send("/account/forgot")).Int("code"), 0);
+  EXPECT_EQ(answer(send("/account/recover", mailed, "other house")).Text("msg"),
+            "The passwords differ");
+  const auto first = send("/account/recover", mailed);
+  const auto second = send("/account/recover", mailed);
+  EXPECT_EQ(answer(first).Int("code") + answer(second).Int("code"), 1);
 }
 
 // At the real cost, off the frame loop: the frame only hands the work out and takes the results.

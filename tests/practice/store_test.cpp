@@ -135,13 +135,52 @@ TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   const net::Json creation = net::Json::Object({{"cname", "Bodilia"}, {"cgender", male}});
 
   disk.Fill();
-  EXPECT_THAT(bo.Ask("CreateCharacter", creation), ElementsAre("ErrorData"));
+  // The refusal gives the creation screen back to the player.
+  EXPECT_THAT(bo.Ask("CreateCharacter", creation), ElementsAre("ErrorData", "NameNotAvailble"));
   EXPECT_EQ(rig.backend->world.characters.size(), population);
   EXPECT_TRUE(rig.backend->Players().empty());
 
   disk.Empty();
   EXPECT_THAT(bo.Ask("CreateCharacter", creation), ElementsAre("signIn"));
   EXPECT_EQ(rig.backend->Players().size(), 1U);
+}
+
+// Entering a character changes it, so a full disk refuses that too: the player must not be left
+// waiting for a session reply that will never come, nor counted as playing.
+TEST(Store, AnEntryThatCouldNotBeSavedSendsTheClientBackToTheTitle) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  // With a second character the entry is the choice among them.
+  for (const bool choosing : {false, true}) {
+    SCOPED_TRACE(choosing ? "chosen" : "only one");
+    Rig rig({.worldFile = folder.Path(choosing ? "chosen.db" : "one.db"), .veterans = choosing});
+    Backend& backend = *rig.backend;
+    const Account& account = backend.world.AddAccount("bo@example.com");
+    const int id = backend.Get<Characters>().CreateNewcomer(account, "Bodilia", male).id;
+    if (choosing) backend.Get<Characters>().CreateVeteran(account);
+    rig.runtime.Run(1.5f);
+
+    net::SocketClient link(rig.runtime);
+    std::vector<std::string> heard;
+    for (const char* event : {"signIn", "ErrorData", "InvalidSession"}) {
+      link.On(event, &rig, [&heard, event](const net::Json&) { heard.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    link.Emit("signIn",
+              net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
+                                 {"email", account.email},
+                                 {"dataVersion", 0}}));
+    rig.runtime.Run(0.1f);
+    disk.Fill();
+    link.Emit("UpdateDataLog");
+    rig.runtime.Run(0.2f);
+    if (choosing) link.Emit("signInSelect", net::Json::Object({{"CharID", id}}));
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(heard, ElementsAre("ErrorData", "InvalidSession"));
+    EXPECT_TRUE(backend.Players().empty());
+    disk.Empty();
+  }
 }
 
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {

@@ -1,0 +1,114 @@
+// The way in as a client that does not play by the rules would take it: making a character,
+// naming it, and the codes that would come by mail.
+#include <gmock/gmock.h>
+
+#include "practice/features/accounts.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::ElementsAre;
+
+// An account without a character, signed in on a socket of its own and asked to make one.
+struct Newcomer : Tracked {
+  Newcomer(WireRig& rig, const std::string& name) : rig(rig), link(rig.runtime) {
+    Backend& backend = *rig.backend;
+    const Account& account = backend.world.AddAccount(name + "@example.com");
+    for (const char* event : {"CreateCharacter", "NameNotAvailble", "signIn", "InvalidSession"}) {
+      link.On(event, this, [this, event](const Json&) { heard.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.RunUntil([&] { return link.Connected(); });
+    link.Emit("signIn",
+              Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
+                            {"email", account.email},
+                            {"dataVersion", 0}}));
+    rig.Run(0.2f);
+    link.Emit("UpdateDataLog");
+    rig.RunUntil([&] { return !heard.empty(); });
+  }
+
+  std::vector<std::string> Ask(const Json& creation) {
+    heard.clear();
+    link.Emit("CreateCharacter", creation);
+    rig.RunUntil([&] { return !heard.empty(); });
+    return heard;
+  }
+
+  WireRig& rig;
+  net::SocketClient link;
+  std::vector<std::string> heard;
+};
+
+class SignInTest : public testing::TestWithParam<net::Transport> {
+ protected:
+  WireRig rig{{.auditWorld = true}, GetParam()};
+};
+
+OVER_BOTH_TRANSPORTS(SignInTest);
+
+// Names that are empty, too long, taken, or that would show as something else than they are.
+const std::vector<std::string> unlawfulNames = {
+    "",
+    "Fifteen letters",
+    "Adaline",
+    "ADALINE",
+    "  Ada  ",
+    "Ada\tLovelace",
+    "Ada\xC2\x85Lace",  // a control of the second range
+    "\xE2\x80\xAE"
+    "enilada",                                           // turns the text after it around
+    "Ada\xE2\x80\x8B\xE2\x80\x8Bline",                   // spaces of no width
+    "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0",  // blanks that no trim takes
+    "Ada\"line",
+};
+
+TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
+  WirePlayer ada(rig, "Adaline");
+  Newcomer bo(rig, "bo");
+  ASSERT_THAT(bo.heard, ElementsAre("CreateCharacter"));
+  const std::size_t population = rig.backend->world.characters.size();
+
+  std::vector<Json> creations;
+  for (const std::string& name : unlawfulNames) {
+    creations.push_back(Json::Object({{"cname", name}, {"cgender", male}}));
+  }
+  for (const int gender : {0, 3, -1}) {
+    creations.push_back(Json::Object({{"cname", "Bodilia"}, {"cgender", gender}}));
+  }
+  creations.push_back(Json::Object({{"cgender", female}}));
+  creations.push_back(Json::Object({{"cname", "Bodilia"}}));
+  for (const Json& creation : creations) {
+    EXPECT_THAT(bo.Ask(creation), ElementsAre("NameNotAvailble")) << creation.Dump();
+  }
+  EXPECT_EQ(rig.backend->world.characters.size(), population);
+
+  EXPECT_THAT(bo.Ask(Json::Object({{"cname", "Bodilia"}, {"cgender", female}})),
+              ElementsAre("signIn"));
+  EXPECT_EQ(rig.backend->world.FindCharacterNamed("Bodilia")->look.gender, female);
+}
+
+TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
+  WirePlayer ada(rig, "Adaline");
+  WirePlayer bo(rig, "Bodilia");
+  bo.Listen("ErrorName");
+  bo.Listen("SuccessName");
+  for (const std::string& name : unlawfulNames) {
+    bo.Emit("ChangeName", Json::Object({{"cname", name}}));
+    rig.Run();
+    EXPECT_THAT(bo.Heard(), ElementsAre("ErrorName")) << name;
+  }
+  bo.Emit("ChangeName", Json::Object());
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ErrorName"));
+  EXPECT_EQ(bo.character.name, "Bodilia");
+
+  bo.Emit("ChangeName", Json::Object({{"cname", "Bodil Ann"}}));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));
+}
+
+}  // namespace
+}  // namespace craterwind::practice
