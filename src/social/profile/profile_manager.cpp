@@ -113,6 +113,16 @@ void ProfileManager::ListData(CharacterData character) {
   DellBtn->Show(!IsOwn() && data.isFriend);
 
   outfit = OutfitOf(data);
+  // The reply carries no qualities: they come from the synced table, for the icons and for the
+  // totals alike, as the bag has them.
+  const auto& config = Service<session::SyncedConfig>();
+  for (const auto& [kind, slot] : holders) {
+    items::Item& piece = outfit[kind];
+    piece.Quality = items::IsFashion(kind)
+                        ? fashionQuality
+                        : items::ItemQuality(config, kind, piece.EquipmenId,
+                                             items::quality::Profile, items::defaultQuality);
+  }
   // An id without a mount, from a peer or an older table, rides nothing.
   if (!avatar::Design(GetRuntime().GetAssets(), "mounts", outfit.MountId)) outfit.MountId = 0;
   LoadCharacter();
@@ -121,7 +131,6 @@ void ProfileManager::ListData(CharacterData character) {
 }
 
 void ProfileManager::LoadIcons() {
-  const auto& config = Service<session::SyncedConfig>();
   for (const auto& [kind, slot] : holders) {
     items::Item piece = outfit[kind];
     if (!piece.Worn()) {
@@ -129,9 +138,6 @@ void ProfileManager::LoadIcons() {
       continue;
     }
     piece.Gender = shown->gender;
-    piece.Quality = items::IsFashion(kind) ? fashionQuality
-                                           : items::ItemQuality(config, kind, piece.EquipmenId,
-                                                                items::quality::Profile);
     slot->LoadStart(piece);
   }
   outfit.MountId > 0 ? MountPos->LoadMount(outfit.MountId, outfit.MountLevel)
