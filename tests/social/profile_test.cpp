@@ -146,5 +146,25 @@ TEST(Profile, TheTotalsAreThoseOfTheOwnersBag) {
   EXPECT_TRUE(ada.Reads(fmt::format("Sp: {}", owned.sp)));
 }
 
+// Opening someone who does not exist says so, and shows nothing of the one shown before.
+TEST(Profile, AnUnknownCharacterLeavesNoEarlierProfileOnTheCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitForText("Online");
+  ASSERT_EQ(ada.TextOf("profileName"), "Benedict");
+
+  OpenProfileOf(ada, "99999");
+  ada.WaitForText("There is no such player");
+  EXPECT_EQ(ada.TextOf("profileName"), "");
+  EXPECT_FALSE(ada.Reads("Online"));
+  EXPECT_FALSE(ada.Shows("profileWeapon/filled"));
+  for (const char* button : {"AddBtn", "DellBtn", "ProposeBtn", "PartnerBtn"}) {
+    EXPECT_FALSE(ada.Shows(button)) << button;
+  }
+  ada.Shot("social/profile_unknown");
+}
+
 }  // namespace
 }  // namespace craterwind::test

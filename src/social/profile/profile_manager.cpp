@@ -6,6 +6,7 @@
 #include "items/model/stats.h"
 #include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/player_records.h"
@@ -72,7 +73,26 @@ void ProfileManager::OpenProfile() {
   StatusOnline->Hide();
   StatusOffline->Hide();
   BlockPanel->Release();
+  // Until its reply comes, or for a character that does not exist, the card shows nobody rather
+  // than whoever it showed before.
+  if (!shown || shown->_id != cid) Blank();
   Start(GetProfile(cid, ++loading));
+}
+
+void ProfileManager::Blank() {
+  shown.reset();
+  outfit = {};
+  for (ui::Text* text :
+       {&*nameTxt, &*levelTxt, &*OnlineText, &*infoLevel, &*infoGuild, &*infoPartner}) {
+    text->SetText("");
+  }
+  guildTxt->Hide();
+  ShieldImg->SetPicture("");
+  charman1->Clear();
+  for (const auto& [kind, slot] : holders) slot->LoadEmpty();
+  MountPos->LoadEmpty();
+  totalRows->Clear();
+  switchBtn->SetInteractable(false);
 }
 
 Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
@@ -88,7 +108,11 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
 }
 
 void ProfileManager::ListData(CharacterData character) {
-  if (character.code != 0) return;
+  if (character.code != 0) {
+    Service<session::SharedNotice>().ErrorProfile("There is no such player",
+                                                  session::NoticeColor::Refusal);
+    return;
+  }
   shown = std::move(character);
   const CharacterData& data = *shown;
   nameTxt->SetText(data.charName);

@@ -41,6 +41,7 @@ class ProfileManager : public Behaviour {
   void OnCreate() override;
   Routine GetProfile(std::string wanted, int ticket);
   void ListData(CharacterData character);
+  void Blank();
   void LoadIcons();
   void LoadCharacter();
   void totalStat();
