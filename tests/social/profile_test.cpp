@@ -138,6 +138,7 @@ TEST(Profile, TheTotalsAreThoseOfTheOwnersBag) {
 
   OpenProfileOf(ada, ben.Character().Cid());
   ada.WaitForText("Benedict");
+  ada.ShotEverySize("social/profile_totals");
   for (int stat = 0; stat < items::statCount; ++stat) {
     const auto named = static_cast<items::Stat>(stat);
     EXPECT_TRUE(ada.Reads(fmt::format("{}: {}", items::Label(named), owned[named])))
@@ -163,7 +164,7 @@ TEST(Profile, AnUnknownCharacterLeavesNoEarlierProfileOnTheCard) {
   for (const char* button : {"AddBtn", "DellBtn", "ProposeBtn", "PartnerBtn"}) {
     EXPECT_FALSE(ada.Shows(button)) << button;
   }
-  ada.Shot("social/profile_unknown");
+  ada.ShotEverySize("social/profile_unknown");
 }
 
 }  // namespace
