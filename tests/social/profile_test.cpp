@@ -158,7 +158,7 @@ TEST(Profile, AnUnknownCharacterLeavesNoEarlierProfileOnTheCard) {
 
   OpenProfileOf(ada, "99999");
   ada.WaitForText("There is no such player");
-  EXPECT_EQ(ada.TextOf("profileName"), "");
+  EXPECT_FALSE(ada.Shows("profilePlate")) << "no name, not even the last one";
   EXPECT_FALSE(ada.Reads("Online"));
   EXPECT_FALSE(ada.Shows("profileWeapon/filled"));
   for (const char* button : {"AddBtn", "DellBtn", "ProposeBtn", "PartnerBtn"}) {

@@ -86,6 +86,7 @@ void ProfileManager::Blank() {
        {&*nameTxt, &*levelTxt, &*OnlineText, &*infoLevel, &*infoGuild, &*infoPartner}) {
     text->SetText("");
   }
+  plate->Hide();
   guildTxt->Hide();
   ShieldImg->SetPicture("");
   charman1->Clear();
@@ -115,6 +116,7 @@ void ProfileManager::ListData(CharacterData character) {
   }
   shown = std::move(character);
   const CharacterData& data = *shown;
+  plate->Show();
   nameTxt->SetText(data.charName);
   guildTxt->Show(!data.guildName.empty());
   guildTxt->SetText(
