@@ -93,7 +93,9 @@ Json Profiles::Info(const net::HttpRequest& request) {
   const bool isFriend = viewer != nullptr && viewer->data.Peek<FriendList>().Has(*shown);
   Json reply = Json::Object({{"code", found}});
   DescribeInto(reply, *shown);
-  return reply.Set("isFriend", isFriend);
+  // Ours, after the record's own keys: the pet taken along, whose stats count in the totals.
+  const items::Outfit& worn = backend.Get<Items>().BagOf(*shown).worn;
+  return reply.Set("isFriend", isFriend).Set("petId", worn.PetId).Set("petLevel", worn.PetLevel);
 }
 
 }  // namespace craterwind::practice

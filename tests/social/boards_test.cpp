@@ -47,6 +47,15 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   EXPECT_EQ(ada.TextOf("ClanNameTxt0"), "Sky Foxes");
   Object& foxes = FirstRow(ada, "ListClanPos");
   EXPECT_EQ(foxes.Part<ui::Text>("MemberTxt").GetText(), "4/30");
+  // A leader's name and title are not cut short: "Brakka Ironjaw" and "Great General" lost their
+  // ends when they shared their line with the members.
+  for (Object* row : ada.Find<ui::Scroll>("ListClanPos").GetObject().Children()) {
+    for (const char* id : {"Namext", "PosTxt"}) {
+      auto& text = row->Part<ui::Text>(id);
+      const float shown = text.Box().size.x;
+      EXPECT_GE(shown + 0.5f, text.Measure({10'000, 1'000}).x) << text.GetText();
+    }
+  }
   // Unchanged on the backend: the same rows stay.
   const Ref<Object> kept = foxes;
   ada.Tap("Level");

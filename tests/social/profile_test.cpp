@@ -113,5 +113,59 @@ TEST(Profile, ARiderOfTheLastMountShowsItsMountAndTheTotalsOfTheSharedRules) {
   ada.Shot("social/profile_card");
 }
 
+// The totals come from the reply, not the bag, yet must be what the bag shows its owner: armour of
+// a fine grade and a pet taken along count as they do there.
+TEST(Profile, TheTotalsAreThoseOfTheOwnersBag) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  auto& stock = game.Backend().Get<practice::Items>();
+  items::Outfit& worn = stock.BagOf(ben.Character()).worn;
+  constexpr int finest = 95;  // of the fifth grade, helmet and armour alike
+  for (const auto kind : {items::Kind::Helmet, items::Kind::Armour, items::Kind::Cape}) {
+    worn[kind] = stock.Make(kind, kind == items::Kind::Cape ? 40 : finest);
+    worn[kind].Equip = 1;
+  }
+  worn.PetId = 3;
+  worn.PetLevel = 4;
+  const items::Totals owned = items::TotalStats(stock.Config(), ben.Character().level, worn);
+  items::Outfit plain = worn;
+  plain.PetId = 0;
+  for (const auto kind : {items::Kind::Helmet, items::Kind::Armour, items::Kind::Cape}) {
+    plain[kind].Quality = 1;
+  }
+  ASSERT_NE(items::TotalStats(stock.Config(), ben.Character().level, plain).values, owned.values);
+
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitForText("Benedict");
+  ada.ShotEverySize("social/profile_totals");
+  for (int stat = 0; stat < items::statCount; ++stat) {
+    const auto named = static_cast<items::Stat>(stat);
+    EXPECT_TRUE(ada.Reads(fmt::format("{}: {}", items::Label(named), owned[named])))
+        << items::Label(named) << " " << owned[named];
+  }
+  EXPECT_TRUE(ada.Reads(fmt::format("Sp: {}", owned.sp)));
+}
+
+// Opening someone who does not exist says so, and shows nothing of the one shown before.
+TEST(Profile, AnUnknownCharacterLeavesNoEarlierProfileOnTheCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitForText("Online");
+  ASSERT_EQ(ada.TextOf("profileName"), "Benedict");
+
+  OpenProfileOf(ada, "99999");
+  ada.WaitForText("There is no such player");
+  EXPECT_FALSE(ada.Shows("profilePlate")) << "no name, not even the last one";
+  EXPECT_FALSE(ada.Reads("Online"));
+  EXPECT_FALSE(ada.Shows("profileWeapon/filled"));
+  for (const char* button : {"AddBtn", "DellBtn", "ProposeBtn", "PartnerBtn"}) {
+    EXPECT_FALSE(ada.Shows(button)) << button;
+  }
+  ada.ShotEverySize("social/profile_unknown");
+}
+
 }  // namespace
 }  // namespace craterwind::test

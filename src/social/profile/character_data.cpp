@@ -65,6 +65,10 @@ items::Outfit OutfitOf(const CharacterData& character) {
     outfit.MountId = character.mountId;
     outfit.MountLevel = character.mount.Level;
   }
+  if (character.petId > 0) {
+    outfit.PetId = character.petId;
+    outfit.PetLevel = character.petLevel;
+  }
   return outfit;
 }
 

@@ -64,10 +64,13 @@ struct CharacterData {
   int mountId = 0;
   MountJson mount;
   bool isFriend = false;
+  // Ours, after the reply's own keys: the pet taken along counts in the totals, as in the bag.
+  int petId = 0;
+  int petLevel = 0;
   CRATERWIND_KEYS(code, _id, charName, gender, level, partnerId, partnername, hideCup, hideCape,
                   guildName, guildId, guildPosition, unixTime, Online, eyeId, headId, dressId,
                   gunId, longId, weddingId, cupId, capaId, ringId, earingId, necklaceId, mountId,
-                  mount, isFriend);
+                  mount, isFriend, petId, petLevel);
 };
 
 // A stat code outside 0 to 11 drops its line. A kind that the reply gets wrong is put right: the

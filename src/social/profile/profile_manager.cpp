@@ -6,6 +6,7 @@
 #include "items/model/stats.h"
 #include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/player_records.h"
@@ -72,7 +73,27 @@ void ProfileManager::OpenProfile() {
   StatusOnline->Hide();
   StatusOffline->Hide();
   BlockPanel->Release();
+  // Until its reply comes, or for a character that does not exist, the card shows nobody rather
+  // than whoever it showed before.
+  if (!shown || shown->_id != cid) Blank();
   Start(GetProfile(cid, ++loading));
+}
+
+void ProfileManager::Blank() {
+  shown.reset();
+  outfit = {};
+  for (ui::Text* text :
+       {&*nameTxt, &*levelTxt, &*OnlineText, &*infoLevel, &*infoGuild, &*infoPartner}) {
+    text->SetText("");
+  }
+  plate->Hide();
+  guildTxt->Hide();
+  ShieldImg->SetPicture("");
+  charman1->Clear();
+  for (const auto& [kind, slot] : holders) slot->LoadEmpty();
+  MountPos->LoadEmpty();
+  totalRows->Clear();
+  switchBtn->SetInteractable(false);
 }
 
 Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
@@ -88,9 +109,14 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
 }
 
 void ProfileManager::ListData(CharacterData character) {
-  if (character.code != 0) return;
+  if (character.code != 0) {
+    Service<session::SharedNotice>().ErrorProfile("There is no such player",
+                                                  session::NoticeColor::Refusal);
+    return;
+  }
   shown = std::move(character);
   const CharacterData& data = *shown;
+  plate->Show();
   nameTxt->SetText(data.charName);
   guildTxt->Show(!data.guildName.empty());
   guildTxt->SetText(
@@ -113,6 +139,16 @@ void ProfileManager::ListData(CharacterData character) {
   DellBtn->Show(!IsOwn() && data.isFriend);
 
   outfit = OutfitOf(data);
+  // The reply carries no qualities: they come from the synced table, for the icons and for the
+  // totals alike, as the bag has them.
+  const auto& config = Service<session::SyncedConfig>();
+  for (const auto& [kind, slot] : holders) {
+    items::Item& piece = outfit[kind];
+    piece.Quality = items::IsFashion(kind)
+                        ? fashionQuality
+                        : items::ItemQuality(config, kind, piece.EquipmenId,
+                                             items::quality::Profile, items::defaultQuality);
+  }
   // An id without a mount, from a peer or an older table, rides nothing.
   if (!avatar::Design(GetRuntime().GetAssets(), "mounts", outfit.MountId)) outfit.MountId = 0;
   LoadCharacter();
@@ -121,7 +157,6 @@ void ProfileManager::ListData(CharacterData character) {
 }
 
 void ProfileManager::LoadIcons() {
-  const auto& config = Service<session::SyncedConfig>();
   for (const auto& [kind, slot] : holders) {
     items::Item piece = outfit[kind];
     if (!piece.Worn()) {
@@ -129,9 +164,6 @@ void ProfileManager::LoadIcons() {
       continue;
     }
     piece.Gender = shown->gender;
-    piece.Quality = items::IsFashion(kind) ? fashionQuality
-                                           : items::ItemQuality(config, kind, piece.EquipmenId,
-                                                                items::quality::Profile);
     slot->LoadStart(piece);
   }
   outfit.MountId > 0 ? MountPos->LoadMount(outfit.MountId, outfit.MountLevel)

@@ -41,6 +41,7 @@ class ProfileManager : public Behaviour {
   void OnCreate() override;
   Routine GetProfile(std::string wanted, int ticket);
   void ListData(CharacterData character);
+  void Blank();
   void LoadIcons();
   void LoadCharacter();
   void totalStat();
@@ -51,6 +52,7 @@ class ProfileManager : public Behaviour {
   Bound<ui::Button> closeProfileBtn{this, "closeProfileBtn"};
   Bound<session::RequestLock> BlockPanel{this, "ProfileBlock"};
   Bound<ui::Stage> charman1{this, "charman1"};
+  Bound<Object> plate{this, "profilePlate"};
   Bound<ui::Text> nameTxt{this, "profileName"};
   Bound<ui::Text> guildTxt{this, "profileGuild"};
   Bound<ui::Text> levelTxt{this, "profileLevel"};
