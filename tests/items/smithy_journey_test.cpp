@@ -262,6 +262,23 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_EQ(ada.TextOf("ForgeTitle"), "Forge");
 }
 
+TEST_F(SmithyJourney, AWeaponBoughtEvolvedNeedsWhatItsLevelNeeds) {
+  constexpr int evolvedAxe = 11;  // sold at the second evolution
+  ASSERT_EQ(SlotOf(Kind::Weapon, evolvedAxe), 0);
+  ada.Service<session::NetworkClient>().Emit(
+      "BuyEquipment",
+      net::Json::Object({{"InventoryType", 0}, {"InventoryId", 9}, {"QuantityItem", 0}}));
+  ada.Wait(0.3f);
+  const Item& axe = Bag().Slot(SlotOf(Kind::Weapon, evolvedAxe));
+  ASSERT_EQ(axe.EnergyLvl, 2);
+  EXPECT_EQ(axe.EnergyMx, Stock().EvolutionNeeds(2));
+
+  Open();
+  Tap("EnergyBtn");
+  Place(Kind::Weapon, evolvedAxe);
+  EXPECT_EQ(ada.TextOf("EnergyExpTxt"), fmt::format("0/{}", Stock().EvolutionNeeds(2)));
+}
+
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   constexpr int tradableHammer = 7;
   Open();
