@@ -181,6 +181,9 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   ASSERT_NE(Bag().worn[Kind::Weapon].Synthesis, lines);
   EXPECT_EQ(ada.TextOf("SynTextStats"), items::SynthesisText(Bag().worn[Kind::Weapon], 1));
   ada.Shot("items/smithy_synthesis_after");
+  // Another piece was not rolled: its line stays unsaid until a stone names one.
+  Place(Kind::Weapon, 3);
+  EXPECT_EQ(ada.TextOf("SynTextStats"), "");
 
   Tap("EnergyBtn");
   ada.Shot("items/smithy_evolution_empty");
