@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gmock/gmock.h>
 
@@ -280,6 +281,28 @@ TEST_F(SmithyJourney, AWeaponBoughtEvolvedNeedsWhatItsLevelNeeds) {
   Tap("EnergyBtn");
   Place(Kind::Weapon, evolvedAxe);
   EXPECT_EQ(ada.TextOf("EnergyExpTxt"), fmt::format("0/{}", Stock().EvolutionNeeds(2)));
+}
+
+TEST_F(SmithyJourney, TheNotesBesideTheListStandOutFromTheirGround) {
+  // The ratio of the lighter colour's luminance to the darker's, each lifted by 0.05.
+  const auto contrast = [](Color a, Color b) {
+    const auto luminance = [](Color c) {
+      const auto linear = [](std::uint8_t value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b) + 0.05;
+    };
+    return std::max(luminance(a), luminance(b)) / std::min(luminance(a), luminance(b));
+  };
+  Open();
+  Tap("EnergyBtn");
+  Place(Kind::Material, energyStone);
+  Tap("acceptQtyBtn");  // the whole stack, which leaves the list empty
+  ASSERT_TRUE(ada.Shows("emptyListTxt"));
+  for (const char* note : {"emptyListTxt", "listHintTxt"}) {
+    EXPECT_GE(contrast(ada.Find<ui::Text>(note).lettering.color, palette::parchment), 3) << note;
+  }
 }
 
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
