@@ -56,7 +56,12 @@ std::vector<Shop::Article> Shop::Page(int dataType) const {
                     .price = field("price"),
                     .currency = At(currencies, priceType),
                     .priceType = priceType};
-    if (CarriesEvolution(article.item.TypeClass)) article.item.EnergyLvl = field("energy");
+    if (CarriesEvolution(article.item.TypeClass)) {
+      article.item.EnergyLvl = field("energy");
+      // The experience that this level needs, towards which the smithy's bar fills: Make knows
+      // only level 0.
+      article.item.EnergyMx = stock.EvolutionNeeds(article.item.EnergyLvl);
+    }
     // A piece for both figures is made for whoever buys it.
     article.item.Gender = article.gender == bothGenders ? 0 : article.gender;
     page.push_back(std::move(article));

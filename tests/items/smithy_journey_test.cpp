@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gmock/gmock.h>
 
@@ -181,6 +182,9 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   ASSERT_NE(Bag().worn[Kind::Weapon].Synthesis, lines);
   EXPECT_EQ(ada.TextOf("SynTextStats"), items::SynthesisText(Bag().worn[Kind::Weapon], 1));
   ada.Shot("items/smithy_synthesis_after");
+  // Another piece was not rolled: its line stays unsaid until a stone names one.
+  Place(Kind::Weapon, 3);
+  EXPECT_EQ(ada.TextOf("SynTextStats"), "");
 
   Tap("EnergyBtn");
   ada.Shot("items/smithy_evolution_empty");
@@ -260,6 +264,45 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_TRUE(ada.Shows("SmithyPanel"));
   EXPECT_FALSE(ada.Shows("InventoryPanel"));
   EXPECT_EQ(ada.TextOf("ForgeTitle"), "Forge");
+}
+
+TEST_F(SmithyJourney, AWeaponBoughtEvolvedNeedsWhatItsLevelNeeds) {
+  constexpr int evolvedAxe = 11;  // sold at the second evolution
+  ASSERT_EQ(SlotOf(Kind::Weapon, evolvedAxe), 0);
+  ada.Service<session::NetworkClient>().Emit(
+      "BuyEquipment",
+      net::Json::Object({{"InventoryType", 0}, {"InventoryId", 9}, {"QuantityItem", 0}}));
+  ada.Wait(0.3f);
+  const Item& axe = Bag().Slot(SlotOf(Kind::Weapon, evolvedAxe));
+  ASSERT_EQ(axe.EnergyLvl, 2);
+  EXPECT_EQ(axe.EnergyMx, Stock().EvolutionNeeds(2));
+
+  Open();
+  Tap("EnergyBtn");
+  Place(Kind::Weapon, evolvedAxe);
+  EXPECT_EQ(ada.TextOf("EnergyExpTxt"), fmt::format("0/{}", Stock().EvolutionNeeds(2)));
+}
+
+TEST_F(SmithyJourney, TheNotesBesideTheListStandOutFromTheirGround) {
+  // The ratio of the lighter colour's luminance to the darker's, each lifted by 0.05.
+  const auto contrast = [](Color a, Color b) {
+    const auto luminance = [](Color c) {
+      const auto linear = [](std::uint8_t value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b) + 0.05;
+    };
+    return std::max(luminance(a), luminance(b)) / std::min(luminance(a), luminance(b));
+  };
+  Open();
+  Tap("EnergyBtn");
+  Place(Kind::Material, energyStone);
+  Tap("acceptQtyBtn");  // the whole stack, which leaves the list empty
+  ASSERT_TRUE(ada.Shows("emptyListTxt"));
+  for (const char* note : {"emptyListTxt", "listHintTxt"}) {
+    EXPECT_GE(contrast(ada.Find<ui::Text>(note).lettering.color, palette::parchment), 3) << note;
+  }
 }
 
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {

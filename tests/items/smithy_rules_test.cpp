@@ -66,6 +66,23 @@ TEST(SmithyRules, OnlyWorkThatBindsATradablePieceAsksFirst) {
   EXPECT_FALSE(AsksFirst(Craft::Fusion, fusion));
 }
 
+TEST(SmithyRules, TheListOffersOnlyStonesThatAreNotOnTheAnvil) {
+  Inventory inventory{.BagSlot = 30};
+  for (const auto& [slot, quantity] : {std::pair{5, 2}, std::pair{6, 3}}) {
+    Item stack = Stone(1, 1, quantity, slot);
+    stack.Function = serves::forge;
+    inventory.WriteSlot(slot, stack);
+  }
+  Tray tray;
+  tray.stones = {Stone(1, 1, 1, 5), Stone(1, 1, 1, 5), Stone(1, 1, 1, 6)};
+  const std::vector<Item> listed = OnShelf(inventory, Craft::Forge, Shelf::Materials, tray);
+  ASSERT_EQ(listed.size(), 1U);
+  EXPECT_EQ(std::pair(listed[0].Numb, listed[0].Quantity), std::pair(6, 2));
+  // Once they burn they are gone from the bag already, and the bag is shown as it is.
+  tray.burning = true;
+  EXPECT_EQ(OnShelf(inventory, Craft::Forge, Shelf::Materials, tray).size(), 2U);
+}
+
 class TrayReadout : public testing::Test {
  protected:
   TrayReadout() {

@@ -290,6 +290,8 @@ void Smithy::TakeIn(const Item& item) {
   } else {
     return;
   }
+  // The line that came back belongs to the last roll, not to what the player lays down now.
+  tray.rolledLine.reset();
   Refresh();
   RedrawList();
 }
@@ -319,6 +321,7 @@ void Smithy::TakeOut(Craft craft, int holder) {
   } else {
     tray.made.reset();
   }
+  tray.rolledLine.reset();
   Refresh();
   RedrawList();
 }

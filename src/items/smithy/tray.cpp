@@ -178,7 +178,12 @@ std::vector<Item> OnShelf(const Inventory& inventory, Craft craft, Shelf shelf, 
   }
   for (Item item : inventory.Contents()) {
     if (ShelfOf(item, static_cast<View>(craft)) != shelf) continue;
-    if (shelf == Shelf::Materials) item.Quantity -= tray.UnitsFrom(item.Numb);
+    if (shelf == Shelf::Materials) {
+      item.Quantity -= tray.UnitsFrom(item.Numb);
+      // A slot draws no count for 1 or less, so a stack that lies whole on the anvil would look
+      // like one stone still to be had.
+      if (item.Quantity < 1) continue;
+    }
     items.push_back(std::move(item));
   }
   return items;

@@ -42,7 +42,7 @@ bool SamePiece(const Item& a, const Item& b);
 int HolderFor(Craft craft, Tray& tray);
 
 // What a tab's list offers from the bag, and from what is worn: its pieces, or its stones less
-// those on the anvil.
+// those on the anvil, leaving out a stack that lies there whole.
 std::vector<Item> OnShelf(const Inventory& inventory, Craft craft, Shelf shelf, const Tray& tray);
 
 struct Readout {
