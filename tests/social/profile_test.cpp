@@ -1,6 +1,7 @@
 // The other player's profile, opened by taps, with its friend and proposal buttons.
 #include <gmock/gmock.h>
 
+#include "engine/core/text.h"
 #include "engine/draw/camera.h"
 #include "items/model/stats.h"
 #include "practice/items/items.h"
@@ -98,11 +99,11 @@ TEST(Profile, ARiderOfTheLastMountShowsItsMountAndTheTotalsOfTheSharedRules) {
   const items::Outfit& worn = backend.Get<practice::Items>().BagOf(aster).worn;
   const items::Totals totals =
       items::TotalStats(backend.Get<practice::Items>().Config(), aster.level, worn);
-  EXPECT_TRUE(ada.Reads(fmt::format("Hp: {}", totals[items::Stat::Hp])));
+  EXPECT_TRUE(ada.Reads(fmt::format("Hp: {}", Grouped(totals[items::Stat::Hp]))));
   ada.Tap("profileSwitch");
   const items::Totals longRange = items::TotalStats(backend.Get<practice::Items>().Config(),
                                                     aster.level, worn, items::Kind::LongWeapon);
-  EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", longRange[items::Stat::Atk])));
+  EXPECT_TRUE(ada.Reads(fmt::format("N.Atk: {}", Grouped(longRange[items::Stat::Atk]))));
   EXPECT_TRUE(ada.Reads("Long range"));
 
   // A worn piece shows its card, which offers nothing to do with it.
@@ -139,12 +140,14 @@ TEST(Profile, TheTotalsAreThoseOfTheOwnersBag) {
   OpenProfileOf(ada, ben.Character().Cid());
   ada.WaitForText("Benedict");
   ada.ShotEverySize("social/profile_totals");
+  // Another's totals are written with thousands separators, as the bag's are not.
+  ASSERT_GE(owned[items::Stat::Hp], 1000);
   for (int stat = 0; stat < items::statCount; ++stat) {
     const auto named = static_cast<items::Stat>(stat);
-    EXPECT_TRUE(ada.Reads(fmt::format("{}: {}", items::Label(named), owned[named])))
+    EXPECT_TRUE(ada.Reads(fmt::format("{}: {}", items::Label(named), Grouped(owned[named]))))
         << items::Label(named) << " " << owned[named];
   }
-  EXPECT_TRUE(ada.Reads(fmt::format("Sp: {}", owned.sp)));
+  EXPECT_TRUE(ada.Reads(fmt::format("Sp: {}", Grouped(owned.sp))));
 }
 
 // Opening someone who does not exist says so, and shows nothing of the one shown before.

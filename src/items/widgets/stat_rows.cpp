@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/error.h"
+#include "engine/core/text.h"
 
 namespace craterwind::items {
 namespace {
@@ -15,12 +16,14 @@ constexpr std::array<std::string_view, statCount> signs{
 constexpr std::string_view spSign = "bolt?gem=#3FC6F0";
 
 void AddRow(ui::Widget& list, std::string_view look, std::string_view sign, std::string_view label,
-            int value) {
-  list.Append(look, {{"sign", std::string(sign)}, {"text", fmt::format("{}: {}", label, value)}});
+            int value, Digits digits = Digits::Plain) {
+  const std::string number = digits == Digits::Grouped ? Grouped(value) : std::to_string(value);
+  list.Append(look, {{"sign", std::string(sign)}, {"text", fmt::format("{}: {}", label, number)}});
 }
 
-void AddRow(ui::Widget& list, std::string_view look, Stat stat, int value) {
-  AddRow(list, look, At(signs, static_cast<int>(stat)), Label(stat), value);
+void AddRow(ui::Widget& list, std::string_view look, Stat stat, int value,
+            Digits digits = Digits::Plain) {
+  AddRow(list, look, At(signs, static_cast<int>(stat)), Label(stat), value, digits);
 }
 
 }  // namespace
@@ -32,14 +35,14 @@ void ShowBonuses(ui::Widget& list, const Bonuses& bonuses) {
   }
 }
 
-void ShowTotals(ui::Widget& list, const Totals& totals) {
+void ShowTotals(ui::Widget& list, const Totals& totals, Digits digits) {
   using enum Stat;
   constexpr std::string_view look = "items/inventory/total";
   list.Clear();
-  AddRow(list, look, Hp, totals[Hp]);
-  AddRow(list, look, spSign, "Sp", totals.sp);
+  AddRow(list, look, Hp, totals[Hp], digits);
+  AddRow(list, look, spSign, "Sp", totals.sp, digits);
   for (const Stat stat : {Atk, Matk, Def, Mdef, Dmg, Dmr, Agi, Crt, Luck, Res}) {
-    AddRow(list, look, stat, totals[stat]);
+    AddRow(list, look, stat, totals[stat], digits);
   }
 }
 

@@ -6,8 +6,12 @@
 
 namespace craterwind::items {
 
+// How a total's digits are written: the bag's own in plain decimal, another player's profile with
+// thousands separators ("Hp: 47,409").
+enum class Digits { Plain, Grouped };
+
 // Both replace what the list holds.
 void ShowBonuses(ui::Widget& list, const Bonuses& bonuses);
-void ShowTotals(ui::Widget& list, const Totals& totals);
+void ShowTotals(ui::Widget& list, const Totals& totals, Digits digits = Digits::Plain);
 
 }  // namespace craterwind::items

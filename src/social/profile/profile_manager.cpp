@@ -176,8 +176,10 @@ void ProfileManager::LoadCharacter() {
 }
 
 void ProfileManager::totalStat() {
-  items::ShowTotals(*totalRows, items::TotalStats(Service<session::SyncedConfig>(), shown->level,
-                                                  outfit, WeaponSwitch));
+  items::ShowTotals(
+      *totalRows,
+      items::TotalStats(Service<session::SyncedConfig>(), shown->level, outfit, WeaponSwitch),
+      items::Digits::Grouped);
   switchBtn->SetLabel(WeaponSwitch == Kind::Weapon ? "Primary" : "Long range");
   switchBtn->SetInteractable(WeaponSwitch == Kind::LongWeapon || shown->longId.EquipmenId > 0);
 }
