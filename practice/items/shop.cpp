@@ -56,7 +56,11 @@ std::vector<Shop::Article> Shop::Page(int dataType) const {
                     .price = field("price"),
                     .currency = At(currencies, priceType),
                     .priceType = priceType};
-    if (CarriesEvolution(article.item.TypeClass)) article.item.EnergyLvl = field("energy");
+    if (CarriesEvolution(article.item.TypeClass)) {
+      article.item.EnergyLvl = field("energy");
+      // The smithy's bar shows the experience that this level needs, not the first level's.
+      article.item.EnergyMx = stock.EvolutionNeeds(article.item.EnergyLvl);
+    }
     // A piece for both figures is made for whoever buys it.
     article.item.Gender = article.gender == bothGenders ? 0 : article.gender;
     page.push_back(std::move(article));

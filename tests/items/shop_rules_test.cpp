@@ -195,6 +195,23 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   EXPECT_EQ(fishes(), before + 4);
 }
 
+// The smithy's evolution bar measures a weapon against what its own level needs.
+TEST_P(ShopRules, AnEvolvedWeaponIsSoldWithTheNeedOfItsLevel) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  ada.Character().wallet.coin = 100'000;
+  ada.Character().wallet.gem = 100'000;
+  for (const int id : {1, 11}) {  // sold evolved once, and twice
+    const auto [page, row] = RowOf(shop, Kind::Weapon, id);
+    Send("BuyEquipment", Purchase(page, row, 0));
+    ada.Wait(0.1f);
+    const auto bought = std::ranges::find_if(BagOf(ada).slots, [&](const items::Item& item) {
+      return item.TypeClass == Kind::Weapon && item.EquipmenId == id && item.EnergyLvl > 0;
+    });
+    ASSERT_NE(bought, BagOf(ada).slots.end()) << id;
+    EXPECT_EQ(bought->EnergyMx, Stock().EvolutionNeeds(bought->EnergyLvl)) << id;
+  }
+}
+
 TEST_P(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
   const auto& shop = game.Backend().Get<practice::Shop>();
   Assets& assets = ada.GetRuntime().GetAssets();
