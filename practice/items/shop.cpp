@@ -27,6 +27,14 @@ bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
 // Only these come in heaps; a piece of equipment is bought one at a time.
 bool Stacks(Kind kind) { return kind >= Kind::Material; }
 
+// Supplies that the wallet counts, by their id: the chat spends its trumpets from there, and the
+// top bar shows the energy. In the bag they would be of no use.
+constexpr std::array<Currency, 3> countedSupplies{nullptr, &Wallet::Trumphet, &Wallet::Energy};
+
+Currency CounterOf(const Item& item) {
+  return item.TypeClass == Kind::Trumpet ? AtOr(countedSupplies, item.EquipmenId) : nullptr;
+}
+
 }  // namespace
 
 Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
@@ -134,6 +142,13 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     return refuse(Funds);
   }
 
+  if (const Currency counter = CounterOf(article.item); counter != nullptr) {
+    if (!character.CanEarn(counter, quantity)) return refuse(Data);
+    if (!character.Pay(article.currency, static_cast<int>(price))) return refuse(Funds);
+    character.Earn(counter, quantity);
+    return Sold(player, data);
+  }
+
   // What the shop sells is not bound until it is worn, as its rows show.
   Item bought = article.item;
   bought.Bound = items::tradable;
@@ -146,10 +161,14 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     bag = before;
     return refuse(Funds);
   }
+  Sold(player, data);
+}
+
+void Shop::Sold(Player& player, const Json& data) {
   Paid(player, "BuyEquipment", data);
   player.SendWallet();
   player.Emit("ShopSuccess");
-  backend.Get<Tutorial>().Complete(character, Tutorial::Shop);
+  backend.Get<Tutorial>().Complete(player.character, Tutorial::Shop);
 }
 
 void Shop::BuyCoin(Player& player, const Json& data) {
