@@ -138,6 +138,27 @@ TEST_F(ShopJourney, OnlyWhatTheDollWearsCanBeTriedOn) {
   }
 }
 
+TEST_F(ShopJourney, ACapeThatTakesNoDyeIsTriedOnInItsOwnColours) {
+  Tap("openShop");
+  Tap("focus1");
+  Tap("capeBtn");
+  const auto doll = [&] {
+    return ada.Find("dollStage").GetObject().FindAllBelow<avatar::PlayerData>().at(0)->look;
+  };
+  const int ownColour = doll().Capa_ItemId;
+  ASSERT_GT(ownColour, 0);
+  for (const bool dyed : {true, false}) {
+    const auto rows = ada.Find("CapePanel").GetObject().FindAllBelow<items::ShopListManager>();
+    const auto row = std::ranges::find_if(rows, [&](const items::ShopListManager* each) {
+      return items::TakesDye(each->row.AsItem()) == dyed;
+    });
+    ASSERT_NE(row, rows.end());
+    TapIn(**row, "TryObj");
+    EXPECT_EQ(doll().CapaId, (*row)->row.IId);
+    EXPECT_EQ(doll().Capa_ItemId, dyed ? ownColour : 0);
+  }
+}
+
 TEST_F(ShopJourney, StrangeNumbersInRepliesShowNothingAndBreakNothing) {
   Tap("openShop");
   Tap("focus1");
