@@ -178,6 +178,10 @@ void Shop::BuyCoin(Player& player, const Json& data) {
   if (pack < 0 || pack >= std::ssize(config.ShopCoinValue) || At(config.ShopCoinValue, pack) <= 0) {
     return player.Emit("ShopError", Json::Object({{"Error", Data}}));
   }
+  // Coins beyond what a wallet holds would be paid for and lost.
+  if (!player.character.CanEarn(&Wallet::coin, At(config.ShopCoinValue, pack))) {
+    return player.Emit("ShopError", Json::Object({{"Error", Data}}));
+  }
   if (!player.character.Pay(&Wallet::gem, At(config.ShopCoinPrice, pack))) {
     return player.Emit("ShopError", Json::Object({{"Error", Funds}}));
   }

@@ -234,15 +234,24 @@ TEST_P(ShopRules, TrumpetsAndEnergyAreBoughtIntoTheWallet) {
   EXPECT_EQ(wallet.gem, before.gem - shop.Page(supplies).at(energy - 1).price);
   EXPECT_EQ(ada.Service<session::Wallet>().Manager_Trumphet, wallet.Trumphet);
   EXPECT_EQ(net::Json(BagOf(ada)), bag);
+}
 
-  // A counter that is full takes no more, and nothing is paid for it.
-  wallet.Trumphet = practice::mostInWallet;
-  const practice::Wallet full = wallet;
-  heard.clear();
-  Send("BuyEquipment", Purchase(trumpets, trumpet, 0));
-  ada.Wait(0.1f);
-  EXPECT_THAT(heard, testing::ElementsAre("ShopError"));
-  EXPECT_EQ(net::Json(wallet), net::Json(full));
+// A counter that is full takes no more, and nothing is paid for what it cannot take.
+TEST_P(ShopRules, NothingIsPaidForWhatTheWalletCannotHold) {
+  const auto [trumpets, trumpet] = RowOf(game.Backend().Get<practice::Shop>(), Kind::Trumpet, 1);
+  practice::Wallet& wallet = ada.Character().wallet;
+  wallet.gem = 100'000;
+  for (const auto& [counter, event, data] :
+       {std::tuple{&practice::Wallet::Trumphet, "BuyEquipment", Purchase(trumpets, trumpet, 0)},
+        {&practice::Wallet::coin, "BuyCoin", Json::Object({{"productId", 0}})}}) {
+    wallet.*counter = practice::mostInWallet;
+    const std::string before = Everything();
+    heard.clear();
+    Send(event, data);
+    ada.Wait(0.1f);
+    EXPECT_THAT(heard, testing::ElementsAre("ShopError")) << event;
+    EXPECT_TRUE(Everything() == before) << event << " changed something";
+  }
 }
 
 TEST_P(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
