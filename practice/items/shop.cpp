@@ -27,6 +27,14 @@ bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
 // Only these come in heaps; a piece of equipment is bought one at a time.
 bool Stacks(Kind kind) { return kind >= Kind::Material; }
 
+// Supplies that the wallet counts, by their id: the chat spends its trumpets from there, and the
+// top bar shows the energy. In the bag they would be of no use.
+constexpr std::array<Currency, 3> countedSupplies{nullptr, &Wallet::Trumphet, &Wallet::Energy};
+
+Currency CounterOf(const Item& item) {
+  return item.TypeClass == Kind::Trumpet ? AtOr(countedSupplies, item.EquipmenId) : nullptr;
+}
+
 }  // namespace
 
 Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
@@ -135,6 +143,13 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     return refuse(Funds);
   }
 
+  if (const Currency counter = CounterOf(article.item); counter != nullptr) {
+    if (!character.CanEarn(counter, quantity)) return refuse(Data);
+    if (!character.Pay(article.currency, static_cast<int>(price))) return refuse(Funds);
+    character.Earn(counter, quantity);
+    return Sold(player, data);
+  }
+
   // What the shop sells is not bound until it is worn, as its rows show.
   Item bought = article.item;
   bought.Bound = items::tradable;
@@ -147,10 +162,14 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     bag = before;
     return refuse(Funds);
   }
+  Sold(player, data);
+}
+
+void Shop::Sold(Player& player, const Json& data) {
   Paid(player, "BuyEquipment", data);
   player.SendWallet();
   player.Emit("ShopSuccess");
-  backend.Get<Tutorial>().Complete(character, Tutorial::Shop);
+  backend.Get<Tutorial>().Complete(player.character, Tutorial::Shop);
 }
 
 void Shop::BuyCoin(Player& player, const Json& data) {
@@ -158,6 +177,10 @@ void Shop::BuyCoin(Player& player, const Json& data) {
   const session::SyncedConfig& config = stock.Config();
   const int pack = NumberIn(data, "productId", -1);
   if (pack < 0 || pack >= std::ssize(config.ShopCoinValue) || At(config.ShopCoinValue, pack) <= 0) {
+    return player.Emit("ShopError", Json::Object({{"Error", Data}}));
+  }
+  // Coins beyond what a wallet holds would be paid for and lost.
+  if (!player.character.CanEarn(&Wallet::coin, At(config.ShopCoinValue, pack))) {
     return player.Emit("ShopError", Json::Object({{"Error", Data}}));
   }
   if (!player.character.Pay(&Wallet::gem, At(config.ShopCoinPrice, pack))) {

@@ -30,6 +30,8 @@ class Shop : public Feature {
   void LoadShop(Player& player, const net::Json& data);
   void BuyEquipment(Player& player, const net::Json& data);
   void BuyCoin(Player& player, const net::Json& data);
+  // Answers a purchase that has been paid and delivered.
+  void Sold(Player& player, const net::Json& data);
 
   // A request identical to the last one paid for, in the same frame, is the same purchase sent
   // twice: it is answered again, but neither paid nor delivered.

@@ -121,6 +121,44 @@ TEST_F(ShopJourney, OnlyTheArticlesOfOnesOwnFigureAreListed) {
   EXPECT_THAT(genders, testing::Contains(1));
 }
 
+// Jewels are not drawn on the doll, so they offer no try-on that would show nothing.
+TEST_F(ShopJourney, OnlyWhatTheDollWearsCanBeTriedOn) {
+  Tap("openShop");
+  Tap("focus1");
+  for (const char* page : {"weaponBtn", "armourBtn", "helmBtn", "jewelBtn", "capeBtn"}) {
+    Tap(page);
+    const auto rows = ada.Find("ScrollBarx").GetObject().FindAllBelow<items::ShopListManager>();
+    for (const items::ShopListManager* row : rows) {
+      if (!row->GetObject().Get<ui::Widget>().Shown()) continue;
+      const Kind kind = row->row.IType;
+      const bool jewel = kind >= Kind::Ring && kind <= Kind::Necklace;
+      EXPECT_EQ(row->GetObject().Part<ui::Widget>("TryObj").Shown(), !jewel)
+          << page << ": kind " << Number(kind);
+    }
+  }
+}
+
+TEST_F(ShopJourney, ACapeThatTakesNoDyeIsTriedOnInItsOwnColours) {
+  Tap("openShop");
+  Tap("focus1");
+  Tap("capeBtn");
+  const auto doll = [&] {
+    return ada.Find("dollStage").GetObject().FindAllBelow<avatar::PlayerData>().at(0)->look;
+  };
+  const int ownColour = doll().Capa_ItemId;
+  ASSERT_GT(ownColour, 0);
+  for (const bool dyed : {true, false}) {
+    const auto rows = ada.Find("CapePanel").GetObject().FindAllBelow<items::ShopListManager>();
+    const auto row = std::ranges::find_if(rows, [&](const items::ShopListManager* each) {
+      return items::TakesDye(each->row.AsItem()) == dyed;
+    });
+    ASSERT_NE(row, rows.end());
+    TapIn(**row, "TryObj");
+    EXPECT_EQ(doll().CapaId, (*row)->row.IId);
+    EXPECT_EQ(doll().Capa_ItemId, dyed ? ownColour : 0);
+  }
+}
+
 TEST_F(ShopJourney, StrangeNumbersInRepliesShowNothingAndBreakNothing) {
   Tap("openShop");
   Tap("focus1");

@@ -12,6 +12,7 @@
 #include "practice/items/shop.h"
 #include "practice/items/stable.h"
 #include "session/network_client.h"
+#include "session/wallet.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -193,6 +194,47 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 4);
+}
+
+// The chat spends trumpets from the wallet, so that is where bought ones go, and energy with them.
+TEST_P(ShopRules, TrumpetsAndEnergyAreBoughtIntoTheWallet) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  practice::Wallet& wallet = ada.Character().wallet;
+  wallet.coin = 100'000;
+  wallet.gem = 100'000;
+  const practice::Wallet before = wallet;
+  const net::Json bag = BagOf(ada);
+  const auto [trumpets, trumpet] = RowOf(shop, Kind::Trumpet, 1);
+  const auto [supplies, energy] = RowOf(shop, Kind::Trumpet, 2);
+  Send("BuyEquipment", Purchase(trumpets, trumpet, 5));  // ten
+  ada.Wait(0.1f);
+  Send("BuyEquipment", Purchase(supplies, energy, 0));
+  ada.Wait(0.1f);
+  EXPECT_THAT(heard, testing::ElementsAre("ShopSuccess", "ShopSuccess"));
+  EXPECT_EQ(wallet.Trumphet, before.Trumphet + 10);
+  EXPECT_EQ(wallet.Energy, before.Energy + 1);
+  EXPECT_EQ(wallet.coin, before.coin - 10 * shop.Page(trumpets).at(trumpet - 1).price);
+  EXPECT_EQ(wallet.gem, before.gem - shop.Page(supplies).at(energy - 1).price);
+  EXPECT_EQ(ada.Service<session::Wallet>().Manager_Trumphet, wallet.Trumphet);
+  EXPECT_EQ(net::Json(BagOf(ada)), bag);
+}
+
+// A counter that is full takes no more, and nothing is paid for what it cannot take.
+TEST_P(ShopRules, NothingIsPaidForWhatTheWalletCannotHold) {
+  const auto [trumpets, trumpet] = RowOf(game.Backend().Get<practice::Shop>(), Kind::Trumpet, 1);
+  practice::Wallet& wallet = ada.Character().wallet;
+  wallet.gem = 100'000;
+  for (const auto& [counter, event, data] :
+       {std::tuple{&practice::Wallet::Trumphet, "BuyEquipment", Purchase(trumpets, trumpet, 0)},
+        {&practice::Wallet::coin, "BuyCoin", Json::Object({{"productId", 0}})}}) {
+    wallet.*counter = practice::mostInWallet;
+    const std::string before = Everything();
+    heard.clear();
+    Send(event, data);
+    ada.Wait(0.1f);
+    EXPECT_THAT(heard, testing::ElementsAre("ShopError")) << event;
+    EXPECT_TRUE(Everything() == before) << event << " changed something";
+  }
 }
 
 TEST_P(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {

@@ -7,8 +7,20 @@
 namespace craterwind::items {
 
 bool ShopRow::CanTry() const {
-  return (IType >= Kind::Weapon && IType <= Kind::LongWeapon) || IType == Kind::Hair ||
-         IType == Kind::Eyes;
+  // Rings, earrings and necklaces are not drawn on a figure, so trying one on would show nothing.
+  switch (IType) {
+    using enum avatar::ItemKind;
+    case Weapon:
+    case Helmet:
+    case Armour:
+    case Cape:
+    case LongWeapon:
+    case Hair:
+    case Eyes:
+      return true;
+    default:
+      return false;
+  }
 }
 
 Item ShopRow::AsItem() const {

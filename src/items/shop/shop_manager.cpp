@@ -300,6 +300,8 @@ void ShopManager::ChangeValue(const ShopRow& row) {
     case Kind::Cape:
       look.CapaId = row.IId;
       look.HideCape = 0;
+      // A cape that takes no dye comes in its own colours, whatever the player's is dyed.
+      if (!TakesDye(row.AsItem())) look.Capa_ItemId = 0;
       break;
     case Kind::Hair:
       // The helmet comes off to show the hair.
