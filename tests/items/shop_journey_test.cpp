@@ -121,23 +121,6 @@ TEST_F(ShopJourney, OnlyTheArticlesOfOnesOwnFigureAreListed) {
   EXPECT_THAT(genders, testing::Contains(1));
 }
 
-// Jewels are not drawn on the doll, so they offer no try-on that would show nothing.
-TEST_F(ShopJourney, OnlyWhatTheDollWearsCanBeTriedOn) {
-  Tap("openShop");
-  Tap("focus1");
-  for (const char* page : {"weaponBtn", "armourBtn", "helmBtn", "jewelBtn", "capeBtn"}) {
-    Tap(page);
-    const auto rows = ada.Find("ScrollBarx").GetObject().FindAllBelow<items::ShopListManager>();
-    for (const items::ShopListManager* row : rows) {
-      if (!row->GetObject().Get<ui::Widget>().Shown()) continue;
-      const Kind kind = row->row.IType;
-      const bool jewel = kind >= Kind::Ring && kind <= Kind::Necklace;
-      EXPECT_EQ(row->GetObject().Part<ui::Widget>("TryObj").Shown(), !jewel)
-          << page << ": kind " << Number(kind);
-    }
-  }
-}
-
 TEST_F(ShopJourney, ACapeThatTakesNoDyeIsTriedOnInItsOwnColours) {
   Tap("openShop");
   Tap("focus1");

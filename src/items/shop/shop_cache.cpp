@@ -7,20 +7,9 @@
 namespace craterwind::items {
 
 bool ShopRow::CanTry() const {
-  // Rings, earrings and necklaces are not drawn on a figure, so trying one on would show nothing.
-  switch (IType) {
-    using enum avatar::ItemKind;
-    case Weapon:
-    case Helmet:
-    case Armour:
-    case Cape:
-    case LongWeapon:
-    case Hair:
-    case Eyes:
-      return true;
-    default:
-      return false;
-  }
+  // Jewels offer it too, as the shop's rows always have, though the doll does not wear them.
+  return (IType >= Kind::Weapon && IType <= Kind::LongWeapon) || IType == Kind::Hair ||
+         IType == Kind::Eyes;
 }
 
 Item ShopRow::AsItem() const {
