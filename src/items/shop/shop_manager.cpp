@@ -136,7 +136,7 @@ void ShopManager::OpenTreasure(const net::Json& data) {
   next.GunId2 = 0;
   look = next;
   // Pages listed before the figure was known are listed again for it.
-  if (std::exchange(Gender, look.GenderId) != Gender) {
+  if (const int before = std::exchange(Gender, look.GenderId); before != Gender) {
     alreadyLoad.fill(false);
     for (const PageLayout& layout : pageLayouts) {
       if (GetObject().Part(layout.list).Shown()) LoadShopList(static_cast<int>(layout.page));
