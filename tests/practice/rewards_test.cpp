@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "practice/social/mail.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -157,6 +159,29 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(info.Int("dtaskStatus"), 0);
   Send("GetTaskInfo", Json::Object({{"listId", 2}}));
   EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+}
+
+// A turn battle is fought at the backend's own table, and counts as any other battle.
+TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
+  auto& turns = rig.backend->Get<TurnBattles>();
+  Send(battle_protocol::turn_event::join);
+  rig.Run(12);
+  turn::Table* table = turns.TableOf(ada.character);
+  ASSERT_NE(table, nullptr);
+  const int ours = table->fighters.front().team;  // the first to sit takes the first seat
+  for (turn::Fighter& fighter : table->fighters) {
+    if (fighter.team != ours) fighter.hp = 0;
+  }
+  for (int second = 0; second < 120 && turns.TableOf(ada.character) != nullptr; ++second) {
+    rig.Run(1);
+  }
+  ASSERT_EQ(turns.TableOf(ada.character), nullptr) << "the table never ended";
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  const Json info = ada.Last("GetTaskInfo");
+  EXPECT_EQ(info.Text("Text_1"), "Fight a battle");
+  EXPECT_EQ(info.Int("Done_1"), 1);
+  EXPECT_EQ(info.Text("Text_2"), "Win a battle");
+  EXPECT_EQ(info.Int("Done_2"), 1);
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.
