@@ -128,8 +128,8 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
   });
   backend.Get<Guilds>().gifted.Connect(
       this, [this](Player& player) { Note(player.character, Deed::Donated); });
-  backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view answer) {
-    if (answer == "ForgeUpdate") Note(player.character, Deed::Forged);
+  backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view craft) {
+    if (craft == "Forge") Note(player.character, Deed::Forged);
   });
 }
 

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "items/smithy/smithy_payloads.h"
+#include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
@@ -182,6 +184,45 @@ TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
   EXPECT_EQ(info.Int("Done_1"), 1);
   EXPECT_EQ(info.Text("Text_2"), "Win a battle");
   EXPECT_EQ(info.Int("Done_2"), 1);
+}
+
+// Fusing stones shares its answer with forging, but forges no piece.
+TEST_P(RewardsTest, OnlyForgingAPieceCountsAsForging) {
+  using items::Kind;
+  Items& stock = rig.backend->Get<Items>();
+  Bag& bag = stock.BagOf(ada.character);
+  const int sword = bag.Add(stock.Make(Kind::Weapon, 3));
+  const int stones = bag.Add(stock.Make(Kind::Material, 1, 9));
+  ada.character.wallet.coin = 1'000'000;
+  ada.Listen("ForgeUpdate");
+  const auto forged = [&] {
+    Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+    const Json info = ada.Last("GetTaskInfo");
+    EXPECT_EQ(info.Text("Text_4"), "Forge a piece");
+    return info.Int("Done_4");
+  };
+
+  items::FusionInfo fuse;
+  for (int* field : {&fuse.FSlot1, &fuse.FSlot2, &fuse.FSlot3, &fuse.FSlot4}) *field = stones;
+  for (int* field : {&fuse.FIDx1, &fuse.FIDx2, &fuse.FIDx3, &fuse.FIDx4}) *field = 1;
+  for (int* field : {&fuse.FTypeClass1, &fuse.FTypeClass2, &fuse.FTypeClass3, &fuse.FTypeClass4}) {
+    *field = static_cast<int>(Kind::Material);
+  }
+  fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
+  Send("Fusion", Json(fuse));
+  ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+  EXPECT_EQ(forged(), 0);
+
+  Send("Forge", Json(items::ForgeInfo{.ETypeClass = static_cast<int>(Kind::Weapon),
+                                      .ESlot = sword,
+                                      .EIDx = 3,
+                                      .Elevel = bag.Slot(sword).level,
+                                      .FTypeClass1 = static_cast<int>(Kind::Material),
+                                      .FSlot1 = stones,
+                                      .FIDx1 = 1,
+                                      .Flevel1 = 1}));
+  ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+  EXPECT_EQ(forged(), 1);
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.
