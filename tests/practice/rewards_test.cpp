@@ -160,7 +160,16 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(info.Int("Status_1"), 0);
   EXPECT_EQ(info.Int("dtaskStatus"), 0);
   Send("GetTaskInfo", Json::Object({{"listId", 2}}));
-  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+  const Json battles = ada.Last("GetTaskInfo");
+  EXPECT_EQ(battles.Int("Done_1"), 1);
+  // Each standing task is under the tab of what it counts: battles (2) or the smithy (3).
+  EXPECT_EQ(battles.Text("Text_3"), "Fight fifty battles");
+  EXPECT_EQ(battles.Int("Done_3"), 1);
+  Send("GetTaskInfo", Json::Object({{"listId", 3}}));
+  const Json smithy = ada.Last("GetTaskInfo");
+  for (int i = 1; i <= smithy.Int("maxList"); ++i) {
+    EXPECT_THAT(smithy.Text(fmt::format("Text_{}", i)), testing::HasSubstr("Forge")) << i;
+  }
 }
 
 // A turn battle is fought at the backend's own table, and counts as any other battle.
