@@ -172,6 +172,33 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   }
 }
 
+// A clock set back by a day, as a machine's may be, starts no day again.
+TEST_P(RewardsTest, AClockSetBackPaysNoDayOrTaskAgain) {
+  Send("ClaimReward", Id(1));
+  Book().Note(ada.character, Deed::Fought);
+  Send("ClaimTask", Task(1, 0));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess", "Claimed"));
+
+  rig.Skip(-std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Book().Note(ada.character, Deed::Fought);
+  Send("ClaimReward", Id(1));
+  Send("ClaimReward", Id(2));
+  Send("ClaimTask", Task(1, 0));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData", "ErrorData"));
+  EXPECT_EQ(Letters(), 2U);
+  Send("GetRewardInfo");
+  EXPECT_EQ(ada.Last("GetRewardInfo").Int("RStatus"), 1);
+  ada.Heard();
+
+  // Once the clock is past the day of those claims, the next day's pay.
+  rig.Skip(std::chrono::days(2));
+  rig.Run();
+  Send("ClaimReward", Id(2));
+  EXPECT_THAT(ada.Heard(), ElementsAre("MRewardReset", "ClaimSuccess"));
+}
+
 // A turn battle is fought at the backend's own table, and counts as any other battle.
 TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
   auto& turns = rig.backend->Get<TurnBattles>();
