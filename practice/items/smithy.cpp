@@ -158,7 +158,7 @@ void Smithy::Serve(Player& player, std::string_view event, const Json& data,
   stock.BagOf(player.character) = std::move(work.bag);
   player.Emit(work.answer, work.reply);
   player.SendWallet();
-  crafted.Emit(player, work.answer);
+  crafted.Emit(player, event);
   if (work.redress != Kind::None) ShowWeapon(player, work.redress);
 }
 

@@ -13,7 +13,8 @@ class Smithy : public Feature {
  public:
   explicit Smithy(Backend& backend);
 
-  // A craft that was paid for, by its answer ("ForgeUpdate", ...).
+  // A craft that was paid for, by its request ("Forge", "Fusion", ...): forging and fusing
+  // stones share an answer.
   Signal<Player&, std::string_view> crafted;
 
  private:

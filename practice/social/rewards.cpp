@@ -106,7 +106,7 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     spawn.Set("claimed", book.purchaseClaimed)
         .Set("lclaimed", book.levelClaimed)
         .Set("sclaimed", book.spendClaimed)
-        .Set("rStatus", book.signedOn == Today() || learning ? 1 : 0)
+        .Set("rStatus", book.signedOn >= Today() || learning ? 1 : 0)
         .Set("quest", Quest(character));
   });
   auto& battles = backend.Get<Battles>();
@@ -128,8 +128,8 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
   });
   backend.Get<Guilds>().gifted.Connect(
       this, [this](Player& player) { Note(player.character, Deed::Donated); });
-  backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view answer) {
-    if (answer == "ForgeUpdate") Note(player.character, Deed::Forged);
+  backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view craft) {
+    if (craft == "Forge") Note(player.character, Deed::Forged);
   });
 }
 
@@ -139,11 +139,12 @@ int Rewards::Today() const {
 }
 
 // A new day empties the daily counts and claims, and after the cycle's last day the calendar
-// starts again.
+// starts again. A clock set back starts no day again: what was claimed on the later day stays
+// claimed until the clock has passed it.
 RewardBook& Rewards::BookOf(Character& character) {
   RewardBook& book = character.data.Get<RewardBook>();
   const int today = Today();
-  if (book.day != today) {
+  if (book.day < today) {
     book.day = today;
     book.dailyDeeds.assign(deedCount, 0);
     book.guildDeeds.assign(deedCount, 0);
@@ -157,7 +158,7 @@ RewardBook& Rewards::BookOf(Character& character) {
     Resize(*counts);
   }
   const int days = Count(backend.Table("rewards"), "day", "type");
-  if (book.signedDays >= days && book.signedOn != today) book.signedDays = 0;
+  if (book.signedDays >= days && book.signedOn < today) book.signedDays = 0;
   return book;
 }
 
@@ -264,7 +265,7 @@ void Rewards::Info(Player& player) {
   const RewardBook& book = BookOf(player.character);
   const ValueTable& table = backend.Table("rewards");
   const int days = Count(table, "day", "type");
-  const bool signedToday = book.signedOn == Today();
+  const bool signedToday = book.signedOn >= Today();
   // After today's claim the next day is the one to come, and the calendar marks the days before.
   Json reply = Json::Object(
       {{"RDay", book.signedDays + 1}, {"RStatus", signedToday ? 1 : 0}, {"DListMax", days}});
@@ -286,7 +287,7 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   int rId = 0;
   net::Fill(rId, data.Find("rId"));
   const int today = Today();
-  if (book.signedOn == today) return player.Refuse("Already claimed today");
+  if (book.signedOn >= today) return player.Refuse("Already claimed today");
   const ValueTable& table = backend.Table("rewards");
   if (rId != book.signedDays + 1 || rId > Count(table, "day", "type")) {
     return player.Refuse("Reward not available");

@@ -10,6 +10,7 @@
 #include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
+#include "practice/social/rewards.h"
 #include "terrain/crater_tables.h"
 #include "terrain/landscape.h"
 
@@ -247,6 +248,7 @@ void TurnBattles::Close(Game& game) {
   game.stage = Game::Stage::Over;
   const int winner = game.table->Winner();
   auto& loot = backend.Get<Loot>();
+  auto& rewards = backend.Get<Rewards>();
   for (int seat = 0; seat < turn::seatCount; ++seat) {
     Character* character = game.seats.at(static_cast<std::size_t>(seat));
     if (character == nullptr || !game.table->fighters.at(static_cast<std::size_t>(seat)).present) {
@@ -256,6 +258,9 @@ void TurnBattles::Close(Game& game) {
                                   : winner == turn::TeamOf(seat) ? Loot::Outcome::Victory
                                                                  : Loot::Outcome::Defeat;
     loot.Award(*character, backend.Table("turns").Int("LootType"), outcome);
+    // A turn battle is a battle fought for the tasks too; the table, not a client, decided it.
+    rewards.Note(*character, Deed::Fought);
+    if (outcome == Loot::Outcome::Victory) rewards.Note(*character, Deed::Won);
   }
 }
 

@@ -307,6 +307,23 @@ TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
   EXPECT_EQ(ada.TextOf("badge0"), "1");
 }
 
+// The largest wallet's amount is drawn on one line beside its currency, as a small one is.
+TEST_F(MailJourney, ALargeAmountKeepsToOneLine) {
+  Send(practice::MailKind::AuctionPayment, {.currency = practice::MailPrize::Coin, .amount = 500});
+  Send(practice::MailKind::AuctionPayment,
+       {.currency = practice::MailPrize::Coin, .amount = 999'999'999});
+  Open();
+  EXPECT_TRUE(ada.Reads("999,999,999"));
+  ada.Shot("mail/large_amount");
+  std::vector<float> heights;
+  for (ui::Widget* row : ada.Find<ui::Widget>("MailPos").ShownChildren()) {
+    heights.push_back(row->GetObject().Part<ui::Text>("AmountText").Box().size.y);
+  }
+  ASSERT_EQ(heights.size(), 2U);
+  EXPECT_GT(heights[0], 0);
+  EXPECT_FLOAT_EQ(heights[0], heights[1]);
+}
+
 TEST_F(MailJourney, LettersOfUnknownKindsAndItemsDrawPlainRows) {
   for (const int kind : {16, -1}) Send(static_cast<practice::MailKind>(kind));
   items::Item strange{

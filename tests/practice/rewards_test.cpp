@@ -6,7 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
+#include "items/smithy/smithy_payloads.h"
+#include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -156,7 +160,105 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(info.Int("Status_1"), 0);
   EXPECT_EQ(info.Int("dtaskStatus"), 0);
   Send("GetTaskInfo", Json::Object({{"listId", 2}}));
-  EXPECT_EQ(ada.Last("GetTaskInfo").Int("Done_1"), 1);
+  const Json battles = ada.Last("GetTaskInfo");
+  EXPECT_EQ(battles.Int("Done_1"), 1);
+  // Each standing task is under the tab of what it counts: battles (2) or the smithy (3).
+  EXPECT_EQ(battles.Text("Text_3"), "Fight fifty battles");
+  EXPECT_EQ(battles.Int("Done_3"), 1);
+  Send("GetTaskInfo", Json::Object({{"listId", 3}}));
+  const Json smithy = ada.Last("GetTaskInfo");
+  for (int i = 1; i <= smithy.Int("maxList"); ++i) {
+    EXPECT_THAT(smithy.Text(fmt::format("Text_{}", i)), testing::HasSubstr("Forge")) << i;
+  }
+}
+
+// A clock set back by a day, as a machine's may be, starts no day again.
+TEST_P(RewardsTest, AClockSetBackPaysNoDayOrTaskAgain) {
+  Send("ClaimReward", Id(1));
+  Book().Note(ada.character, Deed::Fought);
+  Send("ClaimTask", Task(1, 0));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess", "Claimed"));
+
+  rig.Skip(-std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Book().Note(ada.character, Deed::Fought);
+  Send("ClaimReward", Id(1));
+  Send("ClaimReward", Id(2));
+  Send("ClaimTask", Task(1, 0));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData", "ErrorData"));
+  EXPECT_EQ(Letters(), 2U);
+  Send("GetRewardInfo");
+  EXPECT_EQ(ada.Last("GetRewardInfo").Int("RStatus"), 1);
+  ada.Heard();
+
+  // Once the clock is past the day of those claims, the next day's pay.
+  rig.Skip(std::chrono::days(2));
+  rig.Run();
+  Send("ClaimReward", Id(2));
+  EXPECT_THAT(ada.Heard(), ElementsAre("MRewardReset", "ClaimSuccess"));
+}
+
+// A turn battle is fought at the backend's own table, and counts as any other battle.
+TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
+  auto& turns = rig.backend->Get<TurnBattles>();
+  Send(battle_protocol::turn_event::join);
+  rig.Run(12);
+  turn::Table* table = turns.TableOf(ada.character);
+  ASSERT_NE(table, nullptr);
+  const int ours = table->fighters.front().team;  // the first to sit takes the first seat
+  for (turn::Fighter& fighter : table->fighters) {
+    if (fighter.team != ours) fighter.hp = 0;
+  }
+  for (int second = 0; second < 120 && turns.TableOf(ada.character) != nullptr; ++second) {
+    rig.Run(1);
+  }
+  ASSERT_EQ(turns.TableOf(ada.character), nullptr) << "the table never ended";
+  Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+  const Json info = ada.Last("GetTaskInfo");
+  EXPECT_EQ(info.Text("Text_1"), "Fight a battle");
+  EXPECT_EQ(info.Int("Done_1"), 1);
+  EXPECT_EQ(info.Text("Text_2"), "Win a battle");
+  EXPECT_EQ(info.Int("Done_2"), 1);
+}
+
+// Fusing stones shares its answer with forging, but forges no piece.
+TEST_P(RewardsTest, OnlyForgingAPieceCountsAsForging) {
+  using items::Kind;
+  Items& stock = rig.backend->Get<Items>();
+  Bag& bag = stock.BagOf(ada.character);
+  const int sword = bag.Add(stock.Make(Kind::Weapon, 3));
+  const int stones = bag.Add(stock.Make(Kind::Material, 1, 9));
+  ada.character.wallet.coin = 1'000'000;
+  ada.Listen("ForgeUpdate");
+  const auto forged = [&] {
+    Send("GetTaskInfo", Json::Object({{"listId", 0}}));
+    const Json info = ada.Last("GetTaskInfo");
+    EXPECT_EQ(info.Text("Text_4"), "Forge a piece");
+    return info.Int("Done_4");
+  };
+
+  items::FusionInfo fuse;
+  for (int* field : {&fuse.FSlot1, &fuse.FSlot2, &fuse.FSlot3, &fuse.FSlot4}) *field = stones;
+  for (int* field : {&fuse.FIDx1, &fuse.FIDx2, &fuse.FIDx3, &fuse.FIDx4}) *field = 1;
+  for (int* field : {&fuse.FTypeClass1, &fuse.FTypeClass2, &fuse.FTypeClass3, &fuse.FTypeClass4}) {
+    *field = static_cast<int>(Kind::Material);
+  }
+  fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
+  Send("Fusion", Json(fuse));
+  ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+  EXPECT_EQ(forged(), 0);
+
+  Send("Forge", Json(items::ForgeInfo{.ETypeClass = static_cast<int>(Kind::Weapon),
+                                      .ESlot = sword,
+                                      .EIDx = 3,
+                                      .Elevel = bag.Slot(sword).level,
+                                      .FTypeClass1 = static_cast<int>(Kind::Material),
+                                      .FSlot1 = stones,
+                                      .FIDx1 = 1,
+                                      .Flevel1 = 1}));
+  ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+  EXPECT_EQ(forged(), 1);
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.

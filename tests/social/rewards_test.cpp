@@ -10,10 +10,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "items/widgets/equipment_slot.h"
 #include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
+#include "session/synced_config.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -101,6 +103,17 @@ TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {
   ada.Tap("openPReward");
   ada.WaitForText("Top-up Rewards");
   EXPECT_EQ(ada.TextOf("PurchaseTxt"), "25,000");
+  // The first tier's armour has the grade of its helmet, as its letter and the bag show it.
+  int armour = 0;
+  for (ui::Widget* slot : ada.Find("RewardEquip").ShownChildren()) {
+    const items::Item& prize = slot->GetObject().Get<items::EquipmentSlot>().GetItem();
+    if (prize.TypeClass != items::Kind::Armour) continue;
+    ++armour;
+    const auto& config = ada.Service<session::SyncedConfig>();
+    EXPECT_EQ(prize.Quality,
+              items::CatalogueItem(config, items::Kind::Armour, prize.EquipmenId).Quality);
+  }
+  EXPECT_EQ(armour, 1);
   ada.Shot("social/purchase_tiers");
   ada.Tap("Claim");
   ada.WaitForText("Mailbox");

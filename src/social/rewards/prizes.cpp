@@ -27,19 +27,6 @@ constexpr int lastKind = avatar::Number(avatar::ItemKind::Trumpet);
 
 std::string_view PrizePicture(int type) { return AtOr(pictures, type, gift); }
 
-items::Kind TierClass(items::Kind kind) {
-  switch (kind) {
-    using enum avatar::ItemKind;
-    case LongWeapon:
-      return Weapon;
-    case Earring:
-    case Necklace:
-      return Ring;
-    default:
-      return kind;
-  }
-}
-
 items::Item PrizeItem(const session::SyncedConfig& config, int kind, int id, int quantity,
                       items::QualityClass mapping) {
   if (kind <= 0 || kind > lastKind || id <= 0) return {};

@@ -21,10 +21,6 @@ inline constexpr int prizeTypes = 10;
 // The picture of a currency; an item or a type outside the ten draws a plain gift.
 std::string_view PrizePicture(int type);
 
-// The tier panels read a long weapon's quality under the weapon's, earrings and necklaces under
-// the ring's; every other kind keeps its own.
-items::Kind TierClass(items::Kind kind);
-
 // A prize as an icon slot shows it, with the quality of `mapping`; 1 where the configuration has
 // none, and nothing for a kind outside the known ones.
 items::Item PrizeItem(const session::SyncedConfig& config, int kind, int id, int quantity,

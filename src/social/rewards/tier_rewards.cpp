@@ -123,8 +123,9 @@ void TierRewardManager::LoadReward(int rId) {
   const session::Dictionary<int>& table = config.*(panel->items);
   for (int k = 0; k < panel->itemsPerTier; ++k) {
     const auto key = [&](std::string_view field) { return fmt::format("{}x{}{}", rId, k, field); };
+    // Armour reads the helmet's grade, earrings and necklaces the ring's, as on a profile.
     items::Item item = PrizeItem(config, Value(table, key("c")), Value(table, key("i")),
-                                 Value(table, key("q")), TierClass);
+                                 Value(table, key("q")), items::quality::Profile);
     if (!item.Occupied()) continue;
     if (panel->energy) item.EnergyLvl = Value(table, key("el"));
     auto& slot = slots.Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
