@@ -1,5 +1,7 @@
 #include "practice/items/items.h"
 
+#include <array>
+
 #include "avatar/look.h"
 #include "items/model/grades.h"
 #include "items/model/stats.h"
@@ -93,6 +95,12 @@ Item Items::Make(Kind kind, int id, int quantity) const {
     item.FunctionPer = table.Float("FoodPower_", id);
   }
   return item;
+}
+
+Currency WalletCounterOf(const Item& item) {
+  // By the supply's id.
+  constexpr std::array<Currency, 3> counters{nullptr, &Wallet::Trumphet, &Wallet::Energy};
+  return item.TypeClass == items::Kind::Trumpet ? AtOr(counters, item.EquipmenId) : nullptr;
 }
 
 bool Items::Give(Character& character, Item item) const {

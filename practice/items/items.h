@@ -8,6 +8,10 @@
 
 namespace craterwind::practice {
 
+// The wallet's counter of a supply that is kept there rather than in the bag (trumpets, which the
+// chat spends, and energy, which the top bar shows); null for any other item.
+Currency WalletCounterOf(const items::Item& item);
+
 class Items : public Feature {
  public:
   explicit Items(Backend& backend);

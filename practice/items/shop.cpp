@@ -27,14 +27,6 @@ bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
 // Only these come in heaps; a piece of equipment is bought one at a time.
 bool Stacks(Kind kind) { return kind >= Kind::Material; }
 
-// Supplies that the wallet counts, by their id: the chat spends its trumpets from there, and the
-// top bar shows the energy. In the bag they would be of no use.
-constexpr std::array<Currency, 3> countedSupplies{nullptr, &Wallet::Trumphet, &Wallet::Energy};
-
-Currency CounterOf(const Item& item) {
-  return item.TypeClass == Kind::Trumpet ? AtOr(countedSupplies, item.EquipmenId) : nullptr;
-}
-
 }  // namespace
 
 Shop::Shop(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
@@ -143,7 +135,7 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
     return refuse(Funds);
   }
 
-  if (const Currency counter = CounterOf(article.item); counter != nullptr) {
+  if (const Currency counter = WalletCounterOf(article.item); counter != nullptr) {
     if (!character.CanEarn(counter, quantity)) return refuse(Data);
     if (!character.Pay(article.currency, static_cast<int>(price))) return refuse(Funds);
     character.Earn(counter, quantity);

@@ -85,11 +85,17 @@ void Mail::Claim(Player& player, const Json& data) {
   if (enclosure.amount > 0 && !owner.CanEarn(currency, enclosure.amount)) {
     return player.Emit(refused);
   }
-  if (enclosure.item.Occupied() && backend.Get<Items>().BagOf(owner).Add(enclosure.item) == 0) {
+  // Trumpets and energy are counted in the wallet, as the shop sells them.
+  const Currency counter = enclosure.item.Occupied() ? WalletCounterOf(enclosure.item) : nullptr;
+  const int supplies = std::max(enclosure.item.Quantity, 1);
+  if (counter != nullptr && !owner.CanEarn(counter, supplies)) return player.Emit(refused);
+  if (enclosure.item.Occupied() && counter == nullptr &&
+      backend.Get<Items>().BagOf(owner).Add(enclosure.item) == 0) {
     return player.Emit(noRoom);
   }
-  const bool paid = enclosure.amount > 0;
-  if (paid) owner.Earn(currency, enclosure.amount);
+  if (counter != nullptr) owner.Earn(counter, supplies);
+  const bool paid = enclosure.amount > 0 || counter != nullptr;
+  if (enclosure.amount > 0) owner.Earn(currency, enclosure.amount);
   letters.erase(letter);
   player.Emit(claimed);
   if (paid) player.SendWallet();

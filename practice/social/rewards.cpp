@@ -250,7 +250,13 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
     if (!prizes.Has(key + "c")) continue;
     items::Item item = backend.Get<Items>().Make(static_cast<items::Kind>(prizes.Int(key + "c")),
                                                  prizes.Int(key + "i"), prizes.Int(key + "q"));
-    if (rule.energy) item.EnergyLvl = prizes.Int(key + "el");
+    if (rule.energy) {
+      item.EnergyLvl = prizes.Int(key + "el");
+      // The smithy's bar fills towards what this level needs, not the first level's.
+      if (items::IsWeapon(item.TypeClass)) {
+        item.EnergyMx = backend.Get<Items>().EvolutionNeeds(item.EnergyLvl);
+      }
+    }
     mail.Send(character, MailKind::SystemGift, {.item = item});
   }
   Pay(character, static_cast<int>(MailPrize::Coin), prizes.Int(fmt::format("{}{}", rule.coin, rId)),

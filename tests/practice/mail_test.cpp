@@ -1,6 +1,8 @@
 // The mailbox as the backend keeps it: what arrives, what a claim gives, and what it refuses.
 #include "practice/social/mail.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "practice/items/items.h"
@@ -119,6 +121,31 @@ TEST_P(MailTest, RefusedClaimsChangeNothing) {
 
   EXPECT_EQ(Json::Array({Inbox(ada.character), Inbox(bo.character)}), before);
   EXPECT_EQ(Json(ada.character.wallet), Json(wallet));
+}
+
+// Trumpets and energy are counted in the wallet, where the chat and the top bar read them, and a
+// letter of them waits while the wallet has no room.
+TEST_P(MailTest, SuppliesArePaidIntoTheWallet) {
+  const std::string trumpets =
+      Post().Send(ada.character, MailKind::SystemGift, {.item = Stock().Make(Kind::Trumpet, 1, 3)});
+  const std::string energy =
+      Post().Send(ada.character, MailKind::SystemGift, {.item = Stock().Make(Kind::Trumpet, 2, 1)});
+  const Wallet wallet = ada.character.wallet;
+  const int bagged = CountOf(ada.character, Kind::Trumpet, 1) - 3;
+
+  ada.character.wallet.Trumphet = std::numeric_limits<int>::max() - 1;
+  Claim(ada, Claiming(trumpets, MailKind::SystemGift));
+  EXPECT_THAT(ada.Heard(), ElementsAre("NotValid"));
+  EXPECT_EQ(Inbox(ada.character).Items().size(), 2U);
+  ada.character.wallet.Trumphet = wallet.Trumphet;
+
+  Claim(ada, Claiming(trumpets, MailKind::SystemGift));
+  Claim(ada, Claiming(energy, MailKind::SystemGift));
+  EXPECT_THAT(ada.Heard(), ElementsAre("MailDeleted", "UpdateInfo", "MailDeleted", "UpdateInfo"));
+  EXPECT_EQ(ada.character.wallet.Trumphet, wallet.Trumphet + 3);
+  EXPECT_EQ(ada.character.wallet.Energy, wallet.Energy + 1);
+  EXPECT_EQ(CountOf(ada.character, Kind::Trumpet, 1), bagged) << "none in the bag";
+  EXPECT_THAT(Inbox(ada.character).Items(), IsEmpty());
 }
 
 TEST(Mailbox, OutlastsTheBackend) {
