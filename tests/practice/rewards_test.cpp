@@ -75,6 +75,19 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSpendReward", "ErrorData"));
   EXPECT_EQ(Letters(), 18U);
+
+  // A purchase tier's weapon of an evolution level needs what that level needs, as in the shop.
+  ada.character.purchase = 1'000'000;
+  Send("ClaimPurchaseReward", Id(1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimPurchaseReward"));
+  const auto& letters = rig.backend->Get<Mail>().LettersOf(ada.character);
+  const auto weapon = std::ranges::find_if(letters, [](const Letter& letter) {
+    return items::IsWeapon(letter.enclosure.item.TypeClass);
+  });
+  ASSERT_NE(weapon, letters.end());
+  const items::Item& prize = weapon->enclosure.item;
+  ASSERT_GT(prize.EnergyLvl, 0);
+  EXPECT_EQ(prize.EnergyMx, rig.backend->Get<Items>().EvolutionNeeds(prize.EnergyLvl));
 }
 
 TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
