@@ -356,6 +356,10 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
           .warPlaces = 2 * sidePlaces,
           .context = attack->lobbyId,
       });
+      // What was bought goes into this battle, even if an earlier one, lost with the backend,
+      // had it already.
+      attack->suppliesSent = 0;
+      attack->begun = true;
     }
     backend.Get<Battles>().JoinWar(*war, self, team);
   } catch (const std::exception& error) {
@@ -522,10 +526,13 @@ void LandWars::Tick() {
     const auto war = wars.find(attack.lobbyId);
     if (war != wars.end() && war->second) return false;
     if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+      const std::string landName =
+          backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
       Guilds::Note(
           *guild,
-          fmt::format("Nobody entered the war room of {}: the attack lapsed",
-                      backend.Table("economy").Text(fmt::format("landName_{}", attack.land))));
+          attack.begun
+              ? fmt::format("The war on {} broke off: the land stays its owner's", landName)
+              : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
     }
     wars.erase(attack.lobbyId);
     return true;

@@ -32,7 +32,10 @@ struct LandAttack {
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
-  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+  // A war battle was ordered for it. Battles end with the backend, so after a restart an attack
+  // may have begun and have no battle.
+  bool begun = false;
+  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent, begun);
 };
 
 // The kinds of line of the land-war log, as its rows draw them.

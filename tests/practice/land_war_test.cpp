@@ -12,6 +12,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -345,6 +346,57 @@ TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   rig.Run(1.1f);
   ASSERT_EQ(lands().attacks.size(), 1U);
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+}
+
+// Battles end with the backend, attacks do not: a war begun again after a restart still gets what
+// was bought for the lost one, and an attack whose war is lost and never begun again lapses as a
+// war that broke off, not as a room that nobody entered.
+TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  const auto hosting = std::make_shared<SilentHosting>();
+  std::string gid;
+  std::string lobby;
+  {
+    WireRig rig({.worldFile = world, .hosting = hosting});
+    WirePlayer ada(rig, "Adaline");
+    ada.character.wallet.coin = 5'000;
+    ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    rig.Run();
+    gid = ada.character.guildId;
+    rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints = 1'000;
+    ada.Emit("AttackLand", Land(1));
+    rig.Run();
+    LandBook& lands = rig.backend->world.data.Get<LandBook>();
+    ASSERT_EQ(lands.attacks.size(), 1U);
+    lobby = lands.attacks[0].lobbyId;
+    ada.Emit("AddCannon", Caravan(lobby, 1));
+    ada.Emit("GoAttack", Room(lobby, 1));
+    rig.Run();
+    ASSERT_NE(rig.backend->Get<Battles>().Find(ada.character), nullptr);
+    // The running war has had its cannon.
+    lands.attacks[0].suppliesSent = 1;
+    rig.Run(1.5f);
+  }
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true, .hosting = hosting});
+    const LandBook& lands = rig.backend->world.data.Get<LandBook>();
+    ASSERT_EQ(lands.attacks.size(), 1U);
+    WirePlayer owl(rig, "Owl");
+    owl.character.guildId = gid;
+    owl.Emit("GoAttack", Room(lobby, 1));
+    rig.Run();
+    EXPECT_THAT(owl.Heard(), testing::Contains("loadWar"));
+    EXPECT_EQ(lands.attacks.at(0).supplies.size(), 1U);
+    EXPECT_EQ(lands.attacks.at(0).suppliesSent, 0) << "the new war is owed the cannon";
+    rig.Run(1.5f);
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true, .hosting = hosting});
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(rig.backend->world.data.Get<LandBook>().attacks.empty());
+  EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->log.at(0),
+            "The war on Amber Downs broke off: the land stays its owner's");
 }
 
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
