@@ -23,6 +23,9 @@ using battle_protocol::redTeam;
 using net::Json;
 namespace rank = session::guild;
 
+// What every screen calls the owner of a land that nobody owns.
+constexpr const char* noOwner = "[Unoccupied]";
+
 constexpr int attackSide = 1;
 constexpr int defenceSide = 2;
 
@@ -202,16 +205,16 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
 
 void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
   auto& guilds = backend.world.data.Get<GuildBook>();
-  const auto nameOf = [&](const std::string& gid) {
+  const auto nameOf = [&](const std::string& gid, std::string_view none) {
     const Guild* guild = guilds.Find(gid);
-    return guild != nullptr ? guild->guildName : std::string();
+    return guild != nullptr ? guild->guildName : std::string(none);
   };
   auto& log = Book().log;
   log.insert(log.begin(), {.ltype = kind,
                            .attackId = attack.attacker,
-                           .attackName = nameOf(attack.attacker),
+                           .attackName = nameOf(attack.attacker, ""),
                            .ownerId = attack.defender,
-                           .ownerName = nameOf(attack.defender),
+                           .ownerName = nameOf(attack.defender, noOwner),
                            .landId = attack.land});
   if (std::ssize(log) > logLength) log.resize(logLength);
 }
@@ -282,7 +285,7 @@ Json LandWars::Rooms(GameMode mode, int onlySide) {
           .Set("MaxAttacker_" + at, sidePlaces)
           .Set("MaxDefender_" + at, sidePlaces)
           .Set("lid_" + at, attack.land)
-          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : "[Unoccupied]")
+          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : noOwner)
           .Set("GuildNameOp_" + at, attacker->guildName)
           .Set("lobbyId_" + at, attack.lobbyId)
           .Set("GID_" + at, side == attackSide ? attack.attacker : attack.defender);
@@ -423,7 +426,7 @@ void LandWars::GuildList(Player& player) {
     const Guild* owner = guilds.Find(OwnerOf(land));
     const std::string at = std::to_string(land);
     list.Set("LandId" + at, land)
-        .Set("GuildName" + at, owner != nullptr ? owner->guildName : "[Unoccupied]")
+        .Set("GuildName" + at, owner != nullptr ? owner->guildName : noOwner)
         .Set("GuildId" + at, owner != nullptr ? owner->gid : "0");
   }
   player.Emit("AttackGuildListData", list);
@@ -453,7 +456,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, int side) {
                        {"maxMedic", mostSupplies},
                        {"Wealth", paying != nullptr ? paying->wealthpoints : 0},
                        {"attakerName", attacker != nullptr ? attacker->guildName : ""},
-                       {"ownerName", defender != nullptr ? defender->guildName : "[Unoccupied]"},
+                       {"ownerName", defender != nullptr ? defender->guildName : noOwner},
                        {"lobbyId", attack.lobbyId}});
 }
 

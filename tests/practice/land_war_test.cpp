@@ -309,6 +309,17 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// The log's line of an attack names the owner, as the map does even when nobody owns the land.
+TEST_P(LandWarTest, TheLogNamesTheOwnerOfAFreeLandAsTheMapDoes) {
+  EXPECT_THAT(Ask(ada, "AttackLand", Land(10)), ElementsAre("ConquestMilitary", "Conquest"));
+  EXPECT_EQ(ada.Last("Conquest").Int("L10_ownerGid"), 0);
+  EXPECT_THAT(Ask(ada, "LandLog"), ElementsAre("LandLog"));
+  const auto& log = ada.Last("LandLog").At("log").Items();
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0].Int("ltype"), 0);
+  EXPECT_EQ(log[0].Text("ownerName"), "[Unoccupied]");
+}
+
 // The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
 // takes none of them over.
 TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
