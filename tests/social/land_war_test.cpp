@@ -176,6 +176,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.Tap("openLandsBtn");
   ada.WaitForText("Sky Foxes");
   EXPECT_TRUE(ada.Shows("skullIcon"));  // lands 9 and 10 are free
+  EXPECT_EQ(ada.TextOf("WarTime"), "War Time: Open all day");  // as attacks are
   ada.ShotEverySize("social/conquest_map");
   ada.Tap("pin9/atkBtn");
   ada.WaitForText("Attack this land?");
