@@ -53,7 +53,8 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   On("OpenCannon", &LandWars::OpenCannon);
   On("AddCannon", &LandWars::AddCannon);
   On("EmitRevive", &LandWars::Revive);
-  for (const char* event : {"AttackLand", "GoAttack"}) {
+  // The map marks a victory once for each member, which is a change too.
+  for (const char* event : {"Conquest", "AttackLand", "GoAttack"}) {
     backend.RefuseUnsaved(event, [](net::SocketPeer& peer) {
       peer.Emit("ConquestError", Json::Object({{"Error", "The world could not be saved"}}));
     });
@@ -61,6 +62,14 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
   backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
     peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));
+  });
+  // The panel waits for itself: it is sent again as it stands, nothing bought.
+  backend.RefuseUnsaved("AddCannon", [this](net::SocketPeer& peer) {
+    const Player* player = this->backend.FindPlayer(peer);
+    const LandAttack* attack = AttackByLobby(cannonLobby);
+    if (player == nullptr || attack == nullptr) return peer.Emit("NoLobby");
+    const int side = SideOf(player->character, *attack);
+    peer.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
   });
   auto& battles = backend.Get<Battles>();
   battles.died.Connect(this, &LandWars::Died);
@@ -470,7 +479,8 @@ void LandWars::OpenCannon(Player& player, const Json& data) {
 // Paid from the side's treasury by one of its officers; the n-th caravan of a side is of tier
 // n + 3, whichever its kind.
 void LandWars::AddCannon(Player& player, const Json& data) {
-  LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  cannonLobby = TextIn(data, "lobbyId");
+  LandAttack* attack = AttackByLobby(cannonLobby);
   if (attack == nullptr) return player.Emit("NoLobby");
   const int side = SideOf(player.character, *attack);
   const int kind = NumberIn(data, "dtype");

@@ -131,6 +131,7 @@ class LandWars : public Feature {
     std::string lobbyId;
   };
   std::map<int, Penalty> penalties;  // by character
+  std::string cannonLobby;           // of the purchase last asked for, for its refusal
 };
 
 }  // namespace craterwind::practice

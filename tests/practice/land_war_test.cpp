@@ -12,6 +12,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
@@ -408,6 +409,44 @@ TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
   EXPECT_TRUE(rig.backend->world.data.Get<LandBook>().attacks.empty());
   EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->log.at(0),
             "The war on Amber Downs broke off: the land stays its owner's");
+}
+
+// A change that cannot be saved is refused with an answer that the waiting screen knows: the
+// cannon panel's own, or the map's notice.
+TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<SilentHosting>()});
+  WirePlayer ada(rig, "Adaline");
+  const auto ask = [&](std::string_view event, const Json& data = {}) {
+    ada.Emit(event, data);
+    rig.Run();
+    return ada.Heard();
+  };
+  ada.character.wallet.coin = 5'000;
+  ask("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  const std::string gid = ada.character.guildId;
+  rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints = 1'000;
+  ask("AttackLand", Land(1));
+  LandBook& lands = rig.backend->world.data.Get<LandBook>();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  const std::string lobby = lands.attacks[0].lobbyId;
+  // A land won that the map is yet to mark for her.
+  lands.owners[9] = gid;
+  lands.victories.push_back({.gid = gid, .land = 10});
+  rig.Run(1.5f);
+
+  disk.Fill();
+  ASSERT_THAT(ask("AddCannon", Caravan(lobby, 1)), ElementsAre("ErrorData", "OpenCannon"));
+  EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 0);
+  EXPECT_EQ(ada.Last("OpenCannon").Int("Wealth"), 1'000 - firstLandPrice);
+  EXPECT_THAT(ask("Conquest"), ElementsAre("ErrorData", "ConquestError"));
+
+  disk.Empty();
+  EXPECT_THAT(ask("Conquest"), ElementsAre("Conquest"));
+  EXPECT_TRUE(ada.Last("Conquest").Bool("isOccupied"));
+  EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints,
+            1'000 - firstLandPrice);
 }
 
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
