@@ -175,7 +175,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.ShotEverySize("social/guild_lands_button");
   ada.Tap("openLandsBtn");
   ada.WaitForText("Sky Foxes");
-  EXPECT_TRUE(ada.Shows("skullIcon"));  // lands 9 and 10 are free
+  EXPECT_TRUE(ada.Shows("skullIcon"));                         // lands 9 and 10 are free
   EXPECT_EQ(ada.TextOf("WarTime"), "War Time: Open all day");  // as attacks are
   ada.ShotEverySize("social/conquest_map");
   ada.Tap("pin9/atkBtn");
@@ -388,6 +388,55 @@ TEST(ConquestMap, MarksAVictoryOnlyOnALandOfTheMapAndOnceAnAnswer) {
   ada.Step();
   for (int land = 1; land <= practice::LandWars::lands; ++land) {
     EXPECT_EQ(markers(land), land == 3 ? 2U : 0U) << land;
+  }
+}
+
+// Ten guilds of long names, each land under attack by another: no pin's caption, name plate
+// or attack line reaches into its neighbour's.
+TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openConquest");
+  ada.WaitFor("openLogBtn");
+  const std::string longest = "Order of the Gryphon";  // a guild's name has 20 letters at most
+  for (const bool attacked : {true, false}) {
+    SCOPED_TRACE(attacked);
+    net::Json map = FreeLands(std::nullopt);
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      const std::string at = fmt::format("L{}_", land);
+      map.Set(at + "landName", "Whistling Tor")
+          .Set(at + "ownerGid", land)
+          .Set(at + "guildName", longest)
+          .Set(at + "bgId", 1)
+          .Set(at + "iconId", 1)
+          .Set(at + "onAttack", attacked)
+          .Set(at + "attackGid", attacked ? land + 20 : 0)
+          .Set(at + "enemyName", longest);
+    }
+    ada.Service<session::NetworkClient>().Raise("Conquest", map);
+    ada.Step();
+    ada.CheckLayout("the conquest map");
+    const auto parts = [&](int land) {
+      std::vector<Rect> boxes;
+      for (const char* part : {"clanNameTxt", "cityNameTxt", "enemNameTxt", "atkBtn"}) {
+        const std::string target = fmt::format("pin{}/{}", land, part);
+        if (!ada.Shows(target)) continue;
+        const auto& widget = ada.Find<ui::Widget>(target);
+        // The name stands on a plate.
+        boxes.push_back(std::string_view(part) == "clanNameTxt" ? widget.ParentWidget()->WindowBox()
+                                                                : widget.WindowBox());
+      }
+      return boxes;
+    };
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      for (int other = land + 1; other <= practice::LandWars::lands; ++other) {
+        for (const Rect mine : parts(land)) {
+          for (const Rect theirs : parts(other)) {
+            EXPECT_TRUE(mine.Intersection(theirs).Empty()) << "lands " << land << " and " << other;
+          }
+        }
+      }
+    }
   }
 }
 
