@@ -350,7 +350,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   }
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto banner = [](const Guild* guild) {
-    if (guild == nullptr) return WarGuild{};
+    if (guild == nullptr) return WarGuild{.name = noOwner};
     return WarGuild{.name = guild->guildName,
                     .level = guild->glevel,
                     .buildingLevel = guild->glevel,

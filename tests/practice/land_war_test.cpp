@@ -310,8 +310,9 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
-// The log's line of an attack names the owner, as the map does even when nobody owns the land.
-TEST_P(LandWarTest, TheLogNamesTheOwnerOfAFreeLandAsTheMapDoes) {
+// The log's line of an attack and the war's banners name the owner, as the map does even when
+// nobody owns the land.
+TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {
   EXPECT_THAT(Ask(ada, "AttackLand", Land(10)), ElementsAre("ConquestMilitary", "Conquest"));
   EXPECT_EQ(ada.Last("Conquest").Int("L10_ownerGid"), 0);
   EXPECT_THAT(Ask(ada, "LandLog"), ElementsAre("LandLog"));
@@ -319,6 +320,13 @@ TEST_P(LandWarTest, TheLogNamesTheOwnerOfAFreeLandAsTheMapDoes) {
   ASSERT_EQ(log.size(), 1U);
   EXPECT_EQ(log[0].Int("ltype"), 0);
   EXPECT_EQ(log[0].Text("ownerName"), "[Unoccupied]");
+
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lands().attacks.at(0).lobbyId, 10)),
+              testing::Contains("loadWar"));
+  const Battle* war = rig.backend->Get<Battles>().Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war->order.owner.name, "[Unoccupied]");
+  EXPECT_EQ(war->order.attacker.name, "Comet Owls");
 }
 
 // The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
