@@ -341,6 +341,10 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
                       {"ReAlive", penalty->second.revives},
                       {"MaxRevive", mostRevives}}));
   }
+  // Checked before a war is ordered for one who could not join it.
+  if (backend.Get<Battles>().Find(self) != nullptr) {
+    return refuse("NoLobby", "You are in a battle already");
+  }
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;
   if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {

@@ -457,6 +457,22 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
             1'000 - firstLandPrice);
 }
 
+// One who is in a battle elsewhere is refused before a war is ordered for the room, which would
+// otherwise run on with nobody, and the room lapses as if he had never asked.
+TEST_P(LandWarTest, OneInAnotherBattleBeginsNoWar) {
+  const std::string lobby = OpenOnFirstLand();
+  auto& battles = rig.backend->Get<Battles>();
+  const Battle& arena = battles.Order({.map = 5, .teams = {{{&bo.character}}}, .bots = {1}});
+  rig.Run();
+  bo.Heard();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "You are in a battle already");
+  EXPECT_EQ(battles.Find(bo.character), &arena);
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(lands().attacks.empty());
+}
+
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const std::string lobby = OpenOnFirstLand();
   WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
