@@ -121,6 +121,8 @@ int LandWars::SideOf(const Character& character, const LandAttack& attack) {
 }
 
 int LandWars::LandsOf(std::string_view gid) {
+  // The free lands' owner is "0", which is no guild's.
+  if (!rank::IsGuild(gid)) return 0;
   int count = 0;
   for (int land = 1; land <= lands; ++land) count += OwnerOf(land) == gid ? 1 : 0;
   return count;

@@ -102,6 +102,10 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_EQ(before.Int("L10_ownerGid"), 0);
   EXPECT_FALSE(before.Bool("L1_onAttack"));
   EXPECT_EQ(before.Int("ClanLand"), 0);
+  // Nor is one without a guild shown the free lands as his, which would raise his price.
+  WirePlayer eve{rig, "Eve"};
+  EXPECT_THAT(Ask(eve, "Conquest"), testing::Contains("Conquest"));
+  EXPECT_EQ(eve.Last("Conquest").Int("ClanLand"), 0);
 
   const std::string lobby = OpenOnFirstLand();
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
