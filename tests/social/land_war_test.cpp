@@ -21,6 +21,7 @@
 #include "battle_rules/war/buildings.h"
 #include "battle_rules/war/caravan_motor.h"
 #include "battle_rules/war/war_map.h"
+#include "engine/draw/drawable.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
@@ -436,6 +437,48 @@ TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
           }
         }
       }
+    }
+  }
+}
+
+// The log's row has the room for a line of long names; none is cut at any size.
+TEST(ConquestMap, TheWarLogShowsEachLineWhole) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openConquest");
+  ada.WaitFor("openLogBtn");
+  ada.Tap("openLogBtn");
+  ada.WaitForText("Your guild has fought no land war yet.");
+  const std::string owner = "Order of the Gryphon";  // 20 letters, the most
+  const std::string attacker = "Wandering Hedgehogs";
+  net::Json log = net::Json::Array();
+  for (const int kind : {0, 1, 2, 3}) {
+    log.Push(net::Json::Object({{"ltype", kind},
+                                {"attackId", "7"},
+                                {"attackName", attacker},
+                                {"ownerId", "8"},
+                                {"ownerName", owner},
+                                {"landId", 8}}));  // Whistling Tor
+  }
+  ada.Service<session::NetworkClient>().Raise("LandLog", net::Json::Object({{"log", log}}));
+  ada.Step();
+  // Each text of the four rows, with how many rows show it.
+  const std::vector<std::pair<std::string, int>> whole = {{attacker, 4},
+                                                          {owner + " (Whistling Tor)", 1},
+                                                          {owner + " (Whistling Tor Region)", 2},
+                                                          {"Whistling Tor Region", 1}};
+  Vec2& window = ada.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+    window = size;
+    ada.Step();
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), window, list);
+    std::vector<std::string> drawn;
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+    }
+    for (const auto& [line, rows] : whole) {
+      EXPECT_THAT(drawn, testing::Contains(line).Times(rows)) << size.x << "x" << size.y;
     }
   }
 }
