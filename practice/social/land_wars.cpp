@@ -540,11 +540,17 @@ void LandWars::Tick() {
     }
   }
   // A room that nobody entered in its time lapses: the land stays its owner's, the price is spent.
+  // So does, at the next second, one whose guild is gone: nobody can enter it, and it would keep
+  // the land from others until then.
+  const bool sweep = std::exchange(lastSweep, now) != now;
   const auto lapsed = [&](const LandAttack& attack) {
-    if (now < attack.openedAt + roomSeconds) return false;
+    const bool overdue = now >= attack.openedAt + roomSeconds;
+    if (!overdue && !sweep) return false;
     const auto war = wars.find(attack.lobbyId);
     if (war != wars.end() && war->second) return false;
-    if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+    Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker);
+    if (!overdue && guild != nullptr) return false;
+    if (guild != nullptr) {
       const std::string landName =
           backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
       Guilds::Note(

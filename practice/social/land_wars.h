@@ -132,6 +132,7 @@ class LandWars : public Feature {
   };
   std::map<int, Penalty> penalties;  // by character
   std::string cannonLobby;           // of the purchase last asked for, for its refusal
+  int lastSweep = 0;                 // seconds since 1970, of the last look for orphaned attacks
 };
 
 }  // namespace craterwind::practice

@@ -347,12 +347,14 @@ TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
               ElementsAre("UpdateInfo", "CreateGuild"));
   EXPECT_NE(ada.character.guildId, old);
   owls().wealthpoints = 1'000;
+  rig.Run(1.1f);
 
   EXPECT_THAT(Ask(ada, "Conquest"), ElementsAre("Conquest"));
   const Json& map = ada.Last("Conquest");
   EXPECT_EQ(map.Int("ClanLand"), 0);
   EXPECT_EQ(map.Int("L10_ownerGid"), 0);
   EXPECT_EQ(map.Int("L1_attackGid"), 0);
+  EXPECT_FALSE(map.Bool("L1_onAttack")) << "an attack that nobody can enter ends within a second";
   EXPECT_THAT(Ask(ada, "AttackLand", Land(2)), ElementsAre("ConquestMilitary", "Conquest"));
 
   // A world saved before the count was kept reads 0: the ids of the living guilds stand in.
