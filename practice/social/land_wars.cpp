@@ -23,6 +23,9 @@ using battle_protocol::redTeam;
 using net::Json;
 namespace rank = session::guild;
 
+// What every screen calls the owner of a land that nobody owns.
+constexpr const char* noOwner = "[Unoccupied]";
+
 constexpr int attackSide = 1;
 constexpr int defenceSide = 2;
 
@@ -50,7 +53,8 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   On("OpenCannon", &LandWars::OpenCannon);
   On("AddCannon", &LandWars::AddCannon);
   On("EmitRevive", &LandWars::Revive);
-  for (const char* event : {"AttackLand", "GoAttack"}) {
+  // The map marks a victory once for each member, which is a change too.
+  for (const char* event : {"Conquest", "AttackLand", "GoAttack"}) {
     backend.RefuseUnsaved(event, [](net::SocketPeer& peer) {
       peer.Emit("ConquestError", Json::Object({{"Error", "The world could not be saved"}}));
     });
@@ -58,6 +62,14 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
   backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
     peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));
+  });
+  // The panel waits for itself: it is sent again as it stands, nothing bought.
+  backend.RefuseUnsaved("AddCannon", [this](net::SocketPeer& peer) {
+    const Player* player = this->backend.FindPlayer(peer);
+    const LandAttack* attack = AttackByLobby(cannonLobby);
+    if (player == nullptr || attack == nullptr) return peer.Emit("NoLobby");
+    const int side = SideOf(player->character, *attack);
+    peer.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
   });
   auto& battles = backend.Get<Battles>();
   battles.died.Connect(this, &LandWars::Died);
@@ -109,6 +121,8 @@ int LandWars::SideOf(const Character& character, const LandAttack& attack) {
 }
 
 int LandWars::LandsOf(std::string_view gid) {
+  // The free lands' owner is "0", which is no guild's.
+  if (!rank::IsGuild(gid)) return 0;
   int count = 0;
   for (int land = 1; land <= lands; ++land) count += OwnerOf(land) == gid ? 1 : 0;
   return count;
@@ -202,16 +216,16 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
 
 void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
   auto& guilds = backend.world.data.Get<GuildBook>();
-  const auto nameOf = [&](const std::string& gid) {
+  const auto nameOf = [&](const std::string& gid, std::string_view none) {
     const Guild* guild = guilds.Find(gid);
-    return guild != nullptr ? guild->guildName : std::string();
+    return guild != nullptr ? guild->guildName : std::string(none);
   };
   auto& log = Book().log;
   log.insert(log.begin(), {.ltype = kind,
                            .attackId = attack.attacker,
-                           .attackName = nameOf(attack.attacker),
+                           .attackName = nameOf(attack.attacker, ""),
                            .ownerId = attack.defender,
-                           .ownerName = nameOf(attack.defender),
+                           .ownerName = nameOf(attack.defender, noOwner),
                            .landId = attack.land});
   if (std::ssize(log) > logLength) log.resize(logLength);
 }
@@ -282,7 +296,7 @@ Json LandWars::Rooms(GameMode mode, int onlySide) {
           .Set("MaxAttacker_" + at, sidePlaces)
           .Set("MaxDefender_" + at, sidePlaces)
           .Set("lid_" + at, attack.land)
-          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : "[Unoccupied]")
+          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : noOwner)
           .Set("GuildNameOp_" + at, attacker->guildName)
           .Set("lobbyId_" + at, attack.lobbyId)
           .Set("GID_" + at, side == attackSide ? attack.attacker : attack.defender);
@@ -329,6 +343,10 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
                       {"ReAlive", penalty->second.revives},
                       {"MaxRevive", mostRevives}}));
   }
+  // Checked before a war is ordered for one who could not join it.
+  if (backend.Get<Battles>().Find(self) != nullptr) {
+    return refuse("NoLobby", "You are in a battle already");
+  }
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;
   if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {
@@ -338,7 +356,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   }
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto banner = [](const Guild* guild) {
-    if (guild == nullptr) return WarGuild{};
+    if (guild == nullptr) return WarGuild{.name = noOwner};
     return WarGuild{.name = guild->guildName,
                     .level = guild->glevel,
                     .buildingLevel = guild->glevel,
@@ -356,6 +374,10 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
           .warPlaces = 2 * sidePlaces,
           .context = attack->lobbyId,
       });
+      // What was bought goes into this battle, even if an earlier one, lost with the backend,
+      // had it already.
+      attack->suppliesSent = 0;
+      attack->begun = true;
     }
     backend.Get<Battles>().JoinWar(*war, self, team);
   } catch (const std::exception& error) {
@@ -419,7 +441,7 @@ void LandWars::GuildList(Player& player) {
     const Guild* owner = guilds.Find(OwnerOf(land));
     const std::string at = std::to_string(land);
     list.Set("LandId" + at, land)
-        .Set("GuildName" + at, owner != nullptr ? owner->guildName : "[Unoccupied]")
+        .Set("GuildName" + at, owner != nullptr ? owner->guildName : noOwner)
         .Set("GuildId" + at, owner != nullptr ? owner->gid : "0");
   }
   player.Emit("AttackGuildListData", list);
@@ -449,7 +471,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, int side) {
                        {"maxMedic", mostSupplies},
                        {"Wealth", paying != nullptr ? paying->wealthpoints : 0},
                        {"attakerName", attacker != nullptr ? attacker->guildName : ""},
-                       {"ownerName", defender != nullptr ? defender->guildName : "[Unoccupied]"},
+                       {"ownerName", defender != nullptr ? defender->guildName : noOwner},
                        {"lobbyId", attack.lobbyId}});
 }
 
@@ -463,7 +485,8 @@ void LandWars::OpenCannon(Player& player, const Json& data) {
 // Paid from the side's treasury by one of its officers; the n-th caravan of a side is of tier
 // n + 3, whichever its kind.
 void LandWars::AddCannon(Player& player, const Json& data) {
-  LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  cannonLobby = TextIn(data, "lobbyId");
+  LandAttack* attack = AttackByLobby(cannonLobby);
   if (attack == nullptr) return player.Emit("NoLobby");
   const int side = SideOf(player.character, *attack);
   const int kind = NumberIn(data, "dtype");
@@ -517,15 +540,24 @@ void LandWars::Tick() {
     }
   }
   // A room that nobody entered in its time lapses: the land stays its owner's, the price is spent.
+  // So does, at the next second, one whose guild is gone: nobody can enter it, and it would keep
+  // the land from others until then.
+  const bool sweep = std::exchange(lastSweep, now) != now;
   const auto lapsed = [&](const LandAttack& attack) {
-    if (now < attack.openedAt + roomSeconds) return false;
+    const bool overdue = now >= attack.openedAt + roomSeconds;
+    if (!overdue && !sweep) return false;
     const auto war = wars.find(attack.lobbyId);
     if (war != wars.end() && war->second) return false;
-    if (Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+    Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker);
+    if (!overdue && guild != nullptr) return false;
+    if (guild != nullptr) {
+      const std::string landName =
+          backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
       Guilds::Note(
           *guild,
-          fmt::format("Nobody entered the war room of {}: the attack lapsed",
-                      backend.Table("economy").Text(fmt::format("landName_{}", attack.land))));
+          attack.begun
+              ? fmt::format("The war on {} broke off: the land stays its owner's", landName)
+              : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
     }
     wars.erase(attack.lobbyId);
     return true;

@@ -32,7 +32,10 @@ struct LandAttack {
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
-  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent);
+  // A war battle was ordered for it. Battles end with the backend, so after a restart an attack
+  // may have begun and have no battle.
+  bool begun = false;
+  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent, begun);
 };
 
 // The kinds of line of the land-war log, as its rows draw them.
@@ -128,6 +131,8 @@ class LandWars : public Feature {
     std::string lobbyId;
   };
   std::map<int, Penalty> penalties;  // by character
+  std::string cannonLobby;           // of the purchase last asked for, for its refusal
+  int lastSweep = 0;                 // seconds since 1970, of the last look for orphaned attacks
 };
 
 }  // namespace craterwind::practice

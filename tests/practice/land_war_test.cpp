@@ -12,6 +12,8 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -100,6 +102,10 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_EQ(before.Int("L10_ownerGid"), 0);
   EXPECT_FALSE(before.Bool("L1_onAttack"));
   EXPECT_EQ(before.Int("ClanLand"), 0);
+  // Nor is one without a guild shown the free lands as his, which would raise his price.
+  WirePlayer eve{rig, "Eve"};
+  EXPECT_THAT(Ask(eve, "Conquest"), testing::Contains("Conquest"));
+  EXPECT_EQ(eve.Last("Conquest").Int("ClanLand"), 0);
 
   const std::string lobby = OpenOnFirstLand();
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
@@ -308,6 +314,25 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// The log's line of an attack and the war's banners name the owner, as the map does even when
+// nobody owns the land.
+TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {
+  EXPECT_THAT(Ask(ada, "AttackLand", Land(10)), ElementsAre("ConquestMilitary", "Conquest"));
+  EXPECT_EQ(ada.Last("Conquest").Int("L10_ownerGid"), 0);
+  EXPECT_THAT(Ask(ada, "LandLog"), ElementsAre("LandLog"));
+  const auto& log = ada.Last("LandLog").At("log").Items();
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0].Int("ltype"), 0);
+  EXPECT_EQ(log[0].Text("ownerName"), "[Unoccupied]");
+
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lands().attacks.at(0).lobbyId, 10)),
+              testing::Contains("loadWar"));
+  const Battle* war = rig.backend->Get<Battles>().Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war->order.owner.name, "[Unoccupied]");
+  EXPECT_EQ(war->order.attacker.name, "Comet Owls");
+}
+
 // The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
 // takes none of them over.
 TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
@@ -322,12 +347,14 @@ TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
               ElementsAre("UpdateInfo", "CreateGuild"));
   EXPECT_NE(ada.character.guildId, old);
   owls().wealthpoints = 1'000;
+  rig.Run(1.1f);
 
   EXPECT_THAT(Ask(ada, "Conquest"), ElementsAre("Conquest"));
   const Json& map = ada.Last("Conquest");
   EXPECT_EQ(map.Int("ClanLand"), 0);
   EXPECT_EQ(map.Int("L10_ownerGid"), 0);
   EXPECT_EQ(map.Int("L1_attackGid"), 0);
+  EXPECT_FALSE(map.Bool("L1_onAttack")) << "an attack that nobody can enter ends within a second";
   EXPECT_THAT(Ask(ada, "AttackLand", Land(2)), ElementsAre("ConquestMilitary", "Conquest"));
 
   // A world saved before the count was kept reads 0: the ids of the living guilds stand in.
@@ -345,6 +372,111 @@ TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   rig.Run(1.1f);
   ASSERT_EQ(lands().attacks.size(), 1U);
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+}
+
+// Battles end with the backend, attacks do not: a war begun again after a restart still gets what
+// was bought for the lost one, and an attack whose war is lost and never begun again lapses as a
+// war that broke off, not as a room that nobody entered.
+TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  const auto hosting = std::make_shared<SilentHosting>();
+  std::string gid;
+  std::string lobby;
+  {
+    WireRig rig({.worldFile = world, .hosting = hosting});
+    WirePlayer ada(rig, "Adaline");
+    ada.character.wallet.coin = 5'000;
+    ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    rig.Run();
+    gid = ada.character.guildId;
+    rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints = 1'000;
+    ada.Emit("AttackLand", Land(1));
+    rig.Run();
+    LandBook& lands = rig.backend->world.data.Get<LandBook>();
+    ASSERT_EQ(lands.attacks.size(), 1U);
+    lobby = lands.attacks[0].lobbyId;
+    ada.Emit("AddCannon", Caravan(lobby, 1));
+    ada.Emit("GoAttack", Room(lobby, 1));
+    rig.Run();
+    ASSERT_NE(rig.backend->Get<Battles>().Find(ada.character), nullptr);
+    // The running war has had its cannon.
+    lands.attacks[0].suppliesSent = 1;
+    rig.Run(1.5f);
+  }
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true, .hosting = hosting});
+    const LandBook& lands = rig.backend->world.data.Get<LandBook>();
+    ASSERT_EQ(lands.attacks.size(), 1U);
+    WirePlayer owl(rig, "Owl");
+    owl.character.guildId = gid;
+    owl.Emit("GoAttack", Room(lobby, 1));
+    rig.Run();
+    EXPECT_THAT(owl.Heard(), testing::Contains("loadWar"));
+    EXPECT_EQ(lands.attacks.at(0).supplies.size(), 1U);
+    EXPECT_EQ(lands.attacks.at(0).suppliesSent, 0) << "the new war is owed the cannon";
+    rig.Run(1.5f);
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true, .hosting = hosting});
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(rig.backend->world.data.Get<LandBook>().attacks.empty());
+  EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->log.at(0),
+            "The war on Amber Downs broke off: the land stays its owner's");
+}
+
+// A change that cannot be saved is refused with an answer that the waiting screen knows: the
+// cannon panel's own, or the map's notice.
+TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<SilentHosting>()});
+  WirePlayer ada(rig, "Adaline");
+  const auto ask = [&](std::string_view event, const Json& data = {}) {
+    ada.Emit(event, data);
+    rig.Run();
+    return ada.Heard();
+  };
+  ada.character.wallet.coin = 5'000;
+  ask("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  const std::string gid = ada.character.guildId;
+  rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints = 1'000;
+  ask("AttackLand", Land(1));
+  LandBook& lands = rig.backend->world.data.Get<LandBook>();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  const std::string lobby = lands.attacks[0].lobbyId;
+  // A land won that the map is yet to mark for her.
+  lands.owners[9] = gid;
+  lands.victories.push_back({.gid = gid, .land = 10});
+  rig.Run(1.5f);
+
+  disk.Fill();
+  ASSERT_THAT(ask("AddCannon", Caravan(lobby, 1)), ElementsAre("ErrorData", "OpenCannon"));
+  EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 0);
+  EXPECT_EQ(ada.Last("OpenCannon").Int("Wealth"), 1'000 - firstLandPrice);
+  EXPECT_THAT(ask("Conquest"), ElementsAre("ErrorData", "ConquestError"));
+
+  disk.Empty();
+  EXPECT_THAT(ask("Conquest"), ElementsAre("Conquest"));
+  EXPECT_TRUE(ada.Last("Conquest").Bool("isOccupied"));
+  EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints,
+            1'000 - firstLandPrice);
+}
+
+// One who is in a battle elsewhere is refused before a war is ordered for the room, which would
+// otherwise run on with nobody, and the room lapses as if he had never asked.
+TEST_P(LandWarTest, OneInAnotherBattleBeginsNoWar) {
+  const std::string lobby = OpenOnFirstLand();
+  auto& battles = rig.backend->Get<Battles>();
+  const Battle& arena = battles.Order({.map = 5, .teams = {{{&bo.character}}}, .bots = {1}});
+  rig.Run();
+  bo.Heard();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "You are in a battle already");
+  EXPECT_EQ(battles.Find(bo.character), &arena);
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(lands().attacks.empty());
 }
 
 TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {

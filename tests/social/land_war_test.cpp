@@ -21,6 +21,7 @@
 #include "battle_rules/war/buildings.h"
 #include "battle_rules/war/caravan_motor.h"
 #include "battle_rules/war/war_map.h"
+#include "engine/draw/drawable.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
@@ -175,7 +176,8 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.ShotEverySize("social/guild_lands_button");
   ada.Tap("openLandsBtn");
   ada.WaitForText("Sky Foxes");
-  EXPECT_TRUE(ada.Shows("skullIcon"));  // lands 9 and 10 are free
+  EXPECT_TRUE(ada.Shows("skullIcon"));                         // lands 9 and 10 are free
+  EXPECT_EQ(ada.TextOf("WarTime"), "War Time: Open all day");  // as attacks are
   ada.ShotEverySize("social/conquest_map");
   ada.Tap("pin9/atkBtn");
   ada.WaitForText("Attack this land?");
@@ -387,6 +389,97 @@ TEST(ConquestMap, MarksAVictoryOnlyOnALandOfTheMapAndOnceAnAnswer) {
   ada.Step();
   for (int land = 1; land <= practice::LandWars::lands; ++land) {
     EXPECT_EQ(markers(land), land == 3 ? 2U : 0U) << land;
+  }
+}
+
+// Ten guilds of long names, each land under attack by another: no pin's caption, name plate
+// or attack line reaches into its neighbour's.
+TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openConquest");
+  ada.WaitFor("openLogBtn");
+  const std::string longest = "Order of the Gryphon";  // a guild's name has 20 letters at most
+  for (const bool attacked : {true, false}) {
+    SCOPED_TRACE(attacked);
+    net::Json map = FreeLands(std::nullopt);
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      const std::string at = fmt::format("L{}_", land);
+      map.Set(at + "landName", "Whistling Tor")
+          .Set(at + "ownerGid", land)
+          .Set(at + "guildName", longest)
+          .Set(at + "bgId", 1)
+          .Set(at + "iconId", 1)
+          .Set(at + "onAttack", attacked)
+          .Set(at + "attackGid", attacked ? land + 20 : 0)
+          .Set(at + "enemyName", longest);
+    }
+    ada.Service<session::NetworkClient>().Raise("Conquest", map);
+    ada.Step();
+    ada.CheckLayout("the conquest map");
+    const auto parts = [&](int land) {
+      std::vector<Rect> boxes;
+      for (const char* part : {"clanNameTxt", "cityNameTxt", "enemNameTxt", "atkBtn"}) {
+        const std::string target = fmt::format("pin{}/{}", land, part);
+        if (!ada.Shows(target)) continue;
+        const auto& widget = ada.Find<ui::Widget>(target);
+        // The name stands on a plate.
+        boxes.push_back(std::string_view(part) == "clanNameTxt" ? widget.ParentWidget()->WindowBox()
+                                                                : widget.WindowBox());
+      }
+      return boxes;
+    };
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      for (int other = land + 1; other <= practice::LandWars::lands; ++other) {
+        for (const Rect mine : parts(land)) {
+          for (const Rect theirs : parts(other)) {
+            EXPECT_TRUE(mine.Intersection(theirs).Empty()) << "lands " << land << " and " << other;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The log's row has the room for a line of long names; none is cut at any size.
+TEST(ConquestMap, TheWarLogShowsEachLineWhole) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openConquest");
+  ada.WaitFor("openLogBtn");
+  ada.Tap("openLogBtn");
+  ada.WaitForText("Your guild has fought no land war yet.");
+  const std::string owner = "Order of the Gryphon";  // 20 letters, the most
+  const std::string attacker = "Wandering Hedgehogs";
+  net::Json log = net::Json::Array();
+  for (const int kind : {0, 1, 2, 3}) {
+    log.Push(net::Json::Object({{"ltype", kind},
+                                {"attackId", "7"},
+                                {"attackName", attacker},
+                                {"ownerId", "8"},
+                                {"ownerName", owner},
+                                {"landId", 8}}));  // Whistling Tor
+  }
+  ada.Service<session::NetworkClient>().Raise("LandLog", net::Json::Object({{"log", log}}));
+  ada.Step();
+  // Each text of the four rows, with how many rows show it.
+  const std::vector<std::pair<std::string, int>> whole = {{attacker, 4},
+                                                          {owner + " (Whistling Tor)", 1},
+                                                          {owner + " (Whistling Tor Region)", 2},
+                                                          {"Whistling Tor Region", 1}};
+  Vec2& window = ada.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+    window = size;
+    ada.Step();
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), window, list);
+    std::vector<std::string> drawn;
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+    }
+    for (const auto& [line, rows] : whole) {
+      EXPECT_THAT(drawn, testing::Contains(line).Times(rows)) << size.x << "x" << size.y;
+    }
   }
 }
 

@@ -110,7 +110,8 @@ void BorderManager::CloseBorderRoom() {
 }
 
 // The whole page is read before the list changes. A poll answer that comes after the list was
-// closed, or for the other side, draws nothing.
+// closed draws nothing. The list names no side, so one that was on its way when the side changed
+// is drawn, until the new side's, asked for at once, follows it.
 void BorderManager::UpdateRoomList(const Json& data) {
   const int count = std::min(data.Int("maxGd"), mostRooms);
   std::vector<WarRoomRow> read;
