@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/desk.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -9,6 +11,26 @@ namespace craterwind::test {
 namespace {
 
 using socket_modes::BattleType;
+using socket_modes::SkillOfWeapon;
+
+// Whether a lock's shade shows over the middle of the control that it locks: later in the tree,
+// as later siblings are drawn over earlier ones.
+bool Shades(const ui::Widget& shade, const ui::Widget& control) {
+  shade.GetObject().GetRuntime().Service<ui::Desk>().Arrange();
+  std::vector<const Object*> drawn;
+  const Object* root = &shade.GetObject();
+  while (root->Parent() != nullptr) root = root->Parent();
+  const std::function<void(const Object&)> walk = [&](const Object& object) {
+    drawn.push_back(&object);
+    for (const Object* child : object.Children()) walk(*child);
+  };
+  walk(*root);
+  const auto at = [&](const ui::Widget& widget) {
+    return std::ranges::find(drawn, &widget.GetObject()) - drawn.begin();
+  };
+  return shade.GetObject().Active() && at(shade) > at(control) &&
+         shade.WindowBox().Contains(control.WindowBox().Centre());
+}
 
 TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   Stage stage("SocketStageCity");
@@ -190,6 +212,9 @@ TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
   own.PoisonActivated(1);
   EXPECT_TRUE(own.state.onStun);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Boomerang").Interactable()) << "poison locks skills";
+  EXPECT_TRUE(
+      Shades(stage.ada.Find<ui::Image>("SkillDark"), stage.ada.Find<ui::Button>("Boomerang")));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark2"), stage.ada.Find<ui::Button>("Boost")));
   stage.ada.Wait(2);
   EXPECT_FALSE(own.state.onPoison) << "the echo of poison's stop has come";
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Boomerang").Interactable());
@@ -407,6 +432,9 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   EXPECT_TRUE(own.state.onPoison);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
   EXPECT_TRUE(stage.Own().FindId("PoisonObj")->Shown());
+  const std::string_view skill = socket_modes::SkillButton(*SkillOfWeapon(own.state.weaponId));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark"), stage.ada.Find<ui::Button>(skill)));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark2"), stage.ada.Find<ui::Button>("Bomb")));
   own.StatusOffB1(socket_modes::Status::Poison);
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Bomb").Interactable());
   own.StatusOnB1(socket_modes::Status::Sleep, 1);
