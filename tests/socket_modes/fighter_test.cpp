@@ -174,6 +174,16 @@ TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
   EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U) << "the second skill is refused";
   EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 30);
   EXPECT_EQ(turn.Fighter().state.shot.NumberOfBomb, 2);
+  // The mark of the turn stays in sight under the icons of what is armed.
+  turn.Fighter().ItsTurnOn();
+  turn.ada.Wait(0.6f);
+  turn.ada.Service<ui::Desk>().Arrange();
+  const Rect mark = turn.Own().FindId("SelectObj")->Get<ui::Image>().WindowBox();
+  const Object& icons = *turn.Own().FindId("SkillPosition");
+  ASSERT_EQ(icons.Children().size(), 3U);
+  for (const Object* icon : icons.Children()) {
+    EXPECT_TRUE(mark.Intersection(icon->Get<ui::Image>().WindowBox()).Empty());
+  }
   turn.ada.Tap("Double");  // 30 SP is too little
   turn.ada.Wait(0.1f);
   EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U);
