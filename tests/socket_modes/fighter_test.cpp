@@ -445,8 +445,18 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   const std::string_view skill = socket_modes::SkillButton(*SkillOfWeapon(own.state.weaponId));
   EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark"), stage.ada.Find<ui::Button>(skill)));
   EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark2"), stage.ada.Find<ui::Button>("Bomb")));
+  // The turn's controls come back at its start, but not what the poison and the darkness lock.
+  own.StatusOnB1(socket_modes::Status::Dark, 2);
+  own.EnableMoveBtnB1();
+  EXPECT_FALSE(stage.ada.Find<ui::Button>(skill).Interactable());
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Triden").Interactable());
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Double").Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button5").Interactable());
+  own.StatusOffB1(socket_modes::Status::Dark);
   own.StatusOffB1(socket_modes::Status::Poison);
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Bomb").Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>(skill).Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Triden").Interactable());
   own.StatusOnB1(socket_modes::Status::Sleep, 1);
   own.SpReset();
   EXPECT_EQ(own.state.sp.SpCurrent, 150) << "half its SP at a turn asleep";
