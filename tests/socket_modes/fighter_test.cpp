@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/draw/sprite.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -211,6 +212,15 @@ TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
   city.ada.Tap("Invisible");
   city.ada.Wait(0.1f);
   EXPECT_EQ(city.Last("SkillEmitRo").Int("SkillId"), 13);
+  // DragonFly's wings grow from the back, behind the head that they must not hide.
+  city.ada.Tap("DragonFly");
+  city.ada.Wait(0.1f);
+  const auto wings = city.Own().FindId("WingsPos")->FindAllBelow<Sprite>();
+  ASSERT_FALSE(wings.empty());
+  const Sprite& skull = city.Own().FindId("skull")->Get<Sprite>();
+  for (const Sprite* wing : wings) {
+    EXPECT_TRUE(wing->sorting == skull.sorting && wing->order < skull.order);
+  }
 }
 
 // The own copy times the effect and asks for its end; the backend's echo ends it on every copy.
