@@ -33,6 +33,25 @@ bool Shades(const ui::Widget& shade, const ui::Widget& control) {
          shade.WindowBox().Contains(control.WindowBox().Centre());
 }
 
+// An armed skill's icon over the fighter is the picture of the button that armed it.
+TEST(SocketFighter, AnArmedSkillsIconIsItsButtonsPicture) {
+  TestRuntime runtime;
+  std::map<std::string, std::string> backgrounds;
+  const std::function<void(const Element&)> walk = [&](const Element& element) {
+    const std::string* id = element.Find("id");
+    const std::string* background = element.Find("background");
+    if (id != nullptr && background != nullptr) backgrounds[*id] = *background;
+    for (const Element& child : element.children) walk(child);
+  };
+  walk(runtime.GetAssets().Xml("templates/socket_modes/hud"));
+  for (const int weaponId : {1, 2, 3, 4, 5, 7, 8, 11, 12}) {
+    const int skillId = *SkillOfWeapon(weaponId);
+    EXPECT_EQ(socket_modes::SkillPicture(skillId),
+              backgrounds[std::string(socket_modes::SkillButton(skillId))])
+        << skillId;
+  }
+}
+
 TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   Stage stage("SocketStageCity");
   Object& own = stage.Own();
