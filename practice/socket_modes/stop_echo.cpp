@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
+
 namespace craterwind::practice {
 namespace {
 
@@ -14,10 +17,17 @@ StopEcho::StopEcho(Backend& backend) : Feature(backend) {
   On("SkillEmitRSkillStop", &StopEcho::Stop);
 }
 
-// The request names only the skill; the fighter is the sender, whatever "ShieldIdx" says.
+// The request names only the skill; the fighter is the sender, whatever "ShieldIdx" says. A turn
+// battle counts its statuses in turns and ends them itself, and a city puts none on: there a stop
+// request would end on its sender's screen what the backend still holds, so it is not echoed, and
+// the status stays on as it does whenever no echo comes.
 void StopEcho::Stop(Player& player, const net::Json& data) {
   const int skill = data.Int("SkillId");
   if (std::ranges::find(statusSkills, skill) == statusSkills.end()) return;
+  if (backend.Get<TurnBattles>().TableOf(player.character) != nullptr ||
+      backend.Get<GuildCities>().InCity(player.character)) {
+    return;
+  }
   player.Emit("SkillEmitRSkillStop",
               net::Json::Object({{"Playerid", player.Id()}, {"SkillWeapon", skill}}));
 }

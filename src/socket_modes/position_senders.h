@@ -1,13 +1,14 @@
 // The four senders that report a socket-mode player's place to the backend: one mechanism, and a
 // row of the table below for each.
+// clang-format off
 //
-// | sender              | controller       | event                | cadence               | watches
-// | NetworkTransform    | PlayerManager    | "updatePositionTurn" | 0.2 s (turn battle)   | all
-// four |                     |                  | "updatePositionRO"   | roRunTime (modes 2,3) |
-// all four | NetworkTransformRO  | PlayerManagerRO  | "updatePositionRO"   | each frame | no state
-// | NetworkTransformRT  | PlayerManagerRT  | "updatePosition"     | each frame            | no
-// state | NetworkTransformMP  | PlayerManagerMP  | "updatePosition"     | 2 s, on a camp map    |
-// place only
+// | sender             | controller      | event                | cadence              | watches
+// | NetworkTransform   | PlayerManager   | "updatePositionTurn" | 0.2 s (turn battle)  | all four
+// |                    |                 | "updatePositionRO"   | roRunTime (modes 2,3)| all four
+// | NetworkTransformRO | PlayerManagerRO | "updatePositionRO"   | each frame           | no state
+// | NetworkTransformRT | PlayerManagerRT | "updatePosition"     | each frame           | no state
+// | NetworkTransformMP | PlayerManagerMP | "updatePosition"     | 2 s, on a camp map   | place only
+// clang-format on
 #pragma once
 
 #include "session/presence/network_identity.h"

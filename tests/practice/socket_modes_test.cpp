@@ -1,14 +1,18 @@
 // The backend's side of the socket fighters, over the wire, hostile requests included.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
 namespace {
 
 using net::Json;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 class StopEcho : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(StopEcho);
@@ -38,6 +42,20 @@ TEST_P(StopEcho, EndsAStatusOnlyOnTheAskersOwnFighter) {
     EXPECT_THAT(ask(hostile), IsEmpty()) << hostile.Dump();
   }
   EXPECT_THAT(bo.Heard(), IsEmpty());
+}
+
+// A turn battle counts its statuses in turns and ends them itself: a stop request from its table
+// would thaw its sender's own screen while the backend still holds the ice.
+TEST_P(StopEcho, EndsNoStatusThatATurnBattleCounts) {
+  WireRig rig{{}, GetParam()};
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(battle_protocol::turn_event::join));
+  ASSERT_TRUE(rig.RunUntil(
+      [&] { return rig.backend->Get<TurnBattles>().TableOf(ada.character) != nullptr; }));
+  ada.Heard();
+  ada.Emit("SkillEmitRSkillStop", Json::Object({{"SkillId", 2}, {"ShieldIdx", ""}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Not(Contains("SkillEmitRSkillStop")));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/draw/sprite.h"
+#include "engine/ui/desk.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -9,6 +12,45 @@ namespace craterwind::test {
 namespace {
 
 using socket_modes::BattleType;
+using socket_modes::SkillOfWeapon;
+
+// Whether a lock's shade shows over the middle of the control that it locks: later in the tree,
+// as later siblings are drawn over earlier ones.
+bool Shades(const ui::Widget& shade, const ui::Widget& control) {
+  shade.GetObject().GetRuntime().Service<ui::Desk>().Arrange();
+  std::vector<const Object*> drawn;
+  const Object* root = &shade.GetObject();
+  while (root->Parent() != nullptr) root = root->Parent();
+  const std::function<void(const Object&)> walk = [&](const Object& object) {
+    drawn.push_back(&object);
+    for (const Object* child : object.Children()) walk(*child);
+  };
+  walk(*root);
+  const auto at = [&](const ui::Widget& widget) {
+    return std::ranges::find(drawn, &widget.GetObject()) - drawn.begin();
+  };
+  return shade.GetObject().Active() && at(shade) > at(control) &&
+         shade.WindowBox().Contains(control.WindowBox().Centre());
+}
+
+// An armed skill's icon over the fighter is the picture of the button that armed it.
+TEST(SocketFighter, AnArmedSkillsIconIsItsButtonsPicture) {
+  TestRuntime runtime;
+  std::map<std::string, std::string> backgrounds;
+  const std::function<void(const Element&)> walk = [&](const Element& element) {
+    const std::string* id = element.Find("id");
+    const std::string* background = element.Find("background");
+    if (id != nullptr && background != nullptr) backgrounds[*id] = *background;
+    for (const Element& child : element.children) walk(child);
+  };
+  walk(runtime.GetAssets().Xml("templates/socket_modes/hud"));
+  for (const int weaponId : {1, 2, 3, 4, 5, 7, 8, 11, 12}) {
+    const int skillId = *SkillOfWeapon(weaponId);
+    EXPECT_EQ(socket_modes::SkillPicture(skillId),
+              backgrounds[std::string(socket_modes::SkillButton(skillId))])
+        << skillId;
+  }
+}
 
 TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   Stage stage("SocketStageCity");
@@ -152,6 +194,16 @@ TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
   EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U) << "the second skill is refused";
   EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 30);
   EXPECT_EQ(turn.Fighter().state.shot.NumberOfBomb, 2);
+  // The mark of the turn stays in sight under the icons of what is armed.
+  turn.Fighter().ItsTurnOn();
+  turn.ada.Wait(0.6f);
+  turn.ada.Service<ui::Desk>().Arrange();
+  const Rect mark = turn.Own().FindId("SelectObj")->Get<ui::Image>().WindowBox();
+  const Object& icons = *turn.Own().FindId("SkillPosition");
+  ASSERT_EQ(icons.Children().size(), 3U);
+  for (const Object* icon : icons.Children()) {
+    EXPECT_TRUE(mark.Intersection(icon->Get<ui::Image>().WindowBox()).Empty());
+  }
   turn.ada.Tap("Double");  // 30 SP is too little
   turn.ada.Wait(0.1f);
   EXPECT_EQ(turn.Heard("SkillEmit").size(), 3U);
@@ -179,6 +231,15 @@ TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
   city.ada.Tap("Invisible");
   city.ada.Wait(0.1f);
   EXPECT_EQ(city.Last("SkillEmitRo").Int("SkillId"), 13);
+  // DragonFly's wings grow from the back, behind the head that they must not hide.
+  city.ada.Tap("DragonFly");
+  city.ada.Wait(0.1f);
+  const auto wings = city.Own().FindId("WingsPos")->FindAllBelow<Sprite>();
+  ASSERT_FALSE(wings.empty());
+  const Sprite& skull = city.Own().FindId("skull")->Get<Sprite>();
+  for (const Sprite* wing : wings) {
+    EXPECT_TRUE(wing->sorting == skull.sorting && wing->order < skull.order);
+  }
 }
 
 // The own copy times the effect and asks for its end; the backend's echo ends it on every copy.
@@ -190,6 +251,9 @@ TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
   own.PoisonActivated(1);
   EXPECT_TRUE(own.state.onStun);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Boomerang").Interactable()) << "poison locks skills";
+  EXPECT_TRUE(
+      Shades(stage.ada.Find<ui::Image>("SkillDark"), stage.ada.Find<ui::Button>("Boomerang")));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark2"), stage.ada.Find<ui::Button>("Boost")));
   stage.ada.Wait(2);
   EXPECT_FALSE(own.state.onPoison) << "the echo of poison's stop has come";
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Boomerang").Interactable());
@@ -407,8 +471,21 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   EXPECT_TRUE(own.state.onPoison);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
   EXPECT_TRUE(stage.Own().FindId("PoisonObj")->Shown());
+  const std::string_view skill = socket_modes::SkillButton(*SkillOfWeapon(own.state.weaponId));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark"), stage.ada.Find<ui::Button>(skill)));
+  EXPECT_TRUE(Shades(stage.ada.Find<ui::Image>("SkillDark2"), stage.ada.Find<ui::Button>("Bomb")));
+  // The turn's controls come back at its start, but not what the poison and the darkness lock.
+  own.StatusOnB1(socket_modes::Status::Dark, 2);
+  own.EnableMoveBtnB1();
+  EXPECT_FALSE(stage.ada.Find<ui::Button>(skill).Interactable());
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Triden").Interactable());
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Double").Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Button5").Interactable());
+  own.StatusOffB1(socket_modes::Status::Dark);
   own.StatusOffB1(socket_modes::Status::Poison);
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Bomb").Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>(skill).Interactable());
+  EXPECT_TRUE(stage.ada.Find<ui::Button>("Triden").Interactable());
   own.StatusOnB1(socket_modes::Status::Sleep, 1);
   own.SpReset();
   EXPECT_EQ(own.state.sp.SpCurrent, 150) << "half its SP at a turn asleep";

@@ -86,8 +86,13 @@ std::string SkillPicture(int skillId) {
     case skill::HealItem:
       return "fighter/skill/item_2";
     default:
-      return fmt::format("fighter/skill/weapon_{}", skillId);
+      break;
   }
+  // A weapon's skill shows the picture of its button, which the pictures number from weapon 1 up.
+  if (const WeaponSkillRow* row = RowOfSkill(skillId)) {
+    return fmt::format("fighter/skill/weapon_{}", row->weaponId - 1);
+  }
+  return fmt::format("fighter/skill/weapon_{}", skillId);
 }
 
 std::string_view SkillButton(int skillId) {

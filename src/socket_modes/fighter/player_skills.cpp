@@ -207,12 +207,15 @@ void PlayerManager::DisableMoveBtnB1() {
   SetInteractable(Skillbtn, false);
 }
 
+// What a status locks stays locked under its shade: ice the walk and the jump, poison the skill,
+// darkness the trident and the double.
 void PlayerManager::EnableMoveBtnB1() {
   for (const char* name : {"Button2", "Button1", "Jump"}) {
     HudButton(name).SetInteractable(!state.onFreezer);
   }
-  for (const char* name : {"Button5", "Triden", "Double"}) HudButton(name).SetInteractable(true);
-  SetInteractable(Skillbtn, true);
+  HudButton("Button5").SetInteractable(true);
+  for (const char* name : {"Triden", "Double"}) HudButton(name).SetInteractable(!state.onDarkest);
+  SetInteractable(Skillbtn, !state.onPoison);
 }
 
 void PlayerManager::LockSkillBoom(bool lock) {
