@@ -37,7 +37,8 @@ using testing::ElementsAre;
 class BattleScreen : public testing::Test, public Tracked {
  protected:
   battle_client::GameManagerRT& Open(GameMode mode, int team = 1) {
-    for (const char* event : {"GetIpad", "ServerPrep", "QuitGameForce", "SafeLeavingWar"}) {
+    for (const char* event :
+         {"GetIpad", "ServerPrep", "QuitGameForce", "SafeLeavingWar", "LootGame"}) {
       game.Backend().On(event, this, [this, event](auto&, const auto&) { heard.push_back(event); });
     }
     ada.Service<session::UserAccountManager>().GameMode = static_cast<int>(mode);
@@ -114,6 +115,18 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
   ada.Shot("battle/quit");
   ada.Tap("confirmQuitBtn");
   ada.WaitForScene("Country");
+}
+
+// The backend moves the player on at the first report; a second would send the player on again from
+// the loot screen, before the loot has been seen.
+TEST_F(BattleScreen, ReportsOneWayOutWhateverTheServerRepeats) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.exits->GameOver();
+  screen.exits->GameOver();
+  screen.exits->ConfirmQuitGame();
+  ada.Wait(5.5f);
+  EXPECT_THAT(heard, testing::Contains("LootGame").Times(1));
+  EXPECT_THAT(heard, testing::Not(testing::Contains("QuitGameForce")));
 }
 
 // Wherever the ground puts the own fighter, in a crater, on a rise or in mid-jump, facing either

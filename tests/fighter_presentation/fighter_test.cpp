@@ -75,8 +75,10 @@ TEST_F(Fighter, FlinchesUnlessChargingAndCriesOutOnlyAtAShot) {
 TEST_F(Fighter, TheDeadFigureStaysDownWhereItFell) {
   for (const auto& [mountId, state] : {std::pair{mount::none, "FDead3"}, {mount::horse, "Dead3"}}) {
     const Actor actor = Enter({.at = {5, 2}, .mount = mountId});
-    // The end of a volley still arrives after its shooter's death.
-    Show(actor, DamageHit{.isDied = true, .hp = {-5, 100}}, OStopShoot{.inWalk = true});
+    // The end of a volley still arrives after its shooter's death, and the word of the death may
+    // come again.
+    Show(actor, DamageHit{.isDied = true, .hp = {-5, 100}}, OStopShoot{.inWalk = true},
+         DamageCurseHit{.isDied = true, .hp = {-5, 100}});
     Run(1.5f);
     EXPECT_EQ(actor.Figure().State(), state);
     ASSERT_TRUE(screen->fallenFigure);

@@ -1,5 +1,7 @@
 #include "battle_client/join/battle_exits.h"
 
+#include <utility>
+
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/round_clock.h"
 #include "battle_client/sounds.h"
@@ -24,6 +26,7 @@ void BattleExits::OnCreate() {
 // The outcome is known and the backend has paid for it: there is nothing left to give up, and a
 // dialog that warns of a lost reward would tell an untruth.
 void BattleExits::GameOver() {
+  if (left) return;
   quitBtn->GetObject().Hide();
   QuitPanel->Hide();
   QuitDeny->Hide();
@@ -40,7 +43,10 @@ void BattleExits::SafeLeavingWar() { Leave(warExitSeconds, "SafeLeavingWar"); }
 
 void BattleExits::LeavingWar() { Leave(warExitSeconds, "LeavingWar"); }
 
+// The backend moves the player on at the first word; a second, from a repeated or late message of
+// the battle server, would reach it on the next screen and send the player on from there too.
 void BattleExits::Leave(float seconds, std::string event) {
+  if (std::exchange(left, true)) return;
   screen->cameraman->StopFollowing();
   After(seconds, [this, event] { Service<session::NetworkClient>().Emit(event); });
 }
@@ -53,6 +59,7 @@ void BattleExits::QuitGame() {
 
 void BattleExits::ConfirmQuitGame() {
   QuitPanel->Hide();
+  if (std::exchange(left, true)) return;
   Service<session::NetworkClient>().Emit("QuitGameForce");
 }
 

@@ -29,6 +29,9 @@ class BattleExits final : public ScreenPart {
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<Object> QuitDeny{this, "QuitDeny"};
   Bound<ui::Button> cancelQuitDenyBtn{this, "cancelQuitDenyBtn"};
+
+  // One way out has been reported to the backend.
+  bool left = false;
 };
 
 }  // namespace craterwind::battle_client

@@ -1,5 +1,7 @@
 #include "fighter_presentation/parts/fighter_vitals.h"
 
+#include <utility>
+
 #include "engine/draw/effects.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
@@ -69,7 +71,9 @@ void FighterVitals::Flinch(bool isStartFire) const {
   if (!isStartFire) fighter.panim.PlayFromStart(fmt::format("Hurt{}", PoseSet(fighter.WeaponType)));
 }
 
+// Once: a repeated word of the death would fell the figure again, and the screen would mourn twice.
 void FighterVitals::Die() {
+  if (std::exchange(died, true)) return;
   const FighterView& fighter = View();
   const char* const fall = fighter.GetBearing().mounted ? "Dead" : "FDead";
   fighter.panim.PlayFromStart(fmt::format("{}{}", fall, fighter.WeaponType));

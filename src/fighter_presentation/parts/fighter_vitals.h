@@ -33,6 +33,8 @@ class FighterVitals final : public FighterPart {
   Bound<Object> BaseDamage{this, "BaseDamage"};
   Bound<Object> bloodpos{this, "bloodpos"};
   Bound<Object> HealthPos{this, "HealthPos"};
+
+  bool died = false;
 };
 
 }  // namespace craterwind::fighter_presentation
