@@ -6,6 +6,7 @@
 #include "engine/draw/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/desk.h"
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
@@ -348,6 +349,18 @@ TEST(Hub, ShowsTheCharacterItsMoneyAndOneClock) {
   ada.Wait(65);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(ada.TextOf("TimeText"), "00:01");
+
+  // The widest name and every time keep to their rows, whole.
+  ada.Player().Emit("SuccessName", Json::Object({{"NewName", "WWWWWWWWWWWWWW"}}));
+  ada.Wait(0.1f);
+  ada.Shot("town/widest_name");
+  auto& clock = ada.Find<ui::Text>("TimeText");
+  const float line = clock.Box().size.y;
+  for (int minutes = 0; minutes < 24 * 60; ++minutes) {
+    clock.SetText(fmt::format("{:02}:{:02}", minutes / 60, minutes % 60));
+    ada.Service<ui::Desk>().Arrange();
+    EXPECT_EQ(clock.Box().size.y, line) << clock.GetText();
+  }
 }
 
 TEST(Hub, OpensWhatFeaturesOfferAndGuidesANewcomer) {
