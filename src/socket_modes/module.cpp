@@ -6,6 +6,7 @@
 #include "socket_modes/camp/camera_controller_mp.h"
 #include "socket_modes/camp/camp_events.h"
 #include "socket_modes/camp/game_manager_mp.h"
+#include "socket_modes/camp/name_plate_rows.h"
 #include "socket_modes/camp/player_manager_mp.h"
 #include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/camera_simple_ro.h"
@@ -50,10 +51,11 @@ void Install(Runtime& runtime) {
     }
   }
   World& world = runtime.GetWorld();
-  world.Define<CameraControllerMP, CampEvents, GameManagerMP, NetworkTransformMP, PlayerManagerMP,
-               SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT, HpLife, DeathZone,
-               ColiderBridge, CollisionDestroy, NetworkTransformRO, NetworkTransformRT, SocketStage,
-               GameManager, TurnRoad, WindControll, HitBomb, CameraController>();
+  world.Define<CameraControllerMP, CampEvents, GameManagerMP, NamePlateRows, NetworkTransformMP,
+               PlayerManagerMP, SoundManager, PlayerManager, PlayerManagerRO, PlayerManagerRT,
+               HpLife, DeathZone, ColiderBridge, CollisionDestroy, NetworkTransformRO,
+               NetworkTransformRT, SocketStage, GameManager, TurnRoad, WindControll, HitBomb,
+               CameraController>();
   world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
                CityRoad>();
   world.Define<NetworkTransform>("SocketTransform");

@@ -5,6 +5,8 @@
 
 #include "engine/draw/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/desk.h"
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
@@ -13,6 +15,7 @@
 #include "session/presence/easing.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
+#include "socket_modes/camp/player_manager_mp.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -31,6 +34,33 @@ int CountAvatars(Client& client) {
   const auto& roots = client.GetRuntime().GetWorld().ActiveScene().Roots();
   return static_cast<int>(std::ranges::count_if(
       roots, [](const Object* root) { return root->Find<avatar::CharManager>() != nullptr; }));
+}
+
+// In world units, of every avatar that the client shows.
+std::vector<Rect> NamePlates(Client& client) {
+  std::vector<Rect> plates;
+  for (const Object* root : client.GetRuntime().GetWorld().ActiveScene().Roots()) {
+    const auto* walker = root->Find<socket_modes::PlayerManagerMP>();
+    if (walker == nullptr || !walker->Plate()) continue;
+    const Object& plate = *walker->Plate();
+    const float unit = plate.Get<ui::Canvas>().unit;
+    const Vec2 size =
+        plate.Children().front()->Get<ui::Widget>().Measure({ui::unbounded, ui::unbounded}) / unit;
+    const Vec2 top = root->position + plate.position;
+    plates.push_back({{top.x - size.x / 2, top.y - size.y}, size});
+  }
+  return plates;
+}
+
+bool PlatesMeet(Client& client) {
+  const std::vector<Rect> plates = NamePlates(client);
+  for (std::size_t i = 0; i < plates.size(); ++i) {
+    for (std::size_t j = i + 1; j < plates.size(); ++j) {
+      // Plates that touch may share a rounding's worth.
+      if (!plates[i].Grown(-0.001f).Intersection(plates[j]).Empty()) return true;
+    }
+  }
+  return false;
 }
 
 void Walk(Client& client, std::string_view button, float seconds) {
@@ -80,6 +110,7 @@ TEST(Town, ANewcomerWalksChatsChangesASettingAndComesBack) {
   ada.Hold("Button2");
   ada.Wait(2);
   ada.ShotEverySize("town/walking");
+  EXPECT_FALSE(PlatesMeet(ada));
   ada.Release();
   const Ref<Object> own = ada.Service<session::MenuHub>().ownAvatar->GetObject();
   const Ref<Object> seen = ben.GetRuntime().GetWorld().FindRoot(own->name);
@@ -168,6 +199,27 @@ TEST(Town, FellowsChangeDressNameAndMountAndLeaveForBattle) {
   game.Backend().Get<practice::Battles>().invited.Emit(ben.Character());
   game.Wait(0.2f);
   EXPECT_FALSE(AvatarOf(ada, ben));
+}
+
+TEST(Town, NamePlatesOfAvatarsThatStandTogetherHangOneUnderTheOther) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  auto& town = game.Backend().Get<practice::Town>();
+  const Ref<Object> own = AvatarOf(ada, ada);
+  const float rest = own->Get<socket_modes::PlayerManagerMP>().Plate()->position.y;
+  town.Walk(ben.Character(), own->position.x);
+  game.Wait(3);
+  ada.Shot("town/together");
+  for (Client* viewer : {&ada, &ben}) {
+    EXPECT_FALSE(PlatesMeet(*viewer));
+    const Ref<Object> itself = AvatarOf(*viewer, *viewer);
+    EXPECT_EQ(itself->Get<socket_modes::PlayerManagerMP>().Plate()->position.y, rest);
+  }
+
+  town.Walk(ben.Character(), own->position.x + 8);
+  game.Wait(4);
+  EXPECT_EQ(AvatarOf(ada, ben)->Get<socket_modes::PlayerManagerMP>().Plate()->position.y, rest);
 }
 
 TEST(Town, ATapOnAnAvatarOpensItsProfile) {
@@ -297,6 +349,18 @@ TEST(Hub, ShowsTheCharacterItsMoneyAndOneClock) {
   ada.Wait(65);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(ada.TextOf("TimeText"), "00:01");
+
+  // The widest name and every time keep to their rows, whole.
+  ada.Player().Emit("SuccessName", Json::Object({{"NewName", "WWWWWWWWWWWWWW"}}));
+  ada.Wait(0.1f);
+  ada.Shot("town/widest_name");
+  auto& clock = ada.Find<ui::Text>("TimeText");
+  const float line = clock.Box().size.y;
+  for (int minutes = 0; minutes < 24 * 60; ++minutes) {
+    clock.SetText(fmt::format("{:02}:{:02}", minutes / 60, minutes % 60));
+    ada.Service<ui::Desk>().Arrange();
+    EXPECT_EQ(clock.Box().size.y, line) << clock.GetText();
+  }
 }
 
 TEST(Hub, OpensWhatFeaturesOfferAndGuidesANewcomer) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/error.h"
+#include "socket_modes/camp/name_plate_rows.h"
 #include "socket_modes/fighter/fighter_rules.h"
 
 namespace craterwind::socket_modes {
@@ -192,6 +193,24 @@ TEST(TiltRescue, SetsAFighterOnItsBackLeaningTheWayItFaces) {
 TEST(Status, EverySkillOfAStatusFindsItAndNoOtherDoes) {
   for (const Status status : statuses) EXPECT_EQ(StatusOfSkill(SkillOf(status)), status);
   for (const int other : {0, 1, 7, 11, 20, 22, 99, -1}) EXPECT_FALSE(StatusOfSkill(other));
+}
+
+TEST(PlateDrops, APlateHangsUnderThoseInItsWayAndKeepsItsPlace) {
+  const auto drops = [](std::vector<PlateSpan> plates) { return PlateDrops(plates); };
+  // Apart, side by side, all stay up.
+  EXPECT_THAT(drops({{0, 2, 0, 1}, {2.2f, 4, 0, 1}}), testing::ElementsAre(0, 0));
+  // The own plate stays up, whoever stood there first.
+  EXPECT_THAT(drops({{0, 2, 0, 1}, {1, 3, 0, 0.5f, 0, true}}), testing::ElementsAre(0.5f, 0));
+  // A passer-by keeps its place below one who stands, though it is now further left.
+  EXPECT_THAT(drops({{1, 3, 0, 1}, {0, 2, 0, 0.5f, 1}}), testing::ElementsAre(0, 1));
+  // A third hangs under both; one between two that stand apart, under the two.
+  EXPECT_THAT(drops({{0, 2, 0, 1}, {1, 3, 0, 1}, {1.5f, 2.5f, 0, 0.5f}}),
+              testing::ElementsAre(0, 1, 2));
+  EXPECT_THAT(drops({{0, 1, 0, 1}, {0.5f, 3, 0, 0.5f, 2}, {2, 4, 0, 1}}),
+              testing::ElementsAre(0, 1, 0));
+  // One that stands further back hangs higher, so it drops the more; one that clears it stays.
+  EXPECT_THAT(drops({{0, 2, 0, 1, 0, true}, {1, 3, 0.5f, 1}}), testing::ElementsAre(0, 1.5f));
+  EXPECT_THAT(drops({{0, 2, 0, 1, 0, true}, {1, 3, 1, 1}}), testing::ElementsAre(0, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "socket_modes/camp/player_manager_mp.h"
 
+#include "avatar/name_plate.h"
 #include "avatar/pose_code.h"
 #include "engine/scene/world.h"
 #include "socket_modes/camp/game_manager_mp.h"
@@ -16,6 +17,10 @@ constexpr float maxAngle = 25;
 
 // A new mount or weapon brings new animators or another pose; a walk goes on through the change.
 void PlayerManagerMP::OnCreate() {
+  if (avatar::NamePlate* found = charManager->Plate()) {
+    plate = found->GetObject();
+    plateRest = plate->position.y;
+  }
   charManager->rigged.Connect(this, [this](const avatar::FighterRig&) {
     EnumState == pose::walking ? AnimPlayer(pose::walking) : Halt();
   });
@@ -35,6 +40,11 @@ void PlayerManagerMP::OnStart() {
   gameMan->Button2->pressed.Connect(this, &PlayerManagerMP::WalkRight);
   gameMan->Button1->released.Connect(this, &PlayerManagerMP::LetGo);
   gameMan->Button2->released.Connect(this, &PlayerManagerMP::LetGo);
+}
+
+void PlayerManagerMP::DropPlate(float drop) {
+  plateDrop = drop;
+  if (plate) plate->position.y = plateRest - drop;
 }
 
 void PlayerManagerMP::OnPhysicsStep() {

@@ -34,6 +34,13 @@ class PlayerManagerMP : public Behaviour {
   void WalkRight() { Walk(1); }
   void StopMoving();
 
+  // Its name plate, which may hang below its own place in a crowd (NamePlateRows).
+  const Ref<Object>& Plate() const { return plate; }
+  float PlateRest() const { return plateRest; }
+  float PlateDrop() const { return plateDrop; }
+  void DropPlate(float drop);
+  bool IsOwn() const { return networkIdentity->IsControlling(); }
+
   float GetLastRotation() const { return lastRotation; }
   void SetRotation(float Value) const { barrelPivot->angle = Value; }
 
@@ -53,6 +60,9 @@ class PlayerManagerMP : public Behaviour {
   Bound<Object> barrelPivot{this, "aimPivot"};
   Ref<GameManagerMP> gameMan;
   RoutineHandle WalkIE;
+  Ref<Object> plate;
+  float plateRest = 0;
+  float plateDrop = 0;
   int Movement = 0;  // -1 left, 1 right
   int EnumState = 0;
   float lastRotation = 0;
