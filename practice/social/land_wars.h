@@ -1,6 +1,8 @@
 // The land wars of the guilds: the ten lands and their owners, the attacks that guilds open on
 // them, the war rooms through which both sides enter the war battle, the supplies that they buy
 // for it, the revive after a death, and what the outcome changes. The rules are in docs/wars.md.
+// The lands, the map and the attacks are in land_wars.cpp, the war battles in land_war_battles.cpp
+// and the caravans in land_war_caravans.cpp.
 #pragma once
 
 #include <map>
@@ -90,6 +92,13 @@ class LandWars : public Feature {
   std::string OwnerOf(int land);
 
  private:
+  // What every screen calls the owner of a land that nobody owns.
+  static constexpr const char* noOwner = "[Unoccupied]";
+  static constexpr int attackSide = 1;
+  static constexpr int defenceSide = 2;
+  static bool IsLand(int land) { return land >= 1 && land <= lands; }
+  static int IdOf(std::string_view gid);
+
   LandBook& Book();
   LandAttack* AttackOn(int land);
   LandAttack* AttackByLobby(std::string_view lobbyId);

@@ -1,0 +1,251 @@
+// The war battles of the land wars: their rooms, who enters them, revives, rooms that lapse, deaths
+// and what an outcome changes.
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/text.h"
+#include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
+#include "practice/social/guilds.h"
+#include "practice/social/land_wars.h"
+#include "practice/social/mail.h"
+#include "practice/social/social_world.h"
+#include "practice/socket_modes/city_guilds.h"
+
+namespace craterwind::practice {
+namespace {
+
+using battle_protocol::blueTeam;
+using battle_protocol::redTeam;
+using net::Json;
+
+}  // namespace
+
+Json LandWars::Rooms(GameMode mode, int onlySide) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  Json rows = Json::Object();
+  int count = 0;
+  for (const LandAttack& attack : Book().attacks) {
+    const Guild* attacker = guilds.Find(attack.attacker);
+    const Guild* defender = guilds.Find(attack.defender);
+    if (attacker == nullptr || attack.mode != static_cast<int>(mode)) continue;
+    const auto war = wars.find(attack.lobbyId);
+    const auto inside = [&](int team) {
+      if (war == wars.end() || !war->second) return 0L;
+      return static_cast<long>(std::ranges::count_if(war->second->seats, [&](const Seat& seat) {
+        return seat.Present() && seat.team == team;
+      }));
+    };
+    for (const int side : {attackSide, defenceSide}) {
+      if (onlySide != 0 && side != onlySide) continue;
+      if (side == defenceSide && defender == nullptr) continue;  // nobody defends a free land
+      const std::string at = std::to_string(++count);
+      rows.Set("Mode_" + at, side)
+          .Set("AttakerNumber_" + at, static_cast<int>(inside(redTeam)))
+          .Set("DefenderNumber_" + at, static_cast<int>(inside(blueTeam)))
+          .Set("MaxAttacker_" + at, sidePlaces)
+          .Set("MaxDefender_" + at, sidePlaces)
+          .Set("lid_" + at, attack.land)
+          .Set("GuildName_" + at, defender != nullptr ? defender->guildName : noOwner)
+          .Set("GuildNameOp_" + at, attacker->guildName)
+          .Set("lobbyId_" + at, attack.lobbyId)
+          .Set("GID_" + at, side == attackSide ? attack.attacker : attack.defender);
+    }
+  }
+  return rows.Set("maxGd", count);
+}
+
+void LandWars::WarRoom(Player& player) { player.Emit("WarRoom", Rooms(GameMode::LandWar, 0)); }
+
+void LandWars::ModeList(Player& player, const Json& data) {
+  const int side = NumberIn(data, "arenaModID");
+  player.Emit("ModeList",
+              Rooms(GameMode::LandCaravan, side == defenceSide ? defenceSide : attackSide));
+}
+
+void LandWars::GoAttack(Player& player, const Json& data, bool border) {
+  Character& self = player.character;
+  const auto refuse = [&](std::string_view event, std::string_view text) {
+    if (border) return player.Emit(event);
+    player.Emit("ConquestError", Json::Object({{"Error", text}}));
+  };
+  LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
+  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  // Each screen joins the rooms of its own wars; a war that has begun takes fighters, the revived
+  // among them, until it ends.
+  const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
+  const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
+  const bool running = begun != wars.end() && begun->second && !begun->second->Over();
+  if (attack == nullptr || attack->mode != static_cast<int>(mode) ||
+      attack->land != NumberIn(data, "landId") ||
+      (!running && now >= attack->openedAt + roomSeconds)) {
+    return refuse("NoLobby", "Lobby is Already Closed");
+  }
+  const int side = SideOf(self, *attack);
+  if (side == 0) return refuse("NoLobby", "Your guild takes no part in this war");
+  if (const auto penalty = penalties.find(self.id); penalty != penalties.end() &&
+                                                    penalty->second.lobbyId == attack->lobbyId &&
+                                                    backend.runtime.Now() < penalty->second.until) {
+    return player.Emit(
+        "ShowReAlive",
+        Json::Object({{"ReAlivePay", revivePrice},
+                      {"Time", static_cast<int>(penalty->second.until - backend.runtime.Now()) + 1},
+                      {"ReAlive", penalty->second.revives},
+                      {"MaxRevive", mostRevives}}));
+  }
+  // Checked before a war is ordered for one who could not join it.
+  if (backend.Get<Battles>().Find(self) != nullptr) {
+    return refuse("NoLobby", "You are in a battle already");
+  }
+  Ref<Battle>& war = wars[attack->lobbyId];
+  const int team = side == attackSide ? redTeam : blueTeam;
+  if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {
+               return seat.Present() && seat.team == team;
+             }) >= sidePlaces) {
+    return refuse("FullLobby", "Lobby is Full");
+  }
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto banner = [](const Guild* guild) {
+    if (guild == nullptr) return WarGuild{.name = noOwner};
+    return WarGuild{.name = guild->guildName,
+                    .level = guild->glevel,
+                    .buildingLevel = guild->glevel,
+                    .bgId = guild->bgId,
+                    .iconId = guild->iconId};
+  };
+  try {
+    if (!war || war->Over()) {
+      war = backend.Get<Wars>().Declare({
+          .mode = mode,
+          .map = attack->land,
+          .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
+          .attacker = banner(guilds.Find(attack->attacker)),
+          .owner = banner(guilds.Find(attack->defender)),
+          .warPlaces = 2 * sidePlaces,
+          .context = attack->lobbyId,
+      });
+      // What was bought goes into this battle, even if an earlier one, lost with the backend,
+      // had it already.
+      attack->suppliesSent = 0;
+      attack->begun = true;
+    }
+    backend.Get<Battles>().JoinWar(*war, self, team);
+  } catch (const std::exception& error) {
+    backend.Log().Warn("{} could not join {}: {}", self.name, attack->lobbyId, error.what());
+    refuse("NoLobby", "The war could not begin");
+  }
+}
+
+void LandWars::Revive(Player& player) {
+  const auto penalty = penalties.find(player.character.id);
+  if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
+    return player.Refuse("You may enter the war already");
+  }
+  if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
+  if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
+  ++penalty->second.revives;
+  penalty->second.until = 0;
+  player.SendWallet();
+}
+
+void LandWars::Tick() {
+  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  auto& attacks = Book().attacks;
+  for (LandAttack& attack : attacks) {
+    const auto war = wars.find(attack.lobbyId);
+    if (war == wars.end() || !war->second || !war->second->RoomExists()) continue;
+    // What was bought before the war fights in it, each once.
+    for (; attack.suppliesSent < std::ssize(attack.supplies); ++attack.suppliesSent) {
+      const int supply = attack.supplies[attack.suppliesSent];
+      backend.Get<Wars>().AddCannon(*war->second, Supply{supply % 10},
+                                    supply / 10 == attackSide ? redTeam : blueTeam);
+    }
+  }
+  // A room that nobody entered in its time lapses: the land stays its owner's, the price is spent.
+  // So does, at the next second, one whose guild is gone: nobody can enter it, and it would keep
+  // the land from others until then.
+  const bool sweep = std::exchange(lastSweep, now) != now;
+  const auto lapsed = [&](const LandAttack& attack) {
+    const bool overdue = now >= attack.openedAt + roomSeconds;
+    if (!overdue && !sweep) return false;
+    const auto war = wars.find(attack.lobbyId);
+    if (war != wars.end() && war->second) return false;
+    Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker);
+    if (!overdue && guild != nullptr) return false;
+    if (guild != nullptr) {
+      const std::string landName =
+          backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
+      Guilds::Note(
+          *guild,
+          attack.begun
+              ? fmt::format("The war on {} broke off: the land stays its owner's", landName)
+              : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
+    }
+    wars.erase(attack.lobbyId);
+    return true;
+  };
+  std::erase_if(attacks, lapsed);
+}
+
+void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
+  const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
+  if (killed == nullptr || lobbyId == nullptr || AttackByLobby(*lobbyId) == nullptr) return;
+  Penalty& penalty = penalties[killed->character.id];
+  if (penalty.lobbyId != *lobbyId) penalty = {.lobbyId = *lobbyId};
+  penalty.until = backend.runtime.Now() + penaltySeconds;
+}
+
+// The winner of an attack takes the land and a share of wealth, and each of its fighters gems by
+// mail. A war that runs out of time is the defence's: the battle reports it so at its round limit,
+// and one that the backend has to call off (no winner) counts the same. A war that never begins
+// changes nothing.
+void LandWars::Ended(Battle& battle, bool finished) {
+  const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
+  if (lobbyId == nullptr) return;
+  LandAttack* attack = AttackByLobby(*lobbyId);
+  if (attack == nullptr) return;
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const LandAttack fought = *attack;
+  const int land = attack->land;
+  const std::string attacker = attack->attacker;
+  const std::string defender = attack->defender;
+  std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
+  wars.erase(*lobbyId);
+  std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
+  if (!finished) return;
+  // A land war that runs out of time is held; a caravan raid that nobody won has no winner.
+  const bool landWar = fought.mode == static_cast<int>(GameMode::LandWar);
+  if (!landWar && battle.whowin != redTeam && battle.whowin != blueTeam) return;
+  const bool conquered = battle.whowin == redTeam;
+  const int winners = conquered ? redTeam : blueTeam;
+  const std::string& winner = conquered ? attacker : defender;
+  Guild* guild = guilds.Find(winner);
+  if (guild == nullptr) return;
+  if (conquered) {
+    Book().owners[land - 1] = attacker;
+    CountLands();
+  }
+  if (landWar) {
+    const bool owned = guilds.Find(defender) != nullptr;
+    Note(!conquered ? LandLogKind::Defended
+                    : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
+         fought);
+    Won(winner, land);
+  }
+  guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
+  const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
+  Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);
+  auto& mail = backend.Get<Mail>();
+  std::vector<int> paid;
+  for (Seat& seat : battle.seats) {
+    if (seat.team != winners || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
+    paid.push_back(seat.character.id);
+    mail.Send(seat.character, MailKind::CaravanGems,
+              {.currency = MailPrize::Gem, .amount = fighterGems});
+  }
+}
+
+}  // namespace craterwind::practice
