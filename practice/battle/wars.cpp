@@ -22,17 +22,31 @@ Battle& Wars::Declare(BattleOrder order) {
   return war;
 }
 
-void Wars::AddCannon(const Battle& war, Supply kind, int team) const {
+// An order that finds no room is lost, and the battle server never counts it.
+void Wars::AddCannon(const Battle& war, Supply kind, int team) {
+  if (!war.RoomExists()) return;
+  for (Course& course : courses) {
+    if (course.war.Get() == &war && InRange(course.sent, team - 1)) ++At(course.sent, team - 1);
+  }
   backend.Get<Battles>().Command(
       war, "AddCannon",
       net::Json::Object({{"Stype", kind}, {"Team", team}, {"GameMode", war.order.mode}}));
+}
+
+int Wars::SuppliesLeft(const Battle& war, int team) const {
+  for (const Course& course : courses) {
+    if (course.war.Get() == &war && InRange(course.sent, team - 1)) {
+      return std::max(sideSupplies - At(course.sent, team - 1), 0);
+    }
+  }
+  return sideSupplies;
 }
 
 void Wars::ForceEndTime(const Battle& war) const {
   backend.Get<Battles>().Command(war, "ForceEndTime");
 }
 
-void Wars::Follow(Course& course) const {
+void Wars::Follow(Course& course) {
   const Battle& war = *course.war;
   const double elapsed = backend.runtime.Now() - course.startedAt;
   if (Table().Has(fmt::format("SupplyAt_{}", course.supplies)) &&

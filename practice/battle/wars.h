@@ -2,6 +2,7 @@
 // the war off when its time is up.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "practice/battle/battle.h"
@@ -21,7 +22,11 @@ class Wars : public Feature {
   Battle& Declare(BattleOrder order);
 
   // A side is sent three in a war; the battle server ignores any more.
-  void AddCannon(const Battle& war, Supply kind, int team) const;
+  static constexpr int sideSupplies = 3;
+  void AddCannon(const Battle& war, Supply kind, int team);
+  // How many more caravans the war's battle server takes for the side: what the war's own course
+  // has sent counts too.
+  int SuppliesLeft(const Battle& war, int team) const;
   // Nobody wins.
   void ForceEndTime(const Battle& war) const;
 
@@ -30,11 +35,12 @@ class Wars : public Feature {
     Ref<Battle> war;
     double startedAt = 0;
     int treasury = 0;
-    int supplies = 0;  // sent so far
+    int supplies = 0;           // of the table's, sent so far
+    std::array<int, 2> sent{};  // to each side, bought or not
     bool calledOff = false;
   };
 
-  void Follow(Course& course) const;
+  void Follow(Course& course);
   void PayRaider(Battle& war, Seat& raider);
   const ValueTable& Table() const { return backend.Table("wars"); }
 

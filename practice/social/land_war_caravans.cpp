@@ -136,7 +136,9 @@ void LandWars::AddCannon(Player& player, const Json& data) {
   }
   const int bought = static_cast<int>(
       std::ranges::count_if(attack->supplies, [&](int supply) { return supply / 10 == side; }));
-  if (bought >= mostSupplies) return answer("Your side has all its caravans");
+  if (bought >= mostSupplies || !WarTakesCaravan(*attack, side)) {
+    return answer("Your side has all its caravans");
+  }
   Guild* guild = backend.world.data.Get<GuildBook>().Find(player.character.guildId);
   const char* prices = kind == static_cast<int>(Supply::Cannon) ? "CannonPay_" : "MedicPay_";
   const int price = backend.Table("economy").Int(prices, bought + 3);
@@ -145,6 +147,18 @@ void LandWars::AddCannon(Player& player, const Json& data) {
   guild->wealthpoints -= price;
   attack->supplies.push_back(side * 10 + kind);
   answer({});
+}
+
+// The battle server takes three caravans a side, and those that the war's own course sends count
+// too: one more would be paid for and never come.
+bool LandWars::WarTakesCaravan(const LandAttack& attack, int side) const {
+  const auto war = wars.find(attack.lobbyId);
+  if (war == wars.end() || !war->second || war->second->Over()) return true;
+  const auto unsent =
+      std::ranges::count_if(attack.supplies.begin() + attack.suppliesSent, attack.supplies.end(),
+                            [&](int supply) { return supply / 10 == side; });
+  const int team = side == attackSide ? battle_protocol::redTeam : battle_protocol::blueTeam;
+  return unsent < backend.Get<Wars>().SuppliesLeft(*war->second, team);
 }
 
 }  // namespace craterwind::practice

@@ -126,6 +126,7 @@ class LandWars : public Feature {
   void CreateAttack(Player& player, const net::Json& data);
   void OpenCannon(Player& player, const net::Json& data);
   void AddCannon(Player& player, const net::Json& data);
+  bool WarTakesCaravan(const LandAttack& attack, int side) const;
   net::Json CannonPanel(const LandAttack& attack, int side);
   void Revive(Player& player);
 

@@ -155,7 +155,8 @@ Rect OnScreen(Client& player, Object& canvasObject) {
   return {origin + local.min * scale, local.size * scale};
 }
 
-// A cannon beside a medic, and a fighter on a siege engine: each plate and label can be read.
+// A cannon beside a medic, and a fighter on a siege engine, a tower or the wall: each plate and
+// label can be read.
 TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   Declare(GameMode::LandWar, 1);
   Client& ada = Join("Adaline", redTeam);
@@ -178,6 +179,22 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   EXPECT_TRUE(cannon.Intersection(medic).Empty());
   Object& own = *ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
   EXPECT_TRUE(OnScreen(ada, own.Part("PaneltxtAngle")).Intersection(plate(siege)).Empty());
+
+  // Nor does a defender's angle meet the plate of the tower or the wall that it stands on.
+  Client& bea = Join("Beatrix", blueTeam);
+  Object& defender = *bea.GetRuntime().GetWorld().FindRoot(bea.Character().Cid());
+  const std::tuple<const WarUnit*, Vec2, const char*> tops[] = {
+      {&*map.towerMotor[0], map.towerMotor[0]->positionTower->WorldPosition(), "war/tower_top"},
+      {&*map.wallMotor, map.wallMotor->UpZonePosition->WorldPosition(), "war/wall_top"}};
+  for (const auto& [unit, top, shot] : tops) {
+    Put(bea, top.x);
+    game.FighterOf(bea).legs.PlaceAt(top);
+    bea.Wait(2);
+    bea.Shot(shot);
+    const Rect angle = OnScreen(bea, defender.Part("PaneltxtAngle"));
+    EXPECT_TRUE(angle.Intersection(OnScreen(bea, Seen(bea, *unit).Part("PanelName"))).Empty())
+        << Seen(bea, *unit).name;
+  }
 }
 
 // The first fighter of a war reads its orders before the first round's clock runs, and learns

@@ -7,6 +7,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
+#include "practice/battle/wars.h"
 #include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
@@ -185,6 +186,28 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
     EXPECT_EQ(log[0].Text("ownerName"), "Sky Foxes");
     EXPECT_EQ(log[0].Int("landId"), 1);
   }
+}
+
+// The battle server takes three caravans a side, and the war's own course sends some of them:
+// once they are there, a caravan is refused rather than paid for and never sent.
+TEST_P(LandWarTest, ACaravanThatTheWarCannotTakeIsNotSold) {
+  const std::string lobby = OpenOnFirstLand();
+  Ask(bo, "GoAttack", Room(lobby, 1));
+  Battle* war = rig.backend->Get<Battles>().Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  // As when its battle server reports the room, which these servers never do, and the war's
+  // course sends the attackers its first caravan.
+  war->stage = Battle::Stage::Running;
+  war->deadline = rig.backend->runtime.Now() + 60;
+  rig.backend->Get<Wars>().AddCannon(*war, Supply::Cannon, battle_protocol::redTeam);
+  owls().wealthpoints = 10'000;
+
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 2)), ElementsAre("OpenCannon"));
+  EXPECT_EQ(owls().wealthpoints, 10'000 - thirdTierCannon - fourthTierMedic);
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("ErrorData", "OpenCannon"));
+  EXPECT_EQ(owls().wealthpoints, 10'000 - thirdTierCannon - fourthTierMedic);
+  EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 1);
 }
 
 // Holding out wins: the battle server's outcome at its round limit, or no outcome at all when the
