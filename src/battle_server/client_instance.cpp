@@ -26,11 +26,7 @@ void ClientInstance::OnStartClient() {
 void ClientInstance::VerifyVersion(const CmdVerifyVersion& request, net::Connection& sender) {
   initialized = request.versionCode == VERSION_CODE;
   port.SendToOwner(TargetVerifyVersion{initialized});
-  if (initialized) {
-    sender.MarkVerified();
-  } else {
-    sender.Disconnect();
-  }
+  if (!initialized) sender.Disconnect();
 }
 
 void ClientInstance::TakeVerdict(const TargetVerifyVersion& verdict) {

@@ -1,6 +1,7 @@
 #include "battle_server/player_settings.h"
 
 #include "battle_server/lobby_client.h"
+#include "net/multiplayer/connection.h"
 
 namespace craterwind::battle_server {
 
@@ -21,6 +22,8 @@ void PlayerSettings::SetStat(const Loadout& data) {
   values.team = data.team;
   values.mount = data.mount;
   values.tag = data.tag;
+  // The version code is known to anyone, so only the backend's word keeps the seat.
+  if (const Ref<net::Connection> owner = Owner()) owner->MarkVerified();
   port.SendToOwner(VerfiedSuccess{});
 }
 

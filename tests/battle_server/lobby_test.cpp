@@ -5,6 +5,7 @@
 #include "battle_server/client_instance.h"
 #include "battle_server/lobby/lobby_network.h"
 #include "net/multiplayer/client_manager.h"
+#include "net/multiplayer/server_manager.h"
 #include "tests/battle_server/lobby_rig.h"
 
 namespace craterwind::battle_server {
@@ -145,6 +146,19 @@ TEST(Lobby, NobodySignsInWithoutTheRightVersion) {
   EXPECT_FALSE(IsConnected(hasty));
 }
 
+// The version code is no secret: a seat is kept only for a player whom the backend has vouched for.
+TEST(Lobby, OnlyAVouchedPlayerKeepsItsSeat) {
+  LobbyRig rig;
+  TestRuntime& stranger = rig.Connect();
+  TestRuntime& unvouched = rig.Connect();
+  rig.Ask(unvouched, CmdSignIn{"unvouched", "d"});
+  TestRuntime& player = rig.Verify("a", StarterLoadout(1, 1));
+  rig.Run(net::ServerOptions{}.verifySeconds + 1);
+  EXPECT_FALSE(IsConnected(stranger));
+  EXPECT_FALSE(IsConnected(unvouched));
+  EXPECT_TRUE(IsConnected(player));
+}
+
 TEST(Lobby, RefusesJoinsWithTheirReasons) {
   LobbyRig rig;
   rig.Order({});
@@ -169,25 +183,28 @@ TEST(Lobby, HostileRequestsLeaveTheBackendsRoomUnchanged) {
   TestRuntime& host = rig.Join("a", StarterLoadout(1, 1));
   TestRuntime& victim = rig.Join("b", StarterLoadout(2, 4));
   TestRuntime& outsider = rig.Verify("c", StarterLoadout(2, 5));
-  TestRuntime& stranger = rig.Connect();
-  TestRuntime& unvouched = rig.Connect();
-  rig.Ask(unvouched, CmdSignIn{"unvouched", "d"});
 
   const auto attack = [&] {
     const std::string before = Encoded(rig.Room());
-    for (TestRuntime* client : {&host, &victim, &outsider, &stranger, &unvouched}) {
-      rig.Ask(*client, CmdStartGame{});
-      rig.Ask(*client, CmdKickMember{Seen(*client, "a")});
-      rig.Ask(*client, CmdKickMember{Seen(*client, "b")});
-      rig.Ask(*client, CmdKickMember{});
-      rig.Ask(*client,
-              CmdKickMember{client->GetWorld().FindByType<LobbyReplies>()->GetNetworkObject()});
-      rig.Ask(*client, CmdSetReady{true});
-      EXPECT_NE(rig.Ask(*client, OwnRoom("mine", 1)), "");
-      EXPECT_NE(rig.Ask(*client, CmdSignIn{"imposter", "b"}), "");
-      EXPECT_NE(rig.Ask(*client, CmdJoinRoom{LobbyRig::lobbyId, ""}), "");
-    }
+    const auto tryAll = [&](TestRuntime& client) {
+      rig.Ask(client, CmdStartGame{});
+      rig.Ask(client, CmdKickMember{Seen(client, "a")});
+      rig.Ask(client, CmdKickMember{Seen(client, "b")});
+      rig.Ask(client, CmdKickMember{});
+      rig.Ask(client,
+              CmdKickMember{client.GetWorld().FindByType<LobbyReplies>()->GetNetworkObject()});
+      rig.Ask(client, CmdSetReady{true});
+      EXPECT_NE(rig.Ask(client, OwnRoom("mine", 1)), "");
+      EXPECT_NE(rig.Ask(client, CmdSignIn{"imposter", "b"}), "");
+      EXPECT_NE(rig.Ask(client, CmdJoinRoom{LobbyRig::lobbyId, ""}), "");
+    };
+    for (TestRuntime* client : {&host, &victim, &outsider}) tryAll(*client);
+    // New each time: whoever the backend has not vouched for keeps no seat for long.
+    TestRuntime& stranger = rig.Connect();
+    TestRuntime& unvouched = rig.Connect();
+    rig.Ask(unvouched, CmdSignIn{"unvouched", "d"});
     for (TestRuntime* client : {&stranger, &unvouched}) {
+      tryAll(*client);
       EXPECT_NE(rig.Ask(*client, joinOrdered), "");
       rig.Ask(*client, CmdLeaveRoom{});
     }
