@@ -4,6 +4,8 @@
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/features/town_hall.h"
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -75,9 +77,17 @@ std::string_view Chat::Whisper(Player& player, std::string_view cid, std::string
 }
 
 std::vector<Player*> Chat::Audience(Player& player, Channel channel) const {
-  if (backend.Get<Battles>().Find(player.character) == nullptr) {
-    if (channel == Channel::Lobby) return backend.Get<Town>().Around(player.character);
-    if (channel == Channel::Team && roomMates) return roomMates(player);
+  const Character& speaker = player.character;
+  if (backend.Get<Battles>().Find(speaker) == nullptr &&
+      (channel == Channel::Lobby || channel == Channel::Team)) {
+    const bool team = channel == Channel::Team;
+    // At a turn table or in a guild city a player has left the town and its rooms behind.
+    for (std::vector<Player*> mates : {backend.Get<TurnBattles>().MatesOf(speaker, team),
+                                       backend.Get<GuildCities>().MatesOf(speaker, team)}) {
+      if (!mates.empty()) return mates;
+    }
+    if (!team) return backend.Get<Town>().Around(speaker);
+    if (roomMates) return roomMates(player);
   }
   std::vector<Player*> audience = backend.Players();
   std::erase_if(audience, [&](const Player* listener) {

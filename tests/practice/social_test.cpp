@@ -2,6 +2,7 @@
 // requests included.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "net/socket_client.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
@@ -222,6 +223,57 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   }
   EXPECT_EQ(bo.Last("SendChat").Text("dataOwner"), "Adaline");
   EXPECT_EQ(bo.Last("SendChat").Int("dataType"), privateLine);
+}
+
+// Away from the town, at a turn table or in a guild city, a lobby line reaches whoever is there
+// and a team line those of the same side.
+TEST_P(SocialTest, LobbyAndTeamLinesReachThoseAtTheSameTableOrInTheSameCity) {
+  constexpr int lobbyLine = 0, teamLine = 1;
+  WirePlayer dee{rig, "Dee"};
+  const std::vector<WirePlayer*> everyone{&ada, &bo, &cy, &dee};
+  for (WirePlayer* player : everyone) {
+    player->Listen("SendChat");
+    player->Listen("ErrorChat");
+  }
+  // The names of those who hear it, or the refusal.
+  const auto say = [&](WirePlayer& speaker, int type) {
+    for (WirePlayer* player : everyone) player->transcript.clear();
+    speaker.Emit("SendChat", Json::Object({{"message", "good luck"},
+                                           {"messageType", type},
+                                           {"messageTo", ""},
+                                           {"messageId", ""}}));
+    rig.Run(1.2f);  // past the pause between two lines
+    std::vector<std::string> heard;
+    for (WirePlayer* player : everyone) {
+      for (const auto& [event, data] : player->transcript) {
+        if (event == "ErrorChat") heard.push_back(data.Text("dataChat"));
+        if (event == "SendChat" && data.Text("dataChat") == "good luck") {
+          heard.push_back(player->character.name);
+        }
+      }
+    }
+    return heard;
+  };
+  Ask(dee, "joinCountry");
+  // Adaline and Cyrus sit on one side of the table, Bo on the other.
+  for (WirePlayer* player : {&ada, &bo, &cy}) {
+    Ask(*player, std::string(battle_protocol::turn_event::join));
+  }
+  EXPECT_THAT(say(ada, lobbyLine), ElementsAre("Adaline", "Bo", "Cyrus"));
+  EXPECT_THAT(say(ada, teamLine), ElementsAre("Adaline", "Cyrus"));
+  EXPECT_THAT(say(bo, teamLine), ElementsAre("Bo"));
+  EXPECT_THAT(say(dee, lobbyLine), ElementsAre("Dee")) << "the town hears nothing of the table";
+
+  // Bo and Dee stand in their guild's city.
+  Ask(bo, std::string(battle_protocol::turn_event::leave));
+  for (WirePlayer* player : {&bo, &dee}) {
+    player->character.guildId = "1";
+    Ask(*player, "JoinCityWhere");
+    Ask(*player, "joinMainCity");
+  }
+  EXPECT_THAT(say(dee, lobbyLine), ElementsAre("Bo", "Dee"));
+  EXPECT_THAT(say(bo, teamLine), ElementsAre("Bo", "Dee"));
+  EXPECT_THAT(say(cy, lobbyLine), ElementsAre("Adaline", "Cyrus"));
 }
 
 TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
