@@ -13,11 +13,15 @@ namespace {
 constexpr int longestLine = 120;
 // A client waits three seconds between lines; the rest is leeway for its clock.
 constexpr double pauseSeconds = 1;
+constexpr unsigned char deleteCharacter = 0x7F;
 
+// Control characters become blanks before the blanks are trimmed, so that a line of nothing else
+// is no line at all rather than a blank row on every screen.
 std::string Readable(std::string_view message) {
-  std::string text(Utf16Prefix(Trim(message), longestLine));
-  std::ranges::replace_if(text, [](unsigned char byte) { return byte < ' '; }, ' ');
-  return text;
+  std::string text(message);
+  std::ranges::replace_if(
+      text, [](unsigned char byte) { return byte < ' ' || byte == deleteCharacter; }, ' ');
+  return std::string(Utf16Prefix(Trim(text), longestLine));
 }
 
 }  // namespace

@@ -195,9 +195,9 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   ada.Listen("ErrorChat");
   bo.Listen("SendChat");
   // What the whisperer is shown: the line as sent, or the refusal.
-  const auto whisper = [&](const std::string& cid) -> std::string {
+  const auto whisper = [&](const std::string& cid, std::string_view message = "psst") {
     ada.transcript.clear();
-    ada.Emit("SendChat", Json::Object({{"message", "psst"},
+    ada.Emit("SendChat", Json::Object({{"message", message},
                                        {"messageType", privateLine},
                                        {"messageTo", ""},
                                        {"messageId", cid}}));
@@ -206,7 +206,7 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
       if (event == "ErrorChat") return data.Text("dataChat");
       if (event == "SendChat" && data.Int("dataType") == sentLine) return data.Text("dataOwner");
     }
-    return "no answer";
+    return std::string("no answer");
   };
   SavedWorld& world = rig.backend->world;
   const std::pair<std::string, std::string_view> cases[] = {
@@ -223,6 +223,14 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   }
   EXPECT_EQ(bo.Last("SendChat").Text("dataOwner"), "Adaline");
   EXPECT_EQ(bo.Last("SendChat").Int("dataType"), privateLine);
+
+  // Control characters are no text: a line of nothing else would be a blank row on Bo's screen.
+  EXPECT_EQ(whisper(bo.character.Cid(), "\x01\t\x1b\x7f"), "Type something first.");
+  EXPECT_EQ(whisper(bo.character.Cid(),
+                    "\x01 not\x7f"
+                    "blank \n"),
+            "To Bo");
+  EXPECT_EQ(bo.Last("SendChat").Text("dataChat"), "not blank");
 }
 
 // Away from the town, at a turn table or in a guild city, a lobby line reaches whoever is there
