@@ -172,6 +172,28 @@ TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   EXPECT_THAT(bo.Heard(), IsEmpty());
 }
 
+// A proposal stays on the screen of the one proposed to after its proposer has gone. Until he
+// has answered it, his client would show no other, so nobody else's may wait on him.
+TEST_P(SocialTest, AProposalWhoseProposerHasGoneHoldsOthersOffUntilItIsAnswered) {
+  std::optional<WirePlayer> dee{std::in_place, rig, "Dee"};
+  const Character& gone = dee->character;
+  Ask(*dee, "SendProposal", Naming(bo.character));
+  dee.reset();
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+
+  EXPECT_THAT(Ask(cy, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is answering another proposal");
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(gone)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "That proposal is no longer open");
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+
+  Ask(cy, "SendProposal", Naming(bo.character));
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+  EXPECT_EQ(bo.Last("ProposalReach").Text("cid"), cy.character.Cid());
+}
+
 TEST_P(SocialTest, NothingComesOfRequestsBeforeSignIn) {
   net::SocketClient stranger(rig.runtime);
   stranger.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));
