@@ -123,8 +123,14 @@ void Marriage::Divorce(Player& player) {
 void Marriage::Withdraw(const Character& character) {
   answering.erase(character.id);
   std::erase_if(waiting, [&](const auto& entry) {
-    if (entry.first == character.id) answering.insert(entry.second);
-    return entry.first == character.id || entry.second == character.id;
+    const auto [proposer, proposedTo] = entry;
+    if (proposer == character.id) answering.insert(proposedTo);
+    if (proposedTo != character.id) return proposer == character.id;
+    // Told so, or the proposer would wait for an answer that cannot come.
+    if (const Character* waiter = backend.world.FindCharacter(std::to_string(proposer))) {
+      Tell(*waiter, character.name + " has left, and your proposal has lapsed", false);
+    }
+    return true;
   });
 }
 

@@ -170,6 +170,15 @@ TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
   EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Insufficient Gems");
   EXPECT_THAT(bo.Heard(), IsEmpty());
+
+  // The one proposed to leaves the game: the proposer hears that no answer will come.
+  std::optional<WirePlayer> dee{std::in_place, rig, "Dee"};
+  Ask(cy, "SendProposal", Naming(dee->character));
+  cy.Heard();
+  dee.reset();
+  rig.Run();
+  EXPECT_THAT(cy.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "Dee has left, and your proposal has lapsed");
 }
 
 // A proposal stays on the screen of the one proposed to after its proposer has gone. Until he
