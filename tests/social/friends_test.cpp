@@ -116,6 +116,10 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ben.Tap("acceptProposalBtn");
   ada.WaitForText("Benedict said yes!");
   EXPECT_EQ(ada.Character().partnerCid, ben.Character().Cid());
+  // The card that she proposed from tells it too, and offers no second proposal.
+  ada.WaitForText("Married to Adaline");
+  EXPECT_FALSE(ada.Shows("ProposeBtn"));
+  EXPECT_TRUE(ada.Shows("PartnerBtn"));
   EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ben.Character()).size(), 1U);
 
   ada.Tap("closeProfileBtn");
