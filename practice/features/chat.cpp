@@ -4,6 +4,8 @@
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/features/town_hall.h"
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -11,11 +13,15 @@ namespace {
 constexpr int longestLine = 120;
 // A client waits three seconds between lines; the rest is leeway for its clock.
 constexpr double pauseSeconds = 1;
+constexpr unsigned char deleteCharacter = 0x7F;
 
+// Control characters become blanks before the blanks are trimmed, so that a line of nothing else
+// is no line at all rather than a blank row on every screen.
 std::string Readable(std::string_view message) {
-  std::string text(Utf16Prefix(Trim(message), longestLine));
-  std::ranges::replace_if(text, [](unsigned char byte) { return byte < ' '; }, ' ');
-  return text;
+  std::string text(message);
+  std::ranges::replace_if(
+      text, [](unsigned char byte) { return byte < ' ' || byte == deleteCharacter; }, ' ');
+  return std::string(Utf16Prefix(Trim(text), longestLine));
 }
 
 }  // namespace
@@ -75,9 +81,17 @@ std::string_view Chat::Whisper(Player& player, std::string_view cid, std::string
 }
 
 std::vector<Player*> Chat::Audience(Player& player, Channel channel) const {
-  if (backend.Get<Battles>().Find(player.character) == nullptr) {
-    if (channel == Channel::Lobby) return backend.Get<Town>().Around(player.character);
-    if (channel == Channel::Team && roomMates) return roomMates(player);
+  const Character& speaker = player.character;
+  if (backend.Get<Battles>().Find(speaker) == nullptr &&
+      (channel == Channel::Lobby || channel == Channel::Team)) {
+    const bool team = channel == Channel::Team;
+    // At a turn table or in a guild city a player has left the town and its rooms behind.
+    for (std::vector<Player*> mates : {backend.Get<TurnBattles>().MatesOf(speaker, team),
+                                       backend.Get<GuildCities>().MatesOf(speaker, team)}) {
+      if (!mates.empty()) return mates;
+    }
+    if (!team) return backend.Get<Town>().Around(speaker);
+    if (roomMates) return roomMates(player);
   }
   std::vector<Player*> audience = backend.Players();
   std::erase_if(audience, [&](const Player* listener) {

@@ -46,7 +46,8 @@ void Marriage::Propose(Player& player, const Json& data) {
   if (Married(self)) return player.Refuse("You are already married");
   if (Married(*other)) return player.Refuse("That player is already married");
   if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
-  if (std::ranges::any_of(waiting, [&](const auto& entry) { return entry.second == other->id; })) {
+  if (answering.contains(other->id) ||
+      std::ranges::any_of(waiting, [&](const auto& entry) { return entry.second == other->id; })) {
     return player.Refuse("That player is answering another proposal");
   }
   if (self.wallet.*fee < backend.Table("economy").Int("proposalPay")) {
@@ -60,6 +61,8 @@ void Marriage::Propose(Player& player, const Json& data) {
 }
 
 Character* Marriage::ProposerOf(Player& player, const Json& data) {
+  // Whatever it names, the answer takes the proposal off the screen.
+  answering.erase(player.character.id);
   Character* proposer = backend.world.FindCharacter(CharIdOf(data));
   if (proposer == nullptr) return nullptr;
   const auto found = waiting.find(proposer->id);
@@ -118,8 +121,16 @@ void Marriage::Divorce(Player& player) {
 }
 
 void Marriage::Withdraw(const Character& character) {
+  answering.erase(character.id);
   std::erase_if(waiting, [&](const auto& entry) {
-    return entry.first == character.id || entry.second == character.id;
+    const auto [proposer, proposedTo] = entry;
+    if (proposer == character.id) answering.insert(proposedTo);
+    if (proposedTo != character.id) return proposer == character.id;
+    // Told so, or the proposer would wait for an answer that cannot come.
+    if (const Character* waiter = backend.world.FindCharacter(std::to_string(proposer))) {
+      Tell(*waiter, character.name + " has left, and your proposal has lapsed", false);
+    }
+    return true;
   });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "practice/feature.h"
 
@@ -28,6 +29,9 @@ class Marriage : public Feature {
   void Tell(const Character& character, std::string_view text, bool success) const;
 
   std::map<int, int> waiting;  // the one proposed to, by the proposer; both characters' ids
+  // Those proposed to whose proposer has gone: the proposal stays on their screens until they
+  // answer it, and their clients show no other meanwhile.
+  std::set<int> answering;
 };
 
 }  // namespace craterwind::practice

@@ -103,6 +103,19 @@ bool GuildCities::InCity(const Character& character) const {
   });
 }
 
+std::vector<Player*> GuildCities::MatesOf(const Character& character, bool sameSide) {
+  std::vector<Player*> mates;
+  Visitor* own = nullptr;
+  const City* city = Find(character, &own);
+  if (city == nullptr) return mates;
+  const auto atHome = [&](const Visitor& v) { return v.gid == city->gid; };
+  for (const Visitor& v : city->visitors) {
+    if (sameSide && atHome(v) != atHome(*own)) continue;
+    if (Player* player = backend.FindPlayer(*v.character)) mates.push_back(player);
+  }
+  return mates;
+}
+
 const battle_rules::ServerData& GuildCities::Balance() {
   if (!balance) {
     Json values = Json::Object({{"ServerPassword", ""}});

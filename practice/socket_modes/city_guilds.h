@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle_rules/rules/stats.h"
 #include "practice/feature.h"
@@ -20,6 +21,9 @@ class GuildCities : public Feature {
 
   // Whether the character stands in some guild's city.
   bool InCity(const Character& character) const;
+  // The players in the character's city, itself included, or those of its side, the city's own
+  // guild or its visitors; nobody when it stands in none. For the chat.
+  std::vector<Player*> MatesOf(const Character& character, bool sameSide);
 
  private:
   struct City;

@@ -103,6 +103,21 @@ TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
   return nullptr;
 }
 
+std::vector<Player*> TurnBattles::MatesOf(const Character& character, bool sameSide) {
+  std::vector<Player*> mates;
+  int seat = 0;
+  Game* game = Find(character, seat);
+  if (game == nullptr) return mates;
+  for (int other = 0; other < turn::seatCount; ++other) {
+    const Character* mate = game->seats.at(static_cast<std::size_t>(other));
+    if (mate == nullptr || (sameSide && turn::TeamOf(other) != turn::TeamOf(seat))) continue;
+    int mateSeat = 0;
+    if (Find(*mate, mateSeat) != game) continue;  // gone from this table
+    if (Player* player = backend.FindPlayer(*mate)) mates.push_back(player);
+  }
+  return mates;
+}
+
 turn::Table* TurnBattles::TableOf(const Character& character) {
   int seat = 0;
   Game* game = Find(character, seat);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "battle_rules/rules/stats.h"
 #include "engine/core/ref.h"
@@ -24,6 +25,9 @@ class TurnBattles : public Feature {
   turn::Table* TableOf(const Character& character);
   // For tests: the map of the next table; otherwise one is drawn.
   std::optional<int> nextMap;
+  // The players at the character's table, itself included, or those of its side; nobody when it
+  // sits at none. For the chat.
+  std::vector<Player*> MatesOf(const Character& character, bool sameSide);
 
  private:
   struct Game;

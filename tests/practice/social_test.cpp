@@ -2,6 +2,7 @@
 // requests included.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "net/socket_client.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
@@ -169,6 +170,37 @@ TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
   EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Insufficient Gems");
   EXPECT_THAT(bo.Heard(), IsEmpty());
+
+  // The one proposed to leaves the game: the proposer hears that no answer will come.
+  std::optional<WirePlayer> dee{std::in_place, rig, "Dee"};
+  Ask(cy, "SendProposal", Naming(dee->character));
+  cy.Heard();
+  dee.reset();
+  rig.Run();
+  EXPECT_THAT(cy.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "Dee has left, and your proposal has lapsed");
+}
+
+// A proposal stays on the screen of the one proposed to after its proposer has gone. Until he
+// has answered it, his client would show no other, so nobody else's may wait on him.
+TEST_P(SocialTest, AProposalWhoseProposerHasGoneHoldsOthersOffUntilItIsAnswered) {
+  std::optional<WirePlayer> dee{std::in_place, rig, "Dee"};
+  const Character& gone = dee->character;
+  Ask(*dee, "SendProposal", Naming(bo.character));
+  dee.reset();
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+
+  EXPECT_THAT(Ask(cy, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is answering another proposal");
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(gone)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "That proposal is no longer open");
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+
+  Ask(cy, "SendProposal", Naming(bo.character));
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+  EXPECT_EQ(bo.Last("ProposalReach").Text("cid"), cy.character.Cid());
 }
 
 TEST_P(SocialTest, NothingComesOfRequestsBeforeSignIn) {
@@ -194,9 +226,9 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   ada.Listen("ErrorChat");
   bo.Listen("SendChat");
   // What the whisperer is shown: the line as sent, or the refusal.
-  const auto whisper = [&](const std::string& cid) -> std::string {
+  const auto whisper = [&](const std::string& cid, std::string_view message = "psst") {
     ada.transcript.clear();
-    ada.Emit("SendChat", Json::Object({{"message", "psst"},
+    ada.Emit("SendChat", Json::Object({{"message", message},
                                        {"messageType", privateLine},
                                        {"messageTo", ""},
                                        {"messageId", cid}}));
@@ -205,7 +237,7 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
       if (event == "ErrorChat") return data.Text("dataChat");
       if (event == "SendChat" && data.Int("dataType") == sentLine) return data.Text("dataOwner");
     }
-    return "no answer";
+    return std::string("no answer");
   };
   SavedWorld& world = rig.backend->world;
   const std::pair<std::string, std::string_view> cases[] = {
@@ -222,6 +254,65 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   }
   EXPECT_EQ(bo.Last("SendChat").Text("dataOwner"), "Adaline");
   EXPECT_EQ(bo.Last("SendChat").Int("dataType"), privateLine);
+
+  // Control characters are no text: a line of nothing else would be a blank row on Bo's screen.
+  EXPECT_EQ(whisper(bo.character.Cid(), "\x01\t\x1b\x7f"), "Type something first.");
+  EXPECT_EQ(whisper(bo.character.Cid(),
+                    "\x01 not\x7f"
+                    "blank \n"),
+            "To Bo");
+  EXPECT_EQ(bo.Last("SendChat").Text("dataChat"), "not blank");
+}
+
+// Away from the town, at a turn table or in a guild city, a lobby line reaches whoever is there
+// and a team line those of the same side.
+TEST_P(SocialTest, LobbyAndTeamLinesReachThoseAtTheSameTableOrInTheSameCity) {
+  constexpr int lobbyLine = 0, teamLine = 1;
+  WirePlayer dee{rig, "Dee"};
+  const std::vector<WirePlayer*> everyone{&ada, &bo, &cy, &dee};
+  for (WirePlayer* player : everyone) {
+    player->Listen("SendChat");
+    player->Listen("ErrorChat");
+  }
+  // The names of those who hear it, or the refusal.
+  const auto say = [&](WirePlayer& speaker, int type) {
+    for (WirePlayer* player : everyone) player->transcript.clear();
+    speaker.Emit("SendChat", Json::Object({{"message", "good luck"},
+                                           {"messageType", type},
+                                           {"messageTo", ""},
+                                           {"messageId", ""}}));
+    rig.Run(1.2f);  // past the pause between two lines
+    std::vector<std::string> heard;
+    for (WirePlayer* player : everyone) {
+      for (const auto& [event, data] : player->transcript) {
+        if (event == "ErrorChat") heard.push_back(data.Text("dataChat"));
+        if (event == "SendChat" && data.Text("dataChat") == "good luck") {
+          heard.push_back(player->character.name);
+        }
+      }
+    }
+    return heard;
+  };
+  Ask(dee, "joinCountry");
+  // Adaline and Cyrus sit on one side of the table, Bo on the other.
+  for (WirePlayer* player : {&ada, &bo, &cy}) {
+    Ask(*player, std::string(battle_protocol::turn_event::join));
+  }
+  EXPECT_THAT(say(ada, lobbyLine), ElementsAre("Adaline", "Bo", "Cyrus"));
+  EXPECT_THAT(say(ada, teamLine), ElementsAre("Adaline", "Cyrus"));
+  EXPECT_THAT(say(bo, teamLine), ElementsAre("Bo"));
+  EXPECT_THAT(say(dee, lobbyLine), ElementsAre("Dee")) << "the town hears nothing of the table";
+
+  // Bo and Dee stand in their guild's city.
+  Ask(bo, std::string(battle_protocol::turn_event::leave));
+  for (WirePlayer* player : {&bo, &dee}) {
+    player->character.guildId = "1";
+    Ask(*player, "JoinCityWhere");
+    Ask(*player, "joinMainCity");
+  }
+  EXPECT_THAT(say(dee, lobbyLine), ElementsAre("Bo", "Dee"));
+  EXPECT_THAT(say(bo, teamLine), ElementsAre("Bo", "Dee"));
+  EXPECT_THAT(say(cy, lobbyLine), ElementsAre("Adaline", "Cyrus"));
 }
 
 TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {

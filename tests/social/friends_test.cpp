@@ -116,6 +116,10 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ben.Tap("acceptProposalBtn");
   ada.WaitForText("Benedict said yes!");
   EXPECT_EQ(ada.Character().partnerCid, ben.Character().Cid());
+  // The card that she proposed from tells it too, and offers no second proposal.
+  ada.WaitForText("Married to Adaline");
+  EXPECT_FALSE(ada.Shows("ProposeBtn"));
+  EXPECT_TRUE(ada.Shows("PartnerBtn"));
   EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ben.Character()).size(), 1U);
 
   ada.Tap("closeProfileBtn");
@@ -134,6 +138,23 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ada.WaitForText("No friends yet");
   EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
+}
+
+// A wedding or a divorce that another asked for is told by a notice, and the list that shows
+// follows it at once: a partner's row left standing would offer a divorce from nobody.
+TEST(Friends, TheListThatShowsFollowsADivorceThatThePartnerAskedFor) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Character().partnerCid = ben.Character().Cid();
+  ben.Character().partnerCid = ada.Character().Cid();
+  ada.Tap("openList");
+  ada.WaitForText("Partner");
+  ben.Service<session::NetworkClient>().Emit("SendDivorce");
+  ada.WaitForText("Benedict has divorced you");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
+  ada.WaitForText("No friends yet");
+  EXPECT_THAT(ada.Service<session::UserAccountManager>().PartnerCid, IsEmpty());
 }
 
 TEST(Friends, AProposalAwayFromTheLobbyIsAnsweredAtOnceAndASecondOneWaits) {

@@ -78,13 +78,13 @@ void ListManagerData::OnCreate() {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
-  // Any notice may follow a wedding or a divorce, and answers a divorce: the own list is asked
-  // for again at its next opening, and at once after a divorce asked for from it, so that the
-  // partner's row does not stay to offer another.
+  // Any notice may tell of a wedding or a divorce, whoever asked for it, and answers a divorce:
+  // the own list is asked for again at its next opening, and at once while it shows, so that no
+  // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     CloseDivorce();
     myListRefresh = 0;
-    if (std::exchange(divorceAsked, false) && ListPanel->Shown() && MyPanel->Shown()) LoadStart();
+    if (ListPanel->Shown() && MyPanel->Shown()) LoadStart();
   });
   // A friend added or removed from a profile: a list that shows under it is fetched at once, or
   // it would go on offering to remove one who is no friend any more.
@@ -225,7 +225,6 @@ void ListManagerData::SuccessDell() {
 }
 
 void ListManagerData::SendDivorce() {
-  divorceAsked = true;
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("SendDivorce");
 }

@@ -88,11 +88,10 @@ class ListManagerData : public Behaviour {
   Bound<ui::Text> PriceProposal{this, "PriceProposal"};
   Bound<session::RequestLock> BlockPanel{this, "ListBlock"};
 
-  float UpdateAt = 0;         // seconds of the clock between two fetches of a list
-  float stillCounter = 0;     // the clock
-  float TimeUpdate = 0;       // its step
-  Ref<Object> RecentList;     // the row whose removal is on its way
-  bool divorceAsked = false;  // a divorce is on its way; its answer is a notice
+  float UpdateAt = 0;      // seconds of the clock between two fetches of a list
+  float stillCounter = 0;  // the clock
+  float TimeUpdate = 0;    // its step
+  Ref<Object> RecentList;  // the row whose removal is on its way
   RoutineHandle ownList;
 };
 

@@ -61,6 +61,11 @@ void ProfileManager::OnCreate() {
   PartnerBtn->clicked.Connect(this, &ProfileManager::OpenPartner);
   switchBtn->clicked.Connect(this, &ProfileManager::SwitchStat);
   ProposeBtn->clicked.Connect(this, [this] { openPropose.Emit(); });
+  // A wedding or a divorce is told by a notice, and the card that shows one of the two would go
+  // on calling them single, or married, and offering to propose or not: it is asked for again.
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
+  });
 }
 
 bool ProfileManager::IsOwn() const { return cid == Service<session::UserAccountManager>().Cid; }
@@ -110,6 +115,8 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
 
 void ProfileManager::ListData(CharacterData character) {
   if (character.code != 0) {
+    // Nobody to act on, nor to ask for again at this notice.
+    shown.reset();
     Service<session::SharedNotice>().ErrorProfile("There is no such player",
                                                   session::NoticeColor::Refusal);
     return;
