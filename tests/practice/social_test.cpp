@@ -262,6 +262,23 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
                     "blank \n"),
             "To Bo");
   EXPECT_EQ(bo.Last("SendChat").Text("dataChat"), "not blank");
+
+  // A line with a key missing or garbled is refused like any other, never left unanswered.
+  const std::pair<Json, std::string_view> garbled[] = {
+      {Json::Object({{"messageType", privateLine}, {"messageId", bo.character.Cid()}}),
+       "Type something first."},
+      {Json::Object({{"message", "psst"}, {"messageType", privateLine}}),
+       "Tap someone's line to write to them."},
+      {Json::Object({{"message", "psst"}}), "Nobody can hear you here."},
+      {Json::Object({{"message", "psst"}, {"messageType", "loud"}}), "Nobody can hear you here."},
+  };
+  for (const auto& [request, refusal] : garbled) {
+    SCOPED_TRACE(request.Dump());
+    ada.transcript.clear();
+    ada.Emit("SendChat", request);
+    rig.Run(1.2f);
+    EXPECT_EQ(ada.Last("ErrorChat").Text("dataChat"), refusal);
+  }
 }
 
 // Away from the town, at a turn table or in a guild city, a lobby line reaches whoever is there
