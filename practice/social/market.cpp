@@ -14,7 +14,6 @@ namespace craterwind::practice {
 namespace {
 
 using items::Item;
-using items::Kind;
 using net::Json;
 
 constexpr std::string_view bought = "AuctionBuySuccess";
@@ -33,27 +32,6 @@ constexpr int listed = 0;  // the Status of every listing that can be bought
 std::string Text(const Json& value) { return value.AsText(); }
 
 }  // namespace
-
-std::optional<int> MarketCategoryOf(Kind kind) {
-  switch (kind) {
-    case Kind::Weapon:
-    case Kind::Helmet:
-    case Kind::Armour:
-    case Kind::Cape:
-    case Kind::Ring:
-    case Kind::LongWeapon:
-    case Kind::Egg:
-    case Kind::Material:
-    case Kind::MountFood:
-    case Kind::Chest:
-      return items::Number(kind);
-    case Kind::Earring:
-    case Kind::Necklace:
-      return items::Number(Kind::Ring);
-    default:
-      return std::nullopt;
-  }
-}
 
 Market::Market(Backend& backend) : Feature(backend) {
   On("PostAsset", &Market::Post);

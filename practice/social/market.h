@@ -5,12 +5,12 @@
 // between them happens within one request, so no save can catch it in two places or in none.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "practice/feature.h"
 #include "practice/items/bag.h"
+#include "session/market_kinds.h"
 
 namespace craterwind::practice {
 
@@ -32,9 +32,7 @@ struct MarketStock {
   CRATERWIND_KEYS(listings, listingsMade);
 };
 
-// The kinds under which listings are found. Kinds 6 and 7 have no title of their own, so they are
-// found among the jewels of kind 5. Null for a kind that the market does not take.
-std::optional<int> MarketCategoryOf(items::Kind kind);
+using session::MarketCategoryOf;
 
 class Market : public Feature {
  public:

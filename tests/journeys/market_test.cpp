@@ -169,12 +169,15 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   Give(ada, Kind::Material, 4, 3);
+  // Tradable, but of kinds that the market does not list: the stall does not offer them.
+  Give(ada, Kind::PetFood, 1);
+  Give(ada, Kind::Hair, 1);
   Tap(ada, "openAuction");
   Tap(ada, "ownTab");
   EXPECT_TRUE(ada.Reads("My Bag Asset"));
-  // The stack of stones is the last row.
+  // The sword and the stack of stones, which is the last row.
   const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
-  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.size(), 2U);
   ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
   ada.Wait(0.3f);
   const struct {
