@@ -76,14 +76,24 @@ void Market::ReturnExpired() {
   for (const Character* seller : sellers) TellPosted(*seller);
 }
 
+bool Market::Repeated(const Player& player, const Json& data) const {
+  const auto last = lastPosting.find(player.character.id);
+  return last != lastPosting.end() && last->second.frame == backend.runtime.Frame() &&
+         last->second.request == data.Dump();
+}
+
 void Market::Post(Player& player, const Json& data) {
   ReturnExpired();
+  Character& seller = player.character;
+  Bag& bag = backend.Get<Items>().BagOf(seller);
+  if (Repeated(player, data)) {
+    return player.Emit("UpdateInventory",
+                       FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
+  }
   const int slot = NumberIn(data, "SlotId");
   const int quantity = NumberIn(data, "Qty");
   const int price = NumberIn(data, "Price");
 
-  Character& seller = player.character;
-  Bag& bag = backend.Get<Items>().BagOf(seller);
   const ValueTable& table = backend.Table("market");
   if (slot < 1 || slot > bag.Size() || price < leastPrice || price > mostInWallet) {
     return player.Emit(refusedPosting);
@@ -107,6 +117,7 @@ void Market::Post(Player& player, const Json& data) {
   listing.item.Quantity = quantity;
   listing.item.Numb = 0;
   if ((piece.Quantity -= quantity) == 0) piece = {};
+  lastPosting[seller.id] = {backend.runtime.Frame(), data.Dump()};
 
   player.SendWallet();
   player.Emit("UpdateInventory", FullInventory(seller, bag, marketView).Set("isSuccesPost", true));

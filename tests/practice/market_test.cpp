@@ -271,6 +271,21 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   EXPECT_EQ(Listings().size(), 2U);
   EXPECT_EQ(Count(), before);
 
+  // A posting sent twice in one frame is answered twice and done once.
+  const Json twice = posting(stack, 1, 100);
+  ada.Emit("PostAsset", twice);
+  ada.Emit("PostAsset", twice);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("UpdateInfo", "UpdateInventory", "UpdatePosted", "UpdateInventory"));
+  EXPECT_TRUE(ada.Last("UpdateInventory").Bool("isSuccesPost"));
+  EXPECT_EQ(Listings().size(), 3U);
+  EXPECT_EQ(BagOf(ada).Slot(stack).Quantity, 2);
+  Census posted = Count();
+  posted.coins += postingFee;
+  EXPECT_EQ(posted, before);
+  ada.character.wallet.coin += postingFee;
+
   // Two buyers in one frame: one gets it.
   bo.Emit("BuyAuction", Naming(dear));
   cy.Emit("BuyAuction", Naming(dear));
