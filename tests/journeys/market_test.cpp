@@ -61,6 +61,15 @@ class MarketJourney : public testing::Test {
     seller.Type("postPrice", price);
     Tap(seller, "postBtn");
   }
+  // A dialog's two buttons stand in the middle of the window, under the dialog's heading.
+  static void ExpectCentred(Client& player, std::string_view dialog, std::string_view left,
+                            std::string_view right) {
+    const float middle = player.Find<ui::Widget>(dialog).WindowBox().Centre().x;
+    const float buttons = (player.Find<ui::Widget>(left).WindowBox().min.x +
+                           player.Find<ui::Widget>(right).WindowBox().Max().x) /
+                          2;
+    EXPECT_NEAR(buttons, middle, 2) << dialog;
+  }
   void ClaimAll(Client& player) {
     Tap(player, "openMail");
     while (player.CanTap("MailPos/Claim")) Tap(player, "MailPos/Claim");
@@ -139,6 +148,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   Tap(ada, "postedBtn");
   Tap(ada, "AsssetPos/Withdraw");
   ada.Shot("market/withdraw");
+  ExpectCentred(ada, "CancelAssetPanel", "cancelCloseBtn", "cancelConfirmBtn");
   EXPECT_EQ(ada.TextOf("postedLabel"), "My listings (1)");
   Tap(ada, "cancelConfirmBtn");
   EXPECT_TRUE(ada.Reads("Auction Deleted"));
@@ -195,6 +205,7 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
     EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
   }
   ada.ShotEverySize("market/refusal");
+  ExpectCentred(ada, "PostAssetPanel", "postCloseBtn", "postBtn");
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
 
   ada.Type("QtyTmp", "2");
