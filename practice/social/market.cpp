@@ -46,7 +46,15 @@ Market::Market(Backend& backend) : Feature(backend) {
   // Once the menu is there to hear it.
   backend.Get<Town>().arrived.Connect(this,
                                       [this](Player& player) { TellPosted(player.character); });
-  backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
+  // Looked over each frame, but got only when a listing is up: the save after a get compares every
+  // listing, which holds up that frame for long in a large market.
+  backend.runtime.Every(Phase::Tick, this, [this] {
+    const int now = Today();
+    if (std::ranges::any_of(this->backend.world.data.Look<MarketStock>().listings,
+                            [now](const Listing& listing) { return listing.expires <= now; })) {
+      ReturnExpired();
+    }
+  });
 }
 
 std::vector<Listing>& Market::Stock() const {
