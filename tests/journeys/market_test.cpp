@@ -226,7 +226,8 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
                               .owner = ada.Character().id,
                               .posted = now,
                               .expires = now + 3 * 3600 + 5 * 60 + 30,
-                              .price = 100 + n,
+                              // The newest, on top, at the dearest price that a wallet pays.
+                              .price = n == 25 ? 999'999'999 : 100 + n,
                               .item = chest});
   }
   Tap(bo, "openAuction");
@@ -237,6 +238,15 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
   EXPECT_TRUE(bo.CanTap("NextBtn"));
   EXPECT_FALSE(bo.CanTap("PrevBtn"));
   bo.Shot("market/goods");
+  // The dearest price keeps to one line, as a small one does.
+  const auto rows = bo.Find<ui::Widget>("EquipmentPos").ShownChildren();
+  ASSERT_GE(rows.size(), 2U);
+  const auto price = [](const ui::Widget* row) -> const ui::Text& {
+    return row->GetObject().Part<ui::Text>("PriceTmp");
+  };
+  EXPECT_EQ(price(rows[0]).GetText(), "999,999,999");
+  EXPECT_GT(price(rows[1]).Box().size.y, 0);
+  EXPECT_FLOAT_EQ(price(rows[0]).Box().size.y, price(rows[1]).Box().size.y);
   Tap(bo, "NextBtn");
   EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 2");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
