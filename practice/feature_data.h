@@ -39,6 +39,20 @@ class FeatureData {
     return dynamic_cast<Holder<T>&>(*section).record;
   }
 
+  // As it is now, without getting it, so that the next save does not compare it: for a look that
+  // changes nothing, such as a timer's check whether it has work. Get it to change it.
+  template <net::Record T>
+  const T& Look() {
+    std::unique_ptr<Section>& section = sections[T::section];
+    if (!section) {
+      auto made = std::make_unique<Holder<T>>();
+      made->Load(saved.Find(T::section));
+      made->got = false;
+      section = std::move(made);
+    }
+    return dynamic_cast<const Holder<T>&>(*section).record;
+  }
+
   // A copy as it is now, without getting it, so that nothing is changed or saved by reading: for
   // looking over many characters at once, such as the boards.
   template <net::Record T>

@@ -14,7 +14,6 @@ namespace craterwind::practice {
 namespace {
 
 using items::Item;
-using items::Kind;
 using net::Json;
 
 constexpr std::string_view bought = "AuctionBuySuccess";
@@ -34,27 +33,6 @@ std::string Text(const Json& value) { return value.AsText(); }
 
 }  // namespace
 
-std::optional<int> MarketCategoryOf(Kind kind) {
-  switch (kind) {
-    case Kind::Weapon:
-    case Kind::Helmet:
-    case Kind::Armour:
-    case Kind::Cape:
-    case Kind::Ring:
-    case Kind::LongWeapon:
-    case Kind::Egg:
-    case Kind::Material:
-    case Kind::MountFood:
-    case Kind::Chest:
-      return items::Number(kind);
-    case Kind::Earring:
-    case Kind::Necklace:
-      return items::Number(Kind::Ring);
-    default:
-      return std::nullopt;
-  }
-}
-
 Market::Market(Backend& backend) : Feature(backend) {
   On("PostAsset", &Market::Post);
   On("BuyAuction", &Market::Buy);
@@ -68,7 +46,15 @@ Market::Market(Backend& backend) : Feature(backend) {
   // Once the menu is there to hear it.
   backend.Get<Town>().arrived.Connect(this,
                                       [this](Player& player) { TellPosted(player.character); });
-  backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
+  // Looked over each frame, but got only when a listing is up: the save after a get compares every
+  // listing, which holds up that frame for long in a large market.
+  backend.runtime.Every(Phase::Tick, this, [this] {
+    const int now = Today();
+    if (std::ranges::any_of(this->backend.world.data.Look<MarketStock>().listings,
+                            [now](const Listing& listing) { return listing.expires <= now; })) {
+      ReturnExpired();
+    }
+  });
 }
 
 std::vector<Listing>& Market::Stock() const {
@@ -98,14 +84,24 @@ void Market::ReturnExpired() {
   for (const Character* seller : sellers) TellPosted(*seller);
 }
 
+bool Market::Repeated(const Player& player, const Json& data) const {
+  const auto last = lastPosting.find(player.character.id);
+  return last != lastPosting.end() && last->second.frame == backend.runtime.Frame() &&
+         last->second.request == data.Dump();
+}
+
 void Market::Post(Player& player, const Json& data) {
   ReturnExpired();
+  Character& seller = player.character;
+  Bag& bag = backend.Get<Items>().BagOf(seller);
+  if (Repeated(player, data)) {
+    return player.Emit("UpdateInventory",
+                       FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
+  }
   const int slot = NumberIn(data, "SlotId");
   const int quantity = NumberIn(data, "Qty");
   const int price = NumberIn(data, "Price");
 
-  Character& seller = player.character;
-  Bag& bag = backend.Get<Items>().BagOf(seller);
   const ValueTable& table = backend.Table("market");
   if (slot < 1 || slot > bag.Size() || price < leastPrice || price > mostInWallet) {
     return player.Emit(refusedPosting);
@@ -129,6 +125,7 @@ void Market::Post(Player& player, const Json& data) {
   listing.item.Quantity = quantity;
   listing.item.Numb = 0;
   if ((piece.Quantity -= quantity) == 0) piece = {};
+  lastPosting[seller.id] = {backend.runtime.Frame(), data.Dump()};
 
   player.SendWallet();
   player.Emit("UpdateInventory", FullInventory(seller, bag, marketView).Set("isSuccesPost", true));

@@ -5,12 +5,14 @@
 // between them happens within one request, so no save can catch it in two places or in none.
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "practice/feature.h"
 #include "practice/items/bag.h"
+#include "session/market_kinds.h"
 
 namespace craterwind::practice {
 
@@ -32,9 +34,7 @@ struct MarketStock {
   CRATERWIND_KEYS(listings, listingsMade);
 };
 
-// The kinds under which listings are found. Kinds 6 and 7 have no title of their own, so they are
-// found among the jewels of kind 5. Null for a kind that the market does not take.
-std::optional<int> MarketCategoryOf(items::Kind kind);
+using session::MarketCategoryOf;
 
 class Market : public Feature {
  public:
@@ -54,11 +54,21 @@ class Market : public Feature {
   net::Json Category(const net::HttpRequest& request);
   net::Json OwnListings(const net::HttpRequest& request);
 
+  // A posting identical to the player's last one, in the same frame, is that posting sent twice:
+  // it is answered again, but nothing more goes up.
+  bool Repeated(const Player& player, const net::Json& data) const;
+
   std::vector<Listing>& Stock() const;
   // Tells the seller, when online, what it has up ("UpdatePosted").
   void TellPosted(const Character& seller);
   net::Json Row(const Listing& listing) const;
   int Today() const;
+
+  struct LastPosting {
+    std::int64_t frame = -1;
+    std::string request;
+  };
+  std::map<int, LastPosting> lastPosting;  // by character id
 };
 
 }  // namespace craterwind::practice

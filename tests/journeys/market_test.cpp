@@ -61,6 +61,15 @@ class MarketJourney : public testing::Test {
     seller.Type("postPrice", price);
     Tap(seller, "postBtn");
   }
+  // A dialog's two buttons stand in the middle of the window, under the dialog's heading.
+  static void ExpectCentred(Client& player, std::string_view dialog, std::string_view left,
+                            std::string_view right) {
+    const float middle = player.Find<ui::Widget>(dialog).WindowBox().Centre().x;
+    const float buttons = (player.Find<ui::Widget>(left).WindowBox().min.x +
+                           player.Find<ui::Widget>(right).WindowBox().Max().x) /
+                          2;
+    EXPECT_NEAR(buttons, middle, 2) << dialog;
+  }
   void ClaimAll(Client& player) {
     Tap(player, "openMail");
     while (player.CanTap("MailPos/Claim")) Tap(player, "MailPos/Claim");
@@ -139,6 +148,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   Tap(ada, "postedBtn");
   Tap(ada, "AsssetPos/Withdraw");
   ada.Shot("market/withdraw");
+  ExpectCentred(ada, "CancelAssetPanel", "cancelCloseBtn", "cancelConfirmBtn");
   EXPECT_EQ(ada.TextOf("postedLabel"), "My listings (1)");
   Tap(ada, "cancelConfirmBtn");
   EXPECT_TRUE(ada.Reads("Auction Deleted"));
@@ -169,12 +179,15 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   Give(ada, Kind::Material, 4, 3);
+  // Tradable, but of kinds that the market does not list: the stall does not offer them.
+  Give(ada, Kind::PetFood, 1);
+  Give(ada, Kind::Hair, 1);
   Tap(ada, "openAuction");
   Tap(ada, "ownTab");
   EXPECT_TRUE(ada.Reads("My Bag Asset"));
-  // The stack of stones is the last row.
+  // The sword and the stack of stones, which is the last row.
   const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
-  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(rows.size(), 2U);
   ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
   ada.Wait(0.3f);
   const struct {
@@ -192,6 +205,7 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
     EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
   }
   ada.ShotEverySize("market/refusal");
+  ExpectCentred(ada, "PostAssetPanel", "postCloseBtn", "postBtn");
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
 
   ada.Type("QtyTmp", "2");
@@ -212,7 +226,8 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
                               .owner = ada.Character().id,
                               .posted = now,
                               .expires = now + 3 * 3600 + 5 * 60 + 30,
-                              .price = 100 + n,
+                              // The newest, on top, at the dearest price that a wallet pays.
+                              .price = n == 25 ? 999'999'999 : 100 + n,
                               .item = chest});
   }
   Tap(bo, "openAuction");
@@ -223,6 +238,15 @@ TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
   EXPECT_TRUE(bo.CanTap("NextBtn"));
   EXPECT_FALSE(bo.CanTap("PrevBtn"));
   bo.Shot("market/goods");
+  // The dearest price keeps to one line, as a small one does.
+  const auto rows = bo.Find<ui::Widget>("EquipmentPos").ShownChildren();
+  ASSERT_GE(rows.size(), 2U);
+  const auto price = [](const ui::Widget* row) -> const ui::Text& {
+    return row->GetObject().Part<ui::Text>("PriceTmp");
+  };
+  EXPECT_EQ(price(rows[0]).GetText(), "999,999,999");
+  EXPECT_GT(price(rows[1]).Box().size.y, 0);
+  EXPECT_FLOAT_EQ(price(rows[0]).Box().size.y, price(rows[1]).Box().size.y);
   Tap(bo, "NextBtn");
   EXPECT_EQ(bo.TextOf("PagesTxt"), "Page: 2");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);

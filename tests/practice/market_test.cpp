@@ -190,6 +190,26 @@ TEST_P(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, 5), swords);
 }
 
+// Each get of the market has the next save compare every listing, so the clock only looks.
+TEST_P(MarketTest, TheClockGetsTheMarketOnlyWhenAListingIsUp) {
+  Post(ada, Give(ada, Kind::Weapon, 5), 1, 500);
+  FeatureData& data = rig.backend->world.data;
+  const auto gotMarket = [&data] {
+    return std::ranges::count(data.TakeGot(), MarketStock::section,
+                              [](const auto& section) { return section.first; });
+  };
+  std::ptrdiff_t got = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    gotMarket();
+    rig.Run(rig.runtime.FrameSeconds());
+    got += gotMarket();
+  }
+  EXPECT_EQ(got, 0);
+  rig.Skip(std::chrono::days(7));
+  rig.Run(rig.runtime.FrameSeconds());
+  EXPECT_THAT(Listings(), IsEmpty());
+}
+
 TEST_P(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   for (int n = 1; n <= 25; ++n) Post(ada, Give(ada, Kind::Chest, 1 + n % 12), 1, 10 + n);
   const Json first = Category(20);
@@ -270,6 +290,21 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   EXPECT_EQ(Json(BagOf(ada)), bagBefore);
   EXPECT_EQ(Listings().size(), 2U);
   EXPECT_EQ(Count(), before);
+
+  // A posting sent twice in one frame is answered twice and done once.
+  const Json twice = posting(stack, 1, 100);
+  ada.Emit("PostAsset", twice);
+  ada.Emit("PostAsset", twice);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("UpdateInfo", "UpdateInventory", "UpdatePosted", "UpdateInventory"));
+  EXPECT_TRUE(ada.Last("UpdateInventory").Bool("isSuccesPost"));
+  EXPECT_EQ(Listings().size(), 3U);
+  EXPECT_EQ(BagOf(ada).Slot(stack).Quantity, 2);
+  Census posted = Count();
+  posted.coins += postingFee;
+  EXPECT_EQ(posted, before);
+  ada.character.wallet.coin += postingFee;
 
   // Two buyers in one frame: one gets it.
   bo.Emit("BuyAuction", Naming(dear));

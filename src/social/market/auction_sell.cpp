@@ -4,6 +4,7 @@
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
+#include "session/market_kinds.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "session/wallet.h"
@@ -152,8 +153,11 @@ void AuctionSell::LoadAsset(bool _isSuccesPost) {
     const items::Inventory& bag = equipmentManager->inventory;
     for (int n = 1; n <= bag.BagSlot; ++n) {
       const auto slot = bag.BagItemDic.find(n);
+      // Only what the market takes: the backend would refuse a piece of another kind, whose
+      // refusal the form can only word as a want of funds.
       if (slot == bag.BagItemDic.end() || !slot->second.Occupied() ||
-          slot->second.Bound != items::tradable) {
+          slot->second.Bound != items::tradable ||
+          !session::MarketCategoryOf(slot->second.TypeClass)) {
         continue;
       }
       auto& row = MyAsssetPos->Append<AuctionListManager>("social/market/row", {{"listType", "0"}});
