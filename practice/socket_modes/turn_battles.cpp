@@ -350,10 +350,11 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   }
 }
 
-// Only the sender's own fighter moves, by steps that its wheels and a fall can make. A client
-// reports its place every 0.2 s while its fighter is free, which is in its own turn: a walk goes
-// about 0.6 units in that time. A locked fighter can only settle or fall, and its fall is reported
-// at its next turn: so a step may go down as far as the map, but sideways and up only `MoveReach`.
+// Only the sender's own fighter moves, in its own turn, by steps that its wheels and a fall can
+// make. A client reports its place every 0.2 s while its fighter is free, which is in its own turn:
+// a walk goes about 0.6 units in that time. A locked fighter can only settle or fall, and its fall
+// is reported at its next turn: so a step may go down as far as the map, but sideways and up only
+// `MoveReach`.
 void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);

@@ -164,8 +164,11 @@ bool Table::Move(int seat, Vec2 at) {
   if (seat < 0 || seat >= std::ssize(fighters) || !std::isfinite(at.x) || !std::isfinite(at.y)) {
     return false;
   }
+  // Out of its turn a fighter is locked and its client reports nothing: a step then would carry
+  // it out of a blast that is on its way.
+  if (!Acting(seat)) return false;
   Fighter& f = fighters.at(static_cast<std::size_t>(seat));
-  if (!f.Alive() || Over()) return false;
+  if (!f.Alive()) return false;
   f.position = at;
   send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", at.x}, {"yy", at.y}}));
   return true;

@@ -57,6 +57,7 @@ class Table {
   // Requests. Each returns whether it changed anything.
   bool Shoot(int seat, const Fire& fire, double now);
   bool Impact(int seat, std::string_view id, Vec2 at, double now);
+  // Only in the seat's own turn.
   bool Move(int seat, Vec2 at);
   void Leave(int seat, double now);
   // Presses of the seat whose turn it is, taken only as its fighter's own rules take them: a

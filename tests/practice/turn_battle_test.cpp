@@ -448,37 +448,22 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     return Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})}});
   };
   const Vec2 p1 = SeatPlace(ada, 0);
-  std::vector<Case> cases;
-  cases.push_back({"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}});
-  cases.push_back({"an impact of a shot never launched", bo, "collisionDestroy", never, {}});
-  cases.push_back(
-      {"a step next to an enemy", bo, "updatePositionTurn", place(p1 + Vec2{1, 0}), {}});
-  cases.push_back(
-      {"a step up beyond a walk's", bo, "updatePositionTurn", place(p4 + Vec2{0, 2.5f}), {}});
-  cases.push_back(
-      {"a fall out of the map", bo, "updatePositionTurn", place(p4 + Vec2{0, -40}), {}});
-  for (const Case& c : cases) {
-    const std::size_t before = ada.transcript.size();
-    c.from.Heard();
-    c.from.Emit(c.event, c.data);
-    rig.Run();
-    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
-    if (&c.from != &ada) {
-      EXPECT_THAT(Names(ada.transcript, before), IsEmpty()) << c.name;
+  const auto play = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const std::size_t before = ada.transcript.size();
+      c.from.Heard();
+      c.from.Emit(c.event, c.data);
+      rig.Run();
+      EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+      if (&c.from != &ada) {
+        EXPECT_THAT(Names(ada.transcript, before), IsEmpty()) << c.name;
+      }
     }
-  }
-
-  // Another client moves only its own fighter, whoever the payload names: a walk, a fall deep into
-  // the map, and the climb back a step at a time.
-  for (const Vec2 step :
-       {Vec2{0.5f, 0.3f}, Vec2{0.6f, -6}, Vec2{0.6f, -4}, Vec2{0.6f, -2}, Vec2{0.6f, 0}}) {
-    Json move = place(p4 + step);
-    move.Set("id", ada.Last(event::seat).Text("id"));
-    bo.Emit("updatePositionTurn", move);
-    rig.Run();
-    EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
-    EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
-  }
+  };
+  play({{"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}},
+        {"an impact of a shot never launched", bo, "collisionDestroy", never, {}},
+        // Out of its turn a fighter is locked: a step then would take it out of a blast's way.
+        {"a step out of turn", bo, "updatePositionTurn", place(p4 + Vec2{0.5f, 0}), {}}});
 
   // A payload without its keys ends that handler.
   rig.runtime.ExpectFault("angleRotation");
@@ -504,10 +489,28 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
-  // Bo leaves mid-battle for the town: its seat passes its turns at once.
+  // P4's turn: Bo's fighter moves, but not beyond what a walk or a fall makes.
+  rig.Run(3);
+  ASSERT_EQ(ada.Last(event::turn).Text("tag"), "P4");
+  play({{"a step next to an enemy", bo, "updatePositionTurn", place(p1 + Vec2{1, 0}), {}},
+        {"a step up beyond a walk's", bo, "updatePositionTurn", place(p4 + Vec2{0, 2.5f}), {}},
+        {"a fall out of the map", bo, "updatePositionTurn", place(p4 + Vec2{0, -40}), {}}});
+  // Another client moves only its own fighter, whoever the payload names: a walk, a fall deep into
+  // the map, and the climb back a step at a time.
+  for (const Vec2 step :
+       {Vec2{0.5f, 0.3f}, Vec2{0.6f, -6}, Vec2{0.6f, -4}, Vec2{0.6f, -2}, Vec2{0.6f, 0}}) {
+    Json move = place(p4 + step);
+    move.Set("id", ada.Last(event::seat).Text("id"));
+    bo.Emit("updatePositionTurn", move);
+    rig.Run();
+    EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+    EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
+  }
+
+  // Bo leaves mid-battle for the town: its seat passes its turn at once.
   bo.Heard();
   bo.Emit(std::string(event::leave));
-  rig.Run(3);
+  rig.Run(1);
   EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
