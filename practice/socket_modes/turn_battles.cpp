@@ -20,6 +20,9 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
+// Deep in the deadly zone under every turn map, where the clients park their dead too.
+constexpr float deadlyDepth = -25;
+
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
 
@@ -69,6 +72,7 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On("fireBullet", &TurnBattles::Shoot);
   On("collisionDestroy", &TurnBattles::Impact);
   On("updatePositionTurn", &TurnBattles::Move);
+  On(std::string(event::fall), &TurnBattles::Fall);
   On("SkillEmit", &TurnBattles::Skill);
   On("SoloHealEmit", &TurnBattles::Heal);
   On("SoloInviEmit", &TurnBattles::Vanish);
@@ -316,6 +320,17 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   const std::string id = data.Text("id");
   const Vec2 at{data.Float("x"), data.Float("y")};
   game->table->Impact(seat, id, at, backend.runtime.Now());
+  if (game->table->Over()) Close(*game);
+}
+
+// Its reported places stop at the map's edge, so the backend cannot see a fall: the own client
+// tells it. Nobody but its own player loses by that word, as by leaving.
+void TurnBattles::Fall(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  const float x = game->table->fighters.at(static_cast<std::size_t>(seat)).position.x;
+  game->table->Fall(seat, {x, deadlyDepth}, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
 }
 

@@ -531,6 +531,58 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   EXPECT_THAT(ada.Heard(), Contains("LootCorner"));
 }
 
+// A fall under the map, which only the faller's own client sees: it takes the fighter as a deadly
+// hit, down where its tomb is out of sight, once, and may end the battle, once.
+TEST_P(TurnBattlesOverTheWire, AFallUnderTheMapTakesTheFighterOnce) {
+  WireRig rig{{}, GetParam()};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrilla"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  const std::size_t before = ada.transcript.size();
+  ada.Heard();
+  cy.Emit(std::string(event::fall));  // at no table
+  rig.Run();
+  EXPECT_THAT(cy.Heard(), IsEmpty());
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+
+  // Bo's fighter falls in another's turn, and once only.
+  const float boHp = table.fighters[3].hp;
+  bo.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::move, event::hit));
+  EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+  EXPECT_LT(ada.Last(event::move).Float("yy"), -13) << "in the deadly zone";
+  const Json& hit = ada.Last(event::hit);
+  EXPECT_EQ(hit.Text("TagPlayer"), "P4");
+  EXPECT_EQ(hit.Int("DeadP1"), 1);
+  EXPECT_EQ(hit.Int("P1"), std::lround(boHp));
+  EXPECT_FALSE(table.fighters[3].Alive());
+  bo.Heard();
+  bo.Emit(std::string(event::fall));
+  bo.Emit("updatePositionTurn", Json::Object({{"position", Json::Object({{"x", 9}, {"y", 0}})}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+
+  // With P2 and P3 down, Ada's fall in her own turn, after its pass, ends the battle for the blue.
+  table.fighters[1].hp = table.fighters[2].hp = 0;
+  ada.Emit("fireBullet", Shot(0));
+  ada.Emit(std::string(event::fall));
+  rig.Run(6);
+  EXPECT_THAT(Names(ada.transcript, before), Not(Contains(event::turn)));
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
+  EXPECT_EQ(ada.Last(event::end).Int("VictoryTeam"), 2);
+  ada.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
+}
+
 Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }
 
 // Skills and items: only in one's own turn, paid for with SP, of one's own weapon and belt, and an
