@@ -295,6 +295,10 @@ void GuildCities::SendTowers(const City& city, Player* only) {
 }
 
 void GuildCities::Leave(const Character& character, bool fallen) {
+  // Out of a city by a way of its own (the town's spawn, a dropped link), the next join leads home,
+  // as the town's city button does: else one fallen or wounded in another's city would stand up
+  // there again whole, unpaid. The city's own ways to another city bind the character anew.
+  bound.erase(character.id);
   Visitor* visitor = nullptr;
   City* city = Find(character, &visitor);
   if (city == nullptr) return;

@@ -20,6 +20,9 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
+// Deep in the deadly zone under every turn map, where the clients park their dead too.
+constexpr float deadlyDepth = -25;
+
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
 
@@ -69,6 +72,7 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On("fireBullet", &TurnBattles::Shoot);
   On("collisionDestroy", &TurnBattles::Impact);
   On("updatePositionTurn", &TurnBattles::Move);
+  On(std::string(event::fall), &TurnBattles::Fall);
   On("SkillEmit", &TurnBattles::Skill);
   On("SoloHealEmit", &TurnBattles::Heal);
   On("SoloInviEmit", &TurnBattles::Vanish);
@@ -334,6 +338,17 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   if (game->table->Over()) Close(*game);
 }
 
+// Its reported places stop at the map's edge, so the backend cannot see a fall: the own client
+// tells it. Nobody but its own player loses by that word, as by leaving.
+void TurnBattles::Fall(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  const float x = game->table->fighters.at(static_cast<std::size_t>(seat)).position.x;
+  game->table->Fall(seat, {x, deadlyDepth}, backend.runtime.Now());
+  if (game->table->Over()) Close(*game);
+}
+
 // The seat is the sender's, whatever "ownertag" and "activator" say. A press from one at no table
 // is dropped without a word, as a shot is: the practice field's fighter plays on its own and sends
 // them all.
@@ -365,10 +380,11 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   }
 }
 
-// Only the sender's own fighter moves, by steps that its wheels and a fall can make. A client
-// reports its place every 0.2 s while its fighter is free, which is in its own turn: a walk goes
-// about 0.6 units in that time. A locked fighter can only settle or fall, and its fall is reported
-// at its next turn: so a step may go down as far as the map, but sideways and up only `MoveReach`.
+// Only the sender's own fighter moves, in its own turn, by steps that its wheels and a fall can
+// make. A client reports its place every 0.2 s while its fighter is free, which is in its own turn:
+// a walk goes about 0.6 units in that time. A locked fighter can only settle or fall, and its fall
+// is reported at its next turn: so a step may go down as far as the map, but sideways and up only
+// `MoveReach`.
 void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);

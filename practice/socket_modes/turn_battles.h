@@ -38,6 +38,7 @@ class TurnBattles : public Feature {
   void Shoot(Player& player, const net::Json& data);
   void Impact(Player& player, const net::Json& data);
   void Move(Player& player, const net::Json& data);
+  void Fall(Player& player, const net::Json& data);
   void Skill(Player& player, const net::Json& data);
   void Heal(Player& player, const net::Json& data);
   void Vanish(Player& player, const net::Json& data);

@@ -164,8 +164,11 @@ bool Table::Move(int seat, Vec2 at) {
   if (seat < 0 || seat >= std::ssize(fighters) || !std::isfinite(at.x) || !std::isfinite(at.y)) {
     return false;
   }
+  // Out of its turn a fighter is locked and its client reports nothing: a step then would carry
+  // it out of a blast that is on its way.
+  if (!Acting(seat)) return false;
   Fighter& f = fighters.at(static_cast<std::size_t>(seat));
-  if (!f.Alive() || Over()) return false;
+  if (!f.Alive()) return false;
   f.position = at;
   send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", at.x}, {"yy", at.y}}));
   return true;
@@ -175,6 +178,32 @@ void Table::Leave(int seat, double now) {
   if (seat < 0 || seat >= std::ssize(fighters)) return;
   fighters.at(static_cast<std::size_t>(seat)).present = false;
   if (stage == Stage::Aiming && seat == current) deadline = now;
+}
+
+bool Table::Fall(int seat, Vec2 into, double now) {
+  if (seat < 0 || seat >= std::ssize(fighters) || Over()) return false;
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  if (!f.Alive()) return false;
+  // The fall takes what HP it has left, as a hit that kills.
+  const long damage = std::max(std::lround(f.hp), 1L);
+  f.hp = 0;
+  f.position = into;
+  // The others still show it where it last stood; down there its blood and tomb are out of sight.
+  send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", into.x}, {"yy", into.y}}));
+  send(-1, event::hit,
+       Json::Object({{"P1", damage},
+                     {"CP1", 0},
+                     {"iP1", 0},
+                     {"DeadP1", 1},
+                     {"TagPlayer", f.tag},
+                     {"SkillWeapon", 0},
+                     {"AffectedTurn", 0}}));
+  if (const std::optional<int> team = turn::Winner(fighters)) {
+    Finish(*team);
+  } else if (stage == Stage::Aiming && seat == current) {
+    EndVolley(now);
+  }
+  return true;
 }
 
 bool Table::Acting(int seat) const {

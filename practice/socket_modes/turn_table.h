@@ -57,8 +57,11 @@ class Table {
   // Requests. Each returns whether it changed anything.
   bool Shoot(int seat, const Fire& fire, double now);
   bool Impact(int seat, std::string_view id, Vec2 at, double now);
+  // Only in the seat's own turn.
   bool Move(int seat, Vec2 at);
   void Leave(int seat, double now);
+  // The seat's fighter fell into the deadly zone, as only its own client sees: it lies at `into`.
+  bool Fall(int seat, Vec2 into, double now);
   // Presses of the seat whose turn it is, taken only as its fighter's own rules take them: a
   // skill or the ice bomb ("SkillEmit"), and the heal and invisibility items.
   bool Skill(int seat, int skillId);

@@ -12,6 +12,8 @@ namespace craterwind::battle_protocol::turn_event {
 // Client to backend: the road from the town.
 inline constexpr std::string_view join = "cw.turnJoin";    // {}
 inline constexpr std::string_view leave = "cw.turnLeave";  // {}
+// The own fighter fell into the deadly zone under the map, where no reported place reaches.
+inline constexpr std::string_view fall = "cw.turnFall";  // {}; heard back as a deadly hit
 
 // Backend to client.
 inline constexpr std::string_view seat = "cw.turnSeat";    // a fighter enters

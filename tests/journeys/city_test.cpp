@@ -166,6 +166,29 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
 
 // The name of a guild as long as a name may be keeps to one line, so that the fighter's card
 // stays clear of the chat docked below it.
+// A defender who falls in the defence zone holds its shield no more, as on the backend, where the
+// dead do not count; stood up again there, it raises the shield once more.
+TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  WalkTo(ada, -19);
+  ada.WaitUntil([&] { return Shown(ada, "Defence1"); }, 5);
+  auto& manager = ManagerOf(ada);
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  // The backend's word of the deadly hit, and later of the paid revive.
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(Shown(ada, "Defence1"));
+  manager.relivePlayer(id, static_cast<int>(whole));
+  ada.Wait(0.2f);
+  EXPECT_TRUE(Shown(ada, "Defence1"));
+}
+
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });

@@ -91,6 +91,34 @@ TEST(TurnBattle, ASeatTakenAsTheTableStartsSeesTheBattle) {
   }
 }
 
+// A fighter that walks off the island falls into the deadly zone, where only its own client sees
+// it: it dies on every screen, and its turns are gone.
+TEST(TurnBattle, AFighterWhoWalksOffTheMapDiesOnEveryScreen) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  game.Backend().Get<practice::TurnBattles>().nextMap = 2;  // the snow, open to the left
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+  ada.Tap("openTurns");
+  bo.Tap("openTurns");
+  ada.WaitForText("Your turn", 30);
+  auto& manager = ManagerOf(ada);
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  ada.Hold("Button1");
+  ada.WaitUntil([&] { return !manager.IsAlive("P1"); }, 14);
+  ada.Release();
+  EXPECT_FALSE(manager.timerOn);
+  bo.WaitUntil([&] { return !ManagerOf(bo).IsAlive("P1"); }, 3);
+  bo.WaitForText("Your turn", 10);
+  EXPECT_TRUE(ada.Reads("HP 0"));
+  bo.Shot("socket_modes/turn_fallen");
+  // The round goes round past the fallen seat.
+  bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  bo.Tap("Pass");
+  ada.WaitForText("Bot P6's turn", 60);
+  ada.WaitForText("Bo's turn", 20);
+}
+
 socket_modes::WindControll& WindOf(Client& client) {
   return client.GetRuntime()
       .GetWorld()

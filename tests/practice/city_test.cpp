@@ -415,6 +415,22 @@ TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
   EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
 }
 
+// Fallen in another's city, one who slips out by the town, or whose link drops, comes back in its
+// own city, as the city button leads it: not whole again where it fell, without paying.
+TEST(GuildCities, OneFallenInAnothersCityWhoSlipsOutComesBackHome) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  ShootDown(rig, ada, bo);
+  ada.Emit("joinCountry");
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+  EXPECT_EQ(ada.Last(event::place).Text("PlaceName"), "Sky Foxes");
+}
+
 TEST(GuildCities, TheTowersGrowWithTheirGuild) {
   WireRig rig;
   const ValueTable& values = rig.backend->Table("city");

@@ -448,37 +448,22 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     return Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})}});
   };
   const Vec2 p1 = SeatPlace(ada, 0);
-  std::vector<Case> cases;
-  cases.push_back({"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}});
-  cases.push_back({"an impact of a shot never launched", bo, "collisionDestroy", never, {}});
-  cases.push_back(
-      {"a step next to an enemy", bo, "updatePositionTurn", place(p1 + Vec2{1, 0}), {}});
-  cases.push_back(
-      {"a step up beyond a walk's", bo, "updatePositionTurn", place(p4 + Vec2{0, 2.5f}), {}});
-  cases.push_back(
-      {"a fall out of the map", bo, "updatePositionTurn", place(p4 + Vec2{0, -40}), {}});
-  for (const Case& c : cases) {
-    const std::size_t before = ada.transcript.size();
-    c.from.Heard();
-    c.from.Emit(c.event, c.data);
-    rig.Run();
-    EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
-    if (&c.from != &ada) {
-      EXPECT_THAT(Names(ada.transcript, before), IsEmpty()) << c.name;
+  const auto play = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const std::size_t before = ada.transcript.size();
+      c.from.Heard();
+      c.from.Emit(c.event, c.data);
+      rig.Run();
+      EXPECT_EQ(c.from.Heard(), c.heard) << c.name;
+      if (&c.from != &ada) {
+        EXPECT_THAT(Names(ada.transcript, before), IsEmpty()) << c.name;
+      }
     }
-  }
-
-  // Another client moves only its own fighter, whoever the payload names: a walk, a fall deep into
-  // the map, and the climb back a step at a time.
-  for (const Vec2 step :
-       {Vec2{0.5f, 0.3f}, Vec2{0.6f, -6}, Vec2{0.6f, -4}, Vec2{0.6f, -2}, Vec2{0.6f, 0}}) {
-    Json move = place(p4 + step);
-    move.Set("id", ada.Last(event::seat).Text("id"));
-    bo.Emit("updatePositionTurn", move);
-    rig.Run();
-    EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
-    EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
-  }
+  };
+  play({{"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}},
+        {"an impact of a shot never launched", bo, "collisionDestroy", never, {}},
+        // Out of its turn a fighter is locked: a step then would take it out of a blast's way.
+        {"a step out of turn", bo, "updatePositionTurn", place(p4 + Vec2{0.5f, 0}), {}}});
 
   // A payload without its keys ends that handler.
   rig.runtime.ExpectFault("angleRotation");
@@ -504,10 +489,28 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
-  // Bo leaves mid-battle for the town: its seat passes its turns at once.
+  // P4's turn: Bo's fighter moves, but not beyond what a walk or a fall makes.
+  rig.Run(3);
+  ASSERT_EQ(ada.Last(event::turn).Text("tag"), "P4");
+  play({{"a step next to an enemy", bo, "updatePositionTurn", place(p1 + Vec2{1, 0}), {}},
+        {"a step up beyond a walk's", bo, "updatePositionTurn", place(p4 + Vec2{0, 2.5f}), {}},
+        {"a fall out of the map", bo, "updatePositionTurn", place(p4 + Vec2{0, -40}), {}}});
+  // Another client moves only its own fighter, whoever the payload names: a walk, a fall deep into
+  // the map, and the climb back a step at a time.
+  for (const Vec2 step :
+       {Vec2{0.5f, 0.3f}, Vec2{0.6f, -6}, Vec2{0.6f, -4}, Vec2{0.6f, -2}, Vec2{0.6f, 0}}) {
+    Json move = place(p4 + step);
+    move.Set("id", ada.Last(event::seat).Text("id"));
+    bo.Emit("updatePositionTurn", move);
+    rig.Run();
+    EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+    EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
+  }
+
+  // Bo leaves mid-battle for the town: its seat passes its turn at once.
   bo.Heard();
   bo.Emit(std::string(event::leave));
-  rig.Run(3);
+  rig.Run(1);
   EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
@@ -526,6 +529,58 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   ada.Emit("LootGame");
   rig.Run();
   EXPECT_THAT(ada.Heard(), Contains("LootCorner"));
+}
+
+// A fall under the map, which only the faller's own client sees: it takes the fighter as a deadly
+// hit, down where its tomb is out of sight, once, and may end the battle, once.
+TEST_P(TurnBattlesOverTheWire, AFallUnderTheMapTakesTheFighterOnce) {
+  WireRig rig{{}, GetParam()};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrilla"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  const std::size_t before = ada.transcript.size();
+  ada.Heard();
+  cy.Emit(std::string(event::fall));  // at no table
+  rig.Run();
+  EXPECT_THAT(cy.Heard(), IsEmpty());
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+
+  // Bo's fighter falls in another's turn, and once only.
+  const float boHp = table.fighters[3].hp;
+  bo.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::move, event::hit));
+  EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
+  EXPECT_LT(ada.Last(event::move).Float("yy"), -13) << "in the deadly zone";
+  const Json& hit = ada.Last(event::hit);
+  EXPECT_EQ(hit.Text("TagPlayer"), "P4");
+  EXPECT_EQ(hit.Int("DeadP1"), 1);
+  EXPECT_EQ(hit.Int("P1"), std::lround(boHp));
+  EXPECT_FALSE(table.fighters[3].Alive());
+  bo.Heard();
+  bo.Emit(std::string(event::fall));
+  bo.Emit("updatePositionTurn", Json::Object({{"position", Json::Object({{"x", 9}, {"y", 0}})}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+
+  // With P2 and P3 down, Ada's fall in her own turn, after its pass, ends the battle for the blue.
+  table.fighters[1].hp = table.fighters[2].hp = 0;
+  ada.Emit("fireBullet", Shot(0));
+  ada.Emit(std::string(event::fall));
+  rig.Run(6);
+  EXPECT_THAT(Names(ada.transcript, before), Not(Contains(event::turn)));
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
+  EXPECT_EQ(ada.Last(event::end).Int("VictoryTeam"), 2);
+  ada.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
 }
 
 Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }

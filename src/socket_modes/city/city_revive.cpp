@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "session/network_client.h"
 #include "socket_modes/city/game_manager_ro.h"
+#include "socket_modes/city/portal.h"
 #include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
@@ -87,8 +88,9 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
   if (AffectedSp > 0) life.SpMinusPref(AffectedSp);
 }
 
-// A full fighter plays its death; a simple one lies down.
+// A full fighter plays its death; a simple one lies down. Either holds the defence zone no more.
 void GameManagerRO::Fall(Object& fighter) const {
+  if (auto* portal = fighter.Find<Portal>()) portal->Fallen(true);
   if (auto* full = fighter.Find<PlayerManager>()) return full->PlayByDead();
   if (const Ref<Object> figure = fighter.FindId("figure")) figure->angle = lyingDown;
 }
@@ -134,6 +136,7 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
   if (!fighter) return;
   portalOnce = false;
   fighter->Get<HpLife>().HpHealz(wholeHp, cityMode);
+  if (auto* portal = fighter->Find<Portal>()) portal->Fallen(false);
   if (auto* full = fighter->Find<PlayerManager>()) {
     full->AnimNormalize();
   } else if (const Ref<Object> figure = fighter->FindId("figure")) {

@@ -33,9 +33,9 @@ void Portal::OnTriggerEnter(Collider& other) {
       gamemanagerRo->ShowAttackButton();
     }
   }
-  if (tag == "ShieldZone1" && !AlreadyEnter) {
-    AlreadyEnter = true;
-    Defender() ? gamemanagerRo->ShieldUp() : gamemanagerRo->IntruderUp();
+  if (tag == "ShieldZone1") {
+    inZone = true;
+    if (!fallen) Count(true);
   }
 }
 
@@ -43,16 +43,29 @@ void Portal::OnTriggerExit(Collider& other) {
   if (!gamemanagerRo) return;
   const std::string& tag = other.Tag();
   if (networkIdentity->IsControlling() && tag == "AttackGuild") gamemanagerRo->HideAttackButton();
-  if (tag == "ShieldZone1" && AlreadyEnter) {
-    AlreadyEnter = false;
+  if (tag == "ShieldZone1") {
+    inZone = false;
+    Count(false);
+  }
+}
+
+void Portal::Fallen(bool now) {
+  fallen = now;
+  if (inZone) Count(!fallen);
+}
+
+// Counts the fighter in or out of the zone, once each way.
+void Portal::Count(bool in) {
+  if (!gamemanagerRo || AlreadyEnter == in) return;
+  AlreadyEnter = in;
+  if (in) {
+    Defender() ? gamemanagerRo->ShieldUp() : gamemanagerRo->IntruderUp();
+  } else {
     Defender() ? gamemanagerRo->ShieldDown() : gamemanagerRo->IntruderDown();
   }
 }
 
 // A fighter that leaves the city, or falls, while in the zone no longer counts there.
-void Portal::OnDestroy() {
-  if (!gamemanagerRo || !std::exchange(AlreadyEnter, false)) return;
-  Defender() ? gamemanagerRo->ShieldDown() : gamemanagerRo->IntruderDown();
-}
+void Portal::OnDestroy() { Count(false); }
 
 }  // namespace craterwind::socket_modes

@@ -25,7 +25,11 @@ class Portal : public Behaviour {
   int teamMember = 1;
   int Portalz = 0;
   int BattleType = 3;
-  bool AlreadyEnter = false;  // it stands in the defence zone
+  bool AlreadyEnter = false;  // it counts in the defence zone
+
+  // A fighter that falls in the zone no longer holds the shield, nor keeps it down, as on the
+  // backend; stood up again where it fell, it counts once more.
+  void Fallen(bool fallen);
 
  private:
   void Read(Attributes& xml) override;
@@ -34,6 +38,10 @@ class Portal : public Behaviour {
   void OnTriggerExit(Collider& other) override;
   void OnDestroy() override;
   bool Defender() const { return teamMember == 1 || teamMember == 3; }
+  void Count(bool in);
+
+  bool inZone = false;  // it stands in the defence zone, fallen or not
+  bool fallen = false;
 
   Ref<GameManagerRO> gamemanagerRo;
   Bound<session::NetworkIdentity> networkIdentity{this, "fighter"};

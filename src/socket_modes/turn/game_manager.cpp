@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
@@ -392,8 +393,12 @@ void GameManager::EnableControl() {
   if (myPlayerManager) myPlayerManager->EnableMoveBtnB1();
 }
 
+// Only this client sees its fighter fall under the map, where its reported places stop: it tells
+// the backend, whose deadly hit every client then shows. The parked dead lie down there too.
 void GameManager::Fell() {
+  if (!myPlayerManager || !IsAlive(myTag) || std::exchange(fellOnce, true)) return;
   if (timerOn) PassTimer();
+  Service<session::NetworkClient>().Emit(event::fall);
 }
 
 void GameManager::Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer,

@@ -112,6 +112,7 @@ class GameManager : public Behaviour, public ModeHud {
   std::map<std::string, std::string, std::less<>> names;  // as the seats gave them
   Ref<PlayerManager> myPlayerManager;
   bool gameStart = false;
+  bool fellOnce = false;  // the own fighter's fall has been told
   RoutineHandle TimerIe;
   Routine Countdown();
 
