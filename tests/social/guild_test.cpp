@@ -2,6 +2,7 @@
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
 #include <gmock/gmock.h>
 
+#include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/social_world.h"
@@ -249,6 +250,59 @@ TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {
   ada.WaitForText("Sky Foxes");
   ada.Tap("CreateBtn");
   EXPECT_EQ(ada.TextOf("GuildName"), "The guild's name");  // the placeholder of an empty field
+}
+
+// A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
+// guild does not stand ready in the next.
+TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  const auto found = [&](std::string_view name) {
+    ada.Tap("openGuild");
+    ada.WaitForText("Sky Foxes");
+    ada.Tap("CreateBtn");
+    ada.Type("GuildName", name);
+    ada.Tap("createSubmitBtn");
+    ada.WaitForText("My Guild");
+    ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  };
+  found("Comet Owls");
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  ben.Type("SearchField", "Comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitForText("My Guild");
+
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  EXPECT_TRUE(ada.Shows("editNoticeBtn"));
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  ada.Type("LeaderInput", "LEADERSHIP");
+  ada.Tap("leaderConfirmBtn");
+  ada.WaitForText("Leadership Changes Succesfull");
+  EXPECT_EQ(ben.Character().guildPos, 10);
+  EXPECT_FALSE(ada.Shows("editNoticeBtn"));
+
+  // She leaves and founds another guild, whose settings wait for the word again.
+  ada.Tap("dataTab5");
+  ada.Type("QuitInput", "QUIT");
+  ada.Tap("quitBtn");
+  ada.WaitForText("You Quit The Guild");
+  game.Wait(2.1f);  // the notice shows one thing at a time
+  found("Dusk Herons");
+  ada.Tap("dataTab5");
+  EXPECT_EQ(ada.Find<ui::InputField>("QuitInput").GetText(), "");
+  ada.Tap("quitBtn");
+  ada.WaitForText("Type The Word  'QUIT' ");
+  EXPECT_EQ(ada.Character().guildName, "Dusk Herons");
 }
 
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a

@@ -152,6 +152,7 @@ void GuildData::Listen() {
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;
+    OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
       Mylist->PositionStr = TitleOf(rank::recruit);
@@ -171,12 +172,14 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     // The rank changes with the row, so the settings offer the new rank's tools.
     MyPosition = position;
+    OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = position;
       Mylist->PositionStr = title;
       Mylist->LoadStart();
     }
     GuildResign->Hide();
+    ResignInput->SetText("");
     Blockpanel->Release();
     Success("Resign Succesfull");
   });

@@ -95,8 +95,10 @@ void GuildData::GetMember(const net::Json& data) {
       MyPosition = member.position;
     }
   }
-  editNoticeBtn->Show(rank::MayRunHall(MyPosition));
+  OfferRankTools();
 }
+
+void GuildData::OfferRankTools() { editNoticeBtn->Show(rank::MayRunHall(MyPosition)); }
 
 void GuildData::ShowOption(ListMember& row) {
   PositionTox = row.Positionv;
@@ -174,6 +176,9 @@ void GuildData::ClosedGuildData() {
   Service<session::UserAccountManager>().GuildDataOpen = false;
   GuildData_->Hide();
   HideOption();
+  // A word typed for one guild must not stand ready to leave the next one at a tap.
+  QuitInput->SetText("");
+  ResignInput->SetText("");
 }
 
 void GuildData::ApplicantList(const net::Json& data) {
