@@ -279,6 +279,7 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
   ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
   ben.WaitForText("My Guild");
+  EXPECT_TRUE(ada.Shows("noApplicants")) << "the last applicant let in leaves the tab saying so";
 
   ada.Tap("dataTab0");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });

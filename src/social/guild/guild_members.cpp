@@ -211,11 +211,13 @@ void GuildData::ApplicantList(const net::Json& data) {
 void GuildData::Accept(AppList& row) {
   Service<session::NetworkClient>().Emit("ApplyAccept", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
+  noApplicants->Show(AppListPos->GetObject().Children().empty());
 }
 
 void GuildData::Reject(AppList& row) {
   Service<session::NetworkClient>().Emit("ApplyReject", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
+  noApplicants->Show(AppListPos->GetObject().Children().empty());
 }
 
 }  // namespace craterwind::social
