@@ -8,6 +8,7 @@
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
+#include "session/wallet.h"
 #include "tests/support/journey.h"
 #include "tests/support/temp_folder.h"
 
@@ -353,6 +354,17 @@ TEST(Guild, ThePanelBearsWhatItIsSent) {
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
   ada.Player().Emit("YesGuild", hall(0));
   ada.WaitUntil([&] { return ada.TextOf("ContributionTxt") == "510"; });
+
+  // A box that holds more gems than are left, once some went elsewhere, still comes down.
+  ada.Service<session::Wallet>().Manager_Gem = 120;
+  ada.Tap("dataTab3");
+  ada.Tap("plusGemBtn");
+  ada.Tap("plusGemBtn");
+  ada.Tap("plusGemBtn");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "100");
+  ada.Service<session::Wallet>().Manager_Gem = 20;
+  ada.Tap("minusGemBtn");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "50");
 
   // An upgrade of no facility changes only the wealth.
   ada.Player().Emit("UpgradeSuccess", net::Json::Object({{"UpId", 7},
