@@ -187,10 +187,16 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   // Benedict is sent away and told; then Cyrus is let in after all, and quits.
   ada.Tap("dataTab0");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 15; });
+  ben.Tap("dataTab3");
+  ben.WaitForText("Adaline renamed the ranks");
+  ben.Tap("plusGemBtn");
+  ben.Tap("donateBtn");
+  ASSERT_TRUE(ben.Shows("ConfirmDonate"));
   ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
   ada.Tap("HiddenKick");
   ada.Tap("kickConfirmBtn");
   ben.WaitForText("You Has Been Kicked in The Guild");
+  EXPECT_FALSE(ben.Shows("ConfirmDonate")) << "a dialog of the guild goes with its panel";
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
   EXPECT_EQ(ben.Character().guildId, "0");
   // Out of the guild, he may apply from its profile view, which the boards open.

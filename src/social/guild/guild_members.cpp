@@ -176,6 +176,11 @@ void GuildData::ClosedGuildData() {
   Service<session::UserAccountManager>().GuildDataOpen = false;
   GuildData_->Hide();
   HideOption();
+  // The dialogs stand beside the panel, and a kick may come while one is open.
+  for (Object* dialog : {&*NoticePanel, &*TitlesPanel, &*KickPanel, &*LeaderPanel, &*ConfirmDonate,
+                         &*ConfirmUpgrade}) {
+    dialog->Hide();
+  }
   // A word typed for one guild must not stand ready to leave the next one at a tap.
   QuitInput->SetText("");
   ResignInput->SetText("");
