@@ -313,6 +313,37 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   EXPECT_EQ(ada.Character().guildName, "Dusk Herons");
 }
 
+// One accepted into a guild while founding her own finds no founding dialog left over the town.
+TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict", [](auto& c) { c.wallet.coin = 5'000; });
+  ben.Tap("openGuild");
+  ben.WaitForText("Sky Foxes");
+  ben.Tap("CreateBtn");
+  ben.Type("GuildName", "Comet Owls");
+  ben.Tap("createSubmitBtn");
+  ben.WaitForText("My Guild");
+  ada.Tap("openGuild");
+  ada.WaitForText("Comet Owls");
+  ada.Type("SearchField", "Comet");
+  ada.Tap("searchBtn");
+  ada.WaitUntil([&] { return Rows(ada, "gdPoint").size() == 1; });
+  ada.Tap("ApplyBtn");
+  ada.WaitForText("Applied!");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Dusk Herons");
+
+  ben.Tap("dataTab4");
+  ben.WaitUntil([&] { return Rows(ben, "AppListPos").size() == 1; });
+  ben.Tap(RowOf(ben, "AppListPos", "Adaline").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.WaitForText("You Has Been Accepted in The Guild");
+  ada.WaitForText("My Guild");
+  ada.Tap("closeGuildBtn");
+  EXPECT_FALSE(ada.Shows("CreateGuildPnl"));
+  EXPECT_TRUE(ada.CanTap("openGuild"));
+}
+
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
 TEST(Guild, ThePanelBearsWhatItIsSent) {

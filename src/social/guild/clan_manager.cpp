@@ -211,6 +211,8 @@ void ClanManager::SwitchGuildInfo() {
 void ClanManager::ClosedGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = false;
   GuildPanel->Hide();
+  // It stands beside the hall, and an acceptance may close the hall while it is open.
+  CreateGuildPnl->Hide();
   ApplyCache.clear();
 }
 
