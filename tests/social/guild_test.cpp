@@ -344,6 +344,65 @@ TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
   EXPECT_TRUE(ada.CanTap("openGuild"));
 }
 
+// The guild that a player belongs to follows a kick and an acceptance that reach it away from the
+// town, where no guild screen is: back in the town it applies, and is in.
+TEST(Guild, AKickOrAnAcceptanceAwayFromTheTownStillCounts) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  const std::string gid = ada.Character().guildId;
+  const auto apply = [&] {
+    ben.Tap("openGuild");
+    ben.WaitForText("Comet Owls");
+    ben.Type("SearchField", "Comet");
+    ben.Tap("searchBtn");
+    ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+    ASSERT_TRUE(ben.CanTap("ApplyBtn"));
+    ben.Tap("ApplyBtn");
+    ben.WaitForText("Applied!");
+  };
+  const auto accept = [&] {
+    ada.Tap("dataTab4");
+    ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+    ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  };
+  const auto away = [&](const std::function<void()>& meanwhile) {
+    ben.Tap("openTurns");
+    ben.WaitForText("Waiting for the other fighters");
+    meanwhile();
+    game.Wait(0.5f);
+    ben.Tap("leaveBtn");
+    ben.Tap("confirmQuitBtn");
+    ben.WaitForTown();
+  };
+  apply();
+  accept();
+  ben.WaitForText("My Guild");
+  ben.Tap("closeGuildBtn");
+
+  away([&] {
+    ada.Tap("dataTab0");
+    ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+    ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+    ada.Tap("HiddenKick");
+    ada.Tap("kickConfirmBtn");
+  });
+  EXPECT_EQ(ben.Character().guildId, "0");
+  EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
+  apply();
+  ben.Tap("closeHallBtn");
+
+  away(accept);
+  EXPECT_EQ(ben.Character().guildId, gid);
+  EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, gid);
+}
+
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
 TEST(Guild, ThePanelBearsWhatItIsSent) {

@@ -195,19 +195,15 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Update Flag Has Been Successfull");
   });
-  // Whether or not the panel is open, the guild is no longer the player's.
+  // The session forgets the guild whether or not the panel is open.
   link.On("CloseGuildData", this, [this] {
-    auto& session = Service<session::UserAccountManager>();
-    session.MyGuildId = "0";
-    if (!session.GuildDataOpen) return;
+    if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     ClosedGuildData();
     Service<session::SharedNotice>().ErrorProfile("You Has Been Kicked in The Guild",
                                                   session::NoticeColor::Refusal);
   });
   link.On("QuitGuildData", this, [this] {
-    auto& session = Service<session::UserAccountManager>();
-    session.MyGuildId = "0";
-    if (!session.GuildDataOpen) return;
+    if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
     ClosedGuildData();
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",
