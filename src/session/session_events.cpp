@@ -25,8 +25,22 @@ SessionEvents::SessionEvents(Runtime& runtime)
   link.On("signIn", this, &SessionEvents::TakeSessionReply);
   link.On("UpdateInfo", this, &SessionEvents::UpdateInfo);
   link.On("testEmit", this, [&runtime] { runtime.Log().Info("EmitTEST >>>>>>>>>>>>>>>>>>"); });
+  ListenForGuild();
   ListenForScenes();
   ListenForEndings();
+}
+
+// The own guild follows a founding, an acceptance, a kick and a quit wherever they reach the
+// player, in a battle too, where no guild screen listens. These run before the screens' own
+// handlers, so that a request that those send carries the new guild.
+void SessionEvents::ListenForGuild() {
+  for (const char* event : {"CreateGuild", "CloseGuildSearch"}) {
+    link.On(event, this,
+            [this](const net::Json& data) { session.MyGuildId = data.Text("GuildId"); });
+  }
+  for (const char* event : {"CloseGuildData", "QuitGuildData"}) {
+    link.On(event, this, [this] { session.MyGuildId = "0"; });
+  }
 }
 
 void SessionEvents::ListenForScenes() {

@@ -18,6 +18,7 @@ class SessionEvents : public Tracked {
   explicit SessionEvents(Runtime& runtime);
 
  private:
+  void ListenForGuild();
   void ListenForScenes();
   void ListenForEndings();
   void TakeSessionReply(const net::Json& data);

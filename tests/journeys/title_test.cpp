@@ -570,7 +570,8 @@ TEST(Link, ASpoiledKeyLeavesEveryScreenAsItWas) {
             emit("OpenMount", net::Json::Object({{"Bagdataz", 1}, {"MountLoader", 0}}))),
       {"TutorialEmit", R"({"tutorial":3})"},
       {"SuccessName", R"({"NewName":"Renamed"})"},
-      {"CreateGuild", R"({"GuildId":"55"})"},
+      // The session's guild and the hall.
+      {"CreateGuild", R"({"GuildId":"55"})", [] {}, [] {}, 2},
       {"GuildPromoteSuccess", R"({"TitlePosition":"Elder","PositionId":3})"},
       {"YesGuild",
        R"({"Purpose":0,"ExitDonate":0,"ReqGuildLevel":1,"ReqShopLevel":2,"ReqTrainLevel":3,)"

@@ -2,11 +2,13 @@
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
 #include <gmock/gmock.h>
 
+#include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
+#include "session/wallet.h"
 #include "tests/support/journey.h"
 #include "tests/support/temp_folder.h"
 
@@ -185,10 +187,16 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   // Benedict is sent away and told; then Cyrus is let in after all, and quits.
   ada.Tap("dataTab0");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 15; });
+  ben.Tap("dataTab3");
+  ben.WaitForText("Adaline renamed the ranks");
+  ben.Tap("plusGemBtn");
+  ben.Tap("donateBtn");
+  ASSERT_TRUE(ben.Shows("ConfirmDonate"));
   ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
   ada.Tap("HiddenKick");
   ada.Tap("kickConfirmBtn");
   ben.WaitForText("You Has Been Kicked in The Guild");
+  EXPECT_FALSE(ben.Shows("ConfirmDonate")) << "a dialog of the guild goes with its panel";
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
   EXPECT_EQ(ben.Character().guildId, "0");
   // Out of the guild, he may apply from its profile view, which the boards open.
@@ -251,6 +259,150 @@ TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {
   EXPECT_EQ(ada.TextOf("GuildName"), "The guild's name");  // the placeholder of an empty field
 }
 
+// A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
+// guild does not stand ready in the next.
+TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  const auto found = [&](std::string_view name) {
+    ada.Tap("openGuild");
+    ada.WaitForText("Sky Foxes");
+    ada.Tap("CreateBtn");
+    ada.Type("GuildName", name);
+    ada.Tap("createSubmitBtn");
+    ada.WaitForText("My Guild");
+    ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  };
+  found("Comet Owls");
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  ben.Type("SearchField", "Comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitForText("My Guild");
+  EXPECT_TRUE(ada.Shows("noApplicants")) << "the last applicant let in leaves the tab saying so";
+
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  EXPECT_TRUE(ada.Shows("editNoticeBtn"));
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  ada.Type("LeaderInput", "LEADERSHIP");
+  ada.Tap("leaderConfirmBtn");
+  ada.WaitForText("Leadership Changes Succesfull");
+  EXPECT_EQ(ben.Character().guildPos, 10);
+  EXPECT_FALSE(ada.Shows("editNoticeBtn"));
+
+  // She leaves and founds another guild, whose settings wait for the word again.
+  ada.Tap("dataTab5");
+  ada.Type("QuitInput", "QUIT");
+  ada.Tap("quitBtn");
+  ada.WaitForText("You Quit The Guild");
+  game.Wait(2.1f);  // the notice shows one thing at a time
+  found("Dusk Herons");
+  ada.Tap("dataTab5");
+  EXPECT_EQ(ada.Find<ui::InputField>("QuitInput").GetText(), "");
+  ada.Tap("quitBtn");
+  ada.WaitForText("Type The Word  'QUIT' ");
+  EXPECT_EQ(ada.Character().guildName, "Dusk Herons");
+}
+
+// One accepted into a guild while founding her own finds no founding dialog left over the town.
+TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict", [](auto& c) { c.wallet.coin = 5'000; });
+  ben.Tap("openGuild");
+  ben.WaitForText("Sky Foxes");
+  ben.Tap("CreateBtn");
+  ben.Type("GuildName", "Comet Owls");
+  ben.Tap("createSubmitBtn");
+  ben.WaitForText("My Guild");
+  ada.Tap("openGuild");
+  ada.WaitForText("Comet Owls");
+  ada.Type("SearchField", "Comet");
+  ada.Tap("searchBtn");
+  ada.WaitUntil([&] { return Rows(ada, "gdPoint").size() == 1; });
+  ada.Tap("ApplyBtn");
+  ada.WaitForText("Applied!");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Dusk Herons");
+
+  ben.Tap("dataTab4");
+  ben.WaitUntil([&] { return Rows(ben, "AppListPos").size() == 1; });
+  ben.Tap(RowOf(ben, "AppListPos", "Adaline").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.WaitForText("You Has Been Accepted in The Guild");
+  ada.WaitForText("My Guild");
+  ada.Tap("closeGuildBtn");
+  EXPECT_FALSE(ada.Shows("CreateGuildPnl"));
+  EXPECT_TRUE(ada.CanTap("openGuild"));
+}
+
+// The guild that a player belongs to follows a kick and an acceptance that reach it away from the
+// town, where no guild screen is: back in the town it applies, and is in.
+TEST(Guild, AKickOrAnAcceptanceAwayFromTheTownStillCounts) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  const std::string gid = ada.Character().guildId;
+  const auto apply = [&] {
+    ben.Tap("openGuild");
+    ben.WaitForText("Comet Owls");
+    ben.Type("SearchField", "Comet");
+    ben.Tap("searchBtn");
+    ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+    ASSERT_TRUE(ben.CanTap("ApplyBtn"));
+    ben.Tap("ApplyBtn");
+    ben.WaitForText("Applied!");
+  };
+  const auto accept = [&] {
+    ada.Tap("dataTab4");
+    ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+    ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  };
+  const auto away = [&](const std::function<void()>& meanwhile) {
+    ben.Tap("openTurns");
+    ben.WaitForText("Waiting for the other fighters");
+    meanwhile();
+    game.Wait(0.5f);
+    ben.Tap("leaveBtn");
+    ben.Tap("confirmQuitBtn");
+    ben.WaitForTown();
+  };
+  apply();
+  accept();
+  ben.WaitForText("My Guild");
+  ben.Tap("closeGuildBtn");
+
+  away([&] {
+    ada.Tap("dataTab0");
+    ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+    ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+    ada.Tap("HiddenKick");
+    ada.Tap("kickConfirmBtn");
+  });
+  EXPECT_EQ(ben.Character().guildId, "0");
+  EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
+  apply();
+  ben.Tap("closeHallBtn");
+
+  away(accept);
+  EXPECT_EQ(ben.Character().guildId, gid);
+  EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, gid);
+}
+
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
 TEST(Guild, ThePanelBearsWhatItIsSent) {
@@ -298,6 +450,17 @@ TEST(Guild, ThePanelBearsWhatItIsSent) {
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
   ada.Player().Emit("YesGuild", hall(0));
   ada.WaitUntil([&] { return ada.TextOf("ContributionTxt") == "510"; });
+
+  // A box that holds more gems than are left, once some went elsewhere, still comes down.
+  ada.Service<session::Wallet>().Manager_Gem = 120;
+  ada.Tap("dataTab3");
+  ada.Tap("plusGemBtn");
+  ada.Tap("plusGemBtn");
+  ada.Tap("plusGemBtn");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "100");
+  ada.Service<session::Wallet>().Manager_Gem = 20;
+  ada.Tap("minusGemBtn");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "50");
 
   // An upgrade of no facility changes only the wealth.
   ada.Player().Emit("UpgradeSuccess", net::Json::Object({{"UpId", 7},

@@ -70,8 +70,9 @@ void ClanManager::OnCreate() {
   }
   SearchField->submitted.Connect(this, &ClanManager::SearchStart);
   link.On("NoGuildData", this, &ClanManager::OpenGuildList);
+  // The session takes the new guild id of these first, wherever they come.
   link.On("CreateGuild", this, [this](const net::Json& data) {
-    Service<session::UserAccountManager>().MyGuildId = data.Text("GuildId");
+    data.Text("GuildId");  // required
     SwitchGuildInfo();
   });
   link.On("DuplicateGuild", this, [this] {
@@ -80,9 +81,8 @@ void ClanManager::OnCreate() {
   });
   link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
-    auto& session = Service<session::UserAccountManager>();
-    session.MyGuildId = data.Text("GuildId");
-    if (!session.GuildDataSearch) return;
+    data.Text("GuildId");  // required
+    if (!Service<session::UserAccountManager>().GuildDataSearch) return;
     ClosedGuildSearch();
     OpenGuildSearch();
     SuccessText->Flash("You Has Been Accepted in The Guild");
@@ -211,6 +211,8 @@ void ClanManager::SwitchGuildInfo() {
 void ClanManager::ClosedGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = false;
   GuildPanel->Hide();
+  // It stands beside the hall, and an acceptance may close the hall while it is open.
+  CreateGuildPnl->Hide();
   ApplyCache.clear();
 }
 

@@ -152,6 +152,7 @@ void GuildData::Listen() {
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;
+    OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
       Mylist->PositionStr = TitleOf(rank::recruit);
@@ -171,12 +172,14 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     // The rank changes with the row, so the settings offer the new rank's tools.
     MyPosition = position;
+    OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = position;
       Mylist->PositionStr = title;
       Mylist->LoadStart();
     }
     GuildResign->Hide();
+    ResignInput->SetText("");
     Blockpanel->Release();
     Success("Resign Succesfull");
   });
@@ -192,19 +195,15 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Update Flag Has Been Successfull");
   });
-  // Whether or not the panel is open, the guild is no longer the player's.
+  // The session forgets the guild whether or not the panel is open.
   link.On("CloseGuildData", this, [this] {
-    auto& session = Service<session::UserAccountManager>();
-    session.MyGuildId = "0";
-    if (!session.GuildDataOpen) return;
+    if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     ClosedGuildData();
     Service<session::SharedNotice>().ErrorProfile("You Has Been Kicked in The Guild",
                                                   session::NoticeColor::Refusal);
   });
   link.On("QuitGuildData", this, [this] {
-    auto& session = Service<session::UserAccountManager>();
-    session.MyGuildId = "0";
-    if (!session.GuildDataOpen) return;
+    if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
     ClosedGuildData();
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",

@@ -84,6 +84,8 @@ class GuildData : public Behaviour {
   void Error(std::string text);
   void Success(std::string text);
   void ShowMembers();
+  // The officers' tools that the own rank offers outside the tabs, once it is known or changes.
+  void OfferRankTools();
   void PromoteMember(std::string_view event);
   void KickMember();
   void LeaderConfirm();

@@ -95,8 +95,10 @@ void GuildData::GetMember(const net::Json& data) {
       MyPosition = member.position;
     }
   }
-  editNoticeBtn->Show(rank::MayRunHall(MyPosition));
+  OfferRankTools();
 }
+
+void GuildData::OfferRankTools() { editNoticeBtn->Show(rank::MayRunHall(MyPosition)); }
 
 void GuildData::ShowOption(ListMember& row) {
   PositionTox = row.Positionv;
@@ -174,6 +176,14 @@ void GuildData::ClosedGuildData() {
   Service<session::UserAccountManager>().GuildDataOpen = false;
   GuildData_->Hide();
   HideOption();
+  // The dialogs stand beside the panel, and a kick may come while one is open.
+  for (Object* dialog : {&*NoticePanel, &*TitlesPanel, &*KickPanel, &*LeaderPanel, &*ConfirmDonate,
+                         &*ConfirmUpgrade}) {
+    dialog->Hide();
+  }
+  // A word typed for one guild must not stand ready to leave the next one at a tap.
+  QuitInput->SetText("");
+  ResignInput->SetText("");
 }
 
 void GuildData::ApplicantList(const net::Json& data) {
@@ -206,11 +216,13 @@ void GuildData::ApplicantList(const net::Json& data) {
 void GuildData::Accept(AppList& row) {
   Service<session::NetworkClient>().Emit("ApplyAccept", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
+  noApplicants->Show(AppListPos->GetObject().Children().empty());
 }
 
 void GuildData::Reject(AppList& row) {
   Service<session::NetworkClient>().Emit("ApplyReject", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
+  noApplicants->Show(AppListPos->GetObject().Children().empty());
 }
 
 }  // namespace craterwind::social

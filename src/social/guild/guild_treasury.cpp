@@ -43,9 +43,11 @@ void GuildData::GetDataLog(const net::Json& data) {
   Blockpanel->Release();
 }
 
+// Only adding asks for the gems: a box that holds more than is left, once gems went elsewhere,
+// still comes down.
 void GuildData::ChangeDonation(int step) {
   const int next = curentint + step;
-  if (next >= 0 && next <= Service<session::Wallet>().Manager_Gem) curentint = next;
+  if (next >= 0 && (step < 0 || next <= Service<session::Wallet>().Manager_Gem)) curentint = next;
   DonateGem->SetText(std::to_string(curentint));
 }
 
