@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
 #include "items/pets/pet_manager.h"
 #include "items/shop/shop_manager.h"
@@ -167,6 +168,42 @@ TEST_F(PetJourney, ARefusalForWantOfCoinsIsToldAndTheMealMayBeTriedAgain) {
   EXPECT_FALSE(corner.Part("BlockPanel").Shown());
   EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
   EXPECT_EQ(Held(Kind::PetFood, 1), 3);
+}
+
+TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
+  const auto delighted = [&] {
+    const auto pets = ada.Find("PetDataInconPos").GetObject().FindAllBelow<Animator>();
+    return !pets.empty() && pets.front()->State() == "Delight";
+  };
+  Tap("openPet");
+
+  // Peep has grown all it can.
+  Kept().slots[0].level = practice::PetCorner::topLevel;
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(ada.Reads("This pet cannot grow any more"));
+  EXPECT_FALSE(delighted());
+
+  // Hoot has room to grow, but there are no coins; the next reply is to taking it along.
+  TapTile(1);
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  ada.Character().wallet.coin = 0;
+  Tap("FeedBtnEmit");
+  Tap("closeFoodBtn");
+  Tap("UsedBtn");
+  EXPECT_EQ(Kept().inUse, 2);
+  EXPECT_FALSE(delighted());
+
+  ada.Character().wallet.coin = 1'000;
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(delighted());
+  EXPECT_EQ(Held(Kind::PetFood, 1), 0);
 }
 
 TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {

@@ -100,6 +100,10 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   FoodPnl->ClearFood();
 
   if (state.dispose) oldIntPet = 0;
+  // A refused meal is answered with the pet as it was, and it has nothing to be glad of.
+  const bool ate = IsSlot(fedSlot) && At(state.slots, fedSlot).species > 0 &&
+                   At(state.slots, fedSlot).experience > fedExperience;
+  const int ateSlot = std::exchange(fedSlot, 0);
   pets = state;
   PetSelect = state.petSelect;
   if (AlreadLoadPet) {
@@ -118,7 +122,7 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   if (state.currentSelect > 0 && Holds(state.currentSelect)) {
     oldIntPet = state.currentSelect;
     LoadPet(state.currentSelect);
-    if (std::exchange(wasFed, false)) Delight();
+    if (ate && ateSlot == state.currentSelect) Delight();
   }
   TakeAlong();
   FoodPnl->Load(std::move(food), Service<session::SyncedConfig>().PetFoodCost);
@@ -207,9 +211,10 @@ void PetManager::Delight() {
   shown->Get<Animator>().Play("Delight");
   Service<Audio>().Play("items/reward");
   const int species = At(pets.slots, CurrentSellect).species;
-  After(delightSeconds, [this, species] {
-    if (!shown) return;
-    shown->Get<Animator>().Play(
+  // The pet that was glad, not whichever the picture shows by then.
+  After(delightSeconds, [this, pet = shown, species] {
+    if (!pet) return;
+    pet->Get<Animator>().Play(
         avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
   });
 }
@@ -252,7 +257,8 @@ void PetManager::RestUsedEmit() {
 void PetManager::FeedEmit(const Item& food, int amount) {
   if (!Holds(CurrentSellect)) return;
   AlreadLoadPet = false;
-  wasFed = true;
+  fedSlot = CurrentSellect;
+  fedExperience = At(pets.slots, CurrentSellect).experience;
   Request("FeedPet", FoodFeed{.PetID = CurrentSellect,
                               .FTypeClass = food.TypeClass,
                               .FID = food.EquipmenId,
