@@ -5,6 +5,7 @@
 
 #include "items/model/creatures.h"
 #include "practice/battle/battles.h"
+#include "practice/features/town.h"
 #include "practice/items/feeding.h"
 #include "practice/items/item_payloads.h"
 
@@ -127,9 +128,13 @@ void PetCorner::TakeAlong(Character& character, int slot) const {
   Pets& pets = PetsOf(character);
   pets.inUse = slot;
   const Kept* kept = Held(character, slot);
-  character.look.petId = kept != nullptr ? kept->species : 0;
-  stock.BagOf(character).worn.PetId = character.look.petId;
+  const int species = kept != nullptr ? kept->species : 0;
+  const bool changed = character.look.petId != species;
+  character.look.petId = species;
+  stock.BagOf(character).worn.PetId = species;
   stock.BagOf(character).worn.PetLevel = kept != nullptr ? kept->level : 0;
+  // There is no event for another's pet: those in the town are shown the whole figure anew.
+  if (changed) backend.Get<Town>().Reintroduce(character);
 }
 
 void PetCorner::Feed(Player& player, const Json& data) {

@@ -52,8 +52,9 @@ class PetJourney : public testing::Test {
   practice::PetCorner& Pets() { return game.Backend().Get<practice::PetCorner>(); }
   practice::PetCorner::Pets& Kept() { return Pets().PetsOf(ada.Character()); }
   // The picture of the pet that walks beside Adaline in the town, or "" for none.
-  std::string PetBesideAda() {
-    const Ref<Object> avatar = ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+  std::string PetBesideAda() { return PetBesideAdaAsSeenBy(ada); }
+  std::string PetBesideAdaAsSeenBy(Client& viewer) {
+    const Ref<Object> avatar = viewer.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
     for (const Sprite* pet : avatar->Part("sPetLocation").FindAllBelow<Sprite>()) {
       if (pet->PictureName().find("avatar/pet/") != std::string::npos) return pet->PictureName();
     }
@@ -122,6 +123,21 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   EXPECT_EQ(Held(Kind::PetFood, 1), 2);
   EXPECT_EQ(std::ssize(ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>()), 1);
   ada.ShotEverySize("items/pets_after");
+}
+
+TEST_F(PetJourney, OthersInTheTownSeeThePetTakenAlongAndLeftAtHome) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Tap("openPet");
+  Tap("UsedBtn");
+  bob.Wait(0.3f);
+  EXPECT_THAT(PetBesideAdaAsSeenBy(bob), testing::HasSubstr("chick"));
+  TapTile(1);
+  Tap("UsedBtn");
+  bob.Wait(0.3f);
+  EXPECT_THAT(PetBesideAdaAsSeenBy(bob), testing::HasSubstr("owl"));
+  Tap("RestdBtn");
+  bob.Wait(0.3f);
+  EXPECT_EQ(PetBesideAdaAsSeenBy(bob), "");
 }
 
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
