@@ -222,6 +222,35 @@ TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
 }
 
+TEST_F(PetJourney, EveryPetKeepsInsideItsFrameUpClose) {
+  for (int species = 1; species <= 11; ++species) Pets().Adopt(ada.Character(), species);
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 1)));
+  Tap("openPet");
+  const auto& stand = ada.Find<ui::Stage>("PetDataInconPos");
+  // A pet is drawn within a unit above its feet; the frame leaves it this much more room.
+  const auto room = [&] { return stand.Box().size.y * stand.origin.y / stand.unit - 1; };
+  // How high its feet go while it plays on the stand for `seconds`.
+  const auto highest = [&](float seconds) {
+    float lift = 0;
+    for (float time = 0; time < seconds; time += 1 / 30.f) {
+      ada.Step(2);
+      for (const Animator* pet : stand.GetObject().FindAllBelow<Animator>()) {
+        lift = std::max(lift, pet->GetObject().Part("pet").position.y);
+      }
+    }
+    return lift;
+  };
+  for (int tile = 0; tile < 13; ++tile) {
+    TapTile(tile);
+    EXPECT_LE(highest(2), room()) << ada.TextOf("DetailName");
+  }
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  ada.Tap("FeedBtnEmit");
+  EXPECT_LE(highest(1.5f), room()) << "a meal's leap of joy";
+}
+
 TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
   const auto shown = [](items::Progress progress) {
     return std::pair(progress.current, progress.needed);

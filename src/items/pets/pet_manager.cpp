@@ -31,6 +31,11 @@ constexpr float delightSeconds = 1.2f;
 
 bool IsSlot(int slot) { return slot >= 1 && slot <= petSlotCount; }
 
+// What the pet does on the stand, up close.
+std::string CloseMoves(const avatar::Design& design) {
+  return design.Get("closeMoves", design.Get("moves"));
+}
+
 }  // namespace
 
 void PetManager::OnCreate() {
@@ -202,7 +207,7 @@ void PetManager::ShowPet(int species) {
   if (!design) return;
   Object& pet = anchor.Instantiate("avatar/pet");
   pet.Part<Sprite>("pet").SetPicture(design.Picture());
-  pet.Get<Animator>().Play(design.Get("moves"));
+  pet.Get<Animator>().Play(CloseMoves(design));
   shown = pet;
 }
 
@@ -215,7 +220,7 @@ void PetManager::Delight() {
   After(delightSeconds, [this, pet = shown, species] {
     if (!pet) return;
     pet->Get<Animator>().Play(
-        avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
+        CloseMoves(avatar::Design(GetRuntime().GetAssets(), "pets", species)));
   });
 }
 
