@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "items/model/creatures.h"
 #include "practice/battle/battles.h"
@@ -154,6 +155,12 @@ void PetCorner::Feed(Player& player, const Json& data) {
   kept->experience = Added(kept->experience, meal->experience);
   while (kept->level < topLevel && kept->experience >= ExperienceFor(kept->level + 1, step)) {
     ++kept->level;
+  }
+  // As a mount's, what a meal brings beyond the top is not kept: the screen would show more
+  // experience than the last level takes.
+  if (kept->level >= topLevel) {
+    kept->experience = static_cast<int>(
+        std::min<std::int64_t>(ExperienceFor(topLevel, step), std::numeric_limits<int>::max()));
   }
   if (PetsOf(character).inUse == slot) bag.worn.PetLevel = kept->level;
 

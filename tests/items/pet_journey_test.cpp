@@ -222,6 +222,21 @@ TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
 }
 
+TEST_F(PetJourney, APetKeepsNoExperienceBeyondTheTopLevel) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 2, 999)));
+  ada.Character().wallet.coin = 100'000;
+  // 9,900 short of the top; the meal brings 59,940.
+  Kept().slots[0] = {.species = 2, .level = 99, .experience = 485'100};
+  Tap("openPet");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_EQ(Kept().slots[0].level, practice::PetCorner::topLevel);
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 100");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 10,000");
+}
+
 TEST_F(PetJourney, EveryPetKeepsInsideItsFrameUpClose) {
   for (int species = 1; species <= 11; ++species) Pets().Adopt(ada.Character(), species);
   const practice::Items& stock = game.Backend().Get<practice::Items>();
