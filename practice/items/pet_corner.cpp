@@ -18,6 +18,8 @@ using net::Json;
 
 // What a pet given away leaves behind.
 constexpr int refundFood = 1;
+// An "UpdateInventory" that the client only keeps, and draws when the inventory next opens.
+constexpr int quietInventory = 12;
 // Those that dungeons give; the arena's come after them.
 constexpr int dungeonPets = PetCorner::speciesCount - 2;
 
@@ -183,21 +185,30 @@ void PetCorner::Dispose(Player& player, const Json& data) {
       std::floor(static_cast<double>(config.PetDisposalPer) *
                  (static_cast<double>(kept->experience) + config.PetDisposalAdd) / 100);
   Bag& bag = stock.BagOf(character);
-  int refundSlot = 0;
-  if (refund >= 1) {
+  // All that the screen showed, in as many stacks as it takes, or nothing.
+  const std::vector<items::Item> before = bag.slots;
+  std::vector<int> refundSlots;
+  for (double left = refund; left >= 1; left -= Bag::mostInStack) {
     items::Item food = stock.Make(Kind::PetFood, refundFood,
-                                  static_cast<int>(std::min<double>(refund, Bag::mostInStack)));
+                                  static_cast<int>(std::min<double>(left, Bag::mostInStack)));
     food.Gender = character.look.gender;
-    refundSlot = bag.Add(std::move(food));
-    if (refundSlot == 0) {
+    const int added = bag.Add(std::move(food));
+    if (added == 0) {
+      bag.slots = before;
       player.Refuse("Your bag is full");
       return SendState(player, slot);
     }
+    if (std::ranges::count(refundSlots, added) == 0) refundSlots.push_back(added);
   }
   *kept = {};
+  const int loaded = NumberIn(data, "Loaded");
+  // The reply names one slot; a client that holds the bag takes in the others from this.
+  if (loaded == 1 && refundSlots.size() > 1) {
+    player.Emit("UpdateInventory", FullInventory(character, bag, quietInventory));
+  }
   Json state = State(player, 1);
   state.Set("Dispose", 1);
-  WriteFedSlot(state, bag, refundSlot, NumberIn(data, "Loaded"));
+  WriteFedSlot(state, bag, refundSlots.empty() ? 0 : refundSlots.front(), loaded);
   player.Emit("PetOpen", state);
 }
 

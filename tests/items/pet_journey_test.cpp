@@ -237,6 +237,48 @@ TEST_F(PetJourney, APetKeepsNoExperienceBeyondTheTopLevel) {
   EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 10,000");
 }
 
+TEST_F(PetJourney, AGreatPetLeavesAllTheFoodThatWasShown) {
+  // Hoot, at level 90: 0.5 % of 400,500 and 400 is 2,004 meals, more than a stack holds.
+  Kept().slots[1].level = 90;
+  Kept().slots[1].experience = 400'500;
+  Tap("openInventory");  // so that the client holds the bag
+  Tap("closeInventoryBtn");
+  Tap("openPet");
+  TapTile(1);
+  Tap("DisposeBtn");
+  EXPECT_EQ(ada.Find<items::EquipmentSlot>("cEquipmentSlot").GetItem().Quantity, 2'004);
+
+  // Room for one stack of the three: nothing is given, and Hoot stays.
+  practice::Bag& bag = game.Backend().Get<practice::Items>().BagOf(ada.Character());
+  const std::vector<items::Item> slots = bag.slots;
+  for (items::Item& item : bag.slots) {
+    if (!item.Occupied()) item = game.Backend().Get<practice::Items>().Make(Kind::Ring, 3);
+  }
+  bag.slots.back() = {};
+  const std::vector<items::Item> full = bag.slots;
+  Tap("confirmDisposeBtn");
+  EXPECT_TRUE(ada.Reads("Your bag is full"));
+  EXPECT_EQ(Kept().slots[1].species, 8);
+  EXPECT_EQ(bag.slots, full);
+  bag.slots = slots;
+
+  TapTile(1);
+  Tap("DisposeBtn");
+  Tap("confirmDisposeBtn");
+  EXPECT_EQ(Kept().slots[1].species, 0);
+  EXPECT_EQ(Held(Kind::PetFood, 1), 2'004);
+  // And the inventory shows them all.
+  Tap("closePetBtn");
+  Tap("openInventory");
+  int shown = 0;
+  for (const auto* slot :
+       ada.Find("BagTransform").GetObject().FindAllBelow<items::EquipmentSlot>()) {
+    const items::Item& item = slot->GetItem();
+    if (item.Occupied() && item.TypeClass == Kind::PetFood) shown += item.Quantity;
+  }
+  EXPECT_EQ(shown, 2'004);
+}
+
 TEST_F(PetJourney, EveryPetKeepsInsideItsFrameUpClose) {
   for (int species = 1; species <= 11; ++species) Pets().Adopt(ada.Character(), species);
   const practice::Items& stock = game.Backend().Get<practice::Items>();
