@@ -135,6 +135,17 @@ TEST_F(StableJourney, TheInventoryLeadsToTheStableUnderTheStablesSign) {
   EXPECT_TRUE(ada.Shows("MountPanel"));
 }
 
+TEST_F(StableJourney, OnlyAMountJustChosenRearsForJoy) {
+  Bag().mounts = {1, 2};
+  Bag().worn.MountId = 1;
+  Bag().worn.MountLevel = 1;
+  Tap("openMount");
+  EXPECT_FALSE(ada.Shows("levelUpRays"));
+  Tap("PetNav2");
+  Tap("MountUsedBtn");
+  EXPECT_TRUE(ada.Shows("levelUpRays"));
+}
+
 TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
   Bag().mounts = {1, 2};
   Tap("openMount");

@@ -1,5 +1,7 @@
 #include "items/pets/pet_manager.h"
 
+#include <utility>
+
 #include "avatar/catalogue.h"
 #include "avatar/char_manager.h"
 #include "engine/animation/animator.h"
