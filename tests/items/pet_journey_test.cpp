@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
+#include "avatar/char_manager_pose.h"
 #include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
 #include "items/pets/pet_manager.h"
@@ -138,6 +139,38 @@ TEST_F(PetJourney, OthersInTheTownSeeThePetTakenAlongAndLeftAtHome) {
   Tap("RestdBtn");
   bob.Wait(0.3f);
   EXPECT_EQ(PetBesideAdaAsSeenBy(bob), "");
+}
+
+TEST_F(PetJourney, ThePetBesideTheInventorysFigureIsClearOfItsSlots) {
+  // Where the left edge of the pet drawn beside the inventory's figure is, in the window, and
+  // where the column of slots on that side ends.
+  const auto edges = [&] {
+    const auto& stage = ada.Find<ui::Stage>("CharacterEquip");
+    Object& doll = stage.GetObject().FindAllBelow<avatar::CharManagerPose>().at(0)->GetObject();
+    const float petX = doll.Part("sPetLocation").WorldPosition().x - doll.WorldPosition().x;
+    const Rect box = stage.WindowBox();
+    // A pet's picture is drawn within half a unit of its middle.
+    const float left = box.min.x + box.size.x * stage.origin.x + (petX - 0.5f) * stage.unit;
+    return std::pair(left, ada.Find<ui::Widget>("EyePos").WindowBox().Max().x);
+  };
+  Tap("openPet");
+  Tap("UsedBtn");
+  Tap("closePetBtn");
+  Tap("openInventory");
+  Tap("closeInventoryBtn");
+  Tap("openInventory");
+  const auto [onFoot, column] = edges();
+  EXPECT_GE(onFoot, column) << "on foot";
+  Tap("closeInventoryBtn");
+
+  game.Backend().Get<practice::Items>().BagOf(ada.Character()).mounts = {1};
+  Tap("openMount");
+  Tap("MountUsedBtn");
+  Tap("closeMountBtn");
+  Tap("openInventory");
+  const auto [riding, columnToo] = edges();
+  EXPECT_GE(riding, columnToo) << "riding";
+  ada.ShotEverySize("items/inventory_pet");
 }
 
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
