@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "items/model/creatures.h"
 #include "practice/battle/battles.h"
+#include "practice/features/town.h"
 #include "practice/items/feeding.h"
 #include "practice/items/item_payloads.h"
 
@@ -16,6 +18,8 @@ using net::Json;
 
 // What a pet given away leaves behind.
 constexpr int refundFood = 1;
+// An "UpdateInventory" that the client only keeps, and draws when the inventory next opens.
+constexpr int quietInventory = 12;
 // Those that dungeons give; the arena's come after them.
 constexpr int dungeonPets = PetCorner::speciesCount - 2;
 
@@ -127,9 +131,13 @@ void PetCorner::TakeAlong(Character& character, int slot) const {
   Pets& pets = PetsOf(character);
   pets.inUse = slot;
   const Kept* kept = Held(character, slot);
-  character.look.petId = kept != nullptr ? kept->species : 0;
-  stock.BagOf(character).worn.PetId = character.look.petId;
+  const int species = kept != nullptr ? kept->species : 0;
+  const bool changed = character.look.petId != species;
+  character.look.petId = species;
+  stock.BagOf(character).worn.PetId = species;
   stock.BagOf(character).worn.PetLevel = kept != nullptr ? kept->level : 0;
+  // There is no event for another's pet: those in the town are shown the whole figure anew.
+  if (changed) backend.Get<Town>().Reintroduce(character);
 }
 
 void PetCorner::Feed(Player& player, const Json& data) {
@@ -149,6 +157,12 @@ void PetCorner::Feed(Player& player, const Json& data) {
   kept->experience = Added(kept->experience, meal->experience);
   while (kept->level < topLevel && kept->experience >= ExperienceFor(kept->level + 1, step)) {
     ++kept->level;
+  }
+  // As a mount's, what a meal brings beyond the top is not kept: the screen would show more
+  // experience than the last level takes.
+  if (kept->level >= topLevel) {
+    kept->experience = static_cast<int>(
+        std::min<std::int64_t>(ExperienceFor(topLevel, step), std::numeric_limits<int>::max()));
   }
   if (PetsOf(character).inUse == slot) bag.worn.PetLevel = kept->level;
 
@@ -171,21 +185,30 @@ void PetCorner::Dispose(Player& player, const Json& data) {
       std::floor(static_cast<double>(config.PetDisposalPer) *
                  (static_cast<double>(kept->experience) + config.PetDisposalAdd) / 100);
   Bag& bag = stock.BagOf(character);
-  int refundSlot = 0;
-  if (refund >= 1) {
+  // All that the screen showed, in as many stacks as it takes, or nothing.
+  const std::vector<items::Item> before = bag.slots;
+  std::vector<int> refundSlots;
+  for (double left = refund; left >= 1; left -= Bag::mostInStack) {
     items::Item food = stock.Make(Kind::PetFood, refundFood,
-                                  static_cast<int>(std::min<double>(refund, Bag::mostInStack)));
+                                  static_cast<int>(std::min<double>(left, Bag::mostInStack)));
     food.Gender = character.look.gender;
-    refundSlot = bag.Add(std::move(food));
-    if (refundSlot == 0) {
+    const int added = bag.Add(std::move(food));
+    if (added == 0) {
+      bag.slots = before;
       player.Refuse("Your bag is full");
       return SendState(player, slot);
     }
+    if (std::ranges::count(refundSlots, added) == 0) refundSlots.push_back(added);
   }
   *kept = {};
+  const int loaded = NumberIn(data, "Loaded");
+  // The reply names one slot; a client that holds the bag takes in the others from this.
+  if (loaded == 1 && refundSlots.size() > 1) {
+    player.Emit("UpdateInventory", FullInventory(character, bag, quietInventory));
+  }
   Json state = State(player, 1);
   state.Set("Dispose", 1);
-  WriteFedSlot(state, bag, refundSlot, NumberIn(data, "Loaded"));
+  WriteFedSlot(state, bag, refundSlots.empty() ? 0 : refundSlots.front(), loaded);
   player.Emit("PetOpen", state);
 }
 

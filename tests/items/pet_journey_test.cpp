@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
+#include "avatar/char_manager_pose.h"
+#include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
 #include "items/pets/pet_manager.h"
 #include "items/shop/shop_manager.h"
@@ -51,8 +53,9 @@ class PetJourney : public testing::Test {
   practice::PetCorner& Pets() { return game.Backend().Get<practice::PetCorner>(); }
   practice::PetCorner::Pets& Kept() { return Pets().PetsOf(ada.Character()); }
   // The picture of the pet that walks beside Adaline in the town, or "" for none.
-  std::string PetBesideAda() {
-    const Ref<Object> avatar = ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
+  std::string PetBesideAda() { return PetBesideAdaAsSeenBy(ada); }
+  std::string PetBesideAdaAsSeenBy(Client& viewer) {
+    const Ref<Object> avatar = viewer.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
     for (const Sprite* pet : avatar->Part("sPetLocation").FindAllBelow<Sprite>()) {
       if (pet->PictureName().find("avatar/pet/") != std::string::npos) return pet->PictureName();
     }
@@ -123,6 +126,53 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
   ada.ShotEverySize("items/pets_after");
 }
 
+TEST_F(PetJourney, OthersInTheTownSeeThePetTakenAlongAndLeftAtHome) {
+  Client& bob = game.NewPlayer("Bobbins");
+  Tap("openPet");
+  Tap("UsedBtn");
+  bob.Wait(0.3f);
+  EXPECT_THAT(PetBesideAdaAsSeenBy(bob), testing::HasSubstr("chick"));
+  TapTile(1);
+  Tap("UsedBtn");
+  bob.Wait(0.3f);
+  EXPECT_THAT(PetBesideAdaAsSeenBy(bob), testing::HasSubstr("owl"));
+  Tap("RestdBtn");
+  bob.Wait(0.3f);
+  EXPECT_EQ(PetBesideAdaAsSeenBy(bob), "");
+}
+
+TEST_F(PetJourney, ThePetBesideTheInventorysFigureIsClearOfItsSlots) {
+  // Where the left edge of the pet drawn beside the inventory's figure is, in the window, and
+  // where the column of slots on that side ends.
+  const auto edges = [&] {
+    const auto& stage = ada.Find<ui::Stage>("CharacterEquip");
+    Object& doll = stage.GetObject().FindAllBelow<avatar::CharManagerPose>().at(0)->GetObject();
+    const float petX = doll.Part("sPetLocation").WorldPosition().x - doll.WorldPosition().x;
+    const Rect box = stage.WindowBox();
+    // A pet's picture is drawn within half a unit of its middle.
+    const float left = box.min.x + box.size.x * stage.origin.x + (petX - 0.5f) * stage.unit;
+    return std::pair(left, ada.Find<ui::Widget>("EyePos").WindowBox().Max().x);
+  };
+  Tap("openPet");
+  Tap("UsedBtn");
+  Tap("closePetBtn");
+  Tap("openInventory");
+  Tap("closeInventoryBtn");
+  Tap("openInventory");
+  const auto [onFoot, column] = edges();
+  EXPECT_GE(onFoot, column) << "on foot";
+  Tap("closeInventoryBtn");
+
+  game.Backend().Get<practice::Items>().BagOf(ada.Character()).mounts = {1};
+  Tap("openMount");
+  Tap("MountUsedBtn");
+  Tap("closeMountBtn");
+  Tap("openInventory");
+  const auto [riding, columnToo] = edges();
+  EXPECT_GE(riding, columnToo) << "riding";
+  ada.ShotEverySize("items/inventory_pet");
+}
+
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   Tap("openPet");
   TapTile(1);
@@ -167,6 +217,128 @@ TEST_F(PetJourney, ARefusalForWantOfCoinsIsToldAndTheMealMayBeTriedAgain) {
   EXPECT_FALSE(corner.Part("BlockPanel").Shown());
   EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
   EXPECT_EQ(Held(Kind::PetFood, 1), 3);
+}
+
+TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
+  const auto delighted = [&] {
+    const auto pets = ada.Find("PetDataInconPos").GetObject().FindAllBelow<Animator>();
+    return !pets.empty() && pets.front()->State() == "Delight";
+  };
+  Tap("openPet");
+
+  // Peep has grown all it can.
+  Kept().slots[0].level = practice::PetCorner::topLevel;
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(ada.Reads("This pet cannot grow any more"));
+  EXPECT_FALSE(delighted());
+
+  // Hoot has room to grow, but there are no coins; the next reply is to taking it along.
+  TapTile(1);
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  ada.Character().wallet.coin = 0;
+  Tap("FeedBtnEmit");
+  Tap("closeFoodBtn");
+  Tap("UsedBtn");
+  EXPECT_EQ(Kept().inUse, 2);
+  EXPECT_FALSE(delighted());
+
+  ada.Character().wallet.coin = 1'000;
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(delighted());
+  EXPECT_EQ(Held(Kind::PetFood, 1), 0);
+}
+
+TEST_F(PetJourney, APetKeepsNoExperienceBeyondTheTopLevel) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 2, 999)));
+  ada.Character().wallet.coin = 100'000;
+  // 9,900 short of the top; the meal brings 59,940.
+  Kept().slots[0] = {.species = 2, .level = 99, .experience = 485'100};
+  Tap("openPet");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  EXPECT_EQ(Kept().slots[0].level, practice::PetCorner::topLevel);
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 100");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 10,000");
+}
+
+TEST_F(PetJourney, AGreatPetLeavesAllTheFoodThatWasShown) {
+  // Hoot, at level 90: 0.5 % of 400,500 and 400 is 2,004 meals, more than a stack holds.
+  Kept().slots[1].level = 90;
+  Kept().slots[1].experience = 400'500;
+  Tap("openInventory");  // so that the client holds the bag
+  Tap("closeInventoryBtn");
+  Tap("openPet");
+  TapTile(1);
+  Tap("DisposeBtn");
+  EXPECT_EQ(ada.Find<items::EquipmentSlot>("cEquipmentSlot").GetItem().Quantity, 2'004);
+
+  // Room for one stack of the three: nothing is given, and Hoot stays.
+  practice::Bag& bag = game.Backend().Get<practice::Items>().BagOf(ada.Character());
+  const std::vector<items::Item> slots = bag.slots;
+  for (items::Item& item : bag.slots) {
+    if (!item.Occupied()) item = game.Backend().Get<practice::Items>().Make(Kind::Ring, 3);
+  }
+  bag.slots.back() = {};
+  const std::vector<items::Item> full = bag.slots;
+  Tap("confirmDisposeBtn");
+  EXPECT_TRUE(ada.Reads("Your bag is full"));
+  EXPECT_EQ(Kept().slots[1].species, 8);
+  EXPECT_EQ(bag.slots, full);
+  bag.slots = slots;
+
+  TapTile(1);
+  Tap("DisposeBtn");
+  Tap("confirmDisposeBtn");
+  EXPECT_EQ(Kept().slots[1].species, 0);
+  EXPECT_EQ(Held(Kind::PetFood, 1), 2'004);
+  // And the inventory shows them all.
+  Tap("closePetBtn");
+  Tap("openInventory");
+  int shown = 0;
+  for (const auto* slot :
+       ada.Find("BagTransform").GetObject().FindAllBelow<items::EquipmentSlot>()) {
+    const items::Item& item = slot->GetItem();
+    if (item.Occupied() && item.TypeClass == Kind::PetFood) shown += item.Quantity;
+  }
+  EXPECT_EQ(shown, 2'004);
+}
+
+TEST_F(PetJourney, EveryPetKeepsInsideItsFrameUpClose) {
+  for (int species = 1; species <= 11; ++species) Pets().Adopt(ada.Character(), species);
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 1)));
+  Tap("openPet");
+  const auto& stand = ada.Find<ui::Stage>("PetDataInconPos");
+  // A pet is drawn within a unit above its feet; the frame leaves it this much more room.
+  const auto room = [&] { return stand.Box().size.y * stand.origin.y / stand.unit - 1; };
+  // How high its feet go while it plays on the stand for `seconds`.
+  const auto highest = [&](float seconds) {
+    float lift = 0;
+    for (float time = 0; time < seconds; time += 1 / 30.f) {
+      ada.Step(2);
+      for (const Animator* pet : stand.GetObject().FindAllBelow<Animator>()) {
+        lift = std::max(lift, pet->GetObject().Part("pet").position.y);
+      }
+    }
+    return lift;
+  };
+  for (int tile = 0; tile < 13; ++tile) {
+    TapTile(tile);
+    EXPECT_LE(highest(2), room()) << ada.TextOf("DetailName");
+  }
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  ada.Tap("FeedBtnEmit");
+  EXPECT_LE(highest(1.5f), room()) << "a meal's leap of joy";
 }
 
 TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {

@@ -116,6 +116,36 @@ TEST_F(StableJourney, TheInventoryKeepsTheLevelOfTheMountRidden) {
   EXPECT_TRUE(inventoryAgrees());
 }
 
+TEST_F(StableJourney, TheInventoryLeadsToTheStableUnderTheStablesSign) {
+  const auto picturesOf = [&](std::string_view button) {
+    std::vector<std::string> pictures;
+    for (const ui::Image* image : ada.Find(button).GetObject().FindAllBelow<ui::Image>()) {
+      pictures.push_back(image->PictureName());
+    }
+    return pictures;
+  };
+  const std::vector<std::string> hubs = picturesOf("openMount");
+  Tap("openInventory");
+  ada.ShotEverySize("items/inventory_to_stable");
+  // The pet corner's paw would promise the pets.
+  const std::vector<std::string> inventorys = picturesOf("mountsBtn");
+  ASSERT_EQ(inventorys.size(), 1);
+  EXPECT_THAT(hubs, testing::Contains(inventorys.front()));
+  Tap("mountsBtn");
+  EXPECT_TRUE(ada.Shows("MountPanel"));
+}
+
+TEST_F(StableJourney, OnlyAMountJustChosenRearsForJoy) {
+  Bag().mounts = {1, 2};
+  Bag().worn.MountId = 1;
+  Bag().worn.MountLevel = 1;
+  Tap("openMount");
+  EXPECT_FALSE(ada.Shows("levelUpRays"));
+  Tap("PetNav2");
+  Tap("MountUsedBtn");
+  EXPECT_TRUE(ada.Shows("levelUpRays"));
+}
+
 TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
   Bag().mounts = {1, 2};
   Tap("openMount");

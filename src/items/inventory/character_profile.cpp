@@ -20,9 +20,12 @@ constexpr std::pair<Kind, std::string_view> holderIds[] = {
     {Kind::Frame, "FramePos"},   {Kind::Hair, "HairPos"},       {Kind::Eyes, "EyePos"},
 };
 
-// Screen units to the world unit: a rider needs more room.
+// Screen units to the world unit: a rider needs more room, and a pet beside the figure more
+// still, or it stands under the column of slots on the left.
 constexpr float unitOnFoot = 96;
 constexpr float unitMounted = 68;
+constexpr float unitOnFootWithPet = 78;
+constexpr float unitMountedWithPet = 56;
 
 }  // namespace
 
@@ -77,7 +80,8 @@ void CharacterProfile::LoadCharacter() {
   const int pet = inventory.worn.PetId;
   if (posed == std::tuple(look, mount, pet)) return;
   posed = {look, mount, pet};
-  CharacterEquip->unit = mount > 0 ? unitMounted : unitOnFoot;
+  CharacterEquip->unit = mount > 0 ? (pet > 0 ? unitMountedWithPet : unitMounted)
+                                   : (pet > 0 ? unitOnFootWithPet : unitOnFoot);
   avatar::ShowFigure(CharacterEquip->GetObject(), look, mount, pet);
 }
 

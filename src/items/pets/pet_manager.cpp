@@ -1,5 +1,7 @@
 #include "items/pets/pet_manager.h"
 
+#include <utility>
+
 #include "avatar/catalogue.h"
 #include "avatar/char_manager.h"
 #include "engine/animation/animator.h"
@@ -30,6 +32,11 @@ constexpr int refundQuality = 2;
 constexpr float delightSeconds = 1.2f;
 
 bool IsSlot(int slot) { return slot >= 1 && slot <= petSlotCount; }
+
+// What the pet does on the stand, up close.
+std::string CloseMoves(const avatar::Design& design) {
+  return design.Get("closeMoves", design.Get("moves"));
+}
 
 }  // namespace
 
@@ -100,6 +107,10 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   FoodPnl->ClearFood();
 
   if (state.dispose) oldIntPet = 0;
+  // A refused meal is answered with the pet as it was, and it has nothing to be glad of.
+  const bool ate = IsSlot(fedSlot) && At(state.slots, fedSlot).species > 0 &&
+                   At(state.slots, fedSlot).experience > fedExperience;
+  const int ateSlot = std::exchange(fedSlot, 0);
   pets = state;
   PetSelect = state.petSelect;
   if (AlreadLoadPet) {
@@ -118,7 +129,7 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   if (state.currentSelect > 0 && Holds(state.currentSelect)) {
     oldIntPet = state.currentSelect;
     LoadPet(state.currentSelect);
-    if (std::exchange(wasFed, false)) Delight();
+    if (ate && ateSlot == state.currentSelect) Delight();
   }
   TakeAlong();
   FoodPnl->Load(std::move(food), Service<session::SyncedConfig>().PetFoodCost);
@@ -198,7 +209,7 @@ void PetManager::ShowPet(int species) {
   if (!design) return;
   Object& pet = anchor.Instantiate("avatar/pet");
   pet.Part<Sprite>("pet").SetPicture(design.Picture());
-  pet.Get<Animator>().Play(design.Get("moves"));
+  pet.Get<Animator>().Play(CloseMoves(design));
   shown = pet;
 }
 
@@ -207,10 +218,11 @@ void PetManager::Delight() {
   shown->Get<Animator>().Play("Delight");
   Service<Audio>().Play("items/reward");
   const int species = At(pets.slots, CurrentSellect).species;
-  After(delightSeconds, [this, species] {
-    if (!shown) return;
-    shown->Get<Animator>().Play(
-        avatar::Design(GetRuntime().GetAssets(), "pets", species).Get("moves"));
+  // The pet that was glad, not whichever the picture shows by then.
+  After(delightSeconds, [this, pet = shown, species] {
+    if (!pet) return;
+    pet->Get<Animator>().Play(
+        CloseMoves(avatar::Design(GetRuntime().GetAssets(), "pets", species)));
   });
 }
 
@@ -252,7 +264,8 @@ void PetManager::RestUsedEmit() {
 void PetManager::FeedEmit(const Item& food, int amount) {
   if (!Holds(CurrentSellect)) return;
   AlreadLoadPet = false;
-  wasFed = true;
+  fedSlot = CurrentSellect;
+  fedExperience = At(pets.slots, CurrentSellect).experience;
   Request("FeedPet", FoodFeed{.PetID = CurrentSellect,
                               .FTypeClass = food.TypeClass,
                               .FID = food.EquipmenId,

@@ -85,7 +85,9 @@ class PetManager : public Behaviour {
   PetState pets;
   std::array<Ref<PetSlot>, petSlotCount + 1> petSlotz;
   bool AlreadLoadPet = false;
-  bool wasFed = false;
+  // The slot that a meal was asked for, and its experience then; 0 when none is awaited.
+  int fedSlot = 0;
+  int fedExperience = 0;
   int oldIntPet = 0;
   int oldIntPetSelect = 0;
   int currentPetSelect = 0;

@@ -1,6 +1,7 @@
 #include "items/stable/mount_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "avatar/icons.h"
 #include "engine/animation/animator.h"
@@ -122,7 +123,9 @@ void MountManager::OpenMountData(const MountState& state, std::vector<Item> food
   FoodPnl->ClearFood();
   BlockPanelHide();
   MountPanel->Show();
-  const bool chosen = state.mountSelect != OldMount && state.mountSelect == state.currentSelect;
+  // The answer to riding it; a first look at the mount one rides already celebrates nothing.
+  const bool chosen = std::exchange(awaitingRide, false) && state.mountSelect != OldMount &&
+                      state.mountSelect == state.currentSelect;
   const auto levelOf = [this](int id) { return IsMount(id) ? At(mounts, id).level : 0; };
   const int riddenLevel = levelOf(state.mountSelect);
   for (int id = 1; id <= mountCount; ++id) {
@@ -303,6 +306,7 @@ void MountManager::MountUnlockConfirm() {
 void MountManager::MountUsedEmit() {
   if (At(mounts, CurrentSellect).unlocked != 1) return;
   MountUsedBtn->Hide();
+  awaitingRide = true;
   Request("MountSelected", MountSelected{.MountId = CurrentSellect, .Loaded = Loaded()});
 }
 

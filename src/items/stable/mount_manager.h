@@ -106,6 +106,7 @@ class MountManager : public Behaviour {
 
   std::array<RaisedMount, mountCount + 1> mounts{};
   bool AlreadLoadMount = false;
+  bool awaitingRide = false;  // until the answer to "MountSelected" for a mount
   int OldMount = 0;
   Ref<avatar::CharManagerPose> stand;
 };
