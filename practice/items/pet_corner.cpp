@@ -144,6 +144,8 @@ void PetCorner::Feed(Player& player, const Json& data) {
   Character& character = player.character;
   Bag& bag = stock.BagOf(character);
   const int slot = NumberIn(data, "PetID");
+  // The same meal sent twice at once is eaten once.
+  if (fed.Again(player, "FeedPet", data)) return SendState(player, slot);
   Kept* kept = Held(character, slot);
   const std::optional<Meal> meal = MealOf(bag, data, Kind::PetFood, stock.Config().PetFoodCost);
   if (kept == nullptr || !meal) return SendState(player, slot);
@@ -152,6 +154,7 @@ void PetCorner::Feed(Player& player, const Json& data) {
     return SendState(player, slot);
   }
   if (!Eat(character, bag, *meal)) return player.Emit("FundsErrorMount");
+  fed.Done(player, "FeedPet", data);
 
   const int step = std::max(stock.Config().Petexpansion, 1);
   kept->experience = Added(kept->experience, meal->experience);

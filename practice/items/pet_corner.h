@@ -2,6 +2,7 @@
 #pragma once
 
 #include "practice/items/items.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -45,6 +46,7 @@ class PetCorner : public Feature {
   void TakeAlong(Character& character, int slot) const;
 
   Items& stock;
+  Repeats fed{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -112,7 +112,7 @@ void Shop::LoadShop(Player& player, const Json& data) {
 }
 
 void Shop::BuyEquipment(Player& player, const Json& data) {
-  if (Repeated(player, "BuyEquipment", data)) return player.Emit("ShopSuccess");
+  if (paid.Again(player, "BuyEquipment", data)) return player.Emit("ShopSuccess");
   const auto refuse = [&](Refusal why) {
     player.Emit("ShopError", Json::Object({{"Error", why}}));
   };
@@ -158,14 +158,14 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
 }
 
 void Shop::Sold(Player& player, const Json& data) {
-  Paid(player, "BuyEquipment", data);
+  paid.Done(player, "BuyEquipment", data);
   player.SendWallet();
   player.Emit("ShopSuccess");
   backend.Get<Tutorial>().Complete(player.character, Tutorial::Shop);
 }
 
 void Shop::BuyCoin(Player& player, const Json& data) {
-  if (Repeated(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
+  if (paid.Again(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
   const session::SyncedConfig& config = stock.Config();
   const int pack = NumberIn(data, "productId", -1);
   if (pack < 0 || pack >= std::ssize(config.ShopCoinValue) || At(config.ShopCoinValue, pack) <= 0) {
@@ -179,20 +179,9 @@ void Shop::BuyCoin(Player& player, const Json& data) {
     return player.Emit("ShopError", Json::Object({{"Error", Funds}}));
   }
   player.character.Earn(&Wallet::coin, At(config.ShopCoinValue, pack));
-  Paid(player, "BuyCoin", data);
+  paid.Done(player, "BuyCoin", data);
   player.SendWallet();
   player.Emit("ShopSuccess");
-}
-
-bool Shop::Repeated(Player& player, std::string_view event, const Json& data) {
-  const auto last = lastPurchase.find(player.character.id);
-  return last != lastPurchase.end() && last->second.frame == backend.runtime.Frame() &&
-         last->second.request == fmt::format("{} {}", event, data.Dump());
-}
-
-void Shop::Paid(Player& player, std::string_view event, const Json& data) {
-  lastPurchase[player.character.id] = {backend.runtime.Frame(),
-                                       fmt::format("{} {}", event, data.Dump())};
 }
 
 }  // namespace craterwind::practice

@@ -1,10 +1,10 @@
 // The item shop: its pages of goods, and purchases that are paid and delivered once.
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include "practice/items/items.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -33,16 +33,8 @@ class Shop : public Feature {
   // Answers a purchase that has been paid and delivered.
   void Sold(Player& player, const net::Json& data);
 
-  // A request identical to the last one paid for, in the same frame, is the same purchase sent
-  // twice: it is answered again, but neither paid nor delivered.
-  bool Repeated(Player& player, std::string_view event, const net::Json& data);
-  void Paid(Player& player, std::string_view event, const net::Json& data);
-
-  struct LastPurchase {
-    std::int64_t frame = -1;
-    std::string request;
-  };
-  std::map<int, LastPurchase> lastPurchase;  // by character id
+  // A purchase sent twice at once is answered again, but neither paid nor delivered.
+  Repeats paid{backend.runtime};
   Items& stock;
 };
 

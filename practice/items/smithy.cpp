@@ -140,15 +140,12 @@ Smithy::Smithy(Backend& backend) : Feature(backend), stock(backend.Get<Items>())
                  Serve(player, event, data, craft);
                });
   }
-  backend.left.Connect(this, [this](Player& player) { lastRequest.erase(player.Id()); });
 }
 
 void Smithy::Serve(Player& player, std::string_view event, const Json& data,
                    void (Smithy::*craft)(Work&)) {
-  auto request = std::pair(backend.runtime.Frame(), fmt::format("{}{}", event, data.Dump()));
-  if (std::exchange(lastRequest[player.Id()], request) == request) {
-    return player.Emit(refusal::unknownItem);
-  }
+  if (asked.Again(player, event, data)) return player.Emit(refusal::unknownItem);
+  asked.Done(player, event, data);
 
   Work work{.player = player, .data = data, .bag = stock.BagOf(player.character)};
   (this->*craft)(work);

@@ -2,10 +2,10 @@
 // with the rates that the client showed, and sends each changed slot as it now is.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "practice/items/items.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -34,9 +34,8 @@ class Smithy : public Feature {
   void ShowWeapon(Player& player, items::Kind kind);
 
   Items& stock;
-  // The last request of each player, by socket id: one that comes again in the same frame was
-  // sent twice and is done once.
-  std::map<std::string, std::pair<std::int64_t, std::string>, std::less<>> lastRequest;
+  // A request that comes again in the same frame was sent twice, and is done once.
+  Repeats asked{backend.runtime};
 };
 
 }  // namespace craterwind::practice

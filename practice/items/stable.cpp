@@ -102,6 +102,8 @@ void Stable::Feed(Player& player, const Json& data) {
   Character& character = player.character;
   Bag& bag = stock.BagOf(character);
   const int id = NumberIn(data, "PetID");
+  // The same meal sent twice at once is eaten once.
+  if (fed.Again(player, "FeedMount", data)) return SendState(player, id);
   const std::optional<Meal> meal = MealOf(bag, data, Kind::MountFood, stock.Config().MountFoodCost);
   if (!Owns(character, id) || !meal) return SendState(player, id);
   Raised& raised = RaisedOf(character, id);
@@ -110,6 +112,7 @@ void Stable::Feed(Player& player, const Json& data) {
     return SendState(player, id);
   }
   if (!Eat(character, bag, *meal)) return player.Emit("FundsErrorMount");
+  fed.Done(player, "FeedMount", data);
 
   const int step = std::max(stock.Config().Mountexpansion, 1);
   const int before = raised.level;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "practice/items/items.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -41,6 +42,7 @@ class Stable : public Feature {
   void Ride(Player& player, int mountId) const;
 
   Items& stock;
+  Repeats fed{backend.runtime};
 };
 
 }  // namespace craterwind::practice

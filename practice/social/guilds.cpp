@@ -413,6 +413,8 @@ void Guilds::Donate(Player& player, const Json& data) {
     player.Refuse(reason);
   };
   if (guild == nullptr) return refuse("You have no guild");
+  // The same gift sent twice at once is given once; the box closes as for a refusal.
+  if (done.Again(player, "Donate", data)) return player.Emit("ExitDonate");
   if (gems <= 0 || gems > mostDonated) return refuse("That is no gift");
   const std::int64_t wealth = std::int64_t{gems} * exchange;
   if (guild->wealthpoints + wealth > mostInWallet) return refuse("The treasury is full");
@@ -422,6 +424,7 @@ void Guilds::Donate(Player& player, const Json& data) {
   if (share == guild->shares.end()) share = guild->shares.insert(share, Share{.id = self.id});
   share->wealth = static_cast<int>(std::min<std::int64_t>(share->wealth + wealth, mostInWallet));
   Note(*guild, fmt::format("{} gave {} gems", self.name, gems));
+  done.Done(player, "Donate", data);
   player.SendWallet();
   gifted.Emit(player);
   player.Emit("YesGuild", Hall(*guild, donationsTab)
@@ -437,15 +440,19 @@ void Guilds::Upgrade(Player& player, const Json& data) {
   const int facility = NumberIn(data, "UpgradeId");
   if (facility < 0 || facility >= facilities) return player.Emit("GuildError");
   int& level = LevelOf(*guild, facility);
-  // The guild itself goes to the highest level; each facility as high as the guild.
-  const int ceiling = facility == 0 ? rank::highestLevel : guild->glevel;
-  if (level >= ceiling) return player.Emit("GuildlevelError");
-  const int cost = UpgradeCost(facility, level);
-  if (guild->wealthpoints < cost) return player.Emit("NeedMoreWealth");
-  guild->wealthpoints -= cost;
-  ++level;
-  Note(*guild,
-       fmt::format("{} raised {} to Lv.{}", player.character.name, facilityNames[facility], level));
+  // The same upgrade sent twice at once raises the facility once, and is answered again.
+  if (!done.Again(player, "UpgradeFacility", data)) {
+    // The guild itself goes to the highest level; each facility as high as the guild.
+    const int ceiling = facility == 0 ? rank::highestLevel : guild->glevel;
+    if (level >= ceiling) return player.Emit("GuildlevelError");
+    const int cost = UpgradeCost(facility, level);
+    if (guild->wealthpoints < cost) return player.Emit("NeedMoreWealth");
+    guild->wealthpoints -= cost;
+    ++level;
+    Note(*guild, fmt::format("{} raised {} to Lv.{}", player.character.name,
+                             facilityNames[facility], level));
+    done.Done(player, "UpgradeFacility", data);
+  }
   player.Emit("UpgradeSuccess", Json::Object({{"UpId", facility},
                                               {"NewLevel", level},
                                               {"NewWealth", guild->wealthpoints},

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -80,6 +81,9 @@ class Guilds : public Feature {
   net::Json Hall(Guild& guild, int purpose);
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
+
+  // Gifts and upgrades sent twice at once are done once.
+  Repeats done{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -84,17 +84,11 @@ void Market::ReturnExpired() {
   for (const Character* seller : sellers) TellPosted(*seller);
 }
 
-bool Market::Repeated(const Player& player, const Json& data) const {
-  const auto last = lastPosting.find(player.character.id);
-  return last != lastPosting.end() && last->second.frame == backend.runtime.Frame() &&
-         last->second.request == data.Dump();
-}
-
 void Market::Post(Player& player, const Json& data) {
   ReturnExpired();
   Character& seller = player.character;
   Bag& bag = backend.Get<Items>().BagOf(seller);
-  if (Repeated(player, data)) {
+  if (posted.Again(player, "PostAsset", data)) {
     return player.Emit("UpdateInventory",
                        FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
   }
@@ -125,7 +119,7 @@ void Market::Post(Player& player, const Json& data) {
   listing.item.Quantity = quantity;
   listing.item.Numb = 0;
   if ((piece.Quantity -= quantity) == 0) piece = {};
-  lastPosting[seller.id] = {backend.runtime.Frame(), data.Dump()};
+  posted.Done(player, "PostAsset", data);
 
   player.SendWallet();
   player.Emit("UpdateInventory", FullInventory(seller, bag, marketView).Set("isSuccesPost", true));

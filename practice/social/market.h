@@ -5,13 +5,12 @@
 // between them happens within one request, so no save can catch it in two places or in none.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "practice/feature.h"
 #include "practice/items/bag.h"
+#include "practice/repeats.h"
 #include "session/market_kinds.h"
 
 namespace craterwind::practice {
@@ -54,21 +53,14 @@ class Market : public Feature {
   net::Json Category(const net::HttpRequest& request);
   net::Json OwnListings(const net::HttpRequest& request);
 
-  // A posting identical to the player's last one, in the same frame, is that posting sent twice:
-  // it is answered again, but nothing more goes up.
-  bool Repeated(const Player& player, const net::Json& data) const;
-
   std::vector<Listing>& Stock() const;
   // Tells the seller, when online, what it has up ("UpdatePosted").
   void TellPosted(const Character& seller);
   net::Json Row(const Listing& listing) const;
   int Today() const;
 
-  struct LastPosting {
-    std::int64_t frame = -1;
-    std::string request;
-  };
-  std::map<int, LastPosting> lastPosting;  // by character id
+  // A posting sent twice at once is answered again, but nothing more goes up.
+  Repeats posted{backend.runtime};
 };
 
 }  // namespace craterwind::practice

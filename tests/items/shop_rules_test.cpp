@@ -194,6 +194,16 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   Send("BuyEquipment", Purchase(food, fish, 1));
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 4);
+
+  // A meal sent twice at once is eaten once, and both are answered.
+  BagOf(ada).mounts = {1};
+  heard.clear();
+  for (int sent = 0; sent < 2; ++sent) {
+    Send("FeedMount", Meal(1, Kind::MountFood, 1, SlotOf(Kind::MountFood), 1));
+  }
+  ada.Wait(0.2f);
+  EXPECT_EQ(fishes(), before + 3);
+  EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
 }
 
 // The chat spends trumpets from the wallet, so that is where bought ones go, and energy with them.

@@ -312,6 +312,37 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
   EXPECT_EQ(World(), before);
 }
 
+// A double tap, or a client that sends again: the gift is given and the facility raised once.
+TEST_P(GuildTest, AGiftOrAnUpgradeSentTwiceAtOnceIsDoneOnce) {
+  Found(ada, "Comet Owls");
+  Guild& guild = *GuildOf(ada);
+  guild.wealthpoints = 1'000'000;
+  ada.character.wallet.gem = 100;
+  const int gems = ada.character.wallet.gem;
+  const Json gift = Json::Object({{"gems", 10}, {"DataUps", 0}});
+  ada.Heard();
+  ada.Emit("Donate", gift);
+  ada.Emit("Donate", gift);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", "YesGuild", "ExitDonate"));
+  EXPECT_EQ(ada.character.wallet.gem, gems - 10);
+
+  const int level = guild.glevel;
+  const int wealth = guild.wealthpoints;
+  const Json upgrade = Json::Object({{"UpgradeId", 0}});
+  ada.Emit("UpgradeFacility", upgrade);
+  ada.Emit("UpgradeFacility", upgrade);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpgradeSuccess", "UpgradeSuccess"));
+  EXPECT_EQ(guild.glevel, level + 1);
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewWealth"), guild.wealthpoints);
+  EXPECT_LT(guild.wealthpoints, wealth);
+  // Answered, the same request is a new one.
+  ada.Emit("UpgradeFacility", upgrade);
+  rig.Run();
+  EXPECT_EQ(guild.glevel, level + 2);
+}
+
 TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
   Found(ada, "Comet Owls");
   Guild& guild = *GuildOf(ada);
