@@ -13,12 +13,14 @@ class Opening {
  public:
   explicit Opening(GameplayManager& referee) : referee(referee) {}
 
-  // Once for each player. Loading begins when all have reported, or a little after the first.
+  // Once for each player. Loading begins when all have reported, or a little after the first once
+  // every member of the room has a fighter (or has waited long enough for one).
   void ImReady(MotorRB& fighter);
   // A war waits for nobody: its players load one by one into rounds that already run.
   Routine StartWar();
 
  private:
+  bool Awaited() const;
   void TimeStart();
   Routine DelayForceStart();
   Routine StartLoad();
