@@ -64,6 +64,29 @@ TEST(Opening, WaitsAWhileForAPlayerWhoIsStillLoading) {
   }
 }
 
+// Later still, the battle has begun without it: it is shown the battle and set free all the same.
+TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
+  ScriptedBattle battle({.map = 5, .players = 4, .bots = 2, .botId = 2});
+  ScriptedPlayer& red = battle.Add(Red());
+  test::TestRuntime& slow = battle.Verify("p1", StarterLoadout(redTeam, 1));
+  slow.Service<battle_server::LobbyClient>().JoinRoom(ScriptedBattle::lobbyId,
+                                                      ScriptedBattle::roomPassword);
+  battle.Step(1);
+  battle.Hold(slow, true);
+  battle.RunUntil([&] { return !!red.Fighter(); });
+  battle.Step(2);
+  red.Send(motor::ImReady{});
+  battle.RunUntil([&] { return battle.Referee().gameState == GameState::Running; }, 40);
+
+  battle.Hold(slow, false);
+  ScriptedPlayer& late = battle.players.emplace_back(battle.server, slow, "p1");
+  battle.RunUntil([&] { return !!late.Fighter(); });
+  battle.Run(2);
+  EXPECT_EQ(late.FromReferee().Count<message::BlackOffTarget>(), 1);
+  EXPECT_EQ(late.Heard().Count<motor::ItemDistibution>(), 1);
+  EXPECT_FALSE(late->LockPlayer);
+}
+
 TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {
   ScriptedBattle battle({.map = 1, .players = 1});
   ScriptedPlayer& red = battle.Add(Red());

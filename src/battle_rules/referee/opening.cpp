@@ -130,6 +130,22 @@ void Opening::ReleasePlayers() {
   }
 }
 
+void Opening::Arrived(MotorRB& fighter) {
+  if (loading && !IsWar(referee.Mode())) referee.Start(CatchUp(fighter));
+}
+
+// What the loading told everyone before this player came: without it, its screen would stay
+// covered, and its fighter locked once the countdown had ended.
+Routine Opening::CatchUp(Ref<MotorRB> fighter) {
+  co_await Seconds(loadStepSeconds);
+  if (!fighter) co_return;
+  fighter->PlayeDistribution();
+  if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
+  referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
+  if (referee.gameState == GameState::Running) fighter->Unlock();
+}
+
 // The first round waits for the first fighter, so that its orders are read before the clock runs;
 // a war that nobody joins starts on its own after a while.
 Routine Opening::StartWar() {

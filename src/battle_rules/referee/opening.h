@@ -18,6 +18,8 @@ class Opening {
   void ImReady(MotorRB& fighter);
   // A war waits for nobody: its players load one by one into rounds that already run.
   Routine StartWar();
+  // A player whose fighter comes after the loading has begun is shown the battle on its own.
+  void Arrived(MotorRB& fighter);
 
  private:
   bool Awaited() const;
@@ -29,6 +31,7 @@ class Opening {
   Routine onCountdown(int seconds);
   void ReleasePlayers();
   Routine TimeStartWar(Ref<MotorRB> fighter);
+  Routine CatchUp(Ref<MotorRB> fighter);
 
   GameplayManager& referee;
   int PlayerReady = 0;
