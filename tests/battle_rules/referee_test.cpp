@@ -1,5 +1,6 @@
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/map/ship_motor.h"
+#include "battle_server/lobby_client.h"
 #include "net/multiplayer/server_manager.h"
 #include "tests/battle_rules/duel.h"
 
@@ -29,6 +30,61 @@ TEST(Opening, LoadsOnceAllAreReadyOrSoonAfterTheFirst) {
     EXPECT_TRUE(red->LockPlayer);
     EXPECT_FALSE(blue->legs.FacingRight());
   }
+}
+
+// The other player's client takes its time to load the battle, and then comes, or never does.
+TEST(Opening, WaitsAWhileForAPlayerWhoIsStillLoading) {
+  for (const bool comes : {true, false}) {
+    ScriptedBattle battle({.map = 1});
+    ScriptedPlayer& red = battle.Add(Red());
+    test::TestRuntime& slow = battle.Verify("p5", Blue());
+    slow.Service<battle_server::LobbyClient>().JoinRoom(ScriptedBattle::lobbyId,
+                                                        ScriptedBattle::roomPassword);
+    battle.Step(1);
+    battle.Hold(slow, true);
+    battle.RunUntil([&] { return !!red.Fighter(); });
+    battle.Step(2);
+    red.Send(motor::ImReady{});
+    battle.Run(8);
+    EXPECT_EQ(red.FromReferee().Count<message::localgamemanager>(), 0);
+    if (!comes) {
+      EXPECT_EQ(battle.AwaitOutcome(20).Int("whowin"), 1);
+      continue;
+    }
+
+    battle.Hold(slow, false);
+    ScriptedPlayer& blue = battle.players.emplace_back(battle.server, slow, "p5");
+    battle.RunUntil([&] { return !!blue.Fighter(); });
+    battle.Step(2);
+    blue.Send(motor::ImReady{});
+    battle.RunUntil([&] { return battle.Referee().rounds.Round() > 0; });
+    EXPECT_EQ(blue.FromReferee().Count<message::BlackOff>(), 1);
+    EXPECT_FALSE(blue->LockPlayer);
+    EXPECT_TRUE(battle.Reported("GameOutcome").empty());
+  }
+}
+
+// Later still, the battle has begun without it: it is shown the battle and set free all the same.
+TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
+  ScriptedBattle battle({.map = 5, .players = 4, .bots = 2, .botId = 2});
+  ScriptedPlayer& red = battle.Add(Red());
+  test::TestRuntime& slow = battle.Verify("p1", StarterLoadout(redTeam, 1));
+  slow.Service<battle_server::LobbyClient>().JoinRoom(ScriptedBattle::lobbyId,
+                                                      ScriptedBattle::roomPassword);
+  battle.Step(1);
+  battle.Hold(slow, true);
+  battle.RunUntil([&] { return !!red.Fighter(); });
+  battle.Step(2);
+  red.Send(motor::ImReady{});
+  battle.RunUntil([&] { return battle.Referee().gameState == GameState::Running; }, 40);
+
+  battle.Hold(slow, false);
+  ScriptedPlayer& late = battle.players.emplace_back(battle.server, slow, "p1");
+  battle.RunUntil([&] { return !!late.Fighter(); });
+  battle.Run(2);
+  EXPECT_EQ(late.FromReferee().Count<message::BlackOffTarget>(), 1);
+  EXPECT_EQ(late.Heard().Count<motor::ItemDistibution>(), 1);
+  EXPECT_FALSE(late->LockPlayer);
 }
 
 TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {

@@ -85,7 +85,17 @@ void BattleRig::Step(int ticks) {
   for (; ticks > 0; --ticks) {
     server.Step();
     backendRuntime.Step();
-    for (TestRuntime& client : clients) client.Run(server.FrameSeconds());
+    for (TestRuntime& client : clients) {
+      if (!heldClients.contains(&client)) client.Run(server.FrameSeconds());
+    }
+  }
+}
+
+void BattleRig::Hold(const TestRuntime& client, bool held) {
+  if (held) {
+    heldClients.insert(&client);
+  } else {
+    heldClients.erase(&client);
   }
 }
 

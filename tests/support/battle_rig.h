@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ class BattleRig : public Tracked {
   TestRuntime& Verify(const std::string& cid, const battle_server::Loadout& loadout);
   TestRuntime& Join(const std::string& cid, const battle_server::Loadout& loadout);
   void Connect(TestRuntime& client);
+  // A held client runs no frames, as one that is still loading a scene: the server waits for it.
+  void Hold(const TestRuntime& client, bool held);
 
   const std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
   TestRuntime server;
@@ -98,6 +101,7 @@ class BattleRig : public Tracked {
   TestRuntime backendRuntime{Role::Server};
   std::unique_ptr<net::SocketServer> backend;
   std::deque<TestRuntime> clients;
+  std::set<const TestRuntime*> heldClients;
   std::map<std::string, std::vector<net::Json>> reports;
   int pass = 0;
 };

@@ -12,6 +12,8 @@ namespace {
 namespace message = referee_message;
 
 constexpr float patienceSeconds = 3;  // with the other players, once the first is ready
+// How much longer it waits for a player who is still loading the battle.
+constexpr float arrivalSeconds = 15;
 constexpr int arenaCountdown = 10;
 constexpr int adventureCountdown = 5;
 // Clients get this long to act on each step of the loading, and on the word to start.
@@ -19,8 +21,9 @@ constexpr float loadStepSeconds = 1;
 constexpr float lastStepSeconds = 0.5f;
 // From a war's set-up to its start, and again from there to its first round.
 constexpr float musterSeconds = 5;
-// How long a war's first round waits for its first fighter, and how often it looks.
+// How long a war's first round waits for its first fighter.
 constexpr float firstFighterSeconds = 15;
+// How often a wait looks again.
 constexpr float pollSeconds = 0.5f;
 
 }  // namespace
@@ -30,15 +33,24 @@ void Opening::ImReady(MotorRB& fighter) {
   referee.Log().Info("{}ImReady {}", referee.roster.PlayerSpawn(), PlayerReady);
   if (IsWar(referee.Mode())) {
     referee.Start(TimeStartWar(fighter));
-  } else if (PlayerReady >= referee.roster.PlayerSpawn()) {
+  } else if (PlayerReady >= referee.roster.PlayerSpawn() && !Awaited()) {
     TimeStart();
   } else if (PlayerReady == 1) {
     referee.Start(DelayForceStart());
   }
 }
 
+// A member of the room whose client is still loading the battle has no fighter yet: loading without
+// it would leave its screen covered, and a side without fighters would lose at once.
+bool Opening::Awaited() const {
+  return referee.Room().MemberCount() > referee.roster.PlayerSpawn();
+}
+
 Routine Opening::DelayForceStart() {
   co_await Seconds(patienceSeconds);
+  for (float waited = 0; Awaited() && waited < arrivalSeconds; waited += pollSeconds) {
+    co_await Seconds(pollSeconds);
+  }
   if (!loading) referee.Log().Info("DelayForceStart");
   TimeStart();
 }
@@ -116,6 +128,22 @@ void Opening::ReleasePlayers() {
   if (referee.IsTutorial() && !players.empty() && players.front()) {
     players.front()->ShowTutorial(TutorialStep::Walk);
   }
+}
+
+void Opening::Arrived(MotorRB& fighter) {
+  if (loading && !IsWar(referee.Mode())) referee.Start(CatchUp(fighter));
+}
+
+// What the loading told everyone before this player came: without it, its screen would stay
+// covered, and its fighter locked once the countdown had ended.
+Routine Opening::CatchUp(Ref<MotorRB> fighter) {
+  co_await Seconds(loadStepSeconds);
+  if (!fighter) co_return;
+  fighter->PlayeDistribution();
+  if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
+  referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
+  if (referee.gameState == GameState::Running) fighter->Unlock();
 }
 
 // The first round waits for the first fighter, so that its orders are read before the clock runs;

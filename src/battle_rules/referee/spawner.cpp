@@ -38,6 +38,7 @@ void Spawner::SpawnPlayer(battle_server::ClientInstance& client) {
   referee.Server().Spawn(object, client.Owner());
   referee.port.Send(
       referee_message::ObserversTeleport{fighter.GetNetworkObject(), {place.x, place.y}});
+  referee.opening.Arrived(fighter);
 }
 
 void Spawner::SpawnBots() {
