@@ -16,6 +16,7 @@
 // on either side shows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,17 @@ inline std::string TextIn(const net::Json& data, std::string_view key) {
   std::string text;
   net::Fill(text, data.Find(key));
   return text;
+}
+
+// Nothing when it is missing, garbled or not finite: for a value that has no safe default.
+inline std::optional<float> FloatIn(const net::Json& data, std::string_view key) {
+  const net::Json* value = data.Find(key);
+  return value == nullptr ? std::nullopt : value->AsFloat();
+}
+
+inline std::optional<bool> FlagIn(const net::Json& data, std::string_view key) {
+  const net::Json* value = data.Find(key);
+  return value == nullptr ? std::nullopt : value->AsBool();
 }
 
 // As it came, double quotes and all, so that a check can refuse them; "" when it is missing.

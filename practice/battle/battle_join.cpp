@@ -49,7 +49,7 @@ void BattleJoin::GiveSignIn(const Asker& asker) const {
 }
 
 void BattleJoin::GiveAppearance(const Asker& asker) const {
-  if (const Seat* seat = asker.battle.FindSeat(asker.data.Text("idChar"))) {
+  if (const Seat* seat = asker.battle.FindSeat(TextIn(asker.data, "idChar"))) {
     asker.player.Emit("GetMe", AppearanceOf(*seat));
   }
 }

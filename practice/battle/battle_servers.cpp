@@ -127,15 +127,16 @@ BattleServer& BattleServers::Start() {
 }
 
 void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
-  const auto found = std::ranges::find(servers, data.Text("pid"),
+  const auto found = std::ranges::find(servers, TextIn(data, "pid"),
                                        [](const auto& server) { return ProcessId(*server); });
-  if (found == servers.end() || !common::SecretsEqual(data.Text("keycode"), registrationPassword)) {
+  if (found == servers.end() ||
+      !common::SecretsEqual(TextIn(data, "keycode"), registrationPassword)) {
     backend.Log().Warn("A stranger tried to register as a battle server");
     return peer.Close();
   }
   peer.MarkSignedIn();
   BattleServer& server = **found;
-  server.pass = data.Int("insidePass");
+  server.pass = NumberIn(data, "insidePass");
   server.peer = peer;
   server.linked = true;
   server.outcomePassword = common::SecureToken();

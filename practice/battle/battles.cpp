@@ -257,10 +257,10 @@ void Battles::RoomCreated(Battle& battle, const net::Json& /*data*/) {
 }
 
 void Battles::VerifyPlayer(Battle& battle, const net::Json& data) {
-  const std::string cid = data.Text("cid");
+  const std::string cid = TextIn(data, "cid");
   Seat* seat = battle.FindSeat(cid);
   if (seat == nullptr || seat->state != Seat::State::Addressed ||
-      !common::SecretsEqual(data.Text("fid"), seat->fid)) {
+      !common::SecretsEqual(TextIn(data, "fid"), seat->fid)) {
     return battle.server->Send("InvalidPlayer", net::Json::Object({{"cid", cid}}));
   }
   seat->state = Seat::State::Verified;
@@ -279,20 +279,20 @@ void Battles::RoomStarted(Battle& battle, const net::Json& /*data*/) {
 void Battles::RoomEmpty(Battle& battle, const net::Json& /*data*/) { Abort(battle, "nobody came"); }
 
 void Battles::NoteDeath(Battle& battle, const net::Json& data) {
-  Seat* killed = battle.FindSeat(data.Text("killed"));
-  Seat* killer = battle.FindSeat(data.Text("killer"));
+  Seat* killed = battle.FindSeat(TextIn(data, "killed"));
+  Seat* killer = battle.FindSeat(TextIn(data, "killer"));
   if (killer != nullptr) ++killer->kills;
   died.Emit(battle, killed, killer);
 }
 
 void Battles::NoteItem(Battle& battle, const net::Json& data) {
-  Seat* seat = battle.FindSeat(data.Text("cid"));
-  const int slot = data.Int("slot");
+  Seat* seat = battle.FindSeat(TextIn(data, "cid"));
+  const int slot = NumberIn(data, "slot", -1);
   if (seat != nullptr && InRange(seat->items, slot)) itemUsed.Emit(battle, *seat, slot);
 }
 
 void Battles::NoteCaravan(Battle& battle, const net::Json& data) {
-  if (Seat* seat = battle.FindSeat(data.Text("cid"))) caravanDelivered.Emit(battle, *seat);
+  if (Seat* seat = battle.FindSeat(TextIn(data, "cid"))) caravanDelivered.Emit(battle, *seat);
 }
 
 void Battles::Finish(Battle& battle, const net::Json& data) {

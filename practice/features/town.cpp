@@ -71,7 +71,10 @@ void Town::Join(Player& player) {
 }
 
 void Town::Move(Player& player, const net::Json& data) {
-  Walk(player.character, data.At("position").Float("x"), data.Bool("facingRight"));
+  // A stream: a garbled place is dropped.
+  const net::Json* position = data.Find("position");
+  const std::optional<float> x = position != nullptr ? FloatIn(*position, "x") : std::nullopt;
+  if (x) Walk(player.character, *x, FlagIn(data, "facingRight"));
 }
 
 void Town::Walk(const Character& character, float x, std::optional<bool> facingRight) {

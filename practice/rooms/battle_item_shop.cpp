@@ -43,8 +43,8 @@ BattleItemShop::BattleItemShop(Backend& backend) : Feature(backend) {
 }
 
 void BattleItemShop::Buy(Player& player, const net::Json& data) {
-  const int id = data.Int("id");
-  const int slot = data.Int("slot");
+  const int id = NumberIn(data, "id");
+  const int slot = NumberIn(data, "slot");
   std::vector<int>& slots = SlotsOf(player.character);
   if (id < item::iceBomb || id > item::siegeBomb || slot < 1 || slot > std::ssize(slots)) {
     return player.Refuse("That is not for sale");

@@ -18,7 +18,7 @@ void Invitations::Invite(Player& player, const Json& data) {
   const Character& host = player.character;
   Room* room = backend.Get<Rooms>().RoomOf(host);
   if (room == nullptr) return player.Emit("NoRoom");
-  const Character* guest = backend.world.FindCharacter(data.Text("charId"));
+  const Character* guest = backend.world.FindCharacter(TextIn(data, "charId"));
   Player* invited = guest != nullptr ? backend.FindPlayer(*guest) : nullptr;
   if (invited == nullptr) {
     // The townsfolk are about, but nobody plays them in a battle.

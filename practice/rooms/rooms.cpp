@@ -123,7 +123,7 @@ std::vector<Player*> Rooms::MatesOf(Player& player) {
 }
 
 void Rooms::List(const RoomEvents& events, Player& player, const Json& data) {
-  const int mode = data.Int("arenaModID");
+  const int mode = NumberIn(data, "arenaModID");
   Json list = Json::Object();
   for (const Room& room : all) {
     if (room.kind == events.kind && room.mode == mode) list.Set(room.id, RoomRow(room));
@@ -139,9 +139,9 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   room.id = std::to_string(++lastId);
   room.kind = events.kind;
   room.mode = *mode;
-  room.name = Utf16Prefix(Trim(data.At("roomname").Verbatim()), longestName);
+  room.name = Utf16Prefix(Trim(VerbatimIn(data, "roomname")), longestName);
   if (room.name.empty()) room.name = player.character.name;
-  if (data.Int("hadpass") == 1) room.password = data.At("roompass").Verbatim();
+  if (NumberIn(data, "hadpass") == 1) room.password = VerbatimIn(data, "roompass");
   room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);
   for (int slot = 1; slot <= room.seats; ++slot) room.Numbered(slot)->open = true;
   room.owner = &player.character;
@@ -151,7 +151,7 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
 }
 
 void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
-  const auto room = std::ranges::find(all, data.Text("roomid"), &Room::id);
+  const auto room = std::ranges::find(all, TextIn(data, "roomid"), &Room::id);
   // Not "NoRoom": that would close the view of a room which the player may be in.
   if (room == all.end() || room->kind != events.kind || !room->Waiting()) {
     return player.Emit("RoomNotAvailable" + events.suffix);
@@ -165,10 +165,10 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
   }
 
   if (!room->password.empty()) {
-    if (data.Text("passwordIn") != "1") {
+    if (TextIn(data, "passwordIn") != "1") {
       return player.Emit("onPassword" + events.suffix, Json::Object({{"roomid", room->id}}));
     }
-    if (!common::SecretsEqual(data.At("password").Verbatim(), room->password)) {
+    if (!common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
       return player.Emit("WrongPassword" + events.suffix);
     }
   }

@@ -29,8 +29,6 @@ constexpr int toTown = 0, toHome = 1;
 // Flag colours of the towers: the viewer's own guild in blue, any other in red.
 constexpr int ownColour = 2, otherColour = 1;
 
-bool Finite(Vec2 at) { return std::isfinite(at.x) && std::isfinite(at.y); }
-
 }  // namespace
 
 struct GuildCities::Visitor {
@@ -313,13 +311,19 @@ void GuildCities::Move(Player& player, const Json& data) {
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
   if (city == nullptr || visitor->Dead()) return;
-  const Json& position = data.At("position");
-  const Vec2 at{position.Float("x"), position.Float("y")};
-  const bool facingRight = data.Bool("facingRight");
-  const float tilt = data.Float("tankRotation"), barrel = data.Float("barrelRotation");
+  // A stream: a garbled place is dropped.
+  const Json* position = data.Find("position");
+  if (position == nullptr) return;
+  const std::optional<float> x = FloatIn(*position, "x"), y = FloatIn(*position, "y");
+  const std::optional<bool> facing = FlagIn(data, "facingRight");
+  const std::optional<float> tankTilt = FloatIn(data, "tankRotation");
+  const std::optional<float> barrelTilt = FloatIn(data, "barrelRotation");
+  if (!x || !y || !facing || !tankTilt || !barrelTilt) return;
+  const Vec2 at{*x, *y};
+  const bool facingRight = *facing;
+  const float tilt = *tankTilt, barrel = *barrelTilt;
   const ValueTable& values = backend.Table("city");
-  if (!Finite(at) || !std::isfinite(tilt) || !std::isfinite(barrel) ||
-      std::abs(at.x) > values.Float("MapHalfWidth") ||
+  if (std::abs(at.x) > values.Float("MapHalfWidth") ||
       Distance(at, visitor->fighter.position) > values.Float("MoveReach")) {
     return;
   }
@@ -338,13 +342,13 @@ void GuildCities::Move(Player& player, const Json& data) {
 void GuildCities::Shoot(Player& player, const Json& data) {
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
-  const float degrees = data.Float("angleRotation"), power = data.Float("spower");
-  const bool facingRight = data.Bool("facingRight");
-  const int numbshot = data.Int("numbshot");
-  if (city == nullptr) return Refuse(player, "fireBulletRO");
-  if (visitor->Dead() || visitor->flying > 0 || !std::isfinite(degrees) || !std::isfinite(power)) {
-    return Refuse(player, "fireBulletRO");
-  }
+  const std::optional<float> aim = FloatIn(data, "angleRotation"), push = FloatIn(data, "spower");
+  const std::optional<bool> facing = FlagIn(data, "facingRight");
+  const int numbshot = NumberIn(data, "numbshot", 1);
+  if (city == nullptr || !aim || !push || !facing) return Refuse(player, "fireBulletRO");
+  const float degrees = *aim, power = *push;
+  const bool facingRight = *facing;
+  if (visitor->Dead() || visitor->flying > 0) return Refuse(player, "fireBulletRO");
   const ValueTable& values = backend.Table("city");
   // The volley carries what the fighter's SP pays for, whatever the request asks: each double
   // adds two projectiles to the one, as the client's does, and costs its SP there and here.
@@ -383,8 +387,10 @@ void GuildCities::Shoot(Player& player, const Json& data) {
 
 // Every client with a copy reports where it landed: the first report on the shot's path counts.
 void GuildCities::Impact(Player& player, const Json& data) {
-  const std::string id = data.Text("id");
-  const Vec2 at{data.Float("x"), data.Float("y")};
+  const std::string id = TextIn(data, "id");
+  const std::optional<float> x = FloatIn(data, "x"), y = FloatIn(data, "y");
+  if (!x || !y) return;
+  const Vec2 at{*x, *y};
   City* city = Find(player.character);
   const auto found = flights.find(id);
   if (city == nullptr || found == flights.end() || found->second.gid != city->gid) return;

@@ -22,7 +22,7 @@ StopEcho::StopEcho(Backend& backend) : Feature(backend) {
 // request would end on its sender's screen what the backend still holds, so it is not echoed, and
 // the status stays on as it does whenever no echo comes.
 void StopEcho::Stop(Player& player, const net::Json& data) {
-  const int skill = data.Int("SkillId");
+  const int skill = NumberIn(data, "SkillId", -1);
   if (std::ranges::find(statusSkills, skill) == statusSkills.end()) return;
   if (backend.Get<TurnBattles>().TableOf(player.character) != nullptr ||
       backend.Get<GuildCities>().InCity(player.character)) {

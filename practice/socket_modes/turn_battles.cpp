@@ -316,10 +316,14 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
-  const turn::Fire fire{.degrees = data.Float("angleRotation"),
-                        .facingRight = data.Bool("facingRight"),
-                        .power = data.Float("spower"),
-                        .numbshot = data.Int("numbshot")};
+  const std::optional<float> degrees = FloatIn(data, "angleRotation"),
+                             power = FloatIn(data, "spower");
+  const std::optional<bool> facingRight = FlagIn(data, "facingRight");
+  const Json* shots = data.Find("numbshot");
+  const std::optional<int> numbshot = shots != nullptr ? shots->AsInt() : std::nullopt;
+  if (!degrees || !power || !facingRight || !numbshot) return player.Refuse("That is not a shot");
+  const turn::Fire fire{
+      .degrees = *degrees, .facingRight = *facingRight, .power = *power, .numbshot = *numbshot};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
     return player.Refuse("It is not your turn");
   }
@@ -332,8 +336,10 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
-  const std::string id = data.Text("id");
-  const Vec2 at{data.Float("x"), data.Float("y")};
+  const std::string id = TextIn(data, "id");
+  const std::optional<float> x = FloatIn(data, "x"), y = FloatIn(data, "y");
+  if (!x || !y) return;
+  const Vec2 at{*x, *y};
   game->table->Impact(seat, id, at, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
 }
@@ -356,7 +362,7 @@ void TurnBattles::Skill(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
-  const int skill = data.Int("SkillId");
+  const int skill = NumberIn(data, "SkillId", -1);
   if (game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
     player.Refuse("You cannot use that now");
   }
@@ -389,8 +395,12 @@ void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
-  const Json& position = data.At("position");
-  const Vec2 at{position.Float("x"), position.Float("y")};
+  // A stream: a garbled place is dropped.
+  const Json* position = data.Find("position");
+  const std::optional<float> x = position != nullptr ? FloatIn(*position, "x") : std::nullopt;
+  const std::optional<float> y = position != nullptr ? FloatIn(*position, "y") : std::nullopt;
+  if (!x || !y) return;
+  const Vec2 at{*x, *y};
   const ValueTable& values = backend.Table("turns");
   const float reach = values.Float("MoveReach");
   const Rect map = GroundOf(backend.runtime.GetAssets(), values, game->map).Bounds().Grown(reach);

@@ -173,6 +173,14 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
   }
 }
 
+std::vector<std::string> SocketServer::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, page] : pages) {
+    if (page.owner) paths.push_back(path);
+  }
+  return paths;
+}
+
 void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& data) {
   runtime.Guard("a socket event", [&] { Run(peer, name, data); });
 }

@@ -94,6 +94,9 @@ class SocketServer : public Tracked {
   void Route(std::string path, const Tracked* owner, Page page);
   void Route(std::string path, const Tracked* owner, std::function<Json(const HttpRequest&)> page);
   void RouteLater(std::string path, const Tracked* owner, LaterPage page);
+  // The events that have a handler and the paths that have a page, in alphabetical order.
+  std::vector<std::string> Events() const { return handlers.Names(); }
+  std::vector<std::string> Paths() const;
 
   std::vector<Ref<SocketPeer>> Peers() const;
   // Logs a peer's first offence, and counts the rest until it leaves, so that one peer cannot fill

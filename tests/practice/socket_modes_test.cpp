@@ -35,10 +35,9 @@ TEST_P(StopEcho, EndsAStatusOnlyOnTheAskersOwnFighter) {
   EXPECT_NE(echo.Text("Playerid"), "someone else");
   EXPECT_FALSE(echo.Text("Playerid").empty());
 
-  // The shield's stop is another request's, and a payload without its skill ends the handler.
+  // The shield's stop is another request's, and a payload without its skill is dropped.
   for (const Json& hostile : {Json::Object({{"SkillId", 11}}), Json::Object({{"SkillId", -3}}),
                               Json::Object({{"SkillId", 1e9}}), Json::Object()}) {
-    if (!hostile.Has("SkillId")) rig.runtime.ExpectFault("SkillId");
     EXPECT_THAT(ask(hostile), IsEmpty()) << hostile.Dump();
   }
   EXPECT_THAT(bo.Heard(), IsEmpty());

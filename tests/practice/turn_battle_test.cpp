@@ -465,10 +465,13 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
         // Out of its turn a fighter is locked: a step then would take it out of a blast's way.
         {"a step out of turn", bo, "updatePositionTurn", place(p4 + Vec2{0.5f, 0}), {}}});
 
-  // A payload without its keys ends that handler.
-  rig.runtime.ExpectFault("angleRotation");
-  ada.Emit("fireBullet", Json::Object({{"numbshot", 1}}));
-  rig.Run();
+  // A shot without its aim, in its own turn, is refused and launches nothing.
+  play({{"a shot without its aim",
+         ada,
+         "fireBullet",
+         Json::Object({{"numbshot", 1}}),
+         {"ErrorData"}}});
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That is not a shot");
 
   // One launch. A report right on P4, off the shot's way, counts nothing. The first on its way
   // counts, high above everyone whatever it says of where they stood, and ends the volley; a

@@ -1,0 +1,233 @@
+// Every event and every page of the backend, sent empty, of the wrong shape and with garbled
+// values: none may fail in its handler. Registered handlers are read from the server, so that a new
+// one is swept too.
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+// The keys that the handlers read, each of which is garbled in turn.
+constexpr std::string_view keys[] = {
+    "ActionType",
+    "BgId",
+    "CharID",
+    "DataType",
+    "DataUps",
+    "EColorId",
+    "FID",
+    "FQty",
+    "FSlot",
+    "FTypeClass",
+    "GuildId",
+    "IconId",
+    "IdList",
+    "IdSmithy",
+    "InventoryId",
+    "InventoryType",
+    "Loaded",
+    "MountId",
+    "NameGuild",
+    "NotificationMsg",
+    "Password",
+    "PetID",
+    "PetId",
+    "PetSlotID",
+    "Price",
+    "Qty",
+    "QuantityItem",
+    "SelectedId",
+    "SkillId",
+    "SlotId",
+    "UpgradeId",
+    "angleRotation",
+    "arenaModID",
+    "arenaModez",
+    "barrelRotation",
+    "category",
+    "cgender",
+    "charId",
+    "cid",
+    "cidg",
+    "cname",
+    "data",
+    "dataVersion",
+    "dtype",
+    "email",
+    "fEmail",
+    "facingRight",
+    "fid",
+    "gems",
+    "gid",
+    "hadpass",
+    "hits",
+    "id",
+    "idChar",
+    "insidePass",
+    "keycode",
+    "killed",
+    "killer",
+    "landId",
+    "lid",
+    "listId",
+    "lobbyId",
+    "magicWord",
+    "message",
+    "messageType",
+    "myCid",
+    "numbshot",
+    "password",
+    "passwordIn",
+    "pid",
+    "placeidx",
+    "position",
+    "productId",
+    "rCode",
+    "rConfirmPassword",
+    "rEmail",
+    "rGid",
+    "rId",
+    "rNewPassword",
+    "rPage",
+    "rSearch",
+    "rTempId",
+    "rToken",
+    "rUsername",
+    "roomid",
+    "roomname",
+    "roompass",
+    "slot",
+    "slotid",
+    "spower",
+    "tag",
+    "tankRotation",
+    "taskType",
+    "tempIdentity",
+    "whowin",
+    "whowinPlayer",
+    "x",
+    "y",
+};
+
+// Values of the wrong type or beyond every range.
+std::vector<net::Json> Garbage() {
+  return {net::Json("garbled\"text"),
+          net::Json::Object({{"x", 1}}),
+          net::Json::Array({1, 2}),
+          net::Json(1e300),
+          net::Json(-99999999999.0),
+          net::Json(),
+          net::Json("")};
+}
+
+// Whole payloads: empty, not an object, every key garbled at once, and one key missing or garbled
+// while the others are plausible.
+std::vector<net::Json> Payloads(bool keyByKey) {
+  std::vector<net::Json> payloads{net::Json::Object(), net::Json(), net::Json("text"), net::Json(7),
+                                  net::Json::Array({net::Json::Object()})};
+  for (const net::Json& garbage : Garbage()) {
+    net::Json all = net::Json::Object();
+    for (std::string_view key : keys) all.Set(key, garbage);
+    payloads.push_back(std::move(all));
+  }
+  for (std::string_view garbled :
+       keyByKey ? std::span(keys) : std::span<const std::string_view>()) {
+    net::Json without = net::Json::Object();
+    for (std::string_view key : keys) {
+      if (key != garbled) without.Set(key, 1);
+    }
+    payloads.push_back(std::move(without));
+    for (const net::Json& garbage : Garbage()) {
+      net::Json one = net::Json::Object();
+      for (std::string_view key : keys) one.Set(key, key == garbled ? garbage : net::Json(1));
+      payloads.push_back(std::move(one));
+    }
+  }
+  return payloads;
+}
+
+class GarbledRequests : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(GarbledRequests);
+
+TEST_P(GarbledRequests, NoHandlerFails) {
+  WireRig rig({}, GetParam());
+  // Key by key only in memory: the handlers are the same over sockets, and each row costs a trip.
+  const std::vector<net::Json> payloads = Payloads(GetParam() == net::Transport::Memory);
+  const std::vector<std::string> events = rig.backend->server.Events();
+  ASSERT_GT(events.size(), 50u);
+  int count = 0;
+  for (const std::string& event : events) {
+    SCOPED_TRACE(event);
+    // One of its own, so that an event that ends a session leaves the others theirs.
+    WirePlayer player(rig, "sweeper" + std::to_string(++count));
+    // In the town, and then in a room of its own, so that what only a member may ask is read.
+    for (const bool inRoom : {false, true}) {
+      if (inRoom) player.Emit("createRoomArena", net::Json::Object({{"arenaModez", 1}}));
+      for (std::size_t sent = 0; sent < payloads.size(); ++sent) {
+        player.Emit(event, payloads[sent]);
+        if (sent % 64 == 63) rig.Run(0.02f);
+      }
+      rig.Run();
+    }
+  }
+}
+
+TEST_P(GarbledRequests, NoPageFails) {
+  WireRig rig({}, GetParam());
+  const std::vector<std::string> paths = rig.backend->server.Paths();
+  ASSERT_GT(paths.size(), 5u);
+  std::vector<net::Form> forms{{}};
+  for (std::string_view garbage : {"garbled\"text", "{}", "[1]", "1e400", "-99999999999", ""}) {
+    net::Form form;
+    for (std::string_view key : keys) form.emplace_back(key, garbage);
+    forms.push_back(std::move(form));
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    for (net::Form form : forms) {
+      form.insert(form.begin(), {"rPassword", rig.backend->options.secrets.webPassword});
+      const auto transfer = rig.web->Post(
+          fmt::format("http://127.0.0.1:{}{}", rig.backend->server.Port(), path), form);
+      ASSERT_TRUE(rig.RunUntil([&] { return transfer->Response() != nullptr; })) << "unanswered";
+      EXPECT_NE(transfer->Response()->status, 500);
+    }
+  }
+}
+
+// A screen that waits for the answer to these stays blocked without one.
+TEST_P(GarbledRequests, ARequestWhoseScreenWaitsIsAnsweredWhateverItCarries) {
+  WireRig rig({.auditWorld = true}, GetParam());
+  WirePlayer player(rig, "Garbler");
+  const net::Json garbled = net::Json::Object({{"x", 1}});
+  const struct {
+    std::string_view event;
+    net::Json data;
+    std::string_view answer;
+  } rows[] = {
+      {"updateArenaList", {}, "updateArenaList"},
+      {"updateDungeonsList", net::Json::Object({{"arenaModID", garbled}}), "updateDungeonsList"},
+      {"joinRoom", {}, "RoomNotAvailable"},
+      {"joinDungeon", net::Json::Object({{"roomid", garbled}}), "RoomNotAvailableDungeon"},
+      // Without a name or a password the room is the player's own and open.
+      {"createRoomArena", net::Json::Object({{"arenaModez", 1}, {"hadpass", 1}}), "OpenCreateRoom"},
+      {"closeRoom", {}, "CloseRoomX"},
+      {"BuyBattleItem", net::Json::Object({{"id", "ice"}, {"slot", 1}}), "ErrorData"},
+      {"BuyBattleItem", {}, "ErrorData"},
+  };
+  for (const auto& row : rows) player.Listen(std::string(row.answer));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.event << " " << row.data.Dump());
+    player.Heard();
+    player.Emit(row.event, row.data);
+    rig.Run();
+    EXPECT_THAT(player.Heard(), testing::Contains(std::string(row.answer)));
+  }
+}
+
+}  // namespace
+}  // namespace craterwind::practice
