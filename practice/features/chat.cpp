@@ -29,15 +29,10 @@ std::string Readable(std::string_view message) {
 Chat::Chat(Backend& backend) : Feature(backend) { On("SendChat", &Chat::Send); }
 
 void Chat::Send(Player& player, const net::Json& data) {
-  // Read whole before anything is said: a key that is missing or garbled gets a refusal, as a
-  // line of nothing or to nobody does, so that the sender's chat never waits on an answer.
-  const auto field = [&data](std::string_view key) {
-    const net::Json* value = data.Find(key);
-    return value == nullptr ? std::string() : value->AsText();
-  };
-  const std::string message = Readable(field("message"));
-  const net::Json* type = data.Find("messageType");
-  const auto channel = static_cast<Channel>(type == nullptr ? -1 : type->AsInt().value_or(-1));
+  // A key that is missing or garbled gets a refusal, as a line of nothing or to nobody does, so
+  // that the sender's chat never waits on an answer.
+  const std::string message = Readable(TextIn(data, "message"));
+  const auto channel = static_cast<Channel>(NumberIn(data, "messageType", -1));
   double& quiet = quietUntil[player.character.id];
 
   std::string_view refusal;
@@ -46,7 +41,7 @@ void Chat::Send(Player& player, const net::Json& data) {
   } else if (message.empty()) {
     refusal = "Type something first.";
   } else if (channel == Channel::Private) {
-    refusal = Whisper(player, field("messageId"), message);
+    refusal = Whisper(player, TextIn(data, "messageId"), message);
   } else {
     refusal = Broadcast(player, channel, message);
   }
