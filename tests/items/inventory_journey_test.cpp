@@ -234,14 +234,27 @@ TEST_F(InventoryJourney, AFullBagRefusesUntilItIsEnlarged) {
   EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
 }
 
-TEST_F(InventoryJourney, HairTakesAColour) {
+TEST_F(InventoryJourney, HairAndCapeTakeAColourThatOthersSee) {
+  struct Dyed {
+    const char* holder;
+    int color;
+    int avatar::Look::* shown;
+    int practice::Look::* kept;
+  };
+  Client& bob = game.NewPlayer("Bobbins");
   Open();
-  Tap("HairPos");
-  Tap("ColorBtn");
-  Tap("color7");
-  ada.Shot("items/colours");
-  EXPECT_EQ(Posed().Hair_ItemId, 7);
-  EXPECT_EQ(ada.Character().look.hairColor, 7);
+  for (const auto& [holder, color, shown, kept] :
+       {Dyed{"HairPos", 7, &avatar::Look::Hair_ItemId, &practice::Look::hairColor},
+        Dyed{"CapaPos", 5, &avatar::Look::Capa_ItemId, &practice::Look::capaColor}}) {
+    Tap(holder);
+    Tap("ColorBtn");
+    Tap(fmt::format("color{}", color));
+    ada.Shot(fmt::format("items/colours_{}", holder));
+    EXPECT_EQ(Posed().*shown, color) << holder;
+    EXPECT_EQ(AdaAsSeenBy(bob).playerData->look.*shown, color) << holder;
+    EXPECT_EQ(ada.Character().look.*kept, color) << holder;
+    Tap("colorDoneBtn");
+  }
 }
 
 TEST_F(InventoryJourney, EscapeClosesOneThingAtATime) {
