@@ -79,6 +79,11 @@ Design& Design::Dye(std::string_view attribute, int colorId) {
   return Set(attribute, Lerp(dye, mellow, 0.26f).Hex());
 }
 
+std::string Design::Paint(std::string_view attribute) const {
+  const std::string value = Get(attribute);
+  return !known || value.empty() ? "" : Resolve(*assets, row, value);
+}
+
 std::string Design::Picture(std::string_view file,
                             std::initializer_list<std::string_view> shapes) const {
   if (!known) return "";

@@ -20,6 +20,8 @@ class Design {
   Design& Set(std::string_view attribute, std::string value);
   // Recolours `attribute` for the colour ids that have a dye.
   Design& Dye(std::string_view attribute, int colorId);
+  // The colour that the paint `attribute` stands for, as "#RRGGBB"; "" where there is none.
+  std::string Paint(std::string_view attribute) const;
 
   // `file` with the row's colours, sign and rank, and with those of its attributes that `shapes`
   // lists. Without a file the row's own "picture" is taken.

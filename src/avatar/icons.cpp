@@ -64,6 +64,14 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
   return "";
 }
 
+std::string DyedColor(Assets& assets, const IconKey& item) {
+  const auto kind = static_cast<ItemKind>(item.kind);
+  if (kind != ItemKind::Hair && kind != ItemKind::Cape) return "";
+  Design piece(assets, kind == ItemKind::Hair ? "hair" : "capes", item.id);
+  const char* dyed = kind == ItemKind::Hair ? "hair" : "main";
+  return piece.Dye(dyed, item.colorId).Paint(dyed);
+}
+
 std::string WeaponIcon(Assets& assets, int weaponId, int level) {
   const Design weapon = WeaponDesign(assets, weaponId, level);
   // An arrow would only clutter the icon of its bow.

@@ -21,6 +21,9 @@ struct IconKey {
 };
 
 std::string ItemIcon(Assets& assets, const IconKey& item);
+// What colour `colorId` makes of a hair or a cape, as "#RRGGBB": colour 0 leaves the piece in its
+// own. "" for anything that takes no dye.
+std::string DyedColor(Assets& assets, const IconKey& item);
 std::string WeaponIcon(Assets& assets, int weaponId, int level);
 // Elements 1-9; one of level 2 shows its sign twice.
 std::string ElementIcon(Assets& assets, int element, int level = 1);

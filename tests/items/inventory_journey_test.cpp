@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/draw/sprite.h"
 #include "items/inventory/equipment_manager.h"
 #include "practice/items/items.h"
 #include "session/network_client.h"
@@ -12,6 +13,7 @@ namespace {
 
 using items::EquipmentSlot;
 using items::Kind;
+using testing::HasSubstr;
 
 // Things from the starter kit.
 struct Thing {
@@ -234,14 +236,53 @@ TEST_F(InventoryJourney, AFullBagRefusesUntilItIsEnlarged) {
   EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
 }
 
-TEST_F(InventoryJourney, HairTakesAColour) {
+// A drop shows the colour that the piece takes; colour 0 dyes nothing and shows the piece's own.
+TEST_F(InventoryJourney, HairAndCapeTakeTheColourOfTheDropThatOthersSee) {
+  struct Dyed {
+    const char* holder;
+    int color;
+    int avatar::Look::* shown;
+    int practice::Look::* kept;
+    std::array<const char*, 2> parts;
+  };
+  Client& bob = game.NewPlayer("Bobbins");
   Open();
-  Tap("HairPos");
-  Tap("ColorBtn");
-  Tap("color7");
-  ada.Shot("items/colours");
-  EXPECT_EQ(Posed().Hair_ItemId, 7);
-  EXPECT_EQ(ada.Character().look.hairColor, 7);
+  const auto drawn = [&](const Dyed& dyed) {
+    const auto* figure =
+        ada.Find("CharacterEquip").GetObject().FindAllBelow<avatar::PlayerData>().at(0);
+    std::string pictures;
+    for (const char* part : dyed.parts) {
+      pictures += figure->GetObject().Part<Sprite>(part).PictureName();
+    }
+    return pictures;
+  };
+  for (const auto& dyed : {Dyed{"HairPos",
+                                7,
+                                &avatar::Look::Hair_ItemId,
+                                &practice::Look::hairColor,
+                                {"hairFront", "hairBack"}},
+                           Dyed{"CapaPos",
+                                5,
+                                &avatar::Look::Capa_ItemId,
+                                &practice::Look::capaColor,
+                                {"cape", "wings"}},
+                           Dyed{"HairPos",
+                                0,
+                                &avatar::Look::Hair_ItemId,
+                                &practice::Look::hairColor,
+                                {"hairFront", "hairBack"}}}) {
+    Tap(dyed.holder);
+    Tap("ColorBtn");
+    const std::string button = fmt::format("color{}", dyed.color);
+    const std::string drop = ada.Find(button).GetObject().Part<ui::Image>("drop").PictureName();
+    Tap(button);
+    ada.Shot(fmt::format("items/colours_{}{}", dyed.holder, dyed.color));
+    EXPECT_EQ(Posed().*dyed.shown, dyed.color) << dyed.holder;
+    EXPECT_EQ(AdaAsSeenBy(bob).playerData->look.*dyed.shown, dyed.color) << dyed.holder;
+    EXPECT_EQ(ada.Character().look.*dyed.kept, dyed.color) << dyed.holder;
+    EXPECT_THAT(drawn(dyed), HasSubstr(drop.substr(drop.find('#')))) << drop;
+    Tap("colorDoneBtn");
+  }
 }
 
 TEST_F(InventoryJourney, EscapeClosesOneThingAtATime) {

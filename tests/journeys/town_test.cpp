@@ -180,6 +180,9 @@ TEST(Town, FellowsChangeDressNameAndMountAndLeaveForBattle) {
   tell("UpdateFellow", Json::Object({{"class", 1}, {"eid", 5}, {"elevel", 3}}));
   tell("UpdateFellow", Json::Object({{"class", 15}, {"eid", 9}, {"color", 2}}));
   tell("UpdateFellow", Json::Object({{"class", 5}, {"eid", 1}}));
+  // A cape takes its colour, and keeps it where the backend leaves the colour out.
+  tell("UpdateFellow", Json::Object({{"class", 4}, {"eid", 2}, {"color", 6}}));
+  tell("UpdateFellow", Json::Object({{"class", 4}, {"eid", 3}}));
   tell("UpdateFellowHideCup", Json::Object({{"HideCUp", 0}}));
   tell("UpdateFellowM", Json::Object({{"mid", 3}}));
 
@@ -188,6 +191,7 @@ TEST(Town, FellowsChangeDressNameAndMountAndLeaveForBattle) {
   EXPECT_EQ(
       std::tie(look.GunId, look.WeaponEnergyLevel, look.HeadId, look.Hair_ItemId, look.HideCup),
       std::tuple(5, 3, 9, 2, 0));
+  EXPECT_EQ(std::pair(look.CapaId, look.Capa_ItemId), std::pair(3, 6));
   EXPECT_EQ(fellow.Rig().mountId, 3);
   EXPECT_EQ(fellow.Rig().panim->GetInteger("State"), 201);
 

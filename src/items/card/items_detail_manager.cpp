@@ -1,5 +1,6 @@
 #include "items/card/items_detail_manager.h"
 
+#include "avatar/icons.h"
 #include "session/hub/menu_hub.h"
 #include "session/synced_config.h"
 
@@ -28,6 +29,7 @@ void ItemsDetailManager::OnCreate() {
         {{"number", std::to_string(color)}, {"color", avatar::HairColor(color).Hex()}});
     swatch.clicked.Connect(this, [this, color] { ChangeColorEmit(color); });
     At(FocusGO, color) = swatch.GetObject().Part("focus");
+    At(drops, color) = swatch.GetObject().Part<ui::Image>("drop");
   }
 }
 
@@ -83,6 +85,7 @@ void ItemsDetailManager::UseOne(const Signal<const Item&>& use) {
 }
 
 void ItemsDetailManager::ColorPanelShow() {
+  PaintDrops();
   FocusColor(item.ItemId);
   ShowCard(false);
   ColorPanel->Show();
@@ -100,6 +103,18 @@ void ItemsDetailManager::ColorPanelClose() {
 
 void ItemsDetailManager::FocusColor(int color) {
   for (int mark = 0; mark < avatar::colorCount; ++mark) At(FocusGO, mark)->Show(mark == color);
+}
+
+// Colour 0 leaves a piece as it was drawn, which a white drop would belie.
+void ItemsDetailManager::PaintDrops() {
+  for (int color = 0; color < avatar::colorCount; ++color) {
+    const std::string shown = avatar::DyedColor(
+        GetRuntime().GetAssets(),
+        {.kind = Number(item.TypeClass), .id = item.EquipmenId, .colorId = color});
+    At(drops, color)
+        ->SetPicture(fmt::format("items/card/dye?main={}",
+                                 shown.empty() ? avatar::HairColor(color).Hex() : shown));
+  }
 }
 
 void ItemsDetailManager::ChangeColorEmit(int color) {

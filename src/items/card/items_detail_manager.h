@@ -54,6 +54,8 @@ class ItemsDetailManager : public Behaviour {
   void ColorPanelHide();
   void ColorPanelClose();
   void FocusColor(int color);
+  // Each drop shows the colour that it gives this piece.
+  void PaintDrops();
   void ChangeColorEmit(int color);
 
   void OpenConfirm();
@@ -75,6 +77,7 @@ class ItemsDetailManager : public Behaviour {
   Bound<RebateReward> rebateReward{this, "rebateReward"};
 
   std::array<Ref<Object>, avatar::colorCount> FocusGO;
+  std::array<Ref<ui::Image>, avatar::colorCount> drops;
   Item item;
   CardContext context;
 };

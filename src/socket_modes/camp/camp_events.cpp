@@ -3,6 +3,7 @@
 #include "avatar/item_kind.h"
 #include "avatar/look_reader.h"
 #include "engine/scene/world.h"
+#include "net/record.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
 #include "session/presence/presence.h"
@@ -121,6 +122,8 @@ void CampEvents::UpdateFellow(const net::Json& data) {
       look.CharacterId = eid;
       break;
     case ItemKind::Cape:
+      // A cape is dyed as hair is. A backend that leaves the colour out keeps the one shown.
+      net::Fill(look.Capa_ItemId, data.Find("color"));
       look.CapaId = eid;
       break;
     case ItemKind::LongWeapon:
