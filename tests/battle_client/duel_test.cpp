@@ -212,6 +212,35 @@ TEST(Duel, AnUnseenFallIsTold) {
   ada.Shot("battle/unseen_fall");
 }
 
+// Turning about, a player presses the new way before letting go of the old, and the fighter goes on
+// the way that is still held, whichever of the two was pressed first.
+TEST(Walking, GoesOnTheWayStillHeldWhenTheOtherIsLetGo) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Arena, 5);
+  game.WaitForPlay(ada);
+  battle_rules::MotorRB& fighter = game.FighterOf(ada);
+  struct Roll {
+    const char* first;
+    const char* second;
+  };
+  for (const Roll roll : {Roll{"D", "A"}, Roll{"A", "D"}}) {
+    SCOPED_TRACE(fmt::format("{} then {}", roll.first, roll.second));
+    ada.KeyDown(roll.first);
+    ada.Wait(0.4f);
+    ada.KeyDown(roll.second);
+    ada.Wait(0.2f);
+    ada.KeyUp("D");
+    ada.Wait(0.3f);
+    const float from = fighter.GetObject().position.x;
+    ada.Wait(0.6f);
+    EXPECT_TRUE(fighter.legs.IsWalking());
+    EXPECT_LT(fighter.GetObject().position.x, from - 0.3f);
+    ada.KeyUp("A");
+    ada.Wait(0.3f);
+    EXPECT_FALSE(fighter.legs.IsWalking());
+  }
+}
+
 TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {
   BattleGame game;
   Client& ada = game.Solo(GameMode::Arena, 5);
