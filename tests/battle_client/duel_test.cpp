@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "avatar/avatar_builder.h"
+#include "battle_client/camera/camera_controller_ro.h"
 #include "battle_client/controls/power_meter.h"
 #include "battle_client/hud/round_clock.h"
 #include "engine/core/text.h"
@@ -150,6 +151,31 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   ada.Wait(7);
   const Ref<Object> ally = world.FindRoot(bert.Character().Cid());
   EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 12, 1);
+}
+
+// After the player's fall the camera follows an ally; when that one leaves, it follows the next.
+TEST(Duel, TheCameraFollowsAnotherAllyWhenTheFollowedOneLeaves) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  game.Order(ada, {.teams = {{{&ada.Character(), &bert.Character(), &cleo.Character()}}},
+                   .bots = {.count = 3}});
+  game.WaitForPlay(ada);
+  const auto& camera =
+      ada.GetRuntime().GetWorld().FindByTag("MainCamera")->Get<battle_client::CameraControllerRO>();
+  game.FighterOf(ada).GetObject().position.y = -20;
+  ada.WaitForText("You have fallen", 2);
+  ada.Wait(5);
+  const Ref<Object> followed = camera.player;
+  ASSERT_TRUE(followed && followed->name != ada.Character().Cid());
+  Client& leaver = followed->name == bert.Character().Cid() ? bert : cleo;
+  Client& stayer = &leaver == &bert ? cleo : bert;
+  game.Quit(leaver);
+  ada.WaitUntil([&] { return !followed; }, 5);
+  ada.Step(2);
+  EXPECT_EQ(camera.player ? camera.player->name : "nobody", stayer.Character().Cid());
+  EXPECT_TRUE(camera.gameStart);
 }
 
 // What the dialog promises: a leaver is paid nothing, alive or fallen, and the rival wins as it
