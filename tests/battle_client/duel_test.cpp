@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "avatar/avatar_builder.h"
+#include "battle_client/camera/camera_controller_ro.h"
 #include "battle_client/controls/power_meter.h"
 #include "battle_client/hud/round_clock.h"
 #include "engine/core/text.h"
@@ -152,6 +153,31 @@ TEST(Duel, TheCameraMovesToALivingAllyAndALeaverIsCrossedOut) {
   EXPECT_NEAR(world.FindByTag("MainCamera")->position.x, ally->position.x + 12, 1);
 }
 
+// After the player's fall the camera follows an ally; when that one leaves, it follows the next.
+TEST(Duel, TheCameraFollowsAnotherAllyWhenTheFollowedOneLeaves) {
+  BattleGame game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bert = game.NewPlayer("Bertram");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  game.Order(ada, {.teams = {{{&ada.Character(), &bert.Character(), &cleo.Character()}}},
+                   .bots = {.count = 3}});
+  game.WaitForPlay(ada);
+  const auto& camera =
+      ada.GetRuntime().GetWorld().FindByTag("MainCamera")->Get<battle_client::CameraControllerRO>();
+  game.FighterOf(ada).GetObject().position.y = -20;
+  ada.WaitForText("You have fallen", 2);
+  ada.Wait(5);
+  const Ref<Object> followed = camera.player;
+  ASSERT_TRUE(followed && followed->name != ada.Character().Cid());
+  Client& leaver = followed->name == bert.Character().Cid() ? bert : cleo;
+  Client& stayer = &leaver == &bert ? cleo : bert;
+  game.Quit(leaver);
+  ada.WaitUntil([&] { return !followed; }, 5);
+  ada.Step(2);
+  EXPECT_EQ(camera.player ? camera.player->name : "nobody", stayer.Character().Cid());
+  EXPECT_TRUE(camera.gameStart);
+}
+
 // What the dialog promises: a leaver is paid nothing, alive or fallen, and the rival wins as it
 // would have. Once the outcome is known, the way out is no longer offered as a forfeit.
 TEST(Duel, ALeaverGetsNoRewardAndTheRivalWins) {
@@ -210,6 +236,35 @@ TEST(Duel, AnUnseenFallIsTold) {
   rival.CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
   ada.WaitForText("Bertram has fallen", 2);
   ada.Shot("battle/unseen_fall");
+}
+
+// Turning about, a player presses the new way before letting go of the old, and the fighter goes on
+// the way that is still held, whichever of the two was pressed first.
+TEST(Walking, GoesOnTheWayStillHeldWhenTheOtherIsLetGo) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Arena, 5);
+  game.WaitForPlay(ada);
+  battle_rules::MotorRB& fighter = game.FighterOf(ada);
+  struct Roll {
+    const char* first;
+    const char* second;
+  };
+  for (const Roll roll : {Roll{"D", "A"}, Roll{"A", "D"}}) {
+    SCOPED_TRACE(fmt::format("{} then {}", roll.first, roll.second));
+    ada.KeyDown(roll.first);
+    ada.Wait(0.4f);
+    ada.KeyDown(roll.second);
+    ada.Wait(0.2f);
+    ada.KeyUp("D");
+    ada.Wait(0.3f);
+    const float from = fighter.GetObject().position.x;
+    ada.Wait(0.6f);
+    EXPECT_TRUE(fighter.legs.IsWalking());
+    EXPECT_LT(fighter.GetObject().position.x, from - 0.3f);
+    ada.KeyUp("A");
+    ada.Wait(0.3f);
+    EXPECT_FALSE(fighter.legs.IsWalking());
+  }
 }
 
 TEST(Join, AnEarlyCallForReadinessIsAnsweredOnceWhenTheFighterStarts) {

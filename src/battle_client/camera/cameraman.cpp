@@ -20,6 +20,12 @@ constexpr std::array DeathType{"battle_client/death_player", "battle_client/deat
 
 void Cameraman::OnCreate() { minimap->camera = smallCam; }
 
+// After the player's fall the camera follows an ally, who may leave the battle: it then follows
+// another, where it would otherwise stand still over the place that the leaver left.
+void Cameraman::OnFrame() {
+  if (cam->gameStart && !cam->player && MyPlayer && !MyPlayer->Active()) FollowOther();
+}
+
 // The backend's answer may be later than the referee's order to start the camera.
 void Cameraman::SetMyPlayer(Object& fighter) {
   MyPlayer = fighter;

@@ -25,6 +25,7 @@ class Cameraman final : public ScreenPart {
 
  private:
   void OnCreate() override;
+  void OnFrame() override;
   // Names ahead what the minimap shows at a size of its own, where the last layout put it.
   void ForeseeMinimap();
   Routine DeadTimer(Ref<Object> fighter, Ref<Object> figure, int diedType);

@@ -9,10 +9,7 @@ namespace motor = battle_protocol::motor;
 
 void BattleControls::OnCreate() {
   constexpr std::string_view silent;
-  Wire(Button("WalkLeft").pressed, motor::WalkLeft{}, sound::step);
-  Wire(Button("WalkLeft").released, motor::WalkStopL{}, silent);
-  Wire(Button("WalkRight").pressed, motor::WalkRight{}, sound::step);
-  Wire(Button("WalkRight").released, motor::WalkStopR{}, silent);
+  WireWalk();
   Wire(Button("JumpBtn").pressed, motor::onJump{});
 
   Wire(Button("AddBtn").released, motor::AddShell{});
@@ -30,6 +27,31 @@ void BattleControls::OnCreate() {
     At(battleitem, slot) = button.GetObject().Get<BattleItems>();
     button.clicked.Connect(this, [this, slot] { onBattleItem(slot); });
   }
+}
+
+// A player turning about presses the new way before letting go of the old. The battle server
+// stops whatever walk is under way at either stop, so the stop of the way let go is sent only when
+// no other way is held; otherwise the fighter goes on the way still held.
+void BattleControls::WireWalk() {
+  ui::Button& left = Button("WalkLeft");
+  ui::Button& right = Button("WalkRight");
+  left.pressed.Connect(this, [this] { Walk(false, motor::WalkLeft{}); });
+  right.pressed.Connect(this, [this] { Walk(true, motor::WalkRight{}); });
+  left.released.Connect(this, [this] {
+    if (!Button("WalkRight").Held()) return screen->Send(motor::WalkStopL{});
+    if (!walkingRight) Walk(true, motor::WalkRight{});
+  });
+  right.released.Connect(this, [this] {
+    if (!Button("WalkLeft").Held()) return screen->Send(motor::WalkStopR{});
+    if (walkingRight) Walk(false, motor::WalkLeft{});
+  });
+}
+
+template <class Command>
+void BattleControls::Walk(bool toTheRight, Command command) {
+  walkingRight = toTheRight;
+  screen->Send(command);
+  Play(sound::step);
 }
 
 void BattleControls::onBattleItem(int slot) {

@@ -33,6 +33,9 @@ class BattleControls final : public ControlPart {
 
  private:
   void OnCreate() override;
+  void WireWalk();
+  template <class Command>
+  void Walk(bool toTheRight, Command command);
   void onBattleItem(int slot);
   Routine ShootTime();
   void EnableShoot();
@@ -46,6 +49,7 @@ class BattleControls final : public ControlPart {
   Bound<Object> JumpDisable{this, "JumpDisable"};
   Bound<ui::Image> ShotFill{this, "ShotFill"};
   RoutineHandle ShotIE;
+  bool walkingRight = false;  // the way of the last walk asked for
 };
 
 }  // namespace craterwind::battle_client
