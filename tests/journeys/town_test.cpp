@@ -397,7 +397,8 @@ TEST(Hub, OpensWhatFeaturesOfferAndGuidesANewcomer) {
   EXPECT_FALSE(ada.Reads("No room"));
 }
 
-// What a hand says hides no button of the town, nor a picture that stands out over one's edge.
+// What a hand says hides no button of the town, nor a picture that stands out over one's edge,
+// nor the small chat.
 TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
@@ -415,7 +416,7 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
       ada.Service<ui::Desk>().Arrange();
       const Rect said = ada.Find<ui::Widget>(words).WindowBox();
       for (const char* id : {"openPet", "openMount", "openSmithy", "openShop", "openInventory",
-                             "openDungeons", "openArena"}) {
+                             "openDungeons", "openArena", "SmallChatView"}) {
         const auto& button = ada.Find<ui::Widget>(id);
         std::vector<Rect> parts = {button.WindowBox()};
         for (const Object* part : button.GetObject().Children()) {
