@@ -6,6 +6,7 @@
 #include "practice/battle/battles.h"
 #include "practice/features/chat.h"
 #include "practice/features/town.h"
+#include "practice/features/tutorial.h"
 
 namespace craterwind::practice {
 
@@ -25,6 +26,7 @@ using net::Json;
 
 constexpr int longestName = 24;
 constexpr int firstEventMode = 3;
+constexpr int trainingGround = 0;  // the dungeon of the newcomer's first lesson
 
 const RoomEvents arena{.kind = RoomKind::Arena,
                        .table = "Arena",
@@ -219,7 +221,13 @@ void Rooms::CancelStart(const Request& request) const {
   }
 }
 
+// The training ground's dummies never shoot back, so it is only for the newcomer whose lesson it
+// is, as clients offer it: to anyone else it would pay again and again for nothing.
 bool Rooms::Qualifies(const Character& character, const RoomEvents& events, int mode) const {
+  if (events.kind == RoomKind::Dungeon && mode == trainingGround &&
+      backend.Get<Tutorial>().StepOf(character) != Tutorial::Dungeon) {
+    return false;
+  }
   return backend.Table("rooms").Has(fmt::format("{}Seats_{}", events.table, mode)) &&
          character.level >=
              backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&

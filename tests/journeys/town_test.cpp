@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/image.h"
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
@@ -398,6 +399,40 @@ TEST(Hub, OpensWhatFeaturesOfferAndGuidesANewcomer) {
   ada.WaitForText("No room", 1);
   ada.Wait(2.1f);
   EXPECT_FALSE(ada.Reads("No room"));
+}
+
+// What a hand says hides no button of the town, nor a picture that stands out over one's edge,
+// nor the small chat.
+TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  const std::vector<std::pair<int, std::string_view>> steps = {{0, "Your first battle"},
+                                                               {1, "Visit the shop"},
+                                                               {2, "Put on your new gear"},
+                                                               {3, "Try the arena"}};
+  Vec2& window = ada.Service<Input>().window;
+  for (const auto& [step, words] : steps) {
+    ada.Player().Emit("TutorialEmit", Json::Object({{"tutorial", step}}));
+    ada.Wait(0.2f);
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2400, 1080}}) {
+      window = size;
+      ada.Service<ui::Desk>().Arrange();
+      const Rect said = ada.Find<ui::Widget>(words).WindowBox();
+      for (const char* id : {"openPet", "openMount", "openSmithy", "openShop", "openInventory",
+                             "openDungeons", "openArena", "SmallChatView"}) {
+        const auto& button = ada.Find<ui::Widget>(id);
+        std::vector<Rect> parts = {button.WindowBox()};
+        for (const Object* part : button.GetObject().Children()) {
+          if (const auto* picture = part->Find<ui::Image>()) parts.push_back(picture->WindowBox());
+        }
+        for (const Rect part : parts) {
+          EXPECT_TRUE(said.Intersection(part).Empty())
+              << words << " covers " << id << " at " << size.x << "x" << size.y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {

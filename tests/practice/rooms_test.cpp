@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "practice/battle/battles.h"
+#include "practice/features/tutorial.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -170,6 +171,19 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
     EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), before) << hostile.event << " " << hostile.data.Dump();
   }
   EXPECT_EQ(cy.character.wallet.coin, cysCoins);
+}
+
+// The first dungeon is the newcomer's lesson, with dummies that never shoot back: once it is
+// learnt, no client opens it again, nor may a client that asks for it by hand.
+TEST_P(RoomsTest, TheTrainingGroundIsOnlyForItsLesson) {
+  for (WirePlayer* player : {&ada, &bo}) player->Listen("OpenCreateDungeon");
+  const Json trainingGround = Json::Object({{"arenaModez", 0}});
+  bo.character.tutorial = Tutorial::Shop;
+  EXPECT_THAT(Ask(bo, "createRoomDungeons", trainingGround), ElementsAre("NotQualify"));
+  EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(bo.character), nullptr);
+
+  ada.character.tutorial = Tutorial::Dungeon;
+  EXPECT_THAT(Ask(ada, "createRoomDungeons", trainingGround), ElementsAre("OpenCreateDungeon"));
 }
 
 // What a battle was given at its start is what it uses up; a slot bought into meanwhile would be
