@@ -94,6 +94,39 @@ TEST(SocketFighter, WalkingInTheTurnBattleCostsFiveSpAPassAndStopsWhenItRunsOut)
   EXPECT_NEAR(stage.Own().position.x, stopped, 0.05f);
 }
 
+// Turning about, a player presses the new way before letting go of the old. Both controllers
+// that walk by these buttons go on the way still held.
+template <class Controller>
+void TurnAbout(Stage& stage, const Controller& fighter) {
+  for (const bool firstRight : {true, false}) {
+    SCOPED_TRACE(firstRight ? "right, then left" : "left, then right");
+    stage.ada.Hold(firstRight ? "Button2" : "Button1", 1);
+    stage.ada.Wait(0.4f);
+    stage.ada.Hold(firstRight ? "Button1" : "Button2", 2);
+    stage.ada.Wait(0.2f);
+    stage.ada.Release(1);
+    stage.ada.Wait(0.2f);
+    const float from = stage.Own().position.x;
+    stage.ada.Wait(0.6f);
+    EXPECT_TRUE(fighter.inWalk);
+    EXPECT_EQ(fighter.facingRight, !firstRight);
+    EXPECT_GT(firstRight ? from - stage.Own().position.x : stage.Own().position.x - from, 0.3f);
+    stage.ada.Release(2);
+    stage.ada.Wait(0.1f);
+    EXPECT_FALSE(fighter.inWalk);
+  }
+}
+
+TEST(SocketFighter, GoesOnTheWayStillHeldWhenTheOtherWalkButtonIsLetGo) {
+  {
+    Stage stage("SocketStageCity");
+    TurnAbout(stage, stage.Fighter());
+  }
+  Stage stage("SocketStageRO");
+  stage.ada.WaitUntil([&] { return stage.Simple().Parachutez == 0; }, 5);
+  TurnAbout(stage, stage.Simple());
+}
+
 TEST(SocketFighter, TwoHeldAimButtonsLeaveNoRoutineTurningTheBarrel) {
   Stage stage("SocketStage");
   auto& fighter = stage.Fighter();

@@ -187,8 +187,8 @@ void PlayerManager::WireHud() {
   WireClick("Double", &PlayerManager::onDouble);
   jumpbtn = &HudButton("Jump");
   WireClick("Jump", &PlayerManager::onJump);
-  WireHold("Button1", &PlayerManager::WalkLeft, &PlayerManager::StopMoving);
-  WireHold("Button2", &PlayerManager::WalkRight, &PlayerManager::StopMoving);
+  WireHold("Button1", &PlayerManager::WalkLeft, &PlayerManager::LetGoLeft);
+  WireHold("Button2", &PlayerManager::WalkRight, &PlayerManager::LetGoRight);
   WireHold("Button3", &PlayerManager::TurretUp, &PlayerManager::TurretStop);
   WireHold("Button4", &PlayerManager::TurretDown, &PlayerManager::TurretStop);
   WireHold("Button5", &PlayerManager::StartFire, &PlayerManager::EndFire);
@@ -337,6 +337,13 @@ Routine PlayerManager::WalkTimeRT() {
     }
     co_await Seconds(walkPass);
   }
+}
+
+// A player turning about presses the new way before letting go of the old: the fighter then goes
+// on the way still held, where a stop would halt it under the held button.
+void PlayerManager::LetGo(bool right) {
+  if (!HudButton(right ? "Button1" : "Button2").Held()) return StopMoving();
+  if (!inWalk || facingRight == right) Walk(!right);
 }
 
 void PlayerManager::StopMoving() {

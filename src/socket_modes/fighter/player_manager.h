@@ -56,6 +56,9 @@ class PlayerManager : public Behaviour {
   void WalkLeft() { Walk(false); }
   void WalkRight() { Walk(true); }
   void StopMoving();
+  // The walk buttons' releases: a stop, unless the other way is held.
+  void LetGoLeft() { LetGo(false); }
+  void LetGoRight() { LetGo(true); }
   void StopMovingx();
   void TurretUp() { Turret(true); }
   void TurretDown() { Turret(false); }
@@ -171,6 +174,7 @@ class PlayerManager : public Behaviour {
   Routine TimerUpdate();
   void AngleArrowMenu();
   void Walk(bool right);
+  void LetGo(bool right);
   Routine WalkTime();
   Routine WalkTimeRT();
   void Drive(float speed, bool motor);

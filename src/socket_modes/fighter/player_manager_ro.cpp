@@ -75,8 +75,8 @@ void PlayerManagerRO::OnStart() {
     button.pressed.Connect(this, down);
     button.released.Connect(this, up);
   };
-  hold("Button1", &PlayerManagerRO::WalkLeft, &PlayerManagerRO::StopMoving);
-  hold("Button2", &PlayerManagerRO::WalkRight, &PlayerManagerRO::StopMoving);
+  hold("Button1", &PlayerManagerRO::WalkLeft, &PlayerManagerRO::LetGoLeft);
+  hold("Button2", &PlayerManagerRO::WalkRight, &PlayerManagerRO::LetGoRight);
   hold("Button3", &PlayerManagerRO::TurretUp, &PlayerManagerRO::TurretStop);
   hold("Button4", &PlayerManagerRO::TurretDown, &PlayerManagerRO::TurretStop);
   AngleText = &Hud<ui::Text>("Text1");
@@ -210,6 +210,13 @@ Routine PlayerManagerRO::WalkTime() {
     MinusSp(cost);
     co_await Seconds(walkPass);
   }
+}
+
+// A player turning about presses the new way before letting go of the old: the fighter then goes
+// on the way still held, where a stop would halt it under the held button.
+void PlayerManagerRO::LetGo(bool right) {
+  if (!Hud<ui::Button>(right ? "Button1" : "Button2").Held()) return StopMoving();
+  if (!inWalk || facingRight == right) Walk(!right);
 }
 
 void PlayerManagerRO::StopMoving() {

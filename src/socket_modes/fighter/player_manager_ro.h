@@ -67,6 +67,9 @@ class PlayerManagerRO : public Behaviour {
   void WalkLeft() { Walk(false); }
   void WalkRight() { Walk(true); }
   void StopMoving();
+  // The walk buttons' releases: a stop, unless the other way is held.
+  void LetGoLeft() { LetGo(false); }
+  void LetGoRight() { LetGo(true); }
   void StopMovingx() { StopMoving(); }
   void TurretUp() { Turret(true); }
   void TurretDown() { Turret(false); }
@@ -102,6 +105,7 @@ class PlayerManagerRO : public Behaviour {
   void OnTriggerExit(Collider& other) override;
 
   void Walk(bool right);
+  void LetGo(bool right);
   Routine WalkTime();
   Routine DelayCon();
   void Turret(bool up);
