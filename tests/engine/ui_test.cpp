@@ -370,6 +370,23 @@ TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {
   EXPECT_FALSE(player.Shows("A"));
 }
 
+TEST_F(UiTest, AnOpenDropdownListStaysUnderItsButtonAsTheWindowChangesShape) {
+  Open(R"(<Column anchor="center" padding="20"><Dropdown id="pick" width="300"
+            options="A|B|C"/></Column>)");
+  player.Tap("pick");
+  for (const Vec2 window : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{641, 1000}}) {
+    runtime.Service<Input>().window = window;
+    runtime.Service<ui::Desk>().Arrange();
+    const Rect button = BoxOf("pick");
+    const Rect list = screen->Part<ui::Scroll>("options").WindowBox();
+    EXPECT_NEAR(list.min.x, button.min.x, 0.5f) << window.x << "x" << window.y;
+    EXPECT_NEAR(list.min.y, button.Max().y, 0.5f) << window.x << "x" << window.y;
+    EXPECT_NEAR(list.size.x, button.size.x, 0.5f) << window.x << "x" << window.y;
+  }
+  player.Tap("B");
+  EXPECT_EQ(screen->Part<ui::Dropdown>("pick").Value(), 1);
+}
+
 TEST_F(UiTest, ASliderFollowsItsPointerWithinItsEndsAndAGaugeDoesNot) {
   Open(R"(<Slider id="volume" anchor="center" size="400 48" value="0.5"/>
           <Bar id="health" anchor="top" size="400 48" value="0.5"/>)");
