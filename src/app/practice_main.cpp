@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
     app::Declare(line, options);
     if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
+    // Without a client of its own they would be dropped without a word, as a mistyped --play is.
+    if (!options.play && !options.clientArguments.empty()) {
+      Fail("\"{}\" is for a client, which only --play opens", options.clientArguments.front());
+    }
     app::KeepBattleApart(options);
     const practice::FileLock hosting(options.folder + "/backend.lock");
     return hosting.Held() ? app::Host(options, log) : app::Join(options);
