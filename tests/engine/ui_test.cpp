@@ -80,13 +80,15 @@ TEST_F(UiTest, ALongTextWrapsBesideItsIconAndAClippedOneIsFound) {
   EXPECT_TRUE(screen->Part<ui::Text>("tale").Overflows());
 }
 
-// Each byte 10 units wide, and each measure counted.
+// Each byte 10 units wide, and each measure and the bytes measured counted.
 struct CountedMetrics : TextMetrics {
   float Width(std::string_view line, Font) override {
     ++measured;
+    bytes += line.size();
     return 10 * static_cast<float>(line.size());
   }
   int measured = 0;
+  std::size_t bytes = 0;
 };
 
 TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
@@ -112,6 +114,24 @@ TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
     EXPECT_EQ(drawn.back(), shown) << text.size();
     EXPECT_LT(metrics->measured, 200) << "measures of a line of " << text.size();
   }
+}
+
+TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
+  const auto metrics = std::make_shared<CountedMetrics>();
+  runtime.Service<ui::Desk>().SetMetrics(metrics);
+  std::string tale;
+  for (int word = 0; word < 600; ++word) tale += word == 0 ? "crater" : " crater";
+  Open(R"(<Column anchor="top" width="100"><Text id="tale">)" + tale + "</Text></Column>");
+  EXPECT_LT(metrics->bytes, 60 * tale.size());
+
+  DrawList list;
+  DrawFrame(runtime, {1280, 720}, list);
+  std::vector<std::string> lines;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) lines.push_back(line->line);
+  }
+  EXPECT_EQ(lines.size(), 600);
+  EXPECT_EQ(std::ranges::count(lines, "crater"), 600);
 }
 
 // The lines of text that a frame draws.
