@@ -283,6 +283,22 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   EXPECT_THAT(story, ElementsAre());
 }
 
+TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
+  Open(R"(<Input id="age" integer="true" anchor="center"/>)");
+  player.Type("age", "2147483647");
+  Post(KeyEvent{.key = "A", .control = true});
+  for (const char* refused : {"x", "-", "\n", ""}) {
+    Post(TextEvent{refused});
+    EXPECT_EQ(player.TextOf("age"), "2147483647") << '"' << refused << '"';
+  }
+  player.PressKey("End");
+  Post(KeyEvent{.key = "Left", .shift = true});
+  Post(TextEvent{"8"});
+  EXPECT_EQ(player.TextOf("age"), "2147483647") << "one more would not fit an int";
+  Post(TextEvent{"5"});
+  EXPECT_EQ(player.TextOf("age"), "2147483645");
+}
+
 // Before the first character, of the hint or of the text, the caret stands clear of it.
 TEST_F(UiTest, TheCaretAtTheStartStandsBeforeTheFirstLetter) {
   Open(R"(<Input id="name" hint="6 to 14 characters" anchor="center"/>)");
