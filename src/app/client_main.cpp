@@ -28,14 +28,19 @@ struct ClientOptions {
 };
 
 // The secret of this profile's guest, made the first time. It lives beside the settings, which the
-// player may reset without losing the guest; the file is the user's alone.
-std::string GuestSecret(const std::string& profile) {
+// player may reset without losing the guest; the file is the user's alone. One that cannot be
+// kept, as in a folder that cannot be written, still serves this run.
+std::string GuestSecret(const std::string& profile, const Logger& log) {
   constexpr std::size_t secretLength = 64;
   const std::string path = fmt::format("{}/{}.guest", ConfigFolder(), profile);
   std::string secret = std::string(Trim(ReadFile(path).value_or("")));
   if (secret.size() != secretLength) {
     secret = common::SecureToken(secretLength / 2);
-    ReplaceFile(path, secret + '\n');
+    try {
+      ReplaceFile(path, secret + '\n');
+    } catch (const std::exception& failure) {
+      log.Warn("The guest cannot be kept for a later start: {}", failure.what());
+    }
   }
   return secret;
 }
@@ -97,7 +102,7 @@ void Play(ClientOptions options, LogSink log) {
                             runtime.Log());
   if (const std::string token = TakeSecret("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
     runtime.Provide<session::IdentityProvider, session::PracticeProvider>(
-        token, options.profile, GuestSecret(options.profile));
+        token, options.profile, GuestSecret(options.profile, runtime.Log()));
   }
   desktop::Install(runtime, options.profile);
   InstallEngine(runtime);

@@ -46,7 +46,7 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
               "Go straight onto the socket fighters' practice field: 1 turn battle, 2 city, "
               "3 real-time scene, 4 and 5 their simple fighters",
               1, 5);
-  line.Option("--folder", options.folder, "Where the world is kept");
+  line.Folder("--folder", options.folder, "Where the world is kept");
   line.Option("--port", options.backend.port, "Loopback port; 0 takes a free one", 0, 65535);
   line.Option("client-options", options.clientArguments, "After --, options for the client");
 }
@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
     app::Declare(line, options);
     if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
+    // Without a client of its own they would be dropped without a word, as a mistyped --play is.
+    if (!options.play && !options.clientArguments.empty()) {
+      Fail("\"{}\" is for a client, which only --play opens", options.clientArguments.front());
+    }
     app::KeepBattleApart(options);
     const practice::FileLock hosting(options.folder + "/backend.lock");
     return hosting.Held() ? app::Host(options, log) : app::Join(options);

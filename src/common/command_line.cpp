@@ -31,6 +31,13 @@ void CommandLine::Option(const std::string& name, std::string& value, const std:
   parser->add_option(name, value, help)->capture_default_str();
 }
 
+void CommandLine::Folder(const std::string& name, std::string& value, const std::string& help) {
+  const CLI::Validator named(
+      [](const std::string& folder) { return folder.empty() ? "a folder needs a name" : ""; },
+      "FOLDER");
+  parser->add_option(name, value, help)->capture_default_str()->check(named);
+}
+
 void CommandLine::Option(const std::string& name, std::vector<std::string>& values,
                          const std::string& help) {
   parser->add_option(name, values, help);

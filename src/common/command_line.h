@@ -23,6 +23,8 @@ class CommandLine {
 
   void Flag(const std::string& name, bool& value, const std::string& help);
   void Option(const std::string& name, std::string& value, const std::string& help);
+  // An empty name is refused: files below it would go to the root of the file system.
+  void Folder(const std::string& name, std::string& value, const std::string& help);
   void Option(const std::string& name, std::vector<std::string>& values, const std::string& help);
   void Option(const std::string& name, std::uint64_t& value, const std::string& help);
   void Option(const std::string& name, int& value, const std::string& help, int min, int max);

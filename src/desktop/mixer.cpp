@@ -57,6 +57,9 @@ void Mixer::Stop(const Tracked& source) {
 }
 
 void Mixer::SetMusic(const Recipe* music, float volume) {
+  // A stop and a start of the same piece within a frame, as a screen that plays its music from its
+  // start, begin it again.
+  again |= music == nullptr;
   wantedMusic = music;
   musicVolume = volume;
 }
@@ -90,7 +93,7 @@ Mix_Chunk* Mixer::Ready(const Recipe& recipe) {
 }
 
 void Mixer::UpdateMusic() {
-  const bool changing = playingMusic != wantedMusic;
+  const bool changing = playingMusic != wantedMusic || (again && playingMusic != nullptr);
   const float goal = changing ? 0 : musicVolume;
   musicLevel = std::clamp(goal, musicLevel - fadePerFrame, musicLevel + fadePerFrame);
   Mix_Volume(musicChannel, MixerVolume(musicLevel));
@@ -99,8 +102,9 @@ void Mixer::UpdateMusic() {
   if (musicLevel > 0 || (wantedMusic != nullptr && next == nullptr)) return;
 
   Mix_HaltChannel(musicChannel);
+  again = false;
   // A piece is megabytes long, and quickly made again.
-  clips.erase(std::exchange(playingMusic, wantedMusic));
+  if (playingMusic != wantedMusic) clips.erase(std::exchange(playingMusic, wantedMusic));
   if (next != nullptr) Mix_PlayChannel(musicChannel, next, -1);
 }
 

@@ -56,6 +56,7 @@ class Mixer : public Speaker {
   const Recipe* playingMusic = nullptr;
   float musicVolume = 0;
   float musicLevel = 0;  // follows the volume, and falls to 0 between two pieces
+  bool again = false;    // a stop was asked since the music last changed
 };
 
 }  // namespace craterwind::desktop

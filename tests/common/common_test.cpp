@@ -144,6 +144,20 @@ TEST(CommandLine, AnswersHelpVersionAndMistakes) {
   }
 }
 
+TEST(CommandLine, RefusesAFolderWithoutAName) {
+  for (const auto& [given, exitCode] :
+       {std::pair{"", std::optional(2)}, {"worlds", std::nullopt}}) {
+    std::string folder = "/var/game";
+    CommandLine line("game", "Plays.");
+    line.Folder("--folder", folder, "Where the world is kept");
+    std::ostringstream out, err;
+    const char* argv[] = {"game", "--folder", given};
+    EXPECT_EQ(line.Parse(3, argv, out, err), exitCode) << '"' << given << '"';
+    EXPECT_EQ(folder, exitCode ? "/var/game" : "worlds");
+    EXPECT_EQ(err.str().empty(), !exitCode) << err.str();
+  }
+}
+
 TEST(Secrets, HashesAreSaltedAndOnlyTheRightPasswordVerifies) {
   const std::string hash = HashPassword("hunter2", HashCost::Cheap);
   EXPECT_NE(hash, HashPassword("hunter2", HashCost::Cheap));

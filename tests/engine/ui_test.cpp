@@ -80,13 +80,15 @@ TEST_F(UiTest, ALongTextWrapsBesideItsIconAndAClippedOneIsFound) {
   EXPECT_TRUE(screen->Part<ui::Text>("tale").Overflows());
 }
 
-// Each byte 10 units wide, and each measure counted.
+// Each byte 10 units wide, and each measure and the bytes measured counted.
 struct CountedMetrics : TextMetrics {
   float Width(std::string_view line, Font) override {
     ++measured;
+    bytes += line.size();
     return 10 * static_cast<float>(line.size());
   }
   int measured = 0;
+  std::size_t bytes = 0;
 };
 
 TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
@@ -112,6 +114,24 @@ TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
     EXPECT_EQ(drawn.back(), shown) << text.size();
     EXPECT_LT(metrics->measured, 200) << "measures of a line of " << text.size();
   }
+}
+
+TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
+  const auto metrics = std::make_shared<CountedMetrics>();
+  runtime.Service<ui::Desk>().SetMetrics(metrics);
+  std::string tale;
+  for (int word = 0; word < 600; ++word) tale += word == 0 ? "crater" : " crater";
+  Open(R"(<Column anchor="top" width="100"><Text id="tale">)" + tale + "</Text></Column>");
+  EXPECT_LT(metrics->bytes, 60 * tale.size());
+
+  DrawList list;
+  DrawFrame(runtime, {1280, 720}, list);
+  std::vector<std::string> lines;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) lines.push_back(line->line);
+  }
+  EXPECT_EQ(lines.size(), 600);
+  EXPECT_EQ(std::ranges::count(lines, "crater"), 600);
 }
 
 // The lines of text that a frame draws.
@@ -263,6 +283,22 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   EXPECT_THAT(story, ElementsAre());
 }
 
+TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
+  Open(R"(<Input id="age" integer="true" anchor="center"/>)");
+  player.Type("age", "2147483647");
+  Post(KeyEvent{.key = "A", .control = true});
+  for (const char* refused : {"x", "-", "\n", ""}) {
+    Post(TextEvent{refused});
+    EXPECT_EQ(player.TextOf("age"), "2147483647") << '"' << refused << '"';
+  }
+  player.PressKey("End");
+  Post(KeyEvent{.key = "Left", .shift = true});
+  Post(TextEvent{"8"});
+  EXPECT_EQ(player.TextOf("age"), "2147483647") << "one more would not fit an int";
+  Post(TextEvent{"5"});
+  EXPECT_EQ(player.TextOf("age"), "2147483645");
+}
+
 // Before the first character, of the hint or of the text, the caret stands clear of it.
 TEST_F(UiTest, TheCaretAtTheStartStandsBeforeTheFirstLetter) {
   Open(R"(<Input id="name" hint="6 to 14 characters" anchor="center"/>)");
@@ -368,6 +404,23 @@ TEST_F(UiTest, TogglesAndDropdownsNotifyOnlyOfChanges) {
   player.Tap("C");
   EXPECT_THAT(heard, ElementsAre(0, 11, 12));
   EXPECT_FALSE(player.Shows("A"));
+}
+
+TEST_F(UiTest, AnOpenDropdownListStaysUnderItsButtonAsTheWindowChangesShape) {
+  Open(R"(<Column anchor="center" padding="20"><Dropdown id="pick" width="300"
+            options="A|B|C"/></Column>)");
+  player.Tap("pick");
+  for (const Vec2 window : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{641, 1000}}) {
+    runtime.Service<Input>().window = window;
+    runtime.Service<ui::Desk>().Arrange();
+    const Rect button = BoxOf("pick");
+    const Rect list = screen->Part<ui::Scroll>("options").WindowBox();
+    EXPECT_NEAR(list.min.x, button.min.x, 0.5f) << window.x << "x" << window.y;
+    EXPECT_NEAR(list.min.y, button.Max().y, 0.5f) << window.x << "x" << window.y;
+    EXPECT_NEAR(list.size.x, button.size.x, 0.5f) << window.x << "x" << window.y;
+  }
+  player.Tap("B");
+  EXPECT_EQ(screen->Part<ui::Dropdown>("pick").Value(), 1);
 }
 
 TEST_F(UiTest, ASliderFollowsItsPointerWithinItsEndsAndAGaugeDoesNot) {

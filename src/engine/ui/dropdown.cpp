@@ -51,11 +51,24 @@ void Dropdown::OnClick() {
     });
     ++index;
   }
+  PlaceList();
+}
 
+void Dropdown::ArrangeInside(Rect inside) {
+  Button::ArrangeInside(inside);
+  if (list) PlaceList();
+}
+
+void Dropdown::PlaceList() {
+  auto& rows = list->Part<Scroll>("options");
+  // Where the layout put the button, in the screen's units: a button that pops or shakes moves
+  // no list, so each layout of the same screens places the list alike.
+  Rect button = Box();
+  for (const Widget* parent = ParentWidget(); parent != nullptr; parent = parent->ParentWidget()) {
+    button.min += parent->Box().min;
+  }
   // Below the button, or above it when the screen has more room there.
-  const Affine toUnits = GetDesk().ToWindow().Inverse();
-  const Rect button = toUnits.Bounds(WindowBox());
-  const float below = (toUnits * Service<Input>().window).y - button.Max().y;
+  const float below = (GetDesk().ToWindow().Inverse() * Service<Input>().window).y - button.Max().y;
   rows.layout.width = {Length::Kind::Units, button.size.x};
   const float wanted = rows.Measure({unbounded, unbounded}).y;
   const bool upward = wanted > below && button.min.y > below;

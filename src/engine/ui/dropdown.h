@@ -22,7 +22,10 @@ class Dropdown : public Button {
  private:
   void Read(Attributes& xml) override;
   void DrawSelf(const Paint& paint) override;
+  // An open list follows its button wherever a layout moves it, as when the window is resized.
+  void ArrangeInside(Rect inside) override;
   void OnClick() override;
+  void PlaceList();
   void OnSleep() override { Close(); }
   void Close();
 

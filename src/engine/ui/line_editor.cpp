@@ -26,7 +26,12 @@ bool LineEditor::Accepts(char32_t character) const {
 }
 
 void LineEditor::Insert(std::string_view typed) {
+  // What lets nothing in, as a letter in a number or a digit too many, leaves the selection be.
+  const std::string before = text;
+  const std::size_t caretBefore = caret;
+  const std::size_t markBefore = mark;
   EraseSelection();
+  bool took = false;
   int room = (limit > 0 ? limit : longestText) - Utf16Length(text);
   for (std::size_t at = 0; at < typed.size();) {
     const std::size_t start = at;
@@ -37,7 +42,12 @@ void LineEditor::Insert(std::string_view typed) {
     if (integer && !ParseInt(std::string(text).insert(caret, character))) break;  // too large
     text.insert(caret, character);
     mark = caret += character.size();
+    took = true;
   }
+  if (took) return;
+  text = before;
+  caret = caretBefore;
+  mark = markBefore;
 }
 
 void LineEditor::Erase(bool forward) {

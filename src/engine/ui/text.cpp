@@ -99,19 +99,27 @@ const Text::Setting& Text::Set(float room) {
 }
 
 void Text::Wrap(std::string_view paragraph) {
-  while (!paragraph.empty() && WidthOf(paragraph) > setting.room) {
-    setting.whole = false;
+  // What is left after a line is measured whole only while it is short: measured whole after each
+  // line, a long paragraph cost the square of its length, most of a second for a few thousand
+  // characters. Otherwise the search for where the next line ends finds whether all the rest fits.
+  constexpr std::size_t measuredWholeUpTo = 4;  // times the last line's length
+  for (std::size_t lastLine = 0; !paragraph.empty();) {
+    const bool measuredWhole = lastLine == 0 || paragraph.size() <= measuredWholeUpTo * lastLine;
+    if (measuredWhole && WidthOf(paragraph) <= setting.room) break;
     std::size_t fits = 0;
     NextCharacter(paragraph, fits);
     for (std::size_t end = fits; end < paragraph.size(); fits = end) {
       NextCharacter(paragraph, end);
       if (WidthOf(paragraph.substr(0, end)) > setting.room) break;
     }
+    if (!measuredWhole && fits == paragraph.size()) break;
+    setting.whole = false;
     // At a blank where there is one, else inside the word.
     const std::size_t blank = paragraph.rfind(' ', fits);
     const bool atBlank = blank != std::string_view::npos && blank > 0;
     AddLine(std::string(paragraph.substr(0, atBlank ? blank : fits)));
-    paragraph.remove_prefix(atBlank ? blank + 1 : fits);
+    lastLine = atBlank ? blank + 1 : fits;
+    paragraph.remove_prefix(lastLine);
     if (paragraph.empty()) return;
   }
   AddLine(std::string(paragraph));
