@@ -120,6 +120,19 @@ Json InBag(Town& town, Kind kind, int id, int quantity) {
   return Json::Object({{"TypeClassx", items::Number(kind)}, {"EID", id}, {"SlotId", slot}});
 }
 
+// Adaline leads a guild that Bo has joined.
+Json Guilded(Town& town) {
+  Rich(town);
+  town.ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  town.rig.Run();
+  town.bo.Emit("ApplyGuild", Json::Object({{"GuildId", town.ada.character.guildId}}));
+  town.rig.Run();
+  town.ada.Emit("ApplyAccept", Json::Object({{"cidg", town.bo.character.Cid()}}));
+  town.rig.Run();
+  EXPECT_EQ(town.bo.character.guildId, town.ada.character.guildId);
+  return Json::Object({{"CharId", town.bo.character.Cid()}});
+}
+
 const Twice rows[] = {
     {"BuyEquipment", [](Town& town) { return Rich(town), Purchase(town, Kind::Weapon, 3); }},
     {"BuyCoin", [](Town& town) { return Rich(town), Json::Object({{"productId", 0}}); }},
@@ -143,6 +156,9 @@ const Twice rows[] = {
      [](Town& town) { return Rich(town), Json::Object({{"id", 2}, {"slot", 1}}); }},
     {"CreateClan",
      [](Town& town) { return Rich(town), Json::Object({{"NameGuild", "Comet Owls"}}); }},
+    {"PromoteMember", Guilded},
+    {"Donate",
+     [](Town& town) { return Guilded(town), Json::Object({{"gems", 10}, {"DataUps", 0}}); }},
     {"BuyAuction",
      [](Town& town) {
        Rich(town);
