@@ -8,6 +8,7 @@
 #include "practice/features/chat.h"
 #include "practice/items/items.h"
 #include "practice/items/shop.h"
+#include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "tests/practice/wire_player.h"
 
@@ -168,6 +169,25 @@ const Twice rows[] = {
        const auto& listings = town.rig.backend->Get<Market>().Listings();
        EXPECT_EQ(listings.size(), 1u);
        return Json::Object({{"IdList", listings.empty() ? "" : listings.front().id}});
+     }},
+    {"ClaimInbox",
+     [](Town& town) {
+       const std::string id = town.rig.backend->Get<Mail>().Send(
+           town.ada.character, MailKind::SystemGift, {.currency = MailPrize::Coin, .amount = 500});
+       return Json::Object(
+           {{"IdList", id}, {"ActionType", static_cast<int>(MailKind::SystemGift)}});
+     }},
+    {"FeedMount",
+     [](Town& town) {
+       Rich(town);
+       town.BagOf(town.ada).mounts = {1};
+       const int slot = town.Give(town.ada, Kind::MountFood, 1, 5);
+       return Json::Object({{"PetID", 1},
+                            {"FTypeClass", items::Number(Kind::MountFood)},
+                            {"FID", 1},
+                            {"FSlot", slot},
+                            {"FQty", 1},
+                            {"Loaded", 1}});
      }},
     {"ClaimReward", [](Town& town) { return Rich(town), Json::Object({{"rId", 1}}); }},
     {"ClaimLevelReward",
