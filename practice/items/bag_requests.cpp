@@ -138,6 +138,7 @@ void BagRequests::Delete(Player& player, const Json& data) {
 void BagRequests::OpenChest(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "OpenKChest", data)) return SendInventory(player);
   if (!named.IsIn(bag) || named.kind != Kind::Chest) return player.Emit(unknownItem);
 
   const Item chests = bag.Slot(named.slot);
@@ -149,6 +150,7 @@ void BagRequests::OpenChest(Player& player, const Json& data) {
     bag.Slot(named.slot) = chests;
     return player.Emit(bagFull);
   }
+  done.Done(player, "OpenKChest", data);
   player.Emit("UpdateChest", TwoSlots(bag, named.slot, rewardSlot)
                                  .Set("Qty", reward.Quantity)
                                  .Set("CQty", chests.Quantity - 1));
@@ -223,12 +225,14 @@ void BagRequests::ToggleCape(Player& player) {
 void BagRequests::UpgradeBag(Player& player) {
   const ValueTable& table = backend.Table("items");
   Bag& bag = stock.BagOf(player.character);
+  if (done.Again(player, "UpgradeBag", {})) return SendInventory(player);
   const int size = bag.Size() + items::bagUpgradeSlots;
   if (size > table.Int("MostBagSlots")) return player.Emit("FullEvolution");
   if (!player.character.Pay(&Wallet::gem, items::bagUpgradeGems)) {
     return player.Emit("FundsErrorMount");
   }
   bag.slots.resize(static_cast<std::size_t>(size));
+  done.Done(player, "UpgradeBag", {});
   player.SendWallet();
   SendInventory(player);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "practice/items/items.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -30,6 +31,8 @@ class BagRequests : public Feature {
   void TellFellows(const Character& character, std::string_view event, net::Json data);
 
   Items& stock;
+  // A chest opened or a bag enlarged by a double tap is opened or enlarged once.
+  Repeats done{backend.runtime};
 };
 
 }  // namespace craterwind::practice

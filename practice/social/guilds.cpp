@@ -316,6 +316,13 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
   if (guild == nullptr) return;
   Character* member = MemberNamed(player, *guild, data, "CharId");
   if (member == nullptr) return;
+  // The same step sent twice at once moves the member one rank, and is answered again.
+  const std::string_view event = step > 0 ? "PromoteMember" : "DemoteMember";
+  if (done.Again(player, event, data)) {
+    return player.Emit("GuildPromoteSuccess",
+                       Json::Object({{"TitlePosition", guild->Title(member->guildPos)},
+                                     {"PositionId", member->guildPos}}));
+  }
   const int own = player.character.guildPos;
   const bool allowed =
       step > 0 ? rank::MayPromote(own, member->guildPos) : rank::MayDemote(own, member->guildPos);
@@ -328,6 +335,7 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
     }
   }
   member->guildPos = position;
+  done.Done(player, event, data);
   Note(*guild,
        fmt::format("{} made {} {}", player.character.name, member->name, guild->Title(position)));
   player.Emit("GuildPromoteSuccess",

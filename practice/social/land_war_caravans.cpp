@@ -128,6 +128,7 @@ void LandWars::AddCannon(Player& player, const Json& data) {
     player.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
   };
   if (side == 0) return answer("Your guild takes no part in this war");
+  if (purchased.Again(player, "AddCannon", data)) return answer({});
   if (!rank::MayDeclareWar(player.character.guildPos)) {
     return answer("Only the officers of a guild buy caravans");
   }
@@ -146,6 +147,7 @@ void LandWars::AddCannon(Player& player, const Json& data) {
     return answer("Your guild needs more wealth");
   guild->wealthpoints -= price;
   attack->supplies.push_back(side * 10 + kind);
+  purchased.Done(player, "AddCannon", data);
   answer({});
 }
 

@@ -13,6 +13,7 @@
 #include "battle_protocol/vocabulary.h"
 #include "engine/core/ref.h"
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -141,8 +142,10 @@ class LandWars : public Feature {
     std::string lobbyId;
   };
   std::map<int, Penalty> penalties;  // by character
-  std::string cannonLobby;           // of the purchase last asked for, for its refusal
-  int lastSweep = 0;                 // seconds since 1970, of the last look for orphaned attacks
+  // A caravan asked for twice at once by a double tap is bought once.
+  Repeats purchased{backend.runtime};
+  std::string cannonLobby;  // of the purchase last asked for, for its refusal
+  int lastSweep = 0;        // seconds since 1970, of the last look for orphaned attacks
 };
 
 }  // namespace craterwind::practice

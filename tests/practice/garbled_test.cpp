@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -125,11 +128,11 @@ std::vector<net::Json> Garbage() {
           net::Json("")};
 }
 
-// Whole payloads: empty, not an object, every key garbled at once, and one key missing or garbled
-// while the others are plausible.
+// Whole payloads: empty, every key garbled at once, and one key garbled while the others are
+// plausible. Each that reaches a handler costs a save of the world, so key by key garbles with an
+// object only, which is of the wrong type for a number and a text alike.
 std::vector<net::Json> Payloads(bool keyByKey) {
-  std::vector<net::Json> payloads{net::Json::Object(), net::Json(), net::Json("text"), net::Json(7),
-                                  net::Json::Array({net::Json::Object()})};
+  std::vector<net::Json> payloads{net::Json::Object(), net::Json()};
   for (const net::Json& garbage : Garbage()) {
     net::Json all = net::Json::Object();
     for (std::string_view key : keys) all.Set(key, garbage);
@@ -137,16 +140,11 @@ std::vector<net::Json> Payloads(bool keyByKey) {
   }
   for (std::string_view garbled :
        keyByKey ? std::span(keys) : std::span<const std::string_view>()) {
-    net::Json without = net::Json::Object();
+    net::Json one = net::Json::Object();
     for (std::string_view key : keys) {
-      if (key != garbled) without.Set(key, 1);
+      one.Set(key, key == garbled ? net::Json::Object({{"x", 1}}) : net::Json(1));
     }
-    payloads.push_back(std::move(without));
-    for (const net::Json& garbage : Garbage()) {
-      net::Json one = net::Json::Object();
-      for (std::string_view key : keys) one.Set(key, key == garbled ? garbage : net::Json(1));
-      payloads.push_back(std::move(one));
-    }
+    payloads.push_back(std::move(one));
   }
   return payloads;
 }
@@ -156,23 +154,77 @@ OVER_BOTH_TRANSPORTS(GarbledRequests);
 
 TEST_P(GarbledRequests, NoHandlerFails) {
   WireRig rig({}, GetParam());
-  // Key by key only in memory: the handlers are the same over sockets, and each row costs a trip.
-  const std::vector<net::Json> payloads = Payloads(GetParam() == net::Transport::Memory);
+  // Key by key only in memory and in the town: the handlers are the same over sockets and in a
+  // room, and each row costs a trip.
+  const std::vector<net::Json> keyByKey = Payloads(GetParam() == net::Transport::Memory);
+  const std::vector<net::Json> whole = Payloads(false);
   const std::vector<std::string> events = rig.backend->server.Events();
   ASSERT_GT(events.size(), 50u);
   int count = 0;
   for (const std::string& event : events) {
     SCOPED_TRACE(event);
-    // One of its own, so that an event that ends a session leaves the others theirs.
+    // One of its own, so that an event that ends a session leaves the others theirs, and what one
+    // event heaps on a character weighs on no other's.
     WirePlayer player(rig, "sweeper" + std::to_string(++count));
     // In the town, and then in a room of its own, so that what only a member may ask is read.
     for (const bool inRoom : {false, true}) {
       if (inRoom) player.Emit("createRoomArena", net::Json::Object({{"arenaModez", 1}}));
+      const std::vector<net::Json>& payloads = inRoom ? whole : keyByKey;
       for (std::size_t sent = 0; sent < payloads.size(); ++sent) {
         player.Emit(event, payloads[sent]);
         if (sent % 64 == 63) rig.Run(0.02f);
       }
       rig.Run();
+    }
+  }
+  // A payload that is not an object reaches no handler: the link drops its sender, which is why
+  // the sweep above sends none.
+  for (const net::Json& shapeless :
+       {net::Json("text"), net::Json(7), net::Json::Array({net::Json::Object()})}) {
+    SCOPED_TRACE(shapeless.Dump());
+    WirePlayer player(rig, "sweeper" + std::to_string(++count));
+    player.Emit(events.front(), shapeless);
+    rig.Run();
+    EXPECT_EQ(rig.backend->FindPlayer(player.character), nullptr);
+  }
+}
+
+// At a running turn table and in a guild city, where handlers read what they hold of the player.
+// A request that takes the player out, as leaving does, gets a new one placed. In memory only: the
+// handlers are the same over sockets, and each placing costs a table's gathering.
+TEST(GarbledRequestsInPlace, NoHandlerFailsAtATurnTableOrInACity) {
+  WireRig rig;
+  const std::vector<net::Json> payloads = Payloads(false);
+  int count = 0;
+  const auto place = [&](bool inCity) {
+    auto player = std::make_unique<WirePlayer>(rig, "placed" + std::to_string(++count));
+    if (inCity) {
+      player->character.guildId = "1";
+      player->Emit("JoinCityWhere");
+      rig.Run();
+      player->Emit("joinMainCity");
+      rig.Run();
+    } else {
+      player->Emit(std::string(battle_protocol::turn_event::join));
+      rig.Run(10);  // the table gathers and starts
+    }
+    return player;
+  };
+  const auto placed = [&](const WirePlayer& player, bool inCity) {
+    const Character& character = player.character;
+    return !(inCity ? rig.backend->Get<GuildCities>().MatesOf(character, false)
+                    : rig.backend->Get<TurnBattles>().MatesOf(character, false))
+                .empty();
+  };
+  for (const bool inCity : {false, true}) {
+    SCOPED_TRACE(inCity ? "in a city" : "at a turn table");
+    std::unique_ptr<WirePlayer> player = place(inCity);
+    ASSERT_TRUE(placed(*player, inCity));
+    for (const std::string& event : rig.backend->server.Events()) {
+      SCOPED_TRACE(event);
+      for (const net::Json& payload : payloads) player->Emit(event, payload);
+      rig.Run();
+      if (!placed(*player, inCity)) player = place(inCity);
     }
   }
 }

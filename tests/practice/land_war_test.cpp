@@ -599,11 +599,20 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   // Two purchases at once with the wealth for one.
   owls().wealthpoints = thirdTierCannon;
   ada.Emit("AddCannon", Caravan(lobby, 1));
-  ada.Emit("AddCannon", Caravan(lobby, 1));
+  ada.Emit("AddCannon", Caravan(lobby, 2));
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("OpenCannon", "ErrorData", "OpenCannon"));
   EXPECT_EQ(owls().wealthpoints, 0);
   EXPECT_EQ(lands().attacks[0].supplies.size(), 1U);
+
+  // One purchase sent twice at once, with the wealth for both, is bought once and answered twice.
+  owls().wealthpoints = 10'000;
+  ada.Emit("AddCannon", Caravan(lobby, 2));
+  ada.Emit("AddCannon", Caravan(lobby, 2));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("OpenCannon", "OpenCannon"));
+  EXPECT_EQ(owls().wealthpoints, 10'000 - fourthTierMedic);
+  EXPECT_EQ(lands().attacks[0].supplies.size(), 2U);
 }
 
 }  // namespace

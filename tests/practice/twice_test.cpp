@@ -1,0 +1,245 @@
+// A request that spends or grants, sent twice in one frame as a double tap or a client that sends
+// again would: the world comes out of it as it does from the request sent once.
+#include <functional>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "practice/features/chat.h"
+#include "practice/items/items.h"
+#include "practice/items/shop.h"
+#include "practice/social/mail.h"
+#include "practice/social/market.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using items::Kind;
+using net::Json;
+
+// A practice world with two players in its town.
+struct Town {
+  explicit Town(net::Transport transport) : rig({}, transport) {}
+
+  Items& Stock() { return rig.backend->Get<Items>(); }
+  Bag& BagOf(WirePlayer& player) { return Stock().BagOf(player.character); }
+  int Give(WirePlayer& player, Kind kind, int id, int quantity = 1) {
+    items::Item item = Stock().Make(kind, id, quantity);
+    item.Bound = items::tradable;
+    const int slot = BagOf(player).Add(item);
+    if (slot == 0) ADD_FAILURE() << "no room";
+    return slot;
+  }
+
+  // Every character and the world's own records, without the times at which they were written,
+  // which two worlds need not share to the second.
+  Json Everything() {
+    Json characters = Json::Array();
+    for (Character& character : rig.backend->world.characters) {
+      if (character.accountId == 0) continue;  // the townsfolk, whom no request here reaches
+      characters.Push(Json(character).Set("data", character.data.ToJson()));
+    }
+    return Untimed(
+        Json::Object({{"characters", characters}, {"world", rig.backend->world.data.ToJson()}}));
+  }
+
+  static Json Untimed(const Json& json) {
+    static const std::set<std::string, std::less<>> times{"sent", "posted", "expires", "log"};
+    if (json.IsArray()) {
+      Json array = Json::Array();
+      for (const Json& item : json.Items()) array.Push(Untimed(item));
+      return array;
+    }
+    if (!json.IsObject()) return json;
+    Json object = Json::Object();
+    for (std::size_t i = 0; i < json.Keys().size(); ++i) {
+      if (!times.contains(json.Keys()[i])) object.Set(json.Keys()[i], Untimed(json.Items()[i]));
+    }
+    return object;
+  }
+
+  // Where two records differ, by path, for a message that shows what changed twice.
+  static std::vector<std::string> Differences(const Json& a, const Json& b,
+                                              const std::string& path = "") {
+    if (a.IsObject() && b.IsObject() && a.Keys() == b.Keys()) {
+      std::vector<std::string> all;
+      for (std::size_t i = 0; i < a.Keys().size(); ++i) {
+        for (std::string& one : Differences(a.Items()[i], b.Items()[i], path + "/" + a.Keys()[i]))
+          all.push_back(std::move(one));
+      }
+      return all;
+    }
+    if (a.IsArray() && b.IsArray() && a.Items().size() == b.Items().size()) {
+      std::vector<std::string> all;
+      for (std::size_t i = 0; i < a.Items().size(); ++i) {
+        for (std::string& one :
+             Differences(a.Items()[i], b.Items()[i], fmt::format("{}/{}", path, i)))
+          all.push_back(std::move(one));
+      }
+      return all;
+    }
+    if (a == b) return {};
+    return {fmt::format("{}: {} then {}", path, a.Dump(), b.Dump())};
+  }
+
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+};
+
+struct Twice {
+  std::string_view event;
+  // Readies the town for Adaline's request and gives its payload.
+  std::function<Json(Town&)> ready;
+};
+
+Json Purchase(Town& town, Kind kind, int id) {
+  const auto& shop = town.rig.backend->Get<Shop>();
+  for (int page = 0; page < 15; ++page) {
+    for (int row = 1; const auto& article : shop.Page(page)) {
+      if (article.item.TypeClass == kind && article.item.EquipmenId == id) {
+        return Json::Object({{"InventoryType", page}, {"InventoryId", row}, {"QuantityItem", 0}});
+      }
+      ++row;
+    }
+  }
+  ADD_FAILURE() << "nothing sells that";
+  return {};
+}
+
+Json Rich(Town& town) {
+  for (WirePlayer* player : {&town.ada, &town.bo}) {
+    player->character.wallet = {.gem = 5'000, .coin = 50'000, .Polygon = 100, .Trumphet = 5};
+  }
+  return Json::Object();
+}
+
+Json InBag(Town& town, Kind kind, int id, int quantity) {
+  Rich(town);
+  const int slot = town.Give(town.ada, kind, id, quantity);
+  return Json::Object({{"TypeClassx", items::Number(kind)}, {"EID", id}, {"SlotId", slot}});
+}
+
+// Adaline leads a guild that Bo has joined.
+Json Guilded(Town& town) {
+  Rich(town);
+  town.ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  town.rig.Run();
+  town.bo.Emit("ApplyGuild", Json::Object({{"GuildId", town.ada.character.guildId}}));
+  town.rig.Run();
+  town.ada.Emit("ApplyAccept", Json::Object({{"cidg", town.bo.character.Cid()}}));
+  town.rig.Run();
+  EXPECT_EQ(town.bo.character.guildId, town.ada.character.guildId);
+  return Json::Object({{"CharId", town.bo.character.Cid()}});
+}
+
+const Twice rows[] = {
+    {"BuyEquipment", [](Town& town) { return Rich(town), Purchase(town, Kind::Weapon, 3); }},
+    {"BuyCoin", [](Town& town) { return Rich(town), Json::Object({{"productId", 0}}); }},
+    {"UpgradeBag", Rich},
+    {"OpenKChest", [](Town& town) { return InBag(town, Kind::Chest, 1, 3); }},
+    {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }},
+    {"DeleteItem",
+     [](Town& town) {
+       const Json named = InBag(town, Kind::Weapon, 3, 1);
+       return Json::Object({{"InventoryType", named.At("TypeClassx")},
+                            {"InventoryId", named.At("EID")},
+                            {"SlotNumber", named.At("SlotId")}});
+     }},
+    {"MountUnlock",
+     [](Town& town) {
+       Rich(town);
+       town.BagOf(town.ada).mounts.clear();
+       return Json::Object({{"MountId", 1}, {"Loaded", 0}});
+     }},
+    {"BuyBattleItem",
+     [](Town& town) { return Rich(town), Json::Object({{"id", 2}, {"slot", 1}}); }},
+    {"CreateClan",
+     [](Town& town) { return Rich(town), Json::Object({{"NameGuild", "Comet Owls"}}); }},
+    {"PromoteMember", Guilded},
+    {"Donate",
+     [](Town& town) { return Guilded(town), Json::Object({{"gems", 10}, {"DataUps", 0}}); }},
+    {"BuyAuction",
+     [](Town& town) {
+       Rich(town);
+       const int slot = town.Give(town.bo, Kind::Weapon, 3);
+       town.bo.Emit("PostAsset", Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 100}}));
+       town.rig.Run();
+       const auto& listings = town.rig.backend->Get<Market>().Listings();
+       EXPECT_EQ(listings.size(), 1u);
+       return Json::Object({{"IdList", listings.empty() ? "" : listings.front().id}});
+     }},
+    {"ClaimInbox",
+     [](Town& town) {
+       const std::string id = town.rig.backend->Get<Mail>().Send(
+           town.ada.character, MailKind::SystemGift, {.currency = MailPrize::Coin, .amount = 500});
+       return Json::Object(
+           {{"IdList", id}, {"ActionType", static_cast<int>(MailKind::SystemGift)}});
+     }},
+    {"FeedMount",
+     [](Town& town) {
+       Rich(town);
+       town.BagOf(town.ada).mounts = {1};
+       const int slot = town.Give(town.ada, Kind::MountFood, 1, 5);
+       return Json::Object({{"PetID", 1},
+                            {"FTypeClass", items::Number(Kind::MountFood)},
+                            {"FID", 1},
+                            {"FSlot", slot},
+                            {"FQty", 1},
+                            {"Loaded", 1}});
+     }},
+    {"ClaimReward", [](Town& town) { return Rich(town), Json::Object({{"rId", 1}}); }},
+    {"ClaimLevelReward",
+     [](Town& town) {
+       town.ada.character.level = 10;
+       return Json::Object({{"rId", 1}});
+     }},
+    {"LevelUpReward",
+     [](Town& town) {
+       town.ada.character.level = 5;
+       return Json::Object();
+     }},
+    {"SendChat",
+     [](Town& town) {
+       Rich(town);
+       return Json::Object(
+           {{"message", "Hello all"}, {"messageType", static_cast<int>(Chat::Channel::World)}});
+     }},
+    {"SendDivorce",
+     [](Town& town) {
+       Rich(town);
+       town.ada.character.partnerCid = town.bo.character.Cid();
+       town.bo.character.partnerCid = town.ada.character.Cid();
+       return Json::Object();
+     }},
+    {"ChangeName", [](Town&) { return Json::Object({{"cname", "Adalinda"}}); }},
+};
+
+class TwiceAtOnce : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(TwiceAtOnce);
+
+TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
+  for (const Twice& row : rows) {
+    SCOPED_TRACE(row.event);
+    std::vector<Json> after;
+    for (const int times : {1, 2}) {
+      Town town(GetParam());
+      const Json data = row.ready(town);
+      town.rig.Run();
+      const Json before = town.Everything();
+      town.ada.Heard();
+      // The same draws in either town, for what a chest holds.
+      town.rig.runtime.Rng() = Random(7);
+      for (int sent = 0; sent < times; ++sent) town.ada.Emit(row.event, data);
+      town.rig.Run();
+      after.push_back(town.Everything());
+      // Done at all, or the row shows nothing.
+      EXPECT_THAT(Town::Differences(before, after.back()), testing::Not(testing::IsEmpty()));
+    }
+    EXPECT_THAT(Town::Differences(after[0], after[1]), testing::IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace craterwind::practice
