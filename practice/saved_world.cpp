@@ -312,7 +312,7 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
   });
 }
 
-bool SavedWorld::Commit() {
+void SavedWorld::GatherAll() {
   unsavedAccounts.clear();
   unsavedCharacters.clear();
   unsavedSections.clear();
@@ -325,6 +325,10 @@ bool SavedWorld::Commit() {
       unsavedSections.emplace_back(std::string(name), std::move(text));
     }
   }
+}
+
+bool SavedWorld::Commit() {
+  GatherAll();
 
   WorldChanges changes;
   for (const auto& [account, text] : unsavedAccounts)
@@ -391,6 +395,11 @@ void SavedWorld::Undo() {
   reachedAccounts.entities.clear();
   std::erase_if(reachedCharacters.entities,
                 [this](const auto& entry) { return !watched.contains(entry.first); });
+}
+
+void SavedWorld::Discard() {
+  GatherAll();
+  Undo();
 }
 
 void SavedWorld::Audit() {

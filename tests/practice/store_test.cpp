@@ -183,6 +183,58 @@ TEST(Store, AnEntryThatCouldNotBeSavedSendsTheClientBackToTheTitle) {
   }
 }
 
+// A handler that throws part-way has changed a character and a shared section, added a
+// character and emitted an answer: all of it goes, and the player hears the refusal.
+TEST(Store, ARequestWhoseHandlerFailsKeepsNothingOfWhatItChanged) {
+  const test::TempFolder folder;
+  const auto meddle = [](Backend& backend, Character& character) {
+    character.wallet.coin += 500;
+    character.data.Get<Diary>().entries.emplace_back("mine");
+    backend.world.data.Get<Diary>().entries.emplace_back("ours");
+    backend.world.characters.push_back({.id = 99999, .name = "Stray"});
+    throw Error("half done");
+  };
+  const int coins = [&] {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    Backend& backend = *rig.backend;
+    backend.On("Meddle", &rig, [&](Player& player, const net::Json&) {
+      player.Emit("Meddled");
+      meddle(backend, player.character);
+    });
+    backend.RefuseUnsaved("Meddle", [](net::SocketPeer& peer) { peer.Emit("NameNotAvailble"); });
+    backend.Route("/meddle", &rig, [&](const net::HttpRequest&) -> net::Json {
+      meddle(backend, *backend.world.FindCharacterNamed("Ada"));
+      return net::Json::Object({{"code", 0}});
+    });
+    backend.RefuseUnsavedPage("/meddle", [] { return net::Json::Object({{"code", 7}}); });
+    Visitor ada(rig, "Ada");
+    ada.link.On("Meddled", &ada, [&ada](const net::Json&) { ada.heard.emplace_back("Meddled"); });
+    const std::size_t population = backend.world.characters.size();
+
+    // As a timer's work that told nobody yet, which is not the failed request's to put back.
+    Character& online = *backend.world.FindCharacterNamed("Ada");
+    online.wallet.coin += 7;
+    rig.runtime.ExpectFault("half done");
+    EXPECT_THAT(ada.Ask("Meddle"), ElementsAre("ErrorData", "NameNotAvailble"));
+    rig.runtime.ExpectFault("half done");
+    EXPECT_EQ(rig.Code("/meddle", {{"rPassword", backend.options.secrets.webPassword}}), 7);
+
+    EXPECT_EQ(online.wallet.coin, Visitor::startingCoins + 7);
+    EXPECT_THAT(backend.world.characters, testing::SizeIs(population));
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, IsEmpty());
+    EXPECT_THAT(online.data.Get<Diary>().entries, IsEmpty());
+    EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(1, 1)), ElementsAre("BItemChange"));
+    EXPECT_LT(online.wallet.coin, Visitor::startingCoins + 7);
+    return online.wallet.coin;
+  }();
+  Rig later({.worldFile = folder.Path("world.db")});
+  SavedWorld& world = later.backend->world;
+  EXPECT_EQ(world.FindCharacterNamed("Ada")->wallet.coin, coins);
+  EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, IsEmpty());
+  EXPECT_THAT(world.data.Get<Diary>().entries, IsEmpty());
+  EXPECT_EQ(world.FindCharacterNamed("Stray"), nullptr);
+}
+
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
   const test::TempFolder folder;
   const auto check = [](SavedWorld& world, std::string_view now, std::string_view before) {
