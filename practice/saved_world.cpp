@@ -97,9 +97,7 @@ SavedWorld::SavedWorld(const std::string& path, bool fresh, Logger logger)
   } catch (const StoreError& failure) {
     if (!failure.Damaged()) throw;
     database.reset();
-    accounts.clear();
-    characters.clear();
-    data = {};
+    Forget();
     log.Warn("Starting a new world; the damaged one is now {} ({})", SetAsideDatabase(file),
              failure.what());
     database = std::make_unique<WorldDatabase>(file);
@@ -120,9 +118,7 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   }
   const std::optional<std::string> text = ReadFile(oldWorld);
   if (!text || !ParseOldWorld(*text, *this)) {
-    accounts.clear();
-    characters.clear();
-    data = {};
+    Forget();
     log.Warn("Starting a new world; the damaged one is now {}", SetAside(oldWorld));
     return;
   }
@@ -143,6 +139,19 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   for (Character& character : characters) Index(character);
   MarkStored();
   log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
+}
+
+// A read that failed part-way has indexed some of what it read, which points into what goes now.
+void SavedWorld::Forget() {
+  accounts.clear();
+  characters.clear();
+  data = {};
+  storedSections.clear();
+  byEmail.clear();
+  byId.clear();
+  byName.clear();
+  byAccount.clear();
+  MarkStored();
 }
 
 void SavedWorld::Load() {

@@ -98,6 +98,7 @@ class SavedWorld {
 
   void Open(const std::string& file, const std::string& oldWorld);
   void Load();
+  void Forget();
   void MarkStored();
   template <class Entity>
   Reached<Entity>& ReachedOf() {

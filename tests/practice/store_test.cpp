@@ -10,6 +10,7 @@
 #include "net/socket_client.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/world_database.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -300,6 +301,33 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
     EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << file;
     EXPECT_TRUE(std::filesystem::exists(folder.Path(file) + ".damaged")) << file;
   }
+}
+
+// The accounts read well and a character does not: nothing of what was read before lasts, so no
+// finder leads into the world that was set aside.
+TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
+  const test::TempFolder folder;
+  {
+    WorldDatabase database(folder.Path("world.db"));
+    database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+                    .characters = {{1001, {}, "half a record"}}});
+  }
+  test::TestRuntime runtime(Role::Server);
+  {
+    SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+    EXPECT_EQ(runtime.Logged("the damaged one is now"), 1);
+    EXPECT_EQ(world.FindAccount("ada@example.com"), nullptr);
+    EXPECT_EQ(world.FindCharacter("1001"), nullptr);
+
+    const int id = world.AddAccount("ada@example.com").id;
+    world.characters.push_back({.id = 1001, .accountId = id, .name = "Ada"});
+    ASSERT_TRUE(world.Commit());
+    EXPECT_EQ(world.FindAccount("ada@example.com"), &world.accounts.front());
+    EXPECT_EQ(world.FindCharacterNamed("ada"), &world.characters.front());
+    EXPECT_THAT(world.CharactersOf(world.accounts.front()), ElementsAre(&world.characters.front()));
+  }
+  const SavedWorld again(folder.Path("world.db"), false, runtime.Log());
+  EXPECT_EQ(again.characters.size(), 1U);
 }
 
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
