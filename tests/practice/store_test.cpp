@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include "engine/core/files.h"
 #include "net/memory_network.h"
@@ -124,6 +125,27 @@ TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
   const Character& ada = *later.backend->world.FindCharacterNamed("Ada");
   EXPECT_EQ(Visitor::startingCoins - ada.wallet.coin, price);
   EXPECT_EQ(later.backend->world.FindAccount("bo@example.com"), nullptr);
+}
+
+// A limit on the size of a file is a full disk too, not the end of the backend.
+TEST(Store, AFileSizeLimitRefusesTheCommitThatPassesIt) {
+  const test::TempFolder folder;
+  test::TestRuntime runtime(Role::Server);
+  SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+  rlimit unlimited{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit small = unlimited;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  world.data.Get<Diary>().entries.assign(1000, std::string(100, 'x'));
+  const bool kept = world.Commit();
+  if (!kept) world.Undo();
+  world.data.Get<Diary>().entries.emplace_back("small");
+  const bool keptSmall = world.Commit();
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(keptSmall);
+  EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
 }
 
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
