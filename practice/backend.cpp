@@ -47,7 +47,17 @@ Backend::~Backend() {
 
 bool Backend::Keep() {
   if (world.Commit()) return true;
-  // Nobody may go on playing a character that was never saved.
+  DismissUnsaved();
+  world.Undo();
+  return false;
+}
+
+void Backend::Discard() {
+  DismissUnsaved();
+  world.Discard();
+}
+
+void Backend::DismissUnsaved() {
   for (auto player = players.begin(); player != players.end();) {
     if (world.IsNew((*player)->character)) {
       Remove(player);
@@ -56,8 +66,6 @@ bool Backend::Keep() {
       ++player;
     }
   }
-  world.Undo();
-  return false;
 }
 
 void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {

@@ -110,6 +110,9 @@ class Backend : public Tracked, private net::Keeper {
 
  private:
   bool Keep() override;
+  void Discard() override;
+  // Nobody may go on playing a character that was never saved.
+  void DismissUnsaved();
   void Refuse(net::SocketPeer& peer, const std::string& event) override;
   net::HttpResponse Refuse(const net::HttpRequest& request) override;
   void Remove(std::vector<std::unique_ptr<Player>>::iterator player);

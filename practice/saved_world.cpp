@@ -97,9 +97,7 @@ SavedWorld::SavedWorld(const std::string& path, bool fresh, Logger logger)
   } catch (const StoreError& failure) {
     if (!failure.Damaged()) throw;
     database.reset();
-    accounts.clear();
-    characters.clear();
-    data = {};
+    Forget();
     log.Warn("Starting a new world; the damaged one is now {} ({})", SetAsideDatabase(file),
              failure.what());
     database = std::make_unique<WorldDatabase>(file);
@@ -120,9 +118,7 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   }
   const std::optional<std::string> text = ReadFile(oldWorld);
   if (!text || !ParseOldWorld(*text, *this)) {
-    accounts.clear();
-    characters.clear();
-    data = {};
+    Forget();
     log.Warn("Starting a new world; the damaged one is now {}", SetAside(oldWorld));
     return;
   }
@@ -143,6 +139,19 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   for (Character& character : characters) Index(character);
   MarkStored();
   log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
+}
+
+// A read that failed part-way has indexed some of what it read, which points into what goes now.
+void SavedWorld::Forget() {
+  accounts.clear();
+  characters.clear();
+  data = {};
+  storedSections.clear();
+  byEmail.clear();
+  byId.clear();
+  byName.clear();
+  byAccount.clear();
+  MarkStored();
 }
 
 void SavedWorld::Load() {
@@ -312,7 +321,7 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
   });
 }
 
-bool SavedWorld::Commit() {
+void SavedWorld::GatherAll() {
   unsavedAccounts.clear();
   unsavedCharacters.clear();
   unsavedSections.clear();
@@ -325,6 +334,10 @@ bool SavedWorld::Commit() {
       unsavedSections.emplace_back(std::string(name), std::move(text));
     }
   }
+}
+
+bool SavedWorld::Commit() {
+  GatherAll();
 
   WorldChanges changes;
   for (const auto& [account, text] : unsavedAccounts)
@@ -391,6 +404,11 @@ void SavedWorld::Undo() {
   reachedAccounts.entities.clear();
   std::erase_if(reachedCharacters.entities,
                 [this](const auto& entry) { return !watched.contains(entry.first); });
+}
+
+void SavedWorld::Discard() {
+  GatherAll();
+  Undo();
 }
 
 void SavedWorld::Audit() {

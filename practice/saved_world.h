@@ -69,6 +69,9 @@ class SavedWorld {
   bool Commit();
   // Puts back what the failed commit held, and removes what it added.
   void Undo();
+  // Puts back, without writing, what changed since the last commit, and removes what was added:
+  // for a request that failed part-way.
+  void Discard();
   // Added since the last commit.
   bool IsNew(const Character& character) const;
 
@@ -95,6 +98,7 @@ class SavedWorld {
 
   void Open(const std::string& file, const std::string& oldWorld);
   void Load();
+  void Forget();
   void MarkStored();
   template <class Entity>
   Reached<Entity>& ReachedOf() {
@@ -116,6 +120,8 @@ class SavedWorld {
                       const Key& now);
   template <class Entity>
   void Gather(std::deque<Entity>& all, std::vector<Change<Entity>>& changes);
+  // Into the unsaved changes: what changed since the last commit.
+  void GatherAll();
   template <class Entity>
   void Settle(std::vector<Change<Entity>>& changes);
   void Audit();

@@ -1,5 +1,7 @@
 #include "practice/world_database.h"
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -81,6 +83,11 @@ struct WorldDatabase::Statement {
 
 WorldDatabase::WorldDatabase(const std::string& path) : connection(std::make_unique<Connection>()) {
   const bool inMemory = path.empty();
+  if (!inMemory) {
+    // A file-size limit would end the process at the first write beyond it, answered requests
+    // and all; ignored, that write fails as on a full disk, and the request is refused.
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
   // Password hashes are in it: only its owner may read it, nor its log, which takes its mode.
   if (!inMemory) {
     const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);

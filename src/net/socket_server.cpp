@@ -70,10 +70,22 @@ void SocketServer::SetKeeper(Keeper* chosen) {
 }
 
 bool SocketServer::Settle() {
+  othersChanged = false;
   const bool kept = keeper == nullptr || keeper->Keep();
   if (!kept) held.clear();
   Deliver();
   return kept;
+}
+
+void SocketServer::Discard() {
+  if (keeper == nullptr) return;
+  keeper->Discard();
+  held.clear();
+  othersChanged = false;
+}
+
+void SocketServer::KeepOthers() {
+  if (othersChanged) Settle();
 }
 
 void SocketServer::Deliver() {
@@ -97,6 +109,7 @@ std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
 }
 
 void SocketServer::Pump() {
+  othersChanged = true;
   listener->Serve(
       [this](const HttpRequest& request, const Answer& answer) { Respond(request, answer); });
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
@@ -156,14 +169,21 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
       runtime.Log().Warn("Dropped {}: it sent a malformed socket event", peer.id);
       return peer.Shut();
     }
+    KeepOthers();
+    bool ran = false;
     runtime.Guard("a socket event", [&] {
       received.Emit(peer, event->name, event->data);
-      Run(peer, event->name, event->data);
+      ran = Run(peer, event->name, event->data);
     });
-    if (!Settle()) {
-      runtime.Guard("a refusal", [&] { keeper->Refuse(peer, event->name); });
-      Deliver();
+    // A handler that failed part-way would otherwise keep half of what it meant to do.
+    if (!ran) {
+      Discard();
+    } else if (Settle()) {
+      return;
     }
+    if (keeper == nullptr) return;
+    runtime.Guard("a refusal", [&] { keeper->Refuse(peer, event->name); });
+    Deliver();
   } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
     peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
@@ -185,11 +205,14 @@ void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& d
   runtime.Guard("a socket event", [&] { Run(peer, name, data); });
 }
 
-void SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
+bool SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
+  bool sound = true;
   const auto fault = [&](std::string_view where, std::string_view what) {
+    sound = false;
     Fault(peer, where, what);
   };
   if (!handlers.RunWith(fault, name, peer, data)) unhandled.Emit(peer, std::string(name), data);
+  return sound;
 }
 
 void SocketServer::Complain(SocketPeer& peer, std::string_view offence) {
@@ -213,7 +236,9 @@ void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
   // JSON of socket events is refused as malformed.
   if (!request.IsText()) return answer({badRequest});
   // An answer leaves only once what its request changed is kept; a page may answer later, from
-  // work that it handed off the frame loop. One that fails before it has answered gets the failure.
+  // work that it handed off the frame loop. One that fails before it has answered keeps nothing,
+  // and gets the refusal of a page whose changes could not be kept.
+  KeepOthers();
   const auto answered = std::make_shared<bool>(false);
   const bool sound = runtime.Guard("the page " + found->first, [&] {
     found->second.page(request, [this, request, answer, answered](HttpResponse response) {
@@ -226,8 +251,11 @@ void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
     });
   });
   if (!sound && !*answered) {
-    Settle();
-    answer({pageFailed});
+    Discard();
+    HttpResponse refusal{pageFailed};
+    if (keeper != nullptr) runtime.Guard("a refusal", [&] { refusal = keeper->Refuse(request); });
+    Deliver();
+    answer(std::move(refusal));
   }
 }
 

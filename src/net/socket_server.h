@@ -62,6 +62,9 @@ class Keeper {
   virtual ~Keeper() = default;
   // When it says no, all that was emitted since the last call is dropped.
   virtual bool Keep() = 0;
+  // For a request whose handler failed part-way: what it changed is put back rather than kept, and
+  // what it emitted is dropped.
+  virtual void Discard() = 0;
   // Sent in place of what was dropped, without asking Keep again.
   virtual void Refuse(SocketPeer& peer, const std::string& event) = 0;
   virtual HttpResponse Refuse(const HttpRequest& request) = 0;
@@ -125,12 +128,16 @@ class SocketServer : public Tracked {
     std::string text;
   };
   void Deliver();
+  // Drops what waits, and has the keeper put back what changed since its last word.
+  void Discard();
+  void KeepOthers();
 
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
   void Take(SocketPeer& peer, std::string_view text);
-  void Run(SocketPeer& peer, std::string_view name, const Json& data);
+  // False when a handler failed.
+  bool Run(SocketPeer& peer, std::string_view name, const Json& data);
   void Fault(SocketPeer& peer, std::string_view where, std::string_view what);
   void Respond(const HttpRequest& request, const Answer& answer);
 
@@ -143,6 +150,9 @@ class SocketServer : public Tracked {
   int greeted = 0;
   Keeper* keeper = nullptr;
   std::vector<Held> held;
+  // Whether a frame's other work may have changed something since the keeper's last word. That is
+  // kept before a request runs, so that a request that fails puts back only its own changes.
+  bool othersChanged = false;
 };
 
 }  // namespace craterwind::net

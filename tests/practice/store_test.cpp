@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include "engine/core/files.h"
 #include "net/memory_network.h"
@@ -10,6 +11,7 @@
 #include "net/socket_client.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/world_database.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -125,6 +127,27 @@ TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
   EXPECT_EQ(later.backend->world.FindAccount("bo@example.com"), nullptr);
 }
 
+// A limit on the size of a file is a full disk too, not the end of the backend.
+TEST(Store, AFileSizeLimitRefusesTheCommitThatPassesIt) {
+  const test::TempFolder folder;
+  test::TestRuntime runtime(Role::Server);
+  SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+  rlimit unlimited{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit small = unlimited;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  world.data.Get<Diary>().entries.assign(1000, std::string(100, 'x'));
+  const bool kept = world.Commit();
+  if (!kept) world.Undo();
+  world.data.Get<Diary>().entries.emplace_back("small");
+  const bool keptSmall = world.Commit();
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(keptSmall);
+  EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
+}
+
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   test::FullDisk disk;
   const test::TempFolder folder;
@@ -181,6 +204,58 @@ TEST(Store, AnEntryThatCouldNotBeSavedSendsTheClientBackToTheTitle) {
     EXPECT_TRUE(backend.Players().empty());
     disk.Empty();
   }
+}
+
+// A handler that throws part-way has changed a character and a shared section, added a
+// character and emitted an answer: all of it goes, and the player hears the refusal.
+TEST(Store, ARequestWhoseHandlerFailsKeepsNothingOfWhatItChanged) {
+  const test::TempFolder folder;
+  const auto meddle = [](Backend& backend, Character& character) {
+    character.wallet.coin += 500;
+    character.data.Get<Diary>().entries.emplace_back("mine");
+    backend.world.data.Get<Diary>().entries.emplace_back("ours");
+    backend.world.characters.push_back({.id = 99999, .name = "Stray"});
+    throw Error("half done");
+  };
+  const int coins = [&] {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    Backend& backend = *rig.backend;
+    backend.On("Meddle", &rig, [&](Player& player, const net::Json&) {
+      player.Emit("Meddled");
+      meddle(backend, player.character);
+    });
+    backend.RefuseUnsaved("Meddle", [](net::SocketPeer& peer) { peer.Emit("NameNotAvailble"); });
+    backend.Route("/meddle", &rig, [&](const net::HttpRequest&) -> net::Json {
+      meddle(backend, *backend.world.FindCharacterNamed("Ada"));
+      return net::Json::Object({{"code", 0}});
+    });
+    backend.RefuseUnsavedPage("/meddle", [] { return net::Json::Object({{"code", 7}}); });
+    Visitor ada(rig, "Ada");
+    ada.link.On("Meddled", &ada, [&ada](const net::Json&) { ada.heard.emplace_back("Meddled"); });
+    const std::size_t population = backend.world.characters.size();
+
+    // As a timer's work that told nobody yet, which is not the failed request's to put back.
+    Character& online = *backend.world.FindCharacterNamed("Ada");
+    online.wallet.coin += 7;
+    rig.runtime.ExpectFault("half done");
+    EXPECT_THAT(ada.Ask("Meddle"), ElementsAre("ErrorData", "NameNotAvailble"));
+    rig.runtime.ExpectFault("half done");
+    EXPECT_EQ(rig.Code("/meddle", {{"rPassword", backend.options.secrets.webPassword}}), 7);
+
+    EXPECT_EQ(online.wallet.coin, Visitor::startingCoins + 7);
+    EXPECT_THAT(backend.world.characters, testing::SizeIs(population));
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, IsEmpty());
+    EXPECT_THAT(online.data.Get<Diary>().entries, IsEmpty());
+    EXPECT_THAT(ada.Ask("BuyBattleItem", Purchase(1, 1)), ElementsAre("BItemChange"));
+    EXPECT_LT(online.wallet.coin, Visitor::startingCoins + 7);
+    return online.wallet.coin;
+  }();
+  Rig later({.worldFile = folder.Path("world.db")});
+  SavedWorld& world = later.backend->world;
+  EXPECT_EQ(world.FindCharacterNamed("Ada")->wallet.coin, coins);
+  EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, IsEmpty());
+  EXPECT_THAT(world.data.Get<Diary>().entries, IsEmpty());
+  EXPECT_EQ(world.FindCharacterNamed("Stray"), nullptr);
 }
 
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
@@ -248,6 +323,33 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
     EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << file;
     EXPECT_TRUE(std::filesystem::exists(folder.Path(file) + ".damaged")) << file;
   }
+}
+
+// The accounts read well and a character does not: nothing of what was read before lasts, so no
+// finder leads into the world that was set aside.
+TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
+  const test::TempFolder folder;
+  {
+    WorldDatabase database(folder.Path("world.db"));
+    database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+                    .characters = {{1001, {}, "half a record"}}});
+  }
+  test::TestRuntime runtime(Role::Server);
+  {
+    SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+    EXPECT_EQ(runtime.Logged("the damaged one is now"), 1);
+    EXPECT_EQ(world.FindAccount("ada@example.com"), nullptr);
+    EXPECT_EQ(world.FindCharacter("1001"), nullptr);
+
+    const int id = world.AddAccount("ada@example.com").id;
+    world.characters.push_back({.id = 1001, .accountId = id, .name = "Ada"});
+    ASSERT_TRUE(world.Commit());
+    EXPECT_EQ(world.FindAccount("ada@example.com"), &world.accounts.front());
+    EXPECT_EQ(world.FindCharacterNamed("ada"), &world.characters.front());
+    EXPECT_THAT(world.CharactersOf(world.accounts.front()), ElementsAre(&world.characters.front()));
+  }
+  const SavedWorld again(folder.Path("world.db"), false, runtime.Log());
+  EXPECT_EQ(again.characters.size(), 1U);
 }
 
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
