@@ -1,6 +1,8 @@
 // The town and the camps: walking, the others' avatars, the hub and its own screens.
 #include "practice/features/town.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "engine/draw/camera.h"
@@ -440,12 +442,15 @@ TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   Client& ada = game.NewPlayer("Adaline");
   ada.Tap("openNotice");
   ada.WaitForText("The gates are open");
+  EXPECT_FALSE(ada.Reads("No news yet"));
   ada.Shot("town/news");
   ada.Tap("Events");
   EXPECT_TRUE(ada.Reads("King of Arena"));
+  EXPECT_FALSE(ada.Reads("No events yet"));
   ada.Shot("town/events");
 
-  ada.Service<session::SyncedConfig>().EventName[0] = 7;
+  auto& events = ada.Service<session::SyncedConfig>().EventName;
+  events[0] = 7;
   ada.Player().Emit("loadCountry");
   ada.WaitForScene("Loader");
   ada.WaitForTown();
@@ -453,6 +458,19 @@ TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   ada.Tap("Events");
   EXPECT_FALSE(ada.Reads("King of Arena"));
   EXPECT_TRUE(ada.Reads("Clan Battle 2v2"));
+
+  // Neither page is left a bare well when there is nothing to tell.
+  std::ranges::fill(events, 7);
+  game.Backend().Route("/announcement/log", &game.Backend(),
+                       [](const net::HttpRequest&) { return Json::Array(); });
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Tap("openNotice");
+  ada.WaitForText("No news yet");
+  ada.Tap("Events");
+  EXPECT_TRUE(ada.Reads("No events yet"));
+  ada.Shot("town/events_none");
 }
 
 TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
