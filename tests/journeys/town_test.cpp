@@ -13,6 +13,7 @@
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/presence/easing.h"
@@ -499,6 +500,31 @@ TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
   EXPECT_FALSE(ada.Shows("ChangeNamePanel"));
   EXPECT_EQ(ada.TextOf("NameChar"), "Lady Adaline");
   EXPECT_EQ(AvatarOf(ben, ada)->Get<avatar::CharManager>().CharName, "Lady Adaline");
+}
+
+// An answer lost on the way, or a refusal that comes as a notice, must not leave the whole screen
+// under its "One moment...".
+TEST(Hub, ARenameThatHearsNoAnswerLetsTheScreenGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Tap("openSetting");
+  ada.Tap("Change Name");
+  ada.Type("CharName", "Lady Adaline");
+  ada.Type("ConfirmName", "CONFIRM");
+
+  link.SetPaused(true);
+  ada.Tap("changeNameBtn");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.CanTap("closeNameBtn"));
+  link.Raise("ErrorData", Json::Object({{"Error", "Too many requests"}, {"Color", 0}}));
+  ada.Wait(0.2f);
+  EXPECT_TRUE(ada.CanTap("closeNameBtn"));
+
+  ada.Tap("changeNameBtn");
+  ada.Wait(session::RequestLock::giveUpSeconds + 1);
+  EXPECT_TRUE(ada.CanTap("closeNameBtn"));
+  link.SetPaused(false);
 }
 
 }  // namespace
