@@ -438,6 +438,24 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
   }
 }
 
+// The banner says what the server configuration's demo text says, however long.
+TEST(Hub, ALongDemoBannerKeepsOffTheButtons) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& session = ada.Service<session::UserAccountManager>();
+  session.isDemo = "1";
+  session.DemoText = "A world for trying things out: it is wiped every Monday at noon";
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Service<ui::Desk>().Arrange();
+  const Rect banner = ada.Find<ui::Widget>("BetaTxt").WindowBox();
+  for (const char* button : {"openGuild", "openGuildMode", "openSReward", "openPReward"}) {
+    EXPECT_TRUE(banner.Intersection(ada.Find<ui::Widget>(button).WindowBox()).Empty()) << button;
+  }
+  ada.Shot("town/demo_banner");
+}
+
 TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
