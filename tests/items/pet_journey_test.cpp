@@ -80,6 +80,10 @@ TEST_F(PetJourney, APetIsTakenAlongFedRestedAndGivenAway) {
 
   Tap("FeedBtn");
   ada.ShotEverySize("items/pets_no_food");
+  // With nothing to choose, the notice stands in the middle of the dialog, not half of it blank.
+  const Rect notice = ada.Find<ui::Widget>("noFoodTxt").WindowBox();
+  const Rect dialog = ada.Find<ui::Widget>("closeFoodBtn").WindowBox();
+  EXPECT_NEAR(notice.Centre().x, dialog.Centre().x, 1);
   Tap("closeFoodBtn");
   Tap("closePetBtn");
 

@@ -304,6 +304,10 @@ TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   EXPECT_TRUE(ada.Reads("12,500"));
   EXPECT_TRUE(ada.Reads("Gems Reward"));
   ada.ShotEverySize("mail/letters");
+  // A letter with no message stands its title in the middle of the row, not over a blank line.
+  const ui::Widget& personal = *ada.Find<ui::Widget>("MailPos").ShownChildren().at(0);
+  EXPECT_NEAR(personal.GetObject().Part<ui::Text>("mailNameText").WindowBox().Centre().y,
+              personal.WindowBox().Centre().y, 1);
 
   const int gems = ada.Character().wallet.gem;
   ada.Tap("MailPos/Claim");

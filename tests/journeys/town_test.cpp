@@ -1,6 +1,8 @@
 // The town and the camps: walking, the others' avatars, the hub and its own screens.
 #include "practice/features/town.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "engine/draw/camera.h"
@@ -11,6 +13,7 @@
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/presence/easing.h"
@@ -435,17 +438,38 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
   }
 }
 
+// The banner says what the server configuration's demo text says, however long.
+TEST(Hub, ALongDemoBannerKeepsOffTheButtons) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& session = ada.Service<session::UserAccountManager>();
+  session.isDemo = "1";
+  session.DemoText = "A world for trying things out: it is wiped every Monday at noon";
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Service<ui::Desk>().Arrange();
+  const Rect banner = ada.Find<ui::Widget>("BetaTxt").WindowBox();
+  for (const char* button : {"openGuild", "openGuildMode", "openSReward", "openPReward"}) {
+    EXPECT_TRUE(banner.Intersection(ada.Find<ui::Widget>(button).WindowBox()).Empty()) << button;
+  }
+  ada.Shot("town/demo_banner");
+}
+
 TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   ada.Tap("openNotice");
   ada.WaitForText("The gates are open");
+  EXPECT_FALSE(ada.Reads("No news yet"));
   ada.Shot("town/news");
   ada.Tap("Events");
   EXPECT_TRUE(ada.Reads("King of Arena"));
+  EXPECT_FALSE(ada.Reads("No events yet"));
   ada.Shot("town/events");
 
-  ada.Service<session::SyncedConfig>().EventName[0] = 7;
+  auto& events = ada.Service<session::SyncedConfig>().EventName;
+  events[0] = 7;
   ada.Player().Emit("loadCountry");
   ada.WaitForScene("Loader");
   ada.WaitForTown();
@@ -453,6 +477,19 @@ TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   ada.Tap("Events");
   EXPECT_FALSE(ada.Reads("King of Arena"));
   EXPECT_TRUE(ada.Reads("Clan Battle 2v2"));
+
+  // Neither page is left a bare well when there is nothing to tell.
+  std::ranges::fill(events, 7);
+  game.Backend().Route("/announcement/log", &game.Backend(),
+                       [](const net::HttpRequest&) { return Json::Array(); });
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Tap("openNotice");
+  ada.WaitForText("No news yet");
+  ada.Tap("Events");
+  EXPECT_TRUE(ada.Reads("No events yet"));
+  ada.Shot("town/events_none");
 }
 
 TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
@@ -481,6 +518,31 @@ TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
   EXPECT_FALSE(ada.Shows("ChangeNamePanel"));
   EXPECT_EQ(ada.TextOf("NameChar"), "Lady Adaline");
   EXPECT_EQ(AvatarOf(ben, ada)->Get<avatar::CharManager>().CharName, "Lady Adaline");
+}
+
+// An answer lost on the way, or a refusal that comes as a notice, must not leave the whole screen
+// under its "One moment...".
+TEST(Hub, ARenameThatHearsNoAnswerLetsTheScreenGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Tap("openSetting");
+  ada.Tap("Change Name");
+  ada.Type("CharName", "Lady Adaline");
+  ada.Type("ConfirmName", "CONFIRM");
+
+  link.SetPaused(true);
+  ada.Tap("changeNameBtn");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.CanTap("closeNameBtn"));
+  link.Raise("ErrorData", Json::Object({{"Error", "Too many requests"}, {"Color", 0}}));
+  ada.Wait(0.2f);
+  EXPECT_TRUE(ada.CanTap("closeNameBtn"));
+
+  ada.Tap("changeNameBtn");
+  ada.Wait(session::RequestLock::giveUpSeconds + 1);
+  EXPECT_TRUE(ada.CanTap("closeNameBtn"));
+  link.SetPaused(false);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void FoodTray::Load(std::vector<Item> food, const Costs& newCosts) {
     slots.emplace_back(slot);
   }
   noFoodTxt->Show(slots.empty());
+  foodSide->Show(!slots.empty());
   LoadDetailFood();
 }
 

@@ -42,6 +42,8 @@ class FoodTray : public Behaviour {
 
   Bound<ui::Widget> ContentData{this, "ContentData"};
   Bound<Object> noFoodTxt{this, "noFoodTxt"};
+  // The side that shows the chosen meal, hidden with nothing to choose.
+  Bound<Object> foodSide{this, "foodSide"};
   Bound<Object> foodDetail{this, "foodDetail"};
   Bound<Object> foodHint{this, "foodHint"};
   Bound<EquipmentSlot> EquipmentNoview{this, "EquipmentNoview"};

@@ -63,6 +63,7 @@ void NoticeBoard::FillCalendar() {
     row.Part<ui::Text>("EventTime").SetText(config.EventTime[i]);
     row.Part<ui::Image>("EventLogo").SetPicture(At(EventLogoCode, code));
   }
+  noEvents->Show(calendar->GetObject().Children().empty());
 }
 
 Routine NoticeBoard::GetLogList() {
@@ -78,6 +79,7 @@ Routine NoticeBoard::GetLogList() {
     row.Part<ui::Text>("DateText").SetText(entry.DateText);
     row.Part<ui::Text>("ContentText").SetText(entry.BodyText);
   }
+  noNews->Show(AnnouncePos->GetObject().Children().empty());
 }
 
 }  // namespace craterwind::session

@@ -18,6 +18,9 @@ class NoticeBoard : public Behaviour {
   Bound<Object> NoticeObj{this, "NoticeObj"};
   Bound<ui::Widget> AnnouncePos{this, "AnnouncePos"};
   Bound<ui::Widget> calendar{this, "calendar"};
+  // Until the backend's announcements come, and when none do, the page says so.
+  Bound<ui::Widget> noNews{this, "noNews"};
+  Bound<ui::Widget> noEvents{this, "noEvents"};
 };
 
 }  // namespace craterwind::session

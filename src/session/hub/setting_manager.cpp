@@ -82,14 +82,14 @@ void SettingManager::ChangeName() {
   ErrorText->SetText(
       std::string(confirmed ? NameProblem(CharName->GetText()) : "Pls Enter: CONFIRM"));
   if (!ErrorText->GetText().empty()) return;
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Service<NetworkClient>().Emit("ChangeName", CharMandata{.cname = CharName->GetText()});
 }
 
 void SettingManager::Success(const net::Json& data) {
   const std::string name = data.Text("NewName");
   Service<UserAccountManager>().CharName = name;
-  BlockPanel->Hide();
+  BlockPanel->Release();
   CloseName();
 
   const auto& hub = Service<MenuHub>();
@@ -101,7 +101,7 @@ void SettingManager::Success(const net::Json& data) {
 }
 
 void SettingManager::Error(const net::Json& data) {
-  BlockPanel->Hide();
+  BlockPanel->Release();
   ErrorText->SetText(data.Text("Error"));
 }
 

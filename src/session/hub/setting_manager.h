@@ -3,6 +3,7 @@
 
 #include "engine/ui/input_field.h"
 #include "net/json.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::session {
 
@@ -22,7 +23,7 @@ class SettingManager : public Behaviour {
 
   Bound<Object> SettingPanel{this, "SettingPanel"};
   Bound<Object> ChangeNamePanel{this, "ChangeNamePanel"};
-  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<RequestLock> BlockPanel{this, "blockPanel"};
   Bound<ui::Text> ErrorText{this, "ErrorText"};
   Bound<ui::InputField> CharName{this, "CharName"};
   Bound<ui::InputField> ConfirmName{this, "ConfirmName"};

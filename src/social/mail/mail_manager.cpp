@@ -32,6 +32,8 @@ void MailListManager::LoadStart() {
   logoIcon->SetPicture(look.icon);
   mailNameText->SetText(kind ? std::string(At(session::InboxName, actionType)) : "");
   mailMsgText->SetText(kind ? std::string(At(session::InboxMsg, actionType)) : "");
+  // A personal letter has no message: its title then stands alone in the middle of the row.
+  mailMsgText->Show(!mailMsgText->GetText().empty());
   RewardPos->Clear();
   if (!kind) return;
 
