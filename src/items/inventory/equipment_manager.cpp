@@ -113,7 +113,6 @@ void EquipmentManager::Listen() {
   for (const auto& [event, notice] : refusals) {
     link.On(event, this, [this, notice = notice] { (this->*notice)(); });
   }
-  Service<session::SharedNotice>().shown.Connect(this, &EquipmentManager::BlockPanelHide);
   for (const char* event : staleAfter) {
     link.On(event, this, [this] { Service<MenuHub>().AlreadyBagdata = false; });
   }
@@ -208,7 +207,7 @@ void EquipmentManager::UpdateColor(Kind kind, int color) {
 }
 
 // A tap acts late, and the screen may have been closed or blocked meanwhile.
-bool EquipmentManager::TakesTaps() const { return InventoryPanel->Shown() && !Blockpanel->Shown(); }
+bool EquipmentManager::TakesTaps() const { return InventoryPanel->Shown() && !Blockpanel->Held(); }
 
 void EquipmentManager::OpenItemDetail(const Item& item) {
   if (!TakesTaps()) return;

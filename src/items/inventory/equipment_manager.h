@@ -8,6 +8,7 @@
 #include "items/inventory/character_profile.h"
 #include "items/inventory/reward_popup.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::items {
 
@@ -32,8 +33,8 @@ class EquipmentManager : public Behaviour {
   void EmitEquip(const Item& item);
   void EmitUnequip(const Item& item);
 
-  void BlockPanelShow() { Blockpanel->Show(); }
-  void BlockPanelHide() { Blockpanel->Hide(); }
+  void BlockPanelShow() { Blockpanel->Hold(); }
+  void BlockPanelHide() { Blockpanel->Release(); }
 
   // Each lifts the block and shows its notice for a second.
   void StartError(std::string Errorstring);
@@ -92,7 +93,7 @@ class EquipmentManager : public Behaviour {
   Bound<EquipmentSlot> equipmentUnbound{this, "equipmentUnbound"};
   Bound<RewardPopup> KChestDetail{this, "KChestDetail"};
   Bound<Object> UpgradeBagPnl{this, "UpgradeBagPnl"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> ErrorText{this, "ErrorText"};
 };
 

@@ -80,7 +80,6 @@ void PetManager::Listen() {
     // The inventory words it too, and sounds it, but beneath this screen.
     if (PetPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
   });
-  Service<session::SharedNotice>().shown.Connect(this, &PetManager::BlockPanelHide);
 }
 
 int PetManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }
@@ -88,7 +87,7 @@ int PetManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 
 bool PetManager::Holds(int slot) const { return IsSlot(slot) && At(pets.slots, slot).species > 0; }
 
 void PetManager::Request(std::string_view event, const net::Json& data) {
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Service<NetworkClient>().Emit(event, data);
 }
 

@@ -7,6 +7,7 @@
 #include "items/model/creatures.h"
 #include "items/pets/pet_slot.h"
 #include "items/widgets/food_tray.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::items {
 
@@ -53,7 +54,7 @@ class PetManager : public Behaviour {
   void DisposeConfirm();
   void DisposalEmit();
   void Request(std::string_view event, const net::Json& data);
-  void BlockPanelHide() { BlockPanel->Hide(); }
+  void BlockPanelHide() { BlockPanel->Release(); }
   bool Holds(int slot) const;
   int Loaded() const;
 
@@ -79,7 +80,7 @@ class PetManager : public Behaviour {
   Bound<PetSlot> cPetSlot{this, "cPetSlot"};
   Bound<EquipmentSlot> cEquipmentSlot{this, "cEquipmentSlot"};
   Bound<ui::Text> refundTxt{this, "refundTxt"};
-  Bound<Object> BlockPanel{this, "BlockPanel"};
+  Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
   Bound<ui::Notice> ErrorText{this, "ErrorText"};
 
   PetState pets;

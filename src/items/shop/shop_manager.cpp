@@ -102,7 +102,6 @@ void ShopManager::Listen() {
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
-  Service<session::SharedNotice>().shown.Connect(this, &ShopManager::BlockPanelHide);
 }
 
 void ShopManager::OpenShop() {
@@ -230,7 +229,7 @@ void ShopManager::ConfirmBuy(const ShopListManager& row) {
 }
 
 void ShopManager::BuyItems() {
-  Blockpanel->Show();
+  Blockpanel->Hold();
   CancelConfirm();
   Service<NetworkClient>().Emit("BuyEquipment",
                                 ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
@@ -239,7 +238,7 @@ void ShopManager::BuyItems() {
 }
 
 void ShopManager::BuyCoin(int idProduct) {
-  Blockpanel->Show();
+  Blockpanel->Hold();
   Service<NetworkClient>().Emit("BuyCoin", CheckOn{.productId = idProduct});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/scroll.h"
 #include "items/card/items_detail_manager.h"
 #include "items/shop/shop_list_manager.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::items {
 
@@ -67,7 +68,7 @@ class ShopManager : public Behaviour {
   void UpdateToggle();
   void Redraw();
 
-  void BlockPanelHide() { Blockpanel->Hide(); }
+  void BlockPanelHide() { Blockpanel->Release(); }
 
   Bound<Object> ShopPanel{this, "ShopPanel"};
   Bound<Object> TreasurePanel{this, "TreasurePanel"};
@@ -80,7 +81,7 @@ class ShopManager : public Behaviour {
   Bound<ShopListManager> shopListConfirm{this, "shopListConfirm"};
   Bound<ItemsDetailManager> ItemDetail{this, "ItemDetail"};
   Bound<Object> ShopAdvisor{this, "ShopAdvisor"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> ErrorText{this, "ErrorText"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
 

@@ -255,7 +255,7 @@ void Smithy::DrawHolders(Craft craft) {
 }
 
 void Smithy::OpenCard(const Item& item) {
-  if (!SmithyPanel->Shown() || Blockpanel->Shown()) return;
+  if (!SmithyPanel->Shown() || Blockpanel->Held()) return;
   const bool activated = item.Worn() && Owner().inventory.worn.ElementActivated(item.TypeClass);
   SmithyCard->LoadStart(item, {.FunctionData = static_cast<View>(open),
                                .ElementActivated = activated,

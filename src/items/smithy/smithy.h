@@ -8,6 +8,7 @@
 #include "items/model/smithy_replies.h"
 #include "items/smithy/tray.h"
 #include "items/widgets/quantity_picker.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::items {
 
@@ -77,7 +78,7 @@ class Smithy : public Behaviour {
   Bound<Object> cSmithyPanel{this, "cSmithyPanel"};
   Bound<Object> SuccessPop{this, "SuccessPop"};
   Bound<Object> FailedPop{this, "FailedPop"};
-  Bound<Object> Blockpanel{this, "SmithyBlock"};
+  Bound<session::RequestLock> Blockpanel{this, "SmithyBlock"};
   Bound<ui::Notice> ErrorText{this, "SmithyNotice"};
   Bound<Object> anvil{this, "anvil"};
 

@@ -61,7 +61,7 @@ void Smithy::Strike(bool confirmed) {
   }
   cSmithyPanel->Hide();
   GetObject().Part<ui::Button>(Parts(open).upgrade).SetInteractable(false);
-  Blockpanel->Show();
+  Blockpanel->Hold();
   imReady = false;
   Send(open);
   if (open == Craft::Convert) ClearTab(Craft::Convert);
@@ -111,7 +111,7 @@ void Smithy::Send(Craft craft) {
 
 void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&)) {
   // Whatever the reply holds, the screen must not stay blocked.
-  Blockpanel->Hide();
+  Blockpanel->Release();
   imReady = true;
   const CraftResult result = read(Owner().inventory, data);
   imReady = false;
@@ -192,7 +192,7 @@ Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
 }
 
 void Smithy::Refused(std::string_view text) {
-  Blockpanel->Hide();
+  Blockpanel->Release();
   imReady = true;
   if (!SmithyPanel->Shown()) return;
   if (!text.empty()) ErrorText->Flash(std::string(text));

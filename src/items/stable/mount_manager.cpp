@@ -95,7 +95,6 @@ void MountManager::Listen() {
   link.On("UpdateHatch", this,
           [this](const net::Json& data) { Start(Hatched(data.Int("mountId"))); });
   // A refusal that says why lifts the block too.
-  Service<session::SharedNotice>().shown.Connect(this, &MountManager::BlockPanelHide);
 }
 
 Routine MountManager::Hatched(int mountId) {
@@ -109,11 +108,11 @@ Routine MountManager::Hatched(int mountId) {
 int MountManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }
 
 void MountManager::Request(std::string_view event, const net::Json& data) {
-  Blockpanel->Show();
+  Blockpanel->Hold();
   Service<NetworkClient>().Emit(event, data);
 }
 
-void MountManager::BlockPanelHide() { Blockpanel->Hide(); }
+void MountManager::BlockPanelHide() { Blockpanel->Release(); }
 
 void MountManager::OpenMount() {
   Request("OpenMount", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadMount ? 1 : 0});

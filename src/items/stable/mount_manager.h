@@ -9,6 +9,7 @@
 #include "engine/ui/slider.h"
 #include "items/model/creatures.h"
 #include "items/widgets/food_tray.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::items {
 
@@ -101,7 +102,7 @@ class MountManager : public Behaviour {
   Bound<Object> UnlockConfirmPnl{this, "UnlockConfirmPnl"};
   Bound<PriceTag> confirmPrice{this, "confirmPrice"};
   Bound<FoodTray> FoodPnl{this, "FoodPnl"};
-  Bound<Object> Blockpanel{this, "Blockpanel"};
+  Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> ErrorText{this, "ErrorText"};
 
   std::array<RaisedMount, mountCount + 1> mounts{};
