@@ -234,6 +234,8 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   const int counter = tier == Tier::Level      ? character.level
                       : tier == Tier::Purchase ? character.purchase
                                                : character.spurchase;
+  // The same claim sent twice at once pays one tier, and is answered again.
+  if (claims.Again(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
   const ValueTable& thresholds = backend.Table("rewards");
   int rId = 0;
   net::Fill(rId, data.Find("rId"));
@@ -264,6 +266,7 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   Pay(character, static_cast<int>(MailPrize::Polygon),
       prizes.Int(fmt::format("{}{}", rule.polygons, rId)), 0, 0);
   ++claimed;
+  claims.Done(player, rule.claimEvent, data);
   player.Emit(rule.claimEvent);
 }
 
@@ -289,6 +292,7 @@ void Rewards::Info(Player& player) {
 }
 
 void Rewards::ClaimDay(Player& player, const Json& data) {
+  if (claims.Again(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
   RewardBook& book = BookOf(player.character);
   int rId = 0;
   net::Fill(rId, data.Find("rId"));
@@ -304,6 +308,7 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.signedDays = rId;
   book.signedOn = today;
+  claims.Done(player, "ClaimReward", data);
   player.Emit("ClaimSuccess");
 }
 
