@@ -216,6 +216,25 @@ const Twice rows[] = {
     {"ChangeName", [](Town&) { return Json::Object({{"cname", "Adalinda"}}); }},
 };
 
+// What tells a player that a request was refused: seen after the first copy's success, it says that
+// what was just done failed.
+bool Refusal(const std::pair<std::string, Json>& heard) {
+  static const std::set<std::string, std::less<>> refusals{
+      "DataNotCorrect", "NotValid",   "AuctionNotAvailble", "CoinError",       "FundsError",
+      "NoSLot",         "GuildDeny",  "DuplicateGuild",     "GuildNoSlot",     "UnAuthorized",
+      "NoSlotOffice",   "GuildError", "NeedMoreWealth",     "GuildlevelError", "ShopError",
+      "ErrorChat",      "ErrorName",  "FundsErrorMount",    "FullEvolution",   "NothingToChange",
+      "NoBag"};
+  const auto& [event, data] = heard;
+  // A notice of the colour of success is an answer, as a divorce's is.
+  if (event == "ErrorData") {
+    int color = 0;
+    if (data.IsObject()) net::Fill(color, data.Find("Color"));
+    return color != 1;
+  }
+  return refusals.contains(event);
+}
+
 class TwiceAtOnce : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(TwiceAtOnce);
 
@@ -229,11 +248,22 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
       town.rig.Run();
       const Json before = town.Everything();
       town.ada.Heard();
+      for (const char* event : {"ShopError", "ErrorChat", "ErrorName", "FundsErrorMount",
+                                "FullEvolution", "NothingToChange", "NoBag"}) {
+        town.ada.Listen(event);
+      }
+      const std::size_t earlier = town.ada.transcript.size();
       // The same draws in either town, for what a chest holds.
       town.rig.runtime.Rng() = Random(7);
       for (int sent = 0; sent < times; ++sent) town.ada.Emit(row.event, data);
       town.rig.Run();
       after.push_back(town.Everything());
+      // Neither copy is refused: the second is answered as the first was, or with how things are.
+      for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
+        const auto& heard = town.ada.transcript[i];
+        EXPECT_FALSE(Refusal(heard))
+            << times << " sent, heard " << heard.first << " " << heard.second.Dump();
+      }
       // Done at all, or the row shows nothing.
       EXPECT_THAT(Town::Differences(before, after.back()), testing::Not(testing::IsEmpty()));
     }
