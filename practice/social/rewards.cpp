@@ -366,6 +366,9 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   int list = -1;
   net::Fill(number, data.Find("listId"));
   net::Fill(list, data.Find("taskType"));
+  if (claims.Again(player, "ClaimTask", data)) {
+    return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
+  }
   RewardBook& book = BookOf(player.character);
   const auto task = std::ranges::find_if(
       tasks, [&](const Task& t) { return t.list == list && t.number == number; });
@@ -378,6 +381,7 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   };
   Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.claimedTasks.push_back(task->row);
+  claims.Done(player, "ClaimTask", data);
   player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
 }
 
@@ -385,6 +389,10 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   int chest = 0;
   net::Fill(chest, data.Find("listId"));
   if (chest != dailyChest && chest != guildChest) return player.Refuse("Not Valid");
+  if (claims.Again(player, "ClaimDaily", data)) {
+    return player.Emit("ClaimDailySuccess",
+                       Json::Object({{"Type", chest}, {"quest", Quest(player.character)}}));
+  }
   const int list = chest == dailyChest ? dailyList : guildList;
   RewardBook& book = BookOf(player.character);
   if (!ChestReady(book, list)) return player.Refuse("Chest not available");
@@ -399,6 +407,7 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   Pay(character, static_cast<int>(MailPrize::Gem), at("Gem"), 0, 0);
   Pay(character, static_cast<int>(MailPrize::Polygon), at("Polygon"), 0, 0);
   (list == dailyList ? book.dailyChest : book.guildChest) = true;
+  claims.Done(player, "ClaimDaily", data);
   player.Emit("ClaimDailySuccess", Json::Object({{"Type", chest}, {"quest", Quest(character)}}));
 }
 

@@ -1,6 +1,7 @@
 // A request that spends or grants, sent twice in one frame as a double tap or a client that sends
 // again would: the world comes out of it as it does from the request sent once.
 #include <functional>
+#include <limits>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include "practice/items/shop.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
+#include "practice/social/rewards.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -121,6 +123,16 @@ Json InBag(Town& town, Kind kind, int id, int quantity) {
   return Json::Object({{"TypeClassx", items::Number(kind)}, {"EID", id}, {"SlotId", slot}});
 }
 
+// Adaline's rewards of the day, which no new day empties while the test runs.
+RewardBook& Today(Town& town) {
+  RewardBook& book = town.ada.character.data.Get<RewardBook>();
+  book.day = std::numeric_limits<int>::max();
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    counts->assign(deedCount, 0);
+  }
+  return book;
+}
+
 // Adaline leads a guild that Bo has joined.
 Json Guilded(Town& town) {
   Rich(town);
@@ -190,6 +202,18 @@ const Twice rows[] = {
                             {"Loaded", 1}});
      }},
     {"ClaimReward", [](Town& town) { return Rich(town), Json::Object({{"rId", 1}}); }},
+    {"ClaimTask",
+     [](Town& town) {
+       // The first task of the day's list: one battle fought.
+       RewardBook& book = Today(town);
+       book.dailyDeeds.at(static_cast<int>(Deed::Fought)) = 1;
+       return Json::Object({{"listId", 1}, {"taskType", 0}});
+     }},
+    {"ClaimDaily",
+     [](Town& town) {
+       Today(town).claimedTasks = {0, 1, 2};
+       return Json::Object({{"listId", 1}});
+     }},
     {"ClaimLevelReward",
      [](Town& town) {
        town.ada.character.level = 10;
