@@ -33,6 +33,9 @@ void Chat::Send(Player& player, const net::Json& data) {
   // that the sender's chat never waits on an answer.
   const std::string message = Readable(TextIn(data, "message"));
   const auto channel = static_cast<Channel>(NumberIn(data, "messageType", -1));
+  // The same line sent twice at once is said once: the first was heard, so the pause it began
+  // refuses nothing here, and the wallet is told as it stands.
+  if (said.Again(player, "SendChat", data)) return player.SendWallet();
   double& quiet = quietUntil[player.character.id];
 
   std::string_view refusal;
@@ -46,7 +49,8 @@ void Chat::Send(Player& player, const net::Json& data) {
     refusal = Broadcast(player, channel, message);
   }
   quiet = backend.runtime.Now() + pauseSeconds;
-  if (!refusal.empty()) player.Emit("ErrorChat", net::Json::Object({{"dataChat", refusal}}));
+  if (!refusal.empty()) return player.Emit("ErrorChat", net::Json::Object({{"dataChat", refusal}}));
+  said.Done(player, "SendChat", data);
 }
 
 std::string_view Chat::Broadcast(Player& player, Channel channel, std::string_view message) {

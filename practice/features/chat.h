@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -40,6 +41,7 @@ class Chat : public Feature {
                  std::string_view message) const;
 
   std::map<int, double> quietUntil;  // game seconds, by character
+  Repeats said{backend.runtime};
 };
 
 }  // namespace craterwind::practice

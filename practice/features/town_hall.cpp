@@ -41,10 +41,15 @@ void TownHall::TellTime(Player& player) {
 
 void TownHall::ChangeName(Player& player, const net::Json& data) {
   const std::string name = VerbatimIn(data, "cname");
+  // The same rename sent twice at once finds the name taken by itself: it is answered again.
+  if (renamed.Again(player, "ChangeName", data)) {
+    return player.Emit("SuccessName", net::Json::Object({{"NewName", player.character.name}}));
+  }
   if (!backend.Get<Characters>().IsNameFree(name)) {
     return player.Emit("ErrorName", net::Json::Object({{"Error", "That name is not available."}}));
   }
   player.character.name = name;
+  renamed.Done(player, "ChangeName", data);
   player.Emit("SuccessName", net::Json::Object({{"NewName", name}}));
   backend.Get<Town>().Reintroduce(player.character);
 }

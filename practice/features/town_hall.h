@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -19,6 +20,8 @@ class TownHall : public Feature {
   void TellTime(Player& player);
   void ChangeName(Player& player, const net::Json& data);
   net::Json ListAnnouncements(const net::HttpRequest& request);
+
+  Repeats renamed{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -118,6 +118,7 @@ void BagRequests::UnEquip(Player& player, const Json& data) {
 void BagRequests::Delete(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data, "InventoryType", "InventoryId", "SlotNumber");
+  if (done.Again(player, "DeleteItem", data)) return SendInventory(player);
   if (!named.IsIn(bag)) return player.Emit(unknownItem);
 
   const auto [gold, stones] =
@@ -129,6 +130,7 @@ void BagRequests::Delete(Player& player, const Json& data) {
     // It always fits: a slot has just been emptied.
     rebateSlot = bag.Add(std::move(refund));
   }
+  done.Done(player, "DeleteItem", data);
   player.Emit("UpdateDelete", TwoSlots(bag, named.slot, rebateSlot));
   if (gold == 0) return;
   player.character.Earn(&Wallet::coin, gold);
@@ -172,6 +174,7 @@ Item BagRequests::RollChest(int chestId) {
 void BagRequests::HatchEgg(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "HatchEgg", data)) return SendInventory(player);
   if (!named.IsIn(bag) || named.kind != Kind::Egg) return player.Emit(unknownItem);
 
   const int mount = named.id + eggToMount;
@@ -181,6 +184,7 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   }
   bag.Spend(named.slot);
   bag.mounts.push_back(mount);
+  done.Done(player, "HatchEgg", data);
   player.Emit("UpdateDelete", TwoSlots(bag, named.slot, 0));
   player.Emit("UpdateHatch", Json::Object({{"mountId", mount}}));
   if (bag.worn.MountId != 0) return;

@@ -191,6 +191,10 @@ void Guilds::Open(Player& player, const Json& /*data*/) {
 
 void Guilds::Create(Player& player, const Json& data) {
   Character& self = player.character;
+  // The same founding sent twice at once founds one guild, and is answered again.
+  if (const Guild* founded = GuildOf(self); founded && done.Again(player, "CreateClan", data)) {
+    return player.Emit("CreateGuild", Json::Object({{"GuildId", founded->gid}}));
+  }
   if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
   const std::string name(Trim(TextIn(data, "NameGuild")));
   if (!IsUtf8(name) || Utf16Length(name) < shortestName) {
@@ -219,6 +223,7 @@ void Guilds::Create(Player& player, const Json& data) {
   guild.LeaderId = self.Cid();
   Join(self, guild, rank::leader);
   Note(guild, fmt::format("{} founded the guild", self.name));
+  done.Done(player, "CreateClan", data);
   player.SendWallet();
   player.Emit("CreateGuild", Json::Object({{"GuildId", guild.gid}}));
 }

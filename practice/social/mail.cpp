@@ -71,6 +71,8 @@ void Mail::Claim(Player& player, const Json& data) {
   int kind = -1;
   net::Fill(id, data.Find("IdList"));
   net::Fill(kind, data.Find("ActionType"));
+  // The same claim sent twice at once pays once, and is answered again.
+  if (claims.Again(player, "ClaimInbox", data)) return player.Emit(claimed);
 
   Character& owner = player.character;
   std::vector<Letter>& letters = owner.data.Get<Mailbox>().letters;
@@ -97,6 +99,7 @@ void Mail::Claim(Player& player, const Json& data) {
   const bool paid = enclosure.amount > 0 || counter != nullptr;
   if (enclosure.amount > 0) owner.Earn(currency, enclosure.amount);
   letters.erase(letter);
+  claims.Done(player, "ClaimInbox", data);
   player.Emit(claimed);
   if (paid) player.SendWallet();
 }

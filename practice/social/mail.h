@@ -11,6 +11,7 @@
 
 #include "practice/feature.h"
 #include "practice/items/bag.h"
+#include "practice/repeats.h"
 #include "session/mail_kind.h"
 
 namespace craterwind::practice {
@@ -56,6 +57,8 @@ class Mail : public Feature {
   void Claim(Player& player, const net::Json& data);
   net::Json Inbox(const net::HttpRequest& request);
   net::Json Row(const Character& owner, const Letter& letter) const;
+
+  Repeats claims{backend.runtime};
 };
 
 // The wallet field that a currency of a letter fills; null for none.

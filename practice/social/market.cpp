@@ -127,6 +127,8 @@ void Market::Post(Player& player, const Json& data) {
 }
 
 void Market::Buy(Player& player, const Json& data) {
+  // The same purchase sent twice at once buys once, and is answered again.
+  if (posted.Again(player, "BuyAuction", data)) return player.Emit(bought);
   ReturnExpired();
   std::vector<Listing>& listings = Stock();
   const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
@@ -144,6 +146,7 @@ void Market::Buy(Player& player, const Json& data) {
   mail.Send(*seller, MailKind::AuctionPayment,
             {.currency = MailPrize::Coin, .amount = listing->price - fee});
   listings.erase(listing);
+  posted.Done(player, "BuyAuction", data);
 
   player.Emit(bought);
   player.SendWallet();

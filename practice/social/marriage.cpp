@@ -108,6 +108,8 @@ void Marriage::Away(Player& player, const Json& data) {
 
 void Marriage::Divorce(Player& player) {
   Character& self = player.character;
+  // The same divorce sent twice at once is paid once, and is answered again.
+  if (divorced.Again(player, "SendDivorce", {})) return Tell(self, "You are divorced", true);
   Character* partner = backend.world.FindCharacter(self.partnerCid);
   if (partner == nullptr) return player.Refuse("You are not married");
   if (!self.Pay(fee, backend.Table("economy").Int("divorcePay"))) {
@@ -116,6 +118,7 @@ void Marriage::Divorce(Player& player) {
   player.SendWallet();
   self.partnerCid.clear();
   if (partner->partnerCid == self.Cid()) partner->partnerCid.clear();
+  divorced.Done(player, "SendDivorce", {});
   Tell(self, "You are divorced", true);
   Tell(*partner, self.name + " has divorced you", false);
 }

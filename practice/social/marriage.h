@@ -6,6 +6,7 @@
 #include <set>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -32,6 +33,7 @@ class Marriage : public Feature {
   // Those proposed to whose proposer has gone: the proposal stays on their screens until they
   // answer it, and their clients show no other meanwhile.
   std::set<int> answering;
+  Repeats divorced{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -234,6 +234,8 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   const int counter = tier == Tier::Level      ? character.level
                       : tier == Tier::Purchase ? character.purchase
                                                : character.spurchase;
+  // The same claim sent twice at once pays one tier, and is answered again.
+  if (claims.Again(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
   const ValueTable& thresholds = backend.Table("rewards");
   int rId = 0;
   net::Fill(rId, data.Find("rId"));
@@ -264,6 +266,7 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   Pay(character, static_cast<int>(MailPrize::Polygon),
       prizes.Int(fmt::format("{}{}", rule.polygons, rId)), 0, 0);
   ++claimed;
+  claims.Done(player, rule.claimEvent, data);
   player.Emit(rule.claimEvent);
 }
 
@@ -289,6 +292,7 @@ void Rewards::Info(Player& player) {
 }
 
 void Rewards::ClaimDay(Player& player, const Json& data) {
+  if (claims.Again(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
   RewardBook& book = BookOf(player.character);
   int rId = 0;
   net::Fill(rId, data.Find("rId"));
@@ -304,6 +308,7 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.signedDays = rId;
   book.signedOn = today;
+  claims.Done(player, "ClaimReward", data);
   player.Emit("ClaimSuccess");
 }
 
@@ -361,6 +366,9 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   int list = -1;
   net::Fill(number, data.Find("listId"));
   net::Fill(list, data.Find("taskType"));
+  if (claims.Again(player, "ClaimTask", data)) {
+    return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
+  }
   RewardBook& book = BookOf(player.character);
   const auto task = std::ranges::find_if(
       tasks, [&](const Task& t) { return t.list == list && t.number == number; });
@@ -373,6 +381,7 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   };
   Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.claimedTasks.push_back(task->row);
+  claims.Done(player, "ClaimTask", data);
   player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
 }
 
@@ -380,6 +389,10 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   int chest = 0;
   net::Fill(chest, data.Find("listId"));
   if (chest != dailyChest && chest != guildChest) return player.Refuse("Not Valid");
+  if (claims.Again(player, "ClaimDaily", data)) {
+    return player.Emit("ClaimDailySuccess",
+                       Json::Object({{"Type", chest}, {"quest", Quest(player.character)}}));
+  }
   const int list = chest == dailyChest ? dailyList : guildList;
   RewardBook& book = BookOf(player.character);
   if (!ChestReady(book, list)) return player.Refuse("Chest not available");
@@ -394,6 +407,7 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   Pay(character, static_cast<int>(MailPrize::Gem), at("Gem"), 0, 0);
   Pay(character, static_cast<int>(MailPrize::Polygon), at("Polygon"), 0, 0);
   (list == dailyList ? book.dailyChest : book.guildChest) = true;
+  claims.Done(player, "ClaimDaily", data);
   player.Emit("ClaimDailySuccess", Json::Object({{"Type", chest}, {"quest", Quest(character)}}));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -64,6 +65,7 @@ class Rewards : public Feature {
 
   std::vector<Task> tasks;
   int lastDay = 0;
+  Repeats claims{backend.runtime};
 };
 
 }  // namespace craterwind::practice

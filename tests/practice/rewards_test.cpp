@@ -68,12 +68,12 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   // Four items, coins and polygons per level tier.
   EXPECT_EQ(Letters(), 12U);
 
-  // The same tier twice in one frame.
+  // The same tier twice in one frame: answered twice, paid once.
   ada.character.spurchase = 1000;
   ada.Emit("ClaimSpendReward", Id(1));
   ada.Emit("ClaimSpendReward", Id(1));
   rig.Run();
-  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSpendReward", "ErrorData"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSpendReward", "ClaimSpendReward"));
   EXPECT_EQ(Letters(), 18U);
 
   // A purchase tier's weapon of an evolution level needs what that level needs, as in the shop.
@@ -103,7 +103,7 @@ TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
   ada.Emit("ClaimReward", Id(1));
   rig.Run();
   Send("ClaimReward", Id(2));  // tomorrow's, today
-  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ClaimSuccess", "ErrorData", "ErrorData"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ClaimSuccess", "ClaimSuccess", "ErrorData"));
   EXPECT_EQ(Letters(), 1U);
   Send("GetRewardInfo");
   info = ada.Last("GetRewardInfo");
@@ -151,7 +151,7 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   rig.Run();
   Send("ClaimTask", Task(2, 0));
   Send("ClaimTask", Task(3, 0));
-  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed", "ErrorData", "Claimed", "Claimed"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed", "Claimed", "Claimed", "Claimed"));
   EXPECT_EQ(ada.Last("Claimed").Int("quest"), 1);  // the chest
   EXPECT_EQ(Letters(), 3U);
 
@@ -159,7 +159,7 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   ada.Emit("ClaimDaily", Json::Object({{"listId", 1}}));
   rig.Run();
   Send("ClaimDaily", Json::Object({{"listId", 2}}));  // no guild tasks done
-  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimDailySuccess", "ErrorData", "ErrorData"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimDailySuccess", "ClaimDailySuccess", "ErrorData"));
   EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("Type"), 1);
   EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("quest"), 0);
   EXPECT_EQ(Letters(), 7U);  // the chest's item, coins, gems and polygons

@@ -1,6 +1,7 @@
 // A request that spends or grants, sent twice in one frame as a double tap or a client that sends
 // again would: the world comes out of it as it does from the request sent once.
 #include <functional>
+#include <limits>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include "practice/items/shop.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
+#include "practice/social/rewards.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -121,6 +123,16 @@ Json InBag(Town& town, Kind kind, int id, int quantity) {
   return Json::Object({{"TypeClassx", items::Number(kind)}, {"EID", id}, {"SlotId", slot}});
 }
 
+// Adaline's rewards of the day, which no new day empties while the test runs.
+RewardBook& Today(Town& town) {
+  RewardBook& book = town.ada.character.data.Get<RewardBook>();
+  book.day = std::numeric_limits<int>::max();
+  for (std::vector<int>* counts : {&book.dailyDeeds, &book.guildDeeds, &book.deeds}) {
+    counts->assign(deedCount, 0);
+  }
+  return book;
+}
+
 // Adaline leads a guild that Bo has joined.
 Json Guilded(Town& town) {
   Rich(town);
@@ -190,6 +202,18 @@ const Twice rows[] = {
                             {"Loaded", 1}});
      }},
     {"ClaimReward", [](Town& town) { return Rich(town), Json::Object({{"rId", 1}}); }},
+    {"ClaimTask",
+     [](Town& town) {
+       // The first task of the day's list: one battle fought.
+       RewardBook& book = Today(town);
+       book.dailyDeeds.at(static_cast<int>(Deed::Fought)) = 1;
+       return Json::Object({{"listId", 1}, {"taskType", 0}});
+     }},
+    {"ClaimDaily",
+     [](Town& town) {
+       Today(town).claimedTasks = {0, 1, 2};
+       return Json::Object({{"listId", 1}});
+     }},
     {"ClaimLevelReward",
      [](Town& town) {
        town.ada.character.level = 10;
@@ -216,6 +240,25 @@ const Twice rows[] = {
     {"ChangeName", [](Town&) { return Json::Object({{"cname", "Adalinda"}}); }},
 };
 
+// What tells a player that a request was refused: seen after the first copy's success, it says that
+// what was just done failed.
+bool Refusal(const std::pair<std::string, Json>& heard) {
+  static const std::set<std::string, std::less<>> refusals{
+      "DataNotCorrect", "NotValid",   "AuctionNotAvailble", "CoinError",       "FundsError",
+      "NoSLot",         "GuildDeny",  "DuplicateGuild",     "GuildNoSlot",     "UnAuthorized",
+      "NoSlotOffice",   "GuildError", "NeedMoreWealth",     "GuildlevelError", "ShopError",
+      "ErrorChat",      "ErrorName",  "FundsErrorMount",    "FullEvolution",   "NothingToChange",
+      "NoBag"};
+  const auto& [event, data] = heard;
+  // A notice of the colour of success is an answer, as a divorce's is.
+  if (event == "ErrorData") {
+    int color = 0;
+    if (data.IsObject()) net::Fill(color, data.Find("Color"));
+    return color != 1;
+  }
+  return refusals.contains(event);
+}
+
 class TwiceAtOnce : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(TwiceAtOnce);
 
@@ -229,11 +272,22 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
       town.rig.Run();
       const Json before = town.Everything();
       town.ada.Heard();
+      for (const char* event : {"ShopError", "ErrorChat", "ErrorName", "FundsErrorMount",
+                                "FullEvolution", "NothingToChange", "NoBag"}) {
+        town.ada.Listen(event);
+      }
+      const std::size_t earlier = town.ada.transcript.size();
       // The same draws in either town, for what a chest holds.
       town.rig.runtime.Rng() = Random(7);
       for (int sent = 0; sent < times; ++sent) town.ada.Emit(row.event, data);
       town.rig.Run();
       after.push_back(town.Everything());
+      // Neither copy is refused: the second is answered as the first was, or with how things are.
+      for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
+        const auto& heard = town.ada.transcript[i];
+        EXPECT_FALSE(Refusal(heard))
+            << times << " sent, heard " << heard.first << " " << heard.second.Dump();
+      }
       // Done at all, or the row shows nothing.
       EXPECT_THAT(Town::Differences(before, after.back()), testing::Not(testing::IsEmpty()));
     }
