@@ -511,15 +511,17 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   stranger.Wait(0.5f);
   unchanged();
 
-  // Sent twice in one frame, done once.
-  int done = 0;
-  link.On("ForgeUpdate", &link, [&] { ++done; });
+  // Sent twice in one frame, done once, and both copies hear the same outcome.
+  std::vector<net::Json> done;
+  link.On("ForgeUpdate", &link, [&](const net::Json& data) { done.push_back(data); });
   refusals = 0;
   const int stones = Bag().Slot(forging).Quantity;
   link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
   link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
   ada.Wait(0.2f);
-  EXPECT_EQ(std::pair(done, refusals), std::pair(1, 1));
+  EXPECT_EQ(refusals, 0);
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0], done[1]);
   EXPECT_EQ(Bag().Slot(forging).Quantity, stones - 1);
 }
 
