@@ -10,6 +10,7 @@
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
 #include "tests/support/journey.h"
@@ -348,6 +349,22 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   ada.WaitUntil([&] { return Screen().imReady; }, 5);
   ada.Wait(0.2f);
   EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
+
+  // An answer that does not come keeps it busy no longer than its block.
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Character().wallet.coin = purse;
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  link.SetPaused(true);
+  Tap("ForgeUpgradeBtn");
+  EXPECT_TRUE(ada.Shows("SmithyBlock"));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.Shows("SmithyBlock"));
+  EXPECT_TRUE(Screen().imReady);
+  EXPECT_TRUE(ada.CanTap("ForgeUpgradeBtn"));
+  link.SetPaused(false);
+  ada.Wait(0.1f);
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
 
   // The picker's picture of the stack is only a picture.
   Tap("EnergyBtn");
