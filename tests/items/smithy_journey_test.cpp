@@ -375,6 +375,17 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   EXPECT_FALSE(Screen().TrayOf(Craft::Energy).stones[0].has_value());
 }
 
+TEST_F(SmithyJourney, ClosedWhileTheFireBurnsItSaysNothingOverTheTown) {
+  Open();
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  ada.Tap("ForgeUpgradeBtn");
+  ada.Wait(0.1f);
+  ada.Tap("closeSmithyBtn");
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
+}
+
 TEST_F(SmithyJourney, EachRefusalHasItsReply) {
   const int sword = SlotOf(Kind::Weapon, 3);
   const int forging = SlotOf(Kind::Material, forgeStone);

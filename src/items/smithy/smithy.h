@@ -19,7 +19,7 @@ class Smithy : public Behaviour {
   bool imReady = true;
 
   void OpenMenuSmithy() { OpenTab(Craft::Forge); }
-  void ClosedSmithy() { SmithyPanel->Hide(); }
+  void ClosedSmithy();
   void OpenTab(Craft craft);
   Craft Open() const { return open; }
   const Tray& TrayOf(Craft craft) const { return At(trays, Number(craft)); }

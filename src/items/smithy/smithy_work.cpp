@@ -173,7 +173,8 @@ Routine Smithy::Result(Craft craft, CraftResult result) {
     tray.made = result.pieces.front();
     tray.made->Quantity = 1;
   }
-  if (result.YSuccess == 1 || result.YSuccess == 0) {
+  // A player who has left the smithy meanwhile hears no notice over the town.
+  if ((result.YSuccess == 1 || result.YSuccess == 0) && SmithyPanel->Shown()) {
     Start(Pop(result.YSuccess == 1));
   }
   imReady = true;
