@@ -238,14 +238,16 @@ void Smithy::Fusion(Work& work) {
       fused, [](const Item& stone) { return stone.Bound == items::boundToOwner; });
   if (!work.Spend(stones)) return;
 
+  Item next = stock.Make(Kind::Material, fused.front().EquipmenId + 1);
+  next.Bound = bound ? items::boundToOwner : items::tradable;
+  next.Gender = fused.front().Gender;
+  // Room is needed whatever the dice say: else a full bag could only ever lose its stones.
+  if (Bag room = work.bag; room.Add(next) == 0) return void(work.Refuse(refusal::noRoom));
+
   const bool success = Roll(items::fusionRate);
   Place made{};
   if (success) {
-    Item next = stock.Make(Kind::Material, fused.front().EquipmenId + 1);
-    next.Bound = bound ? items::boundToOwner : items::tradable;
-    next.Gender = fused.front().Gender;
     made = {Kind::Material, work.bag.Add(std::move(next))};
-    if (made.slot == 0) return void(work.Refuse(refusal::noRoom));
     made.item = &work.bag.Slot(made.slot);
   }
 

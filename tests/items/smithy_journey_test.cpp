@@ -426,14 +426,18 @@ TEST_F(SmithyJourney, EachRefusalHasItsReply) {
     *field = 17;
   }
   fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
-  // Until the dice fall for it, a failed fusion needs no room.
-  for (int tries = 0; tries < 3 && heard["NoBag"] == 0; ++tries) {
+  // A full bag has no room for what a fusion would make, so it is refused before the dice fall,
+  // every time: a failure would take the stones, and a success could never come.
+  const int stones = Bag().Slot(forging).Quantity;
+  constexpr int tries = 20;
+  for (int tried = 0; tried < tries; ++tried) {
     link.Emit("Fusion", fuse);
     ada.Wait(0.1f);
   }
   ada.Wait(0.2f);
+  EXPECT_EQ(Bag().Slot(forging).Quantity, stones);
   EXPECT_EQ(heard, (std::map<std::string, int>{
-                       {"FullEvolution", 2}, {"NoBag", 1}, {"NothingToChange", 1}}));
+                       {"FullEvolution", 2}, {"NoBag", tries}, {"NothingToChange", 1}}));
 }
 
 // The parameter comes first, so that it is there when the journey is made.
