@@ -144,15 +144,28 @@ Smithy::Smithy(Backend& backend) : Feature(backend), stock(backend.Get<Items>())
 
 void Smithy::Serve(Player& player, std::string_view event, const Json& data,
                    void (Smithy::*craft)(Work&)) {
-  if (asked.Again(player, event, data)) return player.Emit(refusal::unknownItem);
+  // The second copy hears what the first did, which only the first copy's dice decided.
+  Answer& last = answered[player.character.id];
+  if (asked.Again(player, event, data)) {
+    player.Emit(last.event, last.reply);
+    if (last.paid) player.SendWallet();
+    return;
+  }
   asked.Done(player, event, data);
+  const auto refuse = [&](std::string_view why) {
+    last = {.event = std::string(why)};
+    player.Emit(why);
+  };
+  // Until this copy has been answered, as when its work fails part-way.
+  last = {.event = std::string(refusal::unknownItem)};
 
   Work work{.player = player, .data = data, .bag = stock.BagOf(player.character)};
   (this->*craft)(work);
-  if (!work.refusal.empty()) return player.Emit(work.refusal);
-  if (!player.character.Pay(&Wallet::coin, work.cost)) return player.Emit(refusal::funds);
+  if (!work.refusal.empty()) return refuse(work.refusal);
+  if (!player.character.Pay(&Wallet::coin, work.cost)) return refuse(refusal::funds);
 
   stock.BagOf(player.character) = std::move(work.bag);
+  last = {.event = std::string(work.answer), .reply = work.reply, .paid = true};
   player.Emit(work.answer, work.reply);
   player.SendWallet();
   crafted.Emit(player, event);
@@ -225,14 +238,16 @@ void Smithy::Fusion(Work& work) {
       fused, [](const Item& stone) { return stone.Bound == items::boundToOwner; });
   if (!work.Spend(stones)) return;
 
+  Item next = stock.Make(Kind::Material, fused.front().EquipmenId + 1);
+  next.Bound = bound ? items::boundToOwner : items::tradable;
+  next.Gender = fused.front().Gender;
+  // Room is needed whatever the dice say: else a full bag could only ever lose its stones.
+  if (Bag room = work.bag; room.Add(next) == 0) return void(work.Refuse(refusal::noRoom));
+
   const bool success = Roll(items::fusionRate);
   Place made{};
   if (success) {
-    Item next = stock.Make(Kind::Material, fused.front().EquipmenId + 1);
-    next.Bound = bound ? items::boundToOwner : items::tradable;
-    next.Gender = fused.front().Gender;
     made = {Kind::Material, work.bag.Add(std::move(next))};
-    if (made.slot == 0) return void(work.Refuse(refusal::noRoom));
     made.item = &work.bag.Slot(made.slot);
   }
 

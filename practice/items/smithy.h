@@ -2,6 +2,7 @@
 // with the rates that the client showed, and sends each changed slot as it now is.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "practice/items/items.h"
@@ -36,6 +37,13 @@ class Smithy : public Feature {
   Items& stock;
   // A request that comes again in the same frame was sent twice, and is done once.
   Repeats asked{backend.runtime};
+  // What each character's last request was answered, by character id.
+  struct Answer {
+    std::string event;
+    net::Json reply;
+    bool paid = false;
+  };
+  std::map<int, Answer> answered;
 };
 
 }  // namespace craterwind::practice

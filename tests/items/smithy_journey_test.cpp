@@ -10,6 +10,7 @@
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
 #include "tests/support/journey.h"
@@ -349,6 +350,22 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   ada.Wait(0.2f);
   EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
 
+  // An answer that does not come keeps it busy no longer than its block.
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Character().wallet.coin = purse;
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  link.SetPaused(true);
+  Tap("ForgeUpgradeBtn");
+  EXPECT_TRUE(ada.Shows("SmithyBlock"));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.Shows("SmithyBlock"));
+  EXPECT_TRUE(Screen().imReady);
+  EXPECT_TRUE(ada.CanTap("ForgeUpgradeBtn"));
+  link.SetPaused(false);
+  ada.Wait(0.1f);
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+
   // The picker's picture of the stack is only a picture.
   Tap("EnergyBtn");
   Place(Kind::Material, energyStone);
@@ -356,6 +373,17 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   EXPECT_TRUE(ada.Shows("EnergyQty"));
   Tap("closeQtyBtn");
   EXPECT_FALSE(Screen().TrayOf(Craft::Energy).stones[0].has_value());
+}
+
+TEST_F(SmithyJourney, ClosedWhileTheFireBurnsItSaysNothingOverTheTown) {
+  Open();
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  ada.Tap("ForgeUpgradeBtn");
+  ada.Wait(0.1f);
+  ada.Tap("closeSmithyBtn");
+  ada.WaitUntil([&] { return Screen().imReady; }, 5);
+  EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
 }
 
 TEST_F(SmithyJourney, EachRefusalHasItsReply) {
@@ -398,14 +426,18 @@ TEST_F(SmithyJourney, EachRefusalHasItsReply) {
     *field = 17;
   }
   fuse.Flevel1 = fuse.Flevel2 = fuse.Flevel3 = fuse.Flevel4 = 1;
-  // Until the dice fall for it, a failed fusion needs no room.
-  for (int tries = 0; tries < 3 && heard["NoBag"] == 0; ++tries) {
+  // A full bag has no room for what a fusion would make, so it is refused before the dice fall,
+  // every time: a failure would take the stones, and a success could never come.
+  const int stones = Bag().Slot(forging).Quantity;
+  constexpr int tries = 20;
+  for (int tried = 0; tried < tries; ++tried) {
     link.Emit("Fusion", fuse);
     ada.Wait(0.1f);
   }
   ada.Wait(0.2f);
+  EXPECT_EQ(Bag().Slot(forging).Quantity, stones);
   EXPECT_EQ(heard, (std::map<std::string, int>{
-                       {"FullEvolution", 2}, {"NoBag", 1}, {"NothingToChange", 1}}));
+                       {"FullEvolution", 2}, {"NoBag", tries}, {"NothingToChange", 1}}));
 }
 
 // The parameter comes first, so that it is there when the journey is made.
@@ -511,15 +543,17 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   stranger.Wait(0.5f);
   unchanged();
 
-  // Sent twice in one frame, done once.
-  int done = 0;
-  link.On("ForgeUpdate", &link, [&] { ++done; });
+  // Sent twice in one frame, done once, and both copies hear the same outcome.
+  std::vector<net::Json> done;
+  link.On("ForgeUpdate", &link, [&](const net::Json& data) { done.push_back(data); });
   refusals = 0;
   const int stones = Bag().Slot(forging).Quantity;
   link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
   link.Emit("Forge", forge(sword, 3, 17, forging, forgeStone));
   ada.Wait(0.2f);
-  EXPECT_EQ(std::pair(done, refusals), std::pair(1, 1));
+  EXPECT_EQ(refusals, 0);
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0], done[1]);
   EXPECT_EQ(Bag().Slot(forging).Quantity, stones - 1);
 }
 

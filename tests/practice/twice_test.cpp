@@ -146,7 +146,48 @@ Json Guilded(Town& town) {
   return Json::Object({{"CharId", town.bo.character.Cid()}});
 }
 
+// A sword of Adaline's on the anvil, with `stone` (as many as `holders` name) beside it, under the
+// keys of one holder ("") or of the numbered ones ("1" to "4").
+Json AtTheAnvil(Town& town, int stone, std::initializer_list<std::string_view> holders,
+                int quantity = 4) {
+  Rich(town);
+  const int sword = town.Give(town.ada, Kind::Weapon, 3);
+  const int stones = town.Give(town.ada, Kind::Material, stone, quantity);
+  Json data = Json::Object({{"ETypeClass", items::Number(Kind::Weapon)},
+                            {"EEquip", 0},
+                            {"ESlot", sword},
+                            {"EIDx", 3},
+                            {"Elevel", 0}});
+  for (const std::string_view n : holders) {
+    data.Set(fmt::format("FTypeClass{}", n), items::Number(Kind::Material))
+        .Set(fmt::format("FSlot{}", n), stones)
+        .Set(fmt::format("FIDx{}", n), stone)
+        .Set(fmt::format("Flevel{}", n), town.BagOf(town.ada).Slot(stones).CombineLvl);
+  }
+  return data;
+}
+
 const Twice rows[] = {
+    {"Forge", [](Town& town) { return AtTheAnvil(town, 1, {"1", "2"}); }},
+    {"Fusion", [](Town& town) { return AtTheAnvil(town, 1, {"1", "2", "3", "4"}); }},
+    {"SynRoll", [](Town& town) { return AtTheAnvil(town, 6, {""}); }},
+    {"EnergyUpgrade", [](Town& town) { return AtTheAnvil(town, 11, {""}).Set("FQty", 2); }},
+    {"Element", [](Town& town) { return AtTheAnvil(town, 16, {""}); }},
+    {"Convert",
+     [](Town& town) {
+       Rich(town);
+       const int forged = town.Give(town.ada, Kind::Weapon, 3);
+       const int plain = town.Give(town.ada, Kind::Weapon, 3);
+       town.BagOf(town.ada).Slot(forged).level = 3;
+       Json data = Json::Object();
+       for (const auto& [n, slot] : {std::pair{1, forged}, {2, plain}}) {
+         data.Set(fmt::format("ETypeClass{}", n), items::Number(Kind::Weapon))
+             .Set(fmt::format("EEquip{}", n), 0)
+             .Set(fmt::format("ESlot{}", n), slot)
+             .Set(fmt::format("EIDx{}", n), 3);
+       }
+       return data;
+     }},
     {"BuyEquipment", [](Town& town) { return Rich(town), Purchase(town, Kind::Weapon, 3); }},
     {"BuyCoin", [](Town& town) { return Rich(town), Json::Object({{"productId", 0}}); }},
     {"UpgradeBag", Rich},

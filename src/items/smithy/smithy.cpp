@@ -150,6 +150,13 @@ EquipmentManager& Smithy::Owner() const {
   return *owner;
 }
 
+// The notices stand outside the panel, over whatever is beneath it, so they go with it.
+void Smithy::ClosedSmithy() {
+  SmithyPanel->Hide();
+  SuccessPop->Hide();
+  FailedPop->Hide();
+}
+
 void Smithy::OpenTab(Craft craft) {
   Service<MenuHub>().Menu().StandardClip();
   SmithyPanel->Show();

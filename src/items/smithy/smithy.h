@@ -19,7 +19,7 @@ class Smithy : public Behaviour {
   bool imReady = true;
 
   void OpenMenuSmithy() { OpenTab(Craft::Forge); }
-  void ClosedSmithy() { SmithyPanel->Hide(); }
+  void ClosedSmithy();
   void OpenTab(Craft craft);
   Craft Open() const { return open; }
   const Tray& TrayOf(Craft craft) const { return At(trays, Number(craft)); }
@@ -85,6 +85,8 @@ class Smithy : public Behaviour {
   std::array<Tray, craftCount + 1> trays{};  // by Craft; the first is unused
   Craft open = Craft::Forge;
   std::optional<Item> pickedStack;  // the stones that the picker is asked about
+  // Takes new work again once the block has given up on an answer that did not come.
+  RoutineHandle unanswered;
   std::vector<Ref<EquipmentSlot>> cells;
 };
 

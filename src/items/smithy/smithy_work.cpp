@@ -63,6 +63,8 @@ void Smithy::Strike(bool confirmed) {
   GetObject().Part<ui::Button>(Parts(open).upgrade).SetInteractable(false);
   Blockpanel->Hold();
   imReady = false;
+  unanswered.Stop();
+  unanswered = After(session::RequestLock::giveUpSeconds, [this] { Refused(""); });
   Send(open);
   if (open == Craft::Convert) ClearTab(Craft::Convert);
 }
@@ -111,6 +113,7 @@ void Smithy::Send(Craft craft) {
 
 void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&)) {
   // Whatever the reply holds, the screen must not stay blocked.
+  unanswered.Stop();
   Blockpanel->Release();
   imReady = true;
   const CraftResult result = read(Owner().inventory, data);
@@ -170,7 +173,8 @@ Routine Smithy::Result(Craft craft, CraftResult result) {
     tray.made = result.pieces.front();
     tray.made->Quantity = 1;
   }
-  if (result.YSuccess == 1 || result.YSuccess == 0) {
+  // A player who has left the smithy meanwhile hears no notice over the town.
+  if ((result.YSuccess == 1 || result.YSuccess == 0) && SmithyPanel->Shown()) {
     Start(Pop(result.YSuccess == 1));
   }
   imReady = true;
@@ -192,6 +196,7 @@ Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
 }
 
 void Smithy::Refused(std::string_view text) {
+  unanswered.Stop();
   Blockpanel->Release();
   imReady = true;
   if (!SmithyPanel->Shown()) return;
