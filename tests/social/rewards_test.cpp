@@ -31,6 +31,10 @@ std::size_t Letters(Client& client) {
 // As on a first sign-in, with the calendar's first day to claim.
 void Unsigned(practice::Character& character) { character.data.Get<practice::RewardBook>() = {}; }
 bool Badge(Client& client, int slot) { return client.Shows(fmt::format("badge{}", slot)); }
+// The mail badge counts the letters waiting, as the last inbox loaded listed them.
+bool MailBadgeCounts(Client& client, std::size_t letters) {
+  return Badge(client, 0) && client.TextOf("badge0") == std::to_string(letters);
+}
 
 TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   Journey game;
@@ -47,6 +51,7 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return first.Part("clearObj").Shown(); });
   EXPECT_FALSE(first.Part("focusObj").Shown());
   EXPECT_EQ(Letters(ada), 1U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 1); });
   ada.Tap(first.Part<ui::Button>("ClaimBtn"));                     // claimed: sends nothing
   ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));  // tomorrow's
   ada.Wait(0.5f);
@@ -156,10 +161,12 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
     ada.WaitUntil([&] { return task.Part("DoneIMG").Shown(); });
   }
   EXPECT_EQ(Letters(ada), 3U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 3); });
   EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("dButton");
   ada.WaitUntil([&] { return ada.Shows("dDone"); });
   EXPECT_EQ(Letters(ada), 7U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 7); });
   EXPECT_FALSE(Badge(ada, 2));
   ada.Tap("Guild");
   ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 4; });

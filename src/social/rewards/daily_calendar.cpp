@@ -1,9 +1,11 @@
 #include "social/rewards/daily_calendar.h"
 
 #include "engine/core/text.h"
+#include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
 namespace craterwind::social {
@@ -56,6 +58,7 @@ void MRewardManager::OnCreate() {
   link.On("ClaimSuccess", this, [this] {
     Service<session::MenuHub>().AlreadyBagdata = false;
     ClaimSuccess();
+    MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   link.On("MRewardReset", this, [this] { alreadyLoad = false; });
   // The first sign-in of a day offers its prize, unless the player is on the way back to a room.

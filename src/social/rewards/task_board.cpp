@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
 namespace craterwind::social {
@@ -128,6 +130,7 @@ void TaskManager::OnCreate() {
     const int quest = data.Int("quest");
     claimed();
     ShowQuest(GetRuntime(), quest);
+    MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
@@ -139,6 +142,7 @@ void TaskManager::OnCreate() {
       ClaimGuildSuccess();
     }
     ShowQuest(GetRuntime(), quest);
+    MailManager::RecountOf(GetRuntime().GetWorld());  // a letter for each part of the chest
   });
   // A refused task claim takes back the chest count that it raised.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
