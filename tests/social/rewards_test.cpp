@@ -211,12 +211,24 @@ TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   }
 
   // The claim of a task that the backend does not count as finished: the count goes back.
-  ada.Player().Emit("GetTaskInfo", TaskList(0, 1));
+  net::Json first = TaskList(0, 1);
+  first.Set("dtask", 0);
+  ada.Player().Emit("GetTaskInfo", first);
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
   ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
   ada.WaitForText("Task not finished");
-  ada.WaitUntil([&] { return ada.TextOf("dText") == "1/1"; });
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "0/1"; });
   EXPECT_FALSE(ada.Shows("BlockPanel"));
+
+  // A day has more tasks than the chest needs: a claim beyond the need counts no further.
+  net::Json beyond = TaskList(0, 1);
+  beyond.Set("dtask", 3).Set("dMaxC", 3).Set("dtaskStatus", 1);
+  ada.Player().Emit("GetTaskInfo", beyond);
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "3/3"; });
+  beyond.Set("dtask", 4);
+  ada.Player().Emit("GetTaskInfo", beyond);
+  ada.Wait(0.2f);
+  EXPECT_EQ(ada.TextOf("dText"), "3/3");
 }
 
 }  // namespace

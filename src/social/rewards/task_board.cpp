@@ -90,7 +90,8 @@ void TaskChest::Check() {
 
 void TaskChest::Count() {
   slider->SetSilently(need > 0 ? static_cast<float>(claimed) / static_cast<float>(need) : 1);
-  text->SetText(fmt::format("{}/{}", claimed, need));
+  // The day's tasks outnumber what a chest needs: those claimed beyond it count toward nothing.
+  text->SetText(fmt::format("{}/{}", std::clamp(claimed, 0, std::max(need, 0)), need));
   Check();
 }
 
