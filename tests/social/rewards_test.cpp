@@ -193,6 +193,40 @@ net::Json TaskList(int list, int rows) {
   return reply;
 }
 
+// The configuration grades no armour, earring or necklace of its own: a prize of those kinds has
+// the grade of the helmet or ring of its id on the calendar and the task board, as in its letter.
+TEST(Rewards, APrizeOfArmourHasItsHelmetsGrade) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const int grade =
+      items::CatalogueItem(ada.Service<session::SyncedConfig>(), items::Kind::Armour, 104).Quality;
+  ASSERT_GT(grade, items::defaultQuality);
+  const auto gradeOf = [](Object& row) {
+    return row.Part<items::EquipmentSlot>("equipmentSlot").GetItem().Quality;
+  };
+
+  ada.Tap("openReward");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  ada.Player().Emit("GetRewardInfo", net::Json::Object({{"RDay", 1},
+                                                        {"RStatus", 0},
+                                                        {"DListMax", 1},
+                                                        {"RewardType_1", 0},
+                                                        {"Reward_1", 1},
+                                                        {"Type_1", 3},
+                                                        {"Num_1", 104}}));
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 1; });
+  EXPECT_EQ(gradeOf(*Rows(ada, "ListPos")[0]), grade);
+  ada.Tap("closeRewardBtn");
+
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  net::Json list = TaskList(0, 1);
+  list.Set("PrizeType_1", 0).Set("Type_1", 3).Set("Num_1", 104);
+  ada.Player().Emit("GetTaskInfo", list);
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
+  EXPECT_EQ(gradeOf(*Rows(ada, "TListPos0")[0]), grade);
+}
+
 TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

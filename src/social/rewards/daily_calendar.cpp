@@ -109,7 +109,9 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     row.status = RStatus;
     row.day = ++number;
     row.today = RStatus == 1 ? RDay - 1 : RDay;
-    row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::OwnKind);
+    // Armour reads the helmet's grade, earrings and necklaces the ring's: they have none of their
+    // own in the configuration.
+    row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::Profile);
     row.StartList();
   }
 }

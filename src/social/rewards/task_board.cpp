@@ -245,15 +245,16 @@ void TaskManager::OpenTaskData(const net::Json& data) {
     row.taskManager = this;
     row.TypeTask = TaskId;
     row.sldmaxvalue = static_cast<float>(each.need);
-    row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::OwnKind);
+    // Graded as on the calendar: armour by its helmet, earrings and necklaces by the ring.
+    row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::Profile);
     row.StartList();
   }
   list.ScrollToStart();
 
   daily.slot->LoadStart(
-      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::OwnKind));
+      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::Profile));
   guild.slot->LoadStart(
-      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::OwnKind));
+      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::Profile));
   for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
     dailyTxt.at(j)->SetText(Grouped(prizes.at(j)));
   }
