@@ -69,6 +69,25 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return Letters(ada) == 2; });
 }
 
+// A backend may keep a cycle longer than a week: its cards scroll, with today's in view.
+TEST(Rewards, ALongCycleScrollsToToday) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openReward");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  net::Json days = net::Json::Object({{"RDay", 12}, {"RStatus", 0}, {"DListMax", 14}});
+  for (int i = 1; i <= 14; ++i) {
+    days.Set(fmt::format("RewardType_{}", i), 1).Set(fmt::format("Reward_{}", i), 100 * i);
+  }
+  ada.Player().Emit("GetRewardInfo", days);
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 14; });
+  ada.Wait(0.2f);
+  ada.Shot("social/calendar_long");  // no card off screen
+  const Rect view = ada.Find("ListPos").WindowBox();
+  const Rect today = Rows(ada, "ListPos")[11]->Get<ui::Widget>().WindowBox();
+  EXPECT_TRUE(view.Contains(today.min) && view.Contains(today.Max()));
+}
+
 TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {

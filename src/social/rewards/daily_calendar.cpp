@@ -2,6 +2,7 @@
 
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
+#include "engine/ui/desk.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -11,7 +12,7 @@
 namespace craterwind::social {
 namespace {
 
-// A cycle longer than this is not drawn past it: the calendar has room for five weeks.
+// A cycle longer than this is not drawn past it.
 constexpr int mostDays = 35;
 
 }  // namespace
@@ -101,6 +102,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
   CurrentList = {};
   const auto& config = Service<session::SyncedConfig>();
   int number = 0;
+  Ref<ListReward> today;
   for (const RewardDay& each : days) {
     auto& row = ListPos->Append<ListReward>("social/rewards/day");
     row.mrewardManager = this;
@@ -113,6 +115,13 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     // own in the configuration.
     row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::Profile);
     row.StartList();
+    if (row.day == row.today) today = row;
+  }
+  // A cycle longer than a week runs past the window: today's card is scrolled into view.
+  ListPos->ScrollToStart();
+  if (today) {
+    Service<ui::Desk>().Arrange();
+    ListPos->Reveal(today->GetObject().Get<ui::Widget>());
   }
 }
 
