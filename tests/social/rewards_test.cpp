@@ -31,6 +31,10 @@ std::size_t Letters(Client& client) {
 // As on a first sign-in, with the calendar's first day to claim.
 void Unsigned(practice::Character& character) { character.data.Get<practice::RewardBook>() = {}; }
 bool Badge(Client& client, int slot) { return client.Shows(fmt::format("badge{}", slot)); }
+// The mail badge counts the letters waiting, as the last inbox loaded listed them.
+bool MailBadgeCounts(Client& client, std::size_t letters) {
+  return Badge(client, 0) && client.TextOf("badge0") == std::to_string(letters);
+}
 
 TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   Journey game;
@@ -47,6 +51,7 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return first.Part("clearObj").Shown(); });
   EXPECT_FALSE(first.Part("focusObj").Shown());
   EXPECT_EQ(Letters(ada), 1U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 1); });
   ada.Tap(first.Part<ui::Button>("ClaimBtn"));                     // claimed: sends nothing
   ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));  // tomorrow's
   ada.Wait(0.5f);
@@ -62,6 +67,25 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
   ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));
   ada.WaitUntil([&] { return Letters(ada) == 2; });
+}
+
+// A backend may keep a cycle longer than a week: its cards scroll, with today's in view.
+TEST(Rewards, ALongCycleScrollsToToday) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openReward");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  net::Json days = net::Json::Object({{"RDay", 12}, {"RStatus", 0}, {"DListMax", 14}});
+  for (int i = 1; i <= 14; ++i) {
+    days.Set(fmt::format("RewardType_{}", i), 1).Set(fmt::format("Reward_{}", i), 100 * i);
+  }
+  ada.Player().Emit("GetRewardInfo", days);
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 14; });
+  ada.Wait(0.2f);
+  ada.Shot("social/calendar_long");  // no card off screen
+  const Rect view = ada.Find("ListPos").WindowBox();
+  const Rect today = Rows(ada, "ListPos")[11]->Get<ui::Widget>().WindowBox();
+  EXPECT_TRUE(view.Contains(today.min) && view.Contains(today.Max()));
 }
 
 TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
@@ -156,10 +180,12 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
     ada.WaitUntil([&] { return task.Part("DoneIMG").Shown(); });
   }
   EXPECT_EQ(Letters(ada), 3U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 3); });
   EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("dButton");
   ada.WaitUntil([&] { return ada.Shows("dDone"); });
   EXPECT_EQ(Letters(ada), 7U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 7); });
   EXPECT_FALSE(Badge(ada, 2));
   ada.Tap("Guild");
   ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 4; });
@@ -186,6 +212,40 @@ net::Json TaskList(int list, int rows) {
   return reply;
 }
 
+// The configuration grades no armour, earring or necklace of its own: a prize of those kinds has
+// the grade of the helmet or ring of its id on the calendar and the task board, as in its letter.
+TEST(Rewards, APrizeOfArmourHasItsHelmetsGrade) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const int grade =
+      items::CatalogueItem(ada.Service<session::SyncedConfig>(), items::Kind::Armour, 104).Quality;
+  ASSERT_GT(grade, items::defaultQuality);
+  const auto gradeOf = [](Object& row) {
+    return row.Part<items::EquipmentSlot>("equipmentSlot").GetItem().Quality;
+  };
+
+  ada.Tap("openReward");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  ada.Player().Emit("GetRewardInfo", net::Json::Object({{"RDay", 1},
+                                                        {"RStatus", 0},
+                                                        {"DListMax", 1},
+                                                        {"RewardType_1", 0},
+                                                        {"Reward_1", 1},
+                                                        {"Type_1", 3},
+                                                        {"Num_1", 104}}));
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 1; });
+  EXPECT_EQ(gradeOf(*Rows(ada, "ListPos")[0]), grade);
+  ada.Tap("closeRewardBtn");
+
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  net::Json list = TaskList(0, 1);
+  list.Set("PrizeType_1", 0).Set("Type_1", 3).Set("Num_1", 104);
+  ada.Player().Emit("GetTaskInfo", list);
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
+  EXPECT_EQ(gradeOf(*Rows(ada, "TListPos0")[0]), grade);
+}
+
 TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -204,12 +264,24 @@ TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   }
 
   // The claim of a task that the backend does not count as finished: the count goes back.
-  ada.Player().Emit("GetTaskInfo", TaskList(0, 1));
+  net::Json first = TaskList(0, 1);
+  first.Set("dtask", 0);
+  ada.Player().Emit("GetTaskInfo", first);
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
   ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
   ada.WaitForText("Task not finished");
-  ada.WaitUntil([&] { return ada.TextOf("dText") == "1/1"; });
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "0/1"; });
   EXPECT_FALSE(ada.Shows("BlockPanel"));
+
+  // A day has more tasks than the chest needs: a claim beyond the need counts no further.
+  net::Json beyond = TaskList(0, 1);
+  beyond.Set("dtask", 3).Set("dMaxC", 3).Set("dtaskStatus", 1);
+  ada.Player().Emit("GetTaskInfo", beyond);
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "3/3"; });
+  beyond.Set("dtask", 4);
+  ada.Player().Emit("GetTaskInfo", beyond);
+  ada.Wait(0.2f);
+  EXPECT_EQ(ada.TextOf("dText"), "3/3");
 }
 
 }  // namespace

@@ -63,6 +63,12 @@ void MailManager::NotifyOf(const World& world) {
   if (const Ref<MailManager> mail = world.FindByType<MailManager>()) mail->Notification();
 }
 
+void MailManager::RecountOf(const World& world) {
+  if (const Ref<MailManager> mail = world.FindByType<MailManager>()) {
+    mail->loading = mail->Start(mail->GetMailList());
+  }
+}
+
 void MailManager::OnCreate() {
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Mail, this, MailPanel,
                                            [this] { OpenMail(); });

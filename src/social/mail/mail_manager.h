@@ -58,6 +58,9 @@ class MailManager : public Behaviour {
 
   // Raises the badge of the mailbox of that world, if it has one.
   static void NotifyOf(const World& world);
+  // Loads the inbox of that world's mailbox again, so that its badge counts the letters that a
+  // claim has just sent, however many they are.
+  static void RecountOf(const World& world);
 
   void OpenMail();
   void CloseMail() { MailPanel->Hide(); }

@@ -1,15 +1,18 @@
 #include "social/rewards/daily_calendar.h"
 
 #include "engine/core/text.h"
+#include "engine/scene/world.h"
+#include "engine/ui/desk.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
 namespace craterwind::social {
 namespace {
 
-// A cycle longer than this is not drawn past it: the calendar has room for five weeks.
+// A cycle longer than this is not drawn past it.
 constexpr int mostDays = 35;
 
 }  // namespace
@@ -56,6 +59,7 @@ void MRewardManager::OnCreate() {
   link.On("ClaimSuccess", this, [this] {
     Service<session::MenuHub>().AlreadyBagdata = false;
     ClaimSuccess();
+    MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   link.On("MRewardReset", this, [this] { alreadyLoad = false; });
   // The first sign-in of a day offers its prize, unless the player is on the way back to a room.
@@ -98,6 +102,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
   CurrentList = {};
   const auto& config = Service<session::SyncedConfig>();
   int number = 0;
+  Ref<ListReward> today;
   for (const RewardDay& each : days) {
     auto& row = ListPos->Append<ListReward>("social/rewards/day");
     row.mrewardManager = this;
@@ -106,8 +111,17 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     row.status = RStatus;
     row.day = ++number;
     row.today = RStatus == 1 ? RDay - 1 : RDay;
-    row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::OwnKind);
+    // Armour reads the helmet's grade, earrings and necklaces the ring's: they have none of their
+    // own in the configuration.
+    row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::Profile);
     row.StartList();
+    if (row.day == row.today) today = row;
+  }
+  // A cycle longer than a week runs past the window: today's card is scrolled into view.
+  ListPos->ScrollToStart();
+  if (today) {
+    Service<ui::Desk>().Arrange();
+    ListPos->Reveal(today->GetObject().Get<ui::Widget>());
   }
 }
 

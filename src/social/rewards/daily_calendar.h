@@ -60,7 +60,7 @@ class MRewardManager : public Behaviour {
   void OnCreate() override;
 
   Bound<Object> RewardPanel{this, "RewardPanel"};
-  Bound<ui::Widget> ListPos{this, "ListPos"};
+  Bound<ui::Scroll> ListPos{this, "ListPos"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
   Ref<ListReward> CurrentList;
 };

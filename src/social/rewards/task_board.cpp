@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
 namespace craterwind::social {
@@ -88,7 +90,8 @@ void TaskChest::Check() {
 
 void TaskChest::Count() {
   slider->SetSilently(need > 0 ? static_cast<float>(claimed) / static_cast<float>(need) : 1);
-  text->SetText(fmt::format("{}/{}", claimed, need));
+  // The day's tasks outnumber what a chest needs: those claimed beyond it count toward nothing.
+  text->SetText(fmt::format("{}/{}", std::clamp(claimed, 0, std::max(need, 0)), need));
   Check();
 }
 
@@ -128,6 +131,7 @@ void TaskManager::OnCreate() {
     const int quest = data.Int("quest");
     claimed();
     ShowQuest(GetRuntime(), quest);
+    MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
@@ -139,6 +143,7 @@ void TaskManager::OnCreate() {
       ClaimGuildSuccess();
     }
     ShowQuest(GetRuntime(), quest);
+    MailManager::RecountOf(GetRuntime().GetWorld());  // a letter for each part of the chest
   });
   // A refused task claim takes back the chest count that it raised.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
@@ -240,15 +245,16 @@ void TaskManager::OpenTaskData(const net::Json& data) {
     row.taskManager = this;
     row.TypeTask = TaskId;
     row.sldmaxvalue = static_cast<float>(each.need);
-    row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::OwnKind);
+    // Graded as on the calendar: armour by its helmet, earrings and necklaces by the ring.
+    row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::Profile);
     row.StartList();
   }
   list.ScrollToStart();
 
   daily.slot->LoadStart(
-      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::OwnKind));
+      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::Profile));
   guild.slot->LoadStart(
-      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::OwnKind));
+      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::Profile));
   for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
     dailyTxt.at(j)->SetText(Grouped(prizes.at(j)));
   }
