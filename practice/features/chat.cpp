@@ -132,10 +132,6 @@ void Chat::Announce(Player& listener, std::string_view message) const {
   listener.Emit("SendChat", Line(Channel::System, "Crier", {}, message));
 }
 
-void Chat::Announce(std::string_view message) const {
-  for (Player* listener : backend.Players()) Announce(*listener, message);
-}
-
 net::Json Chat::Line(Channel channel, std::string_view name, std::string_view cid,
                      std::string_view message) const {
   const auto time = TimeOfDay(backend.Now());

@@ -26,9 +26,8 @@ class Chat : public Feature {
   // One line from a character to one player.
   void Tell(Player& listener, Channel channel, const Character& speaker,
             std::string_view message) const;
-  // A system banner, for one player or for all.
+  // A system banner for one player.
   void Announce(Player& listener, std::string_view message) const;
-  void Announce(std::string_view message) const;
 
  private:
   void Send(Player& player, const net::Json& data);

@@ -43,10 +43,6 @@ void CommandLine::Option(const std::string& name, std::vector<std::string>& valu
   parser->add_option(name, values, help);
 }
 
-void CommandLine::Option(const std::string& name, std::uint64_t& value, const std::string& help) {
-  parser->add_option(name, value, help)->capture_default_str()->check(CLI::NonNegativeNumber);
-}
-
 void CommandLine::Option(const std::string& name, int& value, const std::string& help, int min,
                          int max) {
   parser->add_option(name, value, help)->capture_default_str()->check(CLI::Range(min, max));

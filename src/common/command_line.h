@@ -1,7 +1,6 @@
 // The options of a program, with the --help, --version and errors that all of ours share.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -26,7 +25,6 @@ class CommandLine {
   // An empty name is refused: files below it would go to the root of the file system.
   void Folder(const std::string& name, std::string& value, const std::string& help);
   void Option(const std::string& name, std::vector<std::string>& values, const std::string& help);
-  void Option(const std::string& name, std::uint64_t& value, const std::string& help);
   void Option(const std::string& name, int& value, const std::string& help, int min, int max);
   void Option(const std::string& name, float& value, const std::string& help, float min, float max);
 

@@ -21,11 +21,6 @@ int RoundToInt(float value) { return TruncateToInt(std::nearbyint(value)); }
 
 Vec2 Vec2::Rotated(float degrees) const { return Affine::Place({}, degrees).Direction(*this); }
 
-Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
-  const float distance = Distance(from, to);
-  return distance <= maxStep || distance == 0 ? to : from + (to - from) * (maxStep / distance);
-}
-
 float SmoothDamp(float from, float to, float& velocity, float smoothTime, float seconds) {
   const float stiffness = 2 / std::max(smoothTime, 1e-4f);
   const float decay = std::exp(-stiffness * seconds);

@@ -40,7 +40,6 @@ inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
 // `t` is clamped to 0..1.
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep);
 // One step of a critically damped spring that takes about `smoothTime` seconds to arrive.
 float SmoothDamp(float from, float to, float& velocity, float smoothTime, float seconds);
 Vec2 SmoothDamp(Vec2 from, Vec2 to, Vec2& velocity, float smoothTime, float seconds);

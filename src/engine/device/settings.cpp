@@ -113,8 +113,6 @@ void Settings::Set(std::string_view key, Value value) {
   entry->second = std::move(value);
 }
 
-void Settings::Remove(std::string_view key) { changed |= values.erase(std::string(key)) > 0; }
-
 void Settings::Clear() {
   changed |= !values.empty();
   values.clear();

@@ -28,7 +28,6 @@ class Settings {
   void SetFloat(std::string_view key, float value) { Set(key, value); }
   void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
   bool Has(std::string_view key) const { return values.contains(key); }
-  void Remove(std::string_view key);
   void Clear();
 
   // Writes the whole file, if anything changed. A failure is logged and loses nothing.

@@ -68,19 +68,6 @@ void Body::AddForce(Vec2 force) {
   if (IsFinite(force)) GetAnchor().Handle().ApplyForceToCenter(ToBox2d(force), true);
 }
 
-void Body::SetMass(float mass, Vec2 centre) {
-  if (!std::isnormal(mass) || mass < 0 || !IsFinite(centre)) Fail("{} is no mass", mass);
-  settings.mass = mass;
-  settings.centre = centre;
-  GetAnchor().Apply(settings);
-}
-
-void Body::SetGravityScale(float scale) {
-  if (!std::isfinite(scale)) return;
-  settings.gravityScale = scale;
-  GetAnchor().Handle().SetGravityScale(scale);
-}
-
 void Body::FreezeRotation(bool freeze) {
   if (std::exchange(settings.freezeRotation, freeze) != freeze) GetAnchor().Apply(settings);
 }
@@ -97,11 +84,6 @@ void Collider::Read(Attributes& xml) {
   xml.Read("trigger", trigger);
   xml.Read("stationary", stationary);
   xml.Read("friction", friction);
-}
-
-// To those that it touches it is a new collider: their touches end and begin again.
-void Collider::SetTrigger(bool isTrigger) {
-  if (std::exchange(trigger, isTrigger) != isTrigger && fixtures) OnWake();
 }
 
 Body* Collider::GetBody() const { return GetObject().FindAbove<Body>(); }

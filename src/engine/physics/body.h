@@ -47,8 +47,6 @@ class Body : public Behaviour {
   void SetAngularVelocity(float degreesPerSecond);
   void AddImpulse(Vec2 impulse);
   void AddForce(Vec2 force);
-  void SetMass(float mass, Vec2 centre = {});
-  void SetGravityScale(float scale);
   void FreezeRotation(bool freeze);
   void FreezeX(bool freeze);
 
@@ -80,7 +78,6 @@ class Collider : public Behaviour {
   ~Collider() override;
 
   bool IsTrigger() const { return trigger; }
-  void SetTrigger(bool isTrigger);
   const std::string& Tag() const { return GetObject().tag; }
   // Null for a collider without a body.
   Body* GetBody() const;

@@ -191,8 +191,6 @@ Simulation& Physics::GetSimulation() const { return state->simulation; }
 
 Vec2 Physics::Gravity() const { return FromBox2d(state->simulation.Box2d().GetGravity()); }
 
-void Physics::SetGravity(Vec2 gravity) { state->simulation.Box2d().SetGravity(ToBox2d(gravity)); }
-
 void Physics::SetLayersTouch(int a, int b, bool touch) {
   state->simulation.SetLayersTouch(a, b, touch);
 }

@@ -39,8 +39,7 @@ class Physics : public Tracked {
   explicit Physics(Runtime& runtime);
   ~Physics() override;
 
-  Vec2 Gravity() const;  // (0, -9.81) at first
-  void SetGravity(Vec2 gravity);
+  Vec2 Gravity() const;  // (0, -9.81)
   // At first every layer touches every layer.
   void SetLayersTouch(int a, int b, bool touch);
   // While off, the world moves only through Simulate.

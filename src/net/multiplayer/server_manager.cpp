@@ -127,8 +127,6 @@ void ServerManager::Welcome(std::unique_ptr<Socket> socket) {
   PutMessage(connection->outbox, MessageKind::Welcome, connection->id);
 
   runtime.Guard("a new connection", [&] {
-    connectionStarted.Emit(*connection);
-    if (!connection->active) return;
     replicator->Reveal(*connection, everywhere);
     if (!options.memberTemplate.empty()) {
       Object& member = Instantiate(options.memberTemplate);

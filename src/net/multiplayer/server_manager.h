@@ -56,8 +56,6 @@ class ServerManager final : public NetworkManager {
   std::vector<Ref<Connection>> Connections() const;
   // The ticks until the next that writes to the clients, that one included.
   int TicksUntilSend() const { return ticksPerSend - Tick() % ticksPerSend; }
-  // Before it is sent anything but its welcome.
-  Signal<Connection&> connectionStarted;
   // It now sees what everyone sees, and has its member object.
   Signal<Connection&> startScenesLoaded;
   // Its objects are still there; they are despawned right afterwards.
