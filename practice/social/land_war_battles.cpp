@@ -140,6 +140,8 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
 }
 
 void LandWars::Revive(Player& player) {
+  // The copy of a revive just paid for would find the penalty over and be refused.
+  if (revived.Again(player, "EmitRevive", {})) return player.SendWallet();
   const auto penalty = penalties.find(player.character.id);
   if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
     return player.Refuse("You may enter the war already");
@@ -148,6 +150,7 @@ void LandWars::Revive(Player& player) {
   if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
   ++penalty->second.revives;
   penalty->second.until = 0;
+  revived.Done(player, "EmitRevive", {});
   player.SendWallet();
 }
 

@@ -239,8 +239,12 @@ void LandWars::LandLog(Player& player) {
 }
 
 void LandWars::AttackLand(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
-  if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
+  // The copy of an attack just opened would find it open and be refused.
+  if (!opened.Again(player, "AttackLand", data)) {
+    const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
+    if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
+    opened.Done(player, "AttackLand", data);
+  }
   player.Emit("ConquestMilitary",
               Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
                                                      "your fighters in before it closes.",
@@ -250,7 +254,10 @@ void LandWars::AttackLand(Player& player, const Json& data) {
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
+  const bool again = opened.Again(player, "CreateAttack", data);
+  const std::string refusal =
+      again ? std::string() : Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
+  if (!again && refusal.empty()) opened.Done(player, "CreateAttack", data);
   player.Emit("CreatedAttack",
               Json::Object({{"MiliText", refusal.empty()
                                              ? fmt::format("The caravan raid is open: its war room "

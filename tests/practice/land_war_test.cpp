@@ -188,6 +188,47 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   }
 }
 
+// An attack and a revive sent twice at once are done once, and the second copy hears what the first
+// did: a refusal after the first copy's success would tell the player that it had failed.
+TEST_P(LandWarTest, AnAttackOrARevivesSecondCopyIsNeitherDoneNorRefused) {
+  WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
+  eve.character.guildId = "1";
+  eve.character.guildPos = 9;
+  foxes().wealthpoints = 1'000;
+  rig.Run();
+  eve.Heard();
+
+  ada.Emit("AttackLand", Land(1));
+  ada.Emit("AttackLand", Land(1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("ConquestMilitary", "Conquest", "ConquestMilitary", "Conquest"));
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+  eve.Emit("CreateAttack", Land(5));
+  eve.Emit("CreateAttack", Land(5));
+  rig.Run();
+  EXPECT_THAT(eve.Heard(), ElementsAre("CreatedAttack", "CreatedAttack"));
+  EXPECT_EQ(eve.Last("CreatedAttack").Text("MiliText").rfind("The caravan raid is open", 0), 0U);
+  EXPECT_EQ(foxes().wealthpoints, 1'000 - raidPrice);
+  ASSERT_EQ(lands().attacks.size(), 2U);
+
+  const std::string lobby = lands().attacks[0].lobbyId;
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  dee.Emit("EmitRevive");
+  dee.Emit("EmitRevive");
+  rig.Run();
+  EXPECT_THAT(dee.Heard(), ElementsAre("UpdateInfo", "UpdateInfo"));
+  EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
+  // One revive of the war's few is spent.
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(dee.Last("ShowReAlive").Int("ReAlive"), 1);
+}
+
 // The battle server takes three caravans a side, and the war's own course sends some of them:
 // once they are there, a caravan is refused rather than paid for and never sent.
 TEST_P(LandWarTest, ACaravanThatTheWarCannotTakeIsNotSold) {
