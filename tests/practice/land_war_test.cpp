@@ -438,6 +438,29 @@ TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 }
 
+// A war whose battle server is lost is lost as one lost to a restart: its paid attack and caravans
+// are not, and its room begins it again while it is open.
+TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  // The silent server never registers, and is given up.
+  ASSERT_TRUE(rig.RunUntil([&] { return battles.Find(bo.character) == nullptr; }, 30));
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  EXPECT_EQ(lands().attacks[0].supplies.size(), 1U);
+  Ask(cy, "Conquest");
+  EXPECT_TRUE(cy.Last("Conquest").Bool("L1_onAttack"));
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_NE(battles.Find(bo.character), nullptr);
+
+  // Lost again once the room has closed, the attack lapses as a war that broke off.
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  ASSERT_TRUE(rig.RunUntil([&] { return lands().attacks.empty(); }, 30));
+  EXPECT_EQ(lands().owners[0], "1");
+  EXPECT_EQ(owls().log.at(0), "The war on Amber Downs broke off: the land stays its owner's");
+}
+
 // Battles end with the backend, attacks do not: a war begun again after a restart still gets what
 // was bought for the lost one, and an attack whose war is lost and never begun again lapses as a
 // war that broke off, not as a room that nobody entered.
