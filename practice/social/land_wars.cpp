@@ -238,9 +238,16 @@ void LandWars::LandLog(Player& player) {
   player.Emit("LandLog", Json::Object({{"log", std::move(lines)}}));
 }
 
+// The copy of an attack opened in this frame, which would find it open and be refused. An attack
+// whose opening could not be saved is gone again, and its copy is a request of its own.
+bool LandWars::Reopened(Player& player, std::string_view event, const Json& data) {
+  const LandAttack* attack = AttackOn(NumberIn(data, "landId"));
+  return opened.Again(player, event, data) && attack != nullptr &&
+         attack->attacker == player.character.guildId;
+}
+
 void LandWars::AttackLand(Player& player, const Json& data) {
-  // The copy of an attack just opened would find it open and be refused.
-  if (!opened.Again(player, "AttackLand", data)) {
+  if (!Reopened(player, "AttackLand", data)) {
     const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
     if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
     opened.Done(player, "AttackLand", data);
@@ -254,7 +261,7 @@ void LandWars::AttackLand(Player& player, const Json& data) {
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {
-  const bool again = opened.Again(player, "CreateAttack", data);
+  const bool again = Reopened(player, "CreateAttack", data);
   const std::string refusal =
       again ? std::string() : Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
   if (!again && refusal.empty()) opened.Done(player, "CreateAttack", data);

@@ -109,6 +109,7 @@ class LandWars : public Feature {
   void CountLands();
 
   void Conquest(Player& player);
+  bool Reopened(Player& player, std::string_view event, const net::Json& data);
   void AttackLand(Player& player, const net::Json& data);
   // Empty when opened; otherwise why not.
   std::string Open(Player& player, int land, GameMode mode);

@@ -548,6 +548,23 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   EXPECT_TRUE(ada.Last("Conquest").Bool("isOccupied"));
   EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints,
             1'000 - firstLandPrice);
+
+  // A raid sent twice at once whose opening is not saved: its copy finds no raid to answer for,
+  // and is refused in its turn rather than told that the raid is open.
+  WirePlayer bo(rig, "Bo");
+  bo.character.wallet.coin = 5'000;
+  bo.Emit("CreateClan", Json::Object({{"NameGuild", "Dusk Herons"}}));
+  rig.Run();
+  bo.Emit("Donate", Json::Object({{"gems", 20}, {"DataUps", 0}}));
+  rig.Run();
+  bo.Heard();
+  disk.Fill();
+  bo.Emit("CreateAttack", Land(5));
+  bo.Emit("CreateAttack", Land(5));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ErrorData", "CreatedAttack", "ErrorData", "CreatedAttack"));
+  EXPECT_EQ(bo.Last("CreatedAttack").Text("MiliText"), "The world could not be saved");
+  EXPECT_EQ(lands.attacks.size(), 1U);
 }
 
 // One who is in a battle elsewhere is refused before a war is ordered for the room, which would
