@@ -141,16 +141,18 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
 
 void LandWars::Revive(Player& player) {
   // The copy of a revive just paid for would find the penalty over and be refused.
-  if (revived.Again(player, "EmitRevive", {})) return player.SendWallet();
+  if (revivedTwice.Again(player, "EmitRevive", {})) return player.SendWallet();
+  revived.character = 0;
   const auto penalty = penalties.find(player.character.id);
   if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
     return player.Refuse("You may enter the war already");
   }
   if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
   if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
+  revived = {.character = player.character.id, .until = penalty->second.until};
   ++penalty->second.revives;
   penalty->second.until = 0;
-  revived.Done(player, "EmitRevive", {});
+  revivedTwice.Done(player, "EmitRevive", {});
   player.SendWallet();
 }
 

@@ -47,6 +47,16 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
       peer.Emit("ConquestError", Json::Object({{"Error", "The world could not be saved"}}));
     });
   }
+  backend.RefuseUnsaved("EmitRevive", [this](net::SocketPeer& peer) {
+    const Player* player = this->backend.FindPlayer(peer);
+    const auto penalty = penalties.find(revived.character);
+    if (player == nullptr || player->character.id != revived.character ||
+        penalty == penalties.end()) {
+      return;
+    }
+    penalty->second.until = revived.until;
+    --penalty->second.revives;
+  });
   backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
   backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
     peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));

@@ -537,7 +537,19 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   lands.victories.push_back({.gid = gid, .land = 10});
   rig.Run(1.5f);
 
+  // Fallen in the war, she cannot pay for a revive.
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(ada.character);
+  ASSERT_NE(war, nullptr);
+  battles.died.Emit(*war, war->FindSeat(ada.character.Cid()), nullptr);
+  const int coins = ada.character.wallet.coin;
+
   disk.Fill();
+  EXPECT_THAT(ask("EmitRevive"), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(ada.Last("ShowReAlive").Int("ReAlive"), 0);
   ASSERT_THAT(ask("AddCannon", Caravan(lobby, 1)), ElementsAre("ErrorData", "OpenCannon"));
   EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 0);
   EXPECT_EQ(ada.Last("OpenCannon").Int("Wealth"), 1'000 - firstLandPrice);
