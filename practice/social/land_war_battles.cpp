@@ -140,14 +140,19 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
 }
 
 void LandWars::Revive(Player& player) {
+  // The copy of a revive just paid for would find the penalty over and be refused.
+  if (revivedTwice.Again(player, "EmitRevive", {})) return player.SendWallet();
+  revived.character = 0;
   const auto penalty = penalties.find(player.character.id);
   if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
     return player.Refuse("You may enter the war already");
   }
   if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
   if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
+  revived = {.character = player.character.id, .until = penalty->second.until};
   ++penalty->second.revives;
   penalty->second.until = 0;
+  revivedTwice.Done(player, "EmitRevive", {});
   player.SendWallet();
 }
 
@@ -207,15 +212,17 @@ void LandWars::Ended(Battle& battle, bool finished) {
   if (lobbyId == nullptr) return;
   LandAttack* attack = AttackByLobby(*lobbyId);
   if (attack == nullptr) return;
+  wars.erase(*lobbyId);
+  std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
+  // A war lost with its battle server is lost as one lost to a restart: while its room is open the
+  // next fighter begins it again, with all its caravans; after that the attack lapses.
+  if (!finished) return;
   auto& guilds = backend.world.data.Get<GuildBook>();
   const LandAttack fought = *attack;
   const int land = attack->land;
   const std::string attacker = attack->attacker;
   const std::string defender = attack->defender;
   std::erase_if(Book().attacks, [&](const LandAttack& other) { return &other == attack; });
-  wars.erase(*lobbyId);
-  std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
-  if (!finished) return;
   // A land war that runs out of time is held; a caravan raid that nobody won has no winner.
   const bool landWar = fought.mode == static_cast<int>(GameMode::LandWar);
   if (!landWar && battle.whowin != redTeam && battle.whowin != blueTeam) return;

@@ -47,6 +47,16 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
       peer.Emit("ConquestError", Json::Object({{"Error", "The world could not be saved"}}));
     });
   }
+  backend.RefuseUnsaved("EmitRevive", [this](net::SocketPeer& peer) {
+    const Player* player = this->backend.FindPlayer(peer);
+    const auto penalty = penalties.find(revived.character);
+    if (player == nullptr || player->character.id != revived.character ||
+        penalty == penalties.end()) {
+      return;
+    }
+    penalty->second.until = revived.until;
+    --penalty->second.revives;
+  });
   backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
   backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
     peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));
@@ -238,9 +248,20 @@ void LandWars::LandLog(Player& player) {
   player.Emit("LandLog", Json::Object({{"log", std::move(lines)}}));
 }
 
+// The copy of an attack opened in this frame, which would find it open and be refused. An attack
+// whose opening could not be saved is gone again, and its copy is a request of its own.
+bool LandWars::Reopened(Player& player, std::string_view event, const Json& data) {
+  const LandAttack* attack = AttackOn(NumberIn(data, "landId"));
+  return opened.Again(player, event, data) && attack != nullptr &&
+         attack->attacker == player.character.guildId;
+}
+
 void LandWars::AttackLand(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
-  if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
+  if (!Reopened(player, "AttackLand", data)) {
+    const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandWar);
+    if (!refusal.empty()) return player.Emit("ConquestError", Json::Object({{"Error", refusal}}));
+    opened.Done(player, "AttackLand", data);
+  }
   player.Emit("ConquestMilitary",
               Json::Object({{"MiliText", fmt::format("The war room is open for {} minutes: send "
                                                      "your fighters in before it closes.",
@@ -250,7 +271,10 @@ void LandWars::AttackLand(Player& player, const Json& data) {
 }
 
 void LandWars::CreateAttack(Player& player, const Json& data) {
-  const std::string refusal = Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
+  const bool again = Reopened(player, "CreateAttack", data);
+  const std::string refusal =
+      again ? std::string() : Open(player, NumberIn(data, "landId"), GameMode::LandCaravan);
+  if (!again && refusal.empty()) opened.Done(player, "CreateAttack", data);
   player.Emit("CreatedAttack",
               Json::Object({{"MiliText", refusal.empty()
                                              ? fmt::format("The caravan raid is open: its war room "

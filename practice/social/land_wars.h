@@ -109,6 +109,7 @@ class LandWars : public Feature {
   void CountLands();
 
   void Conquest(Player& player);
+  bool Reopened(Player& player, std::string_view event, const net::Json& data);
   void AttackLand(Player& player, const net::Json& data);
   // Empty when opened; otherwise why not.
   std::string Open(Player& player, int land, GameMode mode);
@@ -142,8 +143,17 @@ class LandWars : public Feature {
     std::string lobbyId;
   };
   std::map<int, Penalty> penalties;  // by character
-  // A caravan asked for twice at once by a double tap is bought once.
+  // What the last revive changed of its character's penalty, put back when the revive's payment
+  // cannot be saved.
+  struct Revived {
+    int character = 0;
+    double until = 0;
+  } revived;
+  // A caravan asked for twice at once by a double tap is bought once, and so is an attack opened
+  // or a revive paid for; the second copy is answered as the first was.
   Repeats purchased{backend.runtime};
+  Repeats opened{backend.runtime};
+  Repeats revivedTwice{backend.runtime};
   std::string cannonLobby;  // of the purchase last asked for, for its refusal
   int lastSweep = 0;        // seconds since 1970, of the last look for orphaned attacks
 };

@@ -188,6 +188,47 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   }
 }
 
+// An attack and a revive sent twice at once are done once, and the second copy hears what the first
+// did: a refusal after the first copy's success would tell the player that it had failed.
+TEST_P(LandWarTest, AnAttackOrARevivesSecondCopyIsNeitherDoneNorRefused) {
+  WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
+  eve.character.guildId = "1";
+  eve.character.guildPos = 9;
+  foxes().wealthpoints = 1'000;
+  rig.Run();
+  eve.Heard();
+
+  ada.Emit("AttackLand", Land(1));
+  ada.Emit("AttackLand", Land(1));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("ConquestMilitary", "Conquest", "ConquestMilitary", "Conquest"));
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+  eve.Emit("CreateAttack", Land(5));
+  eve.Emit("CreateAttack", Land(5));
+  rig.Run();
+  EXPECT_THAT(eve.Heard(), ElementsAre("CreatedAttack", "CreatedAttack"));
+  EXPECT_EQ(eve.Last("CreatedAttack").Text("MiliText").rfind("The caravan raid is open", 0), 0U);
+  EXPECT_EQ(foxes().wealthpoints, 1'000 - raidPrice);
+  ASSERT_EQ(lands().attacks.size(), 2U);
+
+  const std::string lobby = lands().attacks[0].lobbyId;
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  dee.Emit("EmitRevive");
+  dee.Emit("EmitRevive");
+  rig.Run();
+  EXPECT_THAT(dee.Heard(), ElementsAre("UpdateInfo", "UpdateInfo"));
+  EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
+  // One revive of the war's few is spent.
+  battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(dee.Last("ShowReAlive").Int("ReAlive"), 1);
+}
+
 // The battle server takes three caravans a side, and the war's own course sends some of them:
 // once they are there, a caravan is refused rather than paid for and never sent.
 TEST_P(LandWarTest, ACaravanThatTheWarCannotTakeIsNotSold) {
@@ -397,6 +438,29 @@ TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 }
 
+// A war whose battle server is lost is lost as one lost to a restart: its paid attack and caravans
+// are not, and its room begins it again while it is open.
+TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  // The silent server never registers, and is given up.
+  ASSERT_TRUE(rig.RunUntil([&] { return battles.Find(bo.character) == nullptr; }, 30));
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  EXPECT_EQ(lands().attacks[0].supplies.size(), 1U);
+  Ask(cy, "Conquest");
+  EXPECT_TRUE(cy.Last("Conquest").Bool("L1_onAttack"));
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_NE(battles.Find(bo.character), nullptr);
+
+  // Lost again once the room has closed, the attack lapses as a war that broke off.
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  ASSERT_TRUE(rig.RunUntil([&] { return lands().attacks.empty(); }, 30));
+  EXPECT_EQ(lands().owners[0], "1");
+  EXPECT_EQ(owls().log.at(0), "The war on Amber Downs broke off: the land stays its owner's");
+}
+
 // Battles end with the backend, attacks do not: a war begun again after a restart still gets what
 // was bought for the lost one, and an attack whose war is lost and never begun again lapses as a
 // war that broke off, not as a room that nobody entered.
@@ -473,7 +537,19 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   lands.victories.push_back({.gid = gid, .land = 10});
   rig.Run(1.5f);
 
+  // Fallen in the war, she cannot pay for a revive.
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(ada.character);
+  ASSERT_NE(war, nullptr);
+  battles.died.Emit(*war, war->FindSeat(ada.character.Cid()), nullptr);
+  const int coins = ada.character.wallet.coin;
+
   disk.Fill();
+  EXPECT_THAT(ask("EmitRevive"), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  EXPECT_EQ(ada.Last("ShowReAlive").Int("ReAlive"), 0);
   ASSERT_THAT(ask("AddCannon", Caravan(lobby, 1)), ElementsAre("ErrorData", "OpenCannon"));
   EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 0);
   EXPECT_EQ(ada.Last("OpenCannon").Int("Wealth"), 1'000 - firstLandPrice);
@@ -484,6 +560,23 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   EXPECT_TRUE(ada.Last("Conquest").Bool("isOccupied"));
   EXPECT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid)->wealthpoints,
             1'000 - firstLandPrice);
+
+  // A raid sent twice at once whose opening is not saved: its copy finds no raid to answer for,
+  // and is refused in its turn rather than told that the raid is open.
+  WirePlayer bo(rig, "Bo");
+  bo.character.wallet.coin = 5'000;
+  bo.Emit("CreateClan", Json::Object({{"NameGuild", "Dusk Herons"}}));
+  rig.Run();
+  bo.Emit("Donate", Json::Object({{"gems", 20}, {"DataUps", 0}}));
+  rig.Run();
+  bo.Heard();
+  disk.Fill();
+  bo.Emit("CreateAttack", Land(5));
+  bo.Emit("CreateAttack", Land(5));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ErrorData", "CreatedAttack", "ErrorData", "CreatedAttack"));
+  EXPECT_EQ(bo.Last("CreatedAttack").Text("MiliText"), "The world could not be saved");
+  EXPECT_EQ(lands.attacks.size(), 1U);
 }
 
 // One who is in a battle elsewhere is refused before a war is ordered for the room, which would
