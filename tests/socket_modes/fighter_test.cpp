@@ -68,6 +68,21 @@ TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   EXPECT_EQ(stage.Field().Other().Part("wheel1").layer, 21) << "team 2's";
 }
 
+// From its place at x -8 the field climbs to a knoll at 0 on the right and to a crest at -13.5 on
+// the left, and falls away beyond each. The cart rode the crest on its middle wheel, which is not
+// driven, and the turn battle's walker was set upright on the slopes until it stalled.
+TEST(SocketFighter, WalksOverTheKnollAndTheCrestInTheTurnBattleAndTheCity) {
+  for (const char* scene : {"SocketStage", "SocketStageCity"}) {
+    for (const bool right : {true, false}) {
+      SCOPED_TRACE(fmt::format("{}, {}", scene, right ? "right" : "left"));
+      Stage stage(scene);
+      stage.HoldFor(right ? "Button2" : "Button1", 5);
+      const float x = stage.Own().position.x;
+      EXPECT_TRUE(right ? x > 4 : x < -18) << "at " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test
 
