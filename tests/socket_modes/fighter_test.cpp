@@ -558,8 +558,19 @@ TEST(SocketFighter, TheJumpShotChargesAHalfBarAndRidesTheTurnsShot) {
   EXPECT_EQ(shot.Int("FlyBomb"), 1);
   EXPECT_LE(shot.Float("spower"), 0.51f);
   EXPECT_GT(shot.Float("spower"), 0.2f);
-  fighter.OnJumActive(true);
+
+  // It waits three turns: the turn's controls come back without it, until the wait is over.
+  for (const int wait : {2, 1}) {
+    stage.ada.Wait(2);  // the next turn
+    ASSERT_EQ(fighter.state.JumpTimer, wait);
+    EXPECT_FALSE(stage.ada.Find<ui::Button>("Jump").Interactable()) << wait;
+    EXPECT_TRUE(stage.ada.Find<ui::Button>("Button5").Interactable());
+    stage.HoldFor("Button5", 0.3f);
+  }
+  stage.ada.Wait(2);
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Jump").Interactable());
+  stage.ada.Tap("Jump");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 150);
 }
 
 }  // namespace

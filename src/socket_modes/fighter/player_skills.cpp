@@ -208,11 +208,13 @@ void PlayerManager::DisableMoveBtnB1() {
 }
 
 // What a status locks stays locked under its shade: ice the walk and the jump, poison the skill,
-// darkness the trident and the double.
+// darkness the trident and the double. The jump shot also waits its three turns, at whose end the
+// manager frees it.
 void PlayerManager::EnableMoveBtnB1() {
-  for (const char* name : {"Button2", "Button1", "Jump"}) {
+  for (const char* name : {"Button2", "Button1"}) {
     HudButton(name).SetInteractable(!state.onFreezer);
   }
+  HudButton("Jump").SetInteractable(!state.onFreezer && state.JumpTimer == 0);
   HudButton("Button5").SetInteractable(true);
   for (const char* name : {"Triden", "Double"}) HudButton(name).SetInteractable(!state.onDarkest);
   SetInteractable(Skillbtn, !state.onPoison);
