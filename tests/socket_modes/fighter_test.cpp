@@ -515,6 +515,11 @@ TEST(SocketFighter, AnIceBombRidesTheNextShotOfTheCityAndIsGoneAfterIt) {
 TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   Stage stage("SocketStage");
   auto& own = stage.Fighter();
+  // The turn's controls go at its end, Bomb with the trident and the double beside it.
+  own.DisableMoveBtnB1();
+  for (const char* control : {"Bomb", "Triden", "Double", "Button5"}) {
+    EXPECT_FALSE(stage.ada.Find<ui::Button>(control).Interactable()) << control;
+  }
   own.StatusOnB1(socket_modes::Status::Poison, 2);
   EXPECT_TRUE(own.state.onPoison);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
@@ -525,6 +530,7 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   // The turn's controls come back at its start, but not what the poison and the darkness lock.
   own.StatusOnB1(socket_modes::Status::Dark, 2);
   own.EnableMoveBtnB1();
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>(skill).Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Triden").Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Double").Interactable());

@@ -200,8 +200,10 @@ void PlayerManager::MoveButtons(bool enable) {
   SetInteractable(Skillbtn, enable);
 }
 
+// Bomb goes off with the trident and the double beside it: lit there, it looked ready to a press
+// that the lock refused.
 void PlayerManager::DisableMoveBtnB1() {
-  for (const char* name : {"Button2", "Button1", "Button5", "Triden", "Double", "Jump"}) {
+  for (const char* name : {"Button2", "Button1", "Button5", "Triden", "Double", "Jump", "Bomb"}) {
     HudButton(name).SetInteractable(false);
   }
   SetInteractable(Skillbtn, false);
@@ -218,6 +220,7 @@ void PlayerManager::EnableMoveBtnB1() {
   HudButton("Button5").SetInteractable(true);
   for (const char* name : {"Triden", "Double"}) HudButton(name).SetInteractable(!state.onDarkest);
   SetInteractable(Skillbtn, !state.onPoison);
+  HudButton("Bomb").SetInteractable(!state.onPoison);
 }
 
 void PlayerManager::LockSkillBoom(bool lock) {
