@@ -68,6 +68,21 @@ TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {
   EXPECT_EQ(stage.Field().Other().Part("wheel1").layer, 21) << "team 2's";
 }
 
+// From its place at x -8 the field climbs to a knoll at 0 on the right and to a crest at -13.5 on
+// the left, and falls away beyond each. The cart rode the crest on its middle wheel, which is not
+// driven, and the turn battle's walker was set upright on the slopes until it stalled.
+TEST(SocketFighter, WalksOverTheKnollAndTheCrestInTheTurnBattleAndTheCity) {
+  for (const char* scene : {"SocketStage", "SocketStageCity"}) {
+    for (const bool right : {true, false}) {
+      SCOPED_TRACE(fmt::format("{}, {}", scene, right ? "right" : "left"));
+      Stage stage(scene);
+      stage.HoldFor(right ? "Button2" : "Button1", 5);
+      const float x = stage.Own().position.x;
+      EXPECT_TRUE(right ? x > 4 : x < -18) << "at " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test
 
@@ -500,6 +515,11 @@ TEST(SocketFighter, AnIceBombRidesTheNextShotOfTheCityAndIsGoneAfterIt) {
 TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   Stage stage("SocketStage");
   auto& own = stage.Fighter();
+  // The turn's controls go at its end, Bomb with the trident and the double beside it.
+  own.DisableMoveBtnB1();
+  for (const char* control : {"Bomb", "Triden", "Double", "Button5"}) {
+    EXPECT_FALSE(stage.ada.Find<ui::Button>(control).Interactable()) << control;
+  }
   own.StatusOnB1(socket_modes::Status::Poison, 2);
   EXPECT_TRUE(own.state.onPoison);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
@@ -510,6 +530,7 @@ TEST(SocketFighter, TheTurnBattleCountsStatusesInTurnsAndShowsThemByMarkers) {
   // The turn's controls come back at its start, but not what the poison and the darkness lock.
   own.StatusOnB1(socket_modes::Status::Dark, 2);
   own.EnableMoveBtnB1();
+  EXPECT_FALSE(stage.ada.Find<ui::Button>("Bomb").Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>(skill).Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Triden").Interactable());
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Double").Interactable());
@@ -543,8 +564,19 @@ TEST(SocketFighter, TheJumpShotChargesAHalfBarAndRidesTheTurnsShot) {
   EXPECT_EQ(shot.Int("FlyBomb"), 1);
   EXPECT_LE(shot.Float("spower"), 0.51f);
   EXPECT_GT(shot.Float("spower"), 0.2f);
-  fighter.OnJumActive(true);
+
+  // It waits three turns: the turn's controls come back without it, until the wait is over.
+  for (const int wait : {2, 1}) {
+    stage.ada.Wait(2);  // the next turn
+    ASSERT_EQ(fighter.state.JumpTimer, wait);
+    EXPECT_FALSE(stage.ada.Find<ui::Button>("Jump").Interactable()) << wait;
+    EXPECT_TRUE(stage.ada.Find<ui::Button>("Button5").Interactable());
+    stage.HoldFor("Button5", 0.3f);
+  }
+  stage.ada.Wait(2);
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Jump").Interactable());
+  stage.ada.Tap("Jump");
+  EXPECT_EQ(fighter.state.sp.SpCurrent, 150);
 }
 
 }  // namespace

@@ -16,6 +16,15 @@ TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelea
   EXPECT_EQ(stage.Last("turnOffPara"), net::Json{});
   EXPECT_EQ(fighter.currentAngle, 42);
   stage.ada.Shot("socket_modes/city_simple");
+  // The arrow beside the angle points the way the barrel does, either way the fighter faces.
+  Object& arrow = stage.ada.Find<>("ArrowAngle").GetObject();
+  for (const bool right : {false, true}) {
+    fighter.FlipPlayer(right);
+    stage.ada.Step();
+    EXPECT_EQ(arrow.scale.x < 0, !right);
+    EXPECT_EQ(arrow.angle, fighter.ShootAngle);
+    EXPECT_NEAR(arrow.WorldAngle(), right ? 42 : 318, 10) << "up and forward: the ground tilts it";
+  }
 
   fighter.sp.SpCurrent = 150;
   stage.ada.Tap("Double");

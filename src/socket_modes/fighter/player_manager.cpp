@@ -231,7 +231,8 @@ Routine PlayerManager::TimerUpdate() {
     TimePass += housekeeping;
     RealCurrentTime += housekeeping;
     if (!IsControlling()) continue;
-    const bool offTheMap = std::ranges::none_of(whellBool, std::identity{}) && !IsGrounded();
+    const bool onTheMap = std::ranges::any_of(whellBool, std::identity{});
+    const bool offTheMap = !onTheMap && !IsGrounded();
     if (Mode() == BattleType::Turn) {
       state.isfallen = offTheMap;
     } else {
@@ -245,7 +246,9 @@ Routine PlayerManager::TimerUpdate() {
     if (Free(Mode()) && !state.onSleep && !state.onIceBomb) AddSp(regenerated);
     float& tilt = GetObject().angle;
     tilt = TiltRescue(tilt, facingRight);
-    if (Mode() == BattleType::Turn && !state.grounded &&
+    // Only one in the air: nothing marks the turn battle's fighter as grounded, and set upright on
+    // its wheels ten times a second, a walker stalled where the ground fell away or rose.
+    if (Mode() == BattleType::Turn && !state.grounded && !onTheMap &&
         rb->Velocity().Length() > fastEnoughToUpright) {
       tilt = 0;
     }

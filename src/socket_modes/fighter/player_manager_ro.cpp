@@ -80,6 +80,7 @@ void PlayerManagerRO::OnStart() {
   hold("Button3", &PlayerManagerRO::TurretUp, &PlayerManagerRO::TurretStop);
   hold("Button4", &PlayerManagerRO::TurretDown, &PlayerManagerRO::TurretStop);
   AngleText = &Hud<ui::Text>("Text1");
+  AngleArrow = HudObject(GetRuntime(), "ArrowAngle");
   AngleArrowMenu();
   PowerImage = &Hud<ui::Image>("Image1");
   rePowerImage = &Hud<ui::Image>("Image2");
@@ -395,6 +396,12 @@ void PlayerManagerRO::AngleArrowMenu() {
   int shown = fighter_presentation::ShownAngle(ShootAngle, facingRight);
   if (ShootAngleAdd > 0) shown += static_cast<int>(ShootAngleAdd);
   if (AngleText) AngleText->SetText(fmt::format("{}°", shown));
+  // The arrow beside the angle points the way the barrel does, as the full fighter's does; left
+  // alone it pointed to the right whatever the aim.
+  if (!AngleArrow) return;
+  AngleArrow->scale.x =
+      facingRight ? std::abs(AngleArrow->scale.x) : -std::abs(AngleArrow->scale.x);
+  AngleArrow->angle = ShootAngle;
 }
 
 void PlayerManagerRO::FillShot() {

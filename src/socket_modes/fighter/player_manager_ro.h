@@ -146,6 +146,7 @@ class PlayerManagerRO : public Behaviour {
   std::array<Ref<Body>, 3> wheels;
   Ref<ui::Image> PowerImage, rePowerImage;
   Ref<ui::Text> AngleText;
+  Ref<Object> AngleArrow;
 };
 
 // <PlayerManagerRT/>: the real-time scene's.

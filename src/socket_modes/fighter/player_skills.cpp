@@ -200,22 +200,27 @@ void PlayerManager::MoveButtons(bool enable) {
   SetInteractable(Skillbtn, enable);
 }
 
+// Bomb goes off with the trident and the double beside it: lit there, it looked ready to a press
+// that the lock refused.
 void PlayerManager::DisableMoveBtnB1() {
-  for (const char* name : {"Button2", "Button1", "Button5", "Triden", "Double", "Jump"}) {
+  for (const char* name : {"Button2", "Button1", "Button5", "Triden", "Double", "Jump", "Bomb"}) {
     HudButton(name).SetInteractable(false);
   }
   SetInteractable(Skillbtn, false);
 }
 
 // What a status locks stays locked under its shade: ice the walk and the jump, poison the skill,
-// darkness the trident and the double.
+// darkness the trident and the double. The jump shot also waits its three turns, at whose end the
+// manager frees it.
 void PlayerManager::EnableMoveBtnB1() {
-  for (const char* name : {"Button2", "Button1", "Jump"}) {
+  for (const char* name : {"Button2", "Button1"}) {
     HudButton(name).SetInteractable(!state.onFreezer);
   }
+  HudButton("Jump").SetInteractable(!state.onFreezer && state.JumpTimer == 0);
   HudButton("Button5").SetInteractable(true);
   for (const char* name : {"Triden", "Double"}) HudButton(name).SetInteractable(!state.onDarkest);
   SetInteractable(Skillbtn, !state.onPoison);
+  HudButton("Bomb").SetInteractable(!state.onPoison);
 }
 
 void PlayerManager::LockSkillBoom(bool lock) {

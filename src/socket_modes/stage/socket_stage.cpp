@@ -105,6 +105,9 @@ void SocketStage::NextTurn() {
   if (auto* full = own->Find<PlayerManager>()) {
     full->UnLockPlayer();
     if (full->Mode() == BattleType::Turn) {
+      // The jump shot waits three turns, as the turn battle's manager counts them.
+      int& jumpWait = full->state.JumpTimer;
+      if (jumpWait > 0 && --jumpWait == 0) full->OnJumActive(true);
       full->ClearSkill();
       full->SpReset();
       full->EnableMoveBtnB1();
