@@ -23,6 +23,7 @@
 #include "engine/draw/frame_rate.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/input_field.h"
 
 namespace craterwind::desktop {
 namespace {
@@ -167,7 +168,11 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   };
   // The runtime's steps since a frame was last drawn.
   int stepsUndrawn = 0;
-  while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
+  const auto typingField = [&]() -> std::optional<Rect> {
+    if (const ui::InputField* field = desk.Focus()) return field->WindowBox();
+    return std::nullopt;
+  };
+  while (!runtime.Quitting() && window.Pump(input, typingField())) {
     const auto began = FramePacer::Clock::now();
     World& world = runtime.GetWorld();
     const int scene = world.ActiveScene().Handle();
