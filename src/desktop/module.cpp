@@ -13,6 +13,7 @@
 #include "desktop/frame_pacer.h"
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
+#include "desktop/paint/fonts.h"
 #include "desktop/paint/painter.h"
 #include "desktop/picture_hold.h"
 #include "desktop/render/card_painter.h"
@@ -76,6 +77,12 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   auto& input = runtime.Service<Input>();
   auto& desk = runtime.Service<ui::Desk>();
   const auto fonts = std::make_shared<Fonts>();
+  if (!fonts->Missing().empty()) {
+    std::string files;
+    for (const std::string& file : fonts->Missing()) files += (files.empty() ? "" : ", ") + file;
+    runtime.Log().Warn("Cannot read {} in {}: all text is drawn in DejaVu Sans", files,
+                       Fonts::systemFolder);
+  }
   desk.SetMetrics(fonts);
   FrameLog frameLog(options.frameLog);
   // The painter's large areas, and their copies into the window, are cut into bands.
