@@ -106,6 +106,12 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.Tap("Skirmish");
   ada.Wait(0.2f);
   ada.Shot("rooms/tutorial_list");
+  // The hand points at the button and leaves the mode's description readable.
+  const auto box = [&](std::string_view id) { return ada.Find<ui::Widget>(id).WindowBox(); };
+  EXPECT_TRUE(box("listHand").Intersection(box("listBlurb")).Empty());
+  const Rect finger =
+      ada.Find<ui::Widget>("listHand").GetObject().Part<ui::Widget>("finger").WindowBox();
+  EXPECT_TRUE(box("createRoomBtn").Contains(Vec2{finger.Centre().x, finger.Max().y - 1}));
   CreateRoom(ada, "First blood");
   ada.Tap("battleItem1");
   ada.Tap("Potion");
