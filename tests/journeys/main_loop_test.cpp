@@ -105,7 +105,7 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   EXPECT_TRUE(ada.Shows("cardHand"));
   ada.Tap("Skirmish");
   ada.Wait(0.2f);
-  ada.Shot("rooms/tutorial_list");
+  ada.ShotEverySize("rooms/tutorial_list");
   // The hand points at the button and leaves the mode's description readable.
   const auto box = [&](std::string_view id) { return ada.Find<ui::Widget>(id).WindowBox(); };
   EXPECT_TRUE(box("listHand").Intersection(box("listBlurb")).Empty());
