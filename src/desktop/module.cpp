@@ -13,6 +13,7 @@
 #include "desktop/frame_pacer.h"
 #include "desktop/keyring.h"
 #include "desktop/mixer.h"
+#include "desktop/paint/fonts.h"
 #include "desktop/paint/painter.h"
 #include "desktop/picture_hold.h"
 #include "desktop/render/card_painter.h"
@@ -23,6 +24,7 @@
 #include "engine/draw/frame_rate.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/input_field.h"
 
 namespace craterwind::desktop {
 namespace {
@@ -75,6 +77,12 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   auto& input = runtime.Service<Input>();
   auto& desk = runtime.Service<ui::Desk>();
   const auto fonts = std::make_shared<Fonts>();
+  if (!fonts->Missing().empty()) {
+    std::string files;
+    for (const std::string& file : fonts->Missing()) files += (files.empty() ? "" : ", ") + file;
+    runtime.Log().Warn("Cannot read {} in {}: all text is drawn in DejaVu Sans", files,
+                       Fonts::systemFolder);
+  }
   desk.SetMetrics(fonts);
   FrameLog frameLog(options.frameLog);
   // The painter's large areas, and their copies into the window, are cut into bands.
@@ -167,7 +175,11 @@ void Run(Runtime& runtime, const WindowOptions& options) {
   };
   // The runtime's steps since a frame was last drawn.
   int stepsUndrawn = 0;
-  while (!runtime.Quitting() && window.Pump(input, desk.Focus() != nullptr)) {
+  const auto typingField = [&]() -> std::optional<Rect> {
+    if (const ui::InputField* field = desk.Focus()) return field->WindowBox();
+    return std::nullopt;
+  };
+  while (!runtime.Quitting() && window.Pump(input, typingField())) {
     const auto began = FramePacer::Clock::now();
     World& world = runtime.GetWorld();
     const int scene = world.ActiveScene().Handle();

@@ -52,8 +52,19 @@ Window::Window(const WindowOptions& options) : window(nullptr, SDL_DestroyWindow
   if (options.fullscreen) ToggleFullscreen();
 }
 
-bool Window::Pump(Input& input, bool typing) {
-  if (typing && SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
+bool Window::Pump(Input& input, std::optional<Rect> field) {
+  const bool typing = field.has_value();
+  if (typing && SDL_IsTextInputActive() == SDL_FALSE) {
+    SDL_StartTextInput();
+    typingArea.reset();
+  }
+  // Told again whenever the field moves, as it does when the window is resized.
+  if (typing && typingArea != Area::Nearest(*field)) {
+    typingArea = Area::Nearest(*field);
+    const SDL_Rect rect{typingArea->left, typingArea->top, typingArea->Width(),
+                        typingArea->Height()};
+    SDL_SetTextInputRect(&rect);
+  }
   stirred = false;
   for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
     stirred = true;

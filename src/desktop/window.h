@@ -21,9 +21,12 @@ class Window {
  public:
   explicit Window(const WindowOptions& options);
 
-  // Posts what the player did, and tells `input` the window's size. `typing` is whether a field has
-  // the keyboard. Returns false once the program is asked to end.
-  bool Pump(Input& input, bool typing);
+  // Posts what the player did, and tells `input` the window's size. `field` is where the field that
+  // has the keyboard lies, in window pixels, if one has it: an input method opens its candidates
+  // beside it. Returns false once the program is asked to end.
+  bool Pump(Input& input, std::optional<Rect> field);
+  // Where the input method was last told that typing goes.
+  std::optional<Area> TypingArea() const { return typingArea; }
   // Whether the last Pump met any event, from the player or about the window.
   bool Stirred() const { return stirred; }
   bool Visible() const;
@@ -77,6 +80,7 @@ class Window {
   EventReader reader;
   bool stirred = false;
   bool damaged = true;
+  std::optional<Area> typingArea;
   // The pixels of the last canvas, and whether SDL may have made the window's anew since.
   const void* canvas = nullptr;
   bool resized = true;

@@ -122,7 +122,7 @@ TEST(Window, LendsItsPixelsToPaintInAndTellsWhenTheyAreNew) {
     const SDL_Surface* screen = SDL_GetWindowSurface(window.Handle());
     return static_cast<const Pixel*>(screen->pixels)[y * screen->pitch / 4 + x];
   };
-  window.Pump(input, false);
+  window.Pump(input, std::nullopt);
   std::optional<Window::Canvas> canvas = window.TakeCanvas();
   ASSERT_TRUE(canvas);
   EXPECT_FALSE(canvas->kept);
@@ -134,7 +134,7 @@ TEST(Window, LendsItsPixelsToPaintInAndTellsWhenTheyAreNew) {
   window.Send();
   EXPECT_EQ(screenAt(799, 599), 0xFF123456);
 
-  window.Pump(input, false);
+  window.Pump(input, std::nullopt);
   canvas = window.TakeCanvas();
   ASSERT_TRUE(canvas);
   EXPECT_TRUE(canvas->kept);
@@ -145,13 +145,30 @@ TEST(Window, LendsItsPixelsToPaintInAndTellsWhenTheyAreNew) {
   EXPECT_EQ(screenAt(20, 10), 0xFF00FF00);
 
   SDL_SetWindowSize(window.Handle(), 900, 500);
-  window.Pump(input, false);
+  window.Pump(input, std::nullopt);
   EXPECT_EQ(input.window, (Vec2{900, 500}));
   canvas = window.TakeCanvas();
   ASSERT_TRUE(canvas);
   EXPECT_FALSE(canvas->kept);
   EXPECT_EQ(canvas->pixels.Size(), (Vec2{900, 500}));
   EXPECT_EQ(canvas->pixels.Borrowed(), SDL_GetWindowSurface(window.Handle())->pixels);
+}
+
+// An input method opens its candidates beside the field that has the keyboard, wherever a resize
+// moved it.
+TEST(Window, TellsTheInputMethodWhereTheFieldIs) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  Input& input = runtime.Service<Input>();
+  Window window({.width = 800, .height = 600, .drawing = Drawing::Painter});
+  window.Pump(input, std::nullopt);
+  EXPECT_EQ(window.TypingArea(), std::nullopt);
+  window.Pump(input, Rect{{100.4f, 50.6f}, {300, 40}});
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(window.TypingArea(), (Area{100, 51, 400, 91}));
+  SDL_SetWindowSize(window.Handle(), 1200, 700);
+  window.Pump(input, Rect{{150, 60}, {450, 48}});
+  EXPECT_EQ(window.TypingArea(), (Area{150, 60, 600, 108}));
 }
 
 TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {

@@ -1,6 +1,8 @@
 #include "desktop/paint/painter.h"
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -8,6 +10,7 @@
 #include "desktop/paint/band_workers.h"
 #include "desktop/picture_hold.h"
 #include "engine/scene/assets.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::desktop {
 namespace {
@@ -56,6 +59,28 @@ class PainterTest : public testing::Test {
   const Picture* halves = Make(R"(<rect width="20" height="40" fill="#F00"/>
                                   <rect x="20" width="20" height="40" fill="#00F"/>)");
 };
+
+// Without Quicksand every line is drawn in DejaVu, and the files missing are named; without DejaVu
+// there is nothing to draw with.
+TEST(Fonts, DrawInTheFallbackWithoutQuicksand) {
+  const test::TempFolder folder;
+  EXPECT_THROW(Fonts{folder.Path()}, Error);
+  std::filesystem::create_directory_symlink(std::string(Fonts::systemFolder) + "dejavu",
+                                            folder.Path("dejavu"));
+  Fonts fallback(folder.Path());
+  EXPECT_THAT(fallback.Missing(), testing::ElementsAre("quicksand/Quicksand-Medium.ttf",
+                                                       "quicksand/Quicksand-Bold.ttf"));
+  Fonts usual;
+  EXPECT_THAT(usual.Missing(), testing::IsEmpty());
+  for (const bool bold : {false, true}) {
+    const Font font{.size = 20, .bold = bold};
+    EXPECT_GT(fallback.Width("Craterwind", font), 0);
+    EXPECT_NE(fallback.Width("Craterwind", font), usual.Width("Craterwind", font));
+    const Bitmap line = fallback.Render("Craterwind", font, Color::Rgb(0xFFFFFF), {});
+    EXPECT_TRUE(std::any_of(line.Row(line.Height() / 2), line.Row(line.Height() / 2) + line.Width(),
+                            [](Pixel pixel) { return pixel != 0; }));
+  }
+}
 
 // A turned picture is sampled from a bitmap at most a quarter octave finer than it is shown, whose
 // pixels take little of the processor's caches; a gliding one from one finer by its fineness and

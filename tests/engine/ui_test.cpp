@@ -259,13 +259,14 @@ TEST_F(UiTest, ADragScrollsAListInsteadOfTappingItsRow) {
 
 TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   Open(R"(<Column anchor="center"><Input id="name" limit="5"/> <Input id="age" integer="true"/>
-            <Input id="word" secret="true"/> <Button id="walk" key="Left"/></Column>)");
+            <Input id="chat"/> <Input id="word" secret="true"/> <Button id="walk" key="Left"/>
+          </Column>)");
   player.Type("name", "ab😀");
   player.PressKey("Left");
   Post(KeyEvent{.key = "Left", .shift = true});
   runtime.Service<Device>().SetClipboard("X\nYZ");
   Post(KeyEvent{.key = "V", .control = true});
-  EXPECT_EQ(player.TextOf("name"), "aXY😀");
+  EXPECT_EQ(player.TextOf("name"), "aX 😀") << "a line break is a space, then the field is full";
 
   player.PressKey("Tab");
   Post(TextEvent{"-1x-2"});
@@ -275,11 +276,17 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   Post(TextEvent{"3456789012"});
   EXPECT_EQ(player.TextOf("age"), "1234567890") << "no further digit fits an int";
 
+  player.Type("chat", "say:");
+  runtime.Service<Device>().SetClipboard("\tone\r\ntwo\n\n\tthree\n");
+  Post(KeyEvent{.key = "V", .control = true});
+  EXPECT_EQ(player.TextOf("chat"), "say: one two three ");
+
   player.Type("word", "hé");
   Post(KeyEvent{.key = "A", .control = true});
   Post(KeyEvent{.key = "C", .control = true});
   EXPECT_EQ(player.TextOf("word"), "••");
-  EXPECT_EQ(runtime.Service<Device>().Clipboard(), "X\nYZ") << "a secret is not copied";
+  EXPECT_EQ(runtime.Service<Device>().Clipboard(), "\tone\r\ntwo\n\n\tthree\n")
+      << "a secret is not copied";
   EXPECT_THAT(story, ElementsAre());
 }
 

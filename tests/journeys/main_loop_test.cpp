@@ -105,7 +105,13 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   EXPECT_TRUE(ada.Shows("cardHand"));
   ada.Tap("Skirmish");
   ada.Wait(0.2f);
-  ada.Shot("rooms/tutorial_list");
+  ada.ShotEverySize("rooms/tutorial_list");
+  // The hand points at the button and leaves the mode's description readable.
+  const auto box = [&](std::string_view id) { return ada.Find<ui::Widget>(id).WindowBox(); };
+  EXPECT_TRUE(box("listHand").Intersection(box("listBlurb")).Empty());
+  const Rect finger =
+      ada.Find<ui::Widget>("listHand").GetObject().Part<ui::Widget>("finger").WindowBox();
+  EXPECT_TRUE(box("createRoomBtn").Contains(Vec2{finger.Centre().x, finger.Max().y - 1}));
   CreateRoom(ada, "First blood");
   ada.Tap("battleItem1");
   ada.Tap("Potion");
@@ -114,6 +120,7 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(ada.Character())->seats[0].items[0], 2);
   Fight(game, ada);
   WaitForLoot(ada);
+  EXPECT_FALSE(ada.Reads("Lost connection to the battle")) << "the server hangs up once it is over";
   ada.WaitForTown();
   EXPECT_EQ(ada.Character().tutorial, practice::Tutorial::Done);
   if (ada.CanTap("ContinueBtn")) ada.Tap("ContinueBtn");
@@ -208,6 +215,20 @@ TEST(MainLoop, APartyWhoseServerDiesIsBackInItsRoom) {
   TapWhenReady(bob, "Ready");
   TapWhenReady(ada, "StartFight");
   WaitForBattle(bob);
+}
+
+// Its fighter and the field vanish with the server; the player hears why on the way to the town.
+TEST(MainLoop, APlayerWhoseServerDiesMidBattleIsToldSo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  ada.Tap("King of Arena");
+  TapWhenReady(ada, "StartFight");
+  WaitForBattle(ada);
+  game.hosting->Crash(*game.hosting->Servers().back());
+  ada.WaitForText("Lost connection to the battle");
+  ada.Shot("battle/server_lost");
+  ada.WaitForTown();
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_EQ(net::Json(*game.Backend().world.data.Get<practice::GuildBook>().Find(gid)), before);
 }
 
+// Return in the search field asks once: the field and the search button both answer the key.
+TEST(Guild, ReturnSearchesOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  std::vector<net::Form> asked;
+  game.Backend().Route("/guild/search", &game.Backend(), [&](const net::HttpRequest& request) {
+    asked.push_back(net::DecodeForm(request.body));
+    return net::Json::Array();
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Type("SearchField", "comet");
+  ada.PressKey("Return");
+  ada.WaitUntil([&] { return ada.Shows("noGuilds"); });
+  game.Wait(1);
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_THAT(asked[0], testing::Contains(std::pair<std::string, std::string>("rSearch", "comet")));
+}
+
 // A founder who leaves finds the founding panel empty, not holding the name that was taken; a
 // refused name stays, to be mended.
 TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {

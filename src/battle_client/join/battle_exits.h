@@ -14,6 +14,8 @@ class BattleExits final : public ScreenPart {
   void SafeLeavingWar();
   void LeavingWar();
   void ConfirmQuitGame();
+  // Whether a way out has been reported to the backend.
+  bool Left() const { return left; }
 
  private:
   void OnCreate() override;

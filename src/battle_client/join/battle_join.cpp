@@ -1,10 +1,13 @@
 #include "battle_client/join/battle_join.h"
 
+#include <utility>
+
 #include "battle_client/controls/battle_controls.h"
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_server/lobby_client.h"
 #include "net/multiplayer/client_manager.h"
+#include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -43,13 +46,28 @@ void BattleJoin::OnCreate() {
   lobby.verified.Connect(this, &BattleJoin::SuccesfullyLogin);
   lobby.roomCreated.Connect(this, &BattleJoin::RoomCreated);
   lobby.invalidPlayer.Connect(this, [this] { screen->exits->ConfirmQuitGame(); });
+  Service<net::ClientManager>().stateChanged.Connect(this, &BattleJoin::LinkChanged);
 }
 
 void BattleJoin::OnStart() { Emit("CheckIfLocalServer"); }
 
 void BattleJoin::OnDestroy() {
+  closing = true;
   Service<battle_server::LobbyClient>().itsInGame = false;
   Service<net::ClientManager>().Disconnect();
+}
+
+// A battle server that is lost takes the field with it, and the backend sends the player back to
+// the town: the notice outlasts the screen and says why. A link that ends on the way out, or as the
+// screen closes, is no news.
+void BattleJoin::LinkChanged(net::LinkState state) {
+  if (state == net::LinkState::Started) linked = true;
+  if (state != net::LinkState::Stopped || !std::exchange(linked, false) || closing ||
+      (screen->exits && screen->exits->Left())) {
+    return;
+  }
+  Service<session::SharedNotice>().ErrorProfile("Lost connection to the battle",
+                                                session::NoticeColor::Refusal);
 }
 
 void BattleJoin::NetServer(const net::Json& data) {

@@ -9,6 +9,7 @@
 #include "battle_server/screens/join_room_menu.h"
 #include "battle_server/screens/sign_in_menu.h"
 #include "net/json.h"
+#include "net/multiplayer/network_manager.h"
 
 namespace craterwind::battle_client {
 
@@ -25,6 +26,7 @@ class BattleJoin final : public ScreenPart {
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
+  void LinkChanged(net::LinkState state);
 
   void NetServer(const net::Json& data);
   void DeployIp(const net::Json& data);
@@ -50,6 +52,9 @@ class BattleJoin final : public ScreenPart {
   std::string password;
   bool readyWanted = false;
   bool readySent = false;
+  // The battle server's link has started, and not stopped since.
+  bool linked = false;
+  bool closing = false;
 };
 
 }  // namespace craterwind::battle_client

@@ -38,6 +38,7 @@ struct Area {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool Empty() const { return right <= left || bottom <= top; }
+  friend constexpr bool operator==(Area, Area) = default;
   Area Within(Area other) const {
     return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
             std::min(bottom, other.bottom)};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/paint/typeface.h"
+#include "engine/core/error.h"
 #include "engine/core/text.h"
 
 namespace craterwind::desktop {
@@ -15,10 +16,18 @@ constexpr float widestLine = 8192;  // pixels
 
 }  // namespace
 
-// One weight: a typeface and its fallback.
+// One weight: a typeface and its fallback, which stands in for all of it when it is missing.
 class Fonts::Family {
  public:
-  Family(std::string_view first, std::string_view second) : first(first), second(second) {}
+  Family(const std::string& folder, std::string_view firstFile, std::string_view secondFile,
+         std::vector<std::string>& missing)
+      : second(folder + std::string(secondFile)) {
+    try {
+      first = std::make_unique<Typeface>(folder + std::string(firstFile));
+    } catch (const Error&) {
+      missing.emplace_back(firstFile);
+    }
+  }
 
   // Fills `glyphs` and returns the line's width, all in sizes.
   float Shape(std::string_view line, std::vector<Glyph>& glyphs) {
@@ -44,16 +53,20 @@ class Fonts::Family {
   }
 
  private:
-  Typeface& FaceFor(char32_t character) { return first.Has(character) ? first : second; }
+  Typeface& FaceFor(char32_t character) {
+    return first != nullptr && first->Has(character) ? *first : second;
+  }
 
-  Typeface first, second;
+  std::unique_ptr<Typeface> first;
+  Typeface second;
   std::map<std::string, float, std::less<>> widths;
 };
 
-Fonts::Fonts()
-    : regular(std::make_unique<Family>("quicksand/Quicksand-Medium.ttf", "dejavu/DejaVuSans.ttf")),
-      bold(std::make_unique<Family>("quicksand/Quicksand-Bold.ttf", "dejavu/DejaVuSans-Bold.ttf")) {
-}
+Fonts::Fonts(const std::string& folder)
+    : regular(std::make_unique<Family>(folder, "quicksand/Quicksand-Medium.ttf",
+                                       "dejavu/DejaVuSans.ttf", missing)),
+      bold(std::make_unique<Family>(folder, "quicksand/Quicksand-Bold.ttf",
+                                    "dejavu/DejaVuSans-Bold.ttf", missing)) {}
 
 Fonts::~Fonts() = default;
 

@@ -24,8 +24,11 @@ struct LaidGlyph {
 // line's width is in exact proportion to its size and a layout holds at every window size.
 class Fonts : public TextMetrics {
  public:
-  // Throws when the fonts are not installed.
-  Fonts();
+  static constexpr std::string_view systemFolder = "/usr/share/fonts/truetype/";
+
+  // `folder` holds the font files, each in its family's folder. Without Quicksand, DejaVu draws all
+  // text; throws without DejaVu.
+  explicit Fonts(const std::string& folder = std::string(systemFolder));
   ~Fonts() override;
 
   float Width(std::string_view line, Font font) override;
@@ -38,9 +41,12 @@ class Fonts : public TextMetrics {
   static int Padding(float size);
   // How far an outline reaches beyond its glyph, in pixels.
   static float OutlineWidth(float size);
+  // The files of Quicksand that could not be read, below the folder.
+  const std::vector<std::string>& Missing() const { return missing; }
 
  private:
   class Family;
+  std::vector<std::string> missing;
   std::unique_ptr<Family> regular, bold;
 };
 

@@ -15,8 +15,6 @@
 namespace craterwind::desktop {
 namespace {
 
-constexpr std::string_view fontFolder = "/usr/share/fonts/truetype/";
-
 template <class Pointer, auto release>
 using Owned = std::unique_ptr<std::remove_pointer_t<Pointer>,
                               std::integral_constant<decltype(release), release>>;
@@ -50,8 +48,7 @@ struct Typeface::Handles {
   Owned<hb_buffer_t*, &hb_buffer_destroy> buffer{hb_buffer_create()};
 };
 
-Typeface::Typeface(std::string_view file) : handles(std::make_unique<Handles>()) {
-  const std::string path = fmt::format("{}{}", fontFolder, file);
+Typeface::Typeface(const std::string& path) : handles(std::make_unique<Handles>()) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) Fail("FreeType does not start");
   handles->library.reset(library);

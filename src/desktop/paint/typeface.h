@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,8 @@ struct Imprint {
 
 class Typeface {
  public:
-  // `file` is below the system's folder of TrueType fonts. Throws when it cannot be read.
-  explicit Typeface(std::string_view file);
+  // Throws when the file cannot be read.
+  explicit Typeface(const std::string& path);
   ~Typeface();
 
   bool Has(char32_t character) const;

@@ -14,6 +14,22 @@ constexpr float caretWidth = 2;
 constexpr float caretLead = caretWidth + 1;
 constexpr float hintAlpha = 0.45f;
 
+// Pasted lines and columns become words apart: each run of line breaks and tabs is one space.
+std::string OnOneLine(std::string_view pasted) {
+  std::string line;
+  line.reserve(pasted.size());
+  for (std::size_t at = 0; at < pasted.size(); ++at) {
+    const bool breaks = pasted[at] == '\n' || pasted[at] == '\r' || pasted[at] == '\t';
+    if (!breaks) {
+      line += pasted[at];
+    } else if (at == 0 ||
+               (pasted[at - 1] != '\n' && pasted[at - 1] != '\r' && pasted[at - 1] != '\t')) {
+      line += ' ';
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 void InputField::ReadLook(Attributes& xml) {
@@ -92,7 +108,7 @@ void InputField::Edit(const KeyEvent& event) {
 void InputField::Shortcut(const std::string& key) {
   auto& device = Service<Device>();
   if (key == "A") editor.SelectAll();
-  if (key == "V") editor.Insert(device.Clipboard());
+  if (key == "V") editor.Insert(OnOneLine(device.Clipboard()));
   if ((key == "C" || key == "X") && !secret && !editor.Selection().empty()) {
     device.SetClipboard(std::string(editor.Selection()));
     if (key == "X") editor.Erase(true);

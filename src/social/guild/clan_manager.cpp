@@ -68,7 +68,7 @@ void ClanManager::OnCreate() {
                                    {"ApplyBtnProfile", &ClanManager::ApplyGuildProfile}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
-  SearchField->submitted.Connect(this, &ClanManager::SearchStart);
+  // Return in the search field reaches the search button, which carries the key.
   link.On("NoGuildData", this, &ClanManager::OpenGuildList);
   // The session takes the new guild id of these first, wherever they come.
   link.On("CreateGuild", this, [this](const net::Json& data) {
