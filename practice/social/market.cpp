@@ -154,6 +154,8 @@ void Market::Buy(Player& player, const Json& data) {
 }
 
 void Market::Cancel(Player& player, const Json& data) {
+  // A withdrawal sent twice at once returns the piece once, and is answered again.
+  if (posted.Again(player, "CancelAuction", data)) return player.Emit(withdrawn);
   ReturnExpired();
   std::vector<Listing>& listings = Stock();
   const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
@@ -162,6 +164,7 @@ void Market::Cancel(Player& player, const Json& data) {
   }
   backend.Get<Mail>().Send(player.character, MailKind::AuctionCancel, {.item = listing->item});
   listings.erase(listing);
+  posted.Done(player, "CancelAuction", data);
   player.Emit(withdrawn);
   TellPosted(player.character);
 }

@@ -59,7 +59,7 @@ class Market : public Feature {
   net::Json Row(const Listing& listing) const;
   int Today() const;
 
-  // A posting sent twice at once is answered again, but nothing more goes up.
+  // A posting, purchase or withdrawal sent twice at once is answered again, but done once.
   Repeats posted{backend.runtime};
 };
 

@@ -223,6 +223,16 @@ const Twice rows[] = {
        EXPECT_EQ(listings.size(), 1u);
        return Json::Object({{"IdList", listings.empty() ? "" : listings.front().id}});
      }},
+    {"CancelAuction",
+     [](Town& town) {
+       Rich(town);
+       const int slot = town.Give(town.ada, Kind::Weapon, 3);
+       town.ada.Emit("PostAsset", Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 100}}));
+       town.rig.Run();
+       const auto& listings = town.rig.backend->Get<Market>().Listings();
+       EXPECT_EQ(listings.size(), 1u);
+       return Json::Object({{"IdList", listings.empty() ? "" : listings.front().id}});
+     }},
     {"ClaimInbox",
      [](Town& town) {
        const std::string id = town.rig.backend->Get<Mail>().Send(

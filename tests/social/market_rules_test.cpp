@@ -1,5 +1,7 @@
 // The market's rules that need no screen: time left, the posting form's refusals, qualities and
 // the store of posted items.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "social/market/auction_sell.h"
@@ -67,9 +69,10 @@ TEST(MarketRules, QualitiesFollowTheMarketsMappingAndDefaultWithoutAnEntry) {
   EXPECT_EQ(quality(static_cast<Kind>(99), 1), 0);
 }
 
-TEST(MarketRules, PostedItemsAreReadWholeOrNotAtAll) {
-  net::Json payload = net::Json::Object({{"numPosted", 2}});
-  for (const int row : {0, 1}) {
+// An "UpdatePosted" payload of that many listings, each field holding its row's number.
+net::Json PostedPayload(int count) {
+  net::Json payload = net::Json::Object({{"numPosted", count}});
+  for (int row = 0; row < count; ++row) {
     for (const char* field : {"_Id",
                               "_Owner",
                               "_DatePost",
@@ -105,6 +108,11 @@ TEST(MarketRules, PostedItemsAreReadWholeOrNotAtAll) {
       payload.Set(fmt::format("Slot{}{}", row, field), fmt::format("\"{}\"", row));
     }
   }
+  return payload;
+}
+
+TEST(MarketRules, PostedItemsAreReadWholeOrNotAtAll) {
+  const net::Json payload = PostedPayload(2);
   PostedItems posted;
   posted.Take(payload);
   ASSERT_EQ(posted.rows.size(), 2U);
@@ -116,6 +124,16 @@ TEST(MarketRules, PostedItemsAreReadWholeOrNotAtAll) {
   EXPECT_EQ(posted.rows.size(), 2U);
   posted.Take(net::Json::Object({{"numPosted", 0}}));
   EXPECT_TRUE(posted.rows.empty());
+
+  // A seller can put up a stack one piece at a time, so more listings than a bag has slots.
+  posted.Take(PostedPayload(1'200));
+  ASSERT_EQ(posted.rows.size(), 1'200U);
+  EXPECT_EQ(posted.rows.back().at("Slot1199_Bound"), "1199");
+  // A count far beyond what came fails on the first missing row and keeps what was there.
+  net::Json inflated = PostedPayload(1);
+  inflated.Set("numPosted", std::numeric_limits<int>::max());
+  EXPECT_ANY_THROW(posted.Take(inflated));
+  EXPECT_EQ(posted.rows.size(), 1'200U);
 }
 
 }  // namespace

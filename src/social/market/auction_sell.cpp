@@ -29,9 +29,6 @@ struct AssetInfo {
 constexpr int marketView = 10;
 // Above it, a refusal that the form cannot explain is put down to the game, not to the purse.
 constexpr int wealthyCoins = 10'000;
-// No player posts more than a bag holds; a larger count is not to be believed.
-constexpr int mostPosted = 1'000;
-
 constexpr const char* postedFields[] = {"_Id",
                                         "_Owner",
                                         "_DatePost",
@@ -71,12 +68,16 @@ int NumberOf(const ui::InputField& field) { return ParseInt(field.GetText()).val
 
 void PostedItems::Take(const net::Json& data) {
   const int count = data.Int("numPosted");
-  if (count < 0 || count > mostPosted) Fail("{} posted items", count);
-  std::vector<std::map<std::string, std::string>> read(static_cast<std::size_t>(count));
+  if (count < 0) Fail("{} posted items", count);
+  // A seller may have any number up, one piece of a stack at a time, so the count has no ceiling;
+  // the rows are kept only as they are found, so a count larger than the payload fails on the
+  // first missing row rather than making room for it.
+  std::vector<std::map<std::string, std::string>> read;
   for (int row = 0; row < count; ++row) {
+    std::map<std::string, std::string>& fields = read.emplace_back();
     for (const char* field : postedFields) {
       const std::string key = fmt::format("Slot{}{}", row, field);
-      read.at(row)[key] = data.Text(key);
+      fields[key] = data.Text(key);
     }
   }
   rows = std::move(read);
