@@ -29,7 +29,8 @@ class Repeats {
   }
   void Done(const Player& player, std::string_view event, const net::Json& data) {
     // Only this frame's requests can come again, so the map holds no more than one frame's.
-    if (std::exchange(frame, runtime.Frame()) != frame) done.clear();
+    if (runtime.Frame() != frame) done.clear();
+    frame = runtime.Frame();
     done[player.character.id] = Key(event, data);
   }
 
