@@ -98,6 +98,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   ada.Character().wallet.coin = 10'000;
   ada.Character().data.Get<practice::Stable::Mounts>().raised.resize(7);
   BagOf(ada).mounts = {1};
+  BagOf(ada).worn.MountId = 1;
   const int fishSlot = SlotOf(Kind::MountFood);
   ASSERT_GT(fishSlot, 0);
   Pets().Adopt(ada.Character(), 4);
@@ -126,6 +127,11 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"MountUnlock", Json::Object({{"MountId", 2'147'483'647}, {"Loaded", 0}})},
       {"MountSelected", Json::Object({{"MountId", 2}, {"Loaded", 1}})},
       {"MountSelected", Json::Object({{"MountId", -1}, {"Loaded", 1}})},
+      // An id that is missing or garbled is no dismount, nor a pet sent home.
+      {"MountSelected", Json::Object({{"MountId", "none"}, {"Loaded", 1}})},
+      {"MountSelected", Json::Object({{"Loaded", 1}})},
+      {"PetSelected", Json::Object({{"PetId", "none"}, {"SelectedId", 1}, {"Loaded", 1}})},
+      {"PetSelected", Json::Object({{"SelectedId", 1}, {"Loaded", 1}})},
       {"FeedMount", Meal(2, Kind::MountFood, 1, fishSlot, 1)},  // locked
       {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 0)},
       {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, -1)},
