@@ -212,6 +212,34 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
 }
 
+TEST_P(ShopRules, HairAndADyedCapeComeInTheColoursThatTheDollTriedThemOn) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  const auto [hairs, afro] = RowOf(shop, Kind::Hair, 1);
+  const auto [capes, cape] = RowOf(shop, Kind::Cape, 1);
+  const auto [_, finest] = RowOf(shop, Kind::Cape, 36);
+  ASSERT_TRUE(items::TakesDye(shop.Page(capes)[cape - 1].item));
+  ASSERT_FALSE(items::TakesDye(shop.Page(capes)[finest - 1].item));
+  practice::Look& look = ada.Character().look;
+  look.hairColor = 3;
+  look.capaColor = 5;
+  for (const auto& [page, row] : {std::pair{hairs, afro}, {capes, cape}, {capes, finest}}) {
+    Send("BuyEquipment", Purchase(page, row, 0));
+    ada.Wait(0.2f);
+  }
+  const auto colourOf = [&](Kind kind, int id) {
+    for (const items::Item& item : BagOf(ada).slots) {
+      if (item.TypeClass == kind && item.EquipmenId == id && item.Bound == items::tradable) {
+        return item.ItemId;
+      }
+    }
+    ADD_FAILURE() << "not bought";
+    return -1;
+  };
+  EXPECT_EQ(colourOf(Kind::Hair, 1), 3);
+  EXPECT_EQ(colourOf(Kind::Cape, 1), 5);
+  EXPECT_EQ(colourOf(Kind::Cape, 36), 0);  // no dye takes on it
+}
+
 // The chat spends trumpets from the wallet, so that is where bought ones go, and energy with them.
 TEST_P(ShopRules, TrumpetsAndEnergyAreBoughtIntoTheWallet) {
   const auto& shop = game.Backend().Get<practice::Shop>();
