@@ -117,7 +117,8 @@ void PetCorner::Open(Player& player, const Json&) {
 
 void PetCorner::Select(Player& player, const Json& data) {
   Character& character = player.character;
-  const int taken = NumberIn(data, "PetId");
+  // A missing or garbled slot rests nothing, rather than reading as 0.
+  const int taken = NumberIn(data, "PetId", -1);
   const int rested = NumberIn(data, "SelectedId");
   if (taken > 0 && Held(character, taken) != nullptr) {
     TakeAlong(character, taken);

@@ -147,6 +147,12 @@ void Shop::BuyEquipment(Player& player, const Json& data) {
   bought.Bound = items::tradable;
   bought.Quantity = quantity;
   bought.Gender = bought.Gender == 0 ? character.look.gender : bought.Gender;
+  // Hair and a cape that take dye come in the figure's own colour, as the shop's doll tries them
+  // on.
+  if (items::TakesDye(bought)) {
+    bought.ItemId =
+        bought.TypeClass == Kind::Hair ? character.look.hairColor : character.look.capaColor;
+  }
   Bag& bag = stock.BagOf(character);
   const Bag before = bag;
   if (bag.Add(std::move(bought)) == 0) return player.Refuse("Your bag is full");

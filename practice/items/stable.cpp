@@ -81,7 +81,8 @@ void Stable::Unlock(Player& player, const Json& data) {
 }
 
 void Stable::Select(Player& player, const Json& data) {
-  const int id = NumberIn(data, "MountId");
+  // A missing or garbled id changes nothing, rather than reading as 0.
+  const int id = NumberIn(data, "MountId", -1);
   // 0 dismounts; a mount that is not one's own changes nothing.
   if (id == 0 || Owns(player.character, id)) Ride(player, id);
   const int shown = id > 0 ? id : stock.BagOf(player.character).worn.MountId;

@@ -158,7 +158,8 @@ TEST_F(ShopJourney, ACapeThatTakesNoDyeIsTriedOnInItsOwnColours) {
   };
   const int ownColour = doll().Capa_ItemId;
   ASSERT_GT(ownColour, 0);
-  for (const bool dyed : {true, false}) {
+  // One that takes dye, tried on after one that does not, is in the player's colour again.
+  for (const bool dyed : {true, false, true}) {
     const auto rows = ada.Find("CapePanel").GetObject().FindAllBelow<items::ShopListManager>();
     const auto row = std::ranges::find_if(rows, [&](const items::ShopListManager* each) {
       return items::TakesDye(each->row.AsItem()) == dyed;

@@ -98,6 +98,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   ada.Character().wallet.coin = 10'000;
   ada.Character().data.Get<practice::Stable::Mounts>().raised.resize(7);
   BagOf(ada).mounts = {1};
+  BagOf(ada).worn.MountId = 1;
   const int fishSlot = SlotOf(Kind::MountFood);
   ASSERT_GT(fishSlot, 0);
   Pets().Adopt(ada.Character(), 4);
@@ -126,6 +127,11 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"MountUnlock", Json::Object({{"MountId", 2'147'483'647}, {"Loaded", 0}})},
       {"MountSelected", Json::Object({{"MountId", 2}, {"Loaded", 1}})},
       {"MountSelected", Json::Object({{"MountId", -1}, {"Loaded", 1}})},
+      // An id that is missing or garbled is no dismount, nor a pet sent home.
+      {"MountSelected", Json::Object({{"MountId", "none"}, {"Loaded", 1}})},
+      {"MountSelected", Json::Object({{"Loaded", 1}})},
+      {"PetSelected", Json::Object({{"PetId", "none"}, {"SelectedId", 1}, {"Loaded", 1}})},
+      {"PetSelected", Json::Object({{"SelectedId", 1}, {"Loaded", 1}})},
       {"FeedMount", Meal(2, Kind::MountFood, 1, fishSlot, 1)},  // locked
       {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 0)},
       {"FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, -1)},
@@ -204,6 +210,34 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 3);
   EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
+}
+
+TEST_P(ShopRules, HairAndADyedCapeComeInTheColoursThatTheDollTriedThemOn) {
+  const auto& shop = game.Backend().Get<practice::Shop>();
+  const auto [hairs, afro] = RowOf(shop, Kind::Hair, 1);
+  const auto [capes, cape] = RowOf(shop, Kind::Cape, 1);
+  const auto [_, finest] = RowOf(shop, Kind::Cape, 36);
+  ASSERT_TRUE(items::TakesDye(shop.Page(capes)[cape - 1].item));
+  ASSERT_FALSE(items::TakesDye(shop.Page(capes)[finest - 1].item));
+  practice::Look& look = ada.Character().look;
+  look.hairColor = 3;
+  look.capaColor = 5;
+  for (const auto& [page, row] : {std::pair{hairs, afro}, {capes, cape}, {capes, finest}}) {
+    Send("BuyEquipment", Purchase(page, row, 0));
+    ada.Wait(0.2f);
+  }
+  const auto colourOf = [&](Kind kind, int id) {
+    for (const items::Item& item : BagOf(ada).slots) {
+      if (item.TypeClass == kind && item.EquipmenId == id && item.Bound == items::tradable) {
+        return item.ItemId;
+      }
+    }
+    ADD_FAILURE() << "not bought";
+    return -1;
+  };
+  EXPECT_EQ(colourOf(Kind::Hair, 1), 3);
+  EXPECT_EQ(colourOf(Kind::Cape, 1), 5);
+  EXPECT_EQ(colourOf(Kind::Cape, 36), 0);  // no dye takes on it
 }
 
 // The chat spends trumpets from the wallet, so that is where bought ones go, and energy with them.

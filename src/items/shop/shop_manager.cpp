@@ -134,6 +134,7 @@ void ShopManager::OpenTreasure(const net::Json& data) {
   next.WeaponLevel = 1;
   next.GunId2 = 0;
   look = next;
+  worn = next;
   // Pages listed before the figure was known are listed again for it.
   if (const int before = std::exchange(Gender, look.GenderId); before != Gender) {
     alreadyLoad.fill(false);
@@ -299,8 +300,9 @@ void ShopManager::ChangeValue(const ShopRow& row) {
     case Kind::Cape:
       look.CapaId = row.IId;
       look.HideCape = 0;
-      // A cape that takes no dye comes in its own colours, whatever the player's is dyed.
-      if (!TakesDye(row.AsItem())) look.Capa_ItemId = 0;
+      // A cape that takes dye comes in the player's colour, one that takes none in its own, even
+      // after another was tried on.
+      look.Capa_ItemId = TakesDye(row.AsItem()) ? worn.Capa_ItemId : 0;
       break;
     case Kind::Hair:
       // The helmet comes off to show the hair.

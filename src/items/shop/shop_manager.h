@@ -88,6 +88,8 @@ class ShopManager : public Behaviour {
   // This screen's own marks: a page is built once per screen.
   std::array<bool, shopPageCount> alreadyLoad{};
   avatar::Look look;
+  // The look as the player wears it, whatever has been tried on since.
+  avatar::Look worn;
   bool alreadyLoadChar = false;
   Ref<avatar::CharManagerPose> playermanager;
 };
