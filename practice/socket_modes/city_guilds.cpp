@@ -548,8 +548,10 @@ void GuildCities::Attack(Player& player, const Json& data) {
   const int gid = NumberIn(data, "placeidx");
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
-  if (city == nullptr || visitor->Dead() || city->gid != visitor->gid) {
-    return Refuse(player, "GotoEnemyGuild");
+  if (city == nullptr || visitor->Dead()) return Refuse(player, "GotoEnemyGuild");
+  // Every city's scene has the gate and its button, so a visitor must hear why nothing happens.
+  if (city->gid != visitor->gid) {
+    return Refuse(player, "GotoEnemyGuild", "Set out from the attack gate of your own city");
   }
   const ValueTable& values = backend.Table("city");
   const float x = visitor->fighter.position.x;
