@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
+#include "socket_modes/city/city_parts.h"
 #include "terrain/crater_tables.h"
 
 namespace craterwind::practice {
@@ -38,7 +41,8 @@ struct GuildCities::Visitor {
   turn::Fighter fighter;  // its tag is the socket id
   bool facingRight = true;
   int revives = 0;
-  int flying = 0;  // shots of its volley still in the air
+  int flying = 0;       // shots of its volley still in the air
+  bool inZone = false;  // counted in the defence zone
   // Its SP as of `spAt` on the runtime's clock; it grows back by itself up to the whole.
   float sp = 0;
   double spAt = 0;
@@ -60,6 +64,9 @@ struct GuildCities::City {
   std::string name;
   std::vector<Visitor> visitors;
   std::vector<Tower> towers;
+  // Once up, the shield stands while a defender is in the zone, though intruders come in.
+  socket_modes::DefenceZone zone;
+  bool shield = false;
 };
 
 struct GuildCities::Flight {
@@ -141,6 +148,7 @@ GuildCities::City& GuildCities::CityOf(const std::string& gid) {
     city = std::make_unique<City>();
     city->gid = gid;
     city->name = guild != nullptr ? guild->guildName : gid;
+    city->zone.NumberOfDefenderReq = values.Int("DefendersNeeded");
     for (int id = 1; values.Has("TowerX_" + std::to_string(id)); ++id) {
       city->towers.push_back({.id = id,
                               .at = {values.Float("TowerX_", id), values.Float("TowerY")},
@@ -206,15 +214,17 @@ void GuildCities::SendTo(Player& player, const std::string& scene, std::string g
   player.Emit(event::portal, Json::Object({{"gotoLobby", 0}, {"gotoZone", 0}, {"toScene", scene}}));
 }
 
-bool GuildCities::ShieldStands(const City& city) const {
+void GuildCities::Recount(City& city, Visitor& visitor, bool gone) {
   const ValueTable& values = backend.Table("city");
-  const float from = values.Float("ZoneFrom"), to = values.Float("ZoneTo");
-  int defenders = 0, intruders = 0;
-  for (const Visitor& v : city.visitors) {
-    if (v.Dead() || v.fighter.position.x < from || v.fighter.position.x > to) continue;
-    ++(v.gid == city.gid ? defenders : intruders);
-  }
-  return city::ShieldStands(defenders, intruders, values.Int("DefendersNeeded"));
+  const float x = visitor.fighter.position.x;
+  const bool in =
+      !gone && !visitor.Dead() && x >= values.Float("ZoneFrom") && x <= values.Float("ZoneTo");
+  if (in == std::exchange(visitor.inZone, in)) return;
+  socket_modes::DefenceZone& zone = city.zone;
+  const bool defender = visitor.gid == city.gid;
+  const std::optional<bool> shown = in ? (defender ? zone.ShieldUp() : zone.IntruderUp())
+                                       : (defender ? zone.ShieldDown() : zone.IntruderDown());
+  if (shown) city.shield = *shown;
 }
 
 // The scene has loaded: the fighter enters the city that its player was sent to. Every way there
@@ -301,6 +311,7 @@ void GuildCities::Leave(const Character& character, bool fallen) {
   City* city = Find(character, &visitor);
   if (city == nullptr) return;
   const std::string id = visitor->id;
+  Recount(*city, *visitor, true);
   std::erase_if(city->visitors, [&](const Visitor& v) { return v.character == &character; });
   std::erase_if(flights, [&](const auto& flight) { return flight.second.shooter == character.id; });
   Tell(*city, event::leave, Json::Object({{"id", id}, {"fallen", fallen ? 1 : 0}}));
@@ -329,6 +340,7 @@ void GuildCities::Move(Player& player, const Json& data) {
   }
   visitor->fighter.position = at;
   visitor->facingRight = facingRight;
+  Recount(*city, *visitor);
   Tell(*city, event::move,
        Json::Object({{"id", visitor->id},
                      {"x", at.x},
@@ -407,7 +419,7 @@ void GuildCities::Impact(Player& player, const Json& data) {
     if (v.character->id == flight.shooter) shooter = &v;
   }
   if (shooter == nullptr) return;
-  const bool shield = ShieldStands(*city);
+  const bool shield = city->shield;
   const float zoneFrom = values.Float("ZoneFrom"), zoneTo = values.Float("ZoneTo");
   const auto sheltered = [&](Vec2 place) {
     return shield && place.x >= zoneFrom && place.x <= zoneTo && at.x >= zoneFrom - 1 &&
@@ -441,6 +453,7 @@ void GuildCities::Impact(Player& player, const Json& data) {
     if (n < fighters) {
       Visitor& victim = city->visitors.at(n);
       victim.fighter.hp = targets.at(n).hp;
+      Recount(*city, victim);
       Tell(*city, event::hit,
            Json::Object({{"hitname", victim.id},
                          {"hitdmg", blow.damage},
@@ -487,6 +500,7 @@ void GuildCities::Revive(Player& player) {
   wallet.coin -= *price;
   ++visitor->revives;
   visitor->fighter.hp = visitor->fighter.maxHp;
+  Recount(*city, *visitor);
   player.SendWallet();
   Tell(*city, event::revive,
        Json::Object(
@@ -548,8 +562,10 @@ void GuildCities::Attack(Player& player, const Json& data) {
   const int gid = NumberIn(data, "placeidx");
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
-  if (city == nullptr || visitor->Dead() || city->gid != visitor->gid) {
-    return Refuse(player, "GotoEnemyGuild");
+  if (city == nullptr || visitor->Dead()) return Refuse(player, "GotoEnemyGuild");
+  // Every city's scene has the gate and its button, so a visitor must hear why nothing happens.
+  if (city->gid != visitor->gid) {
+    return Refuse(player, "GotoEnemyGuild", "Set out from the attack gate of your own city");
   }
   const ValueTable& values = backend.Table("city");
   const float x = visitor->fighter.position.x;

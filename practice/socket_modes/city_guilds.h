@@ -50,7 +50,9 @@ class GuildCities : public Feature {
   void Tell(const City& city, std::string_view event, const net::Json& data,
             const Player* except = nullptr);
   void SendTowers(const City& city, Player* only = nullptr);
-  bool ShieldStands(const City& city) const;
+  // Counts the visitor in or out of the defence zone, as every client counts its copy: living and
+  // inside, or not. The shield follows the clients' rule for those counts.
+  void Recount(City& city, Visitor& visitor, bool gone = false);
   City& CityOf(const std::string& gid);
   // The city and the visitor of a player who stands in one; null when none.
   City* Find(const Character& character, Visitor** visitor = nullptr);

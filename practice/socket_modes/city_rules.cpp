@@ -12,10 +12,6 @@ float Elevation(float shootAngle, bool facingRight) {
   return aim;
 }
 
-bool ShieldStands(int defendersInZone, int intrudersInZone, int needed) {
-  return intrudersInZone == 0 && defendersInZone >= needed;
-}
-
 float TowerHp(int level, float base, float perLevel) {
   return base + perLevel * static_cast<float>(std::max(level - 1, 0));
 }

@@ -1,6 +1,6 @@
-// The guild city's rules, as plain functions: what a revive costs, when the defence zone's shield
-// stands, how strong a tower is, whether a reported impact lies on its shot's path, and what a
-// blast does to the fighters and towers around it. The damage is the battle server's own rule.
+// The guild city's rules, as plain functions: what a revive costs, how strong a tower is, whether a
+// reported impact lies on its shot's path, and what a blast does to the fighters and towers around
+// it. The damage is the battle server's own rule.
 #pragma once
 
 #include <optional>
@@ -22,9 +22,6 @@ inline constexpr int visitors = 2;   // of every other guild
 // A simple fighter sends its barrel's world angle, which a mirrored fighter gives as 360 less its
 // aim: the aim above level, toward the side it faces, in (-180, 180].
 float Elevation(float shootAngle, bool facingRight);
-
-// The shield rises with enough defenders in the zone and no intruder.
-bool ShieldStands(int defendersInZone, int intrudersInZone, int needed);
 
 // A tower's HP at a guild's level.
 float TowerHp(int level, float base, float perLevel);

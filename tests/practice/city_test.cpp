@@ -13,19 +13,16 @@ namespace {
 
 namespace event = battle_protocol::city_event;
 using net::Json;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-TEST(CityRules, RevivesCostMoreEachTimeAndTheShieldNeedsAnEmptyZone) {
+TEST(CityRules, RevivesCostMoreEachTimeAndAimsTurnBack) {
   EXPECT_EQ(city::RevivePrice(100, 0), 100);
   EXPECT_EQ(city::RevivePrice(100, 1), 300);
   EXPECT_EQ(city::RevivePrice(100, 2), 600);
   EXPECT_EQ(city::RevivePrice(100, 3), std::nullopt);
 
-  EXPECT_TRUE(city::ShieldStands(1, 0, 1));
-  EXPECT_FALSE(city::ShieldStands(0, 0, 1));
-  EXPECT_FALSE(city::ShieldStands(3, 1, 1));
-  EXPECT_FALSE(city::ShieldStands(1, 0, 2));
   EXPECT_FLOAT_EQ(city::Elevation(42, true), 42);
   EXPECT_FLOAT_EQ(city::Elevation(318, false), 42);
   EXPECT_FLOAT_EQ(city::Elevation(350, true), -10);
@@ -182,6 +179,11 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
        "gotoPortal",
        Json::Object({{"placeidx", 1}, {"CityName", ""}}),
        {std::string(event::refused)}},
+      {"setting out from another's city",
+       ada,
+       "GotoEnemyGuild",
+       Json::Object({{"placeidx", 1}, {"CityName", "Sky Foxes"}}),
+       {"ErrorData", std::string(event::refused)}},
       {"an impact of a shot never launched", bo, "collisionDestroyRO", neverLaunched, {}},
       {"a move that jumps", bo, "updatePositionRO", MoveTo({-40, 1.5f}), {}},
       {"a move of no number", bo, "updatePositionRO", MoveTo({NAN, 1.5f}), {}},
@@ -382,6 +384,33 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   rig.Run(10);               // 200 come back
   EXPECT_EQ(volley(99), 5);  // no more than two doubles, however many are asked
   EXPECT_EQ(volley(2), 1);   // a double adds two
+}
+
+// Every screen keeps a standing shield up while an intruder walks in under it, until the last
+// defender leaves the zone: the backend's shield is the same.
+TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
+  const Vec2 boAt =
+      Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
+  const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
+                          values.Float("ZoneTo") - 0.5f);
+  const auto shootTheTower = [&] {
+    ada.Heard();
+    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+    rig.Run();
+    ada.Emit("collisionDestroyRO", ImpactAt(ada.Last(event::shot), tower.x, gravity));
+    rig.Run();
+    return ada.Heard();
+  };
+  EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  Walk(rig, bo, boAt, values.Float("HomeX"));
+  EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
 }
 
 TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
