@@ -41,10 +41,13 @@ struct Rig : Tracked {
     const auto transfer =
         network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
     runtime.Run(0.1f);
-    const net::HttpResponse& response = *transfer->Response();
-    return response.status == 200 ? net::Json::Parse(response.body)->Int("code") : response.status;
+    const net::HttpResponse* response = transfer->Response();
+    if (response == nullptr) return unanswered;
+    return response->status == 200 ? net::Json::Parse(response->body)->Int("code")
+                                   : response->status;
   }
 
+  static constexpr int unanswered = -1;
   std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
   test::TestRuntime runtime{Role::Server};
   Ref<Backend> backend;
@@ -256,6 +259,65 @@ TEST(Store, ARequestWhoseHandlerFailsKeepsNothingOfWhatItChanged) {
   EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, IsEmpty());
   EXPECT_THAT(world.data.Get<Diary>().entries, IsEmpty());
   EXPECT_EQ(world.FindCharacterNamed("Stray"), nullptr);
+}
+
+// A page that answers on a later frame, as one that hashes a password does: work of it that fails
+// part-way, that ends without an answer or that never runs keeps nothing, and its client hears the
+// page's refusal rather than waiting.
+TEST(Store, APageAnsweredLaterKeepsNothingOfWorkThatFailsAndIsAnsweredAllTheSame) {
+  const test::TempFolder folder;
+  struct Case {
+    std::string_view how;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"answers", 0}, {"throws", 7}, {"is silent", 7}, {"is dropped", 7}};
+  {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    Backend& backend = *rig.backend;
+    Visitor ada(rig, "Ada");
+    Character& online = *backend.world.FindCharacterNamed("Ada");
+    std::string how;
+    std::function<void()> work;  // handed off, and done on the next frame
+    backend.server.RouteLater("/later", &rig,
+                              [&](const net::HttpRequest& request, const net::LaterAnswer& answer) {
+                                how = request.Field("how");
+                                work = answer.Later<>(std::function<void()>([&, answer] {
+                                  online.wallet.coin += 500;
+                                  online.data.Get<Diary>().entries.push_back(how);
+                                  backend.world.data.Get<Diary>().entries.push_back(how);
+                                  if (how == "throws") throw Error("half done");
+                                  if (how == "answers")
+                                    answer({.body = net::Json::Object({{"code", 0}}).Dump()});
+                                }));
+                              });
+    backend.RefuseUnsavedPage("/later", [] { return net::Json::Object({{"code", 7}}); });
+    rig.runtime.Every(Phase::Tick, &rig, [&] {
+      if (!work) return;
+      if (how == "is dropped") {
+        work = nullptr;
+      } else {
+        std::exchange(work, nullptr)();
+      }
+    });
+
+    for (const Case& one : cases) {
+      SCOPED_TRACE(one.how);
+      const int coins = online.wallet.coin;
+      // As a timer's work that told nobody yet, which is not the page's to put back.
+      online.wallet.coin += 7;
+      if (one.how == "throws") rig.runtime.ExpectFault("half done");
+      EXPECT_EQ(rig.Code("/later", {{"how", std::string(one.how)}}), one.code);
+      EXPECT_EQ(online.wallet.coin, coins + 7 + (one.code == 0 ? 500 : 0));
+    }
+    EXPECT_THAT(online.data.Get<Diary>().entries, ElementsAre("answers"));
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, ElementsAre("answers"));
+  }
+  Rig later({.worldFile = folder.Path("world.db")});
+  SavedWorld& world = later.backend->world;
+  EXPECT_EQ(world.FindCharacterNamed("Ada")->wallet.coin, Visitor::startingCoins + 4 * 7 + 500);
+  EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, ElementsAre("answers"));
+  EXPECT_THAT(world.data.Get<Diary>().entries, ElementsAre("answers"));
 }
 
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
