@@ -228,8 +228,11 @@ std::vector<std::string> SocketServer::Paths() const {
   return paths;
 }
 
+// It may come inside another request, such as a battle server's registration, whose changes are not
+// its to put back.
 void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& data) {
-  runtime.Guard("a socket event", [&] { Run(peer, name, data); });
+  Settle();
+  Transact(peer, name, data, false);
 }
 
 void SocketServer::Transact(SocketPeer& peer, std::string_view name, const Json& data, bool fresh) {

@@ -144,7 +144,8 @@ class SocketServer : public Tracked {
   // Logs a peer's first offence, and counts the rest until it leaves, so that one peer cannot fill
   // the log. A handler's failure counts as one.
   void Complain(SocketPeer& peer, std::string_view offence);
-  // Runs the handlers of an event again, as if the peer had sent it now.
+  // Runs the handlers of an event again, as if the peer had sent it now, as a request of its own:
+  // what came before it is kept first, and a handler that fails puts back only what it changed.
   void Replay(SocketPeer& peer, std::string_view name, const Json& data);
 
   // From now on every emit and close waits for the next Settle, which asks the keeper. The server

@@ -9,6 +9,7 @@
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "net/socket_client.h"
+#include "practice/battle/battle_servers.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/world_database.h"
@@ -91,6 +92,18 @@ struct Visitor : Tracked {
   Rig& rig;
   net::SocketClient link;
   std::vector<std::string> heard;
+};
+
+// Starts nothing: a test speaks for the battle server itself.
+struct StandInHosting final : Hosting {
+  struct Process final : HostedServer {
+    bool Running() override { return true; }
+  };
+  std::unique_ptr<HostedServer> Start(const Launch& launch) override {
+    launches.push_back(launch);
+    return std::make_unique<Process>();
+  }
+  std::vector<Launch> launches;
 };
 
 net::Json Purchase(int item, int slot) { return net::Json::Object({{"id", item}, {"slot", slot}}); }
@@ -318,6 +331,43 @@ TEST(Store, APageAnsweredLaterKeepsNothingOfWorkThatFailsAndIsAnsweredAllTheSame
   EXPECT_EQ(world.FindCharacterNamed("Ada")->wallet.coin, Visitor::startingCoins + 4 * 7 + 500);
   EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, ElementsAre("answers"));
   EXPECT_THAT(world.data.Get<Diary>().entries, ElementsAre("answers"));
+}
+
+// What a battle server reported before it registered is replayed inside its registration, each
+// report as a request of its own: one that fails puts back only what it changed.
+TEST(Store, AReplayedReportThatFailsPutsBackOnlyItsOwnChanges) {
+  const test::TempFolder folder;
+  const auto hosting = std::make_shared<StandInHosting>();
+  {
+    Rig rig({.worldFile = folder.Path("world.db"), .hosting = hosting});
+    Backend& backend = *rig.backend;
+    auto& servers = backend.Get<BattleServers>();
+    servers.OnReport("Note", &rig, [&](BattleServer&, const net::Json& data) {
+      backend.world.data.Get<Diary>().entries.push_back(data.Text("entry"));
+      if (data.Text("entry") == "bad") throw Error("half done");
+    });
+    const Ref<BattleServer> server = servers.Acquire();
+    net::SocketClient link(rig.runtime);
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    for (const char* entry : {"first", "bad", "last"}) {
+      link.Emit("Note", net::Json::Object({{"entry", entry}}));
+    }
+    rig.runtime.Run(0.1f);
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, IsEmpty());
+
+    rig.runtime.ExpectFault("half done");
+    const Launch& launch = hosting->launches.at(0);
+    link.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
+                                                  {"keycode", launch.registrationPassword},
+                                                  {"insidePass", 2345678}}));
+    rig.runtime.Run(0.2f);
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(server->Registered());
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, ElementsAre("first", "last"));
+  }
+  Rig later({.worldFile = folder.Path("world.db"), .hosting = hosting});
+  EXPECT_THAT(later.backend->world.data.Get<Diary>().entries, ElementsAre("first", "last"));
 }
 
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
