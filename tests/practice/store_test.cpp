@@ -370,6 +370,39 @@ TEST(Store, AReplayedReportThatFailsPutsBackOnlyItsOwnChanges) {
   EXPECT_THAT(later.backend->world.data.Get<Diary>().entries, ElementsAre("first", "last"));
 }
 
+// A new world's seeds that cannot be stored would go again with the first commit that fails, from
+// under the townsfolk who walk the town: such a start is refused, and one with room or with an
+// older world goes ahead.
+TEST(Store, ANewWorldThatCannotBeStoredDoesNotStart) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  {
+    const SavedWorld made(folder.Path("world.db"), false, Logger());
+  }
+  disk.Fill();
+  {
+    test::TestRuntime runtime(Role::Server);
+    const auto network = std::make_shared<net::MemoryNetwork>();
+    net::Install(runtime, network, network);
+    EXPECT_THROW(Install(runtime, {.worldFile = folder.Path("world.db"),
+                                   .hashCost = common::HashCost::Cheap}),
+                 Error);
+    EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
+  }
+  disk.Empty();
+  std::size_t population = 0;
+  {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    population = rig.backend->world.characters.size();
+    EXPECT_GT(population, 0U);
+    rig.runtime.Run(2);
+  }
+  disk.Fill();
+  Rig again({.worldFile = folder.Path("world.db")});
+  EXPECT_EQ(again.backend->world.characters.size(), population);
+  again.runtime.Run(2);
+}
+
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
   const test::TempFolder folder;
   const auto check = [](SavedWorld& world, std::string_view now, std::string_view before) {
