@@ -168,11 +168,13 @@ void Accounts::Check(const Account& account, std::string_view password, const An
                      std::function<void(bool)> then) {
   if (account.passwordHash.empty()) return then(false);
   if (!MayTry(account)) {
-    if (failedTries[account.id].size() == mostFailedTries) {
+    // Once a hold-up: a flood of guesses would otherwise fill the log with a line each.
+    if (heldUp.insert(account.id).second) {
       backend.Log().Warn("Too many wrong passwords for {}: its tries wait a minute", account.email);
     }
     return then(false);
   }
+  heldUp.erase(account.id);
   auto tried = answer.Later<bool>([this, email = account.email, then](bool right) {
     if (const Account* known = backend.world.FindAccount(email)) Tried(*known, right);
     then(right);

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "practice/feature.h"
@@ -79,6 +80,7 @@ class Accounts : public Feature {
   std::map<int, std::string> tempIds;  // by account
   Codes recoveryCodes, verificationCodes;
   std::map<int, std::deque<double>> failedTries;  // times, by account
+  std::set<int> heldUp;                           // accounts whose tries wait now
 };
 
 }  // namespace craterwind::practice

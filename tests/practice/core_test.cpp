@@ -170,6 +170,8 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
     return rig.Code("/account/login", {{"rUsername", email}, {"rPassword", password}});
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  // Said once however many tries wait, so that a flood of guesses cannot fill the log.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
   EXPECT_EQ(logIn("bo@example.com", right), 0);
   EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 1);
@@ -181,6 +183,7 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
   EXPECT_EQ(logIn("ada@example.com", right), 0);
   EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
+  EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 2);
 }
 
 TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
