@@ -283,6 +283,10 @@ bool Accounts::SetPassword(const Account& account, std::string password, const A
     Account* known = backend.world.FindAccount(email);
     if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
     known->passwordHash = std::move(hash);
+    // Its owner has shown itself, by a mailed code or the old password: the guesses before count
+    // no more.
+    failedTries.erase(known->id);
+    heldUp.erase(known->id);
     answer(Reply(Code::Ok));
   });
   return passwords.Hash(std::move(password), std::move(set));
