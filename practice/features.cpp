@@ -1,4 +1,5 @@
 // Every feature of the practice backend, in the order in which they are built.
+#include "engine/core/error.h"
 #include "practice/backend.h"
 #include "practice/battle/battle_join.h"
 #include "practice/battle/battle_servers.h"
@@ -87,6 +88,12 @@ Backend& Install(Runtime& runtime, BackendOptions options) {
   if (backend.world.characters.empty()) backend.Get<Characters>().SeedTownsfolk();
   backend.Get<Boards>().SeedOnce();
   backend.Get<LandWars>().SeedOnce();
+  // A seed that cannot be stored would go again with the first commit that fails, from under the
+  // features that keep it, and the world would run without its townsfolk.
+  if (!backend.server.Settle()) {
+    Fail("The new world cannot be saved in {}: make room on its disk and start again",
+         backend.options.worldFile);
+  }
   runtime.Provide<Townsfolk>(backend);
   return backend;
 }

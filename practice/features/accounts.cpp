@@ -88,10 +88,10 @@ void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request))
 
 void Accounts::RouteOpenLater(std::string path, void (Accounts::*page)(Request, const Answer&)) {
   RefuseUnsaved(path);
-  backend.server.RouteLater(
-      std::move(path), this, [this, page](Request request, const net::SocketServer::Answer& reply) {
-        (this->*page)(request, [reply](const net::Json& json) { reply({.body = json.Dump()}); });
-      });
+  backend.server.RouteLater(std::move(path), this,
+                            [this, page](Request request, const net::LaterAnswer& reply) {
+                              (this->*page)(request, Answer{reply});
+                            });
 }
 
 void Accounts::RouteLoggedIn(std::string path, std::function<net::Json(Account&, Request)> page) {
@@ -106,8 +106,8 @@ void Accounts::RouteLoggedInLater(std::string path,
   RefuseUnsaved(path);
   backend.server.RouteLater(
       std::move(path), this,
-      [this, page = std::move(page)](Request request, const net::SocketServer::Answer& reply) {
-        const Answer answer = [reply](const net::Json& json) { reply({.body = json.Dump()}); };
+      [this, page = std::move(page)](Request request, const net::LaterAnswer& reply) {
+        const Answer answer{reply};
         Account* account = Verify(request.Field("rEmail"), request.Field("rTempId"));
         if (account == nullptr) return answer(Reply(Code::Refused, "Please log in again"));
         page(*account, request, answer);
@@ -128,23 +128,25 @@ void Accounts::Create(Request request, const Answer& answer) {
   }
   if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
   if (!IsSafe(password)) return answer(Reply(Code::UnsafePassword));
-  const bool queued =
-      passwords.Hash(password, [this, email = std::move(email), answer](std::string hash) {
+  const bool queued = passwords.Hash(
+      password,
+      answer.Later<std::string>([this, email = std::move(email), answer](std::string hash) {
         if (hash.empty()) return answer(Reply(Code::Refused));
         if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
         backend.world.AddAccount(email).passwordHash = std::move(hash);
         answer(Reply(Code::Ok));
-      });
+      }));
   if (!queued) answer(Reply(Code::Refused, busy));
 }
 
 void Accounts::LogIn(Request request, const Answer& answer) {
   const Account* account = backend.world.FindAccount(request.Field("rUsername"));
   if (account == nullptr) return answer(Reply(Code::Refused));
-  Check(*account, request.Field("rPassword"), [this, email = account->email, answer](bool right) {
-    const Account* known = backend.world.FindAccount(email);
-    answer(right && known != nullptr ? Welcome(*known) : Reply(Code::Refused));
-  });
+  Check(*account, request.Field("rPassword"), answer,
+        [this, email = account->email, answer](bool right) {
+          const Account* known = backend.world.FindAccount(email);
+          answer(right && known != nullptr ? Welcome(*known) : Reply(Code::Refused));
+        });
 }
 
 bool Accounts::MayTry(const Account& account) {
@@ -162,20 +164,23 @@ void Accounts::Tried(const Account& account, bool right) {
   if (right && !times.empty()) times.pop_back();
 }
 
-void Accounts::Check(const Account& account, std::string_view password,
+void Accounts::Check(const Account& account, std::string_view password, const Answer& answer,
                      std::function<void(bool)> then) {
   if (account.passwordHash.empty()) return then(false);
   if (!MayTry(account)) {
-    if (failedTries[account.id].size() == mostFailedTries) {
+    // Once a hold-up: a flood of guesses would otherwise fill the log with a line each.
+    if (heldUp.insert(account.id).second) {
       backend.Log().Warn("Too many wrong passwords for {}: its tries wait a minute", account.email);
     }
     return then(false);
   }
-  const bool queued = passwords.Verify(
-      account.passwordHash, std::string(password), [this, email = account.email, then](bool right) {
-        if (const Account* known = backend.world.FindAccount(email)) Tried(*known, right);
-        then(right);
-      });
+  heldUp.erase(account.id);
+  auto tried = answer.Later<bool>([this, email = account.email, then](bool right) {
+    if (const Account* known = backend.world.FindAccount(email)) Tried(*known, right);
+    then(right);
+  });
+  const bool queued =
+      passwords.Verify(account.passwordHash, std::string(password), std::move(tried));
   if (!queued) {
     Tried(account, true);  // not tried at all
     then(false);
@@ -243,7 +248,7 @@ void Accounts::Recover(Request request, const Answer& answer) {
 
 void Accounts::ChangePassword(Account& account, Request request, const Answer& answer) {
   // The request is gone by the time the check ends, so the answer keeps a copy.
-  Check(account, request.Field("rPassword"),
+  Check(account, request.Field("rPassword"), answer,
         [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
           const Account* known = backend.world.FindAccount(email);
           if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
@@ -274,13 +279,17 @@ net::Json Accounts::Welcome(const Account& account) {
 }
 
 bool Accounts::SetPassword(const Account& account, std::string password, const Answer& answer) {
-  return passwords.Hash(std::move(password),
-                        [this, email = account.email, answer](std::string hash) {
-                          Account* known = backend.world.FindAccount(email);
-                          if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
-                          known->passwordHash = std::move(hash);
-                          answer(Reply(Code::Ok));
-                        });
+  auto set = answer.Later<std::string>([this, email = account.email, answer](std::string hash) {
+    Account* known = backend.world.FindAccount(email);
+    if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+    known->passwordHash = std::move(hash);
+    // Its owner has shown itself, by a mailed code or the old password: the guesses before count
+    // no more.
+    failedTries.erase(known->id);
+    heldUp.erase(known->id);
+    answer(Reply(Code::Ok));
+  });
+  return passwords.Hash(std::move(password), std::move(set));
 }
 
 net::Json Accounts::Mail(const Account& account, Codes& codes) {

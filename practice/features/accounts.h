@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "practice/feature.h"
@@ -26,7 +27,16 @@ class Accounts : public Feature {
 
  private:
   using Request = const net::HttpRequest&;
-  using Answer = std::function<void(const net::Json& reply)>;
+  // A page's answer. A page that hashes a password gives it on a later frame, and each piece of
+  // work that it hands to the hashes goes through Later, so that it counts as part of the request.
+  struct Answer {
+    net::LaterAnswer reply;
+    void operator()(const net::Json& json) const { reply({.body = json.Dump()}); }
+    template <class Result>
+    std::function<void(Result)> Later(std::function<void(Result)> then) const {
+      return reply.Later<Result>(std::move(then));
+    }
+  };
   // A code that went out by mail, and how often a wrong one has been tried against it.
   struct MailedCode {
     std::string code;
@@ -63,12 +73,14 @@ class Accounts : public Feature {
   bool MayTry(const Account& account);
   void Tried(const Account& account, bool right);
   // Hashes the password and checks it, unless too many tries have failed or wait.
-  void Check(const Account& account, std::string_view password, std::function<void(bool)> then);
+  void Check(const Account& account, std::string_view password, const Answer& answer,
+             std::function<void(bool)> then);
 
   PasswordWork passwords;
   std::map<int, std::string> tempIds;  // by account
   Codes recoveryCodes, verificationCodes;
   std::map<int, std::deque<double>> failedTries;  // times, by account
+  std::set<int> heldUp;                           // accounts whose tries wait now
 };
 
 }  // namespace craterwind::practice

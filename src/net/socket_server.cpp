@@ -15,6 +15,45 @@ constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
 
+struct LaterAnswer::State {
+  Ref<SocketServer> server;
+  HttpRequest request;
+  Listener::Answer answer;
+  bool answered = false;
+  bool running = false;  // the page, or one of its steps, is under way
+  int steps = 0;         // handed on, and yet to run
+};
+
+LaterAnswer::Step::Step(std::shared_ptr<State> state) : state(std::move(state)) {
+  ++this->state->steps;
+}
+
+LaterAnswer::Step::~Step() {
+  if (ran) return;
+  --state->steps;
+  // While the page or a step runs, it may still answer, as when the work could not be handed on.
+  if (state->server && !state->running && !state->answered && state->steps == 0) {
+    state->server->Fail(*state, false);
+  }
+}
+
+void LaterAnswer::Step::Run(const std::function<void()>& work) {
+  if (std::exchange(ran, true)) return;
+  --state->steps;
+  if (!state->server) return;
+  SocketServer& server = *state->server;
+  // What came between is not this request's to put back.
+  server.Settle();
+  state->running = true;
+  const bool sound = server.runtime.Guard(fmt::format("the page {}", state->request.Path()), work);
+  state->running = false;
+  server.Conclude(*state, sound);
+}
+
+void LaterAnswer::operator()(HttpResponse response) const {
+  if (state->server) state->server->Answer(*state, std::move(response));
+}
+
 void SocketPeer::Emit(std::string_view name, const Json& data) { Send(EncodeEvent(name, data)); }
 
 void SocketPeer::Close() { Send({}); }
@@ -48,7 +87,7 @@ SocketServer::~SocketServer() {
 
 void SocketServer::Route(std::string path, const Tracked* owner, Page page) {
   RouteLater(std::move(path), owner,
-             [page = std::move(page)](const HttpRequest& request, const Answer& answer) {
+             [page = std::move(page)](const HttpRequest& request, const LaterAnswer& answer) {
                answer(page(request));
              });
 }
@@ -110,8 +149,9 @@ std::vector<Ref<SocketPeer>> SocketServer::Peers() const {
 
 void SocketServer::Pump() {
   othersChanged = true;
-  listener->Serve(
-      [this](const HttpRequest& request, const Answer& answer) { Respond(request, answer); });
+  listener->Serve([this](const HttpRequest& request, const Listener::Answer& answer) {
+    Respond(request, answer);
+  });
   while (std::unique_ptr<Socket> socket = listener->Accept()) Greet(std::move(socket));
   for (const auto& peer : peers) Attend(*peer);
   bool left = false;
@@ -170,20 +210,7 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
       return peer.Shut();
     }
     KeepOthers();
-    bool ran = false;
-    runtime.Guard("a socket event", [&] {
-      received.Emit(peer, event->name, event->data);
-      ran = Run(peer, event->name, event->data);
-    });
-    // A handler that failed part-way would otherwise keep half of what it meant to do.
-    if (!ran) {
-      Discard();
-    } else if (Settle()) {
-      return;
-    }
-    if (keeper == nullptr) return;
-    runtime.Guard("a refusal", [&] { keeper->Refuse(peer, event->name); });
-    Deliver();
+    Transact(peer, event->name, event->data, true);
   } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
     peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
@@ -201,8 +228,28 @@ std::vector<std::string> SocketServer::Paths() const {
   return paths;
 }
 
+// It may come inside another request, such as a battle server's registration, whose changes are not
+// its to put back.
 void SocketServer::Replay(SocketPeer& peer, std::string_view name, const Json& data) {
-  runtime.Guard("a socket event", [&] { Run(peer, name, data); });
+  Settle();
+  Transact(peer, name, data, false);
+}
+
+void SocketServer::Transact(SocketPeer& peer, std::string_view name, const Json& data, bool fresh) {
+  bool ran = false;
+  runtime.Guard("a socket event", [&] {
+    if (fresh) received.Emit(peer, std::string(name), data);
+    ran = Run(peer, name, data);
+  });
+  // A handler that failed part-way would otherwise keep half of what it meant to do.
+  if (!ran) {
+    Discard();
+  } else if (Settle()) {
+    return;
+  }
+  if (keeper == nullptr) return;
+  runtime.Guard("a refusal", [&] { keeper->Refuse(peer, std::string(name)); });
+  Deliver();
 }
 
 bool SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
@@ -229,34 +276,49 @@ void SocketServer::Fault(SocketPeer& peer, std::string_view where, std::string_v
   }
 }
 
-void SocketServer::Respond(const HttpRequest& request, const Answer& answer) {
+void SocketServer::Respond(const HttpRequest& request, const Listener::Answer& answer) {
   const auto found = pages.find(request.Path());
   if (found == pages.end() || !found->second.owner) return answer({notFound});
   // Text that is not UTF-8 would be kept as it came and read back repaired, as other text. The
   // JSON of socket events is refused as malformed.
   if (!request.IsText()) return answer({badRequest});
-  // An answer leaves only once what its request changed is kept; a page may answer later, from
-  // work that it handed off the frame loop. One that fails before it has answered keeps nothing,
-  // and gets the refusal of a page whose changes could not be kept.
+  // An answer leaves only once what its request changed is kept; see LaterAnswer.
   KeepOthers();
-  const auto answered = std::make_shared<bool>(false);
-  const bool sound = runtime.Guard("the page " + found->first, [&] {
-    found->second.page(request, [this, request, answer, answered](HttpResponse response) {
-      *answered = true;
-      if (!Settle()) {
-        runtime.Guard("a refusal", [&] { response = keeper->Refuse(request); });
-        Deliver();
-      }
-      answer(std::move(response));
-    });
-  });
-  if (!sound && !*answered) {
-    Discard();
-    HttpResponse refusal{pageFailed};
-    if (keeper != nullptr) runtime.Guard("a refusal", [&] { refusal = keeper->Refuse(request); });
+  auto state = std::make_shared<LaterAnswer::State>(
+      LaterAnswer::State{.server = *this, .request = request, .answer = answer});
+  state->running = true;
+  const bool sound = runtime.Guard("the page " + found->first,
+                                   [&] { found->second.page(request, LaterAnswer(state)); });
+  state->running = false;
+  Conclude(*state, sound);
+}
+
+void SocketServer::Answer(LaterAnswer::State& state, HttpResponse response) {
+  if (std::exchange(state.answered, true)) return;
+  if (!Settle()) {
+    runtime.Guard("a refusal", [&] { response = keeper->Refuse(state.request); });
     Deliver();
-    answer(std::move(refusal));
   }
+  state.answer(std::move(response));
+}
+
+void SocketServer::Conclude(LaterAnswer::State& state, bool sound) {
+  if (state.answered) {
+    // What it changed after its answer is not kept either.
+    if (!sound) Discard();
+  } else if (!sound || state.steps == 0) {
+    Fail(state, true);
+  }
+}
+
+void SocketServer::Fail(LaterAnswer::State& state, bool discard) {
+  state.answered = true;
+  if (discard) Discard();
+  HttpResponse refusal{pageFailed};
+  if (keeper != nullptr) {
+    runtime.Guard("a refusal", [&] { refusal = keeper->Refuse(state.request); });
+  }
+  state.answer(std::move(refusal));
 }
 
 }  // namespace craterwind::net

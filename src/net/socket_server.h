@@ -70,13 +70,52 @@ class Keeper {
   virtual HttpResponse Refuse(const HttpRequest& request) = 0;
 };
 
+// The answer to a web request, which its page may give on a later frame, from work that it handed
+// off the frame loop. Each step so handed on is wrapped by Later, and runs as part of the request:
+// when a step fails, or the last step ends without an answer, what the request changed since that
+// step began is put back and the page's refusal goes out, so that no screen waits for ever. A step
+// that is dropped without having run is answered with the refusal too.
+//
+//   auto then = answer.Later<std::string>([answer](std::string hash) { answer(...); });
+//   passwords.Hash(password, std::move(then));
+class LaterAnswer {
+ public:
+  struct State;
+  // A step that was handed on and has yet to run.
+  class Step {
+   public:
+    explicit Step(std::shared_ptr<State> state);
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+    ~Step();
+    // Once; a second call does nothing.
+    void Run(const std::function<void()>& work);
+
+   private:
+    std::shared_ptr<State> state;
+    bool ran = false;
+  };
+
+  explicit LaterAnswer(std::shared_ptr<State> state) : state(std::move(state)) {}
+  // It leaves once what the request changed is kept. Only the first answer counts.
+  void operator()(HttpResponse response) const;
+  template <class... Args>
+  std::function<void(Args...)> Later(std::function<void(Args...)> step) const {
+    auto pending = std::make_shared<Step>(state);
+    return [pending, step = std::move(step)](Args... args) {
+      pending->Run([&] { step(std::move(args)...); });
+    };
+  }
+
+ private:
+  std::shared_ptr<State> state;
+};
+
 class SocketServer : public Tracked {
  public:
   using Handler = std::function<void(SocketPeer& peer, const Json& data)>;
   using Page = std::function<HttpResponse(const HttpRequest& request)>;
-  // For a page that answers on a later frame.
-  using Answer = Listener::Answer;
-  using LaterPage = std::function<void(const HttpRequest& request, const Answer& answer)>;
+  using LaterPage = std::function<void(const HttpRequest& request, const LaterAnswer& answer)>;
 
   // Listens at once; throws when the port cannot be had. A peer that has not been marked signed in
   // after `signInSeconds` is closed; 0 for no limit.
@@ -105,7 +144,8 @@ class SocketServer : public Tracked {
   // Logs a peer's first offence, and counts the rest until it leaves, so that one peer cannot fill
   // the log. A handler's failure counts as one.
   void Complain(SocketPeer& peer, std::string_view offence);
-  // Runs the handlers of an event again, as if the peer had sent it now.
+  // Runs the handlers of an event again, as if the peer had sent it now, as a request of its own:
+  // what came before it is kept first, and a handler that fails puts back only what it changed.
   void Replay(SocketPeer& peer, std::string_view name, const Json& data);
 
   // From now on every emit and close waits for the next Settle, which asks the keeper. The server
@@ -118,6 +158,7 @@ class SocketServer : public Tracked {
 
  private:
   friend class SocketPeer;
+  friend class LaterAnswer;
   struct OwnedPage {
     Ref<const Tracked> owner;
     LaterPage page;
@@ -139,7 +180,15 @@ class SocketServer : public Tracked {
   // False when a handler failed.
   bool Run(SocketPeer& peer, std::string_view name, const Json& data);
   void Fault(SocketPeer& peer, std::string_view where, std::string_view what);
-  void Respond(const HttpRequest& request, const Answer& answer);
+  // Runs the handlers of an event as one request, and refuses it when it cannot be kept. A `fresh`
+  // one has just come, and is announced as received.
+  void Transact(SocketPeer& peer, std::string_view name, const Json& data, bool fresh);
+  void Respond(const HttpRequest& request, const Listener::Answer& answer);
+  void Answer(LaterAnswer::State& state, HttpResponse response);
+  // After the page or one of its steps, which failed unless `sound`.
+  void Conclude(LaterAnswer::State& state, bool sound);
+  // Answers the page's refusal; `discard` puts back what its last step changed.
+  void Fail(LaterAnswer::State& state, bool discard);
 
   Runtime& runtime;
   std::unique_ptr<Listener> listener;

@@ -170,6 +170,8 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
     return rig.Code("/account/login", {{"rUsername", email}, {"rPassword", password}});
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
+  // Said once however many tries wait, so that a flood of guesses cannot fill the log.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
   EXPECT_EQ(logIn("bo@example.com", right), 0);
   EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 1);
@@ -181,6 +183,28 @@ TEST(PracticeCore, WrongPasswordsHoldUpOnlyTheirOwnAccountForAMinute) {
   EXPECT_EQ(logIn("ada@example.com", right), 0);
   EXPECT_EQ(logIn("ada@example.com", "wrong horse"), 1);
   EXPECT_EQ(logIn("ada@example.com", right), 1);
+  EXPECT_EQ(rig.runtime.Logged("Too many wrong passwords for ada@example.com"), 2);
+}
+
+// One who has forgotten a password has often just tried a few: a new one set with the mailed code
+// lets its owner in at once rather than a minute later.
+TEST(PracticeCore, ANewPasswordFromAMailedCodeEndsTheHoldUp) {
+  Rig rig;
+  std::string mailed;
+  rig.backend->Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "wrong horse"}}), 1);
+  }
+  ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+  ASSERT_EQ(rig.Code("/account/recover", {{"rEmail", email},
+                                          {"rCode", mailed},
+                                          {"rNewPassword", "other horse"},
+                                          {"rConfirmPassword", "other horse"}}),
+            0);
+  EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
 }
 
 TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {

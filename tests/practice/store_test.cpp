@@ -9,6 +9,7 @@
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "net/socket_client.h"
+#include "practice/battle/battle_servers.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/world_database.h"
@@ -41,10 +42,13 @@ struct Rig : Tracked {
     const auto transfer =
         network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
     runtime.Run(0.1f);
-    const net::HttpResponse& response = *transfer->Response();
-    return response.status == 200 ? net::Json::Parse(response.body)->Int("code") : response.status;
+    const net::HttpResponse* response = transfer->Response();
+    if (response == nullptr) return unanswered;
+    return response->status == 200 ? net::Json::Parse(response->body)->Int("code")
+                                   : response->status;
   }
 
+  static constexpr int unanswered = -1;
   std::shared_ptr<net::MemoryNetwork> network = std::make_shared<net::MemoryNetwork>();
   test::TestRuntime runtime{Role::Server};
   Ref<Backend> backend;
@@ -88,6 +92,18 @@ struct Visitor : Tracked {
   Rig& rig;
   net::SocketClient link;
   std::vector<std::string> heard;
+};
+
+// Starts nothing: a test speaks for the battle server itself.
+struct StandInHosting final : Hosting {
+  struct Process final : HostedServer {
+    bool Running() override { return true; }
+  };
+  std::unique_ptr<HostedServer> Start(const Launch& launch) override {
+    launches.push_back(launch);
+    return std::make_unique<Process>();
+  }
+  std::vector<Launch> launches;
 };
 
 net::Json Purchase(int item, int slot) { return net::Json::Object({{"id", item}, {"slot", slot}}); }
@@ -256,6 +272,135 @@ TEST(Store, ARequestWhoseHandlerFailsKeepsNothingOfWhatItChanged) {
   EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, IsEmpty());
   EXPECT_THAT(world.data.Get<Diary>().entries, IsEmpty());
   EXPECT_EQ(world.FindCharacterNamed("Stray"), nullptr);
+}
+
+// A page that answers on a later frame, as one that hashes a password does: work of it that fails
+// part-way, that ends without an answer or that never runs keeps nothing, and its client hears the
+// page's refusal rather than waiting.
+TEST(Store, APageAnsweredLaterKeepsNothingOfWorkThatFailsAndIsAnsweredAllTheSame) {
+  const test::TempFolder folder;
+  struct Case {
+    std::string_view how;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"answers", 0}, {"throws", 7}, {"is silent", 7}, {"is dropped", 7}};
+  {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    Backend& backend = *rig.backend;
+    Visitor ada(rig, "Ada");
+    Character& online = *backend.world.FindCharacterNamed("Ada");
+    std::string how;
+    std::function<void()> work;  // handed off, and done on the next frame
+    backend.server.RouteLater("/later", &rig,
+                              [&](const net::HttpRequest& request, const net::LaterAnswer& answer) {
+                                how = request.Field("how");
+                                work = answer.Later<>(std::function<void()>([&, answer] {
+                                  online.wallet.coin += 500;
+                                  online.data.Get<Diary>().entries.push_back(how);
+                                  backend.world.data.Get<Diary>().entries.push_back(how);
+                                  if (how == "throws") throw Error("half done");
+                                  if (how == "answers")
+                                    answer({.body = net::Json::Object({{"code", 0}}).Dump()});
+                                }));
+                              });
+    backend.RefuseUnsavedPage("/later", [] { return net::Json::Object({{"code", 7}}); });
+    rig.runtime.Every(Phase::Tick, &rig, [&] {
+      if (!work) return;
+      if (how == "is dropped") {
+        work = nullptr;
+      } else {
+        std::exchange(work, nullptr)();
+      }
+    });
+
+    for (const Case& one : cases) {
+      SCOPED_TRACE(one.how);
+      const int coins = online.wallet.coin;
+      // As a timer's work that told nobody yet, which is not the page's to put back.
+      online.wallet.coin += 7;
+      if (one.how == "throws") rig.runtime.ExpectFault("half done");
+      EXPECT_EQ(rig.Code("/later", {{"how", std::string(one.how)}}), one.code);
+      EXPECT_EQ(online.wallet.coin, coins + 7 + (one.code == 0 ? 500 : 0));
+    }
+    EXPECT_THAT(online.data.Get<Diary>().entries, ElementsAre("answers"));
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, ElementsAre("answers"));
+  }
+  Rig later({.worldFile = folder.Path("world.db")});
+  SavedWorld& world = later.backend->world;
+  EXPECT_EQ(world.FindCharacterNamed("Ada")->wallet.coin, Visitor::startingCoins + 4 * 7 + 500);
+  EXPECT_THAT(world.FindCharacterNamed("Ada")->data.Get<Diary>().entries, ElementsAre("answers"));
+  EXPECT_THAT(world.data.Get<Diary>().entries, ElementsAre("answers"));
+}
+
+// What a battle server reported before it registered is replayed inside its registration, each
+// report as a request of its own: one that fails puts back only what it changed.
+TEST(Store, AReplayedReportThatFailsPutsBackOnlyItsOwnChanges) {
+  const test::TempFolder folder;
+  const auto hosting = std::make_shared<StandInHosting>();
+  {
+    Rig rig({.worldFile = folder.Path("world.db"), .hosting = hosting});
+    Backend& backend = *rig.backend;
+    auto& servers = backend.Get<BattleServers>();
+    servers.OnReport("Note", &rig, [&](BattleServer&, const net::Json& data) {
+      backend.world.data.Get<Diary>().entries.push_back(data.Text("entry"));
+      if (data.Text("entry") == "bad") throw Error("half done");
+    });
+    const Ref<BattleServer> server = servers.Acquire();
+    net::SocketClient link(rig.runtime);
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    for (const char* entry : {"first", "bad", "last"}) {
+      link.Emit("Note", net::Json::Object({{"entry", entry}}));
+    }
+    rig.runtime.Run(0.1f);
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, IsEmpty());
+
+    rig.runtime.ExpectFault("half done");
+    const Launch& launch = hosting->launches.at(0);
+    link.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
+                                                  {"keycode", launch.registrationPassword},
+                                                  {"insidePass", 2345678}}));
+    rig.runtime.Run(0.2f);
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(server->Registered());
+    EXPECT_THAT(backend.world.data.Get<Diary>().entries, ElementsAre("first", "last"));
+  }
+  Rig later({.worldFile = folder.Path("world.db"), .hosting = hosting});
+  EXPECT_THAT(later.backend->world.data.Get<Diary>().entries, ElementsAre("first", "last"));
+}
+
+// A new world's seeds that cannot be stored would go again with the first commit that fails, from
+// under the townsfolk who walk the town: such a start is refused, and one with room or with an
+// older world goes ahead.
+TEST(Store, ANewWorldThatCannotBeStoredDoesNotStart) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  {
+    const SavedWorld made(folder.Path("world.db"), false, Logger());
+  }
+  disk.Fill();
+  {
+    test::TestRuntime runtime(Role::Server);
+    const auto network = std::make_shared<net::MemoryNetwork>();
+    net::Install(runtime, network, network);
+    EXPECT_THROW(Install(runtime, {.worldFile = folder.Path("world.db"),
+                                   .hashCost = common::HashCost::Cheap}),
+                 Error);
+    EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
+  }
+  disk.Empty();
+  std::size_t population = 0;
+  {
+    Rig rig({.worldFile = folder.Path("world.db")});
+    population = rig.backend->world.characters.size();
+    EXPECT_GT(population, 0U);
+    rig.runtime.Run(2);
+  }
+  disk.Fill();
+  Rig again({.worldFile = folder.Path("world.db")});
+  EXPECT_EQ(again.backend->world.characters.size(), population);
+  again.runtime.Run(2);
 }
 
 TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
