@@ -1,6 +1,7 @@
 #include "practice/social/guilds.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
@@ -533,25 +534,29 @@ void Guilds::Titles(Player& player, const Json& data) {
   player.Emit("UpdateTitle");
 }
 
+// The rows of those guilds, in the order of the ranks that they show.
+Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
+  std::vector<Json> rows;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    if (wanted(guild)) rows.push_back(ClanRow(backend, guild));
+  }
+  std::ranges::sort(rows, {}, [](const Json& row) { return row.Int("WealthRank"); });
+  Json list = Json::Array();
+  for (Json& row : rows) list.Push(std::move(row));
+  return list;
+}
+
 // Like the boards, anyone's to read: the requests carry only the shared password.
 Json Guilds::List(const net::HttpRequest& /*request*/) {
-  Json rows = Json::Array();
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    rows.Push(ClanRow(backend, guild));
-  }
-  return rows;
+  return Rows([](const Guild&) { return true; });
 }
 
 // The text as typed, in any letter case.
 Json Guilds::Search(const net::HttpRequest& request) {
   const std::string wanted = LowerAscii(request.Field("rSearch"));
-  Json rows = Json::Array();
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    if (LowerAscii(guild.guildName).find(wanted) != std::string::npos) {
-      rows.Push(ClanRow(backend, guild));
-    }
-  }
-  return rows;
+  return Rows([&](const Guild& guild) {
+    return LowerAscii(guild.guildName).find(wanted) != std::string::npos;
+  });
 }
 
 // An empty record for no such guild.

@@ -168,6 +168,24 @@ TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}), Json::Object());
 }
 
+// A new guild that outgrows an old one is listed above it, as its rank says.
+TEST_P(GuildTest, TheHallListsTheGuildsByTheirRanks) {
+  Found(ada, "Comet Owls");
+  EXPECT_THAT(Ask(ada, "Donate", Json::Object({{"gems", 1'000}})),
+              ElementsAre("UpdateInfo", "YesGuild"));
+  const auto names = [](const Json& rows) {
+    std::vector<std::string> listed;
+    for (const Json& row : rows.Items()) {
+      listed.push_back(fmt::format("{} {}", row.Int("WealthRank"), row.Text("guildName")));
+    }
+    return listed;
+  };
+  const auto ranked = ElementsAre("1 Sky Foxes", "2 Iron Bees", "3 Moss Lanterns", "4 Comet Owls",
+                                  "5 Puddle Guard");
+  EXPECT_THAT(names(rig.Ask("/guild/list", {})), ranked);
+  EXPECT_THAT(names(rig.Ask("/guild/search", {{"rSearch", "E"}})), ranked);
+}
+
 TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   Found(ada, "Comet Owls");
   Enlist(ada, bo);
