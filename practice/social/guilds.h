@@ -81,6 +81,8 @@ class Guilds : public Feature {
 
   // "YesGuild": the guild's panel, opening that tab.
   net::Json Hall(Guild& guild, int purpose);
+  // Shows the others in the town the character's new guild and rank.
+  void Redraw(const Character& character);
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
 

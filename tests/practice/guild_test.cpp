@@ -168,6 +168,31 @@ TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}), Json::Object());
 }
 
+// Those in the town see a guild and a rank on a plate as soon as they change.
+TEST_P(GuildTest, TheTownSeesTheGuildOnThePlatesAtOnce) {
+  cy.Listen("spawn");
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Emit("joinCountry");
+  rig.Run();
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Heard();
+  const auto plate = [&](WirePlayer& player) {
+    const Json& spawn = cy.Last("spawn");
+    EXPECT_EQ(spawn.Text("cid"), player.character.Cid());
+    return fmt::format("{} {}", spawn.Text("guildName"), spawn.Text("GuildPos"));
+  };
+  Found(ada, "Comet Owls");
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(ada), "Comet Owls Great General");
+  Enlist(ada, bo);
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), "Comet Owls Recruit");
+  Ask(ada, "PromoteMember", Naming(bo.character));
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), "Comet Owls Veteran");
+  Ask(ada, "KickMember", Naming(bo.character));
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), " ");
+}
+
 // A new guild that outgrows an old one is listed above it, as its rank says.
 TEST_P(GuildTest, TheHallListsTheGuildsByTheirRanks) {
   Found(ada, "Comet Owls");
