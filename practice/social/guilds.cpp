@@ -1,12 +1,14 @@
 #include "practice/social/guilds.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "practice/features/town.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
 #include "session/names.h"
@@ -133,6 +135,11 @@ void Guilds::Note(Guild& guild, std::string line) {
   if (guild.log.size() > logKept) guild.log.resize(logKept);
 }
 
+void Guilds::Redraw(const Character& character) {
+  Town& town = backend.Get<Town>();
+  if (town.Stands(character)) town.Reintroduce(character);
+}
+
 void Guilds::Join(Character& character, Guild& guild, int position) {
   for (Guild& other : backend.world.data.Get<GuildBook>().guilds) {
     std::erase(other.applicants, character.id);
@@ -140,6 +147,7 @@ void Guilds::Join(Character& character, Guild& guild, int position) {
   character.guildId = guild.gid;
   character.guildName = guild.guildName;
   character.guildPos = position;
+  Redraw(character);
 }
 
 void Guilds::Leave(Character& character, Guild& guild) {
@@ -147,6 +155,7 @@ void Guilds::Leave(Character& character, Guild& guild) {
   character.guildId = "0";
   character.guildName.clear();
   character.guildPos = 0;
+  Redraw(character);
   if (MembersOf(backend, guild.gid).empty()) {
     std::erase_if(backend.world.data.Get<GuildBook>().guilds,
                   [&](const Guild& other) { return &other == &guild; });
@@ -340,6 +349,7 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
     }
   }
   member->guildPos = position;
+  Redraw(*member);
   done.Done(player, event, data);
   Note(*guild,
        fmt::format("{} made {} {}", player.character.name, member->name, guild->Title(position)));
@@ -374,6 +384,8 @@ void Guilds::HandOver(Player& player, const Json& data) {
   member->guildPos = rank::leader;
   self.guildPos = rank::recruit;
   guild->LeaderId = member->Cid();
+  Redraw(*member);
+  Redraw(self);
   Note(*guild, fmt::format("{} handed the guild to {}", self.name, member->name));
   player.Emit("ChangeLeader");
 }
@@ -385,6 +397,7 @@ void Guilds::Resign(Player& player, const Json& data) {
   Character& self = player.character;
   if (!rank::MayResign(self.guildPos)) return player.Emit("UnAuthorized");
   self.guildPos = rank::recruit;
+  Redraw(self);
   Note(*guild, fmt::format("{} stepped down", self.name));
   player.Emit("ResignSuccess", Json::Object({{"TitlePosition", guild->Title(rank::recruit)},
                                              {"PositionId", rank::recruit}}));
@@ -533,25 +546,29 @@ void Guilds::Titles(Player& player, const Json& data) {
   player.Emit("UpdateTitle");
 }
 
+// The rows of those guilds, in the order of the ranks that they show.
+Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
+  std::vector<Json> rows;
+  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+    if (wanted(guild)) rows.push_back(ClanRow(backend, guild));
+  }
+  std::ranges::sort(rows, {}, [](const Json& row) { return row.Int("WealthRank"); });
+  Json list = Json::Array();
+  for (Json& row : rows) list.Push(std::move(row));
+  return list;
+}
+
 // Like the boards, anyone's to read: the requests carry only the shared password.
 Json Guilds::List(const net::HttpRequest& /*request*/) {
-  Json rows = Json::Array();
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    rows.Push(ClanRow(backend, guild));
-  }
-  return rows;
+  return Rows([](const Guild&) { return true; });
 }
 
 // The text as typed, in any letter case.
 Json Guilds::Search(const net::HttpRequest& request) {
   const std::string wanted = LowerAscii(request.Field("rSearch"));
-  Json rows = Json::Array();
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    if (LowerAscii(guild.guildName).find(wanted) != std::string::npos) {
-      rows.Push(ClanRow(backend, guild));
-    }
-  }
-  return rows;
+  return Rows([&](const Guild& guild) {
+    return LowerAscii(guild.guildName).find(wanted) != std::string::npos;
+  });
 }
 
 // An empty record for no such guild.

@@ -3,6 +3,7 @@
 // themselves are the world's GuildBook, which the boards seed and rank.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,7 @@ class Guilds : public Feature {
   void Promo(Player& player, const net::Json& data);
   void Titles(Player& player, const net::Json& data);
 
+  net::Json Rows(const std::function<bool(const Guild&)>& wanted);
   net::Json List(const net::HttpRequest& request);
   net::Json Search(const net::HttpRequest& request);
   net::Json Detail(const net::HttpRequest& request);
@@ -79,6 +81,8 @@ class Guilds : public Feature {
 
   // "YesGuild": the guild's panel, opening that tab.
   net::Json Hall(Guild& guild, int purpose);
+  // Shows the others in the town the character's new guild and rank.
+  void Redraw(const Character& character);
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
 

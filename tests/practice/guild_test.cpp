@@ -168,6 +168,49 @@ TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_EQ(rig.Ask("/guild/detail", {{"gid", gid}}), Json::Object());
 }
 
+// Those in the town see a guild and a rank on a plate as soon as they change.
+TEST_P(GuildTest, TheTownSeesTheGuildOnThePlatesAtOnce) {
+  cy.Listen("spawn");
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Emit("joinCountry");
+  rig.Run();
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Heard();
+  const auto plate = [&](WirePlayer& player) {
+    const Json& spawn = cy.Last("spawn");
+    EXPECT_EQ(spawn.Text("cid"), player.character.Cid());
+    return fmt::format("{} {}", spawn.Text("guildName"), spawn.Text("GuildPos"));
+  };
+  Found(ada, "Comet Owls");
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(ada), "Comet Owls Great General");
+  Enlist(ada, bo);
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), "Comet Owls Recruit");
+  Ask(ada, "PromoteMember", Naming(bo.character));
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), "Comet Owls Veteran");
+  Ask(ada, "KickMember", Naming(bo.character));
+  EXPECT_THAT(cy.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(plate(bo), " ");
+}
+
+// A new guild that outgrows an old one is listed above it, as its rank says.
+TEST_P(GuildTest, TheHallListsTheGuildsByTheirRanks) {
+  Found(ada, "Comet Owls");
+  EXPECT_THAT(Ask(ada, "Donate", Json::Object({{"gems", 1'000}})),
+              ElementsAre("UpdateInfo", "YesGuild"));
+  const auto names = [](const Json& rows) {
+    std::vector<std::string> listed;
+    for (const Json& row : rows.Items()) {
+      listed.push_back(fmt::format("{} {}", row.Int("WealthRank"), row.Text("guildName")));
+    }
+    return listed;
+  };
+  const auto ranked = ElementsAre("1 Sky Foxes", "2 Iron Bees", "3 Moss Lanterns", "4 Comet Owls",
+                                  "5 Puddle Guard");
+  EXPECT_THAT(names(rig.Ask("/guild/list", {})), ranked);
+  EXPECT_THAT(names(rig.Ask("/guild/search", {{"rSearch", "E"}})), ranked);
+}
+
 TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   Found(ada, "Comet Owls");
   Enlist(ada, bo);

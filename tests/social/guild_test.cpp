@@ -278,6 +278,26 @@ TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {
   EXPECT_EQ(ada.TextOf("GuildName"), "The guild's name");  // the placeholder of an empty field
 }
 
+// The gems in the donation box are written as its confirmation writes them.
+TEST(Guild, TheDonationBoxGroupsItsGems) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 1'200;
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab3");
+  for (int n = 0; n < 30 && ada.TextOf("DonateGem") != "1,000"; ++n) ada.Tap("plusGemBtn");
+  ASSERT_EQ(ada.TextOf("DonateGem"), "1,000");
+  ada.Tap("donateBtn");
+  EXPECT_EQ(ada.TextOf("ConfirmGemValue"), "1,000");
+}
+
 // A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
 // guild does not stand ready in the next.
 TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {

@@ -48,7 +48,7 @@ void GuildData::GetDataLog(const net::Json& data) {
 void GuildData::ChangeDonation(int step) {
   const int next = curentint + step;
   if (next >= 0 && (step < 0 || next <= Service<session::Wallet>().Manager_Gem)) curentint = next;
-  DonateGem->SetText(std::to_string(curentint));
+  DonateGem->SetText(Grouped(curentint));
 }
 
 void GuildData::CheckDonate() {
