@@ -71,6 +71,11 @@ Character* Marriage::ProposerOf(Player& player, const Json& data) {
 
 void Marriage::Accept(Player& player, const Json& data) {
   Character& self = player.character;
+  // The same yes sent twice at once weds once, and is answered again.
+  if (accepted.Again(player, "AcceptProposal", data)) {
+    const Character* partner = backend.world.FindCharacter(self.partnerCid);
+    return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
+  }
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
   waiting.erase(proposer->id);
@@ -87,6 +92,7 @@ void Marriage::Accept(Player& player, const Json& data) {
         *spouse, MailKind::WeddingRing,
         {.item = backend.Get<Items>().Make(items::Kind::WeddingRing, weddingRingId)});
   }
+  accepted.Done(player, "AcceptProposal", data);
   Tell(self, "You are now married to " + proposer->name, true);
   Tell(*proposer, self.name + " said yes!", true);
 }

@@ -299,6 +299,12 @@ const Twice rows[] = {
     {"AddFriend", [](Town& town) { return Json::Object({{"charId", town.bo.character.Cid()}}); }},
     {"DellFriend", Befriended},
     {"DellFriendList", Befriended},
+    {"AcceptProposal",
+     [](Town& town) {
+       Rich(town);
+       town.bo.Emit("SendProposal", Json::Object({{"charId", town.ada.character.Cid()}}));
+       return Json::Object({{"charId", town.bo.character.Cid()}});
+     }},
 };
 
 // What tells a player that a request was refused: seen after the first copy's success, it says that
