@@ -31,6 +31,7 @@ Friends::Friends(Backend& backend) : Feature(backend) {
 }
 
 void Friends::Add(Player& player, const Json& data) {
+  if (repeated.Again(player, "AddFriend", data)) return player.Emit("SuccessAdd");
   Character& self = player.character;
   const Character* other = backend.world.FindCharacter(CharIdOf(data));
   if (other == nullptr) return player.Refuse("There is no such player");
@@ -41,15 +42,18 @@ void Friends::Add(Player& player, const Json& data) {
     return player.Refuse("Your friend list is full");
   }
   list.ids.push_back(other->id);
+  repeated.Done(player, "AddFriend", data);
   player.Emit("SuccessAdd");
 }
 
 void Friends::Remove(Player& player, const Json& data, std::string_view success) {
+  if (repeated.Again(player, success, data)) return player.Emit(success);
   std::vector<int>& ids = player.character.data.Get<FriendList>().ids;
   const Character* other = backend.world.FindCharacter(CharIdOf(data));
   const auto found = other != nullptr ? std::ranges::find(ids, other->id) : ids.end();
   if (found == ids.end()) return player.Refuse("That player is not your friend");
   ids.erase(found);
+  repeated.Done(player, success, data);
   player.Emit(success);
 }
 

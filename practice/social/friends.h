@@ -3,6 +3,7 @@
 #pragma once
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -21,6 +22,10 @@ class Friends : public Feature {
   net::Json Partner(const net::HttpRequest& request);
   net::Json Clan(const net::HttpRequest& request);
   net::Json Search(const net::HttpRequest& request);
+
+  // An addition or removal sent twice at once is answered twice as done, not refused the second
+  // time for what the first did.
+  Repeats repeated{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -35,6 +35,10 @@ void Marriage::Tell(const Character& character, std::string_view text, bool succ
 
 void Marriage::Propose(Player& player, const Json& data) {
   Character& self = player.character;
+  // The same proposal sent twice at once reaches once, and is answered again.
+  if (repeated.Again(player, "SendProposal", data)) {
+    return Tell(self, "Your proposal is on its way", true);
+  }
   Character* other = backend.world.FindCharacter(CharIdOf(data));
   Player* beloved = other != nullptr ? backend.FindPlayer(*other) : nullptr;
   if (other == &self) return player.Refuse("You cannot propose to yourself");
@@ -54,6 +58,7 @@ void Marriage::Propose(Player& player, const Json& data) {
     return player.Refuse("Insufficient Gems");
   }
   waiting[self.id] = other->id;
+  repeated.Done(player, "SendProposal", data);
   beloved->Emit(
       "ProposalReach",
       Json::Object({{"cid", self.Cid()}, {"level", self.level}, {"charName", self.name}}));
@@ -71,6 +76,11 @@ Character* Marriage::ProposerOf(Player& player, const Json& data) {
 
 void Marriage::Accept(Player& player, const Json& data) {
   Character& self = player.character;
+  // The same yes sent twice at once weds once, and is answered again.
+  if (repeated.Again(player, "AcceptProposal", data)) {
+    const Character* partner = backend.world.FindCharacter(self.partnerCid);
+    return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
+  }
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
   waiting.erase(proposer->id);
@@ -87,6 +97,7 @@ void Marriage::Accept(Player& player, const Json& data) {
         *spouse, MailKind::WeddingRing,
         {.item = backend.Get<Items>().Make(items::Kind::WeddingRing, weddingRingId)});
   }
+  repeated.Done(player, "AcceptProposal", data);
   Tell(self, "You are now married to " + proposer->name, true);
   Tell(*proposer, self.name + " said yes!", true);
 }

@@ -33,6 +33,7 @@ class Marriage : public Feature {
   // Those proposed to whose proposer has gone: the proposal stays on their screens until they
   // answer it, and their clients show no other meanwhile.
   std::set<int> answering;
+  Repeats repeated{backend.runtime};  // proposals and their acceptances
   Repeats divorced{backend.runtime};
 };
 

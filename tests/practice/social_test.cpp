@@ -157,6 +157,18 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
 }
 
+TEST_P(SocialTest, AProposalSentTwiceAtOnceReachesOnceAndIsRefusedNeitherTime) {
+  for (int sent = 0; sent < 2; ++sent) ada.Emit("SendProposal", Naming(bo.character));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData"));
+  for (const auto& [event, data] : ada.transcript) {
+    if (event == "ErrorData") {
+      EXPECT_EQ(data.Int("Color"), 1) << data.Dump();
+    }
+  }
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+}
+
 TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   Ask(ada, "SendProposal", Naming(bo.character));
   // Bo is in a battle: his client answers by itself.

@@ -12,6 +12,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/rewards.h"
+#include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -89,6 +90,12 @@ struct Town {
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
 };
+
+// Adaline with Bo among her friends, named for a removal.
+Json Befriended(Town& town) {
+  town.ada.character.data.Get<FriendList>().ids = {town.bo.character.id};
+  return Json::Object({{"charId", town.bo.character.Cid()}});
+}
 
 struct Twice {
   std::string_view event;
@@ -289,6 +296,15 @@ const Twice rows[] = {
        return Json::Object();
      }},
     {"ChangeName", [](Town&) { return Json::Object({{"cname", "Adalinda"}}); }},
+    {"AddFriend", [](Town& town) { return Json::Object({{"charId", town.bo.character.Cid()}}); }},
+    {"DellFriend", Befriended},
+    {"DellFriendList", Befriended},
+    {"AcceptProposal",
+     [](Town& town) {
+       Rich(town);
+       town.bo.Emit("SendProposal", Json::Object({{"charId", town.ada.character.Cid()}}));
+       return Json::Object({{"charId", town.bo.character.Cid()}});
+     }},
 };
 
 // What tells a player that a request was refused: seen after the first copy's success, it says that
