@@ -358,6 +358,8 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
 }
 
 void Guilds::Kick(Player& player, const Json& data) {
+  // The copy of a kick just done would find the member gone.
+  if (done.Again(player, "KickMember", data)) return player.Emit("GuildKickSuccess");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   Character* member = MemberNamed(player, *guild, data, "CharId");
@@ -367,11 +369,14 @@ void Guilds::Kick(Player& player, const Json& data) {
   }
   Note(*guild, fmt::format("{} was sent away by {}", member->name, player.character.name));
   Leave(*member, *guild);
+  done.Done(player, "KickMember", data);
   player.Emit("GuildKickSuccess");
   if (Player* kicked = backend.FindPlayer(*member)) kicked->Emit("CloseGuildData");
 }
 
 void Guilds::HandOver(Player& player, const Json& data) {
+  // The copy of a hand-over just done would find its sender no longer the leader.
+  if (done.Again(player, "NewLeadernClan", data)) return player.Emit("ChangeLeader");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (TextIn(data, "magicWord") != rank::leadershipWord) return player.Emit("GuildError");
@@ -387,6 +392,7 @@ void Guilds::HandOver(Player& player, const Json& data) {
   Redraw(*member);
   Redraw(self);
   Note(*guild, fmt::format("{} handed the guild to {}", self.name, member->name));
+  done.Done(player, "NewLeadernClan", data);
   player.Emit("ChangeLeader");
 }
 
@@ -404,6 +410,8 @@ void Guilds::Resign(Player& player, const Json& data) {
 }
 
 void Guilds::Quit(Player& player, const Json& data) {
+  // The copy of a quit just done would find its sender in no guild.
+  if (done.Again(player, "QuitClan", data)) return player.Emit("QuitGuildData");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (TextIn(data, "magicWord") != rank::quitWord) return player.Emit("GuildError");
@@ -415,6 +423,7 @@ void Guilds::Quit(Player& player, const Json& data) {
   }
   Note(*guild, fmt::format("{} left the guild", self.name));
   Leave(self, *guild);
+  done.Done(player, "QuitClan", data);
   player.Emit("QuitGuildData");
 }
 

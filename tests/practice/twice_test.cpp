@@ -218,6 +218,25 @@ const Twice rows[] = {
     {"CreateClan",
      [](Town& town) { return Rich(town), Json::Object({{"NameGuild", "Comet Owls"}}); }},
     {"PromoteMember", Guilded},
+    {"KickMember", Guilded},
+    {"NewLeadernClan",
+     [](Town& town) {
+       Guilded(town);
+       return Json::Object({{"magicWord", "LEADERSHIP"}, {"cid", town.bo.character.Cid()}});
+     }},
+    {"QuitClan",
+     [](Town& town) {
+       // Bo leads, and Adaline is the one who leaves.
+       Rich(town);
+       town.bo.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+       town.rig.Run();
+       town.ada.Emit("ApplyGuild", Json::Object({{"GuildId", town.bo.character.guildId}}));
+       town.rig.Run();
+       town.bo.Emit("ApplyAccept", Json::Object({{"cidg", town.ada.character.Cid()}}));
+       town.rig.Run();
+       EXPECT_EQ(town.ada.character.guildId, town.bo.character.guildId);
+       return Json::Object({{"magicWord", "QUIT"}});
+     }},
     {"Donate",
      [](Town& town) { return Guilded(town), Json::Object({{"gems", 10}, {"DataUps", 0}}); }},
     {"BuyAuction",
