@@ -1,5 +1,8 @@
 // The stable by taps: buying food, unlocking a mount, riding it where others see it, and feeding
 // it to its next level.
+#include <cmath>
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
@@ -7,6 +10,7 @@
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
+#include "session/synced_config.h"
 #include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
@@ -219,6 +223,20 @@ TEST_F(StableJourney, StrangeNumbersInTheReplyShowNothingAndTheRestStillApplies)
   ada.Player().Emit("MountOpen", net::Json::Object({{"mountSelect", 2}}));
   ada.Wait(0.2f);
   EXPECT_TRUE(ada.Shows("MountUsedBtn"));
+}
+
+// The paces come from the backend's tables, where a number may be anything.
+TEST_F(StableJourney, PacesThatNoBarCouldShowAreHeldAtItsEnds) {
+  auto& config = ada.GetRuntime().Service<session::SyncedConfig>();
+  for (const auto& [speed, jump, speedShown, jumpShown] :
+       {std::tuple{3e10f, -3e10f, "9999", "0"}, {std::nanf(""), INFINITY, "0", "0"}}) {
+    config.MountSpeed.fill(speed);
+    config.MountJump.fill(jump);
+    Tap("openMount");
+    EXPECT_EQ(ada.TextOf("SpeedTxt"), speedShown);
+    EXPECT_EQ(ada.TextOf("JumpTxt"), jumpShown);
+    Tap("closeMountBtn");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "items/stable/mount_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +35,8 @@ constexpr int eggToMount = 2;
 constexpr float speedOfHundred = 1.5f;
 constexpr float jumpOfHundred = 10;
 constexpr float fullBar = 200;
+// Beside a bar, no more than four digits.
+constexpr float mostShown = 9999;
 
 bool IsMount(int id) { return id >= 1 && id <= mountCount; }
 
@@ -254,8 +257,13 @@ void MountManager::ShowLock(int mountId) {
 
 void MountManager::ShowPace(int mountId) {
   const auto& config = Service<session::SyncedConfig>();
-  const float speed = std::floor(AtOr(config.MountSpeed, mountId) / speedOfHundred * 100);
-  const float jump = std::floor(AtOr(config.MountJump, mountId) * jumpOfHundred);
+  // The numbers come from the backend's tables: any that no bar could show is held at its ends,
+  // and one that is no number at all reads as none.
+  const auto shown = [](float value) {
+    return std::isfinite(value) ? std::clamp(std::floor(value), 0.0f, mostShown) : 0.0f;
+  };
+  const float speed = shown(AtOr(config.MountSpeed, mountId) / speedOfHundred * 100);
+  const float jump = shown(AtOr(config.MountJump, mountId) * jumpOfHundred);
   SpeedBar->SetSilently(speed / fullBar);
   JumpBar->SetSilently(jump / fullBar);
   SpeedTxt->SetText(fmt::format("{}", static_cast<int>(speed)));
