@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class Guilds : public Feature {
   static void Note(Guild& guild, std::string line);
 
  private:
+  // A line that the guild's screens show as it is: whole UTF-8, no control characters, and within
+  // the length; trimmed.
+  static std::optional<std::string> Line(std::string_view text, int longest);
   // The guild of the actor, or null after telling it so.
   Guild* OwnGuild(Player& player);
   // The actor's guild and a member of it named by the payload, or null after refusing.

@@ -1,0 +1,58 @@
+// What the guild cities keep of each city, its visitors and the shots in flight; shared by the
+// files of GuildCities.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_rules.h"
+#include "socket_modes/city/city_parts.h"
+
+namespace craterwind::practice {
+
+struct GuildCities::Visitor {
+  Character* character = nullptr;
+  std::string id;  // the socket id, by which the clients name its fighter
+  std::string gid;
+  turn::Fighter fighter;  // its tag is the socket id
+  bool facingRight = true;
+  int revives = 0;
+  int flying = 0;       // shots of its volley still in the air
+  bool inZone = false;  // counted in the defence zone
+  // Its SP as of `spAt` on the runtime's clock; it grows back by itself up to the whole.
+  float sp = 0;
+  double spAt = 0;
+
+  bool Dead() const { return !fighter.Alive(); }
+};
+
+struct GuildCities::City {
+  struct Tower {
+    int id = 0;
+    Vec2 at;
+    float hp = 0;
+    float maxHp = 0;
+    int level = 1;
+    double risesAt = 0;  // once fallen
+  };
+
+  std::string gid;
+  std::string name;
+  std::vector<Visitor> visitors;
+  std::vector<Tower> towers;
+  // Once up, the shield stands while a defender is in the zone, though intruders come in.
+  socket_modes::DefenceZone zone;
+  bool shield = false;
+};
+
+struct GuildCities::Flight {
+  std::string gid;  // of the city that it flies in
+  int shooter = 0;  // character id
+  Vec2 from;
+  Vec2 velocity;
+  double until = 0;
+};
+
+}  // namespace craterwind::practice
