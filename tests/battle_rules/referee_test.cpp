@@ -85,6 +85,9 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   EXPECT_EQ(late.FromReferee().Count<message::BlackOffTarget>(), 1);
   EXPECT_EQ(late.Heard().Count<motor::ItemDistibution>(), 1);
   EXPECT_FALSE(late->LockPlayer);
+  // With the SP of the round that it joins, or everything that it tries is refused until the next.
+  EXPECT_EQ(late->spEnergy, late->stats.SpStat);
+  EXPECT_EQ(late.Heard().Last<presentation::SpUsed>().sp.current, late->stats.SpStat);
 }
 
 TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {

@@ -135,7 +135,8 @@ void Opening::Arrived(MotorRB& fighter) {
 }
 
 // What the loading told everyone before this player came: without it, its screen would stay
-// covered, and its fighter locked once the countdown had ended.
+// covered, and its fighter locked once the countdown had ended. A round under way has handed out
+// its SP already, so the fighter gets its own, as a war's newcomer does.
 Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
@@ -143,7 +144,9 @@ Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   if (fighter->Team() == blueTeam) fighter->legs.Face(false);
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
   referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
-  if (referee.gameState == GameState::Running) fighter->Unlock();
+  if (referee.gameState != GameState::Running) co_return;
+  fighter->Unlock();
+  fighter->BeginRound();
 }
 
 // The first round waits for the first fighter, so that its orders are read before the clock runs;
