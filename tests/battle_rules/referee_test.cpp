@@ -78,6 +78,7 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   red.Send(motor::ImReady{});
   battle.RunUntil([&] { return battle.Referee().gameState == GameState::Running; }, 40);
 
+  red->CurseDmgCall(500, Curse::Hazard);
   battle.Hold(slow, false);
   ScriptedPlayer& late = battle.players.emplace_back(battle.server, slow, "p1");
   battle.RunUntil([&] { return !!late.Fighter(); });
@@ -88,6 +89,9 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   // With the SP of the round that it joins, or everything that it tries is refused until the next.
   EXPECT_EQ(late->spEnergy, late->stats.SpStat);
   EXPECT_EQ(late.Heard().Last<presentation::SpUsed>().sp.current, late->stats.SpStat);
+  // It was not there when the others' bars were handed out: a hurt one would show as unhurt.
+  EXPECT_EQ(late.HeardOf(*red.Fighter()).Last<presentation::PlayerStartStat>().hp.current,
+            red->Life);
 }
 
 TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {

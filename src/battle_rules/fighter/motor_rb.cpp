@@ -57,13 +57,17 @@ void MotorRB::OnTriggerExit(Collider& other) { legs.Leave(other); }
 
 void MotorRB::PlayeDistribution() {
   Tell(motor::ItemDistibution{specials.itemData});
-  playerMan->Send(presentation::PlayerStartStat{TagNumber(), Hp(), Sp(), Cid()});
+  PlayerStartStat();
   arms.ShowAim();
   if (war.igotCaravan) {
     playerMan->SpawnCaravan();
   } else {
     playerMan->UnSpawnCaravan();
   }
+}
+
+void MotorRB::PlayerStartStat() const {
+  playerMan->Send(presentation::PlayerStartStat{TagNumber(), Hp(), Sp(), Cid()});
 }
 
 void MotorRB::BeginRound() {

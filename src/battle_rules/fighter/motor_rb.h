@@ -65,6 +65,8 @@ class MotorRB final : public net::NetworkBehaviour {
 
   // Tells the clients its items, bars and aim.
   void PlayeDistribution();
+  // Tells the clients its bars alone.
+  void PlayerStartStat() const;
   // Lets it act, unless it has died meanwhile.
   void Unlock() { LockPlayer = isDead; }
   // The SP that it has left goes into the power gauge, and is refilled.

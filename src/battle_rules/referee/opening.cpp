@@ -135,11 +135,15 @@ void Opening::Arrived(MotorRB& fighter) {
 }
 
 // What the loading told everyone before this player came: without it, its screen would stay
-// covered, and its fighter locked once the countdown had ended. A round under way has handed out
-// its SP already, so the fighter gets its own, as a war's newcomer does.
+// covered, the others' bars full however hurt they were, and its fighter locked once the countdown
+// had ended. A round under way has handed out its SP already, so the fighter gets its own, as a
+// war's newcomer does.
 Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
+  for (const Ref<MotorRB>& other : referee.roster.motorRb) {
+    if (other && other != fighter) other->PlayerStartStat();
+  }
   fighter->PlayeDistribution();
   if (fighter->Team() == blueTeam) fighter->legs.Face(false);
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
