@@ -1,6 +1,12 @@
 #include "practice/launcher.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/core/files.h"
 #include "practice/features/configuration.h"
@@ -12,9 +18,28 @@ constexpr int seats = 12;
 
 std::string InvitationFile(const std::string& folder) { return folder + "/invitation"; }
 
+std::string SeatFile(const std::string& folder, int seat) {
+  return fmt::format("{}/player{}.lock", folder, seat);
+}
+
 std::unique_ptr<FileLock> TrySeat(const std::string& folder, int seat) {
-  auto lock = std::make_unique<FileLock>(fmt::format("{}/player{}.lock", folder, seat));
+  auto lock = std::make_unique<FileLock>(SeatFile(folder, seat));
   return lock->Held() ? std::move(lock) : nullptr;
+}
+
+// On the loopback address, as the backend listens.
+bool IsFree(int port) {
+  if (!std::in_range<std::uint16_t>(port) || port == 0) return false;
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const int on = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{.sin_family = AF_INET,
+                      .sin_port = htons(static_cast<std::uint16_t>(port)),
+                      .sin_addr = {.s_addr = htonl(INADDR_LOOPBACK)}};
+  const bool free = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(probe);
+  return free;
 }
 
 }  // namespace
@@ -32,6 +57,16 @@ std::optional<Invitation> Invitation::Read(const std::string& folder) {
   const auto json = net::Json::Parse(ReadFile(InvitationFile(folder)).value_or(""));
   if (!json) return std::nullopt;
   return net::FromJson<Invitation>(*json);
+}
+
+void Invitation::TakeUpLeftOpen(const std::string& folder, BackendOptions& options) {
+  const std::optional<Invitation> last = Read(folder);
+  if (!last || !LaunchedClient::AnyRunning(folder)) return;
+  options.secrets = {.configPassword = last->configPassword,
+                     .webPassword = last->webPassword,
+                     .guestToken = last->guestToken};
+  // Should another program have it now, the windows cannot be reached there, and any will do.
+  if (options.port == 0 && IsFree(last->port)) options.port = last->port;
 }
 
 void Invitation::Withdraw(const std::string& folder) {
@@ -63,8 +98,9 @@ LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invi
 
 bool LaunchedClient::AnyRunning(const std::string& folder) {
   // From the last, so that this look seldom holds the seat that a new launcher is about to take.
+  // A seat that was never taken has no file, and the look makes none.
   for (int seat = seats; seat >= 1; --seat) {
-    if (!TrySeat(folder, seat)) return true;
+    if (std::filesystem::exists(SeatFile(folder, seat)) && !TrySeat(folder, seat)) return true;
   }
   return false;
 }

@@ -28,6 +28,10 @@ struct Invitation {
 
   static Invitation To(const Backend& backend);
   static std::optional<Invitation> Read(const std::string& folder);
+  // A run that was cut short leaves its invitation behind, and its windows waiting on the title
+  // with its secrets and port. While any is open, the next run takes them up (the port only when
+  // none is asked for and it is free), so that the windows get in again at their next try.
+  static void TakeUpLeftOpen(const std::string& folder, BackendOptions& options);
   static void Withdraw(const std::string& folder);
   void Post(const std::string& folder) const;
 };

@@ -67,6 +67,14 @@ bool IsReadable(std::string_view name) {
 
 }  // namespace
 
+bool ShowsNothing(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = NextCharacter(text, at);
+    if (c != U' ' && !IsUnreadable(c)) return false;
+  }
+  return true;
+}
+
 Characters::Characters(Backend& backend) : Feature(backend) {
   backend.On("UpdateMoney", this, [](Player& player, const auto&) { player.SendWallet(false); });
 }

@@ -8,6 +8,10 @@
 
 namespace craterwind::practice {
 
+// Whether a text would show as nothing on a client: it has only blanks, controls, marks that draw
+// as nothing, and double quotes, which clients drop.
+bool ShowsNothing(std::string_view text);
+
 class Characters : public Feature {
  public:
   explicit Characters(Backend& backend);

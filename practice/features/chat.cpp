@@ -2,6 +2,7 @@
 
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
+#include "practice/features/characters.h"
 #include "practice/features/town.h"
 #include "practice/features/town_hall.h"
 #include "practice/socket_modes/city_guilds.h"
@@ -41,7 +42,7 @@ void Chat::Send(Player& player, const net::Json& data) {
   std::string_view refusal;
   if (backend.runtime.Now() < quiet) {
     refusal = "Not so fast!";
-  } else if (message.empty()) {
+  } else if (ShowsNothing(message)) {
     refusal = "Type something first.";
   } else if (channel == Channel::Private) {
     refusal = Whisper(player, TextIn(data, "messageId"), message);

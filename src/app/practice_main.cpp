@@ -83,6 +83,7 @@ int Join(const PracticeOptions& options) {
 
 int Host(PracticeOptions options, LogSink log) {
   const std::string& folder = options.folder;
+  Invitation::TakeUpLeftOpen(folder, options.backend);
   Invitation::Withdraw(folder);
   const bool quickBattle = options.battleMode != unset || options.field != unset;
   if (!quickBattle) options.backend.worldFile = folder + "/world.db";
@@ -123,7 +124,10 @@ int Host(PracticeOptions options, LogSink log) {
   runtime.Log().Info("Listening on port {}; each further --play opens another player's window",
                      invitation.port);
   RunInRealTime(runtime);
-  Invitation::Withdraw(folder);
+  // Windows that another --play opened may outlive this run, as when it is stopped by a signal:
+  // the next run takes up this one's invitation for them.
+  client.reset();
+  if (!LaunchedClient::AnyRunning(folder)) Invitation::Withdraw(folder);
   return exitCode;
 }
 

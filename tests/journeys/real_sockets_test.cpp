@@ -1,6 +1,7 @@
 // The main loop in real time, against the real craterwind-practice and craterwind-server on real
 // sockets. The client is the real one but for its window, so that it can be tapped.
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "common/secrets.h"
 #include "net/curl/curl_client.h"
 #include "net/module.h"
+#include "practice/file_lock.h"
 #include "practice/launcher.h"
 #include "session/identity_provider.h"
 #include "tests/support/driver.h"
@@ -79,6 +81,51 @@ TEST(RealSockets, AGuestGoesFromTheTitleThroughAnArenaBattleAndBackToTown) {
   guest.WaitForText("Back to town", patience);
   EXPECT_NE(guest.TextOf("Goldtxt"), "0");
   guest.WaitFor("welcomeBtn", patience);
+}
+
+// The backend of a window that another --play opened is killed and started again: the window,
+// which knows only the first run's port and secrets, gets in again from its title.
+TEST(RealSockets, AWindowLeftOpenGetsInAgainOnceItsBackendIsBack) {
+  const TempFolder folder;
+  const practice::Command command{.program = "craterwind-practice",
+                                  .arguments = {"--folder", folder.Path()}};
+  std::optional<practice::ChildProcess> backend(command);
+  const practice::Invitation invitation = WaitForBackend(*backend, folder.Path());
+  // As the launcher of an open window does.
+  const practice::FileLock seat(folder.Path("player1.lock"));
+
+  TestRuntime client(Role::Client, 1, GameAssets(), [&](Runtime& fresh) {
+    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
+        invitation.guestToken, "player1", common::SecureToken(32));
+  });
+  net::Install(client, net::MakeTcpNetwork(), net::MakeCurlClient());
+  app::InstallClient(client, {.configUrl = invitation.configUrl,
+                              .configPassword = invitation.configPassword,
+                              .webPassword = invitation.webPassword,
+                              .socketPort = invitation.port});
+  client.GetWorld().Load("StartUp");
+  auto due = std::chrono::steady_clock::now();
+  Driver guest(client, [&] {
+    std::this_thread::sleep_until(due += 16667us);
+    client.Step();
+  });
+  const auto tap = [&](std::string_view target) {
+    guest.WaitFor(target, patience);
+    guest.Tap(target);
+  };
+  for (const char* button : {"Start", "Play as Guest", "Enter", "nameField"}) tap(button);
+  guest.Type("nameField", "Adaline");
+  tap("Create");
+  guest.WaitFor("welcomeBtn", patience);
+
+  ::kill(backend->Id(), SIGKILL);
+  while (!backend->ExitCode()) std::this_thread::sleep_for(5ms);
+  backend.emplace(command);
+
+  // The guest is signed in again by itself; the server is chosen by hand, as at every start.
+  tap("Enter");
+  guest.WaitFor("welcomeBtn", patience);
+  EXPECT_EQ(guest.TextOf("NameChar"), "Adaline");
 }
 
 }  // namespace

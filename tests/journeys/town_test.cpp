@@ -230,6 +230,30 @@ TEST(Town, NamePlatesOfAvatarsThatStandTogetherHangOneUnderTheOther) {
   EXPECT_EQ(AvatarOf(ada, ben)->Get<socket_modes::PlayerManagerMP>().Plate()->position.y, rest);
 }
 
+TEST(Town, NamePlatesOfACrowdStayAboveTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cy = game.NewPlayer("Cyrilla");
+  auto& town = game.Backend().Get<practice::Town>();
+  const float x = AvatarOf(ada, ada)->position.x;
+  for (Client* other : {&ben, &cy}) town.Walk(other->Character(), x);
+  game.Wait(3);
+  // The chat has its place once it has been drawn.
+  ada.Shot("town/crowd");
+  game.Wait(0.1f);
+  ada.Shot("town/crowd");
+
+  EXPECT_FALSE(PlatesMeet(ada));
+  const Ref<Object> dock = ada.GetRuntime().GetWorld().FindByName("menuDock");
+  ASSERT_TRUE(dock);
+  const float chatTop = dock->Get<ui::Widget>().WindowBox().min.y;
+  const Ref<Camera> camera = Camera::Main(ada.GetRuntime());
+  for (const Rect& plate : NamePlates(ada)) {
+    EXPECT_LE(camera->WorldToWindow(plate.min).y, chatTop) << plate.min.x;
+  }
+}
+
 TEST(Town, ATapOnAnAvatarOpensItsProfile) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

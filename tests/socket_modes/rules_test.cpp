@@ -213,5 +213,25 @@ TEST(PlateDrops, APlateHangsUnderThoseInItsWayAndKeepsItsPlace) {
   EXPECT_THAT(drops({{0, 2, 0, 1, 0, true}, {1, 3, 1, 1}}), testing::ElementsAre(0, 0));
 }
 
+TEST(PlateDrops, APlateThatWouldHangBelowTheFloorGoesOverItsAvatarsHead) {
+  const auto drops = [](std::vector<PlateSpan> plates, float floor) {
+    return PlateDrops(plates, floor);
+  };
+  const PlateSpan own{0, 2, 0, 1, 0, true, -3};
+  const PlateSpan first{0, 2, 0, 1, 0, false, -3};
+  const PlateSpan second{1, 3, 0, 1, 0, false, -3};
+  // The first row under the own plate is clear of the floor, the second is not.
+  EXPECT_THAT(drops({own, first, second}, -2.5f), testing::ElementsAre(0, 1, -3));
+  // A fourth hangs over the one over the heads.
+  EXPECT_THAT(drops({own, first, second, {1.5f, 3.5f, 0, 1, 0, false, -3}}, -2.5f),
+              testing::ElementsAre(0, 1, -3, -4));
+  // Each keeps its row from frame to frame, though the one over the heads is placed last.
+  EXPECT_THAT(drops({own, {1, 3, 0, 1, -3, false, -3}, {0, 2, 0, 1, 1, false, -3}}, -2.5f),
+              testing::ElementsAre(0, -3, 1));
+  // Without the floor in the way, or a place over the head, none goes up.
+  EXPECT_THAT(drops({own, first, second}, -10), testing::ElementsAre(0, 1, 2));
+  EXPECT_THAT(drops({own, {0, 2, 0, 1}, {1, 3, 0, 1}}, -2.5f), testing::ElementsAre(0, 1, 2));
+}
+
 }  // namespace
 }  // namespace craterwind::socket_modes

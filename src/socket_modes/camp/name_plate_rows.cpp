@@ -1,10 +1,14 @@
 #include "socket_modes/camp/name_plate_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
+#include "engine/draw/camera.h"
+#include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
@@ -34,12 +38,13 @@ Vec2 PlateSize(const Object& plate) {
 
 }  // namespace
 
-std::vector<float> PlateDrops(std::span<const PlateSpan> plates) {
+std::vector<float> PlateDrops(std::span<const PlateSpan> plates, float floor) {
   std::vector<std::size_t> order(plates.size());
   std::iota(order.begin(), order.end(), 0);
+  // One that was raised is as far from its place as one dropped as much, and comes after it.
   std::ranges::sort(order, {}, [&](std::size_t i) {
     const PlateSpan& plate = plates[i];
-    return std::tuple(!plate.own, plate.lastDrop, plate.left);
+    return std::tuple(!plate.own, std::abs(plate.lastDrop), plate.lastDrop < 0, plate.left);
   });
   std::vector<float> drops(plates.size(), 0);
   std::vector<std::size_t> placed;
@@ -55,19 +60,49 @@ std::vector<float> PlateDrops(std::span<const PlateSpan> plates) {
         return Overlap(plates[i], plates[other]) && bottom < otherTop && otherBottom < top;
       });
     };
-    // Where it hangs, or else right under one of the plates in its way.
+    // Where it hangs, or else right under one of the plates in its way; where that is below the
+    // floor, over the head or right over a plate there. The lowest bottom is always free.
     float drop = 0;
     if (!free(drop)) {
-      drop = std::numeric_limits<float>::max();
+      // Above the floor first, then a drop before a rise, then the shorter move.
+      const auto rank = [&](float move) {
+        return std::tuple(span(i, move).first < floor, move < 0, std::abs(move));
+      };
+      std::optional<float> best;
+      const auto consider = [&](float move) {
+        if (free(move) && (!best || rank(move) < rank(*best))) best = move;
+      };
+      const float raised = plates[i].raised;
+      if (raised < 0) consider(raised);
       for (const std::size_t other : placed) {
-        const float under = plates[i].top - span(other, drops[other]).first;
-        if (under >= 0 && under < drop && free(under)) drop = under;
+        const auto [otherBottom, otherTop] = span(other, drops[other]);
+        if (const float under = plates[i].top - otherBottom; under >= 0) consider(under);
+        const float over = plates[i].top - plates[i].height - otherTop;
+        if (raised < 0 && over <= raised) consider(over);
       }
+      drop = best.value_or(0);
     }
     drops[i] = drop;
     placed.push_back(i);
   }
   return drops;
+}
+
+void NamePlateRows::Read(Attributes& xml) {
+  xml.Read("keepAbove", keepAbove);
+  xml.Read("overHeads", overHeads);
+}
+
+float NamePlateRows::Floor() {
+  constexpr float none = -std::numeric_limits<float>::infinity();
+  if (keepAbove.empty()) return none;
+  // The chat outlives the scene that it came with, so it is looked for where it is.
+  if (!cover) cover = GetRuntime().GetWorld().FindByName(keepAbove);
+  const Ref<Camera> camera = Camera::Main(GetRuntime());
+  const auto* widget = cover ? cover->Find<ui::Widget>() : nullptr;
+  // Until it is first laid out, it has no place.
+  if (widget == nullptr || !cover->Shown() || widget->Box().Empty() || !camera) return none;
+  return camera->WindowToWorld(widget->WindowBox().min).y;
 }
 
 void NamePlateRows::OnLateFrame() {
@@ -79,15 +114,17 @@ void NamePlateRows::OnLateFrame() {
     const Vec2 size = PlateSize(*walker->Plate()) * std::abs(root->scale.x);
     if (size.x <= 0) continue;
     const float x = root->position.x;
+    const float rest = walker->PlateRest();
     walkers.push_back(walker);
     spans.push_back({.left = x - size.x / 2,
                      .right = x + size.x / 2,
-                     .top = root->position.y + walker->PlateRest(),
+                     .top = root->position.y + rest,
                      .height = size.y,
                      .lastDrop = walker->PlateDrop(),
-                     .own = walker->IsOwn()});
+                     .own = walker->IsOwn(),
+                     .raised = overHeads > 0 ? rest - size.y - overHeads : 0});
   }
-  const std::vector<float> drops = PlateDrops(spans);
+  const std::vector<float> drops = PlateDrops(spans, Floor());
   for (std::size_t i = 0; i < walkers.size(); ++i) walkers[i]->DropPlate(drops[i]);
 }
 

@@ -2,7 +2,9 @@
 // of them hangs lower.
 #pragma once
 
+#include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
@@ -18,17 +20,31 @@ struct PlateSpan {
   float height = 0;
   float lastDrop = 0;
   bool own = false;
+  // The drop, below zero, that hangs it over its avatar's head; zero keeps it below the feet.
+  float raised = 0;
 };
 
-// How far below its own place each plate hangs: just under the plates that it would cover. The
-// own plate stays where it is, and the others keep their places where they can, so that a
-// passer-by's plate drops below a standing one's and does not swap with it halfway past.
-std::vector<float> PlateDrops(std::span<const PlateSpan> plates);
+// How far below its own place each plate hangs: just under the plates that it would cover, or,
+// where that would take it below `floor`, over its avatar's head (a drop below zero), and over
+// the plates that hang there already. The own plate stays where it is, and the others keep their
+// places where they can, so that a passer-by's plate drops below a standing one's and does not
+// swap with it halfway past.
+std::vector<float> PlateDrops(std::span<const PlateSpan> plates,
+                              float floor = -std::numeric_limits<float>::infinity());
 
-// <NamePlateRows/>, once in the scene: it moves the plates of every avatar there.
+// <NamePlateRows keepAbove="menuDock" overHeads="3"/>, once in the scene: it moves the plates
+// of every avatar there, and keeps them above the top of that widget (the chat's corner), which
+// would hide them; a plate that finds no room there hangs that far above its avatar's feet.
 class NamePlateRows : public Behaviour {
  private:
+  void Read(Attributes& xml) override;
   void OnLateFrame() override;
+  // In world units; none while the widget is not there.
+  float Floor();
+
+  std::string keepAbove;
+  float overHeads = 0;
+  Ref<Object> cover;
 };
 
 }  // namespace craterwind::socket_modes
