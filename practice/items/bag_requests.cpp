@@ -81,6 +81,7 @@ bool BagRequests::TakeInWaiting(Player& player) {
 void BagRequests::Equip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "Equip", data)) return SendInventory(player);
   if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
   // A piece made for the other figure would be drawn on nobody; 0 fits both.
   const int gender = bag.Slot(named.slot).Gender;
@@ -92,6 +93,7 @@ void BagRequests::Equip(Player& player, const Json& data) {
   inBag.Equip = 0;
   worn.Equip = 1;
   worn.Bound = items::boundToOwner;
+  done.Done(player, "Equip", data);
 
   Json reply = Json::Object({{"Slot", named.slot}});
   WriteItem(reply, inBag, "", "Bag");
@@ -104,10 +106,12 @@ void BagRequests::Equip(Player& player, const Json& data) {
 void BagRequests::UnEquip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "UnEquip", data)) return SendInventory(player);
   if (!named.IsWornIn(bag)) return player.Emit(unknownItem);
   const int slot = bag.Add(bag.worn[named.kind]);
   if (slot == 0) return player.Emit(bagFull);
   bag.worn[named.kind] = {};
+  done.Done(player, "UnEquip", data);
 
   Json reply = Json::Object({{"Slot", slot}});
   WriteItem(reply, bag.Slot(slot), "", "");

@@ -31,7 +31,7 @@ class BagRequests : public Feature {
   void TellFellows(const Character& character, std::string_view event, net::Json data);
 
   Items& stock;
-  // A chest opened or a bag enlarged by a double tap is opened or enlarged once.
+  // What a double tap or a client that sends again asks twice at once is done once.
   Repeats done{backend.runtime};
 };
 
