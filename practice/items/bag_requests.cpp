@@ -10,6 +10,7 @@
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/item_payloads.h"
+#include "practice/items/shop.h"
 #include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
@@ -42,6 +43,23 @@ Named NamedIn(const Json& data, std::string_view kind = "TypeClassx", std::strin
 }
 
 }  // namespace
+
+// The shop makes most pieces for whoever buys them and marks them with the buyer's figure, so a
+// piece that it sells to both fits either, even when it comes from a player of the other figure.
+// What it does not sell goes by its mark; 0 fits both.
+bool BagRequests::MadeForOtherFigure(const Item& piece, int gender) const {
+  const Shop& shop = backend.Get<Shop>();
+  int madeFor = piece.Gender;
+  for (int page = 0; page < backend.Table("shop").Int("Pages"); ++page) {
+    for (const Shop::Article& article : shop.Page(page)) {
+      if (article.item.TypeClass == piece.TypeClass &&
+          article.item.EquipmenId == piece.EquipmenId) {
+        madeFor = article.item.Gender;
+      }
+    }
+  }
+  return madeFor != 0 && madeFor != gender;
+}
 
 BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
   backend.On("UpdateInventory", this, [this](Player& player, const Json& data) {
@@ -83,9 +101,9 @@ void BagRequests::Equip(Player& player, const Json& data) {
   const Named named = NamedIn(data);
   if (done.Again(player, "Equip", data)) return SendInventory(player);
   if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
-  // A piece made for the other figure would be drawn on nobody; 0 fits both.
-  const int gender = bag.Slot(named.slot).Gender;
-  if (gender != 0 && gender != player.character.look.gender) return player.Emit(unknownItem);
+  if (MadeForOtherFigure(bag.Slot(named.slot), player.character.look.gender)) {
+    return player.Emit(unknownItem);
+  }
 
   Item& inBag = bag.Slot(named.slot);
   Item& worn = bag.worn[named.kind];
