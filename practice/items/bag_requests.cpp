@@ -44,10 +44,12 @@ Named NamedIn(const Json& data, std::string_view kind = "TypeClassx", std::strin
 
 }  // namespace
 
-// The shop makes most pieces for whoever buys them and marks them with the buyer's figure, so a
-// piece that it sells to both fits either, even when it comes from a player of the other figure.
-// What it does not sell goes by its mark; 0 fits both.
+// Every piece is marked with the figure of whoever first got it, but only armour and helmets are
+// cut for one figure, and of those the shop says which: what it sells to both fits either, even
+// when it comes from a player of the other figure. What it does not sell goes by its mark.
 bool BagRequests::MadeForOtherFigure(const Item& piece, int gender) const {
+  if (piece.Gender == 0 || piece.Gender == gender) return false;
+  if (piece.TypeClass != Kind::Helmet && piece.TypeClass != Kind::Armour) return false;
   const Shop& shop = backend.Get<Shop>();
   int madeFor = piece.Gender;
   for (int page = 0; page < backend.Table("shop").Int("Pages"); ++page) {

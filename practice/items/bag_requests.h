@@ -23,7 +23,7 @@ class BagRequests : public Feature {
   void ToggleCape(Player& player);
   void UpgradeBag(Player& player);
 
-  // Whether a piece is made for one figure, and not for the one of that gender.
+  // Whether a piece is cut for one figure, and not for the one of that gender.
   bool MadeForOtherFigure(const items::Item& piece, int gender) const;
   // False when nothing has come in.
   bool TakeInWaiting(Player& player);

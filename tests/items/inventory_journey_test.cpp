@@ -438,11 +438,13 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   EXPECT_EQ(net::Json(Bag()), before);
 }
 
-// What the shop sells to both figures is marked with its buyer's, and fits the other's all the
-// same, as when it comes from the market.
-TEST_F(InventoryJourney, APieceForBothFiguresFitsWhicheverBoughtIt) {
+// Every piece is marked with the figure of whoever got it first, and one that is not cut for a
+// figure fits the other's all the same, as when it comes from the market: jewels, hair, a long
+// weapon that the shop does not sell, and armour that it sells to both.
+TEST_F(InventoryJourney, APieceForBothFiguresFitsWhicheverGotItFirst) {
   const int other = ada.Character().look.gender == 1 ? 2 : 1;
-  for (const Thing thing : {Thing{Kind::Ring, 2}, {Kind::Armour, 33}, {Kind::Hair, 7}}) {
+  for (const Thing thing :
+       {Thing{Kind::Ring, 2}, {Kind::Hair, 7}, {Kind::LongWeapon, 11}, {Kind::Armour, 33}}) {
     items::Item piece = Stock().Make(thing.kind, thing.id);
     piece.Gender = other;
     const int slot = Bag().Add(piece);
