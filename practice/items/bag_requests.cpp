@@ -235,19 +235,30 @@ void BagRequests::ChangeColor(Player& player, const Json& data) {
   Redress(player.character, named.kind);
 }
 
+// A toggle sent twice at once would put the piece back as it was: the second copy hears how it is.
 void BagRequests::ToggleHelmet(Player& player) {
   int& hidden = player.character.look.HideCup;
-  hidden = hidden == 0 ? 1 : 0;
+  const bool again = done.Again(player, "CupToggle", {});
+  if (!again) {
+    hidden = hidden == 0 ? 1 : 0;
+    done.Done(player, "CupToggle", {});
+  }
   player.Emit("UpdateHideCup", Json::Object({{"HideCup", hidden}}));
-  TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+  if (!again) {
+    TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+  }
 }
 
 void BagRequests::ToggleCape(Player& player) {
   int& hidden = player.character.look.HideCape;
-  hidden = hidden == 0 ? 1 : 0;
+  const bool again = done.Again(player, "CapeToggle", {});
+  if (!again) {
+    hidden = hidden == 0 ? 1 : 0;
+    done.Done(player, "CapeToggle", {});
+  }
   const Json change = Json::Object({{"HideCape", hidden}});
   player.Emit("UpdateHideCape", change);
-  TellFellows(player.character, "UpdateFellowHideCape", change);
+  if (!again) TellFellows(player.character, "UpdateFellowHideCape", change);
 }
 
 void BagRequests::UpgradeBag(Player& player) {

@@ -208,6 +208,8 @@ const Twice rows[] = {
        EXPECT_TRUE(worn.Worn());
        return Json(items::ItemInfo{Kind::Weapon, worn.EquipmenId, 0});
      }},
+    {"CupToggle", [](Town&) { return Json::Object(); }},
+    {"CapeToggle", [](Town&) { return Json::Object(); }},
     {"DeleteItem",
      [](Town& town) {
        const Json named = InBag(town, Kind::Weapon, 3, 1);
