@@ -52,7 +52,8 @@ bool BagRequests::MadeForOtherFigure(const Item& piece, int gender) const {
   if (piece.TypeClass != Kind::Helmet && piece.TypeClass != Kind::Armour) return false;
   const Shop& shop = backend.Get<Shop>();
   int madeFor = piece.Gender;
-  for (int page = 0; page < backend.Table("shop").Int("Pages"); ++page) {
+  const int pages = backend.Table("shop").Int("Pages");
+  for (int page = 0; page < pages; ++page) {
     for (const Shop::Article& article : shop.Page(page)) {
       if (article.item.TypeClass == piece.TypeClass &&
           article.item.EquipmenId == piece.EquipmenId) {
