@@ -10,6 +10,7 @@
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
 #include "practice/items/item_payloads.h"
+#include "practice/items/shop.h"
 #include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
@@ -42,6 +43,26 @@ Named NamedIn(const Json& data, std::string_view kind = "TypeClassx", std::strin
 }
 
 }  // namespace
+
+// Every piece is marked with the figure of whoever first got it, but only armour and helmets are
+// cut for one figure, and of those the shop says which: what it sells to both fits either, even
+// when it comes from a player of the other figure. What it does not sell goes by its mark.
+bool BagRequests::MadeForOtherFigure(const Item& piece, int gender) const {
+  if (piece.Gender == 0 || piece.Gender == gender) return false;
+  if (piece.TypeClass != Kind::Helmet && piece.TypeClass != Kind::Armour) return false;
+  const Shop& shop = backend.Get<Shop>();
+  int madeFor = piece.Gender;
+  const int pages = backend.Table("shop").Int("Pages");
+  for (int page = 0; page < pages; ++page) {
+    for (const Shop::Article& article : shop.Page(page)) {
+      if (article.item.TypeClass == piece.TypeClass &&
+          article.item.EquipmenId == piece.EquipmenId) {
+        madeFor = article.item.Gender;
+      }
+    }
+  }
+  return madeFor != 0 && madeFor != gender;
+}
 
 BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
   backend.On("UpdateInventory", this, [this](Player& player, const Json& data) {
@@ -81,10 +102,11 @@ bool BagRequests::TakeInWaiting(Player& player) {
 void BagRequests::Equip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "Equip", data)) return SendInventory(player);
   if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
-  // A piece made for the other figure would be drawn on nobody; 0 fits both.
-  const int gender = bag.Slot(named.slot).Gender;
-  if (gender != 0 && gender != player.character.look.gender) return player.Emit(unknownItem);
+  if (MadeForOtherFigure(bag.Slot(named.slot), player.character.look.gender)) {
+    return player.Emit(unknownItem);
+  }
 
   Item& inBag = bag.Slot(named.slot);
   Item& worn = bag.worn[named.kind];
@@ -92,6 +114,7 @@ void BagRequests::Equip(Player& player, const Json& data) {
   inBag.Equip = 0;
   worn.Equip = 1;
   worn.Bound = items::boundToOwner;
+  done.Done(player, "Equip", data);
 
   Json reply = Json::Object({{"Slot", named.slot}});
   WriteItem(reply, inBag, "", "Bag");
@@ -104,10 +127,12 @@ void BagRequests::Equip(Player& player, const Json& data) {
 void BagRequests::UnEquip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  if (done.Again(player, "UnEquip", data)) return SendInventory(player);
   if (!named.IsWornIn(bag)) return player.Emit(unknownItem);
   const int slot = bag.Add(bag.worn[named.kind]);
   if (slot == 0) return player.Emit(bagFull);
   bag.worn[named.kind] = {};
+  done.Done(player, "UnEquip", data);
 
   Json reply = Json::Object({{"Slot", slot}});
   WriteItem(reply, bag.Slot(slot), "", "");
@@ -211,19 +236,30 @@ void BagRequests::ChangeColor(Player& player, const Json& data) {
   Redress(player.character, named.kind);
 }
 
+// A toggle sent twice at once would put the piece back as it was: the second copy hears how it is.
 void BagRequests::ToggleHelmet(Player& player) {
   int& hidden = player.character.look.HideCup;
-  hidden = hidden == 0 ? 1 : 0;
+  const bool again = done.Again(player, "CupToggle", {});
+  if (!again) {
+    hidden = hidden == 0 ? 1 : 0;
+    done.Done(player, "CupToggle", {});
+  }
   player.Emit("UpdateHideCup", Json::Object({{"HideCup", hidden}}));
-  TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+  if (!again) {
+    TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+  }
 }
 
 void BagRequests::ToggleCape(Player& player) {
   int& hidden = player.character.look.HideCape;
-  hidden = hidden == 0 ? 1 : 0;
+  const bool again = done.Again(player, "CapeToggle", {});
+  if (!again) {
+    hidden = hidden == 0 ? 1 : 0;
+    done.Done(player, "CapeToggle", {});
+  }
   const Json change = Json::Object({{"HideCape", hidden}});
   player.Emit("UpdateHideCape", change);
-  TellFellows(player.character, "UpdateFellowHideCape", change);
+  if (!again) TellFellows(player.character, "UpdateFellowHideCape", change);
 }
 
 void BagRequests::UpgradeBag(Player& player) {

@@ -23,6 +23,8 @@ class BagRequests : public Feature {
   void ToggleCape(Player& player);
   void UpgradeBag(Player& player);
 
+  // Whether a piece is cut for one figure, and not for the one of that gender.
+  bool MadeForOtherFigure(const items::Item& piece, int gender) const;
   // False when nothing has come in.
   bool TakeInWaiting(Player& player);
   items::Item RollChest(int chestId);
@@ -31,7 +33,7 @@ class BagRequests : public Feature {
   void TellFellows(const Character& character, std::string_view event, net::Json data);
 
   Items& stock;
-  // A chest opened or a bag enlarged by a double tap is opened or enlarged once.
+  // What a double tap or a client that sends again asks twice at once is done once.
   Repeats done{backend.runtime};
 };
 

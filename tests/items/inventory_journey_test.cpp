@@ -412,9 +412,11 @@ class InventoryOverTheWire : public testing::WithParamInterface<net::Transport>,
 OVER_BOTH_TRANSPORTS(InventoryOverTheWire);
 
 TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
-  int ringSlot = 1;
-  while (!Bag().Holds(ringSlot, ring.kind, ring.id)) ++ringSlot;
-  Bag().Slot(ringSlot).Gender = ada.Character().look.gender == 1 ? 2 : 1;
+  // A dress or a harness that the shop makes for the other figure only.
+  const bool male = ada.Character().look.gender == 1;
+  items::Item otherFigures = Stock().Make(Kind::Armour, male ? 22 : 25);
+  otherFigures.Gender = male ? 2 : 1;
+  const int otherSlot = Bag().Add(otherFigures);
   const net::Json before = Bag();
   auto& link = ada.Service<session::NetworkClient>();
   int refusals = 0;
@@ -423,7 +425,7 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
       {"Equip", items::ItemInfo{Kind::Weapon, 12, 1}},
       {"Equip", items::ItemInfo{Kind::Chest, 1, 13}},
       {"Equip", {}},
-      {"Equip", items::ItemInfo{ring.kind, ring.id, ringSlot}},
+      {"Equip", items::ItemInfo{Kind::Armour, male ? 22 : 25, otherSlot}},
       {"UnEquip", items::ItemInfo{Kind::Material, 0, 0}},
       {"OpenKChest", items::ItemInfo{Kind::Weapon, 3, 1}},
       {"HatchEgg", items::ItemInfo{Kind::Egg, 1, -1}},
@@ -434,6 +436,23 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   ada.Wait(0.2f);
   EXPECT_EQ(refusals, std::ssize(lies));
   EXPECT_EQ(net::Json(Bag()), before);
+}
+
+// Every piece is marked with the figure of whoever got it first, and one that is not cut for a
+// figure fits the other's all the same, as when it comes from the market: jewels, hair, a long
+// weapon that the shop does not sell, and armour that it sells to both.
+TEST_F(InventoryJourney, APieceForBothFiguresFitsWhicheverGotItFirst) {
+  const int other = ada.Character().look.gender == 1 ? 2 : 1;
+  for (const Thing thing :
+       {Thing{Kind::Ring, 2}, {Kind::Hair, 7}, {Kind::LongWeapon, 11}, {Kind::Armour, 33}}) {
+    items::Item piece = Stock().Make(thing.kind, thing.id);
+    piece.Gender = other;
+    const int slot = Bag().Add(piece);
+    ada.Service<session::NetworkClient>().Emit("Equip",
+                                               items::ItemInfo{thing.kind, thing.id, slot});
+    ada.Wait(0.2f);
+    EXPECT_EQ(Bag().worn[thing.kind].EquipmenId, thing.id) << items::Number(thing.kind);
+  }
 }
 
 class NewcomersInventory : public InventoryJourney {

@@ -221,6 +221,31 @@ TEST_F(Replies, EveryFieldSurvivesTheSaveAndTheWire) {
   EXPECT_TRUE(inventory.worn[Kind::Cape].Worn());
 }
 
+// The bag draws dyed hair and a dyed cape in their colours, whichever reply brought them there; a
+// backend that sends no colour for a slot leaves it undyed.
+TEST_F(Replies, ADyedPieceKeepsItsColourInTheBag) {
+  const Item hair{.TypeClass = Kind::Hair, .EquipmenId = 3, .Quantity = 1, .ItemId = 7};
+  bag.slots[1] = hair;
+  inventory.UpdateInventory(Full());
+  EXPECT_EQ(inventory.BagItemDic.at(2).ItemId, 7);
+
+  Json unequipped = Json::Object({{"Slot", 1}});
+  practice::WriteItem(unequipped, {.TypeClass = Kind::Cape, .EquipmenId = 4, .ItemId = 5}, "", "");
+  inventory.UpdateUnEquip(unequipped.Set("TypeClass", Number(Kind::Cape)));
+  EXPECT_EQ(inventory.BagItemDic.at(1).ItemId, 5);
+
+  inventory.UpdateDelete(practice::TwoSlots(bag, 2, 0));
+  EXPECT_EQ(inventory.BagItemDic.at(2).ItemId, 7);
+
+  const Json full = Full();
+  Json plain = Json::Object();
+  for (std::size_t i = 0; i < full.Keys().size(); ++i) {
+    if (full.Keys()[i] != "Slot2_ItemId") plain.Set(full.Keys()[i], full.Items()[i]);
+  }
+  inventory.UpdateInventory(plain);
+  EXPECT_EQ(inventory.BagItemDic.at(2).ItemId, 0);
+}
+
 TEST_F(Replies, ASynthesisLineThatIsNoNumberIsEmpty) {
   inventory.UpdateInventory(Full()
                                 .Set("Slot1_Synthesis1", "NONE")

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "items/model/inventory.h"
 #include "practice/features/chat.h"
 #include "practice/items/items.h"
 #include "practice/items/shop.h"
@@ -200,6 +201,15 @@ const Twice rows[] = {
     {"UpgradeBag", Rich},
     {"OpenKChest", [](Town& town) { return InBag(town, Kind::Chest, 1, 3); }},
     {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }},
+    {"Equip", [](Town& town) { return InBag(town, Kind::Ring, 3, 1); }},
+    {"UnEquip",
+     [](Town& town) {
+       const items::Item& worn = town.BagOf(town.ada).worn[Kind::Weapon];
+       EXPECT_TRUE(worn.Worn());
+       return Json(items::ItemInfo{Kind::Weapon, worn.EquipmenId, 0});
+     }},
+    {"CupToggle", [](Town&) { return Json::Object(); }},
+    {"CapeToggle", [](Town&) { return Json::Object(); }},
     {"DeleteItem",
      [](Town& town) {
        const Json named = InBag(town, Kind::Weapon, 3, 1);

@@ -16,6 +16,11 @@ class ItemKeys {
   // A slot has all its keys, but those that mean nothing for what it holds may hold anything.
   int Int(std::string_view field) const { return data.At(Key(field)).AsInt().value_or(0); }
   float Float(std::string_view field) const { return data.At(Key(field)).AsFloat().value_or(0); }
+  // A key that not every backend sends: 0 without it.
+  int IntIfSent(std::string_view field) const {
+    const net::Json* sent = data.Find(Key(field));
+    return sent == nullptr ? 0 : sent->AsInt().value_or(0);
+  }
 
   // The fields that bag slots and worn pieces share.
   Item Common() const {
@@ -66,6 +71,8 @@ Item ReadBagItem(const net::Json& data, std::string_view prefix, std::string_vie
   item.CanCombine = keys.Int("CanCombine");
   item.CombineLvl = keys.Int("CombineLvl");
   item.CombineLvlMax = keys.Int("CombineLvlMax");
+  // The colour of dyed hair or a dyed cape, so that the bag draws it as it will be worn.
+  item.ItemId = keys.IntIfSent("ItemId");
   return item;
 }
 
