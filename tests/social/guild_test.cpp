@@ -142,9 +142,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.Tap("updateNoticeBtn");
   ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
   EXPECT_EQ(ada.TextOf("GuildNoticeTxt"), "War at dusk, bring cannons");
-  ada.Tap("editNoticeBtn");
-  EXPECT_EQ(ada.TextOf("NotiTextInput"), "War at dusk, bring cannons");
-  ada.Type("PromoTextInput", "Owls who fly at night");
+  // The editor stays open with the description not yet posted.
+  ASSERT_TRUE(ada.Shows("NoticePanel"));
+  EXPECT_EQ(ada.TextOf("PromoTextInput"), "Owls who fly at night");
   ada.Tap("updatePromoBtn");
   ada.WaitForText("Update Guild Description Has Been Successfull");
   ada.Tap("closeNoticeBtn");
