@@ -131,9 +131,10 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   EXPECT_EQ(Holding(bo, Kind::Weapon, swordId), 1);
   Tap(bo, "closeMailBtn");
 
-  // The seller's badge counts the letter that came while it looked elsewhere, once it looks.
-  Tap(ada, "openMail");
+  // The seller, in the town all along, sees the letter of the sale on the badge.
+  ada.WaitUntil([&] { return ada.Shows("badge0"); });
   EXPECT_EQ(ada.TextOf("badge0"), "1");
+  Tap(ada, "openMail");
   EXPECT_TRUE(ada.Reads("Your item has been sold! -10% vat"));
   EXPECT_TRUE(ada.Reads("1,080"));
   ada.Shot("mail/amount");
@@ -171,6 +172,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   game.Backend().options.startTime += std::chrono::days(7);
   game.Wait(0.5f);
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+  ada.WaitUntil([&] { return ada.Shows("badge0"); });
   Tap(ada, "openMail");
   EXPECT_TRUE(ada.Reads("Your item expired from auction"));
   Tap(ada, "MailPos/Claim");
