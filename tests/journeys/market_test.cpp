@@ -89,6 +89,10 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   Tap(ada, "postedBtn");
   EXPECT_TRUE(ada.Reads("1,200"));
   ada.ShotEverySize("market/own");
+  // Among the gear, the own listing offers no Buy.
+  Tap(ada, "gearTab");
+  EXPECT_TRUE(ada.Reads("Adaline"));
+  EXPECT_FALSE(ada.Shows("EquipmentPos/Buy"));
   Tap(ada, "closeShopBtn");
 
   Tap(bo, "openAuction");
