@@ -171,7 +171,11 @@ void Rewards::CheckDay() {
   const int today = Today();
   if (today == lastDay) return;
   lastDay = today;
-  for (Player* player : backend.Players()) player->Emit("MRewardReset");
+  // The day's tasks start again, and so does their badge.
+  for (Player* player : backend.Players()) {
+    player->Emit("MRewardReset");
+    TellQuest(*player);
+  }
 }
 
 void Rewards::Note(Character& character, Deed deed, int times) {

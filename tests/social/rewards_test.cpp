@@ -214,6 +214,9 @@ TEST(Rewards, AGiftToTheGuildLightsTheTaskBadgeAtOnce) {
   ada.Tap("submitDonateBtn");
   ada.WaitUntil([&] { return Badge(ada, 2); });
   EXPECT_EQ(ada.TextOf("badge2"), "1");
+  // The next day the gift is to give again, and the badge goes.
+  game.Backend().options.startTime += std::chrono::days(1);
+  ada.WaitUntil([&] { return !Badge(ada, 2); });
 }
 
 // A task list as the backend sends it, of `rows` finished tasks.
