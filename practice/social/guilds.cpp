@@ -27,10 +27,9 @@ constexpr int membersTab = 0;
 Guilds::Guilds(Backend& backend) : Feature(backend) {
   On("GuildBtn", &Guilds::Open);
   On("CreateClan", &Guilds::Create);
-  backend.On("ApplyGuild", this,
-             [this](Player& player, const Json& data) { Apply(player, data, true); });
-  backend.On("ApplyGuildSet", this,
-             [this](Player& player, const Json& data) { Apply(player, data, false); });
+  // Both are answered alike: the profile view shows its applied mark only once it is taken.
+  On("ApplyGuild", &Guilds::Apply);
+  On("ApplyGuildSet", &Guilds::Apply);
   On("GetApplicant", &Guilds::Applicants);
   On("ApplyAccept", &Guilds::Accept);
   On("ApplyReject", &Guilds::Reject);
@@ -211,7 +210,7 @@ void Guilds::Create(Player& player, const Json& data) {
   player.Emit("CreateGuild", Json::Object({{"GuildId", guild.gid}}));
 }
 
-void Guilds::Apply(Player& player, const Json& data, bool answer) {
+void Guilds::Apply(Player& player, const Json& data) {
   Character& self = player.character;
   Guild* guild = backend.world.data.Get<GuildBook>().Find(TextIn(data, "GuildId"));
   if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
@@ -222,7 +221,7 @@ void Guilds::Apply(Player& player, const Json& data, bool answer) {
     }
     guild->applicants.push_back(self.id);
   }
-  if (answer) player.Emit("ApplyGuild", Json::Object({{"GuildId", guild->gid}}));
+  player.Emit("ApplyGuild", Json::Object({{"GuildId", guild->gid}}));
 }
 
 void Guilds::Applicants(Player& player) {

@@ -55,7 +55,7 @@ class Guilds : public Feature {
 
   void Open(Player& player, const net::Json& data);
   void Create(Player& player, const net::Json& data);
-  void Apply(Player& player, const net::Json& data, bool answer);
+  void Apply(Player& player, const net::Json& data);
   void Applicants(Player& player);
   void Accept(Player& player, const net::Json& data);
   void Reject(Player& player, const net::Json& data);

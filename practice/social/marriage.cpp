@@ -50,6 +50,11 @@ void Marriage::Propose(Player& player, const Json& data) {
   if (Married(self)) return player.Refuse("You are already married");
   if (Married(*other)) return player.Refuse("That player is already married");
   if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
+  // Crossed proposals: the other's is on its way to this one's screen, to be answered there.
+  if (const auto theirs = waiting.find(other->id);
+      theirs != waiting.end() && theirs->second == self.id) {
+    return player.Refuse("That player has proposed to you already");
+  }
   if (answering.contains(other->id) ||
       std::ranges::any_of(waiting, [&](const auto& entry) { return entry.second == other->id; })) {
     return player.Refuse("That player is answering another proposal");
@@ -100,6 +105,21 @@ void Marriage::Accept(Player& player, const Json& data) {
   repeated.Done(player, "AcceptProposal", data);
   Tell(self, "You are now married to " + proposer->name, true);
   Tell(*proposer, self.name + " said yes!", true);
+  Lapse(self);
+  Lapse(*proposer);
+}
+
+void Marriage::Lapse(const Character& spouse) {
+  std::erase_if(waiting, [&](const auto& entry) {
+    const auto [proposer, proposedTo] = entry;
+    // Still on the screen of the one proposed to, which shows no other until it is answered.
+    if (proposer == spouse.id) answering.insert(proposedTo);
+    if (proposedTo != spouse.id) return proposer == spouse.id;
+    if (const Character* waiter = backend.world.FindCharacter(std::to_string(proposer))) {
+      Tell(*waiter, spouse.name + " has married, and your proposal has lapsed", false);
+    }
+    return true;
+  });
 }
 
 void Marriage::Reject(Player& player, const Json& data) {

@@ -27,6 +27,8 @@ class Marriage : public Feature {
   // The proposer of the one proposed to, if that proposal waits; else null.
   Character* ProposerOf(Player& player, const net::Json& data);
   void Withdraw(const Character& character);
+  // A wedding ends every other proposal from or to either spouse.
+  void Lapse(const Character& spouse);
   void Tell(const Character& character, std::string_view text, bool success) const;
 
   std::map<int, int> waiting;  // the one proposed to, by the proposer; both characters' ids

@@ -126,10 +126,15 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     if (killed == nullptr || killer == nullptr || killer == killed) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed);
   });
-  backend.Get<Guilds>().gifted.Connect(
-      this, [this](Player& player) { Note(player.character, Deed::Donated); });
+  // Done in the town, where no arrival will bring the task badge its new count.
+  backend.Get<Guilds>().gifted.Connect(this, [this](Player& player) {
+    Note(player.character, Deed::Donated);
+    TellQuest(player);
+  });
   backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view craft) {
-    if (craft == "Forge") Note(player.character, Deed::Forged);
+    if (craft != "Forge") return;
+    Note(player.character, Deed::Forged);
+    TellQuest(player);
   });
 }
 
@@ -166,7 +171,11 @@ void Rewards::CheckDay() {
   const int today = Today();
   if (today == lastDay) return;
   lastDay = today;
-  for (Player* player : backend.Players()) player->Emit("MRewardReset");
+  // The day's tasks start again, and so does their badge.
+  for (Player* player : backend.Players()) {
+    player->Emit("MRewardReset");
+    TellQuest(*player);
+  }
 }
 
 void Rewards::Note(Character& character, Deed deed, int times) {
@@ -175,6 +184,10 @@ void Rewards::Note(Character& character, Deed deed, int times) {
   Add(book.dailyDeeds.at(index), times);
   Add(book.deeds.at(index), times);
   if (character.guildId != "0" && !character.guildId.empty()) Add(book.guildDeeds.at(index), times);
+}
+
+void Rewards::TellQuest(Player& player) {
+  player.Emit("cw.quest", Json::Object({{"quest", Quest(player.character)}}));
 }
 
 int Rewards::Progress(const RewardBook& book, const Task& task) const {

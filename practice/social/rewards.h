@@ -41,6 +41,8 @@ class Rewards : public Feature {
   int Quest(Character& character);
 
  private:
+  // Sends the task badge's count ("cw.quest" {quest}).
+  void TellQuest(Player& player);
   enum class Tier { Level, Purchase, Spend };
   struct Task {
     int row = 0, list = 0, number = 0;  // number within its list, from 1

@@ -89,6 +89,10 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   Tap(ada, "postedBtn");
   EXPECT_TRUE(ada.Reads("1,200"));
   ada.ShotEverySize("market/own");
+  // Among the gear, the own listing offers no Buy.
+  Tap(ada, "gearTab");
+  EXPECT_TRUE(ada.Reads("Adaline"));
+  EXPECT_FALSE(ada.Shows("EquipmentPos/Buy"));
   Tap(ada, "closeShopBtn");
 
   Tap(bo, "openAuction");
@@ -131,9 +135,10 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   EXPECT_EQ(Holding(bo, Kind::Weapon, swordId), 1);
   Tap(bo, "closeMailBtn");
 
-  // The seller's badge counts the letter that came while it looked elsewhere, once it looks.
-  Tap(ada, "openMail");
+  // The seller, in the town all along, sees the letter of the sale on the badge.
+  ada.WaitUntil([&] { return ada.Shows("badge0"); });
   EXPECT_EQ(ada.TextOf("badge0"), "1");
+  Tap(ada, "openMail");
   EXPECT_TRUE(ada.Reads("Your item has been sold! -10% vat"));
   EXPECT_TRUE(ada.Reads("1,080"));
   ada.Shot("mail/amount");
@@ -171,6 +176,7 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   game.Backend().options.startTime += std::chrono::days(7);
   game.Wait(0.5f);
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+  ada.WaitUntil([&] { return ada.Shows("badge0"); });
   Tap(ada, "openMail");
   EXPECT_TRUE(ada.Reads("Your item expired from auction"));
   Tap(ada, "MailPos/Claim");

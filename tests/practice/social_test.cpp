@@ -215,6 +215,49 @@ TEST_P(SocialTest, AProposalWhoseProposerHasGoneHoldsOthersOffUntilItIsAnswered)
   EXPECT_EQ(bo.Last("ProposalReach").Text("cid"), cy.character.Cid());
 }
 
+// A wedding ends the spouses' other proposals: the one that waited on a spouse hears so and may
+// propose again, and one from a spouse answered later is no longer open.
+TEST_P(SocialTest, AWeddingEndsTheOtherProposalsOfBothSpouses) {
+  WirePlayer dee{rig, "Dee"};
+  Ask(ada, "SendProposal", Naming(bo.character));
+  Ask(cy, "SendProposal", Naming(ada.character));
+  Ask(dee, "SendProposal", Naming(cy.character));
+  for (WirePlayer* player : {&ada, &bo, &cy, &dee}) player->Heard();
+
+  Ask(ada, "AcceptProposal", Naming(cy.character));
+  ASSERT_EQ(ada.character.partnerCid, cy.character.Cid());
+  EXPECT_THAT(dee.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(dee.Last("ErrorData").Text("Error"), "Cyrus has married, and your proposal has lapsed");
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "That proposal is no longer open");
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+
+  Ask(dee, "SendProposal", Naming(bo.character));
+  EXPECT_EQ(dee.Last("ErrorData").Text("Error"), "Your proposal is on its way");
+  EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+}
+
+// Two who propose to each other in one frame: the first proposal goes out, the second is refused,
+// and the one who sent it answers the first.
+TEST_P(SocialTest, CrossedProposalsSendOnlyTheFirst) {
+  ada.Emit("SendProposal", Naming(bo.character));
+  bo.Emit("SendProposal", Naming(ada.character));
+  rig.Run();
+  const bool adaFirst = std::ranges::any_of(
+      bo.transcript, [](const auto& heard) { return heard.first == "ProposalReach"; });
+  WirePlayer& first = adaFirst ? ada : bo;
+  WirePlayer& second = adaFirst ? bo : ada;
+  EXPECT_THAT(first.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(first.Last("ErrorData").Text("Error"), "Your proposal is on its way");
+  EXPECT_THAT(second.Heard(), testing::UnorderedElementsAre("ProposalReach", "ErrorData"));
+  EXPECT_EQ(second.Last("ErrorData").Text("Error"), "That player has proposed to you already");
+
+  Ask(second, "AcceptProposal", Naming(first.character));
+  EXPECT_EQ(second.character.partnerCid, first.character.Cid());
+  EXPECT_EQ(Letters(ada), 1);
+  EXPECT_EQ(Letters(bo), 1);
+}
+
 TEST_P(SocialTest, NothingComesOfRequestsBeforeSignIn) {
   net::SocketClient stranger(rig.runtime);
   stranger.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));

@@ -140,6 +140,26 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
 }
 
+// One who says yes while a proposal of his own is open on the card is left with nothing to send.
+TEST(Friends, SayingYesClosesTheOwnProposalForm) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ben, ada);
+  ben.Tap("Propose");
+  ASSERT_TRUE(ben.Shows("ProposalPanel"));
+  OpenProfileOf(ada, ben);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ben.WaitForText("A proposal!");
+  ben.Type("ProAcceptInput", "QVCDLETM0");
+  ben.Tap("acceptProposalBtn");
+  ben.WaitForText("You are now married to Adaline");
+  EXPECT_FALSE(ben.Shows("ProposalPanel"));
+  EXPECT_EQ(ben.Character().partnerCid, ada.Character().Cid());
+}
+
 // A wedding or a divorce that another asked for is told by a notice, and the list that shows
 // follows it at once: a partner's row left standing would offer a divorce from nobody.
 TEST(Friends, TheListThatShowsFollowsADivorceThatThePartnerAskedFor) {

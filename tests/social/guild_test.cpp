@@ -5,6 +5,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/user_account_manager.h"
@@ -142,9 +143,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.Tap("updateNoticeBtn");
   ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
   EXPECT_EQ(ada.TextOf("GuildNoticeTxt"), "War at dusk, bring cannons");
-  ada.Tap("editNoticeBtn");
-  EXPECT_EQ(ada.TextOf("NotiTextInput"), "War at dusk, bring cannons");
-  ada.Type("PromoTextInput", "Owls who fly at night");
+  // The editor stays open with the description not yet posted.
+  ASSERT_TRUE(ada.Shows("NoticePanel"));
+  EXPECT_EQ(ada.TextOf("PromoTextInput"), "Owls who fly at night");
   ada.Tap("updatePromoBtn");
   ada.WaitForText("Update Guild Description Has Been Successfull");
   ada.Tap("closeNoticeBtn");
@@ -440,6 +441,27 @@ TEST(Guild, AKickOrAnAcceptanceAwayFromTheTownStillCounts) {
   away(accept);
   EXPECT_EQ(ben.Character().guildId, gid);
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, gid);
+}
+
+// A guild's profile view marks an application once the backend took it, never one refused.
+TEST(Guild, TheProfileViewMarksOnlyATakenApplication) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  practice::Guild& guild = game.Backend().world.data.Get<practice::GuildBook>().guilds.front();
+  guild.applicants.assign(practice::Guilds::mostApplicants, 0);
+  ben.Service<session::MenuHub>().OpenGuild(guild.gid);
+  ben.WaitFor("ApplyBtnProfile");
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitForText("That guild has too many applicants");
+  EXPECT_FALSE(ben.Shows("applyAlreadyProfile"));
+
+  guild.applicants.clear();
+  ben.Tap("closeDetailBtn");
+  ben.Service<session::MenuHub>().OpenGuild(guild.gid);
+  ben.WaitUntil([&] { return ben.CanTap("ApplyBtnProfile"); });
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitUntil([&] { return ben.Shows("applyAlreadyProfile"); });
+  EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
 }
 
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a

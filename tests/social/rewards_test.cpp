@@ -192,6 +192,33 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   ada.Shot("social/tasks_guild");
 }
 
+// A task finished in the town lights the badge at once: no arrival in the town brings its count.
+TEST(Rewards, AGiftToTheGuildLightsTheTaskBadgeAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 900;
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  EXPECT_FALSE(Badge(ada, 2));
+  ada.Tap("dataTab3");
+  ada.WaitForText("Adaline founded the guild");  // the log, whose arrival empties the box
+  ada.Tap("plusGemBtn");
+  ASSERT_EQ(ada.TextOf("DonateGem"), "50");
+  ada.Tap("donateBtn");
+  ada.Tap("submitDonateBtn");
+  ada.WaitUntil([&] { return Badge(ada, 2); });
+  EXPECT_EQ(ada.TextOf("badge2"), "1");
+  // The next day the gift is to give again, and the badge goes.
+  game.Backend().options.startTime += std::chrono::days(1);
+  ada.WaitUntil([&] { return !Badge(ada, 2); });
+}
+
 // A task list as the backend sends it, of `rows` finished tasks.
 net::Json TaskList(int list, int rows) {
   net::Json reply = net::Json::Object({{"TaskId", list}, {"maxList", rows}});

@@ -178,6 +178,7 @@ void ClanManager::AppConfirm(const std::string& gid) {
     ApplyConfirm->Show();
     ApplyBtn->SetInteractable(false);
   }
+  if (gid == GidProfile) applyAlreadyProfile->Show();
 }
 
 void ClanManager::CreateClan() {
@@ -271,8 +272,8 @@ Routine ClanManager::ProfileMembers(std::string gid) {
 
 void ClanManager::ApplyGuildProfile() {
   if (GidProfile.empty()) return;
+  // The applied mark waits for the backend's answer: a refused application is no application.
   ApplyBtnProfile->SetInteractable(false);
-  applyAlreadyProfile->Show();
   Service<session::NetworkClient>().Emit("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
 }
 

@@ -71,7 +71,7 @@ void GuildData::UpdateTitleSetting() {
 void GuildData::UpdateNoti(const net::Json& data) {
   notice = data.Text("NewNotiMsg");
   GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
-  NoticePanel->Hide();
+  // The editor stays open: its description may still be unsaved.
   Blockpanel->Release();
   Success("Update Guild Notificatiom Has Been Successfull");
 }

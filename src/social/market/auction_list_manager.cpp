@@ -4,6 +4,7 @@
 #include "engine/scene/element.h"
 #include "session/calendar.h"
 #include "session/hub/menu_hub.h"
+#include "session/user_account_manager.h"
 
 namespace craterwind::social {
 
@@ -35,7 +36,9 @@ void AuctionListManager::LoadStart() {
     NameTmp->SetLabel(BagItemDic.sellerName);
     NameTmp->SetInteractable(Service<session::MenuHub>().OffersProfiles());
   }
-  BuyBtn->Show(actions && listType == listing);
+  // One's own listing is withdrawn from the own tab, never bought.
+  const bool own = BagItemDic.owner == Service<session::UserAccountManager>().Cid;
+  BuyBtn->Show(actions && listType == listing && !own);
   SellBtn->Show(actions && listType == bagItem);
   CancelBtn->Show(actions && listType == ownListing);
   equipmentUnbound->LoadStart(BagItemDic.item);

@@ -112,8 +112,11 @@ void AuctionSell::OnCreate() {
   auto& link = Service<NetworkClient>();
   link.On("AuctionDeleted", this, &AuctionSell::AuctionDeleted);
   link.On("UpdatePosted", this, [this](const net::Json& data) {
+    const std::size_t before = posted.rows.size();
     posted.Take(data);
     ShowPostedCount();
+    // A listing sold or run out sends its seller a letter, also while the market is closed.
+    if (posted.rows.size() < before) MailManager::RecountOf(GetRuntime().GetWorld());
   });
 }
 

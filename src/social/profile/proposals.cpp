@@ -74,6 +74,8 @@ void Proposals::AcceptProposal() {
     AcceptError->SetText("Type the word : QVCDLETM0");
     return;
   }
+  // A yes leaves no proposal of one's own to send: it could only be refused.
+  if (isProposalOpen) ClosedProposal();
   profile->ShowFigure(true);
   isAlreadyOpen = false;
   ProposalRespondPanel->Hide();

@@ -133,6 +133,9 @@ void TaskManager::OnCreate() {
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
+  // A task finished in the town, where no arrival brings the count.
+  link.On("cw.quest", this,
+          [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
   link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
     const int type = data.Int("Type");
