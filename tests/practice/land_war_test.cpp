@@ -655,6 +655,7 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&eve, "CreateAttack", Land(2), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(1), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(11), {"CreatedAttack"}},
+      {&eve, "CreateAttack", Land(10), {"CreatedAttack"}},  // nobody's, so no treasury to raid
       {&ada, "CreateAttack", Land(5), {"CreatedAttack"}},
       {&bo, "AttackerList", Json::Object({{"lid", 99}}), {"NoAttackList"}},
       {&bo, "onShowLobbyMode", Json::Object({{"arenaModID", 7}}), {"ModeList"}},
