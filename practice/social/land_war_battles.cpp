@@ -203,10 +203,10 @@ void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
   penalty.until = backend.runtime.Now() + penaltySeconds;
 }
 
-// The winner of an attack takes the land and a share of wealth, and each of its fighters gems by
-// mail. A war that runs out of time is the defence's: the battle reports it so at its round limit,
-// and one that the backend has to call off (no winner) counts the same. A war that never begins
-// changes nothing.
+// The winner of an attack takes the land and a share of wealth, and each of its fighters in the war
+// at its end gems by mail. A war that runs out of time is the defence's: the battle reports it so
+// at its round limit, and one that the backend has to call off (no winner) counts the same. A war
+// that never begins changes nothing.
 void LandWars::Ended(Battle& battle, bool finished) {
   const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
   if (lobbyId == nullptr) return;
@@ -247,8 +247,13 @@ void LandWars::Ended(Battle& battle, bool finished) {
   Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
+  // Those who are still in the war at its end: a side holds five at a time, and one who left, or
+  // fell and was sent out, has handed his place to another.
   for (Seat& seat : battle.seats) {
-    if (seat.team != winners || std::ranges::find(paid, seat.character.id) != paid.end()) continue;
+    if (!seat.Present() || seat.team != winners ||
+        std::ranges::find(paid, seat.character.id) != paid.end()) {
+      continue;
+    }
     paid.push_back(seat.character.id);
     mail.Send(seat.character, MailKind::CaravanGems,
               {.currency = MailPrize::Gem, .amount = fighterGems});

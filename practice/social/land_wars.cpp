@@ -184,6 +184,8 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
   if (!rank::MayDeclareWar(self.guildPos)) return "Only the officers of a guild open an attack";
   if (!IsLand(land)) return "There is no such land";
   if (OwnerOf(land) == guild->gid) return "That land is your guild's own";
+  // A raid hauls a load from the owner's treasury: the border's land menu offers no free land.
+  if (mode == GameMode::LandCaravan && OwnerOf(land) == "0") return "Nobody holds that land";
   if (AttackOn(land) != nullptr) return "That land is under attack already";
   if (std::ranges::any_of(Book().attacks, [&](const LandAttack& attack) {
         return attack.attacker == guild->gid;

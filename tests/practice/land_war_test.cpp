@@ -289,6 +289,30 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
   }
 }
 
+// A side holds five fighters at a time; the gems go to those in the war at its end, not to one who
+// left and whose place another took.
+TEST_P(LandWarTest, OnlyTheWinnersStillInTheWarArePaid) {
+  const std::string lobby = OpenOnFirstLand();
+  auto& battles = rig.backend->Get<Battles>();
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  Battle* war = battles.Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
+  rig.Run();
+  std::vector<std::unique_ptr<WirePlayer>> members;
+  for (int at = 0; at < LandWars::sidePlaces; ++at) {
+    auto& owl = *members.emplace_back(std::make_unique<WirePlayer>(rig, fmt::format("Owl{}", at)));
+    owl.character.guildId = ada.character.guildId;
+    EXPECT_THAT(Ask(owl, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  }
+  war->whowin = battle_protocol::redTeam;
+  battles.finished.Emit(*war);
+  rig.Run();
+  const auto& mail = rig.backend->Get<Mail>();
+  EXPECT_TRUE(mail.LettersOf(bo.character).empty());
+  for (const auto& owl : members) EXPECT_EQ(mail.LettersOf(owl->character).size(), 1U);
+}
+
 TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
   EXPECT_THAT(Ask(ada, "AttackGuildList"), ElementsAre("AttackGuildListData"));
   const Json& menu = ada.Last("AttackGuildListData");
@@ -631,6 +655,7 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&eve, "CreateAttack", Land(2), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(1), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(11), {"CreatedAttack"}},
+      {&eve, "CreateAttack", Land(10), {"CreatedAttack"}},  // nobody's, so no treasury to raid
       {&ada, "CreateAttack", Land(5), {"CreatedAttack"}},
       {&bo, "AttackerList", Json::Object({{"lid", 99}}), {"NoAttackList"}},
       {&bo, "onShowLobbyMode", Json::Object({{"arenaModID", 7}}), {"ModeList"}},

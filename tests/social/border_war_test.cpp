@@ -234,6 +234,26 @@ TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   ASSERT_EQ(attacks.size(), 1U);
   EXPECT_EQ(attacks[0].land, 8);
   EXPECT_EQ(ada.Service<session::UserAccountManager>().UseCity, 2);
+
+  // A cannon and a medic bought: the next caravan of either kind is of the third tier shown.
+  ada.Player().Emit("OpenCannon", net::Json::Object({{"landId", 8},
+                                                     {"modeId", 1},
+                                                     {"CannonNumb", 1},
+                                                     {"MedicNumb", 1},
+                                                     {"maxCannon", 3},
+                                                     {"maxMedic", 3},
+                                                     {"Wealth", 500},
+                                                     {"attakerName", "Puddle Guard"},
+                                                     {"ownerName", "Holder 8"},
+                                                     {"lobbyId", attacks[0].lobbyId}}));
+  ada.WaitUntil([&] { return ada.Shows("CannonPanel"); });
+  for (const char* kind : {"Cannon", "Medic"}) {
+    SCOPED_TRACE(kind);
+    for (const int tier : {2, 3, 4}) {
+      const float alpha = ada.Find(fmt::format("{}Tier{}", kind, tier)).GetObject().alpha;
+      EXPECT_EQ(alpha < 1, tier < 4) << "tier " << tier + 1;
+    }
+  }
 }
 
 TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {

@@ -27,6 +27,7 @@ void WarMap::OnStartServer() {
   PlaceCaravans(Load::Cannon);
   PlaceCaravans(Load::Medic);
 
+  Start(KeepTime());
   referee->caravanOrdered.Connect(this, &WarMap::AddCaravan);
   referee->exploded.Connect(this, [this](const Impact& impact) {
     for (const Ref<WarUnit>& unit : Units()) unit->Suffer(impact);
@@ -34,6 +35,13 @@ void WarMap::OnStartServer() {
   referee->warFighterLoading.Connect(this, [this](const MotorRB& fighter) {
     for (const Ref<WarUnit>& unit : Units()) unit->sLoadStart(fighter.Owner(), fighter.Team());
   });
+}
+
+// A war goes on when everybody has left it: its rounds count the attackers' absence, which ends it.
+// A battle server with nobody connected naps over its frames unless a routine waits, and a round
+// would then last many minutes.
+Routine WarMap::KeepTime() {
+  while (referee && referee->gameState != GameState::Finished) co_await Seconds(1);
 }
 
 void WarMap::ConfigureFixedUnits() {

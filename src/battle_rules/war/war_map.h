@@ -39,6 +39,8 @@ class WarMap final : public net::NetworkBehaviour {
   void ConfigureFixedUnits();
   void PlaceCaravans(Load kind);
   void AddCaravan(const CaravanOrder& order);
+  // Until the war's outcome has been reported.
+  Routine KeepTime();
 
   // With the level of the guild's buildings.
   Banner BuildersOf(int team) const;

@@ -109,6 +109,9 @@ void WarSupplies::CheckCannon(const Json& data) {
   currentLid = landId;
   currentMode = modeId;
   currentLobbyId = std::move(lobbyId);
+  // A side's caravans rise a tier each, whichever their kind: the tiers already bought are faded,
+  // so that the first bright price in either column is what the next caravan costs.
+  const int bought = std::clamp(cannons, 0, marks) + std::clamp(medics, 0, marks);
   for (int tier = 2; tier <= 4; ++tier) {
     GetObject()
         .Part<ui::Text>(fmt::format("CannonPayTxt{}", tier))
@@ -116,6 +119,9 @@ void WarSupplies::CheckCannon(const Json& data) {
     GetObject()
         .Part<ui::Text>(fmt::format("MedicPayTxt{}", tier))
         .SetText(Grouped(AtOr(config.MedicPay, tier + 1)));
+    const float alpha = tier - 2 < bought ? boughtTierAlpha : 1;
+    GetObject().Part(fmt::format("CannonTier{}", tier)).alpha = alpha;
+    GetObject().Part(fmt::format("MedicTier{}", tier)).alpha = alpha;
   }
   for (int mark = 0; mark < cannonMarks; ++mark) {
     GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);

@@ -67,6 +67,7 @@ class WarSupplies : public Behaviour {
 
  private:
   static constexpr float noticeSeconds = 1;
+  static constexpr float boughtTierAlpha = 0.35f;
 
   void OnCreate() override;
   void CheckCannon(const net::Json& data);

@@ -1,3 +1,4 @@
+#include "engine/scene/scheduler.h"
 #include "tests/battle_rules/war/war.h"
 
 namespace craterwind::battle_rules {
@@ -95,6 +96,24 @@ TEST(WholeWar, EveryOtherEndIsReportedOnce) {
       EXPECT_EQ(notices[0].code, c.notice);
     }
   }
+}
+
+// With nobody connected, a battle server naps over the frames in which no routine waits. A war that
+// everybody has left still runs its rounds, and ends as the attackers' absence ends it.
+TEST(WholeWar, AWarThatEverybodyHasLeftStillEnds) {
+  War war;
+  war.Enlist(redTeam).Disconnect();
+  war.Run(1);
+  const int most = 300 * net::NetworkManager::ticksPerSecond;
+  for (int tick = 0; tick < most && war.Reported("GameOutcome").empty(); ++tick) {
+    if (war.server.Routines().Empty()) {
+      war.server.SkipFrames(1);
+    } else {
+      war.Step();
+    }
+  }
+  ASSERT_EQ(war.Reported("GameOutcome").size(), 1U) << "round " << war.Referee().rounds.Round();
+  EXPECT_EQ(war.Reported("GameOutcome")[0].Int("whowin"), blueTeam);
 }
 
 TEST(WholeWar, NeitherAnotherReadyReportNorALateJoinerChangesAFighter) {
