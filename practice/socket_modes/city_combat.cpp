@@ -180,6 +180,7 @@ void GuildCities::Revive(Player& player) {
 }
 
 void GuildCities::Tick() {
+  TurnOutFormerMembers();
   const double now = backend.runtime.Now();
   // What nobody reported landed out of sight: its shooter may fire again.
   for (auto flight = flights.begin(); flight != flights.end();) {

@@ -41,6 +41,8 @@ class GuildCities : public Feature {
   void AttackList(Player& player);
   void Attack(Player& player, const net::Json& data);
   void Tick();
+  // Sends to the town whoever stands in a city under a guild that it has left since it came.
+  void TurnOutFormerMembers();
 
   // Takes the character out of its city and tells the others; `fallen` shows its tomb.
   void Leave(const Character& character, bool fallen = false);

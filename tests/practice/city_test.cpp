@@ -6,6 +6,7 @@
 #include "battle_rules/rules/bot_aim.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
+#include "session/guild_ranks.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -410,6 +411,38 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
   };
   EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
   Walk(rig, bo, boAt, values.Float("HomeX"));
+  EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
+}
+
+// A defender who quits the guild while under its shield holds it up no more: it is sent to the
+// town, and the others see it go.
+TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
+  Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
+  const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
+                          values.Float("ZoneTo") + 3);
+  const auto shootTheTower = [&] {
+    ada.Heard();
+    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+    rig.Run();
+    ada.Emit("collisionDestroyRO", ImpactAt(ada.Last(event::shot), tower.x, gravity));
+    rig.Run();
+    return ada.Heard();
+  };
+  EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  bo.Heard();
+  bo.Emit("QuitClan", Json::Object({{"magicWord", session::guild::quitWord}}));
+  rig.Run();
+  ASSERT_EQ(bo.character.guildId, "0");
+  EXPECT_THAT(bo.Heard(), ElementsAre("QuitGuildData", "ErrorData", event::portal));
+  EXPECT_EQ(bo.Last(event::portal).Text("toScene"), "Country");
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::leave));
   EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
 }
 
