@@ -121,6 +121,8 @@ class PlayerManager : public Behaviour {
   void StopOnInviActivated();
   void onSkillActivated(int SkillIdz);
   void onSkillStop(int SkillIdz);
+  // The heal item of modes 2 and 3, on the backend's word.
+  void SoloHeal(int HpHeal);
 
   // Status effects of modes 2 and 3: begun by the manager on every copy, timed on the own one,
   // ended by the backend's echo.
