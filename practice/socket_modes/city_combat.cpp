@@ -159,6 +159,9 @@ void GuildCities::Impact(Player& player, const Json& data) {
 
 // A paid revive: the payment, then three and six times it; refused without the coins.
 void GuildCities::Revive(Player& player) {
+  // The copy of a revive just paid finds its sender standing: a refusal would open the revive
+  // panel again over the one who stood up.
+  if (done.Again(player, "ImRevive", {})) return player.SendWallet();
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
   if (city == nullptr || !visitor->Dead()) return Refuse(player, "ImRevive");
@@ -173,6 +176,7 @@ void GuildCities::Revive(Player& player) {
   ++visitor->revives;
   visitor->fighter.hp = visitor->fighter.maxHp;
   Recount(*city, *visitor);
+  done.Done(player, "ImRevive", {});
   player.SendWallet();
   Tell(*city, event::revive,
        Json::Object(

@@ -11,6 +11,7 @@
 
 #include "battle_rules/rules/stats.h"
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -66,6 +67,7 @@ class GuildCities : public Feature {
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
+  Repeats done{backend.runtime};
 };
 
 }  // namespace craterwind::practice

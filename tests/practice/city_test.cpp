@@ -279,9 +279,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   EXPECT_THAT(ada.Heard(), ElementsAre(event::refused, "ErrorData", event::refused));
   EXPECT_EQ(ada.character.wallet.coin, 99);
   ada.character.wallet.coin = 150;
+  // Sent twice at once, as a client that sends again would, it is paid once, and the copy hears
+  // how things stand: a refusal would open the revive panel again.
+  ada.Heard();
+  ada.Emit("ImRevive");
   ada.Emit("ImRevive");
   rig.Run();
   EXPECT_EQ(ada.character.wallet.coin, 50);
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", event::revive, "UpdateInfo"));
   EXPECT_EQ(bo.Last(event::revive).Text("hitname"), adaId);
   ada.Emit("ImRevive");
   rig.Run();
