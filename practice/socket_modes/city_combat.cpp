@@ -40,12 +40,16 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const float sp =
       std::min(values.Float("WholeSp"),
                visitor->sp + static_cast<float>(now - visitor->spAt) * values.Float("SpPerSecond"));
+  // The trident, paid for first, adds two more, as in the turn battle; a volley holds five.
+  const float tridenSp = values.Float("TridenSp");
+  const bool triden = NumberIn(data, "triden", 0) == 1 && sp >= tridenSp;
+  const float left = triden ? sp - tridenSp : sp;
   const float doubleSp = std::max(values.Float("DoubleSp"), 1.0f);
   const int doubles = std::min((std::clamp(numbshot, 1, mostRepeats) - 1) / 2,
-                               static_cast<int>(std::max(sp, 0.0f) / doubleSp));
-  visitor->sp = sp - static_cast<float>(doubles) * doubleSp;
+                               static_cast<int>(std::max(left, 0.0f) / doubleSp));
+  visitor->sp = left - static_cast<float>(doubles) * doubleSp;
   visitor->spAt = now;
-  const int repeats = 1 + 2 * doubles;
+  const int repeats = std::min(1 + 2 * doubles + (triden ? 2 : 0), mostRepeats);
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
   const auto volley =
       turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,

@@ -357,8 +357,8 @@ TEST(GuildCities, OneInACityIsNotInTheTown) {
   EXPECT_EQ(ada.Last("disconnected").Text("id"), boId);
 }
 
-// A volley carries what the shooter's SP pays for, whatever the request asks: a double costs a
-// third of the whole, and SP comes back by itself.
+// A volley carries what the shooter's SP pays for, whatever the request asks: a double or the
+// trident costs a third of the whole, and SP comes back by itself.
 TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
@@ -368,9 +368,9 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
   const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
   // The projectiles of one volley; each lands on its own path near Bo, hurting nobody.
-  const auto volley = [&](int asked) {
+  const auto volley = [&](int asked, bool triden = false) {
     Json shot = Aimed(boAt, adaAt, values);
-    shot.Set("numbshot", asked);
+    shot.Set("numbshot", asked).Set("triden", triden ? 1 : 0);
     const std::size_t before = bo.transcript.size();
     bo.Emit("fireBulletRO", shot);
     rig.Run();
@@ -384,12 +384,16 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
     rig.Run();
     return launched;
   };
-  EXPECT_EQ(volley(5), 5);   // two doubles of the whole 300
-  EXPECT_EQ(volley(5), 3);   // one of the 100 left
-  EXPECT_EQ(volley(7), 1);   // none of the few that came back meanwhile
-  rig.Run(10);               // 200 come back
-  EXPECT_EQ(volley(99), 5);  // no more than two doubles, however many are asked
-  EXPECT_EQ(volley(2), 1);   // a double adds two
+  EXPECT_EQ(volley(5), 5);        // two doubles of the whole 300
+  EXPECT_EQ(volley(5), 3);        // one of the 100 left
+  EXPECT_EQ(volley(7), 1);        // none of the few that came back meanwhile
+  rig.Run(10);                    // 200 come back
+  EXPECT_EQ(volley(99), 5);       // no more than two doubles, however many are asked
+  EXPECT_EQ(volley(2), 1);        // a double adds two
+  rig.Run(15);                    // the whole comes back
+  EXPECT_EQ(volley(1, true), 3);  // the trident adds two
+  EXPECT_EQ(volley(3, true), 5);  // and a double beside it, of the 200 left
+  EXPECT_EQ(volley(1, true), 1);  // each paid for
 }
 
 // Every screen keeps a standing shield up while an intruder walks in under it, until the last
