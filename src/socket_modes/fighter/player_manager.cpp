@@ -232,9 +232,6 @@ void PlayerManager::DeactivateSkillButton() {
     if (!button) button = &HudButton(SkillButton(skillId));
     button->Hide();
   }
-  // The caption stands over a skill's button only, not over an empty socket.
-  if (!skillCaption) skillCaption = &Hud<ui::Text>("skillCaption");
-  skillCaption->Hide();
 }
 
 void PlayerManager::ActivateSkillButton() {
@@ -244,7 +241,8 @@ void PlayerManager::ActivateSkillButton() {
   Skillbtn = skillButtons.at(static_cast<std::size_t>(*own));
   if (!Skillbtn) return;
   Skillbtn->Show();
-  skillCaption->Show();
+  // A turn battle's fighter is locked until its first turn, whose controls light it.
+  if (Mode() == BattleType::Turn) Skillbtn->SetInteractable(!state.lockPlayer && !state.onPoison);
 }
 
 Routine PlayerManager::TimerUpdate() {

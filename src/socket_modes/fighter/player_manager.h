@@ -281,7 +281,6 @@ class PlayerManager : public Behaviour {
   Ref<ui::Text> AngleText;
   Ref<ui::Button> Skillbtn, jumpbtn;
   std::array<Ref<ui::Button>, skill::dShield + 1> skillButtons;
-  Ref<ui::Text> skillCaption;
   std::array<Ref<fighter_presentation::BattleItems>, battle_item::slotCount + 1> BattleItemSC;
   Ref<Object> TridenDark, DoubleDark, SkillDark, BoostDark;
 };
