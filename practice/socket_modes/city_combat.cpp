@@ -24,6 +24,9 @@ constexpr int mostRepeats = 5;
 }  // namespace
 
 void GuildCities::Shoot(Player& player, const Json& data) {
+  // The copy of a volley just launched is answered by its shots: a refusal would let its client
+  // fire again while the volley flies, and drop the options that it paid for.
+  if (done.Again(player, "fireBulletRO", data)) return;
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
   const std::optional<float> aim = FloatIn(data, "angleRotation"), push = FloatIn(data, "spower");
@@ -54,6 +57,7 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const auto volley =
       turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
                    power * values.Float("PowerScale"), repeats, values.Float("Spread"));
+  done.Done(player, "fireBulletRO", data);
   const double until = now + values.Float("FlightSeconds");
   for (const turn::Launch& launch : volley) {
     const std::string id = "c" + std::to_string(nextShot++);

@@ -228,10 +228,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::ready));
 
-  // Bo leaves the zone: the tower takes the next shot, once.
+  // Bo leaves the zone: the tower takes the next shot, once. Sent twice at once, as a client that
+  // sends again would, it flies once, and the copy is no refusal, which would free the trigger.
   boAt = Walk(rig, bo, boAt, values.Float("HomeX"));
+  ada.Heard();
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
   ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
   rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::shot));
   shot = ada.Last(event::shot);
   ada.Heard();
   bo.Heard();
