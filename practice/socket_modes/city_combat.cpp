@@ -24,6 +24,9 @@ constexpr int mostRepeats = 5;
 }  // namespace
 
 void GuildCities::Shoot(Player& player, const Json& data) {
+  // The copy of a volley just launched is answered by its shots: a refusal would let its client
+  // fire again while the volley flies, and drop the options that it paid for.
+  if (done.Again(player, "fireBulletRO", data)) return;
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
   const std::optional<float> aim = FloatIn(data, "angleRotation"), push = FloatIn(data, "spower");
@@ -40,16 +43,21 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const float sp =
       std::min(values.Float("WholeSp"),
                visitor->sp + static_cast<float>(now - visitor->spAt) * values.Float("SpPerSecond"));
+  // The trident, paid for first, adds two more, as in the turn battle; a volley holds five.
+  const float tridenSp = values.Float("TridenSp");
+  const bool triden = NumberIn(data, "triden", 0) == 1 && sp >= tridenSp;
+  const float left = triden ? sp - tridenSp : sp;
   const float doubleSp = std::max(values.Float("DoubleSp"), 1.0f);
   const int doubles = std::min((std::clamp(numbshot, 1, mostRepeats) - 1) / 2,
-                               static_cast<int>(std::max(sp, 0.0f) / doubleSp));
-  visitor->sp = sp - static_cast<float>(doubles) * doubleSp;
+                               static_cast<int>(std::max(left, 0.0f) / doubleSp));
+  visitor->sp = left - static_cast<float>(doubles) * doubleSp;
   visitor->spAt = now;
-  const int repeats = 1 + 2 * doubles;
+  const int repeats = std::min(1 + 2 * doubles + (triden ? 2 : 0), mostRepeats);
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
   const auto volley =
       turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
                    power * values.Float("PowerScale"), repeats, values.Float("Spread"));
+  done.Done(player, "fireBulletRO", data);
   const double until = now + values.Float("FlightSeconds");
   for (const turn::Launch& launch : volley) {
     const std::string id = "c" + std::to_string(nextShot++);
@@ -159,6 +167,9 @@ void GuildCities::Impact(Player& player, const Json& data) {
 
 // A paid revive: the payment, then three and six times it; refused without the coins.
 void GuildCities::Revive(Player& player) {
+  // The copy of a revive just paid finds its sender standing: a refusal would open the revive
+  // panel again over the one who stood up.
+  if (done.Again(player, "ImRevive", {})) return player.SendWallet();
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
   if (city == nullptr || !visitor->Dead()) return Refuse(player, "ImRevive");
@@ -173,6 +184,7 @@ void GuildCities::Revive(Player& player) {
   ++visitor->revives;
   visitor->fighter.hp = visitor->fighter.maxHp;
   Recount(*city, *visitor);
+  done.Done(player, "ImRevive", {});
   player.SendWallet();
   Tell(*city, event::revive,
        Json::Object(
@@ -180,6 +192,7 @@ void GuildCities::Revive(Player& player) {
 }
 
 void GuildCities::Tick() {
+  TurnOutFormerMembers();
   const double now = backend.runtime.Now();
   // What nobody reported landed out of sight: its shooter may fire again.
   for (auto flight = flights.begin(); flight != flights.end();) {

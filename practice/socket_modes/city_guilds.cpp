@@ -272,6 +272,23 @@ void GuildCities::Leave(const Character& character, bool fallen) {
   Tell(*city, event::leave, Json::Object({{"id", id}, {"fallen", fallen ? 1 : 0}}));
 }
 
+// One who quits its guild, or is put out of it, while in a city would stand there on the side of
+// the guild that it had on the way in: at home, a defender who holds the shield up and walks out
+// through the town's portals. One without that guild could not come in, so it goes to the town.
+void GuildCities::TurnOutFormerMembers() {
+  std::vector<Player*> former;
+  for (const auto& [gid, city] : cities) {
+    for (const Visitor& v : city->visitors) {
+      if (v.character->guildId == v.gid) continue;
+      if (Player* player = backend.FindPlayer(*v.character)) former.push_back(player);
+    }
+  }
+  for (Player* player : former) {
+    player->Refuse("You are no longer in that guild");
+    SendTo(*player, std::string(townScene), {});
+  }
+}
+
 // Only the sender's own fighter moves, by steps that a walk or a fall can make.
 void GuildCities::Move(Player& player, const Json& data) {
   Visitor* visitor = nullptr;

@@ -11,6 +11,7 @@
 
 #include "battle_rules/rules/stats.h"
 #include "practice/feature.h"
+#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -41,6 +42,8 @@ class GuildCities : public Feature {
   void AttackList(Player& player);
   void Attack(Player& player, const net::Json& data);
   void Tick();
+  // Sends to the town whoever stands in a city under a guild that it has left since it came.
+  void TurnOutFormerMembers();
 
   // Takes the character out of its city and tells the others; `fallen` shows its tomb.
   void Leave(const Character& character, bool fallen = false);
@@ -64,6 +67,7 @@ class GuildCities : public Feature {
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
+  Repeats done{backend.runtime};
 };
 
 }  // namespace craterwind::practice

@@ -2,11 +2,17 @@
 
 #include <array>
 
+#include "battle_protocol/effect_events.h"
+#include "battle_rules/fighter/specials.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "socket_modes/fighter/fighter_rules.h"
 
 namespace craterwind::practice {
 namespace {
+
+namespace effect = battle_protocol::effect_event;
+namespace skill = socket_modes::skill;
 
 // Freeze, poison, sleep, stun, darkness and the ice bomb.
 constexpr std::array<int, 6> statusSkills{2, 3, 4, 5, 6, 21};
@@ -14,7 +20,35 @@ constexpr std::array<int, 6> statusSkills{2, 3, 4, 5, 6, 21};
 }  // namespace
 
 StopEcho::StopEcho(Backend& backend) : Feature(backend) {
+  On("SkillEmitRo", &StopEcho::Start);
+  On("SkillEmitRoStop", &StopEcho::End);
   On("SkillEmitRSkillStop", &StopEcho::Stop);
+}
+
+bool StopEcho::InAMode(const Player& player) {
+  return backend.Get<TurnBattles>().TableOf(player.character) != nullptr ||
+         backend.Get<GuildCities>().InCity(player.character);
+}
+
+// The fighter has paid for it already: the dShield, the invisibility button (13) or item (22), or
+// the heal item, which gives back the battles' own heal.
+void StopEcho::Start(Player& player, const net::Json& data) {
+  const int id = NumberIn(data, "SkillId", -1);
+  if (InAMode(player)) return;
+  if (id == skill::dShield || id == skill::Invisible || id == skill::InviItem) {
+    return player.Emit(effect::on, net::Json::Object({{"Playerid", player.Id()}, {"SkillId", id}}));
+  }
+  if (id == skill::HealItem) {
+    player.Emit(effect::heal, net::Json::Object({{"Playerid", player.Id()},
+                                                 {"HpHeal", battle_rules::healItemLife}}));
+  }
+}
+
+// The own timer of the shield or the invisibility has run out; "ShieldIdx" names nobody.
+void StopEcho::End(Player& player, const net::Json& data) {
+  const int id = NumberIn(data, "SkillId", -1);
+  if (InAMode(player) || (id != skill::dShield && id != skill::Invisible)) return;
+  player.Emit(effect::off, net::Json::Object({{"Playerid", player.Id()}, {"SkillId", id}}));
 }
 
 // The request names only the skill; the fighter is the sender, whatever "ShieldIdx" says. A turn
@@ -22,14 +56,10 @@ StopEcho::StopEcho(Backend& backend) : Feature(backend) {
 // request would end on its sender's screen what the backend still holds, so it is not echoed, and
 // the status stays on as it does whenever no echo comes.
 void StopEcho::Stop(Player& player, const net::Json& data) {
-  const int skill = NumberIn(data, "SkillId", -1);
-  if (std::ranges::find(statusSkills, skill) == statusSkills.end()) return;
-  if (backend.Get<TurnBattles>().TableOf(player.character) != nullptr ||
-      backend.Get<GuildCities>().InCity(player.character)) {
-    return;
-  }
+  const int id = NumberIn(data, "SkillId", -1);
+  if (std::ranges::find(statusSkills, id) == statusSkills.end() || InAMode(player)) return;
   player.Emit("SkillEmitRSkillStop",
-              net::Json::Object({{"Playerid", player.Id()}, {"SkillWeapon", skill}}));
+              net::Json::Object({{"Playerid", player.Id()}, {"SkillWeapon", id}}));
 }
 
 }  // namespace craterwind::practice

@@ -1,6 +1,7 @@
-// The answer to a socket fighter's stop request: the status effect that its own timer has run out
-// on ends when the backend says so. The modes' own rules decide whom else to tell; here it is the
-// fighter's own client.
+// The answers to a socket fighter's effect requests away from the turn battle and the city, as on
+// the practice field: the dShield, invisibility and the heal item start when the backend says so,
+// and the shield, invisibility and a status that its own timer has run out on end when it says so.
+// The modes' own rules decide whom else to tell; here it is the fighter's own client.
 #pragma once
 
 #include "practice/feature.h"
@@ -12,6 +13,10 @@ class StopEcho : public Feature {
   explicit StopEcho(Backend& backend);
 
  private:
+  // A turn battle and a city have rules of their own for these requests.
+  bool InAMode(const Player& player);
+  void Start(Player& player, const net::Json& data);
+  void End(Player& player, const net::Json& data);
   void Stop(Player& player, const net::Json& data);
 };
 

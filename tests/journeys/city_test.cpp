@@ -91,6 +91,7 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   ada.ShotEverySize("socket_modes/city_home");
   WalkTo(ada, 12);
   ada.WaitFor("PortalButton");
+  ada.ShotEverySize("socket_modes/city_gate");
   ada.Tap("PortalButton");
   ada.WaitFor("m_Dropdown");
   ada.Tap("m_Dropdown");

@@ -3,6 +3,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "session/user_account_manager.h"
@@ -172,10 +173,11 @@ Object& FighterOf(Client& client, std::string_view tag) {
 }
 
 // A blue seat stands facing the red ones: its read-out shows its aim, and its shot flies their way.
+// Its skill's button is off, as its other controls are, until its first turn.
 TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
-  Client& bo = game.NewPlayer("Bo");
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.look.weaponType = 3; });
   ada.Tap("openTurns");
   bo.Tap("openTurns");
   bo.WaitForText("Battle begins", 15);
@@ -183,9 +185,12 @@ TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   EXPECT_FALSE(fighter.facingRight);
   ada.WaitForText("Your turn", 20);
   ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  EXPECT_TRUE(bo.Shows("dShield"));
+  EXPECT_FALSE(bo.Find<ui::Button>("dShield").Interactable());
   ada.Tap("Pass");
   bo.WaitForText("Your turn", 10);
   bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  EXPECT_TRUE(bo.Find<ui::Button>("dShield").Interactable());
   EXPECT_TRUE(bo.Reads("58°"));
   bo.Hold("Button5");
   bo.Wait(0.6f);

@@ -6,6 +6,7 @@
 #include "battle_rules/rules/bot_aim.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
+#include "session/guild_ranks.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -227,10 +228,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::ready));
 
-  // Bo leaves the zone: the tower takes the next shot, once.
+  // Bo leaves the zone: the tower takes the next shot, once. Sent twice at once, as a client that
+  // sends again would, it flies once, and the copy is no refusal, which would free the trigger.
   boAt = Walk(rig, bo, boAt, values.Float("HomeX"));
+  ada.Heard();
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
   ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
   rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::shot));
   shot = ada.Last(event::shot);
   ada.Heard();
   bo.Heard();
@@ -278,9 +283,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   EXPECT_THAT(ada.Heard(), ElementsAre(event::refused, "ErrorData", event::refused));
   EXPECT_EQ(ada.character.wallet.coin, 99);
   ada.character.wallet.coin = 150;
+  // Sent twice at once, as a client that sends again would, it is paid once, and the copy hears
+  // how things stand: a refusal would open the revive panel again.
+  ada.Heard();
+  ada.Emit("ImRevive");
   ada.Emit("ImRevive");
   rig.Run();
   EXPECT_EQ(ada.character.wallet.coin, 50);
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", event::revive, "UpdateInfo"));
   EXPECT_EQ(bo.Last(event::revive).Text("hitname"), adaId);
   ada.Emit("ImRevive");
   rig.Run();
@@ -351,8 +361,8 @@ TEST(GuildCities, OneInACityIsNotInTheTown) {
   EXPECT_EQ(ada.Last("disconnected").Text("id"), boId);
 }
 
-// A volley carries what the shooter's SP pays for, whatever the request asks: a double costs a
-// third of the whole, and SP comes back by itself.
+// A volley carries what the shooter's SP pays for, whatever the request asks: a double or the
+// trident costs a third of the whole, and SP comes back by itself.
 TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
@@ -362,9 +372,9 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
   const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
   // The projectiles of one volley; each lands on its own path near Bo, hurting nobody.
-  const auto volley = [&](int asked) {
+  const auto volley = [&](int asked, bool triden = false) {
     Json shot = Aimed(boAt, adaAt, values);
-    shot.Set("numbshot", asked);
+    shot.Set("numbshot", asked).Set("triden", triden ? 1 : 0);
     const std::size_t before = bo.transcript.size();
     bo.Emit("fireBulletRO", shot);
     rig.Run();
@@ -378,12 +388,16 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
     rig.Run();
     return launched;
   };
-  EXPECT_EQ(volley(5), 5);   // two doubles of the whole 300
-  EXPECT_EQ(volley(5), 3);   // one of the 100 left
-  EXPECT_EQ(volley(7), 1);   // none of the few that came back meanwhile
-  rig.Run(10);               // 200 come back
-  EXPECT_EQ(volley(99), 5);  // no more than two doubles, however many are asked
-  EXPECT_EQ(volley(2), 1);   // a double adds two
+  EXPECT_EQ(volley(5), 5);        // two doubles of the whole 300
+  EXPECT_EQ(volley(5), 3);        // one of the 100 left
+  EXPECT_EQ(volley(7), 1);        // none of the few that came back meanwhile
+  rig.Run(10);                    // 200 come back
+  EXPECT_EQ(volley(99), 5);       // no more than two doubles, however many are asked
+  EXPECT_EQ(volley(2), 1);        // a double adds two
+  rig.Run(15);                    // the whole comes back
+  EXPECT_EQ(volley(1, true), 3);  // the trident adds two
+  EXPECT_EQ(volley(3, true), 5);  // and a double beside it, of the 200 left
+  EXPECT_EQ(volley(1, true), 1);  // each paid for
 }
 
 // Every screen keeps a standing shield up while an intruder walks in under it, until the last
@@ -410,6 +424,38 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
   };
   EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
   Walk(rig, bo, boAt, values.Float("HomeX"));
+  EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
+}
+
+// A defender who quits the guild while under its shield holds it up no more: it is sent to the
+// town, and the others see it go.
+TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
+  Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
+  const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
+                          values.Float("ZoneTo") + 3);
+  const auto shootTheTower = [&] {
+    ada.Heard();
+    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+    rig.Run();
+    ada.Emit("collisionDestroyRO", ImpactAt(ada.Last(event::shot), tower.x, gravity));
+    rig.Run();
+    return ada.Heard();
+  };
+  EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  bo.Heard();
+  bo.Emit("QuitClan", Json::Object({{"magicWord", session::guild::quitWord}}));
+  rig.Run();
+  ASSERT_EQ(bo.character.guildId, "0");
+  EXPECT_THAT(bo.Heard(), ElementsAre("QuitGuildData", "ErrorData", event::portal));
+  EXPECT_EQ(bo.Last(event::portal).Text("toScene"), "Country");
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::leave));
   EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
 }
 

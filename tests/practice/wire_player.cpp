@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "battle_protocol/city_events.h"
+#include "battle_protocol/effect_events.h"
 #include "battle_protocol/turn_events.h"
 #include "engine/core/error.h"
 #include "net/module.h"
@@ -148,6 +149,9 @@ WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
   for (std::string_view event : answers) Listen(std::string(event));
   for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
   for (const auto& own : battle_protocol::city_event::backendEvents) Listen(std::string(own.name));
+  for (const auto& own : battle_protocol::effect_event::backendEvents) {
+    Listen(std::string(own.name));
+  }
   Backend& backend = *rig.backend;
   link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
   rig.Run(0.2f);

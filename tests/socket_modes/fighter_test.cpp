@@ -458,6 +458,7 @@ TEST(SocketFighter, FreezeAndTheIceBombKeepTheWalkOffUntilBothHaveEnded) {
 namespace craterwind::test {
 namespace {
 
+// The practice backend answers each request, as no turn table or city does for this fighter.
 TEST(SocketFighter, TheShieldAndInvisibilityAskTheirEndAndStayUntilItComes) {
   Stage stage("SocketStageCity");
   auto& own = stage.Fighter();
@@ -466,28 +467,42 @@ TEST(SocketFighter, TheShieldAndInvisibilityAskTheirEndAndStayUntilItComes) {
   stage.ada.Wait(0.1f);
   EXPECT_EQ(stage.Last("SkillEmitRo").Int("SkillId"), 11);
   EXPECT_NEAR(own.state.sp.SpCurrent, 200, 8) << "with what it regained meanwhile";
-  own.onShieldActivated("DShield1");
+  EXPECT_TRUE(own.state.onShieldraw) << "raised by the backend's answer";
+  EXPECT_TRUE(stage.Own().FindId("Shield1")->Shown());
   own.onShield();  // refused while it is up
-  stage.ada.Wait(10.2f);
+  stage.ada.Wait(9.6f);
+  EXPECT_TRUE(own.state.onShieldraw);
+  EXPECT_THAT(stage.Heard("SkillEmitRoStop"), testing::IsEmpty());
+  stage.ada.Wait(0.6f);
   const net::Json& stop = stage.Last("SkillEmitRoStop");
   EXPECT_EQ(stop.Int("SkillId"), 11);
   EXPECT_EQ(stop.Text("ShieldIdx"), "");
   EXPECT_EQ(stage.Heard("SkillEmitRo").size(), 1U);
-  EXPECT_TRUE(own.state.onShieldraw);
-  own.StopOnSHieldActivated();
-  EXPECT_FALSE(own.state.onShieldraw);
+  EXPECT_FALSE(own.state.onShieldraw) << "ended by the answer";
 
-  own.onInvictivated();
+  own.onInvi();
   auto& other = stage.Field().Other().Get<socket_modes::PlayerManager>();
   other.onInvictivated();
+  stage.ada.Wait(0.1f);
   EXPECT_EQ(stage.Own().alpha, 0.5f);
   EXPECT_EQ(stage.Field().Other().alpha, 0);
   EXPECT_FALSE(stage.Field().Other().FindId("RadarBase")->Shown());
-  stage.ada.Wait(2.2f);
+  stage.ada.WaitUntil([&] { return stage.Heard("SkillEmitRoStop").size() == 2; }, 2.2f);
   EXPECT_EQ(stage.Last("SkillEmitRoStop").Int("SkillId"), 13);
+  stage.ada.Wait(0.5f);
   EXPECT_EQ(stage.Heard("SkillEmitRoStop").size(), 2U) << "only the own copy asks";
-  own.StopOnInviActivated();
   EXPECT_EQ(stage.Own().alpha, 1);
+
+  // The heal item gives back the battles' heal, within the whole.
+  auto& hp = stage.Own().Get<socket_modes::HpLife>();
+  hp.HpDamagex(700, 0, 3);
+  auto& slot =
+      stage.ada.Find<>("Slot_Battle2").GetObject().Get<fighter_presentation::BattleItems>();
+  slot.ItemId = socket_modes::battle_item::heal;
+  stage.ada.Tap("Slot_Battle2");
+  stage.ada.Wait(0.1f);
+  EXPECT_EQ(stage.Last("SkillEmitRo").Int("SkillId"), 23);
+  EXPECT_EQ(hp.CurrentHp, hp.WholeHp - 200);
 }
 
 TEST(SocketFighter, AnIceBombRidesTheNextShotOfTheCityAndIsGoneAfterIt) {

@@ -95,6 +95,29 @@ TEST(SimpleFighter, TheScenesSlowsInWireAndAddsSeventyFiveDegreesInAZoneEitherWa
   EXPECT_EQ(sent.back().Int("enumState"), fighter.stateStatus);
 }
 
+// The field's hills rise and fall by up to about 28 degrees, over the seams of the ground's slices.
+TEST(SimpleFighter, BothWalkOverTheFieldsHillsBothWays) {
+  for (const char* scene : {"SocketStageRO", "SocketStageRT"}) {
+    SCOPED_TRACE(scene);
+    Stage stage(scene);
+    auto& fighter = stage.Simple();
+    stage.ada.WaitUntil([&] { return fighter.Parachutez == 0; }, 5);
+    for (const float goal : {14.0f, -14.0f}) {
+      stage.ada.Hold(goal > 0 ? "Button2" : "Button1");
+      // About 3 units a second; 22 units take some 8 s.
+      stage.ada.WaitUntil(
+          [&] {
+            fighter.sp.SpCurrent = fighter.sp.WholeSP;
+            const float x = stage.Own().WorldPosition().x;
+            return goal > 0 ? x >= goal : x <= goal;
+          },
+          12);
+      stage.ada.Release();
+      stage.ada.Wait(0.6f);
+    }
+  }
+}
+
 // Each frame the shot's trigger may meet two things; the first ends it.
 TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots) {
   Stage stage("SocketStage");

@@ -4,6 +4,7 @@
 
 #include "avatar/avatar_builder.h"
 #include "avatar/pose_code.h"
+#include "battle_protocol/effect_events.h"
 #include "engine/device/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
@@ -87,10 +88,31 @@ void PlayerManager::OnCreate() {
   JumpSpeedMeter = config.JumpSpeedMeter;
   // The backend's answer to a stop request names the fighter it ends an effect on, and reaches
   // every copy of it.
-  networkIdentity->GetSocket().On("SkillEmitRSkillStop", this, [this](const net::Json& data) {
+  auto& socket = networkIdentity->GetSocket();
+  socket.On("SkillEmitRSkillStop", this, [this](const net::Json& data) {
     const std::string playerId = data.Text("Playerid");
     const int skillId = data.Int("SkillWeapon");
     if (GetObject().name == "Player" + playerId) StatusStop(skillId);
+  });
+  // So do the answers to its shield, invisibility and heal requests of modes 2 and 3.
+  socket.On(std::string(battle_protocol::effect_event::on), this, [this](const net::Json& data) {
+    const std::string playerId = data.Text("Playerid");
+    const int skillId = data.Int("SkillId");
+    if (GetObject().name != "Player" + playerId) return;
+    if (skillId == skill::dShield) onShieldActivated("DShield1");
+    if (skillId == skill::Invisible || skillId == skill::InviItem) onInvictivated();
+  });
+  socket.On(std::string(battle_protocol::effect_event::off), this, [this](const net::Json& data) {
+    const std::string playerId = data.Text("Playerid");
+    const int skillId = data.Int("SkillId");
+    if (GetObject().name != "Player" + playerId) return;
+    if (skillId == skill::dShield) StopOnSHieldActivated();
+    if (skillId == skill::Invisible) StopOnInviActivated();
+  });
+  socket.On(std::string(battle_protocol::effect_event::heal), this, [this](const net::Json& data) {
+    const std::string playerId = data.Text("Playerid");
+    const int heal = data.Int("HpHeal");
+    if (GetObject().name == "Player" + playerId) SoloHeal(heal);
   });
 }
 
@@ -210,9 +232,6 @@ void PlayerManager::DeactivateSkillButton() {
     if (!button) button = &HudButton(SkillButton(skillId));
     button->Hide();
   }
-  // The caption stands over a skill's button only, not over an empty socket.
-  if (!skillCaption) skillCaption = &Hud<ui::Text>("skillCaption");
-  skillCaption->Hide();
 }
 
 void PlayerManager::ActivateSkillButton() {
@@ -222,7 +241,8 @@ void PlayerManager::ActivateSkillButton() {
   Skillbtn = skillButtons.at(static_cast<std::size_t>(*own));
   if (!Skillbtn) return;
   Skillbtn->Show();
-  skillCaption->Show();
+  // A turn battle's fighter is locked until its first turn, whose controls light it.
+  if (Mode() == BattleType::Turn) Skillbtn->SetInteractable(!state.lockPlayer && !state.onPoison);
 }
 
 Routine PlayerManager::TimerUpdate() {

@@ -121,6 +121,8 @@ class PlayerManager : public Behaviour {
   void StopOnInviActivated();
   void onSkillActivated(int SkillIdz);
   void onSkillStop(int SkillIdz);
+  // The heal item of modes 2 and 3, on the backend's word.
+  void SoloHeal(int HpHeal);
 
   // Status effects of modes 2 and 3: begun by the manager on every copy, timed on the own one,
   // ended by the backend's echo.
@@ -279,7 +281,6 @@ class PlayerManager : public Behaviour {
   Ref<ui::Text> AngleText;
   Ref<ui::Button> Skillbtn, jumpbtn;
   std::array<Ref<ui::Button>, skill::dShield + 1> skillButtons;
-  Ref<ui::Text> skillCaption;
   std::array<Ref<fighter_presentation::BattleItems>, battle_item::slotCount + 1> BattleItemSC;
   Ref<Object> TridenDark, DoubleDark, SkillDark, BoostDark;
 };

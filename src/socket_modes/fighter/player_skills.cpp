@@ -2,6 +2,7 @@
 #include "avatar/pose_code.h"
 #include "engine/core/error.h"
 #include "engine/scene/world.h"
+#include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
 
 namespace craterwind::socket_modes {
@@ -354,6 +355,11 @@ void PlayerManager::onInvictivated() {
 void PlayerManager::StopOnInviActivated() {
   state.onInvited = false;
   AlphaPlayer(1);
+}
+
+void PlayerManager::SoloHeal(int HpHeal) {
+  if (Mode() == BattleType::RealTime) Log().Info("Solo Heal 2 ");
+  GetObject().Get<HpLife>().HpHealz(HpHeal, static_cast<int>(Mode()));
 }
 
 void PlayerManager::AlphaPlayer(float alphaP) {
