@@ -61,6 +61,13 @@ const RoomEvents& EventsOf(const Room& room) {
   return room.kind == RoomKind::Arena ? arena : dungeon;
 }
 
+// A room's name is a row of every list: a line break or another control character in it would
+// spill out of that row on the screens of all who look.
+std::string OneLine(std::string text) {
+  std::ranges::replace_if(text, [](unsigned char c) { return c < ' ' || c == '\x7f'; }, ' ');
+  return text;
+}
+
 }  // namespace
 
 Rooms::Rooms(Backend& backend) : Feature(backend) {
@@ -141,7 +148,7 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   room.id = std::to_string(++lastId);
   room.kind = events.kind;
   room.mode = *mode;
-  room.name = Utf16Prefix(Trim(VerbatimIn(data, "roomname")), longestName);
+  room.name = Utf16Prefix(Trim(OneLine(VerbatimIn(data, "roomname"))), longestName);
   if (room.name.empty()) room.name = player.character.name;
   if (NumberIn(data, "hadpass") == 1) room.password = VerbatimIn(data, "roompass");
   room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);

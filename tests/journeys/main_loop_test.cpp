@@ -227,7 +227,12 @@ TEST(MainLoop, APlayerWhoseServerDiesMidBattleIsToldSo) {
   WaitForBattle(ada);
   game.hosting->Crash(*game.hosting->Servers().back());
   ada.WaitForText("Lost connection to the battle");
+  // On the loader that leads to the town, the notice and the logo both read.
+  ada.WaitUntil([&] { return ada.Shows("titleLogo"); });
+  ASSERT_TRUE(ada.Shows("sharedNotice"));
   ada.Shot("battle/server_lost");
+  const auto box = [&](std::string_view id) { return ada.Find<ui::Widget>(id).WindowBox(); };
+  EXPECT_TRUE(box("sharedNotice").Intersection(box("titleLogo")).Empty());
   ada.WaitForTown();
 }
 

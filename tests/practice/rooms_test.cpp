@@ -131,6 +131,26 @@ TEST_P(RoomsTest, TheLastSeatGoesToOneAndAStartedRoomTakesNobody) {
   EXPECT_EQ(RoomOf(ada).Size(), 1);
 }
 
+// A name is a row of everyone's list; what would break it out of its row is a space there.
+TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
+  const struct {
+    std::string_view sent, kept;
+  } cases[] = {
+      {"Line one\nLine two", "Line one Line two"},
+      {"Tab\tand\x7f"
+       "bell\a",
+       "Tab and bell"},
+      {"\r\n\n", "Adaline"},
+  };
+  for (const auto& [sent, kept] : cases) {
+    Ask(ada, "createRoomArena",
+        Json::Object({{"roomname", sent}, {"roompass", ""}, {"hadpass", 0}, {"arenaModez", duel}}));
+    EXPECT_EQ(RoomOf(ada).name, kept);
+    Ask(cy, "updateArenaList", Json::Object({{"arenaModID", duel}}));
+    EXPECT_EQ(cy.Last("updateArenaList").At(RoomOf(ada).id).Text("roomname"), kept);
+  }
+}
+
 // Each is answered, and leaves the room as it was.
 TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
   const std::string id = Create(ada, threesome);

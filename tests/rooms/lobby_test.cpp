@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
+#include "rooms/lobby/room_view.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -304,6 +307,44 @@ TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
   EXPECT_EQ(room.Size(), 2);
   EXPECT_TRUE(room.places[2].open);
   EXPECT_TRUE(room.Waiting());
+}
+
+// Names and guilds of the most that their rules allow, side by side.
+TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
+  Journey game;
+  std::vector<Client*> party;
+  for (const char* name : {"WMWMWMWMWMWMWM", "MWMWMWMWMWMWMW", "WWWWWWWWWWWWWW"}) {
+    party.push_back(&game.NewPlayer(name, [](auto& character) {
+      character.level = 100;
+      character.guildName = "WWWWWWWWWWWWWWWWWWWW";
+      character.guildPos = 1;
+    }));
+  }
+  Client& ada = *party[0];
+  MeetInDungeonRoom(ada, *party[1]);
+  OpenList(*party[2], "openDungeons", "Buzzing Orchard");
+  TapWhenReady(*party[2], "Bugs");
+  party[2]->WaitFor("Ready");
+  ada.Wait(1);
+  ada.Shot("rooms/room_of_three");
+
+  // A plate is laid out in the units of a canvas of its own, drawn at the scale of the slot's stage.
+  Object& room = ada.Find<rooms::RoomView>("ArenaRoom").GetObject();
+  const auto slot = [&](int number) -> Object& { return room.Part(fmt::format("slot{}", number)); };
+  const float pitch = slot(2).Get<ui::Widget>().Box().min.x - slot(1).Get<ui::Widget>().Box().min.x;
+  for (int number = 1; number <= 3; ++number) {
+    const float scale = slot(number).FindAllBelow<ui::Stage>().front()->unit /
+                        slot(number).FindAllBelow<ui::Canvas>().front()->unit;
+    float left = 0;
+    float right = 0;
+    for (const char* part :
+         {"ShieldImg", "CharNameTMP", "genderImg", "GuildNameTMP", "PosNameTMP"}) {
+      const Rect box = slot(number).Part<ui::Widget>(part).WindowBox();
+      left = std::min(left, box.min.x);
+      right = std::max(right, box.Max().x);
+    }
+    EXPECT_LT((right - left) * scale, pitch) << "slot " << number;
+  }
 }
 
 TEST(Lobby, RightsFollowTheOwnersSlot) {

@@ -1,6 +1,9 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "avatar/char_manager_pose.h"
+#include "engine/draw/sprite.h"
 #include "practice/battle/battles.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
@@ -40,6 +43,39 @@ TEST(PreBattle, UnequalTeamsKeepTheirPlacesAndFaceEachOther) {
   EXPECT_EQ(blue[0]->Part<avatar::CharManagerPose>("posed").CharName, "Rumbler");
   EXPECT_EQ(blue[2]->Part<avatar::CharManagerPose>("posed").CharName, "Marigold");
   EXPECT_EQ(ada.Service<session::UserAccountManager>().ArenaMapId, 3);
+}
+
+// A mounted bot in the front row stands over the back row's name plates.
+TEST(PreBattle, NamesLieOverTheFiguresInFrontOfThem) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 6,
+       .map = 3,
+       .teams = {{{&ada.Character()}}},
+       .bots = {.count = 3, .level = 12, .firstId = 3, .otherId = 6}});
+  ada.WaitForText("Clan Battle 3v3");
+  ada.Wait(2);
+  ada.Shot("rooms/line_up_mounted");
+
+  // The front row's figure, and the back row's first name.
+  std::set<std::string> front;
+  for (const Sprite* sprite : Posed(ada, "BluePosition")[1]->FindAllBelow<Sprite>()) {
+    front.insert(sprite->PictureName());
+  }
+  DrawList list;
+  DrawFrame(ada.GetRuntime(), {1280, 720}, list);
+  std::ptrdiff_t lastFigure = -1;
+  std::ptrdiff_t name = -1;
+  for (std::ptrdiff_t index = 0; index < std::ssize(list); ++index) {
+    if (const auto* image = std::get_if<draw::Image>(&list[index])) {
+      if (image->picture != nullptr && front.contains(image->picture->name)) lastFigure = index;
+    } else if (const auto* text = std::get_if<draw::Text>(&list[index])) {
+      if (text->line == "Tuskers") name = index;
+    }
+  }
+  ASSERT_GE(name, 0);
+  EXPECT_LT(lastFigure, name);
 }
 
 TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
