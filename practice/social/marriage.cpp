@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -105,18 +107,21 @@ void Marriage::Accept(Player& player, const Json& data) {
   repeated.Done(player, "AcceptProposal", data);
   Tell(self, "You are now married to " + proposer->name, true);
   Tell(*proposer, self.name + " said yes!", true);
-  Lapse(self);
-  Lapse(*proposer);
+  Lapse(self, "has married");
+  Lapse(*proposer, "has married");
 }
 
-void Marriage::Lapse(const Character& spouse) {
+// Ends every open proposal from or to that character; whoever waited on one is told why.
+void Marriage::Lapse(const Character& character, std::string_view because) {
   std::erase_if(waiting, [&](const auto& entry) {
     const auto [proposer, proposedTo] = entry;
     // Still on the screen of the one proposed to, which shows no other until it is answered.
-    if (proposer == spouse.id) answering.insert(proposedTo);
-    if (proposedTo != spouse.id) return proposer == spouse.id;
+    if (proposer == character.id) answering.insert(proposedTo);
+    if (proposedTo != character.id) return proposer == character.id;
+    // Told so, or the proposer would wait for an answer that cannot come.
     if (const Character* waiter = backend.world.FindCharacter(std::to_string(proposer))) {
-      Tell(*waiter, spouse.name + " has married, and your proposal has lapsed", false);
+      Tell(*waiter, fmt::format("{} {}, and your proposal has lapsed", character.name, because),
+           false);
     }
     return true;
   });
@@ -156,16 +161,7 @@ void Marriage::Divorce(Player& player) {
 
 void Marriage::Withdraw(const Character& character) {
   answering.erase(character.id);
-  std::erase_if(waiting, [&](const auto& entry) {
-    const auto [proposer, proposedTo] = entry;
-    if (proposer == character.id) answering.insert(proposedTo);
-    if (proposedTo != character.id) return proposer == character.id;
-    // Told so, or the proposer would wait for an answer that cannot come.
-    if (const Character* waiter = backend.world.FindCharacter(std::to_string(proposer))) {
-      Tell(*waiter, character.name + " has left, and your proposal has lapsed", false);
-    }
-    return true;
-  });
+  Lapse(character, "has left");
 }
 
 }  // namespace craterwind::practice

@@ -27,8 +27,9 @@ class Marriage : public Feature {
   // The proposer of the one proposed to, if that proposal waits; else null.
   Character* ProposerOf(Player& player, const net::Json& data);
   void Withdraw(const Character& character);
-  // A wedding ends every other proposal from or to either spouse.
-  void Lapse(const Character& spouse);
+  // Ends every open proposal from or to that character, as a wedding or leaving does: "has
+  // married" or "has left".
+  void Lapse(const Character& character, std::string_view because);
   void Tell(const Character& character, std::string_view text, bool success) const;
 
   std::map<int, int> waiting;  // the one proposed to, by the proposer; both characters' ids

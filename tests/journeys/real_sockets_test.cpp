@@ -33,38 +33,52 @@ practice::Invitation WaitForBackend(practice::ChildProcess& backend, const std::
   Fail("the practice backend ended with {}", *backend.ExitCode());
 }
 
+// The real client but for its window, on the backend of that invitation, stepped in real time:
+// like the client's own loop, it catches up after a slow frame.
+class RealClient {
+ public:
+  explicit RealClient(const practice::Invitation& invitation)
+      : runtime(Role::Client, 1, GameAssets(), [&](Runtime& fresh) {
+          fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
+              invitation.guestToken, "player1", common::SecureToken(32));
+        }) {
+    net::Install(runtime, net::MakeTcpNetwork(), net::MakeCurlClient());
+    app::InstallClient(runtime, {.configUrl = invitation.configUrl,
+                                 .configPassword = invitation.configPassword,
+                                 .webPassword = invitation.webPassword,
+                                 .socketPort = invitation.port});
+    runtime.GetWorld().Load("StartUp");
+  }
+
+  void Tap(std::string_view target) {
+    player.WaitFor(target, patience);
+    player.Tap(target);
+  }
+  // From the title as a guest, to the creation of a fighter of that name.
+  void Create(std::string_view name) {
+    for (const char* button : {"Start", "Play as Guest", "Enter", "nameField"}) Tap(button);
+    player.Type("nameField", name);
+    Tap("Create");
+  }
+
+  TestRuntime runtime;
+  std::chrono::steady_clock::time_point due = std::chrono::steady_clock::now();
+  Driver player{runtime, [this] {
+                  std::this_thread::sleep_until(due += 16667us);
+                  runtime.Step();
+                }};
+};
+
 TEST(RealSockets, AGuestGoesFromTheTitleThroughAnArenaBattleAndBackToTown) {
   const TempFolder folder;
   practice::ChildProcess backend(
       {.program = "craterwind-practice", .arguments = {"--folder", folder.Path()}});
-  const practice::Invitation invitation = WaitForBackend(backend, folder.Path());
+  RealClient client(WaitForBackend(backend, folder.Path()));
+  Driver& guest = client.player;
 
-  TestRuntime client(Role::Client, 1, GameAssets(), [&](Runtime& fresh) {
-    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
-        invitation.guestToken, "player1", common::SecureToken(32));
-  });
-  net::Install(client, net::MakeTcpNetwork(), net::MakeCurlClient());
-  app::InstallClient(client, {.configUrl = invitation.configUrl,
-                              .configPassword = invitation.configPassword,
-                              .webPassword = invitation.webPassword,
-                              .socketPort = invitation.port});
-  client.GetWorld().Load("StartUp");
-
-  // Like the client's own loop, it catches up after a slow frame.
-  auto due = std::chrono::steady_clock::now();
-  Driver guest(client, [&] {
-    std::this_thread::sleep_until(due += 16667us);
-    client.Step();
-  });
-  const auto tap = [&](std::string_view target) {
-    guest.WaitFor(target, patience);
-    guest.Tap(target);
-  };
-
-  for (const char* button : {"Start", "Play as Guest", "Enter", "nameField"}) tap(button);
-  guest.Type("nameField", "Adaline");
-  for (const char* button : {"Create", "welcomeBtn", "openArena", "Arena Duel", "StartFight"}) {
-    tap(button);
+  client.Create("Adaline");
+  for (const char* button : {"welcomeBtn", "openArena", "Arena Duel", "StartFight"}) {
+    client.Tap(button);
   }
   guest.WaitForText("Round ", patience);
 
@@ -72,8 +86,8 @@ TEST(RealSockets, AGuestGoesFromTheTitleThroughAnArenaBattleAndBackToTown) {
   guest.KeyDown("Left");
   guest.WaitUntil(
       [&] {
-        if (client.Frame() % 90 == 0) guest.PressKey("W");
-        return client.GetWorld().ActiveScene().Name() != "MapRT";
+        if (client.runtime.Frame() % 90 == 0) guest.PressKey("W");
+        return client.runtime.GetWorld().ActiveScene().Name() != "MapRT";
       },
       3 * patience);
   guest.KeyUp("Left");
@@ -93,29 +107,9 @@ TEST(RealSockets, AWindowLeftOpenGetsInAgainOnceItsBackendIsBack) {
   const practice::Invitation invitation = WaitForBackend(*backend, folder.Path());
   // As the launcher of an open window does.
   const practice::FileLock seat(folder.Path("player1.lock"));
-
-  TestRuntime client(Role::Client, 1, GameAssets(), [&](Runtime& fresh) {
-    fresh.Provide<session::IdentityProvider, session::PracticeProvider>(
-        invitation.guestToken, "player1", common::SecureToken(32));
-  });
-  net::Install(client, net::MakeTcpNetwork(), net::MakeCurlClient());
-  app::InstallClient(client, {.configUrl = invitation.configUrl,
-                              .configPassword = invitation.configPassword,
-                              .webPassword = invitation.webPassword,
-                              .socketPort = invitation.port});
-  client.GetWorld().Load("StartUp");
-  auto due = std::chrono::steady_clock::now();
-  Driver guest(client, [&] {
-    std::this_thread::sleep_until(due += 16667us);
-    client.Step();
-  });
-  const auto tap = [&](std::string_view target) {
-    guest.WaitFor(target, patience);
-    guest.Tap(target);
-  };
-  for (const char* button : {"Start", "Play as Guest", "Enter", "nameField"}) tap(button);
-  guest.Type("nameField", "Adaline");
-  tap("Create");
+  RealClient client(invitation);
+  Driver& guest = client.player;
+  client.Create("Adaline");
   guest.WaitFor("welcomeBtn", patience);
 
   ::kill(backend->Id(), SIGKILL);
@@ -123,7 +117,7 @@ TEST(RealSockets, AWindowLeftOpenGetsInAgainOnceItsBackendIsBack) {
   backend.emplace(command);
 
   // The guest is signed in again by itself; the server is chosen by hand, as at every start.
-  tap("Enter");
+  client.Tap("Enter");
   guest.WaitFor("welcomeBtn", patience);
   EXPECT_EQ(guest.TextOf("NameChar"), "Adaline");
 }

@@ -92,6 +92,18 @@ Json ImpactAt(const Json& shot, float x, float gravity) {
   return Json::Object({{"id", shot.Text("id")}, {"x", x}, {"y", y}, {"z", 0}, {"reverse", 0}});
 }
 
+// What the shooter hears of one shot from `at` that lands on `target`.
+std::vector<std::string> ShootAt(WireRig& rig, WirePlayer& shooter, Vec2 at, Vec2 target,
+                                 const ValueTable& values) {
+  shooter.Heard();
+  shooter.Emit("fireBulletRO", Aimed(at, target, values));
+  rig.Run();
+  shooter.Emit("collisionDestroyRO",
+               ImpactAt(shooter.Last(event::shot), target.x, values.Float("Gravity")));
+  rig.Run();
+  return shooter.Heard();
+}
+
 class GuildCitiesOverTheWire : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(GuildCitiesOverTheWire);
 
@@ -408,20 +420,12 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
   WirePlayer bo{rig, "Bo"};
   Meet(rig, ada, bo);
   const ValueTable& values = rig.backend->Table("city");
-  const float gravity = values.Float("Gravity");
   const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
   const Vec2 boAt =
       Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
   const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
                           values.Float("ZoneTo") - 0.5f);
-  const auto shootTheTower = [&] {
-    ada.Heard();
-    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
-    rig.Run();
-    ada.Emit("collisionDestroyRO", ImpactAt(ada.Last(event::shot), tower.x, gravity));
-    rig.Run();
-    return ada.Heard();
-  };
+  const auto shootTheTower = [&] { return ShootAt(rig, ada, adaAt, tower, values); };
   EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
   Walk(rig, bo, boAt, values.Float("HomeX"));
   EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
@@ -435,19 +439,11 @@ TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
   WirePlayer bo{rig, "Bo"};
   Meet(rig, ada, bo);
   const ValueTable& values = rig.backend->Table("city");
-  const float gravity = values.Float("Gravity");
   const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
   Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
   const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
                           values.Float("ZoneTo") + 3);
-  const auto shootTheTower = [&] {
-    ada.Heard();
-    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
-    rig.Run();
-    ada.Emit("collisionDestroyRO", ImpactAt(ada.Last(event::shot), tower.x, gravity));
-    rig.Run();
-    return ada.Heard();
-  };
+  const auto shootTheTower = [&] { return ShootAt(rig, ada, adaAt, tower, values); };
   EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
   bo.Heard();
   bo.Emit("QuitClan", Json::Object({{"magicWord", session::guild::quitWord}}));
