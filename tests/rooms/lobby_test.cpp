@@ -328,7 +328,8 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
   ada.Wait(1);
   ada.Shot("rooms/room_of_three");
 
-  // A plate is laid out in the units of a canvas of its own, drawn at the scale of the slot's stage.
+  // A plate is laid out in the units of a canvas of its own, drawn at the scale of the slot's
+  // stage.
   Object& room = ada.Find<rooms::RoomView>("ArenaRoom").GetObject();
   const auto slot = [&](int number) -> Object& { return room.Part(fmt::format("slot{}", number)); };
   const float pitch = slot(2).Get<ui::Widget>().Box().min.x - slot(1).Get<ui::Widget>().Box().min.x;
