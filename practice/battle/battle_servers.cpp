@@ -9,8 +9,10 @@ namespace craterwind::practice {
 namespace {
 
 constexpr double registrationSeconds = 15;
-// Kept for a connection that has yet to register: a lobby's worth of sign-ins, and some.
+// Kept for a connection that has yet to register: a lobby's worth of sign-ins, and some. A server's
+// reports are short, so the bytes keep any other connection from having the backend hold megabytes.
 constexpr std::size_t mostHeldReports = 64;
+constexpr std::size_t mostHeldBytes = 16 << 10;
 
 std::string ProcessId(const BattleServer& server) {
   return fmt::format("battle-{}", server.Number());
@@ -71,12 +73,18 @@ void BattleServers::OnReport(std::string event, const Tracked* owner, Report han
 }
 
 void BattleServers::Hold(net::SocketPeer& peer, std::string event, const net::Json& data) {
-  const auto fromPeer = [&](const HeldReport& report) { return report.peer.Get() == &peer; };
   const bool awaited = std::ranges::any_of(servers, [](const auto& s) { return !s->Registered(); });
-  if (!awaited || std::cmp_greater_equal(std::ranges::count_if(held, fromPeer), mostHeldReports)) {
-    return;
+  if (!awaited) return;
+  const std::size_t size = event.size() + data.Dump().size();
+  std::size_t count = 1;
+  std::size_t bytes = size;
+  for (const HeldReport& report : held) {
+    if (report.peer.Get() != &peer) continue;
+    ++count;
+    bytes += report.bytes;
   }
-  held.push_back({peer, std::move(event), data, backend.runtime.Now() + registrationSeconds});
+  if (count > mostHeldReports || bytes > mostHeldBytes) return;
+  held.push_back({peer, std::move(event), data, backend.runtime.Now() + registrationSeconds, size});
 }
 
 // Through the handlers again, which finds the server registered now.

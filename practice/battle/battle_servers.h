@@ -69,6 +69,7 @@ class BattleServers : public Feature {
     std::string event;
     net::Json data;
     double until = 0;
+    std::size_t bytes = 0;
   };
 
   std::shared_ptr<Hosting> hosting;

@@ -11,6 +11,9 @@ constexpr int pingTimeout = 60;
 constexpr int notFound = 404;
 constexpr int pageFailed = 500;
 constexpr int badRequest = 400;
+// Of one peer in one frame. A flood waits in its inbox for later frames, and once that is full TCP
+// slows its sender down, while the other peers are heard each frame as usual.
+constexpr int eventsPerFrame = 64;
 constexpr auto asText = Socket::Format::Text;
 
 }  // namespace
@@ -183,13 +186,19 @@ void SocketServer::Greet(std::unique_ptr<Socket> socket) {
 }
 
 void SocketServer::Attend(SocketPeer& peer) {
-  while (!peer.closed) {
+  bool drained = false;
+  for (int taken = 0; !peer.closed && taken < eventsPerFrame; ++taken) {
     const std::optional<std::string> text = peer.socket->Receive();
-    if (!text) break;
+    if (!text) {
+      drained = true;
+      break;
+    }
     peer.heardAt = runtime.Now();
     Take(peer, *text);
   }
-  if (peer.socket->GetState() == Socket::State::Closed ||
+  if (peer.closed) return;
+  // What a peer sent before it closed is still heard.
+  if ((drained && peer.socket->GetState() == Socket::State::Closed) ||
       runtime.Now() - peer.heardAt > pingInterval + pingTimeout) {
     peer.Shut();
   } else if (!peer.signedIn && signInSeconds > 0 &&

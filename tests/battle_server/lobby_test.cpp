@@ -159,6 +159,28 @@ TEST(Lobby, OnlyAVouchedPlayerKeepsItsSeat) {
   EXPECT_TRUE(IsConnected(player));
 }
 
+// What a client gets wrong is logged once a connection, however often it tries.
+TEST(Lobby, AnOffenderFillsNoLog) {
+  LobbyRig rig;
+  rig.Order({});
+  const auto lines = [&] {
+    int count = 0;
+    for (const char* line : {"Cannot ready client", "Kicker or target", "Join of room"}) {
+      count += rig.server.Logged(line);
+    }
+    return count;
+  };
+  TestRuntime& offender = rig.Verify("a", StarterLoadout(1, 1));
+  for (int i = 0; i < 20; ++i) {
+    rig.Ask(offender, CmdSetReady{true});
+    rig.Ask(offender, CmdKickMember{});
+    EXPECT_EQ(rig.Ask(offender, CmdJoinRoom{"nowhere", ""}), "Room does not exist.");
+  }
+  EXPECT_EQ(lines(), 1);
+  rig.Ask(rig.Verify("b", StarterLoadout(2, 4)), CmdSetReady{true});
+  EXPECT_EQ(lines(), 2);
+}
+
 TEST(Lobby, RefusesJoinsWithTheirReasons) {
   LobbyRig rig;
   rig.Order({});

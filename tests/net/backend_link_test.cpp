@@ -1,4 +1,6 @@
 // Socket events and web requests, against the server side of the same library.
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "net/module.h"
@@ -254,6 +256,30 @@ TEST_P(BackendLink, TextThatIsNotUtf8IsRefusedAtTheDoor) {
     EXPECT_EQ(request->HasReply(), std::string_view(value) == "%C3%A9");
   }
   EXPECT_THAT(taken, ElementsAre("é"));
+}
+
+// One peer's flood is heard a share a frame, so that it keeps nobody else waiting, and all of it is
+// heard in the end.
+TEST_P(BackendLink, AFloodWaitsItsTurnAndIsHeardWhole) {
+  constexpr int flood = 2000;
+  std::map<std::string, int> knocks;
+  server->On("knock", this, [&](SocketPeer& peer, const Json&) { ++knocks[peer.Id()]; });
+  const std::string flooder = ConnectPeer().Id();
+  const std::unique_ptr<Socket> other =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  RunUntil([&] { return other->GetState() == Socket::State::Open; });
+  other->Send("40", Socket::Format::Text);
+  RunUntil([&] { return server->Peers().size() == 2; });
+  const std::string patient = server->Peers().at(1)->Id();
+
+  for (int i = 0; i < flood; ++i) link->Emit("knock");
+  client.Run(client.FrameSeconds());
+  other->Send(R"(42["knock"])", Socket::Format::Text);
+  Settle(*network);
+  backend.Step();
+  EXPECT_EQ(knocks[patient], 1);
+  EXPECT_LT(knocks[flooder], flood);
+  RunUntil([&] { return knocks[flooder] == flood; });
 }
 
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }

@@ -370,6 +370,34 @@ TEST(Store, AReplayedReportThatFailsPutsBackOnlyItsOwnChanges) {
   EXPECT_THAT(later.backend->world.data.Get<Diary>().entries, ElementsAre("first", "last"));
 }
 
+// A server's early reports are short. Any other connection could send megabytes while a server
+// registers, and none of that is held for it.
+TEST(Store, OnlyShortReportsAreHeldForAConnectionThatHasYetToRegister) {
+  const auto hosting = std::make_shared<StandInHosting>();
+  Rig rig({.hosting = hosting});
+  Backend& backend = *rig.backend;
+  auto& servers = backend.Get<BattleServers>();
+  std::vector<std::size_t> notes;
+  servers.OnReport("Note", &rig, [&](BattleServer&, const net::Json& data) {
+    notes.push_back(data.Text("entry").size());
+  });
+  servers.Acquire();
+  net::SocketClient link(rig.runtime);
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  rig.runtime.Run(0.2f);
+  for (const std::size_t size : {std::size_t{5}, std::size_t{1} << 20, std::size_t{7}}) {
+    link.Emit("Note", net::Json::Object({{"entry", std::string(size, 'x')}}));
+  }
+  rig.runtime.Run(0.1f);
+
+  const Launch& launch = hosting->launches.at(0);
+  link.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
+                                                {"keycode", launch.registrationPassword},
+                                                {"insidePass", 2345678}}));
+  rig.runtime.Run(0.2f);
+  EXPECT_THAT(notes, ElementsAre(5, 7));
+}
+
 // A new world's seeds that cannot be stored would go again with the first commit that fails, from
 // under the townsfolk who walk the town: such a start is refused, and one with room or with an
 // older world goes ahead.

@@ -13,7 +13,7 @@ template <class Request>
 void LobbyNetwork::Serve(void (LobbyNetwork::*handler)(const Request&, ClientInstance&)) {
   port.On<Request>([this, handler](const Request& request, net::Connection& connection) {
     const Member sender = ClientInstance::ReturnClientInstance(connection);
-    if (!sender) return Log().Warn("ClientInstance not found for connection.");
+    if (!sender) return Complain(connection, "ClientInstance not found for connection.");
     (this->*handler)(request, *sender);
   });
 }
@@ -57,6 +57,13 @@ void LobbyNetwork::SendInitialRooms(net::Connection& connection) {
 Member LobbyNetwork::FindPlayer(std::string_view cid) const {
   const auto found = players.find(cid);
   return found != players.end() ? found->second : nullptr;
+}
+
+void LobbyNetwork::Complain(net::Connection& connection, std::string_view line,
+                            bool warning) const {
+  if (!connection.FirstOffence()) return;
+  if (warning) return Log().Warn("{}", line);
+  Log().Info("{}", line);
 }
 
 void LobbyNetwork::SendInvalidPlayer(const ClientInstance& player) const {
@@ -116,7 +123,7 @@ Refusal LobbyNetwork::CheckFreeToEnter(ClientInstance& player) const {
 void LobbyNetwork::CreateRoom(const CmdCreateRoom& request, ClientInstance& sender) {
   RoomDetails wanted = RoomFor(request);
   if (const Refusal refusal = OnCreateRoom(wanted, sender)) {
-    Log().Info("===Failed Creating Room Need to join Instead==");
+    Complain(*sender.Owner(), "===Failed Creating Room Need to join Instead==", false);
     return port.SendTo(sender.Owner(), TargetCreateRoomFailed{*refusal});
   }
   const RoomHandle room = rooms.Add(std::move(wanted));
@@ -143,7 +150,8 @@ void LobbyNetwork::JoinRoom(const CmdJoinRoom& request, ClientInstance& sender) 
   if (!refusal) refusal = OnJoinRoom(room.get(), request.password, sender);
   if (!refusal) refusal = CheckSeat(*room, sender.Settings().GetLoadout());
   if (refusal) {
-    Log().Info("Join of room {} refused: {}", request.roomName, *refusal);
+    Complain(*sender.Owner(),
+             fmt::format("Join of room {} refused: {}", request.roomName, *refusal), false);
     return port.SendTo(sender.Owner(), TargetJoinRoomFailed{*refusal});
   }
 
@@ -181,13 +189,14 @@ void LobbyNetwork::KickMember(const CmdKickMember& request, ClientInstance& send
   const Member target = FromWire(request.target);
   const RoomHandle room = rooms.ReturnRoomDetails(sender);
   const RoomHandle targetRoom = rooms.ReturnRoomDetails(target);
-  if (!room || !targetRoom) return Log().Warn("Kicker or target is not in a room.");
+  net::Connection& kicker = *sender.Owner();
+  if (!room || !targetRoom) return Complain(kicker, "Kicker or target is not in a room.");
   if (room != targetRoom) {
-    return Log().Warn("Client is trying to kick members from a different room.");
+    return Complain(kicker, "Client is trying to kick members from a different room.");
   }
   // No message carries this refusal to the kicker.
   if (const Refusal refusal = OnCanKickMember(room.get(), sender)) {
-    return Log().Warn("{}", *refusal);
+    return Complain(kicker, *refusal);
   }
   room->AddKicked(target);
   TryLeaveRoom(*target);

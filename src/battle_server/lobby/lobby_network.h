@@ -31,6 +31,8 @@ class LobbyNetwork : public net::NetworkBehaviour {
   // Makes the player's client give the battle up.
   void SendInvalidPlayer(const ClientInstance& player) const;
   void Publish(const RoomDetails& room) const;
+  // Logs what a client got wrong, the first time for each connection only.
+  void Complain(net::Connection& connection, std::string_view line, bool warning = true) const;
 
  private:
   void OnCreate() override;

@@ -14,7 +14,10 @@ void ReadyLobbyNetwork::OnCreate() {
 void ReadyLobbyNetwork::SetReady(const CmdSetReady& request, net::Connection& sender) {
   const Member player = ClientInstance::ReturnClientInstance(sender);
   const RoomHandle room = GetObject().Get<LobbyNetwork>().rooms.ReturnRoomDetails(player);
-  if (!room) return Log().Warn("Cannot ready client as they are not in a room.");
+  if (!room) {
+    return GetObject().Get<LobbyNetwork>().Complain(
+        sender, "Cannot ready client as they are not in a room.");
+  }
   SetListed(room->ready, player, request.ready);
   for (const Member& member : room->MemberIds) {
     port.SendTo(member->Owner(), TargetSetReady{ToWire(player), request.ready});

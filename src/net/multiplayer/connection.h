@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/core/ref.h"
 #include "net/multiplayer/wire.h"
@@ -28,6 +29,9 @@ class Connection final : public Tracked {
 
   // Without this it is dropped after ServerOptions::verifySeconds.
   void MarkVerified() { verified = true; }
+  // True only the first time: what a client does wrong is worth one log line a connection, or an
+  // offender could fill the log.
+  bool FirstOffence() { return !std::exchange(reported, true); }
   // Unless `immediately`, all that was sent to it before still arrives. connectionStopped follows
   // within a frame, never inside this call.
   void Disconnect(bool immediately = false);

@@ -71,7 +71,7 @@ void ServerManager::TakeSceneLoaded(Connection& connection, Reader& in) {
 
 // One line a connection, or an offender could fill the log.
 void ServerManager::Ignore(Connection& connection, std::string_view offence) {
-  if (std::exchange(connection.reported, true)) return;
+  if (!connection.FirstOffence()) return;
   Log().Warn("Connection {} sent {}; this and any like it are ignored", connection.id, offence);
 }
 
