@@ -20,6 +20,7 @@ using net::Json;
 
 constexpr float shotRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
 constexpr int mostRepeats = 5;
+constexpr int mostShells = 4;  // the client's options fit in its whole SP of 300
 
 }  // namespace
 
@@ -50,7 +51,12 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const float doubleSp = std::max(values.Float("DoubleSp"), 1.0f);
   const int doubles = std::min((std::clamp(numbshot, 1, mostRepeats) - 1) / 2,
                                static_cast<int>(std::max(left, 0.0f) / doubleSp));
-  visitor->sp = left - static_cast<float>(doubles) * doubleSp;
+  const float afterDoubles = left - static_cast<float>(doubles) * doubleSp;
+  // Bombs come last, as the client buys one at the release when nothing else was bought.
+  const float bombSp = std::max(values.Float("BombSp"), 1.0f);
+  const int shells = std::min(std::clamp(NumberIn(data, "bombs", 0), 0, mostShells),
+                              static_cast<int>(std::max(afterDoubles, 0.0f) / bombSp));
+  visitor->sp = afterDoubles - static_cast<float>(shells) * bombSp;
   visitor->spAt = now;
   const int repeats = std::min(1 + 2 * doubles + (triden ? 2 : 0), mostRepeats);
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
@@ -65,7 +71,8 @@ void GuildCities::Shoot(Player& player, const Json& data) {
                    .shooter = player.character.id,
                    .from = launch.from,
                    .velocity = launch.velocity,
-                   .until = until};
+                   .until = until,
+                   .shells = shells};
     ++visitor->flying;
     Tell(*city, event::shot,
          Json::Object({{"id", id},
@@ -125,7 +132,7 @@ void GuildCities::Impact(Player& player, const Json& data) {
   turn::Fighter own = shooter->fighter;
   own.team = shooter->gid == city->gid ? city::defenders : city::visitors;
   const std::vector<turn::Blow> blows =
-      city::Blast(Balance(), targets, own, at, backend.runtime.Rng());
+      city::Blast(Balance(), targets, own, at, flight.shells, backend.runtime.Rng());
   const int payment = values.Int("RevivePayment");
   bool towersChanged = false;
   for (const turn::Blow& blow : blows) {

@@ -30,7 +30,7 @@ bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float
 // The turn battle's blast, over the fighters that the shield leaves open; the towers are fighters
 // without stats of their own.
 std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<Target>& targets,
-                              const turn::Fighter& shooter, Vec2 at, Random& random) {
+                              const turn::Fighter& shooter, Vec2 at, int shells, Random& random) {
   std::vector<turn::Fighter> open{shooter};
   std::vector<std::size_t> index{0};
   for (std::size_t n = 0; n < targets.size(); ++n) {
@@ -43,8 +43,9 @@ std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<
                     .stats = target.stats});
     index.push_back(n);
   }
-  // The city's fighters fire plain shots, which put on no status.
-  std::vector<turn::Blow> blows = turn::Blast(data, open, 0, turn::Payload{}, at, 0, random);
+  // The city's fighters put on no status; a bomb adds to the blow, as in the turn battle.
+  std::vector<turn::Blow> blows =
+      turn::Blast(data, open, 0, turn::Payload{.shells = shells}, at, 0, random);
   for (turn::Blow& blow : blows) {
     const std::size_t n = index.at(static_cast<std::size_t>(blow.seat));
     targets.at(n).hp = open.at(static_cast<std::size_t>(blow.seat)).hp;

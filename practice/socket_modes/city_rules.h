@@ -40,9 +40,10 @@ struct Target {
   battle_rules::Stats stats;
 };
 
-// What a shot of `shooter` (one of `targets`) landing at `at` does: the battle server's damage to
-// each living enemy in the blast that no shield covers. Applies it to `targets`.
+// What a shot of `shooter` (one of `targets`) landing at `at` with `shells` bombs bought does: the
+// battle server's damage to each living enemy in the blast that no shield covers. Applies it to
+// `targets`.
 std::vector<turn::Blow> Blast(const battle_rules::ServerData& data, std::vector<Target>& targets,
-                              const turn::Fighter& shooter, Vec2 at, Random& random);
+                              const turn::Fighter& shooter, Vec2 at, int shells, Random& random);
 
 }  // namespace craterwind::practice::city

@@ -53,6 +53,7 @@ struct GuildCities::Flight {
   Vec2 from;
   Vec2 velocity;
   double until = 0;
+  int shells = 0;  // bombs bought for its volley
 };
 
 }  // namespace craterwind::practice

@@ -190,6 +190,35 @@ TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
   EXPECT_TRUE(Shown(ada, "Defence1"));
 }
 
+// A refused revive gives the fallen the countdown again, but one who stands, as the backend
+// finds the sender of a stray press, has nothing to count down to and keeps its controls.
+TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& manager = ManagerOf(ada);
+  manager.ImRevive();
+  ada.Wait(3);
+  EXPECT_FALSE(ada.Shows("ReviveButton"));
+  EXPECT_FALSE(manager.spawtimerOn);
+  EXPECT_FALSE(Shown(ada, "BlockPanel"));
+  const float x = X(ada);
+  WalkTo(ada, x + 2, 5);
+  EXPECT_GT(X(ada), x + 1) << "it still walks";
+
+  // Fallen by the backend's word, its revive refused, it hears the countdown again.
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
+  ada.WaitFor("ReviveButton", 5);
+  manager.ImRevive();
+  ada.WaitFor("ReviveButton", 5);
+  EXPECT_TRUE(manager.spawtimerOn);
+}
+
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });

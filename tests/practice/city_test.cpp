@@ -384,9 +384,9 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
   const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
   // The projectiles of one volley; each lands on its own path near Bo, hurting nobody.
-  const auto volley = [&](int asked, bool triden = false) {
+  const auto volley = [&](int asked, bool triden = false, int bombs = 0) {
     Json shot = Aimed(boAt, adaAt, values);
-    shot.Set("numbshot", asked).Set("triden", triden ? 1 : 0);
+    shot.Set("numbshot", asked).Set("triden", triden ? 1 : 0).Set("bombs", bombs);
     const std::size_t before = bo.transcript.size();
     bo.Emit("fireBulletRO", shot);
     rig.Run();
@@ -410,6 +410,59 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   EXPECT_EQ(volley(1, true), 3);  // the trident adds two
   EXPECT_EQ(volley(3, true), 5);  // and a double beside it, of the 200 left
   EXPECT_EQ(volley(1, true), 1);  // each paid for
+  rig.Run(15);
+  EXPECT_EQ(volley(1, false, 9), 1);  // four bombs at most, 280 of the whole
+  EXPECT_EQ(volley(3), 1);            // so no double is left
+}
+
+// A bomb that the shooter paid for adds to the blow, as in the turn battle; one asked for without
+// the SP to pay for it does not.
+TEST(GuildCities, ABombPaidForHitsHarder) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  // Bo's volley on Ada, each of its shots reported where she stands, with the whole SP back
+  // first unless `rested` is false; the damage of a blow, or -1 for a critical one.
+  const auto volley = [&](int numbshot, int triden, int bombs, bool rested = true) {
+    if (rested) rig.Run(15);
+    Json shot = Aimed(boAt, adaAt, values);
+    shot.Set("numbshot", numbshot).Set("triden", triden).Set("bombs", bombs);
+    const std::size_t before = bo.transcript.size();
+    bo.Emit("fireBulletRO", shot);
+    rig.Run();
+    for (std::size_t n = before; n < bo.transcript.size(); ++n) {
+      if (bo.transcript[n].first != event::shot) continue;
+      ada.Emit("collisionDestroyRO",
+               ImpactAt(bo.transcript[n].second, adaAt.x, values.Float("Gravity")));
+    }
+    rig.Run();
+    const Json& hit = ada.Last(event::hit);
+    EXPECT_EQ(hit.Int("dead"), 0);
+    return hit.Int("crt") == 0 ? hit.Int("hitdmg") : -1;
+  };
+  // The damage of a blow that is not critical.
+  const auto plainBlow = [&](int bombs) {
+    for (int tries = 0; tries < 20; ++tries) {
+      if (const int damage = volley(1, 0, bombs); damage >= 0) return damage;
+    }
+    ADD_FAILURE() << "every blow was critical";
+    return 0;
+  };
+  const int plain = plainBlow(0);
+  ASSERT_GT(plain, 0);
+  EXPECT_NEAR(plainBlow(2), plain * 1.3, 2) << "each bomb adds 15% of the attack";
+  // The trident and two doubles take the whole SP, and leave none for a bomb.
+  for (int tries = 0; tries < 20; ++tries) {
+    volley(5, 1, 0);
+    const int unpaid = volley(1, 0, 1, false);
+    if (unpaid < 0) continue;
+    EXPECT_EQ(unpaid, plain);
+    break;
+  }
 }
 
 // Every screen keeps a standing shield up while an intruder walks in under it, until the last

@@ -37,6 +37,7 @@ TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelea
   EXPECT_NEAR(shot.Float("spower"), fighter.lastDeep * 0.5f, 1e-6f);
   EXPECT_EQ(shot.Int("weaponId"), 0) << "this fighter leaves it unfilled";
   EXPECT_EQ(fighter.NumberOfBomb, 1) << "SP was spent, so no bomb at the release";
+  EXPECT_EQ(shot.Int("bombs"), 0) << "the one it starts with was never bought";
   EXPECT_TRUE(fighter.lockPlayer);
   // Locked, it neither walks nor fires, but it aims; and while still it is sent once a second.
   const float x = stage.Own().position.x;
@@ -57,6 +58,7 @@ TEST(SimpleFighter, TheCitysLandsOnceAndFiresHalfItsBarWithABombBoughtAtTheRelea
   stage.HoldFor("Button5", 0.3f);
   EXPECT_EQ(fighter.NumberOfBomb, 1);
   EXPECT_EQ(fighter.SpUsed, 70);
+  EXPECT_EQ(stage.Last("fireBulletRO").Int("bombs"), 1) << "the backend pays what was bought";
   EXPECT_NEAR(fighter.sp.SpCurrent, 80, 10) << "with what it has regained since";
   stage.ada.Wait(1);
   EXPECT_EQ(stage.Heard("turnOffPara").size(), 1U);

@@ -44,6 +44,7 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
   if (full != nullptr) full->PlayByHurt();
   if (dead == 1) {
     if (hitname == OwnerId) {
+      ownFallen = true;
       // Past the last revive no panel shows; the payment stands on it then.
       const int price = event::RevivePrice(revivePayment, revive).value_or(revivePayment);
       SpawnPayText->SetText(Grouped(price) + " Respawn");
@@ -143,6 +144,7 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
     figure->angle = 0;
   }
   if (hitname != OwnerId) return;
+  ownFallen = false;
   BlockPanel->Hide();
   SpawnCanvas->Hide();
   if (PlayerManagerRO* own = Own()) own->UnLockPlayer();

@@ -211,12 +211,14 @@ void GameManagerRO::Left(const Json& data) {
   if (const Ref<Object> fighter = Fighter(id)) fighter->Destroy();
 }
 
-// Nothing changed: the screen stops waiting. A refused revive leaves the countdown to run again.
+// Nothing changed: the screen stops waiting. A refused revive of the fallen leaves the countdown
+// to run again; one who stands has nothing to count down to.
 void GameManagerRO::Refused(const Json& data) {
   const std::string request = data.Text("request");
   BlockPanel->Hide();
   if (request == "ImRevive") {
     portalOnce = false;
+    if (!ownFallen) return;
     SpawnIE.Stop();
     SpawnIE = Start(SpawnCountdown());
   } else if (request == "fireBulletRO") {

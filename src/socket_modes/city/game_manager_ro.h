@@ -83,6 +83,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   std::string myTag;
   bool spawtimerOn = false;
   bool portalOnce = false;
+  bool ownFallen = false;  // from the backend's deadly hit on the own fighter to its revive
   int spawnTimer = 10;
   int spawnStart = 0;
   DefenceZone zone;

@@ -358,6 +358,7 @@ void PlayerManagerRO::onBomb() {
   SpUsed += reqSpBomb;
   MinusSp(reqSpBomb);
   NumberOfBomb += 1;
+  ++bombsBought;
 }
 
 void PlayerManagerRO::SpReset() {
@@ -389,6 +390,7 @@ void PlayerManagerRO::BulletReset() {
   SpUsed = 0;
   NumberOfShot = 1;
   NumberOfBomb = 0;
+  bombsBought = 0;
 }
 
 void PlayerManagerRO::AngleArrowMenu() {
@@ -425,6 +427,7 @@ void PlayerManagerRO::checkShooting() {
   bulletData.angleRotation = ShootAngle + offset;
   bulletData.spower = PowerBullet;
   bulletData.numbshot = NumberOfShot;
+  bulletData.bombs = bombsBought;
   bulletData.team = teamMember;
   if (variant.zones) bulletData.gapang = inGapang;
   networkIdentity->GetSocket().Emit(variant.shotEvent, bulletData);
@@ -437,6 +440,7 @@ void PlayerManagerRO::DummyShooting() {
   bulletData.angleRotation = ShootAngle;
   bulletData.spower = PowerBullet;
   bulletData.numbshot = 0;
+  bulletData.bombs = 0;  // a pass buys nothing
   networkIdentity->GetSocket().Emit(variant.shotEvent, bulletData);
 }
 

@@ -41,6 +41,7 @@ class PlayerManagerRO : public Behaviour {
   int isTriden = 0;
   int NumberOfShot = 1;
   int NumberOfBomb = 1;
+  int bombsBought = 0;  // since the last shot: NumberOfBomb starts at 1 before any
   int teamMember = 1;
   int CurrentRound = 0, Currentturn = 0;
   bool facingRight = true;

@@ -35,9 +35,10 @@ struct BulletData {
   int FlyBomb = 0;
   int Suicide = 0;
   int SkillWeapon = 0;
+  int bombs = 0;  // the city fighter's Bomb options bought for this shot; the backend pays them
   CRATERWIND_KEYS(id, activator, position, direction, spower, angleRotation, facingRight, triden,
                   numbshot, ownertag, spremain, team, battletype, round, turn, gapang, weaponId,
-                  wLevelId, WalkFrame, IceBomb, FlyBomb, Suicide, SkillWeapon);
+                  wLevelId, WalkFrame, IceBomb, FlyBomb, Suicide, SkillWeapon, bombs);
 };
 
 // What every socket fighter's shot tells of where and by whom it leaves. The place is rounded to
