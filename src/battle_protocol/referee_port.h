@@ -61,6 +61,22 @@ struct ExplosionCallObs {
   int itemId = 0;
   bool isWeaponEffect = false;
 };
+// For a player who comes while the battle is under way, set without the show that the others saw:
+// each crater dug before it came, and the round as it stands.
+struct CraterTarget {
+  float posx = 0;
+  float posy = 0;
+  int WeaponId = 0;
+  int wlevel = 0;
+  int itemId = 0;
+  bool isWeaponEffect = false;
+};
+struct RoundTarget {
+  int Round = 0;
+  float gameCountDown = 0;
+  float windForce = 0;
+  int windDirect = 0;
+};
 struct ShowTutorial {
   int tutorial = 0;
 };
@@ -104,7 +120,9 @@ struct Port : net::Port<
     net::Observers<ShowRoundTimer>,       // 21
     net::Observers<TimerStart>,           // 22
     net::Observers<TimerBeep>,            // 23
-    net::Observers<GameOver>              // 24
+    net::Observers<GameOver>,             // 24
+    net::Target<CraterTarget>,            // 25
+    net::Target<RoundTarget>              // 26
 > {};
 // clang-format on
 

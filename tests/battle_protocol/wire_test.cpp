@@ -43,8 +43,9 @@ TEST(BattleWire, TablesKeepTheirIds) {
             (std::vector{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 28, 29,
                          30, 32, 33, 34, 36, 40, 41, 42, 43, 44, 45, 46, 54}));
 
-  EXPECT_EQ(referee::Port::kinds.size(), 25);
-  EXPECT_EQ(IdsOf<referee::Port>(CallKind::Target), (std::vector{0, 5, 6, 15, 16, 17}));
+  EXPECT_EQ(referee::Port::kinds.size(), 27);
+  EXPECT_EQ(IdsOf<referee::Port>(CallKind::Target), (std::vector{0, 5, 6, 15, 16, 17, 25, 26}));
+  EXPECT_EQ(referee::Port::IdOf<referee::GameOver>(), 24);
 }
 
 TEST(BattleWire, NestedRecordsTravelAsPlainArguments) {

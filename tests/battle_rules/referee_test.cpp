@@ -79,9 +79,25 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   battle.RunUntil([&] { return battle.Referee().gameState == GameState::Running; }, 40);
 
   red->CurseDmgCall(500, Curse::Hazard);
+  const auto dig = [&](float x) {
+    battle.Referee().BulletCollision({.shot = {.WeaponId = 1}, .position = {x, -2}});
+  };
+  dig(-5);
+  dig(5);
+  battle.Run(3);
   battle.Hold(slow, false);
   ScriptedPlayer& late = battle.players.emplace_back(battle.server, slow, "p1");
   battle.RunUntil([&] { return !!late.Fighter(); });
+  dig(0);
+  // The round under way comes without its opening, which would replay on the others' screens.
+  battle.RunUntil([&] { return late.FromReferee().Count<message::RoundTarget>() > 0; }, 3);
+  const auto round = late.FromReferee().Last<message::RoundTarget>();
+  EXPECT_EQ(round.Round, red.FromReferee().Last<message::TimerStart>().Round);
+  EXPECT_EQ(round.gameCountDown, red.FromReferee().Last<message::TimerBeep>().gameCountDown);
+  EXPECT_EQ(round.windForce, red.FromReferee().Last<message::AssignWind>().windForce);
+  EXPECT_EQ(round.windDirect, red.FromReferee().Last<message::AssignWind>().windDirect);
+  EXPECT_GT(round.windDirect, 0);
+  EXPECT_EQ(red.FromReferee().Count<message::RoundTarget>(), 0);
   battle.Run(2);
   EXPECT_EQ(late.FromReferee().Count<message::BlackOffTarget>(), 1);
   EXPECT_EQ(late.Heard().Count<motor::ItemDistibution>(), 1);
@@ -92,6 +108,12 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   // It was not there when the others' bars were handed out: a hurt one would show as unhurt.
   EXPECT_EQ(late.HeardOf(*red.Fighter()).Last<presentation::PlayerStartStat>().hp.current,
             red->Life);
+  // The craters dug before it came are told to it alone, and those after to all, once each.
+  const auto before = late.FromReferee().All<message::CraterTarget>();
+  ASSERT_EQ(before.size(), 2U);
+  EXPECT_EQ(before[1].posx, 5);
+  EXPECT_EQ(late.FromReferee().Count<message::ExplosionCallObs>(), 1);
+  EXPECT_EQ(red.FromReferee().Count<message::CraterTarget>(), 0);
 }
 
 TEST(Opening, ABattleWithoutOpponentsEndsBeforeItStarts) {

@@ -17,8 +17,12 @@ void WindControllBorder::AssignWindManager() {
 }
 
 void WindControllBorder::AssignWind(float windForce, int windDirect) {
-  const common::WindReading wind = common::ReadWind(Clamp01(windForce), windDirect);
   WindEnterTrans->Instantiate("battle_client/gust");
+  SetWind(windForce, windDirect);
+}
+
+void WindControllBorder::SetWind(float windForce, int windDirect) {
+  const common::WindReading wind = common::ReadWind(Clamp01(windForce), windDirect);
   WinDirection->scale.x = wind.toTheRight ? 1 : -1;
   WindText->SetText(wind.shown);
   if (windManager) windManager->Blow(wind.particleSpeed, wind.toTheRight);

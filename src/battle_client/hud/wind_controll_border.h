@@ -18,6 +18,8 @@ class WindControllBorder final : public Behaviour, public fighter_presentation::
   void AssignWindManager() override;
   // The strength is below 1; directions up to 5 blow to the right.
   void AssignWind(float windForce, int windDirect) override;
+  // The same, without the gust that marks a new round's wind.
+  void SetWind(float windForce, int windDirect);
 
  private:
   Ref<WindManager> windManager;

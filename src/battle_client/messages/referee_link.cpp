@@ -64,6 +64,16 @@ void RefereeLink::ListenForPlay(const Ref<GameManagerRT>& screen) {
     const terrain::Blast blast{m.WeaponId, m.wlevel, m.itemId, m.isWeaponEffect};
     screen->CollsMan->DamageRAW({m.posx, m.posy}, blast, false);
   });
+  // A battle joined under way: what the others saw happen, set as it stands.
+  port.On<CraterTarget>([=](const CraterTarget& m) {
+    const terrain::Blast blast{m.WeaponId, m.wlevel, m.itemId, m.isWeaponEffect};
+    screen->CollsMan->DamageRAW({m.posx, m.posy}, blast, false);
+  });
+  port.On<RoundTarget>([=](const RoundTarget& m) {
+    screen->clock->TimerStart(m.Round, m.gameCountDown);
+    screen->clock->ShowRoundTimer();
+    screen->WindController->SetWind(m.windForce, m.windDirect);
+  });
 }
 
 void RefereeLink::ListenForEnding(const Ref<GameManagerRT>& screen) {

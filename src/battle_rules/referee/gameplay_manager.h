@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle_protocol/referee_port.h"
 #include "battle_rules/map/wind_controll_fish.h"
@@ -74,6 +75,9 @@ class GameplayManager final : public net::NetworkBehaviour, public battle_server
   Bound<Object> BlockPoly{this, "BlockPoly"};
   Bound<WindControllFish> windMill{this, "windMill"};
   Bound<terrain::CollisionDestroyManager> CollsMan{this, "CollsMan"};
+
+  // Every crater dug so far, for a player who comes later.
+  std::vector<referee_message::CraterTarget> craters;
 
   Roster roster;
   // Goes to the backend with the outcome; a shot counts once, however many foes it strikes.

@@ -118,6 +118,8 @@ void ExplosionCall(GameplayManager& referee, const Impact& impact) {
                                .itemId = shot.ItemId,
                                .isWeaponEffect = shot.isWeaponEffect},
                               true);
+  referee.craters.push_back({impact.position.x, impact.position.y, shot.WeaponId, shot.Weaponlevel,
+                             shot.ItemId, shot.isWeaponEffect});
   referee.port.Send(referee_message::ExplosionCallObs{
       impact.position.x, impact.position.y, shot.WeaponId, impact.rotz, impact.reverse ? 1 : 0,
       shot.Weaponlevel, shot.ItemId, shot.isWeaponEffect});

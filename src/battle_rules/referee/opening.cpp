@@ -130,14 +130,19 @@ void Opening::ReleasePlayers() {
   }
 }
 
+// Its client hears of every crater from now on, so it is told at once of those dug before.
 void Opening::Arrived(MotorRB& fighter) {
-  if (loading && !IsWar(referee.Mode())) referee.Start(CatchUp(fighter));
+  if (!loading || IsWar(referee.Mode())) return;
+  for (const message::CraterTarget& crater : referee.craters) {
+    referee.port.SendTo(fighter.Owner(), crater);
+  }
+  referee.Start(CatchUp(fighter));
 }
 
 // What the loading told everyone before this player came: without it, its screen would stay
 // covered, the others' bars full however hurt they were, and its fighter locked once the countdown
 // had ended. A round under way has handed out its SP already, so the fighter gets its own, as a
-// war's newcomer does.
+// war's newcomer does, and its clock and wind are shown without the round's opening.
 Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
@@ -149,6 +154,7 @@ Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
   referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
   if (referee.gameState != GameState::Running) co_return;
+  referee.port.SendTo(fighter->Owner(), referee.rounds.State());
   fighter->Unlock();
   fighter->BeginRound();
 }
@@ -191,6 +197,7 @@ Routine Opening::TimeStartWar(Ref<MotorRB> fighter) {
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
   referee.port.SendTo(fighter->Owner(),
                       message::LandName{room.OwnerName, room.EnemyName, room.LandName});
+  if (referee.rounds.Round() > 0) referee.port.SendTo(fighter->Owner(), referee.rounds.State());
   fighter->Unlock();
   fighter->BeginRound();
 }

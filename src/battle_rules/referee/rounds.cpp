@@ -47,6 +47,8 @@ void Rounds::StartGameRound() {
 
 void Rounds::DrawWind() {
   const auto [force, direction] = common::DrawWind(referee.GetRuntime().Rng());
+  windForce = force;
+  windDirect = direction;
   referee.windMill->AssignWind(force, direction);
   if (referee.roster.PlayerSpawn() > 0) referee.port.Send(message::AssignWind{force, direction});
 }

@@ -1,6 +1,7 @@
 // The rounds of a battle: their clock, their wind, and the beams that close an arena.
 #pragma once
 
+#include "battle_protocol/referee_port.h"
 #include "engine/scene/routine.h"
 
 namespace craterwind::inline engine {
@@ -23,6 +24,10 @@ class Rounds {
   // From 1; 0 before the first.
   int Round() const { return round; }
   bool OutOfRounds() const;
+  // The round under way, its seconds left and its wind.
+  battle_protocol::referee::RoundTarget State() const {
+    return {round, gameCountDown, windForce, windDirect};
+  }
   bool AttackersGone() const;
 
  private:
@@ -36,7 +41,9 @@ class Rounds {
   bool isRound = false;
   float gameCountDown = 0;  // whole seconds left
   float windSeconds = 0;    // the part of the current second that has passed
-  int attackCounter = 0;    // rounds of a war that began without an attacker
+  float windForce = 0;
+  int windDirect = 0;
+  int attackCounter = 0;  // rounds of a war that began without an attacker
 };
 
 }  // namespace craterwind::battle_rules

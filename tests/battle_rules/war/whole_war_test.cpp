@@ -124,9 +124,14 @@ TEST(WholeWar, NeitherAnotherReadyReportNorALateJoinerChangesAFighter) {
   war.Do(red, motor::useItem{0}, motor::ImReady{});
   const float sp = red->spEnergy;
 
-  war.Enlist(blueTeam);
+  const ScriptedPlayer& blue = war.Enlist(blueTeam);
   ASSERT_EQ(war.Referee().rounds.Round(), 1);
   EXPECT_EQ(red->spEnergy, sp);
+  // Without them its clock would stay hidden and its wind at nought until the next round.
+  war.Step(2);
+  const auto round = blue.FromReferee().Last<referee_message::RoundTarget>();
+  EXPECT_EQ(round.Round, 1);
+  EXPECT_EQ(round.windDirect, red.FromReferee().Last<referee_message::AssignWind>().windDirect);
   EXPECT_EQ(red.Heard().Last<presentation::OAngleAction>().aim.range, war.Data().ThrowRange);
 }
 
