@@ -240,7 +240,8 @@ void Accounts::Recover(Request request, const Answer& answer) {
     return answer(Reply(Code::Refused, recoveryCodes.contains(account->id) ? wrongCode : noCode));
   }
   auto spent = recoveryCodes.extract(account->id);
-  if (!SetPassword(*account, request.Field("rNewPassword"), answer)) {
+  // One who had the old password may hold a session: after a reset none is kept.
+  if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer)) {
     recoveryCodes.insert(std::move(spent));
     answer(Reply(Code::Refused, busy));
   }
@@ -255,7 +256,10 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
           if (const std::string_view problem = NewPasswordProblem(kept); !problem.empty()) {
             return answer(Reply(Code::Refused, problem));
           }
-          if (!SetPassword(*known, kept.Field("rNewPassword"), answer)) {
+          // The one who changed it stays in; another log-in, even one made while the hash ran,
+          // ends.
+          if (!SetPassword(*known, kept.Field("rNewPassword"),
+                           std::string(Trim(kept.Field("rTempId"))), answer)) {
             answer(Reply(Code::Refused, busy));
           }
         });
@@ -278,17 +282,25 @@ net::Json Accounts::Welcome(const Account& account) {
       .Set("drequest", account.drequest);
 }
 
-bool Accounts::SetPassword(const Account& account, std::string password, const Answer& answer) {
-  auto set = answer.Later<std::string>([this, email = account.email, answer](std::string hash) {
-    Account* known = backend.world.FindAccount(email);
-    if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
-    known->passwordHash = std::move(hash);
-    // Its owner has shown itself, by a mailed code or the old password: the guesses before count
-    // no more.
-    failedTries.erase(known->id);
-    heldUp.erase(known->id);
-    answer(Reply(Code::Ok));
-  });
+bool Accounts::SetPassword(const Account& account, std::string password, std::string kept,
+                           const Answer& answer) {
+  auto set = answer.Later<std::string>(
+      [this, email = account.email, kept = std::move(kept), answer](std::string hash) {
+        Account* known = backend.world.FindAccount(email);
+        if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+        known->passwordHash = std::move(hash);
+        if (kept.empty()) {
+          tempIds.erase(known->id);
+        } else {
+          tempIds[known->id] = kept;
+        }
+        sessionsEnded.Emit(*known, kept);
+        // Its owner has shown itself, by a mailed code or the old password: the guesses before
+        // count no more.
+        failedTries.erase(known->id);
+        heldUp.erase(known->id);
+        answer(Reply(Code::Ok));
+      });
   return passwords.Hash(std::move(password), std::move(set));
 }
 

@@ -17,6 +17,9 @@ class Accounts : public Feature {
 
   // There is no post office: a code is printed on the console, and announced here.
   Signal<const Account&, const std::string&> mailed;
+  // A new password was set: every session but the one named (a temporary identity, or none)
+  // ends.
+  Signal<const Account&, const std::string&> sessionsEnded;
 
   // The account of that e-mail address, if `tempId` is from its latest log-in; else null.
   Account* Verify(std::string_view email, std::string_view tempId) const;
@@ -61,8 +64,10 @@ class Accounts : public Feature {
   net::Json VerifyEmail(Account& account, Request request);
 
   net::Json Welcome(const Account& account);
-  // Hashes and sets it. False, with nothing answered, when too many hashes wait already.
-  bool SetPassword(const Account& account, std::string password, const Answer& answer);
+  // Hashes and sets it, and ends every session of the account but `kept` (a temporary identity,
+  // or none). False, with nothing answered, when too many hashes wait already.
+  bool SetPassword(const Account& account, std::string password, std::string kept,
+                   const Answer& answer);
   net::Json Mail(const Account& account, Codes& codes);
   // Whether it is the code mailed to that account. A wrong one counts, and too many void the
   // code, so that it cannot be guessed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/text.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/features/configuration.h"
@@ -22,6 +23,15 @@ SignIn::SignIn(Backend& backend) : Feature(backend) {
   for (const char* entry : {"UpdateDataLog", "signInSelect"}) {
     backend.RefuseUnsaved(entry, [this](Peer& peer) { Refuse(peer, "InvalidSession"); });
   }
+  backend.Get<Accounts>().sessionsEnded.Connect(this, &SignIn::EndSession);
+}
+
+void SignIn::EndSession(const Account& account, const std::string& kept) {
+  const auto link = links.find(account.id);
+  if (link == links.end() || (!kept.empty() && link->second.tempId == kept)) return;
+  const Ref<Peer> peer = link->second.peer;
+  links.erase(link);
+  if (peer) Refuse(*peer, "InvalidSession");
 }
 
 void SignIn::OnWayIn(std::string event, Step step) {
@@ -37,13 +47,13 @@ void SignIn::Identify(Peer& peer, const net::Json& data) {
   // Each menu scene signs in again as it starts. A second session reply would reload it for ever.
   if (backend.FindPlayer(peer) != nullptr || !data.Has("dataVersion")) return;
 
-  const Account* account =
-      backend.Get<Accounts>().Verify(TextIn(data, "email"), TextIn(data, "tempIdentity"));
+  const std::string tempId(Trim(TextIn(data, "tempIdentity")));
+  const Account* account = backend.Get<Accounts>().Verify(TextIn(data, "email"), tempId);
   if (account == nullptr) return Refuse(peer, "InvalidSession");
 
   peer.MarkSignedIn();
   std::erase_if(links, [&](const auto& entry) { return entry.second.peer.Get() == &peer; });
-  const Link older = std::exchange(links[account->id], {peer, account});
+  const Link older = std::exchange(links[account->id], {peer, account, tempId});
   if (older.peer) Refuse(*older.peer, "DoubleLog");
   peer.Emit("UpdateData", backend.Get<Configuration>().UpdateData(NumberIn(data, "dataVersion")));
 }

@@ -18,6 +18,7 @@ class SignIn : public Feature {
   struct Link {
     Ref<Peer> peer;
     const Account* account = nullptr;
+    std::string tempId;  // the session it showed
   };
 
   // For a connection that has shown its identity and has no character yet.
@@ -30,6 +31,8 @@ class SignIn : public Feature {
   void SelectCharacter(Peer& peer, const Account& account, const net::Json& data);
   void Enter(Peer& peer, Character& character);
   void Refuse(Peer& peer, std::string_view event);
+  // Its password changed: a connection that showed another session than `kept` goes.
+  void EndSession(const Account& account, const std::string& kept);
 
   std::map<int, Link> links;  // by account
 };

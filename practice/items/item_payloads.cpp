@@ -42,6 +42,8 @@ void WriteItemTexts(net::Json& row, const Item& item) {
   set("Element", item.Element);
   set("ElementLevel", item.ElementLevel);
   set("Bound", item.Bound);
+  // The colour of dyed hair or a dyed cape, under the bag's own key.
+  set("ItemId", item.ItemId);
 }
 
 net::Json FullInventory(const Character& character, const Bag& bag, int view) {

@@ -68,6 +68,7 @@ void SessionEvents::ListenForScenes() {
 void SessionEvents::ListenForEndings() {
   link.On("InvalidSession", this, [this] {
     runtime.Log().Warn(">>>>>InvalidSession>>>>>>>>>> ");
+    runtime.Service<UserAccountHash>().SessionEnded = true;
     link.Close();
     flow.ReturnToTitle();
   });

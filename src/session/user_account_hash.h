@@ -21,6 +21,9 @@ struct ServerInfo {
 struct UserAccountHash {
   // The last session ended by a log-in elsewhere; the title screen says so once.
   bool DoubleLog = false;
+  // The backend no longer knows the last session (its password was changed, say); the title
+  // screen says so once.
+  bool SessionEnded = false;
 
   std::string LogClusterIP;
   std::string LogClusterPort;

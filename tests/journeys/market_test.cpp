@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/text.h"
+#include "items/widgets/equipment_slot.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "session/network_client.h"
@@ -369,6 +370,50 @@ TEST_F(MailJourney, LettersOfUnknownKindsAndItemsDrawPlainRows) {
   EXPECT_EQ(Titles(), (std::vector<std::string>{"System Gift", "Dungeons", "", ""}));
   EXPECT_EQ(ada.TextOf("badge0"), "4");
   ada.Shot("mail/strange");
+}
+
+// A dyed piece listed or mailed is drawn in its colour, as in the bag.
+TEST_F(MailJourney, DyedPiecesKeepTheirColoursInTheMailAndTheMarket) {
+  constexpr int dye = 5;
+  items::Item hair{.TypeClass = Kind::Hair, .EquipmenId = 3, .Quantity = 1, .ItemId = dye};
+  items::Item cape{.TypeClass = Kind::Cape, .EquipmenId = 2, .Quantity = 1, .ItemId = dye};
+  cape.Bound = items::tradable;
+  Send(practice::MailKind::SystemGift, {.item = hair});
+  Send(practice::MailKind::SystemGift, {.item = cape});
+  const int now = static_cast<int>(game.Backend().Now().time_since_epoch().count());
+  game.Backend().world.data.Get<practice::MarketStock>().listings.push_back(
+      {.id = "L1",
+       .owner = ada.Character().id,
+       .posted = now,
+       .expires = now + 3600,
+       .price = 500,
+       .item = cape});
+  const auto colours = [&](std::string_view rows) {
+    std::vector<int> found;
+    for (ui::Widget* row : ada.Find<ui::Widget>(rows).ShownChildren()) {
+      ada.GetRuntime().GetWorld().FindIf([&](Object& object) {
+        const auto* slot = object.Find<items::EquipmentSlot>();
+        const Object* above = &object;
+        while (above != nullptr && above != &row->GetObject()) above = above->Parent();
+        if (slot == nullptr || above == nullptr) return false;
+        found.push_back(slot->GetItem().ItemId);
+        return true;
+      });
+    }
+    return found;
+  };
+
+  Open();
+  EXPECT_THAT(colours("MailPos"), testing::ElementsAre(dye, dye));
+  ada.Shot("mail/dyed");
+  ada.Tap("closeMailBtn");
+  ada.Wait(0.3f);
+  ada.Tap("openAuction");
+  ada.Wait(0.3f);
+  ada.Tap("kind4");
+  ada.Wait(0.5f);
+  EXPECT_THAT(colours("EquipmentPos"), testing::ElementsAre(dye));
+  ada.Shot("market/dyed");
 }
 
 }  // namespace

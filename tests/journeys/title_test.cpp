@@ -387,6 +387,30 @@ TEST(Link, ASecondLogInSendsTheFirstToTheTitle) {
   EXPECT_EQ(game.Backend().Players().size(), 1U);
 }
 
+// One who learnt the password and is in the town is sent out once the owner changes it.
+TEST(Link, ANewPasswordSendsAnEarlierSessionToTheTitle) {
+  Journey game;
+  Client& thief = game.NewPlayer("Adaline");
+  Client& owner = AtLogInForm(game);
+  LogIn(owner, Journey::EmailOf("Adaline"), Journey::password);
+  owner.WaitFor("Enter");
+  owner.Tap("Account");
+  owner.Tap("openChangeBtn");
+  owner.Type("passwordField", Journey::password);
+  owner.Type("newPasswordField", "another horse");
+  owner.Type("confirmField", "another horse");
+  owner.Tap("changeBtn");
+  owner.WaitForText("Password Changed Success");
+
+  thief.WaitForScene("StartUp");
+  thief.WaitForText("Your session has ended. Please log in again.");
+  thief.Wait(fadeSeconds);
+  thief.Shot("session/session_ended");
+  thief.Tap("doubleLogBtn");
+  EXPECT_FALSE(thief.Shows("doubleLogBtn"));
+  EXPECT_TRUE(game.Backend().Players().empty());
+}
+
 TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
   Journey game;
   Client& client = game.NewPlayer("Adaline");

@@ -207,6 +207,91 @@ TEST(PracticeCore, ANewPasswordFromAMailedCodeEndsTheHoldUp) {
   EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
 }
 
+// One who learnt the old password must not stay in once the owner sets a new one: a change keeps
+// only the changer's session, a reset by mailed code none.
+TEST(PracticeCore, ANewPasswordEndsTheSessionsOpenedBefore) {
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "change");
+    Rig rig;
+    Backend& backend = *rig.backend;
+    std::string mailed;
+    backend.Get<Accounts>().mailed.Connect(
+        &rig, [&](const Account&, const std::string& code) { mailed = code; });
+    const std::string email = "ada@example.com";
+    ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+    const Account& account = *backend.world.FindAccount(email);
+    backend.Get<Characters>().CreateNewcomer(account, "Ada", female);
+    const auto logIn = [&] {
+      return net::Json::Parse(
+                 rig.Post("/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}})
+                     .body)
+          ->Text("tempId");
+    };
+    const auto enter = [&](net::SocketClient& link, std::vector<std::string>& heard,
+                           const std::string& tempId) {
+      for (const char* event : {"signIn", "InvalidSession", "DoubleLog"}) {
+        link.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+      }
+      link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+      rig.runtime.Run(0.2f);
+      link.Emit("signIn", net::Json::Object(
+                              {{"tempIdentity", tempId}, {"email", email}, {"dataVersion", 0}}));
+      link.Emit("UpdateDataLog");
+      rig.runtime.Run(0.2f);
+    };
+
+    // The thief is in the town; the owner logs in after it and changes or resets the password.
+    const std::string thiefs = logIn();
+    net::SocketClient thief(rig.runtime);
+    std::vector<std::string> thiefHeard;
+    enter(thief, thiefHeard, thiefs);
+    ASSERT_THAT(thiefHeard, testing::ElementsAre("signIn"));
+    const std::string owners = logIn();
+    const net::Form session = {{"rTempId", owners}, {"rEmail", email}};
+    if (reset) {
+      ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+      ASSERT_EQ(rig.Code("/account/recover", {{"rEmail", email},
+                                              {"rCode", mailed},
+                                              {"rNewPassword", "other horse"},
+                                              {"rConfirmPassword", "other horse"}}),
+                0);
+    } else {
+      ASSERT_EQ(rig.Code("/account/changepass", {{"rPassword", "secret horse"},
+                                                 {"rNewPassword", "other horse"},
+                                                 {"rConfirmPassword", "other horse"},
+                                                 {"rTempId", owners},
+                                                 {"rEmail", email}}),
+                0);
+    }
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(thiefHeard, testing::ElementsAre("signIn", "InvalidSession"));
+    EXPECT_TRUE(backend.Players().empty());
+
+    // Coming back with the old identity does not let it in again.
+    net::SocketClient again(rig.runtime);
+    std::vector<std::string> againHeard;
+    enter(again, againHeard, thiefs);
+    EXPECT_THAT(againHeard, testing::ElementsAre("InvalidSession"));
+    EXPECT_EQ(rig.Code("/account/verifyrequest", session), reset ? 1 : 0);
+
+    if (!reset) {
+      // The changer goes on into the town, and a second change ends nothing of its own.
+      net::SocketClient owner(rig.runtime);
+      std::vector<std::string> ownerHeard;
+      enter(owner, ownerHeard, owners);
+      ASSERT_EQ(rig.Code("/account/changepass", {{"rPassword", "other horse"},
+                                                 {"rNewPassword", "third horse"},
+                                                 {"rConfirmPassword", "third horse"},
+                                                 {"rTempId", owners},
+                                                 {"rEmail", email}}),
+                0);
+      rig.runtime.Run(0.2f);
+      EXPECT_THAT(ownerHeard, testing::ElementsAre("signIn"));
+      EXPECT_EQ(backend.Players().size(), 1U);
+    }
+  }
+}
+
 TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
   // At the real cost, so that a hash is still being worked out when the next request comes.
   Rig rig({}, common::HashCost::Normal);

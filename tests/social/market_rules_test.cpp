@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include "practice/items/item_payloads.h"
+#include "social/mail/mail_list.h"
 #include "social/market/auction_sell.h"
+#include "social/market/listing.h"
 #include "social/market/qualities.h"
 
 namespace craterwind::social {
@@ -26,6 +29,23 @@ TEST(MarketRules, TimeLeftCountsDaysThenHoursAndMinutes) {
                                     {0, "Expire Soon"},
                                     {-day, "Expire Soon"}}) {
     EXPECT_EQ(TimeLeft(left), shown) << left;
+  }
+}
+
+// Dyed hair and a dyed cape show in their colours in the market's and the mailbox's rows as in
+// the bag; a row from a backend that sends no colour shows the style's own.
+TEST(MarketRules, RowsKeepTheColourOfADyedPiece) {
+  for (const Kind kind : {Kind::Cape, Kind::Hair}) {
+    net::Json row = net::Json::Object();
+    practice::WriteItemTexts(row, {.TypeClass = kind, .EquipmenId = 3, .Quantity = 1, .ItemId = 5});
+    EXPECT_EQ(ReadListing(net::FromJson<AssetList>(row)).item.ItemId, 5) << items::Number(kind);
+    EXPECT_EQ(RowItem(net::FromJson<MailList>(row)).ItemId, 5) << items::Number(kind);
+
+    net::Json plain = net::Json::Object();
+    for (const std::string& key : row.Keys()) {
+      if (key != "ItemId") plain.Set(key, row.At(key));
+    }
+    EXPECT_EQ(RowItem(net::FromJson<AssetList>(plain)).ItemId, 0);
   }
 }
 

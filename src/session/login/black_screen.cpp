@@ -27,7 +27,12 @@ void BlackScreen::OnCreate() {
 
 void BlackScreen::OnStart() {
   recalling = Start(logIn->RecallPassword());
-  if (std::exchange(Service<UserAccountHash>().DoubleLog, false)) {
+  auto& session = Service<UserAccountHash>();
+  const bool ended = std::exchange(session.SessionEnded, false);
+  if (std::exchange(session.DoubleLog, false)) {
+    DoubleLogPanel->Show();
+  } else if (ended) {
+    doubleLogText->SetText("Your session has ended. Please log in again.");
     DoubleLogPanel->Show();
   } else {
     Start(GetDataServer());

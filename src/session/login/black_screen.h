@@ -36,6 +36,7 @@ class BlackScreen : public Behaviour {
   Bound<Object> maintenance{this, "maintenancePanel"};
   Bound<ui::Text> maintenanceTxt{this, "maintenanceText"};
   Bound<Object> DoubleLogPanel{this, "doubleLogPanel"};
+  Bound<ui::Text> doubleLogText{this, "doubleLogText"};
   Bound<ui::Button> doubleLogBtn{this, "doubleLogBtn"};
   Bound<ui::Text> versionText{this, "versionText"};
   std::string UpdateLink;

@@ -14,11 +14,13 @@ struct MailList {
   int ActionType = 0, Prize = 0, PrizeType = 0, DateExp = 0, Status = 0;
   std::string TypeClass, EquipmenId, Quantity, level, levelExp, EnergyLvl, EnergyExp, Synthesis1,
       SynthesisValue1, Synthesis2, SynthesisValue2, Synthesis3, SynthesisValue3, Synthesis4,
-      SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound;
+      SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound,
+      ItemId;  // the colour of dyed hair or a dyed cape, which an older backend does not send
   CRATERWIND_KEYS(_id, Owner, ActionType, Prize, PrizeType, DateExp, Status, TypeClass, EquipmenId,
                   Quantity, level, levelExp, EnergyLvl, EnergyExp, Synthesis1, SynthesisValue1,
                   Synthesis2, SynthesisValue2, Synthesis3, SynthesisValue3, Synthesis4,
-                  SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound);
+                  SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound,
+                  ItemId);
 };
 
 // The payload of "ClaimInbox".

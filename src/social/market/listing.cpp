@@ -49,6 +49,7 @@ items::Item ShownItem(items::Item item) {
           .Quality = item.Quality,
           .Bound = item.Bound,
           .Gender = item.Gender,
+          .ItemId = item.ItemId,
           .Numb = item.Numb,
           .Function = item.Function,
           .FunctionPer = item.FunctionPer,

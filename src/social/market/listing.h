@@ -14,11 +14,13 @@ struct AssetList {
   std::string _id, Owner, DatePost, DateExp, Price, Status, CharName, TypeClass, EquipmenId,
       Quantity, level, levelExp, EnergyLvl, EnergyExp, Synthesis1, SynthesisValue1, Synthesis2,
       SynthesisValue2, Synthesis3, SynthesisValue3, Synthesis4, SynthesisValue4, Synthesis5,
-      SynthesisValue5, Element, ElementLevel, Bound;
+      SynthesisValue5, Element, ElementLevel, Bound,
+      ItemId;  // the colour of dyed hair or a dyed cape, which an older backend does not send
   CRATERWIND_KEYS(_id, Owner, DatePost, DateExp, Price, Status, CharName, TypeClass, EquipmenId,
                   Quantity, level, levelExp, EnergyLvl, EnergyExp, Synthesis1, SynthesisValue1,
                   Synthesis2, SynthesisValue2, Synthesis3, SynthesisValue3, Synthesis4,
-                  SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound);
+                  SynthesisValue4, Synthesis5, SynthesisValue5, Element, ElementLevel, Bound,
+                  ItemId);
 };
 
 // The payload of "BuyAuction" and "CancelAuction".
@@ -54,6 +56,7 @@ items::Item RowItem(const Row& row) {
                    .Quantity = number(row.Quantity),
                    .Bound = number(row.Bound),
                    .Gender = 1,
+                   .ItemId = number(row.ItemId),
                    .level = number(row.level),
                    .levelExp = ParseFloat(row.levelExp).value_or(0),
                    .EnergyLvl = number(row.EnergyLvl),
