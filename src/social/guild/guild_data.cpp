@@ -185,6 +185,14 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Resign Succesfull");
   });
+  // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
+  // the treasury: the panel asks for its figures again rather than show the old wealth after.
+  for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
+    link.On(event, this, [this] {
+      if (!Service<session::UserAccountManager>().GuildDataOpen) return;
+      Service<session::NetworkClient>().Emit("GetDataLog");
+    });
+  }
   link.On("UpdateNoti", this, &GuildData::UpdateNoti);
   link.On("UpdatePromo", this, &GuildData::UpdatePromo);
   link.On("UpdateTitle", this, &GuildData::UpdateTitle);
