@@ -466,7 +466,13 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
 // does after a walk to the left, and in the middle.
 TEST(Hub, AHandsWordsLeaveTheOwnPlateReadable) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  // A plate of two lines, with a long guild name.
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) {
+    character.tutorial = 0;
+    character.guildId = "1";
+    character.guildName = "Sky Foxes of the Far";
+    character.guildPos = 10;
+  });
   ada.Tap("welcomeBtn");
   const Ref<Object> own = AvatarOf(ada, ada);
   const Object& plate = *own->Get<socket_modes::PlayerManagerMP>().Plate();
