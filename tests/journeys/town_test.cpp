@@ -462,6 +462,53 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
   }
 }
 
+// What a hand says leaves the own plate readable where the camera holds the avatar aside, as it
+// does after a walk to the left, and in the middle.
+TEST(Hub, AHandsWordsLeaveTheOwnPlateReadable) {
+  Journey game;
+  // A plate of two lines, with a long guild name.
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) {
+    character.tutorial = 0;
+    character.guildId = "1";
+    character.guildName = "Sky Foxes of the Far";
+    character.guildPos = 10;
+  });
+  ada.Tap("welcomeBtn");
+  const Ref<Object> own = AvatarOf(ada, ada);
+  const Object& plate = *own->Get<socket_modes::PlayerManagerMP>().Plate();
+  const Ref<Camera> camera = Camera::Main(ada.GetRuntime());
+  const auto plateOnWindow = [&] {
+    const float unit = plate.Get<ui::Canvas>().unit;
+    const Vec2 size =
+        plate.Children().front()->Get<ui::Widget>().Measure({ui::unbounded, ui::unbounded}) / unit;
+    const Vec2 top = own->position + plate.position;
+    const Vec2 topLeft = camera->WorldToWindow({top.x - size.x / 2, top.y});
+    const Vec2 bottomRight = camera->WorldToWindow({top.x + size.x / 2, top.y - size.y});
+    return Rect{topLeft, bottomRight - topLeft};
+  };
+  Vec2& window = ada.Service<Input>().window;
+  for (const char* walk : {"", "Button2", "Button1"}) {
+    if (*walk != 0) Walk(ada, walk, 1);
+    ada.Wait(4);  // the camera settles ahead of the avatar
+    for (const auto& [step, words] :
+         {std::pair{0, "Your first battle"}, std::pair{3, "Try the arena"}}) {
+      ada.Player().Emit("TutorialEmit", Json::Object({{"tutorial", step}}));
+      ada.Wait(0.2f);
+      for (const Vec2 size : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2560, 1440}}) {
+        window = size;
+        ada.Service<ui::Desk>().Arrange();
+        ada.Wait(0.05f);
+        EXPECT_TRUE(ada.Find<ui::Widget>(words).WindowBox().Intersection(plateOnWindow()).Empty())
+            << words << " covers the own plate at " << size.x << "x" << size.y << " after "
+            << (*walk != 0 ? walk : "arriving");
+      }
+      window = {1280, 720};
+      ada.Service<ui::Desk>().Arrange();
+      ada.Shot(fmt::format("town/hand_words_{}_{}", step, *walk != 0 ? walk : "rest"));
+    }
+  }
+}
+
 // The banner says what the server configuration's demo text says, however long.
 TEST(Hub, ALongDemoBannerKeepsOffTheButtons) {
   Journey game;

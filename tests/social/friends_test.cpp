@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/mail.h"
@@ -55,6 +56,14 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.Tap("searchBtn");
   ada.WaitUntil([&] { return Rows(ada, "SearchPos").size() == 1; });
   EXPECT_FALSE(ada.Shows("noMatches"));
+  // Benedict has no guild: his name stands in the middle of the row, over no empty line.
+  ada.Service<ui::Desk>().Arrange();
+  Object& found = *Rows(ada, "SearchPos")[0];
+  const Rect line = found.Get<ui::Widget>().WindowBox();
+  const Rect name = found.Part<ui::Widget>("Namext").WindowBox();
+  ASSERT_FALSE(name.Empty());
+  EXPECT_NEAR(name.Centre().y, line.Centre().y, 2);
+  ada.Shot("social/friends_search");
   ada.Type("SearchField", "Nobody Here");
   ada.Tap("searchBtn");
   ada.WaitForText("Nobody goes by that name");

@@ -2,6 +2,7 @@
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
 #include <gmock/gmock.h>
 
+#include "avatar/name_plate.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,16 @@ ui::Widget& RowOf(Client& client, std::string_view list, std::string_view name) 
     if (row->Part<ui::Text>("NameTxt").GetText() == name) return row->Get<ui::Widget>();
   }
   Fail("{} is not in {}", name, list);
+}
+
+// The guild and rank on the player's own name plate in the town, as "guild / rank".
+std::string OwnPlate(Client& client) {
+  Object& plate = client.Service<session::MenuHub>().ownAvatar->Plate()->GetObject();
+  const auto shown = [&](std::string_view name) {
+    Object& text = plate.Part(name);
+    return text.Shown() ? text.Get<ui::Text>().GetText() : std::string();
+  };
+  return shown("GuildNameTMP") + " / " + shown("PosNameTMP");
 }
 
 practice::Guild& GuildOf(Journey& game, Client& client) {
@@ -57,6 +68,8 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_EQ(ada.TextOf("GuildNameTxt"), "Comet Owls");
   const std::string gid = ada.Character().guildId;
   EXPECT_EQ(ada.Service<session::UserAccountManager>().MyGuildId, gid);
+  // The founder's own plate shows the guild at once, as the others' screens do.
+  EXPECT_EQ(OwnPlate(ada), "Comet Owls / Great General");
 
   // Benedict finds it by search and applies; Cyrus applies from the list.
   ben.Tap("openGuild");
@@ -88,6 +101,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.WaitForText("My Guild");
   ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
   EXPECT_EQ(ben.Character().guildId, gid);
+  EXPECT_EQ(OwnPlate(ben), "Comet Owls / Recruit");
 
   // Promoted and demoted again from the member list.
   ada.Tap("dataTab0");
@@ -200,6 +214,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_FALSE(ben.Shows("ConfirmDonate")) << "a dialog of the guild goes with its panel";
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, "0");
   EXPECT_EQ(ben.Character().guildId, "0");
+  EXPECT_EQ(OwnPlate(ben), " / ");
   // Out of the guild, he may apply from its profile view, which the boards open.
   ben.Service<session::MenuHub>().OpenGuild(gid);
   ben.WaitFor("ApplyBtnProfile");
@@ -224,6 +239,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   cyd.WaitForText("You Quit The Guild");
   EXPECT_EQ(cyd.Character().guildId, "0");
   EXPECT_EQ(cyd.Service<session::UserAccountManager>().MyGuildId, "0");
+  EXPECT_EQ(OwnPlate(cyd), " / ");
 
   // As it was, after a restart.
   const net::Json before = GuildOf(game, ada);

@@ -173,6 +173,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.Tap("openGuild");
   ada.WaitFor("openLandsBtn");
   ada.WaitForText("Benedict");
+  EXPECT_EQ(ada.TextOf("GuildWealthTxt"), "1,000");
   ada.ShotEverySize("social/guild_lands_button");
   ada.Tap("openLandsBtn");
   ada.WaitForText("Sky Foxes");
@@ -193,6 +194,8 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.ShotEverySize("social/military_advisor");
   ada.Tap("closeAdvisorBtn");
   EXPECT_EQ(guilds.Find("4")->wealthpoints, 800);
+  // The guild panel under the map shows what the treasury has left.
+  ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "800"; });
   EXPECT_EQ(ada.TextOf("pin1/enemNameTxt"), "vs Puddle Guard");
   EXPECT_FALSE(ada.Shows("pin1/atkBtn"));
 
@@ -204,6 +207,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.Tap("buyCannonBtn");
   ada.WaitUntil([&] { return ada.Shows("CannonCheck0"); });
   EXPECT_EQ(guilds.Find("4")->wealthpoints, 800 - 300);
+  ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "500"; });
   ada.ShotEverySize("social/war_caravans");
   ada.Tap("closeCannonBtn");
   ada.Tap("closeWarRoomBtn");

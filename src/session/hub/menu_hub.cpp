@@ -1,5 +1,6 @@
 #include "session/hub/menu_hub.h"
 
+#include "avatar/name_plate.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 
@@ -46,6 +47,14 @@ void MenuHub::Redress(const avatar::Look& look) const {
   if (!ownAvatar) return;
   ownAvatar->Redress(look);
   Menu().userInfo->ShowFace(look);
+}
+
+void MenuHub::ShowOwnGuild(const std::string& guild, const std::string& position) const {
+  if (!ownAvatar) return;
+  avatar::CharManager& own = *ownAvatar;
+  own.GuildName = guild;
+  own.PosName = position;
+  if (avatar::NamePlate* plate = own.Plate()) plate->SetNames(own.CharName, guild, position);
 }
 
 }  // namespace craterwind::session

@@ -45,6 +45,9 @@ class MenuHub : public Tracked {
   void TakeOwnSpawn(const net::Json& spawn, avatar::CharManager& avatar);
   // Shows a new look on the own avatar and in the hub's portrait.
   void Redress(const avatar::Look& look) const;
+  // Shows a new guild and rank on the own name plate; empty texts for none. The backend tells the
+  // others with a new "spawn", but sends none to the player itself.
+  void ShowOwnGuild(const std::string& guild, const std::string& position) const;
 
   // False when the bag must be asked for again: whoever gives or takes an item clears it.
   bool AlreadyBagdata = false;

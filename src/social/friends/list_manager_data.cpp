@@ -44,6 +44,8 @@ void ListManager::OnCreate() {
 void ListManager::LoadStart() {
   DellButton->Hide();
   GuildTxt->SetText(player.guildName);
+  // One without a guild has no second line: the name stands alone in the middle of the row.
+  GuildLine->Show(!IsBlank(player.guildName));
   Namext->SetText(player.charName);
   PosTxt->SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
   LevelTxt->SetText(std::to_string(player.level));

@@ -152,6 +152,7 @@ void GuildData::Listen() {
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;
+    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, TitleOf(rank::recruit));
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
@@ -172,6 +173,7 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     // The rank changes with the row, so the settings offer the new rank's tools.
     MyPosition = position;
+    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, title);
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = position;
@@ -183,6 +185,14 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Resign Succesfull");
   });
+  // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
+  // the treasury: the panel asks for its figures again rather than show the old wealth after.
+  for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
+    link.On(event, this, [this] {
+      if (!Service<session::UserAccountManager>().GuildDataOpen) return;
+      Service<session::NetworkClient>().Emit("GetDataLog");
+    });
+  }
   link.On("UpdateNoti", this, &GuildData::UpdateNoti);
   link.On("UpdatePromo", this, &GuildData::UpdatePromo);
   link.On("UpdateTitle", this, &GuildData::UpdateTitle);
@@ -195,14 +205,16 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Update Flag Has Been Successfull");
   });
-  // The session forgets the guild whether or not the panel is open.
+  // The session forgets the guild whether or not the panel is open, and so does the own plate.
   link.On("CloseGuildData", this, [this] {
+    Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     ClosedGuildData();
     Service<session::SharedNotice>().ErrorProfile("You Has Been Kicked in The Guild",
                                                   session::NoticeColor::Refusal);
   });
   link.On("QuitGuildData", this, [this] {
+    Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
     ClosedGuildData();
