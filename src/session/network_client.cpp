@@ -21,7 +21,10 @@ struct SignDatax {
 }  // namespace
 
 NetworkClient::NetworkClient(Runtime& runtime) : SocketClient(runtime), runtime(runtime) {
-  On("open", this, [&runtime] { runtime.Log().Info("Connection made to the server"); });
+  On("open", this, [this, &runtime] {
+    ++connections;
+    runtime.Log().Info("Connection made to the server");
+  });
   On("error", this, &NetworkClient::CountError);
   On("register", this, [this](const net::Json& data) {
     ClientID = data.Text("id");

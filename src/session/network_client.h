@@ -30,6 +30,8 @@ class NetworkClient final : public net::SocketClient {
   bool Running() const { return gstart; }
   // Whether the handshake has got as far as asking to sign in.
   bool AlreadyConnected() const { return alreadyConnect; }
+  // Counts the connections made, so that one can be told from the next.
+  int Connections() const { return connections; }
 
   void ClearAll() { cleared.Emit(); }
   // Stops delivering events, but stays connected.
@@ -46,6 +48,7 @@ class NetworkClient final : public net::SocketClient {
   bool gstart = false;
   bool alreadyConnect = false;
   int timerEnd = 0;  // transport errors since StartUp
+  int connections = 0;
 };
 
 }  // namespace craterwind::session

@@ -20,6 +20,7 @@ SessionEvents::SessionEvents(Runtime& runtime)
     // Without the answer the backend would wait for ever, and so would the player.
     const bool synced =
         this->runtime.Guard("UpdateData", [&] { SyncConfiguration(this->runtime, data); });
+    letIn = link.Connections();
     synced ? link.Emit("UpdateDataLog") : flow.ReturnToTitle();
   });
   link.On("signIn", this, &SessionEvents::TakeSessionReply);
@@ -68,7 +69,11 @@ void SessionEvents::ListenForScenes() {
 void SessionEvents::ListenForEndings() {
   link.On("InvalidSession", this, [this] {
     runtime.Log().Warn(">>>>>InvalidSession>>>>>>>>>> ");
-    runtime.Service<UserAccountHash>().SessionEnded = true;
+    // The backend ended a session that it had let in on this connection, as a new password does.
+    // One refused as it signs in, as by a backend that has restarted and knows it no more, goes
+    // back to the title to sign in afresh.
+    runtime.Service<UserAccountHash>().SessionEnded = letIn == link.Connections();
+    letIn = 0;
     link.Close();
     flow.ReturnToTitle();
   });

@@ -30,6 +30,8 @@ class SessionEvents : public Tracked {
   NetworkClient& link;
   SceneFlow& flow;
   UserAccountManager& session;
+  // The connection on which the backend last let this client in; 0 for none.
+  int letIn = 0;
 };
 
 }  // namespace craterwind::session
