@@ -69,6 +69,22 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return Letters(ada) == 2; });
 }
 
+// The third day's prize is an item: a tap on its picture, in the middle of the card, claims it.
+TEST(Rewards, ATapOnTodaysItemClaimsTheDay) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.data.Get<practice::RewardBook>().signedDays = 2;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  Object& today = *Rows(ada, "ListPos")[2];
+  ASSERT_TRUE(today.Part("focusObj").Shown());
+  ada.Tap(today.Part<ui::Widget>("equipmentSlot"));
+  ada.WaitUntil([&] { return today.Part("clearObj").Shown(); }, 3);
+  EXPECT_EQ(Letters(ada), 1U);
+}
+
 // A backend may keep a cycle longer than a week: its cards scroll, with today's in view.
 TEST(Rewards, ALongCycleScrollsToToday) {
   Journey game;

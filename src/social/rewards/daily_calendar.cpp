@@ -19,6 +19,8 @@ constexpr int mostDays = 35;
 
 void ListReward::OnCreate() {
   GetObject().Part<ui::Button>("ClaimBtn").clicked.Connect(this, &ListReward::ClaimReward);
+  // An item prize's slot is a button of its own in the middle of the card: it would take the tap.
+  equipmentSlot->GetObject().Get<ui::Button>().clicked.Connect(this, &ListReward::ClaimReward);
 }
 
 void ListReward::StartList() {
