@@ -65,11 +65,21 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
   } catch (const CLI::Success& request) {
     return parser->exit(request, out, err);
   } catch (const CLI::ParseError& error) {
-    std::string problem = error.what();
-    std::ranges::replace(problem, '\n', ' ');
-    err << parser->get_name() << ": " << problem << " (see --help)\n";
-    return usageExitCode;
+    return Say(error.what(), err);
   }
+}
+
+int CommandLine::Refuse(const WrongOption& wrong) const { return Say(wrong.what(), std::cerr); }
+
+int CommandLine::Refuse(const WrongOption& wrong, std::ostream& err) const {
+  return Say(wrong.what(), err);
+}
+
+int CommandLine::Say(const char* mistake, std::ostream& err) const {
+  std::string problem = mistake;
+  std::ranges::replace(problem, '\n', ' ');
+  err << parser->get_name() << ": " << problem << " (see --help)\n";
+  return usageExitCode;
 }
 
 }  // namespace craterwind::common
