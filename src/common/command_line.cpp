@@ -10,6 +10,12 @@ namespace {
 
 constexpr int usageExitCode = 2;
 
+// A value outside the range stands for "not given", as -1 for a battle that none was asked for:
+// --help would tell it as a default that the option itself refuses.
+CLI::Option* Ranged(CLI::Option* option, bool inRange) {
+  return inRange ? option->capture_default_str() : option;
+}
+
 }  // namespace
 
 struct CommandLine::Parser : CLI::App {
@@ -45,12 +51,14 @@ void CommandLine::Option(const std::string& name, std::vector<std::string>& valu
 
 void CommandLine::Option(const std::string& name, int& value, const std::string& help, int min,
                          int max) {
-  parser->add_option(name, value, help)->capture_default_str()->check(CLI::Range(min, max));
+  Ranged(parser->add_option(name, value, help), value >= min && value <= max)
+      ->check(CLI::Range(min, max));
 }
 
 void CommandLine::Option(const std::string& name, float& value, const std::string& help, float min,
                          float max) {
-  parser->add_option(name, value, help)->capture_default_str()->check(CLI::Range(min, max));
+  Ranged(parser->add_option(name, value, help), value >= min && value <= max)
+      ->check(CLI::Range(min, max));
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv) {

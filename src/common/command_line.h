@@ -28,8 +28,9 @@ template <class... Args>
 //   line.Option("--port", port, "Port to listen on", 0, 65535);
 //   if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 //
-// A variable keeps its value, which --help shows, when its option is not given. A name without
-// dashes is a positional argument.
+// A variable keeps its value when its option is not given, and --help shows it unless it lies
+// outside the option's range, as a value that stands for none does. A name without dashes is a
+// positional argument.
 //
 // A mistake that only the program can see once the line is parsed, as two options that go one at a
 // time, is a WrongOption, which Refuse says as Parse says its own:
