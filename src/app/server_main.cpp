@@ -1,5 +1,6 @@
 // craterwind-server: runs one battle at a time, on the backend's orders.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/core/text.h"
 #include "engine/module.h"
 #include "engine/scene/assets.h"
+#include "net/http.h"
 #include "net/module.h"
 #include "net/multiplayer/server_manager.h"
 
@@ -73,8 +75,12 @@ int Main(int argc, const char* const* argv) {
   if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
   try {
-    if (!config.backend.starts_with("ws://"))
-      common::RefuseOption("--backend needs ws://HOST:PORT");
+    // Checked as the link will read it: an address without a host or with a port past 65535
+    // would be tried again and again for ever.
+    const std::optional<net::Url> backend = net::Url::Parse(config.backend);
+    if (!backend || backend->scheme != "ws") {
+      common::RefuseOption("--backend needs ws://HOST:PORT, not \"{}\"", config.backend);
+    }
     SetListenAddress(config, listen);
   } catch (const common::WrongOption& wrong) {
     return line.Refuse(wrong);
