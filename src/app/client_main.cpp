@@ -72,23 +72,24 @@ void Declare(common::CommandLine& line, ClientOptions& options) {
   line.Option("--community-link", deployment.communityLink, "Invitation to the community chat");
 }
 
+// What the parser cannot judge alone.
 void Check(const ClientOptions& options) {
   const auto url = net::Url::Parse(options.deployment.configUrl);
   if (!url || !url->scheme.starts_with("http")) {
-    Fail("give --config-url an http(s) address, or play alone with: craterwind-practice --play");
+    common::RefuseOption(
+        "give --config-url an http(s) address, or play alone with: craterwind-practice --play");
   }
   // It becomes a file's name.
   const auto plain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '-' || c == '_'; };
   if (options.profile.empty() || !std::ranges::all_of(options.profile, plain)) {
-    Fail("--profile takes letters, digits, '-' and '_'");
+    common::RefuseOption("--profile takes letters, digits, '-' and '_'");
   }
   if (options.drawing != "auto" && options.drawing != "card" && options.drawing != "painter") {
-    Fail("--draw takes auto, card or painter");
+    common::RefuseOption("--draw takes auto, card or painter");
   }
 }
 
 void Play(ClientOptions options, LogSink log) {
-  Check(options);
   options.window.drawing = options.drawing == "card"      ? desktop::Drawing::Card
                            : options.drawing == "painter" ? desktop::Drawing::Painter
                                                           : desktop::Drawing::Automatic;
@@ -124,6 +125,11 @@ int main(int argc, char** argv) {
                            "CRATERWIND_CONFIG_PASSWORD and CRATERWIND_WEB_PASSWORD.");
   app::Declare(line, options);
   if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
+  try {
+    app::Check(options);
+  } catch (const common::WrongOption& wrong) {
+    return line.Refuse(wrong);
+  }
 
   const LogSink log = ConsoleSink("client");
   try {

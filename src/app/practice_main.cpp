@@ -54,10 +54,10 @@ void Declare(common::CommandLine& line, PracticeOptions& options) {
 // A quick battle shares neither world nor settings with the real game, so both can run at once.
 void KeepBattleApart(PracticeOptions& options) {
   if (options.battleMode == unset) {
-    if (options.battleMap != unset) Fail("--map needs --battle");
+    if (options.battleMap != unset) common::RefuseOption("--map needs --battle");
     if (options.field == unset) return;
   } else if (options.field != unset) {
-    Fail("--field and --battle go one at a time");
+    common::RefuseOption("--field and --battle go one at a time");
   }
   const char* apart = options.field == unset ? "battle" : "field";
   options.folder += fmt::format("/{}", apart);
@@ -137,20 +137,23 @@ int Host(PracticeOptions options, LogSink log) {
 int main(int argc, char** argv) {
   using namespace craterwind;
   const LogSink log = ConsoleSink("practice");
+  app::PracticeOptions options;
+  common::CommandLine line("craterwind-practice",
+                           "A stand-in for the backend and hosting services, on this machine.");
   try {
-    app::PracticeOptions options;
-    common::CommandLine line("craterwind-practice",
-                             "A stand-in for the backend and hosting services, on this machine.");
     app::Declare(line, options);
     if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
     // Without a client of its own they would be dropped without a word, as a mistyped --play is.
     if (!options.play && !options.clientArguments.empty()) {
-      Fail("\"{}\" is for a client, which only --play opens", options.clientArguments.front());
+      common::RefuseOption("\"{}\" is for a client, which only --play opens",
+                           options.clientArguments.front());
     }
     app::KeepBattleApart(options);
     const practice::FileLock hosting(options.folder + "/backend.lock");
     return hosting.Held() ? app::Host(options, log) : app::Join(options);
+  } catch (const common::WrongOption& wrong) {
+    return line.Refuse(wrong);
   } catch (const std::exception& failure) {
     Logger(log).Error("{}", failure.what());
     return EXIT_FAILURE;

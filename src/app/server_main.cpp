@@ -1,5 +1,6 @@
 // craterwind-server: runs one battle at a time, on the backend's orders.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/core/text.h"
 #include "engine/module.h"
 #include "engine/scene/assets.h"
+#include "net/http.h"
 #include "net/module.h"
 #include "net/multiplayer/server_manager.h"
 
@@ -31,7 +33,7 @@ void SetListenAddress(battle_server::ServerConfig& config, const std::string& ad
   const std::size_t colon = address.rfind(':');
   const int port = ParseInt(address.substr(colon + 1)).value_or(-1);
   if (colon == std::string::npos || colon == 0 || port < 0 || port > highestPort) {
-    Fail("--listen needs HOST:PORT, not \"{}\"", address);
+    common::RefuseOption("--listen needs HOST:PORT, not \"{}\"", address);
   }
   config.listenHost = address.substr(0, colon);
   config.listenPort = port;
@@ -72,8 +74,17 @@ int Main(int argc, const char* const* argv) {
   line.Option("--process-id", config.processId, "The hosting service's id for this process");
   if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 
-  if (!config.backend.starts_with("ws://")) Fail("--backend needs ws://HOST:PORT");
-  SetListenAddress(config, listen);
+  try {
+    // Checked as the link will read it: an address without a host or with a port past 65535
+    // would be tried again and again for ever.
+    const std::optional<net::Url> backend = net::Url::Parse(config.backend);
+    if (!backend || backend->scheme != "ws") {
+      common::RefuseOption("--backend needs ws://HOST:PORT, not \"{}\"", config.backend);
+    }
+    SetListenAddress(config, listen);
+  } catch (const common::WrongOption& wrong) {
+    return line.Refuse(wrong);
+  }
   config.registrationPassword = RequiredPassword(battle_server::registrationPasswordVariable);
   config.maintenancePassword = RequiredPassword(battle_server::maintenancePasswordVariable);
   return Serve(std::move(config));

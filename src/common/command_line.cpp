@@ -10,6 +10,12 @@ namespace {
 
 constexpr int usageExitCode = 2;
 
+// A value outside the range stands for "not given", as -1 for a battle that none was asked for:
+// --help would tell it as a default that the option itself refuses.
+CLI::Option* Ranged(CLI::Option* option, bool inRange) {
+  return inRange ? option->capture_default_str() : option;
+}
+
 }  // namespace
 
 struct CommandLine::Parser : CLI::App {
@@ -45,12 +51,14 @@ void CommandLine::Option(const std::string& name, std::vector<std::string>& valu
 
 void CommandLine::Option(const std::string& name, int& value, const std::string& help, int min,
                          int max) {
-  parser->add_option(name, value, help)->capture_default_str()->check(CLI::Range(min, max));
+  Ranged(parser->add_option(name, value, help), value >= min && value <= max)
+      ->check(CLI::Range(min, max));
 }
 
 void CommandLine::Option(const std::string& name, float& value, const std::string& help, float min,
                          float max) {
-  parser->add_option(name, value, help)->capture_default_str()->check(CLI::Range(min, max));
+  Ranged(parser->add_option(name, value, help), value >= min && value <= max)
+      ->check(CLI::Range(min, max));
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv) {
@@ -65,11 +73,21 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
   } catch (const CLI::Success& request) {
     return parser->exit(request, out, err);
   } catch (const CLI::ParseError& error) {
-    std::string problem = error.what();
-    std::ranges::replace(problem, '\n', ' ');
-    err << parser->get_name() << ": " << problem << " (see --help)\n";
-    return usageExitCode;
+    return Say(error.what(), err);
   }
+}
+
+int CommandLine::Refuse(const WrongOption& wrong) const { return Say(wrong.what(), std::cerr); }
+
+int CommandLine::Refuse(const WrongOption& wrong, std::ostream& err) const {
+  return Say(wrong.what(), err);
+}
+
+int CommandLine::Say(const char* mistake, std::ostream& err) const {
+  std::string problem = mistake;
+  std::ranges::replace(problem, '\n', ' ');
+  err << parser->get_name() << ": " << problem << " (see --help)\n";
+  return usageExitCode;
 }
 
 }  // namespace craterwind::common

@@ -44,6 +44,10 @@ std::optional<InputEvent> EventReader::Read(const SDL_Event& event, Vec2 window)
       return TextEvent{event.text.text};
     case SDL_TEXTEDITING:
       return TextEvent{event.edit.text, true};
+    // A composition longer than an event holds comes whole in one of its own: cut into pieces,
+    // each piece stood for all of it.
+    case SDL_TEXTEDITING_EXT:
+      return TextEvent{event.editExt.text != nullptr ? event.editExt.text : "", true};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return FocusLostEvent{};
       break;

@@ -27,6 +27,8 @@ Window::Video::Video() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Else an input method's composition of more than ten or so characters comes in pieces.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("cannot open a window: {}", SDL_GetError());
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   // Without a display SDL settles for a window that nobody can see.
@@ -79,8 +81,11 @@ bool Window::Pump(Input& input, std::optional<Rect> field) {
     }
     // Text input stays on, so that nothing typed right after a click is lost, until an input method
     // starts to swallow the keys that steer the fighter.
-    if (event.type == SDL_TEXTEDITING && !typing && event.edit.text[0] != '\0') SDL_StopTextInput();
+    const bool composing = (event.type == SDL_TEXTEDITING && event.edit.text[0] != '\0') ||
+                           event.type == SDL_TEXTEDITING_EXT;
+    if (composing && !typing) SDL_StopTextInput();
     if (auto translated = reader.Read(event, input.window)) input.Post(std::move(*translated));
+    if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
   }
   int width = 0;
   int height = 0;

@@ -21,6 +21,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(MethodExtensions, KeepsThreeDecimalsWithHalvesToEven) {
   for (const auto& [value, rounded] : {std::pair{1.23456f, 1.235f},
@@ -142,6 +143,20 @@ TEST(CommandLine, AnswersHelpVersionAndMistakes) {
     EXPECT_EQ(std::ranges::count(err.str(), '\n'), mistake ? 1 : 0);
     EXPECT_EQ(port, exitCode ? 0 : 80);
   }
+}
+
+// A value outside its option's range stands for none given, and is no default to tell.
+TEST(CommandLine, TellsOnlyADefaultThatItsRangeTakes) {
+  int port = 80;
+  int battle = -1;
+  CommandLine line("game", "Plays.");
+  line.Option("--port", port, "Where to listen", 0, 65535);
+  line.Option("--battle", battle, "Which battle", 1, 4);
+  std::ostringstream out, err;
+  const char* argv[] = {"game", "--help"};
+  EXPECT_EQ(line.Parse(2, argv, out, err), 0);
+  EXPECT_THAT(out.str(), HasSubstr("=80"));
+  EXPECT_THAT(out.str(), Not(HasSubstr("=-1")));
 }
 
 TEST(CommandLine, RefusesAFolderWithoutAName) {

@@ -171,6 +171,28 @@ TEST(Window, TellsTheInputMethodWhereTheFieldIs) {
   EXPECT_EQ(window.TypingArea(), (Area{150, 60, 600, 108}));
 }
 
+// Cut into pieces of an event's size, only the last piece of a long composition showed.
+TEST(Window, TakesALongCompositionWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  Input& input = runtime.Service<Input>();
+  Window window({.width = 800, .height = 600, .drawing = Drawing::Painter});
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, SDL_FALSE));
+  std::vector<TextEvent> texts;
+  input.filter = [&](const InputEvent& event) {
+    if (const auto* text = std::get_if<TextEvent>(&event)) texts.push_back(*text);
+    return true;
+  };
+  const std::string composing = "とても長い言葉を今まさに打っているところです";
+  SDL_Event event{.editExt = {.type = SDL_TEXTEDITING_EXT, .text = SDL_strdup(composing.c_str())}};
+  SDL_PushEvent(&event);
+  window.Pump(input, Rect{{100, 50}, {300, 40}});
+  runtime.Step();
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_EQ(texts[0].text, composing);
+  EXPECT_TRUE(texts[0].composing);
+}
+
 TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   test::TestRuntime runtime;

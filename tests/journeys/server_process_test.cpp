@@ -59,12 +59,14 @@ TEST(ServerProcess, FailsInOneLineWithoutAPasswordOrAPort) {
   const std::string taken = std::to_string(squatter->Port());
   struct Case {
     std::string listen, maintenancePassword, named;
+    int exitCode = 1;
   };
+  // A wrong option is a usage error, as the parser's own are.
   for (const Case& c : {Case{"127.0.0.1:" + taken, "two", taken},
                         Case{"127.0.0.1:0", "", battle_server::maintenancePasswordVariable},
-                        Case{"nowhere", "two", "nowhere"}}) {
+                        Case{"nowhere", "two", "nowhere", 2}}) {
     const Ending ending = RunToEnd(c.listen, c.maintenancePassword);
-    EXPECT_EQ(ending.exitCode, 1) << ending.output;
+    EXPECT_EQ(ending.exitCode, c.exitCode) << ending.output;
     EXPECT_EQ(std::ranges::count(ending.output, '\n'), 1) << ending.output;
     EXPECT_NE(ending.output.find(c.named), std::string::npos) << ending.output;
   }
