@@ -46,15 +46,29 @@ Backend::~Backend() {
 }
 
 bool Backend::Keep() {
+  ++settles;
   if (world.Commit()) return true;
+  PutBackNow();
   DismissUnsaved();
   world.Undo();
   return false;
 }
 
 void Backend::Discard() {
+  ++settles;
+  PutBackNow();
   DismissUnsaved();
   world.Discard();
+}
+
+void Backend::PutBackNow() {
+  if (putBackFrame != runtime.Frame()) putBack.clear();
+  putBackFrame = runtime.Frame();
+  putBack.push_back(settles);
+}
+
+bool Backend::PutBack(std::int64_t settle) const {
+  return putBackFrame == runtime.Frame() && std::ranges::find(putBack, settle) != putBack.end();
 }
 
 void Backend::DismissUnsaved() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,6 +109,12 @@ class Backend : public Tracked, private net::Keeper {
   // The date, moved on by the runtime's clock.
   std::chrono::sys_seconds Now() const;
 
+  // Each settle either keeps what the requests since the last one changed or puts it all back: a
+  // request's own settle is the next one after it was handled (Settles() + 1 while it runs).
+  std::int64_t Settles() const { return settles; }
+  // Whether that settle, of this frame, put back what came before it.
+  bool PutBack(std::int64_t settle) const;
+
  private:
   bool Keep() override;
   void Discard() override;
@@ -116,11 +123,16 @@ class Backend : public Tracked, private net::Keeper {
   void Refuse(net::SocketPeer& peer, const std::string& event) override;
   net::HttpResponse Refuse(const net::HttpRequest& request) override;
   void Remove(std::vector<std::unique_ptr<Player>>::iterator player);
+  void PutBackNow();
 
   Assets tables;
   std::vector<std::unique_ptr<Player>> players;
   std::map<std::string, std::function<void(net::SocketPeer&)>, std::less<>> eventRefusals;
   std::map<std::string, std::function<net::Json()>, std::less<>> pageRefusals;
+  std::int64_t settles = 0;
+  // This frame's settles that put back, and the frame.
+  std::vector<std::int64_t> putBack;
+  std::int64_t putBackFrame = -1;
 };
 
 // Provides the Backend and all its features, and seeds a new world.

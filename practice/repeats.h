@@ -1,5 +1,6 @@
 // What each character last did in this frame, so that a request sent twice at once (a double tap,
-// a client that sends again) is done once:
+// a client that sends again) is done once. What could not be saved was not done, so its copy is
+// a request of its own:
 //
 //   if (repeats.Again(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
 //   ...pay and deliver...
@@ -11,27 +12,29 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/runtime.h"
 #include "net/json.h"
+#include "practice/backend.h"
 #include "practice/player.h"
 
 namespace craterwind::practice {
 
 class Repeats {
  public:
-  explicit Repeats(const Runtime& runtime) : runtime(runtime) {}
+  explicit Repeats(const Backend& backend) : backend(backend) {}
 
-  // Whether the character's last request done in this frame was this one, to the letter.
+  // Whether the character's last request done in this frame was this one, to the letter, and kept.
   bool Again(const Player& player, std::string_view event, const net::Json& data) const {
-    if (frame != runtime.Frame()) return false;
+    if (frame != backend.runtime.Frame()) return false;
     const auto last = done.find(player.character.id);
-    return last != done.end() && last->second == Key(event, data);
+    return last != done.end() && last->second.key == Key(event, data) &&
+           !backend.PutBack(last->second.settle);
   }
+  // Called while the request is handled, before its settle.
   void Done(const Player& player, std::string_view event, const net::Json& data) {
     // Only this frame's requests can come again, so the map holds no more than one frame's.
-    if (runtime.Frame() != frame) done.clear();
-    frame = runtime.Frame();
-    done[player.character.id] = Key(event, data);
+    if (backend.runtime.Frame() != frame) done.clear();
+    frame = backend.runtime.Frame();
+    done[player.character.id] = {Key(event, data), backend.Settles() + 1};
   }
 
  private:
@@ -42,9 +45,14 @@ class Repeats {
     return key;
   }
 
-  const Runtime& runtime;
+  struct Request {
+    std::string key;
+    std::int64_t settle;  // the one that keeps it or puts it back
+  };
+
+  const Backend& backend;
   std::int64_t frame = -1;
-  std::map<int, std::string> done;  // by character id
+  std::map<int, Request> done;  // by character id
 };
 
 }  // namespace craterwind::practice

@@ -40,7 +40,7 @@ class Chat : public Feature {
                  std::string_view message) const;
 
   std::map<int, double> quietUntil;  // game seconds, by character
-  Repeats said{backend.runtime};
+  Repeats said{backend};
 };
 
 }  // namespace craterwind::practice

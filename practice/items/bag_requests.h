@@ -34,7 +34,7 @@ class BagRequests : public Feature {
 
   Items& stock;
   // What a double tap or a client that sends again asks twice at once is done once.
-  Repeats done{backend.runtime};
+  Repeats done{backend};
 };
 
 }  // namespace craterwind::practice

@@ -46,7 +46,7 @@ class PetCorner : public Feature {
   void TakeAlong(Character& character, int slot) const;
 
   Items& stock;
-  Repeats fed{backend.runtime};
+  Repeats fed{backend};
 };
 
 }  // namespace craterwind::practice

@@ -36,7 +36,7 @@ class Smithy : public Feature {
 
   Items& stock;
   // A request that comes again in the same frame was sent twice, and is done once.
-  Repeats asked{backend.runtime};
+  Repeats asked{backend};
   // What each character's last request was answered, by character id.
   struct Answer {
     std::string event;

@@ -42,7 +42,7 @@ class Stable : public Feature {
   void Ride(Player& player, int mountId) const;
 
   Items& stock;
-  Repeats fed{backend.runtime};
+  Repeats fed{backend};
 };
 
 }  // namespace craterwind::practice

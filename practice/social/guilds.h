@@ -91,7 +91,7 @@ class Guilds : public Feature {
   void Leave(Character& character, Guild& guild);
 
   // Gifts and upgrades sent twice at once are done once.
-  Repeats done{backend.runtime};
+  Repeats done{backend};
 };
 
 }  // namespace craterwind::practice

@@ -151,9 +151,9 @@ class LandWars : public Feature {
   } revived;
   // A caravan asked for twice at once by a double tap is bought once, and so is an attack opened
   // or a revive paid for; the second copy is answered as the first was.
-  Repeats purchased{backend.runtime};
-  Repeats opened{backend.runtime};
-  Repeats revivedTwice{backend.runtime};
+  Repeats purchased{backend};
+  Repeats opened{backend};
+  Repeats revivedTwice{backend};
   std::string cannonLobby;  // of the purchase last asked for, for its refusal
   int lastSweep = 0;        // seconds since 1970, of the last look for orphaned attacks
 };

@@ -60,7 +60,7 @@ class Market : public Feature {
   int Today() const;
 
   // A posting, purchase or withdrawal sent twice at once is answered again, but done once.
-  Repeats posted{backend.runtime};
+  Repeats posted{backend};
 };
 
 }  // namespace craterwind::practice

@@ -36,8 +36,8 @@ class Marriage : public Feature {
   // Those proposed to whose proposer has gone: the proposal stays on their screens until they
   // answer it, and their clients show no other meanwhile.
   std::set<int> answering;
-  Repeats repeated{backend.runtime};  // proposals and their acceptances
-  Repeats divorced{backend.runtime};
+  Repeats repeated{backend};  // proposals and their acceptances
+  Repeats divorced{backend};
 };
 
 }  // namespace craterwind::practice

@@ -67,7 +67,7 @@ class Rewards : public Feature {
 
   std::vector<Task> tasks;
   int lastDay = 0;
-  Repeats claims{backend.runtime};
+  Repeats claims{backend};
 };
 
 }  // namespace craterwind::practice

@@ -67,7 +67,7 @@ class GuildCities : public Feature {
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
-  Repeats done{backend.runtime};
+  Repeats done{backend};
 };
 
 }  // namespace craterwind::practice

@@ -1,7 +1,10 @@
 // A request that spends or grants, sent twice in one frame as a double tap or a client that sends
 // again would: the world comes out of it as it does from the request sent once.
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -15,6 +18,8 @@
 #include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -24,7 +29,8 @@ using net::Json;
 
 // A practice world with two players in its town.
 struct Town {
-  explicit Town(net::Transport transport) : rig({}, transport) {}
+  explicit Town(net::Transport transport, BackendOptions options = {})
+      : rig(std::move(options), transport) {}
 
   Items& Stock() { return rig.backend->Get<Items>(); }
   Bag& BagOf(WirePlayer& player) { return Stock().BagOf(player.character); }
@@ -56,8 +62,13 @@ struct Town {
       return array;
     }
     if (!json.IsObject()) return json;
+    // In the order of their keys, which a world read back from its database need not keep.
+    std::vector<std::size_t> order(json.Keys().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {},
+                      [&](std::size_t i) -> const std::string& { return json.Keys()[i]; });
     Json object = Json::Object();
-    for (std::size_t i = 0; i < json.Keys().size(); ++i) {
+    for (const std::size_t i : order) {
       if (!times.contains(json.Keys()[i])) object.Set(json.Keys()[i], Untimed(json.Items()[i]));
     }
     return object;
@@ -388,6 +399,52 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
       EXPECT_THAT(Town::Differences(before, after.back()), testing::Not(testing::IsEmpty()));
     }
     EXPECT_THAT(Town::Differences(after[0], after[1]), testing::IsEmpty());
+  }
+}
+
+// The copy of a request whose changes could not be saved is not told that it was done: it is a
+// request of its own, and while the disk is full it is refused as the first copy was.
+TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
+  // A chat line's pause, and a proposal that its answer takes off the screen.
+  const std::map<std::string_view, std::string_view> guards{
+      {"SendChat", "Not so fast!"}, {"AcceptProposal", "That proposal is no longer open"}};
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  int world = 0;
+  for (const Twice& row : rows) {
+    SCOPED_TRACE(row.event);
+    const auto guard = guards.find(row.event);
+    disk.Empty();
+    Town town(GetParam(), {.worldFile = folder.Path(fmt::format("{}.db", world++))});
+    const Json data = row.ready(town);
+    // Long enough for what the row gave without a request to be saved.
+    town.rig.Run(1.1f);
+    const Json before = town.Everything();
+    town.ada.Heard();
+    town.ada.Listen("ErrorChat");
+    const std::size_t earlier = town.ada.transcript.size();
+
+    disk.Fill();
+    town.ada.Emit(row.event, data);
+    town.ada.Emit(row.event, data);
+    town.rig.Run();
+    int unsaved = 0;
+    bool guarded = false;
+    for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
+      const std::string reply = town.ada.transcript[i].second.Dump();
+      unsaved += reply.find("could not be saved") != std::string::npos;
+      guarded =
+          guarded || (guard != guards.end() && reply.find(guard->second) != std::string::npos);
+    }
+    // The copy's own changes could not be saved either, or it met a guard that the first copy
+    // left behind it and that lives outside the world.
+    if (guard == guards.end()) {
+      EXPECT_EQ(unsaved, 2);
+    } else {
+      EXPECT_EQ(unsaved, 1);
+      EXPECT_TRUE(guarded);
+    }
+    EXPECT_THAT(Town::Differences(before, town.Everything()), testing::IsEmpty());
   }
 }
 
