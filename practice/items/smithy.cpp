@@ -145,9 +145,9 @@ Smithy::Smithy(Backend& backend) : Feature(backend), stock(backend.Get<Items>())
 void Smithy::Serve(Player& player, std::string_view event, const Json& data,
                    void (Smithy::*craft)(Work&)) {
   // The second copy hears what the first did, which only the first copy's dice decided. Work that
-  // could not be saved is gone again, and its copy is a request of its own.
+  // could not be saved is gone again, and its copy is a request of its own (see Repeats).
   Answer& last = answered[player.character.id];
-  if (asked.Again(player, event, data) && (!last.paid || last.left == Left(player))) {
+  if (asked.Again(player, event, data)) {
     player.Emit(last.event, last.reply);
     if (last.paid) player.SendWallet();
     return;
@@ -171,12 +171,6 @@ void Smithy::Serve(Player& player, std::string_view event, const Json& data,
   player.SendWallet();
   crafted.Emit(player, event);
   if (work.redress != Kind::None) ShowWeapon(player, work.redress);
-  last.left = Left(player);
-}
-
-Json Smithy::Left(Player& player) const {
-  return Json::Object(
-      {{"bag", Json(stock.BagOf(player.character))}, {"coin", player.character.wallet.coin}});
 }
 
 bool Smithy::Roll(float rate) {

@@ -42,10 +42,7 @@ class Smithy : public Feature {
     std::string event;
     net::Json reply;
     bool paid = false;
-    // The bag and the coins that paid work left, which are there still only if it was saved.
-    net::Json left;
   };
-  net::Json Left(Player& player) const;
   std::map<int, Answer> answered;
 };
 
