@@ -23,6 +23,7 @@
 #include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
+#include "engine/ui/slider.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -226,6 +227,29 @@ TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
   ada.Shot("battle/low_health");
   screen.HpHeal({1, "7"}, {700, 1000});
   EXPECT_FALSE(ada.Shows("HeartBeat"));
+}
+
+// A player who joins a battle under way hears how the others stand before their faces come.
+TEST_F(BattleScreen, AFaceThatComesLateShowsWhatWasToldBeforeIt) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.PlayerStartStat({2, "8"}, {300, 1000}, {40, 200});
+  screen.DamageHit({3, "9"}, {0, 1000}, true);
+  screen.status->PlayerQuit(4);
+  screen.HpHeal({5, "10"}, {900, 1000});
+  screen.DamageHit({5, "10"}, {600, 1000}, false);
+  for (const int tag : {2, 3, 4, 5, 6}) screen.status->Addface({}, tag, "");
+  ada.Step();
+
+  const auto bars = [&](int tag) {
+    const std::string face = fmt::format("P{}/", tag);
+    return std::tuple(ada.Find<ui::Slider>(face + "Slidea").Value(),
+                      ada.Find<ui::Slider>(face + "SlideSp").Value(), ada.Shows(face + "Ekis"));
+  };
+  EXPECT_EQ(bars(2), std::tuple(0.3f, 0.2f, false));
+  EXPECT_EQ(bars(3), std::tuple(0.0f, 1.0f, true));
+  EXPECT_EQ(bars(4), std::tuple(0.0f, 1.0f, true));
+  EXPECT_EQ(bars(5), std::tuple(0.6f, 1.0f, false));
+  EXPECT_EQ(bars(6), std::tuple(1.0f, 1.0f, false));
 }
 
 // The edges that pulse red at low health stand hidden until then, as large as the window is high:

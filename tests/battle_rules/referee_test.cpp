@@ -79,6 +79,8 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   battle.RunUntil([&] { return battle.Referee().gameState == GameState::Running; }, 40);
 
   red->CurseDmgCall(500, Curse::Hazard);
+  const Ref<MotorRB> bot = battle.Referee().roster.emotorRb.front();
+  bot->CurseDmgCall(300, Curse::Hazard);
   const auto dig = [&](float x) {
     battle.Referee().BulletCollision({.shot = {.WeaponId = 1}, .position = {x, -2}});
   };
@@ -108,6 +110,7 @@ TEST(Opening, APlayerWhoComesAfterTheStartJoinsIn) {
   // It was not there when the others' bars were handed out: a hurt one would show as unhurt.
   EXPECT_EQ(late.HeardOf(*red.Fighter()).Last<presentation::PlayerStartStat>().hp.current,
             red->Life);
+  EXPECT_EQ(late.HeardOf(*bot).Last<presentation::PlayerStartStat>().hp.current, bot->Life);
   // The craters dug before it came are told to it alone, and those after to all, once each.
   const auto before = late.FromReferee().All<message::CraterTarget>();
   ASSERT_EQ(before.size(), 2U);

@@ -31,16 +31,31 @@ void FighterStatus::Addface(const Face& face, int tagNumber, std::string cid) {
   icon->GetObject().tag = fmt::format("FP{}", tagNumber);
   icon->cid = std::move(cid);
   icon->LoadFace(face);
+  Show(*icon, At(told, tagNumber));
+}
+
+void FighterStatus::ShowOnFace(int tagNumber, const FaceNews& news) {
+  if (!InRange(told, tagNumber)) return;
+  FaceNews& kept = At(told, tagNumber);
+  if (news.hp) kept.hp = news.hp;
+  if (news.sp) kept.sp = news.sp;
+  kept.fallen = kept.fallen || news.fallen;
+  if (const Ref<IconFace>& icon = At(iconFace, tagNumber)) Show(*icon, news);
+}
+
+void FighterStatus::Show(IconFace& face, const FaceNews& news) {
+  if (news.hp) face.HpDamagez(*news.hp, news.fallen);
+  if (news.sp) face.SpDisplay(*news.sp);
 }
 
 void FighterStatus::PlayerStartStat(const FighterId& fighter, Gauge hp, Gauge sp) {
-  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDisplay(hp.Fraction());
+  ShowOnFace(fighter.tagNumber, {.hp = hp.Fraction()});
   if (IsOwn(fighter)) ShowOwnHp(hp);
   SpUsed(fighter, sp);
 }
 
 void FighterStatus::DamageHit(const FighterId& fighter, Gauge hp, bool isDied) {
-  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpDamagez(hp.Fraction(), isDied);
+  ShowOnFace(fighter.tagNumber, {.hp = hp.Fraction(), .fallen = isDied});
   if (!IsOwn(fighter)) return;
   ShowOwnHp(hp);
   HeartBeat->Show(IsLow(hp));
@@ -51,22 +66,20 @@ void FighterStatus::DamageHit(const FighterId& fighter, Gauge hp, bool isDied) {
 }
 
 void FighterStatus::HpHeal(const FighterId& fighter, Gauge hp) {
-  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->HpHeal(hp.Fraction());
+  ShowOnFace(fighter.tagNumber, {.hp = hp.Fraction()});
   if (!IsOwn(fighter)) return;
   ShowOwnHp(hp);
   HeartBeat->Show(IsLow(hp));
 }
 
 void FighterStatus::SpUsed(const FighterId& fighter, Gauge sp) {
-  if (const auto icon = AtOr(iconFace, fighter.tagNumber)) icon->SpDisplay(sp.Fraction());
+  ShowOnFace(fighter.tagNumber, {.sp = sp.Fraction()});
   if (!IsOwn(fighter)) return;
   SpImage->Set(sp.Fraction());
   SpText->SetText(Reading(sp));
 }
 
-void FighterStatus::PlayerQuit(int tagNumber) {
-  if (const auto icon = AtOr(iconFace, tagNumber)) icon->HpDamagez(0, true);
-}
+void FighterStatus::PlayerQuit(int tagNumber) { ShowOnFace(tagNumber, {.hp = 0, .fallen = true}); }
 
 void FighterStatus::UpdateHP(float hpbar, float hpremain) {
   HpImage->Set(hpbar);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "battle_client/hud/pop.h"
@@ -37,11 +38,23 @@ class FighterStatus final : public ScreenPart {
   void NameAhead();
 
  private:
+  // What a face is told. A fall comes with the life that is left.
+  struct FaceNews {
+    std::optional<float> hp;
+    std::optional<float> sp;
+    bool fallen = false;
+  };
+
+  void ShowOnFace(int tagNumber, const FaceNews& news);
+  static void Show(IconFace& face, const FaceNews& news);
   bool IsOwn(const FighterId& fighter) const;
   void ShowOwnHp(Gauge hp);
   void ShowOwnDeath();
 
   std::array<Ref<IconFace>, battle_protocol::maxTagNumber + 1> iconFace;
+  // The news of each face so far. A player who joins a battle under way hears how the others stand
+  // before the backend sends their faces, which would otherwise show them unhurt and standing.
+  std::array<FaceNews, battle_protocol::maxTagNumber + 1> told;
   Bound<ui::Slider> HpImage{this, "HpImage"};
   Bound<ui::Slider> SpImage{this, "SpImage"};
   Bound<ui::Text> HpText{this, "HpText"};

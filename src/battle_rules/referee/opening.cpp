@@ -146,8 +146,11 @@ void Opening::Arrived(MotorRB& fighter) {
 Routine Opening::CatchUp(Ref<MotorRB> fighter) {
   co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
-  for (const Ref<MotorRB>& other : referee.roster.motorRb) {
-    if (other && other != fighter) other->PlayerStartStat();
+  // Bots and monsters too: their bars on the newcomer's screen start full.
+  for (const auto* side : {&referee.roster.motorRb, &referee.roster.emotorRb}) {
+    for (const Ref<MotorRB>& other : *side) {
+      if (other && other != fighter) other->PlayerStartStat();
+    }
   }
   fighter->PlayeDistribution();
   if (fighter->Team() == blueTeam) fighter->legs.Face(false);
