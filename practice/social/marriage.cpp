@@ -128,9 +128,14 @@ void Marriage::Lapse(const Character& character, std::string_view because) {
 }
 
 void Marriage::Reject(Player& player, const Json& data) {
+  // The same no sent twice at once declines once, and is answered again.
+  if (repeated.Again(player, "RejectProposal", data)) {
+    return Tell(player.character, "You declined the proposal", true);
+  }
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
   waiting.erase(proposer->id);
+  repeated.Done(player, "RejectProposal", data);
   Tell(*proposer, player.character.name + " declined your proposal", false);
   Tell(player.character, "You declined the proposal", true);
 }

@@ -169,6 +169,22 @@ TEST_P(SocialTest, AProposalSentTwiceAtOnceReachesOnceAndIsRefusedNeitherTime) {
   EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
 }
 
+TEST_P(SocialTest, AProposalDeclinedTwiceAtOnceIsDeclinedOnceAndRefusedNeitherTime) {
+  Ask(ada, "SendProposal", Naming(bo.character));
+  ada.Heard();
+  bo.Heard();
+  for (int sent = 0; sent < 2; ++sent) bo.Emit("RejectProposal", Naming(ada.character));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ErrorData", "ErrorData"));
+  for (const auto& [event, data] : bo.transcript) {
+    if (event == "ErrorData") {
+      EXPECT_EQ(data.Text("Error"), "You declined the proposal");
+    }
+  }
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData")) << "told once";
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Bo declined your proposal");
+}
+
 TEST_P(SocialTest, AProposalLapsesWhenItsAnswerCannotCome) {
   Ask(ada, "SendProposal", Naming(bo.character));
   // Bo is in a battle: his client answers by itself.

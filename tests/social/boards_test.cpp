@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/social_world.h"
@@ -70,6 +71,22 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
 
   ada.Tap("Level");
   ada.WaitForText("Old Tobbins");
+  // One without a guild has no empty line under the name: it stands in the middle of the row.
+  ada.Service<ui::Desk>().Arrange();
+  int guildless = 0;
+  for (Object* row : ada.Find<ui::Scroll>("ListPlayerPos").GetObject().Children()) {
+    const Rect box = row->Get<ui::Widget>().WindowBox();
+    const Rect name = row->Part<ui::Widget>("Namext").WindowBox();
+    const bool inGuild = !row->Part<ui::Text>("GuildTxt").GetText().empty();
+    guildless += inGuild ? 0 : 1;
+    SCOPED_TRACE(row->Part<ui::Text>("Namext").GetText());
+    if (inGuild) {
+      EXPECT_LT(name.Centre().y, box.Centre().y - 4);
+    } else {
+      EXPECT_NEAR(name.Centre().y, box.Centre().y, 2);
+    }
+  }
+  EXPECT_GT(guildless, 0);
   ada.Tap("PoseObj0");
   ada.WaitFor("closeProfileBtn");
   ada.WaitForText("Profile");

@@ -3,6 +3,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/social/mail.h"
@@ -146,6 +147,37 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
   ada.WaitForText("No friends yet");
   EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
+  EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
+}
+
+// Each proposal is answered by a word typed for it: one typed, or mistyped, for an earlier one
+// that was declined would let a single tap, or the Return key, say yes to the next proposer.
+TEST(Friends, ANewProposalIsAnsweredByAWordTypedAfresh) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cyrus = game.NewPlayer("Cyrus");
+  for (Client* proposer : {&ada, &cyrus}) {
+    OpenProfileOf(*proposer, ben);
+    proposer->Tap("Propose");
+    proposer->Type("ProposalInput", "XAKZSRPP");
+    proposer->Tap("sendProposalBtn");
+    ben.WaitForText("A proposal!");
+    ben.WaitForText(proposer->Character().name);
+    EXPECT_EQ(ben.Find<ui::InputField>("ProAcceptInput").GetText(), "");
+    EXPECT_EQ(ben.Find<ui::Text>("AcceptError").GetText(), "");
+    if (proposer == &ada) {
+      ben.Type("ProAcceptInput", "QVCDLETMO");
+      ben.Tap("acceptProposalBtn");
+      ben.WaitForText("Type the word : QVCDLETM0");
+      ben.Type("ProAcceptInput", "QVCDLETM0");
+      ben.Tap("rejectProposalBtn");
+      ada.WaitForText("Benedict declined your proposal");
+    }
+  }
+  ben.Tap("acceptProposalBtn");
+  ben.WaitForText("Type the word : QVCDLETM0");
+  ben.Wait(0.5f);
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
 }
 

@@ -47,6 +47,8 @@ void RankListManager::LoadStart() {
   LevelTxt->SetText(std::to_string(player.level));
   Namext->SetText(player.charName);
   GuildTxt->SetText(player.guildName);
+  // One without a guild has no second line: the name stands alone in the middle of the row.
+  GuildLine->Show(!Trim(player.guildName).empty());
   PosTxt->SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
   PointsTxt->SetText(Grouped(PointsOf(player, icon)));
   guildBtn->Show(IsGuild(player.guildId) && Service<session::MenuHub>().OffersGuilds());

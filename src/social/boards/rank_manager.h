@@ -33,6 +33,7 @@ class RankListManager : public Behaviour {
   Bound<ui::Image> ShieldImg{this, "ShieldImg"};
   Bound<ui::Text> LevelTxt{this, "LevelTxt"};
   Bound<ui::Text> Namext{this, "Namext"};
+  Bound<Object> GuildLine{this, "GuildLine"};
   Bound<ui::Text> GuildTxt{this, "GuildTxt"};
   Bound<ui::Text> PosTxt{this, "PosTxt"};
   Bound<ui::Text> PointsTxt{this, "PointsTxt"};

@@ -67,6 +67,10 @@ void Proposals::ProposalReach(const net::Json& event) {
   AcceptnameText->SetText(std::move(name));
   AcceptlevelText->SetText(std::to_string(level));
   AcceptShieldImg->SetPicture(avatar::LevelShieldIcon(level));
+  // The word is typed for this proposal: one left from an earlier one would let a single tap, or
+  // the Return key, say yes to a proposer whom the player has not yet read.
+  ProAcceptInput->SetText("");
+  AcceptError->SetText("");
 }
 
 void Proposals::AcceptProposal() {
