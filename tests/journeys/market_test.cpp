@@ -184,6 +184,23 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
 }
 
+// A seller who watches its own listings sees a sold one go, rather than a row whose Withdraw can
+// only say that it is gone.
+TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {
+  PostSword(ada, "700");
+  Tap(ada, "postedBtn");
+  ASSERT_TRUE(ada.CanTap("AsssetPos/Withdraw"));
+
+  Tap(bo, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  ada.WaitUntil([&] { return ada.TextOf("postedLabel") == "My listings"; });
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.CanTap("AsssetPos/Withdraw"));
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
+}
+
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   Give(ada, Kind::Material, 4, 3);
   // Tradable, but of kinds that the market does not list: the stall does not offer them.

@@ -117,6 +117,8 @@ void AuctionSell::OnCreate() {
     ShowPostedCount();
     // A listing sold or run out sends its seller a letter, also while the market is closed.
     if (posted.rows.size() < before) MailManager::RecountOf(GetRuntime().GetWorld());
+    // Nor may its row stay among the own listings on show, where its count has just gone down.
+    if (AsssetPnl->Active()) listing = Start(ListOwn());
   });
 }
 
@@ -233,7 +235,9 @@ void AuctionSell::LoadPost() {
   listing = Start(ListOwn());
 }
 
+// A later listing replaces this one, so that a slow reply never brings back rows gone since.
 Routine AuctionSell::ListOwn() {
+  listing.Stop();
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/market/post",
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
