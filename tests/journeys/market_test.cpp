@@ -201,6 +201,22 @@ TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {
   EXPECT_TRUE(ada.Shows("nothingPosted"));
 }
 
+// The kind or tab on show is the way to see what came up since it was listed.
+TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
+  Give(ada, Kind::Weapon, swordId);
+  Tap(bo, "openAuction");
+  EXPECT_TRUE(bo.Shows("emptyPage"));
+  PostSword(ada, "700");
+  Tap(bo, "kind1");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+
+  Tap(ada, "MyAsssetPos/Sell");
+  ada.Type("postPrice", "800");
+  Tap(ada, "postBtn");
+  Tap(bo, "gearTab");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
+}
+
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   Give(ada, Kind::Material, 4, 3);
   // Tradable, but of kinds that the market does not list: the stall does not offer them.

@@ -96,12 +96,8 @@ std::string RefusalOf(const PostingForm& form) {
 
 void AuctionSell::OnCreate() {
   Object& screen = GetObject();
-  bagAssetsBtn->changed.Connect(this, [this](bool on) {
-    if (on) Open();
-  });
-  postedBtn->changed.Connect(this, [this](bool on) {
-    if (on) LoadPost();
-  });
+  bagAssetsBtn->clicked.Connect(this, &AuctionSell::Open);
+  postedBtn->clicked.Connect(this, &AuctionSell::LoadPost);
   screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
   screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);
   screen.Part<ui::Button>("cancelConfirmBtn")
