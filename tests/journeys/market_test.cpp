@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/draw/drawable.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
 #include "practice/items/items.h"
@@ -215,6 +216,45 @@ TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
   Tap(ada, "postBtn");
   Tap(bo, "gearTab");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
+}
+
+// The dialogs say what is sold and bought: a name may not give way to an ellipsis.
+TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
+  constexpr int longestCape = 17;
+  const std::string name = "Cape Of Relentless Nightmares";
+  // How often the name is drawn whole, at every size.
+  const auto expectWhole = [&name](Client& player, int times) {
+    Vec2& window = player.Service<Input>().window;
+    for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+      window = size;
+      player.Step();
+      DrawList list;
+      DrawFrame(player.GetRuntime(), window, list);
+      std::vector<std::string> drawn;
+      for (const draw::Command& command : list) {
+        if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+      }
+      EXPECT_THAT(drawn, testing::Contains(name).Times(times)) << size.x << "x" << size.y;
+    }
+  };
+  for (items::Item& item : BagOf(ada).slots) item.Bound = items::boundToOwner;
+  Give(ada, Kind::Cape, longestCape);
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  Tap(ada, "MyAsssetPos/Sell");
+  // On the bag's row under the form, and in it.
+  expectWhole(ada, 2);
+  ada.Type("postPrice", "999999999");
+  Tap(ada, "postBtn");
+  ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
+
+  Tap(bo, "openAuction");
+  Tap(bo, "kind4");
+  bo.Shot("market/long_name");
+  Tap(bo, "EquipmentPos/Buy");
+  bo.Shot("market/buy_long_name");
+  // On the page under the dialog, and in it.
+  expectWhole(bo, 2);
 }
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
