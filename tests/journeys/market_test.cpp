@@ -218,6 +218,25 @@ TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
 }
 
+// The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
+// card.
+TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {
+  PostSword(ada, "700");
+  Tap(bo, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "auctionListConfirm/Adaline", 0.6f);
+  EXPECT_TRUE(bo.CanTap("closeProfileBtn"));
+  Tap(bo, "closeProfileBtn");
+  bo.Tap(bo.Find<ui::Widget>("auctionListConfirm/equipmentUnbound"));
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.CanTap("marketCard/closeCardBtn"));
+  bo.Shot("market/buy_card");
+  bo.PressKey("Escape");
+  bo.Wait(0.3f);
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+}
+
 // The dialogs say what is sold and bought: a name may not give way to an ellipsis.
 TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
   constexpr int longestCape = 17;

@@ -59,6 +59,10 @@ void AuctionManager::ConnectTabs() {
   PrevBtn->clicked.Connect(this, &AuctionManager::PrevPage);
   screen.Part<ui::Button>("buyConfirmBtn").clicked.Connect(this, &AuctionManager::EmitConfirmBuy);
   screen.Part<ui::Button>("buyCloseBtn").clicked.Connect(this, &AuctionManager::BuyConfirmClose);
+  // The dialog's row offers what a row of the page does.
+  auctionListConfirm->profileView.Connect(
+      this, [this] { CheckProfile(auctionListConfirm->BagItemDic.owner); });
+  auctionListConfirm->inspect.Connect(this, &AuctionManager::Inspect);
 }
 
 void AuctionManager::Listen() {
