@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/draw/drawable.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
 #include "practice/items/items.h"
@@ -182,6 +183,97 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_TRUE(ada.Reads("Your item expired from auction"));
   Tap(ada, "MailPos/Claim");
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+}
+
+// A seller who watches its own listings sees a sold one go, rather than a row whose Withdraw can
+// only say that it is gone.
+TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {
+  PostSword(ada, "700");
+  Tap(ada, "postedBtn");
+  ASSERT_TRUE(ada.CanTap("AsssetPos/Withdraw"));
+
+  Tap(bo, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  ada.WaitUntil([&] { return ada.TextOf("postedLabel") == "My listings"; });
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.CanTap("AsssetPos/Withdraw"));
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
+}
+
+// The kind or tab on show is the way to see what came up since it was listed.
+TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
+  Give(ada, Kind::Weapon, swordId);
+  Tap(bo, "openAuction");
+  EXPECT_TRUE(bo.Shows("emptyPage"));
+  PostSword(ada, "700");
+  Tap(bo, "kind1");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+
+  Tap(ada, "MyAsssetPos/Sell");
+  ada.Type("postPrice", "800");
+  Tap(ada, "postBtn");
+  Tap(bo, "gearTab");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
+}
+
+// The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
+// card.
+TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {
+  PostSword(ada, "700");
+  Tap(bo, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "auctionListConfirm/Adaline", 0.6f);
+  EXPECT_TRUE(bo.CanTap("closeProfileBtn"));
+  Tap(bo, "closeProfileBtn");
+  bo.Tap(bo.Find<ui::Widget>("auctionListConfirm/equipmentUnbound"));
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.CanTap("marketCard/closeCardBtn"));
+  bo.Shot("market/buy_card");
+  bo.PressKey("Escape");
+  bo.Wait(0.3f);
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+}
+
+// The dialogs say what is sold and bought: a name may not give way to an ellipsis.
+TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
+  constexpr int longestCape = 17;
+  const std::string name = "Cape Of Relentless Nightmares";
+  // How often the name is drawn whole, at every size.
+  const auto expectWhole = [&name](Client& player, int times) {
+    Vec2& window = player.Service<Input>().window;
+    for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+      window = size;
+      player.Step();
+      DrawList list;
+      DrawFrame(player.GetRuntime(), window, list);
+      std::vector<std::string> drawn;
+      for (const draw::Command& command : list) {
+        if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+      }
+      EXPECT_THAT(drawn, testing::Contains(name).Times(times)) << size.x << "x" << size.y;
+    }
+  };
+  for (items::Item& item : BagOf(ada).slots) item.Bound = items::boundToOwner;
+  Give(ada, Kind::Cape, longestCape);
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  Tap(ada, "MyAsssetPos/Sell");
+  // On the bag's row under the form, and in it.
+  expectWhole(ada, 2);
+  ada.Type("postPrice", "999999999");
+  Tap(ada, "postBtn");
+  ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
+
+  Tap(bo, "openAuction");
+  Tap(bo, "kind4");
+  bo.Shot("market/long_name");
+  Tap(bo, "EquipmentPos/Buy");
+  bo.Shot("market/buy_long_name");
+  // On the page under the dialog, and in it.
+  expectWhole(bo, 2);
 }
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {

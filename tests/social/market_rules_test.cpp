@@ -17,6 +17,7 @@ using items::Kind;
 
 TEST(MarketRules, TimeLeftCountsDaysThenHoursAndMinutes) {
   constexpr int day = 86'400;
+  constexpr int now = 1'767'225'600;
   for (const auto& [left, shown] : {std::pair{7 * day, "7 Days"},
                                     {6 * day + 1, "7 Days"},
                                     {6 * day, "6 Days"},
@@ -28,8 +29,12 @@ TEST(MarketRules, TimeLeftCountsDaysThenHoursAndMinutes) {
                                     {1, "00:00"},
                                     {0, "Expire Soon"},
                                     {-day, "Expire Soon"}}) {
-    EXPECT_EQ(TimeLeft(left), shown) << left;
+    EXPECT_EQ(TimeLeft(now + left, now), shown) << left;
   }
+  // A date from the backend that is no date at all.
+  constexpr int most = std::numeric_limits<int>::max();
+  EXPECT_EQ(TimeLeft(std::numeric_limits<int>::min(), now), "Expire Soon");
+  EXPECT_EQ(TimeLeft(most, -most), "7 Days");
 }
 
 // Dyed hair and a dyed cape show in their colours in the market's and the mailbox's rows as in

@@ -28,7 +28,7 @@ void AuctionListManager::LoadStart() {
   priceBox->Show(listed);
   if (listed) {
     PriceTmp->SetText(Grouped(BagItemDic.price));
-    DateTmp->SetText(TimeLeft(BagItemDic.expires - Service<session::Calendar>().SecondsNow()));
+    DateTmp->SetText(TimeLeft(BagItemDic.expires, Service<session::Calendar>().SecondsNow()));
   }
   const bool withSeller = listType == listing;
   NameTmp->Show(withSeller);

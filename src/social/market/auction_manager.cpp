@@ -44,23 +44,25 @@ void AuctionManager::OnCreate() {
 void AuctionManager::ConnectTabs() {
   Object& screen = GetObject();
   screen.Part<ui::Button>("closeShopBtn").clicked.Connect(this, &AuctionManager::ClosedShop);
+  // Every tap lists, also of the tab or kind on show: that is how a player sees what has come up
+  // or gone since.
   for (const auto& [tab, toggle] :
        {std::pair{gearTab, &gearTabBtn}, {goodsTab, &goodsTabBtn}, {ownTab, &ownTabBtn}}) {
-    (*toggle)->changed.Connect(this, [this, tab = tab](bool on) {
-      if (on) OpenCategory(tab);
-    });
+    (*toggle)->clicked.Connect(this, [this, tab = tab] { OpenCategory(tab); });
   }
   for (const int kind : sideKinds) {
     auto& button = screen.Part<ui::Toggle>(fmt::format("kind{}", kind));
     kindButtons.emplace_back(&button);
-    button.changed.Connect(this, [this, kind](bool on) {
-      if (on) CategoryData(kind);
-    });
+    button.clicked.Connect(this, [this, kind] { CategoryData(kind); });
   }
   NextBtn->clicked.Connect(this, &AuctionManager::NextPage);
   PrevBtn->clicked.Connect(this, &AuctionManager::PrevPage);
   screen.Part<ui::Button>("buyConfirmBtn").clicked.Connect(this, &AuctionManager::EmitConfirmBuy);
   screen.Part<ui::Button>("buyCloseBtn").clicked.Connect(this, &AuctionManager::BuyConfirmClose);
+  // The dialog's row offers what a row of the page does.
+  auctionListConfirm->profileView.Connect(
+      this, [this] { CheckProfile(auctionListConfirm->BagItemDic.owner); });
+  auctionListConfirm->inspect.Connect(this, &AuctionManager::Inspect);
 }
 
 void AuctionManager::Listen() {

@@ -96,12 +96,8 @@ std::string RefusalOf(const PostingForm& form) {
 
 void AuctionSell::OnCreate() {
   Object& screen = GetObject();
-  bagAssetsBtn->changed.Connect(this, [this](bool on) {
-    if (on) Open();
-  });
-  postedBtn->changed.Connect(this, [this](bool on) {
-    if (on) LoadPost();
-  });
+  bagAssetsBtn->clicked.Connect(this, &AuctionSell::Open);
+  postedBtn->clicked.Connect(this, &AuctionSell::LoadPost);
   screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
   screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);
   screen.Part<ui::Button>("cancelConfirmBtn")
@@ -117,6 +113,8 @@ void AuctionSell::OnCreate() {
     ShowPostedCount();
     // A listing sold or run out sends its seller a letter, also while the market is closed.
     if (posted.rows.size() < before) MailManager::RecountOf(GetRuntime().GetWorld());
+    // Nor may its row stay among the own listings on show, where its count has just gone down.
+    if (AsssetPnl->Active()) listing = Start(ListOwn());
   });
 }
 
@@ -233,7 +231,9 @@ void AuctionSell::LoadPost() {
   listing = Start(ListOwn());
 }
 
+// A later listing replaces this one, so that a slow reply never brings back rows gone since.
 Routine AuctionSell::ListOwn() {
+  listing.Stop();
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/market/post",
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});

@@ -1,6 +1,7 @@
 #include "social/market/listing.h"
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/error.h"
 
@@ -58,7 +59,8 @@ items::Item ShownItem(items::Item item) {
           .CombineLvlMax = item.CombineLvlMax};
 }
 
-std::string TimeLeft(int secondsLeft) {
+std::string TimeLeft(int expires, int now) {
+  const std::int64_t secondsLeft = std::int64_t{expires} - now;
   if (secondsLeft < 1) return "Expire Soon";
   if (secondsLeft > secondsADay) {
     for (int days = longestListing; days > 2; --days) {

@@ -73,8 +73,9 @@ items::Item RowItem(const Row& row) {
   return ShownItem(std::move(item));
 }
 
-// The time left of a listing: "7 Days" to "2 Days", then "hh:mm", then "Expire Soon".
-std::string TimeLeft(int secondsLeft);
+// The time left until `expires` at `now`, in seconds since 1970: "7 Days" to "2 Days", then
+// "hh:mm", then "Expire Soon". Counted wide, as the backend may send any date.
+std::string TimeLeft(int expires, int now);
 
 // Titles of the kinds that the market lists, by kind; "" for the others.
 std::string_view CategoryTitle(int kind);
