@@ -455,6 +455,36 @@ TEST_F(InventoryJourney, APieceForBothFiguresFitsWhicheverGotItFirst) {
   }
 }
 
+// The card offers to put on only what the backend would let the figure wear: not a dress or a
+// harness that the shop cuts for the other figure, though armour that it sells to both, whoever
+// bought it. A double tap on the first says why, and asks nothing.
+TEST_F(InventoryJourney, OnlyWhatFitsTheFigureIsOfferedToPutOn) {
+  const bool male = ada.Character().look.gender == 1;
+  const Thing otherFigures{Kind::Armour, male ? 22 : 25};
+  const Thing forBoth{Kind::Helmet, 8};
+  for (const Thing thing : {otherFigures, forBoth}) {
+    items::Item piece = Stock().Make(thing.kind, thing.id);
+    piece.Gender = male ? 2 : 1;
+    piece.Bound = items::boundToOwner;
+    ASSERT_GT(Bag().Add(piece), 0);
+  }
+  Open();
+  Tap(otherFigures);
+  EXPECT_TRUE(ada.Shows("ItemNametxt"));
+  EXPECT_FALSE(ada.Shows("EquipBtn"));
+  ada.Shot("items/card_other_figure");
+  Tap("closeCardBtn");
+  const net::Json before = Bag();
+  Tap(otherFigures, 2);
+  EXPECT_TRUE(ada.Reads("Made for the other figure!"));
+  EXPECT_EQ(net::Json(Bag()), before);
+
+  Tap(forBoth);
+  EXPECT_TRUE(ada.Shows("EquipBtn"));
+  Tap("EquipBtn");
+  EXPECT_EQ(Bag().worn[Kind::Helmet].EquipmenId, forBoth.id);
+}
+
 class NewcomersInventory : public InventoryJourney {
  protected:
   NewcomersInventory() : InventoryJourney([](practice::Character& me) { me.tutorial = 2; }) {}

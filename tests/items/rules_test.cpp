@@ -6,6 +6,7 @@
 #include "items/model/rebate.h"
 #include "items/model/shelves.h"
 #include "items/model/stats.h"
+#include "items/shop/shop_cache.h"
 #include "practice/items/item_payloads.h"
 #include "session/synced_config.h"
 
@@ -177,6 +178,30 @@ TEST(Grades, BandsEndWhereTheNextBegins) {
   EXPECT_EQ(EvolutionMark(7).text, "I");
   EXPECT_EQ(ItemName({.TypeClass = Kind::Chest, .EquipmenId = 10}), "Queen Treasure");
   EXPECT_EQ(ItemName({.TypeClass = Kind::Chest, .EquipmenId = 16}), "");
+}
+
+// As the backend rules: only helmets and armour are cut for one figure, and the shop's rows say
+// which; what it does not sell goes by its mark. Without the page that would tell, nobody knows.
+TEST(ShopCache, TellsWhatIsCutForTheOtherFigure) {
+  ShopCache shop;
+  shop.Keep({.DataType = static_cast<int>(ShopPage::Armour),
+             .rows = {{.IGender = forBothGenders, .IType = Kind::Armour, .IId = 33},
+                      {.IGender = 2, .IType = Kind::Armour, .IId = 22}}});
+  constexpr int male = 1;
+  const struct {
+    Kind kind;
+    int id, mark;
+    std::optional<bool> cut;
+  } cases[] = {
+      {Kind::Ring, 2, 2, false},           {Kind::Armour, 22, 0, false},
+      {Kind::Armour, 22, male, false},     {Kind::Armour, 33, 2, false},
+      {Kind::Armour, 22, 2, true},         {Kind::Armour, 31, 2, true},
+      {Kind::Helmet, 22, 2, std::nullopt},
+  };
+  for (const auto& [kind, id, mark, cut] : cases) {
+    const Item piece{.TypeClass = kind, .EquipmenId = id, .Gender = mark};
+    EXPECT_EQ(shop.CutForOtherFigure(piece, male), cut) << Number(kind) << " " << id;
+  }
 }
 
 TEST(Shelves, EachViewListsWhatItCanUse) {

@@ -49,7 +49,7 @@ void ItemsDetailManager::ShowButtons() {
   DeleteBtn->Show(inInventory && !item.Worn());
   ColorBtn->Show(inInventory && item.Worn() && TakesDye(item));
   UpgradeBtn->Show(inInventory && IsEquipment(item.TypeClass) && hasSmithy);
-  EquipBtn->Show(wearable && !item.Worn());
+  EquipBtn->Show(wearable && !item.Worn() && context.fitsWearer);
   UnEquipBtn->Show(wearable && item.Worn());
   OpenChestBtn->Show(owned && item.TypeClass == Kind::Chest);
   OpenEggBtn->Show(owned && item.TypeClass == Kind::Egg);
@@ -72,7 +72,8 @@ void ItemsDetailManager::ShowCard(bool show) {
 }
 
 void ItemsDetailManager::EquipItem() {
-  if (!item.Worn() && (item.Bound == boundToOwner || item.Bound == tradable)) wear.Emit(item);
+  if (item.Worn() || !context.fitsWearer) return;
+  if (item.Bound == boundToOwner || item.Bound == tradable) wear.Emit(item);
 }
 
 void ItemsDetailManager::UnEquipItem() {

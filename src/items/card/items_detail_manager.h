@@ -16,6 +16,8 @@ struct CardContext {
   bool ElementActivated = false;
   // False where the card only describes, as beside the smithy's anvil.
   bool offersWear = true;
+  // False for a piece cut for the other figure, which the backend would refuse to put on.
+  bool fitsWearer = true;
 };
 
 // On the object tagged "ItemDetail".

@@ -2,6 +2,7 @@
 
 #include "engine/device/audio.h"
 #include "items/model/bag_upgrade.h"
+#include "items/shop/shop_manager.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 
@@ -191,6 +192,7 @@ void EquipmentManager::TakeInventory(const net::Json& data) {
   inventory.UpdateInventory(data);
   FunctionData = view;
   Service<MenuHub>().AlreadyBagdata = true;
+  AskWhatFits();
   if (view > View::Market) return;
   ReloadIcon();
   loaded.Emit(data);
@@ -209,11 +211,28 @@ void EquipmentManager::UpdateColor(Kind kind, int color) {
 // A tap acts late, and the screen may have been closed or blocked meanwhile.
 bool EquipmentManager::TakesTaps() const { return InventoryPanel->Shown() && !Blockpanel->Held(); }
 
+bool EquipmentManager::CutForOtherFigure(const Item& item) const {
+  return Service<ShopCache>().CutForOtherFigure(item, inventory.gender).value_or(false);
+}
+
+// Only a piece marked for the other figure needs them, and the shop keeps what it is sent.
+void EquipmentManager::AskWhatFits() {
+  const ShopCache& shop = Service<ShopCache>();
+  for (const Item& item : inventory.Contents()) {
+    if (shop.CutForOtherFigure(item, inventory.gender).has_value()) continue;
+    const ShopPage page = *ShopCache::PageOfCut(item.TypeClass);
+    if (askedWhatFits.insert(page).second) {
+      Service<NetworkClient>().Emit("LoadShop", ShopData{.DataType = static_cast<int>(page)});
+    }
+  }
+}
+
 void EquipmentManager::OpenItemDetail(const Item& item) {
   if (!TakesTaps()) return;
   itemsDetailManager->LoadStart(
       item, {.FunctionData = FunctionData,
-             .ElementActivated = item.Worn() && inventory.worn.ElementActivated(item.TypeClass)});
+             .ElementActivated = item.Worn() && inventory.worn.ElementActivated(item.TypeClass),
+             .fitsWearer = !CutForOtherFigure(item)});
 }
 
 void EquipmentManager::DoubleClick(const Item& item) {
@@ -222,7 +241,9 @@ void EquipmentManager::DoubleClick(const Item& item) {
 }
 
 void EquipmentManager::Wear(const Item& item) {
-  if (item.Worn()) {
+  if (!item.Worn() && CutForOtherFigure(item)) {
+    StartError("Made for the other figure!");
+  } else if (item.Worn()) {
     EmitUnequip(item);
   } else if (item.Bound == boundToOwner) {
     EmitEquip(item);

@@ -2,11 +2,14 @@
 // and the screen is blocked until its reply redraws it.
 #pragma once
 
+#include <set>
+
 #include "engine/ui/notice.h"
 #include "items/card/items_detail_manager.h"
 #include "items/inventory/bag_list.h"
 #include "items/inventory/character_profile.h"
 #include "items/inventory/reward_popup.h"
+#include "items/shop/shop_cache.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 
@@ -55,6 +58,10 @@ class EquipmentManager : public Behaviour {
   void Request(std::string_view event, const net::Json& data = {});
 
   bool TakesTaps() const;
+  // Known to be cut for the other figure; see ShopCache::CutForOtherFigure.
+  bool CutForOtherFigure(const Item& item) const;
+  // Asks for the shop's pages that tell whether the bag's pieces fit, once a run.
+  void AskWhatFits();
   void OpenItemDetail(const Item& item);
   void DoubleClick(const Item& item);
   void EquipConfirm(const Item& item);
@@ -75,6 +82,7 @@ class EquipmentManager : public Behaviour {
   void OpenOther(session::HubButton screen);
 
   void TakeInventory(const net::Json& data);
+  std::set<ShopPage> askedWhatFits;
   void TakeChest(const net::Json& data);
   void UpdateHideCup(int hideC) { inventory.HideCup = hideC; }
   void UpdateHideCape(int hideC) { inventory.HideCape = hideC; }

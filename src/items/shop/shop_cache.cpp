@@ -64,4 +64,23 @@ void ShopCache::Keep(ShopList list) {
   At(pages, list.DataType) = std::move(list.rows);
 }
 
+std::optional<ShopPage> ShopCache::PageOfCut(Kind kind) {
+  if (kind == Kind::Armour) return ShopPage::Armour;
+  if (kind == Kind::Helmet) return ShopPage::Helmets;
+  return std::nullopt;
+}
+
+std::optional<bool> ShopCache::CutForOtherFigure(const Item& piece, int gender) const {
+  const std::optional<ShopPage> telling = PageOfCut(piece.TypeClass);
+  if (!telling || piece.Gender == 0 || piece.Gender == gender) return false;
+  for (const auto& page : pages) {
+    if (!page) continue;
+    for (const ShopRow& row : *page) {
+      if (row.IType == piece.TypeClass && row.IId == piece.EquipmenId) return !row.Fits(gender);
+    }
+  }
+  if (!Has(static_cast<int>(*telling))) return std::nullopt;
+  return true;
+}
+
 }  // namespace craterwind::items

@@ -70,6 +70,14 @@ struct ShopCache {
   const std::vector<ShopRow>* Page(int dataType) const;
   // A list for a page that is none is dropped.
   void Keep(ShopList list);
+
+  // Whether the backend would refuse a piece to a wearer of this figure: only helmets and armour
+  // are cut for one figure, and of those the shop tells which. What it sells to both fits either,
+  // whoever bought it; what it does not sell fits the figure it is marked with. Empty while the
+  // page that would tell has not come.
+  std::optional<bool> CutForOtherFigure(const Item& piece, int gender) const;
+  // The page that tells whether a piece of this kind is cut for one figure; none for other kinds.
+  static std::optional<ShopPage> PageOfCut(Kind kind);
 };
 
 }  // namespace craterwind::items
