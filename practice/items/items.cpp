@@ -127,7 +127,10 @@ Bag& Items::BagOf(Character& character) const {
 }
 
 items::Outfit Items::OutfitOf(const Look& look) const {
-  items::Outfit outfit{.MountId = look.mount, .MountLevel = look.mount > 0 ? 1 : 0};
+  items::Outfit outfit{.MountId = look.mount,
+                       .MountLevel = look.mount > 0 ? 1 : 0,
+                       .PetId = look.petId,
+                       .PetLevel = look.petId > 0 ? 1 : 0};
   for (const auto& [kind, id, color] : shownClasses) {
     if (look.*id <= 0) continue;
     Item& piece = outfit[kind] = Make(kind, look.*id);

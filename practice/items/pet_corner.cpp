@@ -37,6 +37,11 @@ PetCorner::PetCorner(Backend& backend) : Feature(backend), stock(backend.Get<Ite
   On("FeedPet", &PetCorner::Feed);
   On("PetDispose", &PetCorner::Dispose);
   backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) { BringHomeFrom(battle); });
+  // A pet that the figure came with lends its stats from the first battle on, and the inventory
+  // counts it from the start: both read the outfit, which the corner fills when it is first kept.
+  backend.entered.Connect(this, [this](Player& player) {
+    if (player.character.look.petId > 0) PetsOf(player.character);
+  });
 }
 
 PetCorner::Pets& PetCorner::PetsOf(Character& character) const {

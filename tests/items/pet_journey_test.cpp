@@ -145,6 +145,19 @@ TEST_F(PetJourney, OthersInTheTownSeeThePetTakenAlongAndLeftAtHome) {
   EXPECT_EQ(PetBesideAdaAsSeenBy(bob), "");
 }
 
+TEST_F(PetJourney, APetThatTheFigureCameWithLendsItsStatsToTheFirstBattle) {
+  // As a seasoned character is made: the pet walks beside it before its corner is ever opened.
+  Client& vera =
+      game.NewPlayer("Veronica", [](practice::Character& character) { character.look.petId = 2; });
+  const auto hp = [&](Client& client) {
+    return game.Backend().Get<practice::Items>().BuildFighter(client.Character()).stats[0].hp;
+  };
+  EXPECT_EQ(hp(vera), hp(ada) + 30);  // the chick's, at its first level
+  vera.Tap("openInventory");
+  vera.Wait(0.3f);
+  EXPECT_TRUE(vera.Reads(fmt::format("Hp: {}", hp(vera))));
+}
+
 TEST_F(PetJourney, ThePetBesideTheInventorysFigureIsClearOfItsSlots) {
   // Where the left edge of the pet drawn beside the inventory's figure is, in the window, and
   // where the column of slots on that side ends.

@@ -1,6 +1,13 @@
 // The shop by taps: a helmet bought and worn, a refusal for want of coins, food for the stable.
+#include <cmath>
+#include <set>
+
 #include <gmock/gmock.h>
 
+#include "desktop/paint/svg.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/assets.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
@@ -11,6 +18,28 @@ namespace craterwind::test {
 namespace {
 
 using items::Kind;
+
+// Where a picture drawn in `box` has paint, in the box's own units; an empty box for none.
+Rect InkOf(const Picture& picture, Rect box) {
+  const int width = std::max(1, static_cast<int>(std::lround(box.size.x)));
+  const int height = std::max(1, static_cast<int>(std::lround(box.size.y)));
+  const desktop::Bitmap bitmap = desktop::Rasterise(picture, width, height);
+  int left = width, right = 0, top = height, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Beyond the faintest edge of an outline.
+      if ((bitmap.Row(y)[x] >> 24) <= 32) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right <= left) return {};
+  const Vec2 pixel{box.size.x / static_cast<float>(width), box.size.y / static_cast<float>(height)};
+  return {box.min + Vec2{static_cast<float>(left) * pixel.x, static_cast<float>(top) * pixel.y},
+          {static_cast<float>(right - left) * pixel.x, static_cast<float>(bottom - top) * pixel.y}};
+}
 
 class ShopJourney : public testing::Test {
  protected:
@@ -224,6 +253,76 @@ TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
   ada.Tap("closeShopBtn");
   ada.Wait(0.3f);
   EXPECT_TRUE(ada.Shows("tHand4"));
+}
+
+// Where the doll has paint in the window, and whether all of it is drawn within a clip that keeps
+// to its frame. Its parts are drawn after the frame's backdrop.
+struct Painted {
+  Rect ink;
+  bool framed = true;
+};
+Painted PaintedDoll(Client& client) {
+  std::set<std::string> parts;
+  for (const Sprite* part : client.Find("dollStage").GetObject().FindAllBelow<Sprite>()) {
+    parts.insert(part->PictureName());
+  }
+  DrawList list;
+  DrawFrame(client.GetRuntime(), {1280, 720}, list);
+  const Rect frame = client.Find<ui::Stage>("dollStage").WindowBox();
+  Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+  Painted doll;
+  bool past = false;
+  std::vector<Rect> clips;
+  for (const auto& command : list) {
+    if (const auto* clip = std::get_if<draw::BeginClip>(&command)) clips.push_back(clip->window);
+    if (std::holds_alternative<draw::EndClip>(command) && !clips.empty()) clips.pop_back();
+    const auto* image = std::get_if<draw::Image>(&command);
+    if (image == nullptr || image->picture == nullptr) continue;
+    past = past || image->picture->name.starts_with("items/inventory/backdrop");
+    if (!past || !parts.contains(image->picture->name)) continue;
+    const Rect ink = InkOf(*image->picture, image->box);
+    if (ink.size.x <= 0) continue;
+    const Rect box = image->transform.Bounds(ink);
+    low = {std::min(low.x, box.min.x), std::min(low.y, box.min.y)};
+    high = {std::max(high.x, box.Max().x), std::max(high.y, box.Max().y)};
+    doll.framed = doll.framed && !clips.empty() && clips.back().min.x >= frame.min.x - 1 &&
+                  clips.back().Max().x <= frame.Max().x + 1;
+  }
+  doll.ink = {low, high - low};
+  return doll;
+}
+
+TEST_F(ShopJourney, TheDollKeepsInsideItsFrameWhateverItTriesOn) {
+  Tap("openShop");
+  Tap("focus1");
+  // Every article is tried on whole. The capes come first, so that the weapons are tried on over
+  // a wide one, the last of them.
+  for (const auto& [button, page] :
+       {std::pair("capeBtn", "CapePanel"), std::pair("weaponBtn", "WeaponPanel")}) {
+    Tap(button);
+    for (auto* row : ada.Find(page).GetObject().FindAllBelow<items::ShopListManager>()) {
+      TapIn(*row, "TryObj");
+      const Rect doll = PaintedDoll(ada).ink;
+      const Rect frame = ada.Find<ui::Stage>("dollStage").WindowBox();
+      SCOPED_TRACE(ShopName(row->row));
+      EXPECT_GE(doll.min.x, frame.min.x);
+      EXPECT_LE(doll.Max().x, frame.Max().x);
+      EXPECT_GE(doll.min.y, frame.min.y);
+    }
+  }
+  ada.ShotEverySize("items/shop_widest");
+
+  // A weapon at its last evolution is larger than any that is sold: it is cut at the frame.
+  Client& veteran = game.NewPlayer("Veronica", [](practice::Character& character) {
+    character.look.gunId = 7;
+    character.look.energylevel = 6;
+  });
+  veteran.Tap("openShop");
+  veteran.Wait(0.3f);
+  veteran.Tap("focus1");
+  veteran.Wait(0.3f);
+  EXPECT_TRUE(PaintedDoll(veteran).framed);
+  veteran.ShotEverySize("items/shop_evolved");
 }
 
 }  // namespace

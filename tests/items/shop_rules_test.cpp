@@ -304,6 +304,9 @@ TEST_P(ShopRules, EveryArticleIsDrawnNamedAndPricedInACurrency) {
 TEST_P(ShopRules, ACharacterWhoseLookHasAPetKeepsItInTheCorner) {
   practice::Character& veteran = game.Backend().AddCharacter({.accountId = 99, .name = "Veteran"});
   veteran.look.petId = 5;
+  // Its outfit has the pet before its corner is first kept: a profile and a battle read it.
+  EXPECT_EQ(std::pair(Stock().BagOf(veteran).worn.PetId, Stock().BagOf(veteran).worn.PetLevel),
+            std::pair(5, 1));
   const auto& pets = Pets().PetsOf(veteran);
   EXPECT_EQ(std::pair(pets.slots.at(0).species, pets.inUse), std::pair(5, 1));
   EXPECT_EQ(Stock().BagOf(veteran).worn.PetId, 5);
