@@ -146,11 +146,13 @@ void BagRequests::Delete(Player& player, const Json& data) {
   if (done.Again(player, "DeleteItem", data)) return SendInventory(player);
   if (!named.IsIn(bag)) return player.Emit(unknownItem);
 
+  const auto [gold, stones] = items::RebateFor(stock.Config(), bag.Slot(named.slot));
+  // Paid whole or not at all, as a letter's coins are.
+  if (!player.character.CanEarn(&Wallet::coin, gold)) return player.Refuse("Your wallet is full");
   // A weapon evolved to the top pays back more stones than a stack holds: all of them, in as many
   // stacks as it takes, or the piece stays.
   const std::vector<Item> before = bag.slots;
-  const auto [gold, stones] =
-      items::RebateFor(stock.Config(), std::exchange(bag.Slot(named.slot), {}));
+  bag.Slot(named.slot) = {};
   std::vector<int> rebateSlots;
   for (int left = stones.Quantity; left > 0; left -= Bag::mostInStack) {
     Item refund = stock.Make(stones.TypeClass, stones.EquipmenId, std::min(left, Bag::mostInStack));

@@ -208,6 +208,17 @@ TEST_F(InventoryJourney, DeletingPaysTheRebateThatWasShown) {
   EXPECT_EQ(stones->GetItem().Quantity, shown.Quantity);
 }
 
+TEST_F(InventoryJourney, ARebateThatTheWalletCannotTakeKeepsTheItem) {
+  Open();
+  ada.Character().wallet.coin = practice::mostInWallet - 100;
+  Tap(fish);
+  Tap("DeleteBtn");
+  Tap("confirmDeleteBtn");
+  EXPECT_TRUE(ada.Reads("Your wallet is full"));
+  EXPECT_NE(InBag(fish), nullptr);
+  EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet - 100);
+}
+
 // A weapon evolved to the top pays back more energy stones than a stack holds.
 TEST_F(InventoryJourney, ABigRebateComesInWholeStacksOrNotAtAll) {
   items::Item weapon = Stock().Make(Kind::Weapon, 5);
