@@ -146,17 +146,29 @@ void BagRequests::Delete(Player& player, const Json& data) {
   if (done.Again(player, "DeleteItem", data)) return SendInventory(player);
   if (!named.IsIn(bag)) return player.Emit(unknownItem);
 
-  const auto [gold, stones] =
-      items::RebateFor(stock.Config(), std::exchange(bag.Slot(named.slot), {}));
-  int rebateSlot = 0;
-  if (stones.Quantity > 0) {
-    Item refund = stock.Make(stones.TypeClass, stones.EquipmenId, stones.Quantity);
+  const auto [gold, stones] = items::RebateFor(stock.Config(), bag.Slot(named.slot));
+  // Paid whole or not at all, as a letter's coins are.
+  if (!player.character.CanEarn(&Wallet::coin, gold)) return player.Refuse("Your wallet is full");
+  // A weapon evolved to the top pays back more stones than a stack holds: all of them, in as many
+  // stacks as it takes, or the piece stays.
+  const std::vector<Item> before = bag.slots;
+  bag.Slot(named.slot) = {};
+  std::vector<int> rebateSlots;
+  for (int left = stones.Quantity; left > 0; left -= Bag::mostInStack) {
+    Item refund = stock.Make(stones.TypeClass, stones.EquipmenId, std::min(left, Bag::mostInStack));
     refund.Bound = stones.Bound;
-    // It always fits: a slot has just been emptied.
-    rebateSlot = bag.Add(std::move(refund));
+    const int slot = bag.Add(std::move(refund));
+    if (slot == 0) {
+      bag.slots = before;
+      return player.Emit(bagFull);
+    }
+    if (std::ranges::count(rebateSlots, slot) == 0) rebateSlots.push_back(slot);
   }
   done.Done(player, "DeleteItem", data);
-  player.Emit("UpdateDelete", TwoSlots(bag, named.slot, rebateSlot));
+  player.Emit("UpdateDelete",
+              TwoSlots(bag, named.slot, rebateSlots.empty() ? 0 : rebateSlots.front()));
+  // The reply names one slot of the rebate; the others come with the whole bag.
+  if (rebateSlots.size() > 1) SendInventory(player);
   if (gold == 0) return;
   player.character.Earn(&Wallet::coin, gold);
   player.SendWallet();

@@ -1,7 +1,11 @@
+#include <numeric>
+
 #include <gmock/gmock.h>
 
+#include "avatar/look.h"
 #include "engine/draw/sprite.h"
 #include "items/inventory/equipment_manager.h"
+#include "items/model/rebate.h"
 #include "practice/items/items.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
@@ -202,6 +206,68 @@ TEST_F(InventoryJourney, DeletingPaysTheRebateThatWasShown) {
   Tap("confirmDeleteBtn");
   const Ref<EquipmentSlot> stones = InBag({shown.TypeClass, shown.EquipmenId});
   EXPECT_EQ(stones->GetItem().Quantity, shown.Quantity);
+}
+
+TEST_F(InventoryJourney, ARebateThatTheWalletCannotTakeKeepsTheItem) {
+  Open();
+  ada.Character().wallet.coin = practice::mostInWallet - 100;
+  Tap(fish);
+  Tap("DeleteBtn");
+  Tap("confirmDeleteBtn");
+  EXPECT_TRUE(ada.Reads("Your wallet is full"));
+  EXPECT_NE(InBag(fish), nullptr);
+  EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet - 100);
+}
+
+// A weapon evolved to the top pays back more energy stones than a stack holds.
+TEST_F(InventoryJourney, ABigRebateComesInWholeStacksOrNotAtAll) {
+  items::Item weapon = Stock().Make(Kind::Weapon, 5);
+  weapon.EnergyLvl = avatar::lastEvolution;
+  weapon.EnergyExp = 24'300;
+  weapon.level = 20;
+  const items::Rebate rebate = items::RebateFor(Stock().Config(), weapon);
+  ASSERT_GT(rebate.stones.Quantity, 2 * practice::Bag::mostInStack);
+  const auto stonesInBag = [&] {
+    std::vector<int> stacks;
+    for (const items::Item& item : Bag().slots) {
+      if (item.TypeClass == rebate.stones.TypeClass && item.EquipmenId == rebate.stones.EquipmenId)
+        stacks.push_back(item.Quantity);
+    }
+    return stacks;
+  };
+  const auto deleteIt = [&](int slot) {
+    ada.Service<session::NetworkClient>().Emit(
+        "DeleteItem", items::DeleteDataItem{Kind::Weapon, weapon.EquipmenId, slot});
+    ada.Wait(0.2f);
+  };
+  Open();
+
+  // No room for all of it: the weapon stays, and nothing is paid.
+  const int full = Bag().Add(weapon);
+  FillBag();
+  const std::string before = net::Json(Bag()).Dump();
+  deleteIt(full);
+  EXPECT_TRUE(ada.Reads("Bag Is Full!"));
+  EXPECT_EQ(net::Json(Bag()).Dump(), before);
+  ada.Wait(1);
+
+  for (int slot = 1; slot <= Bag().Size(); ++slot) {
+    if (slot != full && Bag().Slot(slot).TypeClass == Kind::Ring) Bag().Slot(slot) = {};
+  }
+  deleteIt(full);
+  const std::vector<int> stacks = stonesInBag();
+  EXPECT_EQ(std::accumulate(stacks.begin(), stacks.end(), 0), rebate.stones.Quantity);
+  EXPECT_THAT(stacks, testing::Each(testing::Le(practice::Bag::mostInStack)));
+  // The screen shows every stack.
+  int shown = 0;
+  for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<EquipmentSlot>()) {
+    const items::Item& item = slot->GetItem();
+    if (slot->Shown() && item.TypeClass == rebate.stones.TypeClass &&
+        item.EquipmenId == rebate.stones.EquipmenId) {
+      shown += item.Quantity;
+    }
+  }
+  EXPECT_EQ(shown, rebate.stones.Quantity);
 }
 
 TEST_F(InventoryJourney, AFullBagRefusesUntilItIsEnlarged) {
