@@ -25,7 +25,7 @@ constexpr const char* roomEvents[] = {
     "OpenCreateRoom",   "UpdateRoomIn",    "CloseRoomX",  "KickRoom",     "FullRoom",
     "RoomNotAvailable", "WrongPassword",   "onPassword",  "NoRoom",       "NotQualify",
     "NotEnoughPlayer",  "updateArenaList", "BItemChange", "InvitePlayer", "RoomNotAvailableDungeon",
-    "loadGame",         "loadCountry"};
+    "loadGame",         "loadCountry",     "OpenLevelUp"};
 
 // Runs real battle servers, or fails to, as a missing or broken server program would.
 class FaultyHosting final : public Hosting {
@@ -177,6 +177,20 @@ TEST_P(RoomsTest, ABattleThatCannotStartIsExplainedToEveryMember) {
     Ask(ada, "closeRoom");
     Ask(bo, "closeRoom");
   }
+}
+
+// A double tap, or a client that asks again, is paid once; yet each copy has its answer.
+TEST_P(RoomsTest, ALevelUpClaimSentTwiceAtOnceIsPaidOnceAndAnsweredTwice) {
+  ada.character.level = 3;
+  const int coins = ada.character.wallet.coin;
+  ada.Heard();
+  ada.Emit("LevelUpReward");
+  ada.Emit("LevelUpReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", "OpenLevelUp", "UpdateInfo"));
+  EXPECT_EQ(ada.Last("OpenLevelUp").Int("LevelReward"), 3);
+  EXPECT_EQ(ada.character.wallet.coin, coins + 200 * (2 + 3));
+  EXPECT_EQ(ada.Last("UpdateInfo").Int("coin"), ada.character.wallet.coin);
 }
 
 // A name is a row of everyone's list; what would break it out of its row is a space there.
