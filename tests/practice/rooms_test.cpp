@@ -6,6 +6,7 @@
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
 #include "practice/features/tutorial.h"
+#include "practice/rooms/loot.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -22,10 +23,12 @@ constexpr int duel = 1;       // two seats
 constexpr int threesome = 6;  // three seats
 
 constexpr const char* roomEvents[] = {
-    "OpenCreateRoom",   "UpdateRoomIn",    "CloseRoomX",  "KickRoom",     "FullRoom",
-    "RoomNotAvailable", "WrongPassword",   "onPassword",  "NoRoom",       "NotQualify",
-    "NotEnoughPlayer",  "updateArenaList", "BItemChange", "InvitePlayer", "RoomNotAvailableDungeon",
-    "loadGame",         "loadCountry",     "OpenLevelUp"};
+    "OpenCreateRoom", "UpdateRoomIn",    "CloseRoomX",
+    "KickRoom",       "FullRoom",        "RoomNotAvailable",
+    "WrongPassword",  "onPassword",      "NoRoom",
+    "NotQualify",     "NotEnoughPlayer", "updateArenaList",
+    "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon",
+    "loadGame",       "OpenLevelUp",     "DisplayRewardArena"};
 
 // Runs real battle servers, or fails to, as a missing or broken server program would.
 class FaultyHosting final : public Hosting {
@@ -191,6 +194,25 @@ TEST_P(RoomsTest, ALevelUpClaimSentTwiceAtOnceIsPaidOnceAndAnsweredTwice) {
   EXPECT_EQ(ada.Last("OpenLevelUp").Int("LevelReward"), 3);
   EXPECT_EQ(ada.character.wallet.coin, coins + 200 * (2 + 3));
   EXPECT_EQ(ada.Last("UpdateInfo").Int("coin"), ada.character.wallet.coin);
+}
+
+// The loot screen asks once for what it shows; a copy of that request sent at once sees the same
+// and does not send the player off to the town, which only leaving the screen does.
+TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
+  rig.backend->Get<Loot>().Award(ada.character, duel, Loot::Outcome::Victory);
+  rig.Run();
+  const int coins = ada.character.wallet.coin;
+  ada.Heard();
+  ada.Emit("GetArenaReward");
+  ada.Emit("GetArenaReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("UpdateInfo", "DisplayRewardArena", "UpdateInfo", "DisplayRewardArena"));
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("VictoryClaim"), 1);
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+
+  EXPECT_THAT(Ask(ada, "ExitLobby"), ElementsAre("loadCountry"));
+  EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
 }
 
 // A name is a row of everyone's list; what would break it out of its row is a space there.
