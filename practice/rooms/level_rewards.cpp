@@ -31,7 +31,9 @@ LevelRewards::LevelRewards(Backend& backend) : Feature(backend) {
 void LevelRewards::Claim(Player& player) {
   Character& character = player.character;
   int& rewarded = RewardedLevel(character);
-  if (rewarded >= character.level) return;
+  // Nothing is owed, as to the copy of a claim sent twice at once: the wallet as it stands is the
+  // answer.
+  if (rewarded >= character.level) return player.SendWallet(false);
 
   const ValueTable& table = backend.Table("rooms");
   int gold = 0;

@@ -150,15 +150,18 @@ void Loot::LootGame(Player& player) {
   player.Emit("LootCorner", Json::Object({{"battletype", spoils->second.battleType}}));
 }
 
+// The account stays until the loot screen is left: a copy of the request, sent at once, is shown
+// the same, not sent to the town from under the first answer.
 void Loot::GetArenaReward(Player& player) {
-  const auto spoils = unseen.extract(player.character.id);
-  if (!spoils) return ExitLobby(player);
+  const auto spoils = unseen.find(player.character.id);
+  if (spoils == unseen.end()) return ExitLobby(player);
   player.SendWallet(false);
-  player.Emit("DisplayRewardArena", Describe(spoils.mapped()));
-  if (spoils.mapped().bagFull) player.Refuse("Your bag is full: loot is kept until there is room");
+  player.Emit("DisplayRewardArena", Describe(spoils->second));
+  if (spoils->second.bagFull) player.Refuse("Your bag is full: loot is kept until there is room");
 }
 
 void Loot::ExitLobby(Player& player) {
+  unseen.erase(player.character.id);
   auto& battles = backend.Get<Battles>();
   // Its outcome never came; leaving it sends the player home too.
   if (Battle* battle = battles.Find(player.character)) {

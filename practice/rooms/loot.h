@@ -44,7 +44,7 @@ class Loot : public Feature {
   void GetArenaReward(Player& player);
   void ExitLobby(Player& player);
 
-  std::map<int, Spoils> unseen;  // by character id
+  std::map<int, Spoils> unseen;  // by character id, until its loot screen is left
 };
 
 }  // namespace craterwind::practice

@@ -90,7 +90,7 @@ void Matchmaker::Launch(BattleOrder order, std::initializer_list<Room*> rooms) c
     room->status = battle ? Room::Status::Fighting : Room::Status::Waiting;
     if (battle) continue;
     backend.Get<Rooms>().Publish(*room);
-    backend.FindPlayer(*room->owner)->Refuse("The battle could not be started");
+    backend.Get<Rooms>().TellUnstarted(*room);
   }
 }
 

@@ -80,7 +80,7 @@ Rooms::Rooms(Backend& backend) : Feature(backend) {
   auto& battles = backend.Get<Battles>();
   battles.left.Connect(this, [this](Battle&, Seat& seat, bool) { Leave(seat.character); });
   battles.finished.Connect(this, [this](Battle& battle) { Reopen(battle); });
-  battles.aborted.Connect(this, [this](Battle& battle) { Reopen(battle); });
+  battles.aborted.Connect(this, [this](Battle& battle) { CallOff(battle); });
 }
 
 void Rooms::Serve(const RoomEvents& events) {
@@ -120,6 +120,14 @@ void Rooms::Publish(const Room& room) const {
   const Json state = RoomState(room);
   for (const Character* member : room.Members()) {
     if (Player* player = backend.FindPlayer(*member)) player->Emit(EventsOf(room).state, state);
+  }
+}
+
+void Rooms::TellUnstarted(const Room& room) const {
+  for (const Character* member : room.Members()) {
+    if (Player* player = backend.FindPlayer(*member)) {
+      player->Refuse("The battle could not be started");
+    }
   }
 }
 
@@ -264,6 +272,21 @@ void Rooms::Describe(Player& player, Json& spawn) {
   if (const Room* room = RoomOf(player.character)) {
     spawn.Set(EventsOf(*room).spawnKey, room->id).Set("arenaMode", room->mode);
   }
+}
+
+// A battle called off before anyone of a room stood on its field (its server missing, dead or
+// silent) sends them home from the loading screen: they are told why. Those who were already
+// fighting have seen their link to it go.
+void Rooms::CallOff(Battle& battle) {
+  for (const Room& room : all) {
+    if (room.battle.Get() != &battle) continue;
+    const bool unstarted = std::ranges::none_of(room.Members(), [&](const Character* member) {
+      const Seat* seat = battle.FindSeat(member->Cid());
+      return seat != nullptr && seat->state == Seat::State::Fighting;
+    });
+    if (unstarted) TellUnstarted(room);
+  }
+  Reopen(battle);
 }
 
 // A party meets again in its room; whoever fought alone is back in the town.

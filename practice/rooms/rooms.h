@@ -22,6 +22,8 @@ class Rooms : public Feature {
   Room* RoomOf(const Character& character);
   // Sends its state to all its members.
   void Publish(const Room& room) const;
+  // Tells all its members that their battle could not be started.
+  void TellUnstarted(const Room& room) const;
 
  private:
   // A request of a member, about its own room.
@@ -57,6 +59,7 @@ class Rooms : public Feature {
   void Leave(const Character& character);
   void Describe(Player& player, net::Json& spawn);
   void Reopen(const Battle& battle);
+  void CallOff(Battle& battle);
 
   int lastId = 1000;
 };

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "practice/battle/battles.h"
+#include "practice/battle/hosting.h"
 #include "practice/features/tutorial.h"
+#include "practice/rooms/loot.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -25,7 +27,27 @@ constexpr const char* roomEvents[] = {
     "KickRoom",       "FullRoom",        "RoomNotAvailable",
     "WrongPassword",  "onPassword",      "NoRoom",
     "NotQualify",     "NotEnoughPlayer", "updateArenaList",
-    "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon"};
+    "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon",
+    "loadGame",       "OpenLevelUp",     "DisplayRewardArena"};
+
+// Runs real battle servers, or fails to, as a missing or broken server program would.
+class FaultyHosting final : public Hosting {
+ public:
+  enum class Fault { None, Refused, DiesAtOnce };
+  Fault fault = Fault::None;
+
+  std::unique_ptr<HostedServer> Start(const Launch& launch) override {
+    struct Dead final : HostedServer {
+      bool Running() override { return false; }
+    };
+    if (fault == Fault::Refused) Fail("no server can be started");
+    if (fault == Fault::DiesAtOnce) return std::make_unique<Dead>();
+    return real->Start(launch);
+  }
+
+ private:
+  std::shared_ptr<Hosting> real = MakeProcessHosting();
+};
 
 class RoomsTest : public testing::TestWithParam<net::Transport> {
  protected:
@@ -63,7 +85,8 @@ class RoomsTest : public testing::TestWithParam<net::Transport> {
     return *room;
   }
 
-  WireRig rig{{.auditWorld = true}, GetParam()};
+  std::shared_ptr<FaultyHosting> hosting = std::make_shared<FaultyHosting>();
+  WireRig rig{{.auditWorld = true, .hosting = hosting}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
@@ -129,6 +152,67 @@ TEST_P(RoomsTest, TheLastSeatGoesToOneAndAStartedRoomTakesNobody) {
   ASSERT_EQ(RoomOf(ada).status, Room::Status::Starting);
   EXPECT_THAT(Ask(cy, "joinRoom", Joining(started)), ElementsAre("RoomNotAvailable"));
   EXPECT_EQ(RoomOf(ada).Size(), 1);
+}
+
+// Whether its server is refused at once or dies before it comes up, every member hears why, and
+// the party has its room again.
+TEST_P(RoomsTest, ABattleThatCannotStartIsExplainedToEveryMember) {
+  for (const auto fault : {FaultyHosting::Fault::Refused, FaultyHosting::Fault::DiesAtOnce}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    hosting->fault = fault;
+    const std::string id = Create(ada, duel);
+    Ask(bo, "joinRoom", Joining(id));
+    Ask(bo, "onReadyFight");
+    const auto told = [](const WirePlayer& member, std::size_t from) {
+      return std::ranges::count_if(member.transcript.begin() + static_cast<std::ptrdiff_t>(from),
+                                   member.transcript.end(), [](const auto& heard) {
+                                     return heard.first == "ErrorData" &&
+                                            heard.second.Text("Error") ==
+                                                "The battle could not be started";
+                                   });
+    };
+    const std::size_t adaFrom = ada.transcript.size();
+    const std::size_t boFrom = bo.transcript.size();
+    Ask(ada, "onStartFight");
+    EXPECT_TRUE(rig.RunUntil([&] { return told(ada, adaFrom) > 0 && told(bo, boFrom) > 0; }, 30));
+    EXPECT_EQ(RoomOf(ada).status, Room::Status::Waiting);
+    EXPECT_EQ(RoomOf(bo).id, id);
+    Ask(ada, "closeRoom");
+    Ask(bo, "closeRoom");
+  }
+}
+
+// A double tap, or a client that asks again, is paid once; yet each copy has its answer.
+TEST_P(RoomsTest, ALevelUpClaimSentTwiceAtOnceIsPaidOnceAndAnsweredTwice) {
+  ada.character.level = 3;
+  const int coins = ada.character.wallet.coin;
+  ada.Heard();
+  ada.Emit("LevelUpReward");
+  ada.Emit("LevelUpReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", "OpenLevelUp", "UpdateInfo"));
+  EXPECT_EQ(ada.Last("OpenLevelUp").Int("LevelReward"), 3);
+  EXPECT_EQ(ada.character.wallet.coin, coins + 200 * (2 + 3));
+  EXPECT_EQ(ada.Last("UpdateInfo").Int("coin"), ada.character.wallet.coin);
+}
+
+// The loot screen asks once for what it shows; a copy of that request sent at once sees the same
+// and does not send the player off to the town, which only leaving the screen does.
+TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
+  rig.backend->Get<Loot>().Award(ada.character, duel, Loot::Outcome::Victory);
+  rig.Run();
+  const int coins = ada.character.wallet.coin;
+  ada.Heard();
+  ada.Emit("GetArenaReward");
+  ada.Emit("GetArenaReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("UpdateInfo", "DisplayRewardArena", "UpdateInfo", "DisplayRewardArena"));
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("VictoryClaim"), 1);
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+
+  EXPECT_THAT(Ask(ada, "ExitLobby"), ElementsAre("loadCountry"));
+  EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
 }
 
 // A name is a row of everyone's list; what would break it out of its row is a space there.

@@ -423,6 +423,31 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   ada.WaitForText("Nobody to invite");
 }
 
+// The sign-in named no partner; a wedding since then puts the new partner first at once.
+TEST(Invitations, AWeddingSinceTheSignInShowsAtTheNextOpening) {
+  Journey game;
+  const int cidneyId = game.NewPlayer("Cidney").Character().id;
+  Client& bob = game.NewPlayer("Bobbin", [](practice::Character& own) { own.wallet.gem = 5'000; });
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
+    own.data.Get<practice::FriendList>().ids = {cidneyId};
+  });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Us");
+  Send(bob, "SendProposal", Json::Object({{"charId", ada.Character().Cid()}}));
+  Send(ada, "AcceptProposal", Json::Object({{"charId", bob.Character().Cid()}}));
+  ASSERT_EQ(ada.Character().partnerCid, bob.Character().Cid());
+
+  // Accepted by wire, the proposal's own panel still stands over the room.
+  ada.Find<ui::Button>("InviteItemPanel").clicked.Emit();
+  ada.Wait(1);
+  std::vector<std::string> names;
+  for (Object* row : ada.Find("MyListPos").GetObject().Children()) {
+    names.push_back(row->Part<ui::Text>("NameTxt").GetText());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Bobbin", "Cidney"}));
+  EXPECT_TRUE(ada.Shows("partnerMark"));
+}
+
 TEST(Invitations, ExpireAndHeedTheSettings) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

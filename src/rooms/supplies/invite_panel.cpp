@@ -81,18 +81,21 @@ void InvitePanel::ShowTab(bool friends) {
 }
 
 Routine InvitePanel::ListFriends() {
-  if (!Service<UserAccountManager>().PartnerCid.empty()) co_await PartnerList();
+  co_await PartnerList();
   co_await AmaList();
 }
 
+// Asked for even when the sign-in named no partner: a wedding or a divorce since then shows at
+// once, and the partner's id is kept up to date from the answer.
 Routine InvitePanel::PartnerList() {
+  auto& session = Service<UserAccountManager>();
   // The field is called "pid", yet the backend wants the character's id.
-  net::WebRequest partner =
-      Post(GetRuntime(), "/player/partner", {"pid", Service<UserAccountManager>().Cid});
+  net::WebRequest partner = Post(GetRuntime(), "/player/partner", {"pid", session.Cid});
   co_await partner.Wait();
   if (!partner.HasReply()) co_return;
   const auto player = partner.Reply<CListData>();
-  if (player.Online != 1) co_return;
+  session.PartnerCid = player._id;
+  if (player._id.empty() || player.Online != 1) co_return;
   auto& row = MyListPos->Append<InviteList>("rooms/invite_row");
   row.LoadStart(player);
   row.GetObject().Part("partnerMark").Show();
