@@ -113,6 +113,15 @@ void Guilds::Redraw(const Character& character) {
   if (town.Stands(character)) town.Reintroduce(character);
 }
 
+void Guilds::TellPlate(const Character& character, const Guild& guild) {
+  if (Player* player = backend.FindPlayer(character)) {
+    player->Emit("GuildPlate", Json::Object({{"GuildId", guild.gid},
+                                             {"guildName", guild.guildName},
+                                             {"TitlePosition", guild.Title(character.guildPos)},
+                                             {"PositionId", character.guildPos}}));
+  }
+}
+
 void Guilds::Join(Character& character, Guild& guild, int position) {
   for (Guild& other : backend.world.data.Get<GuildBook>().guilds) {
     std::erase(other.applicants, character.id);
@@ -263,6 +272,7 @@ void Guilds::Accept(Player& player, const Json& data) {
   if (Player* joined = backend.FindPlayer(*applicant)) {
     joined->Emit("CloseGuildSearch", Json::Object({{"GuildId", guild->gid}}));
   }
+  TellPlate(*applicant, *guild);
 }
 
 void Guilds::Reject(Player& player, const Json& data) {
@@ -323,6 +333,7 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
   }
   member->guildPos = position;
   Redraw(*member);
+  TellPlate(*member, *guild);
   done.Done(player, event, data);
   Note(*guild,
        fmt::format("{} made {} {}", player.character.name, member->name, guild->Title(position)));
@@ -364,6 +375,7 @@ void Guilds::HandOver(Player& player, const Json& data) {
   guild->LeaderId = member->Cid();
   Redraw(*member);
   Redraw(self);
+  TellPlate(*member, *guild);
   Note(*guild, fmt::format("{} handed the guild to {}", self.name, member->name));
   done.Done(player, "NewLeadernClan", data);
   player.Emit("ChangeLeader");

@@ -369,6 +369,50 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   EXPECT_EQ(ada.Character().guildName, "Dusk Herons");
 }
 
+// What another officer does to a player reaches its own plate at once, the hall and the panel
+// closed: an acceptance, a promotion, a demotion and a hand-over.
+TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  ben.Type("SearchField", "Comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  ben.Tap("closeHallBtn");
+
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Recruit"; });
+  EXPECT_FALSE(ben.Shows("GuildDataPanel"));
+
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenPromote");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Veteran"; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenDemote");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Recruit"; });
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  ada.Type("LeaderInput", "LEADERSHIP");
+  ada.Tap("leaderConfirmBtn");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Great General"; });
+  EXPECT_EQ(OwnPlate(ada), "Comet Owls / Recruit");
+}
+
 // One accepted into a guild while founding her own finds no founding dialog left over the town.
 TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
   Journey game;

@@ -185,6 +185,23 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Resign Succesfull");
   });
+  // An acceptance, a promotion, a demotion or a hand-over by another officer: the own plate shows
+  // it at once, and an open panel offers the new rank's tools.
+  link.On("GuildPlate", this, [this](const net::Json& data) {
+    const std::string gid = data.Text("GuildId");
+    const std::string name = data.Text("guildName");
+    const std::string title = data.Text("TitlePosition");
+    const int position = data.Int("PositionId");
+    Service<session::MenuHub>().ShowOwnGuild(name, title);
+    if (gid != ClanId) return;
+    MyPosition = position;
+    OfferRankTools();
+    if (Mylist) {
+      Mylist->Positionv = position;
+      Mylist->PositionStr = title;
+      Mylist->LoadStart();
+    }
+  });
   // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
   // the treasury: the panel asks for its figures again rather than show the old wealth after.
   for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
