@@ -8,6 +8,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "practice/features/characters.h"
 #include "practice/features/town.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
@@ -193,8 +194,11 @@ void Guilds::Create(Player& player, const Json& data) {
   }
   if (Utf16Length(name) > longestName)
     return player.Refuse("A guild name has at most 20 characters");
-  // Every list, board and nameplate shows it as it is, like a notice.
-  if (!Line(name, longestName)) return player.Refuse("A guild name is one line of plain text");
+  // Every list, board and nameplate shows it as it is, so it may neither be blank to the eye nor
+  // pass for another guild's, as a character's name may not.
+  if (!Line(name, longestName) || !IsReadable(name)) {
+    return player.Refuse("A guild name is one line of plain text");
+  }
   GuildBook& book = backend.world.data.Get<GuildBook>();
   const std::string wanted = LowerAscii(name);
   if (std::ranges::any_of(
