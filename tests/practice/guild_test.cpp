@@ -351,6 +351,7 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
            {&ada, "UpdatePromoSetting", Notice("a \x07 bell"), "GuildError"},
            {&ada, "UpdateTitleSetting", Titles("A title far, far too long"), "GuildError"},
            {&ada, "UpdateTitleSetting", Titles("Queen", "   "), "GuildError"},
+           {&ada, "UpdateTitleSetting", Titles("Queen", "\u3000\u200b\u3000"), "GuildError"},
            {&ada, "UpdateTitleSetting", Json::Object({{"LeaderName", "Queen"}}), "GuildError"},
        }) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
