@@ -405,11 +405,22 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   ada.Tap("HiddenDemote");
   ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Recruit"; });
   game.Wait(1.1f);  // the notice shows one thing at a time
+  // With his panel open, he is offered the leader's tools at once too.
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
+  EXPECT_FALSE(ben.Shows("editNoticeBtn"));
   ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
   ada.Tap("HiddenLeader");
   ada.Type("LeaderInput", "LEADERSHIP");
   ada.Tap("leaderConfirmBtn");
   ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Great General"; });
+  EXPECT_TRUE(ben.Shows("editNoticeBtn"));
+  EXPECT_EQ(RowOf(ben, "MemberListContent", "Benedict")
+                .GetObject()
+                .Part<ui::Text>("PositionTxt")
+                .GetText(),
+            "Great General");
   EXPECT_EQ(OwnPlate(ada), "Comet Owls / Recruit");
 }
 
