@@ -370,7 +370,8 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
 }
 
 // What another officer does to a player reaches its own plate at once, the hall and the panel
-// closed: an acceptance, a promotion, a demotion and a hand-over.
+// closed: an acceptance, a promotion, a demotion and a hand-over. The plate names the rank as
+// the others' screens do.
 TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
@@ -381,6 +382,8 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   ada.Type("GuildName", "Comet Owls");
   ada.Tap("createSubmitBtn");
   ada.WaitForText("My Guild");
+  // The guild calls its newcomers so in its own panel; the town names every rank alike.
+  GuildOf(game, ada).titles = {"Owlet"};
   ben.Tap("openGuild");
   ben.WaitForText("Comet Owls");
   ben.Type("SearchField", "Comet");
@@ -410,6 +413,12 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   ben.WaitForText("My Guild");
   ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
   EXPECT_FALSE(ben.Shows("editNoticeBtn"));
+  EXPECT_EQ(RowOf(ben, "MemberListContent", "Benedict")
+                .GetObject()
+                .Part<ui::Text>("PositionTxt")
+                .GetText(),
+            "Owlet");
+  EXPECT_EQ(OwnPlate(ben), "Comet Owls / Recruit");
   ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
   ada.Tap("HiddenLeader");
   ada.Type("LeaderInput", "LEADERSHIP");

@@ -152,7 +152,7 @@ void GuildData::Listen() {
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;
-    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, TitleOf(rank::recruit));
+    ShowOwnPlate(ClanguildName, rank::recruit);
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
@@ -173,7 +173,7 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     // The rank changes with the row, so the settings offer the new rank's tools.
     MyPosition = position;
-    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, title);
+    ShowOwnPlate(ClanguildName, position);
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = position;
@@ -192,7 +192,7 @@ void GuildData::Listen() {
     const std::string name = data.Text("guildName");
     const std::string title = data.Text("TitlePosition");
     const int position = data.Int("PositionId");
-    Service<session::MenuHub>().ShowOwnGuild(name, title);
+    ShowOwnPlate(name, position);
     if (gid != ClanId) return;
     MyPosition = position;
     OfferRankTools();
@@ -238,6 +238,11 @@ void GuildData::Listen() {
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",
                                                   session::NoticeColor::Refusal);
   });
+}
+
+void GuildData::ShowOwnPlate(const std::string& guild, int position) {
+  Service<session::MenuHub>().ShowOwnGuild(guild,
+                                           std::string(AtOr(session::GuildPosName, position)));
 }
 
 void GuildData::Error(std::string text) { ErrorTextData->Flash(std::move(text)); }
