@@ -433,6 +433,44 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   EXPECT_EQ(OwnPlate(ada), "Comet Owls / Recruit");
 }
 
+// A guild at the highest level offers no upgrade of it, after raising it and when opened again.
+TEST(Guild, TheHighestLevelOffersNoUpgrade) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.glevel = 4;
+  guild.storeLevel = 4;
+  guild.wealthpoints = 40'000;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("40,000");
+  ada.Tap("dataTab1");
+  ASSERT_TRUE(ada.CanTap("upgradeBtn0"));
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt0") == "Lv.5"; });
+  EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
+  EXPECT_TRUE(ada.CanTap("upgradeBtn1"));
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap("upgradeBtn1");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt1") == "Lv.5"; });
+  EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab1");
+  EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
+  EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
+  EXPECT_TRUE(ada.CanTap("upgradeBtn2"));
+}
+
 // One accepted into a guild while founding her own finds no founding dialog left over the town.
 TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
   Journey game;
