@@ -58,14 +58,14 @@ bool IsUnreadable(char32_t c) {
          within(0x205F, 0x206F) || c == 0x3000 || c == 0xFEFF || within(0xFFF9, 0xFFFF);
 }
 
+}  // namespace
+
 bool IsReadable(std::string_view name) {
   for (std::size_t at = 0; at < name.size();) {
     if (IsUnreadable(NextCharacter(name, at))) return false;
   }
   return true;
 }
-
-}  // namespace
 
 bool ShowsNothing(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {

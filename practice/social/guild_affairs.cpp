@@ -7,6 +7,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "practice/features/characters.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
@@ -164,7 +165,8 @@ void Guilds::Titles(Player& player, const Json& data) {
   std::vector<std::string> titles;
   for (auto key = std::rbegin(titleKeys); key != std::rend(titleKeys); ++key) {
     std::optional<std::string> title = Line(TextIn(data, *key), longestTitle);
-    if (!title || title->empty()) return player.Emit("GuildError");
+    // Every plate of the rank shows it: one blank to the eye is no title.
+    if (!title || ShowsNothing(*title)) return player.Emit("GuildError");
     titles.push_back(std::move(*title));
   }
   guild->titles = std::move(titles);

@@ -8,6 +8,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "practice/features/characters.h"
 #include "practice/features/town.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
@@ -113,6 +114,15 @@ void Guilds::Redraw(const Character& character) {
   if (town.Stands(character)) town.Reintroduce(character);
 }
 
+void Guilds::TellPlate(const Character& character, const Guild& guild) {
+  if (Player* player = backend.FindPlayer(character)) {
+    player->Emit("GuildPlate", Json::Object({{"GuildId", guild.gid},
+                                             {"guildName", guild.guildName},
+                                             {"TitlePosition", guild.Title(character.guildPos)},
+                                             {"PositionId", character.guildPos}}));
+  }
+}
+
 void Guilds::Join(Character& character, Guild& guild, int position) {
   for (Guild& other : backend.world.data.Get<GuildBook>().guilds) {
     std::erase(other.applicants, character.id);
@@ -184,8 +194,11 @@ void Guilds::Create(Player& player, const Json& data) {
   }
   if (Utf16Length(name) > longestName)
     return player.Refuse("A guild name has at most 20 characters");
-  // Every list, board and nameplate shows it as it is, like a notice.
-  if (!Line(name, longestName)) return player.Refuse("A guild name is one line of plain text");
+  // Every list, board and nameplate shows it as it is, so it may neither be blank to the eye nor
+  // pass for another guild's, as a character's name may not.
+  if (!Line(name, longestName) || !IsReadable(name)) {
+    return player.Refuse("A guild name is one line of plain text");
+  }
   GuildBook& book = backend.world.data.Get<GuildBook>();
   const std::string wanted = LowerAscii(name);
   if (std::ranges::any_of(
@@ -263,6 +276,7 @@ void Guilds::Accept(Player& player, const Json& data) {
   if (Player* joined = backend.FindPlayer(*applicant)) {
     joined->Emit("CloseGuildSearch", Json::Object({{"GuildId", guild->gid}}));
   }
+  TellPlate(*applicant, *guild);
 }
 
 void Guilds::Reject(Player& player, const Json& data) {
@@ -323,6 +337,7 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
   }
   member->guildPos = position;
   Redraw(*member);
+  TellPlate(*member, *guild);
   done.Done(player, event, data);
   Note(*guild,
        fmt::format("{} made {} {}", player.character.name, member->name, guild->Title(position)));
@@ -364,6 +379,7 @@ void Guilds::HandOver(Player& player, const Json& data) {
   guild->LeaderId = member->Cid();
   Redraw(*member);
   Redraw(self);
+  TellPlate(*member, *guild);
   Note(*guild, fmt::format("{} handed the guild to {}", self.name, member->name));
   done.Done(player, "NewLeadernClan", data);
   player.Emit("ChangeLeader");

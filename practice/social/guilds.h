@@ -87,6 +87,9 @@ class Guilds : public Feature {
   net::Json Hall(Guild& guild, int purpose);
   // Shows the others in the town the character's new guild and rank.
   void Redraw(const Character& character);
+  // Tells the character, when online, the guild and rank that another's hand gave it, for its own
+  // name plate: the others see them with the new "spawn", which the character itself never gets.
+  void TellPlate(const Character& character, const Guild& guild);
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
 

@@ -280,6 +280,10 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
                                      {"  Owl  ", "ErrorData"},
                                      {"comet owls", "DuplicateGuild"},
                                      {"Dusk\nHerons", "ErrorData"},
+                                     // Blank to the eye, or another's once quotes are dropped.
+                                     {"\u3000\u3000\u3000\u3000\u3000", "ErrorData"},
+                                     {"Dusk\u200b\u200bHerons", "ErrorData"},
+                                     {"\"Comet Owls\"", "ErrorData"},
                                      {"A name far too long for any banner", "ErrorData"}}) {
     EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
         << name;
@@ -347,6 +351,7 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
            {&ada, "UpdatePromoSetting", Notice("a \x07 bell"), "GuildError"},
            {&ada, "UpdateTitleSetting", Titles("A title far, far too long"), "GuildError"},
            {&ada, "UpdateTitleSetting", Titles("Queen", "   "), "GuildError"},
+           {&ada, "UpdateTitleSetting", Titles("Queen", "\u3000\u200b\u3000"), "GuildError"},
            {&ada, "UpdateTitleSetting", Json::Object({{"LeaderName", "Queen"}}), "GuildError"},
        }) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());

@@ -369,6 +369,108 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   EXPECT_EQ(ada.Character().guildName, "Dusk Herons");
 }
 
+// What another officer does to a player reaches its own plate at once, the hall and the panel
+// closed: an acceptance, a promotion, a demotion and a hand-over. The plate names the rank as
+// the others' screens do.
+TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  // The guild calls its newcomers so in its own panel; the town names every rank alike.
+  GuildOf(game, ada).titles = {"Owlet"};
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  ben.Type("SearchField", "Comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  ben.Tap("closeHallBtn");
+
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Recruit"; });
+  EXPECT_FALSE(ben.Shows("GuildDataPanel"));
+
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenPromote");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Veteran"; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenDemote");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Recruit"; });
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  // With his panel open, he is offered the leader's tools at once too.
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
+  EXPECT_FALSE(ben.Shows("editNoticeBtn"));
+  EXPECT_EQ(RowOf(ben, "MemberListContent", "Benedict")
+                .GetObject()
+                .Part<ui::Text>("PositionTxt")
+                .GetText(),
+            "Owlet");
+  EXPECT_EQ(OwnPlate(ben), "Comet Owls / Recruit");
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  ada.Type("LeaderInput", "LEADERSHIP");
+  ada.Tap("leaderConfirmBtn");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Great General"; });
+  EXPECT_TRUE(ben.Shows("editNoticeBtn"));
+  EXPECT_EQ(RowOf(ben, "MemberListContent", "Benedict")
+                .GetObject()
+                .Part<ui::Text>("PositionTxt")
+                .GetText(),
+            "Great General");
+  EXPECT_EQ(OwnPlate(ada), "Comet Owls / Recruit");
+}
+
+// A guild at the highest level offers no upgrade of it, after raising it and when opened again.
+TEST(Guild, TheHighestLevelOffersNoUpgrade) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.glevel = 4;
+  guild.storeLevel = 4;
+  guild.wealthpoints = 40'000;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("40,000");
+  ada.Tap("dataTab1");
+  ASSERT_TRUE(ada.CanTap("upgradeBtn0"));
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt0") == "Lv.5"; });
+  EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
+  EXPECT_TRUE(ada.CanTap("upgradeBtn1"));
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap("upgradeBtn1");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt1") == "Lv.5"; });
+  EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab1");
+  EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
+  EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
+  EXPECT_TRUE(ada.CanTap("upgradeBtn2"));
+}
+
 // One accepted into a guild while founding her own finds no founding dialog left over the town.
 TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
   Journey game;

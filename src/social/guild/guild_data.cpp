@@ -152,7 +152,7 @@ void GuildData::Listen() {
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;
-    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, TitleOf(rank::recruit));
+    ShowOwnPlate(ClanguildName, rank::recruit);
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = rank::recruit;
@@ -173,7 +173,7 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     // The rank changes with the row, so the settings offer the new rank's tools.
     MyPosition = position;
-    Service<session::MenuHub>().ShowOwnGuild(ClanguildName, title);
+    ShowOwnPlate(ClanguildName, position);
     OfferRankTools();
     if (Mylist) {
       Mylist->Positionv = position;
@@ -184,6 +184,23 @@ void GuildData::Listen() {
     ResignInput->SetText("");
     Blockpanel->Release();
     Success("Resign Succesfull");
+  });
+  // An acceptance, a promotion, a demotion or a hand-over by another officer: the own plate shows
+  // it at once, and an open panel offers the new rank's tools.
+  link.On("GuildPlate", this, [this](const net::Json& data) {
+    const std::string gid = data.Text("GuildId");
+    const std::string name = data.Text("guildName");
+    const std::string title = data.Text("TitlePosition");
+    const int position = data.Int("PositionId");
+    ShowOwnPlate(name, position);
+    if (gid != ClanId) return;
+    MyPosition = position;
+    OfferRankTools();
+    if (Mylist) {
+      Mylist->Positionv = position;
+      Mylist->PositionStr = title;
+      Mylist->LoadStart();
+    }
   });
   // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
   // the treasury: the panel asks for its figures again rather than show the old wealth after.
@@ -221,6 +238,11 @@ void GuildData::Listen() {
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",
                                                   session::NoticeColor::Refusal);
   });
+}
+
+void GuildData::ShowOwnPlate(const std::string& guild, int position) {
+  Service<session::MenuHub>().ShowOwnGuild(guild,
+                                           std::string(AtOr(session::GuildPosName, position)));
 }
 
 void GuildData::Error(std::string text) { ErrorTextData->Flash(std::move(text)); }

@@ -86,6 +86,8 @@ class GuildData : public Behaviour {
   void ShowMembers();
   // The officers' tools that the own rank offers outside the tabs, once it is known or changes.
   void OfferRankTools();
+  // The own name plate names the rank as the town names everyone's, whatever the guild calls it.
+  void ShowOwnPlate(const std::string& guild, int position);
   void PromoteMember(std::string_view event);
   void KickMember();
   void LeaderConfirm();

@@ -93,7 +93,7 @@ void GuildData::GetMember(const net::Json& data) {
     if (member.id == own) {
       Mylist = row;
       MyPosition = member.position;
-      Service<session::MenuHub>().ShowOwnGuild(ClanguildName, member.title);
+      ShowOwnPlate(ClanguildName, member.position);
     }
   }
   OfferRankTools();

@@ -20,6 +20,10 @@ using namespace guild_panel;
 void GuildData::ShowFacility(int facility, int level, int requirement) {
   GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
   GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
+  // Nothing stands above the highest level: its button would offer a level that is none.
+  GetObject()
+      .Part<ui::Button>(fmt::format("upgradeBtn{}", facility))
+      .SetInteractable(level < rank::highestLevel);
 }
 
 void GuildData::GetDataLog(const net::Json& data) {
