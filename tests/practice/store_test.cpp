@@ -164,6 +164,73 @@ TEST(Store, AFileSizeLimitRefusesTheCommitThatPassesIt) {
   EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
 }
 
+// A new password that could not be saved was never set: the sessions that it would have ended
+// stay open, a mailed code stays good, and the same change works once there is room.
+TEST(Store, APasswordThatCouldNotBeSavedEndsNoSession) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "change");
+    Rig rig({.worldFile = folder.Path(reset ? "reset.db" : "change.db")});
+    Backend& backend = *rig.backend;
+    std::string mailed;
+    backend.Get<Accounts>().mailed.Connect(
+        &rig, [&](const Account&, const std::string& code) { mailed = code; });
+    const std::string email = "ada@example.com";
+    ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+    backend.Get<Characters>().CreateNewcomer(*backend.world.FindAccount(email), "Ada", female);
+    const auto logIn = [&] {
+      const auto transfer =
+          rig.network->Post(fmt::format("http://here:{}/account/login", backend.server.Port()),
+                            {{"rUsername", email}, {"rPassword", "secret horse"}});
+      rig.runtime.Run(0.1f);
+      return net::Json::Parse(transfer->Response()->body)->Text("tempId");
+    };
+    // One who learnt the old password is in the town.
+    const std::string thiefs = logIn();
+    net::SocketClient thief(rig.runtime);
+    std::vector<std::string> heard;
+    for (const char* event : {"signIn", "InvalidSession"}) {
+      thief.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+    }
+    thief.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    thief.Emit("signIn",
+               net::Json::Object({{"tempIdentity", thiefs}, {"email", email}, {"dataVersion", 0}}));
+    thief.Emit("UpdateDataLog");
+    rig.runtime.Run(0.2f);
+    ASSERT_THAT(heard, ElementsAre("signIn"));
+    const std::string owners = logIn();
+    if (reset) {
+      ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+    }
+    const auto setNew = [&] {
+      return reset ? rig.Code("/account/recover", {{"rEmail", email},
+                                                   {"rCode", mailed},
+                                                   {"rNewPassword", "other horse"},
+                                                   {"rConfirmPassword", "other horse"}})
+                   : rig.Code("/account/changepass", {{"rPassword", "secret horse"},
+                                                      {"rNewPassword", "other horse"},
+                                                      {"rConfirmPassword", "other horse"},
+                                                      {"rTempId", owners},
+                                                      {"rEmail", email}});
+    };
+
+    disk.Fill();
+    EXPECT_EQ(setNew(), 1);
+    rig.runtime.Run(0.2f);
+    disk.Empty();
+    EXPECT_THAT(heard, ElementsAre("signIn"));
+    EXPECT_EQ(backend.Players().size(), 1U);
+    EXPECT_NE(backend.Get<Accounts>().Verify(email, owners), nullptr);
+
+    EXPECT_EQ(setNew(), 0);
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(heard, ElementsAre("signIn", "InvalidSession"));
+    EXPECT_TRUE(backend.Players().empty());
+  }
+}
+
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   test::FullDisk disk;
   const test::TempFolder folder;
