@@ -272,8 +272,10 @@ net::Json Accounts::VerifyEmail(Account& account, Request request) {
   if (!Redeem(verificationCodes, account, request.Field("rCode"))) {
     return Reply(Code::Refused, verificationCodes.contains(account.id) ? wrongCode : noCode);
   }
-  verificationCodes.erase(account.id);
   account.isconfirm = true;
+  // A confirmation that could not be saved spends no code.
+  if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
+  verificationCodes.erase(account.id);
   return Reply(Code::Ok);
 }
 

@@ -231,6 +231,32 @@ TEST(Store, APasswordThatCouldNotBeSavedEndsNoSession) {
   }
 }
 
+// The mailed code of an address is spent only with the confirmation that it brings.
+TEST(Store, AConfirmationThatCouldNotBeSavedSpendsNoCode) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  Rig rig({.worldFile = folder.Path("world.db")});
+  Backend& backend = *rig.backend;
+  std::string mailed;
+  backend.Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  const net::Form session = {
+      {"rEmail", email},
+      {"rTempId", backend.Get<Accounts>().OpenSession(*backend.world.FindAccount(email))}};
+  ASSERT_EQ(rig.Code("/account/verifyrequest", session), 0);
+  net::Form confirmation = session;
+  confirmation.emplace_back("rCode", mailed);
+
+  disk.Fill();
+  EXPECT_EQ(rig.Code("/account/verifyemail", confirmation), 1);
+  EXPECT_FALSE(backend.world.FindAccount(email)->isconfirm);
+  disk.Empty();
+  EXPECT_EQ(rig.Code("/account/verifyemail", confirmation), 0);
+  EXPECT_TRUE(backend.world.FindAccount(email)->isconfirm);
+}
+
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   test::FullDisk disk;
   const test::TempFolder folder;
