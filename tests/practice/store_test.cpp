@@ -550,6 +550,30 @@ TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
   check(again, "bodil", "bo");
 }
 
+// A record holds more than a message from outside may, as the market or the mail of a large world
+// does, and is read back whole, not taken for damage that would set the whole world aside.
+TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
+  const test::TempFolder folder;
+  const std::vector<std::vector<std::string>> diaries = {
+      {std::string(net::Json::maxBytes, 'x')}, std::vector<std::string>(net::Json::maxValues, "x")};
+  for (std::size_t i = 0; i < diaries.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "long" : "many");
+    const std::string path = folder.Path(fmt::format("{}.db", i));
+    {
+      SavedWorld world(path, false, Logger());
+      world.data.Get<Diary>().entries = diaries[i];
+      ASSERT_TRUE(world.Commit());
+      // What a refused commit puts back is read from the stored record too.
+      world.data.Get<Diary>().entries.emplace_back("unsaved");
+      world.Discard();
+      EXPECT_EQ(world.data.Get<Diary>().entries.size(), diaries[i].size());
+    }
+    SavedWorld again(path, false, Logger());
+    EXPECT_TRUE(again.data.Get<Diary>().entries == diaries[i]);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  }
+}
+
 TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
   const test::TempFolder folder;
   ReplaceFile(
