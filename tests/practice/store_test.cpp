@@ -574,6 +574,23 @@ TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
   }
 }
 
+// It holds password hashes: a world made before, or copied in, open to others is closed to them.
+TEST(Store, OnlyItsOwnerMayReadTheDatabaseAndItsLog) {
+  namespace fs = std::filesystem;
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  SavedWorld(path, false, Logger()).AddAccount("ada@example.com");
+  ReplaceFile(path + "-wal", "");
+  for (const std::string& file : {path, path + "-wal"}) {
+    fs::permissions(file, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  }
+  const SavedWorld again(path, false, Logger());
+  for (const std::string& file : {path, path + "-wal"}) {
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+  }
+}
+
 TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
   const test::TempFolder folder;
   ReplaceFile(
