@@ -24,7 +24,8 @@ std::string KeyOf(const Account& account) { return account.email; }
 std::string KeyOf(const Character& character) { return LowerAscii(character.name); }
 
 net::Json ParseRecord(std::string_view text, std::string_view what) {
-  std::optional<net::Json> json = net::Json::Parse(text);
+  // A record may be larger than any message: the market, or the mail, of a large world.
+  std::optional<net::Json> json = net::Json::ParseStored(text);
   if (!json || !json->IsObject()) throw StoreError(corrupt, fmt::format("{} is unreadable", what));
   return std::move(*json);
 }
@@ -58,14 +59,15 @@ std::string SetAsideDatabase(const std::string& path) {
 // The first line held the accounts and the shared data, and each further line one character.
 bool ParseOldWorld(std::string_view text, SavedWorld& world) {
   const std::vector<std::string_view> lines = Split(text, "\n");
-  const std::optional<net::Json> head = lines.empty() ? std::nullopt : net::Json::Parse(lines[0]);
+  const std::optional<net::Json> head =
+      lines.empty() ? std::nullopt : net::Json::ParseStored(lines[0]);
   if (!head || !head->Has("accounts")) return false;
   for (const net::Json& account : head->At("accounts").Items()) {
     net::Fill(world.accounts.emplace_back(), &account);
   }
   world.data = DataIn(*head);
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::optional<net::Json> json = net::Json::Parse(lines[i]);
+    const std::optional<net::Json> json = net::Json::ParseStored(lines[i]);
     if (!json || !json->Has("id")) return false;
     Character& character = world.characters.emplace_back();
     net::Fill(character, &*json);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace craterwind::practice {
@@ -88,10 +89,16 @@ WorldDatabase::WorldDatabase(const std::string& path) : connection(std::make_uni
     // and all; ignored, that write fails as on a full disk, and the request is refused.
     std::signal(SIGXFSZ, SIG_IGN);
   }
-  // Password hashes are in it: only its owner may read it, nor its log, which takes its mode.
+  // Password hashes are in it: only its owner may read it, nor its log, which takes its mode. A
+  // file made before, or copied in, is made so too, with the log that a kill left beside it.
   if (!inMemory) {
-    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (file >= 0) ::close(file);
+    constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, ownerOnly);
+    if (file >= 0) {
+      ::fchmod(file, ownerOnly);
+      ::close(file);
+    }
+    ::chmod((path + "-wal").c_str(), ownerOnly);
   }
   const int opened = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &connection->handle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

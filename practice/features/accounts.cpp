@@ -239,10 +239,13 @@ void Accounts::Recover(Request request, const Answer& answer) {
   if (!Redeem(recoveryCodes, *account, request.Field("rCode"))) {
     return answer(Reply(Code::Refused, recoveryCodes.contains(account->id) ? wrongCode : noCode));
   }
-  auto spent = recoveryCodes.extract(account->id);
+  const MailedCode spent = recoveryCodes.extract(account->id).mapped();
+  // A reset that could not be saved leaves the code to be tried again, unless a newer one went out
+  // meanwhile.
+  const auto unspend = [this, id = account->id, spent] { recoveryCodes.emplace(id, spent); };
   // One who had the old password may hold a session: after a reset none is kept.
-  if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer)) {
-    recoveryCodes.insert(std::move(spent));
+  if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer, unspend)) {
+    unspend();
     answer(Reply(Code::Refused, busy));
   }
 }
@@ -269,8 +272,10 @@ net::Json Accounts::VerifyEmail(Account& account, Request request) {
   if (!Redeem(verificationCodes, account, request.Field("rCode"))) {
     return Reply(Code::Refused, verificationCodes.contains(account.id) ? wrongCode : noCode);
   }
-  verificationCodes.erase(account.id);
   account.isconfirm = true;
+  // A confirmation that could not be saved spends no code.
+  if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
+  verificationCodes.erase(account.id);
   return Reply(Code::Ok);
 }
 
@@ -283,24 +288,29 @@ net::Json Accounts::Welcome(const Account& account) {
 }
 
 bool Accounts::SetPassword(const Account& account, std::string password, std::string kept,
-                           const Answer& answer) {
-  auto set = answer.Later<std::string>(
-      [this, email = account.email, kept = std::move(kept), answer](std::string hash) {
-        Account* known = backend.world.FindAccount(email);
-        if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
-        known->passwordHash = std::move(hash);
-        if (kept.empty()) {
-          tempIds.erase(known->id);
-        } else {
-          tempIds[known->id] = kept;
-        }
-        sessionsEnded.Emit(*known, kept);
-        // Its owner has shown itself, by a mailed code or the old password: the guesses before
-        // count no more.
-        failedTries.erase(known->id);
-        heldUp.erase(known->id);
-        answer(Reply(Code::Ok));
-      });
+                           const Answer& answer, std::function<void()> unsaved) {
+  auto set = answer.Later<std::string>([this, email = account.email, kept = std::move(kept), answer,
+                                        unsaved = std::move(unsaved)](std::string hash) {
+    Account* known = backend.world.FindAccount(email);
+    if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+    known->passwordHash = std::move(hash);
+    // Saved before any session ends: a password that the world put back ends none.
+    if (!backend.server.Settle()) {
+      if (unsaved) unsaved();
+      return answer(Reply(Code::Refused, unsavedNotice));
+    }
+    if (kept.empty()) {
+      tempIds.erase(known->id);
+    } else {
+      tempIds[known->id] = kept;
+    }
+    sessionsEnded.Emit(*known, kept);
+    // Its owner has shown itself, by a mailed code or the old password: the guesses before
+    // count no more.
+    failedTries.erase(known->id);
+    heldUp.erase(known->id);
+    answer(Reply(Code::Ok));
+  });
   return passwords.Hash(std::move(password), std::move(set));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -65,9 +66,10 @@ class Accounts : public Feature {
 
   net::Json Welcome(const Account& account);
   // Hashes and sets it, and ends every session of the account but `kept` (a temporary identity,
-  // or none). False, with nothing answered, when too many hashes wait already.
+  // or none). False, with nothing answered, when too many hashes wait already. When the new
+  // password cannot be saved, nothing ends, `unsaved` runs and the answer says so.
   bool SetPassword(const Account& account, std::string password, std::string kept,
-                   const Answer& answer);
+                   const Answer& answer, std::function<void()> unsaved = {});
   net::Json Mail(const Account& account, Codes& codes);
   // Whether it is the code mailed to that account. A wrong one counts, and too many void the
   // code, so that it cannot be guessed.

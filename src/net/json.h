@@ -54,6 +54,9 @@ class Json {
   static Json Array(std::initializer_list<Json> values = {});
   // Nothing when the text is malformed or beyond the limits above.
   static std::optional<Json> Parse(std::string_view json);
+  // For what this program wrote itself, such as a saved world, which may hold more than a message
+  // from outside may: only the depth is limited.
+  static std::optional<Json> ParseStored(std::string_view json);
   // Compact, and valid UTF-8 whatever the strings hold.
   std::string Dump() const;
 

@@ -1,5 +1,7 @@
 // Json::Parse, apart from the rest because only it needs the JSON library.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,8 @@ namespace craterwind::net {
 // Builds the value from the parser's events, and stops the parser at the limits.
 class JsonBuilder final : public nlohmann::json::json_sax_t {
  public:
+  explicit JsonBuilder(std::int64_t mostValues) : mostValues(mostValues) {}
+
   Json root;
 
   bool null() override { return Add({}); }
@@ -53,7 +57,7 @@ class JsonBuilder final : public nlohmann::json::json_sax_t {
  private:
   bool Add(Json value) {
     (open.empty() ? root : open.back().items.emplace_back()) = std::move(value);
-    return ++count <= Json::maxValues;
+    return ++count <= mostValues;
   }
   bool Open(Json container) {
     open.push_back(std::move(container));
@@ -65,13 +69,20 @@ class JsonBuilder final : public nlohmann::json::json_sax_t {
     return Add(std::move(container));
   }
 
+  std::int64_t mostValues;
   std::vector<Json> open;
-  int count = 0;
+  std::int64_t count = 0;
 };
 
 std::optional<Json> Json::Parse(std::string_view json) {
-  JsonBuilder builder;
+  JsonBuilder builder(maxValues);
   if (json.size() > maxBytes || !nlohmann::json::sax_parse(json, &builder)) return std::nullopt;
+  return std::move(builder.root);
+}
+
+std::optional<Json> Json::ParseStored(std::string_view json) {
+  JsonBuilder builder(std::numeric_limits<std::int64_t>::max());
+  if (!nlohmann::json::sax_parse(json, &builder)) return std::nullopt;
   return std::move(builder.root);
 }
 

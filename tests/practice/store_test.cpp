@@ -164,6 +164,99 @@ TEST(Store, AFileSizeLimitRefusesTheCommitThatPassesIt) {
   EXPECT_EQ(runtime.Logged("cannot be saved"), 1);
 }
 
+// A new password that could not be saved was never set: the sessions that it would have ended
+// stay open, a mailed code stays good, and the same change works once there is room.
+TEST(Store, APasswordThatCouldNotBeSavedEndsNoSession) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "change");
+    Rig rig({.worldFile = folder.Path(reset ? "reset.db" : "change.db")});
+    Backend& backend = *rig.backend;
+    std::string mailed;
+    backend.Get<Accounts>().mailed.Connect(
+        &rig, [&](const Account&, const std::string& code) { mailed = code; });
+    const std::string email = "ada@example.com";
+    ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+    backend.Get<Characters>().CreateNewcomer(*backend.world.FindAccount(email), "Ada", female);
+    const auto logIn = [&] {
+      const auto transfer =
+          rig.network->Post(fmt::format("http://here:{}/account/login", backend.server.Port()),
+                            {{"rUsername", email}, {"rPassword", "secret horse"}});
+      rig.runtime.Run(0.1f);
+      return net::Json::Parse(transfer->Response()->body)->Text("tempId");
+    };
+    // One who learnt the old password is in the town.
+    const std::string thiefs = logIn();
+    net::SocketClient thief(rig.runtime);
+    std::vector<std::string> heard;
+    for (const char* event : {"signIn", "InvalidSession"}) {
+      thief.On(event, &rig, [&heard, event] { heard.emplace_back(event); });
+    }
+    thief.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    thief.Emit("signIn",
+               net::Json::Object({{"tempIdentity", thiefs}, {"email", email}, {"dataVersion", 0}}));
+    thief.Emit("UpdateDataLog");
+    rig.runtime.Run(0.2f);
+    ASSERT_THAT(heard, ElementsAre("signIn"));
+    const std::string owners = logIn();
+    if (reset) {
+      ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+    }
+    const auto setNew = [&] {
+      return reset ? rig.Code("/account/recover", {{"rEmail", email},
+                                                   {"rCode", mailed},
+                                                   {"rNewPassword", "other horse"},
+                                                   {"rConfirmPassword", "other horse"}})
+                   : rig.Code("/account/changepass", {{"rPassword", "secret horse"},
+                                                      {"rNewPassword", "other horse"},
+                                                      {"rConfirmPassword", "other horse"},
+                                                      {"rTempId", owners},
+                                                      {"rEmail", email}});
+    };
+
+    disk.Fill();
+    EXPECT_EQ(setNew(), 1);
+    rig.runtime.Run(0.2f);
+    disk.Empty();
+    EXPECT_THAT(heard, ElementsAre("signIn"));
+    EXPECT_EQ(backend.Players().size(), 1U);
+    EXPECT_NE(backend.Get<Accounts>().Verify(email, owners), nullptr);
+
+    EXPECT_EQ(setNew(), 0);
+    rig.runtime.Run(0.2f);
+    EXPECT_THAT(heard, ElementsAre("signIn", "InvalidSession"));
+    EXPECT_TRUE(backend.Players().empty());
+  }
+}
+
+// The mailed code of an address is spent only with the confirmation that it brings.
+TEST(Store, AConfirmationThatCouldNotBeSavedSpendsNoCode) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  Rig rig({.worldFile = folder.Path("world.db")});
+  Backend& backend = *rig.backend;
+  std::string mailed;
+  backend.Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  const net::Form session = {
+      {"rEmail", email},
+      {"rTempId", backend.Get<Accounts>().OpenSession(*backend.world.FindAccount(email))}};
+  ASSERT_EQ(rig.Code("/account/verifyrequest", session), 0);
+  net::Form confirmation = session;
+  confirmation.emplace_back("rCode", mailed);
+
+  disk.Fill();
+  EXPECT_EQ(rig.Code("/account/verifyemail", confirmation), 1);
+  EXPECT_FALSE(backend.world.FindAccount(email)->isconfirm);
+  disk.Empty();
+  EXPECT_EQ(rig.Code("/account/verifyemail", confirmation), 0);
+  EXPECT_TRUE(backend.world.FindAccount(email)->isconfirm);
+}
+
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   test::FullDisk disk;
   const test::TempFolder folder;
@@ -455,6 +548,47 @@ TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
   }
   SavedWorld again(folder.Path("world.db"), false, Logger());
   check(again, "bodil", "bo");
+}
+
+// A record holds more than a message from outside may, as the market or the mail of a large world
+// does, and is read back whole, not taken for damage that would set the whole world aside.
+TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
+  const test::TempFolder folder;
+  const std::vector<std::vector<std::string>> diaries = {
+      {std::string(net::Json::maxBytes, 'x')}, std::vector<std::string>(net::Json::maxValues, "x")};
+  for (std::size_t i = 0; i < diaries.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "long" : "many");
+    const std::string path = folder.Path(fmt::format("{}.db", i));
+    {
+      SavedWorld world(path, false, Logger());
+      world.data.Get<Diary>().entries = diaries[i];
+      ASSERT_TRUE(world.Commit());
+      // What a refused commit puts back is read from the stored record too.
+      world.data.Get<Diary>().entries.emplace_back("unsaved");
+      world.Discard();
+      EXPECT_EQ(world.data.Get<Diary>().entries.size(), diaries[i].size());
+    }
+    SavedWorld again(path, false, Logger());
+    EXPECT_TRUE(again.data.Get<Diary>().entries == diaries[i]);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  }
+}
+
+// It holds password hashes: a world made before, or copied in, open to others is closed to them.
+TEST(Store, OnlyItsOwnerMayReadTheDatabaseAndItsLog) {
+  namespace fs = std::filesystem;
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  SavedWorld(path, false, Logger()).AddAccount("ada@example.com");
+  ReplaceFile(path + "-wal", "");
+  for (const std::string& file : {path, path + "-wal"}) {
+    fs::permissions(file, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  }
+  const SavedWorld again(path, false, Logger());
+  for (const std::string& file : {path, path + "-wal"}) {
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+  }
 }
 
 TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
