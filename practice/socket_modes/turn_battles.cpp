@@ -26,6 +26,14 @@ constexpr float deadlyDepth = -25;
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
 
+// A belt's item as a turn fighter holds it. It has the ice bomb, the heal and invisibility only: a
+// fire or siege bomb showed in its slot, where a press did nothing. The belt keeps it for the
+// hosted battles.
+int SocketItem(int item) {
+  namespace kind = socket_modes::battle_item;
+  return item >= kind::iceBomb && item <= kind::invisibility ? item : kind::empty;
+}
+
 // Where a fighter set down at `x` comes to stand: on the highest ground there. The clients drop
 // their fighters onto the same outline, so a bot, which reports no place, is where they show it.
 float GroundAt(const terrain::Landscape& landscape, float x) {
@@ -218,7 +226,8 @@ void TurnBattles::Open(Game& game) {
       fighter.stats = battle_rules::PlayerStats(build.stats[0]);
       fighter.weaponId = character->look.weaponType;
       fighter.weaponLevel = character->look.weaponlevel;
-      std::ranges::copy(BattleItemShop::SlotsOf(*character), fighter.items.begin());
+      std::ranges::transform(BattleItemShop::SlotsOf(*character), fighter.items.begin(),
+                             SocketItem);
       pool.Add(fighter.stats);
     } else {
       fighter.bot = true;

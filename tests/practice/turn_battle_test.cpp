@@ -596,7 +596,8 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   ada.character.look.weaponType = 12;  // whose skill is Freeze
-  BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb, 0};
+  BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb,
+                                            battle_protocol::item::fireBomb};
   BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
   ada.Emit(std::string(event::join));
   bo.Emit(std::string(event::join));
@@ -605,6 +606,7 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   for (const auto& [name, data] : ada.transcript) {
     if (name == event::seat && data.Text("tag") == "P1") {
       EXPECT_EQ(data.Int("ItemId2"), battle_item::iceBomb);
+      EXPECT_EQ(data.Int("ItemId3"), battle_item::empty) << "no fighter here throws a fire bomb";
     }
   }
   turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
@@ -666,7 +668,8 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   EXPECT_THAT(ada.Heard(), ElementsAre(event::heal, "ErrorData"));
   EXPECT_EQ(bo.Last(event::heal).Int("HpHeal"), 100);
   EXPECT_EQ(bo.Last(event::heal).Text("TagHeal"), "P1");
-  EXPECT_THAT(BattleItemShop::SlotsOf(ada.character), ElementsAre(0, 0, 0));
+  EXPECT_THAT(BattleItemShop::SlotsOf(ada.character),
+              ElementsAre(0, 0, battle_protocol::item::fireBomb));
 
   // One shot asked for, three paid for: the trident. The ice bomb freezes P4.
   ada.Heard();

@@ -97,6 +97,28 @@ TEST(SimpleFighter, TheScenesSlowsInWireAndAddsSeventyFiveDegreesInAZoneEitherWa
   EXPECT_EQ(sent.back().Int("enumState"), fighter.stateStatus);
 }
 
+// Closed, it stays closed: on the ground the canopy neither hangs over the fighter nor flickers
+// back, on its own copy or on another's.
+TEST(SimpleFighter, BothFoldTheParachuteAwayForGoodOnLanding) {
+  for (const char* scene : {"SocketStageRO", "SocketStageRT"}) {
+    SCOPED_TRACE(scene);
+    Stage stage(scene);
+    for (Object* fighter : {&stage.Own(), &stage.Field().Other()}) {
+      stage.ada.WaitUntil(
+          [&] { return fighter->Get<socket_modes::PlayerManagerRO>().Parachutez == 0; }, 5);
+    }
+    stage.ada.Wait(0.5f);  // the canopy folds in 0.4 s
+    int shown = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      stage.ada.Step();
+      for (Object* fighter : {&stage.Own(), &stage.Field().Other()}) {
+        if (fighter->FindId("canopy")->Shown()) ++shown;
+      }
+    }
+    EXPECT_EQ(shown, 0) << "frames of the two fighters with the canopy up";
+  }
+}
+
 // The field's hills rise and fall by up to about 28 degrees, over the seams of the ground's slices.
 TEST(SimpleFighter, BothWalkOverTheFieldsHillsBothWays) {
   for (const char* scene : {"SocketStageRO", "SocketStageRT"}) {

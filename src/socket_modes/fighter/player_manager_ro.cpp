@@ -1,5 +1,6 @@
 #include "socket_modes/fighter/player_manager_ro.h"
 
+#include "avatar/avatar_builder.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
@@ -52,8 +53,11 @@ void PlayerManagerRO::OnCreate() {
   }
   LockConstrain();
   if (Parachutez == 0) Parachute->Hide();
-  anim = GetObject().FindAllBelow<Animator>().empty() ? nullptr
-                                                      : GetObject().FindAllBelow<Animator>()[0];
+  // The pose codes go to the avatar's own animator, which its builder announces at each build. At
+  // creation the first animator below is the parachute's, and the codes opened it again.
+  if (auto* builder = GetObject().Find<avatar::AvatarBuilder>()) {
+    builder->rigged.Connect(this, [this](const avatar::FighterRig& rig) { anim = rig.anim; });
+  }
   ParaAnim = Parachute->Find<Animator>();
   if (ParaAnim) ParaAnim->SetInteger("State", 1);
 }
