@@ -479,6 +479,30 @@ TEST_P(SocialTest, TheTownsfolkStopClearOfThePlayers) {
   EXPECT_GE(walks, 1) << "Juniper has room to stroll on the other side";
 }
 
+// A client that floods the town with its place is passed on at a walking pace, and the others
+// still learn where it stopped.
+TEST_P(SocialTest, AFloodOfStepsReachesTheTownAtAWalkingPace) {
+  Ask(ada, "joinCountry");
+  Ask(bo, "joinCountry");
+  bo.Listen("updatePosition");
+  bo.transcript.clear();
+  for (int step = 1; step <= 40; ++step) {
+    const float x = static_cast<float>(step) / 2 - 10;
+    ada.Emit("updatePosition", Json::Object({{"position", Json::Object({{"x", x}, {"y", 0}})},
+                                             {"facingRight", true}}));
+  }
+  rig.Run(1);
+  std::vector<float> heard;
+  for (const auto& [event, data] : bo.transcript) {
+    if (event == "updatePosition" && !data.Text("id").starts_with("townsfolk-")) {
+      heard.push_back(data.At("position").Float("x"));
+    }
+  }
+  ASSERT_FALSE(heard.empty());
+  EXPECT_LE(heard.size(), 3U);
+  EXPECT_FLOAT_EQ(heard.back(), 10);
+}
+
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   for (const char* path :
        {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
