@@ -54,6 +54,9 @@ Town::Town(Backend& backend) : Feature(backend) {
 
 void Town::Join(Player& player) {
   Avatar& own = AvatarOf(player.character);
+  // Those around already draw it as it is: a join again, as when the client loads the town anew
+  // or sends its join over and over, is not shown to them again.
+  const bool shown = own.present && own.id == player.Id();
   if (!own.placed) own.position = {FreeSpot(), 0};
   own.placed = true;
   own.player = player;
@@ -70,7 +73,7 @@ void Town::Join(Player& player) {
       player.Emit("spawn", Describe(other));
     }
   }
-  Reintroduce(player.character);
+  if (!shown) Reintroduce(player.character);
   player.Emit("UnblockPanel");
   arrived.Emit(player);
 }

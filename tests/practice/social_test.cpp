@@ -503,6 +503,25 @@ TEST_P(SocialTest, AFloodOfStepsReachesTheTownAtAWalkingPace) {
   EXPECT_FLOAT_EQ(heard.back(), 10);
 }
 
+// A join sent again by one who stands in the town is answered, and the others, who already draw
+// its avatar, are not made to build it anew each time.
+TEST_P(SocialTest, AJoinSentAgainIsAnsweredWithoutShowingTheTownTheAvatarAnew) {
+  const auto spawns = [](const WirePlayer& player) {
+    return std::ranges::count(player.transcript, "spawn", &std::pair<std::string, Json>::first);
+  };
+  Ask(ada, "joinCountry");
+  ada.Listen("spawn");
+  ada.transcript.clear();
+  bo.Listen("UnblockPanel");
+  EXPECT_THAT(Ask(bo, "joinCountry"), testing::Contains("UnblockPanel"));
+  EXPECT_EQ(spawns(ada), 1) << "the first join shows Bo to Ada";
+  ada.transcript.clear();
+  for (int again = 0; again < 5; ++again) bo.Emit("joinCountry");
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(bo.Heard(), "UnblockPanel"), 5);
+  EXPECT_EQ(spawns(ada), 0);
+}
+
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   for (const char* path :
        {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
