@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
@@ -15,6 +16,9 @@ constexpr float halfWidth = 24;  // of the street
 // The townsfolk keep to it, so that their names never run into a passing player's.
 constexpr float farSide = 0.5f;
 constexpr int walking = 2;
+// A client tells its place every two seconds at most. One that sends faster is heard at this pace,
+// its latest place at the end of each pause, so that a flood is not passed on to all the town.
+constexpr double shortestPause = 0.5;
 
 net::Json Point(Vec2 at) { return net::Json::Object({{"x", at.x}, {"y", at.y}}); }
 
@@ -45,10 +49,14 @@ Town::Town(Backend& backend) : Feature(backend) {
     Withdraw(character);
     AvatarOf(character).map = square;
   });
+  backend.runtime.Every(Phase::Tick, this, [this] { TellHeld(); });
 }
 
 void Town::Join(Player& player) {
   Avatar& own = AvatarOf(player.character);
+  // Those around already draw it as it is: a join again, as when the client loads the town anew
+  // or sends its join over and over, is not shown to them again.
+  const bool shown = own.present && own.id == player.Id();
   if (!own.placed) own.position = {FreeSpot(), 0};
   own.placed = true;
   own.player = player;
@@ -65,7 +73,7 @@ void Town::Join(Player& player) {
       player.Emit("spawn", Describe(other));
     }
   }
-  Reintroduce(player.character);
+  if (!shown) Reintroduce(player.character);
   player.Emit("UnblockPanel");
   arrived.Emit(player);
 }
@@ -74,7 +82,26 @@ void Town::Move(Player& player, const net::Json& data) {
   // A stream: a garbled place is dropped.
   const net::Json* position = data.Find("position");
   const std::optional<float> x = position != nullptr ? FloatIn(*position, "x") : std::nullopt;
-  if (x) Walk(player.character, *x, FlagIn(data, "facingRight"));
+  if (!x) return;
+  Avatar& avatar = AvatarOf(player.character);
+  if (!avatar.present) return;
+  const double now = backend.runtime.Now();
+  if (now < avatar.toldAt + shortestPause) {
+    avatar.held.emplace(*x, FlagIn(data, "facingRight"));
+    return;
+  }
+  avatar.toldAt = now;
+  Walk(player.character, *x, FlagIn(data, "facingRight"));
+}
+
+void Town::TellHeld() {
+  const double now = backend.runtime.Now();
+  for (Avatar& avatar : avatars) {
+    if (!avatar.held || now < avatar.toldAt + shortestPause) continue;
+    const auto [x, facingRight] = *std::exchange(avatar.held, std::nullopt);
+    avatar.toldAt = now;
+    Walk(*avatar.character, x, facingRight);
+  }
 }
 
 void Town::Walk(const Character& character, float x, std::optional<bool> facingRight) {
@@ -114,6 +141,7 @@ void Town::Withdraw(const Character& character) {
   Avatar& avatar = AvatarOf(character);
   TellOthers(character, "disconnected", net::Json::Object({{"id", avatar.id}}));
   avatar.present = false;
+  avatar.held.reset();
 }
 
 void Town::TellFellows(const Character& character, std::string_view event, net::Json data) const {

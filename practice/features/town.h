@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -58,11 +59,15 @@ class Town : public Feature {
     Vec2 position;
     bool facingRight = true;
     bool present = false;
-    bool placed = false;  // a player's, once the town first showed it
+    bool placed = false;   // a player's, once the town first showed it
+    double toldAt = -1e9;  // when the others last heard where it went
+    std::optional<std::pair<float, std::optional<bool>>> held{};  // a step not yet told
   };
 
   void Join(Player& player);
   void Move(Player& player, const net::Json& data);
+  // Tells the others the steps held back by the pace of Move.
+  void TellHeld();
   Avatar& AvatarOf(const Character& character);
   // Where a player who comes to the town for the first time stands.
   float FreeSpot() const;

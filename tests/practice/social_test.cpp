@@ -479,6 +479,49 @@ TEST_P(SocialTest, TheTownsfolkStopClearOfThePlayers) {
   EXPECT_GE(walks, 1) << "Juniper has room to stroll on the other side";
 }
 
+// A client that floods the town with its place is passed on at a walking pace, and the others
+// still learn where it stopped.
+TEST_P(SocialTest, AFloodOfStepsReachesTheTownAtAWalkingPace) {
+  Ask(ada, "joinCountry");
+  Ask(bo, "joinCountry");
+  bo.Listen("updatePosition");
+  bo.transcript.clear();
+  for (int step = 1; step <= 40; ++step) {
+    const float x = static_cast<float>(step) / 2 - 10;
+    ada.Emit("updatePosition", Json::Object({{"position", Json::Object({{"x", x}, {"y", 0}})},
+                                             {"facingRight", true}}));
+  }
+  rig.Run(1);
+  std::vector<float> heard;
+  for (const auto& [event, data] : bo.transcript) {
+    if (event == "updatePosition" && !data.Text("id").starts_with("townsfolk-")) {
+      heard.push_back(data.At("position").Float("x"));
+    }
+  }
+  ASSERT_FALSE(heard.empty());
+  EXPECT_LE(heard.size(), 3U);
+  EXPECT_FLOAT_EQ(heard.back(), 10);
+}
+
+// A join sent again by one who stands in the town is answered, and the others, who already draw
+// its avatar, are not made to build it anew each time.
+TEST_P(SocialTest, AJoinSentAgainIsAnsweredWithoutShowingTheTownTheAvatarAnew) {
+  const auto spawns = [](const WirePlayer& player) {
+    return std::ranges::count(player.transcript, "spawn", &std::pair<std::string, Json>::first);
+  };
+  Ask(ada, "joinCountry");
+  ada.Listen("spawn");
+  ada.transcript.clear();
+  bo.Listen("UnblockPanel");
+  EXPECT_THAT(Ask(bo, "joinCountry"), testing::Contains("UnblockPanel"));
+  EXPECT_EQ(spawns(ada), 1) << "the first join shows Bo to Ada";
+  ada.transcript.clear();
+  for (int again = 0; again < 5; ++again) bo.Emit("joinCountry");
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(bo.Heard(), "UnblockPanel"), 5);
+  EXPECT_EQ(spawns(ada), 0);
+}
+
 TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   for (const char* path :
        {"/player/rank", "/player/pvp", "/player/kill", "/player/duel", "/player/wkill"}) {
