@@ -39,6 +39,16 @@ std::string OwnPlate(Client& client) {
   return shown("GuildNameTMP") + " / " + shown("PosNameTMP");
 }
 
+// From the town, by taps: the founder leads the new guild, its panel open.
+void FoundCometOwls(Client& founder) {
+  founder.Tap("openGuild");
+  founder.WaitForText("Sky Foxes");
+  founder.Tap("CreateBtn");
+  founder.Type("GuildName", "Comet Owls");
+  founder.Tap("createSubmitBtn");
+  founder.WaitForText("My Guild");
+}
+
 practice::Guild& GuildOf(Journey& game, Client& client) {
   return *game.Backend().world.data.Get<practice::GuildBook>().Find(client.Character().guildId);
 }
@@ -302,12 +312,7 @@ TEST(Guild, TheDonationBoxGroupsItsGems) {
     c.wallet.coin = 5'000;
     c.wallet.gem = 1'200;
   });
-  ada.Tap("openGuild");
-  ada.WaitForText("Sky Foxes");
-  ada.Tap("CreateBtn");
-  ada.Type("GuildName", "Comet Owls");
-  ada.Tap("createSubmitBtn");
-  ada.WaitForText("My Guild");
+  FoundCometOwls(ada);
   ada.Tap("dataTab3");
   for (int n = 0; n < 30 && ada.TextOf("DonateGem") != "1,000"; ++n) ada.Tap("plusGemBtn");
   ASSERT_EQ(ada.TextOf("DonateGem"), "1,000");
@@ -376,12 +381,7 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
   Client& ben = game.NewPlayer("Benedict");
-  ada.Tap("openGuild");
-  ada.WaitForText("Sky Foxes");
-  ada.Tap("CreateBtn");
-  ada.Type("GuildName", "Comet Owls");
-  ada.Tap("createSubmitBtn");
-  ada.WaitForText("My Guild");
+  FoundCometOwls(ada);
   // The guild calls its newcomers so in its own panel; the town names every rank alike.
   GuildOf(game, ada).titles = {"Owlet"};
   ben.Tap("openGuild");
@@ -437,12 +437,7 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
 TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
-  ada.Tap("openGuild");
-  ada.WaitForText("Sky Foxes");
-  ada.Tap("CreateBtn");
-  ada.Type("GuildName", "Comet Owls");
-  ada.Tap("createSubmitBtn");
-  ada.WaitForText("My Guild");
+  FoundCometOwls(ada);
   practice::Guild& guild = GuildOf(game, ada);
   guild.glevel = 4;
   guild.storeLevel = 4;
@@ -508,12 +503,7 @@ TEST(Guild, AKickOrAnAcceptanceAwayFromTheTownStillCounts) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
   Client& ben = game.NewPlayer("Benedict");
-  ada.Tap("openGuild");
-  ada.WaitForText("Sky Foxes");
-  ada.Tap("CreateBtn");
-  ada.Type("GuildName", "Comet Owls");
-  ada.Tap("createSubmitBtn");
-  ada.WaitForText("My Guild");
+  FoundCometOwls(ada);
   const std::string gid = ada.Character().guildId;
   const auto apply = [&] {
     ben.Tap("openGuild");
