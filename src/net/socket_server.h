@@ -132,7 +132,8 @@ class SocketServer : public Tracked {
   void On(std::string name, const Tracked* owner, Handler handler) {
     handlers.Add(std::move(name), owner, std::move(handler));
   }
-  // An unknown path gets 404, and a page that fails 500. A later page replaces an earlier one.
+  // An unknown path gets 404, a form that is not UTF-8 400, and a page that fails 500, or with a
+  // keeper its refusal. A later page replaces an earlier one.
   void Route(std::string path, const Tracked* owner, Page page);
   void Route(std::string path, const Tracked* owner, std::function<Json(const HttpRequest&)> page);
   void RouteLater(std::string path, const Tracked* owner, LaterPage page);

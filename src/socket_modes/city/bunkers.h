@@ -40,7 +40,7 @@ class BunkerManager : public Behaviour {
   Bound<Object> SecondDigit{this, "SecondDigit"};
 };
 
-// <BunkerLife/>: the tower's HP bar "HpFill"; its numbers rise from "BaseDamage".
+// <BunkerLife/>: the tower's HP bar "HpLife"; its numbers rise from "BaseDamage".
 class BunkerLife : public Behaviour {
  public:
   void HpDamagex(int Damage, int CRT, float WholeHp, float CurrentHp);
