@@ -69,7 +69,9 @@ void Wars::PayRaider(Battle& war, Seat& raider) {
     grab = std::min(course->treasury, Table().Int("CaravanLoad"));
     course->treasury -= grab;
   }
-  raider.character.Earn(&Wallet::coin, grab);
+  // Through the world, as the raider's player may have left since, and the store must see the
+  // coins.
+  backend.world.FindCharacter(raider.character.Cid())->Earn(&Wallet::coin, grab);
   if (Player* player = backend.FindPlayer(raider.character)) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
     player->SendWallet(false);

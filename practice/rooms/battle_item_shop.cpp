@@ -38,8 +38,12 @@ BattleItemShop::BattleItemShop(Backend& backend) : Feature(backend) {
     std::ranges::copy(SlotsOf(character), items.begin());
     return items;
   };
-  battles.itemUsed.Connect(
-      this, [](Battle&, Seat& seat, int slot) { At(SlotsOf(seat.character), slot) = item::none; });
+  // Through the world, as the report may come after its player has left, and the store must see
+  // the change.
+  battles.itemUsed.Connect(this, [this](Battle&, Seat& seat, int slot) {
+    Character& character = *this->backend.world.FindCharacter(seat.character.Cid());
+    At(SlotsOf(character), slot) = item::none;
+  });
 }
 
 void BattleItemShop::Buy(Player& player, const net::Json& data) {

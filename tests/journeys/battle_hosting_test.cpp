@@ -15,7 +15,9 @@
 #include "net/multiplayer/client_manager.h"
 #include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
 #include "practice/features/characters.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -302,6 +304,34 @@ TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
   EXPECT_THAT(exits, ElementsAre(true, false));
   EXPECT_THAT(ada.heard["loadWar"], SizeIs(2));
   EXPECT_FALSE(war->Over());
+}
+
+// The server's reports of a fighter may come after its player has left the backend, and what they
+// change of that character must reach the disk like any other change: the world's audit fails one
+// that no request reached.
+TEST_F(BattleHosting, WhatAReportGivesOrTakesAfterItsPlayerHasLeftIsSaved) {
+  bob.Say("BuyBattleItem", Json::Object({{"id", 1}, {"slot", 1}}));
+  ASSERT_EQ(practice::BattleItemShop::SlotsOf(*bob.character).at(0), 1);
+  const Ref<Battle> war =
+      game.Backend().Get<practice::Wars>().Declare({.mode = GameMode::LandCaravan, .map = 3});
+  game.Wait(2);
+  battles.JoinWar(*war, *bob.character, 1);
+  bob.Join();
+  const int coins = bob.character->wallet.coin;
+  bob.link.Close();
+  game.Wait(0.3f);
+  ASSERT_FALSE(war->FindSeat(bob.character->Cid())->Present());
+
+  // Each change that is written runs the audit, so Ada's purchases check what came before them.
+  auto& reports = Server().Service<battle_server::Reports>();
+  reports.RegisterItem(Room(), bob.character->Cid(), 0);
+  game.Wait(0.3f);
+  ada.Say("BuyBattleItem", Json::Object({{"id", 1}, {"slot", 1}}));
+  reports.SubmitCaravan(Room(), bob.character->Cid());
+  game.Wait(0.3f);
+  ada.Say("BuyBattleItem", Json::Object({{"id", 1}, {"slot", 2}}));
+  EXPECT_EQ(practice::BattleItemShop::SlotsOf(*bob.character).at(0), 0);
+  EXPECT_GT(bob.character->wallet.coin, coins);
 }
 
 }  // namespace
