@@ -185,9 +185,10 @@ void Accounts::Check(const Account& account, std::string_view password, const An
       });
   const bool queued =
       passwords.Verify(account.passwordHash, std::string(password), std::move(tried));
+  // Not tried at all: the password may well be right, so the answer says why.
   if (!queued) {
-    Tried(account, true);  // not tried at all
-    then(false);
+    Tried(account, true);
+    answer(Reply(Code::Refused, busy));
   }
 }
 

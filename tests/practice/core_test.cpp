@@ -443,6 +443,32 @@ TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
   rig.ExpectOwnersPasswordAlone();
 }
 
+// A password that could not be checked for the hashes waiting before it may well be right: the
+// player hears that the server is busy, not that the password is wrong, and the try counts not.
+TEST(PracticeCore, APasswordLeftUncheckedForAFloodIsNotCalledWrong) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  const std::string tempId = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+
+  std::vector<std::unique_ptr<net::Transfer>> flood;
+  for (int i = 0; i < PasswordWork::mostWaiting; ++i) {
+    flood.push_back(rig.Send(
+        "/account/create",
+        {{"rPassword", "secret horse"}, {"rEmail", fmt::format("flood{}@example.com", i)}}));
+  }
+  const auto change = rig.Change(tempId);
+  const auto logIn = rig.LogIn("secret horse");
+  for (const auto& refused : {&change, &logIn}) {
+    const net::Json reply = rig.Answer(*refused);
+    EXPECT_EQ(reply.Int("code"), 1);
+    EXPECT_EQ(reply.Text("msg"), "The server is busy: try again");
+  }
+  for (const auto& created : flood) EXPECT_EQ(rig.Answer(created).Int("code"), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.Answer(rig.LogIn("wrong horse")).Int("code"), 1);
+  EXPECT_EQ(rig.Answer(rig.LogIn("secret horse")).Int("code"), 0);
+}
+
 // At the real cost, off the frame loop: the frame only hands the work out and takes the results.
 TEST(PracticePasswords, AreWorkedOutBesideTheFrameAndAFloodIsCutShort) {
   test::TestRuntime runtime{Role::Server};
