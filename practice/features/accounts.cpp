@@ -175,15 +175,20 @@ void Accounts::Check(const Account& account, std::string_view password, const An
     return then(false);
   }
   heldUp.erase(account.id);
-  auto tried = answer.Later<bool>([this, email = account.email, then](bool right) {
-    if (const Account* known = backend.world.FindAccount(email)) Tried(*known, right);
-    then(right);
-  });
+  // A password set while the check ran makes the one checked no longer the account's: a log-in or
+  // change with the old one must not outlast a reset that landed first.
+  auto tried = answer.Later<bool>(
+      [this, email = account.email, hash = account.passwordHash, then](bool right) {
+        const Account* known = backend.world.FindAccount(email);
+        if (known != nullptr) Tried(*known, right);
+        then(right && known != nullptr && known->passwordHash == hash);
+      });
   const bool queued =
       passwords.Verify(account.passwordHash, std::string(password), std::move(tried));
+  // Not tried at all: the password may well be right, so the answer says why.
   if (!queued) {
-    Tried(account, true);  // not tried at all
-    then(false);
+    Tried(account, true);
+    answer(Reply(Code::Refused, busy));
   }
 }
 
@@ -290,9 +295,13 @@ net::Json Accounts::Welcome(const Account& account) {
 bool Accounts::SetPassword(const Account& account, std::string password, std::string kept,
                            const Answer& answer, std::function<void()> unsaved) {
   auto set = answer.Later<std::string>([this, email = account.email, kept = std::move(kept), answer,
-                                        unsaved = std::move(unsaved)](std::string hash) {
+                                        unsaved = std::move(unsaved),
+                                        before = account.passwordHash](std::string hash) {
     Account* known = backend.world.FindAccount(email);
     if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
+    // A change was allowed by the password it replaces: once another has been set meanwhile, as
+    // by a reset from a mailed code, it is allowed no more. A reset always lands.
+    if (!kept.empty() && known->passwordHash != before) return answer(Reply(Code::WrongPassword));
     known->passwordHash = std::move(hash);
     // Saved before any session ends: a password that the world put back ends none.
     if (!backend.server.Settle()) {

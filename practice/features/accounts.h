@@ -79,7 +79,8 @@ class Accounts : public Feature {
   // that tries sent at once cannot all pass.
   bool MayTry(const Account& account);
   void Tried(const Account& account, bool right);
-  // Hashes the password and checks it, unless too many tries have failed or wait.
+  // Hashes the password and checks it, unless too many tries have failed or wait. When too many
+  // hashes wait already, it answers that the server is busy and `then` never runs.
   void Check(const Account& account, std::string_view password, const Answer& answer,
              std::function<void(bool)> then);
 

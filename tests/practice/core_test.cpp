@@ -347,6 +347,128 @@ TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
   EXPECT_EQ(answer(first).Int("code") + answer(second).Int("code"), 1);
 }
 
+// Hashes at the real cost, two at once beside the frame loop, so that requests overtake each other.
+struct Hashing : Rig {
+  Hashing() : Rig({}, common::HashCost::Normal) {
+    backend->Get<Accounts>().mailed.Connect(
+        this, [this](const Account&, const std::string& code) { mailed = code; });
+  }
+
+  std::unique_ptr<net::Transfer> Send(std::string_view path, const net::Form& form) {
+    return network->Post(fmt::format("http://here:{}{}", backend->server.Port(), path), form);
+  }
+  net::Json Answer(const std::unique_ptr<net::Transfer>& transfer) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (transfer->Response() == nullptr && std::chrono::steady_clock::now() < giveUp) {
+      runtime.Run(0.1f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return net::Json::Parse(transfer->Response()->body).value();
+  }
+  std::unique_ptr<net::Transfer> LogIn(const char* password) {
+    return Send("/account/login", {{"rUsername", email}, {"rPassword", password}});
+  }
+  std::unique_ptr<net::Transfer> Reset() {
+    return Send("/account/recover", {{"rEmail", email},
+                                     {"rCode", mailed},
+                                     {"rNewPassword", "other horse"},
+                                     {"rConfirmPassword", "other horse"}});
+  }
+  std::unique_ptr<net::Transfer> Change(const std::string& tempId) {
+    return Send("/account/changepass", {{"rPassword", "secret horse"},
+                                        {"rNewPassword", "thief horse"},
+                                        {"rConfirmPassword", "thief horse"},
+                                        {"rTempId", tempId},
+                                        {"rEmail", email}});
+  }
+  // Which of the two passwords lets in now, once any hold-up of the thief's tries is past.
+  void ExpectOwnersPasswordAlone() {
+    runtime.Run(61);
+    EXPECT_EQ(Answer(LogIn("thief horse")).Int("code"), 1);
+    EXPECT_EQ(Answer(LogIn("other horse")).Int("code"), 0);
+  }
+
+  const std::string email = "ada@example.com";
+  std::string mailed;
+};
+
+// The old password sent while a reset from a mailed code is being hashed is checked against the old
+// hash: neither a log-in nor a change with it may outlast the reset. The third and fourth requests
+// wait for a free hash, and so are checked only after the reset has landed.
+TEST(PracticeCore, TheOldPasswordSentDuringAResetDoesNotOutlastIt) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  const std::string thiefs = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+  ASSERT_EQ(rig.Answer(rig.Send("/account/forgot", {{"fEmail", rig.email}})).Int("code"), 0);
+
+  const auto reset = rig.Reset();
+  const auto first = rig.LogIn("secret horse");
+  const auto second = rig.LogIn("secret horse");
+  const auto change = rig.Change(thiefs);
+  EXPECT_EQ(rig.Answer(reset).Int("code"), 0);
+  EXPECT_EQ(rig.Answer(second).Int("code"), 1);
+  EXPECT_EQ(rig.Answer(change).Int("code"), 2);
+  // The first may have been let in before the reset landed, and sent out by it.
+  std::vector<std::string> sessions = {thiefs};
+  if (const net::Json one = rig.Answer(first); one.Has("tempId")) {
+    sessions.push_back(one.Text("tempId"));
+  }
+  for (const std::string& tempId : sessions) {
+    const net::Form session = {{"rTempId", tempId}, {"rEmail", rig.email}};
+    EXPECT_EQ(rig.Answer(rig.Send("/account/verifyrequest", session)).Int("code"), 1);
+  }
+  rig.ExpectOwnersPasswordAlone();
+}
+
+// A change checked before the reset landed is hashed after it: it no longer replaces the password
+// that allowed it, and lands not.
+TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  const std::string thiefs = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+  ASSERT_EQ(rig.Answer(rig.Send("/account/forgot", {{"fEmail", rig.email}})).Int("code"), 0);
+
+  // The change's check is done, but only the next frame takes its result and hashes the new
+  // password, behind the reset and another log-in that take both hashes.
+  const auto change = rig.Change(thiefs);
+  rig.runtime.Run(0.1f);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const auto other = rig.LogIn("wrong horse");
+  const auto reset = rig.Reset();
+  EXPECT_EQ(rig.Answer(reset).Int("code"), 0);
+  EXPECT_EQ(rig.Answer(change).Int("code"), 2);
+  EXPECT_EQ(rig.Answer(other).Int("code"), 1);
+  rig.ExpectOwnersPasswordAlone();
+}
+
+// A password that could not be checked for the hashes waiting before it may well be right: the
+// player hears that the server is busy, not that the password is wrong, and the try counts not.
+TEST(PracticeCore, APasswordLeftUncheckedForAFloodIsNotCalledWrong) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  const std::string tempId = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+
+  std::vector<std::unique_ptr<net::Transfer>> flood;
+  for (int i = 0; i < PasswordWork::mostWaiting; ++i) {
+    flood.push_back(rig.Send(
+        "/account/create",
+        {{"rPassword", "secret horse"}, {"rEmail", fmt::format("flood{}@example.com", i)}}));
+  }
+  const auto change = rig.Change(tempId);
+  const auto logIn = rig.LogIn("secret horse");
+  for (const auto& refused : {&change, &logIn}) {
+    const net::Json reply = rig.Answer(*refused);
+    EXPECT_EQ(reply.Int("code"), 1);
+    EXPECT_EQ(reply.Text("msg"), "The server is busy: try again");
+  }
+  for (const auto& created : flood) EXPECT_EQ(rig.Answer(created).Int("code"), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.Answer(rig.LogIn("wrong horse")).Int("code"), 1);
+  EXPECT_EQ(rig.Answer(rig.LogIn("secret horse")).Int("code"), 0);
+}
+
 // At the real cost, off the frame loop: the frame only hands the work out and takes the results.
 TEST(PracticePasswords, AreWorkedOutBesideTheFrameAndAFloodIsCutShort) {
   test::TestRuntime runtime{Role::Server};
