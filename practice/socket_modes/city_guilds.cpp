@@ -289,7 +289,8 @@ void GuildCities::TurnOutFormerMembers() {
   }
 }
 
-// Only the sender's own fighter moves, by steps that a walk or a fall can make.
+// Only the sender's own fighter moves, by steps that a walk or a fall can make, at the pace that
+// a client reports them.
 void GuildCities::Move(Player& player, const Json& data) {
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
@@ -306,8 +307,10 @@ void GuildCities::Move(Player& player, const Json& data) {
   const bool facingRight = *facing;
   const float tilt = *tankTilt, barrel = *barrelTilt;
   const ValueTable& values = backend.Table("city");
-  if (std::abs(at.x) > values.Float("MapHalfWidth") ||
-      Distance(at, visitor->fighter.position) > values.Float("MoveReach")) {
+  const float reach = values.Float("MoveReach");
+  const float length = Distance(at, visitor->fighter.position);
+  if (std::abs(at.x) > values.Float("MapHalfWidth") || length > reach ||
+      !visitor->stride.Take(length, reach, backend.runtime.Now())) {
     return;
   }
   visitor->fighter.position = at;

@@ -21,6 +21,7 @@ struct GuildCities::Visitor {
   int revives = 0;
   int flying = 0;       // shots of its volley still in the air
   bool inZone = false;  // counted in the defence zone
+  turn::Stride stride;  // of its reported places
   // Its SP as of `spAt` on the runtime's clock; it grows back by itself up to the whole.
   float sp = 0;
   double spAt = 0;

@@ -68,6 +68,7 @@ struct TurnBattles::Game {
   double startBy = 0;
   int map = 0;  // the client's turn map, whose ground the seats stand on
   std::unique_ptr<turn::Table> table;
+  std::array<turn::Stride, turn::seatCount> strides{};  // of the seats' reported places
 
   int Humans() const {
     return static_cast<int>(std::ranges::count_if(seats, [](auto* c) { return c != nullptr; }));
@@ -399,7 +400,7 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
 // make. A client reports its place every 0.2 s while its fighter is free, which is in its own turn:
 // a walk goes about 0.6 units in that time. A locked fighter can only settle or fall, and its fall
 // is reported at its next turn: so a step may go down as far as the map, but sideways and up only
-// `MoveReach`.
+// `MoveReach`, and no further in each 0.2 s however many steps come.
 void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
@@ -414,7 +415,10 @@ void TurnBattles::Move(Player& player, const Json& data) {
   const float reach = values.Float("MoveReach");
   const Rect map = GroundOf(backend.runtime.GetAssets(), values, game->map).Bounds().Grown(reach);
   const Vec2 from = game->table->fighters.at(static_cast<std::size_t>(seat)).position;
-  if (!map.Contains(at) || std::abs(at.x - from.x) > reach || at.y - from.y > reach) return;
+  const float sideways = std::abs(at.x - from.x), up = at.y - from.y;
+  if (!map.Contains(at) || sideways > reach || up > reach) return;
+  turn::Stride& stride = game->strides.at(static_cast<std::size_t>(seat));
+  if (!stride.Take(std::max(sideways, up), reach, backend.runtime.Now())) return;
   game->table->Move(seat, at);
 }
 

@@ -75,6 +75,15 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
   return next;
 }
 
+bool Stride::Take(float length, float reach, double now) {
+  const double grown = left + (now - at) / reportSeconds * reach;
+  left = static_cast<float>(std::min(grown, static_cast<double>(reach)));
+  at = now;
+  if (!(length <= left)) return false;
+  left -= length;
+  return true;
+}
+
 std::optional<int> Winner(const std::vector<Fighter>& fighters) {
   const auto standing = [&](int team) {
     return std::ranges::any_of(fighters,

@@ -75,6 +75,20 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current);
 // The place of a seat in that order, from 1.
 int TurnNumberOf(int seat);
 
+// How far a fighter's reported places may carry it. A client reports its place every
+// `reportSeconds` while it walks, and a report goes at most `reach` from the last; a flood of
+// reports, each within reach, would otherwise carry it across the map at once. The reach grows
+// back at that pace, up to one report's worth, so that two honest reports that come together both
+// count.
+struct Stride {
+  static constexpr double reportSeconds = 0.2;
+  float left = 0;
+  double at = -1e9;  // when `left` was last reckoned
+
+  // Whether a step of `length` fits what is left of the reach at `now`, which it then uses up.
+  bool Take(float length, float reach, double now);
+};
+
 // Once one team has none alive: the other team, or 3 when both died together.
 std::optional<int> Winner(const std::vector<Fighter>& fighters);
 // When the rounds run out: the team with more HP left, or 3.

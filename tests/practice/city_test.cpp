@@ -58,13 +58,15 @@ Json MoveTo(Vec2 at) {
                        {"barrelRotation", 42}});
 }
 
-// Walks by steps that the backend takes, and returns where it stopped.
+// Walks by steps that the backend takes, as often as a client reports them, and returns where it
+// stopped.
 Vec2 Walk(WireRig& rig, WirePlayer& player, Vec2 from, float toX) {
   constexpr float step = 1.5f;
   Vec2 at = from;
   while (std::abs(at.x - toX) > 0.01f) {
     at.x += std::clamp(toX - at.x, -step, step);
     player.Emit("updatePositionRO", MoveTo(at));
+    rig.Run(0.2f);
   }
   rig.Run();
   return at;
@@ -217,6 +219,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_EQ(ada.Last(event::move).Text("id"), boId);
   boAt.x += 1;
+  // A flood of steps, each within reach, carries Bo no further than one.
+  rig.Run(0.2f);
+  for (int step = 1; step <= 8; ++step) {
+    bo.Emit("updatePositionRO", MoveTo(boAt + Vec2{1.5f * static_cast<float>(step), 0}));
+  }
+  rig.Run();
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("x"), boAt.x + 1.5f);
+  boAt.x += 1.5f;
 
   // Bo stands in the defence zone: the shield covers the towers against Ada's shot.
   const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};

@@ -505,10 +505,17 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     Json move = place(p4 + step);
     move.Set("id", ada.Last(event::seat).Text("id"));
     bo.Emit("updatePositionTurn", move);
-    rig.Run();
+    rig.Run(0.2f);  // as often as a client reports
     EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
     EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
   }
+  // A flood of steps toward the enemies, each within a walk's reach, goes no further than one.
+  const Vec2 stood = p4 + Vec2{0.6f, 0};
+  for (int step = 1; step <= 8; ++step) {
+    bo.Emit("updatePositionTurn", place(stood - Vec2{1.5f * static_cast<float>(step), 0}));
+  }
+  rig.Run();
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("xx"), stood.x - 1.5f);
 
   // Bo leaves mid-battle for the town: its seat passes its turn at once.
   bo.Heard();
