@@ -4,6 +4,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -53,9 +54,10 @@ void BattleItemShop::Buy(Player& player, const net::Json& data) {
   if (id < item::iceBomb || id > item::siegeBomb || slot < 1 || slot > std::ssize(slots)) {
     return player.Refuse("That is not for sale");
   }
-  // The items of a battle under way were handed over at its start, and one that is used there
-  // empties its slot, whatever has been bought into it since.
-  if (backend.Get<Battles>().Find(player.character) != nullptr) {
+  // The items of a battle under way were handed over at its start, as a turn table's are when it
+  // opens, and one that is used there empties its slot, whatever has been bought into it since.
+  if (backend.Get<Battles>().Find(player.character) != nullptr ||
+      backend.Get<TurnBattles>().Seated(player.character)) {
     return player.Refuse("Battle items are chosen before the battle");
   }
   int& held = At(slots, slot - 1);

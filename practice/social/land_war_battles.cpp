@@ -14,6 +14,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -96,8 +97,9 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
                       {"ReAlive", penalty->second.revives},
                       {"MaxRevive", mostRevives}}));
   }
-  // Checked before a war is ordered for one who could not join it.
-  if (backend.Get<Battles>().Find(self) != nullptr) {
+  // Checked before a war is ordered for one who could not join it. A turn table holds the belt
+  // too, and each would use its items.
+  if (backend.Get<Battles>().Find(self) != nullptr || backend.Get<TurnBattles>().Seated(self)) {
     return refuse("NoLobby", "You are in a battle already");
   }
   Ref<Battle>& war = wars[attack->lobbyId];

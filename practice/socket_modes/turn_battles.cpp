@@ -6,10 +6,12 @@
 
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
+#include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
+#include "practice/rooms/rooms.h"
 #include "practice/social/rewards.h"
 #include "terrain/crater_tables.h"
 #include "terrain/landscape.h"
@@ -131,6 +133,11 @@ std::vector<Player*> TurnBattles::MatesOf(const Character& character, bool sameS
   return mates;
 }
 
+bool TurnBattles::Seated(const Character& character) {
+  int seat = 0;
+  return Find(character, seat) != nullptr;
+}
+
 turn::Table* TurnBattles::TableOf(const Character& character) {
   int seat = 0;
   Game* game = Find(character, seat);
@@ -140,6 +147,11 @@ turn::Table* TurnBattles::TableOf(const Character& character) {
 void TurnBattles::Join(Player& player) {
   int seat = 0;
   if (Find(player.character, seat) != nullptr) return player.Refuse("You are already at a table");
+  // A table is given the belt as a battle is: in both at once, each would use the same items.
+  if (backend.Get<Battles>().Find(player.character) != nullptr ||
+      backend.Get<Rooms>().RoomOf(player.character) != nullptr) {
+    return player.Refuse("Leave your room or battle first");
+  }
   const auto open = std::ranges::find_if(games, [](const auto& game) {
     return game->stage == Game::Stage::Gathering && game->Humans() < turn::seatCount;
   });

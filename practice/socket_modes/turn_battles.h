@@ -21,6 +21,8 @@ class TurnBattles : public Feature {
 
   // For tests: the seed of the next table; otherwise one is drawn.
   std::optional<std::uint64_t> nextSeed;
+  // Whether the character sits at a table, gathering or running, that it has not left.
+  bool Seated(const Character& character);
   // For tests: the running table of a character that sits at one, or null.
   turn::Table* TableOf(const Character& character);
   // For tests: the map of the next table; otherwise one is drawn.

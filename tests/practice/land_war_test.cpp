@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
 #include "practice/battle/wars.h"
@@ -311,6 +312,17 @@ TEST_P(LandWarTest, OnlyTheWinnersStillInTheWarArePaid) {
   const auto& mail = rig.backend->Get<Mail>();
   EXPECT_TRUE(mail.LettersOf(bo.character).empty());
   for (const auto& owl : members) EXPECT_EQ(mail.LettersOf(owl->character).size(), 1U);
+}
+
+// A war is given the belt as every battle is, and so is a turn table: one seated at a table joins
+// no war, which would use the same items again.
+TEST_P(LandWarTest, OneSeatedAtATurnTableJoinsNoWar) {
+  const std::string lobby = OpenOnFirstLand();
+  Ask(bo, battle_protocol::turn_event::join);
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
+  Ask(bo, battle_protocol::turn_event::leave);
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 }
 
 TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {

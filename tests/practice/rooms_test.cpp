@@ -3,9 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/hosting.h"
 #include "practice/features/tutorial.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
 #include "tests/practice/wire_player.h"
 
@@ -302,6 +304,37 @@ TEST_P(RoomsTest, BattleItemsAreNotBoughtDuringABattle) {
               Contains("ErrorData"));
   EXPECT_THAT(ada.Last("ErrorData").Text("Error"), HasSubstr("before the battle"));
   EXPECT_EQ(ada.character.wallet.coin, coins);
+}
+
+// A battle item goes into one battle and is used up there: were a player seated at a turn table
+// and in a room's battle at once, both would be given the belt, and each would use it. So one at
+// a time, and nothing is bought into a belt that a table holds.
+TEST_P(RoomsTest, APlayerIsInOneBattleAtATime) {
+  const std::string join(battle_protocol::turn_event::join);
+  const std::string seated(battle_protocol::turn_event::order);
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Listen(seated);
+
+  Ask(bo, join);
+  EXPECT_EQ(bo.Last(seated).Text("Tag"), "P1");
+  const std::vector<int> belt = BattleItemShop::SlotsOf(bo.character);
+  const int coins = bo.character.wallet.coin;
+  EXPECT_THAT(
+      Ask(bo, "createRoomArena", Json::Object({{"roomname", "Ours"}, {"arenaModez", duel}})),
+      ElementsAre("NotQualify"));
+  EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(bo.character), nullptr);
+  EXPECT_THAT(Ask(bo, "BuyBattleItem", Json::Object({{"id", 3}, {"slot", 1}})),
+              ElementsAre("ErrorData"));
+  EXPECT_EQ(BattleItemShop::SlotsOf(bo.character), belt);
+  EXPECT_EQ(bo.character.wallet.coin, coins);
+
+  // Neither a member of a room nor a fighter of a battle sits down at a table.
+  Create(cy, duel);
+  EXPECT_THAT(Ask(cy, join), ElementsAre("ErrorData"));
+  Create(ada, duel);
+  Ask(ada, "onStartFight");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(ada.character); }, 30));
+  EXPECT_THAT(Ask(ada, join), Not(Contains(seated)));
+  EXPECT_THAT(ada.Last("ErrorData").Text("Error"), HasSubstr("battle"));
 }
 
 }  // namespace
