@@ -308,9 +308,13 @@ void GuildCities::Move(Player& player, const Json& data) {
   const float tilt = *tankTilt, barrel = *barrelTilt;
   const ValueTable& values = backend.Table("city");
   const float reach = values.Float("MoveReach");
-  const float length = Distance(at, visitor->fighter.position);
-  if (std::abs(at.x) > values.Float("MapHalfWidth") || length > reach ||
-      !visitor->stride.Take(length, reach, backend.runtime.Now())) {
+  const Vec2 from = visitor->fighter.position;
+  // A fall is paced by the ground, not by the client: as in the turn battle, only the way sideways
+  // and up counts against the stride, or a long fall, reported frame by frame, would leave the
+  // fighter behind for good.
+  const float stride = std::max(std::abs(at.x - from.x), at.y - from.y);
+  if (std::abs(at.x) > values.Float("MapHalfWidth") || Distance(at, from) > reach ||
+      !visitor->stride.Take(stride, reach, backend.runtime.Now())) {
     return;
   }
   visitor->fighter.position = at;

@@ -227,6 +227,22 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_FLOAT_EQ(ada.Last(event::move).Float("x"), boAt.x + 1.5f);
   boAt.x += 1.5f;
+  // But a fall, told frame by frame, is paced by the ground: all of it is taken, and Bo walks on.
+  rig.Run(0.2f);
+  for (int frame = 1; frame <= 8; ++frame) {
+    bo.Emit("updatePositionRO", MoveTo(boAt - Vec2{0, 1.5f * static_cast<float>(frame)}));
+  }
+  bo.Emit("updatePositionRO", MoveTo(boAt - Vec2{0, 12}));
+  rig.Run();
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("y"), boAt.y - 12);
+  for (int frame = 8; frame >= 1; --frame) {
+    rig.Run(0.2f);
+    bo.Emit("updatePositionRO", MoveTo(boAt - Vec2{0, 1.5f * static_cast<float>(frame)}));
+  }
+  rig.Run(0.2f);
+  bo.Emit("updatePositionRO", MoveTo(boAt));
+  rig.Run();
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("y"), boAt.y);
 
   // Bo stands in the defence zone: the shield covers the towers against Ada's shot.
   const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
