@@ -4,6 +4,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "session/user_account_manager.h"
@@ -228,6 +229,40 @@ TEST(TurnBattle, StatusesLastTheirTurnsAndAHitEndsInvisibility) {
   for (const int left : {2, 1, 0}) {
     manager.WhoTurnNow("P4", false);
     EXPECT_EQ(fighter.Freeze, left);
+  }
+}
+
+// Seats stand three units apart, so the plates of neighbours keep apart only if a long name
+// shrinks.
+TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
+  Journey game;
+  std::vector<Client*> players;
+  for (const char* name : {"WWWWWWWWWWWWWW", "MWMWMWMWMWMWMW", "WMWMWMWMWMWMWM"}) {
+    players.push_back(&game.NewPlayer(name));
+  }
+  for (Client* player : players) player->Tap("openTurns");
+  Client& ada = *players.front();
+  ada.WaitForText("Battle begins", 15);
+  // From the left edge to the right of all that floats over a fighter, in world units.
+  const auto extent = [&](const char* tag) {
+    Object& canvas = *FighterOf(ada, tag).FindId("Canvas");
+    const float toWorld = std::abs(canvas.WorldScale().x) / canvas.Get<ui::Canvas>().unit;
+    float half = 0;
+    for (Object* child : canvas.Children()) {
+      auto* widget = child->Shown() ? child->Find<ui::Widget>() : nullptr;
+      if (widget == nullptr) continue;
+      half = std::max(half, widget->Measure({ui::unbounded, ui::unbounded}).x / 2);
+    }
+    const float x = canvas.WorldPosition().x;
+    return std::pair{x - half * toWorld, x + half * toWorld};
+  };
+  for (const auto& [one, other] :
+       {std::pair{"P1", "P2"}, {"P2", "P3"}, {"P4", "P5"}, {"P5", "P6"}}) {
+    const auto [oneLeft, oneRight] = extent(one);
+    const auto [otherLeft, otherRight] = extent(other);
+    EXPECT_TRUE(oneRight <= otherLeft || otherRight <= oneLeft)
+        << one << " spans " << oneLeft << " to " << oneRight << ", " << other << " " << otherLeft
+        << " to " << otherRight;
   }
 }
 
