@@ -24,6 +24,7 @@
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
 #include "engine/ui/slider.h"
+#include "net/multiplayer/client_manager.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -116,6 +117,21 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
   ada.Shot("battle/quit");
   ada.Tap("confirmQuitBtn");
   ada.WaitForScene("Country");
+}
+
+// A link to the battle server that drops while the server stands brings no outcome and stops the
+// round clock: the player can go at once rather than wait for a round that never comes.
+TEST_F(BattleScreen, AnArenaWhoseLinkIsLostCanBeLeftAtOnce) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.clock->TimerStart(2, 15);
+  auto& link = ada.Service<net::ClientManager>();
+  link.stateChanged.Emit(net::LinkState::Started);
+  link.stateChanged.Emit(net::LinkState::Stopped);
+  ada.WaitForText("Lost connection to the battle");
+  ada.Tap("quitBtn");
+  ada.Tap("confirmQuitBtn");
+  ada.Wait(0.5f);
+  EXPECT_THAT(heard, testing::Contains("QuitGameForce").Times(1));
 }
 
 // The backend moves the player on at the first report; a second would send the player on again from

@@ -52,7 +52,7 @@ void BattleExits::Leave(float seconds, std::string event) {
 }
 
 void BattleExits::QuitGame() {
-  const bool tooEarly = screen->GameMode == battle_protocol::GameMode::Arena &&
+  const bool tooEarly = screen->GameMode == battle_protocol::GameMode::Arena && !linkLost &&
                         screen->clock->CurrentRound() < firstArenaRoundToQuit;
   (tooEarly ? QuitDeny : QuitPanel)->Show();
 }

@@ -14,6 +14,9 @@ class BattleExits final : public ScreenPart {
   void SafeLeavingWar();
   void LeavingWar();
   void ConfirmQuitGame();
+  // The link to the battle server ended while the battle went on: no outcome will come over it,
+  // and the round clock has stopped, so the way out no longer waits for a round.
+  void LinkLost() { linkLost = true; }
   // Whether a way out has been reported to the backend.
   bool Left() const { return left; }
 
@@ -34,6 +37,7 @@ class BattleExits final : public ScreenPart {
 
   // One way out has been reported to the backend.
   bool left = false;
+  bool linkLost = false;
 };
 
 }  // namespace craterwind::battle_client

@@ -68,6 +68,9 @@ void BattleJoin::LinkChanged(net::LinkState state) {
   }
   Service<session::SharedNotice>().ErrorProfile("Lost connection to the battle",
                                                 session::NoticeColor::Refusal);
+  // Where the server itself is lost, the backend sends the player home; where only this link is,
+  // the player must be able to go.
+  if (screen->exits) screen->exits->LinkLost();
 }
 
 void BattleJoin::NetServer(const net::Json& data) {
