@@ -23,6 +23,8 @@
 #include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
+#include "engine/ui/button.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/slider.h"
 #include "net/multiplayer/client_manager.h"
 #include "session/network_client.h"
@@ -132,6 +134,21 @@ TEST_F(BattleScreen, AnArenaWhoseLinkIsLostCanBeLeftAtOnce) {
   ada.Tap("confirmQuitBtn");
   ada.Wait(0.5f);
   EXPECT_THAT(heard, testing::Contains("QuitGameForce").Times(1));
+}
+
+// The controls' keys are learnt from the buttons themselves: one that answers a key keeps it no
+// secret.
+TEST_F(BattleScreen, EveryControlThatAnswersAKeyShowsIt) {
+  Enter(GameMode::Arena);
+  int controls = 0;
+  for (ui::Screen* screen : ada.Service<ui::Desk>().Screens()) {
+    for (ui::Button* button : screen->GetObject().FindAllBelow<ui::Button>()) {
+      if (!button->Awake() || button->Keys().empty()) continue;
+      ++controls;
+      EXPECT_TRUE(button->ShowsKeys()) << button->GetObject().Id();
+    }
+  }
+  EXPECT_GT(controls, 5);
 }
 
 // The backend moves the player on at the first report; a second would send the player on again from

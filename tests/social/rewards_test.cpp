@@ -195,6 +195,8 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
     ada.Tap(task.Part<ui::Button>("ClaimBtn"));
     ada.WaitUntil([&] { return task.Part("DoneIMG").Shown(); });
   }
+  // The prizes wait in the mail, and the board says so: the coins do not move at the claim.
+  EXPECT_TRUE(ada.Reads("Finish a task to claim its prize. It arrives by mail."));
   EXPECT_EQ(Letters(ada), 3U);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 3); });
   EXPECT_TRUE(Badge(ada, 2));

@@ -49,6 +49,8 @@ class Button : public Control {
   void RehearseLooks() { Rehearse(ToWindow()); }
   bool Held() const { return holders > 0; }
   const std::vector<std::string>& Keys() const { return keys; }
+  // Whether a keyboard's player sees those keys on it.
+  bool ShowsKeys() const { return showKey && !keys.empty(); }
 
  protected:
   void Read(Attributes& xml) override;
