@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,8 +17,24 @@ constexpr int bufferSamples = 1024;
 constexpr int channels = 32;
 constexpr int musicChannel = 0;
 constexpr float fadePerFrame = 0.03f;
+// Channels are mixed this much quieter, so that as many loud sounds at once add up before the
+// device's limit cuts them; the limiter below gives the loudness back.
+constexpr int headroom = 4;
 
 int MixerVolume(float volume) { return RoundToInt(volume * MIX_MAX_VOLUME); }
+
+// A whole mix: it regains its loudness, and what would pass the limit bends toward it, where
+// cutting would crackle. A sound alone, bent already as it was made, stays below the knee.
+void Limit(int /*channel*/, void* stream, int bytes, void* /*unused*/) {
+  constexpr float knee = 0.9f;
+  const std::span samples(static_cast<std::int16_t*>(stream), bytes / sizeof(std::int16_t));
+  for (std::int16_t& sample : samples) {
+    float level = static_cast<float>(sample) * headroom / 32768;
+    const float over = std::abs(level) - knee;
+    if (over > 0) level = std::copysign(knee + (1 - knee) * std::tanh(over / (1 - knee)), level);
+    sample = static_cast<std::int16_t>(level * 32767);
+  }
+}
 
 // Trying a device that is not there would fill the terminal with the driver's complaints.
 bool OpenDevice() {
@@ -33,6 +51,8 @@ Mixer::Mixer(Audio& audio, const Logger& log) : audio(audio), open(OpenDevice())
   }
   Mix_AllocateChannels(channels);
   Mix_ReserveChannels(musicChannel + 1);
+  Mix_MasterVolume(MIX_MAX_VOLUME / headroom);
+  Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, nullptr);
   audio.SetSpeaker(this);
 }
 
@@ -40,6 +60,7 @@ Mixer::~Mixer() {
   if (!open) return;
   audio.SetSpeaker(nullptr);
   Mix_HaltChannel(-1);
+  Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
   clips.clear();
   Mix_CloseAudio();
 }

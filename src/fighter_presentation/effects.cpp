@@ -11,8 +11,15 @@ void SelfDestruct::OnCreate() {
   if (selfdestruct_in != 0) After(selfdestruct_in, [this] { GetObject().Destroy(); });
 }
 
-void WakeSound::Read(Attributes& xml) { sound = xml.Get("sound"); }
+void WakeSound::Read(Attributes& xml) {
+  sound = xml.Get("sound");
+  xml.Read("whileShown", whileShown);
+}
 
-void WakeSound::OnWake() { Service<Audio>().Play(sound); }
+void WakeSound::OnWake() { Service<Audio>().Play(sound, 1, whileShown ? this : nullptr); }
+
+void WakeSound::OnSleep() {
+  if (whileShown) Service<Audio>().Stop(*this);
+}
 
 }  // namespace craterwind::fighter_presentation

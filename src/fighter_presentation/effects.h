@@ -17,13 +17,16 @@ class SelfDestruct final : public Behaviour {
   float selfdestruct_in = 4;
 };
 
-// Plays a sound whenever its object appears. <WakeSound sound="fighter/heal"/>
+// Plays a sound whenever its object appears; `whileShown` cuts it off when the object goes.
+// <WakeSound sound="fighter/heal"/>
 class WakeSound final : public Behaviour {
  private:
   void Read(Attributes& xml) override;
   void OnWake() override;
+  void OnSleep() override;
 
   std::string sound;
+  bool whileShown = false;
 };
 
 }  // namespace craterwind::fighter_presentation

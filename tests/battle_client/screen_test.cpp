@@ -3,6 +3,8 @@
 #include <iterator>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -18,11 +20,14 @@
 #include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_server/lobby_client.h"
+#include "engine/device/audio.h"
 #include "engine/device/input.h"
+#include "engine/device/recipe.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
 #include "engine/draw/foreshow.h"
+#include "engine/scene/assets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/slider.h"
@@ -260,6 +265,40 @@ TEST_F(BattleScreen, WarnsOfTheOwnLowHealthOnly) {
   ada.Shot("battle/low_health");
   screen.HpHeal({1, "7"}, {700, 1000});
   EXPECT_FALSE(ada.Shows("HeartBeat"));
+}
+
+// What still sounds: a sound ends early only when its source is stopped.
+struct Ears : Speaker {
+  void Play(const Recipe& sound, float /*volume*/, const Tracked* source) override {
+    sounding.emplace_back(&sound, source);
+  }
+  void Stop(const Tracked& source) override {
+    std::erase_if(sounding, [&](const auto& played) { return played.second == &source; });
+  }
+  void SetMusic(const Recipe* /*music*/, float /*volume*/) override {}
+
+  std::vector<std::pair<const Recipe*, const Tracked*>> sounding;
+};
+
+// The heart beats with the warning at the edges, and falls still with the fighter.
+TEST_F(BattleScreen, TheHeartBeatsOnlyWhileItsWarningShows) {
+  Ears ears;
+  ada.Service<Audio>().SetSpeaker(&ears);
+  const auto* beat = &ada.GetRuntime().GetAssets().Table<Recipe>("sounds/battle/heart_beat");
+  const auto beating = [&] {
+    return std::ranges::count(ears.sounding, beat,
+                              &std::pair<const Recipe*, const Tracked*>::first);
+  };
+  auto& screen = Enter(GameMode::Arena);
+  screen.DamageHit({1, "7"}, {150, 1000}, false);
+  EXPECT_EQ(beating(), 1);
+  screen.DamageHit({1, "7"}, {0, 1000}, true);
+  EXPECT_EQ(beating(), 0) << "after the last hit";
+
+  auto& again = Enter(GameMode::Arena);
+  again.DamageHit({1, "7"}, {0, 1000}, true);
+  EXPECT_EQ(beating(), 0) << "after one hit from full health";
+  ada.Service<Audio>().SetSpeaker(nullptr);
 }
 
 // A player who joins a battle under way hears how the others stand before their faces come.

@@ -1,11 +1,17 @@
 #include "desktop/mixer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include "engine/device/synthesiser.h"
+#include "engine/scene/assets.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::desktop {
@@ -44,6 +50,63 @@ TEST(MixerTest, MusicAskedForAgainBeginsAgainAfterItsFade) {
   EXPECT_EQ(musicEnds, 1);
   EXPECT_NE(Mix_Playing(musicChannel), 0);
   Mix_ChannelFinished(nullptr);
+}
+
+// What the device was given, read after all the mixing.
+std::atomic<int> loudest = 0;
+std::atomic<int> atFullScale = 0;
+
+void Listen(void* /*unused*/, Uint8* stream, int bytes) {
+  const std::span samples(reinterpret_cast<const std::int16_t*>(stream),
+                          bytes / sizeof(std::int16_t));
+  for (const std::int16_t sample : samples) {
+    const int size = std::abs(int{sample});
+    loudest = std::max(loudest.load(), size);
+    atFullScale += size >= 32767 ? 1 : 0;
+  }
+}
+
+TEST(MixerTest, ACrowdOfSoundsDoesNotClipAndALoneOneKeepsItsLoudness) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  Mixer mixer(audio, runtime.Log());
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  const auto frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      mixer.Update();
+      SDL_Delay(1);
+    }
+  };
+  const auto heard = [&](const std::vector<const char*>& sounds) {
+    const int before = Mix_Playing(-1);
+    loudest = 0;
+    atFullScale = 0;
+    Mix_SetPostMix(Listen, nullptr);
+    for (const char* sound : sounds) audio.Play(sound);
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) == before; ++frame) frames(1);
+    EXPECT_EQ(Mix_Playing(-1), before + std::ssize(sounds)) << "they began together";
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) > before; ++frame) frames(1);
+    Mix_SetPostMix(nullptr, nullptr);
+  };
+  heard({"shots/boom"});
+  const auto& boom = runtime.GetAssets().Table<Recipe>("sounds/shots/boom");
+  const int made =
+      std::ranges::max(Synthesise(boom), {}, [](std::int16_t sample) { return std::abs(sample); });
+  EXPECT_NEAR(loudest, std::abs(made), std::abs(made) / 50)
+      << "a sound alone is played as it was made";
+
+  // Made while the music is, so that they begin in the same frame from then on.
+  const std::vector<const char*> criticalHit{"shots/boom", "fighter/hit", "fighter/critical",
+                                             "fighter/voice/damage_male_2"};
+  for (const char* sound : criticalHit) audio.Play(sound);
+  audio.PlayMusic("music/battle");
+  for (int frame = 0; frame < 20000 && Mix_Playing(musicChannel) == 0; ++frame) frames(1);
+  for (int frame = 0; frame < 20000 && Mix_Playing(-1) > 1; ++frame) frames(1);
+  ASSERT_EQ(Mix_Playing(-1), 1) << "only the music is left";
+  heard(criticalHit);
+  EXPECT_EQ(atFullScale, 0);
+  EXPECT_GT(loudest, 20000);
 }
 
 }  // namespace

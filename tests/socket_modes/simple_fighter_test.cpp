@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/device/audio.h"
+#include "engine/device/recipe.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "practice/socket_modes/practice_field.h"
@@ -142,10 +145,23 @@ TEST(SimpleFighter, BothWalkOverTheFieldsHillsBothWays) {
   }
 }
 
+struct Ears : Speaker {
+  void Play(const Recipe& sound, float /*volume*/, const Tracked* /*source*/) override {
+    played.push_back(&sound);
+  }
+  void Stop(const Tracked& /*source*/) override {}
+  void SetMusic(const Recipe* /*music*/, float /*volume*/) override {}
+
+  std::vector<const Recipe*> played;
+};
+
 // Each frame the shot's trigger may meet two things; the first ends it.
 TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots) {
   Stage stage("SocketStage");
   auto& world = stage.ada.GetRuntime().GetWorld();
+  Ears ears;
+  auto& audio = stage.ada.GetRuntime().Service<Audio>();
+  audio.SetSpeaker(&ears);
   const Vec2 at = stage.Own().position + Vec2{0, 0.8f};
   Object& shot = stage.ada.GetRuntime().Build(fmt::format(
       R"(<Object id="shot" pos="{} {}" scale="-1 1"><NetworkIdentity/><Body gravityScale="0"/>
@@ -163,6 +179,14 @@ TEST(ShotCollision, ATurnShotReportsOnceWithTheSixSlotsAndAScenesShotHasNoSlots)
   EXPECT_NEAR(report.Float("P4posx"), stage.Field().Other().position.x, 0.01f);
   EXPECT_EQ(report.Float("P2posx"), 0);
   EXPECT_FALSE(world.FindByName("shot"));
+  // Heard leaving the barrel and landing, as a shot of the real-time battle is.
+  const auto heard = [&](std::string_view sound) {
+    return std::ranges::count(ears.played, &stage.ada.GetRuntime().GetAssets().Table<Recipe>(
+                                               fmt::format("sounds/{}", sound)));
+  };
+  EXPECT_EQ(heard("battle/launch"), 1);
+  EXPECT_EQ(heard("shots/thud"), 1);
+  audio.SetSpeaker(nullptr);
 }
 
 }  // namespace
