@@ -221,6 +221,45 @@ TEST_F(UiTest, AHeldButtonIsLetGoWhenItIsHiddenOrTheWindowLosesFocus) {
   EXPECT_THAT(story, ElementsAre("fire down", "walk down", "fire up", "walk up"));
 }
 
+TEST_F(UiTest, TheSecondPressOfADoubleClickReachesOnlyWhatTheFirstOneDid) {
+  Open(R"(<Button id="again" anchor="left"/> <Button id="under" anchor="center" hidden="true"/>
+          <Button id="open" anchor="center"/>)");
+  auto& open = screen->Part<ui::Button>("open");
+  open.clicked.Connect(&open, [this, &open] {
+    open.Hide();
+    screen->Part("under").Show();
+  });
+  const auto click = [this](Vec2 at) {
+    Post(PointerEvent{Kind::Down, 0, at});
+    Post(PointerEvent{Kind::Up, 0, at});
+  };
+  const Vec2 centre = BoxOf("open").Centre();
+  const Vec2 left = BoxOf("again").Centre();
+  click(centre);
+  click(centre);  // the double click's second press, on what the first one showed
+  click(left);
+  click(left);
+  player.Wait(0.5f);
+  click(centre);
+  EXPECT_THAT(story, ElementsAre("open down", "open up", "open click", "again down", "again up",
+                                 "again click", "again down", "again up", "again click",
+                                 "under down", "under up", "under click"));
+}
+
+TEST_F(UiTest, AMouseDragsAListAgainFromWhereItsLastDragBegan) {
+  std::string rows;
+  for (int i = 0; i < 20; ++i) rows += fmt::format("<Button id='row{}'/>", i);
+  Open("<Scroll anchor='center' size='300 200'>" + rows + "</Scroll>");
+  const Vec2 start = BoxOf("row2").Centre();
+  for (int drag = 0; drag < 2; ++drag) {
+    Post(PointerEvent{Kind::Down, 0, start});
+    Post(PointerEvent{Kind::Move, 0, start - Vec2{0, 50}});
+    Post(PointerEvent{Kind::Up, 0, start - Vec2{0, 50}});
+  }
+  runtime.Service<ui::Desk>().Arrange();
+  EXPECT_EQ(BoxOf("row2").Centre().y, start.y - 100);
+}
+
 TEST_F(UiTest, CoveredDisabledHiddenAndFarButtonsTakeNeitherTapsNorKeys) {
   Open(R"(<Button id="covered" anchor="left" key="Return"/> <Panel style="scrim"/>
           <Button id="off" anchor="top" key="Return" disabled="true"/>

@@ -10,6 +10,8 @@ namespace {
 
 constexpr float dragThreshold = 10;  // units that a press may wander and still be a tap
 constexpr float unitsPerNotch = 64;
+constexpr double doubleClickSeconds = 0.5;
+constexpr float doubleClickReach = 8;  // window pixels
 
 class EstimatedMetrics final : public TextMetrics {
  public:
@@ -197,6 +199,7 @@ bool Desk::Handle(const PointerEvent& event) {
     Drag(found->second, event.at);
   } else {
     const Touch ended = touches.extract(found).mapped();
+    NoteClick(ended, event);
     Send(ended.target, event.kind, event.at);
   }
   return true;
@@ -209,11 +212,34 @@ bool Desk::BeginTouch(const PointerEvent& event) {
   }
   Arrange();
   Widget* target = Pick(event.at);
+  if (StraysFromDoubleClick(event, target)) {
+    touches[event.pointer] = {.start = event.at, .last = event.at};
+    return true;
+  }
   if (target != focus.Get()) SetFocus(nullptr);
   if (target == nullptr) return false;
   touches[event.pointer] = {target, ScrollAround(target), event.at, event.at};
   Send(target, event.kind, event.at);
   return true;
+}
+
+// A click that hides its button or opens another screen puts something new under the mouse, which
+// the second press of a double click would reach unseen: a dungeon's card, clicked twice, opened
+// one's own profile in the room that the first click had opened.
+bool Desk::StraysFromDoubleClick(const PointerEvent& event, Widget* target) {
+  if (event.pointer != 0) return false;
+  const Click last = std::exchange(lastClick, {});
+  return last.made && runtime.Now() - last.time < doubleClickSeconds &&
+         Distance(event.at, last.at) <= doubleClickReach &&
+         (!last.target || last.target.Get() != target);
+}
+
+// A drag is no click: the list it turned puts another row under the pointer where it began.
+void Desk::NoteClick(const Touch& touch, const PointerEvent& event) {
+  if (event.pointer != 0) return;
+  const bool clicked = event.kind == PointerEvent::Kind::Up && touch.target && !touch.scrolling &&
+                       Distance(touch.start, event.at) <= doubleClickReach;
+  lastClick = clicked ? Click{touch.target, true, event.at, runtime.Now()} : Click{};
 }
 
 void Desk::Drag(Touch& touch, Vec2 pixel) {

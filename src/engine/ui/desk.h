@@ -82,6 +82,8 @@ class Desk : public Tracked {
   bool Handle(const TextEvent& event);
   bool Handle(const FocusLostEvent& event);
   bool BeginTouch(const PointerEvent& event);
+  bool StraysFromDoubleClick(const PointerEvent& event, Widget* target);
+  void NoteClick(const Touch& touch, const PointerEvent& event);
   void Drag(Touch& touch, Vec2 pixel);
   bool PressKey(const std::string& key);
   void FocusNext(bool backward);
@@ -96,6 +98,13 @@ class Desk : public Tracked {
   std::map<int, Touch> touches;
   std::map<std::string, Ref<Button>> heldKeys;
   std::optional<Vec2> mouse;
+  // The mouse's last click: the second press of a double click is meant for the same widget.
+  struct Click {
+    Ref<Widget> target;
+    bool made = false;  // its target may have gone since
+    Vec2 at;
+    double time = 0;
+  } lastClick;
   Ref<Widget> hovered;
   Ref<InputField> focus;
   // What the last layout was made from.
