@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/network_client.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -217,6 +218,32 @@ TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
   manager.ImRevive();
   ada.WaitFor("ReviveButton", 5);
   EXPECT_TRUE(manager.spawtimerOn);
+}
+
+// A garbled list of the guilds to attack is refused, but the city stops waiting for it.
+TEST(GuildCity, AGarbledAttackListLetsTheCityGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& link = ada.Service<session::NetworkClient>();
+  using net::Json;
+  for (const Json& list : {Json::Object(), Json::Object({{"Numlist", -1}}),
+                           Json::Object({{"Numlist", 1}, {"GuildName1", "Owls"}})}) {
+    SCOPED_TRACE(list.Dump());
+    link.SetPaused(true);
+    ManagerOf(ada).ShowGMenu();
+    EXPECT_TRUE(Shown(ada, "BlockPanel"));
+    ada.GetRuntime().ExpectFault("AttackGuildListData");
+    link.Raise("AttackGuildListData", list);
+    EXPECT_FALSE(Shown(ada, "BlockPanel"));
+    EXPECT_FALSE(Shown(ada, "GuildAttackMenu"));
+    link.SetPaused(false);
+    ada.WaitFor("AttackButton");
+    ada.Tap("CloseAttackMenu");
+  }
 }
 
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {

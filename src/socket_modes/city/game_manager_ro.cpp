@@ -283,10 +283,11 @@ void GameManagerRO::ShowGMenu() {
 }
 
 void GameManagerRO::AttackGuildListData(const Json& E) {
+  // Before the list is read: a garbled one is refused, and must not keep the city waiting.
+  BlockPanel->Hide();
   guilds.Rebuild(E);
   m_Dropdown->SetOptions(guilds.Options());
   m_Dropdown->Set(0);
-  BlockPanel->Hide();
   GuildAttackMenu->Show();
 }
 
