@@ -3,6 +3,7 @@
 // and goes home through the portal.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -220,8 +221,8 @@ TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
   EXPECT_TRUE(manager.spawtimerOn);
 }
 
-// A garbled list of the guilds to attack is refused, but the city stops waiting for it.
-TEST(GuildCity, AGarbledAttackListLetsTheCityGo) {
+// A garbled answer is refused, but the city stops waiting for it.
+TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
   ada.Tap("openCity");
@@ -244,6 +245,15 @@ TEST(GuildCity, AGarbledAttackListLetsTheCityGo) {
     ada.WaitFor("AttackButton");
     ada.Tap("CloseAttackMenu");
   }
+
+  // A portal to a scene that the client does not have is not taken, and is waited for no more.
+  link.SetPaused(true);
+  ManagerOf(ada).StartPortal(1);
+  EXPECT_TRUE(Shown(ada, "BlockPanel"));
+  link.Raise(std::string(battle_protocol::city_event::portal),
+             Json::Object({{"gotoLobby", 0}, {"gotoZone", 0}, {"toScene", "Nowhere"}}));
+  EXPECT_FALSE(Shown(ada, "BlockPanel"));
+  EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByTag("Player"));
 }
 
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {

@@ -319,7 +319,12 @@ void GameManagerRO::onJoinPortal(int gotoLobby, int gotoZone, const std::string&
   auto& session = Service<session::UserAccountManager>();
   session.GotoLobby = gotoLobby;
   session.LobbyZONE = gotoZone;
-  if (Service<session::SceneFlow>().GoTo(toScene)) Service<session::NetworkClient>().ClearAll();
+  if (Service<session::SceneFlow>().GoTo(toScene)) {
+    Service<session::NetworkClient>().ClearAll();
+  } else {
+    // Not taken, as the scene is none of the client's: the city waits for it no more.
+    BlockPanel->Hide();
+  }
 }
 
 void GameManagerRO::Shield(std::optional<bool> shown, std::string_view log) {
