@@ -51,12 +51,20 @@ class Visit {
     Runtime& client = player.GetRuntime();
     EventForger forger(client, client.Service<session::NetworkClient>(), samples, choices);
     if (!choices.OneIn(4)) forger.spared = EventsOfTheTitleScreen();
+    // The backend's web replies are told nonsense too.
+    game.network->replyTap = [this, &forger](net::HttpResponse& reply) {
+      if (!choices.Left() || !choices.OneIn(2)) return;
+      if (std::optional<net::Json> body = net::Json::Parse(reply.body)) {
+        reply.body = forger.Spoil(std::move(*body)).Dump();
+      }
+    };
     while (choices.Left()) {
       if (choices.OneIn(3)) Fiddle();
       forger.Forge();
       Pause();
     }
     forger.ExpectRecovery([this](float seconds) { player.Wait(seconds); });
+    game.network->replyTap = nullptr;
   }
 
   Choices& choices;

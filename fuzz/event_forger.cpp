@@ -35,9 +35,7 @@ void EventForger::Forge() {
   Json payload = Json::Object();
   if (const auto sample = samples.find(event);
       sample != samples.end() && sample->second.IsObject()) {
-    payload = sample->second;
-    for (int left = choices.Below(4); left > 0; --left) payload = Spoilt(payload);
-    if (choices.OneIn(4)) payload = WithNumbersAlike(payload);
+    payload = Spoil(sample->second);
   }
   if (sign && payload.IsObject()) sign(event, payload);
 
@@ -51,6 +49,12 @@ void EventForger::Forge() {
     link.Raise(decoded->name, decoded->data);
     if (!Mend(payload, lastFault)) return;
   }
+}
+
+Json EventForger::Spoil(Json payload) {
+  for (int left = choices.Below(4); left > 0; --left) payload = Spoilt(payload);
+  if (choices.OneIn(4)) payload = WithNumbersAlike(payload);
+  return payload;
 }
 
 // The reader's complaints are: the key "K" is missing, or is not an integer, a number, true or

@@ -30,6 +30,8 @@ class EventForger {
   std::vector<std::string> spared;
 
   void Forge();
+  // A web reply's body, spoilt as a forged event's payload is.
+  net::Json Spoil(net::Json reply);
   // Bad payloads may not leave anything behind that goes on failing. `wait` lets game time pass.
   void ExpectRecovery(const std::function<void(float seconds)>& wait);
 

@@ -83,6 +83,7 @@ struct MemoryNetwork::Port {
   struct Exchange {
     HttpRequest request;
     std::shared_ptr<std::optional<HttpResponse>> reply;
+    std::function<void(HttpResponse& reply)> tap;
   };
 
   ~Port() {
@@ -112,10 +113,11 @@ class MemoryListener final : public Listener {
 
   void Serve(const Responder& respond) override {
     for (const auto& exchange : std::exchange(port->exchanges, {})) {
-      respond(exchange.request,
-              [pending = std::make_shared<PendingReply>(exchange.reply)](HttpResponse response) {
-                *pending->reply = std::move(response);
-              });
+      respond(exchange.request, [pending = std::make_shared<PendingReply>(exchange.reply),
+                                 tap = exchange.tap](HttpResponse response) {
+        if (tap) tap(response);
+        *pending->reply = std::move(response);
+      });
     }
   }
 
@@ -166,7 +168,7 @@ std::unique_ptr<Transfer> MemoryNetwork::Post(std::string_view url, const Form& 
   auto transfer = std::make_unique<MemoryTransfer>();
   if (const std::shared_ptr<Port> port = Find(url)) {
     port->exchanges.push_back(
-        {{.target = Url::Parse(url)->target, .body = EncodeForm(form)}, transfer->reply});
+        {{.target = Url::Parse(url)->target, .body = EncodeForm(form)}, transfer->reply, replyTap});
   } else {
     *transfer->reply = HttpResponse{0, refused};
   }

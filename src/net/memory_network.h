@@ -24,6 +24,8 @@ class MemoryNetwork final : public Network, public WebClient {
 
   // Overhears all that a listening side sends on connections made from now on.
   std::function<void(std::string_view message)> wiretap;
+  // May change each reply to a web request posted from now on, before its sender reads it.
+  std::function<void(HttpResponse& reply)> replyTap;
 
   struct Port;
 

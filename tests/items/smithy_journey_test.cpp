@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -110,6 +111,22 @@ class SmithyJourney : public testing::Test {
   Journey game;
   Client& ada;
 };
+
+// The backend's levels may be the last an int holds: the anvil shows such a piece at once, with
+// no chance and nothing to pay.
+TEST_F(SmithyJourney, APieceAtTheUtmostLevelsIsWeighedAtOnce) {
+  Item& weapon = Bag().worn[Kind::Weapon];
+  weapon.level = weapon.EnergyLvl = std::numeric_limits<int>::max();
+  Open();
+  Place(Kind::Weapon, weapon.EquipmenId, true);
+  Place(Kind::Material, forgeStone);
+  EXPECT_EQ(ada.TextOf("SuccessRate1"), "0.00%");
+  EXPECT_EQ(ada.TextOf("SuccessTxt1"), "0");
+  EXPECT_FALSE(ada.CanTap("ForgeUpgradeBtn"));
+  Tap("EnergyBtn");
+  Place(Kind::Weapon, weapon.EquipmenId, true);
+  EXPECT_FALSE(ada.CanTap("EnergyUpgradeBtn"));
+}
 
 TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
   Client& bob = game.NewPlayer("Bobbins");

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "items/model/smithy_replies.h"
@@ -31,7 +33,10 @@ TEST(SmithyRules, ForgeRatesHalveByLevelAndGrowFourfoldByStone) {
   };
   for (const auto& [level, stones, rate] :
        {Case{0, {1}, 50}, Case{1, {1}, 25}, Case{2, {2}, 50}, Case{3, {1, 1, 2, 3}, 100},
-        Case{2, {0, 0}, 0}, Case{4, {1}, 3.125f}, Case{-1, {1}, 100}}) {
+        Case{2, {0, 0}, 0}, Case{4, {1}, 3.125f}, Case{-1, {1}, 100},
+        // Levels that a peer chose, at the edge of an int, end at once.
+        Case{std::numeric_limits<int>::max(), {std::numeric_limits<int>::max()}, 0},
+        Case{0, {std::numeric_limits<int>::max()}, 100}, Case{300, {1}, 0}}) {
     EXPECT_EQ(ForgeRate(true, level, stones), rate) << level;
   }
   EXPECT_EQ(ForgeRate(false, 0, std::array{5}), 0);

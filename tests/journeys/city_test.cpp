@@ -3,11 +3,13 @@
 // and goes home through the portal.
 #include <gmock/gmock.h>
 
+#include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/network_client.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -217,6 +219,41 @@ TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
   manager.ImRevive();
   ada.WaitFor("ReviveButton", 5);
   EXPECT_TRUE(manager.spawtimerOn);
+}
+
+// A garbled answer is refused, but the city stops waiting for it.
+TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& link = ada.Service<session::NetworkClient>();
+  using net::Json;
+  for (const Json& list : {Json::Object(), Json::Object({{"Numlist", -1}}),
+                           Json::Object({{"Numlist", 1}, {"GuildName1", "Owls"}})}) {
+    SCOPED_TRACE(list.Dump());
+    link.SetPaused(true);
+    ManagerOf(ada).ShowGMenu();
+    EXPECT_TRUE(Shown(ada, "BlockPanel"));
+    ada.GetRuntime().ExpectFault("AttackGuildListData");
+    link.Raise("AttackGuildListData", list);
+    EXPECT_FALSE(Shown(ada, "BlockPanel"));
+    EXPECT_FALSE(Shown(ada, "GuildAttackMenu"));
+    link.SetPaused(false);
+    ada.WaitFor("AttackButton");
+    ada.Tap("CloseAttackMenu");
+  }
+
+  // A portal to a scene that the client does not have is not taken, and is waited for no more.
+  link.SetPaused(true);
+  ManagerOf(ada).StartPortal(1);
+  EXPECT_TRUE(Shown(ada, "BlockPanel"));
+  link.Raise(std::string(battle_protocol::city_event::portal),
+             Json::Object({{"gotoLobby", 0}, {"gotoZone", 0}, {"toScene", "Nowhere"}}));
+  EXPECT_FALSE(Shown(ada, "BlockPanel"));
+  EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByTag("Player"));
 }
 
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {

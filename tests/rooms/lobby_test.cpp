@@ -8,6 +8,7 @@
 #include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
 #include "rooms/lobby/room_view.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -489,6 +490,32 @@ TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   bob.Wait(6);
   EXPECT_EQ(bob.TextOf("roomTitle"), "Buzzing Orchard");
   EXPECT_EQ(game.Backend().Get<practice::Rooms>().all.size(), 1);
+}
+
+// An answer lost on the way, as when the tap came while the link was down, must not cover the
+// lobby for good.
+TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openArena", "Skirmish");
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto unanswered = [&](std::string_view ask, std::string_view control) {
+    SCOPED_TRACE(ask);
+    link.SetPaused(true);
+    ada.Tap(ask);
+    ada.Wait(1);
+    EXPECT_FALSE(ada.CanTap(control)) << "blocked while it waits";
+    ada.Wait(session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.CanTap(control));
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+  };
+  ada.Tap("Create Room");
+  ada.Type("troomName", "Lost");
+  unanswered("ConfirmRoomBtn", "closeButtonArena");
+  ada.WaitFor("CloseRoomBtn");
+  ada.Tap("CloseRoomBtn");
+  unanswered("leaveRoomBtn", "CloseRoomBtn");
 }
 
 }  // namespace

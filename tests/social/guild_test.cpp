@@ -1,5 +1,7 @@
 // Guilds by taps alone, with three clients: founding, finding, joining, ranks, the treasury, a
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "avatar/name_plate.h"
@@ -648,6 +650,14 @@ TEST(Guild, ThePanelBearsWhatItIsSent) {
   ada.WaitUntil([&] { return !ada.Shows("resignBtn"); });
   ada.Tap("dataTab5");
   EXPECT_FALSE(ada.Shows("resignBtn"));
+
+  // Counts at the edge of an int stay there as members come and gems are credited.
+  constexpr int most = std::numeric_limits<int>::max();
+  ada.Player().Emit("YesGuild", hall(0).Set("member", most).Set("ExitDonateValue", most));
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return ada.TextOf("ContributionTxt") == "2,147,483,647"; });
+  ada.Player().Emit("GuildAcceptSuccess");
+  ada.WaitUntil([&] { return ada.TextOf("GuildMemberTxt") == "2147483647/10"; });
 
   ada.Tap("closeGuildBtn");
   ada.Service<session::UserAccountManager>().MyGuildId = "7";

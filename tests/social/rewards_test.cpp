@@ -2,6 +2,8 @@
 // between days.
 #include "practice/social/rewards.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "battle_client/game_manager_rt.h"
@@ -102,6 +104,27 @@ TEST(Rewards, ALongCycleScrollsToToday) {
   const Rect view = ada.Find("ListPos").WindowBox();
   const Rect today = Rows(ada, "ListPos")[11]->Get<ui::Widget>().WindowBox();
   EXPECT_TRUE(view.Contains(today.min) && view.Contains(today.Max()));
+}
+
+// The backend's day may be any integer: one before the cycle, even the first that an int can name,
+// marks no card as claimed or to be claimed.
+TEST(Rewards, ADayBeforeTheCycleMarksNoCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openReward");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  ada.Player().Emit("GetRewardInfo", net::Json::Object({{"RDay", std::numeric_limits<int>::min()},
+                                                        {"RStatus", 1},
+                                                        {"DListMax", 2},
+                                                        {"RewardType_1", 1},
+                                                        {"Reward_1", 100},
+                                                        {"RewardType_2", 1},
+                                                        {"Reward_2", 200}}));
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 2; });
+  for (Object* card : Rows(ada, "ListPos")) {
+    EXPECT_FALSE(card->Part("clearObj").Shown());
+    EXPECT_FALSE(card->Part("focusObj").Shown());
+  }
 }
 
 TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {

@@ -9,6 +9,10 @@
 namespace craterwind::items {
 namespace {
 
+// Past this many halvings or quadruplings a rate is 0, or beyond certain, whatever it began as: a
+// level that a peer chose takes no longer than that.
+constexpr int mostSteps = 200;
+
 template <std::size_t N>
 std::optional<int> Price(const std::array<int, N>& table, int index) {
   if (!InRange(table, index)) return std::nullopt;
@@ -19,12 +23,12 @@ std::optional<int> Price(const std::array<int, N>& table, int index) {
 
 float ForgeRate(bool hasPiece, int pieceLevel, std::span<const int> stoneLevels) {
   float base = hasPiece ? 100.0f : 0.0f;
-  for (int halving = 0; halving <= pieceLevel; ++halving) base /= 2;
+  for (int halving = 0; halving <= std::min(pieceLevel, mostSteps); ++halving) base /= 2;
   float sum = 0;
   for (const int level : stoneLevels) {
     if (level < 1) continue;
     float share = base;
-    for (int step = 1; step < level; ++step) share *= 4;
+    for (int step = 1; step < std::min(level, mostSteps); ++step) share *= 4;
     sum += share;
   }
   return std::min(sum, certain);

@@ -1,6 +1,7 @@
 #include "items/smithy/tray.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "avatar/look.h"
 #include "engine/core/error.h"
@@ -38,7 +39,8 @@ Readout Forge(const session::SyncedConfig& config, const Tray& tray, Purse purse
   const std::optional<int> price = ForgeCost(config, piece->level);
   shown.cost = Price(price);
   shown.fromLevel = fmt::format("+{}", piece->level);
-  shown.toLevel = fmt::format("+{}", piece->level + 1);
+  // Widened: the level is the backend's, and may be the last an int holds.
+  shown.toLevel = fmt::format("+{}", std::int64_t{piece->level} + 1);
   shown.canStrike = Affords(price, purse.gold) &&
                     std::ranges::any_of(levels, [](int level) { return level > 0; });
   return shown;
@@ -78,7 +80,7 @@ Readout Evolution(const session::SyncedConfig& config, const Tray& tray, Purse p
   shown.fromLevel = std::string(EvolutionNumeral(weapon->EnergyLvl));
   if (weapon->EnergyLvl == avatar::lastEvolution) {
     shown.toLevel = "VII";
-  } else if (weapon->EnergyLvl >= 0) {
+  } else if (weapon->EnergyLvl >= 0 && weapon->EnergyLvl < avatar::lastEvolution) {
     shown.toLevel = std::string(EvolutionNumeral(weapon->EnergyLvl + 1));
   }
   const float experience =

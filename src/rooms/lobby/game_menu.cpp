@@ -91,7 +91,7 @@ void GameMenu::OpenShop() {
 
 void GameMenu::CheckJoinCity() {
   Service<session::UserAccountManager>().UseCity = 1;
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Ask("JoinCityWhere");
 }
 

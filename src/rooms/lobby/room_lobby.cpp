@@ -18,6 +18,8 @@ constexpr float pollSeconds = 5;
 }  // namespace
 
 void RoomLobby::OnCreate() {
+  // Until the town has taken the player in.
+  BlockPanel->Hold();
   ConnectViews();
   ListenForRooms();
   ListenForRefusals();
@@ -100,18 +102,18 @@ void RoomLobby::OpenList() {
 
 void RoomLobby::CreateRoom(const RoomData& request) {
   ConfirmRoom->Hide();
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Ask(events.create, request);
 }
 
 void RoomLobby::onJoinRoom(const std::string& rid, const std::string& pass) {
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Ask(events.join,
       RoomIdentiy{.roomid = rid, .password = pass, .passwordIn = pass.empty() ? "0" : "1"});
 }
 
 void RoomLobby::onOpenPassword(const Json& data) {
-  BlockPanel->Hide();
+  BlockPanel->Release();
   PasswordPanel->Open(data.Text("roomid"));
 }
 
@@ -123,7 +125,7 @@ void RoomLobby::OnCreateRoomComplete(const Json& room) {
 void RoomLobby::resumeRoom(int mode) {
   OpenRoom(mode);
   Menu().soundManagerBg->PlaySound(session::MenuMusic::Mode);
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Ask(events.pollRoom);
 }
 
@@ -146,14 +148,14 @@ void RoomLobby::UpdateRoom(const Json& reply) {
     OnFirstState(reply);
     alreadyLogo = true;
   }
-  BlockPanel->Hide();
+  BlockPanel->Release();
   const Rights rights = RightsOf(room, Service<session::UserAccountManager>().Pid);
   ArenaRoom->Draw(room, rights);
   if (!rights.seated) closeRoom();
 }
 
 void RoomLobby::closeRoom() {
-  BlockPanel->Show();
+  BlockPanel->Hold();
   Ask(events.leave);
 }
 
@@ -168,7 +170,7 @@ void RoomLobby::kickRoom() {
 }
 
 void RoomLobby::BackToList() {
-  BlockPanel->Hide();
+  BlockPanel->Release();
   if (!IsSoloArena() && ArenaModeId > 0) return OpenList();
   if (!IsSoloArena()) return BackToTown();
   CloseViews();
@@ -188,7 +190,7 @@ void RoomLobby::NoRoom() {
 
 void RoomLobby::Refuse(const char* notice) {
   PasswordPanel->Hide();
-  BlockPanel->Hide();
+  BlockPanel->Release();
   StartError(notice);
 }
 

@@ -7,6 +7,7 @@
 #include "rooms/lobby/room_list.h"
 #include "rooms/lobby/room_view.h"
 #include "session/hub/menu_manager_control.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::rooms {
 
@@ -45,7 +46,7 @@ class RoomLobby : public Behaviour {
   Bound<ui::Widget> cards{this, "cards"};
   Bound<CreateRoomDialog> ConfirmRoom{this, "ConfirmRoom"};
   Bound<RoomView> ArenaRoom{this, "ArenaRoom"};
-  Bound<Object> BlockPanel{this, "BlockPanel"};
+  Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
   int ArenaModeId = 1;
 
  private:
@@ -53,7 +54,7 @@ class RoomLobby : public Behaviour {
   void ListenForRooms();
   void ListenForRefusals();
 
-  void StartCountryGame() { BlockPanel->Hide(); }
+  void StartCountryGame() { BlockPanel->Release(); }
   void CloseArenaMode() { BackToTown(); }
   void CloseMenuRoom();
   void onOpenPassword(const net::Json& data);

@@ -1,6 +1,10 @@
 // The own guild's panel: its tabs, and the guild's figures as "YesGuild" brings them.
 #include "social/guild/guild_data.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "avatar/icons.h"
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -17,6 +21,16 @@
 namespace craterwind::social {
 
 using namespace guild_panel;
+
+namespace {
+
+// The backend's counts may be any integer: a step past the edge of an int stays at the edge.
+int Moved(int count, int by) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{count} + by, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void GuildData::OnCreate() {
   for (int tab = 0; tab < tabs; ++tab) {
@@ -128,7 +142,8 @@ void GuildData::Listen() {
     Error("The Player Has a Guild Already");
   });
   link.On("GuildAcceptSuccess", this, [this] {
-    GuildMemberTxt->SetText(fmt::format("{}/{}", ++Clanmember, ClanmemberMax));
+    Clanmember = Moved(Clanmember, 1);
+    GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
     Blockpanel->Release();
     Success("Accepted Confirm");
   });
@@ -145,7 +160,8 @@ void GuildData::Listen() {
     Success("Promotion Succesfull");
   });
   link.On("GuildKickSuccess", this, [this] {
-    GuildMemberTxt->SetText(fmt::format("{}/{}", --Clanmember, ClanmemberMax));
+    Clanmember = Moved(Clanmember, -1);
+    GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
     Blockpanel->Release();
     if (ToDestroy) ToDestroy->GetObject().Discard();
     Success("Operation Success");
@@ -294,7 +310,7 @@ void GuildData::OpenGuildData(const net::Json& data) {
   levels = levelsRead;
   // Before the first member list there is no own row to credit.
   if (credited && Mylist) {
-    Mylist->Contribution += credit;
+    Mylist->Contribution = Moved(Mylist->Contribution, credit);
     Mylist->LoadStart();
   }
   for (int facility = 0; facility < facilities; ++facility) {

@@ -1,5 +1,7 @@
 #include "social/rewards/daily_calendar.h"
 
+#include <limits>
+
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
@@ -112,7 +114,9 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     row.prize = each.prize;
     row.status = RStatus;
     row.day = ++number;
-    row.today = RStatus == 1 ? RDay - 1 : RDay;
+    // Once today's is claimed the card to mark is yesterday's; there is none before the first day
+    // an int can name.
+    row.today = RStatus == 1 && RDay > std::numeric_limits<int>::min() ? RDay - 1 : RDay;
     // Armour reads the helmet's grade, earrings and necklaces the ring's: they have none of their
     // own in the configuration.
     row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::Profile);

@@ -283,10 +283,11 @@ void GameManagerRO::ShowGMenu() {
 }
 
 void GameManagerRO::AttackGuildListData(const Json& E) {
+  // Before the list is read: a garbled one is refused, and must not keep the city waiting.
+  BlockPanel->Hide();
   guilds.Rebuild(E);
   m_Dropdown->SetOptions(guilds.Options());
   m_Dropdown->Set(0);
-  BlockPanel->Hide();
   GuildAttackMenu->Show();
 }
 
@@ -318,7 +319,12 @@ void GameManagerRO::onJoinPortal(int gotoLobby, int gotoZone, const std::string&
   auto& session = Service<session::UserAccountManager>();
   session.GotoLobby = gotoLobby;
   session.LobbyZONE = gotoZone;
-  if (Service<session::SceneFlow>().GoTo(toScene)) Service<session::NetworkClient>().ClearAll();
+  if (Service<session::SceneFlow>().GoTo(toScene)) {
+    Service<session::NetworkClient>().ClearAll();
+  } else {
+    // Not taken, as the scene is none of the client's: the city waits for it no more.
+    BlockPanel->Hide();
+  }
 }
 
 void GameManagerRO::Shield(std::optional<bool> shown, std::string_view log) {
