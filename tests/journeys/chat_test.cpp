@@ -1,7 +1,10 @@
 // The chat, between real clients and from lines that the backend makes up.
 #include <gtest/gtest.h>
 
+#include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
 #include "practice/battle/battles.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
@@ -145,6 +148,29 @@ TEST(Chat, PanesKeepTheirLatestLinesAcrossScenes) {
   }
   EXPECT_EQ(ada.TextOf("badge1"), "61");
   EXPECT_EQ(ada.GetRuntime().GetWorld().FindAllByTag("ChatManager").size(), 1);
+}
+
+// Once the lines overflow, the scroll's thumb stands at its right edge: no line runs under it.
+TEST(Chat, LinesKeepClearOfTheThumb) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  for (int n = 0; n < 12; ++n) {
+    Hear(ada, lobby, "Watch the wind before you fire. It never blows the same way twice.");
+  }
+  ada.Tap("smallOpenBtn");
+  ada.Tap("Focusx1");
+  ada.Wait(0.2f);
+  ada.Service<ui::Desk>().Arrange();
+  const float thumbWidth = 8;
+  for (const char* id : {"ChatContentSmall", "pane1"}) {
+    Object& pane = ada.Service<session::MenuHub>().chat->GetObject().Part(id);
+    const float edge = pane.Get<ui::Widget>().WindowBox().Max().x - thumbWidth;
+    for (Object* row : pane.Children()) {
+      const Ref<Object> text = row->FindId("MsgTxt");
+      ASSERT_TRUE(text);
+      EXPECT_LE(text->Get<ui::Text>().WindowBox().Max().x, edge) << id;
+    }
+  }
 }
 
 TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {

@@ -131,6 +131,10 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   EXPECT_FALSE(ada.Shows("ProposeBtn"));
   EXPECT_TRUE(ada.Shows("PartnerBtn"));
   EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ben.Character()).size(), 1U);
+  // Each ring waits in the mail, and both badges say so at once, without leaving the town.
+  for (Client* spouse : {&ada, &ben}) {
+    spouse->WaitUntil([&] { return spouse->Shows("badge0") && spouse->TextOf("badge0") == "1"; });
+  }
 
   ada.Tap("closeProfileBtn");
   ada.Tap("openList");

@@ -433,6 +433,15 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
                 .GetText(),
             "Great General");
   EXPECT_EQ(OwnPlate(ada), "Comet Owls / Recruit");
+  // Her row under his eyes follows her down, and offers the new leader what a recruit allows.
+  ben.WaitUntil([&] {
+    return RowOf(ben, "MemberListContent", "Adaline")
+               .GetObject()
+               .Part<ui::Text>("PositionTxt")
+               .GetText() == "Owlet";
+  });
+  ben.Tap(RowOf(ben, "MemberListContent", "Adaline"));
+  EXPECT_TRUE(ben.Shows("HiddenKick"));
 }
 
 // A guild at the highest level offers no upgrade of it, after raising it and when opened again.

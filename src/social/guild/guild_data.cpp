@@ -217,6 +217,12 @@ void GuildData::Listen() {
       Mylist->PositionStr = title;
       Mylist->LoadStart();
     }
+    // A hand-over changes the old leader's row too, which would go on offering a leader's tools
+    // for one who is now a recruit: an open panel asks for the whole list again.
+    if (Service<session::UserAccountManager>().GuildDataOpen) {
+      Service<session::NetworkClient>().Emit("GetMember",
+                                             net::Json::Object({{"DataUps", DataMemUp}}));
+    }
   });
   // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
   // the treasury: the panel asks for its figures again rather than show the old wealth after.

@@ -3,6 +3,7 @@
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -77,6 +78,13 @@ void MailManager::OnCreate() {
   link.On("MailDeleted", this, &MailManager::MailDeleted);
   link.On("NoSLot", this, &MailManager::NoSlot);
   link.On("NotValid", this, &MailManager::NotValid);
+  // A wedding is told only by a green notice, and sends each spouse a ring: the inbox is counted
+  // again on such a notice, or the letter would wait unseen until the next menu scene.
+  // A garbled colour is the notice's to report; here it counts for nothing.
+  link.On("ErrorData", this, [this](const net::Json& data) {
+    const std::optional<int> color = data.Has("Color") ? data.At("Color").AsInt() : std::nullopt;
+    if (color == static_cast<int>(session::NoticeColor::Success)) loading = Start(GetMailList());
+  });
   // So that the badge is right before the mailbox is ever opened.
   loading = Start(GetMailList());
 }
