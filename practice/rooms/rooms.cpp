@@ -4,6 +4,7 @@
 
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
+#include "practice/features/characters.h"
 #include "practice/features/chat.h"
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
@@ -158,7 +159,8 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   room.kind = events.kind;
   room.mode = *mode;
   room.name = Utf16Prefix(Trim(OneLine(VerbatimIn(data, "roomname"))), longestName);
-  if (room.name.empty()) room.name = player.character.name;
+  // A name blank to the eye, or of quotes alone, which clients drop, would leave an empty row.
+  if (ShowsNothing(room.name)) room.name = player.character.name;
   if (NumberIn(data, "hadpass") == 1) room.password = VerbatimIn(data, "roompass");
   room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);
   for (int slot = 1; slot <= room.seats; ++slot) room.Numbered(slot)->open = true;

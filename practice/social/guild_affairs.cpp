@@ -140,7 +140,8 @@ Guild* Guilds::OfficersWords(Player& player, const Json& data, int longest,
     player.Emit("GuildError");
     return nullptr;
   }
-  guild->*words = std::move(*line);
+  // Words blank to the eye are none: the members' bar then says that there is no notice.
+  guild->*words = ShowsNothing(*line) ? std::string() : std::move(*line);
   return guild;
 }
 

@@ -345,6 +345,24 @@ TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
   EXPECT_EQ(player.TextOf("age"), "2147483645");
 }
 
+// Dropping what a number field cannot hold would leave another number than the one pasted.
+TEST_F(UiTest, ANumberIsPastedWholeOrNotAtAll) {
+  Open(R"(<Input id="price" integer="true" limit="5" anchor="center"/>)");
+  const struct {
+    std::string_view pasted, kept;
+  } cases[] = {
+      {"1.5e3", "7"},  {"-20", "7"},        {"+20", "7"}, {"12.50", "7"},       {"1,5", "7"},
+      {"123456", "7"}, {"3000000000", "7"}, {"", "7"},    {" 1,500\n", "1500"}, {"00042", "00042"},
+  };
+  for (const auto& [pasted, kept] : cases) {
+    player.Type("price", "7");
+    Post(KeyEvent{.key = "A", .control = true});
+    runtime.Service<Device>().SetClipboard(std::string(pasted));
+    Post(KeyEvent{.key = "V", .control = true});
+    EXPECT_EQ(player.TextOf("price"), kept) << '"' << pasted << '"';
+  }
+}
+
 // Before the first character, of the hint or of the text, the caret stands clear of it.
 TEST_F(UiTest, TheCaretAtTheStartStandsBeforeTheFirstLetter) {
   Open(R"(<Input id="name" hint="6 to 14 characters" anchor="center"/>)");

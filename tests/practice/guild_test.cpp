@@ -329,8 +329,13 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
   EXPECT_EQ(ada.Last("GetMember").Text("Member_2_guildPositionTitle"), "Sprout");
   EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
   EXPECT_EQ(ada.Last("GuildPromoteSuccess").Text("TitlePosition"), "Veteran");
-  // An empty notice takes the old one down.
+  // An empty notice takes the old one down, as one blank to the eye does.
   EXPECT_THAT(Ask(ada, "UpdateNotiSetting", Notice("")), ElementsAre("UpdateNoti"));
+  EXPECT_EQ(GuildOf(ada)->notice, "");
+  Ask(ada, "UpdateNotiSetting", Notice("War at dawn"));
+  EXPECT_THAT(Ask(ada, "UpdateNotiSetting", Notice("\u3000\u200b\u3000")),
+              ElementsAre("UpdateNoti"));
+  EXPECT_EQ(ada.Last("UpdateNoti").Text("NewNotiMsg"), "");
   EXPECT_EQ(GuildOf(ada)->notice, "");
 
   const Json before = World();

@@ -227,6 +227,7 @@ TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
        "bell\a",
        "Tab and bell"},
       {"\r\n\n", "Adaline"},
+      {"\u3000\u200b \"\"", "Adaline"},  // blank to the eye, and quotes that clients drop
   };
   for (const auto& [sent, kept] : cases) {
     Ask(ada, "createRoomArena",

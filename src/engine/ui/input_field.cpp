@@ -1,5 +1,7 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
+
 #include "engine/core/text.h"
 #include "engine/device/device.h"
 #include "engine/scene/element.h"
@@ -28,6 +30,28 @@ std::string OnOneLine(std::string_view pasted) {
     }
   }
   return line;
+}
+
+// Digits, with commas between groups of three and blanks around: "1500", "1,500".
+bool IsWholeNumber(std::string_view text) {
+  text = Trim(text);
+  int digits = 0;
+  bool grouped = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == ',' && digits > 0 && (grouped ? digits == 3 : digits <= 3)) {
+      grouped = true;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && (!grouped || digits == 3);
+}
+
+int DigitsIn(std::string_view text) {
+  return static_cast<int>(std::ranges::count_if(text, [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 }  // namespace
@@ -108,11 +132,22 @@ void InputField::Edit(const KeyEvent& event) {
 void InputField::Shortcut(const std::string& key) {
   auto& device = Service<Device>();
   if (key == "A") editor.SelectAll();
-  if (key == "V") editor.Insert(OnOneLine(device.Clipboard()));
+  if (key == "V") Paste(OnOneLine(device.Clipboard()));
   if ((key == "C" || key == "X") && !secret && !editor.Selection().empty()) {
     device.SetClipboard(std::string(editor.Selection()));
     if (key == "X") editor.Erase(true);
   }
+}
+
+void InputField::Paste(const std::string& pasted) {
+  if (!editor.integer) return editor.Insert(pasted);
+  // A number goes in whole or not at all: with its sign, point or exponent dropped, or its last
+  // digits cut off by the limit, "1.5e3" or "-20" would read as another number, 153 or 20.
+  if (!IsWholeNumber(pasted)) return;
+  const LineEditor before = editor;
+  editor.Insert(pasted);
+  const std::size_t kept = before.Text().size() - before.Selection().size();
+  if (editor.Text().size() != kept + DigitsIn(pasted)) editor = before;
 }
 
 void InputField::OnText(const TextEvent& event) {

@@ -42,6 +42,7 @@ class InputField : public Control {
   float WidthUpTo(std::size_t offset) const;
   void Edit(const KeyEvent& event);
   void Shortcut(const std::string& key);
+  void Paste(const std::string& pasted);
   void NotifyIfChanged(const std::string& before);
 
   LineEditor editor;
