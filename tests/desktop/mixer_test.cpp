@@ -84,7 +84,12 @@ TEST(MixerTest, ACrowdOfSoundsDoesNotClipAndALoneOneKeepsItsLoudness) {
     atFullScale = 0;
     Mix_SetPostMix(Listen, nullptr);
     for (const char* sound : sounds) audio.Play(sound);
-    for (int frame = 0; frame < 20000 && Mix_Playing(-1) == before; ++frame) frames(1);
+    // Counted as soon as they begin: a frame's pause on a busy machine can outlast the shortest.
+    for (int frame = 0; frame < 20000; ++frame) {
+      mixer.Update();
+      if (Mix_Playing(-1) != before) break;
+      SDL_Delay(1);
+    }
     EXPECT_EQ(Mix_Playing(-1), before + std::ssize(sounds)) << "they began together";
     for (int frame = 0; frame < 20000 && Mix_Playing(-1) > before; ++frame) frames(1);
     Mix_SetPostMix(nullptr, nullptr);
