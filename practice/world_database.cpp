@@ -104,20 +104,24 @@ WorldDatabase::WorldDatabase(const std::string& path) : connection(std::make_uni
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (opened != SQLITE_OK) connection->Throw(opened, "opening " + path);
   sqlite3_extended_result_codes(connection->handle, 1);
-  if (!inMemory) {
-    // One backend holds its folder, so the index of the log needs no file of its own; and each
-    // commit reaches the disk before its answers leave.
-    connection->Run("PRAGMA locking_mode = EXCLUSIVE");
-    connection->Run("PRAGMA journal_mode = WAL");
-    connection->Run("PRAGMA synchronous = FULL");
+  // One backend holds its folder, so the index of the log needs no file of its own.
+  if (!inMemory) connection->Run("PRAGMA locking_mode = EXCLUSIVE");
+  int found = 0;
+  {
+    const Statement version(*connection, "PRAGMA user_version");
+    version.Step();
+    found = sqlite3_column_int(version.handle, 0);
   }
-  const Statement version(*connection, "PRAGMA user_version");
-  version.Step();
-  const int found = sqlite3_column_int(version.handle, 0);
+  // Refused before anything is written to it, so that the later build finds it as it left it.
   if (found > schemaVersion) {
     throw StoreError(SQLITE_ERROR, fmt::format("{} is of a later version ({})", path, found));
   }
   made = found == 0;
+  if (!inMemory) {
+    // Each commit reaches the disk before its answers leave.
+    connection->Run("PRAGMA journal_mode = WAL");
+    connection->Run("PRAGMA synchronous = FULL");
+  }
 }
 
 WorldDatabase::~WorldDatabase() = default;

@@ -10,6 +10,7 @@
 #include "engine/core/text.h"
 #include "practice/features/characters.h"
 #include "practice/features/town.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
 #include "session/names.h"
@@ -208,9 +209,24 @@ void Guilds::Create(Player& player, const Json& data) {
   if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
     return player.Refuse("Insufficient Coins");
   }
+  // A book saved before the count was kept reads 0, and its highest guild may be gone: the lands,
+  // attacks and log still name it, so their ids count as given too.
   int highest = book.lastGid;
-  for (const Guild& guild : book.guilds)
-    highest = std::max(highest, ParseInt(guild.gid).value_or(0));
+  const auto given = [&](std::string_view gid) {
+    highest = std::max(highest, ParseInt(gid).value_or(0));
+  };
+  for (const Guild& guild : book.guilds) given(guild.gid);
+  const LandBook& lands = backend.world.data.Look<LandBook>();
+  std::ranges::for_each(lands.owners, given);
+  for (const LandAttack& attack : lands.attacks) {
+    given(attack.attacker);
+    given(attack.defender);
+  }
+  for (const LandVictory& victory : lands.victories) given(victory.gid);
+  for (const LandLogEntry& entry : lands.log) {
+    given(entry.attackId);
+    given(entry.ownerId);
+  }
   book.lastGid = highest + 1;
   Guild& guild = book.guilds.emplace_back();
   guild.gid = std::to_string(book.lastGid);

@@ -73,7 +73,7 @@ struct GuildBook {
   bool seeded = false;  // with the champions and guilds of tables/social.xml
   // The highest id ever given to a guild. A dissolved guild's id is never given again: its lands,
   // its open attacks and its city still name it. Worlds saved before it was kept read 0, and the
-  // ids of their living guilds stand in.
+  // ids that their guilds and lands name stand in.
   int lastGid = 0;
   CRATERWIND_KEYS(guilds, seeded, lastGid);
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "practice/social/guilds.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
+#include "practice/world_database.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/temp_folder.h"
 
@@ -458,6 +460,57 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   EXPECT_EQ(rig.Ask("/guild/member", {{"rGid", hall.Text("gid")}}), members);
   // The count of ids given outlasts it too, so that no later guild takes this one's.
   EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
+}
+
+// A world saved before the count of ids given was kept, whose newest guild has dissolved and still
+// names the land it held: the next guild gets an id of its own, not that land.
+TEST(Guild, AnOlderWorldGivesNoDissolvedGuildsIdAgain) {
+  const test::TempFolder folder;
+  std::string gone;
+  {
+    WireRig rig({.worldFile = folder.Path("world.jsonl"), .auditWorld = true});
+    WirePlayer ada(rig, "Adaline");
+    ada.character.wallet.coin = 5'000;
+    ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    rig.Run();
+    gone = ada.character.guildId;
+    ada.Emit("QuitClan", Word("QUIT"));
+    rig.Run();
+    ASSERT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gone), nullptr);
+  }
+  {
+    // As the earlier build wrote them: a guild book without the count, a land still the gone one's.
+    WorldDatabase database(folder.Path("world.db"));
+    WorldChanges earlier;
+    database.ReadSections([&](const StoredRow& row) {
+      const Json stored = *Json::ParseStored(row.record);
+      Json written = Json::Object();
+      if (row.name == "guilds") {
+        for (std::size_t i = 0; i < stored.Keys().size(); ++i) {
+          if (stored.Keys()[i] != "lastGid") written.Set(stored.Keys()[i], stored.Items()[i]);
+        }
+      } else if (row.name == "lands") {
+        auto lands = net::FromJson<LandBook>(stored);
+        lands.owners.at(9) = gone;
+        written = Json(lands);
+      } else {
+        return;
+      }
+      earlier.sections.push_back({0, row.name, written.Dump()});
+    });
+    ASSERT_EQ(earlier.sections.size(), 2U);
+    database.Write(earlier);
+  }
+  WireRig rig({.worldFile = folder.Path("world.jsonl"), .auditWorld = true});
+  WirePlayer bo(rig, "Bo");
+  bo.character.wallet.coin = 5'000;
+  bo.Emit("CreateClan", Json::Object({{"NameGuild", "Dawn Owls"}}));
+  rig.Run();
+  ASSERT_NE(bo.character.guildId, "0");
+  EXPECT_GT(std::stoi(bo.character.guildId), std::stoi(gone));
+  bo.Emit("Conquest");
+  rig.Run();
+  EXPECT_EQ(bo.Last("Conquest").Int("ClanLand"), 0);
 }
 
 }  // namespace

@@ -632,6 +632,33 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
   }
 }
 
+// A world that a later build made is refused with its version named, and left byte for byte as
+// it was, so that the later build still finds it.
+TEST(Store, AWorldOfALaterVersionIsRefusedAndLeftAsItWas) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  {
+    WorldDatabase database(path);
+    database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}}});
+  }
+  ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+  // As the later build left it: its schema's number, and a journal of its own choosing.
+  std::string later = *ReadFile(path);
+  constexpr std::size_t writeFormat = 18, readFormat = 19, userVersion = 63;
+  later[writeFormat] = later[readFormat] = 1;
+  later[userVersion] = 2;
+  ReplaceFile(path, later);
+
+  try {
+    const SavedWorld world(path, false, Logger());
+    ADD_FAILURE() << "a later world was opened";
+  } catch (const StoreError& refused) {
+    EXPECT_THAT(refused.what(), testing::HasSubstr("of a later version (2)"));
+  }
+  EXPECT_TRUE(ReadFile(path) == later) << "the later world was written to";
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
 // The accounts read well and a character does not: nothing of what was read before lasts, so no
 // finder leads into the world that was set aside.
 TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
