@@ -167,8 +167,6 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
 }
 
-// The name of a guild as long as a name may be keeps to one line, so that the fighter's card
-// stays clear of the chat docked below it.
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the
 // dead do not count; stood up again there, it raises the shield once more.
 TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
@@ -256,6 +254,8 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByTag("Player"));
 }
 
+// The name of a guild as long as a name may be keeps to one line, so that the fighter's card
+// stays clear of the chat docked below it.
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
