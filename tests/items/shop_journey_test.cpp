@@ -10,8 +10,6 @@
 #include "engine/scene/assets.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
-#include "session/hub/request_lock.h"
-#include "session/network_client.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -79,27 +77,15 @@ class ShopJourney : public testing::Test {
 // An answer lost on the way must not leave a screen of the bag's family covered for good: each
 // lets go of its block after the lock's time, as the other screens do.
 TEST_F(ShopJourney, EveryItemScreenLetsGoOfItsBlockWhenNoAnswerComes) {
-  auto& link = ada.Service<session::NetworkClient>();
-  const auto unanswered = [&](std::string_view ask, std::string_view control) {
-    SCOPED_TRACE(ask);
-    link.SetPaused(true);
-    ada.Tap(ask);
-    ada.Wait(1);
-    EXPECT_FALSE(ada.CanTap(control)) << "blocked while it waits";
-    ada.Wait(session::RequestLock::giveUpSeconds);
-    EXPECT_TRUE(ada.CanTap(control));
-    link.SetPaused(false);
-    ada.Wait(0.5f);
-  };
-  unanswered("openMount", "openShop");
+  ada.TapUnanswered("openMount", "openShop");
   ada.PressKey("Escape");
-  unanswered("openPet", "openShop");
+  ada.TapUnanswered("openPet", "openShop");
   ada.PressKey("Escape");
   Tap("openShop");
   Tap("focus1");
   Tap("helmBtn");
   TapIn(Article(Kind::Helmet, 26), "BuyObj");
-  unanswered("confirmBuyBtn", "closeShopBtn");
+  ada.TapUnanswered("confirmBuyBtn", "closeShopBtn");
 }
 
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {

@@ -8,7 +8,6 @@
 #include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
 #include "rooms/lobby/room_view.h"
-#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -498,24 +497,12 @@ TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   OpenList(ada, "openArena", "Skirmish");
-  auto& link = ada.Service<session::NetworkClient>();
-  const auto unanswered = [&](std::string_view ask, std::string_view control) {
-    SCOPED_TRACE(ask);
-    link.SetPaused(true);
-    ada.Tap(ask);
-    ada.Wait(1);
-    EXPECT_FALSE(ada.CanTap(control)) << "blocked while it waits";
-    ada.Wait(session::RequestLock::giveUpSeconds);
-    EXPECT_TRUE(ada.CanTap(control));
-    link.SetPaused(false);
-    ada.Wait(0.5f);
-  };
   ada.Tap("Create Room");
   ada.Type("troomName", "Lost");
-  unanswered("ConfirmRoomBtn", "closeButtonArena");
+  ada.TapUnanswered("ConfirmRoomBtn", "closeButtonArena");
   ada.WaitFor("CloseRoomBtn");
   ada.Tap("CloseRoomBtn");
-  unanswered("leaveRoomBtn", "CloseRoomBtn");
+  ada.TapUnanswered("leaveRoomBtn", "CloseRoomBtn");
 }
 
 }  // namespace

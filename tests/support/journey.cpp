@@ -10,6 +10,7 @@
 #include "practice/social/rewards.h"
 #include "session/calendar.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/identity_provider.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
@@ -51,6 +52,19 @@ practice::Player& Client::Player() const {
 void Client::WaitForTown(float seconds) {
   WaitUntil([this] { return static_cast<bool>(Service<session::MenuHub>().ownAvatar); }, seconds);
   Wait(0.3f);  // the currency bar blinks as the wallet comes
+}
+
+void Client::TapUnanswered(std::string_view ask, std::string_view control) {
+  SCOPED_TRACE(ask);
+  auto& link = Service<session::NetworkClient>();
+  link.SetPaused(true);
+  Tap(ask);
+  Wait(1);
+  EXPECT_FALSE(CanTap(control)) << "blocked while it waits";
+  Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(CanTap(control));
+  link.SetPaused(false);
+  Wait(0.5f);
 }
 
 std::string Journey::EmailOf(std::string_view name) {

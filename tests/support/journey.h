@@ -58,6 +58,9 @@ class Client : public Driver {
   void WaitForScene(std::string_view scene, float seconds = 30);
   // Until its own avatar stands in the town or a camp, and the hub can be used.
   void WaitForTown(float seconds = 30);
+  // Taps `ask` while the link holds every answer back: `control` is blocked while the screen
+  // waits, and free again once its lock has given up. The link then goes on.
+  void TapUnanswered(std::string_view ask, std::string_view control);
 
   // The backend's side of this client; both throw unless it has signed in with a character.
   practice::Character& Character() const;
