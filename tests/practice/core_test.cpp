@@ -430,15 +430,18 @@ TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
   const std::string thiefs = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
   ASSERT_EQ(rig.Answer(rig.Send("/account/forgot", {{"fEmail", rig.email}})).Int("code"), 0);
 
-  // The change's check is done, but only the next frame takes its result and hashes the new
-  // password, behind the reset and another log-in that take both hashes.
+  // The change's check is likely done by now, but only the next frame takes its result and hashes
+  // the new password, behind the reset and another log-in that take both hashes.
   const auto change = rig.Change(thiefs);
   rig.runtime.Run(0.1f);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const auto other = rig.LogIn("wrong horse");
   const auto reset = rig.Reset();
   EXPECT_EQ(rig.Answer(reset).Int("code"), 0);
-  EXPECT_EQ(rig.Answer(change).Int("code"), 2);
+  // The change's hash starts once the log-in's is done, while the reset's may still run; but the
+  // threads may hold the reset back until the change's is done too, and then the change lands
+  // first and the reset after it, over it.
+  EXPECT_THAT(rig.Answer(change).Int("code"), testing::AnyOf(2, 0));
   EXPECT_EQ(rig.Answer(other).Int("code"), 1);
   rig.ExpectOwnersPasswordAlone();
 }
