@@ -374,7 +374,8 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
     SCOPED_TRACE(row.event);
     std::vector<Json> after;
     for (const int times : {1, 2}) {
-      Town town(GetParam());
+      // Audited: a copy that changed what its request never reached would be lost on disk.
+      Town town(GetParam(), {.auditWorld = true});
       const Json data = row.ready(town);
       town.rig.Run();
       const Json before = town.Everything();
