@@ -272,6 +272,8 @@ void Guilds::Applicants(Player& player) {
 }
 
 void Guilds::Accept(Player& player, const Json& data) {
+  // The copy of an acceptance just done would find the applicant waiting no more.
+  if (done.Again(player, "ApplyAccept", data)) return player.Emit("GuildAcceptSuccess");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
@@ -288,6 +290,7 @@ void Guilds::Accept(Player& player, const Json& data) {
   }
   Join(*applicant, *guild, rank::recruit);
   Note(*guild, fmt::format("{} joined the guild", applicant->name));
+  done.Done(player, "ApplyAccept", data);
   player.Emit("GuildAcceptSuccess");
   if (Player* joined = backend.FindPlayer(*applicant)) {
     joined->Emit("CloseGuildSearch", Json::Object({{"GuildId", guild->gid}}));
@@ -406,12 +409,16 @@ void Guilds::Resign(Player& player, const Json& data) {
   if (guild == nullptr) return;
   if (TextIn(data, "magicWord") != rank::resignWord) return player.Emit("GuildError");
   Character& self = player.character;
+  const Json resigned =
+      Json::Object({{"TitlePosition", guild->Title(rank::recruit)}, {"PositionId", rank::recruit}});
+  // The copy of a step down just done would find its sender a recruit, who has no rank to leave.
+  if (done.Again(player, "ResignClan", data)) return player.Emit("ResignSuccess", resigned);
   if (!rank::MayResign(self.guildPos)) return player.Emit("UnAuthorized");
   self.guildPos = rank::recruit;
   Redraw(self);
   Note(*guild, fmt::format("{} stepped down", self.name));
-  player.Emit("ResignSuccess", Json::Object({{"TitlePosition", guild->Title(rank::recruit)},
-                                             {"PositionId", rank::recruit}}));
+  done.Done(player, "ResignClan", data);
+  player.Emit("ResignSuccess", resigned);
 }
 
 void Guilds::Quit(Player& player, const Json& data) {

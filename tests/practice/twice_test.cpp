@@ -17,6 +17,7 @@
 #include "practice/social/market.h"
 #include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
@@ -165,6 +166,26 @@ Json Guilded(Town& town) {
   return Json::Object({{"CharId", town.bo.character.Cid()}});
 }
 
+// `founder` has founded a guild that `applicant` has applied to; the acceptance's payload.
+Json Applied(Town& town, WirePlayer& founder, WirePlayer& applicant) {
+  Rich(town);
+  founder.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  town.rig.Run();
+  applicant.Emit("ApplyGuild", Json::Object({{"GuildId", founder.character.guildId}}));
+  town.rig.Run();
+  return Json::Object({{"cidg", applicant.character.Cid()}});
+}
+
+// Adaline is an officer of Bo's guild, who may step down.
+Json Officer(Town& town) {
+  town.bo.Emit("ApplyAccept", Applied(town, town.bo, town.ada));
+  town.rig.Run();
+  town.bo.Emit("PromoteMember", Json::Object({{"CharId", town.ada.character.Cid()}}));
+  town.rig.Run();
+  EXPECT_GT(town.ada.character.guildPos, session::guild::recruit);
+  return Json::Object({{"magicWord", "RESIGN"}});
+}
+
 // A sword of Adaline's on the anvil, with `stone` (as many as `holders` name) beside it, under the
 // keys of one holder ("") or of the numbered ones ("1" to "4").
 Json AtTheAnvil(Town& town, int stone, std::initializer_list<std::string_view> holders,
@@ -258,6 +279,8 @@ const Twice rows[] = {
        EXPECT_EQ(town.ada.character.guildId, town.bo.character.guildId);
        return Json::Object({{"magicWord", "QUIT"}});
      }},
+    {"ApplyAccept", [](Town& town) { return Applied(town, town.ada, town.bo); }},
+    {"ResignClan", Officer},
     {"Donate",
      [](Town& town) { return Guilded(town), Json::Object({{"gems", 10}, {"DataUps", 0}}); }},
     {"BuyAuction",
@@ -374,7 +397,8 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
     SCOPED_TRACE(row.event);
     std::vector<Json> after;
     for (const int times : {1, 2}) {
-      Town town(GetParam());
+      // Audited: a copy that changed what its request never reached would be lost on disk.
+      Town town(GetParam(), {.auditWorld = true});
       const Json data = row.ready(town);
       town.rig.Run();
       const Json before = town.Everything();
