@@ -237,8 +237,9 @@ void TurnBattles::Open(Game& game) {
     if (Character* character = game.seats.at(static_cast<std::size_t>(seat))) {
       const FighterBuild build = backend.Get<Items>().BuildFighter(*character);
       fighter.stats = battle_rules::PlayerStats(build.stats[0]);
-      fighter.weaponId = character->look.weaponType;
-      fighter.weaponLevel = character->look.weaponlevel;
+      // As the battle server has them: the weapon's id, and its evolution as its level.
+      fighter.weaponId = character->look.gunId;
+      fighter.weaponLevel = character->look.energylevel;
       std::ranges::transform(BattleItemShop::SlotsOf(*character), fighter.items.begin(),
                              SocketItem);
       pool.Add(fighter.stats);

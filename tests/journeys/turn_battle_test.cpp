@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/item_names.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/turn/game_manager.h"
@@ -178,7 +179,10 @@ Object& FighterOf(Client& client, std::string_view tag) {
 TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
-  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.look.weaponType = 3; });
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
+    c.look.gunId = 3;  // whose skill is dShield
+    c.look.weaponType = At(session::WeaponAtype, 3);
+  });
   ada.Tap("openTurns");
   bo.Tap("openTurns");
   bo.WaitForText("Battle begins", 15);

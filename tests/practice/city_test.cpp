@@ -7,6 +7,7 @@
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
 #include "session/guild_ranks.h"
+#include "session/item_names.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -439,6 +440,42 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   rig.Run(15);
   EXPECT_EQ(volley(1, false, 9), 1);  // four bombs at most, 280 of the whole
   EXPECT_EQ(volley(3), 1);            // so no double is left
+}
+
+// A blast reaches as far as the weapon's own radius at its evolution, as on the battle server:
+// neither another weapon's nor one grown by forging.
+TEST(GuildCities, ABlastReachesAsFarAsTheWeaponAtItsEvolution) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Look& look = bo.character.look;
+  look.gunId = 9;
+  look.weaponType = At(session::WeaponAtype, 9);
+  look.weaponlevel = 20;
+  look.energylevel = 0;
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  const float radius = rig.backend->Table("battle").Float("WeapondRange_", 9);
+  // Whether Bo's shot, coming down `distance` from Ada on its way to her, hurts her.
+  const auto hurts = [&](float distance) {
+    bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+    rig.Run();
+    const Json& shot = bo.Last(event::shot);
+    float x = adaAt.x;
+    Json impact = ImpactAt(shot, x, gravity);
+    while (Distance({impact.Float("x"), impact.Float("y")}, adaAt) < distance) {
+      impact = ImpactAt(shot, x -= 0.01f, gravity);
+    }
+    ada.Heard();
+    bo.Emit("collisionDestroyRO", impact);
+    rig.Run();
+    return std::ranges::count(ada.Heard(), std::string(event::hit)) > 0;
+  };
+  EXPECT_TRUE(hurts(radius - 0.3f));
+  EXPECT_FALSE(hurts(radius + 0.3f));
 }
 
 // A bomb that the shooter paid for adds to the blow, as in the turn battle; one asked for without

@@ -8,6 +8,7 @@
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
+#include "session/item_names.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -602,7 +603,8 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   rig.backend->Get<TurnBattles>().nextSeed = 5;
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
-  ada.character.look.weaponType = 12;  // whose skill is Freeze
+  ada.character.look.gunId = 12;  // whose skill is Freeze
+  ada.character.look.weaponType = At(session::WeaponAtype, 12);
   BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb,
                                             battle_protocol::item::fireBomb};
   BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
@@ -702,6 +704,49 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   }
   EXPECT_THAT(given, ElementsAre("P1", "P4", "P2"));
   EXPECT_EQ(table.Current(), 1);
+}
+
+// A seat fights with its weapon as the battle server has it: the weapon's own id, whose skill its
+// button offers, and its evolution as its level. A piece forged past the last evolution still
+// shoots its power shot home.
+TEST(TurnBattles, ASeatFightsWithItsWeaponsIdAndEvolution) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Look& look = ada.character.look;
+  look.gunId = 1;  // whose skill is PowerUp
+  look.weaponType = At(session::WeaponAtype, 1);
+  look.weaponlevel = 20;
+  look.energylevel = 2;
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  for (const auto& [name, data] : bo.transcript) {
+    if (name == event::seat && data.Text("tag") == "P1") {
+      EXPECT_EQ(data.Int("weaponId"), 1);
+    }
+  }
+
+  ada.Heard();
+  ada.Emit("SkillEmit", Json::Object({{"SkillId", skill::PowerUp}, {"ownertag", "P1"}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty()) << "the own weapon's skill is taken without a word";
+  EXPECT_EQ(bo.Last(event::skill).Int("SkillId"), skill::PowerUp);
+
+  ada.Emit("fireBullet", Shot(1));
+  rig.Run();
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  const Vec2 landed = Flown(FlightOf(ada, ada.Last(event::shot)), 60);
+  table.fighters[3].position = landed;
+  ada.Emit(
+      "collisionDestroy",
+      Json::Object({{"id", ada.Last(event::shot).Text("id")}, {"x", landed.x}, {"y", landed.y}}));
+  rig.Run();
+  ASSERT_EQ(bo.Last(event::hit).Text("TagPlayer"), "P4");
+  EXPECT_GT(bo.Last(event::hit).Int("P1"), 0);
+  EXPECT_LT(table.fighters[3].hp, table.fighters[3].maxHp);
 }
 
 }  // namespace
