@@ -33,6 +33,14 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
     };
   }
   server.SetKeeper(this);
+  // At a frame's end, so that a request sees one date from its start to its answer.
+  if (options.machineDate) {
+    runtime.Every(Phase::Send, this, [this] {
+      constexpr std::chrono::seconds slack{2};
+      const std::chrono::seconds behind = options.machineDate() - Now();
+      if (behind > slack) caughtUp += behind;
+    });
+  }
   // A timer's change that nobody has been told of yet may wait a second, which spares each frame
   // a comparison of every player's character.
   runtime.Every(Phase::Send, this, [this] {
@@ -170,7 +178,8 @@ Character& Backend::AddCharacter(Character character) {
 }
 
 std::chrono::sys_seconds Backend::Now() const {
-  return options.startTime + std::chrono::seconds(runtime.Frame() / runtime.FramesPerSecond());
+  return options.startTime + caughtUp +
+         std::chrono::seconds(runtime.Frame() / runtime.FramesPerSecond());
 }
 
 }  // namespace craterwind::practice

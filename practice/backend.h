@@ -41,6 +41,10 @@ struct BackendOptions {
   common::HashCost hashCost = common::HashCost::Normal;
   // The date at the runtime's first frame.
   std::chrono::sys_seconds startTime = std::chrono::sys_days(std::chrono::year(2026) / 3 / 2);
+  // The machine's date, which the backend's catches up with when it falls behind, as the runtime's
+  // clock does while the machine is suspended. A machine's date set back is not followed. Unset,
+  // the runtime's clock alone moves the date on.
+  std::function<std::chrono::sys_seconds()> machineDate;
 
   // What the title screen is told.
   std::string version = "0.8";
@@ -130,6 +134,7 @@ class Backend : public Tracked, private net::Keeper {
   std::map<std::string, std::function<void(net::SocketPeer&)>, std::less<>> eventRefusals;
   std::map<std::string, std::function<net::Json()>, std::less<>> pageRefusals;
   std::int64_t settles = 0;
+  std::chrono::seconds caughtUp{0};  // with the machine's date
   // This frame's settles that put back, and the frame.
   std::vector<std::int64_t> putBack;
   std::int64_t putBackFrame = -1;

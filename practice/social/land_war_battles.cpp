@@ -162,6 +162,10 @@ void LandWars::Tick() {
   const int now = static_cast<int>(backend.Now().time_since_epoch().count());
   auto& attacks = Book().attacks;
   for (LandAttack& attack : attacks) {
+    // A room opened later than now, by a clock since set back, has its whole time from now: it
+    // would otherwise hold the land and its attacker's one attack for as long as the clock went
+    // back.
+    if (attack.openedAt > now) attack.openedAt = now;
     const auto war = wars.find(attack.lobbyId);
     if (war == wars.end() || !war->second || !war->second->RoomExists()) continue;
     // What was bought before the war fights in it, each once.

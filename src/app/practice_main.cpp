@@ -87,8 +87,10 @@ int Host(PracticeOptions options, LogSink log) {
   Invitation::Withdraw(folder);
   const bool quickBattle = options.battleMode != unset || options.field != unset;
   if (!quickBattle) options.backend.worldFile = folder + "/world.db";
-  options.backend.startTime =
-      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  options.backend.machineDate = [] {
+    return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  };
+  options.backend.startTime = options.backend.machineDate();
 
   // The assets give the turn battle its map's ground, where the backend seats the fighters.
   Runtime runtime({.role = Role::Server,

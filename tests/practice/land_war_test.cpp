@@ -414,6 +414,19 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// A clock set back, as a machine's may be between two runs, keeps no room open past its time,
+// nor the attacking guild from its next attack.
+TEST_P(LandWarTest, ARoomLapsesInItsTimeAfterTheClockIsSetBack) {
+  OpenOnFirstLand();
+  rig.Skip(-std::chrono::days(1));
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(lands().attacks.empty());
+  EXPECT_THAT(Ask(ada, "AttackLand", Land(2)), ElementsAre("ConquestMilitary", "Conquest"));
+}
+
 // The log's line of an attack and the war's banners name the owner, as the map does even when
 // nobody owns the land.
 TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {

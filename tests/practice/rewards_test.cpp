@@ -212,6 +212,38 @@ TEST_P(RewardsTest, AClockSetBackPaysNoDayOrTaskAgain) {
   EXPECT_THAT(ada.Heard(), ElementsAre("MRewardReset", "ClaimSuccess"));
 }
 
+// The runtime's clock stands still while the machine is suspended, and the backend's date catches
+// up with the machine's on waking: the day turns, and the town's clock tells the machine's time.
+// The machine's date set back is not followed.
+TEST(RewardsDate, TheDayTurnsWithTheMachinesDateAfterASuspend) {
+  using namespace std::chrono;
+  const sys_seconds evening = sys_days(year(2026) / 12 / 31) + hours(23);
+  sys_seconds machine = evening;
+  WireRig rig({.startTime = evening, .machineDate = [&machine] { return machine; }});
+  WirePlayer ada(rig, "Adaline");
+  ada.Listen("MRewardReset");
+  ada.Listen("GetTime");
+  ada.Emit("ClaimReward", Json::Object({{"rId", 1}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
+
+  machine += hours(10);  // woken the next morning
+  rig.Run();
+  ada.Emit("GetTime");
+  ada.Emit("ClaimReward", Json::Object({{"rId", 2}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("MRewardReset", "GetTime", "ClaimSuccess"));
+  EXPECT_EQ(ada.Last("GetTime").Int("hours"), 9);
+
+  machine -= days(1);
+  rig.Run();
+  ada.Emit("GetTime");
+  ada.Emit("ClaimReward", Json::Object({{"rId", 3}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("GetTime", "ErrorData"));
+  EXPECT_EQ(ada.Last("GetTime").Int("hours"), 9);
+}
+
 // A turn battle is fought at the backend's own table, and counts as any other battle.
 TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
   auto& turns = rig.backend->Get<TurnBattles>();

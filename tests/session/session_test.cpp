@@ -3,6 +3,7 @@
 #include "avatar/module.h"
 #include "net/memory_network.h"
 #include "net/module.h"
+#include "session/calendar.h"
 #include "session/general_method.h"
 #include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
@@ -40,6 +41,31 @@ TEST(Tiers, ChangeAtTheEdgesOfTheirBands) {
 }
 
 // The chat's channels, their picker included, keep to the palette's inks.
+// The runtime's clock stands still while the machine is suspended: the date catches up on waking,
+// as the backend's does, so that a listing's time left agrees with it. A date set back is not
+// followed, and one that a test sets runs on the runtime's clock alone.
+TEST(Calendar, CatchesUpWithTheMachinesDateButNeverGoesBack) {
+  using namespace std::chrono;
+  test::TestRuntime runtime;
+  sys_seconds machine = sys_days(year(2028) / 2 / 28) + hours(23);
+  const sys_seconds evening = machine;
+  const Calendar calendar(runtime, [&machine] { return machine; });
+  runtime.Run(1);
+  EXPECT_EQ(calendar.Now(), evening + seconds(1));
+
+  machine += hours(10);
+  EXPECT_EQ(calendar.Now(), sys_days(year(2028) / 2 / 29) + hours(9));
+  machine -= days(1);
+  runtime.Run(1);
+  EXPECT_EQ(calendar.Now(), sys_days(year(2028) / 2 / 29) + hours(9) + seconds(1));
+
+  Calendar set(runtime, [&machine] { return machine; });
+  set.Set(evening);
+  machine += days(30);
+  runtime.Run(1);
+  EXPECT_EQ(set.Now(), evening + seconds(1));
+}
+
 TEST(ChatColors, AreInksOfThePalette) {
   const std::vector<Color> inks{palette::white,     palette::ink,  palette::night,
                                 palette::parchment, palette::wood, palette::gold,
