@@ -201,6 +201,29 @@ TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
   }
 }
 
+// A window narrower than 4:3, as a square one, a 5:4 screen or one stood upright, shows less than
+// the look-ahead and a margin to each side: the camera looks only so far ahead that the fighter and
+// its name plate stay in view.
+TEST_F(BattleScreen, TheCameraKeepsTheFighterInViewInANarrowWindow) {
+  auto& screen = Enter(GameMode::Arena);
+  Object& fighter = ada.GetRuntime().GetWorld().Create("fighter");
+  screen.cameraman->SetMyPlayer(fighter);
+  screen.cameraman->StartCam2();
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  for (const Vec2 window : {Vec2{1280, 1024}, Vec2{1000, 1000}, Vec2{640, 1000}}) {
+    ada.Service<Input>().window = window;
+    for (const float facing : {1.0f, -1.0f}) {
+      fighter.position = {10, 0};
+      fighter.scale.x = facing;
+      ada.Wait(4);
+      const float left = camera.WorldToWindow(fighter.position - Vec2{2, 0}).x;
+      const float right = camera.WorldToWindow(fighter.position + Vec2{2, 0}).x;
+      EXPECT_GE(left, 0) << window.x << "x" << window.y << " facing " << facing;
+      EXPECT_LE(right, window.x) << window.x << "x" << window.y << " facing " << facing;
+    }
+  }
+}
+
 // Easing by a share of what is left, the camera would creep on by fractions of a pixel for seconds
 // after the fighter turned or climbed, and every backdrop with it. It lands on its goal and stands.
 TEST_F(BattleScreen, TheCameraComesToRestOnceTheFighterStands) {

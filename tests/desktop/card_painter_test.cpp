@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <thread>
@@ -883,6 +884,40 @@ TEST_F(CardPainterTest, SurvivesAbsurdNumbers) {
   const DrawList calm{draw::Fill{everything, {}, blue}};
   painter.Paint(calm, window);
   test::ExpectAlike(Painted(calm), painter.Read(), "after");
+}
+
+// SDL's OpenGL renderer keeps a framebuffer for each size of target that it draws into, which held
+// on to the last frame and mask layer of that size after they were freed: a window resized again
+// and again grew by their worth each time. A size that it had before still draws right.
+TEST_F(CardPainterTest, AWindowResizedAgainAndAgainKeepsNothingOfEachSize) {
+  const auto residentKb = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return 0L;
+  };
+  const auto scene = [this](Vec2 size) {
+    const Rect all{{}, size};
+    return DrawList{draw::Fill{all, {}, Color::Rgb(0x63C24A)},
+                    draw::BeginMask{{disc, {{50, 50}, {100, 100}}}, true},
+                    draw::Fill{all, {}, blue}, draw::EndMask{}};
+  };
+  CardPainter painter(*card, fonts);
+  const auto resize = [&](int first, int sizes) {
+    for (int step = first; step < first + sizes; ++step) {
+      const Vec2 size{static_cast<float>(1200 + step * 7), static_cast<float>(800 + step * 3)};
+      painter.Paint(scene(size), size);
+    }
+  };
+  resize(0, 40);
+  const long before = residentKb();
+  // Each size's frame and layer take about 11 MB.
+  resize(40, 40);
+  EXPECT_LT(residentKb() - before, 100L << 10);
+  const Vec2 again{1200, 800};
+  painter.Paint(scene(again), again);
+  test::ExpectAlike(Painted(scene(again), again), painter.Read(), "a size that it had before");
 }
 
 // A screenshot's drawing ends with its card: the renderer must go before the window it draws in.

@@ -41,5 +41,26 @@ TEST(CampCamera, EasesAheadOfThePlayerAndComesToRest) {
   EXPECT_GT(camera.position.x, 4.5f);
 }
 
+// A square or upright window shows less than the offset to each side: the avatar stays in it.
+TEST(CampCamera, LooksLessFarAheadInANarrowWindow) {
+  TestRuntime runtime;
+  runtime.GetWorld().Define<CameraControllerMP>();
+  runtime.Provide<session::SyncedConfig>().MapLimit["Incgap"] = 2;
+  Object& camera =
+      runtime.Build(R"(<Object tag="MainCamera"><Camera size="6"/><CameraControllerMP/></Object>)");
+  Object& player = runtime.GetWorld().Create("player", {{0, 0}});
+  camera.Get<CameraControllerMP>().player = player;
+  for (const Vec2 window : {Vec2{1000, 1000}, Vec2{600, 1000}}) {
+    runtime.Service<Input>().window = window;
+    for (const float facing : {1.0f, -1.0f}) {
+      player.scale.x = facing;
+      runtime.Run(10);
+      const Rect view = camera.Get<Camera>().View();
+      EXPECT_GE(player.position.x - 2, view.min.x) << window.x << " facing " << facing;
+      EXPECT_LE(player.position.x + 2, view.Max().x) << window.x << " facing " << facing;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -6,6 +6,7 @@
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/camera/look_ahead.h"
 #include "fighter_presentation/camera/pan.h"
 #include "session/synced_config.h"
 
@@ -46,13 +47,19 @@ void CameraControllerRO::OnStart() {
 void CameraControllerRO::OnFrame() {
   if (!gameStart || !player) return;
   const Vec2 feet = player->WorldPosition();
-  const float target = feet.x + (player->scale.x > 0 ? offset : -offset);
+  const float target = feet.x + (player->scale.x > 0 ? Ahead() : -Ahead());
   Vec2& at = GetObject().position;
   const float step = std::min(offsetSmoothing * FrameSeconds(), 1.0f);
   const Camera* camera = GetObject().Find<Camera>();
   const float resting = camera != nullptr ? restingPixels * camera->UnitsAPixel() : 0;
   at.x = EaseTo(at.x, target, step, resting);
   at.y = EaseTo(at.y, HeightFor(feet), step, resting);
+}
+
+// At 4:3 and wider the whole look-ahead fits.
+float CameraControllerRO::Ahead() const {
+  const Camera* camera = GetObject().Find<Camera>();
+  return camera != nullptr ? fighter_presentation::LookAhead(*camera, offset, keptInView) : offset;
 }
 
 float CameraControllerRO::HeightFor(Vec2 feet) const {
@@ -88,7 +95,7 @@ Routine CameraControllerRO::Demo(float near, float far, Ref<Object> middle) {
   co_await Glide(near, far);
   co_await Seconds(pauseSeconds);
   if (!middle) co_return;
-  const float ahead = teamID == battle_protocol::blueTeam ? -offset : offset;
+  const float ahead = teamID == battle_protocol::blueTeam ? -Ahead() : Ahead();
   co_await Glide(far, middle->WorldPosition().x + ahead);
 }
 

@@ -30,8 +30,11 @@ class CameraControllerRO final : public Behaviour {
   void Read(Attributes& xml) override;
   // The height at which the followed fighter's feet lie within the free band, nearest to rest.
   float HeightFor(Vec2 feet) const;
+  // `offset`, or less in a window too narrow to show that much and `keptInView` behind it.
+  float Ahead() const;
 
   float offset = 5;           // world units of look-ahead
+  float keptInView = 3;       // world units, at the least, from the fighter to the window's edge
   float offsetSmoothing = 2;  // of the remaining way, each second
   // Shares of the screen's height from the top: the controls lie above `freeTop` and below
   // `freeBottom`. Both scale with the window's height, as the view does.

@@ -38,9 +38,29 @@ std::string RasteriserName() {
   return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
+// SDL's OpenGL renderers keep a framebuffer for each size of target that has been drawn into, and
+// leave the last texture of that size attached to it. Freed so, a texture loses its name but not
+// its memory, which the framebuffer holds until the renderer ends: each size that a resized window
+// passed through kept a frame's worth, and more for masks. Let go of first, it goes whole.
+void Detach(SDL_Renderer* renderer, SDL_Texture* texture) {
+  using Attach = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint, GLint);
+  auto attach = reinterpret_cast<Attach>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+  if (attach == nullptr) {
+    attach = reinterpret_cast<Attach>(SDL_GL_GetProcAddress("glFramebufferTexture2DEXT"));
+  }
+  SDL_Texture* const was = SDL_GetRenderTarget(renderer);
+  // Bound as the target, it is attached to its size's framebuffer, which is bound with it.
+  if (attach == nullptr || SDL_SetRenderTarget(renderer, texture) != 0) return;
+  attach(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, 0, 0);
+  SDL_SetRenderTarget(renderer, was == texture ? nullptr : was);
+}
+
 }  // namespace
 
-void TextureFree::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void TextureFree::operator()(SDL_Texture* texture) const {
+  if (detachFrom != nullptr) Detach(detachFrom, texture);
+  SDL_DestroyTexture(texture);
+}
 
 Card::Card(SDL_Window* window) {
   // Our pixels are placed at whole pixels or sampled on purpose, both between the four nearest.
@@ -89,6 +109,7 @@ Texture Card::Make(int width, int height, bool target) {
                                     target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                                     std::max(width, 1), std::max(height, 1)));
   if (texture == nullptr) Fail("cannot make a texture of {}x{}: {}", width, height, SDL_GetError());
+  if (target && name.starts_with("opengl")) texture.get_deleter().detachFrom = renderer;
   return texture;
 }
 

@@ -17,6 +17,8 @@ struct SDL_Window;
 namespace craterwind::desktop {
 
 struct TextureFree {
+  // A target's renderer, where that draws through OpenGL: see Card::Make.
+  SDL_Renderer* detachFrom = nullptr;
   void operator()(SDL_Texture* texture) const;
 };
 using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
