@@ -9,6 +9,7 @@
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
+#include "practice/rooms/rooms.h"
 #include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
@@ -102,6 +103,11 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   if (backend.Get<Battles>().Find(self) != nullptr || backend.Get<TurnBattles>().Seated(self)) {
     return refuse("NoLobby", "You are in a battle already");
   }
+  // A room's battle, about to be ordered, would find its member in the war and not start.
+  if (backend.Get<practice::Rooms>().RoomOf(self) != nullptr) {
+    return refuse("NoLobby", "Leave your room first");
+  }
+  if (backend.Get<GuildCities>().InCity(self)) return refuse("NoLobby", "Leave the city first");
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;
   if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {

@@ -10,11 +10,14 @@
 
 #include "battle_protocol/city_events.h"
 #include "battle_server/control/payloads.h"
+#include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/items/items.h"
+#include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/city_visitors.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "terrain/crater_tables.h"
 
 namespace craterwind::practice {
@@ -29,6 +32,14 @@ constexpr std::string_view townScene = "Country";
 constexpr int toTown = 0, toHome = 1;
 // Flag colours of the towers: the viewer's own guild in blue, any other in red.
 constexpr int ownColour = 2, otherColour = 1;
+constexpr std::string_view heldElsewhere = "Leave your room or battle first";
+
+// A room, a battle or a turn table holds the player: its fighter is not to stand in a city too.
+bool HeldElsewhere(Backend& backend, const Character& character) {
+  return backend.Get<Rooms>().RoomOf(character) != nullptr ||
+         backend.Get<Battles>().Find(character) != nullptr ||
+         backend.Get<TurnBattles>().Seated(character);
+}
 
 }  // namespace
 
@@ -154,6 +165,7 @@ void GuildCities::Refuse(Player& player, std::string_view request, std::string_v
 void GuildCities::Where(Player& player) {
   const std::string& gid = OwnGuild(player.character);
   if (gid == "0") return player.Refuse("Join a guild to enter its city");
+  if (HeldElsewhere(backend, player.character)) return player.Refuse(heldElsewhere);
   Leave(player.character);
   bound[player.character.id] = gid;
   player.Emit("JoinCity", Json::Object({{"toScene", cityScene}}));
@@ -187,6 +199,9 @@ void GuildCities::Recount(City& city, Visitor& visitor, bool gone) {
 // stand its fighter up again whole, healed or past the paid revive, so it is refused.
 void GuildCities::Join(Player& player) {
   if (Find(player.character) != nullptr) return Refuse(player, "joinMainCity");
+  if (HeldElsewhere(backend, player.character)) {
+    return Refuse(player, "joinMainCity", heldElsewhere);
+  }
   const auto target = bound.find(player.character.id);
   const std::string& own = OwnGuild(player.character);
   const std::string gid = target != bound.end() ? target->second : own;

@@ -13,6 +13,7 @@
 #include "practice/rooms/loot.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/rewards.h"
+#include "practice/socket_modes/city_guilds.h"
 #include "terrain/crater_tables.h"
 #include "terrain/landscape.h"
 
@@ -151,6 +152,9 @@ void TurnBattles::Join(Player& player) {
   if (backend.Get<Battles>().Find(player.character) != nullptr ||
       backend.Get<Rooms>().RoomOf(player.character) != nullptr) {
     return player.Refuse("Leave your room or battle first");
+  }
+  if (backend.Get<GuildCities>().InCity(player.character)) {
+    return player.Refuse("Leave the city first");
   }
   const auto open = std::ranges::find_if(games, [](const auto& game) {
     return game->stage == Game::Stage::Gathering && game->Humans() < turn::seatCount;
