@@ -3,6 +3,7 @@
 // in it waits on the clock, so a test of a stalled link is a count of bytes, not of seconds.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -28,7 +29,6 @@ class Relay {
     // The most that one write passes on, so that a message reaches the far side in pieces.
     std::size_t pieceBytes = std::numeric_limits<std::size_t>::max();
     std::string held;
-    std::size_t passed = 0;
   };
 
   explicit Relay(int targetPort) : target(targetPort) {
@@ -114,7 +114,6 @@ class Relay {
       const auto count = static_cast<std::size_t>(sent);
       way.held.erase(0, count);
       way.allowance -= count;
-      way.passed += count;
       if (way.pieceBytes <= count) return;  // one piece a step
     }
   }
