@@ -76,9 +76,14 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
 }
 
 bool Stride::Take(float length, float reach, double now) {
-  const double grown = left + (now - at) / reportSeconds * reach;
-  left = static_cast<float>(std::min(grown, static_cast<double>(reach)));
-  at = now;
+  // Later reports of the same frame share what the first found. A quiet spell held back a report
+  // each reportSeconds but the one that is due now.
+  if (now != at) {
+    const double quiet = std::min(now - at, longestStall);
+    const double most = std::max(quiet / reportSeconds - 1, 1.0) * reach;
+    left = static_cast<float>(std::min(left + quiet / reportSeconds * reach, most));
+    at = now;
+  }
   if (!(length <= left)) return false;
   left -= length;
   return true;

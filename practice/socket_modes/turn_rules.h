@@ -79,9 +79,13 @@ int TurnNumberOf(int seat);
 // `reportSeconds` while it walks, and a report goes at most `reach` from the last; a flood of
 // reports, each within reach, would otherwise carry it across the map at once. The reach grows
 // back at that pace, up to one report's worth, so that two honest reports that come together both
-// count.
+// count. A link that stalls delivers the reports of the stall together, once it moves again: those
+// that come in one frame after a quiet spell share the reach of the reports that it held back, up
+// to `longestStall`. Without that the fighter's place would stay behind, and every later report,
+// too far from it, would be refused.
 struct Stride {
   static constexpr double reportSeconds = 0.2;
+  static constexpr double longestStall = 2;
   float left = 0;
   double at = -1e9;  // when `left` was last reckoned
 

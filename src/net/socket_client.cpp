@@ -9,6 +9,9 @@ namespace {
 constexpr double usualPingInterval = 25;
 constexpr double usualPingTimeout = 60;
 constexpr double shortestPeriod = 0.1;
+// A backend greets as soon as the WebSocket opens, so an attempt that has heard nothing in this
+// time has stalled. Bearing the usual silence would hold the player on "Connecting..." for minutes.
+constexpr double greetingWait = 10;
 // A backend need not answer the client's pings, so its silence proves next to nothing. One that has
 // died is noticed by the WebSocket's own keep-alive.
 constexpr double pongWait = 60'000;
@@ -70,7 +73,7 @@ void SocketClient::Maintain() {
     if (runtime.Now() < retryAt) return;
     socket = runtime.Service<Network>().Connect(url);
     heardAt = runtime.Now();
-    silenceLimit = usualPingTimeout;
+    silenceLimit = greetingWait;
     sendsPings = false;
   }
   if (!opened && socket->GetState() == Socket::State::Open) {

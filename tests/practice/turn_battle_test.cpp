@@ -9,6 +9,7 @@
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "session/item_names.h"
+#include "tests/net/relay.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -117,6 +118,42 @@ Vec2 Flown(const turn::Flight& flight, int steps, float step = 1.0f / 60) {
     place += velocity * step;
   }
   return place;
+}
+
+// A stalled link delivers a walk's reports together once it moves again; a flood comes together
+// without the quiet before it.
+TEST(TurnRules, AStrideTakesTheWalkThatAStalledLinkHeldButNoFlood) {
+  constexpr float reach = 2, walk = 0.6f;
+  struct Case {
+    const char* name;
+    double quiet;  // since the last report
+    int steps;
+    float step;
+    int taken;
+  };
+  const std::vector<Case> cases{
+      {"walk steps one report's time on", 0.2, 3, walk, 3},
+      {"a flood one report's time on", 0.2, 8, 1.5f, 1},
+      {"the walk of a stall of a second", 1, 5, walk, 5},
+      {"the walk of a stall of two seconds", 2, 10, walk, 10},
+      {"a flood after a long quiet, what two seconds held", 30, 20, 1.5f, 12},
+  };
+  for (const Case& c : cases) {
+    turn::Stride stride;
+    double now = 0;
+    for (int report = 0; report < 5; ++report) {
+      now = report * turn::Stride::reportSeconds;
+      stride.Take(walk, reach, now);
+    }
+    now += c.quiet;
+    int taken = 0;
+    for (int step = 0; step < c.steps; ++step) taken += stride.Take(c.step, reach, now) ? 1 : 0;
+    EXPECT_EQ(taken, c.taken) << c.name;
+    // What the quiet saved is not kept for the frames after.
+    now += turn::Stride::reportSeconds;
+    EXPECT_TRUE(stride.Take(reach, reach, now)) << c.name;
+    EXPECT_FALSE(stride.Take(0.1f, reach, now)) << c.name;
+  }
 }
 
 TEST(TurnRules, AnImpactCountsOnlyOnItsShotsWayInTheWind) {
@@ -544,6 +581,46 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
 
 // A fall under the map, which only the faller's own client sees: it takes the fighter as a deadly
 // hit, down where its tomb is out of sight, once, and may end the battle, once.
+// A walk's reports that a stalled link held come to the backend together once it moves again.
+TEST(TurnBattlesOverAStalledLink, TheWalkThatTheLinkHeldCarriesTheFighterAllTheWay) {
+  WireRig rig{{}, net::Transport::Tcp};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  test::Relay relay(rig.backend->server.Port());
+  rig.afterFrame = [&] {
+    for (int pass = 0; pass < 2; ++pass) {
+      relay.Step();
+      net::Settle(*rig.network);
+    }
+  };
+  WirePlayer ada{rig, "Adaline", relay.Port()};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  // Its first turn.
+  ASSERT_TRUE(rig.RunUntil(
+      [&] {
+        return !ada.transcript.empty() && ada.transcript.back().first == event::turn &&
+               ada.transcript.back().second.Bool("MyTurn");
+      },
+      60));
+  Vec2 at = SeatPlace(ada, SeatOf(ada.Last(event::turn).Text("tag")));
+  const auto walk = [&] {
+    at.x += 0.6f;  // a walk's step between two reports
+    ada.Emit("updatePositionTurn",
+             Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})}}));
+    rig.Run(0.2f);
+  };
+  walk();
+  EXPECT_FLOAT_EQ(bo.Last(event::move).Float("xx"), at.x);
+  relay.Last().toServer.allowance = 0;
+  for (int report = 0; report < 10; ++report) walk();
+  relay.Last().toServer.allowance = std::numeric_limits<std::size_t>::max();
+  rig.Run();
+  EXPECT_FLOAT_EQ(bo.Last(event::move).Float("xx"), at.x);
+  walk();
+  EXPECT_FLOAT_EQ(bo.Last(event::move).Float("xx"), at.x);
+}
+
 TEST_P(TurnBattlesOverTheWire, AFallUnderTheMapTakesTheFighterOnce) {
   WireRig rig{{}, GetParam()};
   rig.backend->Get<TurnBattles>().nextSeed = 5;

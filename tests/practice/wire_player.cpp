@@ -130,6 +130,7 @@ bool WireRig::RunUntil(const std::function<bool()>& condition, float seconds) {
 void WireRig::Settle() {
   runtime.Step();
   net::Settle(*network);
+  if (afterFrame) afterFrame();
 }
 
 net::Json WireRig::Ask(std::string_view path, net::Form form) {
@@ -144,7 +145,7 @@ net::Json WireRig::Ask(std::string_view path, net::Form form) {
   return net::Json::Parse(response.body).value();
 }
 
-WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
+WirePlayer::WirePlayer(WireRig& rig, std::string_view name, int port)
     : character(NewCharacter(*rig.backend, name)), link(rig.runtime) {
   for (std::string_view event : answers) Listen(std::string(event));
   for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
@@ -153,7 +154,8 @@ WirePlayer::WirePlayer(WireRig& rig, std::string_view name)
     Listen(std::string(own.name));
   }
   Backend& backend = *rig.backend;
-  link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
+  link.Connect(
+      fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port != 0 ? port : backend.server.Port()));
   rig.Run(0.2f);
   if (!rig.RunUntil([&] { return link.Connected(); })) Fail("{} could not connect", name);
   const Account& account = *backend.world.FindAccount(fmt::format("{}@example.com", name));

@@ -31,6 +31,8 @@ struct WireRig : Tracked {
   bool RunUntil(const std::function<bool()>& condition, float seconds = 10);
   // Moves the backend's date on without running the frames between.
   void Skip(std::chrono::seconds time) { backend->options.startTime += time; }
+  // After each frame, once the wire is quiet: for what stands between a player and the backend.
+  std::function<void()> afterFrame;
 
   const net::Transport transport;
   const std::shared_ptr<net::Network> network;
@@ -44,8 +46,9 @@ struct WireRig : Tracked {
 
 class WirePlayer : public Tracked {
  public:
-  // A new account with one new character, signed in and in the town.
-  WirePlayer(WireRig& rig, std::string_view name);
+  // A new account with one new character, signed in and in the town. It connects to `port`, or
+  // when that is 0 to the backend's.
+  WirePlayer(WireRig& rig, std::string_view name, int port = 0);
 
   void Emit(std::string_view event, const net::Json& data = {}) { link.Emit(event, data); }
   // The events that it has heard since it last asked, by name.
