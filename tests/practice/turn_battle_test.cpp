@@ -6,6 +6,7 @@
 
 #include "battle_protocol/turn_events.h"
 #include "practice/rooms/battle_item_shop.h"
+#include "practice/social/rewards.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "tests/practice/wire_player.h"
@@ -340,6 +341,36 @@ TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
   EXPECT_THAT(Only(first, event::shot), Not(IsEmpty()));
   EXPECT_EQ(Battle(11), first);
   EXPECT_NE(Only(Battle(12), event::wind), Only(first, event::wind));
+}
+
+// A turn battle counts toward the tasks as a hosted one does: each of the player's shots that
+// struck a foe, and each foe that they downed. A turn has one shooter and a plain volley one shot,
+// so whatever strikes between a shot's launch and the next is of that shot.
+TEST(TurnBattles, APlayersHitsAndDownedFoesCountTowardTheTasks) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 11;
+  rig.backend->Get<TurnBattles>().nextMap = 3;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  PlayHonestly(rig, ada, 2000);
+
+  std::string own, shooter, shot;
+  std::set<std::string> struck;
+  int downed = 0;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::order && own.empty()) own = data.Text("Tag");
+    if (name == event::shot) std::tie(shooter, shot) = std::pair(data.Text("tag"), data.Text("id"));
+    if (name == event::hit && shooter == own && !own.empty()) {
+      struck.insert(shot);
+      if (data.Int("DeadP1") == 1) ++downed;
+    }
+  }
+  ASSERT_THAT(struck, Not(IsEmpty()));
+  ASSERT_GT(downed, 0);
+  const std::vector<int> deeds = ada.character.data.Peek<RewardBook>().deeds;
+  ASSERT_EQ(deeds.size(), static_cast<std::size_t>(deedCount));
+  EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Hit)), static_cast<int>(struck.size()));
+  EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Downed)), downed);
 }
 
 // Where the six seats stand on the map drawn for the table: each map's own ground, and for an id
