@@ -204,8 +204,8 @@ void GuildCities::Join(Player& player) {
       .team = home ? city::defenders : city::visitors,
       .position = {values.Float(home ? "HomeX" : "VisitorX"), values.Float("SpawnY")},
       .stats = battle_rules::PlayerStats(build.stats[0]),
-      .weaponId = player.character.look.weaponType,
-      .weaponLevel = player.character.look.weaponlevel};
+      .weaponId = player.character.look.gunId,
+      .weaponLevel = player.character.look.energylevel};
   visitor.fighter.hp = visitor.fighter.maxHp = std::max(visitor.fighter.stats.HpStat, 1.0f);
   visitor.facingRight = home;
   visitor.sp = values.Float("WholeSp");

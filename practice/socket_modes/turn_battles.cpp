@@ -247,8 +247,9 @@ void TurnBattles::Open(Game& game) {
     if (Character* character = game.seats.at(static_cast<std::size_t>(seat))) {
       const FighterBuild build = backend.Get<Items>().BuildFighter(*character);
       fighter.stats = battle_rules::PlayerStats(build.stats[0]);
-      fighter.weaponId = character->look.weaponType;
-      fighter.weaponLevel = character->look.weaponlevel;
+      // Armed as the battle server arms it: the weapon by its id, at the level of its evolution.
+      fighter.weaponId = character->look.gunId;
+      fighter.weaponLevel = character->look.energylevel;
       std::ranges::transform(BattleItemShop::SlotsOf(*character), fighter.items.begin(),
                              SocketItem);
       pool.Add(fighter.stats);

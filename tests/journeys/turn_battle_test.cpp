@@ -178,7 +178,11 @@ Object& FighterOf(Client& client, std::string_view tag) {
 TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
-  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.look.weaponType = 3; });
+  // Weapon 3, whose skill is the dShield, of type 1.
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
+    c.look.gunId = 3;
+    c.look.weaponType = 1;
+  });
   ada.Tap("openTurns");
   bo.Tap("openTurns");
   bo.WaitForText("Battle begins", 15);

@@ -633,7 +633,11 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   rig.backend->Get<TurnBattles>().nextSeed = 5;
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
-  ada.character.look.weaponType = 12;  // whose skill is Freeze
+  // Weapon 12, whose skill is Freeze, is of type 2, the id of the weapon whose skill is Heal.
+  ada.character.look.gunId = 12;
+  ada.character.look.weaponType = 2;
+  ada.character.look.energylevel = 3;
+  ada.character.look.weaponlevel = 9;
   BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb,
                                             battle_protocol::item::fireBomb};
   BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
@@ -643,11 +647,14 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
   for (const auto& [name, data] : ada.transcript) {
     if (name == event::seat && data.Text("tag") == "P1") {
+      EXPECT_EQ(data.Int("weaponId"), 12);
       EXPECT_EQ(data.Int("ItemId2"), battle_item::iceBomb);
       EXPECT_EQ(data.Int("ItemId3"), battle_item::empty) << "no fighter here throws a fire bomb";
     }
   }
   turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  // A blast reaches as far as in a hosted battle, where a weapon's level is its evolution.
+  EXPECT_EQ(table.fighters[0].weaponLevel, 3);
   table.fighters[0].hp -= 100;
 
   struct Case {
