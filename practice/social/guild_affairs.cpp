@@ -76,6 +76,8 @@ void Guilds::Donate(Player& player, const Json& data) {
   auto share = std::ranges::find(guild->shares, self.id, &Share::id);
   if (share == guild->shares.end()) share = guild->shares.insert(share, Share{.id = self.id});
   share->wealth = static_cast<int>(std::min<std::int64_t>(share->wealth + wealth, mostInWallet));
+  // The currency bar counts what the player has given, as the member list does.
+  self.Earn(&Wallet::ContriPoints, static_cast<int>(wealth));
   Note(*guild, fmt::format("{} gave {} gems", self.name, gems));
   done.Done(player, "Donate", data);
   player.SendWallet();

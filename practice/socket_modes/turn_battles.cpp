@@ -219,6 +219,16 @@ void TurnBattles::Open(Game& game) {
       At(BattleItemShop::SlotsOf(*character), slot) = battle_protocol::item::none;
     }
   };
+  // For the tasks, as the battle server's outcome counts a hosted battle's hits and downed foes.
+  game.table->struck = [this, self](int seat, int downed) {
+    const Character* seated = self->seats.at(static_cast<std::size_t>(seat));
+    // Through the world, so that the count is saved even of one who has left meanwhile.
+    Character* character = seated != nullptr ? backend.world.FindCharacter(seated->Cid()) : nullptr;
+    if (character == nullptr) return;
+    auto& rewards = backend.Get<Rewards>();
+    rewards.Note(*character, Deed::Hit);
+    if (downed > 0) rewards.Note(*character, Deed::Downed, downed);
+  };
 
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;

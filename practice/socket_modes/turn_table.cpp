@@ -1,5 +1,6 @@
 #include "practice/socket_modes/turn_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle_protocol/turn_events.h"
@@ -140,8 +141,9 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
   }
   const Flying taken = shot->second;
   flying.erase(shot);
-  for (const Blow& blow :
-       Blast(data, fighters, taken.seat, taken.payload, at, times.effectTurns, random)) {
+  const std::vector<Blow> blows =
+      Blast(data, fighters, taken.seat, taken.payload, at, times.effectTurns, random);
+  for (const Blow& blow : blows) {
     const std::string& tag = fighters.at(static_cast<std::size_t>(blow.seat)).tag;
     if (blow.frozen) {
       send(-1, event::ice, Json::Object({{"P1", 1}, {"hitTag", tag}}));
@@ -155,6 +157,9 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
                        {"TagPlayer", tag},
                        {"SkillWeapon", blow.skill},
                        {"AffectedTurn", blow.turns}}));
+  }
+  if (!blows.empty() && struck) {
+    struck(taken.seat, static_cast<int>(std::ranges::count_if(blows, &Blow::kills)));
   }
   if (flying.empty() && stage == Stage::Flying) EndVolley(now);
   return true;

@@ -70,6 +70,8 @@ class Table {
 
   // A battle item has left the belt of `seat`: slot 0 to 2.
   std::function<void(int seat, int slot)> itemUsed;
+  // A shot of `seat` has struck a foe, and downed `downed` of those that it struck.
+  std::function<void(int seat, int downed)> struck;
 
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }

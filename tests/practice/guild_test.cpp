@@ -125,6 +125,7 @@ TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
   EXPECT_THAT(Ask(bo, "Donate", Json::Object({{"gems", 150}, {"DataUps", 0}})),
               ElementsAre("UpdateInfo", "YesGuild"));
   EXPECT_EQ(bo.character.wallet.gem, 850);
+  EXPECT_EQ(bo.Last("UpdateInfo").Int("ContriPoints"), 1'500);
   EXPECT_EQ(bo.Last("YesGuild").Int("ExitDonate"), 1);
   EXPECT_EQ(bo.Last("YesGuild").Int("ExitDonateValue"), 1'500);
   EXPECT_EQ(bo.Last("YesGuild").Int("wealth"), 1'500);

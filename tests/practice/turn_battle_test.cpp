@@ -6,6 +6,7 @@
 
 #include "battle_protocol/turn_events.h"
 #include "practice/rooms/battle_item_shop.h"
+#include "practice/social/rewards.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "session/item_names.h"
@@ -380,6 +381,36 @@ TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
   EXPECT_NE(Only(Battle(12), event::wind), Only(first, event::wind));
 }
 
+// A turn battle counts toward the tasks as a hosted one does: each of the player's shots that
+// struck a foe, and each foe that they downed. A turn has one shooter and a plain volley one shot,
+// so whatever strikes between a shot's launch and the next is of that shot.
+TEST(TurnBattles, APlayersHitsAndDownedFoesCountTowardTheTasks) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 11;
+  rig.backend->Get<TurnBattles>().nextMap = 3;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  PlayHonestly(rig, ada, 2000);
+
+  std::string own, shooter, shot;
+  std::set<std::string> struck;
+  int downed = 0;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::order && own.empty()) own = data.Text("Tag");
+    if (name == event::shot) std::tie(shooter, shot) = std::pair(data.Text("tag"), data.Text("id"));
+    if (name == event::hit && shooter == own && !own.empty()) {
+      struck.insert(shot);
+      if (data.Int("DeadP1") == 1) ++downed;
+    }
+  }
+  ASSERT_THAT(struck, Not(IsEmpty()));
+  ASSERT_GT(downed, 0);
+  const std::vector<int> deeds = ada.character.data.Peek<RewardBook>().deeds;
+  ASSERT_EQ(deeds.size(), static_cast<std::size_t>(deedCount));
+  EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Hit)), static_cast<int>(struck.size()));
+  EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Downed)), downed);
+}
+
 // Where the six seats stand on the map drawn for the table: each map's own ground, and for an id
 // that names no map the first map's, as the clients load it.
 std::vector<float> SeatHeights(int map) {
@@ -680,8 +711,11 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   rig.backend->Get<TurnBattles>().nextSeed = 5;
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
-  ada.character.look.gunId = 12;  // whose skill is Freeze
-  ada.character.look.weaponType = At(session::WeaponAtype, 12);
+  // Weapon 12, whose skill is Freeze, is of type 2, the id of the weapon whose skill is Heal.
+  ada.character.look.gunId = 12;
+  ada.character.look.weaponType = 2;
+  ada.character.look.energylevel = 3;
+  ada.character.look.weaponlevel = 9;
   BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, battle_item::iceBomb,
                                             battle_protocol::item::fireBomb};
   BattleItemShop::SlotsOf(bo.character) = {battle_item::invisibility, 0, 0};
@@ -691,11 +725,14 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
   for (const auto& [name, data] : ada.transcript) {
     if (name == event::seat && data.Text("tag") == "P1") {
+      EXPECT_EQ(data.Int("weaponId"), 12);
       EXPECT_EQ(data.Int("ItemId2"), battle_item::iceBomb);
       EXPECT_EQ(data.Int("ItemId3"), battle_item::empty) << "no fighter here throws a fire bomb";
     }
   }
   turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  // A blast reaches as far as in a hosted battle, where a weapon's level is its evolution.
+  EXPECT_EQ(table.fighters[0].weaponLevel, 3);
   table.fighters[0].hp -= 100;
 
   struct Case {
