@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -456,6 +457,60 @@ TEST_F(SmithyJourney, EachRefusalHasItsReply) {
   EXPECT_EQ(Bag().Slot(forging).Quantity, stones);
   EXPECT_EQ(heard, (std::map<std::string, int>{
                        {"FullEvolution", 2}, {"NoBag", tries}, {"NothingToChange", 1}}));
+}
+
+// Work with anything bound binds the tradable piece that it goes into, on every tab: else a bound
+// stone or piece could be worked into one for the market.
+TEST_F(SmithyJourney, WhatIsBoundBindsThePieceThatItGoesInto) {
+  const auto tradableAxe = [&] {
+    Item axe = Stock().Make(Kind::Weapon, 11);
+    axe.Bound = items::tradable;
+    return Bag().Add(std::move(axe));
+  };
+  Item worked = Stock().Make(Kind::Weapon, 11);
+  worked.level = 3;
+  const int boundAxe = Bag().Add(std::move(worked));
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int rolling = Bag().Add(Stock().Make(Kind::Material, synthesisStone, 5));
+  const int gems = SlotOf(Kind::Material, newElementGem);
+  for (const int slot : {boundAxe, energy, rolling, gems}) {
+    ASSERT_EQ(Bag().Slot(slot).Bound, items::boundToOwner);
+  }
+  const std::pair<const char*, std::function<net::Json(int)>> crafts[] = {
+      {"EnergyUpgrade",
+       [&](int axe) {
+         return net::Json(items::EnergyInfo{.ETypeClass = 1,
+                                            .ESlot = axe,
+                                            .EIDx = 11,
+                                            .FTypeClass = 17,
+                                            .FSlot = energy,
+                                            .FIDx = energyStone,
+                                            .Flevel = 1,
+                                            .FQty = 1});
+       }},
+      {"SynRoll",
+       [&](int axe) {
+         return net::Json(items::SynInfo{1, 0, axe, 11, 17, rolling, synthesisStone, 1});
+       }},
+      {"Element",
+       [&](int axe) {
+         return net::Json(items::SynInfo{1, 0, axe, 11, 17, gems, newElementGem, 0});
+       }},
+      {"Convert",
+       [&](int axe) { return net::Json(items::ConvertInfo{1, 0, axe, 11, 1, 0, boundAxe, 11}); }},
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  int answers = 0;
+  link.On("SmithyUpdate", &link, [&] { ++answers; });
+  for (const auto& [event, request] : crafts) {
+    const int axe = tradableAxe();
+    ASSERT_GT(axe, 0);
+    answers = 0;
+    link.Emit(event, request(axe));
+    ada.Wait(0.2f);
+    EXPECT_EQ(answers, 1) << event;
+    EXPECT_EQ(Bag().Slot(axe).Bound, items::boundToOwner) << event;
+  }
 }
 
 // The parameter comes first, so that it is there when the journey is made.
