@@ -287,6 +287,8 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   // A guild without a name, or with one taken in another case, is not founded.
   Ask(cy, "QuitClan", Word("QUIT"));
   const Json before = World();
+  // One in no guild has nobody to give to, and hears so.
+  EXPECT_THAT(Ask(cy, "Donate", donation(10)), ElementsAre("ExitDonate", "ErrorData"));
   for (const auto& [name, answer] : {std::pair{"Owl", "ErrorData"},
                                      {"  Owl  ", "ErrorData"},
                                      {"comet owls", "DuplicateGuild"},
