@@ -112,6 +112,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"BuyEquipment", Purchase(weapons, sword, 2'147'483'647)},
       {"BuyEquipment", Purchase(weapons, sword, 9)},
       {"BuyEquipment", Purchase(weapons, sword, 5)},  // ten swords of a kind that does not stack
+      {"BuyEquipment", Purchase(weapons, sword, 1)},  // two, which the wallet could pay for
       {"BuyEquipment", Purchase(gemFood, meat, 8)},   // 100 at 150 coins each
       {"BuyEquipment", Purchase(armour, dress, 0)},
       {"BuyEquipment", Purchase(weapons, 999, 0)},
@@ -125,6 +126,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"MountUnlock", Json::Object({{"MountId", 6}, {"Loaded", 0}})},  // has no price
       {"MountUnlock", Json::Object({{"MountId", 3}, {"Loaded", 0}})},  // hatches from an egg
       {"MountUnlock", Json::Object({{"MountId", 2'147'483'647}, {"Loaded", 0}})},
+      {"MountUnlock", Json::Object({{"MountId", 2}, {"Loaded", 0}})},  // for gems, and none held
       {"MountSelected", Json::Object({{"MountId", 2}, {"Loaded", 1}})},
       {"MountSelected", Json::Object({{"MountId", -1}, {"Loaded", 1}})},
       // An id that is missing or garbled is no dismount, nor a pet sent home.
@@ -162,6 +164,15 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   ada.Wait(0.1f);
   EXPECT_THAT(heard, testing::ElementsAre("ShopError"));
   EXPECT_EQ(Everything(), before);
+
+  // A mount at the top level eats nothing more.
+  ada.Character().data.Get<practice::Stable::Mounts>().raised[1].level = practice::Stable::topLevel;
+  const std::string grown = Everything();
+  heard.clear();
+  Send("FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 1));
+  ada.Wait(0.1f);
+  EXPECT_FALSE(heard.empty());
+  EXPECT_EQ(Everything(), grown);
 }
 
 TEST_P(ShopRules, AFullBagBuysNothing) {
@@ -210,6 +221,18 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 3);
   EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
+
+  // So is a pack of coins bought with gems.
+  const session::SyncedConfig& config = Stock().Config();
+  practice::Wallet& wallet = ada.Character().wallet;
+  wallet.gem = 1'000;
+  const practice::Wallet paid = wallet;
+  heard.clear();
+  for (int sent = 0; sent < 2; ++sent) Send("BuyCoin", Json::Object({{"productId", 1}}));
+  ada.Wait(0.2f);
+  EXPECT_THAT(heard, testing::ElementsAre("ShopSuccess", "ShopSuccess"));
+  EXPECT_EQ(wallet.gem, paid.gem - config.ShopCoinPrice[1]);
+  EXPECT_EQ(wallet.coin, paid.coin + config.ShopCoinValue[1]);
 }
 
 TEST_P(ShopRules, HairAndADyedCapeComeInTheColoursThatTheDollTriedThemOn) {
