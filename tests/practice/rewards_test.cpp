@@ -88,6 +88,14 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   const items::Item& prize = weapon->enclosure.item;
   ASSERT_GT(prize.EnergyLvl, 0);
   EXPECT_EQ(prize.EnergyMx, rig.backend->Get<Items>().EvolutionNeeds(prize.EnergyLvl));
+
+  // Past the last of the seven level tiers there is nothing to claim, however high the level.
+  ada.character.level = 1'000;
+  ada.character.data.Get<RewardBook>().levelClaimed = 7;
+  const std::size_t mailed = Letters();
+  Send("ClaimLevelReward", Id(8));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(Letters(), mailed);
 }
 
 TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
