@@ -10,6 +10,7 @@
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
@@ -188,9 +189,26 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(battles.Int("Done_3"), 1);
   Send("GetTaskInfo", Json::Object({{"listId", 3}}));
   const Json smithy = ada.Last("GetTaskInfo");
+  ASSERT_GT(smithy.Int("maxList"), 0);
   for (int i = 1; i <= smithy.Int("maxList"); ++i) {
     EXPECT_THAT(smithy.Text(fmt::format("Text_{}", i)), testing::HasSubstr("Forge")) << i;
   }
+}
+
+// A guild task, like a daily one, is there to be done again the next day.
+TEST_P(RewardsTest, AGuildTaskComesBackTheNextDay) {
+  ada.character.guildId = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
+  Book().Note(ada.character, Deed::Won);
+  Send("ClaimTask", Task(2, 1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
+
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Book().Note(ada.character, Deed::Won);
+  Send("ClaimTask", Task(2, 1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
+  EXPECT_EQ(Letters(), 2U);
 }
 
 // A clock set back by a day, as a machine's may be, starts no day again.
