@@ -105,6 +105,10 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   const int beasPet = Pets().Adopt(bea.Character(), 2) + 1;
   Pets().Adopt(bea.Character(), 3);
   Pets().PetsOf(ada.Character()).inUse = 1;
+  const int petFood = BagOf(ada).Add(Stock().Make(Kind::PetFood, 1, 5));
+  ASSERT_GT(petFood, 0);
+  constexpr int lastPetSlot = practice::PetCorner::slotCount;
+  ASSERT_EQ(Pets().PetsOf(ada.Character()).slots.at(lastPetSlot - 1).species, 0);
   ASSERT_TRUE(std::ranges::count(BagOf(ada).mounts, 2) == 0);
 
   const std::pair<const char*, Json> lies[] = {
@@ -143,6 +147,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"FeedMount", Meal(1, Kind::MountFood, 1, 1, 1)},
       {"FeedPet", Meal(beasPet, Kind::PetFood, 1, fishSlot, 1)},  // Beatrix's
       {"FeedPet", Meal(1, Kind::MountFood, 1, fishSlot, 1)},
+      {"FeedPet", Meal(lastPetSlot, Kind::PetFood, 1, petFood, 1)},  // an empty slot
       {"PetSelected", Json::Object({{"PetId", beasPet}, {"SelectedId", 0}, {"Loaded", 1}})},
       {"PetDispose", Json::Object({{"PetSlotID", 1}, {"PetId", 4}, {"Loaded", 1}})},  // in use
       {"PetDispose", Json::Object({{"PetSlotID", beasPet}, {"PetId", 3}, {"Loaded", 1}})},
