@@ -226,6 +226,15 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 3);
   EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
+  // And one for a pet.
+  const int pet = Pets().Adopt(ada.Character(), 4);
+  const int petFood = BagOf(ada).Add(Stock().Make(Kind::PetFood, 1, 5));
+  ASSERT_GT(pet, 0);
+  heard.clear();
+  for (int sent = 0; sent < 2; ++sent) Send("FeedPet", Meal(pet, Kind::PetFood, 1, petFood, 1));
+  ada.Wait(0.2f);
+  EXPECT_EQ(BagOf(ada).Slot(petFood).Quantity, 4);
+  EXPECT_THAT(heard, testing::ElementsAre("PetOpen", "PetOpen"));
 
   // So is a pack of coins bought with gems.
   const session::SyncedConfig& config = Stock().Config();
