@@ -150,11 +150,29 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is already married");
   EXPECT_EQ(Letters(ada), 1);
 
+  // A divorce is paid for, or it is not had.
   const int boGems = bo.character.wallet.gem;
+  bo.character.wallet.gem = rig.backend->Table("economy").Int("divorcePay") - 1;
+  EXPECT_THAT(Ask(bo, "SendDivorce"), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.character.partnerCid, ada.character.Cid());
+  EXPECT_EQ(bo.character.wallet.gem, rig.backend->Table("economy").Int("divorcePay") - 1);
+  bo.character.wallet.gem = boGems;
   EXPECT_THAT(Ask(bo, "SendDivorce"), ElementsAre("UpdateInfo", "ErrorData"));
   EXPECT_THAT(ada.character.partnerCid, IsEmpty());
   EXPECT_THAT(bo.character.partnerCid, IsEmpty());
   EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
+}
+
+// A proposal is paid for when it is accepted: a proposer who has spent the gems since weds nobody.
+TEST_P(SocialTest, AProposalThatCanNoLongerBePaidForWedsNobody) {
+  Ask(ada, "SendProposal", Naming(bo.character));
+  bo.Heard();
+  ada.character.wallet.gem = 0;
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "The proposal could not be paid for");
+  EXPECT_THAT(ada.character.partnerCid, IsEmpty());
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+  EXPECT_EQ(Letters(bo), 0);
 }
 
 TEST_P(SocialTest, AProposalSentTwiceAtOnceReachesOnceAndIsRefusedNeitherTime) {
