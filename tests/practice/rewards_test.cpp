@@ -130,6 +130,17 @@ TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
   Send("ClaimReward", Id(2));
   EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
   EXPECT_EQ(Letters(), 2U);
+
+  // After the last of its seven days the calendar starts again.
+  ada.character.data.Get<RewardBook>().signedDays = 7;
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Send("GetRewardInfo");
+  EXPECT_EQ(ada.Last("GetRewardInfo").Int("RDay"), 1);
+  Send("ClaimReward", Id(1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("GetRewardInfo", "ClaimSuccess"));
+  EXPECT_EQ(Letters(), 3U);
 }
 
 TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
