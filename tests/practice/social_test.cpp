@@ -73,6 +73,14 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("ErrorData"));
   EXPECT_THAT(FriendsOf(ada), IsEmpty());
+
+  // A full list takes nobody more; these ids are nobody's.
+  std::vector<int>& ids = ada.character.data.Get<FriendList>().ids;
+  for (int n = 0; n < FriendList::most; ++n) ids.push_back(900'000 + n);
+  rig.Run();
+  EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your friend list is full");
+  EXPECT_EQ(std::ssize(FriendsOf(ada)), FriendList::most);
 }
 
 TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
