@@ -483,6 +483,7 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   items::Item otherFigures = Stock().Make(Kind::Armour, male ? 22 : 25);
   otherFigures.Gender = male ? 2 : 1;
   const int otherSlot = Bag().Add(otherFigures);
+  ASSERT_TRUE(Bag().worn[Kind::Weapon].Worn());
   const net::Json before = Bag();
   auto& link = ada.Service<session::NetworkClient>();
   int refusals = 0;
@@ -493,15 +494,43 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
       {"Equip", {}},
       {"Equip", items::ItemInfo{Kind::Armour, male ? 22 : 25, otherSlot}},
       {"UnEquip", items::ItemInfo{Kind::Material, 0, 0}},
+      // the worn weapon under another weapon's id
+      {"UnEquip", items::ItemInfo{Kind::Weapon, Bag().worn[Kind::Weapon].EquipmenId + 1, 0}},
       {"OpenKChest", items::ItemInfo{Kind::Weapon, 3, 1}},
       {"HatchEgg", items::ItemInfo{Kind::Egg, 1, -1}},
       {"DeleteItem", items::DeleteDataItem{Kind::None, 0, 30}},
       {"ChangeColor", items::ItemColorInfo{10, 1, 1, 0, Kind::Cape}},
+      // a dye for the worn weapon, which takes none
+      {"ChangeColor",
+       items::ItemColorInfo{1, Bag().worn[Kind::Weapon].EquipmenId, 1, 0, Kind::Weapon}},
   };
   for (const auto& [event, data] : lies) link.Emit(event, data);
   ada.Wait(0.2f);
   EXPECT_EQ(refusals, std::ssize(lies));
   EXPECT_EQ(net::Json(Bag()), before);
+
+  // An egg of a mount already had is kept, and the player is told why.
+  const int egg = Bag().Add(Stock().Make(Kind::Egg, 1));
+  Bag().mounts.push_back(3);  // the first egg's
+  const net::Json owned = Bag();
+  int told = 0;
+  link.On("ErrorData", &link, [&] { ++told; });
+  link.Emit("HatchEgg", items::ItemInfo{Kind::Egg, 1, egg});
+  ada.Wait(0.2f);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(net::Json(Bag()), owned);
+
+  // A bag of the most slots grows no more, and costs nothing.
+  Bag().slots.resize(game.Backend().Table("items").Int("MostBagSlots"));
+  ada.Character().wallet.gem = 1'000;
+  const net::Json largest = Bag();
+  int full = 0;
+  link.On("FullEvolution", &link, [&] { ++full; });
+  link.Emit("UpgradeBag", net::Json::Object());
+  ada.Wait(0.2f);
+  EXPECT_EQ(full, 1);
+  EXPECT_EQ(net::Json(Bag()), largest);
+  EXPECT_EQ(ada.Character().wallet.gem, 1'000);
 }
 
 // Every piece is marked with the figure of whoever got it first, and one that is not cut for a

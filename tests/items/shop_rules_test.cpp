@@ -105,6 +105,10 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   const int beasPet = Pets().Adopt(bea.Character(), 2) + 1;
   Pets().Adopt(bea.Character(), 3);
   Pets().PetsOf(ada.Character()).inUse = 1;
+  const int petFood = BagOf(ada).Add(Stock().Make(Kind::PetFood, 1, 5));
+  ASSERT_GT(petFood, 0);
+  constexpr int lastPetSlot = practice::PetCorner::slotCount;
+  ASSERT_EQ(Pets().PetsOf(ada.Character()).slots.at(lastPetSlot - 1).species, 0);
   ASSERT_TRUE(std::ranges::count(BagOf(ada).mounts, 2) == 0);
 
   const std::pair<const char*, Json> lies[] = {
@@ -112,6 +116,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"BuyEquipment", Purchase(weapons, sword, 2'147'483'647)},
       {"BuyEquipment", Purchase(weapons, sword, 9)},
       {"BuyEquipment", Purchase(weapons, sword, 5)},  // ten swords of a kind that does not stack
+      {"BuyEquipment", Purchase(weapons, sword, 1)},  // two, which the wallet could pay for
       {"BuyEquipment", Purchase(gemFood, meat, 8)},   // 100 at 150 coins each
       {"BuyEquipment", Purchase(armour, dress, 0)},
       {"BuyEquipment", Purchase(weapons, 999, 0)},
@@ -125,6 +130,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"MountUnlock", Json::Object({{"MountId", 6}, {"Loaded", 0}})},  // has no price
       {"MountUnlock", Json::Object({{"MountId", 3}, {"Loaded", 0}})},  // hatches from an egg
       {"MountUnlock", Json::Object({{"MountId", 2'147'483'647}, {"Loaded", 0}})},
+      {"MountUnlock", Json::Object({{"MountId", 2}, {"Loaded", 0}})},  // for gems, and none held
       {"MountSelected", Json::Object({{"MountId", 2}, {"Loaded", 1}})},
       {"MountSelected", Json::Object({{"MountId", -1}, {"Loaded", 1}})},
       // An id that is missing or garbled is no dismount, nor a pet sent home.
@@ -141,6 +147,7 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"FeedMount", Meal(1, Kind::MountFood, 1, 1, 1)},
       {"FeedPet", Meal(beasPet, Kind::PetFood, 1, fishSlot, 1)},  // Beatrix's
       {"FeedPet", Meal(1, Kind::MountFood, 1, fishSlot, 1)},
+      {"FeedPet", Meal(lastPetSlot, Kind::PetFood, 1, petFood, 1)},  // an empty slot
       {"PetSelected", Json::Object({{"PetId", beasPet}, {"SelectedId", 0}, {"Loaded", 1}})},
       {"PetDispose", Json::Object({{"PetSlotID", 1}, {"PetId", 4}, {"Loaded", 1}})},  // in use
       {"PetDispose", Json::Object({{"PetSlotID", beasPet}, {"PetId", 3}, {"Loaded", 1}})},
@@ -162,6 +169,15 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   ada.Wait(0.1f);
   EXPECT_THAT(heard, testing::ElementsAre("ShopError"));
   EXPECT_EQ(Everything(), before);
+
+  // A mount at the top level eats nothing more.
+  ada.Character().data.Get<practice::Stable::Mounts>().raised[1].level = practice::Stable::topLevel;
+  const std::string grown = Everything();
+  heard.clear();
+  Send("FeedMount", Meal(1, Kind::MountFood, 1, fishSlot, 1));
+  ada.Wait(0.1f);
+  EXPECT_FALSE(heard.empty());
+  EXPECT_EQ(Everything(), grown);
 }
 
 TEST_P(ShopRules, AFullBagBuysNothing) {
@@ -210,6 +226,27 @@ TEST_P(ShopRules, APurchaseSentTwiceInOneFrameIsPaidAndDeliveredOnce) {
   ada.Wait(0.2f);
   EXPECT_EQ(fishes(), before + 3);
   EXPECT_THAT(heard, testing::ElementsAre("MountOpen", "MountOpen"));
+  // And one for a pet.
+  const int pet = Pets().Adopt(ada.Character(), 4);
+  const int petFood = BagOf(ada).Add(Stock().Make(Kind::PetFood, 1, 5));
+  ASSERT_GT(pet, 0);
+  heard.clear();
+  for (int sent = 0; sent < 2; ++sent) Send("FeedPet", Meal(pet, Kind::PetFood, 1, petFood, 1));
+  ada.Wait(0.2f);
+  EXPECT_EQ(BagOf(ada).Slot(petFood).Quantity, 4);
+  EXPECT_THAT(heard, testing::ElementsAre("PetOpen", "PetOpen"));
+
+  // So is a pack of coins bought with gems.
+  const session::SyncedConfig& config = Stock().Config();
+  practice::Wallet& wallet = ada.Character().wallet;
+  wallet.gem = 1'000;
+  const practice::Wallet paid = wallet;
+  heard.clear();
+  for (int sent = 0; sent < 2; ++sent) Send("BuyCoin", Json::Object({{"productId", 1}}));
+  ada.Wait(0.2f);
+  EXPECT_THAT(heard, testing::ElementsAre("ShopSuccess", "ShopSuccess"));
+  EXPECT_EQ(wallet.gem, paid.gem - config.ShopCoinPrice[1]);
+  EXPECT_EQ(wallet.coin, paid.coin + config.ShopCoinValue[1]);
 }
 
 TEST_P(ShopRules, HairAndADyedCapeComeInTheColoursThatTheDollTriedThemOn) {

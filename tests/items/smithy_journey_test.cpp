@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include "engine/core/text.h"
 #include "engine/device/input.h"
 #include "engine/ui/desk.h"
+#include "items/model/smithy_rules.h"
 #include "items/smithy/smithy.h"
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/item_payloads.h"
@@ -457,6 +459,60 @@ TEST_F(SmithyJourney, EachRefusalHasItsReply) {
                        {"FullEvolution", 2}, {"NoBag", tries}, {"NothingToChange", 1}}));
 }
 
+// Work with anything bound binds the tradable piece that it goes into, on every tab: else a bound
+// stone or piece could be worked into one for the market.
+TEST_F(SmithyJourney, WhatIsBoundBindsThePieceThatItGoesInto) {
+  const auto tradableAxe = [&] {
+    Item axe = Stock().Make(Kind::Weapon, 11);
+    axe.Bound = items::tradable;
+    return Bag().Add(std::move(axe));
+  };
+  Item worked = Stock().Make(Kind::Weapon, 11);
+  worked.level = 3;
+  const int boundAxe = Bag().Add(std::move(worked));
+  const int energy = SlotOf(Kind::Material, energyStone);
+  const int rolling = Bag().Add(Stock().Make(Kind::Material, synthesisStone, 5));
+  const int gems = SlotOf(Kind::Material, newElementGem);
+  for (const int slot : {boundAxe, energy, rolling, gems}) {
+    ASSERT_EQ(Bag().Slot(slot).Bound, items::boundToOwner);
+  }
+  const std::pair<const char*, std::function<net::Json(int)>> crafts[] = {
+      {"EnergyUpgrade",
+       [&](int axe) {
+         return net::Json(items::EnergyInfo{.ETypeClass = 1,
+                                            .ESlot = axe,
+                                            .EIDx = 11,
+                                            .FTypeClass = 17,
+                                            .FSlot = energy,
+                                            .FIDx = energyStone,
+                                            .Flevel = 1,
+                                            .FQty = 1});
+       }},
+      {"SynRoll",
+       [&](int axe) {
+         return net::Json(items::SynInfo{1, 0, axe, 11, 17, rolling, synthesisStone, 1});
+       }},
+      {"Element",
+       [&](int axe) {
+         return net::Json(items::SynInfo{1, 0, axe, 11, 17, gems, newElementGem, 0});
+       }},
+      {"Convert",
+       [&](int axe) { return net::Json(items::ConvertInfo{1, 0, axe, 11, 1, 0, boundAxe, 11}); }},
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  int answers = 0;
+  link.On("SmithyUpdate", &link, [&] { ++answers; });
+  for (const auto& [event, request] : crafts) {
+    const int axe = tradableAxe();
+    ASSERT_GT(axe, 0);
+    answers = 0;
+    link.Emit(event, request(axe));
+    ada.Wait(0.2f);
+    EXPECT_EQ(answers, 1) << event;
+    EXPECT_EQ(Bag().Slot(axe).Bound, items::boundToOwner) << event;
+  }
+}
+
 // The parameter comes first, so that it is there when the journey is made.
 class SmithyOverTheWire : public testing::WithParamInterface<net::Transport>, public SmithyJourney {
  protected:
@@ -476,6 +532,12 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   const int gems = SlotOf(Kind::Material, newElementGem);
   const int empty = Bag().Size();
   ASSERT_FALSE(Bag().Slot(empty).Occupied());
+  ASSERT_GE(Bag().Slot(forging).Quantity, 3);
+  const int raising = Bag().Add(Stock().Make(Kind::Material, items::raiseElementGem));
+  ASSERT_GT(raising, 0);
+  Bag().Slot(helmet).Element = Bag().Slot(helmet).ElementLevel = 0;
+  const Item& wornWeapon = Bag().worn[Kind::Weapon];
+  ASSERT_TRUE(wornWeapon.Worn());
   const auto forge = [&](int slot, int id, int stoneKind, int stoneSlot, int stoneId,
                          int level = 2) {
     return items::ForgeInfo{.ETypeClass = 1,
@@ -486,6 +548,17 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
                             .FSlot1 = stoneSlot,
                             .FIDx1 = stoneId,
                             .Flevel1 = 1};
+  };
+  // Four holders, each with a slot, an id and a grade.
+  const auto fuse = [](const std::array<std::array<int, 3>, 4>& stones) {
+    net::Json info = net::Json::Object();
+    for (int holder = 1; const auto& [slot, id, level] : stones) {
+      info.Set(fmt::format("FTypeClass{}", holder), 17)
+          .Set(fmt::format("FSlot{}", holder), slot)
+          .Set(fmt::format("FIDx{}", holder), id)
+          .Set(fmt::format("Flevel{}", holder++), level);
+    }
+    return info;
   };
   const auto evolve = [&](int quantity) {
     return items::EnergyInfo{.ETypeClass = 1,
@@ -506,6 +579,18 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
       {"Forge", forge(sword, 3, 17, rolling, synthesisStone)},
       {"Forge", forge(sword, 3, 17, forging, forgeStone, 7)},
       {"Forge", net::Json(forge(sword, 3, 17, forging, forgeStone)).Set("EEquip", 1)},
+      // the worn weapon under another weapon's id
+      {"Forge",
+       net::Json(forge(0, wornWeapon.EquipmenId + 1, 17, forging, forgeStone, wornWeapon.level))
+           .Set("EEquip", 1)},
+      // a stone as the piece, and stones that lie about their kind or grade
+      {"Forge",
+       net::Json(forge(forging, forgeStone, 17, forging, forgeStone, Bag().Slot(forging).level))
+           .Set("ETypeClass", 17)},
+      {"Forge", forge(sword, 3, 1, forging, forgeStone)},
+      {"Forge", net::Json(forge(sword, 3, 17, forging, forgeStone)).Set("Flevel1", 2)},
+      // no stone at all
+      {"Forge", items::ForgeInfo{.ETypeClass = 1, .ESlot = sword, .EIDx = 3, .Elevel = 2}},
       {"Convert", items::ConvertInfo{1, 0, sword, 3, 1, 0, sword, 3}},
       {"Convert", items::ConvertInfo{1, 0, sword, 3, 2, 0, helmet, 33}},
       {"EnergyUpgrade", evolve(0)},
@@ -521,9 +606,16 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
                                           .FQty = 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, rolling, synthesisStone, 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, gems, 17, 0}},
+      // a gem that raises an element, on a piece that has none
+      {"Element", items::SynInfo{2, 0, helmet, 33, 17, raising, items::raiseElementGem, 0}},
       {"SynRoll", items::SynInfo{1, 0, sword, 3, 17, forging, forgeStone, 1}},
       {"Fusion", items::FusionInfo{17, forging, 1, 1, 17, forging, 1, 1, 17, rolling, 6, 1}},
       {"Fusion", {}},
+      // four stones that are not alike
+      {"Fusion", fuse({{{forging, forgeStone, 1},
+                        {forging, forgeStone, 1},
+                        {forging, forgeStone, 1},
+                        {rolling, synthesisStone, 1}}})},
   };
   auto& link = ada.Service<session::NetworkClient>();
   int refusals = 0;

@@ -209,6 +209,34 @@ TEST(PracticeCore, ANewPasswordFromAMailedCodeEndsTheHoldUp) {
 
 // One who learnt the old password must not stay in once the owner sets a new one: a change keeps
 // only the changer's session, a reset by mailed code none.
+// A second sign-in of one account takes over: the first socket hears why it is let go, and the
+// character is played from one place.
+TEST(PracticeCore, ASecondSignInLetsTheFirstGo) {
+  Rig rig;
+  Backend& backend = *rig.backend;
+  const Account& account = backend.world.AddAccount("ada@example.com");
+  backend.Get<Characters>().CreateNewcomer(account, "Ada", female);
+  std::array<std::vector<std::string>, 2> heard;
+  std::vector<std::unique_ptr<net::SocketClient>> links;
+  for (std::vector<std::string>& own : heard) {
+    net::SocketClient& link = *links.emplace_back(std::make_unique<net::SocketClient>(rig.runtime));
+    for (const char* event : {"signIn", "InvalidSession", "DoubleLog"}) {
+      link.On(event, &rig, [&own, event] { own.emplace_back(event); });
+    }
+    link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+    rig.runtime.Run(0.2f);
+    link.Emit("signIn",
+              net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
+                                 {"email", account.email},
+                                 {"dataVersion", 0}}));
+    link.Emit("UpdateDataLog");
+    rig.runtime.Run(0.2f);
+  }
+  EXPECT_THAT(heard[0], testing::ElementsAre("signIn", "DoubleLog"));
+  EXPECT_THAT(heard[1], testing::ElementsAre("signIn"));
+  EXPECT_EQ(backend.Players().size(), 1U);
+}
+
 TEST(PracticeCore, ANewPasswordEndsTheSessionsOpenedBefore) {
   for (const bool reset : {false, true}) {
     SCOPED_TRACE(reset ? "reset" : "change");

@@ -242,6 +242,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&bo, "GetApplicant", {}, {"UnAuthorized"}},
       {&bo, "ApplyAccept", Applicant(cy.character), {"UnAuthorized"}},
       {&bo, "NewLeadernClan", Word("LEADERSHIP", bo.character.Cid()), {"UnAuthorized"}},
+      {&bo, "NewLeadernClan", Word("LEADERSHIP", ada.character.Cid()), {"UnAuthorized"}},
       // Another guild's members, and oneself.
       {&ada, "KickMember", Naming(cy.character), {"UnAuthorized"}},
       {&ada, "KickMember", Naming(puddle), {"UnAuthorized"}},
@@ -262,6 +263,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 5}, {"IconId", 0}}), {"GuildError"}},
       {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 0}, {"IconId", -1}}), {"GuildError"}},
       {&ada, "ResignClan", Word("RESIGN"), {"UnAuthorized"}},  // a leader hands over instead
+      {&bo, "ResignClan", Word("resign"), {"GuildError"}},
       {&bo, "QuitClan", Word("Quit"), {"GuildError"}},
       // Donations that are none, or too many, or more than owned.
       {&bo, "Donate", donation(0), {"ExitDonate", "ErrorData"}},
@@ -276,9 +278,18 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
     EXPECT_EQ(World(), before);
   }
+  // A gift that the treasury cannot hold is refused whole.
+  GuildOf(ada)->wealthpoints = mostInWallet - exchange + 1;
+  rig.Run();
+  const Json full = World();
+  EXPECT_THAT(Ask(bo, "Donate", donation(1)), ElementsAre("ExitDonate", "ErrorData"));
+  EXPECT_EQ(World(), full);
+
   // A guild without a name, or with one taken in another case, is not founded.
   Ask(cy, "QuitClan", Word("QUIT"));
   const Json before = World();
+  // One in no guild has nobody to give to, and hears so.
+  EXPECT_THAT(Ask(cy, "Donate", donation(10)), ElementsAre("ExitDonate", "ErrorData"));
   for (const auto& [name, answer] : {std::pair{"Owl", "ErrorData"},
                                      {"  Owl  ", "ErrorData"},
                                      {"comet owls", "DuplicateGuild"},
@@ -425,6 +436,26 @@ TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
   EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("GuildPromoteSuccess"));
   bo.character.guildPos = 8;
   EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("NoSlotOffice"));
+}
+
+TEST_P(GuildTest, OnlyOfficersTurnAnApplicantAwayAndTheListHasAnEnd) {
+  Found(ada, "Comet Owls");
+  Enlist(ada, bo);
+  const Json application = Json::Object({{"GuildId", ada.character.guildId}});
+  EXPECT_THAT(Ask(cy, "ApplyGuild", application), ElementsAre("ApplyGuild"));
+  // A recruit's no is none.
+  const Json applied = World();
+  EXPECT_THAT(Ask(bo, "ApplyReject", Applicant(cy.character)), ElementsAre("UnAuthorized"));
+  EXPECT_EQ(World(), applied);
+  EXPECT_THAT(Ask(ada, "ApplyReject", Applicant(cy.character)), IsEmpty());
+  EXPECT_THAT(GuildOf(ada)->applicants, IsEmpty());
+
+  // A full list takes nobody more; these ids are nobody's.
+  for (int n = 0; n < Guilds::mostApplicants; ++n) GuildOf(ada)->applicants.push_back(900'000 + n);
+  rig.Run();
+  const Json full = World();
+  EXPECT_THAT(Ask(cy, "ApplyGuild", application), ElementsAre("ErrorData"));
+  EXPECT_EQ(World(), full);
 }
 
 TEST(Guild, AGuildOutlastsTheBackend) {

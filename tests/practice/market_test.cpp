@@ -190,6 +190,33 @@ TEST_P(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, 5), swords);
 }
 
+// A purchase or a withdrawal sent twice in one frame is done once, and both copies hear that it
+// was; the own listings page shows only the own.
+TEST_P(MarketTest, TwiceAtOnceIsDoneOnceAndTheOwnListingsAreOnlyTheOwn) {
+  Post(ada, Give(ada, Kind::Weapon, 5), 1, 500);
+  Post(ada, Give(ada, Kind::Weapon, 6), 1, 600);
+  Post(cy, Give(cy, Kind::Weapon, 7), 1, 700);
+  const Json adas = rig.Ask("/market/post", {{"cid", ada.character.Cid()}});
+  ASSERT_EQ(adas.Items().size(), 2U);
+  for (const Json& row : adas.Items()) EXPECT_EQ(row.Text("CharName"), "Adaline");
+  const std::string sold = Listings()[0].id;
+  const std::string withdrawn = Listings()[1].id;
+  ada.Heard();
+
+  bo.Emit("BuyAuction", Naming(sold));
+  bo.Emit("BuyAuction", Naming(sold));
+  ada.Emit("CancelAuction", Naming(withdrawn));
+  ada.Emit("CancelAuction", Naming(withdrawn));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("AuctionBuySuccess", "UpdateInfo", "AuctionBuySuccess"));
+  EXPECT_EQ(bo.character.wallet.coin, 5'000 - 500);
+  const std::vector<std::string> heard = ada.Heard();
+  EXPECT_EQ(std::ranges::count(heard, "AuctionDeleted"), 2);
+  EXPECT_EQ(std::ranges::count(heard, "AuctionNotAvailble"), 0);
+  EXPECT_EQ(rig.backend->Get<Mail>().LettersOf(ada.character).size(), 2U);
+  EXPECT_EQ(Listings().size(), 1U);
+}
+
 // Each get of the market has the next save compare every listing, so the clock only looks.
 TEST_P(MarketTest, TheClockGetsTheMarketOnlyWhenAListingIsUp) {
   Post(ada, Give(ada, Kind::Weapon, 5), 1, 500);

@@ -10,6 +10,7 @@
 #include "items/smithy/smithy_payloads.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 
@@ -88,6 +89,14 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   const items::Item& prize = weapon->enclosure.item;
   ASSERT_GT(prize.EnergyLvl, 0);
   EXPECT_EQ(prize.EnergyMx, rig.backend->Get<Items>().EvolutionNeeds(prize.EnergyLvl));
+
+  // Past the last of the seven level tiers there is nothing to claim, however high the level.
+  ada.character.level = 1'000;
+  ada.character.data.Get<RewardBook>().levelClaimed = 7;
+  const std::size_t mailed = Letters();
+  Send("ClaimLevelReward", Id(8));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(Letters(), mailed);
 }
 
 TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
@@ -121,6 +130,17 @@ TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
   Send("ClaimReward", Id(2));
   EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
   EXPECT_EQ(Letters(), 2U);
+
+  // After the last of its seven days the calendar starts again.
+  ada.character.data.Get<RewardBook>().signedDays = 7;
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Send("GetRewardInfo");
+  EXPECT_EQ(ada.Last("GetRewardInfo").Int("RDay"), 1);
+  Send("ClaimReward", Id(1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("GetRewardInfo", "ClaimSuccess"));
+  EXPECT_EQ(Letters(), 3U);
 }
 
 TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
@@ -180,9 +200,26 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(battles.Int("Done_3"), 1);
   Send("GetTaskInfo", Json::Object({{"listId", 3}}));
   const Json smithy = ada.Last("GetTaskInfo");
+  ASSERT_GT(smithy.Int("maxList"), 0);
   for (int i = 1; i <= smithy.Int("maxList"); ++i) {
     EXPECT_THAT(smithy.Text(fmt::format("Text_{}", i)), testing::HasSubstr("Forge")) << i;
   }
+}
+
+// A guild task, like a daily one, is there to be done again the next day.
+TEST_P(RewardsTest, AGuildTaskComesBackTheNextDay) {
+  ada.character.guildId = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
+  Book().Note(ada.character, Deed::Won);
+  Send("ClaimTask", Task(2, 1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
+
+  rig.Skip(std::chrono::days(1));
+  rig.Run();
+  ada.Heard();
+  Book().Note(ada.character, Deed::Won);
+  Send("ClaimTask", Task(2, 1));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
+  EXPECT_EQ(Letters(), 2U);
 }
 
 // A clock set back by a day, as a machine's may be, starts no day again.

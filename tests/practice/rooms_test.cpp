@@ -259,6 +259,7 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&cy, "updateRoomArena", {}, {"NoRoom"}},
       {&cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}), {"NoRoom"}},
       {&bo, "kickSlot", Slot(id, 1), state},
+      {&bo, "kickSlot", Slot(id, 2), state},
       {&bo, "closeSlot", Slot(id, 3), state},
       {&bo, "onStartFight", {}, state},
       {&bo, "onReadyFightDungeon", {}, {"NoRoom"}},
@@ -278,6 +279,21 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
     EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), before) << hostile.event << " " << hostile.data.Dump();
   }
   EXPECT_EQ(cy.character.wallet.coin, cysCoins);
+
+  // A member who is ready still cannot start the battle.
+  EXPECT_EQ(Ask(bo, "onReadyFight", {}), state);
+  const std::string ready = RoomState(RoomOf(ada)).Dump();
+  EXPECT_EQ(Ask(bo, "onStartFight", {}), state);
+  EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), ready);
+}
+
+// An arena of two a side does not start with one.
+TEST_P(RoomsTest, AnArenaStartsOnlyWithTheFightersThatItNeeds) {
+  constexpr int pairs = 4;  // two seats, and two at the least
+  Create(ada, pairs);
+  const std::string alone = RoomState(RoomOf(ada)).Dump();
+  EXPECT_THAT(Ask(ada, "onStartFight", {}), testing::Contains("NotEnoughPlayer"));
+  EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), alone);
 }
 
 // The first dungeon is the newcomer's lesson, with dummies that never shoot back: once it is
@@ -305,6 +321,23 @@ TEST_P(RoomsTest, BattleItemsAreNotBoughtDuringABattle) {
               Contains("ErrorData"));
   EXPECT_THAT(ada.Last("ErrorData").Text("Error"), HasSubstr("before the battle"));
   EXPECT_EQ(ada.character.wallet.coin, coins);
+}
+
+// Only what the shop sells, into a slot of the belt, and for its price.
+TEST_P(RoomsTest, ABattleItemIsSoldOnlyForItsPrice) {
+  const std::vector<int> belt = BattleItemShop::SlotsOf(ada.character);
+  for (const Json& request :
+       {Json::Object({{"id", 0}, {"slot", 1}}), Json::Object({{"id", 99}, {"slot", 1}}),
+        Json::Object({{"id", 2}, {"slot", 0}})}) {
+    EXPECT_THAT(Ask(ada, "BuyBattleItem", request), ElementsAre("ErrorData")) << request.Dump();
+  }
+  const int price = rig.backend->Table("economy").Int("ItemPrice", 2);
+  ASSERT_GT(price, 0);
+  ada.character.wallet.coin = price - 1;
+  EXPECT_THAT(Ask(ada, "BuyBattleItem", Json::Object({{"id", 2}, {"slot", 1}})),
+              ElementsAre("ErrorData"));
+  EXPECT_EQ(BattleItemShop::SlotsOf(ada.character), belt);
+  EXPECT_EQ(ada.character.wallet.coin, price - 1);
 }
 
 // A battle item goes into one battle and is used up there: were a player seated at a turn table

@@ -73,6 +73,14 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("ErrorData"));
   EXPECT_THAT(FriendsOf(ada), IsEmpty());
+
+  // A full list takes nobody more; these ids are nobody's.
+  std::vector<int>& ids = ada.character.data.Get<FriendList>().ids;
+  for (int n = 0; n < FriendList::most; ++n) ids.push_back(900'000 + n);
+  rig.Run();
+  EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your friend list is full");
+  EXPECT_EQ(std::ssize(FriendsOf(ada)), FriendList::most);
 }
 
 TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
@@ -150,11 +158,29 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "That player is already married");
   EXPECT_EQ(Letters(ada), 1);
 
+  // A divorce is paid for, or it is not had.
   const int boGems = bo.character.wallet.gem;
+  bo.character.wallet.gem = rig.backend->Table("economy").Int("divorcePay") - 1;
+  EXPECT_THAT(Ask(bo, "SendDivorce"), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.character.partnerCid, ada.character.Cid());
+  EXPECT_EQ(bo.character.wallet.gem, rig.backend->Table("economy").Int("divorcePay") - 1);
+  bo.character.wallet.gem = boGems;
   EXPECT_THAT(Ask(bo, "SendDivorce"), ElementsAre("UpdateInfo", "ErrorData"));
   EXPECT_THAT(ada.character.partnerCid, IsEmpty());
   EXPECT_THAT(bo.character.partnerCid, IsEmpty());
   EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
+}
+
+// A proposal is paid for when it is accepted: a proposer who has spent the gems since weds nobody.
+TEST_P(SocialTest, AProposalThatCanNoLongerBePaidForWedsNobody) {
+  Ask(ada, "SendProposal", Naming(bo.character));
+  bo.Heard();
+  ada.character.wallet.gem = 0;
+  EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "The proposal could not be paid for");
+  EXPECT_THAT(ada.character.partnerCid, IsEmpty());
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+  EXPECT_EQ(Letters(bo), 0);
 }
 
 TEST_P(SocialTest, AProposalSentTwiceAtOnceReachesOnceAndIsRefusedNeitherTime) {

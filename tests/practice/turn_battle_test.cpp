@@ -749,6 +749,7 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
       {"a skill out of turn", bo, "SkillEmit", Press(skill::Triden), refused, {}},
       {"an item out of turn", bo, "SoloInviEmit", {}, refused, {}},
       {"another weapon's skill", ada, "SkillEmit", Press(skill::Hammer), refused, {}},
+      {"another weapon's shield", ada, "SkillEmit", Press(skill::dShield), refused, {}},
       {"no skill at all", ada, "SkillEmit", Press(99), refused, {}},
       {"an item not in the belt", ada, "SoloInviEmit", {}, refused, {}},
       {"the own weapon's skill", ada, "SkillEmit", Press(skill::Freeze), {}, told},
