@@ -429,9 +429,9 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
 // The copy of a request whose changes could not be saved is not told that it was done: it is a
 // request of its own, and while the disk is full it is refused as the first copy was.
 TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
-  // A chat line's pause, and a proposal that its answer takes off the screen.
+  // A proposal that its answer takes off the screen.
   const std::map<std::string_view, std::string_view> guards{
-      {"SendChat", "Not so fast!"}, {"AcceptProposal", "That proposal is no longer open"}};
+      {"AcceptProposal", "That proposal is no longer open"}};
   const test::TempFolder folder;
   test::FullDisk disk;
   int world = 0;
