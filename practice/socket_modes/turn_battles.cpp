@@ -94,6 +94,17 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
         "SoloHealEmit"sv, "SoloInviEmit"sv}) {
     backend.RefuseUnsaved(std::string(held), [this](net::SocketPeer& /*peer*/) { PutBackHeld(); });
   }
+  backend.RefuseUnsaved(std::string(event::join), [this](net::SocketPeer& /*peer*/) {
+    const Joined seated = std::exchange(joined, {});
+    const bool standing =
+        std::ranges::any_of(games, [&](const auto& game) { return game.get() == seated.game; });
+    if (!standing || seated.settle != this->backend.Settles()) return;
+    Character* character = seated.game->seats.at(static_cast<std::size_t>(seated.seat));
+    if (seated.game->stage != Game::Stage::Gathering || character == nullptr) return;
+    seated.game->seats.at(static_cast<std::size_t>(seated.seat)) = nullptr;
+    if (seated.game->Humans() == 0) seated.game->stage = Game::Stage::Over;
+    this->backend.Get<Town>().Unwithdraw(*character);
+  });
   backend.left.Connect(this, [this](Player& player) { Leave(player); });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
@@ -172,6 +183,11 @@ void TurnBattles::Join(Player& player) {
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
   game->seats.at(static_cast<std::size_t>(free)) = &player.character;
+  // A first bag, with its starter kit, is made when it is first asked for: here, in the join,
+  // rather than at the table's opening, whose seats a world that cannot be saved would keep from
+  // every player while the table ran on. A join that cannot be saved gives its seat up again.
+  backend.Get<Items>().BagOf(player.character);
+  joined = {.game = game, .seat = free, .settle = backend.Settles() + 1};
   // Seated, the player is no longer in the town that the others see.
   backend.Get<Town>().Withdraw(player.character);
   player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},

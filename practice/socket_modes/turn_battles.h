@@ -60,6 +60,12 @@ class TurnBattles : public Feature {
 
   std::unique_ptr<battle_rules::ServerData> balance;
   std::deque<std::unique_ptr<Game>> games;
+  // The seat that the last join took, given up when the join cannot be saved.
+  struct Joined {
+    Game* game = nullptr;
+    int seat = 0;
+    std::int64_t settle = -1;
+  } joined;
   struct Held {
     Game* game = nullptr;
     std::unique_ptr<turn::Table> table;

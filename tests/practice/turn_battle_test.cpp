@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/features/town.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
@@ -773,6 +774,39 @@ TEST_P(TurnBattlesOverTheWire, WhatCannotBeSavedIsPutBackAtTheTable) {
   ASSERT_THAT(ada.Heard(), Contains("DisplayRewardArena"));
   EXPECT_EQ(ada.character.wallet.coin, coins + ada.Last("DisplayRewardArena").Int("MyGoldGain"));
   EXPECT_GT(ada.Last("DisplayRewardArena").Int("MyGoldGain"), 0);
+}
+
+// A newcomer's first join makes its bag: when that cannot be saved, the join is refused and leaves
+// the player in the town, seated nowhere. Once there is room, the table opens with every seat
+// told, though the disk fills again.
+TEST(TurnBattles, AJoinThatCannotBeSavedSeatsNobody) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig{{.worldFile = folder.Path("world.db"), .auditWorld = true}};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit("joinCountry");
+  bo.Emit("joinCountry");
+  rig.Run(1.1f);
+  ada.Heard();
+  bo.Heard();
+
+  disk.Fill();
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(ada.character));
+  EXPECT_TRUE(rig.backend->Get<Town>().Stands(ada.character));
+
+  disk.Empty();
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::order));
+  disk.Fill();
+  rig.Run(9);
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, 0), std::string(event::seat)), 6);
+  EXPECT_THAT(Names(ada.transcript, 0), Contains(std::string(event::start)));
 }
 
 // A seat fights with its weapon as the battle server has it: the weapon's own id, whose skill its
