@@ -1,5 +1,7 @@
 #include "practice/features/chat.h"
 
+#include <utility>
+
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/features/characters.h"
@@ -27,7 +29,14 @@ std::string Readable(std::string_view message) {
 
 }  // namespace
 
-Chat::Chat(Backend& backend) : Feature(backend) { On("SendChat", &Chat::Send); }
+Chat::Chat(Backend& backend) : Feature(backend) {
+  On("SendChat", &Chat::Send);
+  backend.RefuseUnsaved("SendChat", [this](net::SocketPeer& /*peer*/) {
+    if (std::exchange(paused.settle, -1) == this->backend.Settles()) {
+      quietUntil[paused.character] = paused.until;
+    }
+  });
+}
 
 void Chat::Send(Player& player, const net::Json& data) {
   // A key that is missing or garbled gets a refusal, as a line of nothing or to nobody does, so
@@ -38,6 +47,7 @@ void Chat::Send(Player& player, const net::Json& data) {
   // refuses nothing here, and the wallet is told as it stands.
   if (said.Again(player, "SendChat", data)) return player.SendWallet();
   double& quiet = quietUntil[player.character.id];
+  paused = {.settle = backend.Settles() + 1, .character = player.character.id, .until = quiet};
 
   std::string_view refusal;
   if (backend.runtime.Now() < quiet) {

@@ -1,6 +1,7 @@
 // Carries chat lines to those who may hear them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,12 @@ class Chat : public Feature {
                  std::string_view message) const;
 
   std::map<int, double> quietUntil;  // game seconds, by character
+  // The pause as it stood before the last line, put back when what the line paid cannot be saved.
+  struct Paused {
+    std::int64_t settle = -1;
+    int character = 0;
+    double until = 0;
+  } paused;
   Repeats said{backend};
 };
 

@@ -144,6 +144,8 @@ void Town::Withdraw(const Character& character) {
   avatar.held.reset();
 }
 
+void Town::Unwithdraw(const Character& character) { AvatarOf(character).present = true; }
+
 void Town::TellFellows(const Character& character, std::string_view event, net::Json data) const {
   TellOthers(character, event, data.Set("cid", character.Cid()));
 }

@@ -43,6 +43,8 @@ class Town : public Feature {
   // Takes its avatar off its map while its player is elsewhere, as at a turn table or in a guild
   // city; "joinCountry" brings it back.
   void Withdraw(const Character& character);
+  // Puts back a withdrawal that nobody was told of, as one whose request could not be saved.
+  void Unwithdraw(const Character& character);
 
   // For the townsfolk, whom no client plays.
   void Settle(const Character& character, float x);

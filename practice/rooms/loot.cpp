@@ -57,12 +57,32 @@ void Loot::Settle(const Battle& battle, const Seat& seat) {
 }
 
 void Loot::Award(Character& character, int battleType, Outcome outcome) {
+  if (const std::int64_t settle = backend.Settles() + 1; settle != awardSettle) {
+    awardSettle = settle;
+    replaced.clear();
+  }
+  const auto before = unseen.find(character.id);
+  replaced.emplace_back(character.id,
+                        before != unseen.end() ? std::optional(before->second) : std::nullopt);
   Spoils& spoils = unseen[character.id] = {};
   spoils.battleType = battleType;
   spoils.outcome = outcome;
   const int mode = std::max(battleType, 1);
   Pay(character, spoils, mode);
   if (outcome == Outcome::Victory) GiveItems(character, spoils, mode);
+}
+
+void Loot::TakeBackAwards() {
+  if (awardSettle != backend.Settles()) return;
+  for (auto entry = replaced.rbegin(); entry != replaced.rend(); ++entry) {
+    if (entry->second) {
+      unseen[entry->first] = *entry->second;
+    } else {
+      unseen.erase(entry->first);
+    }
+  }
+  replaced.clear();
+  awardSettle = -1;
 }
 
 void Loot::Pay(Character& character, Spoils& spoils, int mode) const {

@@ -1,8 +1,11 @@
 // Pays the fighters of a finished battle at once, and keeps the account for their loot screens.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "items/model/item.h"
 #include "practice/battle/battle.h"
@@ -20,6 +23,9 @@ class Loot : public Feature {
   // Pays a fighter of a battle that no battle server ran, as an arena battle of that type, and
   // keeps the account for its "LootGame".
   void Award(Character& character, int battleType, Outcome outcome);
+  // Puts back the accounts that the awards of the settle just refused replaced: what they paid was
+  // put back with the world, and no loot screen may show it.
+  void TakeBackAwards();
 
  private:
   struct Spoils {
@@ -45,6 +51,9 @@ class Loot : public Feature {
   void ExitLobby(Player& player);
 
   std::map<int, Spoils> unseen;  // by character id, until its loot screen is left
+  // The accounts that the awards of one settle replaced, by character id.
+  std::int64_t awardSettle = -1;
+  std::vector<std::pair<int, std::optional<Spoils>>> replaced;
 };
 
 }  // namespace craterwind::practice

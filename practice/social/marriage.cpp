@@ -27,6 +27,24 @@ Marriage::Marriage(Backend& backend) : Feature(backend) {
   On("RequiredLobby", &Marriage::Away);
   On("SendDivorce", &Marriage::Divorce);
   backend.left.Connect(this, [this](Player& player) { Withdraw(player.character); });
+  backend.RefuseUnsaved("AcceptProposal", [this](net::SocketPeer& peer) {
+    if (beforeYes.settle != this->backend.Settles()) return;
+    beforeYes.settle = -1;
+    waiting = std::move(beforeYes.waiting);
+    answering = std::move(beforeYes.answering);
+    const Player* player = this->backend.FindPlayer(peer);
+    const auto proposal = std::ranges::find_if(waiting, [&](const auto& entry) {
+      return player != nullptr && entry.second == player->character.id;
+    });
+    const Character* proposer =
+        proposal != waiting.end()
+            ? this->backend.world.FindCharacter(std::to_string(proposal->first))
+            : nullptr;
+    if (proposer == nullptr) return;
+    peer.Emit("ProposalReach", Json::Object({{"cid", proposer->Cid()},
+                                             {"level", proposer->level},
+                                             {"charName", proposer->name}}));
+  });
 }
 
 void Marriage::Tell(const Character& character, std::string_view text, bool success) const {
@@ -88,6 +106,7 @@ void Marriage::Accept(Player& player, const Json& data) {
     const Character* partner = backend.world.FindCharacter(self.partnerCid);
     return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
   }
+  beforeYes = {.settle = backend.Settles() + 1, .waiting = waiting, .answering = answering};
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
   waiting.erase(proposer->id);

@@ -2,6 +2,7 @@
 // rings of a wedding come by mail.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -36,6 +37,13 @@ class Marriage : public Feature {
   // Those proposed to whose proposer has gone: the proposal stays on their screens until they
   // answer it, and their clients show no other meanwhile.
   std::set<int> answering;
+  // The proposals as they stood before the last yes, put back when its wedding cannot be saved:
+  // the proposal is shown to its answerer again, to be answered once there is room.
+  struct BeforeYes {
+    std::int64_t settle = -1;
+    std::map<int, int> waiting;
+    std::set<int> answering;
+  } beforeYes;
   Repeats repeated{backend};  // proposals and their acceptances
   Repeats divorced{backend};
 };

@@ -187,6 +187,8 @@ void GuildCities::Revive(Player& player) {
   if (wallet.coin < *price) {
     return Refuse(player, "ImRevive", fmt::format("A revive costs {} coins", *price));
   }
+  beforeRevive = {
+      .settle = backend.Settles() + 1, .gid = city->gid, .city = std::make_unique<City>(*city)};
   wallet.coin -= *price;
   ++visitor->revives;
   visitor->fighter.hp = visitor->fighter.maxHp;

@@ -59,7 +59,12 @@ GuildCities::GuildCities(Backend& backend) : Feature(backend) {
   // The town's own spawn: whoever is there has left every city.
   backend.On("joinCountry", this, [this](Player& player, const Json&) { Leave(player.character); });
   backend.left.Connect(this, [this](Player& player) { Leave(player.character); });
-  backend.RefuseUnsaved("ImRevive", [](net::SocketPeer& peer) {
+  backend.RefuseUnsaved("ImRevive", [this](net::SocketPeer& peer) {
+    BeforeRevive before = std::exchange(beforeRevive, {});
+    const auto city = cities.find(before.gid);
+    if (before.settle == this->backend.Settles() && city != cities.end()) {
+      *city->second = std::move(*before.city);
+    }
     peer.Emit(event::refused, Json::Object({{"request", "ImRevive"}}));
   });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });

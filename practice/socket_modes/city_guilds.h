@@ -4,6 +4,7 @@
 // Requests name no fighter: the fighter is the sender's.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,13 @@ class GuildCities : public Feature {
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
   Repeats done{backend};
+  // The city as it stood before the last paid revive, put back when the payment cannot be saved:
+  // the fighter lies fallen again, its revive unspent.
+  struct BeforeRevive {
+    std::int64_t settle = -1;
+    std::string gid;
+    std::unique_ptr<City> city;
+  } beforeRevive;
 };
 
 }  // namespace craterwind::practice

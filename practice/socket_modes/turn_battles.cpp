@@ -88,6 +88,24 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
   On("SkillEmit", &TurnBattles::Skill);
   On("SoloHealEmit", &TurnBattles::Heal);
   On("SoloInviEmit", &TurnBattles::Vanish);
+  // A seat's request whose changes cannot be saved puts its table back as the world is put back.
+  using namespace std::string_view_literals;
+  for (const std::string_view held :
+       {event::leave, "fireBullet"sv, "collisionDestroy"sv, event::fall, "SkillEmit"sv,
+        "SoloHealEmit"sv, "SoloInviEmit"sv}) {
+    backend.RefuseUnsaved(std::string(held), [this](net::SocketPeer& /*peer*/) { PutBackHeld(); });
+  }
+  backend.RefuseUnsaved(std::string(event::join), [this](net::SocketPeer& /*peer*/) {
+    const Joined seated = std::exchange(joined, {});
+    const bool standing =
+        std::ranges::any_of(games, [&](const auto& game) { return game.get() == seated.game; });
+    if (!standing || seated.settle != this->backend.Settles()) return;
+    Character* character = seated.game->seats.at(static_cast<std::size_t>(seated.seat));
+    if (seated.game->stage != Game::Stage::Gathering || character == nullptr) return;
+    seated.game->seats.at(static_cast<std::size_t>(seated.seat)) = nullptr;
+    if (seated.game->Humans() == 0) seated.game->stage = Game::Stage::Over;
+    this->backend.Get<Town>().Unwithdraw(*character);
+  });
   backend.left.Connect(this, [this](Player& player) { Leave(player); });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
@@ -169,6 +187,11 @@ void TurnBattles::Join(Player& player) {
   const int free = *std::ranges::find_if(
       seatingOrder, [&](int s) { return game->seats.at(static_cast<std::size_t>(s)) == nullptr; });
   game->seats.at(static_cast<std::size_t>(free)) = &player.character;
+  // A first bag, with its starter kit, is made when it is first asked for: here, in the join,
+  // rather than at the table's opening, whose seats a world that cannot be saved would keep from
+  // every player while the table ran on. A join that cannot be saved gives its seat up again.
+  backend.Get<Items>().BagOf(player.character);
+  joined = {.game = game, .seat = free, .settle = backend.Settles() + 1};
   // Seated, the player is no longer in the town that the others see.
   backend.Get<Town>().Withdraw(player.character);
   player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},
@@ -320,6 +343,23 @@ void TurnBattles::Close(Game& game) {
   }
 }
 
+void TurnBattles::Hold(Game& game) {
+  held = {.game = &game,
+          .table = std::make_unique<turn::Table>(*game.table),
+          .settle = backend.Settles() + 1};
+}
+
+void TurnBattles::PutBackHeld() {
+  Held before = std::exchange(held, {});
+  const bool standing =
+      std::ranges::any_of(games, [&](const auto& game) { return game.get() == before.game; });
+  if (!standing || before.settle != backend.Settles()) return;
+  const bool ended = before.game->table->Over();
+  before.game->table = std::move(before.table);
+  before.game->stage = Game::Stage::Running;
+  if (ended) backend.Get<Loot>().TakeBackAwards();
+}
+
 void TurnBattles::Tick() {
   const double now = backend.runtime.Now();
   for (auto& game : games) {
@@ -345,6 +385,9 @@ void TurnBattles::Leave(Player& player) {
 
 // The client stays in the battle's scene until it is told to go, seated or not.
 void TurnBattles::Quit(Player& player, const Json& /*data*/) {
+  int seat = 0;
+  Game* game = Find(player.character, seat);
+  if (game != nullptr && game->stage == Game::Stage::Running) Hold(*game);
   Leave(player);
   player.Emit("loadCountry");
 }
@@ -353,6 +396,7 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
+  Hold(*game);
   const std::optional<float> degrees = FloatIn(data, "angleRotation"),
                              power = FloatIn(data, "spower");
   const std::optional<bool> facingRight = FlagIn(data, "facingRight");
@@ -373,6 +417,7 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
+  Hold(*game);
   const std::string id = TextIn(data, "id");
   const std::optional<float> x = FloatIn(data, "x"), y = FloatIn(data, "y");
   if (!x || !y) return;
@@ -387,6 +432,7 @@ void TurnBattles::Fall(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
+  Hold(*game);
   const float x = game->table->fighters.at(static_cast<std::size_t>(seat)).position.x;
   game->table->Fall(seat, {x, deadlyDepth}, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
@@ -400,6 +446,7 @@ void TurnBattles::Skill(Player& player, const Json& data) {
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
   const int skill = NumberIn(data, "SkillId", -1);
+  if (game->stage == Game::Stage::Running) Hold(*game);
   if (game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
     player.Refuse("You cannot use that now");
   }
@@ -409,6 +456,7 @@ void TurnBattles::Heal(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
+  if (game->stage == Game::Stage::Running) Hold(*game);
   if (game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
     player.Refuse("You cannot use that now");
   }
@@ -418,6 +466,7 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
+  if (game->stage == Game::Stage::Running) Hold(*game);
   if (game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
     player.Refuse("You cannot use that now");
   }

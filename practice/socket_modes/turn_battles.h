@@ -2,6 +2,7 @@
 // of turn_table.h decide. Requests name no fighter: the seat is the sender's.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -48,12 +49,28 @@ class TurnBattles : public Feature {
 
   void Open(Game& game);
   void Close(Game& game);
+  // Keeps the running table as it stands before a seat's request changes it. When what the
+  // request changed cannot be saved, the world is put back and so is the table: a shot, an item or
+  // an end that the world does not keep is undone at the table, and the loot it paid with it.
+  void Hold(Game& game);
+  void PutBackHeld();
   // The game and seat of a character that sits at a table; null when none.
   Game* Find(const Character& character, int& seat);
   const battle_rules::ServerData& Balance();
 
   std::unique_ptr<battle_rules::ServerData> balance;
   std::deque<std::unique_ptr<Game>> games;
+  // The seat that the last join took, given up when the join cannot be saved.
+  struct Joined {
+    Game* game = nullptr;
+    int seat = 0;
+    std::int64_t settle = -1;
+  } joined;
+  struct Held {
+    Game* game = nullptr;
+    std::unique_ptr<turn::Table> table;
+    std::int64_t settle = -1;
+  } held;
 };
 
 }  // namespace craterwind::practice

@@ -9,6 +9,8 @@
 #include "session/guild_ranks.h"
 #include "session/item_names.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -569,6 +571,36 @@ TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
   EXPECT_EQ(bo.Last(event::portal).Text("toScene"), "Country");
   EXPECT_THAT(ada.Heard(), ElementsAre(event::leave));
   EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
+}
+
+// A revive whose payment the full disk refuses leaves the fighter fallen and its revive unspent:
+// once there is room, the same revive is paid and stands it up.
+TEST(GuildCities, ARevivalThatCannotBeSavedLeavesTheFighterFallen) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig({.worldFile = folder.Path("world.db"), .auditWorld = true});
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ada.character.wallet.coin = 1000;
+  EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 0);
+  rig.Run(1.1f);
+  ada.Heard();
+  bo.Heard();
+
+  disk.Fill();
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", event::refused));
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_EQ(ada.character.wallet.coin, 1000);
+
+  disk.Empty();
+  ada.Emit("ImRevive");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", event::revive));
+  EXPECT_EQ(ada.character.wallet.coin, 900);
+  EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 1) << "one revive spent";
 }
 
 TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {

@@ -11,6 +11,8 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -277,6 +279,46 @@ TEST_P(SocialTest, AWeddingEndsTheOtherProposalsOfBothSpouses) {
   Ask(dee, "SendProposal", Naming(bo.character));
   EXPECT_EQ(dee.Last("ErrorData").Text("Error"), "Your proposal is on its way");
   EXPECT_THAT(bo.Heard(), ElementsAre("ProposalReach"));
+}
+
+// A yes whose wedding the full disk refuses weds nobody and ends no proposal: the one proposed to
+// is shown it again, another who waits hears nothing, and once there is room the same yes weds
+// them.
+TEST(SocialStore, AYesThatCannotBeSavedLeavesTheProposalsOpen) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig({.worldFile = folder.Path("world.db"), .auditWorld = true});
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+  const auto ask = [&](WirePlayer& player, std::string_view event, const Json& data) {
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  };
+  ask(ada, "SendProposal", Naming(bo.character));
+  ask(cy, "SendProposal", Naming(ada.character));
+  rig.Run(1.1f);
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Heard();
+  const int gems = ada.character.wallet.gem;
+
+  disk.Fill();
+  EXPECT_THAT(ask(bo, "AcceptProposal", Naming(ada.character)),
+              ElementsAre("ErrorData", "ProposalReach"));
+  EXPECT_EQ(bo.Last("ProposalReach").Text("cid"), ada.character.Cid());
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_THAT(cy.Heard(), IsEmpty());
+  EXPECT_THAT(bo.character.partnerCid, IsEmpty());
+  EXPECT_EQ(ada.character.wallet.gem, gems);
+  ask(cy, "SendProposal", Naming(bo.character));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "You are waiting for an answer already");
+
+  disk.Empty();
+  ask(bo, "AcceptProposal", Naming(ada.character));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "You are now married to Adaline");
+  EXPECT_EQ(bo.character.partnerCid, ada.character.Cid());
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"),
+            "Adaline has married, and your proposal has lapsed");
 }
 
 // Two who propose to each other in one frame: the first proposal goes out, the second is refused,

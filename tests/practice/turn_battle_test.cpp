@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/features/town.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/turn_battles.h"
@@ -12,6 +13,8 @@
 #include "session/item_names.h"
 #include "tests/net/relay.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -819,6 +822,106 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   }
   EXPECT_THAT(given, ElementsAre("P1", "P4", "P2"));
   EXPECT_EQ(table.Current(), 1);
+}
+
+// What a seat's request changed is put back at the table too when the world cannot keep it: an
+// item's heal, and the fall that ends the battle with its loot. Nobody hears of either, and once
+// the disk has room the same requests are done.
+TEST_P(TurnBattlesOverTheWire, WhatCannotBeSavedIsPutBackAtTheTable) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig{{.worldFile = folder.Path("world.db"), .auditWorld = true}, GetParam()};
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Listen("DisplayRewardArena");
+  BattleItemShop::SlotsOf(ada.character) = {battle_item::heal, 0, 0};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  turn::Table* table = rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  ASSERT_NE(table, nullptr);
+  table->fighters[0].hp -= 100;
+  const float hurt = table->fighters[0].hp;
+  // P4 is the last of the red standing.
+  table->fighters[4].hp = table->fighters[5].hp = 0;
+  const int coins = ada.character.wallet.coin;
+  const int experience = ada.character.experience;
+  ada.Heard();
+  bo.Heard();
+
+  disk.Fill();
+  ada.Emit("SoloHealEmit");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_THAT(BattleItemShop::SlotsOf(ada.character), ElementsAre(battle_item::heal, 0, 0));
+  table = rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->fighters[0].hp, hurt);
+  EXPECT_EQ(table->fighters[0].items[0], battle_item::heal);
+
+  bo.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("ErrorData"));
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  table = rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  ASSERT_NE(table, nullptr) << "the battle goes on";
+  EXPECT_TRUE(table->fighters[3].Alive());
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  EXPECT_EQ(ada.character.experience, experience);
+  ada.Emit("GetArenaReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Not(Contains("DisplayRewardArena"))) << "gains that were not kept";
+
+  disk.Empty();
+  ada.Emit("SoloHealEmit");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::heal));
+  EXPECT_EQ(bo.Last(event::heal).Int("HpHeal"), 100);
+  bo.Emit(std::string(event::fall));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Contains(event::end));
+  EXPECT_EQ(ada.Last(event::end).Int("VictoryTeam"), turn::TeamOf(0));
+  ada.Emit("GetArenaReward");
+  rig.Run();
+  ASSERT_THAT(ada.Heard(), Contains("DisplayRewardArena"));
+  EXPECT_EQ(ada.character.wallet.coin, coins + ada.Last("DisplayRewardArena").Int("MyGoldGain"));
+  EXPECT_GT(ada.Last("DisplayRewardArena").Int("MyGoldGain"), 0);
+}
+
+// A newcomer's first join makes its bag: when that cannot be saved, the join is refused and leaves
+// the player in the town, seated nowhere. Once there is room, the table opens with every seat
+// told, though the disk fills again.
+TEST(TurnBattles, AJoinThatCannotBeSavedSeatsNobody) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig{{.worldFile = folder.Path("world.db"), .auditWorld = true}};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit("joinCountry");
+  bo.Emit("joinCountry");
+  rig.Run(1.1f);
+  ada.Heard();
+  bo.Heard();
+
+  disk.Fill();
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(ada.character));
+  EXPECT_TRUE(rig.backend->Get<Town>().Stands(ada.character));
+
+  disk.Empty();
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(event::order));
+  disk.Fill();
+  rig.Run(9);
+  EXPECT_EQ(std::ranges::count(Names(ada.transcript, 0), std::string(event::seat)), 6);
+  EXPECT_THAT(Names(ada.transcript, 0), Contains(std::string(event::start)));
 }
 
 // A seat fights with its weapon as the battle server has it: the weapon's own id, whose skill its

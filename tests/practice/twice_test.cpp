@@ -429,15 +429,11 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
 // The copy of a request whose changes could not be saved is not told that it was done: it is a
 // request of its own, and while the disk is full it is refused as the first copy was.
 TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
-  // A chat line's pause, and a proposal that its answer takes off the screen.
-  const std::map<std::string_view, std::string_view> guards{
-      {"SendChat", "Not so fast!"}, {"AcceptProposal", "That proposal is no longer open"}};
   const test::TempFolder folder;
   test::FullDisk disk;
   int world = 0;
   for (const Twice& row : rows) {
     SCOPED_TRACE(row.event);
-    const auto guard = guards.find(row.event);
     disk.Empty();
     Town town(GetParam(), {.worldFile = folder.Path(fmt::format("{}.db", world++))});
     const Json data = row.ready(town);
@@ -453,21 +449,13 @@ TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
     town.ada.Emit(row.event, data);
     town.rig.Run();
     int unsaved = 0;
-    bool guarded = false;
     for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
-      const std::string reply = town.ada.transcript[i].second.Dump();
-      unsaved += reply.find("could not be saved") != std::string::npos;
-      guarded =
-          guarded || (guard != guards.end() && reply.find(guard->second) != std::string::npos);
+      unsaved +=
+          town.ada.transcript[i].second.Dump().find("could not be saved") != std::string::npos;
     }
-    // The copy's own changes could not be saved either, or it met a guard that the first copy
-    // left behind it and that lives outside the world.
-    if (guard == guards.end()) {
-      EXPECT_EQ(unsaved, 2);
-    } else {
-      EXPECT_EQ(unsaved, 1);
-      EXPECT_TRUE(guarded);
-    }
+    // The copy's own changes could not be saved either: nothing that the first copy left beside
+    // the world, as a chat line's pause or the proposal that its answer takes, stands in its way.
+    EXPECT_EQ(unsaved, 2);
     EXPECT_THAT(Town::Differences(before, town.Everything()), testing::IsEmpty());
   }
 }
