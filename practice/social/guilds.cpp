@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -432,11 +433,16 @@ void Guilds::Quit(Player& player, const Json& data) {
   player.Emit("QuitGuildData");
 }
 
-// The rows of those guilds, in the order of the ranks that they show.
+// The rows of those guilds, in the order of the ranks that they show. The members of all are
+// counted in one pass over the characters, not in one a guild.
 Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
+  std::unordered_map<std::string_view, int> members;
+  for (const Character& character : backend.world.characters) ++members[character.guildId];
   std::vector<Json> rows;
   for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    if (wanted(guild)) rows.push_back(ClanRow(backend, guild));
+    if (!wanted(guild)) continue;
+    const auto counted = members.find(guild.gid);
+    rows.push_back(ClanRow(backend, guild, counted != members.end() ? counted->second : 0));
   }
   std::ranges::sort(rows, {}, [](const Json& row) { return row.Int("WealthRank"); });
   Json list = Json::Array();

@@ -69,7 +69,7 @@ std::vector<const Character*> MembersOf(const Backend& backend, std::string_view
   return members;
 }
 
-net::Json ClanRow(Backend& backend, const Guild& guild) {
+net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<int> members) {
   const std::vector<Guild>& all = backend.world.data.Get<GuildBook>().guilds;
   // Behind each guild with more, and each older one with as much.
   const auto place = [&](int Guild::* key) {
@@ -82,6 +82,7 @@ net::Json ClanRow(Backend& backend, const Guild& guild) {
     return ahead + 1;
   };
   const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+  if (!members) members = static_cast<int>(MembersOf(backend, guild.gid).size());
   return net::Json::Object({{"_id", guild.gid},
                             {"gid", guild.gid},
                             {"guildName", guild.guildName},
@@ -94,7 +95,7 @@ net::Json ClanRow(Backend& backend, const Guild& guild) {
                             {"battlepoints", guild.battlepoints},
                             {"WealthRank", place(&Guild::wealthpoints)},
                             {"BattleRank", place(&Guild::battlepoints)},
-                            {"Member", static_cast<int>(MembersOf(backend, guild.gid).size())},
+                            {"Member", *members},
                             {"iconId", guild.iconId},
                             {"bgId", guild.bgId},
                             {"Leadername", leader != nullptr ? leader->name : ""},

@@ -2,6 +2,7 @@
 // of the world; and the rows by which the lists and boards show a character.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,8 +83,9 @@ struct GuildBook {
 };
 
 // A guild as its lists, its detail and the guild board show it ("ClanList"), with its places by
-// wealth and by battles among all guilds.
-net::Json ClanRow(Backend& backend, const Guild& guild);
+// wealth and by battles among all guilds. A list of many guilds counts their members once and
+// gives each its count; without one, the guild's are counted here.
+net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<int> members = {});
 
 // The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
 // is refused like any other that names nobody.

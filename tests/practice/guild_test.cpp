@@ -426,6 +426,35 @@ TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {
   EXPECT_THAT(Ask(ada, "PromoteMember", Naming(bo.character)), ElementsAre("NoSlotOffice"));
 }
 
+// The hall of a crowded world counts each guild's members, none for a guild that has lost all.
+TEST(Guild, ACrowdedHallCountsEachGuildsMembers) {
+  WireRig rig;
+  GuildBook& book = rig.backend->world.data.Get<GuildBook>();
+  const std::size_t seeded = book.guilds.size();
+  for (int g = 0; g < 300; ++g) {
+    book.guilds.push_back(
+        Guild{.gid = std::to_string(900 + g), .guildName = fmt::format("Hall {}", g)});
+  }
+  // Guild 900 + g has g % 7 members; 900, 907... have none.
+  for (int g = 0; g < 300; ++g) {
+    for (int m = 0; m < g % 7; ++m) {
+      rig.backend->AddCharacter(Character{.name = fmt::format("Crowd {}-{}", g, m)}).guildId =
+          std::to_string(900 + g);
+    }
+  }
+  rig.Run();
+  for (const auto& [path, form] : {std::pair<std::string_view, net::Form>{"/guild/list", {}},
+                                   {"/guild/search", {{"rSearch", "hall"}}}}) {
+    const Json rows = rig.Ask(path, form);
+    ASSERT_EQ(rows.Items().size(), 300 + (path == "/guild/list" ? seeded : 0)) << path;
+    for (const Json& row : rows.Items()) {
+      const int gid = std::stoi(row.Text("gid"));
+      if (gid < 900) continue;
+      EXPECT_EQ(row.Int("Member"), (gid - 900) % 7) << path << " " << gid;
+    }
+  }
+}
+
 TEST(Guild, AGuildOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.jsonl");
