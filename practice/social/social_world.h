@@ -82,10 +82,16 @@ struct GuildBook {
   Guild* Find(std::string_view gid);
 };
 
+// What a list of many guilds works out once for all of them, rather than once a guild.
+struct ClanPlaces {
+  int members = 0;
+  int wealthRank = 0;
+  int battleRank = 0;
+};
+
 // A guild as its lists, its detail and the guild board show it ("ClanList"), with its places by
-// wealth and by battles among all guilds. A list of many guilds counts their members once and
-// gives each its count; without one, the guild's are counted here.
-net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<int> members = {});
+// wealth and by battles among all guilds: those given, or else worked out here for this guild.
+net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces> places = {});
 
 // The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
 // is refused like any other that names nobody.
