@@ -319,6 +319,34 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   EXPECT_EQ(after, before);
 }
 
+// Each get of the market has the next save compare every listing, so a page of a kind or of one's
+// own listings, and the count that a seller hears on arriving, only look: a change that no request
+// made is then not saved by them.
+TEST(Market, PagesAndTheSellersCountOnlyLookAtTheListings) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  {
+    WireRig rig({.worldFile = world});
+    WirePlayer ada(rig, "Adaline");
+    std::vector<Listing>& listings = rig.backend->world.data.Get<MarketStock>().listings;
+    listings.push_back(Listing{.id = "L1",
+                               .owner = ada.character.id,
+                               .expires = std::numeric_limits<int>::max(),
+                               .price = 500,
+                               .item = rig.backend->Get<Items>().Make(Kind::Weapon, 5)});
+    // Saved within the second, and then changed unseen.
+    rig.Run(1.5f);
+    listings[0].price = 900;
+    ASSERT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}).Items().size(), 1U);
+    ASSERT_EQ(rig.Ask("/market/post", {{"cid", ada.character.Cid()}}).Items().size(), 1U);
+    ada.Emit("joinCountry");
+    rig.Run();
+    ASSERT_EQ(ada.Last("UpdatePosted").Int("numPosted"), 1);
+  }
+  WireRig rig({.worldFile = world});
+  EXPECT_EQ(rig.backend->Get<Market>().Listings().at(0).price, 500);
+}
+
 TEST(Market, AListingOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.jsonl");
