@@ -106,6 +106,11 @@ void Market::Post(Player& player, const Json& data) {
       !MarketCategoryOf(piece.TypeClass) || quantity < 1 || quantity > piece.Quantity) {
     return player.Emit(refusedPosting);
   }
+  // The seller hears all its listings at once, so their count is held to what one message carries.
+  if (std::ranges::count(backend.world.data.Look<MarketStock>().listings, seller.id,
+                         &Listing::owner) >= mostPosted) {
+    return player.Refuse("Your stall is full");
+  }
   if (!seller.Pay(&Wallet::coin, table.Int("PostingFee"))) return player.Emit(shortOfCoins);
 
   MarketStock& market = backend.world.data.Get<MarketStock>();

@@ -228,6 +228,32 @@ TEST_P(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   }
 }
 
+// A seller has at most so many listings up, and hears why when it posts one more; withdrawing one
+// makes room.
+TEST_P(MarketTest, AFullStallRefusesOneMoreListingAndSaysWhy) {
+  std::vector<Listing>& listings = rig.backend->world.data.Get<MarketStock>().listings;
+  for (int n = 0; n < Market::mostPosted; ++n) {
+    listings.push_back(Listing{.id = fmt::format("F{}", n),
+                               .owner = ada.character.id,
+                               .expires = std::numeric_limits<int>::max(),
+                               .price = 10,
+                               .item = Stock().Make(Kind::Weapon, 5)});
+  }
+  const int stack = Give(ada, Kind::Material, 7, 3);
+  const Json bag = BagOf(ada);
+  const int coins = ada.character.wallet.coin;
+  EXPECT_THAT(Post(ada, stack, 1, 100), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your stall is full");
+  EXPECT_EQ(Json(BagOf(ada)), bag);
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  EXPECT_EQ(std::ssize(Listings()), Market::mostPosted);
+
+  EXPECT_THAT(Ask(ada, "CancelAuction", Naming("F0")),
+              ElementsAre("AuctionDeleted", "UpdatePosted"));
+  EXPECT_THAT(Post(ada, stack, 1, 100),
+              ElementsAre("UpdateInfo", "UpdateInventory", "UpdatePosted"));
+}
+
 TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   const int bound = Give(ada, Kind::Weapon, 6, 1, items::boundToOwner);
   const int stack = Give(ada, Kind::Material, 7, 3);
