@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -439,15 +441,41 @@ void Guilds::Quit(Player& player, const Json& data) {
   player.Emit("QuitGuildData");
 }
 
-// The rows of those guilds, in the order of the ranks that they show.
+// The rows of those guilds, in the order of the ranks that they show. The members and places of
+// all are worked out once, not once a guild, each of which would go over the whole world again.
 Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
-  std::vector<Json> rows;
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
-    if (wanted(guild)) rows.push_back(ClanRow(backend, guild));
+  const std::vector<Guild>& guilds = backend.world.data.Get<GuildBook>().guilds;
+  std::unordered_map<std::string_view, int> members;
+  for (const Character& character : backend.world.characters) ++members[character.guildId];
+  // Behind each guild with more, and each older one with as much.
+  const auto ranks = [&](int Guild::* key) {
+    std::vector<int> order(guilds.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater{}, [&](int at) { return guilds[at].*key; });
+    std::vector<int> rank(guilds.size());
+    for (std::size_t place = 0; place < order.size(); ++place) {
+      rank[order[place]] = static_cast<int>(place) + 1;
+    }
+    return rank;
+  };
+  const std::vector<int> wealth = ranks(&Guild::wealthpoints);
+  const std::vector<int> battle = ranks(&Guild::battlepoints);
+
+  std::vector<std::pair<int, std::size_t>> listed;  // by wealth rank
+  for (std::size_t at = 0; at < guilds.size(); ++at) {
+    if (wanted(guilds[at])) listed.emplace_back(wealth[at], at);
   }
-  std::ranges::sort(rows, {}, [](const Json& row) { return row.Int("WealthRank"); });
+  std::ranges::sort(listed);
+  // The foremost, as many as a reply can carry in a world of many guilds: the rest are searched.
+  if (std::ssize(listed) > mostListed) listed.resize(mostListed);
   Json list = Json::Array();
-  for (Json& row : rows) list.Push(std::move(row));
+  for (const auto& [rank, at] : listed) {
+    const auto counted = members.find(guilds[at].gid);
+    list.Push(ClanRow(backend, guilds[at],
+                      ClanPlaces{.members = counted != members.end() ? counted->second : 0,
+                                 .wealthRank = rank,
+                                 .battleRank = battle[at]}));
+  }
   return list;
 }
 

@@ -26,6 +26,7 @@ class Guilds : public Feature {
   static constexpr int longestName = 20;
   static constexpr int mostApplicants = 50;
   static constexpr int logKept = 50;
+  static constexpr int mostListed = 100;         // guilds that the hall and a search list
   static constexpr int mostDonated = 1'000'000;  // gems at once
   static constexpr int flagChoices = 5;          // backgrounds, and icons
   static constexpr int longestNotice = 120;      // in characters

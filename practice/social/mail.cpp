@@ -111,8 +111,10 @@ Json Mail::Inbox(const net::HttpRequest& request) {
   Character* owner = backend.world.FindCharacter(request.Field("cid"));
   if (owner == nullptr) return rows;
   const std::vector<Letter>& letters = LettersOf(*owner);
-  // The newest on top.
+  // The newest on top, and no more than a reply can carry: the rest wait their turn, and come as
+  // these are claimed.
   for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
+    if (std::ssize(rows.Items()) == mostListed) break;
     rows.Push(Row(*owner, *letter));
   }
   return rows;

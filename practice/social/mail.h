@@ -45,6 +45,9 @@ struct Mailbox {
 
 class Mail : public Feature {
  public:
+  // Letters that the inbox lists at once, the newest; a mailbox may hold any number.
+  static constexpr int mostListed = 100;
+
   explicit Mail(Backend& backend);
 
   // Leaves it in that character's mailbox and gives the letter's id. The enclosure's item keeps its

@@ -66,10 +66,11 @@ const std::vector<Listing>& Market::Listings() const { return Stock(); }
 int Market::Today() const { return static_cast<int>(backend.Now().time_since_epoch().count()); }
 
 void Market::ReturnExpired() {
-  std::vector<Listing>& listings = Stock();
   const int now = Today();
   const auto expired = [now](const Listing& listing) { return listing.expires <= now; };
-  if (std::ranges::none_of(listings, expired)) return;
+  // Got only when a listing is due, as the save compares every listing of a market that was got.
+  if (std::ranges::none_of(backend.world.data.Look<MarketStock>().listings, expired)) return;
+  std::vector<Listing>& listings = Stock();
 
   std::vector<Character*> sellers;
   for (const Listing& listing : listings) {
@@ -104,6 +105,11 @@ void Market::Post(Player& player, const Json& data) {
   if (!piece.Occupied() || piece.Worn() || piece.Bound != items::tradable ||
       !MarketCategoryOf(piece.TypeClass) || quantity < 1 || quantity > piece.Quantity) {
     return player.Emit(refusedPosting);
+  }
+  // The seller hears all its listings at once, so their count is held to what one message carries.
+  if (std::ranges::count(backend.world.data.Look<MarketStock>().listings, seller.id,
+                         &Listing::owner) >= mostPosted) {
+    return player.Refuse("Your stall is full");
   }
   if (!seller.Pay(&Wallet::coin, table.Int("PostingFee"))) return player.Emit(shortOfCoins);
 
@@ -182,8 +188,9 @@ Json Market::Category(const net::HttpRequest& request) {
   net::Fill(page, &pageField);
   if (page < 1) return rows;
 
-  // The newest first. A request may name any page, so the rows before it are counted wide.
-  const std::vector<Listing>& listings = Stock();
+  // The newest first. A request may name any page, so the rows before it are counted wide. Only
+  // looked at: a page changes nothing, and a market got by each page would be compared whole.
+  const std::vector<Listing>& listings = backend.world.data.Look<MarketStock>().listings;
   std::int64_t skip = std::int64_t{page - 1} * pageRows;
   for (auto listing = listings.rbegin(); listing != listings.rend(); ++listing) {
     if (MarketCategoryOf(listing->item.TypeClass) != category) continue;
@@ -201,7 +208,7 @@ Json Market::OwnListings(const net::HttpRequest& request) {
   ReturnExpired();
   Json rows = Json::Array();
   const std::string cid = request.Field("cid");
-  const std::vector<Listing>& listings = Stock();
+  const std::vector<Listing>& listings = backend.world.data.Look<MarketStock>().listings;
   for (auto listing = listings.rbegin(); listing != listings.rend(); ++listing) {
     if (std::to_string(listing->owner) == cid) rows.Push(Row(*listing));
   }
@@ -226,7 +233,7 @@ void Market::TellPosted(const Character& seller) {
   if (player == nullptr) return;
   Json posted = Json::Object();
   int count = 0;
-  for (const Listing& listing : Stock()) {
+  for (const Listing& listing : backend.world.data.Look<MarketStock>().listings) {
     if (listing.owner != seller.id) continue;
     // These rows count from 0, unlike the bag's.
     const std::string prefix = fmt::format("Slot{}_", count++);

@@ -39,6 +39,7 @@ class Market : public Feature {
  public:
   static constexpr int pageRows = 24;
   static constexpr int leastPrice = 10;
+  static constexpr int mostPosted = 100;  // listings of one seller up at once
 
   explicit Market(Backend& backend);
 

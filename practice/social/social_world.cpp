@@ -69,7 +69,7 @@ std::vector<const Character*> MembersOf(const Backend& backend, std::string_view
   return members;
 }
 
-net::Json ClanRow(Backend& backend, const Guild& guild) {
+net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces> places) {
   const std::vector<Guild>& all = backend.world.data.Get<GuildBook>().guilds;
   // Behind each guild with more, and each older one with as much.
   const auto place = [&](int Guild::* key) {
@@ -82,6 +82,11 @@ net::Json ClanRow(Backend& backend, const Guild& guild) {
     return ahead + 1;
   };
   const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+  if (!places) {
+    places = ClanPlaces{.members = static_cast<int>(MembersOf(backend, guild.gid).size()),
+                        .wealthRank = place(&Guild::wealthpoints),
+                        .battleRank = place(&Guild::battlepoints)};
+  }
   return net::Json::Object({{"_id", guild.gid},
                             {"gid", guild.gid},
                             {"guildName", guild.guildName},
@@ -92,9 +97,9 @@ net::Json ClanRow(Backend& backend, const Guild& guild) {
                             {"wealthpoints", guild.wealthpoints},
                             {"upgradepoints", guild.upgradepoints},
                             {"battlepoints", guild.battlepoints},
-                            {"WealthRank", place(&Guild::wealthpoints)},
-                            {"BattleRank", place(&Guild::battlepoints)},
-                            {"Member", static_cast<int>(MembersOf(backend, guild.gid).size())},
+                            {"WealthRank", places->wealthRank},
+                            {"BattleRank", places->battleRank},
+                            {"Member", places->members},
                             {"iconId", guild.iconId},
                             {"bgId", guild.bgId},
                             {"Leadername", leader != nullptr ? leader->name : ""},

@@ -2,6 +2,7 @@
 // of the world; and the rows by which the lists and boards show a character.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,16 @@ struct GuildBook {
   Guild* Find(std::string_view gid);
 };
 
+// What a list of many guilds works out once for all of them, rather than once a guild.
+struct ClanPlaces {
+  int members = 0;
+  int wealthRank = 0;
+  int battleRank = 0;
+};
+
 // A guild as its lists, its detail and the guild board show it ("ClanList"), with its places by
-// wealth and by battles among all guilds.
-net::Json ClanRow(Backend& backend, const Guild& guild);
+// wealth and by battles among all guilds: those given, or else worked out here for this guild.
+net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces> places = {});
 
 // The "charId" of a friend or proposal event; empty when a peer left it out, so that the event
 // is refused like any other that names nobody.

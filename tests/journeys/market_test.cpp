@@ -419,6 +419,24 @@ TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   EXPECT_TRUE(ada.Reads("No letters yet"));
 }
 
+// The inbox lists the newest letters of a fuller mailbox; once those are claimed, the next come
+// without the mailbox being opened again.
+TEST_F(MailJourney, LettersBeyondTheListedOnesComeOnceTheseAreClaimed) {
+  for (int n = 0; n < practice::Mail::mostListed + 2; ++n) {
+    Send(practice::MailKind::AuctionPayment, {.currency = practice::MailPrize::Coin, .amount = 1});
+  }
+  Open();
+  EXPECT_EQ(Titles().size(), static_cast<std::size_t>(practice::Mail::mostListed));
+  for (int n = 0; n < practice::Mail::mostListed; ++n) {
+    ada.Tap("MailPos/Claim");
+    ada.Wait(0.05f);
+  }
+  ada.Wait(0.3f);
+  EXPECT_EQ(Titles().size(), 2U);
+  EXPECT_EQ(ada.TextOf("badge0"), "2");
+  EXPECT_FALSE(ada.Reads("No letters yet"));
+}
+
 TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
   Send(practice::MailKind::SystemGift,
        {.item = game.Backend().Get<practice::Items>().Make(items::Kind::Helmet, 4)});

@@ -458,6 +458,57 @@ TEST_P(GuildTest, OnlyOfficersTurnAnApplicantAwayAndTheListHasAnEnd) {
   EXPECT_EQ(World(), full);
 }
 
+// The hall of a crowded world counts each guild's members, none for a guild that has lost all.
+TEST(Guild, ACrowdedHallCountsEachGuildsMembers) {
+  WireRig rig;
+  GuildBook& book = rig.backend->world.data.Get<GuildBook>();
+  const std::size_t seeded = book.guilds.size();
+  for (int g = 0; g < 90; ++g) {
+    book.guilds.push_back(
+        Guild{.gid = std::to_string(900 + g), .guildName = fmt::format("Hall {}", g)});
+  }
+  // Guild 900 + g has g % 7 members; 900, 907... have none.
+  for (int g = 0; g < 90; ++g) {
+    for (int m = 0; m < g % 7; ++m) {
+      rig.backend->AddCharacter(Character{.name = fmt::format("Crowd {}-{}", g, m)}).guildId =
+          std::to_string(900 + g);
+    }
+  }
+  rig.Run();
+  for (const auto& [path, form] : {std::pair<std::string_view, net::Form>{"/guild/list", {}},
+                                   {"/guild/search", {{"rSearch", "hall"}}}}) {
+    const Json rows = rig.Ask(path, form);
+    ASSERT_EQ(rows.Items().size(), 90 + (path == "/guild/list" ? seeded : 0)) << path;
+    for (const Json& row : rows.Items()) {
+      const int gid = std::stoi(row.Text("gid"));
+      if (gid < 900) continue;
+      EXPECT_EQ(row.Int("Member"), (gid - 900) % 7) << path << " " << gid;
+    }
+  }
+}
+
+// A world of more guilds than one reply can carry: the hall and a search list the foremost, and a
+// closer search finds any other.
+TEST(Guild, TheHallOfAWorldOfManyGuildsListsTheForemost) {
+  WireRig rig;
+  GuildBook& book = rig.backend->world.data.Get<GuildBook>();
+  for (int g = 0; g < 12'000; ++g) {
+    book.guilds.push_back(Guild{
+        .gid = std::to_string(900 + g), .guildName = fmt::format("Many {}", g), .wealthpoints = g});
+  }
+  rig.Run();
+  const Json hall = rig.Ask("/guild/list", {});
+  ASSERT_EQ(std::ssize(hall.Items()), Guilds::mostListed);
+  EXPECT_EQ(hall.Items().front().Int("WealthRank"), 1);
+  EXPECT_EQ(hall.Items().back().Int("WealthRank"), Guilds::mostListed);
+  const Json many = rig.Ask("/guild/search", {{"rSearch", "many"}});
+  ASSERT_EQ(std::ssize(many.Items()), Guilds::mostListed);
+  EXPECT_EQ(many.Items().front().Text("guildName"), "Many 11999");
+  const Json found = rig.Ask("/guild/search", {{"rSearch", "many 4242"}});
+  ASSERT_EQ(found.Items().size(), 1U);
+  EXPECT_EQ(found.Items().front().Text("guildName"), "Many 4242");
+}
+
 TEST(Guild, AGuildOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.jsonl");

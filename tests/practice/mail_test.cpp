@@ -169,5 +169,36 @@ TEST(Mailbox, OutlastsTheBackend) {
   EXPECT_EQ(inbox.Items()[0].Int("PrizeType"), 3);
 }
 
+// A mailbox fuller than one reply can carry: the inbox lists the newest letters, and the next come
+// as those are claimed, so that none is out of reach.
+TEST(Mailbox, AFullOneListsItsNewestAndTheRestInTurn) {
+  WireRig rig;
+  WirePlayer ada(rig, "Adaline");
+  Mail& post = rig.backend->Get<Mail>();
+  std::vector<std::string> sent;
+  for (int n = 0; n < 8'000; ++n) {
+    sent.push_back(post.Send(ada.character, MailKind::AuctionPayment,
+                             {.currency = MailPrize::Coin, .amount = 1}));
+  }
+  const auto listed = [&] {
+    std::vector<std::string> ids;
+    const Json inbox = rig.Ask("/mail/inbox", {{"cid", ada.character.Cid()}});
+    for (const Json& row : inbox.Items()) ids.push_back(row.Text("_id"));
+    return ids;
+  };
+  const std::vector<std::string> first = listed();
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(Mail::mostListed));
+  EXPECT_EQ(first.front(), sent.back());
+  EXPECT_EQ(first.back(), sent[sent.size() - Mail::mostListed]);
+
+  ada.Emit("ClaimInbox",
+           Json::Object({{"IdList", first.front()}, {"ActionType", MailKind::AuctionPayment}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("MailDeleted", "UpdateInfo"));
+  const std::vector<std::string> next = listed();
+  ASSERT_EQ(next.size(), first.size());
+  EXPECT_EQ(next.back(), sent[sent.size() - Mail::mostListed - 1]);
+}
+
 }  // namespace
 }  // namespace craterwind::practice

@@ -255,6 +255,32 @@ TEST_P(MarketTest, PagesHoldTwentyFourListingsTheNewestFirst) {
   }
 }
 
+// A seller has at most so many listings up, and hears why when it posts one more; withdrawing one
+// makes room.
+TEST_P(MarketTest, AFullStallRefusesOneMoreListingAndSaysWhy) {
+  std::vector<Listing>& listings = rig.backend->world.data.Get<MarketStock>().listings;
+  for (int n = 0; n < Market::mostPosted; ++n) {
+    listings.push_back(Listing{.id = fmt::format("F{}", n),
+                               .owner = ada.character.id,
+                               .expires = std::numeric_limits<int>::max(),
+                               .price = 10,
+                               .item = Stock().Make(Kind::Weapon, 5)});
+  }
+  const int stack = Give(ada, Kind::Material, 7, 3);
+  const Json bag = BagOf(ada);
+  const int coins = ada.character.wallet.coin;
+  EXPECT_THAT(Post(ada, stack, 1, 100), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your stall is full");
+  EXPECT_EQ(Json(BagOf(ada)), bag);
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  EXPECT_EQ(std::ssize(Listings()), Market::mostPosted);
+
+  EXPECT_THAT(Ask(ada, "CancelAuction", Naming("F0")),
+              ElementsAre("AuctionDeleted", "UpdatePosted"));
+  EXPECT_THAT(Post(ada, stack, 1, 100),
+              ElementsAre("UpdateInfo", "UpdateInventory", "UpdatePosted"));
+}
+
 TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   const int bound = Give(ada, Kind::Weapon, 6, 1, items::boundToOwner);
   const int stack = Give(ada, Kind::Material, 7, 3);
@@ -344,6 +370,34 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   Census after = Count();
   after.coins += 400;  // the sale fee
   EXPECT_EQ(after, before);
+}
+
+// Each get of the market has the next save compare every listing, so a page of a kind or of one's
+// own listings, and the count that a seller hears on arriving, only look: a change that no request
+// made is then not saved by them.
+TEST(Market, PagesAndTheSellersCountOnlyLookAtTheListings) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  {
+    WireRig rig({.worldFile = world});
+    WirePlayer ada(rig, "Adaline");
+    std::vector<Listing>& listings = rig.backend->world.data.Get<MarketStock>().listings;
+    listings.push_back(Listing{.id = "L1",
+                               .owner = ada.character.id,
+                               .expires = std::numeric_limits<int>::max(),
+                               .price = 500,
+                               .item = rig.backend->Get<Items>().Make(Kind::Weapon, 5)});
+    // Saved within the second, and then changed unseen.
+    rig.Run(1.5f);
+    listings[0].price = 900;
+    ASSERT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}).Items().size(), 1U);
+    ASSERT_EQ(rig.Ask("/market/post", {{"cid", ada.character.Cid()}}).Items().size(), 1U);
+    ada.Emit("joinCountry");
+    rig.Run();
+    ASSERT_EQ(ada.Last("UpdatePosted").Int("numPosted"), 1);
+  }
+  WireRig rig({.worldFile = world});
+  EXPECT_EQ(rig.backend->Get<Market>().Listings().at(0).price, 500);
 }
 
 TEST(Market, AListingOutlastsTheBackend) {

@@ -160,7 +160,9 @@ void MailManager::MailDeleted() {
   Service<Audio>().Play("social/mail/claim");
   UnreadMsg = std::max(0, UnreadMsg - 1);
   ShowBadge(UnreadMsg > 0);
-  noMail->Show(UnreadMsg == 0);
+  // The inbox lists only the newest letters: once they are claimed, it is asked for the next, and
+  // says that none is left only when it lists none.
+  if (UnreadMsg == 0) loading = Start(GetMailList());
 }
 
 void MailManager::Answered(std::string notice) {
