@@ -233,8 +233,8 @@ std::optional<BotAim> AimBot(const std::vector<Fighter>& fighters, int bot, floa
   }
   if (target == nullptr) return std::nullopt;
   BotAim aim{.facingRight = target->position.x >= self.position.x};
-  const std::optional<float> power =
-      battle_rules::PowerToHit(self.position, target->position, gravity, aim.degrees);
+  const std::optional<float> power = battle_rules::PowerToHit(
+      self.position + Vec2{0, seatRise}, target->position, gravity, aim.degrees);
   aim.power = std::clamp(power.value_or(1.0f) + random.Float(-jitter, jitter), 0.0f, 1.0f);
   return aim;
 }

@@ -24,6 +24,8 @@ inline constexpr int shieldTurns = 2;
 inline constexpr int invisibleTurns = 3;
 // An ice bomb's victim sits out two of its turns; its clients count them and the thaw from 3.
 inline constexpr int icedTurns = 2;
+// A shot leaves this far above its fighter, who is about 2 units tall.
+inline constexpr float seatRise = 2.6f;
 
 namespace skill = socket_modes::skill;
 namespace battle_item = socket_modes::battle_item;
@@ -157,7 +159,8 @@ struct BotAim {
   float power = 1;
 };
 // A bot aims at the nearest living enemy that it can see with the hosted battle's bot rule, which
-// knows nothing of the wind; a little off with `jitter`. Nothing when it sees no enemy.
+// knows nothing of the wind, from where its shot leaves; a little off with `jitter`. Nothing when
+// it sees no enemy.
 std::optional<BotAim> AimBot(const std::vector<Fighter>& fighters, int bot, float gravity,
                              float jitter, Random& random);
 

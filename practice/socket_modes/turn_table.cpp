@@ -12,8 +12,7 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
-constexpr float seatRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
-constexpr int iceBreaks = 2;      // the iP1 of a hit that frees a frozen fighter
+constexpr int iceBreaks = 2;  // the iP1 of a hit that frees a frozen fighter
 
 }  // namespace
 

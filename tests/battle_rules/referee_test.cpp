@@ -284,6 +284,26 @@ TEST(Bots, WaitForTheFirstRoundAndThenDefeatAnIdlePlayer) {
   EXPECT_EQ(battle.AwaitOutcome(120).Int("whowin"), 2);
 }
 
+// A lone player in the royal arena meets three bots: it wins only once all three have fallen, and
+// loses when it falls first.
+TEST(Bots, InTheRoyalArenaEveryBotMustFall) {
+  for (const bool playerFalls : {false, true}) {
+    ScriptedBattle battle(
+        {.map = 5, .players = 2, .battleType = battle_protocol::royalArena, .bots = 3});
+    ScriptedPlayer& red = battle.Add(Red());
+    battle.Begin();
+    const auto bots = battle.Referee().roster.emotorRb;
+    ASSERT_EQ(bots.size(), 3U);
+    Kill(bots[0]);
+    Kill(bots[1]);
+    battle.Run(8);
+    EXPECT_TRUE(battle.Reported("GameOutcome").empty()) << playerFalls;
+    Kill(playerFalls ? red.Fighter() : bots[2]);
+    const net::Json outcome = battle.AwaitOutcome(8);
+    EXPECT_EQ(outcome.Int("whowinPlayer"), playerFalls ? 0 : red->TagNumber()) << playerFalls;
+  }
+}
+
 TEST(Adventure, TheTutorialTeachesItsFourStepsInOrder) {
   ScriptedBattle battle({.mode = GameMode::Adventure, .map = 0, .players = 1});
   ScriptedPlayer& pupil = battle.Add(StarterLoadout(redTeam, 1));

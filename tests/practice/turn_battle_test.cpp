@@ -10,6 +10,7 @@
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
+#include "practice/socket_modes/turn_table.h"
 #include "session/item_names.h"
 #include "tests/net/relay.h"
 #include "tests/practice/wire_player.h"
@@ -157,6 +158,39 @@ TEST(TurnRules, AStrideTakesTheWalkThatAStalledLinkHeldButNoFlood) {
     now += turn::Stride::reportSeconds;
     EXPECT_TRUE(stride.Take(reach, reach, now)) << c.name;
     EXPECT_FALSE(stride.Take(0.1f, reach, now)) << c.name;
+  }
+}
+
+// Six bots on uneven ground: in calm air each shot comes down on the nearest enemy, not beyond
+// it, though it leaves above its fighter's head.
+TEST(TurnRules, ABotsShotComesDownOnItsTarget) {
+  auto fighters = SixFighters();
+  const std::array<Vec2, turn::seatCount> seats{
+      {{-12, 1}, {-9, 0}, {-6, 2}, {6, -1}, {9, 0.5f}, {12, 3}}};
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    fighters[seat].bot = true;
+    fighters[seat].position = seats[seat];
+  }
+  const battle_rules::ServerData data;
+  std::vector<Json> shots;
+  turn::Table table{data, {.botJitter = 0}, 4, [&](int, std::string_view name, const Json& shot) {
+                      if (name == event::shot) shots.push_back(shot);
+                    }};
+  table.fighters = fighters;
+  table.Start(0);
+  for (double now = 0; shots.size() < turn::seatCount && now < 200; now += 0.1) table.Tick(now);
+  ASSERT_EQ(shots.size(), turn::seatCount);
+  for (const Json& shot : shots) {
+    const int shooter = shot.Text("tag").at(1) - '1';
+    const Vec2 target = seats[turn::TeamOf(shooter) == 1 ? 3 : 2];
+    const turn::Flight calm{.from = {shot.Float("x"), shot.Float("y")},
+                            .velocity = {shot.Float("speedX"), shot.Float("speedY")},
+                            .pull = {0, -9.81f}};
+    int steps = 1;
+    while (Flown(calm, steps).y > target.y || Flown(calm, steps).y > Flown(calm, steps - 1).y) {
+      ++steps;
+    }
+    EXPECT_NEAR(Flown(calm, steps).x, target.x, 0.3f) << shot.Text("tag");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "battle_rules/referee/ending.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "battle_rules/fighter/motor_rb.h"
@@ -68,7 +69,13 @@ void Ending::CheckAdventure() {
 
 bool Ending::ArenaIsDecided() const {
   const Roster& roster = referee.roster;
-  if (referee.IsRoyal()) return roster.PlayersAlive() <= 1;
+  if (referee.IsRoyal()) {
+    // Bots fight the players, not each other: with none left alive they have won, and a player
+    // wins only once every bot has fallen too.
+    const auto bots = std::ranges::count_if(
+        roster.emotorRb, [](const Ref<MotorRB>& bot) { return bot && !bot->isDead; });
+    return roster.PlayersAlive() <= 0 || roster.PlayersAlive() + bots <= 1;
+  }
   return roster.TeamAlive(redTeam) <= 0 || roster.TeamAlive(blueTeam) <= 0;
 }
 
