@@ -175,10 +175,14 @@ Object& FighterOf(Client& client, std::string_view tag) {
 }
 
 // A blue seat stands facing the red ones: its read-out shows its aim, and its shot flies their way.
+// Every seat holds its weapon as the weapon's family does.
 // Its skill's button is off, as its other controls are, until its first turn.
 TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline");
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.look.gunId = 0;  // held in both hands
+    c.look.weaponType = At(session::WeaponAtype, 0);
+  });
   Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
     c.look.gunId = 3;  // whose skill is dShield
     c.look.weaponType = At(session::WeaponAtype, 3);
@@ -188,6 +192,8 @@ TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   bo.WaitForText("Battle begins", 15);
   auto& fighter = FighterOf(bo, "P4").Get<socket_modes::PlayerManager>();
   EXPECT_FALSE(fighter.facingRight);
+  EXPECT_EQ(FighterOf(bo, "P1").Get<socket_modes::PlayerManager>().state.WeaponType,
+            At(session::WeaponAtype, 0));
   ada.WaitForText("Your turn", 20);
   ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
   EXPECT_TRUE(bo.Shows("dShield"));
