@@ -1,6 +1,7 @@
 // The turn battle from the town, by taps: one player, five bots.
 #include <gmock/gmock.h>
 
+#include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -274,6 +275,33 @@ TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
         << one << " spans " << oneLeft << " to " << oneRight << ", " << other << " " << otherLeft
         << " to " << otherRight;
   }
+}
+
+// At the map's left edge the camera stops, and the own plate, its turn mark over it, would stand
+// behind the small chat in the top-left corner; it sinks just below the chat instead.
+TEST(TurnBattle, TheOwnPlateKeepsFromUnderTheChatAtTheMapsEdge) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  ada.Hold("Button1");
+  ada.Wait(4);
+  ada.Release();
+  ada.Wait(1.5f);
+  ada.Shot("socket_modes/turn_plate_at_the_edge");
+  // The plate's box is in its canvas's pixels, from the point that the canvas hangs at.
+  Object& canvas = *FighterOf(ada, "P1").FindId("Canvas");
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const float scale = Distance(camera.WorldToWindow({0, 0}), camera.WorldToWindow({1, 0})) /
+                      canvas.Get<ui::Canvas>().unit;
+  const Rect local = canvas.Children().front()->Find<ui::Widget>()->WindowBox();
+  const Rect plate{camera.WorldToWindow(canvas.WorldPosition()) + local.min * scale,
+                   local.size * scale};
+  const Rect chat =
+      ada.GetRuntime().GetWorld().FindByName("SmallChatView")->Find<ui::Widget>()->WindowBox();
+  EXPECT_TRUE(plate.Intersection(chat).Empty())
+      << "the plate's top at " << plate.min.y << ", the chat's bottom at " << chat.Max().y;
 }
 
 // Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown

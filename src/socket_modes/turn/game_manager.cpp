@@ -532,6 +532,9 @@ void GameManager::UpdateSP(float bar, float sp) {
   SpText->SetText(fmt::format("SP {}", static_cast<int>(sp)));
 }
 
-void GameManager::OnLateFrame() { ShowFaces(); }
+void GameManager::OnLateFrame() {
+  ShowFaces();
+  KeepPlatesFromUnderTheChat();
+}
 
 }  // namespace craterwind::socket_modes
