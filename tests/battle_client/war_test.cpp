@@ -155,8 +155,8 @@ Rect OnScreen(Client& player, Object& canvasObject) {
   return {origin + local.min * scale, local.size * scale};
 }
 
-// A cannon beside a medic, and a fighter on a siege engine, a tower or the wall: each plate and
-// label can be read.
+// A cannon beside a medic, a fighter by either or on a siege engine, a tower or the wall: each
+// plate and label can be read.
 TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   Declare(GameMode::LandWar, 1);
   Client& ada = Join("Adaline", redTeam);
@@ -179,6 +179,15 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   EXPECT_TRUE(cannon.Intersection(medic).Empty());
   Object& own = *ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
   EXPECT_TRUE(OnScreen(ada, own.Part("PaneltxtAngle")).Intersection(plate(siege)).Empty());
+
+  // A fighter's plate rises over the plate of a unit that it stands by.
+  for (const WarUnit* unit : {&*map.healthMotor[1], &*map.cannonMotor[1]}) {
+    Put(ada, X(*unit));
+    ada.Wait(1);
+    ada.Shot(fmt::format("war/plate_by_{}", Seen(ada, *unit).name));
+    EXPECT_TRUE(OnScreen(ada, own.Part("Canvas")).Intersection(plate(*unit)).Empty())
+        << Seen(ada, *unit).name;
+  }
 
   // Nor does a defender's angle meet the plate of the tower or the wall that it stands on.
   Client& bea = Join("Beatrix", blueTeam);

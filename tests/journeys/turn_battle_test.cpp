@@ -1,6 +1,7 @@
 // The turn battle from the town, by taps: one player, five bots.
 #include <gmock/gmock.h>
 
+#include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -175,10 +176,14 @@ Object& FighterOf(Client& client, std::string_view tag) {
 }
 
 // A blue seat stands facing the red ones: its read-out shows its aim, and its shot flies their way.
+// Every seat holds its weapon as the weapon's family does.
 // Its skill's button is off, as its other controls are, until its first turn.
 TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline");
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.look.gunId = 0;  // held in both hands
+    c.look.weaponType = At(session::WeaponAtype, 0);
+  });
   Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
     c.look.gunId = 3;  // whose skill is dShield
     c.look.weaponType = At(session::WeaponAtype, 3);
@@ -188,6 +193,8 @@ TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   bo.WaitForText("Battle begins", 15);
   auto& fighter = FighterOf(bo, "P4").Get<socket_modes::PlayerManager>();
   EXPECT_FALSE(fighter.facingRight);
+  EXPECT_EQ(FighterOf(bo, "P1").Get<socket_modes::PlayerManager>().state.WeaponType,
+            At(session::WeaponAtype, 0));
   ada.WaitForText("Your turn", 20);
   ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
   EXPECT_TRUE(bo.Shows("dShield"));
@@ -268,6 +275,33 @@ TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
         << one << " spans " << oneLeft << " to " << oneRight << ", " << other << " " << otherLeft
         << " to " << otherRight;
   }
+}
+
+// At the map's left edge the camera stops, and the own plate, its turn mark over it, would stand
+// behind the small chat in the top-left corner; it sinks just below the chat instead.
+TEST(TurnBattle, TheOwnPlateKeepsFromUnderTheChatAtTheMapsEdge) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  ada.Hold("Button1");
+  ada.Wait(4);
+  ada.Release();
+  ada.Wait(1.5f);
+  ada.Shot("socket_modes/turn_plate_at_the_edge");
+  // The plate's box is in its canvas's pixels, from the point that the canvas hangs at.
+  Object& canvas = *FighterOf(ada, "P1").FindId("Canvas");
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const float scale = Distance(camera.WorldToWindow({0, 0}), camera.WorldToWindow({1, 0})) /
+                      canvas.Get<ui::Canvas>().unit;
+  const Rect local = canvas.Children().front()->Find<ui::Widget>()->WindowBox();
+  const Rect plate{camera.WorldToWindow(canvas.WorldPosition()) + local.min * scale,
+                   local.size * scale};
+  const Rect chat =
+      ada.GetRuntime().GetWorld().FindByName("SmallChatView")->Find<ui::Widget>()->WindowBox();
+  EXPECT_TRUE(plate.Intersection(chat).Empty())
+      << "the plate's top at " << plate.min.y << ", the chat's bottom at " << chat.Max().y;
 }
 
 // Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown

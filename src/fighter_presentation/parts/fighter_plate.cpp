@@ -25,6 +25,9 @@ float LiftClearOf(Rect plate, std::span<const Rect> taken) {
 }
 
 void FighterPlate::OnCreate() {
+  canvas = GetObject().Get<ui::Canvas>();
+  if (!GetObject().Children().empty()) plate = GetObject().Children().front()->Find<ui::Widget>();
+  if (!plate) return Log().Warn("The plate of {} has nothing to keep clear", GetObject().Path());
   auto& all = Service<FighterPlates>().all;
   std::erase_if(all, [](const Ref<FighterPlate>& other) { return !other; });
   all.emplace_back(*this);
@@ -32,6 +35,7 @@ void FighterPlate::OnCreate() {
 }
 
 void FighterPlate::OnLateFrame() {
+  if (!plate) return;
   lift = Lerp(lift, wantedLift, FrameSeconds() / secondsToSettle);
   plate->layout.offset.y = -lift * canvas->unit;
 }
@@ -40,8 +44,15 @@ Routine FighterPlate::KeepClear() {
   for (;;) {
     co_await Seconds(secondsBetweenLooks);
     room = {};
-    if (Awake() && fighter->alpha > 0) FindRoom();
+    if (Awake() && Seen()) FindRoom();
   }
+}
+
+bool FighterPlate::Seen() const {
+  for (const Object* up = &GetObject(); up != nullptr; up = up->Parent()) {
+    if (up->alpha <= 0) return false;
+  }
+  return true;
 }
 
 void FighterPlate::FindRoom() {
@@ -51,7 +62,10 @@ void FighterPlate::FindRoom() {
     if (older && !older->room.Empty()) taken.push_back(older->room);
   }
   const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
-  room = {GetObject().WorldPosition() - Vec2{size.x / 2, 0}, size};
+  // The anchor is the point of the plate (y down) that hangs at the canvas: mostly its bottom, but
+  // a tower's or a wall's plate hangs from its top.
+  const Vec2 anchor = plate->layout.anchor.value_or(Vec2{0.5f, 1});
+  room = {GetObject().WorldPosition() - Vec2{size.x * anchor.x, size.y * (1 - anchor.y)}, size};
   wantedLift = LiftClearOf(room, taken);
   room.min.y += wantedLift;
 }

@@ -19,17 +19,18 @@ struct FighterPlates {
   std::vector<Ref<FighterPlate>> all;
 };
 
-// On the plate's canvas. It gives way only to older plates, so two never chase each other.
+// On the plate's canvas, whose first child is the plate: a fighter's, or a war unit's, which
+// stand as close. It gives way only to older plates, so two never chase each other.
 class FighterPlate final : public Behaviour {
  private:
   void OnCreate() override;
   void OnLateFrame() override;
   Routine KeepClear();
+  bool Seen() const;
   void FindRoom();
 
-  Bound<Object> fighter{this, "Fighter"};
-  Bound<ui::Canvas> canvas{this, "Canvas"};
-  Bound<ui::Widget> plate{this, "plate"};
+  Ref<ui::Canvas> canvas;
+  Ref<ui::Widget> plate;
 
   Rect room;  // empty while it is unseen: making way for it would give it away
   float wantedLift = 0;

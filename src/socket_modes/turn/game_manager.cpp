@@ -158,6 +158,9 @@ void GameManager::Seat(const Json& data) {
   if (team != 1 && team != 2) Fail("\"team\" is out of range");
   if (!(sp > 0)) Fail("\"SP\" is out of range");
   if (cplayerman.contains(tag)) return;
+  // The seat's look names its weapon's family, which decides how the fighter holds it; the
+  // family-less weapons are held as the first family is.
+  const int family = look.WeaponType >= 1 && look.WeaponType <= 5 ? look.WeaponType : 1;
 
   Object& made = GetRuntime().GetWorld().Instantiate("socket_modes/fighter", {.position = place},
                                                      {{"BattleType", std::to_string(turnBattle)},
@@ -165,6 +168,7 @@ void GameManager::Seat(const Json& data) {
                                                       {"WholeHp", std::to_string(std::max(hp, 1))},
                                                       {"WholeSP", fmt::format("{}", sp)},
                                                       {"weaponId", std::to_string(weaponId)},
+                                                      {"WeaponType", std::to_string(family)},
                                                       {"BattleItemSP", prices},
                                                       {"cart", team == 2 ? "#2E9BDB" : "#F0503C"}});
   made.name = "Player" + (id.empty() ? tag : id);
@@ -528,6 +532,9 @@ void GameManager::UpdateSP(float bar, float sp) {
   SpText->SetText(fmt::format("SP {}", static_cast<int>(sp)));
 }
 
-void GameManager::OnLateFrame() { ShowFaces(); }
+void GameManager::OnLateFrame() {
+  ShowFaces();
+  KeepPlatesFromUnderTheChat();
+}
 
 }  // namespace craterwind::socket_modes

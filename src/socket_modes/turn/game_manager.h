@@ -90,6 +90,8 @@ class GameManager : public Behaviour, public ModeHud {
   void OpeningPan();
   void FollowTurn(const std::string& tag);  // an empty tag stops the following
   void ShowFaces();
+  void KeepPlatesFromUnderTheChat();
+  Ref<Object> chat;
   std::map<std::string, fighter_presentation::Face, std::less<>> seatFaces;
   std::map<std::string, Ref<fighter_presentation::IconFace>, std::less<>> faces;
   Bound<Object> BattleMapPos{this, "BattleMapPos"};

@@ -1,11 +1,13 @@
 // The turn battle's look, apart from its play: the map of the table, the faces of the six seats,
 // the radar that the scope camera draws, and what the main camera shows.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/text.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -20,6 +22,8 @@ using fighter_presentation::LimitMap;
 constexpr int redTeam = 1;
 constexpr int facingLeft = 2;
 constexpr float panDelay = 1;
+constexpr float belowChat = 0.05f;
+constexpr float nearChat = 3;  // more than half the widest plate
 
 }  // namespace
 
@@ -119,6 +123,41 @@ void GameManager::ShowFaces() {
       if (const auto* life = fighter->second->Find<HpLife>()) face->HpDisplay(life->HpPercent);
     }
     if (!IsAlive(tag) && Alive.contains(tag)) face->EkisShow();
+  }
+}
+
+// Where the camera can go no further, at the map's edge, a plate over a fighter would stand behind
+// the small chat in the top-left corner, turn mark and skills first. There it sinks just below the
+// chat, over the fighter's head, until it would clear the chat again.
+void GameManager::KeepPlatesFromUnderTheChat() {
+  const Ref<Camera> camera = Camera::Main(GetRuntime());
+  // The chat outlives the scene that it came with, so it is looked for where it is.
+  if (!chat) chat = GetRuntime().GetWorld().FindByName("SmallChatView");
+  const auto* cover = chat && chat->Shown() ? chat->Find<ui::Widget>() : nullptr;
+  Rect covered;  // in world units, y up
+  if (camera && cover != nullptr && !cover->Box().Empty()) {
+    const Rect box = cover->WindowBox();
+    const Vec2 one = camera->WindowToWorld(box.min), other = camera->WindowToWorld(box.Max());
+    covered = {Vec2{std::min(one.x, other.x), std::min(one.y, other.y)},
+               Vec2{std::abs(other.x - one.x), std::abs(other.y - one.y)}};
+  }
+  for (const auto& [tag, fighter] : cplayerman) {
+    const Ref<Object> crown = fighter ? fighter->FindId("Canvas") : Ref<Object>{};
+    if (!crown || crown->Children().empty()) continue;
+    auto* plate = crown->Children().front()->Find<ui::Widget>();
+    const auto* canvas = crown->Find<ui::Canvas>();
+    if (plate == nullptr || canvas == nullptr) continue;
+    float sink = 0;
+    // Measuring lays the texts out, so only a plate near the chat is measured.
+    if (!covered.Empty() && crown->WorldPosition().x - nearChat < covered.Max().x) {
+      // Where it stands when it does not sink.
+      const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
+      const Rect overHead{crown->WorldPosition() - Vec2{size.x / 2, 0}, size};
+      if (!overHead.Intersection(covered).Empty()) {
+        sink = overHead.Max().y - covered.min.y + belowChat;
+      }
+    }
+    plate->layout.offset.y = sink * canvas->unit;
   }
 }
 
