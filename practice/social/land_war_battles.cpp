@@ -70,9 +70,13 @@ void LandWars::ModeList(Player& player, const Json& data) {
 
 void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   Character& self = player.character;
+  constexpr std::string_view closed = "Lobby is Already Closed";
   const auto refuse = [&](std::string_view event, std::string_view text) {
-    if (border) return player.Emit(event);
-    player.Emit("ConquestError", Json::Object({{"Error", text}}));
+    if (!border) return player.Emit("ConquestError", Json::Object({{"Error", text}}));
+    // The border words "NoLobby" as a closed lobby: any other reason is told by a notice, which
+    // lets its screen go too.
+    if (event == "NoLobby" && text != closed) return player.Refuse(text);
+    player.Emit(event);
   };
   LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
   const int now = static_cast<int>(backend.Now().time_since_epoch().count());
@@ -84,7 +88,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   if (attack == nullptr || attack->mode != static_cast<int>(mode) ||
       attack->land != NumberIn(data, "landId") ||
       (!running && now >= attack->openedAt + roomSeconds)) {
-    return refuse("NoLobby", "Lobby is Already Closed");
+    return refuse("NoLobby", closed);
   }
   const int side = SideOf(self, *attack);
   if (side == 0) return refuse("NoLobby", "Your guild takes no part in this war");

@@ -140,6 +140,29 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   EXPECT_EQ(battles.Find(cyd.Character()), war);
 }
 
+// A raid that one may not join says why, not that its lobby is closed, and lets the screen go.
+TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& bee = game.NewPlayer("Beatrix", inGuild("2", 3));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn2");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+
+  OpenWarTable(bee);
+  OpenSide(bee, "attackSideBtn", 1);
+  bee.Tap(Rooms(bee).at(0)->Part<ui::Widget>("joinBtn"));
+  bee.WaitForText("Your guild takes no part in this war");
+  EXPECT_FALSE(bee.Reads("Lobby is Already Closed"));
+  EXPECT_FALSE(bee.Shows("BorderBlock"));
+  EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(bee.Character()), nullptr);
+}
+
 // A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.
 net::Json RoomList(int count) {
   net::Json list = net::Json::Object({{"maxGd", count}});

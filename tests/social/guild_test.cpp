@@ -573,6 +573,8 @@ TEST(Guild, TheProfileViewMarksOnlyATakenApplication) {
   ben.Tap("ApplyBtnProfile");
   ben.WaitForText("That guild has too many applicants");
   EXPECT_FALSE(ben.Shows("applyAlreadyProfile"));
+  // The refused button may be pressed again where it stands.
+  EXPECT_TRUE(ben.CanTap("ApplyBtnProfile"));
 
   guild.applicants.clear();
   ben.Tap("closeDetailBtn");
@@ -580,6 +582,29 @@ TEST(Guild, TheProfileViewMarksOnlyATakenApplication) {
   ben.WaitUntil([&] { return ben.CanTap("ApplyBtnProfile"); });
   ben.Tap("ApplyBtnProfile");
   ben.WaitUntil([&] { return ben.Shows("applyAlreadyProfile"); });
+  EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
+}
+
+// The hall's apply button, refused, is left as it was before the tap, and a second tap applies.
+TEST(Guild, ARefusedApplicationFromTheListMayBeSentAgain) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  practice::Guild& guild = game.Backend().world.data.Get<practice::GuildBook>().guilds.front();
+  guild.applicants.assign(practice::Guilds::mostApplicants, 0);
+  ben.Tap("openGuild");
+  ben.WaitForText(guild.guildName);
+  ben.Type("SearchField", guild.guildName);
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("That guild has too many applicants");
+  EXPECT_FALSE(ben.Shows("ApplyConfirm"));
+  EXPECT_TRUE(ben.CanTap("ApplyBtn"));
+
+  guild.applicants.clear();
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("Applied!");
+  EXPECT_FALSE(ben.CanTap("ApplyBtn"));
   EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/text.h"
 #include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -80,6 +81,8 @@ void ClanManager::OnCreate() {
     DuplicateError();
   });
   link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
+  // A refusal comes as a notice: the application was not taken, and may be sent again.
+  Service<session::SharedNotice>().shown.Connect(this, &ClanManager::ApplicationRefused);
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
     if (!Service<session::UserAccountManager>().GuildDataSearch) return;
@@ -168,17 +171,30 @@ void ClanManager::DisplayDetail() {
 
 void ClanManager::ApplyGuild() {
   if (detail.gid.empty()) return;
+  applying = detail.gid;
   ApplyBtn->SetInteractable(false);
   Service<session::NetworkClient>().Emit("ApplyGuild", ApplyGuildData{.GuildId = detail.gid});
 }
 
 void ClanManager::AppConfirm(const std::string& gid) {
+  if (gid == applying) applying.clear();
   ApplyCache[gid] = 1;
   if (gid == detail.gid) {
     ApplyConfirm->Show();
     ApplyBtn->SetInteractable(false);
   }
   if (gid == GidProfile) applyAlreadyProfile->Show();
+}
+
+void ClanManager::ApplicationRefused() {
+  const std::string refused = std::exchange(applying, {});
+  if (refused.empty()) return;
+  const auto cached = ApplyCache.find(refused);
+  const bool applied = cached != ApplyCache.end() && cached->second != 0;
+  if (refused == detail.gid && !applied) {
+    ApplyBtn->SetInteractable(!Service<session::UserAccountManager>().InGuild());
+  }
+  if (refused == GidProfile) ApplyBtnProfile->SetInteractable(true);
 }
 
 void ClanManager::CreateClan() {
@@ -273,6 +289,7 @@ Routine ClanManager::ProfileMembers(std::string gid) {
 void ClanManager::ApplyGuildProfile() {
   if (GidProfile.empty()) return;
   // The applied mark waits for the backend's answer: a refused application is no application.
+  applying = GidProfile;
   ApplyBtnProfile->SetInteractable(false);
   Service<session::NetworkClient>().Emit("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
 }

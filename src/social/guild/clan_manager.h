@@ -68,6 +68,7 @@ class ClanManager : public Behaviour {
  private:
   void OnCreate() override;
   void DisplayDetail();
+  void ApplicationRefused();
   Routine Fetch(std::string path, net::Form form);
   Routine GetProfileGuild(std::string gid);
   Routine ProfileMembers(std::string gid);
@@ -116,6 +117,8 @@ class ClanManager : public Behaviour {
   bool alreadyGdFocus = false;
   Ref<GdEntryMan> ShadowgdEntryMan;
   std::string GidProfile;
+  // The guild of an application not yet answered.
+  std::string applying;
   int listRequest = 0;  // each list or search numbers its request; older answers are dropped
 };
 
