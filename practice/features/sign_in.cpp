@@ -14,10 +14,10 @@ SignIn::SignIn(Backend& backend) : Feature(backend) {
   backend.server.On("signIn", this, std::bind_front(&SignIn::Identify, this));
   backend.server.On("disconnect", this, [](Peer& peer, const auto&) { peer.Close(); });
   OnWayIn("UpdateDataLog", &SignIn::Direct);
-  OnWayIn("CreateCharacter", &SignIn::CreateCharacter);
+  OnWayIn("CreateCharacter", &SignIn::CreateCharacter, &SignIn::CreatedAgain);
   backend.RefuseUnsaved("CreateCharacter", [](Peer& peer) { peer.Emit("NameNotAvailble"); });
   OnWayIn("SelectCharacter", &SignIn::ListCharacters);
-  OnWayIn("signInSelect", &SignIn::SelectCharacter);
+  OnWayIn("signInSelect", &SignIn::SelectCharacter, &SignIn::ChosenAgain);
   // An entry that could not be saved was never answered: the player would wait for ever, and be
   // counted as playing meanwhile.
   for (const char* entry : {"UpdateDataLog", "signInSelect"}) {
@@ -34,11 +34,15 @@ void SignIn::EndSession(const Account& account, const std::string& kept) {
   if (peer) Refuse(*peer, "InvalidSession");
 }
 
-void SignIn::OnWayIn(std::string event, Step step) {
-  backend.server.On(std::move(event), this, [this, step](Peer& peer, const net::Json& data) {
+void SignIn::OnWayIn(std::string event, Step step, Again again) {
+  backend.server.On(std::move(event), this, [this, step, again](Peer& peer, const net::Json& data) {
     const auto link =
         std::ranges::find(links, &peer, [](const auto& entry) { return entry.second.peer.Get(); });
-    if (link == links.end() || backend.FindPlayer(peer) != nullptr) return;
+    if (link == links.end()) return;
+    if (Player* player = backend.FindPlayer(peer)) {
+      if (again != nullptr) (this->*again)(*player, data);
+      return;
+    }
     (this->*step)(peer, *link->second.account, data);
   });
 }
@@ -73,8 +77,12 @@ void SignIn::CreateCharacter(Peer& peer, const Account& account, const net::Json
   auto& characters = backend.Get<Characters>();
   std::string name = VerbatimIn(data, "cname");
   const int gender = NumberIn(data, "cgender");
-  if ((gender != male && gender != female) || !characters.IsNameFree(name) ||
-      !backend.world.CharactersOf(account).empty()) {
+  const std::vector<Character*> owned = backend.world.CharactersOf(account);
+  // Sent again by a screen that gave up waiting, it is answered as it was the first time.
+  if (std::ranges::any_of(owned, [&](const Character* made) { return IsMade(*made, data); })) {
+    return Direct(peer, account, data);
+  }
+  if ((gender != male && gender != female) || !characters.IsNameFree(name) || !owned.empty()) {
     return peer.Emit("NameNotAvailble");
   }
   characters.CreateNewcomer(account, std::move(name), gender);
@@ -120,7 +128,25 @@ void SignIn::SelectCharacter(Peer& peer, const Account& account, const net::Json
 }
 
 void SignIn::Enter(Peer& peer, Character& character) {
-  Player& player = backend.Admit(peer, character);
+  SendSession(backend.Admit(peer, character));
+}
+
+// The first answer may still be on its way, or lost: the same request is answered as it was, and
+// nothing is made or admitted twice.
+void SignIn::CreatedAgain(Player& player, const net::Json& data) {
+  if (!IsMade(player.character, data)) return player.Emit("NameNotAvailble");
+  SendSession(player);
+}
+
+bool SignIn::IsMade(const Character& character, const net::Json& creation) {
+  return VerbatimIn(creation, "cname") == character.name &&
+         NumberIn(creation, "cgender") == character.look.gender;
+}
+
+void SignIn::ChosenAgain(Player& player, const net::Json&) { SendSession(player); }
+
+void SignIn::SendSession(Player& player) {
+  const Character& character = player.character;
   player.Emit("signIn", net::Json(character.wallet)
                             .Set("id", std::to_string(character.accountId))
                             .Set("playerId", character.Cid())

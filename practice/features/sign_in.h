@@ -14,6 +14,7 @@ class SignIn : public Feature {
  private:
   using Peer = net::SocketPeer;
   using Step = void (SignIn::*)(Peer&, const Account&, const net::Json&);
+  using Again = void (SignIn::*)(Player&, const net::Json&);
 
   struct Link {
     Ref<Peer> peer;
@@ -21,8 +22,9 @@ class SignIn : public Feature {
     std::string tempId;  // the session it showed
   };
 
-  // For a connection that has shown its identity and has no character yet.
-  void OnWayIn(std::string event, Step step);
+  // For a connection that has shown its identity and has no character yet; `again`, if any, for
+  // the same request from one that has just been given its character.
+  void OnWayIn(std::string event, Step step, Again again = nullptr);
 
   void Identify(Peer& peer, const net::Json& data);
   void Direct(Peer& peer, const Account& account, const net::Json& data);
@@ -30,6 +32,12 @@ class SignIn : public Feature {
   void ListCharacters(Peer& peer, const Account& account, const net::Json& data);
   void SelectCharacter(Peer& peer, const Account& account, const net::Json& data);
   void Enter(Peer& peer, Character& character);
+  // A creation or a choice sent again, by a screen that gave up waiting for the first answer.
+  void CreatedAgain(Player& player, const net::Json& data);
+  void ChosenAgain(Player& player, const net::Json& data);
+  void SendSession(Player& player);
+  // Whether `creation` asks for the character that it made.
+  static bool IsMade(const Character& character, const net::Json& creation);
   void Refuse(Peer& peer, std::string_view event);
   // Its password changed: a connection that showed another session than `kept` goes.
   void EndSession(const Account& account, const std::string& kept);

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "practice/features/accounts.h"
 #include "rooms/loot/level_up_manager.h"
+#include "session/hub/request_lock.h"
 #include "session/login/auto_login.h"
 #include "session/network_client.h"
 #include "session/scene_flow.h"
@@ -219,6 +220,48 @@ TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
 }
 
 // Guest names are the profiles' names, which anyone can guess.
+// An answer held back past the time-out that every waiting screen keeps: the creation and the
+// choice let go of the player, say so where the screen has words, and what is sent again is
+// answered as the first, so the account still gets one new character.
+TEST(Title, ACreationAndAChoiceThatHearNoAnswerCanBeSentAgain) {
+  Journey game({.veterans = true});
+  Client& client = game.StartClient({.guestName = "player1"});
+  auto& link = client.Service<session::NetworkClient>();
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Play as Guest");
+  Enter(client, "CreateChar");
+  const std::size_t population = game.Backend().world.characters.size();
+  client.Type("nameField", "Guestling");
+
+  const auto sendUnanswered = [&](std::string_view button, std::string_view shot,
+                                  std::string_view notice) {
+    link.SetPaused(true);
+    client.Tap(button);
+    client.Wait(1);
+    EXPECT_FALSE(client.CanTap(button)) << button;
+    client.Wait(session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(client.CanTap(button)) << button;
+    if (!notice.empty()) {
+      EXPECT_TRUE(client.Reads(notice));
+    }
+    client.Shot(shot);
+    client.Tap(button);
+    link.SetPaused(false);
+  };
+  sendUnanswered("Create", "session/create_no_answer", "No Answer! Try Again");
+  client.WaitForText("Level 40");
+  // The newcomer and the practice veteran, once each.
+  EXPECT_EQ(game.Backend().world.characters.size(), population + 2);
+
+  client.Tap(*client.Find("slots").ShownChildren().at(1)->ShownChildren().at(0));
+  sendUnanswered("Let's Go", "session/select_no_answer", "");
+  client.WaitForTown();
+  EXPECT_EQ(client.Character().name, "Veteran");
+  EXPECT_EQ(game.Backend().Players().size(), 1U);
+  EXPECT_EQ(game.Backend().world.characters.size(), population + 2);
+}
+
 TEST(Title, AGuestIsOnlyEverItsOwnMachines) {
   Journey game;
   const auto playAsGuest = [&](Client& client) {

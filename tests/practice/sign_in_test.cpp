@@ -16,7 +16,8 @@ struct Newcomer : Tracked {
   Newcomer(WireRig& rig, const std::string& name) : rig(rig), link(rig.runtime) {
     Backend& backend = *rig.backend;
     const Account& account = backend.world.AddAccount(name + "@example.com");
-    for (const char* event : {"CreateCharacter", "NameNotAvailble", "signIn", "InvalidSession"}) {
+    for (const char* event :
+         {"CreateCharacter", "ChooseCharacter", "NameNotAvailble", "signIn", "InvalidSession"}) {
       link.On(event, this, [this, event](const Json&) { heard.emplace_back(event); });
     }
     link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
@@ -85,9 +86,47 @@ TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
   }
   EXPECT_EQ(rig.backend->world.characters.size(), population);
 
-  EXPECT_THAT(bo.Ask(Json::Object({{"cname", "Bodilia"}, {"cgender", female}})),
-              ElementsAre("signIn"));
+  const Json creation = Json::Object({{"cname", "Bodilia"}, {"cgender", female}});
+  EXPECT_THAT(bo.Ask(creation), ElementsAre("signIn"));
   EXPECT_EQ(rig.backend->world.FindCharacterNamed("Bodilia")->look.gender, female);
+
+  // A screen that gave up waiting sends its creation again: it hears the same answer, and the
+  // account still has the one character.
+  EXPECT_THAT(bo.Ask(creation), ElementsAre("signIn"));
+  EXPECT_THAT(bo.Ask(Json::Object({{"cname", "Bodilia"}, {"cgender", male}})),
+              ElementsAre("NameNotAvailble"));
+  EXPECT_THAT(bo.Ask(Json::Object({{"cname", "Bodil Ann"}, {"cgender", female}})),
+              ElementsAre("NameNotAvailble"));
+  EXPECT_EQ(rig.backend->world.characters.size(), population + 1);
+}
+
+TEST_P(SignInTest, ACreationSentTwiceAtOnceMakesOneCharacterAndIsAnsweredTwice) {
+  Newcomer bo(rig, "bo");
+  const std::size_t population = rig.backend->world.characters.size();
+  bo.heard.clear();
+  const Json creation = Json::Object({{"cname", "Bodilia"}, {"cgender", female}});
+  bo.link.Emit("CreateCharacter", creation);
+  bo.link.Emit("CreateCharacter", creation);
+  rig.RunUntil([&] { return bo.heard.size() >= 2; });
+  EXPECT_THAT(bo.heard, ElementsAre("signIn", "signIn"));
+  EXPECT_EQ(rig.backend->world.characters.size(), population + 1);
+}
+
+// As a creation, a choice sent again is answered with the character that the first one took.
+TEST_P(SignInTest, AChoiceSentAgainIsAnsweredAsTheFirst) {
+  rig.backend->options.veterans = true;
+  Newcomer bo(rig, "bo");
+  EXPECT_THAT(bo.Ask(Json::Object({{"cname", "Bodilia"}, {"cgender", female}})),
+              ElementsAre("ChooseCharacter"));
+  const int made = rig.backend->world.FindCharacterNamed("Bodilia")->id;
+  for (const int choice : {made, made, made + 1}) {
+    bo.heard.clear();
+    bo.link.Emit("signInSelect", Json::Object({{"CharID", choice}}));
+    rig.RunUntil([&] { return !bo.heard.empty(); });
+    EXPECT_THAT(bo.heard, ElementsAre("signIn")) << choice;
+  }
+  ASSERT_EQ(rig.backend->Players().size(), 1U);
+  EXPECT_EQ(rig.backend->Players().front()->character.id, made);
 }
 
 TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {

@@ -60,15 +60,25 @@ void CreateCharMan::CreateAccount() {
   ErrorText->SetText(std::string(problem));
   if (!problem.empty()) return;
   CreateBtn->SetInteractable(false);
-  BlockPanel->Show();
+  BlockPanel->Hold();
+  // Sent again after a give-up, the backend answers it as the first, so it stays one character.
+  unanswered.Stop();
+  unanswered = After(RequestLock::giveUpSeconds, [this] { GiveUp(); });
   Service<NetworkClient>().Emit("CreateCharacter",
                                 CharMandata{.cname = CharName->GetText(), .cgender = GenderType});
 }
 
 void CreateCharMan::NameError() {
+  unanswered.Stop();
   CreateBtn->SetInteractable(true);
   ErrorText->SetText("Name Is Not Available!");
-  BlockPanel->Hide();
+  BlockPanel->Release();
+}
+
+void CreateCharMan::GiveUp() {
+  BlockPanel->Release();
+  CreateBtn->SetInteractable(true);
+  ErrorText->SetText("No Answer! Try Again");
 }
 
 }  // namespace craterwind::session

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ui/input_field.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::session {
 
@@ -14,15 +15,17 @@ class CreateCharMan : public Behaviour {
   void ChooseGender(int gender);
   void CreateAccount();
   void NameError();
+  void GiveUp();
 
   Bound<ui::InputField> CharName{this, "nameField"};
   Bound<ui::Text> ErrorText{this, "errorText"};
   Bound<ui::Button> CreateBtn{this, "createBtn"};
   Bound<ui::Toggle> GirlBtn{this, "girlBtn"};
   Bound<ui::Toggle> BoyBtn{this, "boyBtn"};
-  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<RequestLock> BlockPanel{this, "blockPanel"};
   Bound<Object> CharPose{this, "preview"};
   int GenderType = 0;
+  RoutineHandle unanswered;
 };
 
 }  // namespace craterwind::session

@@ -52,8 +52,21 @@ void SelectManager::OnCreate() {
 
 void SelectManager::OnStart() {
   LetsGoBtn->SetInteractable(false);
-  BlockPanel->Show();
+  AskForList();
+}
+
+// The screen has nothing to show or choose without its list, so a list that does not come is
+// asked for again.
+void SelectManager::AskForList() {
+  BlockPanel->Hold();
+  unanswered.Stop();
+  unanswered = After(RequestLock::giveUpSeconds, [this] { AskForList(); });
   Service<NetworkClient>().Emit("SelectCharacter");
+}
+
+void SelectManager::UnBlock() {
+  unanswered.Stop();
+  BlockPanel->Release();
 }
 
 void SelectManager::ShowCharacters(const net::Json& data) {
@@ -83,8 +96,17 @@ void SelectManager::LetsGoIn() {
   if (AccountId == 0 || AlreadyGo) return;
   AlreadyGo = true;
   LetsGoBtn->SetInteractable(false);
-  BlockPanel->Show();
+  BlockPanel->Hold();
+  // Sent again after a give-up, the backend answers it with the character it took the first time.
+  unanswered.Stop();
+  unanswered = After(RequestLock::giveUpSeconds, [this] { GiveUp(); });
   Service<NetworkClient>().Emit("signInSelect", CharacterSelecA{AccountId});
+}
+
+void SelectManager::GiveUp() {
+  BlockPanel->Release();
+  AlreadyGo = false;
+  LetsGoBtn->SetInteractable(AccountId != 0);
 }
 
 }  // namespace craterwind::session

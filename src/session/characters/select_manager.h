@@ -6,6 +6,7 @@
 #include "avatar/look.h"
 #include "engine/ui/button.h"
 #include "net/json.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::session {
 
@@ -44,15 +45,18 @@ class SelectManager : public Behaviour {
   void OnStart() override;
   void ShowCharacters(const net::Json& data);
   void AccountIdx(SlotCharacter& slot);
-  void UnBlock() { BlockPanel->Hide(); }
+  void UnBlock();
+  void AskForList();
   void LetsGoIn();
+  void GiveUp();
 
   Bound<ui::Widget> ContentTrans{this, "slots"};
-  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<RequestLock> BlockPanel{this, "blockPanel"};
   Bound<ui::Button> LetsGoBtn{this, "letsGoBtn"};
   Ref<SlotCharacter> CurrentSelected;
   int AccountId = 0;
   bool AlreadyGo = false;
+  RoutineHandle unanswered;
 };
 
 }  // namespace craterwind::session
