@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ranges>
 
 #include "battle_protocol/turn_events.h"
 #include "battle_server/control/payloads.h"
@@ -155,6 +156,11 @@ std::vector<Player*> TurnBattles::MatesOf(const Character& character, bool sameS
 bool TurnBattles::Seated(const Character& character) {
   int seat = 0;
   return Find(character, seat) != nullptr;
+}
+
+int TurnBattles::Tables() const {
+  return static_cast<int>(std::ranges::count_if(
+      games, [](const auto& game) { return game->stage != Game::Stage::Over; }));
 }
 
 turn::Table* TurnBattles::TableOf(const Character& character) {
@@ -381,6 +387,13 @@ void TurnBattles::Leave(Player& player) {
     return;
   }
   game->table->Leave(seat, backend.runtime.Now());
+  // With no player left the table would play on among its bots for nobody: it ends unpaid.
+  const auto& fighters = game->table->fighters;
+  const bool anyone = std::ranges::any_of(std::views::iota(0, turn::seatCount), [&](int s) {
+    return game->seats.at(static_cast<std::size_t>(s)) != nullptr &&
+           fighters.at(static_cast<std::size_t>(s)).present;
+  });
+  if (!anyone) game->stage = Game::Stage::Over;
 }
 
 // The client stays in the battle's scene until it is told to go, seated or not.

@@ -28,6 +28,8 @@ class TurnBattles : public Feature {
   turn::Table* TableOf(const Character& character);
   // For tests: the map of the next table; otherwise one is drawn.
   std::optional<int> nextMap;
+  // For tests: how many tables gather or run.
+  int Tables() const;
   // The players at the character's table, itself included, or those of its side; nobody when it
   // sits at none. For the chat.
   std::vector<Player*> MatesOf(const Character& character, bool sameSide);

@@ -509,6 +509,44 @@ TEST(TurnBattles, ASeatedPlayerLeavesTheTownUntilItComesBack) {
   EXPECT_EQ(ada.Last("spawn").Text("id"), boId);
 }
 
+// A table whose last player has left, by the leave or by a dropped link, ends there, unpaid: it
+// does not play on among its bots for nobody. One player leaving of two is not its end.
+TEST(TurnBattles, ATableEndsUnpaidWhenItsLastPlayerLeaves) {
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "link dropped" : "left");
+    WireRig rig;
+    auto& tables = rig.backend->Get<TurnBattles>();
+    auto ada = std::make_unique<WirePlayer>(rig, "Adaline");
+    WirePlayer bo{rig, "Bo"};
+    ada->Emit(std::string(event::join));
+    bo.Emit(std::string(event::join));
+    rig.Run(12);
+    ASSERT_EQ(tables.Tables(), 1);
+    ASSERT_NE(tables.TableOf(bo.character), nullptr);
+    bo.Emit(std::string(event::leave));
+    rig.Run(1);
+    EXPECT_EQ(tables.Tables(), 1);
+    const std::size_t heard = ada->transcript.size();
+    if (dropped) {
+      ada.reset();
+    } else {
+      ada->Emit(std::string(event::leave));
+    }
+    rig.Run();
+    EXPECT_EQ(tables.Tables(), 0);
+    if (ada) {
+      rig.Run(60);
+      EXPECT_THAT(Names(ada->transcript, heard), ElementsAre("loadCountry"));
+      ada->Emit("LootGame");
+      rig.Run();
+      EXPECT_THAT(ada->Heard(), Not(Contains("LootCorner")));
+    }
+    bo.Emit("LootGame");
+    rig.Run();
+    EXPECT_THAT(bo.Heard(), Not(Contains("LootCorner")));
+  }
+}
+
 class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
 OVER_BOTH_TRANSPORTS(TurnBattlesOverTheWire);
 

@@ -56,9 +56,36 @@ TEST_F(TurnCamera, RestsAboveItsTargetAndStopsAtTheMapsBounds) {
   Object& bounds =
       runtime.Build(R"(<Object><LimitMap MaxMapX="8" MaxMapYUp="0" MaxMapYDown="1"/></Object>)");
   controller.TakeBounds(bounds.Get<LimitMap>());
-  target.position = {-20, -4};
+  target.position = {-12, -4};
   runtime.Run(1);
   EXPECT_EQ(camera.position, (Vec2{-8, -1}));
+}
+
+// The ground runs on past where the bounded view reaches, and a fighter may walk there: the bounds
+// give way as far as keeps it in the window, whatever the window's shape, and hold again once it
+// comes back.
+TEST_F(TurnCamera, KeepsAFighterThatWalksPastTheBoundsInView) {
+  for (const Vec2 window : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", window.x, window.y));
+    runtime.Service<Input>().window = window;
+    Object& camera = Build(R"(cps="5" adjustycam="0.15")");
+    Object& target = runtime.GetWorld().Create("fighter", {{-12, -2}});
+    camera.Get<CameraController>().targetToFollow = target;
+    runtime.Run(2);
+    for (const float x : {-20.0f, -25.0f, -27.0f, 27.0f}) {
+      target.position = {x, -2};
+      runtime.Run(2);
+      const Rect view = camera.Get<Camera>().View();
+      EXPECT_GT(x, view.min.x + 1) << x;
+      EXPECT_LT(x, view.Max().x - 1) << x;
+    }
+    target.position = {-10, -2};
+    runtime.Run(2);
+    EXPECT_NEAR(camera.position.x, -10, 0.01f);
+    camera.Destroy();
+    target.Destroy();
+    runtime.Step();
+  }
 }
 
 // The damping only nears its rest, so the camera crept on by ever smaller fractions of a pixel for

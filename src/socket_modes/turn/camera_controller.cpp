@@ -10,6 +10,8 @@ namespace {
 
 constexpr float closestZoom = 5;
 constexpr float widestZoom = 6;
+// How far inside the window's edge a fighter beyond the map's bounds is kept.
+constexpr float keptInView = 2;
 
 }  // namespace
 
@@ -30,7 +32,16 @@ void CameraController::TakeBounds(const fighter_presentation::LimitMap& bounds) 
 
 void CameraController::OnFrame() {
   cps = std::clamp(cps, closestZoom, widestZoom);
-  GetObject().Get<Camera>().size = cps;
+  Camera& camera = GetObject().Get<Camera>();
+  camera.size = cps;
+  // The bounds keep the view off the ground's ends, but a fighter may walk on past where the
+  // bounded view reaches: there they give way, just as far as keeps it in the window.
+  extraWidth = 0;
+  if (targetToFollow && limitMap) {
+    const float reach = std::max(camera.View().size.x / 2 - keptInView, 0.0f);
+    extraWidth =
+        std::max(std::abs(targetToFollow->WorldPosition().x) - reach - limitMap->MaxMapX, 0.0f);
+  }
   FollowingCamera::OnFrame();
 }
 
