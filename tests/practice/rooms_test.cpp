@@ -217,6 +217,24 @@ TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
   EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
 }
 
+// A hosted battle's outcome is a victory on the winning side's loot screen only.
+TEST_P(RoomsTest, TheLootScreenShowsVictoryToTheWinnersOnly) {
+  Battle fought;
+  fought.order.mode = battle_protocol::GameMode::Arena;
+  fought.order.battleType = duel;
+  fought.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  fought.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  fought.whowin = 2;
+  rig.backend->Get<Battles>().finished.Emit(fought);
+  rig.Run();
+  Ask(ada, "GetArenaReward");
+  Ask(bo, "GetArenaReward");
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Defeat));
+  EXPECT_EQ(bo.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Victory));
+}
+
 // A name is a row of everyone's list; what would break it out of its row is a space there.
 TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
   const struct {
