@@ -8,6 +8,7 @@
 
 #include "battle_protocol/turn_events.h"
 #include "items/smithy/smithy_payloads.h"
+#include "practice/battle/battles.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -341,6 +342,30 @@ TEST_P(RewardsTest, OnlyForgingAPieceCountsAsForging) {
                                       .Flevel1 = 1}));
   ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
   EXPECT_EQ(forged(), 1);
+}
+
+// A hosted battle's outcome counts a win for the winning side only, and a downed foe only for the
+// one who downed another: a fighter that blows itself up downs nobody.
+TEST_P(RewardsTest, AHostedBattleCountsItsWinnersAndTheFoesTheyDowned) {
+  WirePlayer bo{rig, "Bo"};
+  auto& battles = rig.backend->Get<Battles>();
+  Battle duel;
+  duel.order.mode = battle_protocol::GameMode::Arena;
+  duel.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  duel.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  battles.died.Emit(duel, &duel.seats[0], &duel.seats[0]);
+  battles.died.Emit(duel, &duel.seats[1], &duel.seats[0]);
+  duel.whowin = 2;
+  battles.finished.Emit(duel);
+  const auto count = [](WirePlayer& player, Deed deed) {
+    return player.character.data.Peek<RewardBook>().deeds.at(static_cast<std::size_t>(deed));
+  };
+  EXPECT_EQ(count(ada, Deed::Downed), 1);
+  EXPECT_EQ(count(bo, Deed::Downed), 0);
+  EXPECT_EQ(count(ada, Deed::Won), 0);
+  EXPECT_EQ(count(bo, Deed::Won), 1);
+  EXPECT_EQ(count(ada, Deed::Fought), 1);
+  EXPECT_EQ(count(bo, Deed::Fought), 1);
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.

@@ -217,6 +217,24 @@ TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
   EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
 }
 
+// A hosted battle's outcome is a victory on the winning side's loot screen only.
+TEST_P(RoomsTest, TheLootScreenShowsVictoryToTheWinnersOnly) {
+  Battle fought;
+  fought.order.mode = battle_protocol::GameMode::Arena;
+  fought.order.battleType = duel;
+  fought.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  fought.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  fought.whowin = 2;
+  rig.backend->Get<Battles>().finished.Emit(fought);
+  rig.Run();
+  Ask(ada, "GetArenaReward");
+  Ask(bo, "GetArenaReward");
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Defeat));
+  EXPECT_EQ(bo.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Victory));
+}
+
 // A name is a row of everyone's list; what would break it out of its row is a space there.
 TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
   const struct {
@@ -258,6 +276,7 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&cy, "onStartFight", {}, {"NoRoom"}},
       {&cy, "updateRoomArena", {}, {"NoRoom"}},
       {&cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}), {"NoRoom"}},
+      {&ada, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}), {"ErrorData"}},
       {&bo, "kickSlot", Slot(id, 1), state},
       {&bo, "kickSlot", Slot(id, 2), state},
       {&bo, "closeSlot", Slot(id, 3), state},
@@ -287,6 +306,23 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
   EXPECT_EQ(RoomState(RoomOf(ada)).Dump(), ready);
 }
 
+// Once the start is counting down, only the owner changes it: a member neither takes back its
+// ready nor calls the start off.
+TEST_P(RoomsTest, OnlyTheOwnerChangesAStartUnderWay) {
+  const std::string id = Create(ada, threesome);
+  Ask(bo, "joinRoom", Joining(id));
+  Ask(bo, "onReadyFight");
+  Ask(ada, "onStartFight");
+  ASSERT_EQ(RoomOf(ada).status, Room::Status::Starting);
+  for (const char* event : {"onCancelFight", "onCancelStartFight"}) {
+    EXPECT_THAT(Ask(bo, event), ElementsAre("UpdateRoomIn")) << event;
+    EXPECT_EQ(RoomOf(ada).status, Room::Status::Starting) << event;
+    EXPECT_TRUE(RoomOf(ada).PlaceOf(bo.character)->ready) << event;
+  }
+  Ask(ada, "onCancelStartFight");
+  EXPECT_EQ(RoomOf(ada).status, Room::Status::Waiting);
+}
+
 // An arena of two a side does not start with one.
 TEST_P(RoomsTest, AnArenaStartsOnlyWithTheFightersThatItNeeds) {
   constexpr int pairs = 4;  // two seats, and two at the least
@@ -307,6 +343,19 @@ TEST_P(RoomsTest, TheTrainingGroundIsOnlyForItsLesson) {
 
   ada.character.tutorial = Tutorial::Dungeon;
   EXPECT_THAT(Ask(ada, "createRoomDungeons", trainingGround), ElementsAre("OpenCreateDungeon"));
+}
+
+// One who is fighting is not called away to a room.
+TEST_P(RoomsTest, NobodyInABattleIsInvited) {
+  Create(bo, duel);
+  Ask(bo, "onStartFight");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(bo.character); }, 30));
+  Create(ada, duel);
+  bo.Heard();
+  EXPECT_THAT(Ask(ada, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}})),
+              ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That player is in a battle");
+  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
 }
 
 // What a battle was given at its start is what it uses up; a slot bought into meanwhile would be

@@ -630,7 +630,8 @@ TEST_P(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
   duel.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
   duel.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
   battles.died.Emit(duel, &duel.seats[1], &duel.seats[0]);
-  battles.died.Emit(duel, &duel.seats[0], nullptr);  // a fall
+  battles.died.Emit(duel, &duel.seats[0], nullptr);         // a fall
+  battles.died.Emit(duel, &duel.seats[0], &duel.seats[0]);  // a shot at one's own feet
   duel.whowin = 1;
   battles.finished.Emit(duel);
   EXPECT_EQ(deeds(ada), std::tuple(1, 1, 1, 0));

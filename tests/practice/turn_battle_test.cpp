@@ -25,6 +25,7 @@ namespace skill = socket_modes::skill;
 namespace battle_item = socket_modes::battle_item;
 using net::Json;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
@@ -311,6 +312,28 @@ TEST(TurnRules, AnOwnTurnCountsItsEffectsDownAndRefillsItsSp) {
   EXPECT_FALSE(f.Shielded());
   EXPECT_EQ(turn::ProjectilesOf({.doubles = 1, .triden = true}), 4);
   EXPECT_EQ(turn::ProjectilesOf({.doubles = 9}), 5);
+}
+
+// A belt's item is used once at the table: the slot that it leaves is empty on a later turn too.
+TEST(TurnRules, ABeltsItemServesOneTurnOnly) {
+  const battle_rules::ServerData data;
+  turn::Table table{data, {}, 4, [](int, std::string_view, const Json&) {}};
+  table.fighters = SixFighters();
+  table.fighters[0].hp = 10;
+  table.fighters[0].items = {battle_item::heal, battle_item::empty, battle_item::empty};
+  table.Start(0);
+  int turns = 0;
+  int heals = 0;
+  int was = -1;
+  for (double now = 0; now < 600 && turns < 2; now += 0.1) {
+    table.Tick(now);
+    if (table.Current() == 0 && was != 0) ++turns;
+    was = table.Current();
+    if (table.Heal(0)) ++heals;
+  }
+  ASSERT_EQ(turns, 2);
+  EXPECT_EQ(heals, 1);
+  EXPECT_THAT(table.fighters[0].items, Each(battle_item::empty));
 }
 
 // Where a seat stands, on the ground, as the backend has told its players.
