@@ -649,8 +649,16 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
   eve.character.guildId = "1";
   eve.character.guildPos = 9;
+  WirePlayer gus{rig, "Gus"};  // of no guild
+  WirePlayer ivy{rig, "Ivy"};  // an officer of the Iron Bees, in neither side of the war
+  ivy.character.guildId = "2";
+  ivy.character.guildPos = 9;
+  WirePlayer hal{rig, "Hal"};  // an officer of the Puddle Guard, short of a war's price
+  hal.character.guildId = "4";
+  hal.character.guildPos = 9;
+  rig.backend->world.data.Get<GuildBook>().Find("4")->wealthpoints = firstLandPrice - 1;
   rig.Run();
-  eve.Heard();
+  for (WirePlayer* player : {&eve, &gus, &ivy, &hal}) player->Heard();
   struct Case {
     WirePlayer* player;
     std::string_view event;
@@ -675,6 +683,9 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&ada, "AttackLand", Land(0), {"ConquestError"}, "There is no such land"},
       {&ada, "AttackLand", Land(11), {"ConquestError"}, "There is no such land"},
       {&ada, "AttackLand", Land(5), {"ConquestError"}, "Your guild is attacking a land already"},
+      {&gus, "AttackLand", Land(9), {"ConquestError"}, "You have no guild"},
+      {&ivy, "AttackLand", Land(1), {"ConquestError"}, "That land is under attack already"},
+      {&hal, "AttackLand", Land(9), {"ConquestError"}, "Your guild needs more wealth"},
       // The same from the border screen, whose refusals are the advisor's words.
       {&bo, "CreateAttack", Land(5), {"CreatedAttack"}},
       {&eve, "CreateAttack", Land(2), {"CreatedAttack"}},
@@ -691,11 +702,14 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&bo, "GoAttack", Room(lobby, 2), {"ConquestError"}, "Lobby is Already Closed"},
       {&bo, "GoAttack", Room("land99", 1), {"ConquestError"}, "Lobby is Already Closed"},
       {&bo, "GoAttackLand", Room("land99", 1), {"NoLobby"}},
+      {&gus, "GoAttack", Room(lobby, 1), {"ConquestError"}, "Your guild takes no part in this war"},
+      {&ivy, "GoAttack", Room(lobby, 1), {"ConquestError"}, "Your guild takes no part in this war"},
       // Caravans: by a recruit, of no kind, for another war, without the wealth.
       {&bo, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
       {&ada, "AddCannon", Caravan(lobby, 7), {"ErrorData", "OpenCannon"}},
       {&ada, "AddCannon", Caravan("land99", 1), {"NoLobby"}},
       {&cy, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
+      {&ivy, "AddCannon", Caravan(lobby, 1), {"ErrorData", "OpenCannon"}},
       {&dee, "EmitRevive", {}, {"ErrorData"}},
   };
   for (const Case& hostile : cases) {
@@ -730,6 +744,25 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
           war->seats, [&](const Seat& seat) { return seat.character.id == dee.character.id; }),
       1);
 
+  // A revive without the coins for it, or past the war's last, buys nothing.
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* fighting = battles.Find(dee.character);
+  const auto fall = [&] {
+    battles.died.Emit(*fighting, fighting->FindSeat(dee.character.Cid()), nullptr);
+  };
+  fall();
+  dee.character.wallet.coin = LandWars::revivePrice - 1;
+  EXPECT_THAT(Ask(dee, "EmitRevive"), ElementsAre("ErrorData"));
+  EXPECT_EQ(dee.character.wallet.coin, LandWars::revivePrice - 1);
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  dee.character.wallet.coin = 5'000;
+  for (int revive = 0; revive < LandWars::mostRevives; ++revive) {
+    EXPECT_THAT(Ask(dee, "EmitRevive"), ElementsAre("UpdateInfo"));
+    fall();
+  }
+  EXPECT_THAT(Ask(dee, "EmitRevive"), ElementsAre("ErrorData"));
+  EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::mostRevives * LandWars::revivePrice);
+
   // Two raids opened at once are one raid, paid once.
   foxes().wealthpoints = 1'000;
   eve.Emit("CreateAttack", Land(5));
@@ -756,6 +789,15 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_THAT(ada.Heard(), ElementsAre("OpenCannon", "OpenCannon"));
   EXPECT_EQ(owls().wealthpoints, 10'000 - fourthTierMedic);
   EXPECT_EQ(lands().attacks[0].supplies.size(), 2U);
+
+  // With no war begun yet, a side still buys three caravans at most: here the Iron Bees, whose
+  // land the Sky Foxes raid.
+  const std::string raid = lands().attacks.at(1).lobbyId;
+  for (const int kind : {1, 2, 1}) {
+    EXPECT_THAT(Ask(ivy, "AddCannon", Caravan(raid, kind)), ElementsAre("OpenCannon"));
+  }
+  EXPECT_THAT(Ask(ivy, "AddCannon", Caravan(raid, 2)), ElementsAre("ErrorData", "OpenCannon"));
+  EXPECT_EQ(lands().attacks[1].supplies.size(), 3U);
 }
 
 }  // namespace
