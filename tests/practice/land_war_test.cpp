@@ -7,12 +7,12 @@
 
 #include "battle_protocol/turn_events.h"
 #include "practice/battle/battles.h"
-#include "practice/battle/hosting.h"
 #include "practice/battle/wars.h"
 #include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
@@ -36,17 +36,6 @@ Json Caravan(std::string_view lobby, int kind) {
   return Json::Object(
       {{"lid", 1}, {"mode", 1}, {"lobbyId", lobby}, {"dtype", kind}, {"gameMode", 0}});
 }
-
-// Battle servers that start and never call back: the war is ordered and its fighters sent, and
-// the test decides its end.
-class SilentHosting final : public Hosting {
-  struct Server final : HostedServer {
-    bool Running() override { return true; }
-  };
-  std::unique_ptr<HostedServer> Start(const Launch& /*launch*/) override {
-    return std::make_unique<Server>();
-  }
-};
 
 class LandWarTest : public testing::TestWithParam<net::Transport> {
  protected:
@@ -87,7 +76,7 @@ class LandWarTest : public testing::TestWithParam<net::Transport> {
                          {"members", members}});
   }
 
-  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<SilentHosting>()}, GetParam()};
+  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<StandInHosting>()}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
@@ -516,7 +505,7 @@ TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
 TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.db");
-  const auto hosting = std::make_shared<SilentHosting>();
+  const auto hosting = std::make_shared<StandInHosting>();
   std::string gid;
   std::string lobby;
   {
@@ -566,7 +555,7 @@ TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
 TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   const test::TempFolder folder;
   test::FullDisk disk;
-  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<SilentHosting>()});
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<StandInHosting>()});
   WirePlayer ada(rig, "Adaline");
   const auto ask = [&](std::string_view event, const Json& data = {}) {
     ada.Emit(event, data);

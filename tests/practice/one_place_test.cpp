@@ -8,12 +8,12 @@
 
 #include "battle_protocol/turn_events.h"
 #include "practice/battle/battles.h"
-#include "practice/battle/hosting.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -22,16 +22,6 @@ namespace {
 using net::Json;
 
 constexpr int duel = 1;  // two seats, one enough to start
-
-// Battle servers that start and never call back: whoever is sent to one stays in it.
-class SilentHosting final : public Hosting {
-  struct Server final : HostedServer {
-    bool Running() override { return true; }
-  };
-  std::unique_ptr<HostedServer> Start(const Launch& /*launch*/) override {
-    return std::make_unique<Server>();
-  }
-};
 
 enum class Place { WaitingRoom, StartingRoom, RoomBattle, LandWar, TurnTable, City };
 
@@ -116,7 +106,7 @@ class OnePlace {
     return where;
   }
 
-  std::shared_ptr<SilentHosting> hosting = std::make_shared<SilentHosting>();
+  std::shared_ptr<StandInHosting> hosting = std::make_shared<StandInHosting>();
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};

@@ -9,6 +9,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -32,11 +33,16 @@ constexpr const char* roomEvents[] = {
     "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon",
     "loadGame",       "OpenLevelUp",     "DisplayRewardArena"};
 
-// Runs real battle servers, or fails to, as a missing or broken server program would.
+// Runs battle servers, or fails to, as a missing or broken server program would. Real ones run
+// only over real sockets: on the in-memory network none could reach the backend.
 class FaultyHosting final : public Hosting {
  public:
   enum class Fault { None, Refused, DiesAtOnce };
   Fault fault = Fault::None;
+
+  explicit FaultyHosting(net::Transport transport)
+      : real(transport == net::Transport::Tcp ? MakeProcessHosting()
+                                              : std::make_shared<StandInHosting>()) {}
 
   std::unique_ptr<HostedServer> Start(const Launch& launch) override {
     struct Dead final : HostedServer {
@@ -48,7 +54,7 @@ class FaultyHosting final : public Hosting {
   }
 
  private:
-  std::shared_ptr<Hosting> real = MakeProcessHosting();
+  std::shared_ptr<Hosting> real;
 };
 
 class RoomsTest : public testing::TestWithParam<net::Transport> {
@@ -87,7 +93,7 @@ class RoomsTest : public testing::TestWithParam<net::Transport> {
     return *room;
   }
 
-  std::shared_ptr<FaultyHosting> hosting = std::make_shared<FaultyHosting>();
+  std::shared_ptr<FaultyHosting> hosting = std::make_shared<FaultyHosting>(GetParam());
   WireRig rig{{.auditWorld = true, .hosting = hosting}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};

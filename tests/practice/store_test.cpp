@@ -13,6 +13,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/world_database.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -92,18 +93,6 @@ struct Visitor : Tracked {
   Rig& rig;
   net::SocketClient link;
   std::vector<std::string> heard;
-};
-
-// Starts nothing: a test speaks for the battle server itself.
-struct StandInHosting final : Hosting {
-  struct Process final : HostedServer {
-    bool Running() override { return true; }
-  };
-  std::unique_ptr<HostedServer> Start(const Launch& launch) override {
-    launches.push_back(launch);
-    return std::make_unique<Process>();
-  }
-  std::vector<Launch> launches;
 };
 
 net::Json Purchase(int item, int slot) { return net::Json::Object({{"id", item}, {"slot", slot}}); }

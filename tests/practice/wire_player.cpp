@@ -9,6 +9,7 @@
 #include "net/module.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "tests/practice/stand_in_hosting.h"
 
 namespace craterwind::practice {
 namespace {
@@ -107,6 +108,11 @@ Character& NewCharacter(Backend& backend, std::string_view name) {
 WireRig::WireRig(BackendOptions options, net::Transport transport)
     : transport(transport), network(net::MakeNetwork(transport)), web(net::WebClientFor(network)) {
   options.hashCost = common::HashCost::Cheap;
+  // A server process could never reach a backend inside this one, and would listen on a real port
+  // that the in-memory network numbered, which another test may hold.
+  if (transport == net::Transport::Memory && !options.hosting) {
+    options.hosting = std::make_shared<StandInHosting>();
+  }
   net::Install(runtime, network, web);
   backend = Install(runtime, std::move(options));
 }
