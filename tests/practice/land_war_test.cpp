@@ -555,7 +555,8 @@ TEST(LandWars, AnAttackOutlastsTheBackendThatLosesItsWar) {
 TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   const test::TempFolder folder;
   test::FullDisk disk;
-  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<StandInHosting>()});
+  WireRig rig(
+      {.worldFile = folder.Path("world.db"), .hosting = std::make_shared<StandInHosting>()});
   WirePlayer ada(rig, "Adaline");
   const auto ask = [&](std::string_view event, const Json& data = {}) {
     ada.Emit(event, data);
