@@ -39,6 +39,11 @@ const ModeFacts& FactsOf(GameMode mode) {
 
 }  // namespace
 
+std::pair<int, int> QuickBattle::MapsOf(int mode) {
+  const ModeFacts& facts = FactsOf(GameMode{mode});
+  return {facts.firstMap, facts.lastMap};
+}
+
 QuickBattle::QuickBattle(Backend& backend, int modeNumber, std::optional<int> wantedMap,
                          std::string_view guest)
     : Feature(backend),

@@ -58,6 +58,11 @@ void KeepBattleApart(PracticeOptions& options) {
     if (options.field == unset) return;
   } else if (options.field != unset) {
     common::RefuseOption("--field and --battle go one at a time");
+  } else if (options.battleMap != unset) {
+    const auto [first, last] = practice::QuickBattle::MapsOf(options.battleMode);
+    if (options.battleMap < first || options.battleMap > last) {
+      common::RefuseOption("--map of --battle {} is {} to {}", options.battleMode, first, last);
+    }
   }
   const char* apart = options.field == unset ? "battle" : "field";
   options.folder += fmt::format("/{}", apart);

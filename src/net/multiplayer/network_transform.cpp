@@ -8,7 +8,7 @@
 namespace craterwind::net {
 namespace {
 
-// Two seconds' worth; only a client whose clock has gone astray gathers more.
+// Four seconds' worth at a pose a send; only a client whose clock has gone astray gathers more.
 constexpr std::size_t maxSamples = 64;
 
 // Mirroring does not blend: a figure would turn paper-thin on the way.
