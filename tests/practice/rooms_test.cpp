@@ -1,6 +1,8 @@
 // The rooms as the backend keeps them: who may come in, and what a member or an outsider may do.
 #include "practice/rooms/rooms.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
@@ -351,17 +353,48 @@ TEST_P(RoomsTest, TheTrainingGroundIsOnlyForItsLesson) {
   EXPECT_THAT(Ask(ada, "createRoomDungeons", trainingGround), ElementsAre("OpenCreateDungeon"));
 }
 
-// One who is fighting is not called away to a room.
-TEST_P(RoomsTest, NobodyInABattleIsInvited) {
-  Create(bo, duel);
-  Ask(bo, "onStartFight");
-  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(bo.character); }, 30));
+// One who is fighting, at a room's battle or a turn table, or who stands in a guild city, is not
+// called away to a room: rooms refuse such a player, so the host hears why at once.
+TEST_P(RoomsTest, NobodyElsewhereIsInvited) {
+  WirePlayer dee{rig, "Dee"};
+  dee.Listen("InvitePlayer");
+  struct Case {
+    WirePlayer& guest;
+    std::function<void()> go;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {bo,
+       [&] {
+         Create(bo, duel);
+         Ask(bo, "onStartFight");
+         ASSERT_TRUE(
+             rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(bo.character); }, 30));
+       },
+       "That player is in a battle"},
+      {cy, [&] { Ask(cy, std::string(battle_protocol::turn_event::join)); },
+       "That player is in a battle"},
+      {dee,
+       [&] {
+         dee.character.guildId = "1";
+         Ask(dee, "JoinCityWhere");
+         Ask(dee, "joinMainCity");
+       },
+       "That player is in a guild city"},
+  };
   Create(ada, duel);
-  bo.Heard();
-  EXPECT_THAT(Ask(ada, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}})),
-              ElementsAre("ErrorData"));
-  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That player is in a battle");
-  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
+  for (const Case& elsewhere : cases) {
+    elsewhere.go();
+    elsewhere.guest.Heard();
+    EXPECT_THAT(
+        Ask(ada, "InvitePlayer", Json::Object({{"charId", elsewhere.guest.character.Cid()}})),
+        ElementsAre("ErrorData"))
+        << elsewhere.guest.character.name;
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), elsewhere.refusal)
+        << elsewhere.guest.character.name;
+    EXPECT_THAT(elsewhere.guest.Heard(), Not(Contains("InvitePlayer")))
+        << elsewhere.guest.character.name;
+  }
 }
 
 // What a battle was given at its start is what it uses up; a slot bought into meanwhile would be
