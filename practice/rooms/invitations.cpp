@@ -3,6 +3,8 @@
 #include "practice/battle/battles.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
+#include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 
@@ -26,7 +28,13 @@ void Invitations::Invite(Player& player, const Json& data) {
     return player.Refuse(about ? "That player cannot join rooms" : "That player is offline");
   }
   if (room->PlaceOf(*guest)) return player.Refuse("That player is already here");
-  if (backend.Get<Battles>().Find(*guest)) return player.Refuse("That player is in a battle");
+  // Rooms refuse whoever is fighting elsewhere, so the invitation could only be turned down.
+  if (backend.Get<Battles>().Find(*guest) || backend.Get<TurnBattles>().Seated(*guest)) {
+    return player.Refuse("That player is in a battle");
+  }
+  if (backend.Get<GuildCities>().InCity(*guest)) {
+    return player.Refuse("That player is in a guild city");
+  }
   // The owner may call back whom it has kicked; the other members may not.
   if (room->owner == &host) std::erase(room->kicked, guest->id);
 

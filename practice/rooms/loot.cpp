@@ -29,13 +29,16 @@ Loot::Loot(Backend& backend) : Feature(backend) {
       if (seat.Present()) Settle(battle, seat);
     }
   });
+  // What an outcome that could not be saved paid was put back with the world: its loot screens
+  // show nothing of it.
+  backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) { TakeBackAwards(); });
   backend.left.Connect(this, [this](Player& player) { unseen.erase(player.character.id); });
 }
 
 void Loot::Settle(const Battle& battle, const Seat& seat) {
   const BattleOrder& order = battle.order;
   const bool arena = order.mode == GameMode::Arena;
-  Spoils& spoils = unseen[seat.character.id] = {};
+  Spoils& spoils = Open(seat.character.id);
   spoils.mode = order.mode;
   spoils.battleType = order.battleType;
   if (battle.Won(seat)) {
@@ -57,19 +60,23 @@ void Loot::Settle(const Battle& battle, const Seat& seat) {
 }
 
 void Loot::Award(Character& character, int battleType, Outcome outcome) {
-  if (const std::int64_t settle = backend.Settles() + 1; settle != awardSettle) {
-    awardSettle = settle;
-    replaced.clear();
-  }
-  const auto before = unseen.find(character.id);
-  replaced.emplace_back(character.id,
-                        before != unseen.end() ? std::optional(before->second) : std::nullopt);
-  Spoils& spoils = unseen[character.id] = {};
+  Spoils& spoils = Open(character.id);
   spoils.battleType = battleType;
   spoils.outcome = outcome;
   const int mode = std::max(battleType, 1);
   Pay(character, spoils, mode);
   if (outcome == Outcome::Victory) GiveItems(character, spoils, mode);
+}
+
+Loot::Spoils& Loot::Open(int characterId) {
+  if (const std::int64_t settle = backend.Settles() + 1; settle != awardSettle) {
+    awardSettle = settle;
+    replaced.clear();
+  }
+  const auto before = unseen.find(characterId);
+  replaced.emplace_back(characterId,
+                        before != unseen.end() ? std::optional(before->second) : std::nullopt);
+  return unseen[characterId] = {};
 }
 
 void Loot::TakeBackAwards() {

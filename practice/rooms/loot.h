@@ -23,8 +23,8 @@ class Loot : public Feature {
   // Pays a fighter of a battle that no battle server ran, as an arena battle of that type, and
   // keeps the account for its "LootGame".
   void Award(Character& character, int battleType, Outcome outcome);
-  // Puts back the accounts that the awards of the settle just refused replaced: what they paid was
-  // put back with the world, and no loot screen may show it.
+  // Puts back the accounts that the awards or battle outcome of the settle just refused replaced:
+  // what they paid was put back with the world, and no loot screen may show it.
   void TakeBackAwards();
 
  private:
@@ -40,6 +40,8 @@ class Loot : public Feature {
     bool bagFull = false;
   };
 
+  // A new account for the character, which the settle's refusal puts back as it was.
+  Spoils& Open(int characterId);
   void Settle(const Battle& battle, const Seat& seat);
   void Pay(Character& character, Spoils& spoils, int mode) const;
   void GiveItems(Character& character, Spoils& spoils, int mode) const;
@@ -51,7 +53,7 @@ class Loot : public Feature {
   void ExitLobby(Player& player);
 
   std::map<int, Spoils> unseen;  // by character id, until its loot screen is left
-  // The accounts that the awards of one settle replaced, by character id.
+  // The accounts that the awards or outcome of one settle replaced, by character id.
   std::int64_t awardSettle = -1;
   std::vector<std::pair<int, std::optional<Spoils>>> replaced;
 };

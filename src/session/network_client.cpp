@@ -84,7 +84,10 @@ void NetworkClient::CountError() {
   Close();
   gstart = false;
   // Before that point the server choice is still up, and offers Enter again.
-  if (alreadyConnect) runtime.Service<SceneFlow>().ReturnToTitle();
+  if (alreadyConnect) {
+    runtime.Service<UserAccountHash>().LinkLost = true;
+    runtime.Service<SceneFlow>().ReturnToTitle();
+  }
 }
 
 }  // namespace craterwind::session

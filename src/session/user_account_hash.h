@@ -24,6 +24,8 @@ struct UserAccountHash {
   // The backend no longer knows the last session (its password was changed, say); the title
   // screen says so once.
   bool SessionEnded = false;
+  // The link to the backend gave up while signed in; the title screen says so once.
+  bool LinkLost = false;
 
   std::string LogClusterIP;
   std::string LogClusterPort;

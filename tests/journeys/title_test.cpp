@@ -462,8 +462,13 @@ TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
   client.WaitForScene("Country");
   EXPECT_EQ(game.Backend().Players().size(), 1U);
 
+  // The title says why it is back, and then looks for the backend again.
   game.StopBackend();
   client.WaitForScene("StartUp");
+  client.WaitForText("The connection to the server was lost.");
+  client.Wait(fadeSeconds);
+  client.Shot("session/link_lost");
+  client.Tap("doubleLogBtn");
   client.WaitForText("Failed Connection");
 }
 

@@ -304,6 +304,29 @@ TEST(TurnBattle, TheOwnPlateKeepsFromUnderTheChatAtTheMapsEdge) {
       << "the plate's top at " << plate.min.y << ", the chat's bottom at " << chat.Max().y;
 }
 
+// The Pass button stands in the top-right corner during the own turn, where a seat's plate comes at
+// the map's right end on high ground: the plate sinks just below it too.
+TEST(TurnBattle, APlateKeepsFromUnderThePassButton) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const Rect pass = ada.Find<ui::Button>("Pass").WindowBox();
+  // The plate hangs from its canvas's point, which is put just under the button.
+  Object& canvas = *FighterOf(ada, "P2").FindId("Canvas");
+  canvas.SetWorldPosition(camera.WindowToWorld({pass.min.x + pass.size.x / 2, pass.Max().y - 2}));
+  ada.Step(2);
+  const float scale = Distance(camera.WorldToWindow({0, 0}), camera.WorldToWindow({1, 0})) /
+                      canvas.Get<ui::Canvas>().unit;
+  const Rect local = canvas.Children().front()->Find<ui::Widget>()->WindowBox();
+  const Rect plate{camera.WorldToWindow(canvas.WorldPosition()) + local.min * scale,
+                   local.size * scale};
+  EXPECT_TRUE(plate.Intersection(pass).Empty())
+      << "the plate's top at " << plate.min.y << ", the button's bottom at " << pass.Max().y;
+}
+
 // Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown
 // and wind; a skill and an item show on the others' screens, a heal on every HP bar; a leaver's
 // seat passes its turns; a kill, one outcome and the loot.

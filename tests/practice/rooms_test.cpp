@@ -1,6 +1,8 @@
 // The rooms as the backend keeps them: who may come in, and what a member or an outsider may do.
 #include "practice/rooms/rooms.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
@@ -11,6 +13,8 @@
 #include "practice/rooms/loot.h"
 #include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -351,17 +355,94 @@ TEST_P(RoomsTest, TheTrainingGroundIsOnlyForItsLesson) {
   EXPECT_THAT(Ask(ada, "createRoomDungeons", trainingGround), ElementsAre("OpenCreateDungeon"));
 }
 
-// One who is fighting is not called away to a room.
-TEST_P(RoomsTest, NobodyInABattleIsInvited) {
-  Create(bo, duel);
-  Ask(bo, "onStartFight");
-  ASSERT_TRUE(rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(bo.character); }, 30));
+// One who is fighting, at a room's battle or a turn table, or who stands in a guild city, is not
+// called away to a room: rooms refuse such a player, so the host hears why at once.
+TEST_P(RoomsTest, NobodyElsewhereIsInvited) {
+  WirePlayer dee{rig, "Dee"};
+  dee.Listen("InvitePlayer");
+  struct Case {
+    WirePlayer& guest;
+    std::function<void()> go;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {bo,
+       [&] {
+         Create(bo, duel);
+         Ask(bo, "onStartFight");
+         ASSERT_TRUE(
+             rig.RunUntil([&] { return rig.backend->Get<Battles>().Find(bo.character); }, 30));
+       },
+       "That player is in a battle"},
+      {cy, [&] { Ask(cy, std::string(battle_protocol::turn_event::join)); },
+       "That player is in a battle"},
+      {dee,
+       [&] {
+         dee.character.guildId = "1";
+         Ask(dee, "JoinCityWhere");
+         Ask(dee, "joinMainCity");
+       },
+       "That player is in a guild city"},
+  };
   Create(ada, duel);
-  bo.Heard();
-  EXPECT_THAT(Ask(ada, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}})),
-              ElementsAre("ErrorData"));
-  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That player is in a battle");
-  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
+  for (const Case& elsewhere : cases) {
+    elsewhere.go();
+    elsewhere.guest.Heard();
+    EXPECT_THAT(
+        Ask(ada, "InvitePlayer", Json::Object({{"charId", elsewhere.guest.character.Cid()}})),
+        ElementsAre("ErrorData"))
+        << elsewhere.guest.character.name;
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), elsewhere.refusal)
+        << elsewhere.guest.character.name;
+    EXPECT_THAT(elsewhere.guest.Heard(), Not(Contains("InvitePlayer")))
+        << elsewhere.guest.character.name;
+  }
+}
+
+// An outcome that could not be saved paid nothing, and no loot screen may show it as paid.
+TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  const auto hosting = std::make_shared<StandInHosting>();
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = hosting});
+  WirePlayer ada(rig, "Adaline");
+  for (const char* event : roomEvents) ada.Listen(event);
+  ada.Emit("createRoomArena", Json::Object({{"roomname", "Ours"}, {"arenaModez", duel}}));
+  rig.Run();
+  ada.Emit("onStartFight");
+  auto& battles = rig.backend->Get<Battles>();
+  ASSERT_TRUE(rig.RunUntil([&] { return battles.Find(ada.character); }, 30));
+  Battle& battle = *battles.Find(ada.character);
+
+  // Its battle server registers, and she fights.
+  ASSERT_FALSE(hosting->launches.empty());
+  const Launch& launch = hosting->launches.back();
+  net::SocketClient server(rig.runtime);
+  std::string outcomePassword;
+  server.On("GetDataServer", &rig,
+            [&](const Json& data) { outcomePassword = data.Text("ServerPassword"); });
+  server.Connect(launch.backend + "/socket.io/?EIO=4");
+  rig.Run(0.2f);
+  server.Emit("GetDataServer", Json::Object({{"pid", launch.processId},
+                                             {"keycode", launch.registrationPassword},
+                                             {"insidePass", 2345678}}));
+  rig.Run(0.2f);
+  ASSERT_FALSE(outcomePassword.empty());
+  battle.FindSeat(ada.character.Cid())->state = Seat::State::Fighting;
+  const int coins = ada.character.wallet.coin;
+
+  disk.Fill();
+  server.Emit("GameOutcome", Json::Object({{"keycode", outcomePassword},
+                                           {"whowin", battle_protocol::redTeam},
+                                           {"whowinPlayer", 0}}));
+  rig.Run();
+  disk.Empty();
+  ASSERT_TRUE(battle.Over());
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  ada.Heard();
+  ada.Emit("GetArenaReward");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("loadCountry"));
 }
 
 // What a battle was given at its start is what it uses up; a slot bought into meanwhile would be

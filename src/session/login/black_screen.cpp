@@ -29,10 +29,12 @@ void BlackScreen::OnStart() {
   recalling = Start(logIn->RecallPassword());
   auto& session = Service<UserAccountHash>();
   const bool ended = std::exchange(session.SessionEnded, false);
+  const bool lost = std::exchange(session.LinkLost, false);
   if (std::exchange(session.DoubleLog, false)) {
     DoubleLogPanel->Show();
-  } else if (ended) {
-    doubleLogText->SetText("Your session has ended. Please log in again.");
+  } else if (ended || lost) {
+    doubleLogText->SetText(ended ? "Your session has ended. Please log in again."
+                                 : "The connection to the server was lost.");
     DoubleLogPanel->Show();
   } else {
     Start(GetDataServer());

@@ -2,6 +2,7 @@
 // the radar that the scope camera draws, and what the main camera shows.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/text.h"
 #include "engine/draw/camera.h"
@@ -11,6 +12,7 @@
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
+#include "socket_modes/mode_hud.h"
 #include "socket_modes/turn/game_manager.h"
 
 namespace craterwind::socket_modes {
@@ -127,19 +129,21 @@ void GameManager::ShowFaces() {
 }
 
 // Where the camera can go no further, at the map's edge, a plate over a fighter would stand behind
-// the small chat in the top-left corner, turn mark and skills first. There it sinks just below the
-// chat, over the fighter's head, until it would clear the chat again.
+// the small chat in the top-left corner, turn mark and skills first, or behind the Pass button in
+// the top-right one while it shows. There it sinks just below them, over the fighter's head, until
+// it would clear them again.
 void GameManager::KeepPlatesFromUnderTheChat() {
   const Ref<Camera> camera = Camera::Main(GetRuntime());
   // The chat outlives the scene that it came with, so it is looked for where it is.
   if (!chat) chat = GetRuntime().GetWorld().FindByName("SmallChatView");
-  const auto* cover = chat && chat->Shown() ? chat->Find<ui::Widget>() : nullptr;
-  Rect covered;  // in world units, y up
-  if (camera && cover != nullptr && !cover->Box().Empty()) {
+  std::vector<Rect> covers;  // in world units, y up
+  for (const Ref<Object>& corner : {chat, HudObject(GetRuntime(), "Pass")}) {
+    const auto* cover = corner && corner->Shown() ? corner->Find<ui::Widget>() : nullptr;
+    if (!camera || cover == nullptr || cover->Box().Empty()) continue;
     const Rect box = cover->WindowBox();
     const Vec2 one = camera->WindowToWorld(box.min), other = camera->WindowToWorld(box.Max());
-    covered = {Vec2{std::min(one.x, other.x), std::min(one.y, other.y)},
-               Vec2{std::abs(other.x - one.x), std::abs(other.y - one.y)}};
+    covers.push_back({Vec2{std::min(one.x, other.x), std::min(one.y, other.y)},
+                      Vec2{std::abs(other.x - one.x), std::abs(other.y - one.y)}});
   }
   for (const auto& [tag, fighter] : cplayerman) {
     const Ref<Object> crown = fighter ? fighter->FindId("Canvas") : Ref<Object>{};
@@ -148,13 +152,15 @@ void GameManager::KeepPlatesFromUnderTheChat() {
     const auto* canvas = crown->Find<ui::Canvas>();
     if (plate == nullptr || canvas == nullptr) continue;
     float sink = 0;
-    // Measuring lays the texts out, so only a plate near the chat is measured.
-    if (!covered.Empty() && crown->WorldPosition().x - nearChat < covered.Max().x) {
+    const float x = crown->WorldPosition().x;
+    for (const Rect& covered : covers) {
+      // Measuring lays the texts out, so only a plate near a cover is measured.
+      if (x + nearChat < covered.min.x || x - nearChat > covered.Max().x) continue;
       // Where it stands when it does not sink.
       const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
       const Rect overHead{crown->WorldPosition() - Vec2{size.x / 2, 0}, size};
       if (!overHead.Intersection(covered).Empty()) {
-        sink = overHead.Max().y - covered.min.y + belowChat;
+        sink = std::max(sink, overHead.Max().y - covered.min.y + belowChat);
       }
     }
     plate->layout.offset.y = sink * canvas->unit;
