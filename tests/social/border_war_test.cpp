@@ -163,6 +163,22 @@ TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
   EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(bee.Character()), nullptr);
 }
 
+// The advisor's word is a notice like any other: Escape puts it away, and only it.
+TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openGuildMode");
+  ada.WaitForText("caravan raids on the road");
+  ada.Tap("attackSideBtn");
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("You have no guild");
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("MiliAdvisor"));
+  EXPECT_TRUE(ada.Reads("Raid a caravan"));
+}
+
 // A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.
 net::Json RoomList(int count) {
   net::Json list = net::Json::Object({{"maxGd", count}});
