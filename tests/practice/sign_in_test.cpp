@@ -56,6 +56,7 @@ const std::vector<std::string> unlawfulNames = {
     "Fifteen letters",
     "Adaline",
     "ADALINE",
+    "ЁЛКА ЖУКОВА",  // another's, in the other case of another script
     "  Ada  ",
     "Ada\tLovelace",
     "Ada\xC2\x85Lace",  // a control of the second range
@@ -68,6 +69,7 @@ const std::vector<std::string> unlawfulNames = {
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
   WirePlayer ada(rig, "Adaline");
+  WirePlayer yolka(rig, "Ёлка Жукова");
   Newcomer bo(rig, "bo");
   ASSERT_THAT(bo.heard, ElementsAre("CreateCharacter"));
   const std::size_t population = rig.backend->world.characters.size();
@@ -131,6 +133,7 @@ TEST_P(SignInTest, AChoiceSentAgainIsAnsweredAsTheFirst) {
 
 TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   WirePlayer ada(rig, "Adaline");
+  WirePlayer yolka(rig, "Ёлка Жукова");
   WirePlayer bo(rig, "Bodilia");
   bo.Listen("ErrorName");
   bo.Listen("SuccessName");

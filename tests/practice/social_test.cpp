@@ -104,6 +104,11 @@ TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
   ASSERT_EQ(found.Items().size(), 1U);
   EXPECT_EQ(found.Items()[0].Text("_id"), bo.character.Cid());
   EXPECT_THAT(rig.Ask("/player/search", {{"rSearch", "   "}}).Items(), IsEmpty());
+  // In any letter case of any script.
+  const WirePlayer yolka(rig, "Ёлка Жукова");
+  const Json foundAgain = rig.Ask("/player/search", {{"rSearch", "ЖУК"}});
+  ASSERT_EQ(foundAgain.Items().size(), 1U);
+  EXPECT_EQ(foundAgain.Items()[0].Text("_id"), yolka.character.Cid());
   EXPECT_EQ(rig.Ask("/player/partner", {{"pid", ada.character.Cid()}}), Json::Object());
 }
 
