@@ -61,6 +61,8 @@ bool IsUnreadable(char32_t c) {
 }  // namespace
 
 bool IsReadable(std::string_view name) {
+  // Two blanks in a row read as one, so "Ada  Lane" would pass for "Ada Lane".
+  if (name.find("  ") != std::string_view::npos) return false;
   for (std::size_t at = 0; at < name.size();) {
     if (IsUnreadable(NextCharacter(name, at))) return false;
   }

@@ -313,6 +313,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
                                      {"\u3000\u3000\u3000\u3000\u3000", "ErrorData"},
                                      {"Dusk\u200b\u200bHerons", "ErrorData"},
                                      {"\"Comet Owls\"", "ErrorData"},
+                                     {"Comet  Owls", "ErrorData"},
                                      {"A name far too long for any banner", "ErrorData"}}) {
     EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
         << name;

@@ -65,6 +65,7 @@ const std::vector<std::string> unlawfulNames = {
     "Ada\xE2\x80\x8B\xE2\x80\x8Bline",                   // spaces of no width
     "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0",  // blanks that no trim takes
     "Ada\"line",
+    "Ada  Lane",  // two blanks read as one
 };
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
