@@ -66,6 +66,12 @@ const std::vector<std::string> unlawfulNames = {
     "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0",  // blanks that no trim takes
     "Ada\"line",
     "Ada  Lane",  // two blanks read as one
+    // A joiner of marks and a variation selector draw as nothing, blank braille cells and Hangul
+    // fillers as blanks.
+    "Ada\xCD\x8Fline",
+    "Ada\xEF\xB8\x8Fline",
+    "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80",
+    "\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4",
 };
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
