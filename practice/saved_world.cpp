@@ -21,7 +21,7 @@ std::string Serialise(const Character& character) {
 }
 
 std::string KeyOf(const Account& account) { return account.email; }
-std::string KeyOf(const Character& character) { return LowerAscii(character.name); }
+std::string KeyOf(const Character& character) { return LowerCase(character.name); }
 
 net::Json ParseRecord(std::string_view text, std::string_view what) {
   // A record may be larger than any message: the market, or the mail, of a large world.
@@ -220,10 +220,10 @@ Character* SavedWorld::FindCharacter(std::string_view cid) {
 }
 
 Character* SavedWorld::FindCharacterNamed(std::string_view name) {
-  const std::string wanted = LowerAscii(name);
+  const std::string wanted = LowerCase(name);
   const auto indexed = byName.find(wanted);
   return Search(characters, reachedCharacters, indexed == byName.end() ? nullptr : indexed->second,
-                [&](const Character& one) { return LowerAscii(one.name) == wanted; });
+                [&](const Character& one) { return LowerCase(one.name) == wanted; });
 }
 
 std::vector<Character*> SavedWorld::CharactersOf(const Account& account) {

@@ -12,7 +12,8 @@ namespace craterwind::practice {
 // as nothing, and double quotes, which clients drop.
 bool ShowsNothing(std::string_view text);
 // Whether a name shows on a client as it is: no controls, double quotes, marks that draw as
-// nothing or turn the text around them, nor spaces other than the plain blank.
+// nothing or turn the text around them, nor spaces other than the plain blank, nor two of those
+// in a row.
 bool IsReadable(std::string_view name);
 
 class Characters : public Feature {

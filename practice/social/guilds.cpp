@@ -203,9 +203,9 @@ void Guilds::Create(Player& player, const Json& data) {
     return player.Refuse("A guild name is one line of plain text");
   }
   GuildBook& book = backend.world.data.Get<GuildBook>();
-  const std::string wanted = LowerAscii(name);
+  const std::string wanted = LowerCase(name);
   if (std::ranges::any_of(
-          book.guilds, [&](const Guild& guild) { return LowerAscii(guild.guildName) == wanted; })) {
+          book.guilds, [&](const Guild& guild) { return LowerCase(guild.guildName) == wanted; })) {
     return player.Emit("DuplicateGuild");
   }
   if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
@@ -486,9 +486,9 @@ Json Guilds::List(const net::HttpRequest& /*request*/) {
 
 // The text as typed, in any letter case.
 Json Guilds::Search(const net::HttpRequest& request) {
-  const std::string wanted = LowerAscii(request.Field("rSearch"));
+  const std::string wanted = LowerCase(request.Field("rSearch"));
   return Rows([&](const Guild& guild) {
-    return LowerAscii(guild.guildName).find(wanted) != std::string::npos;
+    return LowerCase(guild.guildName).find(wanted) != std::string::npos;
   });
 }
 

@@ -38,6 +38,13 @@ TEST(Utf16, CountsPairsAndNeverCutsACharacter) {
   EXPECT_EQ(Utf16Length("\xF0\x9F"), 1);
 }
 
+TEST(Utf8, LowersTheLettersOfEveryScriptAndKeepsTheRest) {
+  EXPECT_EQ(LowerCase("Ada ÉMILE"), "ada émile");
+  EXPECT_EQ(LowerCase("ЁЛКА Жукова"), "ёлка жукова");
+  EXPECT_EQ(LowerCase("ΣΟΦΙΑ"), "σοφια");
+  EXPECT_EQ(LowerCase("龍 😀 9!"), "龍 😀 9!");
+}
+
 TEST(Utf8, IsWholeAndWellFormedOrNot) {
   for (const std::string_view text : {"", "plain", "aé😀", "\xEF\xBF\xBD"}) {
     EXPECT_TRUE(IsUtf8(text)) << text;

@@ -172,6 +172,21 @@ TEST_P(GuildTest, AGuildIsFoundedJoinedRankedFilledAndRaised) {
 }
 
 // Those in the town see a guild and a rank on a plate as soon as they change.
+// As a character's name, a guild's is the same in any letter case, of any script.
+TEST_P(GuildTest, ANameIsTakenAndFoundInAnyLetterCase) {
+  const std::string gid = Found(ada, "Ночные Совы").Text("GuildId");
+  const Json before = World();
+  for (const char* name : {"НОЧНЫЕ СОВЫ", "ночные совы"}) {
+    EXPECT_THAT(Ask(bo, "CreateClan", Json::Object({{"NameGuild", name}})),
+                ElementsAre("DuplicateGuild"))
+        << name;
+  }
+  EXPECT_EQ(World(), before);
+  const Json found = rig.Ask("/guild/search", {{"rSearch", "СОВЫ"}});
+  ASSERT_EQ(found.Items().size(), 1U);
+  EXPECT_EQ(found.Items()[0].Text("gid"), gid);
+}
+
 TEST_P(GuildTest, TheTownSeesTheGuildOnThePlatesAtOnce) {
   cy.Listen("spawn");
   for (WirePlayer* player : {&ada, &bo, &cy}) player->Emit("joinCountry");
@@ -298,6 +313,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
                                      {"\u3000\u3000\u3000\u3000\u3000", "ErrorData"},
                                      {"Dusk\u200b\u200bHerons", "ErrorData"},
                                      {"\"Comet Owls\"", "ErrorData"},
+                                     {"Comet  Owls", "ErrorData"},
                                      {"A name far too long for any banner", "ErrorData"}}) {
     EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
         << name;

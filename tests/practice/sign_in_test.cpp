@@ -56,6 +56,7 @@ const std::vector<std::string> unlawfulNames = {
     "Fifteen letters",
     "Adaline",
     "ADALINE",
+    "ЁЛКА ЖУКОВА",  // another's, in the other case of another script
     "  Ada  ",
     "Ada\tLovelace",
     "Ada\xC2\x85Lace",  // a control of the second range
@@ -64,10 +65,18 @@ const std::vector<std::string> unlawfulNames = {
     "Ada\xE2\x80\x8B\xE2\x80\x8Bline",                   // spaces of no width
     "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0",  // blanks that no trim takes
     "Ada\"line",
+    "Ada  Lane",  // two blanks read as one
+    // A joiner of marks and a variation selector draw as nothing, blank braille cells and Hangul
+    // fillers as blanks.
+    "Ada\xCD\x8Fline",
+    "Ada\xEF\xB8\x8Fline",
+    "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80",
+    "\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4",
 };
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
   WirePlayer ada(rig, "Adaline");
+  WirePlayer yolka(rig, "Ёлка Жукова");
   Newcomer bo(rig, "bo");
   ASSERT_THAT(bo.heard, ElementsAre("CreateCharacter"));
   const std::size_t population = rig.backend->world.characters.size();
@@ -131,6 +140,7 @@ TEST_P(SignInTest, AChoiceSentAgainIsAnsweredAsTheFirst) {
 
 TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   WirePlayer ada(rig, "Adaline");
+  WirePlayer yolka(rig, "Ёлка Жукова");
   WirePlayer bo(rig, "Bodilia");
   bo.Listen("ErrorName");
   bo.Listen("SuccessName");

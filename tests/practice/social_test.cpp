@@ -104,6 +104,11 @@ TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
   ASSERT_EQ(found.Items().size(), 1U);
   EXPECT_EQ(found.Items()[0].Text("_id"), bo.character.Cid());
   EXPECT_THAT(rig.Ask("/player/search", {{"rSearch", "   "}}).Items(), IsEmpty());
+  // In any letter case of any script.
+  const WirePlayer yolka(rig, "Ёлка Жукова");
+  const Json foundAgain = rig.Ask("/player/search", {{"rSearch", "ЖУК"}});
+  ASSERT_EQ(foundAgain.Items().size(), 1U);
+  EXPECT_EQ(foundAgain.Items()[0].Text("_id"), yolka.character.Cid());
   EXPECT_EQ(rig.Ask("/player/partner", {{"pid", ada.character.Cid()}}), Json::Object());
 }
 
@@ -397,7 +402,8 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   // Control characters are no text: a line of nothing else would be a blank row on Bo's screen.
   EXPECT_EQ(whisper(bo.character.Cid(), "\x01\t\x1b\x7f"), "Type something first.");
   // Nor are blanks that no trim takes, marks of no width, or the quotes that clients drop.
-  for (const char* blank : {"\xC2\xA0\xE3\x80\x80", "\xE2\x80\x8B\xE2\x80\xAE", "\"\" \""}) {
+  for (const char* blank : {"\xC2\xA0\xE3\x80\x80", "\xE2\x80\x8B\xE2\x80\xAE", "\"\" \"",
+                            "\xE2\xA0\x80 \xE2\xA0\x80\xCD\x8F"}) {
     EXPECT_EQ(whisper(bo.character.Cid(), blank), "Type something first.") << blank;
   }
   EXPECT_EQ(whisper(bo.character.Cid(),

@@ -4,13 +4,40 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cwctype>
 
 #include <fmt/core.h>
+#include <locale.h>
 
 namespace craterwind::inline engine {
 namespace {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
+
+void AppendCharacter(std::string& text, char32_t character) {
+  const auto byte = [&](char32_t bits) { text.push_back(static_cast<char>(bits)); };
+  if (character < 0x80) return byte(character);
+  if (character < 0x800) {
+    byte(0xC0 | character >> 6);
+  } else if (character < 0x10000) {
+    byte(0xE0 | character >> 12);
+    byte(0x80 | (character >> 6 & 0x3F));
+  } else {
+    byte(0xF0 | character >> 18);
+    byte(0x80 | (character >> 12 & 0x3F));
+    byte(0x80 | (character >> 6 & 0x3F));
+  }
+  byte(0x80 | (character & 0x3F));
+}
+
+// The C library knows the letters of every script, given a Unicode locale.
+locale_t UnicodeLocale() {
+  static const locale_t locale = [] {
+    const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return unicode != nullptr ? unicode : newlocale(LC_CTYPE_MASK, "C", nullptr);
+  }();
+  return locale;
+}
 
 std::string WithCommas(std::string number) {
   const std::size_t firstDigit = number.starts_with('-') ? 1 : 0;
@@ -74,6 +101,17 @@ std::string LowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto character = static_cast<char32_t>(
+        towlower_l(static_cast<wint_t>(NextCharacter(text, offset)), UnicodeLocale()));
+    AppendCharacter(lower, character);
   }
   return lower;
 }
