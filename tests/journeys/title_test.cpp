@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "practice/features/accounts.h"
 #include "rooms/loot/level_up_manager.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/login/auto_login.h"
 #include "session/network_client.h"
@@ -260,6 +261,25 @@ TEST(Title, ACreationAndAChoiceThatHearNoAnswerCanBeSentAgain) {
   EXPECT_EQ(client.Character().name, "Veteran");
   EXPECT_EQ(game.Backend().Players().size(), 1U);
   EXPECT_EQ(game.Backend().world.characters.size(), population + 2);
+}
+
+// The town's cover says "Arriving..." while the town takes the player in; the lobbies' block under
+// it waits for the same and says nothing of its own.
+TEST(Title, TheWayIntoTheTownSaysOnlyThatItArrives) {
+  Journey game;
+  Client& client = game.StartClient({.guestName = "player1"});
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Play as Guest");
+  Enter(client, "CreateChar");
+  client.Type("nameField", "Guestling");
+  client.Tap("Create");
+  bool spoke = false;
+  client.WaitUntil([&] {
+    spoke |= client.Reads("One moment...");
+    return static_cast<bool>(client.Service<session::MenuHub>().ownAvatar);
+  });
+  EXPECT_FALSE(spoke);
 }
 
 TEST(Title, AGuestIsOnlyEverItsOwnMachines) {

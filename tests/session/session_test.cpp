@@ -208,5 +208,43 @@ TEST_F(Session, ARequestLockLetsGoOnAnyNoticeOrAfterItsTimeOut) {
   EXPECT_TRUE(lock->Held()) << "an old time-out does not end a new wait";
 }
 
+// A block is unseen: without a word, a screen froze on a slow backend and came back as if the
+// tap had never been made.
+TEST_F(Session, ARequestLockSaysThatItWaitsAndThatItGaveUp) {
+  Object& screen = runtime.Build(R"(<Screen><Panel style="block"><RequestLock/></Panel></Screen>)");
+  RequestLock* lock = screen.FindAllBelow<RequestLock>().at(0);
+  const ui::Text* word = screen.FindAllBelow<ui::Text>().at(0);
+  const auto says = [&] { return word->GetObject().Shown() ? word->GetText() : std::string(); };
+
+  lock->Hold();
+  runtime.Run(RequestLock::quietSeconds / 2);
+  lock->Release();
+  runtime.Run(1);
+  EXPECT_EQ(says(), "") << "a quick answer shows no word";
+
+  lock->Hold();
+  runtime.Run(1);
+  EXPECT_EQ(says(), "One moment...");
+  runtime.Run(RequestLock::giveUpSeconds - 1);
+  EXPECT_FALSE(lock->Held()) << "the screen takes taps again";
+  EXPECT_EQ(says(), "No Answer! Try Again");
+  runtime.Run(RequestLock::gaveUpSeconds + 0.5f);
+  EXPECT_EQ(says(), "");
+
+  lock->Hold();
+  EXPECT_TRUE(lock->Held()) << "a give-up does not stop the next wait from blocking";
+  runtime.Run(1);
+  EXPECT_EQ(says(), "One moment...");
+
+  // The town's lobbies wait under the arrival's own cover.
+  lock->HoldQuietly();
+  runtime.Run(RequestLock::giveUpSeconds - 1);
+  EXPECT_TRUE(lock->Held());
+  EXPECT_EQ(says(), "");
+  runtime.Run(1.5f);
+  EXPECT_FALSE(lock->Held());
+  EXPECT_EQ(says(), "");
+}
+
 }  // namespace
 }  // namespace craterwind::session

@@ -19,7 +19,7 @@ constexpr float pollSeconds = 5;
 
 void RoomLobby::OnCreate() {
   // Until the town has taken the player in.
-  BlockPanel->Hold();
+  BlockPanel->HoldQuietly();
   ConnectViews();
   ListenForRooms();
   ListenForRefusals();

@@ -6,17 +6,37 @@ namespace craterwind::session {
 
 void RequestLock::OnCreate() {
   Hide();
+  word = GetObject().Instantiate("session/hub/waiting").Get<ui::Text>();
   Service<SharedNotice>().shown.Connect(this, &RequestLock::Release);
 }
 
-void RequestLock::Hold() {
-  timeOut.Stop();
+void RequestLock::Hold() { Begin(true); }
+void RequestLock::HoldQuietly() { Begin(false); }
+
+void RequestLock::Begin(bool says) {
+  Release();
+  GetObject().Get<ui::Widget>().blocks = true;
   Show();
-  timeOut = After(giveUpSeconds, [this] { Hide(); });
+  if (says) {
+    speak = After(quietSeconds, [this] {
+      word->SetText("One moment...");
+      word->Show();
+    });
+  }
+  timeOut = After(giveUpSeconds, [this, says] { says ? GiveUp() : Release(); });
+}
+
+void RequestLock::GiveUp() {
+  GetObject().Get<ui::Widget>().blocks = false;
+  word->SetText("No Answer! Try Again");
+  word->Show();
+  timeOut = After(gaveUpSeconds, [this] { Release(); });
 }
 
 void RequestLock::Release() {
+  speak.Stop();
   timeOut.Stop();
+  word->Hide();
   Hide();
 }
 

@@ -8,24 +8,39 @@
 //
 // The lock lets go on the screen's own answer, on any shared notice (every refusal is one), and
 // at the latest after giveUpSeconds, so that no lost or unexpected answer leaves a screen blocked.
+// A wait that outlasts quietSeconds says so on the panel, and a give-up says that no answer came,
+// as the title's screens do: a block is unseen, and a screen that froze and came back without a
+// word left the player to guess whether the tap had been heard.
 #pragma once
 
 #include "engine/scene/behaviour.h"
+#include "engine/ui/text.h"
 
 namespace craterwind::session {
 
 class RequestLock : public Behaviour {
  public:
   static constexpr float giveUpSeconds = 10;
+  // An answer that comes sooner shows no word, so that a quick request does not flicker.
+  static constexpr float quietSeconds = 0.5f;
+  // How long the word of a give-up stays, over a screen that takes taps again.
+  static constexpr float gaveUpSeconds = 2;
 
   // Shows the panel, and starts the time-out again.
   void Hold();
+  // As Hold, without a word: for a wait that a cover over it already tells of, as the town's
+  // "Arriving...".
+  void HoldQuietly();
   void Release();
-  bool Held() const { return Shown(); }
+  bool Held() const { return Shown() && GetObject().Get<ui::Widget>().blocks; }
 
  private:
   void OnCreate() override;
+  void Begin(bool says);
+  void GiveUp();
 
+  Ref<ui::Text> word;
+  RoutineHandle speak;
   RoutineHandle timeOut;
 };
 
