@@ -195,6 +195,123 @@ TEST(HostileCommands, ChangeNothing) {
   }
 }
 
+// What the fighter cannot pay for, may not do in its state, or has already done, costs nothing and
+// fires nothing.
+TEST(HostileCommands, ThoseThatTheFighterCannotMakeNowAreRefused) {
+  struct Case {
+    const char* what;
+    battle_server::Loadout loadout;
+    std::function<void(Duel&)> prepare;
+    std::function<void(Duel&)> attack;
+    std::function<void(Duel&)> check = [](Duel&) {};
+  };
+  const auto shortOf = [](float cost) { return [cost](Duel& d) { d.red->spEnergy = cost - 1; }; };
+  const auto send = [](auto command) { return [command](Duel& d) { d.red.Send(command); }; };
+  const auto full = [](Duel& d) { d.red->specials.SetPower(1); };
+  const auto noPowerShot = [](Duel& d) { EXPECT_FALSE(d.red->arms.armed.isPow); };
+  const auto horse = Mounted(Red(), mount::horse);
+  const auto potion = Carrying(Red(), {item::heal, item::none, item::none});
+  const Case cases[] = {
+      {"a walk short of a step's SP", Red(),
+       [](Duel& d) { d.red->spEnergy = static_cast<float>(d.Data().WalkCost) - 1; },
+       send(motor::WalkLeft{}), [](Duel& d) { EXPECT_FALSE(d.red->legs.IsWalking()); }},
+      {"a switch short of its SP", Red(), shortOf(100), send(motor::SwitchWeapon{}),
+       [](Duel& d) { EXPECT_TRUE(d.red->arms.IsPrimary()); }},
+      {"a jump in the air", Red(),
+       [](Duel& d) {
+         d.Do(d.red, motor::onJump{});
+         d.Run(0.6f);
+         ASSERT_TRUE(d.red->legs.OnJump());
+       },
+       send(motor::onJump{})},
+      {"a second trident", Red(),
+       [](Duel& d) { d.Do(d.red, motor::SwitchWeapon{}, motor::WeaponMove{}); },
+       send(motor::WeaponMove{})},
+      {"a charge while locked", Red(),
+       [](Duel& d) {
+         d.Do(d.red, motor::AddShell{});
+         d.red->LockPlayer = true;
+       },
+       send(motor::StartFire{}), [](Duel& d) { EXPECT_FALSE(d.red->arms.isStartFire); }},
+      {"a release by one who was locked while charging", Red(),
+       [](Duel& d) {
+         d.Do(d.red, motor::AddShell{}, motor::StartFire{});
+         d.red->LockPlayer = true;
+       },
+       send(motor::EndFire{0.5f})},
+      {"a special short of its SP", Red(),
+       [](Duel& d) {
+         d.red->spEnergy = At(d.Data().ItemSkillCost, d.red->arms.InHand().skill) - 1;
+       },
+       send(motor::WeaponSpecial{}),
+       [](Duel& d) { EXPECT_FALSE(d.red->arms.armed.isWeaponEffect); }},
+      {"a shield raised while charging", Red(weapon::shieldAndSword),
+       [](Duel& d) { d.Do(d.red, motor::AddShell{}, motor::StartFire{}); },
+       send(motor::WeaponSpecial{})},
+      {"a special over a bomb", Carrying(Red(), {item::fireBomb}),
+       [](Duel& d) { d.Do(d.red, motor::useItem{0}); }, send(motor::WeaponSpecial{})},
+      {"a mount special in its cool-down", horse,
+       [](Duel& d) {
+         d.Do(d.red, motor::mountSpecial{});
+         d.Run(d.Data().MountDuration[mount::horse] + 1);
+       },
+       send(motor::mountSpecial{})},
+      {"a mount special short of its SP", horse,
+       [](Duel& d) { d.red->spEnergy = d.Data().MountSkillCost[mount::horse] - 1; },
+       send(motor::mountSpecial{})},
+      {"a mount special in ice", horse, [](Duel& d) { d.red->status.SolidIce(5); },
+       send(motor::mountSpecial{})},
+      {"a mount special at take-off", horse, [](Duel& d) { d.Do(d.red, motor::onJump{}); },
+       send(motor::mountSpecial{})},
+      {"a mount special without a mount", Red(), [](Duel&) {}, send(motor::mountSpecial{}),
+       [](Duel& d) { EXPECT_EQ(d.red.Heard().Count<motor::mountSkillLock>(), 0); }},
+      {"a second power shot on a full gauge", Red(),
+       [&](Duel& d) {
+         full(d);
+         d.Do(d.red, motor::Pow{});
+         full(d);
+       },
+       send(motor::Pow{}), [](Duel& d) { EXPECT_EQ(d.red->specials.PowS(), 1); }},
+      {"a power shot over a special", Red(),
+       [&](Duel& d) {
+         d.Do(d.red, motor::WeaponSpecial{});
+         full(d);
+       },
+       send(motor::Pow{}), noPowerShot},
+      {"a power shot while charging", Red(),
+       [&](Duel& d) {
+         d.Do(d.red, motor::AddShell{}, motor::StartFire{});
+         full(d);
+       },
+       send(motor::Pow{}), noPowerShot},
+      {"a potion short of its SP", potion,
+       [](Duel& d) { d.red->spEnergy = d.Data().CostOfItem(item::heal) - 1; },
+       send(motor::useItem{0}),
+       [](Duel& d) { EXPECT_EQ(d.red->specials.itemData[0], item::heal); }},
+      {"a potion over a power shot", potion,
+       [&](Duel& d) {
+         full(d);
+         d.Do(d.red, motor::Pow{});
+       },
+       send(motor::useItem{0}),
+       [](Duel& d) { EXPECT_EQ(d.red->specials.itemData[0], item::heal); }},
+      {"an empty slot", potion, [](Duel&) {}, send(motor::useItem{1}),
+       [](Duel& d) { EXPECT_TRUE(d.Reported("RegisterItem").empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Duel duel(c.loadout);
+    c.prepare(duel);
+    const float sp = duel.red->spEnergy;
+    c.attack(duel);
+    duel.Step(1 + net::NetworkManager::ticksPerSend);
+    c.check(duel);
+    EXPECT_EQ(duel.red->spEnergy, sp);
+    duel.Run(0.3f);
+    EXPECT_TRUE(duel.Projectiles().empty());
+  }
+}
+
 TEST(HostileCommands, AWildPowerIsHeldToTheWeaponsRange) {
   for (const auto& [power, speed] : {std::pair{1e30f, 25.0f}, {-1e30f, 0}}) {
     Duel duel;

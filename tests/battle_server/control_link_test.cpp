@@ -148,6 +148,10 @@ TEST(RoomOrders, NumbersOutsideTheTablesAreLoggedAndRefused) {
       rig.Payload({.mode = GameMode::Adventure, .map = 9}),
       rig.Payload({.mode = GameMode::LandWar, .map = 11}),
       rig.Payload({.mode = GameMode::LandWar, .guildLevel = 6}),
+      rig.Payload({.mode = GameMode::LandWar}).Set("ownerLevel", -1),
+      rig.Payload({.mode = GameMode::LandWar}).Set("attackLevel", 6),
+      rig.Payload({.mode = GameMode::LandWar}).Set("ownerELevel", 6),
+      rig.Payload({.mode = GameMode::LandWar}).Set("attackELevel", -1),
       rig.Payload({.mode = GameMode{5}}),
       rig.Payload({.players = 0}),
       rig.Payload({.battleType = 10}),
@@ -196,6 +200,11 @@ TEST(PlayerData, IsStoredWholeOrNotAtAll) {
   EXPECT_EQ(settings.GetLoadout().weapons[1].stats.luck, 9);
   EXPECT_EQ(settings.GetLoadout().items[2], 5);
   EXPECT_EQ(LobbyOf(client).LocalPlayer()->Settings().GetTag(), 4);
+
+  // Once it sits in the room, its data must still fit the map.
+  EXPECT_EQ(rig.Ask(client, CmdJoinRoom{LobbyRig::lobbyId, LobbyRig::roomPassword}), "");
+  rig.Send("ServerPlayerData", Json(good).Set("tag", 0));
+  EXPECT_EQ(settings.GetTag(), 4);
 }
 
 TEST(StartOrders, StartAShortRoomOnceOrReportItEmpty) {

@@ -246,6 +246,7 @@ TEST(Lobby, HostileRequestsLeaveTheBackendsRoomUnchanged) {
 TEST(Lobby, AWarTakesJoinersAtOnceButNoConnectionTwice) {
   LobbyRig rig;
   rig.Order({.mode = GameMode::LandCaravan, .players = 40});
+  EXPECT_EQ(rig.Ask(rig.Verify("c", StarterLoadout(3, 1)), joinOrdered), "Invalid team 3.");
   TestRuntime& raider = rig.Join("a", StarterLoadout(1, 1));
   rig.Ask(raider, CmdLeaveRoom{});
   EXPECT_FALSE(raider.GetWorld().FindScene("Game"));
@@ -275,6 +276,7 @@ TEST(Lobby, AClientsOwnRoomIsVettedAndNeverReported) {
   };
   for (const auto& [request, refusal] : cases) EXPECT_EQ(rig.Ask(host, request), refusal);
   EXPECT_EQ(rig.Ask(guest, OwnRoom("CAFÉ 2")), "Room name already exist.");
+  EXPECT_EQ(rig.Ask(rig.Verify("e", StarterLoadout(1, 0)), OwnRoom("no seat")), "Invalid tag 0.");
 
   const CmdJoinRoom join{"Café 2", "ignored without a password"};
   EXPECT_EQ(rig.Ask(guest, join), "");
@@ -282,6 +284,11 @@ TEST(Lobby, AClientsOwnRoomIsVettedAndNeverReported) {
   EXPECT_EQ(rig.Room().MemberCount(), 2);
   rig.Ask(host, CmdKickMember{Seen(host, "b")});
   EXPECT_EQ(rig.Ask(guest, join), "You are kicked from that room.");
+
+  TestRuntime& neighbour = rig.Verify("f", StarterLoadout(1, 2));
+  EXPECT_EQ(rig.Ask(neighbour, OwnRoom("next door")), "");
+  rig.Ask(neighbour, CmdKickMember{Seen(neighbour, "a")});
+  EXPECT_EQ(rig.Room().MemberCount(), 1) << "a host kicks only from its own room";
 
   rig.Ask(rig.Verify("c", StarterLoadout(2, 5)), join);
   rig.Ask(rig.Verify("d", StarterLoadout(2, 6)), join);

@@ -29,6 +29,7 @@ using practice::Battle;
 using practice::GameMode;
 using practice::Seat;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 class BareClient : public Tracked {
@@ -167,14 +168,19 @@ TEST_F(BattleHosting, FaultyHitsInAnOutcomeCountForNothing) {
       R"([5, "x", {{"cid": 7}}, {{"cid": "{0}", "hits": "lots"}}, {{"cid": "{1}", "hits": -3}},
           {{"cid": "stranger", "hits": 4}}, {{"cid": "{1}", "hits": 2}}])",
       adaCid, bobCid));
-  Server().Service<battle_server::ControlLink>().socket.Emit(
-      "GameOutcome",
-      Json::Object({{"fightId", battle->lobbyId},
-                    {"keycode", Server().Service<battle_server::ServerData>().ServerPassword},
-                    {"whowin", 2},
-                    {"whowinPlayer", 0},
-                    {"hits", hits}}));
-  game.Wait(0.3f);
+  const auto outcome = [&](const std::string& keycode) {
+    Server().Service<battle_server::ControlLink>().socket.Emit(
+        "GameOutcome", Json::Object({{"fightId", battle->lobbyId},
+                                     {"keycode", keycode},
+                                     {"whowin", 2},
+                                     {"whowinPlayer", 0},
+                                     {"hits", hits}}));
+    game.Wait(0.3f);
+  };
+  // Only the password that the backend gave this server ends its battle.
+  outcome("forged");
+  EXPECT_THAT(ends, IsEmpty());
+  outcome(Server().Service<battle_server::ServerData>().ServerPassword);
   EXPECT_THAT(ends, ElementsAre("finished battle1"));
   EXPECT_EQ(battle->FindSeat(adaCid)->shotsHit, 0);
   EXPECT_EQ(battle->FindSeat(bobCid)->shotsHit, 2);

@@ -182,9 +182,10 @@ TEST_P(Multiplayer, ASceneIsSeenOnlyByThosePresentAndInFullBeforeTheyCount) {
   Object& referee = *field.Roots()[0];
   field.Roots()[1]->Destroy();
   SpawnGate("Earlier", {}, &field);
+  Object* fighter = nullptr;
   server.presenceChanged.Connect(this, [&](Scene& scene, Connection& connection, bool added) {
     if (!added) return;
-    SpawnGate("Fighter", connection, &scene);
+    fighter = &SpawnGate("Fighter", connection, &scene);
     PortOf(referee).Send(Creaked{});
   });
 
@@ -198,9 +199,13 @@ TEST_P(Multiplayer, ASceneIsSeenOnlyByThosePresentAndInFullBeforeTheyCount) {
   EXPECT_THAT(Heard(outside), IsEmpty());
   EXPECT_EQ(host.Logged("does not observe"), 1);
 
+  // A request on its way when the scene went out of its sight reaches nothing there.
+  TakeDiary(host);
+  PortOf(*CopyOf(*fighter, inside)).Send(Push{3});
   server.UnloadFor(*rig.ConnectionOf(inside), "Field");
   PortOf(referee).Send(Creaked{});
   EXPECT_THAT(Heard(inside), ElementsAre("Referee stopped", "Earlier stopped", "Fighter stopped"));
+  EXPECT_THAT(TakeDiary(host), IsEmpty());
   EXPECT_FALSE(inside.GetWorld().FindScene("Field"));
   EXPECT_EQ(field.Roots().size(), 3U);
 }

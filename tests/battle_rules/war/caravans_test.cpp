@@ -29,6 +29,8 @@ TEST(Caravans, ALoadComesDownOnceAsItWasHoweverTheJourneyEnds) {
 
       war.Do(rider, motor::EquipCannon{}, motor::EquipHealth{});
       ASSERT_EQ(war.Caravans(), onTheMap - 1);
+      war.Do(rider, motor::onJump{});
+      EXPECT_FALSE(rider->legs.OnJump()) << "a carrier keeps to the ground";
       const float x = PlaceOf(rider).x;
       end(war, rider);
       war.Run(10);
@@ -126,6 +128,9 @@ TEST(Caravans, ACannonHasOneGunnerUntilThatOneIsGone) {
   war.Put(second, War::PostOf(cannon));
   war.Do(second, motor::StartCannon{});
   ASSERT_TRUE(second->war.startCannonWeapon);
+  // Nor does the gunner's own weapon fire meanwhile.
+  war.Do(second, motor::AddShell{}, motor::StartFire{});
+  EXPECT_FALSE(second->arms.isStartFire);
 
   // Leaving in mid-charge stops the bar, and frees the fighter's own weapon.
   second.Heard().Clear();

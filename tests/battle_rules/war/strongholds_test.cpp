@@ -93,6 +93,27 @@ TEST_F(Strongholds, ATowerCountsItsFightersHoweverTheyGo) {
   EXPECT_FALSE(enter(first));
 }
 
+TEST_F(Strongholds, ATowerFiresOnlyTheLongRangeWeapon) {
+  auto loadout = StarterLoadout(blueTeam, 5, weapon::axe);
+  loadout.weapons[1] = StarterLoadout(blueTeam, 5, weapon::lightWand).weapons[1];
+  const ScriptedPlayer& guard = war.Enlist(war.Arrive(loadout));
+  const auto shots = [&] {
+    return std::ranges::count_if(war.Referee().GetObject().GetScene().Roots(),
+                                 [](const Object* root) { return root->name == "Projectile"; });
+  };
+  war.Put(guard, X(tower));
+  war.Do(guard, motor::GoToTower{});
+  ASSERT_TRUE(guard->war.isInsideTower);
+  EXPECT_FALSE(guard->arms.IsPrimary());
+  war.Do(guard, motor::AddShell{}, motor::StartFire{}, motor::EndFire{0.5f});
+  EXPECT_EQ(shots(), 1);
+
+  war.Run(5);
+  war.Do(guard, motor::SwitchWeapon{}, motor::AddShell{}, motor::StartFire{}, motor::EndFire{0.5f});
+  EXPECT_EQ(Duel::Refusal(guard), ErrorCode::LongRangeOnlyInTower);
+  EXPECT_EQ(shots(), 0);
+}
+
 TEST_F(Strongholds, NothingIsUsedFromAfarOrWhileLocked) {
   const auto tryAll = [&](const ScriptedPlayer& player) {
     const float sp = player->spEnergy = 1000;

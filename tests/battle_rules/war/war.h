@@ -35,6 +35,9 @@ class War : public ScriptedBattle {
   ScriptedPlayer& Arrive(int team, int mountId = mount::horse, int guildPos = 0) {
     auto loadout = Mounted(StarterLoadout(team, static_cast<int>(players.size()) + 1), mountId);
     loadout.guildPos = guildPos;
+    return Arrive(loadout);
+  }
+  ScriptedPlayer& Arrive(const battle_server::Loadout& loadout) {
     ScriptedPlayer& player = Add(loadout);
     RunUntil([&] { return !!player.Fighter(); });
     Step(2);
@@ -42,7 +45,9 @@ class War : public ScriptedBattle {
   }
   // One who stands on the ground and may act.
   ScriptedPlayer& Enlist(int team, int mountId = mount::horse, int guildPos = 0) {
-    ScriptedPlayer& player = Arrive(team, mountId, guildPos);
+    return Enlist(Arrive(team, mountId, guildPos));
+  }
+  ScriptedPlayer& Enlist(ScriptedPlayer& player) {
     player.Send(motor::ImReady{});
     RunUntil([&] { return !player->LockPlayer && PlaceOf(player).y < levelGround + 0.1f; });
     return player;
