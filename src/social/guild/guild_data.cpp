@@ -136,7 +136,11 @@ void GuildData::Listen() {
       Error(text);
     });
   }
-  link.On("GuildNoSlot", this, [this] { Error("Guild Is Full"); });
+  // The row went at the tap, but the applicant still waits: the list is asked for again.
+  link.On("GuildNoSlot", this, [this] {
+    Error("Guild Is Full");
+    Service<session::NetworkClient>().Emit("GetApplicant");
+  });
   link.On("GuildDeny", this, [this] {
     Blockpanel->Release();
     Error("The Player Has a Guild Already");
