@@ -79,6 +79,8 @@ TEST(Guild, OneLetInPastTheCapStillWaitsOnTheTab) {
   ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
   ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
   ada.WaitForText("Guild Is Full");
+  // The refusal came last, so it is not hidden under the first one's success.
+  EXPECT_FALSE(ada.Shows("GuildSuccess"));
   EXPECT_EQ(ben.Character().guildId, guild.gid);
   EXPECT_EQ(guild.applicants, std::vector<int>{cyd.Character().id});
   ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
