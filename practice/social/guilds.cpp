@@ -282,7 +282,12 @@ void Guilds::Accept(Player& player, const Json& data) {
   Character* applicant = backend.world.FindCharacter(TextIn(data, "cidg"));
   const auto waiting = applicant != nullptr ? std::ranges::find(guild->applicants, applicant->id)
                                             : guild->applicants.end();
-  if (waiting == guild->applicants.end()) return player.Emit("GuildError");
+  // One that another officer let in at the same time has a guild now, which is no error to try
+  // again.
+  if (waiting == guild->applicants.end()) {
+    const bool member = applicant != nullptr && applicant->guildId == guild->gid;
+    return player.Emit(member ? "GuildDeny" : "GuildError");
+  }
   if (GuildOf(*applicant) != nullptr) {
     guild->applicants.erase(waiting);
     return player.Emit("GuildDeny");

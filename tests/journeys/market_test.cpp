@@ -202,6 +202,26 @@ TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {
   EXPECT_TRUE(ada.Shows("nothingPosted"));
 }
 
+// Two buyers on one page and one sword: the one who comes second is told that it is gone, and
+// sees it go, rather than a row whose Buy can only say so again.
+TEST_F(MarketJourney, ARowBoughtByAnotherGoesFromThePageOfTheOneTooLate) {
+  Client& cy = game.NewPlayer("Cy");
+  cy.Character().wallet.coin = 5'000;
+  PostSword(ada, "700");
+  for (Client* buyer : {&bo, &cy}) Tap(*buyer, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(cy, "EquipmentPos/Buy");
+  Tap(cy, "buyConfirmBtn");
+  EXPECT_TRUE(cy.Reads("Auction Buy Success"));
+
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("List no longer availble"));
+  bo.Wait(0.5f);
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  EXPECT_TRUE(bo.Shows("emptyPage"));
+  bo.Shot("market/gone");
+}
+
 // The kind or tab on show is the way to see what came up since it was listed.
 TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
   Give(ada, Kind::Weapon, swordId);

@@ -268,6 +268,8 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&ada, "NewLeadernClan", Word("LEADERSHIP", cy.character.Cid()), {"UnAuthorized"}},
       {&ada, "NewLeadernClan", Word("leadership", bo.character.Cid()), {"GuildError"}},
       {&ada, "ApplyAccept", Applicant(cy.character), {"GuildError"}},  // never applied
+      // Let in already, as by another officer at once: not an error to try again.
+      {&ada, "ApplyAccept", Applicant(bo.character), {"GuildDeny"}},
       // Founding again, or applying from a guild.
       {&ada, "CreateClan", Json::Object({{"NameGuild", "Second Owls"}}), {"GuildDeny"}},
       {&bo, "ApplyGuild", Json::Object({{"GuildId", "2"}}), {"GuildDeny"}},

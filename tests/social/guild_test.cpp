@@ -55,6 +55,40 @@ practice::Guild& GuildOf(Journey& game, Client& client) {
   return *game.Backend().world.data.Get<practice::GuildBook>().Find(client.Character().guildId);
 }
 
+// Room for one and two applicants let in at once: the second hears that the guild is full, and is
+// still on the tab, waiting, rather than seeming turned away with nobody left.
+TEST(Guild, OneLetInPastTheCapStillWaitsOnTheTab) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cyd = game.NewPlayer("Cyrus");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  auto& guilds = game.Backend().Get<practice::Guilds>();
+  while (std::ssize(practice::MembersOf(game.Backend(), guild.gid)) + 1 <
+         guilds.MemberCap(guild.glevel)) {
+    practice::Character& member = game.Backend().AddCharacter(practice::Character{.name = "Owl"});
+    member.guildId = guild.gid;
+    member.guildPos = 3;
+  }
+  guild.applicants = {ben.Character().id, cyd.Character().id};
+  game.Wait(0.1f);
+
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 2; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.WaitForText("Guild Is Full");
+  // The refusal came last, so it is not hidden under the first one's success.
+  EXPECT_FALSE(ada.Shows("GuildSuccess"));
+  EXPECT_EQ(ben.Character().guildId, guild.gid);
+  EXPECT_EQ(guild.applicants, std::vector<int>{cyd.Character().id});
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  EXPECT_NO_THROW(RowOf(ada, "AppListPos", "Cyrus"));
+  EXPECT_FALSE(ada.Shows("noApplicants"));
+  ada.Shot("social/guild_full_applicant");
+}
+
 TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   const TempFolder folder;
   Journey game({.worldFile = folder.Path("world")});

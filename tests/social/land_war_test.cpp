@@ -360,6 +360,28 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   cyd.WaitForText("Conquered");
 }
 
+// Two guilds set on one free land at once: the officer too late hears that it is under attack, and
+// the map shows it so, rather than a land that still seems free for the taking.
+TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
+  Client& eve = game.NewPlayer("Evelyn", inGuild("1", 8));
+  for (const char* gid : {"1", "4"}) guilds.Find(gid)->wealthpoints = 1'000;
+  for (Client* officer : {&ada, &eve}) {
+    officer->Tap("openConquest");
+    officer->WaitFor("pin9/atkBtn");
+    officer->Tap("pin9/atkBtn");
+    officer->WaitForText("Attack this land?");
+  }
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+
+  eve.Tap("confirmAttackBtn");
+  eve.WaitForText("That land is under attack already");
+  eve.WaitUntil([&] { return !eve.Shows("pin9/atkBtn"); });
+  EXPECT_EQ(eve.TextOf("pin9/enemNameTxt"), "vs Puddle Guard");
+  EXPECT_EQ(guilds.Find("1")->wealthpoints, 1'000);
+  eve.Shot("social/conquest_too_late");
+}
+
 // A map of ten free lands, as the backend draws it, that marks the land `olid` as won.
 net::Json FreeLands(std::optional<int> olid) {
   net::Json map = net::Json::Object({{"ClanLand", 0},

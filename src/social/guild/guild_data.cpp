@@ -136,7 +136,11 @@ void GuildData::Listen() {
       Error(text);
     });
   }
-  link.On("GuildNoSlot", this, [this] { Error("Guild Is Full"); });
+  // The row went at the tap, but the applicant still waits: the list is asked for again.
+  link.On("GuildNoSlot", this, [this] {
+    Error("Guild Is Full");
+    Service<session::NetworkClient>().Emit("GetApplicant");
+  });
   link.On("GuildDeny", this, [this] {
     Blockpanel->Release();
     Error("The Player Has a Guild Already");
@@ -267,8 +271,16 @@ void GuildData::ShowOwnPlate(const std::string& guild, int position) {
                                            std::string(AtOr(session::GuildPosName, position)));
 }
 
-void GuildData::Error(std::string text) { ErrorTextData->Flash(std::move(text)); }
-void GuildData::Success(std::string text) { SuccessText->Flash(std::move(text)); }
+// The two notices stand in one place: the later answer's takes it, rather than showing under the
+// earlier one's, as when two requests are answered at once.
+void GuildData::Error(std::string text) {
+  SuccessText->Hide();
+  ErrorTextData->Flash(std::move(text));
+}
+void GuildData::Success(std::string text) {
+  ErrorTextData->Hide();
+  SuccessText->Flash(std::move(text));
+}
 
 void GuildData::OpenGuildData(const net::Json& data) {
   // Read whole first; a tab out of range opens the members.

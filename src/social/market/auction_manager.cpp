@@ -197,6 +197,14 @@ void AuctionManager::AuctionBuySuccess() {
   MailManager::NotifyOf(GetRuntime().GetWorld());
 }
 
+// Bought or withdrawn by another meanwhile, or still there when the purchase could not be saved:
+// the page on show is listed again, so that it shows which. The own listings hear of a sale
+// themselves.
+void AuctionManager::AuctionNotAvailble() {
+  Refused("List no longer availble");
+  if (CategoryPanel.at(gearTab)->Active()) listing = Start(ListPage(CurrentCategory, Currentpage));
+}
+
 void AuctionManager::Refused(std::string text) {
   BlockPanelHide();
   StartSuccess(std::move(text));

@@ -34,7 +34,7 @@ class AuctionManager : public Behaviour {
 
   // The answers to a purchase; each lifts the block.
   void AuctionBuySuccess();
-  void AuctionNotAvailble() { Refused("List no longer availble"); }
+  void AuctionNotAvailble();
   void FundsError() { Refused("Insufficient Funds"); }
   void CoinError() { Refused("Insufficient Gold Coin!"); }
 

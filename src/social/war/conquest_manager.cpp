@@ -90,7 +90,12 @@ void ConquestManager::OnCreate() {
   link.On("WarRoom", this, &ConquestManager::WarRoomData);
   link.On("RankCaravan", this, &ConquestManager::RankCaravan);
   link.On("LandLog", this, &ConquestManager::LandLogData);
-  link.On("ConquestError", this, [this](const Json& data) { xStartError(data.Text("Error")); });
+  // A refusal may come of another guild's attack, opened meanwhile: the map is asked for again, so
+  // that it shows the lands as they stand.
+  link.On("ConquestError", this, [this](const Json& data) {
+    xStartError(data.Text("Error"));
+    Service<session::NetworkClient>().Emit("Conquest");
+  });
   link.On("ConquestMilitary", this,
           [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
   link.On("CreatedAttack", this, [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
