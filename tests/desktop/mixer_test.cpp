@@ -27,6 +27,7 @@ TEST(MixerTest, MusicAskedForAgainBeginsAgainAfterItsFade) {
   auto& audio = runtime.Service<Audio>();
   Mixer mixer(audio, runtime.Log());
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  musicEnds = 0;
   Mix_ChannelFinished([](int channel) { musicEnds += channel == musicChannel ? 1 : 0; });
   const auto frames = [&](int count) {
     for (int frame = 0; frame < count; ++frame) {
