@@ -42,6 +42,11 @@ bool PasswordWork::Verify(std::string hash, std::string password,
                 [right, done = std::move(done)] { done(*right); }});
 }
 
+int PasswordWork::Ready() const {
+  const std::scoped_lock lock(mutex);
+  return static_cast<int>(finished.size());
+}
+
 bool PasswordWork::Queue(Job job) {
   if (workers.empty()) {
     runtime.Guard("a password's hash", [&] {

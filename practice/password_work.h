@@ -30,6 +30,8 @@ class PasswordWork : public Tracked {
   // An empty hash when there was not the memory for it.
   bool Hash(std::string password, std::function<void(std::string hash)> done);
   bool Verify(std::string hash, std::string password, std::function<void(bool right)> done);
+  // How many are worked out and wait for the next frame to deliver them.
+  int Ready() const;
 
  private:
   struct Job {
@@ -43,7 +45,7 @@ class PasswordWork : public Tracked {
 
   Runtime& runtime;
   common::HashCost cost;
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake;
   std::deque<Job> queued;
   std::vector<Job> finished;

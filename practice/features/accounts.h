@@ -28,6 +28,7 @@ class Accounts : public Feature {
   std::string OpenSession(const Account& account);
   // The account of that guest, made on first use.
   Account& Guest(std::string_view name);
+  const PasswordWork& Passwords() const { return passwords; }
 
  private:
   using Request = const net::HttpRequest&;

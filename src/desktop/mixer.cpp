@@ -27,11 +27,17 @@ int MixerVolume(float volume) { return RoundToInt(volume * MIX_MAX_VOLUME); }
 // cutting would crackle. A sound alone, bent already as it was made, stays below the knee.
 void Limit(int /*channel*/, void* stream, int bytes, void* /*unused*/) {
   constexpr float knee = 0.9f;
+  // In float the bend itself comes to the limit for a mix past about 1.8 times it; it stops a
+  // step short, so that no peak stands on full scale as a cut one would.
+  constexpr float most = 32766.0f / 32767;
   const std::span samples(static_cast<std::int16_t*>(stream), bytes / sizeof(std::int16_t));
   for (std::int16_t& sample : samples) {
     float level = static_cast<float>(sample) * headroom / 32768;
     const float over = std::abs(level) - knee;
-    if (over > 0) level = std::copysign(knee + (1 - knee) * std::tanh(over / (1 - knee)), level);
+    if (over > 0) {
+      level =
+          std::copysign(std::min(knee + (1 - knee) * std::tanh(over / (1 - knee)), most), level);
+    }
     sample = static_cast<std::int16_t>(level * 32767);
   }
 }

@@ -27,6 +27,7 @@ TEST(MixerTest, MusicAskedForAgainBeginsAgainAfterItsFade) {
   auto& audio = runtime.Service<Audio>();
   Mixer mixer(audio, runtime.Log());
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  musicEnds = 0;
   Mix_ChannelFinished([](int channel) { musicEnds += channel == musicChannel ? 1 : 0; });
   const auto frames = [&](int count) {
     for (int frame = 0; frame < count; ++frame) {
@@ -112,6 +113,29 @@ TEST(MixerTest, ACrowdOfSoundsDoesNotClipAndALoneOneKeepsItsLoudness) {
   heard(criticalHit);
   EXPECT_EQ(atFullScale, 0);
   EXPECT_GT(loudest, 20000);
+}
+
+// However loud the mix, the limiter bends it short of full scale: in float its curve reached the
+// limit itself past about 1.8 times it, so that the peaks of a crowd stood on full scale now and
+// then.
+TEST(MixerTest, AMixFarPastTheLimitStaysShortOfFullScale) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  Mixer mixer(runtime.Service<Audio>(), runtime.Log());
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  std::vector<std::int16_t> loudestThereIs(4096, 32767);
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loudestThereIs.data()),
+                        static_cast<Uint32>(loudestThereIs.size() * sizeof(std::int16_t)));
+  loudest = 0;
+  atFullScale = 0;
+  Mix_SetPostMix(Listen, nullptr);
+  for (int channel = 0; channel < 4; ++channel) Mix_PlayChannel(-1, chunk, 0);
+  for (int frame = 0; frame < 20000 && Mix_Playing(-1) > 0; ++frame) SDL_Delay(1);
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_FreeChunk(chunk);
+  EXPECT_EQ(atFullScale, 0);
+  EXPECT_GT(loudest, 32000);
 }
 
 }  // namespace

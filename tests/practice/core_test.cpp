@@ -409,6 +409,15 @@ struct Hashing : Rig {
                                         {"rTempId", tempId},
                                         {"rEmail", email}});
   }
+  // Waits without a frame, so that nothing is delivered, until that many hashes are worked out.
+  void AwaitWorked(int count) {
+    const PasswordWork& work = backend->Get<Accounts>().Passwords();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (work.Ready() < count && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(work.Ready(), count);
+  }
   // Which of the two passwords lets in now, once any hold-up of the thief's tries is past.
   void ExpectOwnersPasswordAlone() {
     runtime.Run(61);
@@ -458,11 +467,11 @@ TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
   const std::string thiefs = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
   ASSERT_EQ(rig.Answer(rig.Send("/account/forgot", {{"fEmail", rig.email}})).Int("code"), 0);
 
-  // The change's check is likely done by now, but only the next frame takes its result and hashes
-  // the new password, behind the reset and another log-in that take both hashes.
+  // The change's check is done, but only the next frame takes its result and hashes the new
+  // password, behind the reset and another log-in that take both hashes.
   const auto change = rig.Change(thiefs);
   rig.runtime.Run(0.1f);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  rig.AwaitWorked(1);
   const auto other = rig.LogIn("wrong horse");
   const auto reset = rig.Reset();
   EXPECT_EQ(rig.Answer(reset).Int("code"), 0);
