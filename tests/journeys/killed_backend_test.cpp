@@ -1,5 +1,6 @@
 // The real craterwind-practice, killed at random moments while players buy, rename, post to the
-// market, buy from each other and claim their mail over real sockets. After each kill the world
+// market, buy from each other, claim their mail, found guilds and make and drop friends over real
+// sockets. After each kill the world
 // holds every answer that a player heard and nothing that it was refused (at most the one request
 // still unanswered may have happened), and no tradable piece has been lost or doubled.
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "practice/saved_world.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
+#include "practice/social/social_world.h"
 #include "session/mail_kind.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -33,30 +35,56 @@ using practice::Character;
 using Json = net::Json;
 
 constexpr int players = 3;
-constexpr int kills = 6;
+// CRATERWIND_KILLS asks for more, for a longer run by hand.
+const int kills = [] {
+  const char* asked = std::getenv("CRATERWIND_KILLS");
+  return asked != nullptr ? std::max(1, std::atoi(asked)) : 6;
+}();
 constexpr int slots = 3;
 constexpr int firstItem = 1;
 constexpr int lastItem = 10;
 constexpr int lastKind = 30;  // beyond every kind of item
 // Some are taken by the townsfolk or by each other, so renames are refused too.
 constexpr std::array names{"Heather", "Juniper", "Bramble", "Thistle", "Marigold", "Clover"};
-constexpr std::array refusals{"ErrorData",          "ErrorName", "FundsError", "CoinError",
-                              "AuctionNotAvailble", "NotValid",  "NoSLot"};
+constexpr std::array refusals{"ErrorData", "ErrorName", "FundsError",
+                              "CoinError", "NoSLot",    "AuctionNotAvailble",
+                              "NotValid",  "GuildDeny", "DuplicateGuild"};
+
+// As the database holds it, without stocking it as a feature would.
+template <class Section>
+Section Stored(const practice::FeatureData& data) {
+  Section section{};
+  const Json all = data.ToJson();
+  net::Fill(section, all.Find(Section::section));
+  return section;
+}
 
 // What a player knows from its answers.
 struct Known {
   int coins = 0;
   std::array<int, slots> belt{};
   std::string name;
+  bool inGuild = false;
+  std::set<int> friends;
   bool operator==(const Known&) const = default;
 };
 
 struct Request {
-  enum class Kind { BattleItem, Rename, ReadBag, Post, Purchase, Claim } kind = Kind::ReadBag;
+  enum class Kind {
+    BattleItem,
+    Rename,
+    ReadBag,
+    Post,
+    Purchase,
+    Claim,
+    Found,
+    Befriend,
+    Unfriend
+  } kind = Kind::ReadBag;
   int slot = 1;  // of the belt, or of the bag for a post
   int item = firstItem;
   std::string name;
-  std::string id;  // of a listing or a letter
+  std::string id;  // of a listing, a letter or a friend
   int coins = 0;   // what it costs or brings, but for a battle item
 
   // Known as it is once this has happened.
@@ -78,6 +106,16 @@ struct Request {
       case Kind::Claim:
         known.coins += coins;
         break;
+      case Kind::Found:
+        known.coins -= coins;
+        known.inGuild = true;
+        break;
+      case Kind::Befriend:
+        known.friends.insert(std::stoi(id));
+        break;
+      case Kind::Unfriend:
+        known.friends.erase(std::stoi(id));
+        break;
       case Kind::ReadBag:
         break;
     }
@@ -91,13 +129,14 @@ struct Tables {
     return assets.Table<practice::ValueTable>("economy").Int("ItemPrice", item);
   }
   int PostingFee() { return assets.Table<practice::ValueTable>("market").Int("PostingFee"); }
+  int GuildCost() { return assets.Table<practice::ValueTable>("economy").Int("GuildCost"); }
   Assets assets;
 };
 
 class Player : public Tracked {
  public:
-  Player(Runtime& runtime, int number, Tables& tables)
-      : runtime(runtime), link(runtime), number(number), tables(tables) {
+  Player(Runtime& runtime, int number, Tables& tables, std::vector<std::string>& cids)
+      : runtime(runtime), link(runtime), number(number), tables(tables), cids(cids) {
     link.On("UpdateData", this, [this] { link.Emit("UpdateDataLog"); });
     link.On("CreateCharacter", this, [this] {
       link.Emit("CreateCharacter", Json::Object({{"cname", fmt::format("Shopper{}", this->number)},
@@ -106,6 +145,7 @@ class Player : public Tracked {
     link.On("signIn", this, [this](const Json& data) {
       if (cid.empty()) known = {.coins = data.Int("coin"), .name = data.Text("charname")};
       cid = data.Text("playerId");
+      this->cids.at(this->number - 1) = cid;
       EXPECT_EQ(data.Int("coin"), known.coins) << "a player whose world was just checked";
       EXPECT_EQ(data.Text("charname"), known.name);
       heardCoins = known.coins;
@@ -133,6 +173,15 @@ class Player : public Tracked {
     });
     link.On("MailDeleted", this, [this] {
       if (Expecting(Request::Kind::Claim)) Answered(false);
+    });
+    link.On("CreateGuild", this, [this] {
+      if (Expecting(Request::Kind::Found)) Answered(true);
+    });
+    link.On("SuccessAdd", this, [this] {
+      if (Expecting(Request::Kind::Befriend)) Answered(false);
+    });
+    link.On("SuccessDell", this, [this] {
+      if (Expecting(Request::Kind::Unfriend)) Answered(false);
     });
     for (const char* refusal : refusals) {
       link.On(refusal, this, [this] {
@@ -176,7 +225,7 @@ class Player : public Tracked {
   void Act(std::mt19937& random) {
     if (!playing || waiting) return;
     Request request;
-    switch (std::uniform_int_distribution(0, 9)(random)) {
+    switch (std::uniform_int_distribution(0, 12)(random)) {
       case 0:
         request.kind = Request::Kind::Rename;
         request.name =
@@ -202,6 +251,21 @@ class Player : public Tracked {
         link.Emit("ClaimInbox",
                   Json::Object({{"IdList", request.id}, {"ActionType", request.slot}}));
         break;
+      case 7:
+        // Once in a guild, a player is refused another.
+        request = {.kind = Request::Kind::Found, .coins = tables.GuildCost()};
+        link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
+        break;
+      case 8:
+      case 9: {
+        // Some are friends already, or not yet, and are refused.
+        const std::string other = cids.at(std::uniform_int_distribution(0, players - 1)(random));
+        if (other.empty() || other == cid) return;
+        const bool drop = std::uniform_int_distribution(0, 1)(random) == 1;
+        request = {.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
+        link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
+        break;
+      }
       default:
         request.kind = Request::Kind::BattleItem;
         request.slot = std::uniform_int_distribution(1, slots)(random);
@@ -219,7 +283,18 @@ class Player : public Tracked {
       ADD_FAILURE() << "the character that signed in is gone";
       return;
     }
-    Known stored{.coins = found->wallet.coin, .name = found->name};
+    const auto friends = Stored<practice::FriendList>(found->data).ids;
+    Known stored{.coins = found->wallet.coin,
+                 .name = found->name,
+                 .inGuild = found->guildId != "0",
+                 .friends = {friends.begin(), friends.end()}};
+    EXPECT_EQ(stored.friends.size(), friends.size()) << "a friend twice over";
+    if (stored.inGuild) {
+      const auto book = Stored<practice::GuildBook>(world.data);
+      EXPECT_TRUE(std::ranges::any_of(
+          book.guilds, [&](const practice::Guild& guild) { return guild.gid == found->guildId; }))
+          << found->name << " is in a guild that is not there";
+    }
     const Json data = found->data.ToJson();
     if (const Json* belt = data.Find("battleItems")) {
       for (int slot = 0; const Json& item : belt->At("slots").Items()) {
@@ -343,19 +418,11 @@ class Player : public Tracked {
   std::string cid;
   Known known;
   std::optional<Request> waiting;
-  std::vector<int> tradable;  // slots of the bag as last heard
+  std::vector<std::string>& cids;  // of all players, as they signed in
+  std::vector<int> tradable;       // slots of the bag as last heard
   int heardCoins = 0;
   bool playing = false;
 };
-
-// As the database holds it, without stocking it as a feature would.
-template <class Section>
-Section Stored(const practice::FeatureData& data) {
-  Section section{};
-  const Json all = data.ToJson();
-  net::Fill(section, all.Find(Section::section));
-  return section;
-}
 
 // Of every tradable piece, wherever it is: bags, the market and letters.
 int TradablePieces(const practice::SavedWorld& world) {
@@ -402,9 +469,10 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
   const std::shared_ptr<net::WebClient> web = net::MakeCurlClient();
   net::Install(runtime, net::MakeTcpNetwork(), web);
 
+  std::vector<std::string> cids(players);
   std::vector<std::unique_ptr<Player>> shoppers;
   for (int number = 1; number <= players; ++number) {
-    shoppers.push_back(std::make_unique<Player>(runtime, number, tables));
+    shoppers.push_back(std::make_unique<Player>(runtime, number, tables, cids));
   }
   std::mt19937 random(std::random_device{}());
   std::optional<practice::ChildProcess> backend;
@@ -450,7 +518,8 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     for (const auto& [kind, count] : shopper->done) done[kind] += count;
   }
   for (const auto kind : {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
-                          Request::Kind::Purchase, Request::Kind::Claim}) {
+                          Request::Kind::Purchase, Request::Kind::Claim, Request::Kind::Found,
+                          Request::Kind::Befriend, Request::Kind::Unfriend}) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
