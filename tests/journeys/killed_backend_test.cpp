@@ -1,8 +1,8 @@
 // The real craterwind-practice, killed at random moments while players buy, rename, post to the
-// market, buy from each other, claim their mail, found guilds and make and drop friends over real
-// sockets. After each kill the world
-// holds every answer that a player heard and nothing that it was refused (at most the one request
-// still unanswered may have happened), and no tradable piece has been lost or doubled.
+// market, buy from each other, claim their mail, found guilds, give to them, and make and drop
+// friends over real sockets. After each kill the world holds every answer that a player heard and
+// nothing that it was refused (at most the one request still unanswered may have happened), and no
+// tradable piece has been lost or doubled.
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -46,6 +46,8 @@ constexpr int lastItem = 10;
 constexpr int lastKind = 30;  // beyond every kind of item
 // Some are taken by the townsfolk or by each other, so renames are refused too.
 constexpr std::array names{"Heather", "Juniper", "Bramble", "Thistle", "Marigold", "Clover"};
+// Each ends the request that it answers, so a refusal of two events has only one here: a refused
+// gift closes its box ("ExitDonate") and then says why ("ErrorData").
 constexpr std::array refusals{"ErrorData", "ErrorName", "FundsError",
                               "CoinError", "NoSLot",    "AuctionNotAvailble",
                               "NotValid",  "GuildDeny", "DuplicateGuild"};
@@ -62,6 +64,7 @@ Section Stored(const practice::FeatureData& data) {
 // What a player knows from its answers.
 struct Known {
   int coins = 0;
+  int gems = 0;
   std::array<int, slots> belt{};
   std::string name;
   bool inGuild = false;
@@ -78,6 +81,7 @@ struct Request {
     Purchase,
     Claim,
     Found,
+    Give,
     Befriend,
     Unfriend
   } kind = Kind::ReadBag;
@@ -109,6 +113,9 @@ struct Request {
       case Kind::Found:
         known.coins -= coins;
         known.inGuild = true;
+        break;
+      case Kind::Give:
+        known.gems -= item;
         break;
       case Kind::Befriend:
         known.friends.insert(std::stoi(id));
@@ -143,7 +150,9 @@ class Player : public Tracked {
                                                  {"cgender", practice::male}}));
     });
     link.On("signIn", this, [this](const Json& data) {
-      if (cid.empty()) known = {.coins = data.Int("coin"), .name = data.Text("charname")};
+      if (cid.empty()) {
+        known = {.coins = data.Int("coin"), .gems = data.Int("gem"), .name = data.Text("charname")};
+      }
       cid = data.Text("playerId");
       this->cids.at(this->number - 1) = cid;
       EXPECT_EQ(data.Int("coin"), known.coins) << "a player whose world was just checked";
@@ -176,6 +185,9 @@ class Player : public Tracked {
     });
     link.On("CreateGuild", this, [this] {
       if (Expecting(Request::Kind::Found)) Answered(true);
+    });
+    link.On("YesGuild", this, [this](const Json& data) {
+      if (data.Int("ExitDonate") == 1 && Expecting(Request::Kind::Give)) Answered(false);
     });
     link.On("SuccessAdd", this, [this] {
       if (Expecting(Request::Kind::Befriend)) Answered(false);
@@ -225,7 +237,7 @@ class Player : public Tracked {
   void Act(std::mt19937& random) {
     if (!playing || waiting) return;
     Request request;
-    switch (std::uniform_int_distribution(0, 12)(random)) {
+    switch (std::uniform_int_distribution(0, 13)(random)) {
       case 0:
         request.kind = Request::Kind::Rename;
         request.name =
@@ -257,7 +269,13 @@ class Player : public Tracked {
         link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
         break;
       case 8:
-      case 9: {
+        // Refused until the player has a guild.
+        request = {.kind = Request::Kind::Give,
+                   .item = std::uniform_int_distribution(1, 9)(random)};
+        link.Emit("Donate", Json::Object({{"gems", request.item}}));
+        break;
+      case 9:
+      case 10: {
         // Some are friends already, or not yet, and are refused.
         const std::string other = cids.at(std::uniform_int_distribution(0, players - 1)(random));
         if (other.empty() || other == cid) return;
@@ -285,15 +303,22 @@ class Player : public Tracked {
     }
     const auto friends = Stored<practice::FriendList>(found->data).ids;
     Known stored{.coins = found->wallet.coin,
+                 .gems = found->wallet.gem,
                  .name = found->name,
                  .inGuild = found->guildId != "0",
                  .friends = {friends.begin(), friends.end()}};
     EXPECT_EQ(stored.friends.size(), friends.size()) << "a friend twice over";
     if (stored.inGuild) {
+      // What a player has given is counted both in its wallet and in the guild's shares.
       const auto book = Stored<practice::GuildBook>(world.data);
-      EXPECT_TRUE(std::ranges::any_of(
-          book.guilds, [&](const practice::Guild& guild) { return guild.gid == found->guildId; }))
-          << found->name << " is in a guild that is not there";
+      const auto guild = std::ranges::find(book.guilds, found->guildId, &practice::Guild::gid);
+      if (guild == book.guilds.end()) {
+        ADD_FAILURE() << found->name << " is in a guild that is not there";
+      } else {
+        const auto share = std::ranges::find(guild->shares, found->id, &practice::Share::id);
+        EXPECT_EQ(share == guild->shares.end() ? 0 : share->wealth, found->wallet.ContriPoints);
+        EXPECT_EQ(guild->wealthpoints, found->wallet.ContriPoints) << "a guild of one";
+      }
     }
     const Json data = found->data.ToJson();
     if (const Json* belt = data.Find("battleItems")) {
@@ -315,7 +340,10 @@ class Player : public Tracked {
 
  private:
   bool Expecting(Request::Kind kind) const {
-    if (!waiting || waiting->kind != kind) ADD_FAILURE() << "an answer to no request";
+    if (!waiting || waiting->kind != kind) {
+      ADD_FAILURE() << "an answer of kind " << static_cast<int>(kind) << " to "
+                    << (waiting ? static_cast<int>(waiting->kind) : -1);
+    }
     return waiting && waiting->kind == kind;
   }
   // The wallet's news has come before the answer.
@@ -519,7 +547,7 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
   }
   for (const auto kind : {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
                           Request::Kind::Purchase, Request::Kind::Claim, Request::Kind::Found,
-                          Request::Kind::Befriend, Request::Kind::Unfriend}) {
+                          Request::Kind::Give, Request::Kind::Befriend, Request::Kind::Unfriend}) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
