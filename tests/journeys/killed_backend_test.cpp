@@ -1,8 +1,8 @@
 // The real craterwind-practice, killed at random moments while players buy, rename, post to the
-// market, buy from each other, claim their mail, found guilds, give to them, and make and drop
-// friends over real sockets. After each kill the world holds every answer that a player heard and
-// nothing that it was refused (at most the one request still unanswered may have happened), and no
-// tradable piece has been lost or doubled.
+// market, buy from each other, claim their mail, apply to guilds, found them, give to them, and
+// make and drop friends over real sockets. After each kill the world holds every answer that a
+// player heard and nothing that it was refused (at most the one request still unanswered may have
+// happened), and no tradable piece has been lost or doubled.
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -68,6 +68,7 @@ struct Known {
   std::array<int, slots> belt{};
   std::string name;
   bool inGuild = false;
+  std::set<std::string> applied;  // to guilds
   std::set<int> friends;
   bool operator==(const Known&) const = default;
 };
@@ -80,6 +81,7 @@ struct Request {
     Post,
     Purchase,
     Claim,
+    Apply,
     Found,
     Give,
     Befriend,
@@ -110,9 +112,14 @@ struct Request {
       case Kind::Claim:
         known.coins += coins;
         break;
+      case Kind::Apply:
+        known.applied.insert(id);
+        break;
       case Kind::Found:
+        // A member is nobody's applicant.
         known.coins -= coins;
         known.inGuild = true;
+        known.applied.clear();
         break;
       case Kind::Give:
         known.gems -= item;
@@ -189,6 +196,9 @@ class Player : public Tracked {
     link.On("YesGuild", this, [this](const Json& data) {
       if (data.Int("ExitDonate") == 1 && Expecting(Request::Kind::Give)) Answered(false);
     });
+    link.On("ApplyGuild", this, [this] {
+      if (Expecting(Request::Kind::Apply)) Answered(false);
+    });
     link.On("SuccessAdd", this, [this] {
       if (Expecting(Request::Kind::Befriend)) Answered(false);
     });
@@ -237,7 +247,7 @@ class Player : public Tracked {
   void Act(std::mt19937& random) {
     if (!playing || waiting) return;
     Request request;
-    switch (std::uniform_int_distribution(0, 13)(random)) {
+    switch (std::uniform_int_distribution(0, 14)(random)) {
       case 0:
         request.kind = Request::Kind::Rename;
         request.name =
@@ -264,7 +274,9 @@ class Player : public Tracked {
                   Json::Object({{"IdList", request.id}, {"ActionType", request.slot}}));
         break;
       case 7:
-        // Once in a guild, a player is refused another.
+        // Once in a guild, a player is refused another. The last player founds none, so that it
+        // goes on applying.
+        if (number == players) return;
         request = {.kind = Request::Kind::Found, .coins = tables.GuildCost()};
         link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
         break;
@@ -275,7 +287,13 @@ class Player : public Tracked {
         link.Emit("Donate", Json::Object({{"gems", request.item}}));
         break;
       case 9:
-      case 10: {
+        // Some guilds are not there, and a member may not apply.
+        request = {.kind = Request::Kind::Apply,
+                   .id = std::to_string(std::uniform_int_distribution(1, 5)(random))};
+        link.Emit("ApplyGuild", Json::Object({{"GuildId", request.id}}));
+        break;
+      case 10:
+      case 11: {
         // Some are friends already, or not yet, and are refused.
         const std::string other = cids.at(std::uniform_int_distribution(0, players - 1)(random));
         if (other.empty() || other == cid) return;
@@ -308,6 +326,11 @@ class Player : public Tracked {
                  .inGuild = found->guildId != "0",
                  .friends = {friends.begin(), friends.end()}};
     EXPECT_EQ(stored.friends.size(), friends.size()) << "a friend twice over";
+    for (const practice::Guild& guild : Stored<practice::GuildBook>(world.data).guilds) {
+      if (std::ranges::find(guild.applicants, found->id) != guild.applicants.end()) {
+        stored.applied.insert(guild.gid);
+      }
+    }
     if (stored.inGuild) {
       // What a player has given is counted both in its wallet and in the guild's shares.
       const auto book = Stored<practice::GuildBook>(world.data);
@@ -545,9 +568,10 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     EXPECT_GT(shopper->answers, 0);
     for (const auto& [kind, count] : shopper->done) done[kind] += count;
   }
-  for (const auto kind : {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
-                          Request::Kind::Purchase, Request::Kind::Claim, Request::Kind::Found,
-                          Request::Kind::Give, Request::Kind::Befriend, Request::Kind::Unfriend}) {
+  for (const auto kind :
+       {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
+        Request::Kind::Purchase, Request::Kind::Claim, Request::Kind::Apply, Request::Kind::Found,
+        Request::Kind::Give, Request::Kind::Befriend, Request::Kind::Unfriend}) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
