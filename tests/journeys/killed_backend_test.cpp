@@ -1,7 +1,8 @@
 // The real craterwind-practice, killed at random moments while players buy, rename, post to the
-// market, buy from each other and claim their mail over real sockets. After each kill the world
-// holds every answer that a player heard and nothing that it was refused (at most the one request
-// still unanswered may have happened), and no tradable piece has been lost or doubled.
+// market, buy from each other, claim their mail, apply to guilds, found them, give to them, and
+// make and drop friends over real sockets. After each kill the world holds every answer that a
+// player heard and nothing that it was refused (at most the one request still unanswered may have
+// happened), and no tradable piece has been lost or doubled.
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #include "practice/saved_world.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
+#include "practice/social/social_world.h"
 #include "session/mail_kind.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -33,30 +35,62 @@ using practice::Character;
 using Json = net::Json;
 
 constexpr int players = 3;
-constexpr int kills = 6;
+// CRATERWIND_KILLS asks for more, for a longer run by hand.
+const int kills = [] {
+  const char* asked = std::getenv("CRATERWIND_KILLS");
+  return asked != nullptr ? std::max(1, std::atoi(asked)) : 6;
+}();
 constexpr int slots = 3;
 constexpr int firstItem = 1;
 constexpr int lastItem = 10;
 constexpr int lastKind = 30;  // beyond every kind of item
 // Some are taken by the townsfolk or by each other, so renames are refused too.
 constexpr std::array names{"Heather", "Juniper", "Bramble", "Thistle", "Marigold", "Clover"};
-constexpr std::array refusals{"ErrorData",          "ErrorName", "FundsError", "CoinError",
-                              "AuctionNotAvailble", "NotValid",  "NoSLot"};
+// Each ends the request that it answers, so a refusal of two events has only one here: a refused
+// gift closes its box ("ExitDonate") and then says why ("ErrorData").
+constexpr std::array refusals{"ErrorData", "ErrorName", "FundsError",
+                              "CoinError", "NoSLot",    "AuctionNotAvailble",
+                              "NotValid",  "GuildDeny", "DuplicateGuild"};
+
+// As the database holds it, without stocking it as a feature would.
+template <class Section>
+Section Stored(const practice::FeatureData& data) {
+  Section section{};
+  const Json all = data.ToJson();
+  net::Fill(section, all.Find(Section::section));
+  return section;
+}
 
 // What a player knows from its answers.
 struct Known {
   int coins = 0;
+  int gems = 0;
   std::array<int, slots> belt{};
   std::string name;
+  bool inGuild = false;
+  std::set<std::string> applied;  // to guilds
+  std::set<int> friends;
   bool operator==(const Known&) const = default;
 };
 
 struct Request {
-  enum class Kind { BattleItem, Rename, ReadBag, Post, Purchase, Claim } kind = Kind::ReadBag;
+  enum class Kind {
+    BattleItem,
+    Rename,
+    ReadBag,
+    Post,
+    Purchase,
+    Claim,
+    Apply,
+    Found,
+    Give,
+    Befriend,
+    Unfriend
+  } kind = Kind::ReadBag;
   int slot = 1;  // of the belt, or of the bag for a post
   int item = firstItem;
   std::string name;
-  std::string id;  // of a listing or a letter
+  std::string id;  // of a listing, a letter or a friend
   int coins = 0;   // what it costs or brings, but for a battle item
 
   // Known as it is once this has happened.
@@ -78,6 +112,24 @@ struct Request {
       case Kind::Claim:
         known.coins += coins;
         break;
+      case Kind::Apply:
+        known.applied.insert(id);
+        break;
+      case Kind::Found:
+        // A member is nobody's applicant.
+        known.coins -= coins;
+        known.inGuild = true;
+        known.applied.clear();
+        break;
+      case Kind::Give:
+        known.gems -= item;
+        break;
+      case Kind::Befriend:
+        known.friends.insert(std::stoi(id));
+        break;
+      case Kind::Unfriend:
+        known.friends.erase(std::stoi(id));
+        break;
       case Kind::ReadBag:
         break;
     }
@@ -91,21 +143,25 @@ struct Tables {
     return assets.Table<practice::ValueTable>("economy").Int("ItemPrice", item);
   }
   int PostingFee() { return assets.Table<practice::ValueTable>("market").Int("PostingFee"); }
+  int GuildCost() { return assets.Table<practice::ValueTable>("economy").Int("GuildCost"); }
   Assets assets;
 };
 
 class Player : public Tracked {
  public:
-  Player(Runtime& runtime, int number, Tables& tables)
-      : runtime(runtime), link(runtime), number(number), tables(tables) {
+  Player(Runtime& runtime, int number, Tables& tables, std::vector<std::string>& cids)
+      : runtime(runtime), link(runtime), number(number), tables(tables), cids(cids) {
     link.On("UpdateData", this, [this] { link.Emit("UpdateDataLog"); });
     link.On("CreateCharacter", this, [this] {
       link.Emit("CreateCharacter", Json::Object({{"cname", fmt::format("Shopper{}", this->number)},
                                                  {"cgender", practice::male}}));
     });
     link.On("signIn", this, [this](const Json& data) {
-      if (cid.empty()) known = {.coins = data.Int("coin"), .name = data.Text("charname")};
+      if (cid.empty()) {
+        known = {.coins = data.Int("coin"), .gems = data.Int("gem"), .name = data.Text("charname")};
+      }
       cid = data.Text("playerId");
+      this->cids.at(this->number - 1) = cid;
       EXPECT_EQ(data.Int("coin"), known.coins) << "a player whose world was just checked";
       EXPECT_EQ(data.Text("charname"), known.name);
       heardCoins = known.coins;
@@ -133,6 +189,21 @@ class Player : public Tracked {
     });
     link.On("MailDeleted", this, [this] {
       if (Expecting(Request::Kind::Claim)) Answered(false);
+    });
+    link.On("CreateGuild", this, [this] {
+      if (Expecting(Request::Kind::Found)) Answered(true);
+    });
+    link.On("YesGuild", this, [this](const Json& data) {
+      if (data.Int("ExitDonate") == 1 && Expecting(Request::Kind::Give)) Answered(false);
+    });
+    link.On("ApplyGuild", this, [this] {
+      if (Expecting(Request::Kind::Apply)) Answered(false);
+    });
+    link.On("SuccessAdd", this, [this] {
+      if (Expecting(Request::Kind::Befriend)) Answered(false);
+    });
+    link.On("SuccessDell", this, [this] {
+      if (Expecting(Request::Kind::Unfriend)) Answered(false);
     });
     for (const char* refusal : refusals) {
       link.On(refusal, this, [this] {
@@ -176,7 +247,7 @@ class Player : public Tracked {
   void Act(std::mt19937& random) {
     if (!playing || waiting) return;
     Request request;
-    switch (std::uniform_int_distribution(0, 9)(random)) {
+    switch (std::uniform_int_distribution(0, 14)(random)) {
       case 0:
         request.kind = Request::Kind::Rename;
         request.name =
@@ -202,6 +273,35 @@ class Player : public Tracked {
         link.Emit("ClaimInbox",
                   Json::Object({{"IdList", request.id}, {"ActionType", request.slot}}));
         break;
+      case 7:
+        // Once in a guild, a player is refused another. The last player founds none, so that it
+        // goes on applying.
+        if (number == players) return;
+        request = {.kind = Request::Kind::Found, .coins = tables.GuildCost()};
+        link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
+        break;
+      case 8:
+        // Refused until the player has a guild.
+        request = {.kind = Request::Kind::Give,
+                   .item = std::uniform_int_distribution(1, 9)(random)};
+        link.Emit("Donate", Json::Object({{"gems", request.item}}));
+        break;
+      case 9:
+        // Some guilds are not there, and a member may not apply.
+        request = {.kind = Request::Kind::Apply,
+                   .id = std::to_string(std::uniform_int_distribution(1, 5)(random))};
+        link.Emit("ApplyGuild", Json::Object({{"GuildId", request.id}}));
+        break;
+      case 10:
+      case 11: {
+        // Some are friends already, or not yet, and are refused.
+        const std::string other = cids.at(std::uniform_int_distribution(0, players - 1)(random));
+        if (other.empty() || other == cid) return;
+        const bool drop = std::uniform_int_distribution(0, 1)(random) == 1;
+        request = {.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
+        link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
+        break;
+      }
       default:
         request.kind = Request::Kind::BattleItem;
         request.slot = std::uniform_int_distribution(1, slots)(random);
@@ -219,7 +319,30 @@ class Player : public Tracked {
       ADD_FAILURE() << "the character that signed in is gone";
       return;
     }
-    Known stored{.coins = found->wallet.coin, .name = found->name};
+    const auto friends = Stored<practice::FriendList>(found->data).ids;
+    Known stored{.coins = found->wallet.coin,
+                 .gems = found->wallet.gem,
+                 .name = found->name,
+                 .inGuild = found->guildId != "0",
+                 .friends = {friends.begin(), friends.end()}};
+    EXPECT_EQ(stored.friends.size(), friends.size()) << "a friend twice over";
+    for (const practice::Guild& guild : Stored<practice::GuildBook>(world.data).guilds) {
+      if (std::ranges::find(guild.applicants, found->id) != guild.applicants.end()) {
+        stored.applied.insert(guild.gid);
+      }
+    }
+    if (stored.inGuild) {
+      // What a player has given is counted both in its wallet and in the guild's shares.
+      const auto book = Stored<practice::GuildBook>(world.data);
+      const auto guild = std::ranges::find(book.guilds, found->guildId, &practice::Guild::gid);
+      if (guild == book.guilds.end()) {
+        ADD_FAILURE() << found->name << " is in a guild that is not there";
+      } else {
+        const auto share = std::ranges::find(guild->shares, found->id, &practice::Share::id);
+        EXPECT_EQ(share == guild->shares.end() ? 0 : share->wealth, found->wallet.ContriPoints);
+        EXPECT_EQ(guild->wealthpoints, found->wallet.ContriPoints) << "a guild of one";
+      }
+    }
     const Json data = found->data.ToJson();
     if (const Json* belt = data.Find("battleItems")) {
       for (int slot = 0; const Json& item : belt->At("slots").Items()) {
@@ -240,7 +363,10 @@ class Player : public Tracked {
 
  private:
   bool Expecting(Request::Kind kind) const {
-    if (!waiting || waiting->kind != kind) ADD_FAILURE() << "an answer to no request";
+    if (!waiting || waiting->kind != kind) {
+      ADD_FAILURE() << "an answer of kind " << static_cast<int>(kind) << " to "
+                    << (waiting ? static_cast<int>(waiting->kind) : -1);
+    }
     return waiting && waiting->kind == kind;
   }
   // The wallet's news has come before the answer.
@@ -343,19 +469,11 @@ class Player : public Tracked {
   std::string cid;
   Known known;
   std::optional<Request> waiting;
-  std::vector<int> tradable;  // slots of the bag as last heard
+  std::vector<std::string>& cids;  // of all players, as they signed in
+  std::vector<int> tradable;       // slots of the bag as last heard
   int heardCoins = 0;
   bool playing = false;
 };
-
-// As the database holds it, without stocking it as a feature would.
-template <class Section>
-Section Stored(const practice::FeatureData& data) {
-  Section section{};
-  const Json all = data.ToJson();
-  net::Fill(section, all.Find(Section::section));
-  return section;
-}
 
 // Of every tradable piece, wherever it is: bags, the market and letters.
 int TradablePieces(const practice::SavedWorld& world) {
@@ -402,9 +520,10 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
   const std::shared_ptr<net::WebClient> web = net::MakeCurlClient();
   net::Install(runtime, net::MakeTcpNetwork(), web);
 
+  std::vector<std::string> cids(players);
   std::vector<std::unique_ptr<Player>> shoppers;
   for (int number = 1; number <= players; ++number) {
-    shoppers.push_back(std::make_unique<Player>(runtime, number, tables));
+    shoppers.push_back(std::make_unique<Player>(runtime, number, tables, cids));
   }
   std::mt19937 random(std::random_device{}());
   std::optional<practice::ChildProcess> backend;
@@ -449,8 +568,10 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     EXPECT_GT(shopper->answers, 0);
     for (const auto& [kind, count] : shopper->done) done[kind] += count;
   }
-  for (const auto kind : {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
-                          Request::Kind::Purchase, Request::Kind::Claim}) {
+  for (const auto kind :
+       {Request::Kind::BattleItem, Request::Kind::Rename, Request::Kind::Post,
+        Request::Kind::Purchase, Request::Kind::Claim, Request::Kind::Apply, Request::Kind::Found,
+        Request::Kind::Give, Request::Kind::Befriend, Request::Kind::Unfriend}) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
