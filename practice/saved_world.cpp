@@ -47,11 +47,21 @@ FeatureData DataIn(const net::Json& json) {
   return data != nullptr && data->IsObject() ? FeatureData(*data) : FeatureData();
 }
 
+// A world set aside still holds its password hashes, so only its owner may read it, whatever mode
+// it came with.
+std::string SetAsideClosed(const std::string& path, std::string_view why = "damaged") {
+  const std::string aside = SetAside(path, why);
+  std::error_code error;
+  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, error);
+  return aside;
+}
+
 // The log goes with its database; SQLite would otherwise replay it into the next one.
 std::string SetAsideDatabase(const std::string& path) {
-  const std::string aside = SetAside(path);
+  const std::string aside = SetAsideClosed(path);
   std::error_code error;
   fs::rename(path + "-wal", aside + "-wal", error);
+  fs::permissions(aside + "-wal", fs::perms::owner_read | fs::perms::owner_write, error);
   fs::remove(path + "-shm", error);
   return aside;
 }
@@ -115,13 +125,13 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   // Taken in before, by a run that stopped before it could set the file aside.
   if (!database->New()) {
     Load();
-    SetAside(oldWorld, "imported");
+    SetAsideClosed(oldWorld, "imported");
     return;
   }
   const std::optional<std::string> text = ReadFile(oldWorld);
   if (!text || !ParseOldWorld(*text, *this)) {
     Forget();
-    log.Warn("Starting a new world; the damaged one is now {}", SetAside(oldWorld));
+    log.Warn("Starting a new world; the damaged one is now {}", SetAsideClosed(oldWorld));
     return;
   }
   // In one transaction with the tables, so that a cut leaves a database that is still new.
@@ -140,7 +150,8 @@ void SavedWorld::Open(const std::string& file, const std::string& oldWorld) {
   for (Account& account : accounts) Index(account);
   for (Character& character : characters) Index(character);
   MarkStored();
-  log.Info("The world is now kept in {}; the old file is {}", file, SetAside(oldWorld, "imported"));
+  log.Info("The world is now kept in {}; the old file is {}", file,
+           SetAsideClosed(oldWorld, "imported"));
 }
 
 // A read that failed part-way has indexed some of what it read, which points into what goes now.

@@ -580,6 +580,42 @@ TEST(Store, OnlyItsOwnerMayReadTheDatabaseAndItsLog) {
   }
 }
 
+// A world that is set aside keeps its password hashes: one that came open to others is closed to
+// them, whether it was taken in, found damaged or put aside by a fresh start.
+TEST(Store, OnlyItsOwnerMayReadAWorldSetAside) {
+  namespace fs = std::filesystem;
+  const std::string oldWorld =
+      R"({"accounts":[{"id":1,"email":"ada@example.com","passwordHash":"x"}]})"
+      "\n";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string content;
+    bool fresh;
+    const char* aside;
+  };
+  const Case cases[] = {
+      {"taken in", "world.jsonl", oldWorld, false, "world.jsonl.imported"},
+      {"damaged", "world.jsonl", "not a world", false, "world.jsonl.damaged"},
+      {"fresh", "world.db", "", true, "world.db.damaged"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    const test::TempFolder folder;
+    if (one.content.empty()) {
+      SavedWorld(folder.Path(one.file), false, Logger()).AddAccount("ada@example.com");
+    } else {
+      ReplaceFile(folder.Path(one.file), one.content);
+    }
+    fs::permissions(folder.Path(one.file), fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::add);
+    const SavedWorld world(folder.Path("world.db"), one.fresh, Logger());
+    ASSERT_TRUE(fs::exists(folder.Path(one.aside)));
+    EXPECT_EQ(fs::status(folder.Path(one.aside)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
   const test::TempFolder folder;
   ReplaceFile(
