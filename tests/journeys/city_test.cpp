@@ -169,6 +169,15 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
 }
 
+// Without a guild there is no city to enter: the town keeps its music.
+TEST(GuildCity, ARefusedEntryLeavesTheTownsMusicPlaying) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openCity");
+  ada.WaitForText("Join a guild to enter its city");
+  EXPECT_EQ(ada.Service<Audio>().Music(), "music/town");
+}
+
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the
 // dead do not count; stood up again there, it raises the shield once more.
 TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
