@@ -1,5 +1,6 @@
 // The shop by taps: a helmet bought and worn, a refusal for want of coins, food for the stable.
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include "engine/scene/assets.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -105,8 +107,12 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   TapIn(Article(Kind::Helmet, 26), "BuyObj");
   ada.ShotEverySize("items/shop_confirm");
   const int coins = ada.Character().wallet.coin;
+  auto ears = std::make_optional<Ears>(ada.GetRuntime());
   Tap("confirmBuyBtn");
   EXPECT_TRUE(ada.Reads("Your Purchase Was Successful!"));
+  // The purse's count rings the coins once.
+  EXPECT_EQ(ears->Heard("ui/coin"), 1);
+  ears.reset();
   ada.ShotEverySize("items/shop_bought");
   EXPECT_EQ(Held(Kind::Helmet, 26), 1);
   EXPECT_EQ(ada.Character().wallet.coin, coins - 1300);
@@ -134,8 +140,11 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   ada.Character().wallet.coin = 100;
   const int helmets = Held(Kind::Helmet, 33);
   TapIn(Article(Kind::Helmet, 33), "BuyObj");
+  ears.emplace(ada.GetRuntime());
   Tap("confirmBuyBtn");
   EXPECT_TRUE(ada.Reads("Insufficient funds"));
+  EXPECT_EQ(ears->Heard("ui/error"), 1);
+  EXPECT_EQ(ears->Heard("ui/coin"), 0);
   ada.ShotEverySize("items/shop_refused");
   EXPECT_FALSE(ada.Shows("Blockpanel"));
   EXPECT_EQ(Held(Kind::Helmet, 33), helmets);

@@ -16,6 +16,7 @@
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_hash.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -400,9 +401,29 @@ TEST_F(SmithyJourney, ClosedWhileTheFireBurnsItSaysNothingOverTheTown) {
   Place(Kind::Material, forgeStone);
   ada.Tap("ForgeUpgradeBtn");
   ada.Wait(0.1f);
+  Ears ears(ada.GetRuntime());
   ada.Tap("closeSmithyBtn");
   ada.WaitUntil([&] { return Screen().imReady; }, 5);
   EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
+  EXPECT_EQ(ears.Heard("ui/close"), 1);
+  for (const char* result :
+       {"items/smithy/hammer", "items/smithy/success", "items/smithy/failure"}) {
+    EXPECT_EQ(ears.Heard(result), 0) << result;
+  }
+}
+
+// Each tap is heard once: the hub's button clicks, a tab's toggle ticks.
+TEST_F(SmithyJourney, EachTapIsHeardOnce) {
+  Ears ears(ada.GetRuntime());
+  Open();
+  EXPECT_EQ(ears.Heard("ui/click"), 1);
+  EXPECT_EQ(ears.Heard("ui/toggle"), 0);
+  for (const char* tab : {"SynthesisBtn", "stoneListBtn", "gearListBtn", "ForgeBtn"}) {
+    ears.Forget();
+    Tap(tab);
+    EXPECT_EQ(ears.Heard("ui/toggle"), 1) << tab;
+    EXPECT_EQ(ears.Heard("ui/click"), 0) << tab;
+  }
 }
 
 TEST_F(SmithyJourney, EachRefusalHasItsReply) {

@@ -5,6 +5,7 @@
 
 #include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
+#include "engine/device/audio.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
@@ -87,6 +88,7 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   // Home first, then out through the attack gate.
   ada.Tap("openCity");
   ada.WaitForScene("City");
+  EXPECT_EQ(ada.Service<Audio>().Music(), "music/battle");
   ada.WaitForText("Sky Foxes", 15);
   ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
   ada.Wait(4);  // the parachute comes down
@@ -165,6 +167,15 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   ada.WaitForText("Sky Foxes", 20);
   ada.WaitUntil([&] { return ManagerOf(ada).isThisMyCity == 1; }, 10);
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
+}
+
+// Without a guild there is no city to enter: the town keeps its music.
+TEST(GuildCity, ARefusedEntryLeavesTheTownsMusicPlaying) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openCity");
+  ada.WaitForText("Join a guild to enter its city");
+  EXPECT_EQ(ada.Service<Audio>().Music(), "music/town");
 }
 
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the

@@ -1,6 +1,7 @@
 // The turn battle from the town, by taps: one player, five bots.
 #include <gmock/gmock.h>
 
+#include "engine/device/audio.h"
 #include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
@@ -56,17 +57,22 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.WaitForText("Bot P4's turn", 10);
 }
 
-// The door is open while the table gathers, and the seat it gives up can be taken again.
+// The door is open while the table gathers, and the seat it gives up can be taken again. The
+// battle has the battle's music, and the town its own again after.
 TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
+  const auto& audio = ada.Service<Audio>();
+  EXPECT_EQ(audio.Music(), "music/town");
   ada.Tap("openTurns");
   ada.WaitForText("Waiting for the other fighters");
+  EXPECT_EQ(audio.Music(), "music/battle");
   ada.Tap("leaveBtn");
   ada.Tap("cancelQuitBtn");
   ada.Tap("leaveBtn");
   ada.Tap("confirmQuitBtn");
   ada.WaitForTown();
+  EXPECT_EQ(audio.Music(), "music/town");
   ada.Tap("openTurns");
   ada.WaitForText("Battle begins", 15);
 }

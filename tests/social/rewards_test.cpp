@@ -18,6 +18,7 @@
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
 #include "session/synced_config.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -49,15 +50,19 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   EXPECT_FALSE(Rows(ada, "ListPos")[1]->Part("focusObj").Shown());
   ada.ShotEverySize("social/calendar");
 
+  // A claim is heard as it is granted, as a chest's prize is; a card that claims nothing is mute.
+  Ears ears(ada.GetRuntime());
   ada.Tap(first.Part<ui::Button>("ClaimBtn"));
   ada.WaitUntil([&] { return first.Part("clearObj").Shown(); });
   EXPECT_FALSE(first.Part("focusObj").Shown());
   EXPECT_EQ(Letters(ada), 1U);
+  EXPECT_EQ(ears.Heard("items/reward"), 1);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 1); });
   ada.Tap(first.Part<ui::Button>("ClaimBtn"));                     // claimed: sends nothing
   ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));  // tomorrow's
   ada.Wait(0.5f);
   EXPECT_EQ(Letters(ada), 1U);
+  EXPECT_EQ(ears.Heard("items/reward"), 1);
   ada.Tap("closeRewardBtn");
 
   game.Backend().options.startTime += std::chrono::days(1);
@@ -139,8 +144,10 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   ada.Tap("openLReward");
   ada.WaitForText("Level Rewards");
   ada.ShotEverySize("social/tiers");
+  Ears ears(ada.GetRuntime());
   ada.Tap("Claim");
   ada.WaitForText("Mailbox");
+  EXPECT_EQ(ears.Heard("items/reward"), 1);
   EXPECT_EQ(Letters(ada), 6U);  // four items, coins and polygons
   EXPECT_TRUE(Badge(ada, 4)) << "tier 2 is reached too";
   ada.WaitUntil([&] { return Rows(ada, "MailPos").size() == 6; });
@@ -213,11 +220,13 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
   ada.ShotEverySize("social/tasks");
   EXPECT_EQ(Rows(ada, "TListPos0")[2]->Part<ui::Text>("Numbtxt").GetText(), "3/3");
+  Ears ears(ada.GetRuntime());
   for (int row = 0; row < 3; ++row) {
     Object& task = *Rows(ada, "TListPos0")[row];
     ada.Tap(task.Part<ui::Button>("ClaimBtn"));
     ada.WaitUntil([&] { return task.Part("DoneIMG").Shown(); });
   }
+  EXPECT_EQ(ears.Heard("items/reward"), 3);
   // The prizes wait in the mail, and the board says so: the coins do not move at the claim.
   EXPECT_TRUE(ada.Reads("Finish a task to claim its prize. It arrives by mail."));
   EXPECT_EQ(Letters(ada), 3U);
@@ -225,6 +234,7 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   EXPECT_TRUE(Badge(ada, 2));
   ada.Tap("dButton");
   ada.WaitUntil([&] { return ada.Shows("dDone"); });
+  EXPECT_EQ(ears.Heard("items/reward"), 4);
   EXPECT_EQ(Letters(ada), 7U);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 7); });
   EXPECT_FALSE(Badge(ada, 2));

@@ -246,8 +246,8 @@ void ShopManager::BuyCoin(int idProduct) {
 void ShopManager::ShopSuccess() {
   BlockPanelHide();
   SuccesText->Flash("Your Purchase Was Successful!");
-  // The inventory hears it too, and asks for the bag anew when it is next opened.
-  Service<Audio>().Play("ui/coin");
+  // The inventory hears it too, and asks for the bag anew when it is next opened. The purse's
+  // count that the payment sets off rings the coins.
 }
 
 void ShopManager::ShopError(int ErrorType) {

@@ -158,7 +158,6 @@ void Smithy::ClosedSmithy() {
 }
 
 void Smithy::OpenTab(Craft craft) {
-  Service<MenuHub>().Menu().StandardClip();
   SmithyPanel->Show();
   SmithyCard->CloseEquipDetail();
   imReady = true;

@@ -158,7 +158,8 @@ Routine Smithy::Result(Craft craft, CraftResult result) {
   for (const char* holder : craft == Craft::Fusion ? std::array{tab.made, ""} : tab.pieces) {
     if (*holder != '\0') effects.emplace_back(Effect(holder, "sparks"));
   }
-  Service<Audio>().Play("items/smithy/hammer");
+  // Nor does the hammer ring over the town.
+  if (SmithyPanel->Shown()) Service<Audio>().Play("items/smithy/hammer");
   tray.burning = false;
   if (craft == open) {
     Refresh();

@@ -24,8 +24,6 @@ std::optional<MenuMusic> MusicOf(HubButton button) {
     case HubButton::Arena:
     case HubButton::Dungeons:
     case HubButton::GuildMode:
-    case HubButton::Turns:
-    case HubButton::City:
       return MenuMusic::Mode;
     case HubButton::Guild:
       return MenuMusic::Guild;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/text.h"
+#include "engine/device/audio.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 #include "session/hub/menu_hub.h"
@@ -133,6 +134,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
 
 void MRewardManager::ClaimSuccess() {
   BlockPanel->Release();
+  Service<Audio>().Play("items/reward");
   if (!CurrentList) return;
   ++CurrentList->today;
   CurrentList->status = 1;

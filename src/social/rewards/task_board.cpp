@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "engine/device/audio.h"
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
@@ -128,6 +129,7 @@ void TaskManager::OnCreate() {
     Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
                                                   session::NoticeColor::Success);
     BlockPanel->Release();
+    Service<Audio>().Play("items/reward");
     const int quest = data.Int("quest");
     claimed();
     ShowQuest(GetRuntime(), quest);
@@ -140,6 +142,7 @@ void TaskManager::OnCreate() {
     Service<session::MenuHub>().AlreadyBagdata = false;
     const int type = data.Int("Type");
     const int quest = data.Int("quest");
+    Service<Audio>().Play("items/reward");
     if (type == 1) {
       ClaimDailySuccess();
     } else {

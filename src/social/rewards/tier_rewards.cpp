@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "engine/device/audio.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "items/widgets/equipment_slot.h"
@@ -194,6 +195,7 @@ void TierRewardManager::ClaimReward(int tier) {
 
 void TierRewardManager::ClaimSuccess() {
   BlockPanel->Release();
+  Service<Audio>().Play("items/reward");
   Service<session::SharedNotice>().ErrorProfile("Reward Claim Success",
                                                 session::NoticeColor::Success);
   claimed = std::min(claimed + 1, static_cast<int>(panel->thresholds.size()));

@@ -5,6 +5,7 @@
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
 #include "battle_protocol/city_events.h"
+#include "engine/device/audio.h"
 #include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
@@ -42,6 +43,8 @@ Vec2 ReadPlace(const Json& data) {
 }  // namespace
 
 void GameManagerRO::OnCreate() {
+  // The city is fought in, as a battle is; the town's music comes back with the town.
+  Service<Audio>().PlayMusic("music/battle");
   radar->camera = ScopeCamera->Get<Camera>();
   Defence1->Hide();
   TimerObj->Hide();

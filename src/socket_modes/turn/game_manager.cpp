@@ -59,6 +59,8 @@ std::string Slot(std::string tag) {
 }  // namespace
 
 void GameManager::OnCreate() {
+  // The battle's music, as a real-time battle has; the town's comes back with the town.
+  Service<Audio>().PlayMusic("music/battle");
   TimerObj->Hide();
   for (int n = 1; n <= slotCount; ++n) {
     Alive["P" + std::to_string(n)] = 0;
