@@ -329,6 +329,31 @@ TEST_F(UiTest, AFieldEditsPastesAndKeepsItsKeysFromButtons) {
   EXPECT_THAT(story, ElementsAre());
 }
 
+// A dialog that comes up over a field in use takes what is typed from then on: the letters went on
+// into the field beneath it, out of sight, while the dialog's own field stayed empty.
+TEST_F(UiTest, AFieldUnderADialogTakesNothingTyped) {
+  Open(R"(<Input id="chat" anchor="center"/>
+          <Panel id="dialog" style="scrim" hidden="true">
+            <Input id="word" anchor="top"/> <Button id="ok" anchor="bottom" key="Return"/>
+          </Panel>)");
+  player.Type("chat", "hi");
+  screen->Part("dialog").Show();
+  Post(TextEvent{"there"});
+  Post(KeyEvent{.key = "Backspace"});
+  player.PressKey("Return");
+  EXPECT_EQ(player.TextOf("chat"), "hi");
+  EXPECT_THAT(story, ElementsAre("ok down", "ok up", "ok click"));
+
+  screen->Part("dialog").Hide();
+  Post(TextEvent{"!"});
+  EXPECT_EQ(player.TextOf("chat"), "hi!") << "the field is there again once the dialog has gone";
+
+  screen->Part("dialog").Show();
+  player.PressKey("Tab");
+  Post(TextEvent{"yes"});
+  EXPECT_EQ(player.TextOf("word"), "yes");
+}
+
 TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
   Open(R"(<Input id="age" integer="true" anchor="center"/>)");
   player.Type("age", "2147483647");

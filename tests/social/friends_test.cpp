@@ -1,6 +1,7 @@
 // Friends and marriage by taps alone, with two clients.
 #include <gmock/gmock.h>
 
+#include "engine/device/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/input_field.h"
@@ -101,6 +102,33 @@ TEST(Friends, AFriendRemovedFromTheProfileLeavesTheListUnderIt) {
   ada.Tap("closeProfileBtn");
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
   ada.WaitForText("No friends yet");
+}
+
+// A proposal that comes up while the chat is being typed in takes the keys from it: what was typed
+// for the proposal went on into the chat's field beneath, out of sight.
+TEST(Friends, AProposalOverTheChatTakesTheKeysFromIt) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ben.Tap("openChat");
+  ben.Type("MsgTmp", "hello");
+  OpenProfileOf(ada, ben);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+
+  ben.WaitForText("A proposal!");
+  const auto type = [&](std::string text) {
+    ben.Service<Input>().Post(TextEvent{std::move(text)});
+    ben.Step();
+  };
+  type(" there");
+  EXPECT_EQ(ben.TextOf("MsgTmp"), "hello");
+  ben.PressKey("Tab");
+  type("QVCDLETM0");
+  ben.PressKey("Return");
+  ada.WaitForText("Benedict said yes!");
+  EXPECT_EQ(ben.TextOf("MsgTmp"), "hello");
 }
 
 TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {

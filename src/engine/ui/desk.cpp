@@ -181,6 +181,15 @@ bool Desk::Reachable(const Widget& widget) const {
 
 InputField* Desk::Focus() const { return focus && Usable(*focus) ? focus.Get() : nullptr; }
 
+// A dialog that comes up over the focused field takes the keys until it goes; the field keeps its
+// focus for then.
+InputField* Desk::TypedInto() {
+  InputField* field = Focus();
+  if (field == nullptr) return nullptr;
+  Arrange();
+  return Reachable(*field) ? field : nullptr;
+}
+
 void Desk::SetFocus(InputField* field) {
   if (focus && focus.Get() != field) focus->composition.clear();
   focus = field;
@@ -269,14 +278,14 @@ bool Desk::Handle(const KeyEvent& event) {
     if (held && held.mapped()) held.mapped()->Release(true);
     return false;
   }
-  const Ref<InputField> field = Focus();
+  const Ref<InputField> field = TypedInto();
   if (field && event.key != "Return" && event.key != "Escape" && event.key != "Tab") {
     field->OnKey(event);
     return true;
   }
   if (event.repeat) return true;
   Arrange();
-  if (field && event.key == "Return" && Reachable(*field)) field->submitted.Emit();
+  if (field && event.key == "Return") field->submitted.Emit();
   if (field && event.key == "Escape") SetFocus(nullptr);
   const bool pressed = !(field && event.key == "Tab") && PressKey(event.key);
   if (!pressed && event.key == "Tab") FocusNext(event.shift);
@@ -310,7 +319,7 @@ void Desk::FocusNext(bool backward) {
 }
 
 bool Desk::Handle(const TextEvent& event) {
-  InputField* field = Focus();
+  InputField* field = TypedInto();
   if (field != nullptr) field->OnText(event);
   return field != nullptr;
 }

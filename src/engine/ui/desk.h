@@ -87,6 +87,7 @@ class Desk : public Tracked {
   void Drag(Touch& touch, Vec2 pixel);
   bool PressKey(const std::string& key);
   void FocusNext(bool backward);
+  InputField* TypedInto();
   void LetGoOfUnusable();
   void RefreshHover();
   static void Send(const Ref<Widget>& widget, PointerEvent::Kind kind, Vec2 pixel);
