@@ -42,6 +42,7 @@ TEST(Utf8, LowersTheLettersOfEveryScriptAndKeepsTheRest) {
   EXPECT_EQ(LowerCase("Ada ÉMILE"), "ada émile");
   EXPECT_EQ(LowerCase("ЁЛКА Жукова"), "ёлка жукова");
   EXPECT_EQ(LowerCase("ΣΟΦΙΑ"), "σοφια");
+  EXPECT_EQ(LowerCase("ΝΙΚΟΣ"), LowerCase("Νικος")) << "a final sigma is a sigma";
   EXPECT_EQ(LowerCase("龍 😀 9!"), "龍 😀 9!");
 }
 

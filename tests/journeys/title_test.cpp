@@ -1,5 +1,6 @@
 // From the title screen into the town, and every way in which that can go wrong.
 #include <climits>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
+#include "net/socket_server.h"
 #include "practice/features/accounts.h"
 #include "rooms/loot/level_up_manager.h"
 #include "session/hub/menu_hub.h"
@@ -790,6 +792,29 @@ TEST(AccountPanel, VerifiesTheAddressAndAsksForDeletion) {
   client.Tap("cancelDeleteBtn");
   client.WaitFor("deleteBtn");
   EXPECT_FALSE(account.drequest);
+}
+
+// Its requests wait under the title's busy cover, which says so when the answer is slow, as every
+// other screen's does.
+TEST(AccountPanel, ASlowAnswerSaysThatItWaits) {
+  Journey game;
+  std::function<void()> answerLater;
+  game.Backend().server.RouteLater(
+      "/account/drequest", &game.Backend(),
+      [&](const net::HttpRequest&, const net::LaterAnswer& answer) {
+        answerLater =
+            answer.Later<>(std::function<void()>([answer] { answer({.body = R"({"code":0})"}); }));
+      });
+  Client& client = AtServerChoice(game);
+  client.Tap("Account");
+  client.Tap("deleteBtn");
+  client.Wait(1);
+  ASSERT_TRUE(answerLater);
+  EXPECT_FALSE(client.CanTap("cacheBtn"));
+  EXPECT_TRUE(client.Reads("One moment..."));
+  std::exchange(answerLater, nullptr)();
+  client.WaitFor("cancelDeleteBtn");
+  EXPECT_FALSE(client.Reads("One moment..."));
 }
 
 TEST(AccountPanel, OddRepliesSaySoAndLiftTheBusyPanel) {

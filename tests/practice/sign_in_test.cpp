@@ -57,6 +57,7 @@ const std::vector<std::string> unlawfulNames = {
     "Adaline",
     "ADALINE",
     "ЁЛКА ЖУКОВА",  // another's, in the other case of another script
+    "ΖΩΗ ΝΙΚΟΣ",    // whose final sigma has no capital of its own
     "  Ada  ",
     "Ada\tLovelace",
     "Ada\xC2\x85Lace",  // a control of the second range
@@ -77,6 +78,7 @@ const std::vector<std::string> unlawfulNames = {
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
   WirePlayer ada(rig, "Adaline");
   WirePlayer yolka(rig, "Ёлка Жукова");
+  WirePlayer zoe(rig, "Ζωη Νικος");
   Newcomer bo(rig, "bo");
   ASSERT_THAT(bo.heard, ElementsAre("CreateCharacter"));
   const std::size_t population = rig.backend->world.characters.size();
@@ -141,6 +143,7 @@ TEST_P(SignInTest, AChoiceSentAgainIsAnsweredAsTheFirst) {
 TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   WirePlayer ada(rig, "Adaline");
   WirePlayer yolka(rig, "Ёлка Жукова");
+  WirePlayer zoe(rig, "Ζωη Νικος");
   WirePlayer bo(rig, "Bodilia");
   bo.Listen("ErrorName");
   bo.Listen("SuccessName");

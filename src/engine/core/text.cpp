@@ -109,8 +109,11 @@ std::string LowerCase(std::string_view text) {
   std::string lower;
   lower.reserve(text.size());
   for (std::size_t offset = 0; offset < text.size();) {
-    const auto character = static_cast<char32_t>(
+    auto character = static_cast<char32_t>(
         towlower_l(static_cast<wint_t>(NextCharacter(text, offset)), UnicodeLocale()));
+    // The final sigma is the same letter as the other, and has no capital of its own: "ΝΙΚΟΣ" is
+    // "Νικος".
+    if (character == U'\u03C2') character = U'\u03C3';
     AppendCharacter(lower, character);
   }
   return lower;

@@ -27,8 +27,8 @@ std::string_view Trim(std::string_view text);
 // The pieces between separators, without empty ones.
 std::vector<std::string_view> Split(std::string_view text, std::string_view separators = " \t\r\n");
 std::string LowerAscii(std::string_view text);
-// Every letter in lower case, of any script: "ÉMILE" and "émile" are one name. A broken sequence
-// becomes U+FFFD.
+// Every letter in lower case, of any script: "ÉMILE" and "émile" are one name, as are "ΝΙΚΟΣ" and
+// "Νικος". A broken sequence becomes U+FFFD.
 std::string LowerCase(std::string_view text);
 
 // Reads the character at `offset` and moves past it. A broken sequence reads as U+FFFD.

@@ -95,9 +95,9 @@ Routine BlackI::Run(Errand errand) {
   net::Form form = {{"rTempId", account.TempId}, {"rEmail", account.Email}};
   form.insert(form.end(), errand.extraFields.begin(), errand.extraFields.end());
   net::WebRequest request = AccountRequest(GetRuntime(), errand.path, form);
-  BlockPanel->Show();
+  BlockPanel->Hold();
   co_await request.Wait();
-  BlockPanel->Hide();
+  BlockPanel->Release();
 
   std::string notice(noConnection);
   if (request.HasReply()) {

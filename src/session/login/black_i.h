@@ -9,6 +9,7 @@
 #include "engine/ui/notice.h"
 #include "net/http.h"
 #include "session/flow/fade.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::session {
 
@@ -66,7 +67,7 @@ class BlackI : public Behaviour {
   Bound<ui::Text> changeError{this, "changeError"};
   Bound<ui::Text> confirmError{this, "confirmError"};
   Bound<ui::Notice> ErrorTextProfile{this, "notice"};
-  Bound<Object> BlockPanel{this, "blockPanel"};
+  Bound<RequestLock> BlockPanel{this, "blockPanel"};
   Bound<ui::Button> CacheBtn{this, "cacheBtn"};
   Bound<Object> SettingObj{this, "accountPanel"};
   Bound<Fade> BlackImpact{this, "fade"};
