@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "battle_protocol/city_events.h"
+#include "battle_protocol/turn_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
@@ -179,11 +180,22 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
     Json data;
     std::vector<std::string> heard;  // by the sender
   };
+  // Cyra of the Sky Foxes sits at a turn table: no city takes her fighter while she is seated.
+  WirePlayer cy{rig, "Cyra"};
+  cy.character.guildId = "1";
+  cy.Emit(std::string(battle_protocol::turn_event::join));
+  rig.Run();
   const Json neverLaunched = Json::Object({{"id", "c999"}, {"x", adaAt.x}, {"y", adaAt.y}});
   Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
   Json moveAda = MoveTo(boAt + Vec2{1, 0});
   moveAda.Set("id", adaId);
   const std::vector<Case> cases{
+      {"the way to the city from a turn table", cy, "JoinCityWhere", {}, {"ErrorData"}},
+      {"a city join from a turn table",
+       cy,
+       "joinMainCity",
+       {},
+       {"ErrorData", std::string(event::refused)}},
       {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
       {"a join from the city", ada, "joinMainCity", {}, {std::string(event::refused)}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
@@ -205,6 +217,11 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
       {"an impact of a shot never launched", bo, "collisionDestroyRO", neverLaunched, {}},
       {"a move that jumps", bo, "updatePositionRO", MoveTo({-40, 1.5f}), {}},
       {"a move of no number", bo, "updatePositionRO", MoveTo({NAN, 1.5f}), {}},
+      {"a drop through the ground in one step",
+       bo,
+       "updatePositionRO",
+       MoveTo(boAt - Vec2{0, 5}),
+       {}},
   };
   for (const Case& c : cases) {
     const std::size_t adaBefore = ada.transcript.size(), boBefore = bo.transcript.size();
@@ -216,6 +233,15 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
     EXPECT_THAT(Names(other.transcript, &other == &ada ? adaBefore : boBefore), IsEmpty())
         << c.name;
   }
+
+  // Nor past the city's edge, however short the step.
+  adaAt = Walk(rig, ada, adaAt, values.Float("MapHalfWidth"));
+  rig.Run(0.2f);
+  bo.Heard();
+  ada.Emit("updatePositionRO", MoveTo(adaAt + Vec2{1, 0}));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), IsEmpty()) << "a step past the edge";
+  adaAt = Walk(rig, ada, adaAt, values.Float("VisitorX"));
 
   // A fighter moved by another client: only the sender's own moves.
   bo.Emit("updatePositionRO", moveAda);
@@ -291,11 +317,20 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   EXPECT_EQ(ada.Last(event::tower).Int("countryid"), 1);
   EXPECT_EQ(bo.Last(event::tower).Int("countryid"), 2);
 
-  // A hit far from the impact: Bo's shot lands on its path, far from Ada, and hurts nobody.
+  // A hit far from the impact: Bo's shot lands on its path, far from Ada, and hurts nobody. Nor
+  // does a report of it on Ada from the Sky Foxes' city, where it never flew.
+  WirePlayer dora{rig, "Dora"};
+  dora.character.guildId = "1";
+  dora.Emit("JoinCityWhere");
+  dora.Emit("joinMainCity");
+  rig.Run();
   bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
   rig.Run();
   shot = bo.Last(event::shot);
   ada.Heard();
+  dora.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x, gravity));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty()) << "a report from another city";
   bo.Emit("collisionDestroyRO", ImpactAt(shot, boAt.x + 3, gravity));
   rig.Run();
   EXPECT_THAT(ada.Heard(), IsEmpty());

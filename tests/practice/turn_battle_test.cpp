@@ -336,6 +336,23 @@ TEST(TurnRules, ABeltsItemServesOneTurnOnly) {
   EXPECT_THAT(table.fighters[0].items, Each(battle_item::empty));
 }
 
+// A fire of no shots is the pass: it launches nothing, and the next turn comes after the pause.
+TEST(TurnRules, APassLaunchesNothing) {
+  const battle_rules::ServerData data;
+  std::vector<std::string> sent;
+  turn::Table table{
+      data, {}, 4, [&](int, std::string_view name, const Json&) { sent.emplace_back(name); }};
+  table.fighters = SixFighters();
+  table.Start(0);
+  table.Tick(11);
+  ASSERT_EQ(table.Current(), 0);
+  sent.clear();
+  ASSERT_TRUE(table.Shoot(0, {.degrees = 45, .power = 0.6f, .numbshot = 0}, 11));
+  EXPECT_THAT(sent, Not(Contains(std::string(event::shot))));
+  table.Tick(13.5);
+  EXPECT_EQ(table.Current(), 3);
+}
+
 // Where a seat stands, on the ground, as the backend has told its players.
 Vec2 SeatPlace(const WirePlayer& player, int seat) {
   for (const auto& [name, data] : player.transcript) {
@@ -615,6 +632,14 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     return Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})}});
   };
   const Vec2 p1 = SeatPlace(ada, 0);
+  // Cyra stands in her guild's city and Dora waits in an arena room: neither may take a seat too.
+  WirePlayer cy{rig, "Cyra"};
+  cy.character.guildId = "1";
+  cy.Emit("JoinCityWhere");
+  cy.Emit("joinMainCity");
+  WirePlayer dora{rig, "Dora"};
+  dora.Emit("createRoomArena", Json::Object({{"roomname", "Ours"}, {"arenaModez", 1}}));
+  rig.Run();
   const auto play = [&](const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       const std::size_t before = ada.transcript.size();
@@ -627,7 +652,9 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
       }
     }
   };
-  play({{"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}},
+  play({{"a seat from a guild city", cy, std::string(event::join), {}, {"ErrorData"}},
+        {"a seat from an arena room", dora, std::string(event::join), {}, {"ErrorData"}},
+        {"a shot out of turn", bo, "fireBullet", Shot(), {"ErrorData"}},
         {"an impact of a shot never launched", bo, "collisionDestroy", never, {}},
         // Out of its turn a fighter is locked: a step then would take it out of a blast's way.
         {"a step out of turn", bo, "updatePositionTurn", place(p4 + Vec2{0.5f, 0}), {}}});
