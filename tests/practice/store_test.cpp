@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "engine/core/files.h"
@@ -618,6 +619,40 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
     }
     EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << file;
     EXPECT_TRUE(std::filesystem::exists(folder.Path(file) + ".damaged")) << file;
+  }
+}
+
+// A table dropped from a stored world, or a file with the tables but no version, is damage: the
+// file is set aside as it is, and a new world starts and can be written.
+TEST(Store, AWorldThatLacksATableOrItsVersionIsSetAsideWhole) {
+  for (const char* damage : {"DROP TABLE accounts", "DROP TABLE characters", "DROP TABLE shared",
+                             "PRAGMA user_version = 0"}) {
+    const test::TempFolder folder;
+    const std::string path = folder.Path("world.db");
+    {
+      WorldDatabase database(path);
+      database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+                      .characters = {{1001, {}, R"({"id":1001,"accountId":1,"name":"Ada"})"}},
+                      .sections = {{0, "diary", R"({"entries":["kept"]})"}}});
+    }
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, damage, nullptr, nullptr, nullptr), SQLITE_OK) << damage;
+    sqlite3_close(handle);
+    const std::optional<std::string> damaged = ReadFile(path);
+
+    test::TestRuntime runtime(Role::Server);
+    {
+      SavedWorld world(path, false, runtime.Log());
+      EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << damage;
+      EXPECT_THAT(world.accounts, IsEmpty()) << damage;
+      world.AddAccount("bo@example.com");
+      EXPECT_TRUE(world.Commit()) << damage;
+    }
+    EXPECT_TRUE(ReadFile(path + ".damaged") == damaged) << damage;
+    const SavedWorld again(path, false, runtime.Log());
+    ASSERT_EQ(again.accounts.size(), 1U) << damage;
+    EXPECT_EQ(again.accounts.front().email, "bo@example.com");
   }
 }
 
