@@ -710,6 +710,28 @@ TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
   EXPECT_EQ(again.characters.size(), 1U);
 }
 
+// A record under another row's id would be taken in, then written again under its own beside the
+// row that it came from, so that the next start found the entity twice.
+TEST(Store, ARecordUnderAnotherIdIsDamage) {
+  const std::vector<WorldChanges> damaged = {
+      {.accounts = {{1, {}, R"({"id":2,"email":"ada@example.com"})"}}},
+      {.characters = {{1001, {}, R"({"id":1002,"accountId":1,"name":"Ada"})"}}},
+      {.characters = {{1001, {}, R"({"id":"x","accountId":1,"name":"Ada"})"}}},
+  };
+  for (const WorldChanges& rows : damaged) {
+    const test::TempFolder folder;
+    {
+      WorldDatabase database(folder.Path("world.db"));
+      database.Write(rows);
+    }
+    test::TestRuntime runtime(Role::Server);
+    const SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+    EXPECT_EQ(runtime.Logged("is stored with the id"), 1);
+    EXPECT_THAT(world.accounts, IsEmpty());
+    EXPECT_THAT(world.characters, IsEmpty());
+  }
+}
+
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
   FeatureData data(net::Json::Object({{"other", 1}}));
   const std::string before = data.ToJson().Dump();
