@@ -42,6 +42,16 @@ void Restore(Character& character, const std::string& text) {
   character.data.Restore(data != nullptr ? *data : net::Json::Object());
 }
 
+// A record is written under its own id, so one under another row's (or with no number for an id)
+// was changed by hand: taken in, it would be written again beside the row it came from.
+template <class Entity>
+void KeyedAs(const Entity& entity, const StoredRow& row, std::string_view what) {
+  if (entity.id != row.id) {
+    throw StoreError(corrupt,
+                     fmt::format("{} {} is stored with the id {}", what, row.id, entity.id));
+  }
+}
+
 FeatureData DataIn(const net::Json& json) {
   const net::Json* data = json.Find("data");
   return data != nullptr && data->IsObject() ? FeatureData(*data) : FeatureData();
@@ -171,6 +181,7 @@ void SavedWorld::Load() {
   database->ReadAccounts([this](const StoredRow& row) {
     const net::Json json = ParseRecord(row.record, fmt::format("account {}", row.id));
     net::Fill(accounts.emplace_back(), &json);
+    KeyedAs(accounts.back(), row, "account");
     Index(accounts.back());
   });
   database->ReadCharacters([this](const StoredRow& row) {
@@ -178,6 +189,7 @@ void SavedWorld::Load() {
     Character& character = characters.emplace_back();
     net::Fill(character, &json);
     character.data = DataIn(json);
+    KeyedAs(character, row, "character");
     Index(character);
   });
   net::Json shared = net::Json::Object();

@@ -116,6 +116,20 @@ WorldDatabase::WorldDatabase(const std::string& path) : connection(std::make_uni
   if (found > schemaVersion) {
     throw StoreError(SQLITE_ERROR, fmt::format("{} is of a later version ({})", path, found));
   }
+  // Its tables come with its version in one transaction, so a file that has one without the
+  // other has lost part of itself (or was never a world), and is set aside as damaged.
+  int tables = 0;
+  {
+    const Statement listed(*connection,
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name IN ('accounts', 'characters', 'shared')");
+    listed.Step();
+    tables = sqlite3_column_int(listed.handle, 0);
+  }
+  if (tables != (found == 0 ? 0 : 3)) {
+    throw StoreError(SQLITE_CORRUPT, fmt::format("{} has {} of the world's 3 tables at version {}",
+                                                 path, tables, found));
+  }
   made = found == 0;
   if (!inMemory) {
     // Each commit reaches the disk before its answers leave.

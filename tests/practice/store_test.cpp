@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "engine/core/files.h"
@@ -657,6 +658,40 @@ TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
   }
 }
 
+// A table dropped from a stored world, or a file with the tables but no version, is damage: the
+// file is set aside as it is, and a new world starts and can be written.
+TEST(Store, AWorldThatLacksATableOrItsVersionIsSetAsideWhole) {
+  for (const char* damage : {"DROP TABLE accounts", "DROP TABLE characters", "DROP TABLE shared",
+                             "PRAGMA user_version = 0"}) {
+    const test::TempFolder folder;
+    const std::string path = folder.Path("world.db");
+    {
+      WorldDatabase database(path);
+      database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+                      .characters = {{1001, {}, R"({"id":1001,"accountId":1,"name":"Ada"})"}},
+                      .sections = {{0, "diary", R"({"entries":["kept"]})"}}});
+    }
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, damage, nullptr, nullptr, nullptr), SQLITE_OK) << damage;
+    sqlite3_close(handle);
+    const std::optional<std::string> damaged = ReadFile(path);
+
+    test::TestRuntime runtime(Role::Server);
+    {
+      SavedWorld world(path, false, runtime.Log());
+      EXPECT_EQ(runtime.Logged("the damaged one is now"), 1) << damage;
+      EXPECT_THAT(world.accounts, IsEmpty()) << damage;
+      world.AddAccount("bo@example.com");
+      EXPECT_TRUE(world.Commit()) << damage;
+    }
+    EXPECT_TRUE(ReadFile(path + ".damaged") == damaged) << damage;
+    const SavedWorld again(path, false, runtime.Log());
+    ASSERT_EQ(again.accounts.size(), 1U) << damage;
+    EXPECT_EQ(again.accounts.front().email, "bo@example.com");
+  }
+}
+
 // A world that a later build made is refused with its version named, and left byte for byte as
 // it was, so that the later build still finds it.
 TEST(Store, AWorldOfALaterVersionIsRefusedAndLeftAsItWas) {
@@ -709,6 +744,28 @@ TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
   }
   const SavedWorld again(folder.Path("world.db"), false, runtime.Log());
   EXPECT_EQ(again.characters.size(), 1U);
+}
+
+// A record under another row's id would be taken in, then written again under its own beside the
+// row that it came from, so that the next start found the entity twice.
+TEST(Store, ARecordUnderAnotherIdIsDamage) {
+  const std::vector<WorldChanges> damaged = {
+      {.accounts = {{1, {}, R"({"id":2,"email":"ada@example.com"})"}}},
+      {.characters = {{1001, {}, R"({"id":1002,"accountId":1,"name":"Ada"})"}}},
+      {.characters = {{1001, {}, R"({"id":"x","accountId":1,"name":"Ada"})"}}},
+  };
+  for (const WorldChanges& rows : damaged) {
+    const test::TempFolder folder;
+    {
+      WorldDatabase database(folder.Path("world.db"));
+      database.Write(rows);
+    }
+    test::TestRuntime runtime(Role::Server);
+    const SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+    EXPECT_EQ(runtime.Logged("is stored with the id"), 1);
+    EXPECT_THAT(world.accounts, IsEmpty());
+    EXPECT_THAT(world.characters, IsEmpty());
+  }
 }
 
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
