@@ -294,10 +294,13 @@ class Player : public Tracked {
         break;
       case 10:
       case 11: {
-        // Some are friends already, or not yet, and are refused.
+        // Mostly a stranger is added and a friend dropped; one in five asks the other way round
+        // and is refused. Chosen at a toss, a drop so seldom met a friend that a short run could
+        // end without one.
         const std::string other = cids.at(std::uniform_int_distribution(0, players - 1)(random));
         if (other.empty() || other == cid) return;
-        const bool drop = std::uniform_int_distribution(0, 1)(random) == 1;
+        const bool wrongWay = std::uniform_int_distribution(0, 4)(random) == 0;
+        const bool drop = known.friends.contains(std::stoi(other)) != wrongWay;
         request = {.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
         link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
         break;
