@@ -243,6 +243,26 @@ class Player : public Tracked {
     Wait([&] { return !waiting; });
   }
 
+  // Adds the next player as a friend, or drops it if it is one, and waits for the answer: what
+  // the random stream asks of friends may come to nothing in a short run.
+  void TurnToTheNext() {
+    const std::string& other = cids.at(number % players);
+    if (other.empty() || other == cid) return;
+    const bool drop = known.friends.contains(std::stoi(other));
+    waiting =
+        Request{.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
+    link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
+    Wait([&] { return !waiting; });
+  }
+
+  // Applies to the seeded guild, which only a player without a guild of its own may do, and
+  // waits for the answer: for the same reason.
+  void ApplyToTheFirstGuild() {
+    waiting = Request{.kind = Request::Kind::Apply, .id = "1"};
+    link.Emit("ApplyGuild", Json::Object({{"GuildId", waiting->id}}));
+    Wait([&] { return !waiting; });
+  }
+
   // One request at a time, so that at most one is unanswered when the backend dies.
   void Act(std::mt19937& random) {
     if (!playing || waiting) return;
@@ -535,6 +555,8 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     const practice::Invitation invitation = StartBackend(backend, folder.Path());
     for (auto& shopper : shoppers) shopper->Enter(invitation, *web);
     for (auto& shopper : shoppers) shopper->LookInBag();
+    for (auto& shopper : shoppers) shopper->TurnToTheNext();
+    shoppers.back()->ApplyToTheFirstGuild();
     // So many answers, however busy the machine, and then a moment more, so that the kill may
     // fall anywhere in a request.
     const int wanted = Answers(shoppers) + std::uniform_int_distribution(8, 40)(random);
