@@ -144,10 +144,11 @@ int Host(PracticeOptions options, LogSink log) {
 int main(int argc, char** argv) {
   using namespace craterwind;
   const LogSink log = ConsoleSink("practice");
-  app::PracticeOptions options;
   common::CommandLine line("craterwind-practice",
                            "A stand-in for the backend and hosting services, on this machine.");
   try {
+    // Its default folder needs a home, and without one the failure is told like any other.
+    app::PracticeOptions options;
     app::Declare(line, options);
     if (const auto exitCode = line.Parse(argc, argv)) return *exitCode;
 

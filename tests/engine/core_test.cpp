@@ -2,6 +2,8 @@
 #include <limits>
 
 #include <gmock/gmock.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "engine/core/files.h"
 #include "engine/core/geometry.h"
@@ -103,6 +105,12 @@ TEST(Folders, FollowXdgButNotARelativePath) {
   EXPECT_EQ(StateFolder(), "/home/ann/.local/state/craterwind");
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(ConfigFolder(), "/home/ann/.config/craterwind");
+  // Without a HOME, the account's own home.
+  const std::string own = std::string(getpwuid(getuid())->pw_dir) + "/.config/craterwind";
+  setenv("HOME", "", 1);
+  EXPECT_EQ(ConfigFolder(), own);
+  unsetenv("HOME");
+  EXPECT_EQ(ConfigFolder(), own);
   for (const auto& [name, value] : saved) {
     value ? setenv(name, value->c_str(), 1) : unsetenv(name);
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include "engine/core/error.h"
@@ -31,7 +32,12 @@ std::string XdgFolder(const char* variable, const char* belowHome) {
   const char* base = std::getenv(variable);
   if (base != nullptr && base[0] == '/') return fs::path(base) / "craterwind";
   const char* home = std::getenv("HOME");
-  if (home == nullptr) Fail("neither {} nor HOME is set", variable);
+  // Without HOME, as under some service managers and in `env -i`, the account's own home serves.
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* account = ::getpwuid(::getuid());
+    home = account != nullptr ? account->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') Fail("neither {} nor HOME is set", variable);
   return fs::path(home) / belowHome / "craterwind";
 }
 
