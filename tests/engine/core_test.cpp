@@ -77,6 +77,31 @@ TEST(Settings, SurviveARestart) {
   EXPECT_EQ(settings.GetInt("gap", 7), 7) << "another type";
 }
 
+TEST(Settings, TwoWindowsOfOneProfileKeepEachOthersChanges) {
+  const test::TempFolder folder;
+  const std::string file = folder.Path("settings");
+  Settings(file, Logger()).SetInt("shared", 1);
+  Settings first(file, Logger());
+  Settings second(file, Logger());
+  first.SetInt("music", 3);
+  first.SetInt("shared", 2);
+  first.Save();
+  second.SetInt("sound", 4);
+  second.Save();
+  EXPECT_EQ(Settings(file, Logger()).GetInt("music"), 3);
+  EXPECT_EQ(Settings(file, Logger()).GetInt("shared"), 2) << "untouched by the second";
+  EXPECT_EQ(Settings(file, Logger()).GetInt("sound"), 4);
+
+  // A reset drops what the other window saved too.
+  first.Clear();
+  first.SetInt("after", 5);
+  first.Save();
+  const Settings reset(file, Logger());
+  EXPECT_EQ(reset.GetInt("after"), 5);
+  EXPECT_FALSE(reset.Has("sound"));
+  EXPECT_FALSE(reset.Has("shared"));
+}
+
 TEST(Settings, ACutFileIsSetAsideWithAWarning) {
   const test::TempFolder folder;
   const std::string file = folder.Path("settings");

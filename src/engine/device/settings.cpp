@@ -42,7 +42,7 @@ std::string Unescaped(std::string_view text) {
 Settings::Settings(std::string filePath, Logger logger)
     : path(std::move(filePath)), log(std::move(logger)) {
   const std::optional<std::string> file = ReadFile(path);
-  if (!file || Parse(*file)) return;
+  if (!file || Parse(*file, values)) return;
   values.clear();
   try {
     log.Warn("The settings were damaged and are set aside as {}", SetAside(path));
@@ -51,7 +51,7 @@ Settings::Settings(std::string filePath, Logger logger)
   }
 }
 
-bool Settings::Parse(std::string_view file) {
+bool Settings::Parse(std::string_view file, Values& values) {
   if (!file.starts_with(firstLine) || !file.ends_with(lastLine)) return false;
   file.remove_prefix(firstLine.size());
   file.remove_suffix(lastLine.size());
@@ -75,6 +75,13 @@ bool Settings::Parse(std::string_view file) {
 
 void Settings::Save() {
   if (!changed || path.empty()) return;
+  // Two windows may share a profile, as two worlds played at once do: the one that saved last
+  // would otherwise undo every change of the other.
+  Values saved;
+  if (const auto last = ReadFile(path); !cleared && last && Parse(*last, saved)) {
+    for (const std::string& key : touched) saved.insert_or_assign(key, values.find(key)->second);
+    values = std::move(saved);
+  }
   std::string file(firstLine);
   for (const auto& [key, value] : values) {
     if (const int* whole = std::get_if<int>(&value)) {
@@ -87,7 +94,8 @@ void Settings::Save() {
   }
   try {
     ReplaceFile(path, file.append(lastLine));
-    changed = false;
+    changed = cleared = false;
+    touched.clear();
   } catch (const std::exception& failure) {
     log.Error("The settings were not saved: {}", failure.what());
   }
@@ -109,13 +117,18 @@ std::string Settings::GetString(std::string_view key, std::string fallback) cons
 
 void Settings::Set(std::string_view key, Value value) {
   const auto [entry, isNew] = values.try_emplace(std::string(key));
-  changed |= isNew || entry->second != value;
+  if (isNew || entry->second != value) {
+    changed = true;
+    touched.insert(entry->first);
+  }
   entry->second = std::move(value);
 }
 
 void Settings::Clear() {
   changed |= !values.empty();
+  cleared |= !values.empty();
   values.clear();
+  touched.clear();
 }
 
 }  // namespace craterwind::inline engine

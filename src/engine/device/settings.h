@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,20 +31,24 @@ class Settings {
   bool Has(std::string_view key) const { return values.contains(key); }
   void Clear();
 
-  // Writes the whole file, if anything changed. A failure is logged and loses nothing.
+  // Writes the whole file, if anything changed. A failure is logged and loses nothing. What another
+  // window of the same profile saved meanwhile is kept, but for the keys that this one changed.
   void Save();
 
  private:
   using Value = std::variant<int, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
   void Set(std::string_view key, Value value);
-  bool Parse(std::string_view file);
+  static bool Parse(std::string_view file, Values& values);
   template <class T>
   T Get(std::string_view key, T fallback) const;
 
   std::string path;
   Logger log;
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
+  std::set<std::string, std::less<>> touched;  // changed since the last save
   bool changed = false;
+  bool cleared = false;
 };
 
 }  // namespace craterwind::inline engine
