@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "common/secrets.h"
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "practice/features/configuration.h"
 
 namespace craterwind::practice {
@@ -20,6 +22,22 @@ std::string InvitationFile(const std::string& folder) { return folder + "/invita
 
 std::string SeatFile(const std::string& folder, int seat) {
   return fmt::format("{}/player{}.lock", folder, seat);
+}
+
+// The secret of a profile's guest, kept in the world's folder as well as in the client's own:
+// a client that cannot keep its own, as in a configuration folder that cannot be written, would
+// bring a new one to each start, and the guest that the first opened would refuse it.
+std::string GuestSecret(const std::string& folder, const std::string& profile) {
+  constexpr std::size_t secretLength = 64;
+  const std::string path = fmt::format("{}/{}.guest", folder, profile);
+  std::string secret(Trim(ReadFile(path).value_or("")));
+  if (secret.size() == secretLength) return secret;
+  secret = common::SecureToken(secretLength / 2);
+  try {
+    ReplaceFile(path, secret + '\n');
+  } catch (const std::exception&) {  // it still serves this start
+  }
+  return secret;
 }
 
 std::unique_ptr<FileLock> TrySeat(const std::string& folder, int seat) {
@@ -85,15 +103,16 @@ LaunchedClient::LaunchedClient(const std::string& folder, const Invitation& invi
   while (!seat && number < seats) seat = TrySeat(folder, ++number);
   if (!seat) Fail("all {} players are already playing", seats);
 
+  const std::string profile = fmt::format("{}{}", profileStem, number);
   arguments.insert(arguments.end(), {"--config-url", invitation.configUrl, "--socket-port",
-                                     std::to_string(invitation.port), "--profile",
-                                     fmt::format("{}{}", profileStem, number)});
+                                     std::to_string(invitation.port), "--profile", profile});
   process = std::make_unique<ChildProcess>(
       Command{.program = std::move(program),
               .arguments = std::move(arguments),
               .environment = {{"CRATERWIND_CONFIG_PASSWORD", invitation.configPassword},
                               {"CRATERWIND_WEB_PASSWORD", invitation.webPassword},
-                              {"CRATERWIND_GUEST_TOKEN", invitation.guestToken}}});
+                              {"CRATERWIND_GUEST_TOKEN", invitation.guestToken},
+                              {"CRATERWIND_GUEST_SECRET", GuestSecret(folder, profile)}}});
 }
 
 bool LaunchedClient::AnyRunning(const std::string& folder) {

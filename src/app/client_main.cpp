@@ -27,15 +27,16 @@ struct ClientOptions {
   std::string drawing = "auto";
 };
 
-// The secret of this profile's guest, made the first time. It lives beside the settings, which the
-// player may reset without losing the guest; the file is the user's alone. One that cannot be
-// kept, as in a folder that cannot be written, still serves this run.
-std::string GuestSecret(const std::string& profile, const Logger& log) {
+// The secret of this profile's guest, made the first time, or taken from the launcher that offers
+// one. It lives beside the settings, which the player may reset without losing the guest; the file
+// is the user's alone. One that cannot be kept, as in a folder that cannot be written, still
+// serves this run, and the launcher's the next.
+std::string GuestSecret(const std::string& profile, const Logger& log, const std::string& offered) {
   constexpr std::size_t secretLength = 64;
   const std::string path = fmt::format("{}/{}.guest", ConfigFolder(), profile);
   std::string secret = std::string(Trim(ReadFile(path).value_or("")));
   if (secret.size() != secretLength) {
-    secret = common::SecureToken(secretLength / 2);
+    secret = offered.size() == secretLength ? offered : common::SecureToken(secretLength / 2);
     try {
       ReplaceFile(path, secret + '\n');
     } catch (const std::exception& failure) {
@@ -95,6 +96,7 @@ void Play(ClientOptions options, LogSink log) {
                                                           : desktop::Drawing::Automatic;
   options.deployment.configPassword = TakeSecret("CRATERWIND_CONFIG_PASSWORD");
   options.deployment.webPassword = TakeSecret("CRATERWIND_WEB_PASSWORD");
+  const std::string offeredGuestSecret = TakeSecret("CRATERWIND_GUEST_SECRET");
 
   Runtime runtime({.seed = common::SecureRandomBits(),
                    .assets = std::make_shared<Assets>(DataFolder("assets")),
@@ -103,7 +105,7 @@ void Play(ClientOptions options, LogSink log) {
                             runtime.Log());
   if (const std::string token = TakeSecret("CRATERWIND_GUEST_TOKEN"); !token.empty()) {
     runtime.Provide<session::IdentityProvider, session::PracticeProvider>(
-        token, options.profile, GuestSecret(options.profile, runtime.Log()));
+        token, options.profile, GuestSecret(options.profile, runtime.Log(), offeredGuestSecret));
   }
   desktop::Install(runtime, options.profile);
   InstallEngine(runtime);

@@ -12,6 +12,7 @@
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/file_lock.h"
+#include "practice/launcher.h"
 #include "practice/password_work.h"
 #include "tests/support/test_runtime.h"
 
@@ -103,6 +104,31 @@ TEST_F(WorldFile, HasOneKeeperAtATime) {
   EXPECT_FALSE(FileLock(path).Held());
   first.reset();
   EXPECT_TRUE(FileLock(path).Held());
+}
+
+// A client that cannot keep its guest's secret is offered the same one at each start.
+TEST_F(WorldFile, TheLauncherOffersEachProfileOneGuestSecretForGood) {
+  const std::string client = folder + "/client";
+  ReplaceFile(client,
+              "#!/bin/sh\nfor word; do profile=$word; done\n"
+              "printf %s \"$CRATERWIND_GUEST_SECRET\" >\"$(dirname \"$0\")/$profile.offered\"\n");
+  std::filesystem::permissions(client, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const auto launch = [&] {
+    return std::make_unique<LaunchedClient>(folder, Invitation{}, std::vector<std::string>{},
+                                            "player", client);
+  };
+  const auto offered = [&](std::unique_ptr<LaunchedClient> launched, std::string_view profile) {
+    while (!launched->ExitCode()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ReadFile(fmt::format("{}/{}.offered", folder, profile)).value_or("");
+  };
+  auto first = launch();
+  auto second = launch();
+  const std::string firstSecret = offered(std::move(first), "player1");
+  const std::string secondSecret = offered(std::move(second), "player2");
+  EXPECT_EQ(firstSecret.size(), 64);
+  EXPECT_NE(firstSecret, secondSecret);
+  EXPECT_EQ(offered(launch(), "player1"), firstSecret);
 }
 
 TEST(PracticeCore, WebRequestsNeedTheirSecrets) {
