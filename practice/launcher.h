@@ -3,7 +3,7 @@
 // The backend holds "backend.lock" in its folder and leaves its address and secrets in
 // "invitation", which only this user can read. Each client's launcher holds "player<N>.lock", and N
 // names the client's profile, so the second window always has the second player's settings and
-// guest.
+// guest; "<profile>.guest" keeps that guest's secret for a client that cannot keep its own.
 #pragma once
 
 #include <memory>
