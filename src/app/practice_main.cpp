@@ -70,6 +70,17 @@ void KeepBattleApart(PracticeOptions& options) {
   options.clientArguments.emplace_back("--enter");
 }
 
+// A home folder that cannot be written leaves the default one unusable: the player needs to hear
+// of the other.
+practice::FileLock LockFolder(const std::string& folder) {
+  try {
+    return practice::FileLock(folder + "/backend.lock");
+  } catch (const std::exception& failure) {
+    Fail("cannot keep a world in {} ({}); choose another folder with --folder", folder,
+         failure.what());
+  }
+}
+
 // Opens a client for the backend that another process is running.
 int Join(const PracticeOptions& options) {
   if (!options.play || options.backend.fresh || options.backend.veterans) {
@@ -158,7 +169,7 @@ int main(int argc, char** argv) {
                            options.clientArguments.front());
     }
     app::KeepBattleApart(options);
-    const practice::FileLock hosting(options.folder + "/backend.lock");
+    const practice::FileLock hosting = app::LockFolder(options.folder);
     return hosting.Held() ? app::Host(options, log) : app::Join(options);
   } catch (const common::WrongOption& wrong) {
     return line.Refuse(wrong);
