@@ -1,4 +1,5 @@
 // From the title screen into the town, and every way in which that can go wrong.
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -6,7 +7,9 @@
 
 #include "avatar/player_data.h"
 #include "engine/core/text.h"
+#include "engine/draw/drawable.h"
 #include "engine/ui/button.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "net/socket_server.h"
@@ -151,6 +154,31 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   second.Tap("toLogInBtn");
   LogIn(second, "ada@example.com", "secret horse");
   Enter(second);
+}
+
+TEST(Title, TheLandReachesBothSidesOfAWindowOfAnyShape) {
+  Journey game;
+  Client& client = game.StartClient();
+  client.WaitFor("Start");
+  TestRuntime& runtime = client.GetRuntime();
+  for (const Vec2 window : {Vec2{1280, 720}, Vec2{3440, 1440}, Vec2{1280, 400}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", window.x, window.y));
+    runtime.Service<Input>().window = window;
+    runtime.Service<ui::Desk>().Arrange();
+    DrawList list;
+    DrawFrame(runtime, window, list);
+    std::vector<Rect> land;
+    for (const draw::Command& command : list) {
+      const auto* image = std::get_if<draw::Image>(&command);
+      if (image != nullptr && image->picture->name.starts_with("session/title_land"))
+        land.push_back(image->transform.Bounds(image->box));
+    }
+    ASSERT_FALSE(land.empty());
+    std::ranges::sort(land, {}, [](const Rect& box) { return box.min.x; });
+    EXPECT_LE(land.front().min.x, 0);
+    EXPECT_GE(land.back().Max().x, window.x);
+    for (size_t i = 1; i < land.size(); ++i) EXPECT_LE(land[i].min.x, land[i - 1].Max().x + 1);
+  }
 }
 
 TEST(Title, ALockedStoreHoldsUpOnlyTheAutomaticLogIn) {
