@@ -5,6 +5,7 @@
 #include "avatar/icons.h"
 #include "engine/core/text.h"
 #include "engine/ui/image.h"
+#include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/names.h"
 #include "session/synced_config.h"
@@ -18,14 +19,9 @@ constexpr std::array<std::string_view, playerBoards> boardIcons{
     "session/hub/icons/conquest"};
 constexpr std::array<std::string_view, boardCount> pointsHeadings{
     "Level", "Wins", "Kills", "Duels won", "War kills", "Lands"};
-// GuildPosName's entry for a guild's leader.
-constexpr int leaderPosition = 10;
-
 // Screen units to the world unit on the podium, on foot and mounted.
 constexpr float podiumOnFoot = 42;
 constexpr float podiumMounted = 29;
-
-bool IsGuild(const std::string& gid) { return !gid.empty() && gid != "0"; }
 
 Object& PlaceOf(Object& panel, std::string_view kind, int place) {
   return panel.Part(fmt::format("{}{}", kind, place));
@@ -51,7 +47,8 @@ void RankListManager::LoadStart() {
   GuildLine->Show(!Trim(player.guildName).empty());
   PosTxt->SetText(std::string(AtOr(session::GuildPosName, player.guildPosition)));
   PointsTxt->SetText(Grouped(PointsOf(player, icon)));
-  guildBtn->Show(IsGuild(player.guildId) && Service<session::MenuHub>().OffersGuilds());
+  guildBtn->Show(session::guild::IsGuild(player.guildId) &&
+                 Service<session::MenuHub>().OffersGuilds());
 }
 
 void RankListManager::CheckProfile() { Service<session::MenuHub>().OpenProfile(player._id); }
@@ -72,7 +69,7 @@ void CRankListManager::LoadStart() {
   MemberTxt->SetText(fmt::format("{}/{}", guild.Member,
                                  AtOr(Service<session::SyncedConfig>().GuildMax, guild.glevel)));
   Namext->SetText(guild.Leadername);
-  PosTxt->SetText(std::string(AtOr(session::GuildPosName, leaderPosition)));
+  PosTxt->SetText(std::string(AtOr(session::GuildPosName, session::guild::leader)));
   PointsTxt->SetText(Grouped(points));
   profileBtn->SetInteractable(!guild.LeaderId.empty());
   guildBtn->Show(Service<session::MenuHub>().OffersGuilds());
