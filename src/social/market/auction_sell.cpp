@@ -26,7 +26,7 @@ struct AssetInfo {
 };
 
 // The view of the inventory that leads back here.
-constexpr int marketView = 10;
+constexpr int marketView = static_cast<int>(items::View::Market);
 // Above it, a refusal that the form cannot explain is put down to the game, not to the purse.
 constexpr int wealthyCoins = 10'000;
 constexpr const char* postedFields[] = {"_Id",
