@@ -83,7 +83,6 @@ class GuildData : public Behaviour {
   void Listen();
   void Error(std::string text);
   void Success(std::string text);
-  void ShowMembers();
   // The officers' tools that the own rank offers outside the tabs, once it is known or changes.
   void OfferRankTools();
   // The own name plate names the rank as the town names everyone's, whatever the guild calls it.

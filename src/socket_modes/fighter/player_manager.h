@@ -190,7 +190,6 @@ class PlayerManager : public Behaviour {
   void checkShooting2();
   void FillShot();
   bool IsGrounded() const;
-  void SetBodies(bool freezeX, bool freezeRotation, int wheels);
 
   void Take(const std::optional<Use>& use);
   void Emit(Emit emit, int skillId);
