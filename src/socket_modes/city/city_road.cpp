@@ -7,7 +7,7 @@
 
 namespace craterwind::socket_modes {
 
-// As the arena lobby's city button does: the city spawner reads UseCity.
+// UseCity 1 is the way to the city, not to a border war: a border spawner joins its border at 2.
 void CityRoad::OnCreate() {
   Service<session::MenuHub>().control->Offer(session::HubButton::City, this, {}, [this] {
     Service<session::UserAccountManager>().UseCity = 1;
