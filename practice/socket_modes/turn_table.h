@@ -76,7 +76,6 @@ class Table {
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }
   int Current() const { return current; }
-  int RoundNumber() const { return roundNumber; }
 
  private:
   enum class Stage { Waiting, Opening, Aiming, Flying, Between, Over };

@@ -37,7 +37,6 @@ class PinManager : public Behaviour {
 
   void LoadStart();
   void AttackConquest();
-  bool Attackable() const { return atkBtn->Shown(); }
 
  private:
   void OnCreate() override;
