@@ -160,7 +160,8 @@ void ListManagerData::ClanStart() {
   ShowTab(guildTab);
   if (stillCounter - myClanRefresh < UpdateAt) return;
   myClanRefresh = stillCounter;
-  Start(ClanList());
+  clanList.Stop();
+  clanList = Start(ClanList());
 }
 
 // Without a guild the id is empty or "0", and the backend answers with nobody.
@@ -182,7 +183,8 @@ void ListManagerData::SearchStart() { ShowTab(searchTab); }
 void ListManagerData::StartSearch() {
   const std::string& text = SearchField->GetText();
   if (IsBlank(text)) return;
-  Start(SearchList(text));
+  search.Stop();
+  search = Start(SearchList(text));
 }
 
 Routine ListManagerData::SearchList(std::string text) {

@@ -93,7 +93,8 @@ class ListManagerData : public Behaviour {
   float stillCounter = 0;  // the clock
   float TimeUpdate = 0;    // its step
   Ref<Object> RecentList;  // the row whose removal is on its way
-  RoutineHandle ownList;
+  // A later fetch of a list replaces an earlier one, whose answer could come after its own.
+  RoutineHandle ownList, clanList, search;
 };
 
 }  // namespace craterwind::social
