@@ -32,6 +32,18 @@ std::optional<Meal> MealOf(const Bag& bag, const net::Json& data, items::Kind fo
               .experience = static_cast<int>(experience)};
 }
 
+Meal Within(const Bag& bag, Meal meal, std::int64_t room) {
+  const double each = At(bag.slots, meal.slot - 1).FunctionPer;
+  if (!(each > 0) || meal.experience <= room) return meal;
+  auto needed = static_cast<int>(std::ceil(static_cast<double>(room) / each));
+  while (std::floor(each * needed) < static_cast<double>(room)) ++needed;
+  needed = std::clamp(needed, 1, meal.quantity);
+  meal.cost = meal.cost / meal.quantity * needed;
+  meal.experience = static_cast<int>(std::floor(each * needed));
+  meal.quantity = needed;
+  return meal;
+}
+
 bool Eat(Character& character, Bag& bag, const Meal& meal) {
   if (!character.Pay(&Wallet::coin, meal.cost)) return false;
   items::Item& stack = bag.Slot(meal.slot);

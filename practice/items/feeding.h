@@ -1,6 +1,7 @@
 // What mounts and pets eat: a meal from one food slot of the bag, paid for in coins.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "practice/character.h"
@@ -20,6 +21,9 @@ struct Meal {
 // it holds at most. Nothing for any other.
 std::optional<Meal> MealOf(const Bag& bag, const net::Json& data, items::Kind food,
                            const session::SyncedConfig::Ints<6>& costs);
+// No more of the meal than brings `room` experience, which is what the one who eats it can still
+// take: the rest stays in the bag, unpaid.
+Meal Within(const Bag& bag, Meal meal, std::int64_t room);
 // False, and nothing spent, without the coins.
 [[nodiscard]] bool Eat(Character& character, Bag& bag, const Meal& meal);
 // Experience after a meal, which stops at the largest int.

@@ -159,11 +159,12 @@ void PetCorner::Feed(Player& player, const Json& data) {
     player.Refuse("This pet cannot grow any more");
     return SendState(player, slot);
   }
-  if (!Eat(character, bag, *meal)) return player.Emit("FundsErrorMount");
+  const int step = std::max(stock.Config().Petexpansion, 1);
+  const Meal eaten = Within(bag, *meal, ExperienceFor(topLevel, step) - kept->experience);
+  if (!Eat(character, bag, eaten)) return player.Emit("FundsErrorMount");
   fed.Done(player, "FeedPet", data);
 
-  const int step = std::max(stock.Config().Petexpansion, 1);
-  kept->experience = Added(kept->experience, meal->experience);
+  kept->experience = Added(kept->experience, eaten.experience);
   while (kept->level < topLevel && kept->experience >= ExperienceFor(kept->level + 1, step)) {
     ++kept->level;
   }

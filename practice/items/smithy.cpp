@@ -301,11 +301,21 @@ void Smithy::Evolution(Work& work) {
   const Place stone = work.Stone("", {serves::energy});
   if (at.item == nullptr || stone.item == nullptr) return;
   Item& weapon = *at.item;
-  const int count = NumberIn(work.data, "FQty");
+  const int asked = NumberIn(work.data, "FQty");
   if (!items::IsWeapon(weapon.TypeClass)) return void(work.Refuse(refusal::unknownItem));
   if (weapon.EnergyLvl >= avatar::lastEvolution) return void(work.Refuse(refusal::atMost));
   const int each = static_cast<int>(stone.item->FunctionPer);
   const bool bound = stone.item->Bound == items::boundToOwner;
+  // The dialog offers the whole stack: of that, the weapon eats what takes it to the last level,
+  // where a full bar keeps nothing more, and the rest stays in the bag unpaid.
+  int count = asked;
+  if (each > 0 && asked >= 1 && asked <= stone.item->Quantity) {
+    std::int64_t room = std::int64_t{stock.EvolutionNeeds(weapon.EnergyLvl)} - weapon.EnergyExp;
+    for (int level = weapon.EnergyLvl + 1; level < avatar::lastEvolution; ++level) {
+      room += stock.EvolutionNeeds(level);
+    }
+    count = static_cast<int>(std::clamp<std::int64_t>((room + each - 1) / each, 1, asked));
+  }
   if (!work.Charge(items::EvolutionCost(stock.Config(), stone.item->CombineLvl, count)) ||
       !work.Spend({stone}, count)) {
     return;

@@ -112,12 +112,15 @@ void Stable::Feed(Player& player, const Json& data) {
     player.Refuse("This mount cannot grow any more");
     return SendState(player, id);
   }
-  if (!Eat(character, bag, *meal)) return player.Emit("FundsErrorMount");
+  const int step = std::max(stock.Config().Mountexpansion, 1);
+  std::int64_t room = std::int64_t{raised.level} * step - raised.experience;
+  for (int level = raised.level + 1; level < topLevel; ++level) room += std::int64_t{level} * step;
+  const Meal eaten = Within(bag, *meal, room);
+  if (!Eat(character, bag, eaten)) return player.Emit("FundsErrorMount");
   fed.Done(player, "FeedMount", data);
 
-  const int step = std::max(stock.Config().Mountexpansion, 1);
   const int before = raised.level;
-  raised.experience = Added(raised.experience, meal->experience);
+  raised.experience = Added(raised.experience, eaten.experience);
   while (raised.level < topLevel && raised.experience >= raised.level * step) {
     raised.experience -= raised.level * step;
     ++raised.level;

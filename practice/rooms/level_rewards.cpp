@@ -36,12 +36,19 @@ void LevelRewards::Claim(Player& player) {
   if (rewarded >= character.level) return player.SendWallet(false);
 
   const ValueTable& table = backend.Table("rooms");
+  int reached = rewarded;
   int gold = 0;
   int polygons = 0;
-  while (rewarded < character.level) {
-    gold += table.Int("LevelGold") * ++rewarded;
+  while (reached < character.level) {
+    gold += table.Int("LevelGold") * ++reached;
     polygons += table.Int("LevelPolygons");
   }
+  // Paid whole or not at all, as a deletion's rebate is: what passed the wallet's top would be lost
+  // while the panel showed it given. The levels stay owed until there is room.
+  if (!character.CanEarn(&Wallet::coin, gold) || !character.CanEarn(&Wallet::Polygon, polygons)) {
+    return player.Refuse("Your wallet is full");
+  }
+  rewarded = reached;
   character.Earn(&Wallet::coin, gold);
   character.Earn(&Wallet::Polygon, polygons);
   player.SendWallet();

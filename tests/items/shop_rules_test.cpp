@@ -180,6 +180,33 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   EXPECT_EQ(Everything(), grown);
 }
 
+// The feeding dialog offers the whole stack: a mount or pet a little short of the top eats what it
+// takes to get there, and the rest of the food and its price stay with the player.
+TEST_P(ShopRules, AMealPastTheTopLevelEatsOnlyWhatItNeeds) {
+  ada.Character().wallet.coin = 100'000;
+  BagOf(ada).mounts = {1};
+  // Mount food 2 brings 60 a piece; the mount is 100 short of the top, the pet 90.
+  auto& raised = ada.Character().data.Get<practice::Stable::Mounts>().raised;
+  raised.resize(7);
+  raised[1] = {.level = practice::Stable::topLevel - 1,
+               .experience = (practice::Stable::topLevel - 1) * 100 - 100};
+  const int petSlot = Pets().Adopt(ada.Character(), 4);
+  practice::PetCorner::Kept& pet = Pets().PetsOf(ada.Character()).slots.at(petSlot - 1);
+  pet.level = practice::PetCorner::topLevel - 1;
+  pet.experience = 99 * 100 / 2 * 100 - 90;
+  const int meat = BagOf(ada).Add(Stock().Make(Kind::MountFood, 2, 500));
+  const int bone = BagOf(ada).Add(Stock().Make(Kind::PetFood, 2, 500));
+
+  Send("FeedMount", Meal(1, Kind::MountFood, 2, meat, 500));
+  Send("FeedPet", Meal(petSlot, Kind::PetFood, 2, bone, 500));
+  ada.Wait(0.2f);
+  EXPECT_EQ(raised[1].level, practice::Stable::topLevel);
+  EXPECT_EQ(pet.level, practice::PetCorner::topLevel);
+  EXPECT_EQ(BagOf(ada).Slot(meat).Quantity, 498);
+  EXPECT_EQ(BagOf(ada).Slot(bone).Quantity, 498);
+  EXPECT_EQ(ada.Character().wallet.coin, 100'000 - 4 * 60);
+}
+
 TEST_P(ShopRules, AFullBagBuysNothing) {
   const auto [food, fish] = RowOf(game.Backend().Get<practice::Shop>(), Kind::MountFood, 1);
   practice::Bag& bag = BagOf(ada);

@@ -534,6 +534,30 @@ TEST_F(SmithyJourney, WhatIsBoundBindsThePieceThatItGoesInto) {
   }
 }
 
+// The evolution dialog offers the whole stack: a weapon a little short of the last level eats what
+// takes it there, and the other stones and their price stay with the player.
+TEST_F(SmithyJourney, AnEvolutionPastTheLastLevelEatsOnlyWhatItNeeds) {
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  Item& weapon = Bag().Slot(sword);
+  weapon.EnergyLvl = avatar::lastEvolution - 1;
+  weapon.EnergyMx = Stock().EvolutionNeeds(weapon.EnergyLvl);
+  weapon.EnergyExp = weapon.EnergyMx - 15;  // two stones of 10
+  const int each = *items::EvolutionCost(Stock().Config(), Bag().Slot(energy).CombineLvl, 1);
+  ada.Service<session::NetworkClient>().Emit("EnergyUpgrade", items::EnergyInfo{.ETypeClass = 1,
+                                                                                .ESlot = sword,
+                                                                                .EIDx = 3,
+                                                                                .FTypeClass = 17,
+                                                                                .FSlot = energy,
+                                                                                .FIDx = energyStone,
+                                                                                .Flevel = 1,
+                                                                                .FQty = 20});
+  ada.Wait(0.2f);
+  EXPECT_EQ(Bag().Slot(sword).EnergyLvl, avatar::lastEvolution);
+  EXPECT_EQ(Bag().Slot(energy).Quantity, 18);
+  EXPECT_EQ(ada.Character().wallet.coin, purse - 2 * each);
+}
+
 // The parameter comes first, so that it is there when the journey is made.
 class SmithyOverTheWire : public testing::WithParamInterface<net::Transport>, public SmithyJourney {
  protected:

@@ -208,6 +208,26 @@ TEST_P(RoomsTest, ALevelUpClaimSentTwiceAtOnceIsPaidOnceAndAnsweredTwice) {
   EXPECT_EQ(ada.Last("UpdateInfo").Int("coin"), ada.character.wallet.coin);
 }
 
+// What the wallet cannot take stays owed, coins or polygons, rather than being shown as given and
+// lost past the wallet's top.
+TEST_P(RoomsTest, ALevelUpClaimThatTheWalletCannotTakeWaitsForRoom) {
+  for (const auto& [player, full] : {std::pair{&ada, &Wallet::coin}, {&bo, &Wallet::Polygon}}) {
+    WirePlayer& claimer = *player;
+    claimer.character.level = 3;
+    claimer.character.wallet.*full = mostInWallet - 1;
+    const Wallet before = claimer.character.wallet;
+    EXPECT_THAT(Ask(claimer, "LevelUpReward"), ElementsAre("ErrorData"));
+    EXPECT_EQ(claimer.Last("ErrorData").Text("Error"), "Your wallet is full");
+    EXPECT_EQ(claimer.character.wallet.coin, before.coin);
+    EXPECT_EQ(claimer.character.wallet.Polygon, before.Polygon);
+
+    claimer.character.wallet.*full = 0;
+    EXPECT_THAT(Ask(claimer, "LevelUpReward"), ElementsAre("UpdateInfo", "OpenLevelUp"));
+    EXPECT_EQ(claimer.Last("OpenLevelUp").Int("LevelReward"), 3);
+    EXPECT_GT(claimer.character.wallet.*full, 0);
+  }
+}
+
 // The loot screen asks once for what it shows; a copy of that request sent at once sees the same
 // and does not send the player off to the town, which only leaving the screen does.
 TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
