@@ -831,6 +831,25 @@ TEST(Store, AWriteThatFailsPartWayLeavesNothingAndTheNextGoesThrough) {
   EXPECT_THAT(ids, ElementsAre(1, 3));
 }
 
+// A character's feature data that is not an object, as a hand's edit may leave it, is read as none,
+// so that the first feature to keep something there can store it.
+TEST(Store, FeatureDataThatIsNoObjectIsReadAsNone) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  WorldDatabase(path).Write(
+      {.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+       .characters = {{1001, {}, R"({"id":1001,"accountId":1,"name":"Ada","data":5})"}}});
+  {
+    SavedWorld world(path, false, Logger());
+    Character& ada = *world.FindCharacterNamed("Ada");
+    EXPECT_THAT(ada.data.Get<Diary>().entries, IsEmpty());
+    ada.data.Get<Diary>().entries.emplace_back("kept");
+    EXPECT_TRUE(world.Commit());
+  }
+  SavedWorld again(path, false, Logger());
+  EXPECT_THAT(again.FindCharacterNamed("Ada")->data.Get<Diary>().entries, ElementsAre("kept"));
+}
+
 // A record under another row's id would be taken in, then written again under its own beside the
 // row that it came from, so that the next start found the entity twice.
 TEST(Store, ARecordUnderAnotherIdIsDamage) {
