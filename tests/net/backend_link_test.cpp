@@ -282,6 +282,20 @@ TEST_P(BackendLink, AFloodWaitsItsTurnAndIsHeardWhole) {
   RunUntil([&] { return knocks[flooder] == flood; });
 }
 
+// A peer that answers no ping is let go once it has been silent for a ping's interval and its
+// timeout, 85 seconds.
+TEST_P(BackendLink, APeerThatFallsSilentIsLetGo) {
+  const std::unique_ptr<Socket> raw =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  RunUntil([&] { return raw->GetState() == Socket::State::Open; });
+  raw->Send("40", Socket::Format::Text);
+  RunUntil([&] { return server->Peers().size() == 1; });
+  Run(80);
+  EXPECT_EQ(server->Peers().size(), 1U);
+  Run(10);
+  EXPECT_TRUE(server->Peers().empty());
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
     bool dropped = false;
   };
   const std::string push = RequestFrame(ownMember, gateIndex, pushId, Push{9});
+  // One request of so many bytes in all, whose name is longer than a client may send.
+  const auto knockOf = [](std::size_t bytes) {
+    const std::size_t over =
+        RequestFrame(ownMember, gateIndex, knockId, Knock{std::string(bytes, 'x')}).size() - bytes;
+    std::string frame =
+        RequestFrame(ownMember, gateIndex, knockId, Knock{std::string(bytes - over, 'x')});
+    EXPECT_EQ(frame.size(), bytes);
+    return frame;
+  };
+  const std::size_t largest = ServerOptions{}.limits.messageBytes;
   const Case cases[] = {
       {"", "breaks off"},
       {push.substr(0, push.size() - 1), "breaks off"},
@@ -81,7 +91,15 @@ TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
       {RequestFrame(ownMember, gateIndex, pushId, true), "malformed"},
       {RequestFrame(ownMember, gateIndex, pushId, Push{std::numeric_limits<float>::quiet_NaN()}),
        "malformed"},
+      {RequestFrame(ownMember, gateIndex, pushId, Push{-std::numeric_limits<float>::infinity()}),
+       "malformed"},
       {RequestFrame(ownMember, gateIndex, knockId, Knock{std::string(5000, 'x')}), "malformed"},
+      {RequestFrame(ownMember, gateIndex, knockId,
+                    Knock{std::string(Reader::maxClientString + 1, 'x')}),
+       "malformed"},
+      {knockOf(largest), "malformed"},
+      // A name longer than the rest of the message.
+      {RequestFrame(ownMember, gateIndex, knockId, 100), "malformed"},
       {RequestFrame(ownMember, gateIndex, knockId, std::string(), 2'000'000'000), "malformed"},
       {RequestFrame(otherMember, gateIndex, pushId, Push{9}), "does not own"},
       {RequestFrame(ownMember, gateIndex, GatePort::IdOf<Refused>(), Refused{}), "only the server"},
@@ -91,11 +109,13 @@ TEST_P(HostilePeer, BadFramesAreIgnoredOrEndTheConnection) {
       {Frame(MessageKind::Despawn, otherMember), "no client may send"},
       {Frame(static_cast<MessageKind>(200)), "no client may send"},
       {Frame(MessageKind::SceneLoaded, 1), "not told to load"},
+      {Frame(MessageKind::SceneLoaded, 0), "not told to load"},
       {RequestFrame(77, gateIndex, pushId, Push{9}), "unknown object"},
       {RequestFrame(ownMember, -1, pushId, Push{9}), "unknown id"},
       {RequestFrame(ownMember, gateIndex, -1), "unknown id"},
       {RequestFrame(ownMember, gateIndex, 4), "unknown id"},
       {std::string(20'000, 'x'), "too large", true},
+      {knockOf(largest + 1), "too large", true},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(fmt::format("case {}: {}", &one - cases, one.logged));
@@ -126,7 +146,9 @@ TEST_P(HostilePeer, AFloodIsCutOffAtTheBurstButASteadyStreamIsNot) {
 
 TEST_P(HostilePeer, OneThatNeverSpeaksIsDropped) {
   Stage stage(GetParam(), {.verifySeconds = 3});
-  stage.rig.RunUntil([&] { return !stage.connection; }, 4);
+  stage.rig.Run(2.5f);
+  EXPECT_TRUE(stage.connection) << "dropped before its time";
+  stage.rig.RunUntil([&] { return !stage.connection; }, 1);
   stage.ExpectOnlyALine("did not verify");
 }
 
@@ -139,6 +161,17 @@ TEST_P(HostilePeer, OneThatNeverReadsIsDropped) {
     return !stage.connection;
   });
   stage.ExpectOnlyALine("does not read");
+}
+
+// The offender has yet to verify, and so may one more.
+TEST_P(HostilePeer, ThoseBeyondTheLimitOfTheUnverifiedAreTurnedAway) {
+  Stage stage(GetParam(), {.maxUnverified = 2});
+  const std::unique_ptr<Socket> second = stage.Dial();
+  stage.rig.RunUntil([&] { return second->Receive().has_value(); }, 3);
+  const std::unique_ptr<Socket> third = stage.Dial();
+  stage.rig.RunUntil([&] { return third->GetState() == Socket::State::Closed; }, 3);
+  EXPECT_FALSE(third->Receive());
+  stage.ExpectOnlyALine("too many have yet to verify");
 }
 
 TEST_P(HostilePeer, ThoseBeyondTheLimitAreTurnedAway) {

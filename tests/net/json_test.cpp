@@ -56,27 +56,38 @@ TEST(Json, MembersKeepTheirOrder) {
   data.Set("b", 2).Set("z", "again");
   EXPECT_EQ(data.Dump(), R"({"z":"again","a":[true,null,1.50],"m":{},"b":2})");
   EXPECT_EQ(data.Int("b"), 2);
+  EXPECT_THROW(Json::Array({1}).Set("c", 3), Error);
+  EXPECT_THROW(Json(1).Push(2), Error);
 }
 
 TEST(Json, WritesValidTextWhateverItHolds) {
-  const Json data =
-      Json::Array({"\"},\n\\", "é\xFF", std::numeric_limits<float>::quiet_NaN(), 0.1f});
-  EXPECT_EQ(data.Dump(), "[\"\\\"},\\u000a\\\\\",\"é\uFFFD\",0,0.1]");
+  const Json data = Json::Array({"\"},\n\x1F\\", "é\xFF", std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), 0.1f});
+  EXPECT_EQ(data.Dump(), "[\"\\\"},\\u000a\\u001f\\\\\",\"é\uFFFD\",0,0,0.1]");
   EXPECT_TRUE(Json::Parse(data.Dump()));
 }
 
 TEST(Json, RefusesWhatIsMalformedOrTooLarge) {
   const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-  EXPECT_TRUE(Json::Parse(nested(Json::maxDepth)));
-  std::string many = "[";
-  for (int i = 0; i < Json::maxValues; ++i) many += "0,";
+  // An array of values in all, itself counted.
+  const auto many = [](int values) {
+    std::string text = "[";
+    for (int i = 2; i < values; ++i) text += "0,";
+    return text + "0]";
+  };
+  // Text of so many bytes, quotes and all.
+  const auto sized = [](std::size_t bytes) { return '"' + std::string(bytes - 2, 'x') + '"'; };
+  for (const std::string& text :
+       {nested(Json::maxDepth), many(Json::maxValues), sized(Json::maxBytes)}) {
+    EXPECT_TRUE(Json::Parse(text)) << text.substr(0, 40);
+  }
   const std::string refused[] = {"",
                                  "{",
                                  "{} {}",
                                  "{'a':1}",
                                  nested(Json::maxDepth + 1),
-                                 many + "0]",
-                                 '"' + std::string(Json::maxBytes, 'x') + '"'};
+                                 many(Json::maxValues + 1),
+                                 sized(Json::maxBytes + 1)};
   for (const std::string& text : refused) EXPECT_FALSE(Json::Parse(text)) << text.substr(0, 40);
 }
 
@@ -109,7 +120,8 @@ TEST(Url, IsTakenApartOrRefused) {
   EXPECT_EQ(parts("ws://a.b:52300/socket.io/?EIO=4 "), "a.b 52300 /socket.io/?EIO=4");
   EXPECT_EQ(parts("https://a.b?x=1:2"), "a.b 443 /?x=1:2");
   EXPECT_EQ(parts("ws://[::1]:9"), "::1 9 /");
-  for (const char* text : {"a.b", "file://etc", "ws://:1", "ws://a:70000", "ws://a/\r\nX: y"}) {
+  for (const char* text : {"a.b", "file://etc", "ws://:1", "ws://a:0", "ws://a:65536",
+                           "ws://a:70000", "ws://a/\r\nX: y", "ws://a/b c"}) {
     EXPECT_EQ(parts(text), "refused") << text;
   }
 }

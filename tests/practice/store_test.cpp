@@ -98,6 +98,17 @@ struct Visitor : Tracked {
 
 net::Json Purchase(int item, int slot) { return net::Json::Object({{"id", item}, {"slot", slot}}); }
 
+// A world at `path` as a kill leaves it: Ada's account, whose commit is still only in the log
+// beside it.
+void LeaveKilled(const test::TempFolder& folder, const std::string& path) {
+  const std::string running = folder.Path("running.db");
+  SavedWorld world(running, false, Logger());
+  world.AddAccount("ada@example.com");
+  ASSERT_TRUE(world.Commit());
+  std::filesystem::copy_file(running, path);
+  std::filesystem::copy_file(running + "-wal", path + "-wal");
+}
+
 TEST(Store, AFullDiskRefusesRequestsLosesNothingAndRecovers) {
   const test::TempFolder folder;
   test::FullDisk disk;
@@ -569,12 +580,12 @@ TEST(Store, OnlyItsOwnerMayReadTheDatabaseAndItsLog) {
   namespace fs = std::filesystem;
   const test::TempFolder folder;
   const std::string path = folder.Path("world.db");
-  SavedWorld(path, false, Logger()).AddAccount("ada@example.com");
-  ReplaceFile(path + "-wal", "");
+  LeaveKilled(folder, path);
   for (const std::string& file : {path, path + "-wal"}) {
     fs::permissions(file, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
   }
   const SavedWorld again(path, false, Logger());
+  EXPECT_EQ(again.accounts.size(), 1U);
   for (const std::string& file : {path, path + "-wal"}) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
         << file;
@@ -617,6 +628,22 @@ TEST(Store, OnlyItsOwnerMayReadAWorldSetAside) {
   }
 }
 
+// The log that a kill left goes aside with its world: left behind, it would be played into the new
+// one.
+TEST(Store, ALogLeftByAKillGoesAsideWithItsWorld) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  LeaveKilled(folder, path);
+  {
+    const SavedWorld fresh(path, true, Logger());
+    EXPECT_THAT(fresh.accounts, IsEmpty());
+  }
+  WorldDatabase aside(path + ".damaged");
+  std::vector<std::string> kept;
+  aside.ReadAccounts([&](const StoredRow& row) { kept.push_back(row.record); });
+  EXPECT_THAT(kept, ElementsAre(testing::HasSubstr("ada@example.com")));
+}
+
 TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
   const test::TempFolder folder;
   ReplaceFile(
@@ -645,9 +672,18 @@ TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
 }
 
 TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
-  for (const char* file : {"world.jsonl", "world.db"}) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"world.jsonl", std::string(4096, 'x')},
+      {"world.db", std::string(4096, 'x')},
+      // A character without its id.
+      {"world.jsonl", R"({"accounts":[{"id":1,"email":"ada@example.com"}]})"
+                      "\n"
+                      R"({"accountId":1,"name":"Ada"})"
+                      "\n"},
+  };
+  for (const auto& [file, content] : cases) {
     const test::TempFolder folder;
-    ReplaceFile(folder.Path(file), std::string(4096, 'x'));
+    ReplaceFile(folder.Path(file), content);
     test::TestRuntime runtime(Role::Server);
     {
       const SavedWorld world(folder.Path("world.db"), false, runtime.Log());
@@ -719,31 +755,99 @@ TEST(Store, AWorldOfALaterVersionIsRefusedAndLeftAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
-// The accounts read well and a character does not: nothing of what was read before lasts, so no
-// finder leads into the world that was set aside.
+// The accounts read well and a character does not, whether its record or a page of its table is
+// damaged: nothing of what was read before lasts, so no finder leads into the world that was set
+// aside.
 TEST(Store, ADatabaseDamagedPartWayIsSetAsideWhole) {
-  const test::TempFolder folder;
-  {
-    WorldDatabase database(folder.Path("world.db"));
-    database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
-                    .characters = {{1001, {}, "half a record"}}});
-  }
-  test::TestRuntime runtime(Role::Server);
-  {
-    SavedWorld world(folder.Path("world.db"), false, runtime.Log());
-    EXPECT_EQ(runtime.Logged("the damaged one is now"), 1);
-    EXPECT_EQ(world.FindAccount("ada@example.com"), nullptr);
-    EXPECT_EQ(world.FindCharacter("1001"), nullptr);
+  for (const bool inAPage : {false, true}) {
+    SCOPED_TRACE(inAPage ? "a page" : "a record");
+    const test::TempFolder folder;
+    WorldChanges rows{.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+                      .characters = {{1001, {}, "half a record"}}};
+    if (inAPage) {
+      // Two a page, so that the table has many pages, of which the last goes.
+      rows.characters.clear();
+      for (int id = 1001; id <= 1100; ++id) {
+        rows.characters.push_back(
+            {id,
+             {},
+             fmt::format(R"({{"id":{},"accountId":1,"name":"N{}","note":"{}"}})", id, id,
+                         std::string(1500, 'x'))});
+      }
+    }
+    WorldDatabase(folder.Path("world.db")).Write(rows);
+    if (inAPage) {
+      constexpr std::size_t pageBytes = 4096;
+      std::string file = *ReadFile(folder.Path("world.db"));
+      ASSERT_GT(file.size(), 20 * pageBytes);
+      file.replace(file.size() - pageBytes, pageBytes, pageBytes, '\0');
+      ReplaceFile(folder.Path("world.db"), file);
+    }
+    test::TestRuntime runtime(Role::Server);
+    {
+      SavedWorld world(folder.Path("world.db"), false, runtime.Log());
+      EXPECT_EQ(runtime.Logged("the damaged one is now"), 1);
+      EXPECT_EQ(world.FindAccount("ada@example.com"), nullptr);
+      EXPECT_EQ(world.FindCharacter("1001"), nullptr);
 
-    const int id = world.AddAccount("ada@example.com").id;
-    world.characters.push_back({.id = 1001, .accountId = id, .name = "Ada"});
-    ASSERT_TRUE(world.Commit());
-    EXPECT_EQ(world.FindAccount("ada@example.com"), &world.accounts.front());
-    EXPECT_EQ(world.FindCharacterNamed("ada"), &world.characters.front());
-    EXPECT_THAT(world.CharactersOf(world.accounts.front()), ElementsAre(&world.characters.front()));
+      const int id = world.AddAccount("ada@example.com").id;
+      world.characters.push_back({.id = 1001, .accountId = id, .name = "Ada"});
+      ASSERT_TRUE(world.Commit());
+      EXPECT_EQ(world.FindAccount("ada@example.com"), &world.accounts.front());
+      EXPECT_EQ(world.FindCharacterNamed("ada"), &world.characters.front());
+      EXPECT_THAT(world.CharactersOf(world.accounts.front()),
+                  ElementsAre(&world.characters.front()));
+    }
+    const SavedWorld again(folder.Path("world.db"), false, runtime.Log());
+    EXPECT_EQ(again.characters.size(), 1U);
   }
-  const SavedWorld again(folder.Path("world.db"), false, runtime.Log());
-  EXPECT_EQ(again.characters.size(), 1U);
+}
+
+// A statement of a commit that fails after others went through, as one that a trigger refuses,
+// leaves none of them, and the next commit goes through.
+TEST(Store, AWriteThatFailsPartWayLeavesNothingAndTheNextGoesThrough) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  {
+    WorldDatabase database(path);
+    database.Write({.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}}});
+  }
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON characters WHEN NEW.id = 13 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+
+  WorldDatabase database(path);
+  EXPECT_THROW(database.Write({.accounts = {{2, {}, R"({"id":2,"email":"bo@example.com"})"}},
+                               .characters = {{13, {}, R"({"id":13})"}}}),
+               StoreError);
+  database.Write({.accounts = {{3, {}, R"({"id":3,"email":"cy@example.com"})"}}});
+  std::vector<int> ids;
+  database.ReadAccounts([&](const StoredRow& row) { ids.push_back(row.id); });
+  EXPECT_THAT(ids, ElementsAre(1, 3));
+}
+
+// A character's feature data that is not an object, as a hand's edit may leave it, is read as none,
+// so that the first feature to keep something there can store it.
+TEST(Store, FeatureDataThatIsNoObjectIsReadAsNone) {
+  const test::TempFolder folder;
+  const std::string path = folder.Path("world.db");
+  WorldDatabase(path).Write(
+      {.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com"})"}},
+       .characters = {{1001, {}, R"({"id":1001,"accountId":1,"name":"Ada","data":5})"}}});
+  {
+    SavedWorld world(path, false, Logger());
+    Character& ada = *world.FindCharacterNamed("Ada");
+    EXPECT_THAT(ada.data.Get<Diary>().entries, IsEmpty());
+    ada.data.Get<Diary>().entries.emplace_back("kept");
+    EXPECT_TRUE(world.Commit());
+  }
+  SavedWorld again(path, false, Logger());
+  EXPECT_THAT(again.FindCharacterNamed("Ada")->data.Get<Diary>().entries, ElementsAre("kept"));
 }
 
 // A record under another row's id would be taken in, then written again under its own beside the
