@@ -143,5 +143,27 @@ TEST_P(OnePlaceTest, ASecondPlaceIsRefusedWhileTheFirstHoldsThePlayer) {
   }
 }
 
+// A client that loads the town while a battle or a table holds its player is answered, but its
+// player stays where it is, unseen in the town.
+TEST_P(OnePlaceTest, AJoinOfTheTownFromABattleIsNotShownThere) {
+  for (const Place first : {Place::RoomBattle, Place::LandWar, Place::TurnTable}) {
+    SCOPED_TRACE(NameOf(first));
+    OnePlace world(GetParam());
+    world.ada.Listen("spawn");
+    world.bo.Listen("UnblockPanel");
+    world.Ask(world.ada, "joinCountry");
+    world.Enter(first);
+    world.rig.Run(1);
+    const std::string where = world.Where();
+    world.ada.Heard();
+    EXPECT_THAT(world.Ask(world.bo, "joinCountry"), testing::Contains("UnblockPanel"));
+    world.Ask(world.bo, "updatePosition",
+              Json::Object({{"position", Json::Object({{"x", 3}, {"y", 0}})}}));
+    world.rig.Run(1);
+    EXPECT_THAT(world.ada.Heard(), testing::IsEmpty());
+    EXPECT_EQ(world.Where(), where);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::practice
