@@ -7,6 +7,7 @@
 
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "session/names.h"
 
 namespace craterwind::practice {
@@ -57,11 +58,15 @@ void Town::Join(Player& player) {
   // Those around already draw it as it is: a join again, as when the client loads the town anew
   // or sends its join over and over, is not shown to them again.
   const bool shown = own.present && own.id == player.Id();
+  // One whom a battle or a turn table holds is there, not here, whatever its client sends: the
+  // others see it once it is back, by the join that its way home ends with.
+  const bool away = backend.Get<Battles>().Find(player.character) != nullptr ||
+                    backend.Get<TurnBattles>().Seated(player.character);
   if (!own.placed) own.position = {FreeSpot(), 0};
   own.placed = true;
   own.player = player;
   own.id = player.Id();
-  own.present = true;
+  own.present = !away;
 
   net::Json spawn = Describe(own);
   AddOwnKeys(spawn, player.character);
@@ -73,7 +78,7 @@ void Town::Join(Player& player) {
       player.Emit("spawn", Describe(other));
     }
   }
-  if (!shown) Reintroduce(player.character);
+  if (!shown && !away) Reintroduce(player.character);
   player.Emit("UnblockPanel");
   arrived.Emit(player);
 }

@@ -6,6 +6,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/rooms/room.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -188,6 +189,11 @@ void Loot::GetArenaReward(Player& player) {
 }
 
 void Loot::ExitLobby(Player& player) {
+  // A turn table ends by its own rules, and its seat would wait out the turns of one sent to the
+  // town: from one still seated, the loot screen's requests are refused.
+  if (backend.Get<TurnBattles>().Seated(player.character)) {
+    return player.Refuse("The battle is not over yet");
+  }
   unseen.erase(player.character.id);
   auto& battles = backend.Get<Battles>();
   // Its outcome never came; leaving it sends the player home too.

@@ -143,5 +143,53 @@ TEST_P(OnePlaceTest, ASecondPlaceIsRefusedWhileTheFirstHoldsThePlayer) {
   }
 }
 
+// The loot screen's requests, sent from a battle, a table or a city. A battle whose outcome never
+// came, and a city, are left for the town, whose join the client then sends; a turn table, which
+// ends by its own rules, keeps its player, who is told so rather than sent to the town.
+TEST_P(OnePlaceTest, TheLootScreenLeavesThePlayerInOnePlace) {
+  for (const Place first : {Place::RoomBattle, Place::LandWar, Place::TurnTable, Place::City}) {
+    for (const char* ask : {"LootGame", "GetArenaReward", "ExitLobby"}) {
+      SCOPED_TRACE(fmt::format("{} from {}", ask, NameOf(first)));
+      OnePlace world(GetParam());
+      world.bo.Listen("loadCountry");
+      world.Enter(first);
+      world.rig.Run(1);
+      const std::string where = world.Where();
+      ASSERT_FALSE(where.empty());
+      const std::vector<std::string> heard = world.Ask(world.bo, ask);
+      if (first == Place::TurnTable) {
+        EXPECT_THAT(heard, testing::ElementsAre("ErrorData"));
+        EXPECT_EQ(world.Where(), where);
+        continue;
+      }
+      ASSERT_THAT(heard, testing::Contains("loadCountry"));
+      world.Ask(world.bo, "joinCountry");
+      EXPECT_EQ(world.Where(), "");
+    }
+  }
+}
+
+// A client that loads the town while a battle or a table holds its player is answered, but its
+// player stays where it is, unseen in the town.
+TEST_P(OnePlaceTest, AJoinOfTheTownFromABattleIsNotShownThere) {
+  for (const Place first : {Place::RoomBattle, Place::LandWar, Place::TurnTable}) {
+    SCOPED_TRACE(NameOf(first));
+    OnePlace world(GetParam());
+    world.ada.Listen("spawn");
+    world.bo.Listen("UnblockPanel");
+    world.Ask(world.ada, "joinCountry");
+    world.Enter(first);
+    world.rig.Run(1);
+    const std::string where = world.Where();
+    world.ada.Heard();
+    EXPECT_THAT(world.Ask(world.bo, "joinCountry"), testing::Contains("UnblockPanel"));
+    world.Ask(world.bo, "updatePosition",
+              Json::Object({{"position", Json::Object({{"x", 3}, {"y", 0}})}}));
+    world.rig.Run(1);
+    EXPECT_THAT(world.ada.Heard(), testing::IsEmpty());
+    EXPECT_EQ(world.Where(), where);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::practice
