@@ -6,6 +6,7 @@
 #include "engine/draw/drawable.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
+#include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "session/network_client.h"
@@ -236,6 +237,26 @@ TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
   Tap(ada, "postBtn");
   Tap(bo, "gearTab");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
+}
+
+// On a stalled backend a page says that it waits and gives up with a word, and shows no rows of
+// the page before it under its own title, where their Buy would pass for this page's.
+TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
+  PostSword(ada, "700");
+  Tap(bo, "openAuction");
+  ASSERT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+  game.StallBackend(true);
+  bo.Tap("goodsTab");
+  bo.Wait(1);
+  EXPECT_TRUE(bo.Reads("One moment..."));
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().empty());
+  EXPECT_FALSE(bo.Shows("emptyPage")) << "nothing said that the page is empty";
+  game.StallBackend(false);
+  Tap(bo, "gearTab");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
 }
 
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
