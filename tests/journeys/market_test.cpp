@@ -9,6 +9,7 @@
 #include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
 #include "tests/support/journey.h"
@@ -428,6 +429,21 @@ class MailJourney : public testing::Test {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
 };
+
+// On a stalled backend the mailbox says that it waits and gives up with a word.
+TEST_F(MailJourney, AnInboxThatGetsNoAnswerSaysSo) {
+  Send(practice::MailKind::Personal);
+  game.StallBackend(true);
+  ada.Tap("openMail");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  game.StallBackend(false);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeMailBtn");
+  Open();
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Personal Message"});
+}
 
 TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   EXPECT_FALSE(ada.Shows("badge0"));
