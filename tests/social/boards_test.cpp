@@ -72,6 +72,7 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   ada.Tap(foxes.Part<ui::Button>("rowProfileBtn"));
   ada.WaitForText("Great General");
   ada.WaitForText("Aster Vane");
+  ada.WaitFor("closeProfileBtn");
   ada.Tap("closeProfileBtn");
 
   ada.Tap("Level");
