@@ -77,12 +77,19 @@ class ShopJourney : public testing::Test {
 };
 
 // An answer lost on the way must not leave a screen of the bag's family covered for good: each
-// lets go of its block after the lock's time, as the other screens do.
+// lets go of its block after the lock's time, as the other screens do. One that comes after the
+// give-up opens nothing over the town, where the player has gone on; a tap again opens it.
 TEST_F(ShopJourney, EveryItemScreenLetsGoOfItsBlockWhenNoAnswerComes) {
-  ada.TapUnanswered("openMount", "openShop");
-  ada.PressKey("Escape");
-  ada.TapUnanswered("openPet", "openShop");
-  ada.PressKey("Escape");
+  for (const auto& [button, panel] :
+       {std::pair{"openMount", "MountPanel"}, {"openPet", "PetPanel"}}) {
+    ada.TapUnanswered(button, "openShop");
+    ada.Wait(1);
+    EXPECT_FALSE(ada.Shows(panel)) << button;
+    Tap(button);
+    EXPECT_TRUE(ada.Shows(panel)) << button;
+    ada.PressKey("Escape");
+    ada.Wait(0.3f);
+  }
   Tap("openShop");
   Tap("focus1");
   Tap("helmBtn");

@@ -176,6 +176,9 @@ TEST(GuildCity, ARefusedEntryLeavesTheTownsMusicPlaying) {
   ada.Tap("openCity");
   ada.WaitForText("Join a guild to enter its city");
   EXPECT_EQ(ada.Service<Audio>().Music(), "music/town");
+  // On a slow backend the town is held, and says so, until the answer or the give-up.
+  ada.TapUnanswered("openCity", "openShop");
+  ada.WaitForText("Join a guild to enter its city");
 }
 
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the

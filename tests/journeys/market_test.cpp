@@ -6,8 +6,10 @@
 #include "engine/draw/drawable.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
+#include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
 #include "tests/support/journey.h"
@@ -238,6 +240,26 @@ TEST_F(MarketJourney, TappingTheKindOrTabOnShowListsItAfresh) {
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 2U);
 }
 
+// On a stalled backend a page says that it waits and gives up with a word, and shows no rows of
+// the page before it under its own title, where their Buy would pass for this page's.
+TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
+  PostSword(ada, "700");
+  Tap(bo, "openAuction");
+  ASSERT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+  game.StallBackend(true);
+  bo.Tap("goodsTab");
+  bo.Wait(1);
+  EXPECT_TRUE(bo.Reads("One moment..."));
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy"));
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(0.5f);
+  EXPECT_TRUE(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().empty());
+  EXPECT_FALSE(bo.Shows("emptyPage")) << "nothing said that the page is empty";
+  game.StallBackend(false);
+  Tap(bo, "gearTab");
+  EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+}
+
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
 // card.
 TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {
@@ -407,6 +429,21 @@ class MailJourney : public testing::Test {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
 };
+
+// On a stalled backend the mailbox says that it waits and gives up with a word.
+TEST_F(MailJourney, AnInboxThatGetsNoAnswerSaysSo) {
+  Send(practice::MailKind::Personal);
+  game.StallBackend(true);
+  ada.Tap("openMail");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  game.StallBackend(false);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeMailBtn");
+  Open();
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Personal Message"});
+}
 
 TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   EXPECT_FALSE(ada.Shows("badge0"));

@@ -57,6 +57,15 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.WaitForText("Bot P4's turn", 10);
 }
 
+// On a slow backend the town is held, and says so, until the seat or the give-up. A seat that
+// comes after the give-up is still taken, for the table keeps it.
+TEST(TurnBattle, TheTurnsButtonWaitsInTheOpen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.TapUnanswered("openTurns", "openShop");
+  ada.WaitForScene("TurnBattle");
+}
+
 // The door is open while the table gathers, and the seat it gives up can be taken again. The
 // battle has the battle's music, and the town its own again after.
 TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {

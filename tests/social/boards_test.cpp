@@ -5,7 +5,9 @@
 #include "engine/ui/desk.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "net/web_request.h"
 #include "practice/social/social_world.h"
+#include "session/hub/request_lock.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -33,6 +35,7 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
            {"War", "War kills", "Korrin Ashby"},
        }) {
     SCOPED_TRACE(tab);
+    ada.WaitFor(tab);  // the board before it may still be on its way
     ada.Tap(tab);
     ada.WaitForText(heading);
     ada.WaitUntil([&] {
@@ -42,6 +45,7 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   }
   ada.Shot("social/boards_war");
 
+  ada.WaitFor("Guilds");
   ada.Tap("Guilds");
   ada.WaitForText("Moss Lanterns");
   ada.ShotEverySize("social/boards_guilds");
@@ -60,6 +64,7 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   // Unchanged on the backend: the same rows stay.
   const Ref<Object> kept = foxes;
   ada.Tap("Level");
+  ada.WaitFor("Guilds");
   ada.Tap("Guilds");
   ada.Wait(0.5f);
   EXPECT_TRUE(kept);
@@ -67,9 +72,11 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   ada.Tap(foxes.Part<ui::Button>("rowProfileBtn"));
   ada.WaitForText("Great General");
   ada.WaitForText("Aster Vane");
+  ada.WaitFor("closeProfileBtn");
   ada.Tap("closeProfileBtn");
 
   ada.Tap("Level");
+  ada.WaitFor("Guilds");
   ada.WaitForText("Old Tobbins");
   // One without a guild has no empty line under the name: it stands in the middle of the row.
   ada.Service<ui::Desk>().Arrange();
@@ -90,6 +97,33 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   ada.Tap("PoseObj0");
   ada.WaitFor("closeProfileBtn");
   ada.WaitForText("Profile");
+}
+
+// On a stalled backend a tab says that it waits and gives up with a word, and the rows that showed
+// stay under their own tab: under the tapped one they would pass for its board.
+TEST(Boards, AStalledBackendIsWaitedForInTheOpenAndTheRowsKeepTheirTab) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openRank");
+  ada.WaitForText("Brakka Ironjaw");
+  game.StallBackend(true);
+  ada.Tap("PvP");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  ada.Wait(0.5f);  // the request itself gives up just after the lock
+  EXPECT_TRUE(ada.Find<ui::Toggle>("rankTab3").IsOn());
+  EXPECT_FALSE(ada.Find<ui::Toggle>("rankTab1").IsOn());
+  EXPECT_EQ(ada.TextOf("pointsHeading"), "Duels won");
+  EXPECT_EQ(FirstRow(ada, "ListPlayerPos").Part<ui::Text>("Namext").GetText(), "Brakka Ironjaw");
+
+  game.StallBackend(false);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("PvP");
+  ada.WaitUntil([&] {
+    return FirstRow(ada, "ListPlayerPos").Part<ui::Text>("Namext").GetText() == "Aster Vane";
+  });
+  EXPECT_EQ(ada.TextOf("pointsHeading"), "Wins");
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "net/web_request.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
@@ -81,6 +83,38 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
   EXPECT_THAT(ada.Character().data.Get<practice::FriendList>().ids, IsEmpty());
   ada.WaitForText("No friends yet");
+}
+
+// On a stalled backend each list of the panel says that it waits and gives up with a word, never
+// telling one with a friend that they have none; opened again, it asks again.
+TEST(Friends, EveryListWaitsInTheOpenForAStalledBackend) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben);
+  ada.Tap("Add friend");
+  ada.WaitFor("Remove friend");
+  ada.Tap("closeProfileBtn");
+  const auto stalled = [&](const std::function<void()>& ask) {
+    game.StallBackend(true);
+    ask();
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+    EXPECT_FALSE(ada.Reads("No friends yet"));
+    game.StallBackend(false);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  };
+  stalled([&] { ada.Tap("openList"); });
+  ada.Tap("closeListBtn");
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+  stalled([&] { ada.Tap("listTab1"); });
+  stalled([&] {
+    ada.Tap("listTab3");
+    ada.Type("SearchField", "NEDI");
+    ada.Tap("searchBtn");
+  });
 }
 
 // The list lies under the profile that it opens: a friend removed there leaves it at once.
@@ -170,6 +204,7 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   EXPECT_EQ(ada.Service<session::UserAccountManager>().PartnerCid, ben.Character().Cid());
   ada.WaitForText("Partner");
   ada.Shot("social/friends_partner");
+  ada.WaitFor("Divorce");  // the partner's row comes a moment before the rest of the list
   ada.Tap("Divorce");
   ada.WaitFor("confirmDivorceBtn");
   ada.Shot("social/divorce");

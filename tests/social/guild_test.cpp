@@ -298,6 +298,24 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
 }
 
 // Return in the search field asks once: the field and the search button both answer the key.
+// The hub's guild button asks the backend which panel to open: the town is held while it waits,
+// and an answer that comes after the give-up opens neither the hall nor the own guild's panel over
+// what the player does now.
+TEST(Guild, TheGuildButtonWaitsInTheOpenAndALateAnswerOpensNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.TapUnanswered("openGuild", "openShop");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("GuildPanel"));
+  FoundCometOwls(ada);
+  ada.Tap("closeGuildBtn");
+  ada.TapUnanswered("openGuild", "openShop");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("GuildDataPanel"));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+}
+
 TEST(Guild, ReturnSearchesOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -4,6 +4,7 @@
 #include "engine/core/text.h"
 #include "engine/draw/camera.h"
 #include "items/model/stats.h"
+#include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
@@ -168,6 +169,24 @@ TEST(Profile, AnUnknownCharacterLeavesNoEarlierProfileOnTheCard) {
     EXPECT_FALSE(ada.Shows(button)) << button;
   }
   ada.ShotEverySize("social/profile_unknown");
+}
+
+// On a stalled backend the blank card says that it waits, and gives up with a word.
+TEST(Profile, ACardThatGetsNoAnswerSaysSo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  game.StallBackend(true);
+  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("closeProfileBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  game.StallBackend(false);
+  ada.Tap("closeProfileBtn");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitForText("Online");
+  EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
 }
 
 }  // namespace

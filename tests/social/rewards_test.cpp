@@ -324,6 +324,16 @@ TEST(Rewards, APrizeOfArmourHasItsHelmetsGrade) {
   EXPECT_EQ(gradeOf(*Rows(ada, "TListPos0")[0]), grade);
 }
 
+// A list of tasks asked for on a slow backend says that it waits, and gives up with a word.
+TEST(Rewards, ATaskListWaitsInTheOpen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.TapUnanswered("openTask", "closeTaskBtn");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  ada.TapUnanswered("Guild", "closeTaskBtn");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 4; });
+}
+
 TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

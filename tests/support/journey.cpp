@@ -181,7 +181,8 @@ void Journey::Step() {
   // By index: a frame may add a runtime.
   for (std::size_t i = 0; i < runtimes.size(); ++i) {
     TestRuntime* runtime = runtimes[i].get();
-    if (runtime != nullptr && ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
+    if (runtime == nullptr || (backendStalled && runtime == backendRuntime)) continue;
+    if (ticks % (ticksPerSecond / runtime->FramesPerSecond()) == 0) {
       stepRuntime(*runtime);
     }
   }

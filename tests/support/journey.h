@@ -110,6 +110,10 @@ class Journey {
   // Not from inside its own frame.
   void Remove(const Runtime& runtime);
 
+  // As a backend process stopped and then let go on: while stalled it takes no frames, so nothing
+  // that a client asks, on the link or by a web request, is answered until then.
+  void StallBackend(bool stalled) { backendStalled = stalled; }
+
   // A sixtieth of a second for everyone.
   void Step();
   void Wait(float seconds);
@@ -128,6 +132,7 @@ class Journey {
   std::vector<std::unique_ptr<TestRuntime>> runtimes;  // null where one was removed
   std::vector<std::unique_ptr<Client>> clients;
   TestRuntime* backendRuntime = nullptr;
+  bool backendStalled = false;
   int ticks = 0;
 };
 

@@ -96,10 +96,13 @@ void PetManager::OpenPet() {
 }
 
 void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
+  // An answer that comes after the lock gave up finds the player gone on to something else: it
+  // keeps what it tells, but opens nothing over the town.
+  const bool awaited = PetPanel->Shown() || !BlockPanel->GaveUp();
   DisposeBtn->SetInteractable(false);
   ConfirmPanel->Hide();
   isSelectedObj->Hide();
-  PetPanel->Show();
+  if (awaited) PetPanel->Show();
   BlockPanelHide();
   RestdBtn->Hide();
   UsedBtn->Hide();

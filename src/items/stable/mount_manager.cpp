@@ -122,9 +122,12 @@ void MountManager::OpenMount() {
 }
 
 void MountManager::OpenMountData(const MountState& state, std::vector<Item> food) {
+  // An answer that comes after the lock gave up finds the player gone on to something else: it
+  // keeps what it tells, but opens nothing over the town.
+  const bool awaited = MountPanel->Shown() || !Blockpanel->GaveUp();
   FoodPnl->ClearFood();
   BlockPanelHide();
-  MountPanel->Show();
+  if (awaited) MountPanel->Show();
   // The answer to riding it; a first look at the mount one rides already celebrates nothing.
   const bool chosen = std::exchange(awaitingRide, false) && state.mountSelect != OldMount &&
                       state.mountSelect == state.currentSelect;

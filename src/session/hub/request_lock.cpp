@@ -15,6 +15,7 @@ void RequestLock::HoldQuietly() { Begin(false); }
 
 void RequestLock::Begin(bool says) {
   Release();
+  gaveUp = false;
   GetObject().Get<ui::Widget>().blocks = true;
   Show();
   if (says) {
@@ -27,6 +28,7 @@ void RequestLock::Begin(bool says) {
 }
 
 void RequestLock::GiveUp() {
+  gaveUp = true;
   GetObject().Get<ui::Widget>().blocks = false;
   word->SetText("No Answer! Try Again");
   word->Show();

@@ -33,6 +33,9 @@ class RequestLock : public Behaviour {
   void HoldQuietly();
   void Release();
   bool Held() const { return Shown() && GetObject().Get<ui::Widget>().blocks; }
+  // Whether the last wait ended in a give-up, until the next Hold: an answer that comes now is
+  // late, and finds the player gone on to something else, so it should open nothing.
+  bool GaveUp() const { return gaveUp; }
 
  private:
   void OnCreate() override;
@@ -42,6 +45,7 @@ class RequestLock : public Behaviour {
   Ref<ui::Text> word;
   RoutineHandle speak;
   RoutineHandle timeOut;
+  bool gaveUp = false;
 };
 
 }  // namespace craterwind::session

@@ -93,6 +93,12 @@ void RankManager::OnCreate() {
 
 void RankManager::OpenRank(Board board) {
   RankPanel->Show();
+  ShowTab(board);
+  BlockPanel->Hold();
+  Start(board == Board::Guilds ? GuildBoard(++loading) : PlayerBoard(board, ++loading));
+}
+
+void RankManager::ShowTab(Board board) {
   for (int tab = 0; tab < boardCount; ++tab) {
     GetObject()
         .Part<ui::Toggle>(fmt::format("rankTab{}", tab))
@@ -102,7 +108,12 @@ void RankManager::OpenRank(Board board) {
   PlayerBoardObj->Show(!guilds);
   GuildBoardObj->Show(guilds);
   pointsHeading->SetText(std::string(At(pointsHeadings, static_cast<int>(board))));
-  Start(guilds ? GuildBoard(++loading) : PlayerBoard(board, ++loading));
+}
+
+// The lock gives up by itself and says so. The rows of the board that showed stay, under its own
+// tab: they would pass for the new board's under its highlight.
+void RankManager::Failed(Board board, int ticket) {
+  if (ticket == loading && board != shown) ShowTab(shown);
 }
 
 // A reply to an earlier tab is dropped: it would fill the list under the wrong highlight.
@@ -110,8 +121,15 @@ Routine RankManager::PlayerBoard(Board board, int ticket) {
   net::WebRequest request =
       session::DataRequest(GetRuntime(), PathOf(board), {session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (ticket != loading || !request.HasReply()) co_return;
-  ShowPlayers(request.Reply<RankData>(), board);
+  if (!request.HasReply()) {
+    Failed(board, ticket);
+    co_return;
+  }
+  if (ticket != loading) co_return;
+  const auto data = request.Reply<RankData>();
+  BlockPanel->Release();
+  shown = board;
+  ShowPlayers(data, board);
 }
 
 Routine RankManager::GuildBoard(int ticket) {
@@ -119,8 +137,14 @@ Routine RankManager::GuildBoard(int ticket) {
       GetRuntime(), PathOf(Board::Guilds),
       {{"rTimer", std::to_string(RankClub)}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (ticket != loading || !request.HasReply()) co_return;
+  if (!request.HasReply()) {
+    Failed(Board::Guilds, ticket);
+    co_return;
+  }
+  if (ticket != loading) co_return;
   const auto data = request.Reply<CRankData>();
+  BlockPanel->Release();
+  shown = Board::Guilds;
   // The board as it stands is the newest: nothing has changed since.
   if (data.TimeCode <= RankClub) co_return;
   ShowGuilds(data);

@@ -8,6 +8,7 @@
 #include "avatar/flag_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll.h"
+#include "session/hub/request_lock.h"
 #include "social/boards/rank_data.h"
 #include "social/boards/rank_mark.h"
 
@@ -77,6 +78,8 @@ class RankManager : public Behaviour {
   Routine GuildBoard(int ticket);
   void ShowPlayers(const RankData& data, Board board);
   void ShowGuilds(const CRankData& data);
+  void ShowTab(Board board);
+  void Failed(Board board, int ticket);
 
   Bound<Object> RankPanel{this, "RankPanel"};
   Bound<Object> PlayerBoardObj{this, "PlayerBoard"};
@@ -84,10 +87,12 @@ class RankManager : public Behaviour {
   Bound<ui::Scroll> ListPlayerPos{this, "ListPlayerPos"};
   Bound<ui::Scroll> ListClanPos{this, "ListClanPos"};
   Bound<ui::Text> pointsHeading{this, "pointsHeading"};
+  Bound<session::RequestLock> BlockPanel{this, "RankBlock"};
 
   std::array<std::string, medalPlaces> podiumCids;
-  int RankClub = 0;  // the TimeCode of the guild board shown
-  int loading = 0;   // numbers the openings
+  int RankClub = 0;            // the TimeCode of the guild board shown
+  int loading = 0;             // numbers the openings
+  Board shown = Board::Duels;  // the board whose rows show
 };
 
 }  // namespace craterwind::social

@@ -86,14 +86,14 @@ void ListManagerData::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     CloseDivorce();
     myListRefresh = 0;
-    if (ListPanel->Shown() && MyPanel->Shown()) LoadStart();
+    if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
   });
   // A friend added or removed from a profile: a list that shows under it is fetched at once, or
   // it would go on offering to remove one who is no friend any more.
   Service<Profiles>().friendsChanged = [self = Ref<ListManagerData>(this)] {
     if (!self) return;
     self->myListRefresh = 0;
-    if (self->ListPanel->Shown() && self->MyPanel->Shown()) self->LoadStart();
+    if (self->ListPanel->Shown() && self->MyPanel->Shown()) self->LoadOwn(false);
   };
   Service<session::MenuHub>().Menu().Offer(session::HubButton::List, this, ListPanel,
                                            [this] { LoadStart(); });
@@ -116,19 +116,30 @@ void ListManagerData::ShowTab(int tab) {
   }
 }
 
-void ListManagerData::LoadStart() {
+void ListManagerData::LoadStart() { LoadOwn(true); }
+
+void ListManagerData::LoadOwn(bool asked) {
   ShowTab(ownTab);
   if (stillCounter - myListRefresh < UpdateAt) return;
   myListRefresh = stillCounter;
   ownList.Stop();
   MyListPos->Clear();
   noFriends->Hide();
-  ownList = Start(OwnList());
+  ownList = Start(OwnList(asked));
 }
 
-Routine ListManagerData::OwnList() {
+// For a list that the player asked for, the lock says that it waits; without an answer it gives up
+// by itself and says so. Then the next opening asks again.
+Routine ListManagerData::OwnList(bool asked) {
+  if (asked) BlockPanel->Hold();
+  listCame = false;
   co_await PartnerList();
-  co_await AmaList();
+  if (listCame) co_await AmaList();
+  if (!listCame) {
+    myListRefresh = 0;
+    co_return;
+  }
+  if (asked) BlockPanel->Release();
 }
 
 // Asked for even when the sign-in named no partner: a wedding or a divorce since then shows at
@@ -139,7 +150,8 @@ Routine ListManagerData::PartnerList() {
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/partner", {{"pid", session.Cid}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (!request.HasReply()) co_return;
+  listCame = request.HasReply();
+  if (!listCame) co_return;
   const auto partner = request.Reply<CListData>();
   session.PartnerCid = partner._id;
   if (!partner._id.empty()) AddRows(*MyListPos, {partner}, ListKind::Partner);
@@ -150,9 +162,10 @@ Routine ListManagerData::AmaList() {
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/mylist", {{"cid", session.Cid}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (request.HasList()) {
-    AddRows(*MyListPos, request.List<CListData>(), ListKind::Friend, session.PartnerCid);
-  }
+  // A list that did not come tells nobody that they have no friends.
+  listCame = request.HasList();
+  if (!listCame) co_return;
+  AddRows(*MyListPos, request.List<CListData>(), ListKind::Friend, session.PartnerCid);
   noFriends->Show(MyListPos->GetObject().Children().empty());
 }
 
@@ -166,12 +179,17 @@ void ListManagerData::ClanStart() {
 
 // Without a guild the id is empty or "0", and the backend answers with nobody.
 Routine ListManagerData::ClanList() {
+  BlockPanel->Hold();
   net::WebRequest request =
       session::DataRequest(GetRuntime(), "/player/clan",
                            {{"gid", Service<session::UserAccountManager>().MyGuildId},
                             session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (!request.HasList()) co_return;
+  if (!request.HasList()) {
+    myClanRefresh = 0;
+    co_return;
+  }
+  BlockPanel->Release();
   ClanPos->Clear();
   AddRows(*ClanPos, request.List<CListData>(), ListKind::Member);
   // A member's list holds at least the member: an empty one is the guildless player's.
@@ -188,10 +206,12 @@ void ListManagerData::StartSearch() {
 }
 
 Routine ListManagerData::SearchList(std::string text) {
+  BlockPanel->Hold();
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
   if (!request.HasList()) co_return;
+  BlockPanel->Release();
   SearchPos->Clear();
   AddRows(*SearchPos, request.List<CListData>(), ListKind::Member);
   noMatches->Show(SearchPos->GetObject().Children().empty());

@@ -64,7 +64,8 @@ class ListManagerData : public Behaviour {
  private:
   void OnCreate() override;
   Routine TIMERData();
-  Routine OwnList();
+  void LoadOwn(bool asked);
+  Routine OwnList(bool asked);
   Routine PartnerList();
   Routine AmaList();
   Routine ClanList();
@@ -95,6 +96,7 @@ class ListManagerData : public Behaviour {
   Ref<Object> RecentList;  // the row whose removal is on its way
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
+  bool listCame = false;  // whether the own list's last request was answered
 };
 
 }  // namespace craterwind::social

@@ -70,7 +70,11 @@ void ClanManager::OnCreate() {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
   // Return in the search field reaches the search button, which carries the key.
-  link.On("NoGuildData", this, &ClanManager::OpenGuildList);
+  link.On("NoGuildData", this, [this] {
+    // After a give-up the player has gone on, and the hall does not open over what they do now.
+    if (Blockpanel->GaveUp() && !GuildPanel->Shown()) return;
+    OpenGuildList();
+  });
   // The session takes the new guild id of these first, wherever they come.
   link.On("CreateGuild", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
@@ -97,8 +101,10 @@ void ClanManager::OnCreate() {
   };
 }
 
+// The answer opens the hall or the own guild's panel: until it comes the lock says that it waits.
 void ClanManager::OpenGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = true;
+  Blockpanel->Hold();
   Service<session::NetworkClient>().Emit("GuildBtn", net::Json::Object({{"DataUps", DataUp}}));
 }
 
@@ -116,9 +122,12 @@ void ClanManager::SearchStart() {
 
 Routine ClanManager::Fetch(std::string path, net::Form form) {
   const int asked = ++listRequest;
+  Blockpanel->Hold();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
+  // Without a list the lock gives up by itself, and says so.
   if (asked != listRequest || !request.HasList()) co_return;
+  Blockpanel->Release();
   ListData(request.List<ClanList>());
 }
 

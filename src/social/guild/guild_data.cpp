@@ -283,6 +283,8 @@ void GuildData::Success(std::string text) {
 }
 
 void GuildData::OpenGuildData(const net::Json& data) {
+  // The hall's lock waits for the hub button's answer; after a give-up the player has gone on.
+  if (HallBlock->GaveUp() && !GuildData_->Shown()) return;
   // Read whole first; a tab out of range opens the members.
   int purpose = data.Int("Purpose");
   if (purpose < 0 || purpose >= tabs) purpose = membersTab;
@@ -345,6 +347,7 @@ void GuildData::OpenGuildData(const net::Json& data) {
   BgDropDown->Set(ClanbgId);
   SymbolDropDown->Set(ClaniconId);
   GuildData_->Show();
+  HallBlock->Release();
   BlockPnl->Release();
   OpenData(purpose);
 }

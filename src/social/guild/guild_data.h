@@ -154,6 +154,7 @@ class GuildData : public Behaviour {
   Bound<ui::Text> ConfirmUpgradeTxt{this, "ConfirmUpgradeTxt"};
   Bound<session::RequestLock> Blockpanel{this, "GuildBlock"};
   Bound<session::RequestLock> BlockPnl{this, "DonateBlock"};
+  Bound<session::RequestLock> HallBlock{this, "HallBlock"};
   Bound<ui::Notice> ErrorTextData{this, "GuildError"};
   Bound<ui::Text> GuildNoticeTxt{this, "GuildNoticeTxt"};
   Bound<ui::Button> editNoticeBtn{this, "editNoticeBtn"};

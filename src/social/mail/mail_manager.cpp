@@ -91,7 +91,7 @@ void MailManager::OnCreate() {
 
 void MailManager::OpenMail() {
   MailPanel->Show();
-  loading = Start(GetMailList());
+  loading = Start(GetMailList(true));
 }
 
 void MailManager::Notification() {
@@ -99,14 +99,26 @@ void MailManager::Notification() {
   ShowBadge(true);
 }
 
-// A later load replaces an earlier one, whose rows would come on top of its own.
-Routine MailManager::GetMailList() {
+// A later load replaces an earlier one, whose rows would come on top of its own. While one that
+// the player asked for is out, the lock says that it waits, and without an answer it gives up by
+// itself and says so.
+Routine MailManager::GetMailList(bool asked) {
   loading.Stop();
+  if (asked) {
+    awaited = true;
+    Blockpanel->Hold();
+  }
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/mail/inbox",
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
   co_await request.Wait();
-  if (request.HasList()) ListData(request.List<MailList>());
+  if (!request.HasList()) {
+    awaited = false;
+    co_return;
+  }
+  const std::vector<MailList> mails = request.List<MailList>();
+  if (std::exchange(awaited, false)) Blockpanel->Release();
+  ListData(mails);
 }
 
 void MailManager::ListData(const std::vector<MailList>& mails) {

@@ -77,7 +77,7 @@ class MailManager : public Behaviour {
 
  private:
   void OnCreate() override;
-  Routine GetMailList();
+  Routine GetMailList(bool asked = false);
   void ListData(const std::vector<MailList>& mails);
   void Answered(std::string notice);
   void StartSuccess(std::string Errorstring);
@@ -92,6 +92,7 @@ class MailManager : public Behaviour {
 
   Ref<Object> ToDestroy;
   RoutineHandle loading;
+  bool awaited = false;  // whether the loading inbox is one that the player waits for
 };
 
 }  // namespace craterwind::social

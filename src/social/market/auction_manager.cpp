@@ -124,18 +124,26 @@ void AuctionManager::PrevPage() {
 }
 
 // A page asked for later replaces this one, so that a slow reply never fills the list of another
-// kind or page.
+// kind or page. The lock says that the page waits. Without an answer it gives up by itself and says
+// so, and the rows go: under this title and page number they would pass for this page's.
 Routine AuctionManager::ListPage(int kind, int page) {
   listing.Stop();
   PagesTxt->SetText(fmt::format("Page: {}", page));
-  BlockPanelHide();
+  BlockPanelShow();
   TitleTxt->SetText(std::string(CategoryTitle(kind)));
   net::WebRequest request = session::DataRequest(GetRuntime(), "/market/category",
                                                  {session::WebPassword(GetRuntime()),
                                                   {"category", std::to_string(kind)},
                                                   {"rPage", std::to_string(page)}});
   co_await request.Wait();
-  if (request.HasList()) DrawRows(request.List<AssetList>());
+  if (!request.HasList()) {
+    EquipmentPos->Clear();
+    NextBtn->SetInteractable(false);
+    co_return;
+  }
+  const std::vector<AssetList> rows = request.List<AssetList>();
+  BlockPanelHide();
+  DrawRows(rows);
 }
 
 void AuctionManager::DrawRows(const std::vector<AssetList>& reply) {

@@ -77,9 +77,9 @@ void ProfileManager::OpenProfile() {
   for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) button->Hide();
   StatusOnline->Hide();
   StatusOffline->Hide();
-  BlockPanel->Release();
   // Until its reply comes, or for a character that does not exist, the card shows nobody rather
-  // than whoever it showed before.
+  // than whoever it showed before; the lock says that it waits, and gives up with a word.
+  BlockPanel->Hold();
   if (!shown || shown->_id != cid) Blank();
   Start(GetProfile(cid, ++loading));
 }
@@ -110,7 +110,9 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
   co_await request.Wait();
   // Another profile was asked for meanwhile: this one would show it under the wrong buttons.
   if (ticket != loading || !request.HasReply()) co_return;
-  ListData(request.Reply<CharacterData>());
+  CharacterData character = request.Reply<CharacterData>();
+  BlockPanel->Release();
+  ListData(std::move(character));
 }
 
 void ProfileManager::ListData(CharacterData character) {

@@ -178,6 +178,7 @@ void TaskManager::OpenList(int list) {
     TList.at(each)->Show(each == list);
     TListFocus.at(each)->SetSilently(each == list);
   }
+  BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("GetTaskInfo", TaskData{.listId = list});
 }
 
@@ -215,6 +216,7 @@ void TaskManager::OpenTaskData(const net::Json& data) {
     prizes.at(j) = data.Int(fmt::format("prize_{}", j));
   }
 
+  BlockPanel->Release();
   dMax = newDMax;
   gMax = newGMax;
   daily.need = dMaxC;

@@ -3,12 +3,16 @@
 #pragma once
 
 #include "engine/scene/behaviour.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::socket_modes {
 
 class CityRoad : public Behaviour {
  private:
   void OnCreate() override;
+
+  // Until the city's scene or a refusal comes.
+  Bound<session::RequestLock> BlockPanel{this, "CityBlock"};
 };
 
 }  // namespace craterwind::socket_modes

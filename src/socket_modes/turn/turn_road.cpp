@@ -12,11 +12,13 @@ namespace craterwind::socket_modes {
 void TurnRoad::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   Service<session::MenuHub>().control->Offer(session::HubButton::Turns, this, {}, [this] {
+    BlockPanel->Hold();
     Service<session::NetworkClient>().Emit(battle_protocol::turn_event::join);
   });
   link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
     data.Text("Tag");
     Service<session::UserAccountManager>().ArenaMapId = data.Int("ArenaMapId");
+    BlockPanel->Release();
     if (Service<session::SceneFlow>().GoTo("TurnBattle")) {
       auto& link = Service<session::NetworkClient>();
       link.ClearAll();

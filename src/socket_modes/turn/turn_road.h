@@ -3,12 +3,17 @@
 #pragma once
 
 #include "engine/scene/behaviour.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::socket_modes {
 
 class TurnRoad : public Behaviour {
  private:
   void OnCreate() override;
+
+  // Until the seat or a refusal comes. A seat that comes after the give-up is still taken: the
+  // backend has seated the player, and the table would wait for nobody.
+  Bound<session::RequestLock> BlockPanel{this, "TurnBlock"};
 };
 
 }  // namespace craterwind::socket_modes
