@@ -93,7 +93,12 @@ bool ParseOldWorld(std::string_view text, SavedWorld& world) {
     net::Fill(character, &*json);
     character.data = DataIn(*json);
   }
-  return true;
+  // New ids follow the last one, so out of their order a newcomer would be given the id of one
+  // taken in, and written over its row. Two under one id would be written to one row.
+  std::ranges::stable_sort(world.accounts, {}, &Account::id);
+  std::ranges::stable_sort(world.characters, {}, &Character::id);
+  return std::ranges::adjacent_find(world.accounts, {}, &Account::id) == world.accounts.end() &&
+         std::ranges::adjacent_find(world.characters, {}, &Character::id) == world.characters.end();
 }
 
 }  // namespace

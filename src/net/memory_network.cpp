@@ -21,7 +21,7 @@ struct Pipe {
 
   SocketState client;
   SocketState server;
-  std::function<void(std::string_view message)> wiretap;
+  std::function<void(std::string& message)> wiretap;
 };
 
 class MemorySocket final : public Socket {

@@ -22,8 +22,8 @@ class MemoryNetwork final : public Network, public WebClient {
   // Breaks every connection to that port, as a pulled cable would. The port goes on listening.
   void Sever(int port);
 
-  // Overhears all that a listening side sends on connections made from now on.
-  std::function<void(std::string_view message)> wiretap;
+  // Overhears, and may change, all that a listening side sends on connections made from now on.
+  std::function<void(std::string& message)> wiretap;
   // May change each reply to a web request posted from now on, before its sender reads it.
   std::function<void(HttpResponse& reply)> replyTap;
 

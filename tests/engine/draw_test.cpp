@@ -169,7 +169,8 @@ TEST_F(DrawTest, AFloatingNumberRisesUnmirroredAndEnds) {
 
 TEST_F(DrawTest, ABackdropCoversTheWindowWithoutAGapWhereverTheCameraIs) {
   Build(R"(<Object><Backdrop picture="ui/knob" size="7.31 4" follow="0.6 0" drift="1"/></Object>)");
-  for (const float x : {0.0f, -123.4f, 987.6f}) {
+  // Far out, as a broken server's place for the followed fighter may put the camera.
+  for (const float x : {0.0f, -123.4f, 987.6f, 4.53264548e10f, -8.82059409e16f}) {
     camera.GetObject().position.x = x;
     const std::vector<draw::Image> tiles = Drawn();
     EXPECT_LE(tiles.at(0).box.min.x, 0);
@@ -183,7 +184,7 @@ TEST_F(DrawTest, ABackdropCoversTheWindowWithoutAGapWhereverTheCameraIs) {
 TEST_F(DrawTest, ABackdropThatRepeatsFartherThanItsWidthLeavesOutNoCopy) {
   // 40 pixels a unit: copies 3 units wide, every 292.4 pixels.
   Build(R"(<Object><Backdrop picture="ui/knob" size="3 1" every="7.31" drift="1"/></Object>)");
-  for (const float x : {0.0f, -123.4f, 987.6f}) {
+  for (const float x : {0.0f, -123.4f, 987.6f, 2.41496e10f, -2.76421e15f}) {
     camera.GetObject().position.x = x;
     const std::vector<draw::Image> tiles = Drawn();
     ASSERT_FALSE(tiles.empty());

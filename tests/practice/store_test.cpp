@@ -671,6 +671,47 @@ TEST(Store, TakesInAnOlderWorldOnceAndClearsItsDrafts) {
   EXPECT_THAT(files, ElementsAre("world.db", "world.jsonl.imported"));
 }
 
+// New ids follow the last one, so an older world out of their order would give a newcomer the id
+// of an account that it holds, and the next commit would write over that account's row.
+TEST(Store, AnOlderWorldOutOfOrderLosesNoAccountAndOneWithAnIdTwiceIsSetAside) {
+  const test::TempFolder folder;
+  ReplaceFile(
+      folder.Path("world.jsonl"),
+      R"({"accounts":[{"id":2,"email":"bo@example.com"},{"id":1,"email":"ada@example.com"}]})"
+      "\n"
+      R"({"id":1002,"accountId":2,"name":"Bo"})"
+      "\n"
+      R"({"id":1001,"accountId":1,"name":"Ada"})"
+      "\n");
+  {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    EXPECT_EQ(world.AddAccount("cy@example.com").id, 3);
+    ASSERT_TRUE(world.Commit());
+  }
+  SavedWorld world(folder.Path("world.db"), false, Logger());
+  for (const char* email : {"ada@example.com", "bo@example.com", "cy@example.com"}) {
+    EXPECT_NE(world.FindAccount(email), nullptr) << email;
+  }
+  EXPECT_NE(world.FindCharacterNamed("Bo"), nullptr);
+
+  for (
+      const std::string& twice :
+      {std::string(
+           R"({"accounts":[{"id":1,"email":"ada@example.com"},{"id":1,"email":"bo@example.com"}]})"),
+       std::string(R"({"accounts":[]})"
+                   "\n"
+                   R"({"id":1001,"accountId":1,"name":"Ada"})"
+                   "\n"
+                   R"({"id":1001,"accountId":1,"name":"Bo"})")}) {
+    const test::TempFolder other;
+    ReplaceFile(other.Path("world.jsonl"), twice);
+    const SavedWorld set(other.Path("world.db"), false, Logger());
+    EXPECT_THAT(set.accounts, IsEmpty());
+    EXPECT_THAT(set.characters, IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(other.Path("world.jsonl.damaged")));
+  }
+}
+
 TEST(Store, AnUnreadableOlderWorldOrDatabaseIsSetAside) {
   const std::pair<const char*, std::string> cases[] = {
       {"world.jsonl", std::string(4096, 'x')},

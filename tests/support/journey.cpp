@@ -98,7 +98,6 @@ void Journey::Open() {
     options.hosting = hosting;
   }
   options.hashCost = common::HashCost::Cheap;
-  options.auditWorld = true;
   StartBackend();
 }
 
@@ -139,6 +138,16 @@ Client& Journey::NewPlayer(std::string name,
   return client;
 }
 
+Client& Journey::ReturnPlayer(const practice::Account& account) {
+  Client& client = AddClient({});
+  auto& identity = client.Service<session::UserAccountHash>();
+  identity.Email = account.email;
+  identity.TempId = Backend().Get<practice::Accounts>().OpenSession(account);
+  identity.Server = {{"Test", loopback, loopback, std::to_string(options.port)}};
+  client.Service<session::NetworkClient>().StartUp(0);
+  return client;
+}
+
 Machine Journey::Quit(Client& client) {
   Machine machine = client.machine;
   const Runtime& runtime = client.GetRuntime();
@@ -159,6 +168,7 @@ void Journey::StopBackend() {
 
 void Journey::StartBackend() {
   backendRuntime = &AddRuntime(Role::Server);
+  options.auditWorld = auditWorld;
   options.port = practice::Install(*backendRuntime, options).server.Port();
 }
 

@@ -96,6 +96,9 @@ class Journey {
   // `prepare` may change it before its client sees it.
   Client& NewPlayer(std::string name,
                     const std::function<void(practice::Character&)>& prepare = {});
+  // A client that signs in again as a player made before, as a restarted backend has it from its
+  // world. It does not wait for the town, which a world damaged on disk may never show.
+  Client& ReturnPlayer(const practice::Account& account);
   // As if its window were closed. Its machine can start another.
   Machine Quit(Client& client);
 
@@ -121,6 +124,9 @@ class Journey {
   // their screens out again where nothing has changed, to check it, as a TestRuntime does.
   std::function<void(Runtime&)> stepRuntime = &Runtime::Step;
   bool checkLayouts = true;
+  // Whether a backend started from now on finds fault with each change to its world that no
+  // request reached.
+  bool auditWorld = true;
 
  private:
   void Open();

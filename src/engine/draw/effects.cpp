@@ -1,5 +1,8 @@
 #include "engine/draw/effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/text.h"
 #include "engine/draw/placing.h"
 #include "engine/ui/desk.h"
@@ -104,12 +107,16 @@ void Backdrop::DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
   const draw::Image placed = PlacePicture(*picture, shift, size, toWindow);
   Rect tile = placed.transform.Bounds(placed.box);
   if (!(tile.size.x >= 1)) return;
-  // Starts at the window's left edge, in whole pixels, so that tiles neither part nor overlap.
+  // Starts at the window's left edge, in whole pixels, so that tiles neither part nor overlap. The
+  // phase is taken in double, so that the start stays within a period of the edge however far the
+  // camera is: there a float no longer moves by a step, and the tiles would never end.
   const float period = every > 0 ? tile.size.x * every / size.x : tile.size.x;
-  tile.min.x += period * std::floor((sight.window.min.x - tile.min.x) / period);
+  const double phase = std::fmod(double{tile.min.x} - sight.window.min.x, period);
+  tile.min.x = static_cast<float>(sight.window.min.x + (phase > 0 ? phase - period : phase));
   tile.min.x = std::floor(tile.min.x);
   tile.size.x = std::round(tile.size.x);
-  for (; tile.min.x < sight.window.Max().x; tile.min.x += std::round(period)) {
+  const float step = std::max(1.0F, std::round(period));
+  for (; tile.min.x < sight.window.Max().x; tile.min.x += step) {
     if (tile.Intersection(sight.window).Empty()) continue;
     list.emplace_back(draw::Image{.picture = picture, .box = tile, .tint = tint.Faded(alpha)});
   }
