@@ -100,6 +100,14 @@ TEST(Settings, TwoWindowsOfOneProfileKeepEachOthersChanges) {
   EXPECT_EQ(reset.GetInt("after"), 5);
   EXPECT_FALSE(reset.Has("sound"));
   EXPECT_FALSE(reset.Has("shared"));
+
+  // So does a reset in a window that had nothing of its own yet.
+  std::filesystem::remove(file);
+  Settings empty(file, Logger());
+  Settings(file, Logger()).SetInt("sound", 4);
+  empty.Clear();
+  empty.Save();
+  EXPECT_FALSE(Settings(file, Logger()).Has("sound"));
 }
 
 TEST(Settings, ACutFileIsSetAsideWithAWarning) {

@@ -247,8 +247,10 @@ TEST_P(BackendLink, TextThatIsNotUtf8IsRefusedAtTheDoor) {
   RunUntil([&] { return raw->GetState() == Socket::State::Open; });
   raw->Send("40", Socket::Format::Text);
   raw->Send("42[\"name\",{\"n\":\"\xFF\"}]", Socket::Format::Text);
-  // A real WebSocket refuses such a text frame itself; in memory the event is malformed.
-  RunUntil([&] { return raw->GetState() == Socket::State::Closed; });
+  // A real WebSocket refuses such a text frame itself; in memory the event is malformed. Either way
+  // the sender goes at once, long before it would for answering no ping.
+  Run(1);
+  EXPECT_EQ(raw->GetState(), Socket::State::Closed);
 
   for (const char* value : {"%FF", "%C3%A9"}) {
     const auto request = Post(fmt::format("/name?n={}", value));

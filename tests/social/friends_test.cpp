@@ -117,6 +117,25 @@ TEST(Friends, EveryListWaitsInTheOpenForAStalledBackend) {
   });
 }
 
+// A friend added on a card, whose answer comes late while the list is being fetched, fetches the
+// list anew; the wait that the player asked for ends with that list and does not hang over it.
+TEST(Friends, AFriendAddedLateWhileTheListLoadsLeavesNoWaitOverIt) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben);
+  game.StallBackend(true);
+  ada.Tap("Add friend");
+  ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds + 0.5f);
+  ada.Tap("closeProfileBtn");
+  ada.Tap("openList");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("ListBlock"));
+  EXPECT_FALSE(ada.Reads("One moment..."));
+}
+
 // The list lies under the profile that it opens: a friend removed there leaves it at once.
 TEST(Friends, AFriendRemovedFromTheProfileLeavesTheListUnderIt) {
   Journey game;

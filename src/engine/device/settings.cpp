@@ -125,8 +125,8 @@ void Settings::Set(std::string_view key, Value value) {
 }
 
 void Settings::Clear() {
-  changed |= !values.empty();
-  cleared |= !values.empty();
+  // Even with nothing here, what another window saved goes too.
+  changed = cleared = true;
   values.clear();
   touched.clear();
 }

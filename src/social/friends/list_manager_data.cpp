@@ -122,10 +122,12 @@ void ListManagerData::LoadOwn(bool asked) {
   ShowTab(ownTab);
   if (stillCounter - myListRefresh < UpdateAt) return;
   myListRefresh = stillCounter;
+  // One that takes the place of a fetch the player asked for, and still waits for, ends that wait.
+  ownAsked = asked || (ownAsked && ownList.Running() && BlockPanel->Held());
   ownList.Stop();
   MyListPos->Clear();
   noFriends->Hide();
-  ownList = Start(OwnList(asked));
+  ownList = Start(OwnList(ownAsked));
 }
 
 // For a list that the player asked for, the lock says that it waits; without an answer it gives up

@@ -97,6 +97,7 @@ class ListManagerData : public Behaviour {
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
   bool listCame = false;  // whether the own list's last request was answered
+  bool ownAsked = false;  // whether the player asked for the own list's last fetch
 };
 
 }  // namespace craterwind::social
