@@ -13,6 +13,7 @@
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
+#include "session/user_account_hash.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 
@@ -134,6 +135,39 @@ TEST(Friends, AFriendAddedLateWhileTheListLoadsLeavesNoWaitOverIt) {
   ada.Wait(1);
   EXPECT_FALSE(ada.Shows("ListBlock"));
   EXPECT_FALSE(ada.Reads("One moment..."));
+}
+
+// A list that the data page refuses at once says so at once, and does not keep the player waiting
+// for the lock's time-out; closed, its screen opens again as before.
+TEST(Lists, AListThatIsRefusedGivesUpAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Service<session::UserAccountHash>().hillOut = "not the password";
+  const auto refused = [&](std::string_view what, const std::function<void()>& ask) {
+    SCOPED_TRACE(what);
+    ask();
+    ada.WaitForText("No Answer! Try Again", 1.5f);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    EXPECT_FALSE(ada.Reads("No Answer! Try Again"));
+  };
+  refused("own friends", [&] { ada.Tap("openList"); });
+  refused("guild-mates", [&] { ada.Tap("listTab1"); });
+  refused("search", [&] {
+    ada.Tap("listTab3");
+    ada.Type("SearchField", "NEDI");
+    ada.Tap("searchBtn");
+  });
+  ada.Tap("closeListBtn");
+  refused("mail", [&] { ada.Tap("openMail"); });
+  ada.Tap("closeMailBtn");
+  refused("boards", [&] { ada.Tap("openRank"); });
+  ada.Tap("closeRankBtn");
+  refused("market", [&] { ada.Tap("openAuction"); });
+  ada.Tap("closeShopBtn");
+  refused("profile", [&] { ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid()); });
+  ada.Tap("closeProfileBtn");
+  refused("guilds", [&] { ada.Tap("openGuild"); });
 }
 
 // The list lies under the profile that it opens: a friend removed there leaves it at once.

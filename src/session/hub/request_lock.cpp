@@ -27,6 +27,13 @@ void RequestLock::Begin(bool says) {
   timeOut = After(giveUpSeconds, [this, says] { says ? GiveUp() : Release(); });
 }
 
+void RequestLock::GiveUpNow() {
+  if (!Held()) return;
+  speak.Stop();
+  timeOut.Stop();
+  GiveUp();
+}
+
 void RequestLock::GiveUp() {
   gaveUp = true;
   GetObject().Get<ui::Widget>().blocks = false;

@@ -32,6 +32,9 @@ class RequestLock : public Behaviour {
   // "Arriving...".
   void HoldQuietly();
   void Release();
+  // The answer is known not to come, as for a web request that failed at once: the lock gives up
+  // now, with the word of a give-up, rather than at its time-out. Nothing unless it is held.
+  void GiveUpNow();
   bool Held() const { return Shown() && GetObject().Get<ui::Widget>().blocks; }
   // Whether the last wait ended in a give-up, until the next Hold: an answer that comes now is
   // late, and finds the player gone on to something else, so it should open nothing.

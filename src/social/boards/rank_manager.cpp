@@ -110,10 +110,12 @@ void RankManager::ShowTab(Board board) {
   pointsHeading->SetText(std::string(At(pointsHeadings, static_cast<int>(board))));
 }
 
-// The lock gives up by itself and says so. The rows of the board that showed stay, under its own
+// The lock gives up and says so. The rows of the board that showed stay, under its own
 // tab: they would pass for the new board's under its highlight.
 void RankManager::Failed(Board board, int ticket) {
-  if (ticket == loading && board != shown) ShowTab(shown);
+  if (ticket != loading) return;
+  BlockPanel->GiveUpNow();
+  if (board != shown) ShowTab(shown);
 }
 
 // A reply to an earlier tab is dropped: it would fill the list under the wrong highlight.

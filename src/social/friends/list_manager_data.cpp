@@ -139,6 +139,7 @@ Routine ListManagerData::OwnList(bool asked) {
   if (listCame) co_await AmaList();
   if (!listCame) {
     myListRefresh = 0;
+    if (asked) BlockPanel->GiveUpNow();
     co_return;
   }
   if (asked) BlockPanel->Release();
@@ -189,6 +190,7 @@ Routine ListManagerData::ClanList() {
   co_await request.Wait();
   if (!request.HasList()) {
     myClanRefresh = 0;
+    BlockPanel->GiveUpNow();
     co_return;
   }
   BlockPanel->Release();
@@ -212,7 +214,10 @@ Routine ListManagerData::SearchList(std::string text) {
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
-  if (!request.HasList()) co_return;
+  if (!request.HasList()) {
+    BlockPanel->GiveUpNow();
+    co_return;
+  }
   BlockPanel->Release();
   SearchPos->Clear();
   AddRows(*SearchPos, request.List<CListData>(), ListKind::Member);

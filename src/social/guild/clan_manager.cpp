@@ -125,8 +125,11 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   Blockpanel->Hold();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
-  // Without a list the lock gives up by itself, and says so.
-  if (asked != listRequest || !request.HasList()) co_return;
+  if (asked != listRequest) co_return;
+  if (!request.HasList()) {
+    Blockpanel->GiveUpNow();
+    co_return;
+  }
   Blockpanel->Release();
   ListData(request.List<ClanList>());
 }

@@ -113,7 +113,7 @@ Routine MailManager::GetMailList(bool asked) {
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
   co_await request.Wait();
   if (!request.HasList()) {
-    awaited = false;
+    if (std::exchange(awaited, false)) Blockpanel->GiveUpNow();
     co_return;
   }
   const std::vector<MailList> mails = request.List<MailList>();

@@ -124,7 +124,7 @@ void AuctionManager::PrevPage() {
 }
 
 // A page asked for later replaces this one, so that a slow reply never fills the list of another
-// kind or page. The lock says that the page waits. Without an answer it gives up by itself and says
+// kind or page. The lock says that the page waits. Without an answer it gives up and says
 // so, and the rows go: under this title and page number they would pass for this page's.
 Routine AuctionManager::ListPage(int kind, int page) {
   listing.Stop();
@@ -139,6 +139,7 @@ Routine AuctionManager::ListPage(int kind, int page) {
   if (!request.HasList()) {
     EquipmentPos->Clear();
     NextBtn->SetInteractable(false);
+    Blockpanel->GiveUpNow();
     co_return;
   }
   const std::vector<AssetList> rows = request.List<AssetList>();

@@ -109,7 +109,11 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
                             {"myCid", Service<session::UserAccountManager>().Cid}});
   co_await request.Wait();
   // Another profile was asked for meanwhile: this one would show it under the wrong buttons.
-  if (ticket != loading || !request.HasReply()) co_return;
+  if (ticket != loading) co_return;
+  if (!request.HasReply()) {
+    BlockPanel->GiveUpNow();
+    co_return;
+  }
   CharacterData character = request.Reply<CharacterData>();
   BlockPanel->Release();
   ListData(std::move(character));
