@@ -12,6 +12,7 @@
 #include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
+#include "session/hub/request_lock.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 
@@ -163,12 +164,33 @@ TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
   EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(bee.Character()), nullptr);
 }
 
+// The panel's counts are asked for as it opens: on a stalled backend it says that it waits and
+// gives up with a word, and the counts that come later free it.
+TEST(BorderWar, ThePanelWaitsInTheOpenForItsCounts) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.StallBackend(true);
+  ada.Tap("openGuildMode");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("attackSideBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("attackSideBtn"));
+  game.StallBackend(false);
+  ada.Tap("closeBorderBtn");
+  ada.Tap("openGuildMode");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+}
+
 // The advisor's word is a notice like any other: Escape puts it away, and only it.
 TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
   ada.Tap("openGuildMode");
   ada.WaitForText("caravan raids on the road");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("attackSideBtn");
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
@@ -203,6 +225,7 @@ TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
   ada.Tap("openGuildMode");
   ada.WaitForText("caravan raids on the road");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("attackSideBtn");
   ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
   const auto page = [&] { return ada.TextOf("borderPager/pagesText"); };
@@ -306,6 +329,7 @@ TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
       });
   ada.Tap("openGuildMode");
   ada.WaitForText("caravan raids on the road");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
 
   ada.Tap("attackSideBtn");
   ada.Wait(11);
@@ -314,6 +338,7 @@ TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
   // The other side takes the poll's place, and closing ends it.
   ada.Tap("closeArenaBtn");
   ada.Tap("openGuildMode");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("defenceSideBtn");
   ada.Wait(6);
   EXPECT_FALSE(ada.Shows("CreateBtn"));

@@ -61,8 +61,10 @@ void BorderManager::OnCreate() {
                                            [this] { OpenBorderMode(); });
 }
 
+// Until the counts come the lock says that the panel waits.
 void BorderManager::OpenBorderMode() {
   GuildModeMain->Show();
+  BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("GetCaravanData");
 }
 
@@ -75,6 +77,8 @@ void BorderManager::GetCaravan(const Json& data) {
   const int caravans = data.Int("Caravan");
   const int attacks = data.Int("Attack");
   const int defences = data.Int("Defend");
+  // The lock may wait for a join by now, which this answer is not.
+  if (GuildModeMain->Shown()) BlockPanel->Release();
   CaravanText->SetText(Grouped(caravans));
   AtkText->SetText(Grouped(attacks));
   DefText->SetText(Grouped(defences));
