@@ -326,6 +326,22 @@ TEST_F(SmithyJourney, TheNotesBesideTheListStandOutFromTheirGround) {
   }
 }
 
+// Opened before the bag is known, the smithy asks for it: on a stalled backend the empty list says
+// that it waits and gives up with a word, and the bag that comes later fills it.
+TEST_F(SmithyJourney, TheBagListWaitsInTheOpen) {
+  game.StallBackend(true);
+  Open();
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  game.StallBackend(false);
+  const auto listed = [&] {
+    return std::ranges::any_of(ada.Find("SmithyBag").GetObject().FindAllBelow<EquipmentSlot>(),
+                               [](const EquipmentSlot* slot) { return slot->Shown(); });
+  };
+  ada.WaitUntil([&] { return !ada.Shows("SmithyBlock") && listed(); });
+}
+
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   constexpr int tradableHammer = 7;
   Open();

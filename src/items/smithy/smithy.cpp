@@ -1,5 +1,7 @@
 #include "items/smithy/smithy.h"
 
+#include <utility>
+
 #include "engine/scene/world.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
@@ -141,6 +143,7 @@ void Smithy::Listen() {
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });
   Owner().loaded.Connect(this, [this](const net::Json&) {
+    if (std::exchange(bagAwaited, false)) Blockpanel->Release();
     if (SmithyPanel->Shown()) RedrawList();
   });
 }
@@ -177,6 +180,9 @@ void Smithy::OpenTab(Craft craft) {
   if (hub.AlreadyBagdata) {
     Owner().FunctionData = static_cast<View>(craft);
   } else {
+    // The list stays empty until the bag comes: the lock says that it waits.
+    bagAwaited = true;
+    Blockpanel->Hold();
     Service<NetworkClient>().Emit("UpdateInventory", Smithyj{Number(craft)});
   }
   RedrawList();

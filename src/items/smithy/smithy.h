@@ -87,6 +87,7 @@ class Smithy : public Behaviour {
   std::optional<Item> pickedStack;  // the stones that the picker is asked about
   // Takes new work again once the block has given up on an answer that did not come.
   RoutineHandle unanswered;
+  bool bagAwaited = false;  // the lock holds for the bag, not for a craft
   std::vector<Ref<EquipmentSlot>> cells;
 };
 

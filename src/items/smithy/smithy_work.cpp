@@ -62,6 +62,7 @@ void Smithy::Strike(bool confirmed) {
   cSmithyPanel->Hide();
   GetObject().Part<ui::Button>(Parts(open).upgrade).SetInteractable(false);
   Blockpanel->Hold();
+  bagAwaited = false;
   imReady = false;
   unanswered.Stop();
   unanswered = After(session::RequestLock::giveUpSeconds, [this] { Refused(""); });
