@@ -11,6 +11,7 @@
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/user_account_manager.h"
 #include "session/wallet.h"
 #include "tests/support/journey.h"
@@ -372,6 +373,30 @@ TEST(Guild, TheDonationBoxGroupsItsGems) {
   ASSERT_EQ(ada.TextOf("DonateGem"), "1,000");
   ada.Tap("donateBtn");
   EXPECT_EQ(ada.TextOf("ConfirmGemValue"), "1,000");
+}
+
+// A donation whose answer is held back gives up with a word; the panel closed meanwhile is not
+// opened again over the town by the answer when it comes at last.
+TEST(Guild, ALateDonationAnswerOpensNoClosedPanel) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 1'200;
+  });
+  FoundCometOwls(ada);
+  ada.Tap("dataTab3");
+  for (int n = 0; n < 12 && ada.TextOf("DonateGem") != "100"; ++n) ada.Tap("plusGemBtn");
+  ada.Tap("donateBtn");
+  game.StallBackend(true);
+  ada.Tap("submitDonateBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeGuildBtn");
+  game.StallBackend(false);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("GuildDataPanel"));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
 }
 
 // A leader who hands the guild over is offered no officer's tool, and a word typed to quit one

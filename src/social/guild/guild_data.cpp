@@ -289,6 +289,8 @@ void GuildData::OpenGuildData(const net::Json& data) {
   int purpose = data.Int("Purpose");
   if (purpose < 0 || purpose >= tabs) purpose = membersTab;
   const bool credited = data.Int("ExitDonate") == 1;
+  // Nor does a donation's answer after its own lock gave up, once the panel has been closed.
+  if (credited && BlockPnl->GaveUp() && !GuildData_->Shown()) return;
   const int credit = credited ? data.Int("ExitDonateValue") : 0;
   const std::array<int, facilities> required{data.Int("ReqGuildLevel"), data.Int("ReqShopLevel"),
                                              data.Int("ReqTrainLevel"), data.Int("ReqSmithyLevel")};
