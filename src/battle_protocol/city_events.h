@@ -1,7 +1,7 @@
-// The guild city's events of our own. The game's own events tell the backend what a fighter did
+// The guild city's events of our own. The backend wire's events tell the backend what a fighter did
 // ("gotoPortal", "fireBulletRO", "collisionDestroyRO", "ImRevive" ...); these carry the backend's
-// decisions back, one for each manager entry point that no event of the game reaches. Every name
-// starts with "cw.city", which none of the game's own does. docs/socket-modes.md lists them.
+// decisions back, one for each manager entry point that no event of the wire reaches. Every name
+// starts with "cw.city", which none of the wire's does. docs/socket-modes.md lists them.
 #pragma once
 
 #include <array>

@@ -1,7 +1,7 @@
 // The answers, of our own, to the full socket fighter's effect requests in the real-time scene and
-// the city ("SkillEmitRo", "SkillEmitRoStop"): the game's events ask for a shield, invisibility or
-// a heal, and nothing of the game's own tells the fighter that it was granted or is over. Every
-// name starts with "cw.", which none of the game's own does. docs/socket-modes.md lists them.
+// the city ("SkillEmitRo", "SkillEmitRoStop"): the wire's events ask for a shield, invisibility or
+// a heal, and nothing of the wire tells the fighter that it was granted or is over. Every name
+// starts with "cw.", which none of the wire's does. docs/socket-modes.md lists them.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
-// The turn battle's events of our own. The game's own events tell the backend what a fighter did;
-// these carry the backend's decisions back, one for each manager entry point that no event of the
-// game reaches. Every name starts with "cw.", which none of the game's own does, so neither can be
+// The turn battle's events of our own. The backend wire's events tell the backend what a fighter
+// did; these carry the backend's decisions back, one for each manager entry point that no event of
+// the wire reaches. Every name starts with "cw.", which none of the wire's does, so neither can be
 // taken for the other. docs/socket-modes.md lists them with their keys.
 #pragma once
 
