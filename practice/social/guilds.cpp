@@ -14,6 +14,7 @@
 #include "practice/features/town.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
+#include "session/guild_name.h"
 #include "session/guild_ranks.h"
 #include "session/names.h"
 
@@ -192,8 +193,10 @@ void Guilds::Create(Player& player, const Json& data) {
   }
   if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
   const std::string name(Trim(TextIn(data, "NameGuild")));
-  if (!IsUtf8(name) || Utf16Length(name) < shortestName) {
-    return player.Refuse("A guild name needs at least 5 characters");
+  if (!IsUtf8(name)) return player.Refuse("A guild name is one line of plain text");
+  // The dialog counted the blanks that are gone now.
+  if (const std::string_view problem = session::GuildNameProblem(name); !problem.empty()) {
+    return player.Refuse(problem);
   }
   if (Utf16Length(name) > longestName)
     return player.Refuse("A guild name has at most 20 characters");

@@ -22,7 +22,6 @@ class Guilds : public Feature {
   // A gift of gems to the giver's guild, once it is paid.
   Signal<Player&> gifted;
 
-  static constexpr int shortestName = 5;  // in characters, as the founding dialog counts them
   static constexpr int longestName = 20;
   static constexpr int mostApplicants = 50;
   static constexpr int logKept = 50;

@@ -307,18 +307,28 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const Json before = World();
   // One in no guild has nobody to give to, and hears so.
   EXPECT_THAT(Ask(cy, "Donate", donation(10)), ElementsAre("ExitDonate", "ErrorData"));
-  for (const auto& [name, answer] : {std::pair{"Owl", "ErrorData"},
-                                     {"  Owl  ", "ErrorData"},
-                                     {"comet owls", "DuplicateGuild"},
-                                     {"Dusk\nHerons", "ErrorData"},
-                                     // Blank to the eye, or another's once quotes are dropped.
-                                     {"\u3000\u3000\u3000\u3000\u3000", "ErrorData"},
-                                     {"Dusk\u200b\u200bHerons", "ErrorData"},
-                                     {"\"Comet Owls\"", "ErrorData"},
-                                     {"Comet  Owls", "ErrorData"},
-                                     {"A name far too long for any banner", "ErrorData"}}) {
+  // The founding dialog counts blanks; a name that is too short once they are gone is told so in
+  // the dialog's own words.
+  struct Naming {
+    std::string_view name, answer, says;
+  };
+  for (const auto& [name, answer, says] :
+       {Naming{"Owl", "ErrorData", "Atleast 5 Characters!"},
+        {"  Owl  ", "ErrorData", "Atleast 5 Characters!"},
+        {"     ", "ErrorData", "Guild Name Required!"},
+        {"comet owls", "DuplicateGuild", ""},
+        {"Dusk\nHerons", "ErrorData", ""},
+        // Blank to the eye, or another's once quotes are dropped.
+        {"\u3000\u3000\u3000\u3000\u3000", "ErrorData", ""},
+        {"Dusk\u200b\u200bHerons", "ErrorData", ""},
+        {"\"Comet Owls\"", "ErrorData", ""},
+        {"Comet  Owls", "ErrorData", ""},
+        {"A name far too long for any banner", "ErrorData", ""}}) {
     EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", name}})), ElementsAre(answer))
         << name;
+    if (!says.empty()) {
+      EXPECT_EQ(cy.Last("ErrorData").Text("Error"), says) << name;
+    }
   }
   cy.character.wallet.coin = foundingPrice - 1;
   EXPECT_THAT(Ask(cy, "CreateClan", Json::Object({{"NameGuild", "Dusk Herons"}})),

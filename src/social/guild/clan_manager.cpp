@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "session/guild_name.h"
 #include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
@@ -219,9 +220,9 @@ void ClanManager::CloseCreateeClan() { CreateGuildPnl->Hide(); }
 
 void ClanManager::CreateClanSubmit() {
   const std::string& name = GuildName->GetText();
-  if (name.empty()) return ErrorText->SetText("Guild Name Required!");
-  if (Utf16Length(name) < shortestName) return ErrorText->SetText("Atleast 5 Characters!");
-  ErrorText->SetText("");
+  const std::string_view problem = session::GuildNameProblem(name);
+  ErrorText->SetText(std::string(problem));
+  if (!problem.empty()) return;
   Blockpanel->Hold();
   Service<session::NetworkClient>().Emit("CreateClan", CreateClanInfo{.NameGuild = name});
 }

@@ -43,8 +43,6 @@ class GdEntryMan : public Behaviour {
 
 class ClanManager : public Behaviour {
  public:
-  // Founding: at least this many characters, counted as the text counts them.
-  static constexpr int shortestName = 5;
   int DataUp = 0;  // sent with "GuildBtn" and "Donate"
 
   // The hub's guild button, and again after joining or founding: "YesGuild" or "NoGuildData".
