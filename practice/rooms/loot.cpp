@@ -1,6 +1,7 @@
 #include "practice/rooms/loot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "practice/battle/battles.h"
 #include "practice/features/tutorial.h"
@@ -16,6 +17,9 @@ using net::Json;
 constexpr int neitherTeam = 3;
 constexpr int tutorialDungeon = 0;
 constexpr int wholeShare = 100;
+// Longer than the backend keeps a silent link: an outcome that has not come by then would come over
+// a link that is found lost, which calls its battle off.
+constexpr double heldSeconds = 90;
 
 }  // namespace
 
@@ -25,15 +29,32 @@ Loot::Loot(Backend& backend) : Feature(backend) {
   On("ExitLobby", &Loot::ExitLobby);
   backend.Get<Tutorial>().Teach(Tutorial::Dungeon);
   backend.Get<Tutorial>().Teach(Tutorial::Arena);
-  backend.Get<Battles>().finished.Connect(this, [this](Battle& battle) {
+  auto& battles = backend.Get<Battles>();
+  battles.finished.Connect(this, [this](Battle& battle) {
     for (const Seat& seat : battle.seats) {
       if (seat.Present()) Settle(battle, seat);
     }
+    AnswerHeld(battle);
   });
+  // Those who are sent home with their battle or their seat have their answer.
+  battles.aborted.Connect(this, [this](const Battle& battle) {
+    std::erase_if(held, [&](const auto& entry) {
+      const Held& request = entry.second;
+      if (request.battle.Get() != &battle) return false;
+      if (request.player) request.player->Refuse("The battle ended without an outcome");
+      return true;
+    });
+  });
+  battles.left.Connect(this,
+                       [this](Battle&, const Seat& seat, bool) { held.erase(seat.character.id); });
   // What an outcome that could not be saved paid was put back with the world: its loot screens
   // show nothing of it.
   backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) { TakeBackAwards(); });
-  backend.left.Connect(this, [this](Player& player) { unseen.erase(player.character.id); });
+  backend.left.Connect(this, [this](Player& player) {
+    unseen.erase(player.character.id);
+    held.erase(player.character.id);
+  });
+  backend.runtime.Every(Phase::Tick, this, [this] { GiveUpOverdue(); });
 }
 
 void Loot::Settle(const Battle& battle, const Seat& seat) {
@@ -69,11 +90,16 @@ void Loot::Award(Character& character, int battleType, Outcome outcome) {
   if (outcome == Outcome::Victory) GiveItems(character, spoils, mode);
 }
 
-Loot::Spoils& Loot::Open(int characterId) {
+void Loot::BeginSettle() {
   if (const std::int64_t settle = backend.Settles() + 1; settle != awardSettle) {
     awardSettle = settle;
     replaced.clear();
+    answered.clear();
   }
+}
+
+Loot::Spoils& Loot::Open(int characterId) {
+  BeginSettle();
   const auto before = unseen.find(characterId);
   replaced.emplace_back(characterId,
                         before != unseen.end() ? std::optional(before->second) : std::nullopt);
@@ -91,6 +117,13 @@ void Loot::TakeBackAwards() {
   }
   replaced.clear();
   awardSettle = -1;
+  // Their answer went with the outcome, and no outcome will come again: they go home, as a request
+  // after it would.
+  for (const Ref<Player>& player : std::exchange(answered, {})) {
+    if (!player) continue;
+    player->Refuse("The outcome of the battle could not be saved");
+    ExitLobby(*player);
+  }
 }
 
 void Loot::Pay(Character& character, Spoils& spoils, int mode) const {
@@ -172,10 +205,52 @@ Json Loot::Describe(const Spoils& spoils) {
   return result;
 }
 
+// The client asks once its screen has shown the end, which the outcome may not have reached yet.
+// Holding the request keeps the fighter in its battle: leaving it there would forfeit what the
+// outcome brings, and paying one who has gone would pay a hand-made request sent mid-fight for
+// deserting.
 void Loot::LootGame(Player& player) {
+  if (Battle* battle = backend.Get<Battles>().Find(player.character)) {
+    // A copy sent while one waits is answered with it, once.
+    held.try_emplace(player.character.id,
+                     Held{.player = player, .battle = *battle, .since = backend.runtime.Now()});
+    return;
+  }
   const auto spoils = unseen.find(player.character.id);
   if (spoils == unseen.end()) return ExitLobby(player);
   player.Emit("LootCorner", Json::Object({{"battletype", spoils->second.battleType}}));
+}
+
+// Within the outcome's request, so that the answer leaves only once what it paid is kept; when that
+// cannot be saved, the refusal answers instead.
+void Loot::AnswerHeld(const Battle& battle) {
+  for (auto entry = held.begin(); entry != held.end();) {
+    if (entry->second.battle.Get() != &battle) {
+      ++entry;
+      continue;
+    }
+    const Ref<Player> player = entry->second.player;
+    entry = held.erase(entry);
+    if (!player) continue;
+    BeginSettle();
+    answered.push_back(player);
+    LootGame(*player);
+  }
+}
+
+void Loot::GiveUpOverdue() {
+  const double now = backend.runtime.Now();
+  for (auto entry = held.begin(); entry != held.end();) {
+    if (now < entry->second.since + heldSeconds) {
+      ++entry;
+      continue;
+    }
+    const Ref<Player> player = entry->second.player;
+    entry = held.erase(entry);
+    if (!player) continue;
+    backend.Log().Warn("{} waited in vain for a battle's outcome", player->character.name);
+    ExitLobby(*player);
+  }
 }
 
 // The account stays until the loot screen is left: a copy of the request, sent at once, is shown

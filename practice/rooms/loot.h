@@ -1,4 +1,10 @@
 // Pays the fighters of a finished battle at once, and keeps the account for their loot screens.
+//
+// The client asks for its loot a few seconds after the game ends on its screen, and the battle
+// server's outcome may reach the backend after that (a stalled backend reads both at once, the
+// player's first). So a "LootGame" from a fighter whose battle runs on is held, neither answered
+// nor taken as leaving, until the outcome answers it; a battle that ends without one sends its
+// fighters home as before.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +46,8 @@ class Loot : public Feature {
     bool bagFull = false;
   };
 
+  // Starts the lists of what this settle did, which its refusal undoes.
+  void BeginSettle();
   // A new account for the character, which the settle's refusal puts back as it was.
   Spoils& Open(int characterId);
   void Settle(const Battle& battle, const Seat& seat);
@@ -48,14 +56,27 @@ class Loot : public Feature {
   std::vector<items::Item> ItemList(const std::string& key) const;
   static net::Json Describe(const Spoils& spoils);
 
+  // A "LootGame" that waits for its battle's outcome.
+  struct Held {
+    Ref<Player> player;
+    Ref<Battle> battle;
+    double since = 0;
+  };
+  void AnswerHeld(const Battle& battle);
+  // An outcome that is long overdue will not come: the player leaves its battle for the town.
+  void GiveUpOverdue();
+
   void LootGame(Player& player);
   void GetArenaReward(Player& player);
   void ExitLobby(Player& player);
 
   std::map<int, Spoils> unseen;  // by character id, until its loot screen is left
+  std::map<int, Held> held;      // by character id
   // The accounts that the awards or outcome of one settle replaced, by character id.
   std::int64_t awardSettle = -1;
   std::vector<std::pair<int, std::optional<Spoils>>> replaced;
+  // The held requests that the outcome of that settle answered.
+  std::vector<Ref<Player>> answered;
 };
 
 }  // namespace craterwind::practice

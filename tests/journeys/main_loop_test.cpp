@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_client/game_manager_rt.h"
+#include "battle_client/join/battle_exits.h"
 #include "battle_rules/referee/gameplay_manager.h"
 #include "items/widgets/equipment_slot.h"
 #include "net/multiplayer/server_manager.h"
@@ -199,6 +200,33 @@ TEST(MainLoop, TwoPlayersShareARoomThenDuel) {
   EXPECT_TRUE(bob.Shows("Defeat"));
   EXPECT_TRUE(ada.Shows("itemName"));
   EXPECT_FALSE(bob.Shows("itemName"));
+}
+
+// The backend stalls as the battle ends, so that it reads the client's request for its loot before
+// the battle server's outcome, as a stalled process reads its connections in turn: the request
+// waits for the outcome, and the player sees what the battle brought rather than the town.
+TEST(MainLoop, AnOutcomeThatComesAfterTheLootIsAskedForStillOpensTheLootScreen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const int coins = ada.Character().wallet.coin;
+  ada.Tap("openArena");
+  ada.Tap("King of Arena");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  const Ref<battle_rules::GameplayManager> referee =
+      game.hosting->Servers().back()->GetWorld().FindByType<battle_rules::GameplayManager>();
+  ada.WaitUntil([&] { return referee->gameState >= battle_rules::GameState::Decided; },
+                longestBattle);
+  game.StallBackend(true);
+  const Ref<battle_client::GameManagerRT> screen =
+      battle_client::FindBattleScreen(ada.GetRuntime());
+  ada.WaitUntil([&] { return screen->exits->Left(); });
+  // The request has gone, and the battle server has covered the field and let the player go.
+  ada.Wait(8);
+  game.StallBackend(false);
+  WaitForLoot(ada);
+  EXPECT_TRUE(ada.Shows("Victory") || ada.Shows("Defeat"));
+  EXPECT_GT(ada.Character().wallet.coin, coins);
 }
 
 TEST(MainLoop, APartyWhoseServerDiesIsBackInItsRoom) {

@@ -143,9 +143,10 @@ TEST_P(OnePlaceTest, ASecondPlaceIsRefusedWhileTheFirstHoldsThePlayer) {
   }
 }
 
-// The loot screen's requests, sent from a battle, a table or a city. A battle whose outcome never
-// came, and a city, are left for the town, whose join the client then sends; a turn table, which
-// ends by its own rules, keeps its player, who is told so rather than sent to the town.
+// The loot screen's requests, sent from a battle, a table or a city. A battle whose outcome has not
+// come, and a city, are left for the town, whose join the client then sends, but for the request
+// that opens the loot screen: that waits in the battle for its outcome. A turn table, which ends by
+// its own rules, keeps its player, who is told so rather than sent to the town.
 TEST_P(OnePlaceTest, TheLootScreenLeavesThePlayerInOnePlace) {
   for (const Place first : {Place::RoomBattle, Place::LandWar, Place::TurnTable, Place::City}) {
     for (const char* ask : {"LootGame", "GetArenaReward", "ExitLobby"}) {
@@ -159,6 +160,11 @@ TEST_P(OnePlaceTest, TheLootScreenLeavesThePlayerInOnePlace) {
       const std::vector<std::string> heard = world.Ask(world.bo, ask);
       if (first == Place::TurnTable) {
         EXPECT_THAT(heard, testing::ElementsAre("ErrorData"));
+        EXPECT_EQ(world.Where(), where);
+        continue;
+      }
+      if (first != Place::City && std::string_view(ask) == "LootGame") {
+        EXPECT_THAT(heard, testing::IsEmpty());
         EXPECT_EQ(world.Where(), where);
         continue;
       }

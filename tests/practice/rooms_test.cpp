@@ -432,7 +432,7 @@ TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
   ada.Emit("onStartFight");
   auto& battles = rig.backend->Get<Battles>();
   ASSERT_TRUE(rig.RunUntil([&] { return battles.Find(ada.character); }, 30));
-  Battle& battle = *battles.Find(ada.character);
+  const Ref<Battle> battle = *battles.Find(ada.character);
 
   // Its battle server registers, and she fights.
   ASSERT_FALSE(hosting->launches.empty());
@@ -448,8 +448,12 @@ TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
                                              {"insidePass", 2345678}}));
   rig.Run(0.2f);
   ASSERT_FALSE(outcomePassword.empty());
-  battle.FindSeat(ada.character.Cid())->state = Seat::State::Fighting;
+  battle->FindSeat(ada.character.Cid())->state = Seat::State::Fighting;
   const int coins = ada.character.wallet.coin;
+  // She asks for her loot before the outcome comes, so that it answers her.
+  ada.Emit("LootGame");
+  rig.Run();
+  ada.Heard();
 
   disk.Fill();
   server.Emit("GameOutcome", Json::Object({{"keycode", outcomePassword},
@@ -457,12 +461,188 @@ TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
                                            {"whowinPlayer", 0}}));
   rig.Run();
   disk.Empty();
-  ASSERT_TRUE(battle.Over());
+  ASSERT_TRUE(battle && battle->Over());
   EXPECT_EQ(ada.character.wallet.coin, coins);
-  ada.Heard();
+  // Not from the spoils that were put back, and not left waiting.
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "loadCountry"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "The outcome of the battle could not be saved");
   ada.Emit("GetArenaReward");
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("loadCountry"));
+}
+
+// Speaks for the battle server that the backend has just started, over its control link.
+class ServerLink : public Tracked {
+ public:
+  ServerLink(WireRig& rig, const Launch& launch) : rig(rig), socket(rig.runtime) {
+    socket.On("GetDataServer", this,
+              [this](const Json& data) { outcomePassword = data.Text("ServerPassword"); });
+    socket.Connect(launch.backend + "/socket.io/?EIO=4");
+    if (!rig.RunUntil([&] { return socket.Connected(); })) Fail("the server could not connect");
+    socket.Emit("GetDataServer", Json::Object({{"pid", launch.processId},
+                                               {"keycode", launch.registrationPassword},
+                                               {"insidePass", 2345678}}));
+    if (!rig.RunUntil([&] { return !outcomePassword.empty(); })) Fail("it was not registered");
+  }
+
+  void Report(std::string_view event, const Json& data = Json::Object()) {
+    socket.Emit(event, data);
+    rig.Run();
+  }
+  void Outcome(int whowin) {
+    Report("GameOutcome",
+           Json::Object({{"keycode", outcomePassword}, {"whowin", whowin}, {"whowinPlayer", 0}}));
+  }
+  void Hang() {
+    socket.Close();
+    rig.Run(1);
+  }
+
+  std::string outcomePassword;
+
+ private:
+  WireRig& rig;
+  net::SocketClient socket;
+};
+
+// Adaline on the red side against Bo, both on the field, and a battle server that reports what
+// the test says. The client asks for its loot a few seconds after the end shows on its screen,
+// and the outcome may reach the backend only after that.
+class LateOutcome {
+ public:
+  explicit LateOutcome(net::Transport transport)
+      : rig{{.auditWorld = true, .hosting = hosting}, transport} {
+    for (WirePlayer* player : {&ada, &bo, &cy}) player->Listen("DisplayRewardArena");
+  }
+
+  Battle& Fight(GameMode mode = GameMode::Arena, int warPlaces = 40) {
+    BattleOrder order{.mode = mode, .battleType = duel};
+    order.teams = {{{&ada.character}, {&bo.character}}};
+    order.warPlaces = warPlaces;
+    Battle& battle = battles.Order(std::move(order));
+    rig.Run();
+    server = std::make_unique<ServerLink>(rig, hosting->launches.back());
+    server->Report("RoomCreatedFight");
+    for (Seat& seat : battle.seats) seat.state = Seat::State::Fighting;
+    if (!battle.IsWar()) server->Report("GameReport");
+    for (WirePlayer* player : {&ada, &bo, &cy}) player->Heard();
+    return battle;
+  }
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event) {
+    player.Heard();
+    player.Emit(event);
+    rig.Run();
+    return player.Heard();
+  }
+  static long Count(const std::vector<std::string>& heard, std::string_view event) {
+    return std::ranges::count(heard, event);
+  }
+
+  std::shared_ptr<StandInHosting> hosting = std::make_shared<StandInHosting>();
+  WireRig rig;
+  Battles& battles = rig.backend->Get<Battles>();
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+  std::unique_ptr<ServerLink> server;
+};
+
+class LateOutcomeTest : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(LateOutcomeTest);
+
+// Asked before the outcome, twice, the loot waits for it: the winner stays in the battle, and is
+// paid and answered once when the outcome comes.
+TEST_P(LateOutcomeTest, AWinnerWhoAskedBeforeTheOutcomeIsPaidWhenItComes) {
+  LateOutcome world(GetParam());
+  Battle& battle = world.Fight();
+  const int coins = world.ada.character.wallet.coin;
+  world.ada.Emit("LootGame");
+  world.ada.Emit("LootGame");
+  world.rig.Run(3);
+  const std::vector<std::string> waiting = world.ada.Heard();
+  EXPECT_EQ(LateOutcome::Count(waiting, "LootCorner"), 0);
+  EXPECT_EQ(LateOutcome::Count(waiting, "loadCountry"), 0);
+  EXPECT_EQ(world.battles.Find(world.ada.character), &battle);
+
+  world.server->Outcome(battle_protocol::redTeam);
+  world.rig.Run(1);
+  EXPECT_EQ(LateOutcome::Count(world.ada.Heard(), "LootCorner"), 1);
+  EXPECT_GT(world.ada.character.wallet.coin, coins);
+  world.Ask(world.ada, "GetArenaReward");
+  EXPECT_EQ(world.ada.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Victory));
+  // The loser, who asks in time, sees its defeat.
+  EXPECT_EQ(LateOutcome::Count(world.Ask(world.bo, "LootGame"), "LootCorner"), 1);
+  world.Ask(world.bo, "GetArenaReward");
+  EXPECT_EQ(world.bo.Last("DisplayRewardArena").Int("VictoryClaim"),
+            static_cast<int>(Loot::Outcome::Defeat));
+}
+
+// A hand-made "LootGame" sent mid-fight is no way out: the fighter keeps its place while it
+// stays, and one that then deserts gives the place up and is paid nothing when its side wins.
+TEST_P(LateOutcomeTest, OneWhoAsksMidFightAndThenDesertsIsPaidNothing) {
+  for (const auto& [mode, desertion] : {std::pair{GameMode::Arena, "QuitGameForce"},
+                                        {GameMode::LandWar, "LeavingWar"},
+                                        {GameMode::LandCaravan, "SafeLeavingWar"}}) {
+    SCOPED_TRACE(desertion);
+    LateOutcome world(GetParam());
+    constexpr int places = 2;
+    Battle& battle = world.Fight(mode, places);
+    const int coins = world.ada.character.wallet.coin;
+    EXPECT_EQ(LateOutcome::Count(world.Ask(world.ada, "LootGame"), "loadCountry"), 0);
+    EXPECT_EQ(world.battles.Find(world.ada.character), &battle);
+    if (battle.IsWar()) {
+      EXPECT_ANY_THROW(world.battles.JoinWar(battle, world.cy.character, battle_protocol::redTeam));
+    }
+
+    world.Ask(world.ada, desertion);
+    EXPECT_EQ(world.battles.Find(world.ada.character), nullptr);
+    if (battle.IsWar()) {
+      world.battles.JoinWar(battle, world.cy.character, battle_protocol::redTeam);
+      battle.FindSeat(world.cy.character.Cid())->state = Seat::State::Fighting;
+    }
+    world.server->Outcome(battle_protocol::redTeam);
+    world.rig.Run(1);
+    EXPECT_EQ(LateOutcome::Count(world.ada.Heard(), "LootCorner"), 0);
+    EXPECT_EQ(world.ada.character.wallet.coin, coins);
+    EXPECT_THAT(world.Ask(world.ada, "LootGame"), ElementsAre("loadCountry"));
+    if (battle.IsWar()) {
+      EXPECT_EQ(LateOutcome::Count(world.Ask(world.cy, "LootGame"), "LootCorner"), 1);
+      world.Ask(world.cy, "GetArenaReward");
+      EXPECT_EQ(world.cy.Last("DisplayRewardArena").Int("VictoryClaim"),
+                static_cast<int>(Loot::Outcome::Victory));
+    }
+  }
+}
+
+// A battle that ends without an outcome, its server lost, or one whose outcome never comes, sends
+// the one who waits home with a word, and pays it nothing later.
+TEST_P(LateOutcomeTest, AHeldRequestIsAnsweredWhenNoOutcomeComes) {
+  for (const bool serverLost : {true, false}) {
+    SCOPED_TRACE(serverLost ? "its server is lost" : "its outcome never comes");
+    LateOutcome world(GetParam());
+    world.Fight();
+    const int coins = world.ada.character.wallet.coin;
+    world.ada.Emit("LootGame");
+    world.rig.Run(1);
+    if (serverLost) {
+      world.server->Hang();
+    } else {
+      world.rig.Run(90);
+    }
+    const std::vector<std::string> heard = world.ada.Heard();
+    EXPECT_EQ(LateOutcome::Count(heard, "loadCountry"), 1);
+    EXPECT_EQ(LateOutcome::Count(heard, "LootCorner"), 0);
+    EXPECT_EQ(world.battles.Find(world.ada.character), nullptr);
+    if (serverLost) {
+      EXPECT_EQ(world.ada.Last("ErrorData").Text("Error"), "The battle ended without an outcome");
+      continue;
+    }
+    world.server->Outcome(battle_protocol::redTeam);
+    world.rig.Run(1);
+    EXPECT_EQ(world.ada.character.wallet.coin, coins);
+    EXPECT_EQ(LateOutcome::Count(world.ada.Heard(), "LootCorner"), 0);
+  }
 }
 
 // What a battle was given at its start is what it uses up; a slot bought into meanwhile would be
