@@ -221,8 +221,12 @@ TEST(MainLoop, AnOutcomeThatComesAfterTheLootIsAskedForStillOpensTheLootScreen) 
   const Ref<battle_client::GameManagerRT> screen =
       battle_client::FindBattleScreen(ada.GetRuntime());
   ada.WaitUntil([&] { return screen->exits->Left(); });
-  // The request has gone, and the battle server has covered the field and let the player go.
+  // The request has gone, and the battle server has covered the field and let the player go: the
+  // cover says what comes.
   ada.Wait(8);
+  EXPECT_TRUE(ada.Shows("The battle is over"));
+  EXPECT_FALSE(ada.Shows("Waiting for connection to server."));
+  ada.Shot("battle/loot_on_its_way");
   game.StallBackend(false);
   WaitForLoot(ada);
   EXPECT_TRUE(ada.Shows("Victory") || ada.Shows("Defeat"));

@@ -1,6 +1,8 @@
 #include "battle_client/join/loading_cover.h"
 
 #include "battle_client/sounds.h"
+#include "battle_server/screens/messages_canvas.h"
+#include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -32,7 +34,20 @@ void LoadingCover::OnCreate() {
   closeMilitaryBtn->clicked.Connect(this, &LoadingCover::CloseMilitary);
 }
 
-void LoadingCover::bLoadingScreen() { LoadingScreen->Show(); }
+// The loot screen follows as soon as the backend has the outcome, which may take a while: the
+// cover says what comes, rather than call the player to a battle that is over or wait for a server
+// that has let it go.
+void LoadingCover::bLoadingScreen() {
+  coverTitle->SetText("The battle is over");
+  lessons->Hide();
+  ReadyObj->Hide();
+  DebugTxt->Hide();
+  spoilsTxt->Show();
+  if (const auto lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>()) {
+    lobbyLines->GetObject().Hide();
+  }
+  LoadingScreen->Show();
+}
 
 void LoadingCover::HideLoadingScreen() {
   LoadingScreen->Hide();

@@ -11,6 +11,7 @@ class LoadingCover final : public ScreenPart {
   void ShowReadyPanel() { ReadyObj->Show(); }
   void ShowReadyTimer(int seconds) { ReadyTxt->SetText(std::to_string(seconds)); }
   void ShowConnected() { DebugTxt->Show(); }
+  // The referee covers the field again once the battle is over, before it lets the players go.
   void bLoadingScreen();
   void HideLoadingScreen();
 
@@ -20,6 +21,9 @@ class LoadingCover final : public ScreenPart {
   void CloseMilitary();
 
   Bound<Object> LoadingScreen{this, "LoadingScreen"};
+  Bound<ui::Text> coverTitle{this, "coverTitle"};
+  Bound<Object> lessons{this, "lessons"};
+  Bound<Object> spoilsTxt{this, "spoilsTxt"};
   Bound<Object> ReadyObj{this, "ReadyObj"};
   Bound<ui::Text> ReadyTxt{this, "ReadyTxt"};
   Bound<Object> DebugTxt{this, "DebugTxt"};
