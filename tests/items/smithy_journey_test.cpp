@@ -386,16 +386,19 @@ TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   ada.Wait(0.2f);
   EXPECT_FALSE(ada.Shows("SuccessPop") || ada.Shows("FailedPop"));
 
-  // An answer that does not come keeps it busy no longer than its block.
+  // An answer that does not come keeps it busy no longer than its block, which says that it waits
+  // and, once it has given up, why the screen takes work again.
   auto& link = ada.Service<session::NetworkClient>();
   ada.Character().wallet.coin = purse;
   Place(Kind::Weapon, 3);
   Place(Kind::Material, forgeStone);
   link.SetPaused(true);
   Tap("ForgeUpgradeBtn");
-  EXPECT_TRUE(ada.Shows("SmithyBlock"));
-  ada.Wait(session::RequestLock::giveUpSeconds);
-  EXPECT_FALSE(ada.Shows("SmithyBlock"));
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("closeSmithyBtn"));
+  ada.Wait(session::RequestLock::giveUpSeconds - 1);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
   EXPECT_TRUE(Screen().imReady);
   EXPECT_TRUE(ada.CanTap("ForgeUpgradeBtn"));
   link.SetPaused(false);

@@ -65,6 +65,8 @@ class Smithy : public Behaviour {
   Routine Result(Craft craft, CraftResult result);
   Routine Pop(bool success);
   void Refused(std::string_view text);
+  // No answer came: the screen takes work again, and the lock says why.
+  void GaveUp();
   Object& Effect(std::string_view holder, std::string_view effect);
 
   Bound<Object> SmithyPanel{this, "SmithyPanel"};

@@ -65,7 +65,7 @@ void Smithy::Strike(bool confirmed) {
   bagAwaited = false;
   imReady = false;
   unanswered.Stop();
-  unanswered = After(session::RequestLock::giveUpSeconds, [this] { Refused(""); });
+  unanswered = After(session::RequestLock::giveUpSeconds, [this] { GaveUp(); });
   Send(open);
   if (open == Craft::Convert) ClearTab(Craft::Convert);
 }
@@ -195,6 +195,13 @@ Routine Smithy::Pop(bool success) {
 
 Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
   return GetObject().Part<ui::Widget>(holder).Append(fmt::format("items/smithy/{}", effect));
+}
+
+// The lock may have given up in this same frame: it keeps its word, which a release would wipe.
+void Smithy::GaveUp() {
+  Blockpanel->GiveUpNow();
+  imReady = true;
+  if (SmithyPanel->Shown()) Refresh();
 }
 
 void Smithy::Refused(std::string_view text) {
