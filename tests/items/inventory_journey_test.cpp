@@ -469,6 +469,20 @@ TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
   EXPECT_EQ(ada.TextOf("BagSlotTxt"), "30 / 30");
 }
 
+// Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
+// that it waits and gives up with a word, and the bag that comes later fills it.
+TEST_F(InventoryJourney, TheFirstListWaitsInTheOpen) {
+  game.StallBackend(true);
+  Open();
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("closeInventoryBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("closeInventoryBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !ada.Shows("Blockpanel") && InBag(sword) != nullptr; });
+}
+
 // The parameter comes first, so that it is there when the journey is made.
 class InventoryOverTheWire : public testing::WithParamInterface<net::Transport>,
                              public InventoryJourney {

@@ -160,8 +160,9 @@ void EquipmentManager::UpdateInventory() {
     FunctionData = View::Inventory;
     ReloadIcon();
   } else {
+    // The list stays empty until the bag comes: the lock says that it waits.
     bagList->LoadEmptySlot();
-    Service<NetworkClient>().Emit("UpdateInventory", Smithyj{});
+    Request("UpdateInventory", Smithyj{});
   }
 }
 
