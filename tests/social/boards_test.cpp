@@ -126,5 +126,33 @@ TEST(Boards, AStalledBackendIsWaitedForInTheOpenAndTheRowsKeepTheirTab) {
   EXPECT_EQ(ada.TextOf("pointsHeading"), "Wins");
 }
 
+// A guild's page opened from a board on a stalled backend says that it waits over the board, and
+// gives up with a word; it opens once it is asked for again and answered.
+TEST(Boards, AGuildPageWaitsInTheOpen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openRank");
+  ada.WaitForText("Brakka Ironjaw");
+  ada.WaitFor("Guilds");
+  ada.Tap("Guilds");
+  ada.WaitForText("Moss Lanterns");
+  game.StallBackend(true);
+  ada.Tap(FirstRow(ada, "ListClanPos").Part<ui::Button>("rowGuildBtn"));
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("Level"));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("Level"));
+  game.StallBackend(false);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("ClanDetail"));
+
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap(FirstRow(ada, "ListClanPos").Part<ui::Button>("rowGuildBtn"));
+  ada.WaitFor("closeDetailBtn");
+  EXPECT_EQ(ada.TextOf("GuildNameProfile"), "Sky Foxes");
+  ada.WaitUntil([&] { return !ada.Find("MemberListPos").ShownChildren().empty(); });
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -246,14 +246,24 @@ void ClanManager::ClosedGuildSearch() {
   ApplyCache.clear();
 }
 
-void ClanManager::OpenGuildDetail(const std::string& gid) { Start(GetProfileGuild(gid)); }
+// Until the answer comes the lock says that it waits; without one it gives up with a word, and an
+// answer after that opens nothing over what the player has gone on to.
+void ClanManager::OpenGuildDetail(const std::string& gid) {
+  DetailBlock->Hold();
+  Start(GetProfileGuild(gid, ++detailRequest));
+}
 
-Routine ClanManager::GetProfileGuild(std::string gid) {
+Routine ClanManager::GetProfileGuild(std::string gid, int ticket) {
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/guild/detail", {session::WebPassword(GetRuntime()), {"gid", gid}});
   co_await request.Wait();
-  if (!request.HasReply()) co_return;
+  if (ticket != detailRequest || DetailBlock->GaveUp()) co_return;
+  if (!request.HasReply()) {
+    DetailBlock->GiveUpNow();
+    co_return;
+  }
   const auto guild = request.Reply<ClanList>();
+  DetailBlock->Release();
   ClanDetail->Show();
   ClanDestroyObj->Hide();
   GidProfile = gid;
@@ -261,7 +271,8 @@ Routine ClanManager::GetProfileGuild(std::string gid) {
   applyAlreadyProfile->Hide();
   // A player in a guild cannot apply; no id at all is no guild, as "0" is.
   ApplyBtnProfile->Show(!Service<session::UserAccountManager>().InGuild());
-  Start(ProfileMembers(gid));
+  MemberListPos->Clear();
+  Start(ProfileMembers(gid, ticket));
   if (guild.guildName.empty()) {
     GuildNameProfile->SetText("");
     GuildPromoProfile->SetText("");
@@ -281,11 +292,12 @@ Routine ClanManager::GetProfileGuild(std::string gid) {
   flagManagerProfile->LoadStart(guild.bgId, guild.iconId);
 }
 
-Routine ClanManager::ProfileMembers(std::string gid) {
+// The members of a guild shown before would be listed under the next one's name.
+Routine ClanManager::ProfileMembers(std::string gid, int ticket) {
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/guild/member", {session::WebPassword(GetRuntime()), {"rGid", gid}});
   co_await request.Wait();
-  if (!request.HasList()) co_return;
+  if (ticket != detailRequest || !request.HasList()) co_return;
   MemberListPos->Clear();
   for (const CharSimpleData& member : request.List<CharSimpleData>()) {
     auto& row = MemberListPos->Append<ListMember>("social/guild/member_row");

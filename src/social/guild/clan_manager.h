@@ -68,8 +68,8 @@ class ClanManager : public Behaviour {
   void DisplayDetail();
   void ApplicationRefused();
   Routine Fetch(std::string path, net::Form form);
-  Routine GetProfileGuild(std::string gid);
-  Routine ProfileMembers(std::string gid);
+  Routine GetProfileGuild(std::string gid, int ticket);
+  Routine ProfileMembers(std::string gid, int ticket);
 
   Bound<Object> GuildPanel{this, "GuildPanel"};
   Bound<ui::Scroll> gdPoint{this, "gdPoint"};
@@ -107,6 +107,8 @@ class ClanManager : public Behaviour {
   Bound<Object> ClanDestroyObj{this, "ClanDestroyObj"};
   Bound<ui::Scroll> MemberListPos{this, "MemberListPos"};
   Bound<session::RequestLock> Blockpanel{this, "HallBlock"};
+  // The profile view's, which the boards open over their own panel.
+  Bound<session::RequestLock> DetailBlock{this, "DetailBlock"};
   Bound<ui::Notice> SuccessText{this, "HallNotice"};
 
   std::map<std::string, int> ApplyCache;  // 1 applied to in this list
@@ -117,7 +119,8 @@ class ClanManager : public Behaviour {
   std::string GidProfile;
   // The guild of an application not yet answered.
   std::string applying;
-  int listRequest = 0;  // each list or search numbers its request; older answers are dropped
+  int listRequest = 0;    // each list or search numbers its request; older answers are dropped
+  int detailRequest = 0;  // and each profile view its own
 };
 
 }  // namespace craterwind::social
