@@ -17,6 +17,7 @@
 #include "practice/battle/battles.h"
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/synced_config.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
@@ -370,6 +371,45 @@ TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   ada.Player().Emit("GetTaskInfo", beyond);
   ada.Wait(0.2f);
   EXPECT_EQ(ada.TextOf("dText"), "3/3");
+}
+
+// A claim raises its chest's count before the answer; when no answer comes the count goes back, so
+// the chest does not stand ready for a claim that was never made.
+TEST(Rewards, AnUnansweredTaskClaimTakesItsCountBack) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  net::Json one = TaskList(0, 1);
+  one.Set("dtask", 0).Set("dtaskStatus", 0);
+  ada.Player().Emit("GetTaskInfo", one);
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 1; });
+  ASSERT_EQ(ada.TextOf("dText"), "0/1");
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.Wait(1);
+  EXPECT_EQ(ada.TextOf("dText"), "1/1");
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_EQ(ada.TextOf("dText"), "0/1");
+  EXPECT_FALSE(ada.CanTap("dButton"));
+  // The backend refuses it at last, as not finished: nothing is taken back twice.
+  game.StallBackend(false);
+  ada.WaitForText("Task not finished");
+  EXPECT_EQ(ada.TextOf("dText"), "0/1");
+
+  // One answered after the give-up was made after all, and counts then.
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ASSERT_EQ(ada.TextOf("dText"), "0/1");
+  game.StallBackend(false);
+  ada.Player().Emit("Claimed", net::Json::Object({{"quest", 0}}));
+  ada.WaitUntil([&] { return ada.TextOf("dText") == "1/1"; });
+  EXPECT_TRUE(Rows(ada, "TListPos0")[0]->Part("DoneIMG").Shown());
+  ada.Wait(1);  // the backend's own answer to it adds nothing
+  EXPECT_EQ(ada.TextOf("dText"), "1/1");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ void RequestLock::GiveUp() {
   word->SetText("No Answer! Try Again");
   word->Show();
   timeOut = After(gaveUpSeconds, [this] { Release(); });
+  unanswered.Emit();
 }
 
 void RequestLock::Release() {

@@ -13,6 +13,7 @@
 // word left the player to guess whether the tap had been heard.
 #pragma once
 
+#include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/text.h"
 
@@ -39,6 +40,8 @@ class RequestLock : public Behaviour {
   // Whether the last wait ended in a give-up, until the next Hold: an answer that comes now is
   // late, and finds the player gone on to something else, so it should open nothing.
   bool GaveUp() const { return gaveUp; }
+  // At a give-up: a screen that showed its request as made before the answer takes that back.
+  Signal<> unanswered;
 
  private:
   void OnCreate() override;

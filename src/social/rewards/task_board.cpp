@@ -126,6 +126,11 @@ void TaskManager::OnCreate() {
   link.On("Claimed", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
     pendingChestList = -1;  // before the notice, which would take the count back
+    // A claim that was given up on was made after all: it counts now.
+    if (const int list = std::exchange(unansweredChestList, -1); list >= 0) {
+      ++Chest(list).claimed;
+      Chest(list).Count();
+    }
     Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
                                                   session::NoticeColor::Success);
     BlockPanel->Release();
@@ -151,14 +156,24 @@ void TaskManager::OnCreate() {
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // a letter for each part of the chest
   });
-  // A refused task claim takes back the chest count that it raised.
+  // A refused task claim takes back the chest count that it raised, and so does one that no answer
+  // came for: the chest would stand ready for a claim that was never made.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
-    if (pendingChestList < 0) return;
-    TaskChest& chest = Chest(pendingChestList);
-    chest.claimed = std::max(0, chest.claimed - 1);
-    chest.Count();
-    pendingChestList = -1;
+    unansweredChestList = -1;
+    TakeBackCount();
   });
+  BlockPanel->unanswered.Connect(this, [this] {
+    unansweredChestList = pendingChestList;
+    TakeBackCount();
+  });
+}
+
+void TaskManager::TakeBackCount() {
+  if (pendingChestList < 0) return;
+  TaskChest& chest = Chest(pendingChestList);
+  chest.claimed = std::max(0, chest.claimed - 1);
+  chest.Count();
+  pendingChestList = -1;
 }
 
 void TaskManager::OpenTask() {
@@ -228,6 +243,7 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   daily.Count();
   guild.Count();
   pendingChestList = -1;
+  unansweredChestList = -1;
   if (TaskId == 1) {
     DailyPanel->Hide();
     GuildPanel->Show();

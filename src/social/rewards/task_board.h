@@ -93,6 +93,7 @@ class TaskManager : public Behaviour {
   void CloseTask() { TaskPanel->Hide(); }
 
  private:
+  void TakeBackCount();
   void OnCreate() override;
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
 
@@ -106,7 +107,8 @@ class TaskManager : public Behaviour {
   std::array<Ref<ui::Text>, 8> dailyTxt;
   TaskChest daily, guild;
   Ref<ListTask> CurrentList;
-  int pendingChestList = -1;  // the list whose chest count a claim in flight has raised
+  int pendingChestList = -1;     // the list whose chest count a claim in flight has raised
+  int unansweredChestList = -1;  // and one whose claim was given up on, should it come late
 };
 
 }  // namespace craterwind::social
