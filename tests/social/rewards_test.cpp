@@ -162,6 +162,30 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// A claim whose answer comes after its lock gave up, and after the player closed the panel, opens
+// no mailbox over the town; the badge still counts the letters that it sent.
+TEST(Rewards, ALateTierClaimOpensNoMailbox) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 6;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  game.StallBackend(true);
+  ada.Tap("Claim");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeTierBtn");
+  game.StallBackend(false);
+  ada.WaitForText("Reward Claim Success");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("MailPanel"));
+  EXPECT_EQ(Letters(ada), 6U);
+  ada.WaitUntil([&] { return MailBadgeCounts(ada, 6); });
+}
+
 // The practice backend sells nothing for money and never raises the total itself; a backend that
 // does sends "PurchaseUpdate".
 TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {

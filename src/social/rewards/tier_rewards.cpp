@@ -194,6 +194,9 @@ void TierRewardManager::ClaimReward(int tier) {
 }
 
 void TierRewardManager::ClaimSuccess() {
+  // An answer after the lock gave up finds the player gone on to something else: the mailbox does
+  // not open over it, but counts the letters for its badge.
+  const bool awaited = RewardPanel->Shown() || !BlockPanel->GaveUp();
   BlockPanel->Release();
   Service<Audio>().Play("items/reward");
   Service<session::SharedNotice>().ErrorProfile("Reward Claim Success",
@@ -201,6 +204,7 @@ void TierRewardManager::ClaimSuccess() {
   claimed = std::min(claimed + 1, static_cast<int>(panel->thresholds.size()));
   Alarm();
   CloseReward();
+  if (!awaited) return MailManager::RecountOf(GetRuntime().GetWorld());
   if (const Ref<MailManager> mail = GetRuntime().GetWorld().FindByType<MailManager>())
     mail->OpenMail();
 }
