@@ -9,6 +9,7 @@
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
+#include "session/hub/request_lock.h"
 #include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
@@ -234,6 +235,28 @@ TEST_F(PetJourney, ARefusalForWantOfCoinsIsToldAndTheMealMayBeTriedAgain) {
   EXPECT_FALSE(corner.Part("BlockPanel").Shown());
   EXPECT_TRUE(ada.CanTap("FeedBtnEmit"));
   EXPECT_EQ(Held(Kind::PetFood, 1), 3);
+}
+
+// A tap that no answer comes for leaves its button to be tapped again, as the give-up's word asks.
+TEST_F(PetJourney, AnUnansweredTapMayBeTriedAgain) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
+  Tap("openPet");
+  for (const std::string_view button : {"UsedBtn", "FeedBtnEmit"}) {
+    SCOPED_TRACE(button);
+    if (button == "FeedBtnEmit") {
+      Tap("FeedBtn");
+      TapFirstMeal(ada);
+    }
+    game.StallBackend(true);
+    Tap(button);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.CanTap(button));
+    game.StallBackend(false);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  EXPECT_EQ(Kept().inUse, 1);
+  EXPECT_EQ(Held(Kind::PetFood, 1), 0);  // the late meal was eaten, once
 }
 
 TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {

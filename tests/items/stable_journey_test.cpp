@@ -10,6 +10,7 @@
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
+#include "session/hub/request_lock.h"
 #include "session/synced_config.h"
 #include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
@@ -165,6 +166,27 @@ TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
   EXPECT_EQ(Bag().worn.MountId, 1);
   EXPECT_EQ(
       ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->inventory.worn.MountId, 1);
+}
+
+// A tap that no answer comes for leaves its button to be tapped again, as the give-up's word asks.
+TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
+  Bag().mounts = {1, 2};
+  Tap("openMount");
+  Tap("PetNav2");
+  for (const std::string_view button : {"MountUsedBtn", "FeedBtnEmit"}) {
+    SCOPED_TRACE(button);
+    if (button == "FeedBtnEmit") {
+      Tap("FeedBtn");
+      TapFirstMeal(ada);
+    }
+    game.StallBackend(true);
+    Tap(button);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.CanTap(button));
+    game.StallBackend(false);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  EXPECT_EQ(Bag().worn.MountId, 2);
 }
 
 TEST_F(StableJourney, TheLastMountHasNoPriceAndCannotBeBought) {

@@ -56,6 +56,10 @@ void PetManager::OnCreate() {
   FeedBtn->clicked.Connect(this, [this] { FoodPnl->OpenFood(); });
   FoodPnl->opened.Connect(this, [this](bool open) { FeedBtn->SetInteractable(!open); });
   FoodPnl->feed.Connect(this, &PetManager::FeedEmit);
+  // A tap greys its button until the answer: without one, the give-up's word asks for another.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (PetPanel->Shown() && Holds(CurrentSellect)) LoadPet(CurrentSellect);
+  });
   Listen();
 }
 

@@ -61,6 +61,12 @@ void MountManager::OnCreate() {
   });
   FeedBtn->clicked.Connect(this, [this] { FoodPnl->OpenFood(); });
   FoodPnl->opened.Connect(this, [this](bool open) { FeedBtn->SetInteractable(!open); });
+  // A tap hides or greys its button until the answer: without one, the give-up's word asks for
+  // another.
+  Blockpanel->unanswered.Connect(this, [this] {
+    awaitingRide = false;
+    if (MountPanel->Shown() && IsMount(CurrentSellect)) LoadPet(CurrentSellect, false);
+  });
   FoodPnl->feed.Connect(this, &MountManager::FeedEmit);
   for (int id = 1; id <= mountCount; ++id) {
     auto& stall = GetObject().Part<ui::Button>(fmt::format("PetNav{}", id));
