@@ -9,6 +9,7 @@
 #include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
@@ -258,6 +259,27 @@ TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
   game.StallBackend(false);
   Tap(bo, "gearTab");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
+}
+
+// The own listings, asked for on a stalled backend, say that they wait and give up with a word; the
+// bag's list beside them does too.
+TEST_F(MarketJourney, TheOwnListsWaitInTheOpen) {
+  PostSword(ada, "700");
+  Tap(ada, "bagAssetsBtn");
+  for (const char* list : {"postedBtn", "bagAssetsBtn", "postedBtn"}) {
+    SCOPED_TRACE(list);
+    game.StallBackend(true);
+    ada.Tap(list);
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+    game.StallBackend(false);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    // A stale bag, as after a purchase, is asked for again the next time.
+    ada.Service<session::MenuHub>().AlreadyBagdata = false;
+  }
+  Tap(ada, "postedBtn");
+  EXPECT_TRUE(ada.Reads("700"));
 }
 
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its

@@ -42,6 +42,7 @@ class AuctionManager : public Behaviour {
   // Until the answer, a notice, or the lock's time-out.
   void BlockPanelShow() { Blockpanel->Hold(); }
   void BlockPanelHide() { Blockpanel->Release(); }
+  void BlockPanelGiveUp() { Blockpanel->GiveUpNow(); }
   // The row whose purchase or withdrawal waits for its answer; may be empty.
   Ref<Object> ToDestroy;
   // Shows the item of a row on the item card, to look at only.

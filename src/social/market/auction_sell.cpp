@@ -1,5 +1,7 @@
 #include "social/market/auction_sell.h"
 
+#include <utility>
+
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
@@ -132,12 +134,15 @@ void AuctionSell::Open() {
   if (Service<session::MenuHub>().AlreadyBagdata) {
     LoadAsset(false);
   } else {
+    // The list stays empty until the bag comes: the lock says that it waits.
+    Browse().BlockPanelShow();
     Service<NetworkClient>().Emit("UpdateInventory", items::Smithyj{marketView});
   }
 }
 
 void AuctionSell::ShowView(bool bag) {
   listing.Stop();
+  ownAwaited = false;
   bagAssetsBtn->SetSilently(bag);
   postedBtn->SetSilently(!bag);
   MyAsssetPnl->Show(bag);
@@ -228,20 +233,30 @@ void AuctionSell::PostAssetFormClose() {
 void AuctionSell::LoadPost() {
   ShowView(false);
   TitleTxt->SetText("My Posted Items");
-  listing = Start(ListOwn());
+  listing = Start(ListOwn(true));
 }
 
-// A later listing replaces this one, so that a slow reply never brings back rows gone since.
-Routine AuctionSell::ListOwn() {
+// A later listing replaces this one, so that a slow reply never brings back rows gone since. While
+// one that the player asked for is out, the lock says that the list waits, and gives up with a word
+// when no list comes.
+Routine AuctionSell::ListOwn(bool asked) {
   listing.Stop();
+  AuctionManager& browse = Browse();
+  if (asked) {
+    ownAwaited = true;
+    browse.BlockPanelShow();
+  }
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/market/post",
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
   co_await request.Wait();
-  if (!request.HasList()) co_return;
+  if (!request.HasList()) {
+    if (std::exchange(ownAwaited, false)) browse.BlockPanelGiveUp();
+    co_return;
+  }
 
   const std::vector<AssetList> reply = request.List<AssetList>();
-  AuctionManager& browse = Browse();
+  if (std::exchange(ownAwaited, false)) browse.BlockPanelHide();
   AsssetPos->Clear();
   for (const AssetList& listed : reply) {
     auto& row = AsssetPos->Append<AuctionListManager>("social/market/row", {{"listType", "1"}});

@@ -48,7 +48,7 @@ class AuctionSell : public Behaviour {
  private:
   void OnCreate() override;
   void OnStart() override;
-  Routine ListOwn();
+  Routine ListOwn(bool asked = false);
   void ShowView(bool bag);
   void ShowPostedCount();
 
@@ -75,7 +75,8 @@ class AuctionSell : public Behaviour {
 
   Ref<items::EquipmentManager> equipmentManager;
   RoutineHandle listing;
-  std::string idItem;  // of the pending withdrawal
+  bool ownAwaited = false;  // whether the own listings on their way are ones the player waits for
+  std::string idItem;       // of the pending withdrawal
 };
 
 }  // namespace craterwind::social
