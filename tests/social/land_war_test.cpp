@@ -34,6 +34,7 @@
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 
@@ -86,7 +87,8 @@ class LandWarJourney : public testing::Test {
     player.WaitFor("openWarRoomBtn");
     EXPECT_TRUE(player.Reads("vs Puddle Guard"));
     player.Tap("openWarRoomBtn");
-    player.WaitUntil([&] { return Rooms(player).size() == 2; });
+    // The rows of an earlier look stand under the lock until the list comes.
+    player.WaitUntil([&] { return Rooms(player).size() == 2 && !player.Shows("ConquestBlock"); });
   }
   // Into the war from the attackers' room (0) or the defenders' (1), with the briefing read.
   void Enter(Client& player, int room) {
@@ -380,6 +382,45 @@ TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   EXPECT_EQ(eve.TextOf("pin9/enemNameTxt"), "vs Puddle Guard");
   EXPECT_EQ(guilds.Find("1")->wealthpoints, 1'000);
   eve.Shot("social/conquest_too_late");
+}
+
+// On a stalled backend each page of the lands says that it waits and gives up with a word; an
+// answer after that opens nothing over the town, where the player has gone on.
+TEST(ConquestMap, EachPageWaitsInTheOpenAndALateAnswerOpensNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  ada.Tap("openConquest");
+  ada.WaitFor("pin9/atkBtn");
+  struct Case {
+    std::vector<std::string_view> taps;  // the last is the one that waits
+    std::string_view late;               // what its answer would open
+  };
+  for (const auto& [taps, late] : {Case{{"openWarRoomBtn"}, ""}, Case{{"openRankBtn"}, "RankObj"},
+                                   Case{{"pin9/atkBtn", "confirmAttackBtn"}, "MiliAdvisor"}}) {
+    SCOPED_TRACE(taps.back());
+    ada.WaitFor("openRankBtn");
+    for (std::size_t tap = 0; tap + 1 < taps.size(); ++tap) {
+      ada.Tap(taps[tap]);
+      ada.Wait(0.3f);
+    }
+    game.StallBackend(true);
+    ada.Tap(taps.back());
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    if (late.empty()) {
+      game.StallBackend(false);
+      ada.Wait(session::RequestLock::gaveUpSeconds);
+      ada.Tap("closeWarRoomBtn");
+      continue;
+    }
+    ada.Tap("closeConquestBtn");
+    game.StallBackend(false);
+    ada.Wait(1);
+    EXPECT_FALSE(ada.Shows(late));
+    ada.Tap("openConquest");
+  }
 }
 
 // A map of ten free lands, as the backend draws it, that marks the land `olid` as won.

@@ -185,15 +185,22 @@ void ConquestManager::AttackLand(int landId) {
   ConfirmPanel->Show();
 }
 
+// Its answer is the advisor's word, or a refusal's notice.
 void ConquestManager::EmitAttackLand() {
   ConfirmPanel->Hide();
+  BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("AttackLand", LandData{.landId = LandId});
 }
 
 void ConquestManager::OpenWarRoom() {
+  BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("WarRoom");
   WarRoomPanel->Show();
 }
+
+// An answer after the lock gave up finds the player gone on to something else: once the map is
+// closed it opens nothing over the town.
+bool ConquestManager::Awaited() const { return ConquestPanel->Shown() || !BlockPanel->GaveUp(); }
 
 void ConquestManager::WarRoomData(const Json& data) {
   BlockPanel->Release();
@@ -238,8 +245,10 @@ void ConquestManager::RankCaravan(const Json& data) {
                       .Leadername = data.Text("Leadername_" + i),
                       .LeaderId = data.Text("LeaderId_" + i)});
   }
-  RankObj->Show();
+  const bool awaited = Awaited();
   BlockPanel->Release();
+  if (!awaited) return;
+  RankObj->Show();
   ClanListPos->Clear();
   for (std::size_t at = 0; at < guilds.size(); ++at) {
     auto& row = ClanListPos->Append<CRankListManager>("social/boards/guild_row");
@@ -278,7 +287,9 @@ void ConquestManager::LandLogData(const Json& data) {
 }
 
 void ConquestManager::ShowAdvisor(const std::string& text) {
+  const bool awaited = Awaited();
   BlockPanel->Release();
+  if (!awaited) return;
   MiliText->SetText(text);
   MiliAdvisor->Show();
 }

@@ -66,6 +66,7 @@ class ConquestManager : public Behaviour {
   void OpenLog();
   void CloseLog() { LogPanel->Hide(); }
   void ShowAdvisor(const std::string& text);
+  bool Awaited() const;
   void xStartError(const std::string& text);
   // Lets go of the block panel: any answer to a join does.
   void Unblock() { BlockPanel->Release(); }
