@@ -77,6 +77,14 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return Letters(ada) == 2; });
 }
 
+// The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.
+TEST(Rewards, TheCalendarWaitsInTheOpen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.TapUnanswered("openReward", "closeRewardBtn");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+}
+
 // The third day's prize is an item: a tap on its picture, in the middle of the card, claims it.
 TEST(Rewards, ATapOnTodaysItemClaimsTheDay) {
   Journey game;

@@ -75,9 +75,12 @@ void MRewardManager::OnCreate() {
   });
 }
 
+// The days stay empty until they come: the lock says that they wait.
 void MRewardManager::OpenReward() {
   RewardPanel->Show();
-  if (!alreadyLoad) Service<session::NetworkClient>().Emit("GetRewardInfo");
+  if (alreadyLoad) return;
+  BlockPanel->Hold();
+  Service<session::NetworkClient>().Emit("GetRewardInfo");
 }
 
 void MRewardManager::ClaimReward(int day, ListReward& row) {
@@ -102,6 +105,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     }
   }
 
+  BlockPanel->Release();
   alreadyLoad = true;
   ListPos->Clear();
   CurrentList = {};
