@@ -13,6 +13,7 @@
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -465,6 +466,26 @@ TEST_F(MailJourney, AnInboxThatGetsNoAnswerSaysSo) {
   ada.Tap("closeMailBtn");
   Open();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Personal Message"});
+}
+
+// A claim whose answer comes after its lock gave up, and after the mailbox was closed, says and
+// sounds nothing over the town; the letter is claimed, and the badge counts it gone.
+TEST_F(MailJourney, ALateClaimSaysNothingOverTheTown) {
+  Send(practice::MailKind::CaravanGems, {.currency = practice::MailPrize::Gem, .amount = 12'500});
+  Send(practice::MailKind::Personal);
+  Open();
+  ada.WaitUntil([&] { return Titles().size() == 2; });
+  game.StallBackend(true);
+  ada.Tap("MailPos/Claim");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeMailBtn");
+  Ears ears(ada.GetRuntime());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.TextOf("badge0") == "1"; });
+  EXPECT_FALSE(ada.Reads("Claim Success"));
+  EXPECT_EQ(ears.Heard("social/mail/claim"), 0);
+  EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ada.Character()).size(), 1U);
 }
 
 TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {

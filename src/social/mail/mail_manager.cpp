@@ -168,8 +168,11 @@ void MailManager::ClaimSuccess() {
 void MailManager::MailDeleted() {
   Blockpanel->Release();
   if (ToDestroy) ToDestroy->Destroy();
-  StartSuccess("Claim Success");
-  Service<Audio>().Play("social/mail/claim");
+  // An answer after the give-up may find the mailbox closed: it says nothing over the town.
+  if (MailPanel->Shown()) {
+    StartSuccess("Claim Success");
+    Service<Audio>().Play("social/mail/claim");
+  }
   UnreadMsg = std::max(0, UnreadMsg - 1);
   ShowBadge(UnreadMsg > 0);
   // The inbox lists only the newest letters: once they are claimed, it is asked for the next, and
