@@ -13,6 +13,7 @@
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
+#include "social/market/listing.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
@@ -203,6 +204,38 @@ TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {
   ada.WaitUntil([&] { return ada.TextOf("postedLabel") == "My listings"; });
   ada.Wait(0.5f);
   EXPECT_FALSE(ada.CanTap("AsssetPos/Withdraw"));
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
+}
+
+// A seller who has the withdrawal of a listing open when it sells is not left asked to withdraw a
+// listing that is gone; the withdrawal stays open while another of its listings sells.
+TEST_F(MarketJourney, ASaleClosesTheWithdrawalOfTheListingSoldOnly) {
+  Give(ada, Kind::Weapon, swordId);
+  PostSword(ada, "700");
+  Tap(ada, "MyAsssetPos/Sell");
+  ada.Type("postPrice", "800");
+  Tap(ada, "postBtn");
+  Tap(ada, "postedBtn");
+  // The newest comes first, on the own listings as on the page of its kind.
+  Tap(ada, "AsssetPos/Withdraw");
+  ASSERT_TRUE(ada.Shows("CancelAssetPanel"));
+
+  const std::vector<practice::Listing>& listings =
+      game.Backend().Get<practice::Market>().Listings();
+  ASSERT_EQ(listings.size(), 2U);
+  const std::string older = listings.front().id;
+  bo.Service<session::NetworkClient>().Emit("BuyAuction", social::AuctioData{.IdList = older});
+  ada.WaitUntil([&] { return ada.TextOf("postedLabel") == "My listings (1)"; });
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Shows("CancelAssetPanel"));
+
+  Tap(bo, "openAuction");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  ada.WaitUntil([&] { return ada.TextOf("postedLabel") == "My listings"; });
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Shows("CancelAssetPanel"));
   EXPECT_TRUE(ada.Shows("nothingPosted"));
 }
 

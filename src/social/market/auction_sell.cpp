@@ -85,6 +85,14 @@ void PostedItems::Take(const net::Json& data) {
   rows = std::move(read);
 }
 
+bool PostedItems::Lists(std::string_view id) const {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const auto found = rows[row].find(fmt::format("Slot{}_Id", row));
+    if (found != rows[row].end() && found->second == id) return true;
+  }
+  return false;
+}
+
 std::string RefusalOf(const PostingForm& form) {
   const bool fine = form.price >= AuctionSell::leastPrice && form.quantity <= form.owned &&
                     form.owned >= 1 && form.slot >= 1 && form.quantity >= 1 &&
@@ -115,6 +123,10 @@ void AuctionSell::OnCreate() {
     ShowPostedCount();
     // A listing sold or run out sends its seller a letter, also while the market is closed.
     if (posted.rows.size() < before) MailManager::RecountOf(GetRuntime().GetWorld());
+    // Nor may it be offered for withdrawal: the form would only lead to "no longer availble".
+    if (CancelAssetPanel->Active() && !idItem.empty() && !posted.Lists(idItem)) {
+      CloseCancelAssetForm();
+    }
     // Nor may its row stay among the own listings on show, where its count has just gone down.
     if (AsssetPnl->Active()) listing = Start(ListOwn());
   });

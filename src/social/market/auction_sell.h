@@ -2,6 +2,8 @@
 // listings with their withdrawal. A sibling of AuctionManager on the market's object.
 #pragma once
 
+#include <string_view>
+
 #include "engine/ui/input_field.h"
 #include "items/inventory/equipment_manager.h"
 #include "social/market/auction_manager.h"
@@ -13,6 +15,8 @@ struct PostedItems {
   std::vector<std::map<std::string, std::string>> rows;
   // Reads the whole payload before it changes anything; throws on a bad count.
   void Take(const net::Json& data);
+  // Whether the listing of that id is among them.
+  bool Lists(std::string_view id) const;
 };
 
 // The refusal of a posting form, or "" when it may be sent.
