@@ -261,7 +261,9 @@ void Battles::VerifyPlayer(Battle& battle, const net::Json& data) {
   Seat* seat = battle.FindSeat(cid);
   if (seat == nullptr || seat->state != Seat::State::Addressed ||
       !common::SecretsEqual(TextIn(data, "fid"), seat->fid)) {
-    return battle.server->Send("InvalidPlayer", net::Json::Object({{"cid", cid}}));
+    // The fighter id tells the server which of the claims to that character is refused.
+    return battle.server->Send("InvalidPlayer",
+                               net::Json::Object({{"cid", cid}, {"fid", TextIn(data, "fid")}}));
   }
   seat->state = Seat::State::Verified;
   battle.server->Send("ServerPlayerData", PlayerData(*seat));

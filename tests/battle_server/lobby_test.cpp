@@ -106,7 +106,6 @@ TEST(Lobby, RefusesSignInsWithTheirReasons) {
       {{"abĀ", "2"}, "Username must be at least 3 letters long."},
       {{"sixteen-letters!", "2"}, "Username must be at most 15 letters long."},
       {{"éLOISE", "2"}, "Username is already taken."},
-      {{"mallory", "1001"}, "That character is already signed in."},
       {{"mallory", ""}, "Invalid character id."},
       {{"mallory", "1001/child"}, "Invalid character id."},
       {{"mallory", std::string(65, '1')}, "Invalid character id."},
@@ -117,6 +116,7 @@ TEST(Lobby, RefusesSignInsWithTheirReasons) {
   EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(2));
   rig.server.GetWorld().FindByType<LobbyNetwork>()->FindPlayer("1001")->Settings().SetStat({});
   EXPECT_EQ(rig.Ask(first, CmdSignIn{"another", "1002"}), "You are already signed in.");
+  EXPECT_EQ(rig.Ask(second, CmdSignIn{"mallory", "1001"}), "That character is already signed in.");
   EXPECT_THAT(rig.Reported("GetDataNetWork"), SizeIs(2));
 
   first.Service<net::ClientManager>().Disconnect();
@@ -157,6 +157,44 @@ TEST(Lobby, OnlyAVouchedPlayerKeepsItsSeat) {
   EXPECT_FALSE(IsConnected(stranger));
   EXPECT_FALSE(IsConnected(unvouched));
   EXPECT_TRUE(IsConnected(player));
+}
+
+// Character ids are no secret: a claim that the backend has yet to answer keeps the character's
+// own player out no more than a claim that it has refused. The backend answers each claim in turn,
+// and fighter data go to the claimant that signed in with the fighter id that they carry.
+TEST(Lobby, AClaimOnAnotherCharacterKeepsItsPlayerOutNoLonger) {
+  for (const bool guessFirst : {true, false}) {
+    for (const bool refusalNamesTheGuess : {true, false}) {
+      SCOPED_TRACE(
+          fmt::format("guess first: {}, refusal names it: {}", guessFirst, refusalNamesTheGuess));
+      LobbyRig rig;
+      TestRuntime& mallory = rig.Connect();
+      TestRuntime& owner = rig.Connect();
+      const auto claim = [&](TestRuntime& client) {
+        return &client == &mallory ? rig.Ask(mallory, CmdSignIn{"guessed", "1001"})
+                                   : rig.Ask(owner, CmdSignIn{"fid-1001", "1001"});
+      };
+      EXPECT_EQ(claim(guessFirst ? mallory : owner), "");
+      EXPECT_EQ(claim(guessFirst ? owner : mallory), "");
+
+      Json refusal = Json::Object({{"cid", "1001"}});
+      if (refusalNamesTheGuess) refusal.Set("fid", "guessed");
+      Json vouched = LobbyRig::Payload("1001", StarterLoadout(1, 1));
+      vouched.Set("fid", "fid-1001");
+      for (const bool guess : {guessFirst, !guessFirst}) {
+        guess ? rig.Send("InvalidPlayer", refusal) : rig.Send("ServerPlayerData", vouched);
+      }
+      rig.Run(0.3f);
+      EXPECT_FALSE(IsConnected(mallory));
+      EXPECT_TRUE(IsConnected(owner));
+      const Member player = rig.Lobby().FindPlayer("1001");
+      ASSERT_TRUE(player);
+      EXPECT_EQ(player->Settings().GetUsername(), "fid-1001");
+      EXPECT_TRUE(player->Settings().IsSignIn());
+      EXPECT_EQ(rig.Ask(rig.Connect(), CmdSignIn{"late", "1001"}),
+                "That character is already signed in.");
+    }
+  }
 }
 
 // What a client gets wrong is logged once a connection, however often it tries.

@@ -52,7 +52,7 @@ void ServerNet::OnCreate() {
   static constexpr auto orders = std::to_array<Order>({
       {"ServerPlayerData", None, &ServerNet::TakePlayerData,
        ">>>>>ServerPlayerData>>>>> RESPONCE>>>>> in"},
-      {"InvalidPlayer", None, &ServerNet::Kick, invalid},
+      {"InvalidPlayer", None, &ServerNet::KickClaimant, invalid},
       {"InvalidPlayerClient", None, &ServerNet::KickWithNotice, invalid},
       {"ForceDisconnect", PassNumber, &ServerNet::Kick, ">>>>>ForceDisconnect>>>>>>>>>> try"},
       {"ForceEndTime", PassNumber, &ServerNet::ForceEndTime, ">>>>ForceEndTime>>>>> try>>> "},
@@ -125,7 +125,7 @@ void ServerNet::TakeBalance(const net::Json& answer) {
 }
 
 void ServerNet::TakePlayerData(const net::Json& data) {
-  const Member player = PlayerOf(data);
+  const Member player = ClaimantOf(data);
   if (!player) return;
   const Loadout loadout = ReadLoadout(data);
   Refusal refusal = CheckLoadout(loadout);
@@ -137,6 +137,13 @@ void ServerNet::TakePlayerData(const net::Json& data) {
 
 void ServerNet::Kick(const net::Json& order) {
   const Member player = PlayerOf(order);
+  if (!player) return;
+  Log().Info(">>>>>ForceDisconnect>>>not null>>>>>>> in");
+  player->ForceDisconnect();
+}
+
+void ServerNet::KickClaimant(const net::Json& order) {
+  const Member player = ClaimantOf(order);
   if (!player) return;
   Log().Info(">>>>>ForceDisconnect>>>not null>>>>>>> in");
   player->ForceDisconnect();
@@ -226,6 +233,16 @@ Ref<LobbyNetwork> ServerNet::Lobby() const {
 Member ServerNet::PlayerOf(const net::Json& order) const {
   const Ref<LobbyNetwork> lobby = Lobby();
   return lobby ? lobby->FindPlayer(order.Text("cid")) : nullptr;
+}
+
+Member ServerNet::ClaimantOf(const net::Json& answer) const {
+  const Ref<LobbyNetwork> lobby = Lobby();
+  if (!lobby) return nullptr;
+  // An answer that names the fighter id goes to the one who gave it; one without, to the first.
+  const net::Json* given = answer.Find("fid");
+  const std::string fid = given != nullptr ? given->AsText() : "";
+  return lobby->FindClaimant(
+      answer.Text("cid"), given != nullptr ? std::optional<std::string_view>(fid) : std::nullopt);
 }
 
 RoomHandle ServerNet::WaitingRoomOf(const net::Json& order) const {

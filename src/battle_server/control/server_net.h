@@ -35,6 +35,8 @@ class ServerNet : public Behaviour {
   void TakeBalance(const net::Json& answer);
   void TakePlayerData(const net::Json& data);
   void Kick(const net::Json& order);
+  // The backend's refusal of a claim to a character id.
+  void KickClaimant(const net::Json& order);
   void KickWithNotice(const net::Json& order);
   Routine DelayClose(Member player);
   void CreateRoom(const net::Json& order);
@@ -50,6 +52,8 @@ class ServerNet : public Behaviour {
   // All of these are empty during a recycle.
   Ref<LobbyNetwork> Lobby() const;
   Member PlayerOf(const net::Json& order) const;
+  // The claimant whom an answer to "GetDataNetWork" is for.
+  Member ClaimantOf(const net::Json& answer) const;
   RoomHandle WaitingRoomOf(const net::Json& order) const;
   Referee* OrderedReferee() const;
 };

@@ -55,8 +55,23 @@ void LobbyNetwork::SendInitialRooms(net::Connection& connection) {
 }
 
 Member LobbyNetwork::FindPlayer(std::string_view cid) const {
-  const auto found = players.find(cid);
-  return found != players.end() ? found->second : nullptr;
+  const auto [first, last] = players.equal_range(cid);
+  for (auto claim = first; claim != last; ++claim) {
+    if (claim->second && claim->second->Settings().IsSignIn()) return claim->second;
+  }
+  return first != last ? first->second : nullptr;
+}
+
+Member LobbyNetwork::FindClaimant(std::string_view cid, std::optional<std::string_view> fid) const {
+  const auto [first, last] = players.equal_range(cid);
+  Member oldest = nullptr;
+  for (auto claim = first; claim != last; ++claim) {
+    const Member& claimant = claim->second;
+    if (!claimant || claimant->Settings().IsSignIn()) continue;
+    if (fid && claimant->Settings().GetUsername() == *fid) return claimant;
+    if (!oldest) oldest = claimant;
+  }
+  return oldest ? oldest : FindPlayer(cid);
 }
 
 void LobbyNetwork::Complain(net::Connection& connection, std::string_view line,
@@ -77,7 +92,7 @@ void LobbyNetwork::SignIn(const CmdSignIn& request, ClientInstance& sender) {
   }
   sender.Settings().SetUsername(username, request.myBid);
   std::erase_if(players, [&](const auto& entry) { return entry.second.Get() == &sender; });
-  players.insert_or_assign(request.myBid, &sender);
+  players.emplace(request.myBid, &sender);
   Service<Reports>().GetDataNetWork(request.myBid, username);
   events.OnClientLoggedIn.Emit(sender);
   port.SendTo(sender.Owner(), TargetSignInSuccess{username});
@@ -95,7 +110,9 @@ Refusal LobbyNetwork::OnSignIn(std::string& username, const std::string& myBid,
   // A second name would inherit the fighter data that the backend gave for the first. Until the
   // backend has vouched, there is none, and the client may try again.
   if (sender.Settings().IsSignIn()) return "You are already signed in.";
-  if (const auto other = FindPlayer(myBid); other && other.Get() != &sender) {
+  // A claim that the backend has yet to answer keeps nobody out: anyone may know a character id.
+  if (const auto other = FindPlayer(myBid);
+      other && other.Get() != &sender && other->Settings().IsSignIn()) {
     return "That character is already signed in.";
   }
   return CheckCharacterId(myBid);

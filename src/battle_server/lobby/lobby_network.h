@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,12 @@ class LobbyNetwork : public net::NetworkBehaviour {
   void createRoomData(RoomDetails order);
   // Does nothing to a room that has started.
   void forceStart(const RoomHandle& room) const;
-  // The signed-in player with that character id, or empty.
+  // The signed-in player with that character id: the one that the backend has vouched for, else
+  // the first to claim it; or empty.
   Member FindPlayer(std::string_view cid) const;
+  // The claimant of that character id whom the backend answers: of those that it has yet to vouch
+  // for, the one that signed in with `fid`, else the first to claim; else the one it vouched for.
+  Member FindClaimant(std::string_view cid, std::optional<std::string_view> fid) const;
   // Makes the player's client give the battle up.
   void SendInvalidPlayer(const ClientInstance& player) const;
   void Publish(const RoomDetails& room) const;
@@ -57,9 +62,11 @@ class LobbyNetwork : public net::NetworkBehaviour {
   RoomScenes& Scenes() const;
 
   net::Endpoint<LobbyPort> port{this};
-  // The signed-in players by character id. Every order and all fighter data find a player here:
-  // a name that a client chose could point at somebody else's object.
-  std::map<std::string, Member, std::less<>> players;
+  // The signed-in players by character id, in the order of their claims. Every order and all
+  // fighter data find a player here: a name that a client chose could point at somebody else's
+  // object. Character ids are no secret, so until the backend has vouched for one claimant others
+  // may claim the same id, and the backend answers each.
+  std::multimap<std::string, Member, std::less<>> players;
 };
 
 }  // namespace craterwind::battle_server
