@@ -22,18 +22,23 @@ bool Character::Pay(Currency currency, int price) {
   return true;
 }
 
-void Character::Earn(Currency currency, int amount) {
-  wallet.*currency = CappedSum(wallet.*currency, amount);
+int Character::Earn(Currency currency, int amount) {
+  const int before = wallet.*currency;
+  wallet.*currency = CappedSum(before, amount);
+  return wallet.*currency - before;
 }
 
 bool Character::CanEarn(Currency currency, int amount) const {
   return amount >= 0 && amount <= mostInWallet - wallet.*currency;
 }
 
-void Character::GainExperience(int amount) {
-  experience = CappedSum(experience, amount);
-  while (level < lastLevel && experience >= LevelMaxExp(level)) experience -= LevelMaxExp(level++);
-  experience = std::min(experience, LevelMaxExp(level));
+int Character::GainExperience(int amount) {
+  const int more = std::max(amount, 0);
+  std::int64_t total = std::int64_t{experience} + more;
+  while (level < lastLevel && total >= LevelMaxExp(level)) total -= LevelMaxExp(level++);
+  const std::int64_t dropped = std::max<std::int64_t>(total - LevelMaxExp(level), 0);
+  experience = static_cast<int>(total - dropped);
+  return static_cast<int>(std::max<std::int64_t>(more - dropped, 0));
 }
 
 // A battle gives about a hundred, so the first levels come one a battle.

@@ -77,12 +77,13 @@ struct Character {
 
   // False, and nothing taken, when the price is negative or more than it has.
   [[nodiscard]] bool Pay(Currency currency, int price);
-  // Up to the most that a wallet holds.
-  void Earn(Currency currency, int amount);
+  // Up to the most that a wallet holds; what it took.
+  int Earn(Currency currency, int amount);
   // Whether all of that amount would fit below that most.
   bool CanEarn(Currency currency, int amount) const;
-  // Raises the level as far as it goes.
-  void GainExperience(int amount);
+  // Raises the level as far as it goes; what it took, which at the last level is what fills its
+  // bar.
+  int GainExperience(int amount);
 };
 
 // What it takes to leave that level.

@@ -136,10 +136,12 @@ void Loot::Pay(Character& character, Spoils& spoils, int mode) const {
     if (won) share += table.Int("StreakShare") * wins;
     wins = won ? std::min(wins + 1, table.Int("LongestStreak")) : 0;
   }
-  spoils.gold = table.Int(arena ? "ArenaGold_" : "DungeonGold_", mode) * share / wholeShare;
-  spoils.experience = table.Int(arena ? "ArenaExp_" : "DungeonExp_", mode) * share / wholeShare;
-  character.Earn(&Wallet::coin, spoils.gold);
-  character.GainExperience(spoils.experience);
+  // The screen shows what was given: a full wallet, or the last level's full bar, takes less than
+  // the battle was worth.
+  spoils.gold = character.Earn(
+      &Wallet::coin, table.Int(arena ? "ArenaGold_" : "DungeonGold_", mode) * share / wholeShare);
+  spoils.experience = character.GainExperience(
+      table.Int(arena ? "ArenaExp_" : "DungeonExp_", mode) * share / wholeShare);
 }
 
 void Loot::GiveItems(Character& character, Spoils& spoils, int mode) const {

@@ -247,6 +247,32 @@ TEST_P(RoomsTest, ALootScreenAskedTwiceShowsTheSameUntilItIsLeft) {
   EXPECT_THAT(Ask(ada, "GetArenaReward"), ElementsAre("loadCountry"));
 }
 
+// An award cannot be refused, but past the wallet's top, or at the last level, the loot screen
+// shows what the character was given rather than what the battle was worth.
+TEST_P(RoomsTest, TheLootScreenShowsWhatAFullWalletOrTheLastLevelTook) {
+  ada.character.wallet.coin = mostInWallet - 7;
+  bo.character.wallet.coin = mostInWallet;
+  bo.character.level = 100;
+  bo.character.experience = LevelMaxExp(100);
+  cy.character.wallet.coin = 0;
+  for (WirePlayer* player : {&ada, &bo, &cy}) {
+    rig.backend->Get<Loot>().Award(player->character, duel, Loot::Outcome::Victory);
+  }
+  rig.Run();
+  for (WirePlayer* player : {&ada, &bo, &cy}) Ask(*player, "GetArenaReward");
+  const Json& whole = cy.Last("DisplayRewardArena");
+  ASSERT_GT(whole.Int("MyGoldGain"), 7);
+  ASSERT_GT(whole.Int("MyExpGain"), 0);
+  EXPECT_EQ(cy.character.wallet.coin, whole.Int("MyGoldGain"));
+
+  EXPECT_EQ(ada.character.wallet.coin, mostInWallet);
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("MyGoldGain"), 7);
+  EXPECT_EQ(ada.Last("DisplayRewardArena").Int("MyExpGain"), whole.Int("MyExpGain"));
+  EXPECT_EQ(bo.Last("DisplayRewardArena").Int("MyGoldGain"), 0);
+  EXPECT_EQ(bo.Last("DisplayRewardArena").Int("MyExpGain"), 0);
+  EXPECT_EQ(bo.character.experience, LevelMaxExp(100));
+}
+
 // A hosted battle's outcome is a victory on the winning side's loot screen only.
 TEST_P(RoomsTest, TheLootScreenShowsVictoryToTheWinnersOnly) {
   Battle fought;
