@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "practice/character.h"
 #include "practice/items/bag.h"
@@ -16,6 +17,9 @@ struct Meal {
   int cost = 0;        // coins
   int experience = 0;  // for the one who eats it
 };
+
+// Why a meal that would bring no experience at all is not eaten: it would only cost food and coins.
+inline constexpr std::string_view worthlessMeal = "This food gives no experience";
 
 // The meal that "FeedMount" or "FeedPet" asks for: `food` from a slot that holds it, as many as
 // it holds at most. Nothing for any other.

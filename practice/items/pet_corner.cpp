@@ -159,6 +159,10 @@ void PetCorner::Feed(Player& player, const Json& data) {
     player.Refuse("This pet cannot grow any more");
     return SendState(player, slot);
   }
+  if (meal->experience < 1) {
+    player.Refuse(worthlessMeal);
+    return SendState(player, slot);
+  }
   const int step = std::max(stock.Config().Petexpansion, 1);
   const Meal eaten = Within(bag, *meal, ExperienceFor(topLevel, step) - kept->experience);
   if (!Eat(character, bag, eaten)) return player.Emit("FundsErrorMount");

@@ -11,7 +11,7 @@ inline constexpr std::string_view unknownItem = "DataNotCorrect";
 inline constexpr std::string_view funds = "FundsErrorMount";
 // "Maximum Level!"
 inline constexpr std::string_view atMost = "FullEvolution";
-// "Nothing to Convet Same All Data!"
+// "Nothing to Convet Same All Data!": the work would change nothing.
 inline constexpr std::string_view nothingToChange = "NothingToChange";
 // "Bag is Full!", as the smithy says it.
 inline constexpr std::string_view noRoom = "NoBag";

@@ -305,11 +305,13 @@ void Smithy::Evolution(Work& work) {
   if (!items::IsWeapon(weapon.TypeClass)) return void(work.Refuse(refusal::unknownItem));
   if (weapon.EnergyLvl >= avatar::lastEvolution) return void(work.Refuse(refusal::atMost));
   const int each = static_cast<int>(stone.item->FunctionPer);
+  // A stone worth less than a whole point would be eaten and paid for while the bar kept nothing.
+  if (each < 1) return void(work.Refuse(refusal::nothingToChange));
   const bool bound = stone.item->Bound == items::boundToOwner;
   // The dialog offers the whole stack: of that, the weapon eats what takes it to the last level,
   // where a full bar keeps nothing more, and the rest stays in the bag unpaid.
   int count = asked;
-  if (each > 0 && asked >= 1 && asked <= stone.item->Quantity) {
+  if (asked >= 1 && asked <= stone.item->Quantity) {
     std::int64_t room = std::int64_t{stock.EvolutionNeeds(weapon.EnergyLvl)} - weapon.EnergyExp;
     for (int level = weapon.EnergyLvl + 1; level < avatar::lastEvolution; ++level) {
       room += stock.EvolutionNeeds(level);

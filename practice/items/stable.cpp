@@ -112,6 +112,10 @@ void Stable::Feed(Player& player, const Json& data) {
     player.Refuse("This mount cannot grow any more");
     return SendState(player, id);
   }
+  if (meal->experience < 1) {
+    player.Refuse(worthlessMeal);
+    return SendState(player, id);
+  }
   const int step = std::max(stock.Config().Mountexpansion, 1);
   std::int64_t room = std::int64_t{raised.level} * step - raised.experience;
   for (int level = raised.level + 1; level < topLevel; ++level) room += std::int64_t{level} * step;

@@ -107,6 +107,11 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
   Pets().PetsOf(ada.Character()).inUse = 1;
   const int petFood = BagOf(ada).Add(Stock().Make(Kind::PetFood, 1, 5));
   ASSERT_GT(petFood, 0);
+  // Food that is worth no experience, or too little to make a whole point.
+  const int hay = BagOf(ada).Add(Stock().Make(Kind::MountFood, 2, 5));
+  BagOf(ada).Slot(hay).FunctionPer = 0;
+  const int crumbs = BagOf(ada).Add(Stock().Make(Kind::PetFood, 2, 5));
+  BagOf(ada).Slot(crumbs).FunctionPer = 0.4f;
   constexpr int lastPetSlot = practice::PetCorner::slotCount;
   ASSERT_EQ(Pets().PetsOf(ada.Character()).slots.at(lastPetSlot - 1).species, 0);
   ASSERT_TRUE(std::ranges::count(BagOf(ada).mounts, 2) == 0);
@@ -148,6 +153,8 @@ TEST_P(ShopRules, HostileRequestsAreAnsweredAndChangeNothing) {
       {"FeedPet", Meal(beasPet, Kind::PetFood, 1, fishSlot, 1)},  // Beatrix's
       {"FeedPet", Meal(1, Kind::MountFood, 1, fishSlot, 1)},
       {"FeedPet", Meal(lastPetSlot, Kind::PetFood, 1, petFood, 1)},  // an empty slot
+      {"FeedMount", Meal(1, Kind::MountFood, 2, hay, 5)},
+      {"FeedPet", Meal(1, Kind::PetFood, 2, crumbs, 2)},
       {"PetSelected", Json::Object({{"PetId", beasPet}, {"SelectedId", 0}, {"Loaded", 1}})},
       {"PetDispose", Json::Object({{"PetSlotID", 1}, {"PetId", 4}, {"Loaded", 1}})},  // in use
       {"PetDispose", Json::Object({{"PetSlotID", beasPet}, {"PetId", 3}, {"Loaded", 1}})},

@@ -703,6 +703,21 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   ada.Character().wallet.coin = gold;
   unchanged();
 
+  // Stones worth no experience, or too little for a whole point, would be eaten for nothing.
+  int idle = 0;
+  link.On("NothingToChange", &link, [&] { ++idle; });
+  for (const float worth : {0.0f, 0.5f}) {
+    const float was = std::exchange(Bag().Slot(energy).FunctionPer, worth);
+    const net::Json bag(Bag());
+    link.Emit("EnergyUpgrade", evolve(1));
+    ada.Wait(0.2f);
+    EXPECT_EQ(net::Json(Bag()), bag) << worth;
+    EXPECT_EQ(ada.Character().wallet.coin, gold) << worth;
+    Bag().Slot(energy).FunctionPer = was;
+  }
+  EXPECT_EQ(idle, 2);
+  unchanged();
+
   // One that has not signed in is not heard.
   Client& stranger = game.StartClient();
   auto& identity = stranger.Service<session::UserAccountHash>();
