@@ -92,7 +92,8 @@ void Guilds::Upgrade(Player& player, const Json& data) {
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
-  const int facility = NumberIn(data, "UpgradeId");
+  // A missing or garbled number is no facility, rather than the guild itself.
+  const int facility = NumberIn(data, "UpgradeId", -1);
   if (facility < 0 || facility >= facilities) return player.Emit("GuildError");
   int& level = LevelOf(*guild, facility);
   // The same upgrade sent twice at once raises the facility once, and is answered again.
@@ -119,8 +120,8 @@ void Guilds::Flag(Player& player, const Json& data) {
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (!rank::MayRunHall(player.character.guildPos)) return player.Emit("UnAuthorized");
-  const int bg = NumberIn(data, "BgId");
-  const int icon = NumberIn(data, "IconId");
+  const int bg = NumberIn(data, "BgId", -1);
+  const int icon = NumberIn(data, "IconId", -1);
   if (bg < 0 || bg >= flagChoices || icon < 0 || icon >= flagChoices) {
     return player.Emit("GuildError");
   }

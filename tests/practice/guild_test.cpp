@@ -279,6 +279,13 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&ada, "UpgradeFacility", Json::Object({{"UpgradeId", -1}}), {"GuildError"}},
       {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 5}, {"IconId", 0}}), {"GuildError"}},
       {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 0}, {"IconId", -1}}), {"GuildError"}},
+      // Missing or garbled: no facility, and no flag, reads as the first.
+      {&ada, "UpgradeFacility", Json::Object(), {"GuildError"}},
+      {&ada, "UpgradeFacility", Json::Object({{"UpgradeId", 2'147'483'648.0}}), {"GuildError"}},
+      {&ada, "UpgradeFacility", Json::Object({{"UpgradeId", "0.5"}}), {"GuildError"}},
+      {&ada, "UpdateFlagSetting", Json::Object({{"IconId", 2}}), {"GuildError"}},
+      {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 1.5}, {"IconId", 2}}), {"GuildError"}},
+      {&ada, "UpdateFlagSetting", Json::Object({{"BgId", 1}, {"IconId", "two"}}), {"GuildError"}},
       {&ada, "ResignClan", Word("RESIGN"), {"UnAuthorized"}},  // a leader hands over instead
       {&bo, "ResignClan", Word("resign"), {"GuildError"}},
       {&bo, "QuitClan", Word("Quit"), {"GuildError"}},
