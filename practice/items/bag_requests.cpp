@@ -237,7 +237,7 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
 void BagRequests::ChangeColor(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data, "ETypeClass", "EIDx", "ESlot");
-  const int color = NumberIn(data, "EColorId");
+  const int color = NumberIn(data, "EColorId", -1);
   const bool isColor = color >= 0 && color < avatar::colorCount;
   if (!named.IsWornIn(bag) || !isColor) return player.Emit(unknownItem);
   Item& piece = bag.worn[named.kind];

@@ -523,6 +523,19 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   EXPECT_EQ(refusals, std::ssize(lies));
   EXPECT_EQ(net::Json(Bag()), before);
 
+  // A dye that is missing or garbled is none, rather than the first.
+  const items::Item& cape = Bag().worn[Kind::Cape];
+  ASSERT_TRUE(items::TakesDye(cape));
+  ASSERT_NE(cape.ItemId, 0);
+  for (const net::Json& colour : {net::Json(), net::Json("1.5"), net::Json(2'147'483'648.0)}) {
+    net::Json dye = items::ItemColorInfo{0, cape.EquipmenId, 1, 0, Kind::Cape};
+    dye.Set("EColorId", colour);
+    link.Emit("ChangeColor", dye);
+  }
+  ada.Wait(0.2f);
+  EXPECT_EQ(refusals, std::ssize(lies) + 3);
+  EXPECT_EQ(net::Json(Bag()), before);
+
   // An egg of a mount already had is kept, and the player is told why.
   const int egg = Bag().Add(Stock().Make(Kind::Egg, 1));
   Bag().mounts.push_back(3);  // the first egg's
