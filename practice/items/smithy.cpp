@@ -1,6 +1,7 @@
 #include "practice/items/smithy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "avatar/look.h"
 #include "engine/scene/runtime.h"
@@ -304,26 +305,31 @@ void Smithy::Evolution(Work& work) {
   const int asked = NumberIn(work.data, "FQty");
   if (!items::IsWeapon(weapon.TypeClass)) return void(work.Refuse(refusal::unknownItem));
   if (weapon.EnergyLvl >= avatar::lastEvolution) return void(work.Refuse(refusal::atMost));
-  const int each = static_cast<int>(stone.item->FunctionPer);
-  // A stone worth less than a whole point would be eaten and paid for while the bar kept nothing.
-  if (each < 1) return void(work.Refuse(refusal::nothingToChange));
+  // What the stones bring is counted as the tray counts it: their worth times their number.
+  const double each = stone.item->FunctionPer;
+  const auto worth = [each](int count) {
+    return static_cast<std::int64_t>(std::floor(each * count));
+  };
   const bool bound = stone.item->Bound == items::boundToOwner;
   // The dialog offers the whole stack: of that, the weapon eats what takes it to the last level,
   // where a full bar keeps nothing more, and the rest stays in the bag unpaid.
   int count = asked;
   if (asked >= 1 && asked <= stone.item->Quantity) {
+    // Stones worth less than a whole point would be eaten and paid for while the bar kept nothing.
+    if (worth(asked) < 1) return void(work.Refuse(refusal::nothingToChange));
     std::int64_t room = std::int64_t{stock.EvolutionNeeds(weapon.EnergyLvl)} - weapon.EnergyExp;
     for (int level = weapon.EnergyLvl + 1; level < avatar::lastEvolution; ++level) {
       room += stock.EvolutionNeeds(level);
     }
-    count = static_cast<int>(std::clamp<std::int64_t>((room + each - 1) / each, 1, asked));
+    count = 1;
+    while (count < asked && worth(count) < room) ++count;
   }
   if (!work.Charge(items::EvolutionCost(stock.Config(), stone.item->CombineLvl, count)) ||
       !work.Spend({stone}, count)) {
     return;
   }
 
-  std::int64_t experience = std::int64_t{weapon.EnergyExp} + std::int64_t{each} * count;
+  std::int64_t experience = std::int64_t{weapon.EnergyExp} + worth(count);
   weapon.EnergyMx = stock.EvolutionNeeds(weapon.EnergyLvl);
   while (experience >= weapon.EnergyMx && weapon.EnergyLvl < avatar::lastEvolution) {
     experience -= weapon.EnergyMx;

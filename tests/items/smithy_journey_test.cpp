@@ -577,6 +577,25 @@ TEST_F(SmithyJourney, AnEvolutionPastTheLastLevelEatsOnlyWhatItNeeds) {
   EXPECT_EQ(ada.Character().wallet.coin, purse - 2 * each);
 }
 
+// The tray counts a stone's worth times the stones, as a meal's is counted: so does the weapon.
+TEST_F(SmithyJourney, StonesOfAFractionalWorthAddWhatTheTrayShows) {
+  const int sword = SlotOf(Kind::Weapon, 3);
+  const int energy = SlotOf(Kind::Material, energyStone);
+  Bag().Slot(energy).FunctionPer = 2.5f;
+  const int before = Bag().Slot(sword).EnergyExp;
+  ada.Service<session::NetworkClient>().Emit("EnergyUpgrade", items::EnergyInfo{.ETypeClass = 1,
+                                                                                .ESlot = sword,
+                                                                                .EIDx = 3,
+                                                                                .FTypeClass = 17,
+                                                                                .FSlot = energy,
+                                                                                .FIDx = energyStone,
+                                                                                .Flevel = 1,
+                                                                                .FQty = 3});
+  ada.Wait(0.2f);
+  EXPECT_EQ(Bag().Slot(sword).EnergyExp, before + 7);
+  EXPECT_EQ(Bag().Slot(energy).Quantity, 17);
+}
+
 // The parameter comes first, so that it is there when the journey is made.
 class SmithyOverTheWire : public testing::WithParamInterface<net::Transport>, public SmithyJourney {
  protected:
