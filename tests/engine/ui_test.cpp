@@ -116,6 +116,39 @@ TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
   }
 }
 
+// Each byte half its font size wide.
+struct EvenMetrics : TextMetrics {
+  float Width(std::string_view line, Font font) override {
+    return font.size / 2 * static_cast<float>(line.size());
+  }
+};
+
+// A name under a small face shrinks first, and takes two lines only where one would be cut.
+TEST_F(UiTest, AFoldingTextShrinksThenTakesTwoLinesAtItsMiddleOrItsBlank) {
+  runtime.Service<ui::Desk>().SetMetrics(std::make_shared<EvenMetrics>());
+  for (const auto& [text, shown] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"Ada", {"Ada"}},
+           {"Adalinewww", {"Adalinewww"}},
+           {"Wwwwwwwwwwwwww", {"Wwwwwww", "wwwwwww"}},
+           {"Ada Wwwwwwwwwww", {"Ada", "Wwwwwwwwwww"}},
+           {"Wwwww Wwwwwwww", {"Wwwww", "Wwwwwwww"}},
+       }) {
+    if (screen) screen->Destroy();
+    runtime.Step();
+    Open(R"(<Column anchor="center" width="60"><Text id="name" fontSize="20" height="auto"
+              overflow="fold">)" +
+         text + "</Text></Column>");
+    DrawList list;
+    DrawFrame(runtime, {1280, 720}, list);
+    std::vector<std::string> drawn;
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+    }
+    EXPECT_EQ(drawn, shown) << text;
+    EXPECT_FALSE(screen->Part<ui::Text>("name").Overflows()) << text;
+  }
+}
+
 TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
   const auto metrics = std::make_shared<CountedMetrics>();
   runtime.Service<ui::Desk>().SetMetrics(metrics);

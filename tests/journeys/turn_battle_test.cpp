@@ -269,6 +269,9 @@ TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
   for (Client* player : players) player->Tap("openTurns");
   Client& ada = *players.front();
   ada.WaitForText("Battle begins", 15);
+  // The faces along the top carry the same names, which must be read whole there too.
+  ada.Wait(1);
+  ada.Shot("socket_modes/turn_long_names");
   // From the left edge to the right of all that floats over a fighter, in world units.
   const auto extent = [&](const char* tag) {
     Object& canvas = *FighterOf(ada, tag).FindId("Canvas");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,11 @@ void Text::ReadLook(Attributes& xml) {
   Widget::ReadLook(xml);
   lettering.Read(xml);
   ReadAlign(xml, "textAlign", textAlign);
-  xml.ReadChoice(
-      "overflow", overflow,
-      {{"wrap", Overflow::Wrap}, {"shrink", Overflow::Shrink}, {"ellipsis", Overflow::Ellipsis}});
+  xml.ReadChoice("overflow", overflow,
+                 {{"wrap", Overflow::Wrap},
+                  {"shrink", Overflow::Shrink},
+                  {"ellipsis", Overflow::Ellipsis},
+                  {"fold", Overflow::Fold}});
   Forget();
 }
 
@@ -85,8 +88,16 @@ const Text::Setting& Text::Set(float room) {
     paragraphs.push_back(std::string_view(text).substr(start, end - start));
     start = end + 1;
   }
+  if (overflow == Overflow::Fold) {
+    std::vector<std::string_view> lines;
+    for (const std::string_view paragraph : paragraphs)
+      std::ranges::copy(Folded(paragraph), std::back_inserter(lines));
+    if (lines.size() > paragraphs.size()) setting.whole = false;
+    paragraphs = std::move(lines);
+  }
+  const bool shrinks = overflow == Overflow::Shrink || overflow == Overflow::Fold;
   for (const std::string_view paragraph : paragraphs) {
-    while (overflow == Overflow::Shrink && WidthOf(paragraph) > room &&
+    while (shrinks && WidthOf(paragraph) > room &&
            setting.fontSize - 1 >= setting.askedSize * smallestShrink) {
       setting.fontSize -= 1;
       setting.whole = false;
@@ -96,6 +107,31 @@ const Text::Setting& Text::Set(float room) {
     overflow == Overflow::Wrap ? Wrap(paragraph) : Cut(paragraph);
   }
   return setting;
+}
+
+std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
+  const float asked = setting.fontSize;
+  while (setting.fontSize - 1 >= setting.askedSize * smallestShrink) setting.fontSize -= 1;
+  const bool fitsWhole = WidthOf(paragraph) <= setting.room;
+  std::vector<std::string_view> halves{paragraph};
+  if (!fitsWhole) {
+    // Where the wider half is narrowest: at a blank if there is one, else between any two
+    // characters. Each place is measured, which suits the short labels that fold.
+    const bool hasBlank = paragraph.find(' ') != std::string_view::npos;
+    float best = unbounded;
+    for (std::size_t end = 0; end < paragraph.size();) {
+      NextCharacter(paragraph, end);
+      if (end == paragraph.size() || (hasBlank && paragraph[end] != ' ')) continue;
+      const std::string_view first = paragraph.substr(0, end);
+      const std::string_view second = paragraph.substr(end + (hasBlank ? 1 : 0));
+      const float wider = std::max(WidthOf(first), WidthOf(second));
+      if (wider >= best) continue;
+      best = wider;
+      halves = {first, second};
+    }
+  }
+  setting.fontSize = asked;
+  return halves;
 }
 
 void Text::Wrap(std::string_view paragraph) {

@@ -22,8 +22,9 @@ struct Lettering {
 // The font and a small choice in one number, for SizeInputs.
 std::uint64_t Packed(Font font, int choice = 0);
 
-// What a text does when it is wider than its box.
-enum class Overflow { Wrap, Shrink, Ellipsis };
+// What a text does when it is wider than its box. A folding one shrinks too, and one that would
+// still be cut at its smallest size takes two lines instead, as a long name under a small face.
+enum class Overflow { Wrap, Shrink, Ellipsis, Fold };
 
 class Text : public Widget {
  public:
@@ -69,6 +70,8 @@ class Text : public Widget {
   bool Serves(const Setting& kept, float room) const;
   void Forget();
   void Wrap(std::string_view paragraph);
+  // The paragraph whole, or its two halves if it fits whole at no size that shrinking allows.
+  std::vector<std::string_view> Folded(std::string_view paragraph);
   void Cut(std::string_view line);
   void AddLine(std::string line);
   float WidthOf(std::string_view line) const;
