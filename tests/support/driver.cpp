@@ -9,6 +9,7 @@
 #include "desktop/offscreen.h"
 #include "engine/core/error.h"
 #include "engine/draw/drawable.h"
+#include "engine/ui/button.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
@@ -18,6 +19,9 @@ namespace {
 
 using Widgets = std::vector<ui::Widget*>;
 using Kind = PointerEvent::Kind;
+
+constexpr float minTouch = 48;  // units a side of a button
+constexpr float layoutSlack = 0.5f;
 
 void AddShown(ui::Widget& widget, Widgets& widgets) {
   if (widget.GetObject().alpha <= 0) return;
@@ -240,6 +244,17 @@ void Driver::CheckLayout(std::string_view what) {
     window = size;
     runtime.Service<ui::Desk>().Arrange();
     for (const ui::Widget* widget : AllShown(runtime)) {
+      // A finger needs room; at 1280x720 a unit is a pixel.
+      const auto* button = dynamic_cast<const ui::Button*>(widget);
+      if (button != nullptr && button->Interactable() && size == Vec2{1280, 720}) {
+        const Vec2 box = button->WindowBox().size;
+        // One that holds nothing shown takes no room, and no finger finds it.
+        const bool empty = box.x <= 0 || box.y <= 0;
+        if (!empty && (box.x + layoutSlack < minTouch || box.y + layoutSlack < minTouch)) {
+          ADD_FAILURE() << fmt::format("{}: the button {} is {}x{}, under {} a side", what,
+                                       button->GetObject().Path(), box.x, box.y, minTouch);
+        }
+      }
       const auto* text = dynamic_cast<const ui::Text*>(widget);
       if (text == nullptr || text->GetText().empty()) continue;
       if (!text->Overflows() && !OffScreen(*text, window)) continue;
