@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -399,7 +399,9 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   Client& abe = game.NewPlayer("Absent Abe");
   const int abeId = abe.Character().id;
   game.Quit(abe);
-  const int cidneyId = game.NewPlayer("Cidney").Character().id;
+  // Names may be 14 letters, of the widest.
+  const std::string cidney = "CWMWMWMWMWMWMW";
+  const int cidneyId = game.NewPlayer(cidney).Character().id;
   game.NewPlayer("Stranger Stan");
   Client& bob = game.NewPlayer("Bobbin");
   Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
@@ -413,12 +415,15 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   invite.clicked.Emit();
   ada.Wait(1);
   ada.Shot("rooms/invite_panel");
+  // Whole on its row, not cut short (the town behind shows it whole on the plate too).
+  EXPECT_THAT(ada.DrawnLines(), testing::Not(testing::Contains(testing::AllOf(
+                                    testing::StartsWith("CWMW"), testing::EndsWith("…")))));
 
   std::vector<std::string> names;
   for (Object* row : ada.Find("MyListPos").GetObject().Children()) {
     names.push_back(row->Part<ui::Text>("NameTxt").GetText());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Bobbin", "Cidney", "Absent Abe"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bobbin", cidney, "Absent Abe"}));
   ada.Tap("guildTab");
   ada.WaitForText("Nobody to invite");
 }

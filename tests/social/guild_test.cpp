@@ -93,7 +93,9 @@ TEST(Guild, OneLetInPastTheCapStillWaitsOnTheTab) {
 TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   const TempFolder folder;
   Journey game({.worldFile = folder.Path("world")});
-  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  // The founder's name is of the widest 14 letters that a name may have.
+  const std::string founder = "AWMWMWMWMWMWMW";
+  Client& ada = game.NewPlayer(founder, [](auto& c) { c.wallet.coin = 5'000; });
   Client& ben = game.NewPlayer("Benedict", [](auto& c) { c.wallet.gem = 900; });
   Client& cyd = game.NewPlayer("Cyrus");
 
@@ -128,6 +130,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ben.Tap("ApplyBtn");
   ben.WaitForText("Applied!");
   ben.ShotEverySize("social/guild_search");
+  // The detail names the leader whole.
+  EXPECT_THAT(ben.DrawnLines(), testing::Not(testing::Contains(testing::AllOf(
+                                    testing::StartsWith("AWMW"), testing::EndsWith("…")))));
   // The mark shows inside the detail card, not under the founding card below it.
   const Rect detail = ben.Find<ui::Widget>("DetailBox").WindowBox();
   const Rect applied = ben.Find<ui::Widget>("ApplyConfirm").WindowBox();
@@ -250,7 +255,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.Tap("dataTab0");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 15; });
   ben.Tap("dataTab3");
-  ben.WaitForText("Adaline renamed the ranks");
+  ben.WaitForText(founder + " renamed the ranks");
   ben.Tap("plusGemBtn");
   ben.Tap("donateBtn");
   ASSERT_TRUE(ben.Shows("ConfirmDonate"));

@@ -238,6 +238,16 @@ std::string Driver::TextOf(std::string_view target) {
   return {};
 }
 
+std::vector<std::string> Driver::DrawnLines() {
+  DrawList list;
+  DrawFrame(runtime, runtime.Service<Input>().window, list);
+  std::vector<std::string> lines;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) lines.push_back(line->line);
+  }
+  return lines;
+}
+
 void Driver::CheckLayout(std::string_view what) {
   Vec2& window = runtime.Service<Input>().window;
   for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}, window}) {

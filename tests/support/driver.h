@@ -58,6 +58,8 @@ class Driver {
   // Whether such a widget is shown, reachable or not.
   bool Shows(std::string_view target);
   std::vector<std::string> Texts();
+  // The lines of text that a frame draws now, as they show: cut, folded or whole.
+  std::vector<std::string> DrawnLines();
   bool Reads(std::string_view text);
   // The shown widget, as a T.
   template <class T = ui::Widget>
