@@ -1,16 +1,29 @@
 // Replicates where an object is: <NetworkTransform/>, on both sides, at or below a NetworkObject.
 #pragma once
 
+#include <cmath>
 #include <deque>
 
 #include "engine/scene/behaviour.h"
+#include "net/multiplayer/wire.h"
 
 namespace craterwind::net {
 
 struct Pose {
+  // Metres from the origin, in x or y, beyond which no battle has anything: the widest ground, the
+  // caravan road's, ends 161 out, and a shot that misses everything is gone at 30 below. A place
+  // further out would take a follower's camera and the pictures with it.
+  static constexpr float farthest = 100'000;
+
   Vec2 position;
   float angle = 0;
   Vec2 scale{1, 1};
+
+  void Write(Writer& out) const { out.Put(position, angle, scale); }
+  void Read(Reader& in) {
+    in.Get(position, angle, scale);
+    if (std::abs(position.x) > farthest || std::abs(position.y) > farthest) in.Spoil();
+  }
 
   friend bool operator==(const Pose&, const Pose&) = default;
 };

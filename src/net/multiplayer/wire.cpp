@@ -85,8 +85,9 @@ void Reader::GetOne(float& value) {
   std::uint32_t bits = 0;
   for (int shift = 0; shift < wordBits; shift += 8) bits |= std::uint32_t{GetByte()} << shift;
   value = std::bit_cast<float>(bits);
-  // A NaN passes every clamp, and would then spread through the physics of the whole battle.
-  if (fromClient && !std::isfinite(value)) Spoil();
+  // A NaN passes every clamp, and would then spread through the physics of the whole battle, or
+  // through a client's camera and all that it draws; no message of either side carries one.
+  if (!std::isfinite(value)) Spoil();
   if (!ok) value = 0;
 }
 

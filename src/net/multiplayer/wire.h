@@ -2,7 +2,7 @@
 //
 // | bool                   | one byte; only 1 is true                                          |
 // | int, enum              | zig-zag, seven bits a byte, low group first                       |
-// | float                  | four bytes, least significant first                               |
+// | float                  | four bytes, least significant first; never infinite or NaN        |
 // | string                 | length, then UTF-8; an optional string that is absent is length -1 |
 // | vector, array          | count, then the items                                             |
 // | optional, shared_ptr   | a byte, 1 when absent, then the value                             |
@@ -96,7 +96,7 @@ class Writer {
 // stays false.
 class Reader {
  public:
-  // What a client may send is held to more: bounded strings and finite floats.
+  // What a client may send is held to more: bounded strings.
   static constexpr std::size_t maxClientString = 4096;
 
   // `objects` resolves references; without it they all arrive empty.
