@@ -1,14 +1,17 @@
 // Places, turns and sizes that a battle server sends and no battle has: the client keeps what it
-// had.
+// had, and its camera keeps to the field.
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
 
+#include "battle_client/camera/camera_controller_ro.h"
 #include "desktop/offscreen.h"
+#include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/camera/limit_map.h"
 #include "net/memory_network.h"
 #include "net/multiplayer/network_transform.h"
 #include "net/multiplayer/protocol.h"
@@ -89,6 +92,32 @@ TEST(ServerPoses, ThatAreNotNumbersOrBeyondEveryFieldAreIgnored) {
     EXPECT_NEAR(battle.Camera().position.x, camera.x, 0.01f);
     EXPECT_NEAR(battle.Camera().position.y, camera.y, 0.01f);
     battle.Draw();
+  }
+}
+
+// A place within the reach of a pose, and yet beyond the field, takes the camera to the field's
+// edge and no further; it comes back with the fighter.
+TEST(BattleCamera, KeepsToTheFieldAndItsMarginsWhereverTheFollowedFighterIs) {
+  ForgedPoses battle;
+  const net::Pose home = net::PoseOf(battle.Fighter(), Keep::World);
+  const Vec2 rest = battle.Camera().position;
+  const float reach = battle.Camera().Get<fighter_presentation::LimitMap>().MaxMapX;
+  const float size = battle.Camera().Get<Camera>().size;
+  for (const Vec2 far : {Vec2{5000, 0}, Vec2{-90'000, 0}, Vec2{0, 5000}, Vec2{0, -5000}}) {
+    SCOPED_TRACE(fmt::format("{} {}", far.x, far.y));
+    battle.Tell({far, 0, {1, 1}});
+    ASSERT_EQ(battle.Fighter().WorldPosition(), far);
+    const Vec2 at = battle.Camera().position;
+    EXPECT_LE(std::abs(at.x), reach);
+    // The view shows from just above where the fall that kills begins to a little above the sky
+    // that the fighters drop from.
+    EXPECT_GE(at.y - size, -12.71f);
+    EXPECT_LE(at.y + size, 24.01f);
+    battle.Draw();
+    battle.Tell(home);
+    battle.ada.Wait(5);
+    EXPECT_NEAR(battle.Camera().position.x, rest.x, 0.01f);
+    EXPECT_NEAR(battle.Camera().position.y, rest.y, 0.01f);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "battle_client/camera/camera_controller_ro.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle_protocol/vocabulary.h"
@@ -42,18 +43,32 @@ void CameraControllerRO::OnStart() {
   offset = limits.At("Xgap");
   offsetSmoothing = limits.At("Timegap");
   restY = GetObject().position.y;
+  field = GetObject().Find<fighter_presentation::LimitMap>();
 }
 
 void CameraControllerRO::OnFrame() {
   if (!gameStart || !player) return;
   const Vec2 feet = player->WorldPosition();
-  const float target = feet.x + (player->scale.x > 0 ? Ahead() : -Ahead());
+  // Eased towards, a place that is no number would stay in the camera for good.
+  if (!std::isfinite(feet.x) || !std::isfinite(feet.y)) return;
+  const Vec2 target =
+      Bounded({feet.x + (player->scale.x > 0 ? Ahead() : -Ahead()), HeightFor(feet)});
   Vec2& at = GetObject().position;
   const float step = std::min(offsetSmoothing * FrameSeconds(), 1.0f);
   const Camera* camera = GetObject().Find<Camera>();
   const float resting = camera != nullptr ? restingPixels * camera->UnitsAPixel() : 0;
-  at.x = EaseTo(at.x, target, step, resting);
-  at.y = EaseTo(at.y, HeightFor(feet), step, resting);
+  at.x = EaseTo(at.x, target.x, step, resting);
+  at.y = EaseTo(at.y, target.y, step, resting);
+}
+
+void CameraControllerRO::OnLateFrame() { GetObject().position = Bounded(GetObject().position); }
+
+Vec2 CameraControllerRO::Bounded(Vec2 at) const {
+  if (field) at.x = std::clamp(at.x, -field->MaxMapX, field->MaxMapX);
+  const Camera* camera = GetObject().Find<Camera>();
+  const float size = camera != nullptr ? camera->size : 0;
+  // In a view too tall for both lines, the lowest wins, as it always has.
+  return {at.x, std::max(std::min(at.y, highestShown - size), lowestShown + size)};
 }
 
 // At 4:3 and wider the whole look-ahead fits.
