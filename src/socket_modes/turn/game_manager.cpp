@@ -37,6 +37,8 @@ constexpr float turnDelay = 1;
 constexpr int turnBattle = 1;
 constexpr int slotCount = 6;
 constexpr int invisibleTurns = 3;
+// Far above any fighter's (a newcomer has 300), and still a whole number of the HUD's.
+constexpr float mostSp = 1'000'000;
 constexpr float dropHeight = 0.5f;    // above the backend's place on the ground, to settle on it
 constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
 // The ice block's stages: grown, melted, broken, cracked.
@@ -158,7 +160,7 @@ void GameManager::Seat(const Json& data) {
     items.at(static_cast<std::size_t>(slot - 1)) = data.Int(fmt::format("ItemId{}", slot));
   }
   if (team != 1 && team != 2) Fail("\"team\" is out of range");
-  if (!(sp > 0)) Fail("\"SP\" is out of range");
+  if (!(sp > 0) || sp > mostSp) Fail("\"SP\" is out of range");
   if (cplayerman.contains(tag)) return;
   // The seat's look names its weapon's family, which decides how the fighter holds it; the
   // family-less weapons are held as the first family is.
