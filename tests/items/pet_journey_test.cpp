@@ -1,4 +1,6 @@
 // The pet corner by taps: food from the shop, a pet taken along, fed, rested and given away.
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
@@ -257,6 +259,18 @@ TEST_F(PetJourney, AnUnansweredTapMayBeTriedAgain) {
   }
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);  // the late meal was eaten, once
+}
+
+// A spoilt slot's worth, shown as a whole number of experience, would be undefined.
+TEST_F(PetJourney, FoodWorthMoreThanAnyIsShownAsWorthNothing) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  items::Item food = stock.Make(Kind::PetFood, 1, 3);
+  food.FunctionPer = 3e38f;
+  ASSERT_TRUE(stock.Give(ada.Character(), food));
+  Tap("openPet");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  EXPECT_TRUE(ada.Reads("+0 Exp"));
 }
 
 TEST_F(PetJourney, AMealThatIsRefusedDelightsNoPet) {

@@ -1,5 +1,7 @@
 #include "items/model/inventory.h"
 
+#include <cmath>
+
 #include "avatar/look.h"
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -8,6 +10,8 @@
 namespace craterwind::items {
 namespace {
 
+constexpr float mostWorth = 1e9f;
+
 class ItemKeys {
  public:
   ItemKeys(const net::Json& data, std::string_view prefix, std::string_view suffix)
@@ -15,7 +19,12 @@ class ItemKeys {
 
   // A slot has all its keys, but those that mean nothing for what it holds may hold anything.
   int Int(std::string_view field) const { return data.At(Key(field)).AsInt().value_or(0); }
-  float Float(std::string_view field) const { return data.At(Key(field)).AsFloat().value_or(0); }
+  // No item is worth a billion of anything: a number beyond means nothing too, since a count of
+  // it, shown as a whole number, would be undefined.
+  float Float(std::string_view field) const {
+    const float value = data.At(Key(field)).AsFloat().value_or(0);
+    return std::abs(value) <= mostWorth ? value : 0;
+  }
   // A key that not every backend sends: 0 without it.
   int IntIfSent(std::string_view field) const {
     const net::Json* sent = data.Find(Key(field));
