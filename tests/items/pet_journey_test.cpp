@@ -407,6 +407,7 @@ TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
   EXPECT_EQ(items::PetRefund(0.5f, 0, 0), 0);
   EXPECT_EQ(items::PetRefund(0.5f, 0, 400), 2);
   EXPECT_EQ(items::PetRefund(0.5f, 2'000'000'000, 2'000'000'000), 20'000'000);
+  EXPECT_EQ(items::PetRefund(3e38f, 2'000'000'000, 0), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ Progress PetProgress(int level, int experience, int step) {
 int PetRefund(float percent, int experience, int bonus) {
   const double refund =
       std::floor(static_cast<double>(percent) * (static_cast<double>(experience) + bonus) / 100);
-  return Clamped(static_cast<std::int64_t>(std::max(refund, 0.0)));
+  // The backend's share may be any number; beyond the top it is the top.
+  return Clamped(static_cast<std::int64_t>(std::clamp(refund, 0.0, double{mostInt})));
 }
 
 }  // namespace craterwind::items
