@@ -17,6 +17,7 @@
 #include "session/user_account_manager.h"
 #include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/camera_simple_ro.h"
+#include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/fighter/hit_bomb.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -36,7 +37,7 @@ constexpr int defenders = 1, intruders = 2;
 
 Vec2 ReadPlace(const Json& data) {
   const Vec2 at{data.Float("x"), data.Float("y")};
-  if (!std::isfinite(at.x) || !std::isfinite(at.y)) Fail("the place is not a number");
+  if (!WithinReach(at)) Fail("the place is beyond the field");
   return at;
 }
 

@@ -3,17 +3,27 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "common/sp_pool.h"
+#include "engine/core/geometry.h"
 
 namespace craterwind::socket_modes {
 
 // Which mode a fighter plays in, and so which manager it answers to.
 enum class BattleType { Turn = 1, RealTime = 2, City = 3 };
+
+// Metres from the middle, in x or y, within which every table and the city have all their ground:
+// the widest, the city, is 84 across, and the fallen lie 25 below. Further out a follower's sums
+// overflow, and a camera that follows loses its place for good.
+inline constexpr float fieldReach = 1000;
+constexpr bool WithinReach(Vec2 at) {
+  return std::abs(at.x) <= fieldReach && std::abs(at.y) <= fieldReach;
+}
 
 // Modes 2 and 3, whose fighters regenerate, walk for free and jump.
 constexpr bool Free(BattleType type) { return type != BattleType::Turn; }

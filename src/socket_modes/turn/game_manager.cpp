@@ -15,6 +15,7 @@
 #include "fighter_presentation/battle_items.h"
 #include "session/network_client.h"
 #include "socket_modes/fighter/collision_destroy.h"
+#include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
 
@@ -118,7 +119,7 @@ void GameManager::OnCreate() {
   link.On(std::string(event::move), this, [this](const Json& data) {
     const std::string tag = Slot(data.Text("tagdead"));
     const float x = data.Float("xx"), y = data.Float("yy");
-    if (!std::isfinite(x) || !std::isfinite(y)) Fail("the place is not a number");
+    if (!WithinReach({x, y})) Fail("the place is beyond the field");
     UpdatePositionTag(tag, x, y);
   });
   link.On(std::string(event::end), this,
@@ -146,7 +147,7 @@ void GameManager::Seat(const Json& data) {
   const avatar::Look look = avatar::ReadLook(data.At("look"));
   const int hp = data.Int("HP");
   const Vec2 place = Vec2{data.Float("x"), data.Float("y")} + Vec2{0, dropHeight};
-  if (!std::isfinite(place.x + place.y)) Fail("the seat is not a number");
+  if (!WithinReach(place)) Fail("the seat is beyond the field");
   const float sp = data.Float("SP");
   const int weaponId = data.Int("weaponId");
   std::string prices;
@@ -221,7 +222,7 @@ void GameManager::Shot(const Json& data) {
   const std::string id = data.Text("id");
   const Vec2 from{data.Float("x"), data.Float("y")};
   const Vec2 speed{data.Float("speedX"), data.Float("speedY")};
-  if (!std::isfinite(from.x + from.y + speed.x + speed.y)) Fail("the shot is not a number");
+  if (!WithinReach(from) || !std::isfinite(speed.x + speed.y)) Fail("the shot is out of range");
   Object& shot = GetRuntime().GetWorld().Instantiate("socket_modes/turn_shot", {.position = from});
   shot.Get<session::NetworkIdentity>().SetControllerID(id);
   shot.Get<Body>().SetVelocity(speed);
