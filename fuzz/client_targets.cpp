@@ -197,6 +197,7 @@ void ServerFrames(Choices& choices) {
   client.onFault = faults;
   visit.player.Wait(1);
   ExpectFinite(client);
+  ExpectCameraOnTheField(client);
 }
 
 void BattleEvents(Choices& choices) {

@@ -8,5 +8,8 @@ namespace craterwind::fuzz {
 
 // No place, angle, life or SP is infinite or not a number.
 void ExpectFinite(Runtime& runtime);
+// The battle screen's camera keeps to the field and its margins, wherever its fighter is said to
+// be.
+void ExpectCameraOnTheField(Runtime& runtime);
 
 }  // namespace craterwind::fuzz
