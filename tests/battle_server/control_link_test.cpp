@@ -106,7 +106,8 @@ TEST(Balance, ThePracticeTableHasExactlyTheKeysThatAreRead) {
 TEST(Balance, NumbersThatWouldStallTheServerAreRefused) {
   ServerData data;
   terrain::CraterTables craters;
-  for (const auto& [key, value] : {std::pair{"Speed_1", "-3e38"}, {"Adv_1_1_1", "2147483647"}}) {
+  for (const auto& [key, value] :
+       {std::pair{"Speed_1", "-3e38"}, {"DeductBot_0", "3e38"}, {"Adv_1_1_1", "2147483647"}}) {
     EXPECT_THROW(ReadBalance(LobbyRig::Balance().Set(key, value), data, craters), Error) << key;
   }
 }

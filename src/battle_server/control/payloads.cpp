@@ -192,7 +192,7 @@ Loadout ReadLoadout(const net::Json& data) {
 void ReadBalance(const net::Json& answer, ServerData& data, terrain::CraterTables& craters) {
   ReadBattleWide(answer, data);
   for (int tier = 0; tier < botTierCount; ++tier) {
-    At(data.DeductBot, tier) = answer.Float(fmt::format("DeductBot_{}", tier));
+    Take(answer, fmt::format("DeductBot_{}", tier), At(data.DeductBot, tier));
   }
   for (int index = 0; index < weaponCount; ++index) ReadRow(answer, data, index);
   craters.ShapeStart({data.PolyScaleX, data.DigScale, data.ItemScale});
