@@ -227,6 +227,7 @@ void PlayerInput(Choices& choices) {
   if (choices.OneIn(3)) visit.EnterBattle();
   while (choices.Left()) visit.Fiddle();
   ExpectFinite(visit.player.GetRuntime());
+  ExpectCameraOnTheField(visit.player.GetRuntime());
 }
 
 }  // namespace craterwind::fuzz
