@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/multiplayer/port_state.h"
+
 namespace craterwind::net {
 namespace {
 
@@ -73,6 +75,34 @@ TEST(Wire, WhatIsTooShortOrTooLongSpoilsTheReader) {
   EXPECT_TRUE(Spoils<std::vector<int>>("\xFE\xFF\xFF\xFF\x0F"));
   EXPECT_TRUE(Spoils<std::vector<int>>("\x01"));
   EXPECT_TRUE((Spoils<std::array<int, 1>>("\x04\x02\x02")));
+}
+
+// A synchronised value that arrives spoilt, cut short or not a number, keeps the one before.
+TEST(Wire, ASpoiltValueLeavesTheValueAsItWas) {
+  struct Values {
+    int team = 7;
+    float speed = 2.5f;
+    std::string keeper = "Ann";
+  };
+  const auto bytesOf = [](const auto& value) {
+    Writer out;
+    out.Put(value);
+    return out.Take();
+  };
+  const std::pair<int, std::string> spoilt[] = {
+      {0, "\x80"},
+      {1, bytesOf(std::numeric_limits<float>::quiet_NaN())},
+      {1, "\x01\x02"},
+  };
+  for (const auto& [index, bytes] : spoilt) {
+    detail::ValueSetOf<Values> set;
+    Reader in(bytes);
+    set.Decode(index, in);
+    EXPECT_FALSE(in.Ok()) << index;
+    EXPECT_EQ(set.values.team, 7) << index;
+    EXPECT_EQ(set.values.speed, 2.5f) << index;
+    EXPECT_EQ(set.values.keeper, "Ann") << index;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "net/multiplayer/port.h"
@@ -41,8 +43,11 @@ struct ValueSetOf final : ValueSet {
   }
   void Decode([[maybe_unused]] int index, [[maybe_unused]] Reader& in) override {
     if constexpr (!std::is_empty_v<Values>) {
+      // Read whole before it is kept: a spoilt value would otherwise arrive as zeros.
       boost::pfr::for_each_field(values, [&](auto& field) {
-        if (index-- == 0) in.Get(field);
+        if (index-- != 0) return;
+        auto decoded = in.Next<std::remove_cvref_t<decltype(field)>>();
+        if (in.Ok()) field = std::move(decoded);
       });
     }
   }
