@@ -19,6 +19,7 @@
 #include "practice/socket_modes/city_visitors.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "terrain/crater_tables.h"
+#include "terrain/landscape.h"
 
 namespace craterwind::practice {
 namespace {
@@ -333,8 +334,12 @@ void GuildCities::Move(Player& player, const Json& data) {
   // and up counts against the stride, or a long fall, reported frame by frame, would leave the
   // fighter behind for good.
   const float stride = std::max(std::abs(at.x - from.x), at.y - from.y);
-  if (std::abs(at.x) > values.Float("MapHalfWidth") || Distance(at, from) > reach ||
-      !visitor->stride.Take(stride, reach, backend.runtime.Now())) {
+  // Step by step a fighter could climb into the sky or sink through the ground, where no blast
+  // reaches it: it stays in the box of the scene's ground, widened by a step.
+  const Rect ground =
+      terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground")).Bounds();
+  if (std::abs(at.x) > values.Float("MapHalfWidth") || !ground.Grown(reach).Contains(at) ||
+      Distance(at, from) > reach || !visitor->stride.Take(stride, reach, backend.runtime.Now())) {
     return;
   }
   visitor->fighter.position = at;

@@ -242,7 +242,24 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_THAT(bo.Heard(), IsEmpty()) << "a step past the edge";
   adaAt = Walk(rig, ada, adaAt, values.Float("VisitorX"));
-
+  // Nor up into the sky or down through the ground, however short the steps: up there no blast
+  // reached the fighter, and its shots fell from where no defender could answer them.
+  const auto climb = [&](float toY) {
+    Vec2 at = adaAt;
+    for (int step = 0; step < 30 && std::abs(at.y - toY) > 0.01f; ++step) {
+      at.y += std::clamp(toY - at.y, -1.5f, 1.5f);
+      ada.Emit("updatePositionRO", MoveTo(at));
+      rig.Run(0.2f);
+    }
+    adaAt.y = bo.Last(event::move).Float("y");
+  };
+  const float ground = adaAt.y;
+  climb(ground + 40);
+  EXPECT_LT(adaAt.y, ground + 3) << "a climb";
+  climb(ground - 40);
+  EXPECT_GT(adaAt.y, ground - 20) << "a dig";
+  climb(ground);
+  EXPECT_FLOAT_EQ(adaAt.y, ground);
   // A fighter moved by another client: only the sender's own moves.
   bo.Emit("updatePositionRO", moveAda);
   rig.Run();
