@@ -18,9 +18,13 @@ float TowerHp(int level, float base, float perLevel) {
 
 bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
-  // A shot that flies nearly straight up is judged by its height alone.
-  constexpr float steep = 0.5f;
-  if (std::abs(velocity.x) < steep) return std::abs(at.x - from.x) <= slack;
+  // A shot that flies nearly straight up says little by its x: it is followed step by step, as the
+  // clients fly it, so that it rises no higher than its speed carries it and drifts as it goes.
+  constexpr float steep = 0.5f, step = 1.0f / 60;
+  if (std::abs(velocity.x) < steep) {
+    return turn::OnFlight({.from = from, .velocity = velocity, .pull = {0, -gravity}}, at, slack,
+                          step, longest);
+  }
   const float t = (at.x - from.x) / velocity.x;
   if (t < -slack / std::abs(velocity.x) || t > longest) return false;
   const float y = from.y + velocity.y * t - 0.5f * gravity * t * t;

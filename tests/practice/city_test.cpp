@@ -46,6 +46,9 @@ TEST(CityRules, AnImpactCountsOnlyOnItsShotsPath) {
   EXPECT_FALSE(city::OnPath(from, velocity, g, {100, -400}, slack, longest));  // after landing
   EXPECT_FALSE(city::OnPath(from, velocity, g, {NAN, 5}, slack, longest));
   EXPECT_TRUE(city::OnPath(from, {0, 10}, g, {0.5f, -3}, slack, longest));  // straight up
+  // A steep shot rises no higher than its speed carries it, and drifts as it flies.
+  EXPECT_FALSE(city::OnPath(from, {0, 10}, g, {0, 40}, slack, longest)) << "above its top";
+  EXPECT_TRUE(city::OnPath(from, {0.4f, 30}, g, {2.4f, 0}, slack, longest)) << "where it fell";
 }
 
 std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
