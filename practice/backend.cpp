@@ -94,7 +94,7 @@ void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {
   constexpr std::string_view notice = "That could not be saved; please try again in a while";
   peer.Emit("ErrorData", net::Json::Object({{"Error", notice}, {"Color", 0}}));
   if (const auto found = eventRefusals.find(event); found != eventRefusals.end()) {
-    found->second(peer);
+    for (const auto& refusal : found->second) refusal(peer);
   }
 }
 
@@ -105,7 +105,7 @@ net::HttpResponse Backend::Refuse(const net::HttpRequest& request) {
 }
 
 void Backend::RefuseUnsaved(std::string event, std::function<void(net::SocketPeer&)> refusal) {
-  eventRefusals[std::move(event)] = std::move(refusal);
+  eventRefusals[std::move(event)].push_back(std::move(refusal));
 }
 
 void Backend::RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal) {

@@ -84,7 +84,8 @@ class Backend : public Tracked, private net::Keeper {
   // A data web request. One without the shared password is refused.
   void Route(std::string path, const Tracked* owner, Page page);
   // What answers an event, or a web request, whose changes could not be saved, in place of its
-  // own answers: the feature's refusal, so that its screen stops waiting. A player hears an
+  // own answers: the feature's refusal, so that its screen stops waiting (each feature that gives
+  // one for the event is heard, so one may tell the others who waited on it). A player hears an
   // "ErrorData" that says why in any case, and a web request without one gets status 503.
   void RefuseUnsaved(std::string event, std::function<void(net::SocketPeer& peer)> refusal);
   void RefuseUnsavedPage(std::string path, std::function<net::Json()> refusal);
@@ -131,7 +132,9 @@ class Backend : public Tracked, private net::Keeper {
 
   Assets tables;
   std::vector<std::unique_ptr<Player>> players;
-  std::map<std::string, std::function<void(net::SocketPeer&)>, std::less<>> eventRefusals;
+  // In the order the features gave them: several may each put back their own part of one event.
+  std::map<std::string, std::vector<std::function<void(net::SocketPeer&)>>, std::less<>>
+      eventRefusals;
   std::map<std::string, std::function<net::Json()>, std::less<>> pageRefusals;
   std::int64_t settles = 0;
   std::chrono::seconds caughtUp{0};  // with the machine's date

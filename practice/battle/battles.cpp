@@ -59,6 +59,13 @@ Battles::Battles(Backend& backend) : Feature(backend) {
   OnReport("RegisterItem", &Battles::NoteItem);
   OnReport("SubmitCaravan", &Battles::NoteCaravan);
   OnReport("GameOutcome", &Battles::Finish);
+  // The outcome stays decided in the battle, so nobody else will send them home.
+  backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) {
+    if (std::exchange(sentHomeSettle, -1) != this->backend.Settles()) return;
+    for (const Ref<Player>& player : std::exchange(sentHome, {})) {
+      if (player) player->Emit("loadCountry");
+    }
+  });
 
   backend.left.Connect(this, [this](Player& player) {
     if (Battle* battle = Find(player.character)) {
@@ -316,8 +323,16 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
   Advance(battle, Stage::Finished, farewellSeconds);
   backend.Log().Info("{} has ended with outcome {}", battle.lobbyId, battle.whowin);
   // Only a fighter on the map is told that the game is over.
+  if (const std::int64_t settle = backend.Settles() + 1; settle != sentHomeSettle) {
+    sentHomeSettle = settle;
+    sentHome.clear();
+  }
   for (Seat& seat : battle.seats) {
-    if (seat.state < Seat::State::Fighting) Leave(battle, seat);
+    if (seat.state >= Seat::State::Fighting) continue;
+    if (Player* player = seat.Present() ? backend.FindPlayer(seat.character) : nullptr) {
+      sentHome.emplace_back(*player);
+    }
+    Leave(battle, seat);
   }
   finished.Emit(battle);
 }

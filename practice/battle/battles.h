@@ -79,6 +79,10 @@ class Battles : public Feature {
 
   std::vector<std::unique_ptr<Battle>> battles;
   int ordered = 0;
+  // Those whom an outcome sent home before they reached the field, and the settle that keeps it:
+  // when that outcome cannot be saved, what it told them is dropped with it.
+  std::vector<Ref<Player>> sentHome;
+  std::int64_t sentHomeSettle = -1;
 };
 
 }  // namespace craterwind::practice

@@ -536,8 +536,9 @@ class ServerLink : public Tracked {
 // and the outcome may reach the backend only after that.
 class LateOutcome {
  public:
-  explicit LateOutcome(net::Transport transport)
-      : rig{{.auditWorld = true, .hosting = hosting}, transport} {
+  explicit LateOutcome(net::Transport transport, std::string worldFile = {})
+      : rig{{.worldFile = std::move(worldFile), .auditWorld = true, .hosting = hosting},
+            transport} {
     for (WirePlayer* player : {&ada, &bo, &cy}) player->Listen("DisplayRewardArena");
   }
 
@@ -602,6 +603,26 @@ TEST_P(LateOutcomeTest, AWinnerWhoAskedBeforeTheOutcomeIsPaidWhenItComes) {
   world.Ask(world.bo, "GetArenaReward");
   EXPECT_EQ(world.bo.Last("DisplayRewardArena").Int("VictoryClaim"),
             static_cast<int>(Loot::Outcome::Defeat));
+}
+
+// An outcome that cannot be saved still ends its battle, so one who had not reached the field by
+// then is sent home all the same, and may join another battle; the fighter's loot screen, asked
+// for later, sends it home too.
+TEST_P(LateOutcomeTest, AnOutcomeThatCouldNotBeSavedStillSendsHomeThoseNotOnTheField) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  LateOutcome world(GetParam(), folder.Path("world.db"));
+  Battle& battle = world.Fight();
+  battle.FindSeat(world.bo.character.Cid())->state = Seat::State::Verified;
+  world.bo.Heard();
+  disk.Fill();
+  world.server->Outcome(battle_protocol::redTeam);
+  disk.Empty();
+  world.rig.Run(1);
+  EXPECT_TRUE(battle.Over());
+  EXPECT_EQ(LateOutcome::Count(world.bo.Heard(), "loadCountry"), 1);
+  EXPECT_EQ(world.battles.Find(world.bo.character), nullptr);
+  EXPECT_EQ(LateOutcome::Count(world.Ask(world.ada, "LootGame"), "loadCountry"), 1);
 }
 
 // A hand-made "LootGame" sent mid-fight is no way out: the fighter keeps its place while it
