@@ -121,6 +121,12 @@ void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
   left.Emit(battle, seat, safely);
 }
 
+void Battles::Unseat(Battle& battle, Seat& seat) {
+  if (std::exchange(seat.state, Seat::State::Left) == Seat::State::Left) return;
+  Command(battle, "ForceDisconnect", net::Json::Object({{"cid", seat.character.Cid()}}));
+  left.Emit(battle, seat, false);
+}
+
 Battle* Battles::Find(const Character& character) const {
   for (const auto& battle : battles) {
     const Seat* seat = battle->FindSeat(character.Cid());

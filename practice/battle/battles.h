@@ -47,6 +47,9 @@ class Battles : public Feature {
                net::Json order = net::Json::Object()) const;
   // Takes the fighter out, and sends its player to the town.
   void Leave(Battle& battle, Seat& seat, bool safely = false);
+  // Takes back a seat whose taking could not be saved: its player was told no, and stays where it
+  // is.
+  void Unseat(Battle& battle, Seat& seat);
 
   // The unfinished battle in which the character has a seat, or null.
   Battle* Find(const Character& character) const;

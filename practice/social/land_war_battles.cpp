@@ -142,12 +142,22 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
       // What was bought goes into this battle, even if an earlier one, lost with the backend,
       // had it already.
       attack->suppliesSent = 0;
-      attack->begun = true;
     }
+    // Also for a war that stands on although its first entry could not be saved.
+    attack->begun = true;
     backend.Get<Battles>().JoinWar(*war, self, team);
+    joined = {.settle = backend.Settles() + 1, .war = *war, .cid = self.Cid()};
   } catch (const std::exception& error) {
     backend.Log().Warn("{} could not join {}: {}", self.name, attack->lobbyId, error.what());
     refuse("NoLobby", "The war could not begin");
+  }
+}
+
+void LandWars::TakeBackJoin() {
+  const Joined entry = std::exchange(joined, {});
+  if (entry.settle != backend.Settles() || !entry.war) return;
+  if (Seat* seat = entry.war->FindSeat(entry.cid)) {
+    backend.Get<Battles>().Unseat(*entry.war, *seat);
   }
 }
 

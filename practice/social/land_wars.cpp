@@ -58,6 +58,9 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
     --penalty->second.revives;
   });
   backend.RefuseUnsaved("GoAttackLand", [](net::SocketPeer& peer) { peer.Emit("NoLobby"); });
+  for (const char* event : {"GoAttack", "GoAttackLand"}) {
+    backend.RefuseUnsaved(event, [this](net::SocketPeer&) { TakeBackJoin(); });
+  }
   backend.RefuseUnsaved("CreateAttack", [](net::SocketPeer& peer) {
     peer.Emit("CreatedAttack", Json::Object({{"MiliText", "The world could not be saved"}}));
   });

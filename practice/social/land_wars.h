@@ -118,6 +118,7 @@ class LandWars : public Feature {
   // The rooms of the wars of that mode; of one side, or of both for 0.
   net::Json Rooms(GameMode mode, int onlySide);
   void GoAttack(Player& player, const net::Json& data, bool border);
+  void TakeBackJoin();
   void RankCaravan(Player& player);
   void LandLog(Player& player);
   void Note(LandLogKind kind, const LandAttack& attack);
@@ -154,6 +155,13 @@ class LandWars : public Feature {
   Repeats purchased{backend};
   Repeats opened{backend};
   Repeats revivedTwice{backend};
+  // The seat that the last entry into a war took, given back when the entry cannot be saved: its
+  // player was told no, and would otherwise be held in that war until it gave up waiting.
+  struct Joined {
+    std::int64_t settle = -1;
+    Ref<Battle> war;
+    std::string cid;
+  } joined;
   std::string cannonLobby;  // of the purchase last asked for, for its refusal
   int lastSweep = 0;        // seconds since 1970, of the last look for orphaned attacks
 };

@@ -618,6 +618,45 @@ TEST(LandWars, AChangeThatCannotBeSavedStillLetsItsScreenGo) {
   EXPECT_EQ(lands.attacks.size(), 1U);
 }
 
+class UnsavedWarTest : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(UnsavedWarTest);
+
+// An entry into a war that cannot be saved leaves its player free, not held in the war, where it
+// would keep a place and every room from it until the war gave up waiting; the entry that is then
+// saved begins the war in the world too.
+TEST_P(UnsavedWarTest, AnEntryThatCannotBeSavedHoldsNoSeat) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = std::make_shared<StandInHosting>()},
+              GetParam());
+  WirePlayer ada(rig, "Adaline");
+  const auto ask = [&](std::string_view event, const Json& data = {}) {
+    ada.Emit(event, data);
+    rig.Run();
+    return ada.Heard();
+  };
+  ada.character.wallet.coin = 5'000;
+  ask("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  rig.backend->world.data.Get<GuildBook>().Find(ada.character.guildId)->wealthpoints = 1'000;
+  ask("AttackLand", Land(1));
+  LandBook& lands = rig.backend->world.data.Get<LandBook>();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  const std::string lobby = lands.attacks[0].lobbyId;
+  auto& battles = rig.backend->Get<Battles>();
+
+  disk.Fill();
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), ElementsAre("ErrorData", "ConquestError"));
+  disk.Empty();
+  EXPECT_EQ(battles.Find(ada.character), nullptr);
+  EXPECT_FALSE(lands.attacks.at(0).begun);
+  rig.Run(2);
+  EXPECT_THAT(ada.Heard(), testing::Not(testing::Contains("loadCountry")));
+
+  EXPECT_THAT(ask("GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_NE(battles.Find(ada.character), nullptr);
+  EXPECT_TRUE(lands.attacks.at(0).begun);
+}
+
 // One who is in a battle elsewhere is refused before a war is ordered for the room, which would
 // otherwise run on with nobody, and the room lapses as if he had never asked.
 TEST_P(LandWarTest, OneInAnotherBattleBeginsNoWar) {
