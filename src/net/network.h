@@ -18,6 +18,8 @@ namespace craterwind::net {
 struct SocketLimits {
   std::size_t messageBytes = 4 << 20;  // of one received message
   std::size_t backlogBytes = 8 << 20;  // sent, but not yet taken by the peer
+  // Of silence from the peer: it is pinged after half of this, and given up after all of it.
+  std::chrono::seconds silence{40};
 };
 
 // One WebSocket. Destroying it without Close drops the connection and all that is unsent.

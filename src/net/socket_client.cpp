@@ -5,9 +5,6 @@
 namespace craterwind::net {
 namespace {
 
-// Seconds, for a backend that does not name its own.
-constexpr double usualPingInterval = 25;
-constexpr double usualPingTimeout = 60;
 constexpr double shortestPeriod = 0.1;
 // A backend greets as soon as the WebSocket opens, so an attempt that has heard nothing in this
 // time has stalled. Bearing the usual silence would hold the player on "Connecting..." for minutes.
@@ -71,7 +68,7 @@ void SocketClient::Pump() {
 void SocketClient::Maintain() {
   if (!socket) {
     if (runtime.Now() < retryAt) return;
-    socket = runtime.Service<Network>().Connect(url);
+    socket = runtime.Service<Network>().Connect(url, {.silence = eventLinkSilence});
     heardAt = runtime.Now();
     silenceLimit = greetingWait;
     sendsPings = false;

@@ -5,9 +5,8 @@
 namespace craterwind::net {
 namespace {
 
-// Seconds.
-constexpr int pingInterval = 25;
-constexpr int pingTimeout = 60;
+constexpr int pingInterval = usualPingInterval;
+constexpr int pingTimeout = usualPingTimeout;
 constexpr int notFound = 404;
 constexpr int pageFailed = 500;
 constexpr int badRequest = 400;
@@ -15,6 +14,11 @@ constexpr int badRequest = 400;
 // slows its sender down, while the other peers are heard each frame as usual.
 constexpr int eventsPerFrame = 64;
 constexpr auto asText = Socket::Format::Text;
+
+ListenOptions WithEventLinkSilence(ListenOptions options) {
+  options.limits.silence = eventLinkSilence;
+  return options;
+}
 
 }  // namespace
 
@@ -78,7 +82,7 @@ void SocketPeer::Shut() {
 
 SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options, double signInSeconds)
     : runtime(runtime),
-      listener(runtime.Service<Network>().Listen(options)),
+      listener(runtime.Service<Network>().Listen(WithEventLinkSilence(options))),
       signInSeconds(signInSeconds) {
   runtime.Every(Phase::Receive, this, [this] { Pump(); });
 }

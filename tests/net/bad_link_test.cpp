@@ -82,5 +82,27 @@ TEST_F(BadLink, ALinkThatStallsBeforeTheGreetingIsGivenUpSoonAndTriedAgain) {
   EXPECT_EQ(relay->Connections(), 2);
 }
 
+// Under socket events the WebSocket's own keep-alive must outlast the silence that their pings
+// bear, or a backend that stalls for less and comes back finds its links cut. Real time passes
+// here, so the limits tried are short.
+TEST_F(BadLink, TheTransportGivesUpASilentPeerOnlyAtTheLimitItWasGiven) {
+  const std::string url = fmt::format("ws://127.0.0.1:{}/", relay->Port());
+  const auto Held = [&](std::chrono::seconds silence) {
+    std::unique_ptr<Socket> socket = network->Connect(url, {.silence = silence});
+    RunUntil([&] { return socket->Receive().has_value(); });  // the greeting
+    relay->Last().toClient.allowance = relay->Last().toServer.allowance = 0;
+    return socket;
+  };
+  const auto brief = Held(std::chrono::seconds(1));
+  const auto patient = Held(std::chrono::seconds(30));
+  const auto end = Network::Clock::now() + std::chrono::milliseconds(1500);
+  while (Network::Clock::now() < end && brief->GetState() != Socket::State::Closed) {
+    relay->Step();
+    network->Wait(Network::Clock::now() + std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(brief->GetState(), Socket::State::Closed);
+  EXPECT_EQ(patient->GetState(), Socket::State::Open);
+}
+
 }  // namespace
 }  // namespace craterwind::net

@@ -17,8 +17,6 @@ using State = Socket::State;
 
 constexpr std::chrono::seconds openingTime{10};
 constexpr std::chrono::seconds closingTime{5};
-// After half of this in silence the peer is pinged; after all of it, given up.
-constexpr std::chrono::seconds silenceLimit{40};
 // With this much unread, reading pauses and TCP slows the peer down.
 constexpr std::size_t inboxBytes = 256 << 10;
 
@@ -37,7 +35,7 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
     limits = socketLimits;
     stream.read_message_max(limits.messageBytes);
     stream.auto_fragment(false);
-    stream.set_option(websocket::stream_base::timeout{openingTime, silenceLimit, true});
+    stream.set_option(websocket::stream_base::timeout{openingTime, limits.silence, true});
   }
 
   void Connect(Url address) {
