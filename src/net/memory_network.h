@@ -18,6 +18,8 @@ class MemoryNetwork final : public Network, public WebClient {
   std::unique_ptr<Transfer> Post(std::string_view url, const Form& form) override;
   void Poll() override {}
   bool Wait(Clock::time_point /*deadline*/) override { return false; }
+  // It stands still, so that how long frames really take changes nothing.
+  Clock::time_point Now() const override { return {}; }
 
   // Breaks every connection to that port, as a pulled cable would. The port goes on listening.
   void Sever(int port);

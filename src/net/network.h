@@ -90,6 +90,8 @@ class Network {
   // Also for main loops. From its first call on, SIGTERM and SIGINT no longer end the process: they
   // count as traffic and make this true.
   virtual bool AskedToEnd() { return false; }
+  // The wall clock, for what must keep to it even when game time does not, as after a stall.
+  virtual Clock::time_point Now() const { return Clock::now(); }
 };
 
 // A form post under way. One that is dropped runs out on its own.

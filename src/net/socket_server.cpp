@@ -82,7 +82,8 @@ void SocketPeer::Shut() {
 
 SocketServer::SocketServer(Runtime& runtime, const ListenOptions& options, double signInSeconds)
     : runtime(runtime),
-      listener(runtime.Service<Network>().Listen(WithEventLinkSilence(options))),
+      network(runtime.Service<Network>()),
+      listener(network.Listen(WithEventLinkSilence(options))),
       signInSeconds(signInSeconds) {
   runtime.Every(Phase::Receive, this, [this] { Pump(); });
 }
@@ -180,7 +181,7 @@ void SocketServer::Greet(std::unique_ptr<Socket> socket) {
   peer.socket = std::move(socket);
   peer.id = fmt::format("socket{}", ++greeted);
   peer.connectedAt = peer.heardAt = runtime.Now();
-  peer.pingAt = runtime.Now() + pingInterval;
+  PlanPing(peer);
   const Json greeting = Json::Object({{"sid", peer.id},
                                       {"upgrades", Json::Array()},
                                       {"pingInterval", pingInterval * 1000},
@@ -209,10 +210,18 @@ void SocketServer::Attend(SocketPeer& peer) {
              runtime.Now() - peer.connectedAt > signInSeconds) {
     runtime.Log().Warn("Dropped {}: it did not sign in in time", peer.id);
     peer.Shut();
-  } else if (runtime.Now() >= peer.pingAt) {
+  } else if (runtime.Now() >= peer.pingAt || network.Now() >= peer.pingDue) {
     peer.socket->Send(packet::ping, asText);
-    peer.pingAt = runtime.Now() + pingInterval;
+    PlanPing(peer);
   }
+}
+
+// A client counts the silence on its own clock, which goes on while this program is stopped, and
+// gives up after the interval and the timeout. Game time then barely moves, as a main loop drops
+// the time that it lost, so the next ping is also due by the wall clock.
+void SocketServer::PlanPing(SocketPeer& peer) {
+  peer.pingAt = runtime.Now() + pingInterval;
+  peer.pingDue = network.Now() + std::chrono::seconds(pingInterval);
 }
 
 void SocketServer::Take(SocketPeer& peer, std::string_view text) {

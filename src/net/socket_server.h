@@ -53,6 +53,8 @@ class SocketPeer final : public Tracked {
   double connectedAt = 0;
   double heardAt = 0;
   double pingAt = 0;
+  // The same on the wall clock, for when game time has fallen behind it.
+  Network::Clock::time_point pingDue;
 };
 
 // Decides whether what the requests since its last word changed is kept, before any of their
@@ -177,6 +179,8 @@ class SocketServer : public Tracked {
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
   void Attend(SocketPeer& peer);
+  // Sets when the next ping to the peer is due.
+  void PlanPing(SocketPeer& peer);
   void Take(SocketPeer& peer, std::string_view text);
   // False when a handler failed.
   bool Run(SocketPeer& peer, std::string_view name, const Json& data);
@@ -192,6 +196,7 @@ class SocketServer : public Tracked {
   void Fail(LaterAnswer::State& state, bool discard);
 
   Runtime& runtime;
+  Network& network;
   std::unique_ptr<Listener> listener;
   EventHandlers<SocketPeer&, const Json&> handlers;
   std::map<std::string, OwnedPage, std::less<>> pages;

@@ -21,10 +21,31 @@ struct Greeting {
   CRATERWIND_KEYS(name, level);
 };
 
+// The backend's view of the network, whose wall clock a test moves on as a stall of the backend
+// would.
+class StoppableNetwork final : public Network {
+ public:
+  explicit StoppableNetwork(std::shared_ptr<Network> network) : network(std::move(network)) {}
+  std::unique_ptr<Socket> Connect(std::string_view url, SocketLimits limits) override {
+    return network->Connect(url, limits);
+  }
+  std::unique_ptr<Listener> Listen(const ListenOptions& options) override {
+    return network->Listen(options);
+  }
+  void Poll() override { network->Poll(); }
+  bool Wait(Clock::time_point deadline) override { return network->Wait(deadline); }
+  Clock::time_point Now() const override { return network->Now() + stopped; }
+
+  Clock::duration stopped{};
+
+ private:
+  std::shared_ptr<Network> network;
+};
+
 class BackendLink : public testing::TestWithParam<Transport>, public Tracked {
  protected:
   BackendLink() {
-    Install(backend, network);
+    Install(backend, backendNetwork);
     Install(client, network, WebClientFor(network));
     server.emplace(backend, ListenOptions{});
     port = server->Port();
@@ -70,6 +91,7 @@ class BackendLink : public testing::TestWithParam<Transport>, public Tracked {
   }
 
   std::shared_ptr<Network> network = MakeNetwork(GetParam());
+  std::shared_ptr<StoppableNetwork> backendNetwork = std::make_shared<StoppableNetwork>(network);
   test::TestRuntime backend{Role::Server};
   test::TestRuntime client;
   std::optional<SocketServer> server;
@@ -154,6 +176,40 @@ TEST_P(BackendLink, GivesUpABackendThatHasFallenSilent) {
   Hear({"error", "disconnect"});
   client.Run(90);
   EXPECT_THAT(heard, ElementsAre("error", "disconnect"));
+}
+
+// A backend that was stopped for longer than a ping's interval comes back with its game clock
+// barely moved on, while its clients have counted the silence on theirs: it pings them at once, and
+// from then on at the usual pace.
+TEST_P(BackendLink, ABackendThatWasStoppedPingsAtOnceWhenItRunsAgain) {
+  Hear({"disconnect"});
+  ConnectPeer();
+  const std::unique_ptr<Socket> raw =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  RunUntil([&] { return raw->GetState() == Socket::State::Open; });
+  raw->Send("40", Socket::Format::Text);
+  RunUntil([&] { return server->Peers().size() == 2; });
+  std::vector<double> pings;
+  const auto RunHearingPings = [&](double seconds) {
+    for (const double end = client.Now() + seconds; client.Now() < end;) {
+      Step();
+      while (const std::optional<std::string> text = raw->Receive()) {
+        if (*text == "2") pings.push_back(client.Now());
+      }
+    }
+  };
+  RunHearingPings(2);
+
+  // The main loop of a stopped backend drops the time that it lost; the client runs on alone.
+  client.Run(80);
+  backendNetwork->stopped += std::chrono::seconds(80);
+  const double resumed = client.Now();
+  RunHearingPings(40);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(link->Connected());
+  ASSERT_EQ(pings.size(), 2U);
+  EXPECT_LT(pings[0] - resumed, 0.1);
+  EXPECT_NEAR(pings[1] - pings[0], usualPingInterval, 0.1);
 }
 
 TEST_P(BackendLink, StaysWithAnOlderBackendThatNeitherOpensASessionNorAnswersPings) {
