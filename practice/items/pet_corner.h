@@ -1,6 +1,7 @@
 // The pets of every character: won in battles, taken along, fed, rested and given away.
 #pragma once
 
+#include "items/model/creatures.h"
 #include "practice/items/items.h"
 #include "practice/repeats.h"
 
@@ -12,7 +13,7 @@ class PetCorner : public Feature {
 
   static constexpr int slotCount = 25;
   static constexpr int speciesCount = 11;
-  static constexpr int topLevel = 100;
+  static constexpr int topLevel = items::topCreatureLevel;
 
   struct Kept {
     int species = 0;  // 0 for an empty slot

@@ -1,6 +1,7 @@
 // The mounts of every character: unlocking, riding, resting and feeding them.
 #pragma once
 
+#include "items/model/creatures.h"
 #include "practice/items/items.h"
 #include "practice/repeats.h"
 
@@ -11,7 +12,7 @@ class Stable : public Feature {
   explicit Stable(Backend& backend);
 
   static constexpr int mountCount = 6;
-  static constexpr int topLevel = 100;
+  static constexpr int topLevel = items::topCreatureLevel;
 
   struct Raised {
     int level = 1;

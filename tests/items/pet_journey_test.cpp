@@ -321,7 +321,8 @@ TEST_F(PetJourney, APetKeepsNoExperienceBeyondTheTopLevel) {
   Tap("FeedBtnEmit");
   EXPECT_EQ(Kept().slots[0].level, practice::PetCorner::topLevel);
   EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 100");
-  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 10,000");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "10,000 / 10,000");
+  EXPECT_FLOAT_EQ(ada.Find<ui::Slider>("ExpSlider").Value(), 1);
 }
 
 TEST_F(PetJourney, AGreatPetLeavesAllTheFoodThatWasShown) {
@@ -404,6 +405,11 @@ TEST(PetRules, LevelsAreStepsOfCumulativeExperienceAndTheRefundIsFixed) {
   EXPECT_EQ(shown(items::MountProgress(2, 40, 100)), std::pair(40, 200));
   EXPECT_FLOAT_EQ(items::MountProgress(0, 0, 100).Fraction(), 0);
   EXPECT_FLOAT_EQ(items::PetProgress(2, 150, 100).Fraction(), 0.25f);
+  // At the top level nothing is left to gain, whatever experience was kept.
+  EXPECT_EQ(shown(items::PetProgress(items::topCreatureLevel, 495'000, 100)),
+            std::pair(10'000, 10'000));
+  EXPECT_EQ(shown(items::MountProgress(items::topCreatureLevel, 0, 100)),
+            std::pair(10'000, 10'000));
   EXPECT_EQ(items::PetRefund(0.5f, 0, 0), 0);
   EXPECT_EQ(items::PetRefund(0.5f, 0, 400), 2);
   EXPECT_EQ(items::PetRefund(0.5f, 2'000'000'000, 2'000'000'000), 20'000'000);

@@ -121,6 +121,23 @@ TEST_F(StableJourney, TheInventoryKeepsTheLevelOfTheMountRidden) {
   EXPECT_TRUE(inventoryAgrees());
 }
 
+// A mount at the top level has nothing left to gain: its bar is full, not back at the start.
+TEST_F(StableJourney, AMountFedToTheTopLevelShowsAFullBar) {
+  Bag().mounts = {1};
+  practice::Stable::Raised& horse =
+      game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 1);
+  horse = {.level = 99, .experience = 9'890};
+  Tap("openMount");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  Tap("FeedBtnEmit");
+  ASSERT_EQ(horse.level, practice::Stable::topLevel);
+  EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 100");
+  EXPECT_EQ(ada.TextOf("LevelInfoExp"), "10,000 / 10,000");
+  EXPECT_FLOAT_EQ(ada.Find<ui::Slider>("ExpSlider").Value(), 1);
+  ada.ShotEverySize("items/stable_top");
+}
+
 TEST_F(StableJourney, TheInventoryLeadsToTheStableUnderTheStablesSign) {
   const auto picturesOf = [&](std::string_view button) {
     std::vector<std::string> pictures;

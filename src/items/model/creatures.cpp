@@ -15,6 +15,11 @@ int Clamped(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, 0, mostInt));
 }
 
+Progress Full(int level, int step) {
+  const int needed = Clamped(std::int64_t{level} * step);
+  return {needed, needed};
+}
+
 std::array<int, 3> Skills(const net::Json& reply, int id) {
   return {reply.Int(fmt::format("{}_Skill1", id)), reply.Int(fmt::format("{}_Skill2", id)),
           reply.Int(fmt::format("{}_Skill3", id))};
@@ -93,10 +98,12 @@ float Progress::Fraction() const {
 }
 
 Progress MountProgress(int level, int experience, int step) {
+  if (level >= topCreatureLevel) return Full(level, step);
   return {experience, Clamped(std::int64_t{level} * step)};
 }
 
 Progress PetProgress(int level, int experience, int step) {
+  if (level >= topCreatureLevel) return Full(level, step);
   const std::int64_t below = std::max(level, 1) - 1;
   return {Clamped(experience - below * (below + 1) / 2 * step),
           Clamped(std::int64_t{level} * step)};

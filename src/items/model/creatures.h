@@ -14,6 +14,8 @@ inline constexpr int mountCount = 6;
 inline constexpr int petSlotCount = 25;
 // Species from 1; 0 is none.
 inline constexpr int petSpeciesCount = 11;
+// Mounts and pets grow no further than this; the backend refuses a meal there.
+inline constexpr int topCreatureLevel = 100;
 
 // A bag slot that a feed or a disposal changed, for a client that holds a fresh bag.
 struct FedSlot {
@@ -63,7 +65,8 @@ struct PetState {
 PetState ReadPetState(const net::Json& reply);
 
 // What a mount or pet has gained within its level, and what the level takes: mounts keep their
-// experience by level, pets from birth, in steps of 1, 2, 3 ... times the step.
+// experience by level, pets from birth, in steps of 1, 2, 3 ... times the step. One at the top
+// level has nothing left to gain, so its bar shows full.
 struct Progress {
   int current = 0;
   int needed = 0;
