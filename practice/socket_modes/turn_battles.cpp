@@ -469,9 +469,15 @@ void TurnBattles::Heal(Player& player, const Json& /*data*/) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
-  if (game->stage == Game::Stage::Running) Hold(*game);
-  if (game->stage != Game::Stage::Running || !game->table->Heal(seat)) {
-    player.Refuse("You cannot use that now");
+  if (game->stage != Game::Stage::Running) return player.Refuse("You cannot use that now");
+  Hold(*game);
+  switch (game->table->Heal(seat)) {
+    case turn::Table::Healed::yes:
+      return;
+    case turn::Table::Healed::unhurt:
+      return player.Refuse("Your HP is already full");
+    case turn::Table::Healed::no:
+      return player.Refuse("You cannot use that now");
   }
 }
 

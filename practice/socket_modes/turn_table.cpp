@@ -261,13 +261,16 @@ bool Table::Skill(int seat, int skillId) {
   return true;
 }
 
-bool Table::Heal(int seat) {
-  if (!Acting(seat) || !TakeItem(seat, battle_item::heal)) return false;
+Table::Healed Table::Heal(int seat) {
+  if (!Acting(seat)) return Healed::no;
   Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  if (std::ranges::find(f.items, battle_item::heal) == f.items.end()) return Healed::no;
+  if (f.hp >= f.maxHp) return Healed::unhurt;
+  if (!TakeItem(seat, battle_item::heal)) return Healed::no;
   const float healed = std::min(battle_rules::healItemLife, f.maxHp - f.hp);
   f.hp += healed;
   send(-1, event::heal, Json::Object({{"HpHeal", static_cast<int>(healed)}, {"TagHeal", f.tag}}));
-  return true;
+  return Healed::yes;
 }
 
 bool Table::Vanish(int seat) {

@@ -65,7 +65,9 @@ class Table {
   // Presses of the seat whose turn it is, taken only as its fighter's own rules take them: a
   // skill or the ice bomb ("SkillEmit"), and the heal and invisibility items.
   bool Skill(int seat, int skillId);
-  bool Heal(int seat);
+  enum class Healed { yes, no, unhurt };
+  // A fighter at full HP keeps its heal and SP: the heal would bring it nothing.
+  Healed Heal(int seat);
   bool Vanish(int seat);
 
   // A battle item has left the belt of `seat`: slot 0 to 2.

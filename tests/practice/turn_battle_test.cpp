@@ -329,7 +329,7 @@ TEST(TurnRules, ABeltsItemServesOneTurnOnly) {
     table.Tick(now);
     if (table.Current() == 0 && was != 0) ++turns;
     was = table.Current();
-    if (table.Heal(0)) ++heals;
+    if (table.Heal(0) == turn::Table::Healed::yes) ++heals;
   }
   ASSERT_EQ(turns, 2);
   EXPECT_EQ(heals, 1);
@@ -858,6 +858,18 @@ TEST_P(TurnBattlesOverTheWire, SkillsAndItemsAreTakenOnlyAsTheFightersRulesTakeT
   turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
   // A blast reaches as far as in a hosted battle, where a weapon's level is its evolution.
   EXPECT_EQ(table.fighters[0].weaponLevel, 3);
+  // At full HP a heal would bring nothing: it is refused with its reason, and the item and the SP
+  // stay for later.
+  const float sp = table.fighters[0].state.sp.SpCurrent;
+  ada.Heard();
+  bo.Heard();
+  ada.Emit("SoloHealEmit");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your HP is already full");
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_EQ(table.fighters[0].items[0], battle_item::heal);
+  EXPECT_EQ(table.fighters[0].state.sp.SpCurrent, sp);
   table.fighters[0].hp -= 100;
 
   struct Case {

@@ -263,10 +263,19 @@ TEST(SocketFighter, SkillsAndItemsAskTheirEventsAtTheirPrices) {
   EXPECT_TRUE(turn.Heard("SoloHealEmit").empty());
   EXPECT_EQ(slot.ItemId, socket_modes::battle_item::heal);
   turn.Fighter().state.sp.SpCurrent = 100;
+  // At full HP the heal is only asked: the backend says why it refuses, and nothing is spent.
   turn.ada.Tap("Slot_Battle2");
   turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SoloHealEmit").size(), 1U);
+  EXPECT_EQ(slot.ItemId, socket_modes::battle_item::heal);
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 100);
+  turn.Own().Get<socket_modes::HpLife>().HpDamagex(50, 0, 1);
+  turn.ada.Tap("Slot_Battle2");
+  turn.ada.Wait(0.1f);
+  EXPECT_EQ(turn.Heard("SoloHealEmit").size(), 2U);
   EXPECT_EQ(turn.Last("SoloHealEmit").Text("ownertag"), "P1");
   EXPECT_EQ(slot.ItemId, 0);
+  EXPECT_EQ(turn.Fighter().state.sp.SpCurrent, 40);
 
   Stage city("SocketStageCity");
   city.ada.Tap("Boost");

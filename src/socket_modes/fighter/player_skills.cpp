@@ -125,6 +125,15 @@ void PlayerManager::onBattleItem(int slot) {
   const Ref<fighter_presentation::BattleItems>& items =
       BattleItemSC.at(static_cast<std::size_t>(slot));
   if (!items) return;
+  // A heal at full HP would bring nothing. It is asked all the same, so that the backend, which
+  // decides, says why it refuses, but the slot and the SP stay for later.
+  const HpLife* life = GetObject().Find<HpLife>();
+  if (Mode() == BattleType::Turn && items->ItemId == battle_item::heal && life != nullptr &&
+      life->CurrentHp >= life->WholeHp) {
+    FighterState probe = state;
+    if (SkillRules(probe).BattleItem(items->ItemId)) Emit(Emit::SoloHealEmit, skill::HealItem);
+    return;
+  }
   const std::optional<Use> use = rules.BattleItem(items->ItemId);
   if (use && use->emptySlot) items->EmptyItem();
   Take(use);
