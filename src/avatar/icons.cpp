@@ -1,11 +1,18 @@
 #include "avatar/icons.h"
 
+#include <array>
+
 #include "avatar/catalogue.h"
 #include "avatar/item_kind.h"
 #include "avatar/name_plate.h"
 
 namespace craterwind::avatar {
 namespace {
+
+// Kinds 10 to 12 are equipment that no table describes: each has one picture, whatever its id.
+constexpr int firstUndescribed = 10;
+constexpr std::array<const char*, 3> undescribedPictures{"items/gauntlet", "items/boots",
+                                                         "items/belt"};
 
 std::string CapeIcon(Design cape, int colorId) {
   const bool spreads = cape.Get("spreads") == "true";
@@ -21,6 +28,10 @@ std::string OnHead(Design design, int gender, std::string_view file) {
 
 std::string ItemIcon(Assets& assets, const IconKey& item) {
   const auto in = [&](std::string_view catalogue) { return Design(assets, catalogue, item.id); };
+  if (const int undescribed = item.kind - firstUndescribed;
+      undescribed >= 0 && undescribed < static_cast<int>(undescribedPictures.size())) {
+    return undescribedPictures.at(static_cast<std::size_t>(undescribed));
+  }
   switch (static_cast<ItemKind>(item.kind)) {
     using enum ItemKind;
     case Weapon:

@@ -76,10 +76,15 @@ TEST_F(Avatar, IdsFromAHostilePeerDrawNothingAndLeaveABody) {
       EXPECT_EQ(PictureOf(part), "") << part;
     }
     EXPECT_NE(PictureOf("torso"), "");
-    for (int kind = 0; kind <= 22; ++kind) EXPECT_EQ(ItemIcon(runtime.GetAssets(), {kind, id}), "");
+    for (int kind = 0; kind <= 22; ++kind) {
+      // Kinds 10 to 12 have one picture each, whatever the id.
+      if (kind < 10 || kind > 12) {
+        EXPECT_EQ(ItemIcon(runtime.GetAssets(), {kind, id}), "");
+      }
+    }
   }
   EXPECT_EQ(WeaponIcon(runtime.GetAssets(), 12, 7), "");
-  EXPECT_EQ(ItemIcon(runtime.GetAssets(), {.kind = 10, .id = 1}), "");
+  EXPECT_EQ(ItemIcon(runtime.GetAssets(), {.kind = 10, .id = 1}), "items/gauntlet");
 }
 
 TEST_F(Avatar, AHelmetTrimsTheHairOnlyWhileItIsShown) {

@@ -188,6 +188,7 @@ TEST_F(ContactSheet, OtherIcons) {
   Icons(13, 1, 3);
   Icons(14, 0, 2);
   for (const int kind : {18, 19, 21}) Icons(kind, 1, 2);
+  for (const int kind : {10, 11, 12}) Icons(kind, 1, 1);
   for (int id = 1; id <= 9; ++id) Icon(ElementIcon(assets, id));
   Icon(ElementIcon(assets, 1, 2));
   for (int id = 1; id <= 6; ++id) Icon(MountIcon(assets, id));

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "battle_rules/referee/gameplay_manager.h"
@@ -26,18 +28,27 @@ TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
   Client& ada = game.NewPlayer("Adaline");
   ShowResult(ada, R"({"gameMode": 2, "VictoryClaim": 1, "MyGoldGain": 12345, "MyExpGain": 1700,
       "isReward": true, "RewardType": 3, "RewardId": 70, "RewardQty": 1, "RewardBound": 0,
-      "isDungeons": true, "Rewardnumber": 3,
+      "isDungeons": true, "Rewardnumber": 5,
       "id_0": 1, "tc_0": 10, "qty_0": 1, "bound_0": 0, "id_1": 3, "tc_1": 17, "qty_1": 6, "bound_1": 0,
-      "id_2": 12, "tc_2": 20, "qty_2": 1, "bound_2": 1,
+      "id_2": 12, "tc_2": 20, "qty_2": 1, "bound_2": 1, "id_3": 4, "tc_3": 11, "qty_3": 1,
+      "bound_3": 0, "id_4": 2, "tc_4": 12, "qty_4": 2, "bound_4": 0,
       "isDrops": true, "DropId": 7, "DropTc": 1, "DropELevel": 3, "DropQty": 1, "DropBound": 1,
       "isDrops2": true, "DropId2": 1, "DropTc2": 13, "DropELevel2": 0, "DropQty2": 1, "DropBound2": 0})");
   ada.ShotEverySize("rooms/loot_all_kinds");
   EXPECT_EQ(ada.TextOf("Goldtxt"), "12,345");
   const std::vector<Object*> slots = ada.Find("rewardPos").GetObject().Children();
-  ASSERT_EQ(slots.size(), 6);
+  ASSERT_EQ(slots.size(), 8);
   // Kind 10 has no quality entries: it keeps the commonest grade's frame.
   EXPECT_EQ(slots.at(1)->Part<items::EquipmentSlot>("equipmentSLotReward").GetItem().Quality,
             items::defaultQuality);
+  // Kinds 10 to 12 have no table of their own, but a picture each: no slot is an empty box.
+  std::set<std::string> pictures;
+  for (Object* slot : slots) {
+    const auto& shown = slot->Part<items::EquipmentSlot>("equipmentSLotReward");
+    EXPECT_FALSE(shown.IconName().empty()) << avatar::Number(shown.GetItem().TypeClass);
+    pictures.insert(shown.IconName());
+  }
+  EXPECT_EQ(pictures.size(), slots.size());
 }
 
 TEST(Loot, AWarShowsNoGains) {
