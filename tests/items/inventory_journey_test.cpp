@@ -477,6 +477,12 @@ TEST_F(InventoryJourney, TheFirstListWaitsInTheOpen) {
   ada.Wait(1);
   EXPECT_TRUE(ada.Reads("One moment..."));
   EXPECT_FALSE(ada.CanTap("closeInventoryBtn"));
+  // The name plate shows what the session knows already, not a blank.
+  Object& profile = ada.Find("CharProfile").GetObject();
+  EXPECT_EQ(profile.Part<ui::Text>("nameTxt").GetText(), "Adaline");
+  EXPECT_EQ(profile.Part<ui::Text>("levelTxt").GetText(), "1");
+  EXPECT_FALSE(profile.Part<ui::Image>("levelShield").PictureName().empty());
+  ada.ShotEverySize("items/inventory_waiting");
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   EXPECT_TRUE(ada.CanTap("closeInventoryBtn"));
   game.StallBackend(false);

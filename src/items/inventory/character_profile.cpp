@@ -63,6 +63,13 @@ void CharacterProfile::Load(const Inventory& newInventory) {
   totalStat();
 }
 
+void CharacterProfile::ShowKnown(const std::string& name, int level) {
+  nameTxt->SetText(name);
+  guildTxt->Hide();
+  levelTxt->SetText(level > 0 ? std::to_string(level) : "");
+  levelShield->SetPicture(avatar::LevelShieldIcon(level));
+}
+
 void CharacterProfile::LoadHolders() {
   for (const auto& [kind, slot] : holders) {
     Item piece = inventory.worn[kind];

@@ -17,6 +17,9 @@ class CharacterProfile : public Behaviour {
 
   // Draws all of it anew: the totals depend only on what is worn now.
   void Load(const Inventory& newInventory);
+  // Before the first bag comes: the name and level that the session knows already, so that the
+  // plate is not blank while the list waits.
+  void ShowKnown(const std::string& name, int level);
   void OpenStat() { ShowSide(true); }
   void OpenBattleItem() { ShowSide(false); }
 

@@ -5,6 +5,7 @@
 #include "items/shop/shop_manager.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
+#include "session/user_account_manager.h"
 
 namespace craterwind::items {
 namespace {
@@ -162,6 +163,10 @@ void EquipmentManager::UpdateInventory() {
   } else {
     // The list stays empty until the bag comes: the lock says that it waits.
     bagList->LoadEmptySlot();
+    if (inventory.level == 0) {
+      const auto& account = Service<session::UserAccountManager>();
+      CharProfile->ShowKnown(account.CharName, account.MyLevel);
+    }
     Request("UpdateInventory", Smithyj{});
   }
 }
