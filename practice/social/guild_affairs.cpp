@@ -71,6 +71,10 @@ void Guilds::Donate(Player& player, const Json& data) {
   if (gems <= 0 || gems > mostDonated) return refuse("That is no gift");
   const std::int64_t wealth = std::int64_t{gems} * exchange;
   if (guild->wealthpoints + wealth > mostInWallet) return refuse("The treasury is full");
+  // The points would stop at the wallet's top, and the gems would pay for some that nobody counts.
+  if (!self.CanEarn(&Wallet::ContriPoints, static_cast<int>(wealth))) {
+    return refuse("Your wallet is full");
+  }
   if (!self.Pay(donated, gems)) return refuse("Insufficient Gems");
   guild->wealthpoints += static_cast<int>(wealth);
   auto share = std::ranges::find(guild->shares, self.id, &Share::id);

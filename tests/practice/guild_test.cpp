@@ -308,6 +308,15 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   const Json full = World();
   EXPECT_THAT(Ask(bo, "Donate", donation(1)), ElementsAre("ExitDonate", "ErrorData"));
   EXPECT_EQ(World(), full);
+  // So is one whose contribution points the giver's wallet cannot hold: they stopped at its top,
+  // and the gems were spent for points that nobody counted.
+  GuildOf(ada)->wealthpoints = 0;
+  bo.character.wallet.ContriPoints = mostInWallet - exchange + 1;
+  rig.Run();
+  const Json counted = World();
+  EXPECT_THAT(Ask(bo, "Donate", donation(1)), ElementsAre("ExitDonate", "ErrorData"));
+  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "Your wallet is full");
+  EXPECT_EQ(World(), counted);
 
   // A guild without a name, or with one taken in another case, is not founded.
   Ask(cy, "QuitClan", Word("QUIT"));
