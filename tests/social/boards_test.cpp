@@ -6,7 +6,9 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "net/web_request.h"
+#include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "tests/support/journey.h"
 
@@ -97,6 +99,35 @@ TEST(Boards, EveryTabHasItsPodiumAndRowsThatOpenProfiles) {
   ada.Tap("PoseObj0");
   ada.WaitFor("closeProfileBtn");
   ada.WaitForText("Profile");
+}
+
+// A guild's name of the widest 20 letters, on the podiums and on a member's profile: cut short at
+// its smallest size, it now takes two lines.
+TEST(Boards, TheWidestGuildNameKeepsToThePodiumsAndTheProfile) {
+  Journey game;
+  const std::string wide(practice::Guilds::longestName, 'W');
+  practice::SavedWorld& world = game.Backend().world;
+  for (practice::Guild& guild : world.data.Get<practice::GuildBook>().guilds) {
+    if (guild.guildName == "Sky Foxes") guild.guildName = wide;
+  }
+  practice::Character& aster = *world.FindCharacterNamed("Aster Vane");
+  aster.guildName = wide;
+  aster.guildPos = 9;  // of the longest title, "Lieutenant General"
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openRank");
+  ada.WaitForText("Duels won");
+  ada.WaitFor("Level");
+  ada.Tap("Level");
+  ada.WaitUntil([&] { return ada.TextOf("podiumGuild1") == wide; });
+  ada.Shot("social/boards_widest_guild");
+  ada.WaitFor("Guilds");
+  ada.Tap("Guilds");
+  ada.WaitUntil([&] { return ada.TextOf("ClanNameTxt0") == wide; });
+  ada.Shot("social/boards_widest_guild_podium");
+  ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
+  ada.WaitFor("closeProfileBtn");
+  ada.WaitForText(wide + "  Lieutenant General");
+  ada.Shot("social/profile_widest_guild");
 }
 
 // On a stalled backend a tab says that it waits and gives up with a word, and the rows that showed

@@ -303,6 +303,39 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_EQ(net::Json(*game.Backend().world.data.Get<practice::GuildBook>().Find(gid)), before);
 }
 
+// A guild's words at the most that the backend takes, of the widest letter, keep to the panel and
+// the guild's page: the name was cut at its smallest size, the notice cut to one line and the
+// description ran over the page's table.
+TEST(Guild, ItsWidestNameNoticeAndDescriptionKeepToTheirScreens) {
+  Journey game;
+  const std::string name(practice::Guilds::longestName, 'W');
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", name);
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab0");
+  ada.Tap("editNoticeBtn");
+  ada.Type("NotiTextInput",
+           std::string(60, 'W') + " " + std::string(practice::Guilds::longestNotice - 61, 'W'));
+  ada.Type("PromoTextInput", std::string(practice::Guilds::longestPromo, 'W'));
+  ada.Tap("updateNoticeBtn");
+  ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
+  ada.Tap("updatePromoBtn");
+  ada.WaitForText("Update Guild Description Has Been Successfull");
+  ada.Tap("closeNoticeBtn");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  ada.Shot("social/guild_widest");
+
+  ben.Service<session::MenuHub>().OpenGuild(ada.Character().guildId);
+  ben.WaitFor("ApplyBtnProfile");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 1; });
+  ben.Shot("social/guild_page_widest");
+}
+
 // Return in the search field asks once: the field and the search button both answer the key.
 // The hub's guild button asks the backend which panel to open: the town is held while it waits,
 // and an answer that comes after the give-up opens neither the hall nor the own guild's panel over
