@@ -132,6 +132,8 @@ TEST_F(UiTest, AFoldingTextShrinksThenTakesTwoLinesAtItsMiddleOrItsBlank) {
            {"Wwwwwwwwwwwwww", {"Wwwwwww", "wwwwwww"}},
            {"Ada Wwwwwwwwwww", {"Ada", "Wwwwwwwwwww"}},
            {"Wwwww Wwwwwwww", {"Wwwww", "Wwwwwwww"}},
+           // Halves at the blank would cut the long word.
+           {"vs Wwwwwwwwwwwwwwwwww", {"vs Wwwwwww", "wwwwwwwwwww"}},
        }) {
     if (screen) screen->Destroy();
     runtime.Step();

@@ -31,6 +31,7 @@
 #include "net/multiplayer/network_manager.h"
 #include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
+#include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -364,6 +365,29 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
 
 // Two guilds set on one free land at once: the officer too late hears that it is under attack, and
 // the map shows it so, rather than a land that still seems free for the taking.
+// Guilds' names of the widest 20 letters on the map and on the caravans of their war: cut at their
+// smallest size, they now take two lines, and "vs" and a name that one line cannot hold part within
+// the name.
+TEST_F(LandWarJourney, TheWidestGuildNamesKeepToTheMapAndTheCaravans) {
+  guilds.Find("1")->guildName = std::string(practice::Guilds::longestName, 'M');
+  guilds.Find("4")->guildName = std::string(practice::Guilds::longestName, 'W');
+  guilds.Find("4")->wealthpoints = 1'000;
+  ada.Tap("openConquest");
+  ada.WaitForText(guilds.Find("1")->guildName);
+  ada.Tap("pin1/atkBtn");
+  ada.WaitForText("Attack this land?");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.WaitUntil([&] { return ada.Shows("pin1/enemNameTxt"); });
+  ada.Shot("social/conquest_map_widest");
+  ada.Tap("openWarRoomBtn");
+  ada.WaitUntil([&] { return Rooms(ada).size() == 2; });
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  ada.Shot("social/war_caravans_widest");
+}
+
 TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   Client& eve = game.NewPlayer("Evelyn", inGuild("1", 8));
   for (const char* gid : {"1", "4"}) guilds.Find(gid)->wealthpoints = 1'000;

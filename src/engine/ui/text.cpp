@@ -114,21 +114,25 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   while (setting.fontSize - 1 >= setting.askedSize * smallestShrink) setting.fontSize -= 1;
   const bool fitsWhole = WidthOf(paragraph) <= setting.room;
   std::vector<std::string_view> halves{paragraph};
-  if (!fitsWhole) {
-    // Where the wider half is narrowest: at a blank if there is one, else between any two
-    // characters. Each place is measured, which suits the short labels that fold.
-    const bool hasBlank = paragraph.find(' ') != std::string_view::npos;
-    float best = unbounded;
+  float best = unbounded;
+  // Where the wider half is narrowest: at a blank if there is one and the halves then fit, else
+  // between any two characters, as in "vs" and a long guild's name. Each place is measured, which
+  // suits the short labels that fold.
+  const auto halve = [&](bool atBlanks) {
     for (std::size_t end = 0; end < paragraph.size();) {
       NextCharacter(paragraph, end);
-      if (end == paragraph.size() || (hasBlank && paragraph[end] != ' ')) continue;
+      if (end == paragraph.size() || (atBlanks && paragraph[end] != ' ')) continue;
       const std::string_view first = paragraph.substr(0, end);
-      const std::string_view second = paragraph.substr(end + (hasBlank ? 1 : 0));
+      const std::string_view second = paragraph.substr(end + (atBlanks ? 1 : 0));
       const float wider = std::max(WidthOf(first), WidthOf(second));
       if (wider >= best) continue;
       best = wider;
       halves = {first, second};
     }
+  };
+  if (!fitsWhole) {
+    if (paragraph.find(' ') != std::string_view::npos) halve(true);
+    if (best > setting.room) halve(false);
   }
   setting.fontSize = asked;
   return halves;
