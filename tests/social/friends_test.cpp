@@ -8,6 +8,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "net/web_request.h"
+#include "practice/social/guilds.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
@@ -84,6 +85,32 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
   EXPECT_THAT(ada.Character().data.Get<practice::FriendList>().ids, IsEmpty());
   ada.WaitForText("No friends yet");
+}
+
+// A guild's name of the widest 20 letters, with the longest title beside it, is shown whole in the
+// rows of the friends panel: it ended in an ellipsis in a row with room to spare.
+TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
+  Journey game;
+  const std::string wide(practice::Guilds::longestName, 'W');
+  practice::Guild& foxes = *game.Backend().world.data.Get<practice::GuildBook>().Find("1");
+  foxes.guildName = wide;
+  Client& ada = game.NewPlayer("MMMMMMMMMMMMMM", [&](auto& c) {
+    c.guildId = foxes.gid;
+    c.guildName = wide;
+    c.guildPos = 9;  // "Lieutenant General"
+  });
+  ada.Tap("openList");
+  ada.WaitForText("No friends yet");
+  ada.Tap("Guild");
+  ada.WaitUntil([&] { return Rows(ada, "ClanPos").size() == 5; });
+  ada.Service<ui::Desk>().Arrange();
+  for (Object* row : Rows(ada, "ClanPos")) {
+    auto& guild = row->Part<ui::Text>("GuildTxt");
+    const float whole =
+        ada.Service<ui::Desk>().Metrics().Width(guild.GetText(), guild.lettering.font);
+    EXPECT_GE(guild.Box().size.x + 0.5f, whole) << guild.GetText();
+  }
+  ada.Shot("social/friends_guild_widest");
 }
 
 // On a stalled backend each list of the panel says that it waits and gives up with a word, never
