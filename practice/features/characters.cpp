@@ -52,15 +52,17 @@ struct Patterns {
 // as nothing or turn the text around them, and spaces that are not the plain blank: with them a
 // name could be blank to the eye, or pass for another's. The fallback font draws the joiner of
 // marks and the variation selectors as nothing, and the blank braille cell as a space; the
-// fillers of Hangul and the silent vowels of Khmer are blank wherever a font has them.
+// fillers of Hangul and the silent vowels of Khmer are blank wherever a font has them. The shaper
+// leaves out every character that Unicode calls ignorable, the format marks of music and the
+// reserved ones before the specials among them.
 bool IsUnreadable(char32_t c) {
   const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
   return c < U' ' || c == U'"' || within(0x7F, 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C ||
          within(0x115F, 0x1160) || c == 0x1680 || within(0x17B4, 0x17B5) ||
          within(0x180B, 0x180F) || within(0x2000, 0x200F) || within(0x2028, 0x202F) ||
          within(0x205F, 0x206F) || c == 0x2800 || c == 0x3000 || c == 0x3164 ||
-         within(0xFE00, 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || within(0xFFF9, 0xFFFF) ||
-         within(0xE0000, 0xE0FFF);
+         within(0xFE00, 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || within(0xFFF0, 0xFFFF) ||
+         within(0x1D173, 0x1D17A) || within(0xE0000, 0xE0FFF);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ const std::vector<std::string> unlawfulNames = {
     "Ada\xEF\xB8\x8Fline",
     "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80",
     "\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4",
+    // So do the format marks of music and the ignorable characters below the specials.
+    "Adaline\xF0\x9D\x85\xB3",
+    "Adaline\xEF\xBF\xB0",
 };
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {

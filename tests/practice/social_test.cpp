@@ -402,8 +402,9 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
   // Control characters are no text: a line of nothing else would be a blank row on Bo's screen.
   EXPECT_EQ(whisper(bo.character.Cid(), "\x01\t\x1b\x7f"), "Type something first.");
   // Nor are blanks that no trim takes, marks of no width, or the quotes that clients drop.
-  for (const char* blank : {"\xC2\xA0\xE3\x80\x80", "\xE2\x80\x8B\xE2\x80\xAE", "\"\" \"",
-                            "\xE2\xA0\x80 \xE2\xA0\x80\xCD\x8F"}) {
+  for (const char* blank :
+       {"\xC2\xA0\xE3\x80\x80", "\xE2\x80\x8B\xE2\x80\xAE", "\"\" \"",
+        "\xE2\xA0\x80 \xE2\xA0\x80\xCD\x8F", "\xF0\x9D\x85\xB3\xF0\x9D\x85\xBA \xEF\xBF\xB8"}) {
     EXPECT_EQ(whisper(bo.character.Cid(), blank), "Type something first.") << blank;
   }
   EXPECT_EQ(whisper(bo.character.Cid(),
