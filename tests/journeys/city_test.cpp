@@ -268,13 +268,12 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByTag("Player"));
 }
 
-// The name of a guild as long as a name may be keeps to one line, so that the fighter's card
-// stays clear of the chat docked below it.
+// The name of a guild as long as a name may be, of its widest letter, keeps to one line, so that
+// the fighter's card stays clear of the chat docked below it: at its smallest size it was cut.
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
-  const std::string name = "Marshmallow Warlords";
-  ASSERT_EQ(std::ssize(name), practice::Guilds::longestName);
+  const std::string name(practice::Guilds::longestName, 'W');
   game.Backend().world.data.Get<practice::GuildBook>().Find("1")->guildName = name;
   ada.Tap("openCity");
   ada.WaitForScene("City");
