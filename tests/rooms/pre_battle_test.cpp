@@ -100,6 +100,8 @@ TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
   }
 }
 
+// The second guild's name is of the widest 20 letters that a name may have: at its smallest size
+// it was cut.
 TEST(PreBattle, AWarShowsBothGuilds) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -107,9 +109,9 @@ TEST(PreBattle, AWarShowsBothGuilds) {
   ada.WaitForScene("LoaderWar");
   ada.Player().Emit("WarInfo", *Json::Parse(R"({"ArenaMapId": 2, "GameMode": 3,
       "GuildName1": "Iron Owls", "bgId1": 2, "iconId1": 4,
-      "GuildName2": "Marsh Wardens", "bgId2": 5, "iconId2": 9})"));
+      "GuildName2": "WWWWWWWWWWWWWWWWWWWW", "bgId2": 5, "iconId2": 9})"));
   ada.WaitForText("Mistfen Region");
-  EXPECT_EQ(ada.TextOf("GuildName2"), "Marsh Wardens");
+  EXPECT_EQ(ada.TextOf("GuildName2"), "WWWWWWWWWWWWWWWWWWWW");
   ada.Shot("rooms/line_up_war");
 }
 
