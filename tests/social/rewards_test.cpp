@@ -444,5 +444,47 @@ TEST(Rewards, AnUnansweredTaskClaimTakesItsCountBack) {
   EXPECT_EQ(ada.TextOf("dText"), "1/1");
 }
 
+// Answers come in the order of their claims. After a give-up the player may claim again, and the
+// late answer to the first claim then belongs to the first: the second stays counted ahead until
+// its own answer, and each answer marks its own row.
+TEST(Rewards, ALateClaimAndTheNextOneEachKeepTheirOwnCount) {
+  Journey game;
+  struct Case {
+    const char* name;
+    int second;  // the row claimed after the give-up on the first row
+    const char* counted;
+  };
+  // The day's first two tasks are done. The backend takes the same task claimed twice in one of
+  // its frames as one request sent twice, and answers both as made.
+  for (const Case& c : {Case{"Adaline", 0, "1/3"}, Case{"Beatrix", 1, "2/3"}}) {
+    SCOPED_TRACE(c.name);
+    Client& ada = game.NewPlayer(c.name);
+    auto& rewards = game.Backend().Get<practice::Rewards>();
+    rewards.Note(ada.Character(), practice::Deed::Fought);
+    rewards.Note(ada.Character(), practice::Deed::Won);
+    ada.Tap("openTask");
+    ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+    const auto row = [&](int index) { return Rows(ada, "TListPos0").at(index); };
+    ASSERT_EQ(ada.TextOf("dText"), "0/3");
+    game.StallBackend(true);
+    ada.Tap(row(0)->Part<ui::Button>("ClaimBtn"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ASSERT_EQ(ada.TextOf("dText"), "0/3");
+    ada.Tap(row(c.second)->Part<ui::Button>("ClaimBtn"));
+    EXPECT_EQ(ada.TextOf("dText"), "1/3");
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return row(0)->Part("DoneIMG").Shown(); });
+    ada.Wait(1);
+    EXPECT_EQ(ada.TextOf("dText"), c.counted);
+    EXPECT_TRUE(row(c.second)->Part("DoneIMG").Shown());
+    ada.Tap("closeTaskBtn");
+    ada.Tap("openTask");
+    ada.Wait(1);
+    EXPECT_EQ(ada.TextOf("dText"), c.counted) << "the backend's own count";
+    ada.Tap("closeTaskBtn");
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -85,14 +85,15 @@ void TaskChest::Check() {
     done->Show();
   } else {
     button->Show();
-    button->SetInteractable(claimed >= need);
+    button->SetInteractable(claimed + ahead >= need);
   }
 }
 
 void TaskChest::Count() {
-  slider->SetSilently(need > 0 ? static_cast<float>(claimed) / static_cast<float>(need) : 1);
+  const int counted = claimed + ahead;
+  slider->SetSilently(need > 0 ? static_cast<float>(counted) / static_cast<float>(need) : 1);
   // The day's tasks outnumber what a chest needs: those claimed beyond it count toward nothing.
-  text->SetText(fmt::format("{}/{}", std::clamp(claimed, 0, std::max(need, 0)), need));
+  text->SetText(fmt::format("{}/{}", std::clamp(counted, 0, std::max(need, 0)), need));
   Check();
 }
 
@@ -125,18 +126,14 @@ void TaskManager::OnCreate() {
   link.On("GetTaskInfo", this, &TaskManager::OpenTaskData);
   link.On("Claimed", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
-    pendingChestList = -1;  // before the notice, which would take the count back
-    // A claim that was given up on was made after all: it counts now.
-    if (const int list = std::exchange(unansweredChestList, -1); list >= 0) {
-      ++Chest(list).claimed;
-      Chest(list).Count();
-    }
+    Answered(true, true);
+    ownNotice = true;
     Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
                                                   session::NoticeColor::Success);
+    ownNotice = false;
     BlockPanel->Release();
     Service<Audio>().Play("items/reward");
     const int quest = data.Int("quest");
-    claimed();
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
@@ -145,6 +142,7 @@ void TaskManager::OnCreate() {
           [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
   link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
+    Answered(true, false);
     const int type = data.Int("Type");
     const int quest = data.Int("quest");
     Service<Audio>().Play("items/reward");
@@ -156,24 +154,40 @@ void TaskManager::OnCreate() {
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // a letter for each part of the chest
   });
-  // A refused task claim takes back the chest count that it raised, and so does one that no answer
-  // came for: the chest would stand ready for a claim that was never made.
+  // A refusal comes as a notice: the claim was not made, and a task claim takes back the chest
+  // count that it raised. One that no answer came for takes it back too, so that the chest does
+  // not stand ready for a claim that may not have been made; should it come late, it counts then.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
-    unansweredChestList = -1;
-    TakeBackCount();
+    if (!ownNotice) Answered(false, false);
   });
   BlockPanel->unanswered.Connect(this, [this] {
-    unansweredChestList = pendingChestList;
-    TakeBackCount();
+    for (Claim& claim : claimsOut) claim.ahead = false;
+    Recount();
   });
 }
 
-void TaskManager::TakeBackCount() {
-  if (pendingChestList < 0) return;
-  TaskChest& chest = Chest(pendingChestList);
-  chest.claimed = std::max(0, chest.claimed - 1);
-  chest.Count();
-  pendingChestList = -1;
+// A refusal answers the oldest claim, and a success the oldest of its kind. A task claim made
+// after all marks its own row, which need not be the one tapped last. A task claimed again after a
+// give-up may be answered as made twice, when the backend takes the two as one request sent twice:
+// a row already marked counts once.
+void TaskManager::Answered(bool made, bool task) {
+  const auto claim = made ? std::ranges::find(claimsOut, task, &Claim::task) : claimsOut.begin();
+  if (claim == claimsOut.end()) return;
+  const bool counts = made && !(claim->row && claim->row->ClaimStatus == 1);
+  if (counts && claim->chest >= 0) ++Chest(claim->chest).claimed;
+  if (counts && claim->row) claim->row->MarkClaimed();
+  claimsOut.erase(claim);
+  Recount();
+}
+
+// What the backend has counted, and the claims counted ahead of their answers.
+void TaskManager::Recount() {
+  for (int list : {0, 1}) {
+    TaskChest& chest = Chest(list);
+    chest.ahead = static_cast<int>(std::ranges::count_if(
+        claimsOut, [&](const Claim& claim) { return claim.ahead && claim.chest == list; }));
+    chest.Count();
+  }
 }
 
 void TaskManager::OpenTask() {
@@ -240,10 +254,8 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   guild.need = gMaxC;
   guild.claimed = gtask;
   guild.status = gtaskStatus;
-  daily.Count();
-  guild.Count();
-  pendingChestList = -1;
-  unansweredChestList = -1;
+  // Claims still out were sent after the list was asked for: they are not in its counts.
+  Recount();
   if (TaskId == 1) {
     DailyPanel->Hide();
     GuildPanel->Show();
@@ -255,7 +267,6 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const auto& config = Service<session::SyncedConfig>();
   ui::Scroll& list = *TListPos.at(TaskId);
   list.Clear();
-  CurrentList = {};
   int number = 0;
   for (const TaskRow& each : rows) {
     auto& row = list.Append<ListTask>("social/rewards/task");
@@ -287,24 +298,16 @@ void TaskManager::OpenTaskData(const net::Json& data) {
 }
 
 void TaskManager::ClaimTask(int listId, int taskType, ListTask& row) {
-  if (taskType == 0 || taskType == 1) {
-    TaskChest& chest = Chest(taskType);
-    ++chest.claimed;
-    chest.Count();
-    pendingChestList = taskType;
-  }
-  CurrentList = row;
+  const bool chest = taskType == 0 || taskType == 1;
+  claimsOut.push_back({.task = true, .row = row, .chest = chest ? taskType : -1, .ahead = chest});
+  Recount();
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("ClaimTask",
                                          TaskDataClaim{.listId = listId, .taskType = taskType});
 }
 
-void TaskManager::claimed() {
-  if (CurrentList) CurrentList->MarkClaimed();
-  CurrentList = {};
-}
-
 void TaskManager::ClaimDaily(int chest) {
+  claimsOut.push_back({});
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("ClaimDaily", TaskData{.listId = chest});
 }

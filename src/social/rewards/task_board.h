@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class ListTask : public Behaviour {
 // The daily or the guild chest.
 struct TaskChest {
   int need = 0, claimed = 0, status = 0;  // status 1 when opened
+  int ahead = 0;                          // claims counted before their answers
   Ref<ui::Slider> slider;
   Ref<ui::Button> button;
   Ref<Object> done;
@@ -86,15 +88,24 @@ class TaskManager : public Behaviour {
   void OpenList(int list);
   void OpenTaskData(const net::Json& data);
   void ClaimTask(int listId, int taskType, ListTask& row);
-  void claimed();
   void ClaimDaily(int chest);
   void ClaimDailySuccess();
   void ClaimGuildSuccess();
   void CloseTask() { TaskPanel->Hide(); }
 
  private:
-  void TakeBackCount();
+  // A claim of a task or a chest that the backend has not answered yet. The backend answers a
+  // player's requests in the order they were sent, so each answer belongs to the oldest claim.
+  struct Claim {
+    bool task = false;   // or a chest
+    Ref<ListTask> row;   // the task's, while the list is shown
+    int chest = -1;      // the list whose chest a task claim counts toward, if any
+    bool ahead = false;  // counted on that chest before its answer, until a give-up
+  };
+
   void OnCreate() override;
+  void Answered(bool made, bool task);
+  void Recount();
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
 
   Bound<Object> TaskPanel{this, "TaskPanel"};
@@ -106,9 +117,8 @@ class TaskManager : public Behaviour {
   std::array<Ref<ui::Toggle>, lists> TListFocus;
   std::array<Ref<ui::Text>, 8> dailyTxt;
   TaskChest daily, guild;
-  Ref<ListTask> CurrentList;
-  int pendingChestList = -1;     // the list whose chest count a claim in flight has raised
-  int unansweredChestList = -1;  // and one whose claim was given up on, should it come late
+  std::deque<Claim> claimsOut;  // oldest first
+  bool ownNotice = false;       // the success notice of an answer, which takes no claim back
 };
 
 }  // namespace craterwind::social
