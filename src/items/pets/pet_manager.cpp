@@ -102,7 +102,7 @@ void PetManager::OpenPet() {
 void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   // An answer that comes after the lock gave up finds the player gone on to something else: it
   // keeps what it tells, but opens nothing over the town.
-  const bool awaited = PetPanel->Shown() || !BlockPanel->GaveUp();
+  const bool awaited = BlockPanel->Awaits(*PetPanel);
   DisposeBtn->SetInteractable(false);
   ConfirmPanel->Hide();
   isSelectedObj->Hide();

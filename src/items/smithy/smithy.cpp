@@ -141,6 +141,7 @@ void Smithy::Listen() {
     link.On(event, this, [this, text = text] { Refused(text); });
   }
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
+  Blockpanel->unanswered.Connect(this, &Smithy::GaveUp);
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });
   Owner().loaded.Connect(this, [this](const net::Json&) {
     if (std::exchange(bagAwaited, false)) Blockpanel->Release();

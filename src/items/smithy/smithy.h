@@ -87,9 +87,7 @@ class Smithy : public Behaviour {
   std::array<Tray, craftCount + 1> trays{};  // by Craft; the first is unused
   Craft open = Craft::Forge;
   std::optional<Item> pickedStack;  // the stones that the picker is asked about
-  // Takes new work again once the block has given up on an answer that did not come.
-  RoutineHandle unanswered;
-  bool bagAwaited = false;  // the lock holds for the bag, not for a craft
+  bool bagAwaited = false;          // the lock holds for the bag, not for a craft
   std::vector<Ref<EquipmentSlot>> cells;
 };
 

@@ -64,8 +64,6 @@ void Smithy::Strike(bool confirmed) {
   Blockpanel->Hold();
   bagAwaited = false;
   imReady = false;
-  unanswered.Stop();
-  unanswered = After(session::RequestLock::giveUpSeconds, [this] { GaveUp(); });
   Send(open);
   if (open == Craft::Convert) ClearTab(Craft::Convert);
 }
@@ -114,7 +112,6 @@ void Smithy::Send(Craft craft) {
 
 void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&)) {
   // Whatever the reply holds, the screen must not stay blocked.
-  unanswered.Stop();
   Blockpanel->Release();
   imReady = true;
   const CraftResult result = read(Owner().inventory, data);
@@ -197,15 +194,12 @@ Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
   return GetObject().Part<ui::Widget>(holder).Append(fmt::format("items/smithy/{}", effect));
 }
 
-// The lock may have given up in this same frame: it keeps its word, which a release would wipe.
 void Smithy::GaveUp() {
-  Blockpanel->GiveUpNow();
   imReady = true;
   if (SmithyPanel->Shown()) Refresh();
 }
 
 void Smithy::Refused(std::string_view text) {
-  unanswered.Stop();
   Blockpanel->Release();
   imReady = true;
   if (!SmithyPanel->Shown()) return;

@@ -130,7 +130,7 @@ void MountManager::OpenMount() {
 void MountManager::OpenMountData(const MountState& state, std::vector<Item> food) {
   // An answer that comes after the lock gave up finds the player gone on to something else: it
   // keeps what it tells, but opens nothing over the town.
-  const bool awaited = MountPanel->Shown() || !Blockpanel->GaveUp();
+  const bool awaited = Blockpanel->Awaits(*MountPanel);
   FoodPnl->ClearFood();
   BlockPanelHide();
   if (awaited) MountPanel->Show();

@@ -37,6 +37,7 @@ void CreateCharMan::OnCreate() {
   BoyBtn->changed.Connect(this, [this](bool) { LoadBoy(); });
   CreateBtn->clicked.Connect(this, &CreateCharMan::CreateAccount);
   Service<NetworkClient>().On("NameNotAvailble", this, &CreateCharMan::NameError);
+  BlockPanel->unanswered.Connect(this, &CreateCharMan::GiveUp);
 }
 
 void CreateCharMan::OnStart() {
@@ -62,19 +63,17 @@ void CreateCharMan::CreateAccount() {
   CreateBtn->SetInteractable(false);
   BlockPanel->Hold();
   // Sent again after a give-up, the backend answers it as the first, so it stays one character.
-  unanswered.Stop();
-  unanswered = After(RequestLock::giveUpSeconds, [this] { GiveUp(); });
   Service<NetworkClient>().Emit("CreateCharacter",
                                 CharMandata{.cname = CharName->GetText(), .cgender = GenderType});
 }
 
 void CreateCharMan::NameError() {
-  unanswered.Stop();
   CreateBtn->SetInteractable(true);
   ErrorText->SetText("Name Is Not Available!");
   BlockPanel->Release();
 }
 
+// The form's own line says it, under the name that may be sent again, in place of the lock's word.
 void CreateCharMan::GiveUp() {
   BlockPanel->Release();
   CreateBtn->SetInteractable(true);

@@ -25,7 +25,6 @@ class CreateCharMan : public Behaviour {
   Bound<RequestLock> BlockPanel{this, "blockPanel"};
   Bound<Object> CharPose{this, "preview"};
   int GenderType = 0;
-  RoutineHandle unanswered;
 };
 
 }  // namespace craterwind::session

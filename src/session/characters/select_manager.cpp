@@ -47,6 +47,10 @@ void SlotCharacter::SetSelected(bool selected) {
 
 void SelectManager::OnCreate() {
   LetsGoBtn->clicked.Connect(this, &SelectManager::LetsGoIn);
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (AlreadyGo) return GiveUp();
+    AskForList();
+  });
   Service<NetworkClient>().On("SelectionChar", this, &SelectManager::ShowCharacters);
 }
 
@@ -59,15 +63,10 @@ void SelectManager::OnStart() {
 // asked for again.
 void SelectManager::AskForList() {
   BlockPanel->Hold();
-  unanswered.Stop();
-  unanswered = After(RequestLock::giveUpSeconds, [this] { AskForList(); });
   Service<NetworkClient>().Emit("SelectCharacter");
 }
 
-void SelectManager::UnBlock() {
-  unanswered.Stop();
-  BlockPanel->Release();
-}
+void SelectManager::UnBlock() { BlockPanel->Release(); }
 
 void SelectManager::ShowCharacters(const net::Json& data) {
   // Every row is read before the list changes.
@@ -98,8 +97,6 @@ void SelectManager::LetsGoIn() {
   LetsGoBtn->SetInteractable(false);
   BlockPanel->Hold();
   // Sent again after a give-up, the backend answers it with the character it took the first time.
-  unanswered.Stop();
-  unanswered = After(RequestLock::giveUpSeconds, [this] { GiveUp(); });
   Service<NetworkClient>().Emit("signInSelect", CharacterSelecA{AccountId});
 }
 

@@ -56,7 +56,6 @@ class SelectManager : public Behaviour {
   Ref<SlotCharacter> CurrentSelected;
   int AccountId = 0;
   bool AlreadyGo = false;
-  RoutineHandle unanswered;
 };
 
 }  // namespace craterwind::session

@@ -40,6 +40,10 @@ class RequestLock : public Behaviour {
   // Whether the last wait ended in a give-up, until the next Hold: an answer that comes now is
   // late, and finds the player gone on to something else, so it should open nothing.
   bool GaveUp() const { return gaveUp; }
+  // Whether an answer that comes now may open what it opens: the lock has not given up on it, or
+  // the panel is shown still, so that the player is there to see it. A late one keeps what it
+  // tells, but opens nothing over what the player has gone on to.
+  bool Awaits(const Object& panel) const { return panel.Shown() || !gaveUp; }
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
 

@@ -73,7 +73,7 @@ void ClanManager::OnCreate() {
   // Return in the search field reaches the search button, which carries the key.
   link.On("NoGuildData", this, [this] {
     // After a give-up the player has gone on, and the hall does not open over what they do now.
-    if (Blockpanel->GaveUp() && !GuildPanel->Shown()) return;
+    if (!Blockpanel->Awaits(*GuildPanel)) return;
     OpenGuildList();
   });
   // The session takes the new guild id of these first, wherever they come.

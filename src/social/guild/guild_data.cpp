@@ -284,13 +284,13 @@ void GuildData::Success(std::string text) {
 
 void GuildData::OpenGuildData(const net::Json& data) {
   // The hall's lock waits for the hub button's answer; after a give-up the player has gone on.
-  if (HallBlock->GaveUp() && !GuildData_->Shown()) return;
+  if (!HallBlock->Awaits(*GuildData_)) return;
   // Read whole first; a tab out of range opens the members.
   int purpose = data.Int("Purpose");
   if (purpose < 0 || purpose >= tabs) purpose = membersTab;
   const bool credited = data.Int("ExitDonate") == 1;
   // Nor does a donation's answer after its own lock gave up, once the panel has been closed.
-  if (credited && BlockPnl->GaveUp() && !GuildData_->Shown()) return;
+  if (credited && !BlockPnl->Awaits(*GuildData_)) return;
   const int credit = credited ? data.Int("ExitDonateValue") : 0;
   const std::array<int, facilities> required{data.Int("ReqGuildLevel"), data.Int("ReqShopLevel"),
                                              data.Int("ReqTrainLevel"), data.Int("ReqSmithyLevel")};

@@ -196,7 +196,7 @@ void TierRewardManager::ClaimReward(int tier) {
 void TierRewardManager::ClaimSuccess() {
   // An answer after the lock gave up finds the player gone on to something else: the mailbox does
   // not open over it, but counts the letters for its badge.
-  const bool awaited = RewardPanel->Shown() || !BlockPanel->GaveUp();
+  const bool awaited = BlockPanel->Awaits(*RewardPanel);
   BlockPanel->Release();
   Service<Audio>().Play("items/reward");
   Service<session::SharedNotice>().ErrorProfile("Reward Claim Success",

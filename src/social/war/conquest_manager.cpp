@@ -200,7 +200,7 @@ void ConquestManager::OpenWarRoom() {
 
 // An answer after the lock gave up finds the player gone on to something else: once the map is
 // closed it opens nothing over the town.
-bool ConquestManager::Awaited() const { return ConquestPanel->Shown() || !BlockPanel->GaveUp(); }
+bool ConquestManager::Awaited() const { return BlockPanel->Awaits(*ConquestPanel); }
 
 void ConquestManager::WarRoomData(const Json& data) {
   BlockPanel->Release();
