@@ -11,6 +11,7 @@
 #include "engine/scene/assets.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
+#include "session/hub/request_lock.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
@@ -95,6 +96,29 @@ TEST_F(ShopJourney, EveryItemScreenLetsGoOfItsBlockWhenNoAnswerComes) {
   Tap("helmBtn");
   TapIn(Article(Kind::Helmet, 26), "BuyObj");
   ada.TapUnanswered("confirmBuyBtn", "closeShopBtn");
+}
+
+// A purchase answered after its give-up was made, and says so while the shop is open; once the
+// player has closed it, the word does not come over the town.
+TEST_F(ShopJourney, ALatePurchaseSaysSoOnlyInTheShop) {
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    const int held = Held(Kind::Helmet, 26);
+    Tap("openShop");
+    Tap("focus1");
+    Tap("helmBtn");
+    TapIn(Article(Kind::Helmet, 26), "BuyObj");
+    game.StallBackend(true);
+    Tap("confirmBuyBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    if (closed) Tap("closeShopBtn");
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return Held(Kind::Helmet, 26) == held + 1; });
+    ada.Wait(0.3f);
+    EXPECT_EQ(ada.Reads("Your Purchase Was Successful!"), !closed);
+    ada.Wait(2);
+    if (!closed) Tap("closeShopBtn");
+  }
 }
 
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {

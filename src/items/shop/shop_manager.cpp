@@ -243,15 +243,21 @@ void ShopManager::BuyCoin(int idProduct) {
   Service<NetworkClient>().Emit("BuyCoin", CheckOn{.productId = idProduct});
 }
 
+// The notices stand outside the shop, over whatever is beneath it: an answer that comes after the
+// give-up, once the player has closed the shop, says nothing over the town.
 void ShopManager::ShopSuccess() {
+  const bool awaited = Blockpanel->Awaits(*ShopPanel);
   BlockPanelHide();
+  if (!awaited) return;
   SuccesText->Flash("Your Purchase Was Successful!");
   // The inventory hears it too, and asks for the bag anew when it is next opened. The purse's
   // count that the payment sets off rings the coins.
 }
 
 void ShopManager::ShopError(int ErrorType) {
+  const bool awaited = Blockpanel->Awaits(*ShopPanel);
   BlockPanelHide();
+  if (!awaited) return;
   Service<Audio>().Play("ui/error");
   // A code without a text has nothing to show.
   if (const std::string_view text = AtOr(ErrorTypStr, ErrorType); !text.empty()) {
