@@ -1,4 +1,5 @@
 #include <numeric>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -467,6 +468,46 @@ TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
   ada.Wait(0.1f);
   Open();
   EXPECT_EQ(ada.TextOf("BagSlotTxt"), "30 / 30");
+}
+
+// A chest or an egg answered after its give-up was opened all the same; once the player has closed
+// the bag its reveal does not open over the town, and the bag shows what came when next opened.
+TEST_F(InventoryJourney, ALateChestOrEggOpensNothingOverTheTown) {
+  const auto held = [&](Thing thing) {
+    int count = 0;
+    for (const items::Item& item : Bag().slots) {
+      if (item.Occupied() && item.TypeClass == thing.kind && item.EquipmenId == thing.id)
+        count += item.Quantity;
+    }
+    return count;
+  };
+  // The stable has its mounts already, and learns of the new one from the hatching alone.
+  Tap("openMount");
+  Tap("closeMountBtn");
+  for (const auto& [thing, button, reveal] :
+       {std::tuple{chests, "OpenChestBtn", "KChestDetail"}, {egg, "OpenEggBtn", "MountPanel"}}) {
+    SCOPED_TRACE(button);
+    const int before = held(thing);
+    Open();
+    Tap(thing);
+    game.StallBackend(true);
+    Tap(button);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    Tap("closeInventoryBtn");
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return held(thing) == before - 1; });
+    ada.Wait(2);
+    EXPECT_FALSE(ada.Shows(reveal));
+    EXPECT_FALSE(ada.Shows("InventoryPanel"));
+  }
+  Tap("openMount");
+  EXPECT_FALSE(ada.Shows(fmt::format("PetLock{}", egg.id + 2))) << "the hatched mount";
+  Tap("closeMountBtn");
+  // Asked for while the bag is open, the same shows at once.
+  Open();
+  Tap(chests);
+  Tap("OpenChestBtn");
+  EXPECT_TRUE(ada.Shows("KChestDetail"));
 }
 
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says

@@ -110,7 +110,7 @@ void EquipmentManager::Listen() {
   link.On("UpdateHatch", this, [this](Data data) {
     // The mount screen, where there is one, presents the new mount itself.
     if (Service<MenuHub>().Menu().Offers(HubButton::Mount)) return;
-    KChestDetail->ShowHatched(data.Int("mountId"));
+    if (Awaited()) KChestDetail->ShowHatched(data.Int("mountId"));
   });
   for (const auto& [event, notice] : refusals) {
     link.On(event, this, [this, notice = notice] { (this->*notice)(); });
@@ -206,7 +206,8 @@ void EquipmentManager::TakeInventory(const net::Json& data) {
 
 void EquipmentManager::TakeChest(const net::Json& data) {
   const int chestsLeft = data.Int("CQty");
-  KChestDetail->ChestDisplayReward(inventory.UpdateChest(data));
+  const Item prize = inventory.UpdateChest(data);
+  if (Awaited()) KChestDetail->ChestDisplayReward(prize);
   if (InventoryPanel->Shown()) itemsDetailManager->SetQuantity(chestsLeft);
 }
 

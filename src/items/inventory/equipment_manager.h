@@ -38,6 +38,9 @@ class EquipmentManager : public Behaviour {
 
   void BlockPanelShow() { Blockpanel->Hold(); }
   void BlockPanelHide() { Blockpanel->Release(); }
+  // Whether what an answer reveals (a chest's prize, a hatched mount) may open: not once the
+  // player has closed the bag after the give-up.
+  bool Awaited() const { return Blockpanel->Awaits(*InventoryPanel); }
 
   // Each lifts the block and shows its notice for a second.
   void StartError(std::string Errorstring);

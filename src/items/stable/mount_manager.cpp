@@ -101,8 +101,17 @@ void MountManager::Listen() {
   link.On("MountActivated", this,
           [this](const net::Json& data) { MountActivated(data.Int("mountId")); });
   link.On("FundsErrorMount", this, &MountManager::FundsError);
-  link.On("UpdateHatch", this,
-          [this](const net::Json& data) { Start(Hatched(data.Int("mountId"))); });
+  link.On("UpdateHatch", this, [this](const net::Json& data) {
+    const int mountId = data.Int("mountId");
+    // Hatched after the bag gave up and was closed: the stable keeps it, but opens nothing over
+    // the town.
+    const Ref<EquipmentManager> bag = GetRuntime().GetWorld().FindByType<EquipmentManager>();
+    if (bag && !bag->Awaited()) {
+      if (IsMount(mountId)) At(mounts, mountId).unlocked = 1;
+      return;
+    }
+    Start(Hatched(mountId));
+  });
   // A refusal that says why lifts the block too.
 }
 
