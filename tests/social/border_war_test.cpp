@@ -164,6 +164,39 @@ TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
   EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(bee.Character()), nullptr);
 }
 
+// A room's caravans answered after the give-up, once the player has closed the war table, do not
+// open over the town; while the table is open a tap again opens them.
+TEST(BorderWar, LateCaravansOpenNothingOverTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn2");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.WaitUntil([&] { return Rooms(ada).size() == 1; }, 6);
+
+  game.StallBackend(true);
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeArenaBtn");
+  if (ada.Shows("closeBorderBtn")) ada.Tap("closeBorderBtn");
+  if (ada.Shows("closeGuildBtn")) ada.Tap("closeGuildBtn");
+  game.StallBackend(false);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("CannonPanel"));
+
+  OpenWarTable(ada);
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  OpenSide(ada, "attackSideBtn", 1);
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitUntil([&] { return ada.Shows("CannonPanel"); });
+}
+
 // The panel's counts are asked for as it opens: on a stalled backend it says that it waits and
 // gives up with a word, and the counts that come later free it.
 TEST(BorderWar, ThePanelWaitsInTheOpenForItsCounts) {

@@ -90,6 +90,8 @@ void WarSupplies::AddCannon(int dtype) {
 
 void WarSupplies::CheckCannon(const Json& data) {
   const auto& config = Service<session::SyncedConfig>();
+  // An answer after the give-up finds the player gone on: the panel, over everything, stays shut.
+  const bool awaited = BlockPanel->Awaits(*CannonPanel);
   BlockPanel->Release();
   // All of it is read before any of it is shown.
   const int landId = data.Int("landId");
@@ -103,6 +105,7 @@ void WarSupplies::CheckCannon(const Json& data) {
   const int medics = data.Int("MedicNumb");
   const int cannonMarks = std::min(data.Int("maxCannon"), marks);
   const int medicMarks = std::min(data.Int("maxMedic"), marks);
+  if (!awaited) return;
 
   CannonLandNameTxt->SetText(sides);
   ClanWealthTxt->SetText(Grouped(wealth));
