@@ -1,5 +1,7 @@
 #include "social/mail/mail_manager.h"
 
+#include <algorithm>
+
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
@@ -57,7 +59,7 @@ void MailListManager::LoadStart() {
 }
 
 void MailListManager::ClaimInbox() {
-  if (mailManager) mailManager->ClaimInbox(IdList, actionType, GetObject());
+  if (mailManager) mailManager->ClaimInbox(IdList, actionType);
 }
 
 void MailManager::NotifyOf(const World& world) {
@@ -154,8 +156,8 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
   }
 }
 
-void MailManager::ClaimInbox(const std::string& id, int actionType, Object& row) {
-  ToDestroy = &row;
+void MailManager::ClaimInbox(const std::string& id, int actionType) {
+  claiming.push_back(id);
   Blockpanel->Hold();
   Service<NetworkClient>().Emit("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
 }
@@ -165,9 +167,25 @@ void MailManager::ClaimSuccess() {
   StartSuccess("Claim Success");
 }
 
+std::string MailManager::TakeClaim() {
+  if (claiming.empty()) return {};
+  std::string id = std::move(claiming.front());
+  claiming.pop_front();
+  return id;
+}
+
 void MailManager::MailDeleted() {
   Blockpanel->Release();
-  if (ToDestroy) ToDestroy->Destroy();
+  // The letter's row, as the last list drew it. A letter claimed again after a give-up may be
+  // answered twice, as one claim sent twice, and a list loaded meanwhile may no longer hold it:
+  // either way it was counted already.
+  const std::string id = TakeClaim();
+  const auto rows = MailPos->GetObject().FindAllBelow<MailListManager>();
+  const auto row = std::ranges::find_if(rows, [&](const MailListManager* each) {
+    return each->IdList == id && !each->GetObject().Doomed();
+  });
+  if (id.empty() || row == rows.end()) return;
+  (*row)->GetObject().Destroy();
   // An answer after the give-up may find the mailbox closed: it says nothing over the town.
   if (MailPanel->Shown()) {
     StartSuccess("Claim Success");
@@ -181,6 +199,7 @@ void MailManager::MailDeleted() {
 }
 
 void MailManager::Answered(std::string notice) {
+  TakeClaim();
   Blockpanel->Release();
   StartSuccess(std::move(notice));
   Service<Audio>().Play("ui/error");

@@ -2,6 +2,9 @@
 // keeps the mail badge of the hub (slot 0), which counts every letter of the last inbox.
 #pragma once
 
+#include <deque>
+#include <string>
+
 #include "engine/core/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/notice.h"
@@ -66,7 +69,7 @@ class MailManager : public Behaviour {
   void CloseMail() { MailPanel->Hide(); }
   // One more letter is on its way.
   void Notification();
-  void ClaimInbox(const std::string& id, int actionType, Object& row);
+  void ClaimInbox(const std::string& id, int actionType);
   void ClaimSuccess();
   // Shows a letter's item on the card, to look at only: it is not in the bag yet.
   void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
@@ -80,6 +83,7 @@ class MailManager : public Behaviour {
   Routine GetMailList(bool asked = false);
   void ListData(const std::vector<MailList>& mails);
   void Answered(std::string notice);
+  std::string TakeClaim();
   void StartSuccess(std::string Errorstring);
   void ShowBadge(bool show);
 
@@ -90,7 +94,9 @@ class MailManager : public Behaviour {
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "mailCard"};
 
-  Ref<Object> ToDestroy;
+  // The letters claimed and not answered yet, oldest first: the backend answers in the order of
+  // the claims.
+  std::deque<std::string> claiming;
   RoutineHandle loading;
   bool awaited = false;  // whether the loading inbox is one that the player waits for
 };
