@@ -13,6 +13,7 @@
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
+#include "social/market/auction_list_manager.h"
 #include "social/market/listing.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
@@ -153,6 +154,61 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   EXPECT_EQ(ada.Service<session::Wallet>().Manager_Coin, 5'000 - postingFee + 1'080);
   EXPECT_TRUE(ada.Reads("No letters yet"));
   ada.Shot("mail/empty");
+}
+
+// A purchase answered after its give-up was made: it says so only while the market is open, and
+// takes its own row off the page, whichever row was tapped since.
+TEST_F(MarketJourney, ALatePurchaseTakesItsOwnRowAndSaysSoOnlyInTheMarket) {
+  Give(ada, Kind::Weapon, swordId);
+  Give(ada, Kind::Weapon, swordId);
+  for (const char* price : {"1000", "1100", "1200"}) {
+    PostSword(ada, price);
+    Tap(ada, "closeShopBtn");
+  }
+  const auto rows = [&] {
+    std::vector<social::AuctionListManager*> shown;
+    for (auto* row :
+         bo.Find("EquipmentPos").GetObject().FindAllBelow<social::AuctionListManager>()) {
+      if (!row->GetObject().Doomed() && row->GetObject().Shown()) shown.push_back(row);
+    }
+    return shown;
+  };
+  const auto buy = [&](int row) {
+    bo.Tap(rows().at(row)->GetObject().Part<ui::Widget>("BuyBtn"));
+    bo.Wait(0.3f);
+    Tap(bo, "buyConfirmBtn");
+  };
+  const auto noAnswer = [&] {
+    bo.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    bo.Wait(session::RequestLock::gaveUpSeconds);
+  };
+
+  Tap(bo, "openAuction");
+  bo.WaitUntil([&] { return rows().size() == 3; });
+  game.StallBackend(true);
+  buy(0);
+  noAnswer();
+  Tap(bo, "closeShopBtn");
+  game.StallBackend(false);
+  const auto bought = [&] {
+    return game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size();
+  };
+  bo.WaitUntil([&] { return bought() == 1; });
+  bo.Wait(0.3f);
+  EXPECT_FALSE(bo.Reads("Auction Buy Success")) << "over the town";
+
+  Tap(bo, "openAuction");
+  bo.WaitUntil([&] { return rows().size() == 2; });
+  game.StallBackend(true);
+  buy(0);
+  noAnswer();
+  buy(1);
+  game.StallBackend(false);
+  bo.WaitUntil([&] { return bought() == 3; });
+  bo.Wait(0.3f);
+  EXPECT_TRUE(bo.Reads("Auction Buy Success"));
+  EXPECT_TRUE(rows().empty());
+  EXPECT_TRUE(bo.Shows("emptyPage"));
 }
 
 TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {

@@ -174,7 +174,6 @@ void AuctionManager::CheckProfile(const std::string& _cid) {
 void AuctionManager::BuyConfirmOpen(AuctionListManager& row) {
   BuyConfirmPnl->Show();
   PriceTxt->SetText(Grouped(row.BagItemDic.price));
-  ToDestroy = &row.GetObject();
   idItem = row.BagItemDic.id;
   auctionListConfirm->BagItemDic = row.BagItemDic;
   auctionListConfirm->NameItem = row.NameItem;
@@ -184,25 +183,38 @@ void AuctionManager::BuyConfirmOpen(AuctionListManager& row) {
 void AuctionManager::EmitConfirmBuy() {
   BlockPanelShow();
   BuyConfirmPnl->Hide();
+  buying.push_back(idItem);
   Service<NetworkClient>().Emit("BuyAuction", AuctioData{.IdList = std::exchange(idItem, {})});
 }
 
 void AuctionManager::BuyConfirmClose() {
   BuyConfirmPnl->Hide();
-  ToDestroy = nullptr;
   idItem.clear();
 }
 
+std::string AuctionManager::TakeBuy() {
+  if (buying.empty()) return {};
+  std::string id = std::move(buying.front());
+  buying.pop_front();
+  return id;
+}
+
 void AuctionManager::AuctionBuySuccess() {
+  const bool awaited = Blockpanel->Awaits(*ShopPanel);
   BlockPanelHide();
-  // Gone from the page at once, so that the page can tell whether it was the last. A late answer
-  // may find the player on the own tab, over which the page's note must not show.
-  if (ToDestroy) {
-    ToDestroy->Discard();
+  // Gone from the page at once, so that the page can tell whether it was the last. The row is the
+  // purchase's own: after a give-up another may have been bought since. A late answer may find the
+  // player on the own tab, over which the page's note must not show.
+  const std::string id = TakeBuy();
+  for (AuctionListManager* row : EquipmentPos->GetObject().FindAllBelow<AuctionListManager>()) {
+    if (id.empty() || row->BagItemDic.id != id || row->GetObject().Doomed()) continue;
+    row->GetObject().Discard();
     const Object& page = EquipmentPos->GetObject();
     emptyPage->Show(page.Active() && page.Children().empty());
+    break;
   }
-  StartSuccess("Auction Buy Success");
+  // Nor does its word show over the town, once the player has closed the market.
+  if (awaited) StartSuccess("Auction Buy Success");
   MailManager::NotifyOf(GetRuntime().GetWorld());
 }
 
@@ -210,12 +222,15 @@ void AuctionManager::AuctionBuySuccess() {
 // the page on show is listed again, so that it shows which. The own listings hear of a sale
 // themselves.
 void AuctionManager::AuctionNotAvailble() {
+  TakeBuy();
   Refused("List no longer availble");
   if (CategoryPanel.at(gearTab)->Active()) listing = Start(ListPage(CurrentCategory, Currentpage));
 }
 
 void AuctionManager::Refused(std::string text) {
+  const bool awaited = Blockpanel->Awaits(*ShopPanel);
   BlockPanelHide();
+  if (!awaited) return;
   StartSuccess(std::move(text));
   Service<Audio>().Play("ui/error");
 }

@@ -2,6 +2,9 @@
 // by the backend's pages, with buying. The player's own tab is AuctionSell, beside it.
 #pragma once
 
+#include <deque>
+#include <string>
+
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "items/card/items_detail_manager.h"
@@ -36,14 +39,17 @@ class AuctionManager : public Behaviour {
   void AuctionBuySuccess();
   void AuctionNotAvailble();
   void FundsError() { Refused("Insufficient Funds"); }
-  void CoinError() { Refused("Insufficient Gold Coin!"); }
+  void CoinError() {
+    TakeBuy();
+    Refused("Insufficient Gold Coin!");
+  }
 
   void StartSuccess(std::string Errorstring);
   // Until the answer, a notice, or the lock's time-out.
   void BlockPanelShow() { Blockpanel->Hold(); }
   void BlockPanelHide() { Blockpanel->Release(); }
   void BlockPanelGiveUp() { Blockpanel->GiveUpNow(); }
-  // The row whose purchase or withdrawal waits for its answer; may be empty.
+  // The row whose withdrawal waits for its answer; may be empty.
   Ref<Object> ToDestroy;
   // Shows the item of a row on the item card, to look at only.
   void Inspect(const items::Item& item);
@@ -55,6 +61,7 @@ class AuctionManager : public Behaviour {
   void ConnectTabs();
   void Listen();
   void Refused(std::string text);
+  std::string TakeBuy();
   Routine ListPage(int kind, int page);
   void DrawRows(const std::vector<AssetList>& reply);
   void ShowTab(int tab);
@@ -82,7 +89,9 @@ class AuctionManager : public Behaviour {
   std::array<Ref<Object>, 4> CategoryPanel;
   std::vector<Ref<ui::Toggle>> kindButtons;
   RoutineHandle listing;
-  std::string idItem;  // of the pending purchase
+  std::string idItem;  // of the purchase being confirmed
+  // The listings bought and not answered yet, oldest first: the backend answers in that order.
+  std::deque<std::string> buying;
 };
 
 }  // namespace craterwind::social
