@@ -437,6 +437,41 @@ TEST(Guild, ALateDonationAnswerOpensNoClosedPanel) {
   ada.WaitForText("My Guild");
 }
 
+// An answer after the give-up, once the player has closed the panel, opens nothing and says
+// nothing over the town: the guild's panel and its words stand over everything.
+TEST(Guild, ALateAnswerOpensAndSaysNothingOverTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  game.StallBackend(true);
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeCreateBtn");
+  ada.Tap("closeHallBtn");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Service<session::UserAccountManager>().InGuild(); });
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("GuildDataPanel"));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+
+  ada.WaitUntil([&] { return ada.Shows("editNoticeBtn"); });
+  ada.Tap("editNoticeBtn");
+  ada.Type("NotiTextInput", "War at dusk");
+  game.StallBackend(true);
+  ada.Tap("updateNoticeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeNoticeBtn");
+  ada.Tap("closeGuildBtn");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return GuildOf(game, ada).notice == "War at dusk"; });
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.Reads("Update Guild Notificatiom Has Been Successfull"));
+}
+
 // A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
 // guild does not stand ready in the next.
 TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {

@@ -228,6 +228,9 @@ void ClanManager::CreateClanSubmit() {
 }
 
 void ClanManager::SwitchGuildInfo() {
+  // Founded after the give-up, once the hall is closed: the new guild's panel does not open over
+  // what the player has gone on to, and the Guild button shows it.
+  const bool awaited = Blockpanel->Awaits(*GuildPanel);
   Blockpanel->Release();
   // The name is taken now: a founding panel opened again, after leaving this guild, starts empty.
   // One that was refused keeps its name, to be mended.
@@ -235,7 +238,7 @@ void ClanManager::SwitchGuildInfo() {
   CreateGuildPnl->Hide();
   GuildPanel->Hide();
   ApplyCache.clear();
-  OpenGuildSearch();
+  if (awaited) OpenGuildSearch();
 }
 
 void ClanManager::ClosedGuildSearch() {

@@ -272,12 +272,19 @@ void GuildData::ShowOwnPlate(const std::string& guild, int position) {
 }
 
 // The two notices stand in one place: the later answer's takes it, rather than showing under the
-// earlier one's, as when two requests are answered at once.
+// earlier one's, as when two requests are answered at once. They stand outside the panel, over
+// whatever is beneath it: an answer after a give-up, once the panel is closed, says nothing over
+// the town.
+bool GuildData::Heard() const {
+  return Blockpanel->Awaits(*GuildData_) && BlockPnl->Awaits(*GuildData_);
+}
 void GuildData::Error(std::string text) {
+  if (!Heard()) return;
   SuccessText->Hide();
   ErrorTextData->Flash(std::move(text));
 }
 void GuildData::Success(std::string text) {
+  if (!Heard()) return;
   ErrorTextData->Hide();
   SuccessText->Flash(std::move(text));
 }

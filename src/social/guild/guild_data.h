@@ -81,6 +81,7 @@ class GuildData : public Behaviour {
  private:
   void OnCreate() override;
   void Listen();
+  bool Heard() const;
   void Error(std::string text);
   void Success(std::string text);
   // The officers' tools that the own rank offers outside the tabs, once it is known or changes.
