@@ -472,6 +472,59 @@ TEST(Guild, ALateAnswerOpensAndSaysNothingOverTheTown) {
   EXPECT_FALSE(ada.Reads("Update Guild Notificatiom Has Been Successfull"));
 }
 
+// Kicks answered in the order they were sent: after a give-up, the late answer to the first takes
+// its own member's row, and a member kicked twice, which the backend answers twice as one kick sent
+// twice, counts once.
+TEST(Guild, EachLateKickTakesItsOwnMemberOnce) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  for (const auto& [ben, cyd, second] :
+       {std::tuple{"Benedict", "Cyrus", "Benedict"}, {"Dorian", "Edmund", "Edmund"}}) {
+    SCOPED_TRACE(second);
+    Client& first = game.NewPlayer(ben, in(3));
+    Client& other = game.NewPlayer(cyd, in(3));
+    ada.Tap("openGuild");
+    ada.WaitForText("My Guild");
+    ada.WaitUntil([&] { return ada.Reads(cyd); });
+    const std::size_t members = Rows(ada, "MemberListContent").size();
+    const std::string count = ada.TextOf("GuildMemberTxt");
+    const auto kick = [&](std::string_view name) {
+      ada.Tap(RowOf(ada, "MemberListContent", name));
+      ada.Tap("HiddenKick");
+      ada.Tap("kickConfirmBtn");
+    };
+    game.StallBackend(true);
+    kick(ben);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    kick(second);
+    game.StallBackend(false);
+    const bool both = second != std::string_view(ben);
+    ada.WaitUntil([&] {
+      return first.Character().guildId == "0" && (!both || other.Character().guildId == "0");
+    });
+    ada.Wait(0.5f);
+    std::set<std::string> listed;
+    for (Object* row : Rows(ada, "MemberListContent")) {
+      if (!row->Doomed()) listed.insert(row->Part<ui::Text>("NameTxt").GetText());
+    }
+    const std::size_t left = members - (both ? 2 : 1);
+    EXPECT_EQ(listed.size(), left);
+    EXPECT_FALSE(listed.contains(ben));
+    EXPECT_FALSE(listed.contains(second));
+    const int before = std::stoi(count.substr(0, count.find('/')));
+    EXPECT_EQ(ada.TextOf("GuildMemberTxt"),
+              fmt::format("{}{}", before - (both ? 2 : 1), count.substr(count.find('/'))));
+    ada.Tap("closeGuildBtn");
+  }
+}
+
 // A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
 // guild does not stand ready in the next.
 TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {

@@ -133,6 +133,8 @@ void GuildData::Listen() {
     link.On(event, this, [this, text = std::string(text)] {
       Blockpanel->Release();
       BlockPnl->Release();
+      // Most likely the oldest kick's: the others' answers have no kick to take.
+      if (!kicking.empty()) kicking.pop_front();
       Error(text);
     });
   }
@@ -163,12 +165,21 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Promotion Succesfull");
   });
+  // The kicked member's own row: after a give-up another may have been tapped since. One kicked
+  // twice may be answered twice, as one kick sent twice: its row is gone, and it counts once.
   link.On("GuildKickSuccess", this, [this] {
-    Clanmember = Moved(Clanmember, -1);
-    GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
     Blockpanel->Release();
-    if (ToDestroy) ToDestroy->GetObject().Discard();
-    Success("Operation Success");
+    if (kicking.empty()) return;
+    const std::string kicked = std::move(kicking.front());
+    kicking.pop_front();
+    for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
+      if (row->CharId != kicked || row->GetObject().Doomed()) continue;
+      row->GetObject().Discard();
+      Clanmember = Moved(Clanmember, -1);
+      GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+      Success("Operation Success");
+      return;
+    }
   });
   link.On("ChangeLeader", this, [this] {
     MyPosition = rank::recruit;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 
 #include "avatar/flag_manager.h"
@@ -182,6 +183,8 @@ class GuildData : public Behaviour {
   std::string IdCharTox, NameTox;
   int PositionTox = 0;
   Ref<ListMember> ToDestroy;
+  // The members kicked and not answered yet, oldest first: the backend answers in that order.
+  std::deque<std::string> kicking;
   int curentint = 0;
   int UpgradeIdG = 0;
   RoutineHandle flagLock;

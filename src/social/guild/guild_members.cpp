@@ -138,6 +138,7 @@ void GuildData::PromoteMember(std::string_view event) {
 }
 
 void GuildData::KickMember() {
+  kicking.push_back(IdCharTox);
   Service<session::NetworkClient>().Emit("KickMember", GuildCharge{.CharId = IdCharTox});
   KickPanel->Hide();
   KickNameTxt->SetText("");
