@@ -218,6 +218,36 @@ TEST(Friends, AFriendRemovedFromTheProfileLeavesTheListUnderIt) {
   ada.WaitForText("No friends yet");
 }
 
+// Two removals, the first given up on: each answer takes its own friend's row off the list.
+TEST(Friends, EachLateRemovalTakesItsOwnRow) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cyd = game.NewPlayer("Cyrus");
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& c) {
+    c.data.Get<practice::FriendList>().ids = {ben.Character().id, cyd.Character().id};
+  });
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 2; });
+  const auto remove = [&](std::string_view name) {
+    for (Object* row : Rows(ada, "MyListPos")) {
+      if (row->Part<ui::Text>("Namext").GetText() == name) {
+        return ada.Tap(row->Part<ui::Button>("DellButton"));
+      }
+    }
+    Fail("{} is not listed", name);
+  };
+  game.StallBackend(true);
+  remove("Benedict");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  remove("Cyrus");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Character().data.Get<practice::FriendList>().ids.empty(); });
+  ada.Wait(0.5f);
+  EXPECT_TRUE(Rows(ada, "MyListPos").empty());
+  EXPECT_TRUE(ada.Reads("No friends yet"));
+}
+
 // A proposal that comes up while the chat is being typed in takes the keys from it: what was typed
 // for the proposal went on into the chat's field beneath, out of sight.
 TEST(Friends, AProposalOverTheChatTakesTheKeysFromIt) {

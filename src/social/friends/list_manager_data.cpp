@@ -36,7 +36,7 @@ void ListManager::OnCreate() {
     if (typeList == ListKind::Partner) {
       listManagerData->Divorce();
     } else {
-      listManagerData->DeleteList(player._id, GetObject());
+      listManagerData->DeleteList(player._id);
     }
   });
 }
@@ -84,6 +84,8 @@ void ListManagerData::OnCreate() {
   // the own list is asked for again at its next opening, and at once while it shows, so that no
   // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
+    // A refused removal is one of them; the list fetched again shows the friend still there.
+    if (!removing.empty()) removing.pop_front();
     CloseDivorce();
     myListRefresh = 0;
     if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
@@ -242,16 +244,24 @@ void ListManagerData::CheckProfile(const std::string& cid) {
   Service<session::MenuHub>().OpenProfile(cid);
 }
 
-// Only one removal is followed: a second one before the answer takes its place.
-void ListManagerData::DeleteList(const std::string& cid, Object& row) {
-  RecentList = row;
+// A second removal may follow a give-up on the first: each answer takes its own friend's row.
+void ListManagerData::DeleteList(const std::string& cid) {
+  removing.push_back(cid);
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("DellFriendList", session::ProposalData{.charId = cid});
 }
 
 void ListManagerData::SuccessDell() {
-  if (RecentList) RecentList->Discard();
   BlockPanel->Release();
+  if (!removing.empty()) {
+    const std::string removed = std::move(removing.front());
+    removing.pop_front();
+    for (ListManager* row : MyListPos->GetObject().FindAllBelow<ListManager>()) {
+      if (row->player._id != removed || row->GetObject().Doomed()) continue;
+      row->GetObject().Discard();
+      break;
+    }
+  }
   noFriends->Show(MyListPos->GetObject().Children().empty());
 }
 

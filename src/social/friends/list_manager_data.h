@@ -2,6 +2,7 @@
 // name. Rows open profiles, remove friends, or ask for a divorce.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "engine/ui/button.h"
@@ -55,7 +56,7 @@ class ListManagerData : public Behaviour {
   void LoadClose() { ListPanel->Hide(); }
 
   void CheckProfile(const std::string& cid);
-  void DeleteList(const std::string& cid, Object& row);
+  void DeleteList(const std::string& cid);
   void Divorce() { DivrocePanel->Show(); }
   void CloseDivorce() { DivrocePanel->Hide(); }
   void SendDivorce();
@@ -93,7 +94,8 @@ class ListManagerData : public Behaviour {
   float UpdateAt = 0;      // seconds of the clock between two fetches of a list
   float stillCounter = 0;  // the clock
   float TimeUpdate = 0;    // its step
-  Ref<Object> RecentList;  // the row whose removal is on its way
+  // The friends whose removal is on its way, oldest first: the backend answers in that order.
+  std::deque<std::string> removing;
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
   bool listCame = false;  // whether the own list's last request was answered
