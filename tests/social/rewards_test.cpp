@@ -194,6 +194,35 @@ TEST(Rewards, ALateTierClaimOpensNoMailbox) {
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 6); });
 }
 
+// A tier claimed again after a give-up may be answered twice, as one claim sent twice: it counts
+// once, and the next tier still waits to be claimed.
+TEST(Rewards, ATierClaimedTwiceCountsOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 6;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  game.StallBackend(true);
+  ada.Tap("Claim");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("Claim");
+  game.StallBackend(false);
+  ada.WaitForText("Mailbox");
+  ada.Wait(1);
+  EXPECT_EQ(Letters(ada), 6U);
+  ada.Tap("closeMailBtn");
+  ada.Tap("openLReward");
+  ada.WaitFor("NxtBtn");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  EXPECT_EQ(Letters(ada), 12U) << "the second tier";
+}
+
 // The practice backend sells nothing for money and never raises the total itself; a backend that
 // does sends "PurchaseUpdate".
 TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {

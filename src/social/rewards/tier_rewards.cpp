@@ -104,6 +104,9 @@ void TierRewardManager::OnCreate() {
       Alarm();
     });
   }
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (!ownNotice && !claiming.empty()) claiming.pop_front();
+  });
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
     // More claims than tiers would open past the last page.
     const int count = static_cast<int>(panel->thresholds.size());
@@ -189,6 +192,7 @@ void TierRewardManager::NextPage() { ShowPage(std::min(pages + 1, LastPage())); 
 void TierRewardManager::PrevPage() { ShowPage(std::max(pages - 1, 0)); }
 
 void TierRewardManager::ClaimReward(int tier) {
+  claiming.push_back(tier);
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit(std::string(panel->claimEvent), RewardData{.rId = tier});
 }
@@ -198,10 +202,19 @@ void TierRewardManager::ClaimSuccess() {
   // not open over it, but counts the letters for its badge.
   const bool awaited = BlockPanel->Awaits(*RewardPanel);
   BlockPanel->Release();
+  // The oldest claim's tier. One claimed again after a give-up may be answered twice, as one
+  // claim sent twice: it counts once.
+  int tier = claimed + 1;
+  if (!claiming.empty()) {
+    tier = claiming.front();
+    claiming.pop_front();
+  }
   Service<Audio>().Play("items/reward");
+  ownNotice = true;
   Service<session::SharedNotice>().ErrorProfile("Reward Claim Success",
                                                 session::NoticeColor::Success);
-  claimed = std::min(claimed + 1, static_cast<int>(panel->thresholds.size()));
+  ownNotice = false;
+  claimed = std::clamp(std::max(claimed, tier), 0, static_cast<int>(panel->thresholds.size()));
   Alarm();
   CloseReward();
   if (!awaited) return MailManager::RecountOf(GetRuntime().GetWorld());

@@ -4,6 +4,7 @@
 //   <TierRewardManager tiers="level"/>
 #pragma once
 
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,10 @@ class TierRewardManager : public Behaviour {
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
   std::vector<Ref<Object>> RewardDataPanel;
   std::vector<Ref<ui::Button>> ClaimBtn;
+  // The tiers claimed and not answered yet, oldest first: the backend answers in that order, and
+  // a refusal comes as a notice.
+  std::deque<int> claiming;
+  bool ownNotice = false;  // the success's notice, which answers no other claim
 };
 
 }  // namespace craterwind::social
