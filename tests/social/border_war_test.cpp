@@ -252,6 +252,39 @@ net::Json RoomList(int count) {
   return list;
 }
 
+// A join refused after its give-up, once the player has closed the rooms, says nothing over the
+// town; while they are open it says why.
+TEST(BorderWar, ALateRefusedJoinSaysNothingOverTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    OpenWarTable(ada);
+    ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+    ada.Tap("attackSideBtn");
+    ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+    ada.Player().Emit("ModeList", RoomList(1));
+    ada.WaitUntil([&] { return Rooms(ada).size() == 1; });
+    game.StallBackend(true);
+    ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("joinBtn"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    if (closed) {
+      ada.Tap("closeArenaBtn");
+      if (ada.Shows("closeBorderBtn")) ada.Tap("closeBorderBtn");
+      if (ada.Shows("closeGuildBtn")) ada.Tap("closeGuildBtn");
+    }
+    game.StallBackend(false);
+    ada.Wait(0.5f);
+    EXPECT_EQ(ada.Reads("Lobby is Already Closed"), !closed);
+    ada.Wait(2);
+    if (!closed) {
+      ada.Tap("closeArenaBtn");
+      if (ada.Shows("closeBorderBtn")) ada.Tap("closeBorderBtn");
+      if (ada.Shows("closeGuildBtn")) ada.Tap("closeGuildBtn");
+    }
+  }
+}
+
 TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));

@@ -133,6 +133,7 @@ void BorderManager::DrawRoom(ui::Widget& rows, int index) {
 }
 
 void BorderManager::onJoinWar(const std::string& lobby, int landId) {
+  supplies->Joining(*BlockPanel, *ArenaMain);
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("GoAttackLand",
                                          warland{.lobbyId = lobby, .landId = landId});

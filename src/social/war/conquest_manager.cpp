@@ -221,6 +221,7 @@ void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
 }
 
 void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
+  supplies->Joining(*BlockPanel, *WarRoomPanel);
   BlockPanel->Hold();
   Service<session::NetworkClient>().Emit("GoAttack", warland{.lobbyId = lobby, .landId = landId});
 }

@@ -50,6 +50,7 @@ void WarSupplies::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("OpenCannon", this, &WarSupplies::CheckCannon);
   link.On("ShowReAlive", this, [this](const Json& data) {
+    if (!JoinAwaited()) return;
     OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
                data.Int("MaxRevive"));
   });
@@ -69,7 +70,16 @@ void WarSupplies::OnCreate() {
 
 void WarSupplies::Refused(const std::string& text) {
   BlockPanel->Release();
-  notice->Flash(text, noticeSeconds);
+  if (JoinAwaited()) notice->Flash(text, noticeSeconds);
+}
+
+void WarSupplies::Joining(session::RequestLock& lock, Object& rooms) {
+  joinLock = lock;
+  joinRooms = rooms;
+}
+
+bool WarSupplies::JoinAwaited() const {
+  return !joinLock || !joinRooms || joinLock->Awaits(*joinRooms);
 }
 
 void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {

@@ -60,6 +60,9 @@ class WarSupplies : public Behaviour {
   int currentMode = 1;
   std::string currentLobbyId;
 
+  // A join is asked for under that lock, from the rooms on that panel: its answer, the revive
+  // offer or a refusal, shows here, and not once the player has closed the rooms after a give-up.
+  void Joining(session::RequestLock& lock, Object& rooms);
   void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
   void AddCannon(int dtype);
   void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
@@ -72,6 +75,7 @@ class WarSupplies : public Behaviour {
   void OnCreate() override;
   void CheckCannon(const net::Json& data);
   void Refused(const std::string& text);
+  bool JoinAwaited() const;
 
   Bound<Object> CannonPanel{this, "CannonPanel"};
   Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
@@ -82,6 +86,8 @@ class WarSupplies : public Behaviour {
   Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
   Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
   Bound<ui::Notice> notice{this, "SupplyNotice"};
+  Ref<session::RequestLock> joinLock;
+  Ref<Object> joinRooms;
 };
 
 }  // namespace craterwind::social
