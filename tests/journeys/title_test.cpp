@@ -293,6 +293,23 @@ TEST(Title, ACreationAndAChoiceThatHearNoAnswerCanBeSentAgain) {
   EXPECT_EQ(game.Backend().world.characters.size(), population + 2);
 }
 
+// The choice has nothing to show without its list: one that does not come is asked for again, and
+// the screen goes on saying that it waits.
+TEST(Title, TheChoiceAsksAgainForAListThatDoesNotCome) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  int asked = 0;
+  const Tracked unanswering;
+  game.Backend().server.On("SelectCharacter", &unanswering,
+                           [&](net::SocketPeer&, const net::Json&) { ++asked; });
+  ada.Player().Emit("ChooseCharacter");
+  ada.WaitForScene("SelectChar");
+  ada.Wait(1.5f * session::RequestLock::giveUpSeconds);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Reads("No Answer! Try Again"));
+}
+
 // The town's cover says "Arriving..." while the town takes the player in; the lobbies' block under
 // it waits for the same and says nothing of its own.
 TEST(Title, TheWayIntoTheTownSaysOnlyThatItArrives) {
