@@ -132,6 +132,52 @@ TEST_P(Multiplayer, AnObjectThatTheClientLacksIsHarmlessAndDestroyingOneDespawns
   EXPECT_EQ(client.GetWorld().ObjectCount(), 0U);
 }
 
+// A spawn's values are the server's to choose, and a client kept what each new one filled in.
+TEST_P(Multiplayer, SpawnsWithEverNewValuesShowAsSentAndKeepTheTemplatesBounded) {
+  struct Case {
+    std::size_t length;  // of each name
+    int spawns;
+    std::size_t mostKept;
+  };
+  constexpr std::size_t longName = 2000;
+  const Case cases[] = {
+      {6, 3 * static_cast<int>(Assets::filledTemplatesKept), Assets::filledTemplatesKept},
+      {longName, 400, Assets::filledTemplateKeyBytes / longName},
+  };
+  Start();
+  test::TestRuntime& client = rig.Join();
+  const Assets& assets = client.GetAssets();
+  const std::size_t before = assets.KeptTemplates();
+  const auto nameOf = [](int i, std::size_t length) {
+    std::string name = fmt::format("G{}", i);
+    return name + std::string(length - name.size(), 'x');
+  };
+  constexpr int batch = 64;
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.length);
+    for (int first = 0; first < one.spawns; first += batch) {
+      std::vector<Ref<Object>> gates;
+      for (int i = first; i < first + batch; ++i) {
+        gates.emplace_back(&SpawnGate(nameOf(i, one.length)));
+      }
+      rig.Run(0.1f);
+      for (int i = 0; i < batch; ++i) {
+        const Object* copy = CopyOf(*gates[i], client);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name, nameOf(first + i, one.length));
+        gates[i]->Destroy();
+      }
+      rig.Run(0.1f);
+    }
+    EXPECT_LE(assets.KeptTemplates(), before + one.mostKept);
+    // One dropped long ago is filled in afresh.
+    const Object& again = SpawnGate(nameOf(0, one.length));
+    rig.Run(0.1f);
+    EXPECT_EQ(CopyOf(again, client)->name, nameOf(0, one.length));
+  }
+  TakeDiary(client);
+}
+
 TEST_P(Multiplayer, ALateJoinerGetsNestedObjectsAsTheyNowAre) {
   Start();
   Object& wall = server.Spawn("wall", {.position = {10, 0}});

@@ -141,12 +141,35 @@ const Element& Assets::SceneTree(std::string_view name) {
 }
 
 const Element& Assets::TemplateTree(std::string_view name, const Parameters& parameters) {
+  if (parameters.empty()) {
+    if (const auto known = templates.find(name); known != templates.end()) return known->second;
+    return templates.emplace(name, ExpandRoot(name, parameters)).first->second;
+  }
   std::string key(name);
   for (const auto& [parameter, value] : parameters) key += fmt::format("\n{}={}", parameter, value);
-  if (const auto known = templates.find(key); known != templates.end()) return known->second;
+  if (const auto known = filledTemplates.find(key); known != filledTemplates.end()) {
+    known->second.lastUse = ++templateUses;
+    return known->second.tree;
+  }
+  Element tree = ExpandRoot(name, parameters);
+  // The values of a spawn are the server's to choose, and each new one would be kept for good.
+  // Those used longest ago go; the newest always stays, as its caller is about to build it.
+  filledKeyBytes += key.size();
+  while (!filledTemplates.empty() && (filledTemplates.size() >= filledTemplatesKept ||
+                                      filledKeyBytes > filledTemplateKeyBytes)) {
+    const auto oldest = std::ranges::min_element(
+        filledTemplates, {}, [](const auto& entry) { return entry.second.lastUse; });
+    filledKeyBytes -= oldest->first.size();
+    filledTemplates.erase(oldest);
+  }
+  return filledTemplates.emplace(std::move(key), FilledTemplate{std::move(tree), ++templateUses})
+      .first->second.tree;
+}
+
+Element Assets::ExpandRoot(std::string_view name, const Parameters& parameters) {
   std::vector<Element> roots = ExpandTemplate(name, parameters, 0);
   if (roots.size() != 1) Fail("the template {} can only be included: it has no single root", name);
-  return templates.emplace(key, std::move(roots.front())).first->second;
+  return std::move(roots.front());
 }
 
 std::vector<Element> Assets::ExpandTemplate(std::string_view name, const Parameters& parameters,

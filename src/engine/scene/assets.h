@@ -1,6 +1,7 @@
 // The files under assets/, read on first use and kept. Runtimes may share one.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -40,9 +41,16 @@ class Assets {
   // The names of all files with that extension below a folder, sorted and relative to it.
   std::vector<std::string> List(std::string_view subfolder, std::string_view extension) const;
 
-  // A scene, or a template's one element, with its includes and parameters resolved.
+  // A scene, or a template's one element, with its includes and parameters resolved. Templates
+  // filled in with parameters are kept only as long as the latest of them fit the bounds below,
+  // as their values may come from a peer: such a tree lasts until the next one is filled in.
   const Element& SceneTree(std::string_view name);
   const Element& TemplateTree(std::string_view name, const Parameters& parameters = {});
+  // The whole game fills in about 360, whose names and values come to 16 KiB.
+  static constexpr std::size_t filledTemplatesKept = 1024;
+  static constexpr std::size_t filledTemplateKeyBytes = 256 << 10;
+  // Those kept, filled in or not.
+  std::size_t KeptTemplates() const { return templates.size() + filledTemplates.size(); }
 
   const Picture& GetPicture(std::string_view name);
   bool HasPicture(std::string_view name);
@@ -60,6 +68,7 @@ class Assets {
   using ByName = std::map<std::string, T, std::less<>>;
 
   std::string PathOf(std::string_view name, std::string_view extension) const;
+  Element ExpandRoot(std::string_view name, const Parameters& parameters);
   std::vector<Element> ExpandTemplate(std::string_view name, const Parameters& parameters,
                                       int depth);
   std::vector<Element> ExpandInclude(Element include, int depth);
@@ -68,8 +77,16 @@ class Assets {
   std::string InlineUses(std::string_view svg, const Parameters& settings, Parameters& parameters,
                          int depth);
 
+  struct FilledTemplate {
+    Element tree;
+    std::uint64_t lastUse = 0;
+  };
+
   std::string folder;
   ByName<Element> files, scenes, templates;
+  ByName<FilledTemplate> filledTemplates;
+  std::uint64_t templateUses = 0;
+  std::size_t filledKeyBytes = 0;
   ByName<std::string> svgFiles;
   std::deque<std::string> wholeSvgs;  // of the pictures that use others
   ByName<Picture> pictures;
