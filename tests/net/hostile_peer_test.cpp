@@ -184,6 +184,56 @@ TEST_P(HostilePeer, ThoseBeyondTheLimitAreTurnedAway) {
   stage.ExpectOnlyALine("the server is full");
 }
 
+// A bare socket that plays the server to a real client.
+class HostileServer : public testing::TestWithParam<Transport> {
+ protected:
+  HostileServer() {
+    client.Service<ClientManager>().Connect("127.0.0.1", listener->Port());
+    rig.RunUntil([&] { return (link = listener->Accept()) != nullptr; });
+    link->Send(Frame(MessageKind::Tick, 1) + Frame(MessageKind::Welcome, 5),
+               Socket::Format::Binary);
+    rig.RunUntil([&] { return client.Service<ClientManager>().Started(); });
+  }
+
+  // The tickets of the loads that the client has acknowledged.
+  std::vector<int> Acknowledged() {
+    std::vector<int> tickets;
+    while (const std::optional<std::string> bytes = link->Receive()) {
+      for (Reader frame(*bytes); !frame.AtEnd() && frame.Ok();) {
+        const auto [kind, body] = GetMessage(frame);
+        if (kind == MessageKind::SceneLoaded) tickets.push_back(Reader(body).Next<int>());
+      }
+    }
+    return tickets;
+  }
+
+  test::MultiplayerRig rig{GateRig(GetParam())};
+  test::TestRuntime& client = rig.AddClient();
+  const std::unique_ptr<Listener> listener = rig.Network().Listen({});
+  std::unique_ptr<Socket> link;
+};
+OVER_BOTH_TRANSPORTS(HostileServer);
+
+// Each scene costs the client a map's memory, and a battle holds one.
+TEST_P(HostileServer, MayHaveOnlyAFewScenesLoadedAtOnce) {
+  const std::size_t before = client.GetWorld().Scenes().size();
+  std::string loads = Frame(MessageKind::Tick, 2);
+  for (int handle = 1; handle <= 12; ++handle)
+    loads += Frame(MessageKind::Load, handle, handle, std::string("Field"));
+  link->Send(loads, Socket::Format::Binary);
+  rig.Run(0.5f);
+  EXPECT_EQ(client.GetWorld().Scenes().size(), before + ClientManager::mostScenes);
+  EXPECT_THAT(Acknowledged(), ElementsAre(1, 2, 3, 4));
+
+  // One that goes makes room for the next.
+  link->Send(Frame(MessageKind::Tick, 3) + Frame(MessageKind::Unload, 2) +
+                 Frame(MessageKind::Load, 20, 20, std::string("Field")),
+             Socket::Format::Binary);
+  rig.Run(0.5f);
+  EXPECT_EQ(client.GetWorld().Scenes().size(), before + ClientManager::mostScenes);
+  EXPECT_THAT(Acknowledged(), ElementsAre(20));
+}
+
 // Valid frames of both directions with bytes changed at random, to the server and to a client.
 TEST(HostileBytes, NeverBringEitherSideDown) {
   test::MultiplayerRig rig(GateRig(Transport::Memory));

@@ -22,6 +22,10 @@ struct SpawnMessage;
 class ClientManager final : public NetworkManager {
  public:
   static constexpr double connectSeconds = 10;
+  // Scenes that the server may have loaded here at once. A battle holds one, and a room that is
+  // changed may bring the next before the last has gone; beyond these a load is ignored, as each
+  // would cost a map's memory.
+  static constexpr std::size_t mostScenes = 4;
 
   explicit ClientManager(Runtime& runtime);
   ~ClientManager() override;

@@ -51,6 +51,10 @@ void ClientManager::TakeLoad(Reader& in) {
   std::string name;
   in.Get(ticket, handle, name);
   if (!in.Ok() || scenes.contains(handle)) return in.Spoil();
+  if (scenes.size() >= mostScenes) {
+    return Log().Warn("The server ordered a scene beyond the {} that it may have loaded here",
+                      mostScenes);
+  }
   const std::shared_ptr<SceneLoad> load = runtime.GetWorld().Load(name, LoadMode::Additive);
   const std::weak_ptr wanted = scenes[handle] = std::make_shared<RemoteScene>();
   load->finished.Connect(this, [this, wanted, ticket](Scene& scene) {
