@@ -335,6 +335,25 @@ TEST(Lobby, AClientsOwnRoomIsVettedAndNeverReported) {
   EXPECT_THAT(rig.Reported("GameReport"), IsEmpty());
 }
 
+// An emptied room stays, so one player could otherwise make rooms without end.
+TEST(Lobby, APlayerWhoMakesRoomAfterRoomIsHeldToTheServersRooms) {
+  LobbyRig rig;
+  TestRuntime& maker = rig.Verify("a", StarterLoadout(1, 1));
+  LobbyReplies& replies = *maker.GetWorld().FindByType<LobbyReplies>();
+  for (std::size_t i = 0; i + 1 < mostRooms; ++i) {
+    replies.port.Send(OwnRoom(fmt::format("room{}", i)));
+    replies.port.Send(CmdLeaveRoom{});
+  }
+  rig.Run(1);
+  EXPECT_EQ(rig.Ask(maker, OwnRoom("last")), "");
+  rig.Ask(maker, CmdLeaveRoom{});
+  EXPECT_EQ(rig.Ask(maker, OwnRoom("beyond")), "This server has no space for another room.");
+  EXPECT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(mostRooms));
+  // The rooms that are there still seat players.
+  EXPECT_EQ(rig.Ask(rig.Verify("b", StarterLoadout(2, 4)), CmdJoinRoom{"room0", ""}), "");
+  EXPECT_EQ(rig.Ask(maker, CmdJoinRoom{"last", ""}), "");
+}
+
 TEST(Lobby, ANewcomerLearnsTheReadyMarksAndALeaverLosesIts) {
   LobbyRig rig;
   rig.Order({.players = 4});

@@ -157,6 +157,7 @@ Refusal LobbyNetwork::OnCreateRoom(RoomDetails& room, ClientInstance& sender) co
   if (Refusal refusal = SanitizePlayerCount(room.MaxPlayers)) return refusal;
   if (rooms.ReturnRoomDetails(room.Name)) return "Room name already exist.";
   if (rooms.Ordered()) return "This server is reserved for another battle.";
+  if (rooms.CreatedRooms().size() >= mostRooms) return "This server has no space for another room.";
   if (Refusal refusal = CheckRoomValues(room)) return refusal;
   return CheckSeat(room, sender.Settings().GetLoadout());
 }

@@ -1,6 +1,7 @@
 // The lobby's rules on names, joins, kicks and starts. Clients ask them too, before they send.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace craterwind::battle_server {
 
 inline constexpr int MINUMUM_PLAYERS = 1;
 inline constexpr int MAXIMUM_PLAYERS = 8;
+// Rooms stay when they empty, and each is sent to every newcomer, so a player who made room after
+// room would fill the server's memory and then the newcomers' first message past its limit. As
+// many as the server has seats for pairs, with some to spare.
+inline constexpr std::size_t mostRooms = 64;
 
 // The text that tells the player why not; nothing when it is allowed.
 using Refusal = std::optional<std::string>;
