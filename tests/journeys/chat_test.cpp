@@ -188,6 +188,19 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"three"});
 }
 
+// A crowd's lines come faster than banners show: those that waited longest go unshown.
+TEST(Chat, BannersThatFallFarBehindGiveWayToTheLatest) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Hear(ada, world, "1");
+  ada.Step(2);
+  for (int i = 2; i <= 40; ++i) Hear(ada, world, std::to_string(i));
+  ada.Step(2);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"1"});
+  ada.Wait(5.1f);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"33"});
+}
+
 TEST(Chat, InABattleItKeepsClearOfTheControlsAndTeamLinesStayInTheTeam) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

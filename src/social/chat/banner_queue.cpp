@@ -11,7 +11,10 @@ constexpr Color systemColor{255, 0, 0, 125};
 
 }  // namespace
 
-void BannerQueue::Add(ChatLine line) { waiting.push_back(std::move(line)); }
+void BannerQueue::Add(ChatLine line) {
+  if (waiting.size() >= mostWaiting) waiting.pop_front();
+  waiting.push_back(std::move(line));
+}
 
 void BannerQueue::OnFrame() {
   if (banner || waiting.empty()) return;

@@ -1,6 +1,7 @@
 // Chat lines that are raised as banners, one at a time, in the order in which they came.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 
 #include "engine/scene/behaviour.h"
@@ -22,6 +23,10 @@ class DestroyTrumphet : public Behaviour {
 // The banners appear below its object. It moves on whenever the banner is gone, however it went.
 class BannerQueue : public Behaviour {
  public:
+  // Each banner shows for 5 s, and lines can come faster than that from a crowd: beyond these the
+  // oldest waiting go unshown, as their rows in the chat still have them.
+  static constexpr std::size_t mostWaiting = 8;
+
   void Add(ChatLine line);
 
  private:
