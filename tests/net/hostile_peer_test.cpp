@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "net/multiplayer/protocol.h"
+#include "net/multiplayer/spawn.h"
 #include "tests/net/gate.h"
 
 namespace craterwind::net {
@@ -232,6 +233,28 @@ TEST_P(HostileServer, MayHaveOnlyAFewScenesLoadedAtOnce) {
   rig.Run(0.5f);
   EXPECT_EQ(client.GetWorld().Scenes().size(), before + ClientManager::mostScenes);
   EXPECT_THAT(Acknowledged(), ElementsAre(20));
+}
+
+TEST_P(HostileServer, MaySpawnOnlySoManyObjects) {
+  const auto spawn = [](int id) {
+    return Frame(MessageKind::Spawn, SpawnMessage{.templateName = "gate", .members = {{.id = id}}});
+  };
+  const int most = static_cast<int>(ClientManager::mostObjects);
+  std::string spawns = Frame(MessageKind::Tick, 2);
+  for (int id = 1; id <= most + 50; ++id) spawns += spawn(id);
+  link->Send(spawns, Socket::Format::Binary);
+  rig.Run(0.2f);
+  const ClientManager& manager = client.Service<ClientManager>();
+  EXPECT_EQ(manager.Objects().size(), ClientManager::mostObjects);
+  EXPECT_FALSE(manager.Find(most + 1));
+  EXPECT_THAT(client.LogLines(), ElementsAre(testing::HasSubstr("spawned more than")));
+
+  // One that goes makes room for the next.
+  link->Send(Frame(MessageKind::Tick, 3) + Frame(MessageKind::Despawn, 1) + spawn(most + 100),
+             Socket::Format::Binary);
+  rig.Run(0.2f);
+  EXPECT_TRUE(manager.Find(most + 100));
+  TakeDiary(client);
 }
 
 // Valid frames of both directions with bytes changed at random, to the server and to a client.

@@ -29,6 +29,7 @@ void ClientManager::Connect(std::string_view host, int port) {
   socket = runtime.Service<Network>().Connect(ipv6 ? fmt::format("ws://[{}]:{}/", host, port)
                                                    : fmt::format("ws://{}:{}/", host, port));
   giveUpAt = runtime.Now() + connectSeconds;
+  toldOfSpawns = false;
   SetState(LinkState::Starting);
 }
 

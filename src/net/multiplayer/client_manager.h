@@ -26,6 +26,9 @@ class ClientManager final : public NetworkManager {
   // changed may bring the next before the last has gone; beyond these a load is ignored, as each
   // would cost a map's memory.
   static constexpr std::size_t mostScenes = 4;
+  // Spawned objects at once: a battle of six has about 35, and the spawns beyond these are passed
+  // over, the first of them with a line.
+  static constexpr std::size_t mostObjects = 1024;
 
   explicit ClientManager(Runtime& runtime);
   ~ClientManager() override;
@@ -74,6 +77,7 @@ class ClientManager final : public NetworkManager {
   Writer outbox;
   double giveUpAt = 0;
   int connectionId = 0;
+  bool toldOfSpawns = false;  // that a spawn was passed over on this connection
   Ref<NetworkObject> firstObject;
   std::map<int, std::shared_ptr<RemoteScene>> scenes;
   int serverTick = 0;  // of the frame being read

@@ -79,6 +79,11 @@ void ClientManager::Unload(int handle) {
 void ClientManager::TakeSpawn(Reader& in) {
   const auto message = in.Next<SpawnMessage>();
   if (!in.Ok() || message.members.empty()) return;
+  if (objects.size() + message.members.size() > mostObjects) {
+    if (std::exchange(toldOfSpawns, true)) return;
+    return Log().Warn("The server spawned more than the {} objects that it may have here",
+                      mostObjects);
+  }
   const std::vector<Ref<NetworkObject>> members = Build(message);
   if (members.empty()) return;
   if (members.size() != message.members.size()) {
