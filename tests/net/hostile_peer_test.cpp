@@ -257,6 +257,17 @@ TEST_P(HostileServer, MaySpawnOnlySoManyObjects) {
   TakeDiary(client);
 }
 
+TEST_P(HostileServer, FillsNoLog) {
+  std::string junk = Frame(MessageKind::Tick, 2);
+  for (int i = 0; i < 100; ++i) junk += Frame(static_cast<MessageKind>(200));
+  link->Send(junk, Socket::Format::Binary);
+  rig.Run(0.2f);
+  EXPECT_THAT(client.LogLines(), ElementsAre(testing::HasSubstr("malformed")));
+  link->Close();
+  rig.RunUntil([&] { return !client.Service<ClientManager>().Started(); });
+  EXPECT_THAT(client.LogLines(), testing::Contains("99 more messages of the server were ignored"));
+}
+
 // Valid frames of both directions with bytes changed at random, to the server and to a client.
 TEST(HostileBytes, NeverBringEitherSideDown) {
   test::MultiplayerRig rig(GateRig(Transport::Memory));

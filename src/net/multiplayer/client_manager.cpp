@@ -29,7 +29,6 @@ void ClientManager::Connect(std::string_view host, int port) {
   socket = runtime.Service<Network>().Connect(ipv6 ? fmt::format("ws://[{}]:{}/", host, port)
                                                    : fmt::format("ws://{}:{}/", host, port));
   giveUpAt = runtime.Now() + connectSeconds;
-  toldOfSpawns = false;
   SetState(LinkState::Starting);
 }
 
@@ -48,6 +47,8 @@ void ClientManager::Disconnect() {
     if (object) Despawn(object->GetObject());
   }
   outbox.Take();
+  if (ignored > 1) Log().Warn("{} more messages of the server were ignored", ignored - 1);
+  ignored = 0;
   connectionId = 0;
   firstObject = nullptr;
   tickOffset.reset();
@@ -77,8 +78,12 @@ void ClientManager::TakeFrame(std::string_view bytes) {
     const auto [kind, body] = GetMessage(frame);
     Reader in(body, this);
     if (frame.Ok()) runtime.Guard("a message of the server", [&, kind = kind] { Take(kind, in); });
-    if (!frame.Ok() || !in.Ok()) Log().Warn("A malformed message of the server was ignored");
+    if (!frame.Ok() || !in.Ok()) Ignore("A malformed message of the server was ignored");
   }
+}
+
+void ClientManager::Ignore(std::string_view why) {
+  if (ignored++ == 0) Log().Warn("{}", why);
 }
 
 void ClientManager::TakeTick(Reader& in) {

@@ -27,7 +27,7 @@ class ClientManager final : public NetworkManager {
   // would cost a map's memory.
   static constexpr std::size_t mostScenes = 4;
   // Spawned objects at once: a battle of six has about 35, and the spawns beyond these are passed
-  // over, the first of them with a line.
+  // over.
   static constexpr std::size_t mostObjects = 1024;
 
   explicit ClientManager(Runtime& runtime);
@@ -59,6 +59,7 @@ class ClientManager final : public NetworkManager {
   void Release(NetworkObject& object) override;
 
   void TakeFrame(std::string_view bytes);
+  void Ignore(std::string_view why);
   void Take(MessageKind kind, Reader& in);
   void TakeTick(Reader& in);
   void TakeSpawn(Reader& in);
@@ -77,7 +78,9 @@ class ClientManager final : public NetworkManager {
   Writer outbox;
   double giveUpAt = 0;
   int connectionId = 0;
-  bool toldOfSpawns = false;  // that a spawn was passed over on this connection
+  // Of the server's messages on this connection: the first is logged, and the count of the rest
+  // when it ends, so that a server cannot fill the log.
+  int ignored = 0;
   Ref<NetworkObject> firstObject;
   std::map<int, std::shared_ptr<RemoteScene>> scenes;
   int serverTick = 0;  // of the frame being read

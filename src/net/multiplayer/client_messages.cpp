@@ -52,8 +52,8 @@ void ClientManager::TakeLoad(Reader& in) {
   in.Get(ticket, handle, name);
   if (!in.Ok() || scenes.contains(handle)) return in.Spoil();
   if (scenes.size() >= mostScenes) {
-    return Log().Warn("The server ordered a scene beyond the {} that it may have loaded here",
-                      mostScenes);
+    return Ignore(fmt::format(
+        "The server ordered a scene beyond the {} that it may have loaded here", mostScenes));
   }
   const std::shared_ptr<SceneLoad> load = runtime.GetWorld().Load(name, LoadMode::Additive);
   const std::weak_ptr wanted = scenes[handle] = std::make_shared<RemoteScene>();
@@ -80,9 +80,8 @@ void ClientManager::TakeSpawn(Reader& in) {
   const auto message = in.Next<SpawnMessage>();
   if (!in.Ok() || message.members.empty()) return;
   if (objects.size() + message.members.size() > mostObjects) {
-    if (std::exchange(toldOfSpawns, true)) return;
-    return Log().Warn("The server spawned more than the {} objects that it may have here",
-                      mostObjects);
+    return Ignore(fmt::format("The server spawned more than the {} objects that it may have here",
+                              mostObjects));
   }
   const std::vector<Ref<NetworkObject>> members = Build(message);
   if (members.empty()) return;
