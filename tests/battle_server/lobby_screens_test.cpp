@@ -108,6 +108,31 @@ TEST(LobbyScreens, TwoPlayersMeetByHandAndStart) {
   bob.WaitForText("No room is open yet.");
 }
 
+TEST(LobbyScreens, TheListKeepsToTheRoomsThatAServerMayHold) {
+  LobbyRig rig;
+  Visitor ada(rig, {});
+  ada.SignIn(rig, "Adaline", 1, 1);
+  Visitor bob(rig, {});
+  bob.SignIn(rig, "Bobbin", 2, 4);
+  LobbyOf(ada.client)
+      .CreateRoom({.Name = "Open",
+                   .FightMode = battle_protocol::GameMode::Arena,
+                   .ArenaId = 1,
+                   .MaxPlayers = 3});
+  bob.WaitFor("Open");
+  // As a server that lists room after room would.
+  RoomDetails listed = rig.Room();
+  for (std::size_t i = 0; i < 2 * mostRooms; ++i) {
+    listed.Name = fmt::format("Listed{}", i);
+    rig.Lobby().Publish(listed);
+  }
+  rig.Run(1);
+  EXPECT_EQ(bob.screens.FindAllBelow<RoomEntry>().size(), mostRooms);
+  // The rooms that came first are still there, and still joined with a tap.
+  bob.Tap("Open");
+  ada.WaitFor("kickButton");
+}
+
 TEST(LobbyScreens, AKickedPlayerIsBackAtTheListAndAnEmptyRoomLeavesIt) {
   LobbyRig rig;
   Visitor ada(rig, {});

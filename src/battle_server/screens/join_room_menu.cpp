@@ -45,7 +45,8 @@ void JoinRoomMenu::UpdateRow(const RoomDetails& room) {
   const auto row = std::ranges::find_if(
       roomEntries, [&](const Ref<RoomEntry>& entry) { return entry->Room().Name == room.Name; });
   if (row == roomEntries.end()) {
-    if (!IsListed(room)) return;
+    // A server holds no more, so one that lists more is not to be believed row after row.
+    if (!IsListed(room) || roomEntries.size() >= mostRooms) return;
     auto& entry = roomsContent->Append<RoomEntry>("battle_server/room_entry");
     entry.Initialize(room);
     entry.GetObject().Get<ui::Button>().clicked.Connect(this,
