@@ -335,23 +335,36 @@ TEST(Lobby, AClientsOwnRoomIsVettedAndNeverReported) {
   EXPECT_THAT(rig.Reported("GameReport"), IsEmpty());
 }
 
-// An emptied room stays, so one player could otherwise make rooms without end.
+// An emptied room stays, so one player could otherwise make rooms without end. At the server's
+// rooms, a new one takes the place of the oldest that nobody is in and that never started.
 TEST(Lobby, APlayerWhoMakesRoomAfterRoomIsHeldToTheServersRooms) {
   LobbyRig rig;
   TestRuntime& maker = rig.Verify("a", StarterLoadout(1, 1));
+  TestRuntime& guest = rig.Verify("b", StarterLoadout(2, 4));
   LobbyReplies& replies = *maker.GetWorld().FindByType<LobbyReplies>();
-  for (std::size_t i = 0; i + 1 < mostRooms; ++i) {
+  for (std::size_t i = 0; i < mostRooms; ++i) {
     replies.port.Send(OwnRoom(fmt::format("room{}", i)));
     replies.port.Send(CmdLeaveRoom{});
   }
   rig.Run(1);
-  EXPECT_EQ(rig.Ask(maker, OwnRoom("last")), "");
-  rig.Ask(maker, CmdLeaveRoom{});
-  EXPECT_EQ(rig.Ask(maker, OwnRoom("beyond")), "This server has no space for another room.");
+  ASSERT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(mostRooms));
+  // room0 is held by a guest, so room1 is the oldest that may go.
+  EXPECT_EQ(rig.Ask(guest, CmdJoinRoom{"room0", ""}), "");
+  EXPECT_EQ(rig.Ask(maker, OwnRoom("beyond")), "");
   EXPECT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(mostRooms));
-  // The rooms that are there still seat players.
-  EXPECT_EQ(rig.Ask(rig.Verify("b", StarterLoadout(2, 4)), CmdJoinRoom{"room0", ""}), "");
-  EXPECT_EQ(rig.Ask(maker, CmdJoinRoom{"last", ""}), "");
+  EXPECT_NE(rig.Lobby().rooms.ReturnRoomDetails("room0"), nullptr);
+  EXPECT_EQ(rig.Lobby().rooms.ReturnRoomDetails("room1"), nullptr);
+  EXPECT_NE(rig.Lobby().rooms.ReturnRoomDetails("room2"), nullptr);
+  // The name of the room that went is free again, and the rooms that stay still seat players.
+  rig.Ask(maker, CmdLeaveRoom{});
+  EXPECT_EQ(rig.Ask(maker, CmdJoinRoom{"room2", ""}), "");
+  rig.Ask(maker, CmdLeaveRoom{});
+  EXPECT_EQ(rig.Ask(maker, OwnRoom("room1")), "");
+  rig.Ask(maker, CmdLeaveRoom{});
+  // With every room held or started, none may go, and a new one is refused.
+  for (const RoomHandle& room : rig.Lobby().rooms.CreatedRooms()) room->IsStarted = true;
+  EXPECT_EQ(rig.Ask(maker, OwnRoom("refused")), "This server has no space for another room.");
+  EXPECT_THAT(rig.Lobby().rooms.CreatedRooms(), SizeIs(mostRooms));
 }
 
 TEST(Lobby, ANewcomerLearnsTheReadyMarksAndALeaverLosesIts) {

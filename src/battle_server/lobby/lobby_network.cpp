@@ -143,6 +143,7 @@ void LobbyNetwork::CreateRoom(const CmdCreateRoom& request, ClientInstance& send
     Complain(*sender.Owner(), "===Failed Creating Room Need to join Instead==", false);
     return port.SendTo(sender.Owner(), TargetCreateRoomFailed{*refusal});
   }
+  if (rooms.CreatedRooms().size() >= mostRooms) rooms.DeleteRooms(rooms.OldestIdle()->Name);
   const RoomHandle room = rooms.Add(std::move(wanted));
   room->AddMember(sender);
   events.OnClientCreatedRoom.Emit(*room, sender);
@@ -157,7 +158,9 @@ Refusal LobbyNetwork::OnCreateRoom(RoomDetails& room, ClientInstance& sender) co
   if (Refusal refusal = SanitizePlayerCount(room.MaxPlayers)) return refusal;
   if (rooms.ReturnRoomDetails(room.Name)) return "Room name already exist.";
   if (rooms.Ordered()) return "This server is reserved for another battle.";
-  if (rooms.CreatedRooms().size() >= mostRooms) return "This server has no space for another room.";
+  if (rooms.CreatedRooms().size() >= mostRooms && !rooms.OldestIdle()) {
+    return "This server has no space for another room.";
+  }
   if (Refusal refusal = CheckRoomValues(room)) return refusal;
   return CheckSeat(room, sender.Settings().GetLoadout());
 }

@@ -35,4 +35,11 @@ RoomHandle RoomRegistry::Ordered() const {
   return nullptr;
 }
 
+RoomHandle RoomRegistry::OldestIdle() const {
+  for (const RoomHandle& room : rooms) {
+    if (room->MemberIds.empty() && !room->IsStarted && !room->ordered) return room;
+  }
+  return nullptr;
+}
+
 }  // namespace craterwind::battle_server

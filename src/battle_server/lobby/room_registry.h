@@ -1,4 +1,6 @@
-// The rooms of a battle server, in the order of their creation. An emptied room stays.
+// The rooms of a battle server, in the order of their creation. An emptied room stays, until the
+// server holds as many as it may and another is made: then the oldest that nobody is in and that
+// never started makes room for it.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,9 @@ class RoomRegistry {
   RoomHandle ReturnRoomDetails(const Member& member) const;
   // The last that the backend ordered.
   RoomHandle Ordered() const;
+  // The oldest room that nobody is in and that never started, which may go without a trace: it
+  // is listed to nobody, and it loaded no scene. Null when every room is held or has started.
+  RoomHandle OldestIdle() const;
 
  private:
   std::vector<RoomHandle> rooms;

@@ -15,7 +15,8 @@ inline constexpr int MINUMUM_PLAYERS = 1;
 inline constexpr int MAXIMUM_PLAYERS = 8;
 // Rooms stay when they empty, and each is sent to every newcomer, so a player who made room after
 // room would fill the server's memory and then the newcomers' first message past its limit. As
-// many as the server has seats for pairs, with some to spare.
+// many as the server has seats for pairs, with some to spare; beyond them a new room takes the
+// place of the oldest that nobody is in and that never started, and is refused when there is none.
 inline constexpr std::size_t mostRooms = 64;
 
 // The text that tells the player why not; nothing when it is allowed.
