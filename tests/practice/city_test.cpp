@@ -691,18 +691,32 @@ TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
 
 // Fallen in another's city, one who slips out by the town, or whose link drops, comes back in its
 // own city, as the city button leads it: not whole again where it fell, without paying.
+// The others see it go either way.
 TEST(GuildCities, OneFallenInAnothersCityWhoSlipsOutComesBackHome) {
-  WireRig rig;
-  WirePlayer ada{rig, "Adaline"};
-  WirePlayer bo{rig, "Bo"};
-  Meet(rig, ada, bo);
-  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
-  ShootDown(rig, ada, bo);
-  ada.Emit("joinCountry");
-  ada.Emit("joinMainCity");
-  rig.Run();
-  EXPECT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
-  EXPECT_EQ(ada.Last(event::place).Text("PlaceName"), "Sky Foxes");
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "link dropped" : "by the town");
+    WireRig rig;
+    auto ada = std::make_unique<WirePlayer>(rig, "Adaline");
+    WirePlayer bo{rig, "Bo"};
+    Meet(rig, *ada, bo);
+    ASSERT_EQ(ada->Last(event::place).Int("isThisMyCity"), 0);
+    ShootDown(rig, *ada, bo);
+    bo.Heard();
+    if (dropped) {
+      Character& character = ada->character;
+      ada.reset();
+      rig.Run();
+      ada = std::make_unique<WirePlayer>(rig, character);
+    } else {
+      ada->Emit("joinCountry");
+      rig.Run();
+    }
+    EXPECT_THAT(bo.Heard(), ElementsAre(event::leave));
+    ada->Emit("joinMainCity");
+    rig.Run();
+    EXPECT_EQ(ada->Last(event::place).Int("isThisMyCity"), 1);
+    EXPECT_EQ(ada->Last(event::place).Text("PlaceName"), "Sky Foxes");
+  }
 }
 
 TEST(GuildCities, TheTowersGrowWithTheirGuild) {

@@ -831,3 +831,39 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
 
 }  // namespace
 }  // namespace craterwind::practice
+
+namespace craterwind::practice {
+namespace {
+
+// A client killed in a war gives its place up at once, for another to take; started again, it is
+// told that the side is full, and enters once a place is free.
+TEST_P(LandWarTest, AKilledClientGivesItsWarPlaceUp) {
+  const std::string lobby = OpenOnFirstLand();
+  auto& battles = rig.backend->Get<Battles>();
+  std::vector<std::unique_ptr<WirePlayer>> owls;
+  for (int at = 0; at < LandWars::sidePlaces; ++at) {
+    auto& owl = *owls.emplace_back(std::make_unique<WirePlayer>(rig, fmt::format("Owl{}", at)));
+    owl.character.guildId = ada.character.guildId;
+    EXPECT_THAT(Ask(owl, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  }
+  EXPECT_THAT(Ask(ada, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(ada.Last("ConquestError").Text("Error"), "Lobby is Full");
+  Character& killed = owls.front()->character;
+  Battle* war = battles.Find(killed);
+  ASSERT_NE(war, nullptr);
+  owls.front().reset();
+  rig.Run();
+  EXPECT_EQ(battles.Find(killed), nullptr);
+  EXPECT_THAT(Ask(ada, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+
+  WirePlayer again{rig, killed};
+  EXPECT_THAT(Ask(again, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  EXPECT_EQ(again.Last("ConquestError").Text("Error"), "Lobby is Full");
+  owls.back().reset();
+  rig.Run();
+  EXPECT_THAT(Ask(again, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_EQ(battles.Find(again.character), war);
+}
+
+}  // namespace
+}  // namespace craterwind::practice

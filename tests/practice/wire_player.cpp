@@ -1,5 +1,6 @@
 #include "tests/practice/wire_player.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "battle_protocol/city_events.h"
@@ -152,7 +153,11 @@ net::Json WireRig::Ask(std::string_view path, net::Form form) {
 }
 
 WirePlayer::WirePlayer(WireRig& rig, std::string_view name, int port)
-    : character(NewCharacter(*rig.backend, name)), link(rig.runtime) {
+    : WirePlayer(rig, NewCharacter(*rig.backend, name), port) {}
+
+WirePlayer::WirePlayer(WireRig& rig, Character& character, int port)
+    : character(character), link(rig.runtime) {
+  const std::string_view name = character.name;
   for (std::string_view event : answers) Listen(std::string(event));
   for (const auto& own : battle_protocol::turn_event::backendEvents) Listen(std::string(own.name));
   for (const auto& own : battle_protocol::city_event::backendEvents) Listen(std::string(own.name));
@@ -164,10 +169,11 @@ WirePlayer::WirePlayer(WireRig& rig, std::string_view name, int port)
       fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port != 0 ? port : backend.server.Port()));
   rig.Run(0.2f);
   if (!rig.RunUntil([&] { return link.Connected(); })) Fail("{} could not connect", name);
-  const Account& account = *backend.world.FindAccount(fmt::format("{}@example.com", name));
+  const auto account = std::ranges::find(backend.world.accounts, character.accountId, &Account::id);
+  if (account == backend.world.accounts.end()) Fail("{} has no account", name);
   link.Emit("signIn",
-            net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
-                               {"email", account.email},
+            net::Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(*account)},
+                               {"email", account->email},
                                {"dataVersion", 0}}));
   rig.Run(0.2f);
   link.Emit("UpdateDataLog");

@@ -49,6 +49,8 @@ class WirePlayer : public Tracked {
   // A new account with one new character, signed in and in the town. It connects to `port`, or
   // when that is 0 to the backend's.
   WirePlayer(WireRig& rig, std::string_view name, int port = 0);
+  // The character's player signing in again, as a client started anew.
+  WirePlayer(WireRig& rig, Character& character, int port = 0);
 
   void Emit(std::string_view event, const net::Json& data = {}) { link.Emit(event, data); }
   // The events that it has heard since it last asked, by name.
