@@ -87,6 +87,7 @@ void Matchmaker::Launch(BattleOrder order, std::initializer_list<Room*> rooms) c
   }
   for (Room* room : rooms) {
     room->battle = battle;
+    room->fighters = room->Size();
     room->status = battle ? Room::Status::Fighting : Room::Status::Waiting;
     if (battle) continue;
     backend.Get<Rooms>().Publish(*room);

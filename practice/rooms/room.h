@@ -33,6 +33,9 @@ struct Room {
   Status status = Status::Waiting;
   double startedAt = 0;
   Ref<Battle> battle;
+  // How many of its members went into that battle: with more than one it was a party's, which
+  // meets here again after it, though members left on the way.
+  int fighters = 0;
   // Characters that the owner has put out; they may not come back in.
   std::vector<int> kicked;  // by character id
 

@@ -295,9 +295,11 @@ void Rooms::CallOff(Battle& battle) {
   Reopen(battle);
 }
 
-// A party meets again in its room; whoever fought alone is back in the town.
+// A party meets again in its room, though only one of it is left; whoever fought alone is back in
+// the town.
 void Rooms::Reopen(const Battle& battle) {
-  all.remove_if([&](const Room& room) { return room.battle.Get() == &battle && room.Size() == 1; });
+  all.remove_if(
+      [&](const Room& room) { return room.battle.Get() == &battle && room.fighters == 1; });
   for (Room& room : all) {
     if (room.battle.Get() != &battle) continue;
     room.battle = nullptr;

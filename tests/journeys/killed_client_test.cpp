@@ -92,6 +92,30 @@ TEST(KilledClient, APartyMemberKilledOnTheWayInLeavesTheOtherToFight) {
   }
 }
 
+// A party stays one when a member is killed mid-fight: the one left, who is now its leader, meets
+// its room again after the loot, as a party does, rather than the town, as a lone fighter does.
+TEST(KilledClient, APartyWhoseLeaderIsKilledMidFightHasItsRoomAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  MeetInDungeonRoom(ada, bob);
+  TapWhenReady(bob, "Ready");
+  ada.WaitForText("Ready!");
+  ada.Tap("StartFight");
+  WaitForBattle(ada);
+  Fight(game, bob);
+  Client& again = Restart(game, ada);
+  bob.WaitForScene("LoaderLoot", longestBattle);
+  bob.WaitForText("Back to town");
+  bob.WaitForText("ROOM ID", 30);
+  bob.Wait(0.5f);
+  if (bob.CanTap("ContinueBtn")) bob.Tap("ContinueBtn");
+  bob.Wait(1);
+  bob.Shot("rooms/party_room_again");
+  EXPECT_TRUE(bob.CanTap("StartFight"));
+  EXPECT_FALSE(again.Reads("ROOM ID"));
+}
+
 // The loot was paid at the battle's end: the screen that showed it may go unseen.
 TEST(KilledClient, OnTheLootScreenTheLootIsKeptOnce) {
   Journey game;
