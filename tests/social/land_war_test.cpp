@@ -363,8 +363,6 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   cyd.WaitForText("Conquered");
 }
 
-// Two guilds set on one free land at once: the officer too late hears that it is under attack, and
-// the map shows it so, rather than a land that still seems free for the taking.
 // Guilds' names of the widest 20 letters on the map and on the caravans of their war: cut at their
 // smallest size, they now take two lines, and "vs" and a name that one line cannot hold part within
 // the name.
@@ -388,6 +386,8 @@ TEST_F(LandWarJourney, TheWidestGuildNamesKeepToTheMapAndTheCaravans) {
   ada.Shot("social/war_caravans_widest");
 }
 
+// Two guilds set on one free land at once: the officer too late hears that it is under attack, and
+// the map shows it so, rather than a land that still seems free for the taking.
 TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   Client& eve = game.NewPlayer("Evelyn", inGuild("1", 8));
   for (const char* gid : {"1", "4"}) guilds.Find(gid)->wealthpoints = 1'000;
