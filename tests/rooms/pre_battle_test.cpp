@@ -101,7 +101,7 @@ TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
 }
 
 // The second guild's name is of the widest 20 letters that a name may have: at its smallest size
-// it was cut.
+// it was cut. It takes two lines, and the flags stay level all the same.
 TEST(PreBattle, AWarShowsBothGuilds) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -113,6 +113,8 @@ TEST(PreBattle, AWarShowsBothGuilds) {
   ada.WaitForText("Mistfen Region");
   EXPECT_EQ(ada.TextOf("GuildName2"), "WWWWWWWWWWWWWWWWWWWW");
   ada.Shot("rooms/line_up_war");
+  EXPECT_FLOAT_EQ(ada.Find<ui::Widget>("GuildLogo1").WindowBox().min.y,
+                  ada.Find<ui::Widget>("GuildLogo2").WindowBox().min.y);
 }
 
 TEST(PreBattle, KeepsAskingUntilTheRoomExistsWhateverTheLineUpNames) {
