@@ -525,6 +525,48 @@ TEST(Guild, EachLateKickTakesItsOwnMemberOnce) {
   }
 }
 
+// A refusal that answers an upgrade asked before a kick is not the kick's: the kick's late answer
+// still takes its member's row and counts them off.
+TEST(Guild, AKickIsNotTakenForTheRefusalOfAnUpgradeAskedBeforeIt) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  // The treasury is empty: the upgrade is refused for want of wealth.
+  guild.wealthpoints = 0;
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  game.NewPlayer("Benedict", in(3));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Benedict"); });
+  const std::string count = ada.TextOf("GuildMemberTxt");
+  ada.Tap("dataTab1");
+  game.StallBackend(true);
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("dataTab0");
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenKick");
+  ada.Tap("kickConfirmBtn");
+  game.StallBackend(false);
+  ada.WaitUntil(
+      [&] { return game.Backend().world.FindCharacterNamed("Benedict")->guildId == "0"; });
+  ada.Wait(0.5f);
+  for (Object* row : Rows(ada, "MemberListContent")) {
+    EXPECT_TRUE(row->Doomed() || row->Part<ui::Text>("NameTxt").GetText() != "Benedict");
+  }
+  const int before = std::stoi(count.substr(0, count.find('/')));
+  EXPECT_EQ(ada.TextOf("GuildMemberTxt"),
+            fmt::format("{}{}", before - 1, count.substr(count.find('/'))));
+  EXPECT_EQ(guild.glevel, 1);
+}
+
 // A leader who hands the guild over is offered no officer's tool, and a word typed to quit one
 // guild does not stand ready in the next.
 TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {

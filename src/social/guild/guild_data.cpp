@@ -124,17 +124,20 @@ void GuildData::Listen() {
     ErrorQuitTxt->SetText("");
     Blockpanel->Release();
   });
-  // The refusals hide both locks: a donation is refused by them too.
-  for (const auto& [event, text] : {std::pair{"NoSlotOffice", "Official Slot is Full"},
-                                    {"UnAuthorized", "You not Authorized"},
-                                    {"NeedMoreWealth", "Need More Wealth"},
-                                    {"GuildlevelError", "Guild Level Need To Upgrade First"},
-                                    {"GuildError", "Guild Error Try Again"}}) {
-    link.On(event, this, [this, text = std::string(text)] {
+  // The refusals hide both locks: a donation is refused by them too. A kick is refused only as one
+  // who is not allowed it, or of no guild.
+  for (const auto& [event, text, ofKick] :
+       {std::tuple{"NoSlotOffice", "Official Slot is Full", false},
+        {"UnAuthorized", "You not Authorized", true},
+        {"NeedMoreWealth", "Need More Wealth", false},
+        {"GuildlevelError", "Guild Level Need To Upgrade First", false},
+        {"GuildError", "Guild Error Try Again", true}}) {
+    link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
       Blockpanel->Release();
       BlockPnl->Release();
-      // Most likely the oldest kick's: the others' answers have no kick to take.
-      if (!kicking.empty()) kicking.pop_front();
+      // Most likely the oldest kick's: the others' answers have no kick to take. One that no
+      // kick is refused with answers something else, asked before the kicks.
+      if (ofKick && !kicking.empty()) kicking.pop_front();
       Error(text);
     });
   }
