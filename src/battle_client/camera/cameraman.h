@@ -13,7 +13,8 @@ class Cameraman final : public ScreenPart {
  public:
   void SetMyPlayer(Object& fighter);
   // A fighter of the player's team: someone to follow after the player's death.
-  void AddObj(Object& fighter) { myAlly.emplace_back(fighter); }
+  void AddObj(Object& fighter) { Enlist(myAlly, fighter); }
+  const std::vector<Ref<Object>>& Allies() const { return myAlly; }
 
   // An arena opens with a pan across it; other battles start at the player's fighter.
   void StartCam();

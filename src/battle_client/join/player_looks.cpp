@@ -49,9 +49,7 @@ void PlayerLooks::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("spawnLobby", this, &PlayerLooks::spawnLobby);
   link.On("GetMe", this, &PlayerLooks::GetMe);
-  Service<avatar::AvatarRequests>().GetMe.Connect(this, [&link](const avatar::charLocator& who) {
-    link.Emit("GetMe", net::Json::Object({{"tag", who.tag}, {"idChar", who.idChar}}));
-  });
+  Service<avatar::AvatarRequests>().GetMe.Connect(this, &PlayerLooks::AskAbout);
 }
 
 void PlayerLooks::OnStart() { Start(WatchForRivals()); }
@@ -78,14 +76,36 @@ void PlayerLooks::spawnLobby(const net::Json& data) {
   screen->status->Addface(face, data.Int("tag"), data.Text("cid"));
 }
 
+// A battle server spawns each fighter once. One that spawned a fighter again and again, or
+// fighters that nobody plays, could flood the link to the backend: a fighter is asked about once
+// while an ask is out, and the answer dresses the one that is there when it comes. The backend
+// does not answer for a fighter that nobody plays.
+void PlayerLooks::AskAbout(const avatar::charLocator& who) {
+  const double now = GetRuntime().Now();
+  std::erase_if(unanswered, [now](const Ask& ask) { return now - ask.at > answerSeconds; });
+  if (std::ranges::find(unanswered, who.idChar, &Ask::cid) != unanswered.end()) return;
+  if (unanswered.size() >= mostUnanswered) {
+    if (std::exchange(toldOfTooMany, true)) return;
+    return Log().Warn(
+        "The battle server spawned more fighters than the {} that are asked about "
+        "at once; the rest stay undressed",
+        mostUnanswered);
+  }
+  unanswered.push_back({who.idChar, now});
+  Service<session::NetworkClient>().Emit(
+      "GetMe", net::Json::Object({{"tag", who.tag}, {"idChar", who.idChar}}));
+}
+
 void PlayerLooks::GetMe(const net::Json& data) {
+  const std::string cid = data.Text("cid");
+  std::erase_if(unanswered, [&cid](const Ask& ask) { return ask.cid == cid; });
   // The player may have left since the question.
-  const Ref<Object> fighter = FindPlayerFighter(GetRuntime(), data.Text("cid"));
+  const Ref<Object> fighter = FindPlayerFighter(GetRuntime(), cid);
   if (!fighter) return;
   if (data.Int("teamId") == screen->TeamId) {
     screen->cameraman->AddObj(*fighter);
   } else {
-    rivals.emplace_back(*fighter);
+    Enlist(rivals, *fighter);
   }
   Dress(*fighter, data);
   // The fighter's shots and blasts are made ready while the battle counts down to its start.
@@ -103,7 +123,10 @@ void PlayerLooks::GetMe(const net::Json& data) {
   view.AimShow();
   if (look.GunId2 != 0) screen->NameSwitchAhead(look.GunId2, weaponLevel2);
   view.SelectMe();
-  fighter->Instantiate("battle_client/own_dot");
+  // One dot, on the fighter that is the player's now.
+  if (ownDot && ownDot->Parent() == fighter.Get()) return;
+  if (ownDot) ownDot->Destroy();
+  ownDot = fighter->Instantiate("battle_client/own_dot");
 }
 
 bool PlayerLooks::IsOwn(const net::Json& data) const {

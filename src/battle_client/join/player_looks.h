@@ -2,14 +2,24 @@
 // they come from the backend.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "avatar/avatar_builder.h"
 #include "battle_client/screen_part.h"
 #include "net/json.h"
 
 namespace craterwind::battle_client {
 
 class PlayerLooks final : public ScreenPart {
+ public:
+  // At most so many fighters are asked about at once, and an answer is waited for so long before
+  // that fighter may be asked about again. A battle has six players.
+  static constexpr std::size_t mostUnanswered = 16;
+  static constexpr double answerSeconds = 10;
+
+  const std::vector<Ref<Object>>& Rivals() const { return rivals; }
+
  private:
   void OnCreate() override;
   void OnStart() override;
@@ -17,10 +27,19 @@ class PlayerLooks final : public ScreenPart {
   Routine WatchForRivals();
   void OnFrame() override;
   void spawnLobby(const net::Json& data);
+  void AskAbout(const avatar::charLocator& who);
   void GetMe(const net::Json& data);
   bool IsOwn(const net::Json& data) const;
 
+  struct Ask {
+    std::string cid;
+    double at = 0;
+  };
+  std::vector<Ask> unanswered;
+  bool toldOfTooMany = false;
+
   std::vector<Ref<Object>> rivals;  // the fighters of the other side, while they are here
+  Ref<Object> ownDot;
   Bound<Object> WarWaits{this, "WarWaits"};
 };
 
