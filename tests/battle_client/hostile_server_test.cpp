@@ -40,12 +40,14 @@ struct RespawningServer {
           const practice::Player* asker = game.Backend().FindPlayer(peer);
           if (asker == nullptr) return;
           if (event == "GetMe") ++asks[{asker->character.Cid(), data.Text("idChar")}];
+          if (event == "TagReady") ++tagReports[asker->character.Cid()];
         });
     game.Order(ada,
                {.map = 1, .teams = {{{&ada.Character(), &cleo.Character()}, {&bert.Character()}}}});
     game.WaitForPlay(ada);
     for (Client* client : {&ada, &bert, &cleo}) game.WaitForPlay(*client);
     asks.clear();
+    tagReports.clear();
   }
 
   bool Tap() {
@@ -85,14 +87,15 @@ struct RespawningServer {
     return false;
   }
 
-  // Another of that player's fighter, owned by nobody, under the ids from `firstId` on; as one of
-  // `cid` when that is given.
-  std::string Copy(const Client& of, int firstId, std::string_view cid = {}) {
+  // Another of that player's fighter, under the ids from `firstId` on; owned by nobody unless
+  // `keepOwner`, and as one of `cid` when that is given.
+  std::string Copy(const Client& of, int firstId, std::string_view cid = {},
+                   bool keepOwner = false) {
     net::SpawnMessage spawn = spawns.at(of.Character().Cid());
     const std::string was = Encoded(of.Character().Cid());
     for (auto& member : spawn.members) {
       member.id = member.id == 0 ? 0 : firstId++;
-      member.ownerId = 0;
+      if (!keepOwner) member.ownerId = 0;
       member.isFirstObject = false;
       for (auto& port : member.ports) {
         for (net::ValueUpdate& value : port.values) {
@@ -158,6 +161,7 @@ struct RespawningServer {
 
   Tracked listener;
   std::map<std::pair<std::string, std::string>, int> asks;  // by the asker's id and the fighter's
+  std::map<std::string, int> tagReports;                    // by the reporter's id
   std::map<std::string, net::SpawnMessage> spawns;
   std::string hostile;
   int round = 0;
@@ -241,6 +245,20 @@ TEST(HostileBattleServer, OnlySoManyFightersAreAskedAboutAtOnce) {
   EXPECT_EQ(battle.AsksOf(ada, battle.cleo), 1);
   EXPECT_EQ(battle.AsksOf(ada), 2 * PlayerLooks::mostUnanswered);
   EXPECT_EQ(ada.GetRuntime().Logged("more fighters than"), 1);
+}
+
+// The backend answers a player's report of its tag with the faces of the battle, once.
+TEST(HostileBattleServer, AnOwnFighterSpawnedAgainDoesNotReportItsTagAgain) {
+  RespawningServer battle;
+  std::string messages;
+  for (int copy = 0; copy < 10; ++copy) {
+    const int id = 100'000 + 100 * copy;
+    messages += battle.Copy(battle.ada, id, {}, /*keepOwner=*/true) + RespawningServer::Despawn(id);
+  }
+  battle.Send(messages);
+  battle.ada.Wait(3);
+  EXPECT_EQ(battle.tagReports[battle.ada.Character().Cid()], 0);
+  EXPECT_EQ(battle.AsksOf(battle.ada, battle.ada), 1);
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ void BattleJoin::DirecJoinRoom() { joinRoomMenu->Auto_JoinPassword(lobbyid, pass
 void BattleJoin::ReadyPlayer(int tagNumber, battle_protocol::FighterCommands& fighter) {
   screen->myTagNumber = tagNumber;
   screen->myMotorRb = fighter;
-  After(tagReportSeconds, [this] { AssignPlayer(); });
+  // The backend answers the first report alone, with the faces of the battle; a battle server that
+  // spawned the fighter again and again would otherwise have a report sent for each.
+  if (!std::exchange(tagReported, true)) After(tagReportSeconds, [this] { AssignPlayer(); });
   ReportReady();
 }
 

@@ -52,6 +52,7 @@ class BattleJoin final : public ScreenPart {
   std::string password;
   bool readyWanted = false;
   bool readySent = false;
+  bool tagReported = false;
   // The battle server's link has started, and not stopped since.
   bool linked = false;
   bool closing = false;
