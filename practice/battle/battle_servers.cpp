@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/error.h"
+#include "practice/battle/battle_balance.h"
 
 namespace craterwind::practice {
 namespace {
@@ -149,9 +150,7 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   server.linked = true;
   server.outcomePassword = common::SecureToken();
 
-  net::Json balance = net::Json::Object({{"ServerPassword", server.outcomePassword}});
-  for (const auto& [key, value] : backend.Table("battle").All()) balance.Set(key, value);
-  server.Send("GetDataServer", std::move(balance));
+  server.Send("GetDataServer", BalanceOrder(backend.Table("battle"), server.outcomePassword));
   Replay(peer);
 }
 

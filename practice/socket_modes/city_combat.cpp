@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "battle_protocol/city_events.h"
+#include "practice/battle/battle_balance.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/city_visitors.h"
@@ -131,8 +132,8 @@ void GuildCities::Impact(Player& player, const Json& data) {
   }
   turn::Fighter own = shooter->fighter;
   own.team = shooter->gid == city->gid ? city::defenders : city::visitors;
-  const std::vector<turn::Blow> blows =
-      city::Blast(Balance(), targets, own, at, flight.shells, backend.runtime.Rng());
+  const std::vector<turn::Blow> blows = city::Blast(backend.Table<Balance>("battle").data, targets,
+                                                    own, at, flight.shells, backend.runtime.Rng());
   const int payment = values.Int("RevivePayment");
   bool towersChanged = false;
   for (const turn::Blow& blow : blows) {

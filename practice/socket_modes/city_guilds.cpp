@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "battle_protocol/city_events.h"
-#include "battle_server/control/payloads.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/items/items.h"
@@ -18,7 +17,6 @@
 #include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/city_visitors.h"
 #include "practice/socket_modes/turn_battles.h"
-#include "terrain/crater_tables.h"
 #include "terrain/landscape.h"
 
 namespace craterwind::practice {
@@ -91,17 +89,6 @@ std::vector<Player*> GuildCities::MatesOf(const Character& character, bool sameS
     if (Player* player = backend.FindPlayer(*v.character)) mates.push_back(player);
   }
   return mates;
-}
-
-const battle_rules::ServerData& GuildCities::Balance() {
-  if (!balance) {
-    Json values = Json::Object({{"ServerPassword", ""}});
-    for (const auto& [key, value] : backend.Table("battle").All()) values.Set(key, value);
-    balance = std::make_unique<battle_rules::ServerData>();
-    terrain::CraterTables craters;
-    battle_server::ReadBalance(values, *balance, craters);
-  }
-  return *balance;
 }
 
 const std::string& GuildCities::OwnGuild(const Character& character) const {

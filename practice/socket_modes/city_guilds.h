@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "battle_rules/rules/stats.h"
 #include "practice/feature.h"
 #include "practice/repeats.h"
 
@@ -61,9 +60,7 @@ class GuildCities : public Feature {
   // The city and the visitor of a player who stands in one; null when none.
   City* Find(const Character& character, Visitor** visitor = nullptr);
   const std::string& OwnGuild(const Character& character) const;
-  const battle_rules::ServerData& Balance();
 
-  std::unique_ptr<battle_rules::ServerData> balance;
   std::map<std::string, std::unique_ptr<City>, std::less<>> cities;  // by guild id
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
   std::map<std::string, Flight, std::less<>> flights;  // by shot id

@@ -6,7 +6,8 @@
 #include <ranges>
 
 #include "battle_protocol/turn_events.h"
-#include "battle_server/control/payloads.h"
+#include "battle_rules/rules/stats.h"
+#include "practice/battle/battle_balance.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
 #include "practice/items/items.h"
@@ -15,7 +16,6 @@
 #include "practice/rooms/rooms.h"
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/city_guilds.h"
-#include "terrain/crater_tables.h"
 #include "terrain/landscape.h"
 
 namespace craterwind::practice {
@@ -113,17 +113,6 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
 
 TurnBattles::~TurnBattles() = default;
 
-const battle_rules::ServerData& TurnBattles::Balance() {
-  if (!balance) {
-    Json values = Json::Object({{"ServerPassword", ""}});
-    for (const auto& [key, value] : backend.Table("battle").All()) values.Set(key, value);
-    balance = std::make_unique<battle_rules::ServerData>();
-    terrain::CraterTables craters;
-    battle_server::ReadBalance(values, *balance, craters);
-  }
-  return *balance;
-}
-
 TurnBattles::Game* TurnBattles::Find(const Character& character, int& seat) {
   for (auto& game : games) {
     if (game->stage == Game::Stage::Over) continue;
@@ -208,7 +197,7 @@ void TurnBattles::Join(Player& player) {
 
 void TurnBattles::Open(Game& game) {
   const ValueTable& values = backend.Table("turns");
-  const battle_rules::ServerData& data = Balance();
+  const battle_rules::ServerData& data = backend.Table<Balance>("battle").data;
   const turn::Times times{.open = values.Float("OpenSeconds"),
                           .turn = values.Float("TurnSeconds"),
                           .bot = values.Float("BotSeconds"),

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "battle_rules/rules/stats.h"
 #include "engine/core/ref.h"
 #include "practice/feature.h"
 #include "practice/socket_modes/turn_table.h"
@@ -58,9 +57,7 @@ class TurnBattles : public Feature {
   void PutBackHeld();
   // The game and seat of a character that sits at a table; null when none.
   Game* Find(const Character& character, int& seat);
-  const battle_rules::ServerData& Balance();
 
-  std::unique_ptr<battle_rules::ServerData> balance;
   std::deque<std::unique_ptr<Game>> games;
   // The seat that the last join took, given up when the join cannot be saved.
   struct Joined {
