@@ -62,6 +62,29 @@ const terrain::Landscape& GroundOf(Assets& assets, const ValueTable& values, int
   return terrain::Landscape::Named(assets, values.Text(fmt::format("Ground_{}", known ? map : 0)));
 }
 
+turn::Times TimesOf(const ValueTable& values) {
+  return {.open = values.Float("OpenSeconds"),
+          .turn = values.Float("TurnSeconds"),
+          .bot = values.Float("BotSeconds"),
+          .flight = values.Float("FlightSeconds"),
+          .between = values.Float("BetweenSeconds"),
+          .rounds = values.Int("Rounds"),
+          .gravity = values.Float("Gravity"),
+          .spread = values.Float("Spread"),
+          .botJitter = values.Float("BotJitter"),
+          .effectTurns = values.Int("EffectTurns"),
+          .pathSlack = values.Float("PathSlack")};
+}
+
+// SP prices by item id, as the fighters' template would have them.
+std::vector<float> ItemPrices(const ValueTable& values) {
+  std::vector<float> prices;
+  while (values.Has(fmt::format("ItemSP_{}", prices.size()))) {
+    prices.push_back(values.Float("ItemSP_", static_cast<int>(prices.size())));
+  }
+  return prices;
+}
+
 }  // namespace
 
 struct TurnBattles::Game {
@@ -197,40 +220,14 @@ void TurnBattles::Join(Player& player) {
 
 void TurnBattles::Open(Game& game) {
   const ValueTable& values = backend.Table("turns");
-  const battle_rules::ServerData& data = backend.Table<Balance>("battle").data;
-  const turn::Times times{.open = values.Float("OpenSeconds"),
-                          .turn = values.Float("TurnSeconds"),
-                          .bot = values.Float("BotSeconds"),
-                          .flight = values.Float("FlightSeconds"),
-                          .between = values.Float("BetweenSeconds"),
-                          .rounds = values.Int("Rounds"),
-                          .gravity = values.Float("Gravity"),
-                          .spread = values.Float("Spread"),
-                          .botJitter = values.Float("BotJitter"),
-                          .effectTurns = values.Int("EffectTurns"),
-                          .pathSlack = values.Float("PathSlack")};
   const std::uint64_t seed =
       nextSeed ? *std::exchange(nextSeed, std::nullopt) : backend.runtime.Rng().Bits();
   game.stage = Game::Stage::Running;
   Game* self = &game;
   game.table = std::make_unique<turn::Table>(
-      data, times, seed, [this, self](int except, std::string_view name, const Json& payload) {
-        for (int seat = 0; seat < turn::seatCount; ++seat) {
-          Character* character = self->seats.at(static_cast<std::size_t>(seat));
-          Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
-          // A player who has left is in the town, and hears no more of this table.
-          if (player == nullptr || seat == except ||
-              !self->table->fighters.at(static_cast<std::size_t>(seat)).present) {
-            continue;
-          }
-          if (name == event::turn) {
-            Json mine = payload;
-            mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
-            player->Emit(name, mine);
-          } else {
-            player->Emit(name, payload);
-          }
-        }
+      backend.Table<Balance>("battle").data, TimesOf(values), seed,
+      [this, self](int except, std::string_view name, const Json& payload) {
+        Tell(*self, except, name, payload);
       });
   game.table->itemUsed = [self](int seat, int slot) {
     if (Character* character = self->seats.at(static_cast<std::size_t>(seat))) {
@@ -247,15 +244,36 @@ void TurnBattles::Open(Game& game) {
     rewards.Note(*character, Deed::Hit);
     if (downed > 0) rewards.Note(*character, Deed::Downed, downed);
   };
+  const std::vector<float> itemPrices = ItemPrices(values);
+  SeatFighters(game, itemPrices);
+  AnnounceSeats(game, itemPrices);
+  game.table->Start(backend.runtime.Now());
+}
 
+void TurnBattles::Tell(const Game& game, int except, std::string_view name, const Json& payload) {
+  for (int seat = 0; seat < turn::seatCount; ++seat) {
+    Character* character = game.seats.at(static_cast<std::size_t>(seat));
+    Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
+    // A player who has left is in the town, and hears no more of this table.
+    if (player == nullptr || seat == except ||
+        !game.table->fighters.at(static_cast<std::size_t>(seat)).present) {
+      continue;
+    }
+    if (name == event::turn) {
+      Json mine = payload;
+      mine.Set("MyTurn", payload.Text("tag") == turn::TagOf(seat));
+      player->Emit(name, mine);
+    } else {
+      player->Emit(name, payload);
+    }
+  }
+}
+
+void TurnBattles::SeatFighters(Game& game, const std::vector<float>& itemPrices) {
+  const ValueTable& values = backend.Table("turns");
+  const terrain::Landscape& landscape = GroundOf(backend.runtime.GetAssets(), values, game.map);
   battle_rules::BotStatPool pool;
   std::vector<turn::Fighter>& fighters = game.table->fighters;
-  const terrain::Landscape& landscape = GroundOf(backend.runtime.GetAssets(), values, game.map);
-  // SP prices by item id, as the fighters' template would have them.
-  std::vector<float> itemPrices;
-  while (values.Has(fmt::format("ItemSP_{}", itemPrices.size()))) {
-    itemPrices.push_back(values.Float("ItemSP_", static_cast<int>(itemPrices.size())));
-  }
   for (int seat = 0; seat < turn::seatCount; ++seat) {
     turn::Fighter fighter{.tag = turn::TagOf(seat),
                           .team = turn::TeamOf(seat),
@@ -281,12 +299,17 @@ void TurnBattles::Open(Game& game) {
     fighter.state.weaponId = fighter.weaponId;
     fighters.push_back(fighter);
   }
+  // The bots are made from the players' stats, so they come once every player is seated.
+  const battle_rules::ServerData& data = backend.Table<Balance>("battle").data;
   for (turn::Fighter& fighter : fighters) {
     if (fighter.bot) fighter.stats = pool.BotStats(data, values.Int("BotLevel"));
     fighter.hp = fighter.maxHp = std::max(fighter.stats.HpStat, 1.0f);
   }
+}
+
+void TurnBattles::AnnounceSeats(const Game& game, const std::vector<float>& itemPrices) {
   for (int seat = 0; seat < turn::seatCount; ++seat) {
-    const turn::Fighter& fighter = fighters.at(static_cast<std::size_t>(seat));
+    const turn::Fighter& fighter = game.table->fighters.at(static_cast<std::size_t>(seat));
     Character* character = game.seats.at(static_cast<std::size_t>(seat));
     Player* player = character != nullptr ? backend.FindPlayer(*character) : nullptr;
     // A bot wears the starter's dress, in turn a woman's and a man's.
@@ -315,7 +338,6 @@ void TurnBattles::Open(Game& game) {
       }
     }
   }
-  game.table->Start(backend.runtime.Now());
 }
 
 void TurnBattles::Close(Game& game) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -49,6 +50,11 @@ class TurnBattles : public Feature {
   void Tick();
 
   void Open(Game& game);
+  // What the table says, to every seat that is still at it but `except`.
+  void Tell(const Game& game, int except, std::string_view name, const net::Json& payload);
+  void SeatFighters(Game& game, const std::vector<float>& itemPrices);
+  // Each seat's fighter, to every player at the table.
+  void AnnounceSeats(const Game& game, const std::vector<float>& itemPrices);
   void Close(Game& game);
   // Keeps the running table as it stands before a seat's request changes it. When what the
   // request changed cannot be saved, the world is put back and so is the table: a shot, an item or
