@@ -27,6 +27,8 @@ using net::Json;
 // Deep in the deadly zone under every turn map, where the clients park their dead too.
 constexpr float deadlyDepth = -25;
 
+constexpr std::string_view cannotUseNow = "You cannot use that now";
+
 // Players take the seats in turn order, so that three of them face each other two against one.
 constexpr std::array<int, turn::seatCount> seatingOrder{0, 3, 1, 4, 2, 5};
 
@@ -465,41 +467,43 @@ void TurnBattles::Fall(Player& player, const Json& /*data*/) {
 // The seat is the sender's, whatever "ownertag" and "activator" say. A press from one at no table
 // is dropped without a word, as a shot is: the practice field's fighter plays on its own and sends
 // them all.
-void TurnBattles::Skill(Player& player, const Json& data) {
+void TurnBattles::Press(Player& player,
+                        const std::function<std::string_view(turn::Table&, int)>& use) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
-  const int skill = NumberIn(data, "SkillId", -1);
-  if (game->stage == Game::Stage::Running) Hold(*game);
-  if (game->stage != Game::Stage::Running || !game->table->Skill(seat, skill)) {
-    player.Refuse("You cannot use that now");
+  if (game->stage != Game::Stage::Running) return player.Refuse(cannotUseNow);
+  Hold(*game);
+  if (const std::string_view refusal = use(*game->table, seat); !refusal.empty()) {
+    player.Refuse(refusal);
   }
+}
+
+void TurnBattles::Skill(Player& player, const Json& data) {
+  const int skill = NumberIn(data, "SkillId", -1);
+  Press(player, [skill](turn::Table& table, int seat) {
+    return table.Skill(seat, skill) ? std::string_view() : cannotUseNow;
+  });
 }
 
 void TurnBattles::Heal(Player& player, const Json& /*data*/) {
-  int seat = 0;
-  Game* game = Find(player.character, seat);
-  if (game == nullptr) return;
-  if (game->stage != Game::Stage::Running) return player.Refuse("You cannot use that now");
-  Hold(*game);
-  switch (game->table->Heal(seat)) {
-    case turn::Table::Healed::yes:
-      return;
-    case turn::Table::Healed::unhurt:
-      return player.Refuse("Your HP is already full");
-    case turn::Table::Healed::no:
-      return player.Refuse("You cannot use that now");
-  }
+  Press(player, [](turn::Table& table, int seat) -> std::string_view {
+    switch (table.Heal(seat)) {
+      case turn::Table::Healed::yes:
+        return {};
+      case turn::Table::Healed::unhurt:
+        return "Your HP is already full";
+      case turn::Table::Healed::no:
+        break;
+    }
+    return cannotUseNow;
+  });
 }
 
 void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
-  int seat = 0;
-  Game* game = Find(player.character, seat);
-  if (game == nullptr) return;
-  if (game->stage == Game::Stage::Running) Hold(*game);
-  if (game->stage != Game::Stage::Running || !game->table->Vanish(seat)) {
-    player.Refuse("You cannot use that now");
-  }
+  Press(player, [](turn::Table& table, int seat) {
+    return table.Vanish(seat) ? std::string_view() : cannotUseNow;
+  });
 }
 
 // Only the sender's own fighter moves, in its own turn, by steps that its wheels and a fall can

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,9 @@ class TurnBattles : public Feature {
   void Skill(Player& player, const net::Json& data);
   void Heal(Player& player, const net::Json& data);
   void Vanish(Player& player, const net::Json& data);
+  // A skill, a heal or a vanishing: `use` is given the sender's table and seat, and says why it
+  // was refused, or nothing.
+  void Press(Player& player, const std::function<std::string_view(turn::Table&, int)>& use);
   void Tick();
 
   void Open(Game& game);
