@@ -11,6 +11,7 @@
 #include "practice/items/smithy.h"
 #include "practice/social/guilds.h"
 #include "practice/social/mail.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 namespace {
@@ -27,7 +28,7 @@ constexpr int itemPrize = 0;
 
 struct TierRule {
   std::string_view claimEvent, thresholds, items, coin, polygons;
-  int items_per_tier;
+  int itemsPerTier;
   bool energy;
 };
 constexpr std::array tierRules{
@@ -66,12 +67,10 @@ bool Holds(const std::vector<int>& rows, int row) {
 }  // namespace
 
 Rewards::Rewards(Backend& backend) : Feature(backend) {
-  backend.On("ClaimLevelReward", this,
-             [this](Player& player, const Json& data) { ClaimTier(player, data, Tier::Level); });
-  backend.On("ClaimPurchaseReward", this,
-             [this](Player& player, const Json& data) { ClaimTier(player, data, Tier::Purchase); });
-  backend.On("ClaimSpendReward", this,
-             [this](Player& player, const Json& data) { ClaimTier(player, data, Tier::Spend); });
+  for (const Tier tier : {Tier::Level, Tier::Purchase, Tier::Spend}) {
+    backend.On(std::string(At(tierRules, static_cast<int>(tier)).claimEvent), this,
+               [this, tier](Player& player, const Json& data) { ClaimTier(player, data, tier); });
+  }
   On("GetRewardInfo", &Rewards::Info);
   On("ClaimReward", &Rewards::ClaimDay);
   On("GetTaskInfo", &Rewards::TaskInfo);
@@ -183,7 +182,7 @@ void Rewards::Note(Character& character, Deed deed, int times) {
   const auto index = static_cast<std::size_t>(deed);
   Add(book.dailyDeeds.at(index), times);
   Add(book.deeds.at(index), times);
-  if (character.guildId != "0" && !character.guildId.empty()) Add(book.guildDeeds.at(index), times);
+  if (session::guild::IsGuild(character.guildId)) Add(book.guildDeeds.at(index), times);
 }
 
 void Rewards::TellQuest(Player& player) {
@@ -250,8 +249,7 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   // The same claim sent twice at once pays one tier, and is answered again.
   if (claims.Again(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
   const ValueTable& thresholds = backend.Table("rewards");
-  int rId = 0;
-  net::Fill(rId, data.Find("rId"));
+  const int rId = NumberIn(data, "rId");
   if (rId != claimed + 1 || rId > Tiers(thresholds, rule.thresholds)) {
     return player.Refuse("Reward not available");
   }
@@ -260,7 +258,7 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   }
   const ValueTable& prizes = backend.Table("economy");
   Mail& mail = backend.Get<Mail>();
-  for (int k = 0; k < rule.items_per_tier; ++k) {
+  for (int k = 0; k < rule.itemsPerTier; ++k) {
     const std::string key = fmt::format("{}{}x{}", rule.items, rId, k);
     if (!prizes.Has(key + "c")) continue;
     items::Item item = backend.Get<Items>().Make(static_cast<items::Kind>(prizes.Int(key + "c")),
@@ -307,8 +305,7 @@ void Rewards::Info(Player& player) {
 void Rewards::ClaimDay(Player& player, const Json& data) {
   if (claims.Again(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
   RewardBook& book = BookOf(player.character);
-  int rId = 0;
-  net::Fill(rId, data.Find("rId"));
+  const int rId = NumberIn(data, "rId");
   const int today = Today();
   if (book.signedOn >= today) return player.Refuse("Already claimed today");
   const ValueTable& table = backend.Table("rewards");
@@ -326,8 +323,7 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
 }
 
 void Rewards::TaskInfo(Player& player, const Json& data) {
-  int list = -1;
-  net::Fill(list, data.Find("listId"));
+  const int list = NumberIn(data, "listId", -1);
   if (list < 0 || list >= taskLists) return player.Refuse("Not Valid");
   const RewardBook& book = BookOf(player.character);
   const ValueTable& table = backend.Table("rewards");
@@ -375,10 +371,8 @@ void Rewards::TaskInfo(Player& player, const Json& data) {
 }
 
 void Rewards::ClaimTask(Player& player, const Json& data) {
-  int number = 0;
-  int list = -1;
-  net::Fill(number, data.Find("listId"));
-  net::Fill(list, data.Find("taskType"));
+  const int number = NumberIn(data, "listId");
+  const int list = NumberIn(data, "taskType", -1);
   if (claims.Again(player, "ClaimTask", data)) {
     return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
   }
@@ -399,8 +393,7 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
 }
 
 void Rewards::ClaimChest(Player& player, const Json& data) {
-  int chest = 0;
-  net::Fill(chest, data.Find("listId"));
+  const int chest = NumberIn(data, "listId");
   if (chest != dailyChest && chest != guildChest) return player.Refuse("Not Valid");
   if (claims.Again(player, "ClaimDaily", data)) {
     return player.Emit("ClaimDailySuccess",
