@@ -9,6 +9,7 @@
 #include "practice/features/town_hall.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 namespace {
@@ -128,7 +129,7 @@ bool Chat::Hears(const Character& listener, const Character& speaker, Channel ch
       return sameBattle &&
              battle->FindSeat(listener.Cid())->team == battle->FindSeat(speaker.Cid())->team;
     case Channel::Guild:
-      return speaker.guildId != "0" && listener.guildId == speaker.guildId;
+      return session::guild::IsGuild(speaker.guildId) && listener.guildId == speaker.guildId;
     default:
       return channel == Channel::World;
   }

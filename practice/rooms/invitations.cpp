@@ -5,6 +5,7 @@
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 
@@ -61,7 +62,7 @@ Json Invitations::Friends(const net::HttpRequest& request) {
 
 Json Invitations::GuildMates(const net::HttpRequest& request) {
   return Rows([&](const Character& other) {
-    return other.guildId != "0" && other.guildId == request.Field("gid");
+    return session::guild::IsGuild(other.guildId) && other.guildId == request.Field("gid");
   });
 }
 

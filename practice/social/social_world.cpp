@@ -14,7 +14,7 @@ bool FriendList::Has(const Character& other) const {
 }
 
 Guild* GuildBook::Find(std::string_view gid) {
-  if (gid.empty() || gid == "0") return nullptr;
+  if (!session::guild::IsGuild(gid)) return nullptr;
   const auto found = std::ranges::find(guilds, gid, &Guild::gid);
   return found == guilds.end() ? nullptr : &*found;
 }
@@ -62,7 +62,7 @@ std::vector<const Character*> FriendsOf(Backend& backend, std::string_view cid) 
 
 std::vector<const Character*> MembersOf(const Backend& backend, std::string_view gid) {
   std::vector<const Character*> members;
-  if (gid.empty() || gid == "0") return members;
+  if (!session::guild::IsGuild(gid)) return members;
   for (const Character& character : backend.world.characters) {
     if (character.guildId == gid) members.push_back(&character);
   }
