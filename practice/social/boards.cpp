@@ -171,15 +171,12 @@ Json Boards::GuildBoard(const net::HttpRequest& /*request*/) {
                        {"Medalist", Json::Object({{"clan", medal}})}});
 }
 
-// An arena win counts for each winner, and twice over in a one against one.
+// An arena win counts for each winner who saw it end, and twice over in a one against one.
 void Boards::Count(const Battle& battle) {
   if (battle.order.mode != battle_protocol::GameMode::Arena) return;
   const bool duel = battle.order.teams[0].size() == 1 && battle.order.teams[1].size() == 1;
   for (const Seat& seat : battle.seats) {
-    const bool won = battle.order.battleType == battle_protocol::royalArena
-                         ? seat.tag == battle.whowinPlayer
-                         : seat.team == battle.whowin;
-    if (!won) continue;
+    if (!battle.Won(seat)) continue;
     Deeds& deeds = DeedsOf(seat.character);
     ++deeds.SPoints;
     if (duel) ++deeds.DPoints;

@@ -114,10 +114,7 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
       if (!seat.Present()) continue;
       Character& character = *this->backend.world.FindCharacter(seat.character.Cid());
       Note(character, Deed::Fought);
-      const bool won = battle.order.battleType == battle_protocol::royalArena
-                           ? seat.tag == battle.whowinPlayer
-                           : seat.team == battle.whowin;
-      if (won) Note(character, Deed::Won);
+      if (battle.Won(seat)) Note(character, Deed::Won);
       if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit);
     }
   });

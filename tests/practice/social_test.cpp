@@ -653,6 +653,18 @@ TEST_P(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
   battles.finished.Emit(war);
   EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 1)) << "a war is no arena win";
 
+  // One who left has no win on the boards for the side that it left, as it is paid none.
+  Battle deserted;
+  deserted.order.teams = {{{&bo.character, &cy.character}, {&ada.character}}};
+  deserted.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
+  deserted.seats.push_back(
+      {.character = cy.character, .team = 1, .tag = 2, .state = Seat::State::Left});
+  deserted.seats.push_back({.character = ada.character, .team = 2, .tag = 4});
+  deserted.whowin = 1;
+  battles.finished.Emit(deserted);
+  EXPECT_EQ(deeds(bo), std::tuple(1, 0, 0, 1));
+  EXPECT_EQ(deeds(cy), std::tuple(0, 0, 0, 0)) << "a leaver";
+
   const Json board = rig.Ask("/player/duel", {});
   const auto& rows = board.At("Dataz").At("player").Items();
   const auto adaRow = std::ranges::find_if(
