@@ -27,6 +27,27 @@ namespace rank = session::guild;
 constexpr Currency foundingPrice = &Wallet::coin;
 constexpr int membersTab = 0;
 
+// The highest guild id ever given. A book saved before the count was kept reads 0, and its highest
+// guild may be gone: the lands, attacks and log still name it, so their ids count as given too.
+int HighestGid(const GuildBook& book, const LandBook& lands) {
+  int highest = book.lastGid;
+  const auto given = [&](std::string_view gid) {
+    highest = std::max(highest, ParseInt(gid).value_or(0));
+  };
+  for (const Guild& guild : book.guilds) given(guild.gid);
+  std::ranges::for_each(lands.owners, given);
+  for (const LandAttack& attack : lands.attacks) {
+    given(attack.attacker);
+    given(attack.defender);
+  }
+  for (const LandVictory& victory : lands.victories) given(victory.gid);
+  for (const LandLogEntry& entry : lands.log) {
+    given(entry.attackId);
+    given(entry.ownerId);
+  }
+  return highest;
+}
+
 }  // namespace
 
 Guilds::Guilds(Backend& backend) : Feature(backend) {
@@ -214,25 +235,7 @@ void Guilds::Create(Player& player, const Json& data) {
   if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
     return player.Refuse("Insufficient Coins");
   }
-  // A book saved before the count was kept reads 0, and its highest guild may be gone: the lands,
-  // attacks and log still name it, so their ids count as given too.
-  int highest = book.lastGid;
-  const auto given = [&](std::string_view gid) {
-    highest = std::max(highest, ParseInt(gid).value_or(0));
-  };
-  for (const Guild& guild : book.guilds) given(guild.gid);
-  const LandBook& lands = backend.world.data.Look<LandBook>();
-  std::ranges::for_each(lands.owners, given);
-  for (const LandAttack& attack : lands.attacks) {
-    given(attack.attacker);
-    given(attack.defender);
-  }
-  for (const LandVictory& victory : lands.victories) given(victory.gid);
-  for (const LandLogEntry& entry : lands.log) {
-    given(entry.attackId);
-    given(entry.ownerId);
-  }
-  book.lastGid = highest + 1;
+  book.lastGid = HighestGid(book, backend.world.data.Look<LandBook>()) + 1;
   Guild& guild = book.guilds.emplace_back();
   guild.gid = std::to_string(book.lastGid);
   guild.guildName = name;
