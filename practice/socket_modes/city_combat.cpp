@@ -25,6 +25,30 @@ constexpr int mostShells = 4;  // the client's options fit in its whole SP of 30
 
 }  // namespace
 
+std::vector<city::Target> GuildCities::City::Targets(Vec2 at, float zoneFrom, float zoneTo) const {
+  const auto sheltered = [&](Vec2 place) {
+    return shield && place.x >= zoneFrom && place.x <= zoneTo && at.x >= zoneFrom - 1 &&
+           at.x <= zoneTo + 1;
+  };
+  std::vector<city::Target> targets;
+  for (const Visitor& v : visitors) {
+    targets.push_back({.name = v.id,
+                       .team = SideOf(v),
+                       .at = v.fighter.position,
+                       .hp = v.fighter.hp,
+                       .sheltered = sheltered(v.fighter.position),
+                       .stats = v.fighter.stats});
+  }
+  for (const Tower& tower : towers) {
+    targets.push_back({.name = "T" + std::to_string(tower.id),
+                       .team = city::defenders,
+                       .at = tower.at,
+                       .hp = tower.hp,
+                       .sheltered = sheltered(tower.at)});
+  }
+  return targets;
+}
+
 void GuildCities::Shoot(Player& player, const Json& data) {
   // The copy of a volley just launched is answered by its shots: a refusal would let its client
   // fire again while the volley flies, and drop the options that it paid for.
@@ -107,31 +131,11 @@ void GuildCities::Impact(Player& player, const Json& data) {
     if (v.character->id == flight.shooter) shooter = &v;
   }
   if (shooter == nullptr) return;
-  const bool shield = city->shield;
-  const float zoneFrom = values.Float("ZoneFrom"), zoneTo = values.Float("ZoneTo");
-  const auto sheltered = [&](Vec2 place) {
-    return shield && place.x >= zoneFrom && place.x <= zoneTo && at.x >= zoneFrom - 1 &&
-           at.x <= zoneTo + 1;
-  };
-  std::vector<city::Target> targets;
-  for (const Visitor& v : city->visitors) {
-    targets.push_back({.name = v.id,
-                       .team = v.gid == city->gid ? city::defenders : city::visitors,
-                       .at = v.fighter.position,
-                       .hp = v.fighter.hp,
-                       .sheltered = sheltered(v.fighter.position),
-                       .stats = v.fighter.stats});
-  }
-  const std::size_t fighters = targets.size();
-  for (const City::Tower& tower : city->towers) {
-    targets.push_back({.name = "T" + std::to_string(tower.id),
-                       .team = city::defenders,
-                       .at = tower.at,
-                       .hp = tower.hp,
-                       .sheltered = sheltered(tower.at)});
-  }
+  std::vector<city::Target> targets =
+      city->Targets(at, values.Float("ZoneFrom"), values.Float("ZoneTo"));
+  const std::size_t fighters = city->visitors.size();
   turn::Fighter own = shooter->fighter;
-  own.team = shooter->gid == city->gid ? city::defenders : city::visitors;
+  own.team = city->SideOf(*shooter);
   const std::vector<turn::Blow> blows = city::Blast(backend.Table<Balance>("battle").data, targets,
                                                     own, at, flight.shells, backend.runtime.Rng());
   const int payment = values.Int("RevivePayment");

@@ -83,9 +83,8 @@ std::vector<Player*> GuildCities::MatesOf(const Character& character, bool sameS
   Visitor* own = nullptr;
   const City* city = Find(character, &own);
   if (city == nullptr) return mates;
-  const auto atHome = [&](const Visitor& v) { return v.gid == city->gid; };
   for (const Visitor& v : city->visitors) {
-    if (sameSide && atHome(v) != atHome(*own)) continue;
+    if (sameSide && city->SideOf(v) != city->SideOf(*own)) continue;
     if (Player* player = backend.FindPlayer(*v.character)) mates.push_back(player);
   }
   return mates;
@@ -181,7 +180,7 @@ void GuildCities::Recount(City& city, Visitor& visitor, bool gone) {
       !gone && !visitor.Dead() && x >= values.Float("ZoneFrom") && x <= values.Float("ZoneTo");
   if (in == std::exchange(visitor.inZone, in)) return;
   socket_modes::DefenceZone& zone = city.zone;
-  const bool defender = visitor.gid == city.gid;
+  const bool defender = city.SideOf(visitor) == city::defenders;
   const std::optional<bool> shown = in ? (defender ? zone.ShieldUp() : zone.IntruderUp())
                                        : (defender ? zone.ShieldDown() : zone.IntruderDown());
   if (shown) city.shield = *shown;
@@ -226,7 +225,7 @@ void GuildCities::Join(Player& player) {
                          {"name", v.character->name},
                          {"look", look},
                          {"guild", v.gid},
-                         {"team", v.gid == city.gid ? city::defenders : city::visitors},
+                         {"team", city.SideOf(v)},
                          {"HP", v.fighter.maxHp},
                          {"hpLeft", v.fighter.hp},
                          {"x", v.fighter.position.x},

@@ -7,6 +7,7 @@
 
 #include "engine/core/geometry.h"
 #include "practice/socket_modes/city_guilds.h"
+#include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "socket_modes/city/city_parts.h"
 
@@ -46,6 +47,14 @@ struct GuildCities::City {
   // Once up, the shield stands while a defender is in the zone, though intruders come in.
   socket_modes::DefenceZone zone;
   bool shield = false;
+
+  // Its own guild's members defend it; the others visit.
+  int SideOf(const Visitor& visitor) const {
+    return visitor.gid == gid ? city::defenders : city::visitors;
+  }
+  // What a blast at `at` may strike: the visitors, in their order, then the towers. The standing
+  // shield shelters what is inside the zone from a blast in or beside it.
+  std::vector<city::Target> Targets(Vec2 at, float zoneFrom, float zoneTo) const;
 };
 
 struct GuildCities::Flight {
