@@ -21,4 +21,9 @@ int Battle::Count(Seat::State state) const {
   return static_cast<int>(std::ranges::count(seats, state, &Seat::state));
 }
 
+int Battle::Present(int team) const {
+  return static_cast<int>(std::ranges::count_if(
+      seats, [team](const Seat& seat) { return seat.Present() && seat.team == team; }));
+}
+
 }  // namespace craterwind::practice

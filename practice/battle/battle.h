@@ -106,6 +106,8 @@ class Battle final : public Tracked {
   // The latest seat of that character, or null.
   Seat* FindSeat(std::string_view cid);
   int Count(Seat::State state) const;
+  // The seats of that team that have not left.
+  int Present(int team) const;
 };
 
 }  // namespace craterwind::practice

@@ -91,11 +91,7 @@ Seat& QuickBattle::EnterWar(Character& character) {
         .owner = {.name = "Straw Guard", .level = 5, .buildingLevel = 2, .bgId = 2, .iconId = 2},
     });
   }
-  const auto strength = [this](int team) {
-    return std::ranges::count_if(
-        war->seats, [team](const Seat& seat) { return seat.Present() && seat.team == team; });
-  };
-  const int team = strength(redTeam) > strength(blueTeam) ? blueTeam : redTeam;
+  const int team = war->Present(redTeam) > war->Present(blueTeam) ? blueTeam : redTeam;
   backend.Get<Battles>().JoinWar(*war, character, team);
   return war->seats.back();
 }

@@ -36,18 +36,15 @@ Json LandWars::Rooms(GameMode mode, int onlySide) {
     if (attacker == nullptr || attack.mode != static_cast<int>(mode)) continue;
     const auto war = wars.find(attack.lobbyId);
     const auto inside = [&](int team) {
-      if (war == wars.end() || !war->second) return 0L;
-      return static_cast<long>(std::ranges::count_if(war->second->seats, [&](const Seat& seat) {
-        return seat.Present() && seat.team == team;
-      }));
+      return war != wars.end() && war->second ? war->second->Present(team) : 0;
     };
     for (const int side : {attackSide, defenceSide}) {
       if (onlySide != 0 && side != onlySide) continue;
       if (side == defenceSide && defender == nullptr) continue;  // nobody defends a free land
       const std::string at = std::to_string(++count);
       rows.Set("Mode_" + at, side)
-          .Set("AttakerNumber_" + at, static_cast<int>(inside(redTeam)))
-          .Set("DefenderNumber_" + at, static_cast<int>(inside(blueTeam)))
+          .Set("AttakerNumber_" + at, inside(redTeam))
+          .Set("DefenderNumber_" + at, inside(blueTeam))
           .Set("MaxAttacker_" + at, sidePlaces)
           .Set("MaxDefender_" + at, sidePlaces)
           .Set("lid_" + at, attack.land)
@@ -114,11 +111,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   if (backend.Get<GuildCities>().InCity(self)) return refuse("NoLobby", "Leave the city first");
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;
-  if (war && std::ranges::count_if(war->seats, [&](const Seat& seat) {
-               return seat.Present() && seat.team == team;
-             }) >= sidePlaces) {
-    return refuse("FullLobby", "Lobby is Full");
-  }
+  if (war && war->Present(team) >= sidePlaces) return refuse("FullLobby", "Lobby is Full");
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto banner = [](const Guild* guild) {
     if (guild == nullptr) return WarGuild{.name = noOwner};
