@@ -91,8 +91,7 @@ void Backend::DismissUnsaved() {
 }
 
 void Backend::Refuse(net::SocketPeer& peer, const std::string& event) {
-  constexpr std::string_view notice = "That could not be saved; please try again in a while";
-  peer.Emit("ErrorData", net::Json::Object({{"Error", notice}, {"Color", 0}}));
+  peer.Emit("ErrorData", net::Json::Object({{"Error", unsavedNotice}, {"Color", 0}}));
   if (const auto found = eventRefusals.find(event); found != eventRefusals.end()) {
     for (const auto& refusal : found->second) refusal(peer);
   }

@@ -28,6 +28,10 @@ struct Secrets {
   std::string guestToken = common::SecureToken();
 };
 
+// What a player is told of a request whose changes could not be saved.
+inline constexpr std::string_view unsavedNotice =
+    "That could not be saved; please try again in a while";
+
 struct BackendOptions {
   int port = 0;           // for sockets and web requests alike; 0 takes a free one
   std::string worldFile;  // the database; empty keeps the world in memory. See SavedWorld

@@ -13,7 +13,6 @@ constexpr std::size_t shortestMachineSecret = 32;
 constexpr int codeBytes = 4;
 constexpr std::size_t longestEmail = 100;
 constexpr int shortestPassword = 6;  // in UTF-16 units
-constexpr std::string_view unsavedNotice = "That could not be saved; please try again in a while";
 // Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
 constexpr std::size_t mostFailedTries = 5;
 constexpr double failedTryWindow = 60;  // seconds
