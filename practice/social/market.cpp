@@ -46,15 +46,7 @@ Market::Market(Backend& backend) : Feature(backend) {
   // Once the menu is there to hear it.
   backend.Get<Town>().arrived.Connect(this,
                                       [this](Player& player) { TellPosted(player.character); });
-  // Looked over each frame, but got only when a listing is up: the save after a get compares every
-  // listing, which holds up that frame for long in a large market.
-  backend.runtime.Every(Phase::Tick, this, [this] {
-    const int now = Today();
-    if (std::ranges::any_of(this->backend.world.data.Look<MarketStock>().listings,
-                            [now](const Listing& listing) { return listing.expires <= now; })) {
-      ReturnExpired();
-    }
-  });
+  backend.runtime.Every(Phase::Tick, this, [this] { ReturnExpired(); });
 }
 
 std::vector<Listing>& Market::Stock() const {
@@ -63,23 +55,29 @@ std::vector<Listing>& Market::Stock() const {
 
 const std::vector<Listing>& Market::Listings() const { return Stock(); }
 
+Character& Market::SellerOf(const Listing& listing) const {
+  Character* seller = backend.world.FindCharacter(std::to_string(listing.owner));
+  // Characters are never removed, so a listing always has its seller.
+  if (seller == nullptr) Fail("listing {} has no seller {}", listing.id, listing.owner);
+  return *seller;
+}
+
 int Market::Today() const { return static_cast<int>(backend.Now().time_since_epoch().count()); }
 
 void Market::ReturnExpired() {
   const int now = Today();
   const auto expired = [now](const Listing& listing) { return listing.expires <= now; };
-  // Got only when a listing is due, as the save compares every listing of a market that was got.
+  // Looked at every frame and request, but got only when a listing is due: the save after a get
+  // compares every listing, which holds up a frame for long in a large market.
   if (std::ranges::none_of(backend.world.data.Look<MarketStock>().listings, expired)) return;
   std::vector<Listing>& listings = Stock();
 
   std::vector<Character*> sellers;
   for (const Listing& listing : listings) {
     if (!expired(listing)) continue;
-    Character* seller = backend.world.FindCharacter(std::to_string(listing.owner));
-    // Characters are never removed, so a listing always has its seller.
-    if (seller == nullptr) Fail("listing {} has no seller {}", listing.id, listing.owner);
-    backend.Get<Mail>().Send(*seller, MailKind::AuctionExpired, {.item = listing.item});
-    sellers.push_back(seller);
+    Character& seller = SellerOf(listing);
+    backend.Get<Mail>().Send(seller, MailKind::AuctionExpired, {.item = listing.item});
+    sellers.push_back(&seller);
   }
   std::erase_if(listings, expired);
   for (const Character* seller : sellers) TellPosted(*seller);
@@ -141,22 +139,21 @@ void Market::Buy(Player& player, const Json& data) {
   Character& buyer = player.character;
   // One's own listing is not for sale to oneself: it is withdrawn instead.
   if (listing == listings.end() || listing->owner == buyer.id) return player.Emit(gone);
-  Character* seller = backend.world.FindCharacter(std::to_string(listing->owner));
-  if (seller == nullptr) Fail("listing {} has no seller {}", listing->id, listing->owner);
+  Character& seller = SellerOf(*listing);
   if (!buyer.Pay(&Wallet::coin, listing->price)) return player.Emit(shortOfCoins);
 
   const int fee = static_cast<int>(std::int64_t{listing->price} *
                                    backend.Table("market").Int("SaleFeePercent") / 100);
   Mail& mail = backend.Get<Mail>();
   mail.Send(buyer, MailKind::AuctionBuy, {.item = listing->item});
-  mail.Send(*seller, MailKind::AuctionPayment,
+  mail.Send(seller, MailKind::AuctionPayment,
             {.currency = MailPrize::Coin, .amount = listing->price - fee});
   listings.erase(listing);
   posted.Done(player, "BuyAuction", data);
 
   player.Emit(bought);
   player.SendWallet();
-  TellPosted(*seller);
+  TellPosted(seller);
 }
 
 void Market::Cancel(Player& player, const Json& data) {

@@ -55,6 +55,7 @@ class Market : public Feature {
   net::Json OwnListings(const net::HttpRequest& request);
 
   std::vector<Listing>& Stock() const;
+  Character& SellerOf(const Listing& listing) const;
   // Tells the seller, when online, what it has up ("UpdatePosted").
   void TellPosted(const Character& seller);
   net::Json Row(const Listing& listing) const;
