@@ -20,8 +20,6 @@ namespace event = battle_protocol::city_event;
 using net::Json;
 
 constexpr float shotRise = 2.6f;  // a shot leaves above its fighter, who is about 2 units tall
-constexpr int mostRepeats = 5;
-constexpr int mostShells = 4;  // the client's options fit in its whole SP of 300
 
 }  // namespace
 
@@ -63,31 +61,24 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const bool facingRight = *facing;
   if (visitor->Dead() || visitor->flying > 0) return Refuse(player, "fireBulletRO");
   const ValueTable& values = backend.Table("city");
-  // The volley carries what the fighter's SP pays for, whatever the request asks: each double
-  // adds two projectiles to the one, as the client's does, and costs its SP there and here.
+  // The volley carries what the fighter's SP pays for, whatever the request asks.
   const double now = backend.runtime.Now();
   const float sp =
       std::min(values.Float("WholeSp"),
                visitor->sp + static_cast<float>(now - visitor->spAt) * values.Float("SpPerSecond"));
-  // The trident, paid for first, adds two more, as in the turn battle; a volley holds five.
-  const float tridenSp = values.Float("TridenSp");
-  const bool triden = NumberIn(data, "triden", 0) == 1 && sp >= tridenSp;
-  const float left = triden ? sp - tridenSp : sp;
-  const float doubleSp = std::max(values.Float("DoubleSp"), 1.0f);
-  const int doubles = std::min((std::clamp(numbshot, 1, mostRepeats) - 1) / 2,
-                               static_cast<int>(std::max(left, 0.0f) / doubleSp));
-  const float afterDoubles = left - static_cast<float>(doubles) * doubleSp;
-  // Bombs come last, as the client buys one at the release when nothing else was bought.
-  const float bombSp = std::max(values.Float("BombSp"), 1.0f);
-  const int shells = std::min(std::clamp(NumberIn(data, "bombs", 0), 0, mostShells),
-                              static_cast<int>(std::max(afterDoubles, 0.0f) / bombSp));
-  visitor->sp = afterDoubles - static_cast<float>(shells) * bombSp;
+  const city::Options options = city::BuyOptions(sp,
+                                                 {.trident = values.Float("TridenSp"),
+                                                  .twice = values.Float("DoubleSp"),
+                                                  .bomb = values.Float("BombSp")},
+                                                 {.trident = NumberIn(data, "triden", 0) == 1,
+                                                  .numbshot = numbshot,
+                                                  .bombs = NumberIn(data, "bombs", 0)});
+  visitor->sp = options.spLeft;
   visitor->spAt = now;
-  const int repeats = std::min(1 + 2 * doubles + (triden ? 2 : 0), mostRepeats);
   const Vec2 from = visitor->fighter.position + Vec2{0, shotRise};
   const auto volley =
       turn::Volley(from, city::Elevation(degrees, facingRight), facingRight,
-                   power * values.Float("PowerScale"), repeats, values.Float("Spread"));
+                   power * values.Float("PowerScale"), options.repeats, values.Float("Spread"));
   done.Done(player, "fireBulletRO", data);
   const double until = now + values.Float("FlightSeconds");
   for (const turn::Launch& launch : volley) {
@@ -97,7 +88,7 @@ void GuildCities::Shoot(Player& player, const Json& data) {
                    .from = launch.from,
                    .velocity = launch.velocity,
                    .until = until,
-                   .shells = shells};
+                   .shells = options.shells};
     ++visitor->flying;
     Tell(*city, event::shot,
          Json::Object({{"id", id},

@@ -1,5 +1,6 @@
 #include "practice/socket_modes/city_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace craterwind::practice::city {
@@ -29,6 +30,23 @@ bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float
   if (t < -slack / std::abs(velocity.x) || t > longest) return false;
   const float y = from.y + velocity.y * t - 0.5f * gravity * t * t;
   return std::abs(y - at.y) <= slack;
+}
+
+Options BuyOptions(float sp, const OptionPrices& prices, const Wanted& wanted) {
+  constexpr int mostRepeats = 5;
+  constexpr int mostShells = 4;  // the client's options fit in its whole SP of 300
+  const bool trident = wanted.trident && sp >= prices.trident;
+  const float left = trident ? sp - prices.trident : sp;
+  const float twice = std::max(prices.twice, 1.0f);
+  const int doubles = std::min((std::clamp(wanted.numbshot, 1, mostRepeats) - 1) / 2,
+                               static_cast<int>(std::max(left, 0.0f) / twice));
+  const float afterDoubles = left - static_cast<float>(doubles) * twice;
+  const float bomb = std::max(prices.bomb, 1.0f);
+  const int shells = std::min(std::clamp(wanted.bombs, 0, mostShells),
+                              static_cast<int>(std::max(afterDoubles, 0.0f) / bomb));
+  return {.repeats = std::min(1 + 2 * doubles + (trident ? 2 : 0), mostRepeats),
+          .shells = shells,
+          .spLeft = afterDoubles - static_cast<float>(shells) * bomb};
 }
 
 // The turn battle's blast, over the fighters that the shield leaves open; the towers are fighters

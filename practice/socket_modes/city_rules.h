@@ -1,6 +1,6 @@
-// The guild city's rules, as plain functions: what a revive costs, how strong a tower is, whether a
-// reported impact lies on its shot's path, and what a blast does to the fighters and towers around
-// it. The damage is the battle server's own rule.
+// The guild city's rules, as plain functions: what a revive costs, how strong a tower is, what a
+// fighter's SP buys of a volley, whether a reported impact lies on its shot's path, and what a
+// blast does to the fighters and towers around it. The damage is the battle server's own rule.
 #pragma once
 
 #include <optional>
@@ -29,6 +29,27 @@ float TowerHp(int level, float base, float perLevel);
 // Whether an impact at `at` lies on the path of a shot that left `from` at `velocity` under
 // `gravity`, within `slack` units, before `longest` seconds of flight.
 bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest);
+
+// What a volley's options cost in SP: the trident, each double and each bomb.
+struct OptionPrices {
+  float trident = 0, twice = 0, bomb = 0;
+};
+// What a shot's request asks for.
+struct Wanted {
+  bool trident = false;
+  int numbshot = 1;  // 1, or 3 and 5 for one and two doubles
+  int bombs = 0;
+};
+struct Options {
+  int repeats = 1;  // projectiles
+  int shells = 0;   // bombs bought
+  float spLeft = 0;
+};
+// The options that `sp` pays for of those wanted, in the order that the client buys them: the
+// trident first, which adds two projectiles as in the turn battle, then each double, which adds
+// two, then the bombs, which the client buys at the release when nothing else was bought. A
+// volley holds five.
+Options BuyOptions(float sp, const OptionPrices& prices, const Wanted& wanted);
 
 // A fighter or a tower, as a blast sees it.
 struct Target {
