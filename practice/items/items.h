@@ -1,12 +1,18 @@
 // The items of every character: how they are made and given, and what they add up to in a battle.
 #pragma once
 
+#include <array>
+
 #include "practice/battle/fighter_build.h"
 #include "practice/feature.h"
 #include "practice/items/bag.h"
 #include "session/synced_config.h"
 
 namespace craterwind::practice {
+
+// The currency of a price, by the number that a shop row and a mount give it on the wire.
+inline constexpr std::array<Currency, 3> priceCurrencies{&Wallet::coin, &Wallet::gem,
+                                                         &Wallet::Polygon};
 
 // The wallet's counter of a supply that is kept there rather than in the bag (trumpets, which the
 // chat spends, and energy, which the top bar shows); null for any other item.

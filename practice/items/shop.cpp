@@ -17,9 +17,6 @@ using net::Json;
 // By the position of the quantity drop-down, which is what the client sends.
 constexpr std::array quantities{1, 2, 3, 4, 5, 10, 20, 50, 100};
 
-// By the number that a shop row and a mount give their currency.
-constexpr std::array<Currency, 3> currencies{&Wallet::coin, &Wallet::gem, &Wallet::Polygon};
-
 constexpr int bothGenders = 3;
 
 bool CarriesEvolution(Kind kind) { return items::IsWeapon(kind); }
@@ -54,7 +51,7 @@ std::vector<Shop::Article> Shop::Page(int dataType) const {
     Article article{.gender = field("gender"),
                     .item = stock.Make(static_cast<Kind>(field("kind")), field("id")),
                     .price = field("price"),
-                    .currency = At(currencies, priceType),
+                    .currency = At(priceCurrencies, priceType),
                     .priceType = priceType};
     if (CarriesEvolution(article.item.TypeClass)) {
       article.item.EnergyLvl = field("energy");

@@ -12,8 +12,6 @@ namespace {
 using items::Kind;
 using net::Json;
 
-constexpr std::array<Currency, 3> currencies{&Wallet::coin, &Wallet::gem, &Wallet::Polygon};
-
 }  // namespace
 
 Stable::Stable(Backend& backend) : Feature(backend), stock(backend.Get<Items>()) {
@@ -70,11 +68,11 @@ void Stable::Unlock(Player& player, const Json& data) {
   const session::SyncedConfig& config = stock.Config();
   const int price = AtOr(config.MountPrice, id);
   const int type = AtOr(config.MountPriceType, id, -1);
-  if (id < 1 || id > mountCount || price <= 0 || type < 0 || type >= std::ssize(currencies)) {
+  if (id < 1 || id > mountCount || price <= 0 || type < 0 || type >= std::ssize(priceCurrencies)) {
     player.Refuse("That mount is not for sale");
     return SendState(player, id);
   }
-  if (!character.Pay(At(currencies, type), price)) return player.Emit("FundsErrorMount");
+  if (!character.Pay(At(priceCurrencies, type), price)) return player.Emit("FundsErrorMount");
   stock.BagOf(character).mounts.push_back(id);
   player.SendWallet();
   player.Emit("MountActivated", Json::Object({{"mountId", id}}));
