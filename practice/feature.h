@@ -39,6 +39,12 @@ inline std::string TextIn(const net::Json& data, std::string_view key) {
   return text;
 }
 
+// Nothing when it is missing or garbled: for a number that has no safe default.
+inline std::optional<int> IntIn(const net::Json& data, std::string_view key) {
+  const net::Json* value = data.Find(key);
+  return value == nullptr ? std::nullopt : value->AsInt();
+}
+
 // Nothing when it is missing, garbled or not finite: for a value that has no safe default.
 inline std::optional<float> FloatIn(const net::Json& data, std::string_view key) {
   const net::Json* value = data.Find(key);

@@ -152,7 +152,7 @@ void Rooms::List(const RoomEvents& events, Player& player, const Json& data) {
 }
 
 void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
-  const auto mode = data.Has("arenaModez") ? data.At("arenaModez").AsInt() : std::nullopt;
+  const std::optional<int> mode = IntIn(data, "arenaModez");
   if (!mode || !Qualifies(player.character, events, *mode)) return player.Emit("NotQualify");
 
   Room room;

@@ -426,8 +426,7 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const std::optional<float> degrees = FloatIn(data, "angleRotation"),
                              power = FloatIn(data, "spower");
   const std::optional<bool> facingRight = FlagIn(data, "facingRight");
-  const Json* shots = data.Find("numbshot");
-  const std::optional<int> numbshot = shots != nullptr ? shots->AsInt() : std::nullopt;
+  const std::optional<int> numbshot = IntIn(data, "numbshot");
   if (!degrees || !power || !facingRight || !numbshot) return player.Refuse("That is not a shot");
   const turn::Fire fire{
       .degrees = *degrees, .facingRight = *facingRight, .power = *power, .numbshot = *numbshot};
