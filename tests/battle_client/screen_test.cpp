@@ -86,6 +86,8 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
     return text.find("onnect") != std::string::npos;
   });
   EXPECT_THAT(told, ElementsAre("Waiting for connection to server."));
+  // The cover's own hourglass is not left without a word meanwhile.
+  EXPECT_TRUE(ada.Shows("waitTxt"));
 
   const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
   // A repeated answer must not leave a second loop behind.
@@ -101,7 +103,15 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
   // Told before the countdown, which the answer to ServerPrep brings.
   EXPECT_TRUE(ada.Shows("DebugTxt"));
+  EXPECT_FALSE(ada.Shows("waitTxt"));
   EXPECT_FALSE(ada.Shows("ReadyObj"));
+
+  // Once the battle is over the cover waits for the spoils, and says only that.
+  ScreenOf(ada).cover->bLoadingScreen();
+  ada.Wait(0.1f);
+  EXPECT_TRUE(ada.Shows("spoilsTxt"));
+  EXPECT_FALSE(ada.Shows("waitTxt"));
+  EXPECT_FALSE(ada.Shows("DebugTxt"));
 }
 
 TEST_F(BattleScreen, AsksForALocalServersAddressAtOnce) {

@@ -41,6 +41,7 @@ void LoadingCover::bLoadingScreen() {
   coverTitle->SetText("The battle is over");
   lessons->Hide();
   ReadyObj->Hide();
+  waitTxt->Hide();
   DebugTxt->Hide();
   spoilsTxt->Show();
   if (const auto lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>()) {

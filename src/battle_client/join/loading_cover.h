@@ -10,7 +10,10 @@ class LoadingCover final : public ScreenPart {
  public:
   void ShowReadyPanel() { ReadyObj->Show(); }
   void ShowReadyTimer(int seconds) { ReadyTxt->SetText(std::to_string(seconds)); }
-  void ShowConnected() { DebugTxt->Show(); }
+  void ShowConnected() {
+    waitTxt->Hide();
+    DebugTxt->Show();
+  }
   // The referee covers the field again once the battle is over, before it lets the players go.
   void bLoadingScreen();
   void HideLoadingScreen();
@@ -26,6 +29,7 @@ class LoadingCover final : public ScreenPart {
   Bound<Object> spoilsTxt{this, "spoilsTxt"};
   Bound<Object> ReadyObj{this, "ReadyObj"};
   Bound<ui::Text> ReadyTxt{this, "ReadyTxt"};
+  Bound<Object> waitTxt{this, "waitTxt"};
   Bound<Object> DebugTxt{this, "DebugTxt"};
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliTxt{this, "MiliTxt"};
