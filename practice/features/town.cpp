@@ -186,10 +186,15 @@ Town::Avatar& Town::AvatarOf(const Character& character) {
 }
 
 float Town::FreeSpot() const {
-  // Newcomers stand in a row by the fountain, and not on one another's toes: each takes the first
-  // spot, from the fountain outwards, that no player in the town stands on; when all are taken,
-  // the one beside the fountain.
-  constexpr std::array spots{-5.0f, -2.5f, 0.0f, -7.5f, 2.5f, -10.0f, 5.0f, -12.5f};
+  // Newcomers stand in a row from the fountain, and not on one another's toes: each takes the
+  // first spot that no player in the town stands on; when all are taken, the one beside the
+  // fountain. The spots are a guild member's plate apart, the widest, so that no plate has to
+  // hang over its head, where the hub's buttons may hide it; and the row grows to the right, as
+  // the camera keeps each player's own figure left of the middle, near the hub's left buttons,
+  // and one who arrived on the left would be drawn under them.
+  constexpr float gap = 4;
+  constexpr std::array spots{-5.0f,        -5 + gap,     -5 + 2 * gap, -5 + 3 * gap,
+                             -5 + 4 * gap, -5 + 5 * gap, -5 + 6 * gap, -5 + 7 * gap};
   const auto taken = [this](float x) { return Near(x, plateWidth / 2); };
   const auto free = std::ranges::find_if_not(spots, taken);
   return free != spots.end() ? *free : spots.front();

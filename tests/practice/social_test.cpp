@@ -513,7 +513,8 @@ TEST_P(SocialTest, AProfileShowsTheTownsfolkOnlineAndTheOtherUnplayedOffline) {
 }
 
 // Each newcomer to the town is shown on a spot of their own, so that no two names are printed
-// over each other.
+// over each other, not even a guild member's, whose plate is the widest; and none arrives to the
+// left of the first, where the others' hub buttons would cover them.
 TEST_P(SocialTest, NewcomersToTheTownStandApart) {
   WirePlayer dee{rig, "Dee"};
   WirePlayer eve{rig, "Eve"};
@@ -529,7 +530,8 @@ TEST_P(SocialTest, NewcomersToTheTownStandApart) {
   std::vector<float> spots;
   for (WirePlayer* player : {&ada, &bo, &cy, &dee, &eve}) spots.push_back(arrive(*player));
   std::ranges::sort(spots);
-  for (std::size_t at = 1; at < spots.size(); ++at) EXPECT_GE(spots[at] - spots[at - 1], 2.4f);
+  EXPECT_GE(spots.front(), -5);
+  for (std::size_t at = 1; at < spots.size(); ++at) EXPECT_GE(spots[at] - spots[at - 1], 3.9f);
 }
 
 // A strolling townsperson stops only where no player stands, so that their names are never
