@@ -49,6 +49,8 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   Object& first = *Rows(ada, "ListPos")[0];
   EXPECT_TRUE(first.Part("focusObj").Shown());
   EXPECT_FALSE(Rows(ada, "ListPos")[1]->Part("focusObj").Shown());
+  // The card says what to do with it: nothing else on it looks like a button.
+  EXPECT_TRUE(ada.Reads("Tap to claim"));
   ada.ShotEverySize("social/calendar");
 
   // A claim is heard as it is granted, as a chest's prize is; a card that claims nothing is mute.
@@ -56,6 +58,7 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.Tap(first.Part<ui::Button>("ClaimBtn"));
   ada.WaitUntil([&] { return first.Part("clearObj").Shown(); });
   EXPECT_FALSE(first.Part("focusObj").Shown());
+  EXPECT_FALSE(ada.Reads("Tap to claim"));
   EXPECT_EQ(Letters(ada), 1U);
   EXPECT_EQ(ears.Heard("items/reward"), 1);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 1); });
