@@ -443,6 +443,8 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   ASSERT_EQ(rows.size(), 2U);
   ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
   ada.Wait(0.3f);
+  // Posting costs coins, which the form warns of before they go.
+  EXPECT_TRUE(ada.Reads("a fee for posting"));
   const struct {
     const char* quantity;
     const char* price;
