@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/name_plate.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
@@ -51,6 +52,19 @@ void FoundCometOwls(Client& founder) {
   founder.Tap("createSubmitBtn");
   founder.WaitForText("My Guild");
 }
+
+// The picture just before a figure in the row that holds it: the guild's own wealth wears its
+// treasure chest, so that it is not taken for the player's coins.
+std::string PictureBefore(Client& client, std::string_view figure) {
+  Object& shown = client.Find<ui::Text>(figure).GetObject();
+  std::string picture;
+  for (Object* part : shown.Parent()->Children()) {
+    if (part == &shown) return picture;
+    if (auto* image = part->Find<ui::Image>()) picture = image->PictureName();
+  }
+  return picture;
+}
+constexpr std::string_view wealth = "ui/icons/wealth";
 
 practice::Guild& GuildOf(Journey& game, Client& client) {
   return *game.Backend().world.data.Get<practice::GuildBook>().Find(client.Character().guildId);
@@ -110,6 +124,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ada.WaitForText("Atleast 5 Characters!");
   ada.Type("GuildName", "Comet Owls");
   ada.ShotEverySize("social/guild_found");
+  EXPECT_EQ(PictureBefore(ada, "GuildCostTxt"), "ui/icons/coin");  // the founder pays in coins
   ada.Tap("createSubmitBtn");
   ada.WaitForText("My Guild");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
@@ -174,6 +189,7 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   ASSERT_EQ(ben.TextOf("DonateGem"), "500");
   ben.Tap("donateBtn");
   ben.ShotEverySize("social/guild_donate");
+  EXPECT_EQ(PictureBefore(ben, "ExchangeGemValue"), wealth);
   ben.Tap("submitDonateBtn");
   ben.WaitUntil([&] { return GuildOf(game, ada).wealthpoints == 5'000; });
   ben.WaitForText("Benedict gave 500 gems");
@@ -188,6 +204,9 @@ TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   EXPECT_EQ(GuildOf(game, ada).glevel, 2);
   EXPECT_EQ(ada.TextOf("GuildMemberTxt"), "2/15");
   ada.ShotEverySize("social/guild_facilities");
+  for (const char* figure : {"GuildWealthTxt", "requiredTxt0"}) {
+    EXPECT_EQ(PictureBefore(ada, figure), wealth) << figure;
+  }
   ada.Tap("dataTab2");
   ada.Tap("BgDropDown");
   ada.Tap("Violet");
