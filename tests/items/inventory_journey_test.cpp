@@ -8,6 +8,7 @@
 #include "items/inventory/equipment_manager.h"
 #include "items/model/rebate.h"
 #include "practice/items/items.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
 #include "tests/items/food_tray.h"
@@ -508,6 +509,44 @@ TEST_F(InventoryJourney, ALateChestOrEggOpensNothingOverTheTown) {
   Tap(chests);
   Tap("OpenChestBtn");
   EXPECT_TRUE(ada.Shows("KChestDetail"));
+}
+
+// The bag's refusals are shared with the stable, the pet corner and the smithy, and its notice
+// stands outside its panel: it speaks for the bag's own requests only, and not for one answered
+// after the give-up once the player has closed the bag.
+TEST_F(InventoryJourney, TheBagSaysItsRefusalsOnlyOverItself) {
+  Object& bag = ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->GetObject();
+  const auto bagSays = [&] { return bag.Part("ErrorText").Shown(); };
+  FillBag();
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    Open();
+    // Nor is there room for what the chest's prize would stack on.
+    for (const int material : {1, 6}) {
+      Bag().Slot(InBag({Kind::Material, material})->GetItem().Numb).Quantity =
+          practice::Bag::mostInStack;
+    }
+    Tap(chests);
+    game.StallBackend(true);
+    Tap("OpenChestBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    if (closed) Tap("closeInventoryBtn");
+    game.StallBackend(false);
+    ada.Wait(0.3f);
+    EXPECT_EQ(bagSays(), !closed);
+    ada.Wait(2);
+    if (!closed) Tap("closeInventoryBtn");
+  }
+
+  // The stable's refusal is the stable's to say.
+  Bag().mounts = {1};
+  Tap("openMount");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  ada.Character().wallet.coin = 0;
+  Tap("FeedBtnEmit");
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+  EXPECT_FALSE(bagSays());
 }
 
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says

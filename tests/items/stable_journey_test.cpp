@@ -223,7 +223,7 @@ TEST_F(StableJourney, ARefusalForWantOfCoinsLetsTheMealBeTriedAgain) {
   TapFirstMeal(ada);
   ada.Character().wallet.coin = 0;
   Tap("FeedBtnEmit");
-  // On the stable's own notice: the inventory's lies beneath the stable.
+  // On the stable's own notice, which the inventory does not repeat beneath it.
   Object& stable = ada.GetRuntime().GetWorld().FindByType<items::MountManager>()->GetObject();
   EXPECT_TRUE(stable.Part("ErrorText").Shown());
   EXPECT_EQ(stable.Part<ui::Notice>("ErrorText").GetText(), "Insufficient Funds!");

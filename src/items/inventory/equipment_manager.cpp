@@ -112,8 +112,16 @@ void EquipmentManager::Listen() {
     if (Service<MenuHub>().Menu().Offers(HubButton::Mount)) return;
     if (Awaited()) KChestDetail->ShowHatched(data.Int("mountId"));
   });
+  // The stable, the pet corner and the smithy hear these refusals too, and say them on their own
+  // notices. The bag's stands outside its panel, over whatever is beneath it, so it speaks only
+  // over the open bag or for a request that it waits for: not over the town for an answer that came
+  // after the give-up, once the player has closed the bag.
   for (const auto& [event, notice] : refusals) {
-    link.On(event, this, [this, notice = notice] { (this->*notice)(); });
+    link.On(event, this, [this, notice = notice] {
+      const bool own = Blockpanel->Held() || InventoryPanel->Shown();
+      BlockPanelHide();
+      if (own) (this->*notice)();
+    });
   }
   for (const char* event : staleAfter) {
     link.On(event, this, [this] { Service<MenuHub>().AlreadyBagdata = false; });
