@@ -176,6 +176,36 @@ TEST(Friends, AFriendAddedLateWhileTheListLoadsLeavesNoWaitOverIt) {
   EXPECT_FALSE(ada.Reads("One moment..."));
 }
 
+// A friend request refused after its give-up was refused all the same, and says so while the card
+// is open; once the player has closed the card, the refusal does not come over the town.
+TEST(Friends, ALateRefusalOfAFriendSaysSoOnlyOnTheCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    OpenProfileOf(ada, ben);
+    ada.WaitFor("Add friend");
+    // Befriended meanwhile from another device: the card still offers it.
+    auto& friends = ada.Character().data.Get<practice::FriendList>();
+    friends.ids = {ben.Character().id};
+    game.StallBackend(true);
+    ada.Tap("Add friend");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    if (closed) ada.Tap("closeProfileBtn");
+    game.StallBackend(false);
+    ada.Wait(0.5f);
+    EXPECT_EQ(ada.Reads("Already your friend"), !closed);
+    friends.ids.clear();
+    ada.Wait(2);
+    if (!closed) ada.Tap("closeProfileBtn");
+  }
+  // An unasked word still comes over the town.
+  ada.Player().Refuse("Already your friend");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("Already your friend"));
+}
+
 // A list that the data page refuses at once says so at once, and does not keep the player waiting
 // for the lock's time-out; closed, its screen opens again as before.
 TEST(Lists, AListThatIsRefusedGivesUpAtOnce) {

@@ -2,14 +2,34 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/notice.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 
 namespace craterwind::session {
 
 SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
-    ErrorProfile(data.Text("Error"), static_cast<NoticeColor>(data.Int("Color")));
+    const auto color = static_cast<NoticeColor>(data.Int("Color"));
+    if (color == NoticeColor::Refusal && Late()) return shown.Emit();
+    ErrorProfile(data.Text("Error"), color);
   });
+}
+
+void SharedNotice::Owed(RequestLock& lock, Object& panel) {
+  owed.push_back({.lock = lock, .panel = panel});
+}
+
+void SharedNotice::Answered(const RequestLock& lock) {
+  std::erase_if(owed, [&](const Debt& debt) { return debt.lock.Get() == &lock; });
+}
+
+bool SharedNotice::Late() {
+  std::erase_if(owed,
+                [](const Debt& debt) { return !debt.lock || !debt.panel || !debt.lock->GaveUp(); });
+  if (owed.empty()) return false;
+  const bool late = !owed.front().panel->Shown();
+  owed.erase(owed.begin());
+  return late;
 }
 
 void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
@@ -10,6 +11,8 @@ namespace craterwind::session {
 
 // The "Color" of an "ErrorData".
 enum class NoticeColor { Refusal, Success };
+
+class RequestLock;
 
 // A service.
 class SharedNotice : public Tracked {
@@ -20,9 +23,25 @@ class SharedNotice : public Tracked {
   // For a screen that is blocked until the backend answers.
   Signal<> shown;
 
+  // A request whose refusal is such a notice, and whose lock has given up on it: should its
+  // refusal come once the panel is closed, the player has gone on to something else, and it says
+  // nothing, though it lets go of every lock as any notice does. The refusals owed are taken in
+  // the order of their give-ups; a lock held anew owes none.
+  void Owed(RequestLock& lock, Object& panel);
+  // Its answer came otherwise, as a success: no refusal is owed to it.
+  void Answered(const RequestLock& lock);
+
  private:
+  // Whether the refusal that has come is the late one of a closed panel.
+  bool Late();
+
+  struct Debt {
+    Ref<RequestLock> lock;
+    Ref<Object> panel;
+  };
   Runtime& runtime;
   Ref<Object> screen;
+  std::vector<Debt> owed;
 };
 
 }  // namespace craterwind::session

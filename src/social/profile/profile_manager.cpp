@@ -1,5 +1,7 @@
 #include "social/profile/profile_manager.h"
 
+#include <utility>
+
 #include "avatar/catalogue.h"
 #include "avatar/char_manager_pose.h"
 #include "avatar/icons.h"
@@ -64,7 +66,14 @@ void ProfileManager::OnCreate() {
   // A wedding or a divorce is told by a notice, and the card that shows one of the two would go
   // on calling them single, or married, and offering to propose or not: it is asked for again.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
+    friendAsked = false;
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
+  });
+  // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (std::exchange(friendAsked, false)) {
+      Service<session::SharedNotice>().Owed(*BlockPanel, *ProfilePnl);
+    }
   });
 }
 
@@ -222,6 +231,7 @@ void ProfileManager::FriendRequest(std::string_view event) {
   // click of a double click would undo the first.
   if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
   BlockPanel->Hold();
+  friendAsked = true;
   Service<session::NetworkClient>().Emit(event, session::ProposalData{.charId = cid});
 }
 
@@ -230,6 +240,8 @@ void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }
 void ProfileManager::DellFriend() { FriendRequest("DellFriend"); }
 
 void ProfileManager::SuccessAdd() {
+  friendAsked = false;
+  Service<session::SharedNotice>().Answered(*BlockPanel);
   BlockPanel->Release();
   AddBtn->Hide();
   DellBtn->Show();
@@ -237,6 +249,8 @@ void ProfileManager::SuccessAdd() {
 }
 
 void ProfileManager::SuccessDell() {
+  friendAsked = false;
+  Service<session::SharedNotice>().Answered(*BlockPanel);
   BlockPanel->Release();
   AddBtn->Show();
   DellBtn->Hide();

@@ -80,6 +80,8 @@ class ProfileManager : public Behaviour {
   int loading = 0;  // numbers the openings
   // When an answer last swapped the friend buttons, on the runtime's clock.
   double swapped = -1;
+  // A friend's addition or removal is out: its refusal comes as a notice.
+  bool friendAsked = false;
 };
 
 }  // namespace craterwind::social
