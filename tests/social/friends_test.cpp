@@ -260,6 +260,32 @@ TEST(Friends, AFriendRemovedFromTheProfileLeavesTheListUnderIt) {
   ada.WaitForText("No friends yet");
 }
 
+// A removal refused after its give-up, once the player has closed the list, says nothing over the
+// town; while the list is open it says so there.
+TEST(Friends, ALateRefusedRemovalSaysSoOnlyOverTheList) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& ada = game.NewPlayer("Adaline");
+  auto& friends = ada.Character().data.Get<practice::FriendList>();
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    friends.ids = {ben.Character().id};
+    ada.Tap("openList");
+    ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+    game.StallBackend(true);
+    ada.Tap(Rows(ada, "MyListPos")[0]->Part<ui::Button>("DellButton"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    // Removed meanwhile from another device.
+    friends.ids.clear();
+    if (closed) ada.Tap("closeListBtn");
+    game.StallBackend(false);
+    ada.Wait(0.5f);
+    EXPECT_EQ(ada.Reads("That player is not your friend"), !closed);
+    ada.Wait(2);
+    if (!closed) ada.Tap("closeListBtn");
+  }
+}
+
 // Two removals, the first given up on: each answer takes its own friend's row off the list.
 TEST(Friends, EachLateRemovalTakesItsOwnRow) {
   Journey game;

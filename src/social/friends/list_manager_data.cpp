@@ -84,11 +84,18 @@ void ListManagerData::OnCreate() {
   // the own list is asked for again at its next opening, and at once while it shows, so that no
   // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
+    noticeOwed = false;
     // A refused removal is one of them; the list fetched again shows the friend still there.
     if (!removing.empty()) removing.pop_front();
     CloseDivorce();
     myListRefresh = 0;
     if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
+  });
+  // Refused after the give-up, once the list is closed, neither says anything over the town.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (std::exchange(noticeOwed, false)) {
+      Service<session::SharedNotice>().Owed(*BlockPanel, *ListPanel);
+    }
   });
   // A friend added or removed from a profile: a list that shows under it is fetched at once, or
   // it would go on offering to remove one who is no friend any more.
@@ -248,10 +255,13 @@ void ListManagerData::CheckProfile(const std::string& cid) {
 void ListManagerData::DeleteList(const std::string& cid) {
   removing.push_back(cid);
   BlockPanel->Hold();
+  noticeOwed = true;
   Service<session::NetworkClient>().Emit("DellFriendList", session::ProposalData{.charId = cid});
 }
 
 void ListManagerData::SuccessDell() {
+  noticeOwed = false;
+  Service<session::SharedNotice>().Answered(*BlockPanel);
   BlockPanel->Release();
   if (!removing.empty()) {
     const std::string removed = std::move(removing.front());
@@ -267,6 +277,7 @@ void ListManagerData::SuccessDell() {
 
 void ListManagerData::SendDivorce() {
   BlockPanel->Hold();
+  noticeOwed = true;
   Service<session::NetworkClient>().Emit("SendDivorce");
 }
 

@@ -96,6 +96,8 @@ class ListManagerData : public Behaviour {
   float TimeUpdate = 0;    // its step
   // The friends whose removal is on its way, oldest first: the backend answers in that order.
   std::deque<std::string> removing;
+  // A removal or a divorce is out: its refusal comes as a notice.
+  bool noticeOwed = false;
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
   bool listCame = false;  // whether the own list's last request was answered
