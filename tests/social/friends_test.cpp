@@ -286,6 +286,32 @@ TEST(Friends, ALateRefusedRemovalSaysSoOnlyOverTheList) {
   }
 }
 
+// A divorce answered after its give-up says so as a notice, as any divorce does; it is then
+// answered, and the next refusal that comes over the town, once the list is closed, is its own and
+// is said.
+TEST(Friends, ADivorceAnsweredAfterItsGiveUpLeavesTheNextRefusalSaid) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Character().partnerCid = ben.Character().Cid();
+  ben.Character().partnerCid = ada.Character().Cid();
+  ada.Tap("openList");
+  ada.WaitFor("Divorce");
+  ada.Tap("Divorce");
+  ada.WaitFor("confirmDivorceBtn");
+  game.StallBackend(true);
+  ada.Tap("confirmDivorceBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("Cancel");
+  ada.Tap("closeListBtn");
+  game.StallBackend(false);
+  ada.WaitForText("You are divorced");
+  ada.WaitUntil([&] { return !ada.Reads("You are divorced"); });
+  ada.Player().Refuse("Your friend list is full");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("Your friend list is full"));
+}
+
 // Two removals, the first given up on: each answer takes its own friend's row off the list.
 TEST(Friends, EachLateRemovalTakesItsOwnRow) {
   Journey game;

@@ -85,6 +85,9 @@ void ListManagerData::OnCreate() {
   // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     noticeOwed = false;
+    // A divorce is answered by a notice either way: one that came after the give-up, as a
+    // success, owes no refusal any more, and the next refusal belongs to another request.
+    if (std::exchange(divorcing, false)) Service<session::SharedNotice>().Answered(*BlockPanel);
     // A refused removal is one of them; the list fetched again shows the friend still there.
     if (!removing.empty()) removing.pop_front();
     CloseDivorce();
@@ -278,6 +281,7 @@ void ListManagerData::SuccessDell() {
 void ListManagerData::SendDivorce() {
   BlockPanel->Hold();
   noticeOwed = true;
+  divorcing = true;
   Service<session::NetworkClient>().Emit("SendDivorce");
 }
 

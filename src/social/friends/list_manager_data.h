@@ -98,6 +98,7 @@ class ListManagerData : public Behaviour {
   std::deque<std::string> removing;
   // A removal or a divorce is out: its refusal comes as a notice.
   bool noticeOwed = false;
+  bool divorcing = false;  // a divorce is out
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
   bool listCame = false;  // whether the own list's last request was answered
