@@ -114,6 +114,30 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   EXPECT_FALSE(ada.Shows("DebugTxt"));
 }
 
+// A link that ends before the server has welcomed it, as when the welcome is lost, is tried again:
+// the backend would otherwise send the player home a minute later without a battle.
+TEST_F(BattleScreen, TriesAgainWhenTheLinkEndsBeforeItStarted) {
+  Open(GameMode::Adventure);
+  Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));
+  const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
+  ada.Wait(2.5f);
+  ASSERT_EQ(attempts(), 1);
+  ada.Service<battle_server::LobbyClient>().arrived.Emit();
+  auto& link = ada.Service<net::ClientManager>();
+  link.stateChanged.Emit(net::LinkState::Stopped);
+  ada.Wait(5.5f);
+  EXPECT_EQ(attempts(), 3);
+  EXPECT_FALSE(ada.Reads("Lost connection to the battle"));
+
+  // Once in, a lost link is news, and is not tried again.
+  ada.Service<battle_server::LobbyClient>().arrived.Emit();
+  link.stateChanged.Emit(net::LinkState::Started);
+  link.stateChanged.Emit(net::LinkState::Stopped);
+  ada.WaitForText("Lost connection to the battle");
+  ada.Wait(6);
+  EXPECT_EQ(attempts(), 3);
+}
+
 TEST_F(BattleScreen, AsksForALocalServersAddressAtOnce) {
   Open(GameMode::Arena);
   Answer("CheckIfLocalServer", net::Json::Object({{"IsLocal", true}}));

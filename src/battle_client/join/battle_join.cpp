@@ -62,8 +62,16 @@ void BattleJoin::OnDestroy() {
 // screen closes, is no news.
 void BattleJoin::LinkChanged(net::LinkState state) {
   if (state == net::LinkState::Started) linked = true;
-  if (state != net::LinkState::Stopped || !std::exchange(linked, false) || closing ||
-      (screen->exits && screen->exits->Left())) {
+  if (state != net::LinkState::Stopped || closing || (screen->exits && screen->exits->Left())) {
+    return;
+  }
+  // One that ends before the server welcomed it, as when the welcome was lost, is tried again
+  // as any other: the sign-in went nowhere, and the backend would send the player home without a
+  // battle.
+  if (!std::exchange(linked, false)) {
+    if (!serverAddress.empty() && !ConnectorIe.Running()) {
+      ConnectorIe = Start(Reconnect(serverAddress));
+    }
     return;
   }
   Service<session::SharedNotice>().ErrorProfile("Lost connection to the battle",
@@ -84,9 +92,9 @@ void BattleJoin::NetServer(const net::Json& data) {
 void BattleJoin::NetworkStart() { Emit("GetIpad"); }
 
 void BattleJoin::DeployIp(const net::Json& data) {
-  std::string serverIp = data.Text("serverIp");
+  serverAddress = data.Text("serverIp");
   ConnectorIe.Stop();
-  ConnectorIe = Start(Reconnect(std::move(serverIp)));
+  ConnectorIe = Start(Reconnect(serverAddress));
 }
 
 Routine BattleJoin::Reconnect(std::string serverIp) {

@@ -48,6 +48,7 @@ class BattleJoin final : public ScreenPart {
 
   bool IsLocal = false;
   RoutineHandle ConnectorIe;
+  std::string serverAddress;  // as the backend gave it
   std::string lobbyid;
   std::string password;
   bool readyWanted = false;
