@@ -33,11 +33,12 @@ class Rooms : public Feature {
     const net::Json& data;
 
     bool MayArrange() const { return room.owner == &player.character && room.Waiting(); }
-    // Null for none. A slot request that names another room, stale or forged, does not act on the
-    // sender's own.
+    // Null for none, as for a missing or garbled slot, so that the room's state still answers. A
+    // slot request that names another room, stale or forged, does not act on the sender's own.
     Place* NamedPlace() const {
       const net::Json* id = data.Find("roomid");
-      return id != nullptr && id->AsText() == room.id ? room.Numbered(data.Int("slotid")) : nullptr;
+      return id != nullptr && id->AsText() == room.id ? room.Numbered(NumberIn(data, "slotid"))
+                                                      : nullptr;
     }
   };
 

@@ -345,6 +345,8 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&ada, "kickSlot", Slot("9999", 2), state},
       {&ada, "closeSlot", Slot("9999", 3), state},
       {&ada, "kickSlot", Json::Object({{"slotid", 2}}), state},
+      {&ada, "closeSlot", Json::Object({{"roomid", id}}), state},
+      {&ada, "kickSlot", Json::Object({{"roomid", id}, {"slotid", "two"}}), state},
       {&ada, "joinDungeon", Joining(id), {"RoomNotAvailableDungeon"}},
       {&cy, "joinRoom", Joining("9999"), {"RoomNotAvailable"}},
   };
