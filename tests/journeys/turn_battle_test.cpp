@@ -54,6 +54,24 @@ TEST(TurnBattle, FromTheTownATurnAShotAPassAndTheWayBack) {
   ada.WaitForText("Your turn", 60);
   ada.WaitUntil([&] { return manager.timerOn; }, 3);
   ada.Tap("Pass");
+  EXPECT_TRUE(ada.Reads("Turn passed"));
+  ada.WaitForText("Bot P4's turn", 10);
+}
+
+// The banner says that the turn is over in the frame in which its countdown runs out, not once the
+// backend has given the next.
+TEST(TurnBattle, AnOwnTurnThatRunsOutSaysSoAtOnce) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  ada.WaitUntil([&] { return !manager.timerOn; }, 16);
+  EXPECT_FALSE(ada.Reads("Your turn"));
+  EXPECT_TRUE(ada.Reads("Time's up"));
+  ada.Shot("socket_modes/turn_ran_out");
   ada.WaitForText("Bot P4's turn", 10);
 }
 

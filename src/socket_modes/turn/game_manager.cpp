@@ -29,6 +29,9 @@ constexpr std::string_view TickClip = "battle/tick";
 constexpr std::string_view MyTurnClip = "battle/horn";
 constexpr std::string_view CeaseFireClip = "battle/cease_fire";
 constexpr int countdownFrom = 14;
+// The own turn's end says so at once: "Your turn" would stand until the backend gives the next.
+constexpr const char* timesUpWord = "Time's up";
+constexpr const char* passedWord = "Turn passed";
 constexpr int amberFrom = 10, amberTo = 6, redFrom = 5;
 constexpr Vec2 deadPlace{0, -25};
 constexpr float placeSlack = 0.5f;
@@ -329,6 +332,7 @@ Routine GameManager::Countdown() {
     if (value <= 0) {
       // A countdown that runs out ends the turn like a pass: a later fall must not pass again.
       timerOn = false;
+      banner->SetText(timesUpWord);
       passOut();
       co_return;
     }
@@ -363,6 +367,7 @@ void GameManager::PassTimer() {
   TimerObj->Hide();
   TimerIe.Stop();
   timerOn = false;
+  banner->SetText(passedWord);
   passOut();
 }
 
@@ -379,6 +384,7 @@ void GameManager::passOut() {
 
 void GameManager::TimesOut(const std::string& playerTag) {
   if (playerTag != myTag) return;
+  banner->SetText(timesUpWord);
   if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
   TimerObj->Hide();
   Timertxt->SetText("");
