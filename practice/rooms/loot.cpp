@@ -7,6 +7,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/items.h"
 #include "practice/rooms/room.h"
+#include "practice/rooms/rooms.h"
 #include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
@@ -261,7 +262,10 @@ void Loot::GetArenaReward(Player& player) {
   const auto spoils = unseen.find(player.character.id);
   if (spoils == unseen.end()) return ExitLobby(player);
   player.SendWallet(false);
-  player.Emit("DisplayRewardArena", Describe(spoils->second));
+  // Where the screen's countdown leads, which it names: a party's room or the town.
+  net::Json result = Describe(spoils->second);
+  result.Set("toRoom", backend.Get<Rooms>().TakesBack(player.character));
+  player.Emit("DisplayRewardArena", result);
   if (spoils->second.bagFull) player.Refuse("Your bag is full: loot is kept until there is room");
 }
 

@@ -119,6 +119,11 @@ Room* Rooms::RoomOf(const Character& character) {
   return found == all.end() ? nullptr : &*found;
 }
 
+bool Rooms::TakesBack(const Character& character) {
+  const Room* room = RoomOf(character);
+  return room != nullptr && (!room->battle || room->fighters > 1);
+}
+
 void Rooms::Publish(const Room& room) const {
   const Json state = RoomState(room);
   for (const Character* member : room.Members()) {

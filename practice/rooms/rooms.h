@@ -20,6 +20,9 @@ class Rooms : public Feature {
 
   // Null for none; a character is in one room at most.
   Room* RoomOf(const Character& character);
+  // Whether the character meets its room again after its battle, as `Reopen` has it: a party's
+  // does, a lone fighter's closes.
+  bool TakesBack(const Character& character);
   // Sends its state to all its members.
   void Publish(const Room& room) const;
   // Tells all its members that their battle could not be started.

@@ -106,7 +106,11 @@ TEST(KilledClient, APartyWhoseLeaderIsKilledMidFightHasItsRoomAgain) {
   Fight(game, bob);
   Client& again = Restart(game, ada);
   bob.WaitForScene("LoaderLoot", longestBattle);
-  bob.WaitForText("Back to town");
+  // The loot screen says where its countdown leads.
+  bob.WaitForText("Back to your room in");
+  EXPECT_FALSE(bob.Reads("Back to town"));
+  bob.Wait(1);  // the rewards grow into their places
+  bob.Shot("rooms/loot_to_room");
   bob.WaitForText("ROOM ID", 30);
   bob.Wait(0.5f);
   if (bob.CanTap("ContinueBtn")) bob.Tap("ContinueBtn");

@@ -35,7 +35,8 @@ void Fight(Journey& game, Client& player) {
 
 void WaitForLoot(Client& player) {
   player.WaitForScene("LoaderLoot", longestBattle);
-  player.WaitForText("Back to town");
+  // To the town or, for a party, its room.
+  player.WaitForText("Back to ");
   player.Wait(0.5f);
 }
 

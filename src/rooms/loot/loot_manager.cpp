@@ -49,6 +49,11 @@ void LootManager::OnStart() {
 void LootManager::LoadStart(const net::Json& result) {
   // Before anything is read: without the countdown a faulty result would keep the player here.
   if (!countdown->Shown()) Start(ExitLobby());
+  // A key of our own: a party meets in its room again, a lone fighter goes to the town. Without
+  // it, or garbled, the town is said, as it was.
+  const net::Json* toRoom = result.Find("toRoom");
+  const bool backToRoom = toRoom != nullptr && toRoom->AsBool().value_or(false);
+  Wheretxt->SetText(backToRoom ? "Back to your room in" : "Back to town in");
 
   const auto mode = static_cast<GameMode>(result.Int("gameMode"));
   const int victoryClaim = result.Int("VictoryClaim");

@@ -1,4 +1,5 @@
-// The screen after a battle: victory or defeat, what was gained, and the countdown back to town.
+// The screen after a battle: victory or defeat, what was gained, and the countdown back to the
+// town, or to the room of a party.
 #pragma once
 
 #include "items/widgets/equipment_slot.h"
@@ -40,6 +41,7 @@ class LootManager : public Behaviour {
   Bound<ui::Text> Goldtxt{this, "Goldtxt"};
   Bound<ui::Text> Exptxt{this, "Exptxt"};
   Bound<ui::Text> Timertxt{this, "Timertxt"};
+  Bound<ui::Text> Wheretxt{this, "Wheretxt"};
   Bound<ui::Widget> rewardPos{this, "rewardPos"};
 };
 
