@@ -5,27 +5,13 @@
 #include "battle_client/game_manager_rt.h"
 #include "net/multiplayer/server_manager.h"
 #include "practice/items/bag.h"
+#include "tests/support/battle_steps.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
 #include "tests/support/tactician.h"
 
 namespace craterwind::test {
 namespace {
-
-constexpr float longestBattle = 900;
-
-void WaitForBattle(Client& player) {
-  player.WaitForScene("MapRT", 60);
-  player.WaitForText("Round ", 60);
-}
-
-// From here on its fighter aims and fires by itself.
-void Fight(Journey& game, Client& player) {
-  WaitForBattle(player);
-  const auto commands = battle_client::FindBattleScreen(player.GetRuntime())->myMotorRb;
-  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
-  server.Find(commands->GetNetworkObject().Id())->GetObject().Add<Tactician>(commands, Skill{});
-}
 
 // Killed, and started again at once on the same machine.
 Client& Restart(Journey& game, Client& client) {

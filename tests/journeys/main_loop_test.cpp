@@ -11,27 +11,13 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/social/social_world.h"
+#include "tests/support/battle_steps.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
 #include "tests/support/tactician.h"
 
 namespace craterwind::test {
 namespace {
-
-constexpr float longestBattle = 900;
-
-void WaitForBattle(Client& player) {
-  player.WaitForScene("MapRT", 60);
-  player.WaitForText("Round ", 60);
-}
-
-// From here on its fighter aims and fires by itself, through its own client.
-void Fight(Journey& game, Client& player) {
-  WaitForBattle(player);
-  const auto commands = battle_client::FindBattleScreen(player.GetRuntime())->myMotorRb;
-  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
-  server.Find(commands->GetNetworkObject().Id())->GetObject().Add<Tactician>(commands, Skill{});
-}
 
 void WaitForLoot(Client& player) {
   player.WaitForScene("LoaderLoot", longestBattle);
