@@ -160,15 +160,36 @@ TEST_F(BattleScreen, AnArenaCannotBeLeftBeforeRoundFive) {
   ada.WaitForScene("Country");
 }
 
+// The refusal says "before round 5": once that round has come, a refusal still open would keep a
+// player who may go behind a panel that says they may not.
+TEST_F(BattleScreen, TheRefusalToLeaveClosesOnceLeavingIsAllowed) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.clock->TimerStart(3, 15);
+  ada.Tap("quitBtn");
+  ASSERT_TRUE(ada.Shows("cancelQuitDenyBtn"));
+  screen.clock->TimerStart(4, 15);
+  ada.Wait(0.1f);
+  EXPECT_TRUE(ada.Shows("cancelQuitDenyBtn")) << "round 4 is still too early";
+  screen.clock->TimerStart(5, 15);
+  ada.Wait(0.1f);
+  EXPECT_FALSE(ada.Shows("cancelQuitDenyBtn"));
+  EXPECT_FALSE(ada.Shows("confirmQuitBtn")) << "leaving is offered again only when asked";
+  ada.Tap("quitBtn");
+  EXPECT_TRUE(ada.Shows("confirmQuitBtn"));
+}
+
 // A link to the battle server that drops while the server stands brings no outcome and stops the
 // round clock: the player can go at once rather than wait for a round that never comes.
 TEST_F(BattleScreen, AnArenaWhoseLinkIsLostCanBeLeftAtOnce) {
   auto& screen = Enter(GameMode::Arena);
   screen.clock->TimerStart(2, 15);
+  ada.Tap("quitBtn");
+  ASSERT_TRUE(ada.Shows("cancelQuitDenyBtn"));
   auto& link = ada.Service<net::ClientManager>();
   link.stateChanged.Emit(net::LinkState::Started);
   link.stateChanged.Emit(net::LinkState::Stopped);
   ada.WaitForText("Lost connection to the battle");
+  EXPECT_FALSE(ada.Shows("cancelQuitDenyBtn")) << "the refusal no longer holds";
   ada.Tap("quitBtn");
   ada.Tap("confirmQuitBtn");
   ada.Wait(0.5f);

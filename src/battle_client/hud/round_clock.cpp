@@ -5,6 +5,7 @@
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/pop.h"
 #include "battle_client/hud/tutorial.h"
+#include "battle_client/join/battle_exits.h"
 #include "battle_client/sounds.h"
 #include "engine/core/text.h"
 #include "engine/draw/foreshow.h"
@@ -66,6 +67,7 @@ void RoundClock::TimerStart(int newRound, float seconds) {
   TimerBeep(seconds);
   // A war has no countdown at whose end the clock would be shown.
   if (IsWar(screen->GameMode)) ShowRoundTimer();
+  if (screen->exits) screen->exits->RoundStarted();
 }
 
 void RoundClock::TimerBeep(float seconds) { TimerText->SetText(Shortest(seconds)); }

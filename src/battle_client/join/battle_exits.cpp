@@ -51,10 +51,17 @@ void BattleExits::Leave(float seconds, std::string event) {
   After(seconds, [this, event] { Service<session::NetworkClient>().Emit(event); });
 }
 
-void BattleExits::QuitGame() {
-  const bool tooEarly = screen->GameMode == battle_protocol::GameMode::Arena && !linkLost &&
-                        screen->clock->CurrentRound() < firstArenaRoundToQuit;
-  (tooEarly ? QuitDeny : QuitPanel)->Show();
+bool BattleExits::TooEarlyToQuit() const {
+  return screen->GameMode == battle_protocol::GameMode::Arena && !linkLost &&
+         screen->clock->CurrentRound() < firstArenaRoundToQuit;
+}
+
+void BattleExits::QuitGame() { (TooEarlyToQuit() ? QuitDeny : QuitPanel)->Show(); }
+
+// Closed, not turned into the question: the player asked while it was refused, and a "Leave"
+// put under a finger that meant "Fight on" would end a battle by a slip.
+void BattleExits::RoundStarted() {
+  if (QuitDeny->Shown() && !TooEarlyToQuit()) QuitDeny->Hide();
 }
 
 void BattleExits::ConfirmQuitGame() {

@@ -16,7 +16,12 @@ class BattleExits final : public ScreenPart {
   void ConfirmQuitGame();
   // The link to the battle server ended while the battle went on: no outcome will come over it,
   // and the round clock has stopped, so the way out no longer waits for a round.
-  void LinkLost() { linkLost = true; }
+  void LinkLost() {
+    linkLost = true;
+    RoundStarted();
+  }
+  // The refusal to leave an arena early says "before round 5": it closes once that no longer holds.
+  void RoundStarted();
   // Whether a way out has been reported to the backend.
   bool Left() const { return left; }
 
@@ -24,6 +29,7 @@ class BattleExits final : public ScreenPart {
   void OnCreate() override;
   void StartCease();
   void QuitGame();
+  bool TooEarlyToQuit() const;
   void CancelQuitGame() { QuitPanel->Hide(); }
   void CancelQuitDeny() { QuitDeny->Hide(); }
   void Leave(float seconds, std::string event);
