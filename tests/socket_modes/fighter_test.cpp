@@ -514,6 +514,39 @@ TEST(SocketFighter, TheShieldAndInvisibilityAskTheirEndAndStayUntilItComes) {
   EXPECT_EQ(hp.CurrentHp, hp.WholeHp - 200);
 }
 
+// On the field no backend keeps the fighter's HP, so the fighter's own bar says that a heal would
+// bring nothing. The field offers each item to try.
+TEST(SocketFighter, TheFieldsHealAtFullHpSpendsNothing) {
+  for (const char* scene : {"SocketStageCity", "SocketStageScene"}) {
+    SCOPED_TRACE(scene);
+    Stage stage(scene);
+    auto& own = stage.Fighter();
+    const auto slot = [&](int n) -> fighter_presentation::BattleItems& {
+      return stage.ada.Find<>(fmt::format("Slot_Battle{}", n))
+          .GetObject()
+          .Get<fighter_presentation::BattleItems>();
+    };
+    EXPECT_EQ(slot(1).ItemId, socket_modes::battle_item::iceBomb);
+    EXPECT_EQ(slot(2).ItemId, socket_modes::battle_item::heal);
+    EXPECT_EQ(slot(3).ItemId, socket_modes::battle_item::invisibility);
+
+    own.state.sp.SpCurrent = 100;
+    stage.ada.Tap("Slot_Battle2");
+    stage.ada.Wait(0.1f);
+    EXPECT_EQ(slot(2).ItemId, socket_modes::battle_item::heal);
+    EXPECT_GE(own.state.sp.SpCurrent, 100);
+    EXPECT_THAT(stage.Heard("SkillEmitRo"), testing::IsEmpty()) << "no backend to ask";
+
+    auto& hp = stage.Own().Get<socket_modes::HpLife>();
+    hp.HpDamagex(100, 0, static_cast<int>(own.Mode()));
+    stage.ada.Tap("Slot_Battle2");
+    stage.ada.Wait(0.1f);
+    EXPECT_EQ(stage.Last("SkillEmitRo").Int("SkillId"), 23);
+    EXPECT_EQ(slot(2).ItemId, 0);
+    EXPECT_EQ(hp.CurrentHp, hp.WholeHp);
+  }
+}
+
 TEST(SocketFighter, AnIceBombRidesTheNextShotOfTheCityAndIsGoneAfterIt) {
   Stage stage("SocketStageCity");
   auto& own = stage.Fighter();

@@ -125,11 +125,12 @@ void PlayerManager::onBattleItem(int slot) {
   const Ref<fighter_presentation::BattleItems>& items =
       BattleItemSC.at(static_cast<std::size_t>(slot));
   if (!items) return;
-  // A heal at full HP would bring nothing. It is asked all the same, so that the backend, which
-  // decides, says why it refuses, but the slot and the SP stay for later.
+  // A heal at full HP would bring nothing: the slot and the SP stay for later. A turn table keeps
+  // every seat's HP and says why it refuses, so it is asked all the same. This fighter meets modes
+  // 2 and 3 only on the practice field, where no backend keeps its HP and its own bar is the word.
   const HpLife* life = GetObject().Find<HpLife>();
-  if (Mode() == BattleType::Turn && items->ItemId == battle_item::heal && life != nullptr &&
-      life->CurrentHp >= life->WholeHp) {
+  if (items->ItemId == battle_item::heal && life != nullptr && life->CurrentHp >= life->WholeHp) {
+    if (Mode() != BattleType::Turn) return;
     FighterState probe = state;
     if (SkillRules(probe).BattleItem(items->ItemId)) Emit(Emit::SoloHealEmit, skill::HealItem);
     return;

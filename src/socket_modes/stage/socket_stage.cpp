@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/battle_items.h"
 #include "session/network_client.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
@@ -36,6 +37,20 @@ void SocketStage::OnStart() {
   own = &Spawn(link.ClientID, ownPlace - drop, 1, "P1");
   other = &Spawn("visitor", otherPlace - drop, 2, "P4");
   other->scale.x = -other->scale.x;
+  StockItems();
+}
+
+// One of each battle item, to try, where the backend answers each: in modes 2 and 3. At no turn
+// table the turn battle's presses are dropped, so its invisibility would be spent for nothing.
+void SocketStage::StockItems() const {
+  if (fighter != "full" || battleType == 1) return;
+  for (int slot = 1; slot <= battle_item::slotCount; ++slot) {
+    const Ref<Object> holder = HudObject(GetRuntime(), fmt::format("Slot_Battle{}", slot));
+    auto* item = holder ? holder->Find<fighter_presentation::BattleItems>() : nullptr;
+    if (item == nullptr || item->ItemId != battle_item::empty) continue;
+    item->ItemId = slot;  // the ice bomb, the heal and the invisibility
+    item->LoadStart();
+  }
 }
 
 Object& SocketStage::Spawn(const std::string& socketId, Vec2 place, int team,

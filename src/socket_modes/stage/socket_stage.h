@@ -42,6 +42,7 @@ class SocketStage : public Behaviour, public ModeHud {
   // The turn battle's next turn, which its manager would start on the backend's word.
   void NextTurn();
   void ShowRowsOfMode() const;
+  void StockItems() const;
 
   int battleType = 1;
   std::string fighter = "full";
