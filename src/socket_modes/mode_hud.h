@@ -38,6 +38,8 @@ class ModeHud {
   virtual void DragCancel(bool /*cancel*/) {}
   // The real-time scene's camera follows a walking fighter.
   virtual void Follow(Object& /*fighter*/) {}
+  // A press that the fighter itself turned down, where no backend decides it, and why.
+  virtual void Declined(std::string_view /*why*/) {}
 
  protected:
   ~ModeHud() = default;

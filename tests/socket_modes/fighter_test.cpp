@@ -536,6 +536,7 @@ TEST(SocketFighter, TheFieldsHealAtFullHpSpendsNothing) {
     EXPECT_EQ(slot(2).ItemId, socket_modes::battle_item::heal);
     EXPECT_GE(own.state.sp.SpCurrent, 100);
     EXPECT_THAT(stage.Heard("SkillEmitRo"), testing::IsEmpty()) << "no backend to ask";
+    EXPECT_TRUE(stage.ada.Reads("Your HP is already full"));
 
     auto& hp = stage.Own().Get<socket_modes::HpLife>();
     hp.HpDamagex(100, 0, static_cast<int>(own.Mode()));

@@ -130,7 +130,10 @@ void PlayerManager::onBattleItem(int slot) {
   // 2 and 3 only on the practice field, where no backend keeps its HP and its own bar is the word.
   const HpLife* life = GetObject().Find<HpLife>();
   if (items->ItemId == battle_item::heal && life != nullptr && life->CurrentHp >= life->WholeHp) {
-    if (Mode() != BattleType::Turn) return;
+    if (Mode() != BattleType::Turn) {
+      if (ModeHud* manager = Manager()) manager->Declined("Your HP is already full");
+      return;
+    }
     FighterState probe = state;
     if (SkillRules(probe).BattleItem(items->ItemId)) Emit(Emit::SoloHealEmit, skill::HealItem);
     return;

@@ -33,6 +33,7 @@ class SocketStage : public Behaviour, public ModeHud {
   void Adopt(Object& fighter) override { own = &fighter; }
   void DragCancel(bool cancel) override { dragCancelled = cancel; }
   void Follow(Object& fighter) override { followed = &fighter; }
+  void Declined(std::string_view why) override { Note(std::string(why)); }
 
  private:
   void Read(Attributes& xml) override;
