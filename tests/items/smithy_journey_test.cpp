@@ -679,6 +679,7 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
       {"EnergyUpgrade", evolve(0)},
       {"EnergyUpgrade", evolve(21)},
       {"EnergyUpgrade", evolve(-5)},
+      {"EnergyUpgrade", net::Json(evolve(1)).Set("FQty", "all")},
       {"EnergyUpgrade", items::EnergyInfo{.ETypeClass = 2,
                                           .ESlot = helmet,
                                           .EIDx = 33,

@@ -265,9 +265,17 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&ada, "KickMember", Naming(ada.character), {"UnAuthorized"}},
       {&ada, "PromoteMember", Naming(ada.character), {"UnAuthorized"}},
       {&ada, "KickMember", Json::Object(), {"UnAuthorized"}},
+      {&ada, "DemoteMember", Naming(cy.character), {"UnAuthorized"}},
+      {&ada, "DemoteMember", Naming(ada.character), {"UnAuthorized"}},
+      {&ada,
+       "KickMember",
+       Json::Object({{"CharId", Json::Array({bo.character.Cid()})}}),
+       {"UnAuthorized"}},
       {&ada, "NewLeadernClan", Word("LEADERSHIP", cy.character.Cid()), {"UnAuthorized"}},
       {&ada, "NewLeadernClan", Word("leadership", bo.character.Cid()), {"GuildError"}},
       {&ada, "ApplyAccept", Applicant(cy.character), {"GuildError"}},  // never applied
+      {&ada, "ApplyAccept", Json::Object(), {"GuildError"}},
+      {&ada, "ApplyAccept", Json::Object({{"cidg", Json::Object({{"id", 1}})}}), {"GuildError"}},
       // Let in already, as by another officer at once: not an error to try again.
       {&ada, "ApplyAccept", Applicant(bo.character), {"GuildDeny"}},
       // Founding again, or applying from a guild.
@@ -295,6 +303,9 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
       {&bo, "Donate", donation(1'000'001), {"ExitDonate", "ErrorData"}},
       {&bo, "Donate", donation("99999999999999999999"), {"ExitDonate", "ErrorData"}},
       {&bo, "Donate", donation(1'050), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation("ten"), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", donation(2.5), {"ExitDonate", "ErrorData"}},
+      {&bo, "Donate", Json::Object({{"DataUps", 0}}), {"ExitDonate", "ErrorData"}},
   };
   for (const Case& hostile : cases) {
     SCOPED_TRACE(testing::Message() << hostile.event << " " << hostile.data.Dump());
@@ -452,6 +463,31 @@ TEST_P(GuildTest, AGiftOrAnUpgradeSentTwiceAtOnceIsDoneOnce) {
   ada.Emit("UpgradeFacility", upgrade);
   rig.Run();
   EXPECT_EQ(guild.glevel, level + 2);
+}
+
+// Two officers who raise one facility at once ask for two raises: the request names no level, so
+// each is a raise of its own, paid at the price of the level that it raises, and none is skipped.
+TEST_P(GuildTest, TwoOfficersRaisingOneFacilityAtOnceEachPayForTheirOwnLevel) {
+  Found(ada, "Comet Owls");
+  Enlist(ada, bo);
+  bo.character.guildPos = 9;
+  Guild& guild = *GuildOf(ada);
+  guild.glevel = 3;
+  guild.wealthpoints = 100'000;
+  rig.Run();
+  const Json raise = Json::Object({{"UpgradeId", 1}});
+  ada.Emit("UpgradeFacility", raise);
+  bo.Emit("UpgradeFacility", raise);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpgradeSuccess"));
+  EXPECT_THAT(bo.Heard(), ElementsAre("UpgradeSuccess"));
+  EXPECT_EQ(ada.Last("UpgradeSuccess").Int("NewLevel"), 2);
+  EXPECT_EQ(bo.Last("UpgradeSuccess").Int("NewLevel"), 3);
+  EXPECT_EQ(guild.storeLevel, 3);
+  EXPECT_EQ(guild.wealthpoints, 100'000 - Guilds::UpgradeCost(1, 1) - Guilds::UpgradeCost(1, 2));
+  EXPECT_EQ(bo.Last("UpgradeSuccess").Int("NewWealth"), guild.wealthpoints);
+  // A third finds it as high as the guild.
+  EXPECT_THAT(Ask(bo, "UpgradeFacility", raise), ElementsAre("GuildlevelError"));
 }
 
 TEST_P(GuildTest, TwoAcceptedIntoTheLastSlotAtOnceMakeOneMember) {

@@ -101,6 +101,7 @@ TEST_P(MailTest, RefusedClaimsChangeNothing) {
       {Claiming(bosOwn, MailKind::Personal), "NotValid"},
       {Claiming(ring, MailKind::SystemGift), "NotValid"},
       {Json::Object({{"IdList", ring}, {"ActionType", "two"}}), "NotValid"},
+      {Json::Object({{"IdList", ring}}), "NotValid"},
       {Json::Object({{"IdList", Json::Array({ring})}, {"ActionType", 5}}), "NotValid"},
   };
   for (const auto& [data, answer] : cases) {

@@ -60,6 +60,12 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
       {"ClaimSpendReward", Id(1), "ErrorData", false},  // no gems spent
       {"ClaimPurchaseReward", Id(1), "ErrorData", false},
       {"ClaimPurchaseReward", Id(-4), "ErrorData", false},
+      // The calendar, the tasks and their chests, with numbers that are none.
+      {"ClaimReward", Json::Object({{"rId", "first"}}), "ErrorData", false},
+      {"ClaimReward", Id(-1), "ErrorData", false},
+      {"ClaimTask", Json::Object({{"listId", "one"}, {"taskType", 0}}), "ErrorData", false},
+      {"ClaimTask", Json::Object({{"listId", 1}}), "ErrorData", false},
+      {"ClaimDaily", Json::Object({{"listId", 1.5}}), "ErrorData", false},
   };
   for (const Case& c : cases) {
     const std::size_t before = Letters();

@@ -349,6 +349,12 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&ada, "kickSlot", Json::Object({{"roomid", id}, {"slotid", "two"}}), state},
       {&ada, "joinDungeon", Joining(id), {"RoomNotAvailableDungeon"}},
       {&cy, "joinRoom", Joining("9999"), {"RoomNotAvailable"}},
+      // A dungeon above the player's level, and modes that are none.
+      {&cy, "createRoomDungeons", Json::Object({{"arenaModez", 3}}), {"NotQualify"}},
+      {&cy, "createRoomArena", Json::Object({{"arenaModez", 99}}), {"NotQualify"}},
+      {&cy, "createRoomArena", Json::Object({{"arenaModez", -1}}), {"NotQualify"}},
+      {&cy, "createRoomArena", Json::Object({{"arenaModez", "duel"}}), {"NotQualify"}},
+      {&cy, "createRoomArena", Json::Object({{"arenaModez", 1.5}}), {"NotQualify"}},
   };
   for (const Case& hostile : cases) {
     EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers)

@@ -93,6 +93,8 @@ TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
   for (const int gender : {0, 3, -1}) {
     creations.push_back(Json::Object({{"cname", "Bodilia"}, {"cgender", gender}}));
   }
+  creations.push_back(Json::Object({{"cname", "Bodilia"}, {"cgender", "female"}}));
+  creations.push_back(Json::Object({{"cname", "Bodilia"}, {"cgender", 1.5}}));
   creations.push_back(Json::Object({{"cgender", female}}));
   creations.push_back(Json::Object({{"cname", "Bodilia"}}));
   for (const Json& creation : creations) {

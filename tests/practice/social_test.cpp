@@ -58,9 +58,12 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
       {"AddFriend", Naming(ada.character), "You cannot befriend yourself"},
       {"AddFriend", Json::Object({{"charId", "99999"}}), "There is no such player"},
       {"AddFriend", Json::Object(), "There is no such player"},
+      {"AddFriend", Json::Object({{"charId", Json::Array({cy.character.Cid()})}}),
+       "There is no such player"},
       {"DellFriend", Naming(cy.character), "That player is not your friend"},
       {"DellFriendList", Naming(cy.character), "That player is not your friend"},
       {"DellFriendList", Json::Object({{"charId", "x"}}), "That player is not your friend"},
+      {"DellFriend", Json::Object(), "That player is not your friend"},
   };
   for (const auto& [event, data, refusal] : cases) {
     SCOPED_TRACE(testing::Message() << event << " " << data.Dump());

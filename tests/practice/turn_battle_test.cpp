@@ -659,13 +659,18 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
         // Out of its turn a fighter is locked: a step then would take it out of a blast's way.
         {"a step out of turn", bo, "updatePositionTurn", place(p4 + Vec2{0.5f, 0}), {}}});
 
-  // A shot without its aim, in its own turn, is refused and launches nothing.
-  play({{"a shot without its aim",
-         ada,
-         "fireBullet",
-         Json::Object({{"numbshot", 1}}),
-         {"ErrorData"}}});
-  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That is not a shot");
+  // A shot without its aim, or with one that is no number, in its own turn, is refused and
+  // launches nothing.
+  for (const auto& [name, shot] :
+       {std::pair{"a shot without its aim", Json::Object({{"numbshot", 1}})},
+        {"a shot of no power", Shot().Set("spower", "full")},
+        {"a shot at no angle", Shot().Set("angleRotation", "NaN")},
+        {"a shot beyond every power", Shot().Set("spower", "1e39")},
+        {"a shot of no count", Shot().Set("numbshot", 1.5)},
+        {"a shot facing nowhere", Shot().Set("facingRight", 2)}}) {
+    play({{name, ada, "fireBullet", shot, {"ErrorData"}}});
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That is not a shot") << name;
+  }
 
   // One launch. A report right on P4, off the shot's way, counts nothing. The first on its way
   // counts, high above everyone whatever it says of where they stood, and ends the volley; a

@@ -12,6 +12,7 @@
 #include "items/model/inventory.h"
 #include "practice/features/chat.h"
 #include "practice/items/items.h"
+#include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
@@ -261,6 +262,12 @@ const Twice rows[] = {
      [](Town& town) { return Rich(town), Json::Object({{"NameGuild", "Comet Owls"}}); }},
     {"PromoteMember", Guilded},
     {"KickMember", Guilded},
+    {"DemoteMember",
+     [](Town& town) {
+       const Json data = Guilded(town);
+       town.bo.character.guildPos = 5;
+       return data;
+     }},
     {"NewLeadernClan",
      [](Town& town) {
        Guilded(town);
@@ -321,6 +328,23 @@ const Twice rows[] = {
                             {"FSlot", slot},
                             {"FQty", 1},
                             {"Loaded", 1}});
+     }},
+    {"FeedPet",
+     [](Town& town) {
+       Rich(town);
+       const int pet = town.rig.backend->Get<PetCorner>().Adopt(town.ada.character, 2);
+       const int slot = town.Give(town.ada, Kind::PetFood, 1, 5);
+       return Json::Object({{"PetID", pet},
+                            {"FTypeClass", items::Number(Kind::PetFood)},
+                            {"FID", 1},
+                            {"FSlot", slot},
+                            {"FQty", 1},
+                            {"Loaded", 1}});
+     }},
+    {"PetDispose",
+     [](Town& town) {
+       const int pet = town.rig.backend->Get<PetCorner>().Adopt(town.ada.character, 2);
+       return Json::Object({{"PetSlotID", pet}, {"PetId", 2}, {"Loaded", 1}});
      }},
     {"ClaimReward", [](Town& town) { return Rich(town), Json::Object({{"rId", 1}}); }},
     {"ClaimTask",
