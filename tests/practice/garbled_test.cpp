@@ -1,13 +1,20 @@
 // Every event and every page of the backend, sent empty, of the wrong shape and with garbled
-// values: none may fail in its handler. Registered handlers are read from the server, so that a new
-// one is swept too.
+// values: none may fail in its handler; and every event naming what is another player's, which none
+// may reach. Registered handlers are read from the server, so that a new one is swept too.
+#include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
+#include "practice/items/items.h"
+#include "practice/items/pet_corner.h"
+#include "practice/social/mail.h"
+#include "practice/social/market.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
@@ -248,6 +255,81 @@ TEST_P(GarbledRequests, NoPageFails) {
       ASSERT_TRUE(rig.RunUntil([&] { return transfer->Response() != nullptr; })) << "unanswered";
       EXPECT_NE(transfer->Response()->status, 500);
     }
+  }
+}
+
+// Every event from a player of rank in a guild of its own, with each key naming what belongs to
+// another: his character, guild, listing, letter or the slots of his bag. Each request is the
+// sender's own, so nothing of the other's changes. In memory only: the handlers are the same over
+// sockets.
+TEST(RequestsNamingAnothersThings, ReachNothingOfHis) {
+  WireRig rig;
+  WirePlayer bo(rig, "Bo");
+  WirePlayer cy(rig, "Cyrus");
+  Character& owner = bo.character;
+  owner.wallet = {.gem = 5'000, .coin = 50'000, .Polygon = 100, .Trumphet = 5};
+  bo.Emit("CreateClan", net::Json::Object({{"NameGuild", "Comet Owls"}}));
+  rig.Run();
+  cy.Emit("ApplyGuild", net::Json::Object({{"GuildId", owner.guildId}}));
+  rig.Run();
+  Guild& guild = *rig.backend->world.data.Get<GuildBook>().Find(owner.guildId);
+  guild.wealthpoints = 100'000;
+  Items& stock = rig.backend->Get<Items>();
+  Bag& bag = stock.BagOf(owner);
+  items::Item sword = stock.Make(items::Kind::Weapon, 3);
+  sword.Bound = items::tradable;
+  const int swordSlot = bag.Add(sword);
+  for (const auto& [kind, id, quantity] : {std::tuple{items::Kind::Material, 1, 10},
+                                           {items::Kind::Chest, 1, 2},
+                                           {items::Kind::Egg, 1, 1}}) {
+    ASSERT_GT(bag.Add(stock.Make(kind, id, quantity)), 0);
+  }
+  bag.mounts = {1};
+  rig.backend->Get<PetCorner>().Adopt(owner, 2);
+  owner.data.Get<FriendList>().ids = {cy.character.id};
+  const std::string letter = rig.backend->Get<Mail>().Send(
+      owner, MailKind::SystemGift, {.currency = MailPrize::Coin, .amount = 500});
+  items::Item axe = stock.Make(items::Kind::Weapon, 11);
+  axe.Bound = items::tradable;
+  bo.Emit("PostAsset", net::Json::Object({{"SlotId", bag.Add(axe)}, {"Qty", 1}, {"Price", 100}}));
+  rig.Run(1.1f);
+  const std::string listing = rig.backend->Get<Market>().Listings().at(0).id;
+
+  const auto owned = [&] {
+    net::Json listings = net::Json::Array();
+    for (const Listing& posted : rig.backend->Get<Market>().Listings()) {
+      if (posted.owner == owner.id) listings.Push(net::Json(posted));
+    }
+    return net::Json::Object({{"character", net::Json(owner).Set("data", owner.data.ToJson())},
+                              {"guild", net::Json(guild)},
+                              {"listings", listings}});
+  };
+  const std::string before = owned().Dump();
+  std::vector<net::Json> payloads;
+  for (const net::Json& value :
+       {net::Json(owner.Cid()), net::Json(owner.guildId), net::Json(listing), net::Json(letter),
+        net::Json(swordSlot), net::Json(1)}) {
+    net::Json payload = net::Json::Object();
+    for (std::string_view key : keys) payload.Set(key, value);
+    payloads.push_back(std::move(payload));
+  }
+  int count = 0;
+  std::unique_ptr<WirePlayer> sweeper;
+  for (const std::string& event : rig.backend->server.Events()) {
+    // Buying another's listing is what the market is for; its own table covers it.
+    if (event == "BuyAuction") continue;
+    SCOPED_TRACE(event);
+    // A new one once an event has ended the last one's session.
+    if (!sweeper || rig.backend->FindPlayer(sweeper->character) == nullptr) {
+      sweeper = std::make_unique<WirePlayer>(rig, "sweeper" + std::to_string(++count));
+      sweeper->character.wallet = owner.wallet;
+      sweeper->character.guildId = "1";
+      sweeper->character.guildPos = 9;
+    }
+    for (const net::Json& payload : payloads) sweeper->Emit(event, payload);
+    rig.Run(0.02f);
+    // What one event changed would show again after every other.
+    ASSERT_EQ(owned().Dump(), before);
   }
 }
 
