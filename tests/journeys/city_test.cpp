@@ -6,20 +6,16 @@
 #include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/device/audio.h"
-#include "engine/draw/camera.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
-#include "session/hub/menu_hub.h"
 #include "session/network_client.h"
-#include "socket_modes/camp/player_manager_mp.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
 #include "tests/support/journey.h"
+#include "tests/support/plates.h"
 
 namespace craterwind::test {
 namespace {
@@ -174,22 +170,11 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
 }
 
-// Without a guild there is no city to enter: the town keeps its music.
-// How tall a plate's name stands in the window, in pixels.
-float NamePixels(Client& client, Object& plate) {
-  const float unit = plate.Get<ui::Canvas>().unit;
-  const float height =
-      plate.FindId("CharNameTMP")->Get<ui::Widget>().Measure({ui::unbounded, ui::unbounded}).y;
-  const Camera& camera = client.GetRuntime().GetWorld().FindByTag("MainCamera")->Get<Camera>();
-  return height / unit / camera.UnitsAPixel();
-}
-
 // The city's plates hang at the town's size, under a camera that stands closer.
 TEST(GuildCity, NamePlatesAreTheTownsSize) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
-  Object& walker = ada.Service<session::MenuHub>().ownAvatar->GetObject();
-  const float town = NamePixels(ada, *walker.Get<socket_modes::PlayerManagerMP>().Plate());
+  const float town = TownNamePixels(ada);
   ada.Tap("openCity");
   ada.WaitForScene("City");
   ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
@@ -198,6 +183,7 @@ TEST(GuildCity, NamePlatesAreTheTownsSize) {
   EXPECT_NEAR(city / town, 1, 0.15f) << city << " pixels in the city, " << town << " in the town";
 }
 
+// Without a guild there is no city to enter: the town keeps its music.
 TEST(GuildCity, ARefusedEntryLeavesTheTownsMusicPlaying) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -15,6 +15,7 @@
 #include "socket_modes/turn/game_manager.h"
 #include "socket_modes/turn/wind_controll.h"
 #include "tests/support/journey.h"
+#include "tests/support/plates.h"
 
 namespace craterwind::test {
 namespace {
@@ -311,6 +312,18 @@ TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
         << one << " spans " << oneLeft << " to " << oneRight << ", " << other << " " << otherLeft
         << " to " << otherRight;
   }
+}
+
+// The plates hang at the town's size, as they do in the city, though the camera stands farther
+// off: neither covers the head under it.
+TEST(TurnBattle, NamePlatesAreTheTownsSize) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const float town = TownNamePixels(ada);
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  const float turn = NamePixels(ada, *FighterOf(ada, "P1").FindId("Canvas"));
+  EXPECT_NEAR(turn / town, 1, 0.15f) << turn << " pixels in the battle, " << town << " in the town";
 }
 
 // At the map's left edge the camera stops, and the own plate, its turn mark over it, would stand
