@@ -147,7 +147,7 @@ TEST_F(SmithyJourney, ForgingShowsBothOutcomesAndTheWeaponHitsHarder) {
     Place(Kind::Material, forgeStone);
     EXPECT_EQ(ada.TextOf("SuccessRate1"),
               fmt::format("{}%", Fixed(items::ForgeRate(true, before.level, std::array{1}), 2)));
-    EXPECT_EQ(ada.TextOf("SuccessTxt1"), std::to_string(Stock().Config().ForgeLv.at(before.level)));
+    EXPECT_EQ(ada.TextOf("SuccessTxt1"), Grouped(Stock().Config().ForgeLv.at(before.level)));
     if (tries == 0) {
       ShotAtEverySize("items/smithy_forge_loaded");
       ada.Tap("ForgeUpgradeBtn");
@@ -219,7 +219,7 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   Tap("EnergyQty/minusBtn");
   EXPECT_EQ(ada.TextOf("EnergyQty/amountTxt"), "19");
   Tap("acceptQtyBtn");
-  EXPECT_EQ(ada.TextOf("SuccessTxt3"), std::to_string(19 * Stock().Config().EnergyLv.at(1)));
+  EXPECT_EQ(ada.TextOf("SuccessTxt3"), Grouped(19 * Stock().Config().EnergyLv.at(1)));
   ShotAtEverySize("items/smithy_evolution_loaded");
   const int evolution = Bag().worn[Kind::Weapon].EnergyLvl;
   Strike("EnergyUpgradeBtn");

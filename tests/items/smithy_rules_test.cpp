@@ -160,6 +160,8 @@ TEST_F(TrayReadout, ConvertWantsTwoPiecesOfOneKind) {
   inBag.Equip = 0;
   inBag.Numb = 7;
   EXPECT_TRUE(Shown(Craft::Convert, {.pieces = {worn, inBag}}).canStrike);
+  // Grouped as every other price in the game is.
+  EXPECT_EQ(Shown(Craft::Convert, {.pieces = {worn, inBag}}).cost, "1,500");
   EXPECT_FALSE(Shown(Craft::Convert, {.pieces = {worn, inBag}}, 1499).canStrike);
   EXPECT_FALSE(Shown(Craft::Convert, {.pieces = {worn, Sword()}}).canStrike);
 }

@@ -14,7 +14,8 @@ namespace {
 
 std::string Percent(float rate) { return Fixed(rate, 2) + "%"; }
 
-std::string Price(std::optional<int> price) { return price ? std::to_string(*price) : "0"; }
+// Grouped as every other price in the game: "1,500".
+std::string Price(std::optional<int> price) { return Grouped(price.value_or(0)); }
 
 bool Affords(std::optional<int> price, int gold) { return price && gold >= *price; }
 
@@ -120,7 +121,7 @@ Readout Fusion(const session::SyncedConfig& config, const Tray& tray, Purse purs
 Readout Convert(const session::SyncedConfig& config, const Tray& tray, Purse purse) {
   Readout shown;
   const auto& [first, second] = tray.pieces;
-  if (first || second) shown.cost = std::to_string(config.ConvertCost);
+  if (first || second) shown.cost = Grouped(config.ConvertCost);
   shown.canStrike = purse.imReady && purse.gold >= config.ConvertCost && first && second &&
                     first->TypeClass == second->TypeClass && !SamePiece(*first, *second);
   return shown;
@@ -137,7 +138,7 @@ Readout Element(const session::SyncedConfig& config, const Tray& tray, Purse pur
   const float rate = ElementRate(gem->EquipmenId, piece->Element, piece->ElementLevel);
   shown.rate = Percent(rate);
   if (rate <= 0) return shown;
-  shown.cost = std::to_string(config.ElementCost);
+  shown.cost = Grouped(config.ElementCost);
   shown.canStrike = purse.imReady && purse.gold >= config.ElementCost;
   return shown;
 }
