@@ -287,6 +287,38 @@ TEST_F(SmithyJourney, EveryOtherTabChangesItsPiece) {
   EXPECT_EQ(ada.TextOf("ForgeTitle"), "Forge");
 }
 
+// A piece on the anvil with no stone beside it has no chance: the list turns to the stones that
+// the tab takes, where a player who never forged would not look. Once one lies there, choosing
+// another piece leaves the list where the player put it.
+TEST_F(SmithyJourney, APieceLaidDownAloneTurnsTheListToItsStones) {
+  Open();
+  const int gunId = Bag().worn[Kind::Weapon].EquipmenId;
+  struct Case {
+    const char* tab;
+    Kind kind;
+    int piece;
+    bool worn;
+    int stone;
+  };
+  for (const Case& c : {Case{"ForgeBtn", Kind::Weapon, gunId, true, forgeStone},
+                        Case{"SynthesisBtn", Kind::Weapon, gunId, true, synthesisStone},
+                        Case{"EnergyBtn", Kind::Weapon, gunId, true, energyStone},
+                        Case{"ElementBtn", Kind::Ring, 1, false, newElementGem}}) {
+    SCOPED_TRACE(c.tab);
+    Tap(c.tab);
+    Place(c.kind, c.piece, c.worn);
+    EXPECT_TRUE(ada.Find<ui::Toggle>("stoneListBtn").IsOn());
+    EXPECT_NE(Listed(Kind::Material, c.stone), nullptr);
+  }
+  ada.Shot("items/smithy_element_piece");
+
+  Tap("ForgeBtn");
+  Place(Kind::Weapon, gunId, true);
+  Place(Kind::Material, forgeStone);
+  Place(Kind::Weapon, 3);
+  EXPECT_TRUE(ada.Find<ui::Toggle>("gearListBtn").IsOn());
+}
+
 TEST_F(SmithyJourney, AWeaponBoughtEvolvedNeedsWhatItsLevelNeeds) {
   constexpr int evolvedAxe = 11;  // sold at the second evolution
   ASSERT_EQ(SlotOf(Kind::Weapon, evolvedAxe), 0);

@@ -1,5 +1,6 @@
 #include "items/smithy/smithy.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/scene/world.h"
@@ -279,8 +280,14 @@ void Smithy::TakeIn(const Item& item) {
   SmithyCard->CloseEquipDetail();
   Tray& tray = Current();
   if (!SmithyPanel->Shown() || tray.burning) return;
+  // A piece laid down on a tab that works with stones, none yet beside it: the stones are what
+  // it needs next, and under the gear list the chance would stay at nothing with no word of why.
+  bool stonesNext = false;
   if (IsEquipment(item.TypeClass)) {
     if (open == Craft::Fusion || (open == Craft::Forge && !imReady)) return;
+    stonesNext = open != Craft::Convert &&
+                 std::none_of(tray.stones.begin(), tray.stones.end(),
+                              [](const std::optional<Item>& stone) { return stone.has_value(); });
     if (open == Craft::Convert) {
       if (tray.Holds(item)) return;
       tray.cycle = tray.cycle >= 2 ? 1 : tray.cycle + 1;
@@ -306,7 +313,12 @@ void Smithy::TakeIn(const Item& item) {
   // The line that came back belongs to the last roll, not to what the player lays down now.
   tray.rolledLine.reset();
   Refresh();
-  RedrawList();
+  // Either redraws the list, which may hand `item`'s cell another item.
+  if (stonesNext) {
+    ShowStones(true);
+  } else {
+    RedrawList();
+  }
 }
 
 void Smithy::TakeStones(int count) {
