@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "session/calendar.h"
 #include "session/characters/create_char_man.h"
+#include "session/characters/log_out_button.h"
 #include "session/characters/select_manager.h"
 #include "session/flow/fade.h"
 #include "session/flow/loaders.h"
@@ -33,7 +34,7 @@ void DefineElements(World& world) {
 
   world.Define<BlackScreen, TitlePanels, LogInForm, SignUpForm, ForgotForm, RecoverForm,
                ProviderSignIn, LinkButton, ServerChoice, BlackI, CreateCharMan, SelectManager,
-               SlotCharacter>();
+               SlotCharacter, LogOutButton>();
 }
 
 }  // namespace

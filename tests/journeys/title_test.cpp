@@ -250,6 +250,33 @@ TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
   EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
 }
 
+// Past the server's Enter, the creation and the choice are the only screens before the town: each
+// leads back to the title, and what was made before stays with the account.
+TEST(Title, TheCreationAndTheChoiceLeadBackToTheTitle) {
+  Journey game({.veterans = true});
+  Client& client = game.StartClient({.guestName = "player1"});
+  const auto asGuest = [&](std::string_view scene) {
+    client.WaitFor("Start");
+    client.Tap("Start");
+    client.Wait(fadeSeconds);
+    client.Tap("Play as Guest");
+    Enter(client, scene);
+  };
+  asGuest("CreateChar");
+  client.Tap("Log Out");
+  client.WaitFor("Start");
+  EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
+
+  asGuest("CreateChar");
+  client.Type("nameField", "Guestling");
+  client.Tap("Create");
+  client.WaitForText("Level 40");
+  client.Tap("Log Out");
+
+  asGuest("SelectChar");
+  client.WaitForText("Guestling");
+}
+
 // Guest names are the profiles' names, which anyone can guess.
 // An answer held back past the time-out that every waiting screen keeps: the creation and the
 // choice let go of the player, say so where the screen has words, and what is sent again is
