@@ -44,7 +44,9 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
   // A timer's change that nobody has been told of yet may wait a second, which spares each frame
   // a comparison of every player's character.
   runtime.Every(Phase::Send, this, [this] {
-    if (server.Holding() || runtime.Frame() % runtime.FramesPerSecond() == 0) server.Settle();
+    if (server.Holding() || runtime.Frame() % runtime.FramesPerSecond() == 0) {
+      server.SettleBetween();
+    }
   });
 }
 
@@ -60,6 +62,12 @@ bool Backend::Keep() {
   DismissUnsaved();
   world.Undo();
   return false;
+}
+
+// What no request did has no one to refuse, and a timer that did it would not do it again.
+bool Backend::KeepOrWait() {
+  ++settles;
+  return world.Commit();
 }
 
 void Backend::Discard() {

@@ -60,7 +60,8 @@ struct BackendOptions {
 // Each socket event and each web request is one transaction of the world: what it changed is
 // written before any of its answers leave, and when that fails the request is refused and its
 // changes are undone. What timers and (dis)connections change is written before the messages that
-// tell of it leave, at the frame's end, or within a second when they tell nobody.
+// tell of it leave, at the frame's end, or within a second when they tell nobody; when that fails,
+// it stays, and it is written, and told, once the disk takes it.
 class Backend : public Tracked, private net::Keeper {
  public:
   using Handler = std::function<void(Player& player, const net::Json& data)>;
@@ -126,6 +127,7 @@ class Backend : public Tracked, private net::Keeper {
 
  private:
   bool Keep() override;
+  bool KeepOrWait() override;
   void Discard() override;
   // Nobody may go on playing a character that was never saved.
   void DismissUnsaved();

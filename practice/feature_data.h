@@ -85,6 +85,11 @@ class FeatureData {
     return got;
   }
 
+  // Counts as got again, so that the next save looks at it: for one that a failed save held.
+  void GetAgain(std::string_view name) {
+    if (const auto found = sections.find(name); found != sections.end()) found->second->got = true;
+  }
+
   // Back as it was saved, in place, so that references to records stay good. A section that was
   // not saved becomes a default one.
   void Restore(const net::Json& all) {

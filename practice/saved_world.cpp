@@ -352,6 +352,8 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
 }
 
 void SavedWorld::GatherAll() {
+  // A commit that failed and was not undone is tried again whole: its sections are no longer got.
+  for (const auto& [name, text] : unsavedSections) data.GetAgain(name);
   unsavedAccounts.clear();
   unsavedCharacters.clear();
   unsavedSections.clear();

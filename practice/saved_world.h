@@ -64,8 +64,8 @@ class SavedWorld {
   void Unwatch(const Character& character);
 
   // Writes what changed since the last commit, as one transaction. False when the disk refuses
-  // it; the changes are still in memory then, for Undo. The backend calls both, so features need
-  // not.
+  // it; the changes are still in memory then, for Undo, or for the next commit to write with its
+  // own. The backend calls both, so features need not.
   bool Commit();
   // Puts back what the failed commit held, and removes what it added.
   void Undo();

@@ -1,5 +1,7 @@
 #include "net/socket_server.h"
 
+#include <iterator>
+
 #include "net/event_packet.h"
 
 namespace craterwind::net {
@@ -50,7 +52,10 @@ void LaterAnswer::Step::Run(const std::function<void()>& work) {
   if (!state->server) return;
   SocketServer& server = *state->server;
   // What came between is not this request's to put back.
-  server.Settle();
+  if (!server.SettleBetween()) {
+    if (!state->answered) server.Fail(*state, false);
+    return;
+  }
   state->running = true;
   const bool sound = server.runtime.Guard(fmt::format("the page {}", state->request.Path()), work);
   state->running = false;
@@ -119,9 +124,24 @@ void SocketServer::SetKeeper(Keeper* chosen) {
 bool SocketServer::Settle() {
   othersChanged = false;
   const bool kept = keeper == nullptr || keeper->Keep();
+  if (kept) unkept = false;
   if (!kept) held.clear();
   Deliver();
   return kept;
+}
+
+bool SocketServer::SettleBetween() {
+  othersChanged = false;
+  if (keeper != nullptr && !keeper->KeepOrWait()) {
+    unkept = true;
+    waiting.insert(waiting.end(), std::make_move_iterator(held.begin()),
+                   std::make_move_iterator(held.end()));
+    held.clear();
+    return false;
+  }
+  unkept = false;
+  Deliver();
+  return true;
 }
 
 void SocketServer::Discard() {
@@ -131,13 +151,21 @@ void SocketServer::Discard() {
   othersChanged = false;
 }
 
-void SocketServer::KeepOthers() {
-  if (othersChanged) Settle();
+bool SocketServer::KeepOthers() { return !(othersChanged || unkept) || SettleBetween(); }
+
+void SocketServer::Refuse(SocketPeer& peer, std::string_view name) {
+  if (keeper == nullptr) return;
+  runtime.Guard("a refusal", [&] { keeper->Refuse(peer, std::string(name)); });
+  Deliver();
 }
 
 void SocketServer::Deliver() {
+  std::vector<Held> leaving = unkept ? std::vector<Held>() : std::exchange(waiting, {});
+  leaving.insert(leaving.end(), std::make_move_iterator(held.begin()),
+                 std::make_move_iterator(held.end()));
+  held.clear();
   // A peer that is shut stops reading, so it may go now.
-  for (const Held& one : std::exchange(held, {})) {
+  for (const Held& one : leaving) {
     if (!one.peer) continue;
     if (one.text.empty()) {
       one.peer->Shut();
@@ -171,7 +199,7 @@ void SocketServer::Pump() {
     runtime.Guard("a disconnection", [&] { disconnected.Emit(*peer); });
     left = true;
   }
-  if (left) Settle();
+  if (left) SettleBetween();
   std::erase_if(peers, [](const auto& peer) { return peer->closed && !peer->joined; });
 }
 
@@ -231,12 +259,12 @@ void SocketServer::Take(SocketPeer& peer, std::string_view text) {
       runtime.Log().Warn("Dropped {}: it sent a malformed socket event", peer.id);
       return peer.Shut();
     }
-    KeepOthers();
+    if (!KeepOthers()) return Refuse(peer, event->name);
     Transact(peer, event->name, event->data, true);
   } else if (text.starts_with(packet::join) && !std::exchange(peer.joined, true)) {
     peer.socket->Send(packet::join + Json::Object({{"sid", peer.id}}).Dump(), asText);
     runtime.Guard("a new connection", [&] { connected.Emit(peer); });
-    Settle();
+    SettleBetween();
   } else if (text.starts_with(packet::leave) || text.starts_with(packet::close)) {
     peer.Shut();
   }
@@ -269,9 +297,7 @@ void SocketServer::Transact(SocketPeer& peer, std::string_view name, const Json&
   } else if (Settle()) {
     return;
   }
-  if (keeper == nullptr) return;
-  runtime.Guard("a refusal", [&] { keeper->Refuse(peer, std::string(name)); });
-  Deliver();
+  Refuse(peer, name);
 }
 
 bool SocketServer::Run(SocketPeer& peer, std::string_view name, const Json& data) {
@@ -305,7 +331,11 @@ void SocketServer::Respond(const HttpRequest& request, const Listener::Answer& a
   // JSON of socket events is refused as malformed.
   if (!request.IsText()) return answer({badRequest});
   // An answer leaves only once what its request changed is kept; see LaterAnswer.
-  KeepOthers();
+  if (!KeepOthers()) {
+    HttpResponse refusal{pageFailed};
+    runtime.Guard("a refusal", [&] { refusal = keeper->Refuse(request); });
+    return answer(std::move(refusal));
+  }
   auto state = std::make_shared<LaterAnswer::State>(
       LaterAnswer::State{.server = *this, .request = request, .answer = answer});
   state->running = true;

@@ -64,6 +64,9 @@ class Keeper {
   virtual ~Keeper() = default;
   // When it says no, all that was emitted since the last call is dropped.
   virtual bool Keep() = 0;
+  // The same for work that no request waits on, as a timer's: when it says no, what changed stays
+  // changed, to be kept by the next call of either, and what was emitted waits until then.
+  virtual bool KeepOrWait() = 0;
   // For a request whose handler failed part-way: what it changed is put back rather than kept, and
   // what it emitted is dropped.
   virtual void Discard() = 0;
@@ -154,9 +157,14 @@ class SocketServer : public Tracked {
   // From now on every emit and close waits for the next Settle, which asks the keeper. The server
   // settles after each socket event, each web request, and the (dis)connections of a frame.
   void SetKeeper(Keeper* keeper);
-  // For what changes between requests, such as a timer's work. False when it was not kept.
+  // For what a request changed so far, when it must know that it is kept before it goes on. False
+  // when it was not kept, and then it is put back.
   bool Settle();
-  // Whether anything waits for the next Settle.
+  // For what changes between requests, such as a timer's work. When it cannot be kept it is not put
+  // back, and what it emitted waits: both are tried again by the next settle. A request that comes
+  // meanwhile is refused unrun, as what it changed could not be put back apart from that work.
+  bool SettleBetween();
+  // Whether anything waits for the next settle.
   bool Holding() const { return !held.empty(); }
 
  private:
@@ -174,7 +182,9 @@ class SocketServer : public Tracked {
   void Deliver();
   // Drops what waits, and has the keeper put back what changed since its last word.
   void Discard();
-  void KeepOthers();
+  // False when they could not be kept, and a request must not run on top of them.
+  bool KeepOthers();
+  void Refuse(SocketPeer& peer, std::string_view name);
 
   void Pump();
   void Greet(std::unique_ptr<Socket> socket);
@@ -205,6 +215,9 @@ class SocketServer : public Tracked {
   int greeted = 0;
   Keeper* keeper = nullptr;
   std::vector<Held> held;
+  // What work between requests emitted, while what it changed could not be kept.
+  std::vector<Held> waiting;
+  bool unkept = false;
   // Whether a frame's other work may have changed something since the keeper's last word. That is
   // kept before a request runs, so that a request that fails puts back only its own changes.
   bool othersChanged = false;

@@ -13,8 +13,13 @@
 #include "practice/battle/battle_servers.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/items/items.h"
+#include "practice/social/mail.h"
+#include "practice/social/market.h"
+#include "practice/social/rewards.h"
 #include "practice/world_database.h"
 #include "tests/practice/stand_in_hosting.h"
+#include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -938,5 +943,50 @@ TEST(Store, TheAuditNamesAChangeThatNoRequestReached) {
   rig.runtime.Run(10);
 }
 
+// What the backend does on its own clock, as the turn of a day or a listing's return, tells no
+// requester: when it cannot be saved, it is neither told nor forgotten, but told once the disk has
+// room again. Requests that come meanwhile are refused, as their commit would hold that work too.
+class TimedWork : public testing::TestWithParam<net::Transport> {
+ protected:
+  TimedWork() { ada.Listen("MRewardReset"); }
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig{{.worldFile = folder.Path("world.db"), .auditWorld = true}, GetParam()};
+  WirePlayer ada{rig, "Adaline"};
+};
+OVER_BOTH_TRANSPORTS(TimedWork);
+
+TEST_P(TimedWork, ThatCannotBeSavedIsToldOnceItIs) {
+  Items& items = rig.backend->Get<Items>();
+  items::Item sword = items.Make(items::Kind::Weapon, 5, 1);
+  sword.Bound = items::tradable;
+  const int slot = items.BagOf(ada.character).Add(sword);
+  ada.Emit("PostAsset", net::Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 500}}));
+  ada.Emit("GetRewardInfo");
+  rig.Run();
+  ASSERT_EQ(rig.backend->Get<Market>().Listings().size(), 1U);
+  const int today = rig.backend->Get<Rewards>().Today();
+  ada.Heard();
+
+  disk.Fill();
+  rig.Skip(std::chrono::days(7));
+  rig.Run(2);
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  ada.Emit("ClaimReward", net::Json::Object({{"rId", 1}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.character.data.Peek<RewardBook>().signedOn, -1);
+  EXPECT_ANY_THROW(rig.Ask("/mail/inbox", {{"cid", ada.character.Cid()}}));  // status 503
+
+  disk.Empty();
+  rig.Run(2);
+  EXPECT_THAT(ada.Heard(), ElementsAre("UpdatePosted", "MRewardReset"));
+  EXPECT_EQ(ada.character.data.Peek<RewardBook>().day, today + 7);
+  EXPECT_THAT(rig.backend->Get<Market>().Listings(), IsEmpty());
+  EXPECT_EQ(rig.Ask("/mail/inbox", {{"cid", ada.character.Cid()}}).Items().size(), 1U);
+  ada.Emit("ClaimReward", net::Json::Object({{"rId", 1}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
+}
 }  // namespace
 }  // namespace craterwind::practice
