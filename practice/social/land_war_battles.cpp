@@ -76,7 +76,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
     player.Emit(event);
   };
   LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
-  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  const std::int64_t now = backend.Now().time_since_epoch().count();
   // Each screen joins the rooms of its own wars; a war that has begun takes fighters, the revived
   // among them, until it ends.
   const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
@@ -172,7 +172,7 @@ void LandWars::Revive(Player& player) {
 }
 
 void LandWars::Tick() {
-  const int now = static_cast<int>(backend.Now().time_since_epoch().count());
+  const std::int64_t now = backend.Now().time_since_epoch().count();
   auto& attacks = Book().attacks;
   for (LandAttack& attack : attacks) {
     // A room opened later than now, by a clock since set back, has its whole time from now: it

@@ -208,7 +208,7 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
                           .lobbyId = fmt::format("land{}", ++book.attacksOpened),
                           .attacker = guild->gid,
                           .defender = OwnerOf(land),
-                          .openedAt = static_cast<int>(backend.Now().time_since_epoch().count())});
+                          .openedAt = backend.Now().time_since_epoch().count()});
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   Guilds::Note(*guild, fmt::format("{} opened {} on {} for {} wealth", self.name,
                                    mode == GameMode::LandCaravan ? "a caravan raid" : "an attack",

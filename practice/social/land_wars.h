@@ -5,6 +5,7 @@
 // and the caravans in land_war_caravans.cpp.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ struct LandAttack {
   std::string lobbyId;   // of its war room
   std::string attacker;  // guild ids; the defender "0" for a land without owner
   std::string defender;
-  int openedAt = 0;  // seconds since 1970 by Backend::Now
+  std::int64_t openedAt = 0;  // seconds since 1970 by Backend::Now
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
@@ -162,8 +163,8 @@ class LandWars : public Feature {
     Ref<Battle> war;
     std::string cid;
   } joined;
-  std::string cannonLobby;  // of the purchase last asked for, for its refusal
-  int lastSweep = 0;        // seconds since 1970, of the last look for orphaned attacks
+  std::string cannonLobby;     // of the purchase last asked for, for its refusal
+  std::int64_t lastSweep = 0;  // seconds since 1970, of the last look for orphaned attacks
 };
 
 }  // namespace craterwind::practice

@@ -57,7 +57,7 @@ std::string Mail::Send(Character& to, MailKind kind, Enclosure enclosure) {
       .id = fmt::format("{}-{}", to.Cid(), ++mailbox.lettersSent),
       .kind = kind,
       .enclosure = std::move(enclosure),
-      .sent = static_cast<int>(backend.Now().time_since_epoch().count()),
+      .sent = backend.Now().time_since_epoch().count(),
   });
   return letter.id;
 }

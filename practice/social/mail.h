@@ -6,6 +6,7 @@
 //   mail.Send(buyer, MailKind::AuctionBuy, {.item = sword});
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Letter {
   std::string id;  // within its mailbox
   MailKind kind = MailKind::Personal;
   Enclosure enclosure;
-  int sent = 0;  // seconds since 1970 by Backend::Now
+  std::int64_t sent = 0;  // seconds since 1970 by Backend::Now
   CRATERWIND_KEYS(id, kind, enclosure, sent);
 };
 

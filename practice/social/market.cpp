@@ -62,10 +62,10 @@ Character& Market::SellerOf(const Listing& listing) const {
   return *seller;
 }
 
-int Market::Today() const { return static_cast<int>(backend.Now().time_since_epoch().count()); }
+std::int64_t Market::Today() const { return backend.Now().time_since_epoch().count(); }
 
 void Market::ReturnExpired() {
-  const int now = Today();
+  const std::int64_t now = Today();
   const auto expired = [now](const Listing& listing) { return listing.expires <= now; };
   // Looked at every frame and request, but got only when a listing is due: the save after a get
   // compares every listing, which holds up a frame for long in a large market.

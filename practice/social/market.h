@@ -5,6 +5,7 @@
 // between them happens within one request, so no save can catch it in two places or in none.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ namespace craterwind::practice {
 
 struct Listing {
   std::string id;
-  int owner = 0;   // the seller's character id
-  int posted = 0;  // seconds since 1970, by Backend::Now
-  int expires = 0;
+  int owner = 0;  // the seller's character id
+  // Seconds since 1970, by Backend::Now: more than 32 bits hold from 2038 on.
+  std::int64_t posted = 0;
+  std::int64_t expires = 0;
   int price = 0;  // in coins, for the whole quantity
   items::Item item;
   CRATERWIND_KEYS(id, owner, posted, expires, price, item);
@@ -59,7 +61,7 @@ class Market : public Feature {
   // Tells the seller, when online, what it has up ("UpdatePosted").
   void TellPosted(const Character& seller);
   net::Json Row(const Listing& listing) const;
-  int Today() const;
+  std::int64_t Today() const;
 
   // A posting, purchase or withdrawal sent twice at once is answered again, but done once.
   Repeats posted{backend};

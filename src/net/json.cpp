@@ -135,6 +135,7 @@ std::string Json::AsText() const {
 }
 
 std::optional<int> Json::AsInt() const { return ParseInt(AsText()); }
+std::optional<std::int64_t> Json::AsLong() const { return ParseLong(AsText()); }
 std::optional<float> Json::AsFloat() const { return ParseFloat(AsText()); }
 
 std::optional<bool> Json::AsBool() const {

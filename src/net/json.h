@@ -78,6 +78,7 @@ class Json {
   // The same forms of this value itself.
   std::string AsText() const;
   std::optional<int> AsInt() const;
+  std::optional<std::int64_t> AsLong() const;
   std::optional<float> AsFloat() const;
   std::optional<bool> AsBool() const;
   // A string with its quotes kept; the literal of a number or a flag; empty for all else.

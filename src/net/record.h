@@ -11,6 +11,7 @@
 // A field is a bool, a number, an enum, a std::string, a record, a Json or a std::vector of these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,6 +45,8 @@ void Fill(T& value, const Json* json) {
     value = json->AsBool().value_or(value);
   } else if constexpr (std::is_floating_point_v<T>) {
     value = json->AsFloat().value_or(value);
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    value = json->AsLong().value_or(value);
   } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
     if (const auto number = json->AsInt()) value = static_cast<T>(*number);
   } else if constexpr (Record<T>) {

@@ -425,5 +425,35 @@ TEST(Market, AListingOutlastsTheBackend) {
   EXPECT_EQ(rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}}), listed);
 }
 
+// Seconds since 1970 pass what 32 bits hold in January 2038: a listing put up the week before
+// stays its week, and is shown with its true date, also after a restart.
+TEST(Market, AListingPutUpBefore2038StaysItsWeek) {
+  using namespace std::chrono;
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  const sys_seconds posted = sys_days(year(2038) / 1 / 15);
+  const auto expires = (posted + days(7)).time_since_epoch().count();
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true, .startTime = posted});
+    WirePlayer ada(rig, "Adaline");
+    Item sword = rig.backend->Get<Items>().Make(Kind::Weapon, 5);
+    sword.Bound = items::tradable;
+    const int slot = rig.backend->Get<Items>().BagOf(ada.character).Add(sword);
+    ada.Emit("PostAsset", Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 500}}));
+    rig.Run();
+    rig.Skip(days(6));
+    rig.Run(1.5f);
+    ASSERT_EQ(rig.backend->Get<Market>().Listings().size(), 1U);
+    EXPECT_EQ(ada.Last("UpdatePosted").At("Slot0_DateExp").Verbatim(), std::to_string(expires));
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true, .startTime = posted + days(6)});
+  const Json listed = rig.Ask("/market/category", {{"category", "1"}, {"rPage", "1"}});
+  ASSERT_EQ(listed.Items().size(), 1U);
+  EXPECT_EQ(listed.Items()[0].Text("DateExp"), std::to_string(expires));
+  rig.Skip(days(1));
+  rig.Run(1.5f);
+  EXPECT_THAT(rig.backend->Get<Market>().Listings(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace craterwind::practice

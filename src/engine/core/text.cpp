@@ -75,6 +75,10 @@ std::string Shortest(float value) { return value == 0 ? "0" : fmt::format("{}", 
 
 std::optional<int> ParseInt(std::string_view text) { return ParseWhole<int>(text); }
 
+std::optional<std::int64_t> ParseLong(std::string_view text) {
+  return ParseWhole<std::int64_t>(text);
+}
+
 std::optional<float> ParseFloat(std::string_view text) {
   const std::optional<float> value = ParseWhole<float>(text);
   return value && std::isfinite(*value) ? value : std::nullopt;

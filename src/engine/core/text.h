@@ -20,6 +20,7 @@ std::string Shortest(float value);
 
 // The whole text, but for blanks around it, must be the number: "12.5" is no integer.
 std::optional<int> ParseInt(std::string_view text);
+std::optional<std::int64_t> ParseLong(std::string_view text);
 // Finite numbers only.
 std::optional<float> ParseFloat(std::string_view text);
 
