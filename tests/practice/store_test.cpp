@@ -988,5 +988,50 @@ TEST_P(TimedWork, ThatCannotBeSavedIsToldOnceItIs) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
 }
+// Requests of two players that write one character in one frame: each commit writes the record
+// whole as the world holds it, so neither puts back what the other wrote, on disk as in memory.
+class OneCharacter : public testing::TestWithParam<net::Transport> {};
+OVER_BOTH_TRANSPORTS(OneCharacter);
+
+TEST_P(OneCharacter, RequestsOfTwoPlayersInOneFrameKeepBoth) {
+  const test::TempFolder folder;
+  const auto whole = [](const Character& character) {
+    return net::Json(character).Set("data", character.data.ToJson()).Dump();
+  };
+  std::string seller;
+  std::string buyer;
+  {
+    WireRig rig({.worldFile = folder.Path("world.db"), .auditWorld = true}, GetParam());
+    WirePlayer ada(rig, "Adaline");
+    WirePlayer bo(rig, "Bobbin");
+    Items& items = rig.backend->Get<Items>();
+    items::Item sword = items.Make(items::Kind::Weapon, 5, 1);
+    sword.Bound = items::tradable;
+    const int slot = items.BagOf(ada.character).Add(sword);
+    bo.character.wallet.coin = 5'000;
+    ada.Emit("PostAsset", net::Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 500}}));
+    rig.Run();
+    const std::string listing = rig.backend->Get<Market>().Listings().at(0).id;
+
+    // The proceeds go into the seller's mailbox while she spends at the shop.
+    bo.Emit("BuyAuction", net::Json::Object({{"IdList", listing}}));
+    ada.Emit("BuyBattleItem", Purchase(1, 1));
+    rig.Run();
+    const Letter proceeds = rig.backend->Get<Mail>().LettersOf(ada.character).at(0);
+    const int coins = ada.character.wallet.coin;
+    // She claims them while the buyer spends too.
+    ada.Emit("ClaimInbox", net::Json::Object({{"IdList", proceeds.id},
+                                              {"ActionType", static_cast<int>(proceeds.kind)}}));
+    bo.Emit("BuyBattleItem", Purchase(2, 1));
+    rig.Run();
+    EXPECT_THAT(rig.backend->Get<Mail>().LettersOf(ada.character), IsEmpty());
+    EXPECT_GT(ada.character.wallet.coin, coins);
+    seller = whole(ada.character);
+    buyer = whole(bo.character);
+  }
+  SavedWorld stored(folder.Path("world.db"), false, Logger());
+  EXPECT_EQ(whole(*stored.FindCharacterNamed("Adaline")), seller);
+  EXPECT_EQ(whole(*stored.FindCharacterNamed("Bobbin")), buyer);
+}
 }  // namespace
 }  // namespace craterwind::practice
