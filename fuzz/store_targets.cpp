@@ -125,8 +125,18 @@ void StoredWorld(Choices& choices) {
   DamageWorld(world, choices);
 
   // A record that is read back in another form is written again in that form, which is no fault.
+  // One with a value that would be read as a default is refused whole, and the world left as it
+  // was, which is no fault either.
   game.auditWorld = false;
-  game.StartBackend();
+  try {
+    game.StartBackend();
+  } catch (const practice::StoreError& refused) {
+    if (refused.Damaged() ||
+        std::string_view(refused.what()).find("cannot read") == std::string_view::npos) {
+      throw;
+    }
+    return;
+  }
   const practice::Account* account = game.Backend().world.FindAccount("adaline@example.com");
   if (account == nullptr) return game.Wait(2);
   test::Client& ada = game.ReturnPlayer(*account);

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int corrupt = 11;  // what SQLite calls a damaged file
+constexpr int refused = 1;   // and any other error
 
 std::string Serialise(const Account& account) { return net::Json(account).Dump(); }
 
@@ -49,6 +50,58 @@ void KeyedAs(const Entity& entity, const StoredRow& row, std::string_view what) 
   if (entity.id != row.id) {
     throw StoreError(corrupt,
                      fmt::format("{} {} is stored with the id {}", what, row.id, entity.id));
+  }
+}
+
+// The first value of `stored` that reading it into a record left out, as `read` has the record,
+// with where it is: a key that the record has, holding what its field cannot take. A value that
+// reads as it stands, such as a number in quotes, is taken; a key that the record lacks, or misses,
+// is no loss.
+struct Lost {
+  std::string where;
+  std::string value;
+};
+
+std::optional<Lost> Unread(const net::Json& stored, const net::Json& read,
+                           const std::string& where = {}) {
+  const auto lost = [&] { return std::optional(Lost{where, stored.Dump()}); };
+  if (stored.IsNull()) return std::nullopt;
+  if (read.IsObject()) {
+    if (!stored.IsObject()) return lost();
+    for (std::size_t i = 0; i < stored.Keys().size(); ++i) {
+      const std::string& key = stored.Keys()[i];
+      const net::Json* field = read.Find(key);
+      if (field == nullptr) continue;
+      if (auto found = Unread(stored.Items()[i], *field, where.empty() ? key : where + "." + key)) {
+        return found;
+      }
+    }
+    return std::nullopt;
+  }
+  if (read.IsArray()) {
+    if (!stored.IsArray() || stored.Items().size() != read.Items().size()) return lost();
+    for (std::size_t i = 0; i < read.Items().size(); ++i) {
+      if (auto found = Unread(stored.Items()[i], read.Items()[i], fmt::format("{}.{}", where, i))) {
+        return found;
+      }
+    }
+    return std::nullopt;
+  }
+  if (stored.IsObject() || stored.IsArray()) return lost();
+  if (stored.AsText() == read.AsText()) return std::nullopt;
+  const std::optional<float> was = stored.AsFloat();
+  const std::optional<float> is = read.AsFloat();
+  return was && is && *was == *is ? std::nullopt : lost();
+}
+
+// Read as its default, such a value would be written back so with the record's next change: the
+// world is refused instead, unwritten, as one of a later version is.
+template <class Entity>
+void ReadWhole(const Entity& entity, const net::Json& stored, std::string_view what) {
+  if (const std::optional<Lost> lost = Unread(stored, net::Json(entity))) {
+    throw StoreError(refused, fmt::format("{} {}: its \"{}\" holds {}, which this build cannot "
+                                          "read; mend it, and start again",
+                                          what, entity.id, lost->where, lost->value));
   }
 }
 
@@ -187,6 +240,7 @@ void SavedWorld::Load() {
     const net::Json json = ParseRecord(row.record, fmt::format("account {}", row.id));
     net::Fill(accounts.emplace_back(), &json);
     KeyedAs(accounts.back(), row, "account");
+    ReadWhole(accounts.back(), json, "account");
     Index(accounts.back());
   });
   database->ReadCharacters([this](const StoredRow& row) {
@@ -195,6 +249,7 @@ void SavedWorld::Load() {
     net::Fill(character, &json);
     character.data = DataIn(json);
     KeyedAs(character, row, "character");
+    ReadWhole(character, json, "character");
     Index(character);
   });
   net::Json shared = net::Json::Object();

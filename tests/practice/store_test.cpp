@@ -918,6 +918,47 @@ TEST(Store, ARecordUnderAnotherIdIsDamage) {
   }
 }
 
+// A stored value of a type that this build cannot take, as a hand may write one, would be read as
+// its default and written back so with the record's next change. The world is refused whole, and
+// left as it was, with the row and key named; a value that reads as it stands is taken.
+TEST(Store, AStoredValueThatCannotBeReadRefusesTheWorldUnwritten) {
+  struct Case {
+    WorldChanges rows;
+    std::string_view named;  // empty when it is read
+  };
+  const Case cases[] = {
+      {{.accounts = {{1, {}, R"({"id":1,"email":"ada@example.com","isconfirm":1})"}}},
+       R"(account 1: its "isconfirm")"},
+      {{.characters = {{1001, {}, R"({"id":1001,"accountId":1,"wallet":{"coin":1500.5}})"}}},
+       R"(character 1001: its "wallet.coin")"},
+      {{.characters = {{1001, {}, R"({"id":1001,"accountId":1,"level":3000000000})"}}},
+       R"(character 1001: its "level")"},
+      {{.characters = {{1001, {}, R"({"id":1001,"accountId":1,"look":7})"}}},
+       R"(character 1001: its "look")"},
+      // Numbers as text, keys that this build does not know, and keys that it misses are read.
+      {{.characters = {{1001, {}, R"({"id":1001,"accountId":"1","level":"12","kept":[1]})"}}}, ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.named);
+    const test::TempFolder folder;
+    const std::string path = folder.Path("world.db");
+    {
+      WorldDatabase database(path);
+      database.Write(row.rows);
+    }
+    const std::optional<std::string> before = ReadFile(path);
+    try {
+      const SavedWorld world(path, false, Logger());
+      EXPECT_EQ(row.named, "") << "read";
+    } catch (const StoreError& refused) {
+      EXPECT_THAT(refused.what(), testing::HasSubstr(row.named));
+      EXPECT_NE(row.named, "") << refused.what();
+    }
+    EXPECT_TRUE(ReadFile(path) == before) << "the world was written to";
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  }
+}
+
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
   FeatureData data(net::Json::Object({{"other", 1}}));
   const std::string before = data.ToJson().Dump();
