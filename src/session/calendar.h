@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "engine/scene/runtime.h"
@@ -19,7 +20,7 @@ class Calendar {
 
   std::chrono::sys_seconds Now() const;
   // Seconds since 1970, as the backend's dates count.
-  int SecondsNow() const { return static_cast<int>(Now().time_since_epoch().count()); }
+  std::int64_t SecondsNow() const { return Now().time_since_epoch().count(); }
   // From now on the date runs on from that one, by the runtime's clock alone: a test agrees with
   // its backend this way.
   void Set(std::chrono::sys_seconds now);

@@ -1,6 +1,8 @@
 // The market's rules that need no screen: time left, the posting form's refusals, qualities and
 // the store of posted items.
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -35,6 +37,18 @@ TEST(MarketRules, TimeLeftCountsDaysThenHoursAndMinutes) {
   constexpr int most = std::numeric_limits<int>::max();
   EXPECT_EQ(TimeLeft(std::numeric_limits<int>::min(), now), "Expire Soon");
   EXPECT_EQ(TimeLeft(most, -most), "7 Days");
+}
+
+// Past January 2038 the seconds since 1970 no longer fit in 32 bits: a listing put up the week
+// before still reads its days, from the row as the backend writes it.
+TEST(MarketRules, AListingOfJanuary2038KeepsItsWeek) {
+  constexpr std::int64_t posted = 2'147'000'000;
+  constexpr std::int64_t expires = posted + 7 * 86'400;
+  AssetList row;
+  row.DateExp = std::to_string(expires);
+  const Listing listing = ReadListing(row);
+  EXPECT_EQ(listing.expires, expires);
+  EXPECT_EQ(TimeLeft(listing.expires, posted + 86'400), "6 Days");
 }
 
 // Dyed hair and a dyed cape show in their colours in the market's and the mailbox's rows as in

@@ -37,7 +37,7 @@ Listing ReadListing(const AssetList& row) {
           .owner = row.Owner,
           .sellerName = row.CharName,
           .price = Number(row.Price),
-          .expires = Number(row.DateExp),
+          .expires = ParseLong(row.DateExp).value_or(0),
           .item = RowItem(row)};
 }
 
@@ -59,8 +59,8 @@ items::Item ShownItem(items::Item item) {
           .CombineLvlMax = item.CombineLvlMax};
 }
 
-std::string TimeLeft(int expires, int now) {
-  const std::int64_t secondsLeft = std::int64_t{expires} - now;
+std::string TimeLeft(std::int64_t expires, std::int64_t now) {
+  const std::int64_t secondsLeft = expires - now;
   if (secondsLeft < 1) return "Expire Soon";
   if (secondsLeft > secondsADay) {
     for (int days = longestListing; days > 2; --days) {

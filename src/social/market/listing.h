@@ -1,6 +1,7 @@
 // A listing of the market as the screen shows it, and the rules by which it is read and drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct Listing {
   std::string owner;  // the seller's character id
   std::string sellerName;
   int price = 0;
-  int expires = 0;  // seconds since 1970
+  std::int64_t expires = 0;  // seconds since 1970
   items::Item item;
 };
 
@@ -75,7 +76,7 @@ items::Item RowItem(const Row& row) {
 
 // The time left until `expires` at `now`, in seconds since 1970: "7 Days" to "2 Days", then
 // "hh:mm", then "Expire Soon". Counted wide, as the backend may send any date.
-std::string TimeLeft(int expires, int now);
+std::string TimeLeft(std::int64_t expires, std::int64_t now);
 
 // Titles of the kinds that the market lists, by kind; "" for the others.
 std::string_view CategoryTitle(int kind);
