@@ -74,11 +74,11 @@ void EquipmentManager::ConnectItems() {
   card.openChest.Connect(this, &EquipmentManager::OpenChest);
   card.hatchEgg.Connect(this, &EquipmentManager::HatchEgg);
   card.discard.Connect(this, [this](const Item& item) {
-    Request("DeleteItem", DeleteDataItem{item.TypeClass, item.EquipmenId, item.Numb});
+    Blockpanel->Ask("DeleteItem", DeleteDataItem{item.TypeClass, item.EquipmenId, item.Numb});
   });
   card.dye.Connect(this, [this](const Item& item, int color) {
-    Request("ChangeColor",
-            ItemColorInfo{color, item.EquipmenId, item.Equip, item.Numb, item.TypeClass});
+    Blockpanel->Ask("ChangeColor",
+                    ItemColorInfo{color, item.EquipmenId, item.Equip, item.Numb, item.TypeClass});
   });
   card.covering.Connect(this, [this](bool covered) {
     CharProfile->Show(!covered);
@@ -136,11 +136,6 @@ void EquipmentManager::OnReply(std::string event, std::function<void(const net::
   });
 }
 
-void EquipmentManager::Request(std::string_view event, const net::Json& data) {
-  BlockPanelShow();
-  Service<NetworkClient>().Emit(event, data);
-}
-
 void EquipmentManager::OpenMenuInventory() {
   const auto& menu = Service<MenuHub>().Menu();
   InventoryPanel->Show();
@@ -175,7 +170,7 @@ void EquipmentManager::UpdateInventory() {
       const auto& account = Service<session::UserAccountManager>();
       CharProfile->ShowKnown(account.CharName, account.MyLevel);
     }
-    Request("UpdateInventory", Smithyj{});
+    Blockpanel->Ask("UpdateInventory", Smithyj{});
   }
 }
 
@@ -269,12 +264,12 @@ void EquipmentManager::Wear(const Item& item) {
 
 void EquipmentManager::EmitEquip(const Item& item) {
   itemsDetailManager->CloseEquipDetail();
-  Request("Equip", InfoOf(item));
+  Blockpanel->Ask("Equip", InfoOf(item));
 }
 
 void EquipmentManager::EmitUnequip(const Item& item) {
   itemsDetailManager->CloseEquipDetail();
-  Request("UnEquip", InfoOf(item));
+  Blockpanel->Ask("UnEquip", InfoOf(item));
 }
 
 void EquipmentManager::EquipConfirm(const Item& item) {
@@ -287,9 +282,11 @@ void EquipmentManager::EmitEquipUnbound() {
   EmitEquip(equipmentUnbound->GetItem());
 }
 
-void EquipmentManager::OpenChest(const Item& chest) { Request("OpenKChest", InfoOf(chest)); }
+void EquipmentManager::OpenChest(const Item& chest) {
+  Blockpanel->Ask("OpenKChest", InfoOf(chest));
+}
 
-void EquipmentManager::HatchEgg(const Item& egg) { Request("HatchEgg", InfoOf(egg)); }
+void EquipmentManager::HatchEgg(const Item& egg) { Blockpanel->Ask("HatchEgg", InfoOf(egg)); }
 
 void EquipmentManager::UpgradeBagConfirm() {
   UpgradeBagPnl->Part<ui::Text>("upgradeSlotsTxt")
@@ -300,7 +297,7 @@ void EquipmentManager::UpgradeBagConfirm() {
 
 void EquipmentManager::UpgradeBag() {
   UpgradeBagClose();
-  Request("UpgradeBag");
+  Blockpanel->Ask("UpgradeBag");
 }
 
 void EquipmentManager::StartError(std::string Errorstring) {

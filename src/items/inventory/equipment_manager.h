@@ -58,7 +58,6 @@ class EquipmentManager : public Behaviour {
   void Listen();
   // The block panel goes even when the reply cannot be read.
   void OnReply(std::string event, std::function<void(const net::Json&)> apply);
-  void Request(std::string_view event, const net::Json& data = {});
 
   bool TakesTaps() const;
   // Known to be cut for the other figure; see ShopCache::CutForOtherFigure.
@@ -72,8 +71,8 @@ class EquipmentManager : public Behaviour {
   void CancelEquipConfirm() { UnboundConPnl->Hide(); }
   void OpenChest(const Item& chest);
   void HatchEgg(const Item& egg);
-  void CupToggle() { Request("CupToggle"); }
-  void CapeToggle() { Request("CapeToggle"); }
+  void CupToggle() { Blockpanel->Ask("CupToggle"); }
+  void CapeToggle() { Blockpanel->Ask("CapeToggle"); }
   void UpgradeBagConfirm();
   void UpgradeBagClose() { UpgradeBagPnl->Hide(); }
   void UpgradeBag();

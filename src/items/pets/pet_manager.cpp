@@ -90,13 +90,8 @@ int PetManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 
 
 bool PetManager::Holds(int slot) const { return IsSlot(slot) && At(pets.slots, slot).species > 0; }
 
-void PetManager::Request(std::string_view event, const net::Json& data) {
-  BlockPanel->Hold();
-  Service<NetworkClient>().Emit(event, data);
-}
-
 void PetManager::OpenPet() {
-  Request("OpenPet", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadPet ? 1 : 0});
+  BlockPanel->Ask("OpenPet", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadPet ? 1 : 0});
 }
 
 void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
@@ -257,14 +252,16 @@ void PetManager::PetUsedEmit() {
   if (!Holds(CurrentSellect)) return;
   FoodPnl->ClearFood();
   UsedBtn->SetInteractable(false);
-  Request("PetSelected", PetSelected{.PetId = CurrentSellect, .SelectedId = 0, .Loaded = Loaded()});
+  BlockPanel->Ask("PetSelected",
+                  PetSelected{.PetId = CurrentSellect, .SelectedId = 0, .Loaded = Loaded()});
 }
 
 void PetManager::RestUsedEmit() {
   if (!Holds(CurrentSellect)) return;
   FoodPnl->ClearFood();
   RestdBtn->SetInteractable(false);
-  Request("PetSelected", PetSelected{.PetId = 0, .SelectedId = CurrentSellect, .Loaded = Loaded()});
+  BlockPanel->Ask("PetSelected",
+                  PetSelected{.PetId = 0, .SelectedId = CurrentSellect, .Loaded = Loaded()});
 }
 
 void PetManager::FeedEmit(const Item& food, int amount) {
@@ -272,12 +269,12 @@ void PetManager::FeedEmit(const Item& food, int amount) {
   AlreadLoadPet = false;
   fedSlot = CurrentSellect;
   fedExperience = At(pets.slots, CurrentSellect).experience;
-  Request("FeedPet", FoodFeed{.PetID = CurrentSellect,
-                              .FTypeClass = food.TypeClass,
-                              .FID = food.EquipmenId,
-                              .FSlot = food.Numb,
-                              .FQty = amount,
-                              .Loaded = Loaded()});
+  BlockPanel->Ask("FeedPet", FoodFeed{.PetID = CurrentSellect,
+                                      .FTypeClass = food.TypeClass,
+                                      .FID = food.EquipmenId,
+                                      .FSlot = food.Numb,
+                                      .FQty = amount,
+                                      .Loaded = Loaded()});
 }
 
 void PetManager::DisposeConfirm() {
@@ -303,9 +300,9 @@ void PetManager::DisposalEmit() {
   ConfirmPanel->Hide();
   if (!Holds(CurrentSellect) || CurrentSellect == PetSelect) return;
   AlreadLoadPet = false;
-  Request("PetDispose", PetInfo{.PetSlotID = CurrentSellect,
-                                .PetId = At(pets.slots, CurrentSellect).species,
-                                .Loaded = Loaded()});
+  BlockPanel->Ask("PetDispose", PetInfo{.PetSlotID = CurrentSellect,
+                                        .PetId = At(pets.slots, CurrentSellect).species,
+                                        .Loaded = Loaded()});
 }
 
 void PetManager::ClosePet() {

@@ -53,7 +53,6 @@ class PetManager : public Behaviour {
   void FeedEmit(const Item& food, int amount);
   void DisposeConfirm();
   void DisposalEmit();
-  void Request(std::string_view event, const net::Json& data);
   void BlockPanelHide() { BlockPanel->Release(); }
   bool Holds(int slot) const;
   int Loaded() const;

@@ -230,17 +230,14 @@ void ShopManager::ConfirmBuy(const ShopListManager& row) {
 }
 
 void ShopManager::BuyItems() {
-  Blockpanel->Hold();
   CancelConfirm();
-  Service<NetworkClient>().Emit("BuyEquipment",
-                                ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
-                                             .InventoryId = shopListConfirm->dInventoryId,
-                                             .QuantityItem = shopListConfirm->QuantityItem()});
+  Blockpanel->Ask("BuyEquipment", ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
+                                               .InventoryId = shopListConfirm->dInventoryId,
+                                               .QuantityItem = shopListConfirm->QuantityItem()});
 }
 
 void ShopManager::BuyCoin(int idProduct) {
-  Blockpanel->Hold();
-  Service<NetworkClient>().Emit("BuyCoin", CheckOn{.productId = idProduct});
+  Blockpanel->Ask("BuyCoin", CheckOn{.productId = idProduct});
 }
 
 // The notices stand outside the shop, over whatever is beneath it: an answer that comes after the

@@ -184,8 +184,7 @@ void Smithy::OpenTab(Craft craft) {
   } else {
     // The list stays empty until the bag comes: the lock says that it waits.
     bagAwaited = true;
-    Blockpanel->Hold();
-    Service<NetworkClient>().Emit("UpdateInventory", Smithyj{Number(craft)});
+    Blockpanel->Ask("UpdateInventory", Smithyj{Number(craft)});
   }
   RedrawList();
 }

@@ -61,7 +61,6 @@ void Smithy::Strike(bool confirmed) {
   }
   cSmithyPanel->Hide();
   GetObject().Part<ui::Button>(Parts(open).upgrade).SetInteractable(false);
-  Blockpanel->Hold();
   bagAwaited = false;
   imReady = false;
   Send(open);
@@ -70,9 +69,7 @@ void Smithy::Strike(bool confirmed) {
 
 void Smithy::Send(Craft craft) {
   const Tray& tray = TrayOf(craft);
-  const auto emit = [&](const auto& info) {
-    Service<session::NetworkClient>().Emit(Parts(craft).request, info);
-  };
+  const auto emit = [&](const auto& info) { Blockpanel->Ask(Parts(craft).request, info); };
   switch (craft) {
     case Craft::Forge: {
       ForgeInfo info{.Elevel = tray.pieces[0]->level};

@@ -125,15 +125,11 @@ Routine MountManager::Hatched(int mountId) {
 
 int MountManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }
 
-void MountManager::Request(std::string_view event, const net::Json& data) {
-  Blockpanel->Hold();
-  Service<NetworkClient>().Emit(event, data);
-}
-
 void MountManager::BlockPanelHide() { Blockpanel->Release(); }
 
 void MountManager::OpenMount() {
-  Request("OpenMount", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadMount ? 1 : 0});
+  Blockpanel->Ask("OpenMount",
+                  MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadMount ? 1 : 0});
 }
 
 void MountManager::OpenMountData(const MountState& state, std::vector<Item> food) {
@@ -325,30 +321,30 @@ void MountManager::MountUnlockOpen() { UnlockConfirmPnl->Show(); }
 
 void MountManager::MountUnlockConfirm() {
   UnlockConfirmPnl->Hide();
-  Request("MountUnlock", MountSelected{.MountId = CurrentSellect, .Loaded = 0});
+  Blockpanel->Ask("MountUnlock", MountSelected{.MountId = CurrentSellect, .Loaded = 0});
 }
 
 void MountManager::MountUsedEmit() {
   if (At(mounts, CurrentSellect).unlocked != 1) return;
   MountUsedBtn->Hide();
   awaitingRide = true;
-  Request("MountSelected", MountSelected{.MountId = CurrentSellect, .Loaded = Loaded()});
+  Blockpanel->Ask("MountSelected", MountSelected{.MountId = CurrentSellect, .Loaded = Loaded()});
 }
 
 void MountManager::MountRestEmit() {
   MountRestBtn->Hide();
-  Request("MountSelected", MountSelected{.MountId = 0, .Loaded = Loaded()});
+  Blockpanel->Ask("MountSelected", MountSelected{.MountId = 0, .Loaded = Loaded()});
 }
 
 void MountManager::FeedEmit(const Item& food, int amount) {
   if (At(mounts, CurrentSellect).unlocked != 1) return;
   AlreadLoadMount = false;
-  Request("FeedMount", FoodFeed{.PetID = CurrentSellect,
-                                .FTypeClass = food.TypeClass,
-                                .FID = food.EquipmenId,
-                                .FSlot = food.Numb,
-                                .FQty = amount,
-                                .Loaded = Loaded()});
+  Blockpanel->Ask("FeedMount", FoodFeed{.PetID = CurrentSellect,
+                                        .FTypeClass = food.TypeClass,
+                                        .FID = food.EquipmenId,
+                                        .FSlot = food.Numb,
+                                        .FQty = amount,
+                                        .Loaded = Loaded()});
 }
 
 void MountManager::CloseMount() {

@@ -69,7 +69,6 @@ class MountManager : public Behaviour {
   void MountUsedEmit();
   void MountRestEmit();
   void FeedEmit(const Item& food, int amount);
-  void Request(std::string_view event, const net::Json& data);
   void BlockPanelHide();
   // Gives the own avatars and the inventory's model the mount that is ridden now.
   void Ride(int mountId);

@@ -1,6 +1,7 @@
 #include "session/hub/request_lock.h"
 
 #include "session/hub/shared_notice.h"
+#include "session/network_client.h"
 
 namespace craterwind::session {
 
@@ -12,6 +13,11 @@ void RequestLock::OnCreate() {
 
 void RequestLock::Hold() { Begin(true); }
 void RequestLock::HoldQuietly() { Begin(false); }
+
+void RequestLock::Ask(std::string_view event, const net::Json& data) {
+  Hold();
+  Service<NetworkClient>().Emit(event, data);
+}
 
 void RequestLock::Begin(bool says) {
   Release();

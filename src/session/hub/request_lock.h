@@ -3,7 +3,7 @@
 //   <Panel id="BlockPanel" style="block" hidden="true"><RequestLock/></Panel>
 //
 //   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
-//   void AddFriend() { BlockPanel->Hold(); link.Emit("AddFriend", ProposalData{cid}); }
+//   void AddFriend() { BlockPanel->Ask("AddFriend", ProposalData{cid}); }
 //   void SuccessAdd() { BlockPanel->Release(); ... }
 //
 // The lock lets go on the screen's own answer, on any shared notice (every refusal is one), and
@@ -16,6 +16,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/text.h"
+#include "net/json.h"
 
 namespace craterwind::session {
 
@@ -29,6 +30,8 @@ class RequestLock : public Behaviour {
 
   // Shows the panel, and starts the time-out again.
   void Hold();
+  // Holds, and sends the request whose answer it waits for.
+  void Ask(std::string_view event, const net::Json& data = {});
   // As Hold, without a word: for a wait that a cover over it already tells of, as the town's
   // "Arriving...".
   void HoldQuietly();

@@ -82,8 +82,7 @@ void SettingManager::ChangeName() {
   ErrorText->SetText(
       std::string(confirmed ? NameProblem(CharName->GetText()) : "Pls Enter: CONFIRM"));
   if (!ErrorText->GetText().empty()) return;
-  BlockPanel->Hold();
-  Service<NetworkClient>().Emit("ChangeName", CharMandata{.cname = CharName->GetText()});
+  BlockPanel->Ask("ChangeName", CharMandata{.cname = CharName->GetText()});
 }
 
 void SettingManager::Success(const net::Json& data) {

@@ -257,9 +257,8 @@ void ListManagerData::CheckProfile(const std::string& cid) {
 // A second removal may follow a give-up on the first: each answer takes its own friend's row.
 void ListManagerData::DeleteList(const std::string& cid) {
   removing.push_back(cid);
-  BlockPanel->Hold();
   noticeOwed = true;
-  Service<session::NetworkClient>().Emit("DellFriendList", session::ProposalData{.charId = cid});
+  BlockPanel->Ask("DellFriendList", session::ProposalData{.charId = cid});
 }
 
 void ListManagerData::SuccessDell() {
@@ -279,10 +278,9 @@ void ListManagerData::SuccessDell() {
 }
 
 void ListManagerData::SendDivorce() {
-  BlockPanel->Hold();
   noticeOwed = true;
   divorcing = true;
-  Service<session::NetworkClient>().Emit("SendDivorce");
+  BlockPanel->Ask("SendDivorce");
 }
 
 }  // namespace craterwind::social

@@ -105,8 +105,7 @@ void ClanManager::OnCreate() {
 // The answer opens the hall or the own guild's panel: until it comes the lock says that it waits.
 void ClanManager::OpenGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = true;
-  Blockpanel->Hold();
-  Service<session::NetworkClient>().Emit("GuildBtn", net::Json::Object({{"DataUps", DataUp}}));
+  Blockpanel->Ask("GuildBtn", net::Json::Object({{"DataUps", DataUp}}));
 }
 
 void ClanManager::OpenGuildList() {
@@ -223,8 +222,7 @@ void ClanManager::CreateClanSubmit() {
   const std::string_view problem = session::GuildNameProblem(name);
   ErrorText->SetText(std::string(problem));
   if (!problem.empty()) return;
-  Blockpanel->Hold();
-  Service<session::NetworkClient>().Emit("CreateClan", CreateClanInfo{.NameGuild = name});
+  Blockpanel->Ask("CreateClan", CreateClanInfo{.NameGuild = name});
 }
 
 void ClanManager::SwitchGuildInfo() {

@@ -86,10 +86,8 @@ void GuildData::OnCreate() {
   }
   click("cancelUpgradeBtn", [this] { ConfirmUpgrade->Hide(); });
   click("confirmUpgradeBtn", [this] {
-    Blockpanel->Hold();
     ConfirmUpgrade->Hide();
-    Service<session::NetworkClient>().Emit("UpgradeFacility",
-                                           net::Json::Object({{"UpgradeId", UpgradeIdG}}));
+    Blockpanel->Ask("UpgradeFacility", net::Json::Object({{"UpgradeId", UpgradeIdG}}));
   });
   BgDropDown->SetOptions({std::begin(backgrounds), std::end(backgrounds)});
   SymbolDropDown->SetOptions({std::begin(icons), std::end(icons)});

@@ -133,17 +133,15 @@ void GuildData::CheckProfile2(const std::string& cid) {
 }
 
 void GuildData::PromoteMember(std::string_view event) {
-  Blockpanel->Hold();
-  Service<session::NetworkClient>().Emit(event, GuildCharge{.CharId = IdCharTox});
+  Blockpanel->Ask(event, GuildCharge{.CharId = IdCharTox});
 }
 
 void GuildData::KickMember() {
   kicking.push_back(IdCharTox);
-  Service<session::NetworkClient>().Emit("KickMember", GuildCharge{.CharId = IdCharTox});
+  Blockpanel->Ask("KickMember", GuildCharge{.CharId = IdCharTox});
   KickPanel->Hide();
   KickNameTxt->SetText("");
   HideOption();
-  Blockpanel->Hold();
 }
 
 void GuildData::LeaderConfirm() {
@@ -151,27 +149,23 @@ void GuildData::LeaderConfirm() {
   if (typed != rank::leadershipWord) {
     return ErrorLeaderTxt->SetText("Type The Word  'LEADERSHIP' ");
   }
-  Blockpanel->Hold();
   LeaderPanel->Hide();
   ErrorLeaderTxt->SetText("");
-  Service<session::NetworkClient>().Emit("NewLeadernClan",
-                                         ClanWord{.magicWord = typed, .cid = IdCharTox});
+  Blockpanel->Ask("NewLeadernClan", ClanWord{.magicWord = typed, .cid = IdCharTox});
 }
 
 void GuildData::ResignConfirm() {
   const std::string typed = ResignInput->GetText();
   if (typed != rank::resignWord) return ErrorResignTxt->SetText("Type The Word  'RESIGN' ");
-  Blockpanel->Hold();
   ErrorResignTxt->SetText("");
-  Service<session::NetworkClient>().Emit("ResignClan", ClanWord{.magicWord = typed});
+  Blockpanel->Ask("ResignClan", ClanWord{.magicWord = typed});
 }
 
 void GuildData::QuitConfirm() {
   const std::string typed = QuitInput->GetText();
   if (typed != rank::quitWord) return ErrorQuitTxt->SetText("Type The Word  'QUIT' ");
-  Blockpanel->Hold();
   ErrorQuitTxt->SetText("");
-  Service<session::NetworkClient>().Emit("QuitClan", ClanWord{.magicWord = typed});
+  Blockpanel->Ask("QuitClan", ClanWord{.magicWord = typed});
 }
 
 void GuildData::ClosedGuildData() {

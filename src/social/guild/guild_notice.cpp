@@ -23,17 +23,13 @@ void GuildData::OpenNoticeEditor() {
 }
 
 void GuildData::UpdateNotiSetting() {
-  Blockpanel->Hold();
-  Service<session::NetworkClient>().Emit(
-      "UpdateNotiSetting",
-      GuildNoti{.NotificationMsg = std::string(Trim(NotiTextInput->GetText()))});
+  Blockpanel->Ask("UpdateNotiSetting",
+                  GuildNoti{.NotificationMsg = std::string(Trim(NotiTextInput->GetText()))});
 }
 
 void GuildData::UpdatePromoSetting() {
-  Blockpanel->Hold();
   pendingPromo = std::string(Trim(PromoTextInput->GetText()));
-  Service<session::NetworkClient>().Emit("UpdatePromoSetting",
-                                         GuildNoti{.NotificationMsg = pendingPromo});
+  Blockpanel->Ask("UpdatePromoSetting", GuildNoti{.NotificationMsg = pendingPromo});
 }
 
 void GuildData::OpenTitles() {
@@ -56,16 +52,14 @@ void GuildData::UpdateTitleSetting() {
   }
   ErrorTitleTxt->SetText("");
   pendingTitles = typed;
-  Blockpanel->Hold();
-  Service<session::NetworkClient>().Emit("UpdateTitleSetting",
-                                         GuildDataTitle{.LeaderName = typed[10],
-                                                        .ViceLeaderName = typed[9],
-                                                        .ChampionName = typed[8],
-                                                        .KnightrName = typed[7],
-                                                        .WarlordName = typed[6],
-                                                        .WarriorrName = typed[5],
-                                                        .VeteranName = typed[4],
-                                                        .RecruitName = typed[3]});
+  Blockpanel->Ask("UpdateTitleSetting", GuildDataTitle{.LeaderName = typed[10],
+                                                       .ViceLeaderName = typed[9],
+                                                       .ChampionName = typed[8],
+                                                       .KnightrName = typed[7],
+                                                       .WarlordName = typed[6],
+                                                       .WarriorrName = typed[5],
+                                                       .VeteranName = typed[4],
+                                                       .RecruitName = typed[3]});
 }
 
 void GuildData::UpdateNoti(const net::Json& data) {

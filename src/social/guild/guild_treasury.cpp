@@ -66,8 +66,7 @@ void GuildData::CheckDonate() {
 
 void GuildData::SubmitDonate() {
   ConfirmDonate->Hide();
-  BlockPnl->Hold();
-  Service<session::NetworkClient>().Emit("Donate", DonateInfo{.gems = curentint, .DataUps = 0});
+  BlockPnl->Ask("Donate", DonateInfo{.gems = curentint, .DataUps = 0});
   curentint = 0;
   DonateGem->SetText("0");
 }
@@ -97,13 +96,11 @@ void GuildData::UpdateUpgrade(const net::Json& data) {
 }
 
 void GuildData::UpdateFlagSetting() {
-  Service<session::NetworkClient>().Emit(
-      "UpdateFlagSetting",
-      net::Json::Object({{"BgId", BgDropDown->Value()}, {"IconId", SymbolDropDown->Value()}}));
+  Blockpanel->Ask("UpdateFlagSetting", net::Json::Object({{"BgId", BgDropDown->Value()},
+                                                          {"IconId", SymbolDropDown->Value()}}));
   updateFlagBtn->SetInteractable(false);
   flagLock.Stop();
   flagLock = Start(FlagCountdown());
-  Blockpanel->Hold();
 }
 
 // The lock lasts its 15 seconds whatever the answer.

@@ -158,8 +158,7 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
 
 void MailManager::ClaimInbox(const std::string& id, int actionType) {
   claiming.push_back(id);
-  Blockpanel->Hold();
-  Service<NetworkClient>().Emit("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
+  Blockpanel->Ask("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
 }
 
 void MailManager::ClaimSuccess() {

@@ -230,9 +230,8 @@ void ProfileManager::FriendRequest(std::string_view event) {
   // The answer swaps the buttons under the pointer a frame or two after the tap, so the second
   // click of a double click would undo the first.
   if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
-  BlockPanel->Hold();
   friendAsked = true;
-  Service<session::NetworkClient>().Emit(event, session::ProposalData{.charId = cid});
+  BlockPanel->Ask(event, session::ProposalData{.charId = cid});
 }
 
 void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }

@@ -79,14 +79,12 @@ void MRewardManager::OnCreate() {
 void MRewardManager::OpenReward() {
   RewardPanel->Show();
   if (alreadyLoad) return;
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("GetRewardInfo");
+  BlockPanel->Ask("GetRewardInfo");
 }
 
 void MRewardManager::ClaimReward(int day, ListReward& row) {
   CurrentList = row;
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("ClaimReward", RewardData{.rId = day});
+  BlockPanel->Ask("ClaimReward", RewardData{.rId = day});
 }
 
 // Read whole first: one bad day leaves the calendar as it was.

@@ -207,8 +207,7 @@ void TaskManager::OpenList(int list) {
     TList.at(each)->Show(each == list);
     TListFocus.at(each)->SetSilently(each == list);
   }
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("GetTaskInfo", TaskData{.listId = list});
+  BlockPanel->Ask("GetTaskInfo", TaskData{.listId = list});
 }
 
 // Read whole first: a bad row or an unknown list changes nothing.
@@ -301,15 +300,12 @@ void TaskManager::ClaimTask(int listId, int taskType, ListTask& row) {
   const bool chest = taskType == 0 || taskType == 1;
   claimsOut.push_back({.task = true, .row = row, .chest = chest ? taskType : -1, .ahead = chest});
   Recount();
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("ClaimTask",
-                                         TaskDataClaim{.listId = listId, .taskType = taskType});
+  BlockPanel->Ask("ClaimTask", TaskDataClaim{.listId = listId, .taskType = taskType});
 }
 
 void TaskManager::ClaimDaily(int chest) {
   claimsOut.push_back({});
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("ClaimDaily", TaskData{.listId = chest});
+  BlockPanel->Ask("ClaimDaily", TaskData{.listId = chest});
 }
 
 void TaskManager::ClaimDailySuccess() {

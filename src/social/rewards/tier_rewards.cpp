@@ -193,8 +193,7 @@ void TierRewardManager::PrevPage() { ShowPage(std::max(pages - 1, 0)); }
 
 void TierRewardManager::ClaimReward(int tier) {
   claiming.push_back(tier);
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit(std::string(panel->claimEvent), RewardData{.rId = tier});
+  BlockPanel->Ask(std::string(panel->claimEvent), RewardData{.rId = tier});
 }
 
 void TierRewardManager::ClaimSuccess() {

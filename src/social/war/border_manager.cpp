@@ -64,8 +64,7 @@ void BorderManager::OnCreate() {
 // Until the counts come the lock says that the panel waits.
 void BorderManager::OpenBorderMode() {
   GuildModeMain->Show();
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("GetCaravanData");
+  BlockPanel->Ask("GetCaravanData");
 }
 
 void BorderManager::CloseBorderMode() {
@@ -134,9 +133,7 @@ void BorderManager::DrawRoom(ui::Widget& rows, int index) {
 
 void BorderManager::onJoinWar(const std::string& lobby, int landId) {
   supplies->Joining(*BlockPanel, *ArenaMain);
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("GoAttackLand",
-                                         warland{.lobbyId = lobby, .landId = landId});
+  BlockPanel->Ask("GoAttackLand", warland{.lobbyId = lobby, .landId = landId});
 }
 
 void BorderLandMenu::OnCreate() {
@@ -169,8 +166,7 @@ void BorderLandMenu::Mark(int land, bool shown) const {
 }
 
 void BorderLandMenu::ShowGMenu() {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("AttackGuildList");
+  BlockPanel->Ask("AttackGuildList");
   Mark(CurrentSellect, false);
   CurrentSellect = 1;
 }
@@ -252,9 +248,8 @@ void BorderLandMenu::AttackList(const Json& data) {
 
 void BorderLandMenu::StartGuildAttack() {
   if (CurrentSellect <= 0) return;
-  BlockPanel->Hold();
   Service<session::UserAccountManager>().UseCity = 2;
-  Service<session::NetworkClient>().Emit("CreateAttack", LandGo{.landId = CurrentSellect});
+  BlockPanel->Ask("CreateAttack", LandGo{.landId = CurrentSellect});
 }
 
 void BorderLandMenu::CreatedAttack() {

@@ -108,9 +108,8 @@ void ConquestManager::OnCreate() {
 }
 
 void ConquestManager::OpenConquest() {
-  BlockPanel->Hold();
   ConquestPanel->Show();
-  Service<session::NetworkClient>().Emit("Conquest");
+  BlockPanel->Ask("Conquest");
 }
 
 // The whole reply is read before the map changes.
@@ -188,13 +187,11 @@ void ConquestManager::AttackLand(int landId) {
 // Its answer is the advisor's word, or a refusal's notice.
 void ConquestManager::EmitAttackLand() {
   ConfirmPanel->Hide();
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("AttackLand", LandData{.landId = LandId});
+  BlockPanel->Ask("AttackLand", LandData{.landId = LandId});
 }
 
 void ConquestManager::OpenWarRoom() {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("WarRoom");
+  BlockPanel->Ask("WarRoom");
   WarRoomPanel->Show();
 }
 
@@ -222,14 +219,10 @@ void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
 
 void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
   supplies->Joining(*BlockPanel, *WarRoomPanel);
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("GoAttack", warland{.lobbyId = lobby, .landId = landId});
+  BlockPanel->Ask("GoAttack", warland{.lobbyId = lobby, .landId = landId});
 }
 
-void ConquestManager::OpenRankCaravan() {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit("RankCaravan");
-}
+void ConquestManager::OpenRankCaravan() { BlockPanel->Ask("RankCaravan"); }
 
 void ConquestManager::RankCaravan(const Json& data) {
   const int count = std::clamp(data.Int("MaxData"), 0, 100);

@@ -83,16 +83,14 @@ bool WarSupplies::JoinAwaited() const {
 }
 
 void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit(
+  BlockPanel->Ask(
       "OpenCannon",
       landCannon{
           .lid = landId, .mode = mode, .lobbyId = lobbyId, .dtype = 0, .gameMode = gameMode});
 }
 
 void WarSupplies::AddCannon(int dtype) {
-  BlockPanel->Hold();
-  Service<session::NetworkClient>().Emit(
+  BlockPanel->Ask(
       "AddCannon",
       landCannon{
           .lid = currentLid, .mode = currentMode, .lobbyId = currentLobbyId, .dtype = dtype});

@@ -11,8 +11,7 @@ namespace craterwind::socket_modes {
 void CityRoad::OnCreate() {
   Service<session::MenuHub>().control->Offer(session::HubButton::City, this, {}, [this] {
     Service<session::UserAccountManager>().UseCity = 1;
-    BlockPanel->Hold();
-    Service<session::NetworkClient>().Emit("JoinCityWhere");
+    BlockPanel->Ask("JoinCityWhere");
   });
 }
 

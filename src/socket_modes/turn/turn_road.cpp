@@ -12,8 +12,7 @@ namespace craterwind::socket_modes {
 void TurnRoad::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   Service<session::MenuHub>().control->Offer(session::HubButton::Turns, this, {}, [this] {
-    BlockPanel->Hold();
-    Service<session::NetworkClient>().Emit(battle_protocol::turn_event::join);
+    BlockPanel->Ask(battle_protocol::turn_event::join);
   });
   link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
     data.Text("Tag");
