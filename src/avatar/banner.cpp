@@ -1,11 +1,14 @@
 #include "avatar/banner.h"
 
 #include "avatar/icons.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/element.h"
 
 namespace craterwind::avatar {
+
+namespace pose = common::pose;
+using common::WeaponOffset;
 
 void PlayerBanner::AssignAnim(Ref<Animator> mount, Ref<Animator> body, Ref<Animator> face) {
   anim = std::move(mount);

@@ -1,12 +1,15 @@
 #include "avatar/char_manager_pose.h"
 
 #include "avatar/name_plate.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/core/error.h"
 #include "engine/scene/element.h"
 
 namespace craterwind::avatar {
 namespace {
+
+namespace pose = common::pose;
+using common::WeaponOffset;
 
 // A weapon type comes from a peer; one without states of its own stands like type 0.
 int KnownType(int weaponType) {

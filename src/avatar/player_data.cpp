@@ -1,12 +1,15 @@
 #include "avatar/player_data.h"
 
 #include "avatar/catalogue.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
 
 namespace craterwind::avatar {
 namespace {
+
+namespace pose = common::pose;
+using common::bowType;
 
 constexpr int bigShieldWeapon = 4;
 constexpr int weaponOrder = 20;  // over the head and its helmet

@@ -2,6 +2,8 @@
 // value from a peer may be none of those listed.
 #pragma once
 
+#include "common/pose_code.h"
+
 namespace craterwind::battle_protocol {
 
 enum class GameMode { Arena = 1, Adventure = 2, LandWar = 3, LandCaravan = 4 };
@@ -77,8 +79,14 @@ enum class EffectType {
 
 enum class NormalSkillId { DoubleShot = 0, TridentShot = 1, AddShell = 2 };
 
-// The base of every animator state code.
-enum class Stance { Stand = 1, Walk = 2, Shoot = 3, ShootShield = 7, Jump = 22 };
+// The base of every animator state code: a stance travels as the code of its pose.
+enum class Stance {
+  Stand = common::pose::standing,
+  Walk = common::pose::walking,
+  Shoot = common::pose::aiming,
+  ShootShield = common::pose::casting,
+  Jump = common::pose::jumping,
+};
 
 enum class Curse { Hazard = 0, Poison = 1, Burn = 2 };
 

@@ -1,18 +1,12 @@
 #include "fighter_presentation/poses.h"
 
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 
 namespace craterwind::fighter_presentation {
 namespace {
 
-namespace pose = avatar::pose;
-using avatar::WeaponOffset;
-
-// A stance from the wire is used as the code of its pose.
-using battle_protocol::Stance;
-static_assert(Stance{pose::standing} == Stance::Stand && Stance{pose::walking} == Stance::Walk &&
-              Stance{pose::aiming} == Stance::Shoot && Stance{pose::jumping} == Stance::Jump &&
-              Stance{pose::casting} == Stance::ShootShield);
+namespace pose = common::pose;
+using common::WeaponOffset;
 
 // The weapon offsets begin here.
 constexpr int baseCodeLimit = 100;
@@ -36,6 +30,7 @@ int IdleCode(int weaponType) { return pose::standing + WeaponOffset(weaponType);
 int PoseSet(int weaponType) { return WeaponOffset(weaponType) == 0 ? 1 : weaponType; }
 
 PoseCodes PoseFor(const message::SetState& state, Bearing bearing) {
+  // A stance from the wire is the code of its pose.
   const int base = static_cast<int>(state.states);
   const int offset = state.isUseItem ? 0 : WeaponOffset(bearing.weaponType);
   const bool isGait = base == pose::standing || base == pose::walking || base == pose::jumping;

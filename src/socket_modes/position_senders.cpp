@@ -1,7 +1,7 @@
 #include "socket_modes/position_senders.h"
 
-#include "avatar/pose_code.h"
 #include "common/method_extensions.h"
+#include "common/pose_code.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
 
@@ -134,7 +134,7 @@ Routine NetworkTransformMP::IEUpdate() {
     const Vec2 at = GetObject().position;
     Player& player = Record();
     player.position = {Rounded(at.x), Rounded(at.y)};
-    player.enumState = avatar::pose::walking;
+    player.enumState = common::pose::walking;
     player.facingRight = playerMan->facingRight;
     networkIdentity->GetSocket().Emit("updatePosition", player);
   }

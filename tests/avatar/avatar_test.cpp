@@ -8,7 +8,7 @@
 #include "avatar/item_kind.h"
 #include "avatar/module.h"
 #include "avatar/name_plate.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
 #include "session/names.h"
@@ -16,6 +16,9 @@
 
 namespace craterwind::avatar {
 namespace {
+
+namespace pose = common::pose;
+using common::WeaponOffset;
 
 using testing::HasSubstr;
 using testing::Not;

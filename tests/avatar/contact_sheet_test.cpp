@@ -9,7 +9,7 @@
 #include "avatar/char_manager_pose.h"
 #include "avatar/icons.h"
 #include "avatar/module.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/image.h"
 #include "tests/support/driver.h"
@@ -17,6 +17,8 @@
 
 namespace craterwind::avatar {
 namespace {
+
+namespace pose = common::pose;
 
 constexpr std::array<int, 13> weaponTypes{4, 2, 4, 1, 1, 3, 3, 3, 5, 0, 0, 4, 2};
 

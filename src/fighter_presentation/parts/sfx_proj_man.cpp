@@ -1,6 +1,6 @@
 #include "fighter_presentation/parts/sfx_proj_man.h"
 
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/device/audio.h"
 
 namespace craterwind::fighter_presentation {
@@ -35,8 +35,8 @@ void SfxProjMan::Talk(std::string_view voice) const {
 }
 
 void SfxProjMan::WeaponSound(int weaponType) const {
-  if (weaponType == avatar::bowType) return Play("weapon_bow");
-  Play(weaponType == avatar::wandType ? "weapon_magic" : "weapon_swing");
+  if (weaponType == common::bowType) return Play("weapon_bow");
+  Play(weaponType == common::wandType ? "weapon_magic" : "weapon_swing");
 }
 
 void SfxProjMan::StopSuund() const {

@@ -1,7 +1,7 @@
 #include "items/shop/shop_manager.h"
 
 #include "avatar/player_data.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/device/audio.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
@@ -282,7 +282,7 @@ void ShopManager::Redraw() {
   doll.LoadChar();
   playermanager->Driver().weaponId = look.GunId;
   playermanager->Driver().WeaponType = look.WeaponType;
-  playermanager->Driver().AnimPlayer(avatar::pose::standing);
+  playermanager->Driver().AnimPlayer(common::pose::standing);
 }
 
 void ShopManager::ChangeValue(const ShopRow& row) {

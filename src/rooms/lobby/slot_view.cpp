@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 
 namespace craterwind::rooms {
 
@@ -49,9 +49,9 @@ void SlotView::Seat(const Occupant& occupant) {
 void SlotView::Pose(bool ready) {
   const bool wasReady = std::exchange(alreadyanim, ready);
   if (!ready) {
-    Player->Driver().AnimPlayer(avatar::pose::standing);
+    Player->Driver().AnimPlayer(common::pose::standing);
   } else if (!wasReady) {
-    Player->Driver().AnimPlayerRear(avatar::pose::proud);
+    Player->Driver().AnimPlayerRear(common::pose::proud);
   }
 }
 

@@ -1,14 +1,14 @@
 #include "socket_modes/camp/player_manager_mp.h"
 
 #include "avatar/name_plate.h"
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/scene/world.h"
 #include "socket_modes/camp/game_manager_mp.h"
 
 namespace craterwind::socket_modes {
 namespace {
 
-namespace pose = avatar::pose;
+namespace pose = common::pose;
 
 constexpr float minAngle = 15;
 constexpr float maxAngle = 25;
@@ -90,7 +90,7 @@ void PlayerManagerMP::AnimPlayer(int stado) {
     rig.panim->SetInteger("FState", stado == pose::walking ? stado + pose::onFoot : stado);
   }
   rig.anim->SetInteger("State", stado);
-  rig.panim->SetInteger("State", stado + avatar::WeaponOffset(rig.playerData->look.WeaponType));
+  rig.panim->SetInteger("State", stado + common::WeaponOffset(rig.playerData->look.WeaponType));
   rig.manim->Play("Enrage");
 }
 

@@ -19,7 +19,7 @@ class PlayerManagerMP : public Behaviour {
   bool lockPlayer = false;
   bool isShooting = false;
 
-  // A code of avatar/pose_code.h, without the weapon's offset.
+  // A code of common/pose_code.h, without the weapon's offset.
   void AnimPlayer(int stado);
   void FlipPlayer(bool Facing);
   void PlayByAnim(std::string_view anima) const { Rig().anim->Play(anima); }

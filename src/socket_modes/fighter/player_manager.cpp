@@ -3,8 +3,8 @@
 #include "socket_modes/fighter/player_manager.h"
 
 #include "avatar/avatar_builder.h"
-#include "avatar/pose_code.h"
 #include "battle_protocol/effect_events.h"
+#include "common/pose_code.h"
 #include "engine/device/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
@@ -373,7 +373,7 @@ void PlayerManager::StopMoving() {
   Log().Info("INWALK>>>> Stop()");
   if (Mode() == BattleType::Turn) return StopTurnWalk(!state.isDead && !state.onIceBomb);
   if (state.StartFiring) {
-    if (rig.anim) rig.anim->SetInteger("State", avatar::pose::standing);
+    if (rig.anim) rig.anim->SetInteger("State", common::pose::standing);
   } else {
     IdlePose(!state.isDead && !state.lockPlayer && !state.onIceBomb);
   }
@@ -475,10 +475,10 @@ void PlayerManager::onJumpB3() {
   state.onJumpoRo = true;
   LockRotation();
   rb->AddForce({0, RoJump + boosjump});
-  const int offset = avatar::WeaponOffset(state.WeaponType);
-  const int fighter = mountId == avatar::noMount ? avatar::pose::jumping + avatar::pose::onFoot
-                                                 : avatar::pose::jumping;
-  Pose(avatar::pose::jumping, fighter + offset);
+  const int offset = common::WeaponOffset(state.WeaponType);
+  const int fighter = mountId == avatar::noMount ? common::pose::jumping + common::pose::onFoot
+                                                 : common::pose::jumping;
+  Pose(common::pose::jumping, fighter + offset);
   Face("Enrage");
 }
 
@@ -493,7 +493,7 @@ void PlayerManager::CollisionEnter2D(Collider& other) {
   if (inWalk) {
     WalkPose();
   } else if (!state.StartFiring) {
-    Pose(avatar::pose::standing, avatar::pose::standing + avatar::WeaponOffset(state.WeaponType));
+    Pose(common::pose::standing, common::pose::standing + common::WeaponOffset(state.WeaponType));
   }
   Face("Normal");
   if (!state.Invisible()) DustEffectHolder->Instantiate("socket_modes/dust_land");

@@ -1,5 +1,5 @@
 // Aiming, the power bar and the shot packet of the full socket fighter.
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "socket_modes/fighter/player_manager.h"
 
 namespace craterwind::socket_modes {
@@ -41,7 +41,7 @@ void PlayerManager::TurretStop() {
 }
 
 void PlayerManager::StartFire() {
-  const int offset = avatar::WeaponOffset(state.WeaponType);
+  const int offset = common::WeaponOffset(state.WeaponType);
   if (Mode() == BattleType::Turn) {
     if (ModeHud* manager = Manager()) manager->DragCancel(true);
     if (state.lockPlayer) return;
@@ -52,7 +52,7 @@ void PlayerManager::StartFire() {
     PowerTime = Start(TimerRoutine());
     if (ModeHud* manager = Manager()) manager->ShotStarted();
     state.isShooting = true;
-    Pose(avatar::pose::aiming, avatar::pose::aiming + state.shot.addEnum + offset);
+    Pose(common::pose::aiming, common::pose::aiming + state.shot.addEnum + offset);
     Face("OnShoot");
     rePowerImage->SetFill(lastDeep);
     return;
@@ -67,8 +67,8 @@ void PlayerManager::StartFire() {
   PowerTime = Start(TimerRoutine());
   state.isShooting = true;
   const bool shield = state.shot.SkillWeapon == skill::bShield;
-  const int body = shield ? avatar::pose::casting : avatar::pose::aiming;
-  const int fighter = (shield ? avatar::pose::casting : avatar::pose::aiming + state.shot.addEnum);
+  const int body = shield ? common::pose::casting : common::pose::aiming;
+  const int fighter = (shield ? common::pose::casting : common::pose::aiming + state.shot.addEnum);
   Pose(inWalk ? body - 1 : body, fighter + offset);
   Face("Enrage");
   rePowerImage->SetFill(lastDeep);

@@ -1,5 +1,5 @@
 // SP, skills, battle items and the own timed effects of the full socket fighter.
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/core/error.h"
 #include "engine/scene/world.h"
 #include "socket_modes/fighter/hp_life.h"
@@ -148,7 +148,7 @@ void PlayerManager::DisplaySkillRo(int SkillId) {
   SkillPosition->Instantiate("socket_modes/skill_icon", {{"picture", SkillPicture(SkillId)}});
   if (SkillId == skill::IceBombItem) {
     PostionWeapon();
-    if (state.WeaponType == avatar::bowType) state.shot.addEnum = 1;
+    if (state.WeaponType == common::bowType) state.shot.addEnum = 1;
   }
 }
 
@@ -169,7 +169,7 @@ void PlayerManager::DisplaySkill(int SkillId) {
 void PlayerManager::onSkillCall() {
   Face("Talk");
   if (rig.panim) {
-    rig.panim->SetInteger("State", 23 + avatar::WeaponOffset(state.WeaponType));
+    rig.panim->SetInteger("State", common::pose::calling + common::WeaponOffset(state.WeaponType));
   }
   if (!inWalk && !state.onJumpoRo && rig.anim) rig.anim->Play("Hurt");
   Voice("jump");
@@ -391,7 +391,7 @@ void PlayerManager::onSkillActivated(int SkillIdz) {
   if (SkillIdz >= skill::Freeze && SkillIdz <= skill::PowerUp) onSkillCall();
   if (SkillIdz == skill::IceBombItem) {
     PostionWeapon();
-    if (state.WeaponType == avatar::bowType) state.shot.addEnum = 1;
+    if (state.WeaponType == common::bowType) state.shot.addEnum = 1;
   }
   state.shot.onChargez = true;
 }

@@ -1,5 +1,5 @@
 // Status effects, poses, voices, facing and the avatar's rig of the full socket fighter.
-#include "avatar/pose_code.h"
+#include "common/pose_code.h"
 #include "engine/device/audio.h"
 #include "engine/ui/canvas.h"
 #include "socket_modes/fighter/player_manager.h"
@@ -166,9 +166,9 @@ void PlayerManager::Voice(std::string_view kind) const {
 
 // An unmounted walker's figure takes the foot's walk code.
 void PlayerManager::WalkPose() {
-  const int foot = mountId == avatar::noMount ? avatar::pose::onFoot : 0;
-  Pose(avatar::pose::walking,
-       avatar::pose::walking + foot + avatar::WeaponOffset(state.WeaponType));
+  const int foot = mountId == avatar::noMount ? common::pose::onFoot : 0;
+  Pose(common::pose::walking,
+       common::pose::walking + foot + common::WeaponOffset(state.WeaponType));
   if (RealCurrentTime - HiyaGo > lapstimeSound) {
     HiyaGo = RealCurrentTime;
     Face("Talk");
@@ -179,7 +179,7 @@ void PlayerManager::WalkPose() {
 }
 
 void PlayerManager::IdlePose(bool voice) {
-  Pose(avatar::pose::standing, avatar::pose::standing + avatar::WeaponOffset(state.WeaponType));
+  Pose(common::pose::standing, common::pose::standing + common::WeaponOffset(state.WeaponType));
   if (!voice) return;
   if (RealCurrentTime - HiyaStop > lapstimeSound) {
     Face("Ltalk");
@@ -192,27 +192,27 @@ void PlayerManager::IdlePose(bool voice) {
 
 void PlayerManager::AnimPlayer(int stado) {
   if (stado != currentState) {
-    if (currentState == avatar::pose::walking && stado == avatar::pose::standing) {
+    if (currentState == common::pose::walking && stado == common::pose::standing) {
       IdlePose(true);
     }
-    if (stado == avatar::pose::jumping) Face("Enrage");
-    if (currentState == avatar::pose::standing && stado == avatar::pose::walking) WalkPose();
+    if (stado == common::pose::jumping) Face("Enrage");
+    if (currentState == common::pose::standing && stado == common::pose::walking) WalkPose();
     currentState = stado;
   }
   AnimPlayer2(stado);
-  if (stado == avatar::pose::aiming && rig.panim && state.WeaponType == avatar::bowType) {
+  if (stado == common::pose::aiming && rig.panim && state.WeaponType == common::bowType) {
     rig.panim->SetInteger("State", EnumStatex + state.shot.addEnum);
   }
-  if (stado == avatar::pose::aiming && state.shot.onChargez && ChargePos) {
+  if (stado == common::pose::aiming && state.shot.onChargez && ChargePos) {
     ChargePos->Instantiate("battle/fighter/fx/charge");
   }
 }
 
 void PlayerManager::AnimPlayer2(int stado) {
-  int fighter = stado + avatar::WeaponOffset(state.WeaponType);
-  if (stado == avatar::pose::walking && mountId == avatar::noMount) fighter += avatar::pose::onFoot;
+  int fighter = stado + common::WeaponOffset(state.WeaponType);
+  if (stado == common::pose::walking && mountId == avatar::noMount) fighter += common::pose::onFoot;
   Pose(stado, fighter);
-  if (stado == avatar::pose::aiming) Face("OnShoot");
+  if (stado == common::pose::aiming) Face("OnShoot");
 }
 
 void PlayerManager::PlayByDead() {
@@ -242,7 +242,7 @@ void PlayerManager::PlayByHurt() {
 
 void PlayerManager::AnimNormalize() {
   if (rig.panim) rig.panim->Play(fmt::format("Idle{}", state.WeaponType));
-  AnimPlayer2(avatar::pose::standing);
+  AnimPlayer2(common::pose::standing);
   state.isDead = false;
 }
 
@@ -268,7 +268,7 @@ void PlayerManager::AssignRig(const avatar::FighterRig& built) {
   }
   if (built.ChargePos) ChargePos = built.ChargePos;
   barrelPivot->angle = currentAngle - MinusAngle;
-  Pose(avatar::pose::standing, avatar::pose::standing + avatar::WeaponOffset(state.WeaponType));
+  Pose(common::pose::standing, common::pose::standing + common::WeaponOffset(state.WeaponType));
 }
 
 }  // namespace craterwind::socket_modes

@@ -1,7 +1,9 @@
 // The numbers that the "State" and "FState" parameters of a figure's and a mount's animators take.
+// A battle's stances travel as these codes (battle_protocol::Stance), so they are declared here,
+// beneath both the figure and the wire.
 #pragma once
 
-namespace craterwind::avatar {
+namespace craterwind::common {
 
 namespace pose {
 inline constexpr int standing = 1;
@@ -10,6 +12,8 @@ inline constexpr int aiming = 3;
 inline constexpr int casting = 7;
 inline constexpr int proud = 10;
 inline constexpr int jumping = 22;
+// A skill called: no figure state takes it, so the figure keeps the pose it had.
+inline constexpr int calling = 23;
 // Added to walking and jumping when there is no mount.
 inline constexpr int onFoot = 50;
 }  // namespace pose
@@ -23,4 +27,4 @@ constexpr int WeaponOffset(int weaponType) {
   return weaponType >= 2 && weaponType <= 5 ? (weaponType - 1) * 100 : 0;
 }
 
-}  // namespace craterwind::avatar
+}  // namespace craterwind::common
