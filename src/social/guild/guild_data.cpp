@@ -150,18 +150,14 @@ void GuildData::Listen() {
   });
   link.On("GuildAcceptSuccess", this, [this] {
     Clanmember = Moved(Clanmember, 1);
-    GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+    ShowMemberCount();
     Blockpanel->Release();
     Success("Accepted Confirm");
   });
   link.On("GuildPromoteSuccess", this, [this](const net::Json& data) {
     const std::string title = data.Text("TitlePosition");
     const int position = data.Int("PositionId");
-    if (ToDestroy) {
-      ToDestroy->Positionv = position;
-      ToDestroy->PositionStr = title;
-      ToDestroy->LoadStart();
-    }
+    if (ToDestroy) ToDestroy->ShowRank(position, title);
     HideOption();
     Blockpanel->Release();
     Success("Promotion Succesfull");
@@ -177,25 +173,15 @@ void GuildData::Listen() {
       if (row->CharId != kicked || row->GetObject().Doomed()) continue;
       row->GetObject().Discard();
       Clanmember = Moved(Clanmember, -1);
-      GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+      ShowMemberCount();
       Success("Operation Success");
       return;
     }
   });
   link.On("ChangeLeader", this, [this] {
-    MyPosition = rank::recruit;
     ShowOwnPlate(ClanguildName, rank::recruit);
-    OfferRankTools();
-    if (Mylist) {
-      Mylist->Positionv = rank::recruit;
-      Mylist->PositionStr = TitleOf(rank::recruit);
-      Mylist->LoadStart();
-    }
-    if (ToDestroy) {
-      ToDestroy->Positionv = rank::leader;
-      ToDestroy->PositionStr = TitleOf(rank::leader);
-      ToDestroy->LoadStart();
-    }
+    TakeRank(rank::recruit, TitleOf(rank::recruit));
+    if (ToDestroy) ToDestroy->ShowRank(rank::leader, TitleOf(rank::leader));
     HideOption();
     Blockpanel->Release();
     Success("Leadership Changes Succesfull");
@@ -203,15 +189,8 @@ void GuildData::Listen() {
   link.On("ResignSuccess", this, [this](const net::Json& data) {
     const std::string title = data.Text("TitlePosition");
     const int position = data.Int("PositionId");
-    // The rank changes with the row, so the settings offer the new rank's tools.
-    MyPosition = position;
     ShowOwnPlate(ClanguildName, position);
-    OfferRankTools();
-    if (Mylist) {
-      Mylist->Positionv = position;
-      Mylist->PositionStr = title;
-      Mylist->LoadStart();
-    }
+    TakeRank(position, title);
     GuildResign->Hide();
     ResignInput->SetText("");
     Blockpanel->Release();
@@ -226,13 +205,7 @@ void GuildData::Listen() {
     const int position = data.Int("PositionId");
     ShowOwnPlate(name, position);
     if (gid != ClanId) return;
-    MyPosition = position;
-    OfferRankTools();
-    if (Mylist) {
-      Mylist->Positionv = position;
-      Mylist->PositionStr = title;
-      Mylist->LoadStart();
-    }
+    TakeRank(position, title);
     // A hand-over changes the old leader's row too, which would go on offering a leader's tools
     // for one who is now a recruit: an open panel asks for the whole list again.
     if (Service<session::UserAccountManager>().GuildDataOpen) {
@@ -276,6 +249,17 @@ void GuildData::Listen() {
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",
                                                   session::NoticeColor::Refusal);
   });
+}
+
+// The settings offer the new rank's tools.
+void GuildData::TakeRank(int position, std::string title) {
+  MyPosition = position;
+  OfferRankTools();
+  if (Mylist) Mylist->ShowRank(position, std::move(title));
+}
+
+void GuildData::ShowMemberCount() {
+  GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
 }
 
 void GuildData::ShowOwnPlate(const std::string& guild, int position) {
@@ -359,7 +343,7 @@ void GuildData::OpenGuildData(const net::Json& data) {
   }
   GuildNameTxt->SetText(ClanguildName);
   GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
-  GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+  ShowMemberCount();
   GuildLevelTxt->SetText(Lv(levels[0]));
   GuildRankTxt->SetText(std::to_string(Clanwrank));
   LandTxt->SetText(std::to_string(LandOwn));

@@ -29,6 +29,8 @@ class ListMember : public Behaviour {
   bool withStatus = true;  // contribution and online mark
 
   void LoadStart();
+  // A promotion, a demotion or a hand-over moved the member.
+  void ShowRank(int position, std::string title);
 
  private:
   void OnCreate() override;
@@ -87,6 +89,9 @@ class GuildData : public Behaviour {
   void Success(std::string text);
   // The officers' tools that the own rank offers outside the tabs, once it is known or changes.
   void OfferRankTools();
+  // The own rank changed: the tools and the own row follow it.
+  void TakeRank(int position, std::string title);
+  void ShowMemberCount();
   // The own name plate names the rank as the town names everyone's, whatever the guild calls it.
   void ShowOwnPlate(const std::string& guild, int position);
   void PromoteMember(std::string_view event);

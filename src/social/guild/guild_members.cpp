@@ -39,6 +39,12 @@ void ListMember::LoadStart() {
   StatusTxt->SetColor(StatusInt == 1 ? Online() : Offline());
 }
 
+void ListMember::ShowRank(int position, std::string title) {
+  Positionv = position;
+  PositionStr = std::move(title);
+  LoadStart();
+}
+
 void AppList::OnCreate() {
   GetObject().Part<ui::Button>("acceptBtn").clicked.Connect(this, [this] {
     if (clanManager) clanManager->Accept(*this);

@@ -87,7 +87,7 @@ void GuildData::UpdateUpgrade(const net::Json& data) {
     if (facility == 0) {
       ClanmemberMax = memberMax;
       GuildLevelTxt->SetText(Lv(level));
-      GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
+      ShowMemberCount();
     }
   }
   UpgradeIdG = 0;
