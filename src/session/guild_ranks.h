@@ -8,6 +8,12 @@
 namespace craterwind::session::guild {
 
 inline constexpr int recruit = 3;
+inline constexpr int veteran = 4;
+inline constexpr int captain = 5;
+inline constexpr int major = 6;
+inline constexpr int colonel = 7;
+inline constexpr int majorGeneral = 8;
+inline constexpr int lieutenantGeneral = 9;
 inline constexpr int leader = 10;
 inline constexpr int highestLevel = 5;  // the guild and each facility
 
@@ -15,41 +21,41 @@ inline constexpr int highestLevel = 5;  // the guild and each facility
 constexpr bool IsGuild(std::string_view gid) { return !gid.empty() && gid != "0"; }
 
 // Promoting, demoting, kicking, and handing over for the leader.
-constexpr bool MayManage(int own) { return own >= 8 && own <= leader; }
+constexpr bool MayManage(int own) { return own >= majorGeneral && own <= leader; }
 constexpr bool MayPromote(int own, int target) {
-  return MayManage(own) && target >= recruit && target < own && target <= 8;
+  return MayManage(own) && target >= recruit && target < own && target <= majorGeneral;
 }
 constexpr bool MayDemote(int own, int target) {
-  return MayManage(own) && target < own && target >= 4;
+  return MayManage(own) && target < own && target >= veteran;
 }
 constexpr bool MayKick(int own, int target) {
   return MayManage(own) && target >= recruit && target < own;
 }
 constexpr bool MayHandOver(int own, int target) {
-  return own == leader && target >= recruit && target <= 9;
+  return own == leader && target >= recruit && target <= lieutenantGeneral;
 }
 // Seeing, accepting and rejecting applicants.
-constexpr bool MayAccept(int own) { return own >= 7 && own <= leader; }
+constexpr bool MayAccept(int own) { return own >= colonel && own <= leader; }
 // Upgrading the facilities and changing the flag.
 constexpr bool MayRunHall(int own) { return MayManage(own); }
 // Opening an attack on a land and buying its war's caravans from the treasury.
 constexpr bool MayDeclareWar(int own) { return MayManage(own); }
-constexpr bool MayResign(int own) { return own >= 4 && own <= 9; }
+constexpr bool MayResign(int own) { return own >= veteran && own <= lieutenantGeneral; }
 // The leader hands the guild over first, unless nobody else is left in it.
 constexpr bool MayQuit(int own, int members) { return own != leader || members <= 1; }
 
 // How many may hold each rank at once; 0 is no limit.
 constexpr int Seats(int rank) {
   switch (rank) {
-    case 9:
+    case lieutenantGeneral:
       return 1;
-    case 8:
+    case majorGeneral:
       return 2;
-    case 7:
+    case colonel:
       return 3;
-    case 6:
+    case major:
       return 4;
-    case 5:
+    case captain:
       return 6;
     default:
       return 0;

@@ -52,14 +52,15 @@ void GuildData::UpdateTitleSetting() {
   }
   ErrorTitleTxt->SetText("");
   pendingTitles = typed;
-  Blockpanel->Ask("UpdateTitleSetting", GuildDataTitle{.LeaderName = typed[10],
-                                                       .ViceLeaderName = typed[9],
-                                                       .ChampionName = typed[8],
-                                                       .KnightrName = typed[7],
-                                                       .WarlordName = typed[6],
-                                                       .WarriorrName = typed[5],
-                                                       .VeteranName = typed[4],
-                                                       .RecruitName = typed[3]});
+  Blockpanel->Ask("UpdateTitleSetting",
+                  GuildDataTitle{.LeaderName = typed[rank::leader],
+                                 .ViceLeaderName = typed[rank::lieutenantGeneral],
+                                 .ChampionName = typed[rank::majorGeneral],
+                                 .KnightrName = typed[rank::colonel],
+                                 .WarlordName = typed[rank::major],
+                                 .WarriorrName = typed[rank::captain],
+                                 .VeteranName = typed[rank::veteran],
+                                 .RecruitName = typed[rank::recruit]});
 }
 
 void GuildData::UpdateNoti(const net::Json& data) {
