@@ -175,12 +175,9 @@ void PetManager::LoadPet(int slot) {
   petDetail->Show();
 
   const KeptPet& kept = At(pets.slots, slot);
-  LevelInfo->SetText(fmt::format("Lv. {}", kept.level));
-  const Progress progress =
-      PetProgress(kept.level, kept.experience, Service<session::SyncedConfig>().Petexpansion);
-  LevelInfoExp->SetText(
-      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
-  ExpSlider->SetSilently(progress.Fraction());
+  ShowGrowth(
+      *LevelInfo, *LevelInfoExp, *ExpSlider, kept.level,
+      PetProgress(kept.level, kept.experience, Service<session::SyncedConfig>().Petexpansion));
 
   const bool inUse = slot == PetSelect;
   DisposeBtn->SetInteractable(!inUse);

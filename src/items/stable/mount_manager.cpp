@@ -112,7 +112,6 @@ void MountManager::Listen() {
     }
     Start(Hatched(mountId));
   });
-  // A refusal that says why lifts the block too.
 }
 
 Routine MountManager::Hatched(int mountId) {
@@ -202,12 +201,9 @@ void MountManager::LoadPet(int PetId, bool activated) {
 
   DetailName->SetText(std::string(AtOr(session::petname, id)));
   DetailInfo->SetText(std::string(AtOr(session::petInfo, id)));
-  LevelInfo->SetText(fmt::format("Lv. {}", mount.level));
-  const Progress progress =
-      MountProgress(mount.level, mount.experience, Service<session::SyncedConfig>().Mountexpansion);
-  LevelInfoExp->SetText(
-      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
-  ExpSlider->SetSilently(progress.Fraction());
+  ShowGrowth(*LevelInfo, *LevelInfoExp, *ExpSlider, mount.level,
+             MountProgress(mount.level, mount.experience,
+                           Service<session::SyncedConfig>().Mountexpansion));
 
   const bool unlocked = mount.unlocked == 1;
   const bool ridden = id == MountSelect;

@@ -46,4 +46,12 @@ void ShowTotals(ui::Widget& list, const Totals& totals, Digits digits) {
   }
 }
 
+void ShowGrowth(ui::Text& levelText, ui::Text& experienceText, ui::Slider& bar, int level,
+                const Progress& progress) {
+  levelText.SetText(fmt::format("Lv. {}", level));
+  experienceText.SetText(
+      fmt::format("{} / {}", Grouped(progress.current), Grouped(progress.needed)));
+  bar.SetSilently(progress.Fraction());
+}
+
 }  // namespace craterwind::items
