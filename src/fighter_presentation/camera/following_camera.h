@@ -20,7 +20,6 @@ class FollowingCamera : public Behaviour {
   // Pans to the object tagged `startPoint` and on to `firstTurn`; not in a menu, nor without both.
   void RunStartCamera(std::string_view startPoint, std::string_view firstTurn);
   void StopStartCamera() { DemoIE.Stop(); }
-  bool Panning() const { return DemoIE.Running(); }
   // `speed` is the share of the way that it covers each second.
   Routine goToPosition(Vec2 from, Vec2 to, float speed);
   void LimitMapFun();
