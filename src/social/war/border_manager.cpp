@@ -29,8 +29,7 @@ struct LandGo {
 
 constexpr int attackSide = 1;
 constexpr int defenceSide = 2;
-constexpr int realGameMode = 4;  // the border's rooms are land caravans
-constexpr int mostRooms = 1000;  // a reply's count beyond this is no list
+constexpr int mostRooms = 1000;  // a reply's list is drawn this far
 
 // Guild ids are numbers, whether they come as text or not; anything else is no guild.
 int GuildNumber(std::string_view gid) { return ParseInt(gid).value_or(0); }
@@ -127,7 +126,7 @@ void BorderManager::UpdateRoomList(const Json& data) {
 
 void BorderManager::DrawRoom(ui::Widget& rows, int index) {
   const WarRoomRow& room = At(rooms, index);
-  AddWarRoom(rows, room, realGameMode, *supplies, this,
+  AddWarRoom(rows, room, battle_protocol::GameMode::LandCaravan, *supplies, this,
              [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
 }
 

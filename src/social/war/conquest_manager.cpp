@@ -30,7 +30,9 @@ struct LandData {
   CRATERWIND_KEYS(landId);
 };
 
-constexpr int realGameMode = 3;  // the conquest's rooms are land wars
+// A reply's list is drawn this far.
+constexpr int mostRooms = 1000;
+constexpr int mostGuilds = 100;
 
 }  // namespace
 
@@ -202,7 +204,7 @@ bool ConquestManager::Awaited() const { return BlockPanel->Awaits(*ConquestPanel
 void ConquestManager::WarRoomData(const Json& data) {
   BlockPanel->Release();
   std::vector<WarRoomRow> read;
-  const int count = std::clamp(data.Int("maxGd"), 0, 1000);
+  const int count = std::clamp(data.Int("maxGd"), 0, mostRooms);
   for (int row = 1; row <= count; ++row) {
     read.push_back(ReadWarRoom(data, row, data.Int("Mode_" + std::to_string(row))));
   }
@@ -213,7 +215,7 @@ void ConquestManager::WarRoomData(const Json& data) {
 
 void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
   const WarRoomRow& room = At(rooms, index);
-  AddWarRoom(rows, room, realGameMode, *supplies, this,
+  AddWarRoom(rows, room, battle_protocol::GameMode::LandWar, *supplies, this,
              [this, lobby = room.lobbyId, land = room.lid] { onJoinWar(lobby, land); });
 }
 
@@ -225,7 +227,7 @@ void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
 void ConquestManager::OpenRankCaravan() { BlockPanel->Ask("RankCaravan"); }
 
 void ConquestManager::RankCaravan(const Json& data) {
-  const int count = std::clamp(data.Int("MaxData"), 0, 100);
+  const int count = std::clamp(data.Int("MaxData"), 0, mostGuilds);
   std::vector<ClanList> guilds;
   for (int row = 0; row < count; ++row) {
     const std::string i = std::to_string(row);

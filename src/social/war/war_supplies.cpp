@@ -29,8 +29,8 @@ WarRoomRow ReadWarRoom(const Json& data, int row, int side) {
           .gid = data.Text("GID_" + i)};
 }
 
-void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, int gameMode, WarSupplies& supplies,
-                const Tracked* owner, std::function<void()> join) {
+void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, battle_protocol::GameMode gameMode,
+                WarSupplies& supplies, const Tracked* owner, std::function<void()> join) {
   const auto& config = rows.Service<session::SyncedConfig>();
   Object& row = rows.Append("social/war/room_row");
   row.Part<ui::Text>("guildName")
@@ -82,11 +82,13 @@ bool WarSupplies::JoinAwaited() const {
   return !joinLock || !joinRooms || joinLock->Awaits(*joinRooms);
 }
 
-void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode) {
-  BlockPanel->Ask(
-      "OpenCannon",
-      landCannon{
-          .lid = landId, .mode = mode, .lobbyId = lobbyId, .dtype = 0, .gameMode = gameMode});
+void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId,
+                             battle_protocol::GameMode gameMode) {
+  BlockPanel->Ask("OpenCannon", landCannon{.lid = landId,
+                                           .mode = mode,
+                                           .lobbyId = lobbyId,
+                                           .dtype = 0,
+                                           .gameMode = static_cast<int>(gameMode)});
 }
 
 void WarSupplies::AddCannon(int dtype) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "battle_protocol/vocabulary.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/widget.h"
 #include "net/json.h"
@@ -49,8 +50,8 @@ class WarSupplies;
 
 // Adds the row of a room to `rows`: its join button calls `join`, its cannon button opens the
 // supplies of the room as a room of battle mode `gameMode`.
-void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, int gameMode, WarSupplies& supplies,
-                const Tracked* owner, std::function<void()> join);
+void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, battle_protocol::GameMode gameMode,
+                WarSupplies& supplies, const Tracked* owner, std::function<void()> join);
 
 // The cannon and medic panel of a war room, and the revive offer.
 class WarSupplies : public Behaviour {
@@ -63,7 +64,8 @@ class WarSupplies : public Behaviour {
   // A join is asked for under that lock, from the rooms on that panel: its answer, the revive
   // offer or a refusal, shows here, and not once the player has closed the rooms after a give-up.
   void Joining(session::RequestLock& lock, Object& rooms);
-  void OpenCannon(int landId, int mode, const std::string& lobbyId, int gameMode);
+  void OpenCannon(int landId, int mode, const std::string& lobbyId,
+                  battle_protocol::GameMode gameMode);
   void AddCannon(int dtype);
   void OpenRevive(int timeLeft, int price, int reAlive, int maxRevive);
   void EmitRevive();
