@@ -20,7 +20,6 @@ namespace {
 
 namespace event = battle_protocol::city_event;
 
-constexpr int cityMode = 3;
 constexpr float panelDelay = 1.5f;
 constexpr float leaveDelay = 1.5f;
 constexpr float suicideDelay = 0.5f;

@@ -28,7 +28,6 @@ namespace {
 namespace event = battle_protocol::city_event;
 using net::Json;
 
-constexpr int cityMode = 3;
 constexpr int ownCity = 1, anotherPlace = 2;
 constexpr float ownCameraX = 0, visitingCameraX = 40;
 constexpr Color ownPlaceColour{30, 132, 255, 200};

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "net/json.h"
 #include "socket_modes/city/city_parts.h"
+#include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/mode_hud.h"
 
 namespace craterwind::socket_modes {
@@ -25,6 +26,8 @@ class CameraSimpleRO;
 class GameManagerRO : public Behaviour, public ModeHud {
  public:
   static constexpr int towerSlots = 7;
+  // What every fighter here is given as its mode.
+  static constexpr int cityMode = static_cast<int>(BattleType::City);
 
   // Entry points of the backend's city messages.
   void StartNow(const std::string& tag);

@@ -15,7 +15,7 @@ void Portal::Read(Attributes& xml) {
 }
 
 void Portal::OnStart() {
-  if (BattleType != 3) return;
+  if (BattleType != GameManagerRO::cityMode) return;
   if (const Ref<Object> manager = GetRuntime().GetWorld().FindByName("GameManagerRO")) {
     gamemanagerRo = manager->Find<GameManagerRO>();
   }
