@@ -15,6 +15,7 @@ void TurnRoad::OnCreate() {
     BlockPanel->Ask(battle_protocol::turn_event::join);
   });
   link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
+    // A seat names its fighter: an order without a tag takes none, and leaves the lock to give up.
     data.Text("Tag");
     Service<session::UserAccountManager>().ArenaMapId = data.Int("ArenaMapId");
     BlockPanel->Release();
