@@ -442,7 +442,7 @@ TEST(SocketFighter, FreezeAndTheIceBombKeepTheWalkOffUntilBothHaveEnded) {
                net::Json::Object({{"Playerid", link.ClientID}, {"SkillWeapon", skill}}));
   };
   own.IceActivated(0, 30);
-  own.IceBombActivated(50, 1, 30);
+  own.IceBombActivated(50, battle_protocol::IceStage::Encased, 30);
   EXPECT_EQ(own.state.sp.SpCurrent, 250);
   EXPECT_FALSE(stage.ada.Find<ui::Button>("Button2").Interactable());
   own.WalkRight();  // as a key might

@@ -79,7 +79,8 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
         full->DarkActivated(AffectedTime);
         break;
       case skill::IceBombItem:
-        full->IceBombActivated(static_cast<float>(AffectedSp), 1, AffectedTime);
+        full->IceBombActivated(static_cast<float>(AffectedSp), battle_protocol::IceStage::Encased,
+                               AffectedTime);
         break;
       default:
         break;

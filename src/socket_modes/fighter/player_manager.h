@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "avatar/fighter_rig.h"
+#include "battle_protocol/vocabulary.h"
 #include "common/power_bar.h"
 #include "engine/physics/body.h"
 #include "engine/physics/wheel_joint.h"
@@ -127,7 +128,7 @@ class PlayerManager : public Behaviour {
   // Status effects of modes 2 and 3: begun by the manager on every copy, timed on the own one,
   // ended by the backend's echo.
   void IceActivated(int IceState, float AffectedTime);
-  void IceBombActivated(float AffectedSp, int IceState, float AffectedTime);
+  void IceBombActivated(float AffectedSp, battle_protocol::IceStage IceState, float AffectedTime);
   void WindActivated(float AffectedSp, float AffectedTime);
   void StunActivated(float AffectedTime);
   void PoisonActivated(float AffectedTime);
@@ -142,7 +143,7 @@ class PlayerManager : public Behaviour {
   float& StatusTurns(Status status) {
     return clocks.at(static_cast<std::size_t>(SkillOf(status))).time;
   }
-  void IceGrow(int IceState);
+  void IceGrow(battle_protocol::IceStage IceState);
 
   // The wheels and the body's colliders report here.
   void OnTouchMap(int wheelumb);

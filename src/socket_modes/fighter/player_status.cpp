@@ -7,7 +7,6 @@
 namespace craterwind::socket_modes {
 namespace {
 
-constexpr int iceBlockBroken = 3;
 constexpr int voiceVariants = 3;
 
 }  // namespace
@@ -30,9 +29,10 @@ void PlayerManager::IceActivated(int /*IceState*/, float AffectedTime) {
   MoveControl(false);
 }
 
-void PlayerManager::IceBombActivated(float AffectedSp, int IceState, float AffectedTime) {
+void PlayerManager::IceBombActivated(float AffectedSp, battle_protocol::IceStage IceState,
+                                     float AffectedTime) {
   Log().Info("IceGrow");
-  IceAnim->SetInteger("State", IceState);
+  IceAnim->SetInteger("State", static_cast<int>(IceState));
   if (!IsControlling()) return;
   MinusSp(AffectedSp);
   StartStatus(Status::IceBomb, AffectedTime);
@@ -78,7 +78,7 @@ void PlayerManager::StatusStop(int skillId) {
       if (own && !state.onIceBomb) MoveControl(true);
       break;
     case Status::IceBomb:
-      IceAnim->SetInteger("State", iceBlockBroken);
+      IceAnim->SetInteger("State", static_cast<int>(battle_protocol::IceStage::Smashed));
       if (own && !state.onFreezer) MoveControl(true);
       break;
     case Status::Sleep:
@@ -141,9 +141,9 @@ void PlayerManager::MarkB1(Status status, bool on, float turns) {
   if (own) Flag(state, status) = on;
 }
 
-void PlayerManager::IceGrow(int IceState) {
+void PlayerManager::IceGrow(battle_protocol::IceStage IceState) {
   Log().Info("IceGrow");
-  IceAnim->SetInteger("State", IceState);
+  IceAnim->SetInteger("State", static_cast<int>(IceState));
 }
 
 void PlayerManager::Pose(int body, int fighter) {

@@ -38,15 +38,14 @@ constexpr float placeSlack = 0.5f;
 constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr float turnDelay = 1;
-constexpr int turnBattle = 1;
+constexpr int turnBattle = static_cast<int>(BattleType::Turn);
 constexpr int slotCount = 6;
 constexpr int invisibleTurns = 3;
 // Far above any fighter's (a newcomer has 300), and still a whole number of the HUD's.
 constexpr float mostSp = 1'000'000;
 constexpr float dropHeight = 0.5f;    // above the backend's place on the ground, to settle on it
 constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
-// The ice block's stages: grown, melted, broken, cracked.
-constexpr int iceGrown = 1, iceMelted = 2, iceBroken = 3, iceCracked = 4;
+using battle_protocol::IceStage;
 constexpr int iceBreaks = 2;    // a hit's iP1 that breaks the block
 constexpr int frozenTurns = 3;  // counted at each of its turns: two sat out, the third thaws
 // The order in which a turn's start counts the statuses down.
@@ -299,8 +298,8 @@ void GameManager::CountDownEffects(PlayerManager& fighter) {
   }
   if (fighter.Freeze > 0) {
     --fighter.Freeze;
-    if (fighter.Freeze == 0) fighter.IceGrow(iceMelted);
-    if (fighter.Freeze == 1) fighter.IceGrow(iceCracked);
+    if (fighter.Freeze == 0) fighter.IceGrow(IceStage::Melted);
+    if (fighter.Freeze == 1) fighter.IceGrow(IceStage::Cracked);
   }
   if (fighter.state.InviStatus > 0 && --fighter.state.InviStatus == 0) fighter.AlphaPlayer(1);
   if (fighter.state.JumpTimer > 0 && --fighter.state.JumpTimer == 0) fighter.OnJumActive(true);
@@ -425,7 +424,7 @@ void GameManager::Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& 
   fighter->LockConstrainHitz();
   if (iP1 == iceBreaks) {
     fighter->Freeze = 0;
-    fighter->IceGrow(iceBroken);
+    fighter->IceGrow(IceStage::Smashed);
   }
   Reappear(*fighter);
   if (DeadP1 == 1) {
@@ -450,7 +449,7 @@ void GameManager::IceHitz(int P1, const std::string& hitTag) {
   PlayerManager* fighter = Fighter(hitTag);
   if (fighter == nullptr) return;
   fighter->Freeze = frozenTurns;
-  fighter->IceGrow(iceGrown);
+  fighter->IceGrow(IceStage::Encased);
   Reappear(*fighter);
 }
 
