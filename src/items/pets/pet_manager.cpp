@@ -78,12 +78,14 @@ void PetManager::Listen() {
     }
     OpenPetData(state, std::move(food));
   });
-  Service<NetworkClient>().On("FundsErrorMount", this, [this] {
-    BlockPanelHide();
-    FoodPnl->FundsError();
-    // The inventory words it too, and sounds it, but beneath this screen.
-    if (PetPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
-  });
+  Service<NetworkClient>().On("FundsErrorMount", this, &PetManager::FundsError);
+}
+
+void PetManager::FundsError() {
+  BlockPanelHide();
+  FoodPnl->FundsError();
+  // The inventory words it too, and sounds it, but beneath this screen.
+  if (PetPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
 }
 
 int PetManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }

@@ -30,6 +30,7 @@ class PetManager : public Behaviour {
  public:
   void OpenPet();
   void OpenPetData(const PetState& state, std::vector<Item> food);
+  void FundsError();
   // A tile was tapped.
   void buttonListner(int slot) { LoadPet(slot); }
   void ClosePet();
