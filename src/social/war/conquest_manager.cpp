@@ -30,6 +30,10 @@ struct LandData {
   CRATERWIND_KEYS(landId);
 };
 
+// A pin names the guild that holds its land in green, and an unheld land in grey.
+constexpr Color heldLand = Color::Rgb(0x64FF00);
+constexpr Color freeLand = Color::Rgb(0x878787);
+
 // A reply's list is drawn this far.
 constexpr int mostRooms = 1000;
 constexpr int mostGuilds = 100;
@@ -43,12 +47,12 @@ void PinManager::LoadStart() {
   cityNameTxt->SetText(cityName);
   flagManager->Hide();
   skullIcon->Hide();
-  clanNameTxt->SetColor(Color::FromUnit(100.0F / 255, 1, 0));
+  clanNameTxt->SetColor(heldLand);
   if (clanId != 0) {
     flagManager->Show();
     flagManager->LoadStart(bgId, iconId);
   } else {
-    clanNameTxt->SetColor(Color::FromUnit(0.5294118F, 0.5294118F, 0.5294118F));
+    clanNameTxt->SetColor(freeLand);
     skullIcon->Show();
   }
   enemNameTxt->SetText("");
