@@ -312,6 +312,39 @@ TEST(Friends, ADivorceAnsweredAfterItsGiveUpLeavesTheNextRefusalSaid) {
   EXPECT_TRUE(ada.Reads("Your friend list is full"));
 }
 
+// A friend request whose link drops is lost with it: the link comes back and the town with it,
+// the card is closed, and the next refusal over the town, its own, is said. The link may drop
+// before the give-up, which is then made on the new link, or after it.
+TEST(Friends, ARequestLostWithItsLinkLeavesTheNextRefusalSaid) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  const auto dropLink = [&] {
+    game.network->Sever(game.Backend().server.Port());
+    game.StallBackend(false);
+    ada.WaitForScene("Loader");
+    ada.WaitForTown();
+  };
+  for (const bool beforeGiveUp : {true, false}) {
+    SCOPED_TRACE(beforeGiveUp ? "dropped before the give-up" : "dropped after it");
+    OpenProfileOf(ada, ben);
+    ada.WaitFor("Add friend");
+    // Befriended meanwhile from another device: the request would be refused, were it answered.
+    ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+    game.StallBackend(true);
+    ada.Tap("Add friend");
+    if (beforeGiveUp) dropLink();
+    ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds);
+    if (!beforeGiveUp) dropLink();
+    EXPECT_FALSE(ada.Shows("ProfilePnl"));
+    ada.Player().Refuse("Your friend list is full");
+    ada.Wait(0.5f);
+    EXPECT_TRUE(ada.Reads("Your friend list is full"));
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ada.Character().data.Get<practice::FriendList>().ids.clear();
+  }
+}
+
 // Two removals, the first given up on: each answer takes its own friend's row off the list.
 TEST(Friends, EachLateRemovalTakesItsOwnRow) {
   Journey game;

@@ -22,6 +22,7 @@ void RequestLock::Ask(std::string_view event, const net::Json& data) {
 void RequestLock::Begin(bool says) {
   Release();
   gaveUp = false;
+  askedOn = Service<NetworkClient>().Connections();
   GetObject().Get<ui::Widget>().blocks = true;
   Show();
   if (says) {

@@ -47,6 +47,9 @@ class RequestLock : public Behaviour {
   // the panel is shown still, so that the player is there to see it. A late one keeps what it
   // tells, but opens nothing over what the player has gone on to.
   bool Awaits(const Object& panel) const { return panel.Shown() || !gaveUp; }
+  // The connection of the backend link that the last wait began on: the answer comes on that one
+  // or not at all, since a link that drops loses what it carried either way.
+  int AskedOn() const { return askedOn; }
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
 
@@ -59,6 +62,7 @@ class RequestLock : public Behaviour {
   RoutineHandle speak;
   RoutineHandle timeOut;
   bool gaveUp = false;
+  int askedOn = 0;
 };
 
 }  // namespace craterwind::session

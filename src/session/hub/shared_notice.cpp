@@ -24,8 +24,10 @@ void SharedNotice::Answered(const RequestLock& lock) {
 }
 
 bool SharedNotice::Late() {
-  std::erase_if(owed,
-                [](const Debt& debt) { return !debt.lock || !debt.panel || !debt.lock->GaveUp(); });
+  const int connection = runtime.Service<NetworkClient>().Connections();
+  std::erase_if(owed, [connection](const Debt& debt) {
+    return !debt.lock || !debt.panel || !debt.lock->GaveUp() || debt.lock->AskedOn() != connection;
+  });
   if (owed.empty()) return false;
   const bool late = !owed.front().panel->Shown();
   owed.erase(owed.begin());

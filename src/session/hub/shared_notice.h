@@ -26,7 +26,8 @@ class SharedNotice : public Tracked {
   // A request whose refusal is such a notice, and whose lock has given up on it: should its
   // refusal come once the panel is closed, the player has gone on to something else, and it says
   // nothing, though it lets go of every lock as any notice does. The refusals owed are taken in
-  // the order of their give-ups; a lock held anew owes none.
+  // the order of their give-ups; a lock held anew owes none, and neither does one whose request
+  // went out on a connection of the link that has dropped since, which took its answer with it.
   void Owed(RequestLock& lock, Object& panel);
   // Its answer came otherwise, as a success: no refusal is owed to it.
   void Answered(const RequestLock& lock);
