@@ -1,5 +1,7 @@
 #include "session/hub/shared_notice.h"
 
+#include <algorithm>
+
 #include "engine/scene/world.h"
 #include "engine/ui/notice.h"
 #include "session/hub/request_lock.h"
@@ -19,8 +21,11 @@ void SharedNotice::Owed(RequestLock& lock, Object& panel) {
   owed.push_back({.lock = lock, .panel = panel});
 }
 
+// A lock that gave up twice owes twice, and the success answers the first of the two.
 void SharedNotice::Answered(const RequestLock& lock) {
-  std::erase_if(owed, [&](const Debt& debt) { return debt.lock.Get() == &lock; });
+  const auto debt =
+      std::ranges::find(owed, &lock, [](const Debt& debt) { return debt.lock.Get(); });
+  if (debt != owed.end()) owed.erase(debt);
 }
 
 bool SharedNotice::Late() {

@@ -29,7 +29,7 @@ class SharedNotice : public Tracked {
   // the order of their give-ups; a lock held anew owes none, and neither does one whose request
   // went out on a connection of the link that has dropped since, which took its answer with it.
   void Owed(RequestLock& lock, Object& panel);
-  // Its answer came otherwise, as a success: no refusal is owed to it.
+  // Its oldest answer came otherwise, as a success: no refusal is owed to that request.
   void Answered(const RequestLock& lock);
 
  private:
