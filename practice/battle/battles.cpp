@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "battle_server/control/records.h"
@@ -320,6 +321,13 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
   // keep the battle from its end.
   std::vector<ShotsHit> hits;
   net::Fill(hits, data.Find("hits"));
+  // A newer server also names those still in the battle at its end. One gone from it, by its
+  // dropped connection as much as by the quit button, fought no more of it than one who never
+  // reached the map, and is treated as such; an older server names nobody, and all are kept.
+  std::optional<std::vector<std::string>> present;
+  if (const net::Json* named = data.Find("present"); named != nullptr && named->IsArray()) {
+    net::Fill(present.emplace(), named);
+  }
   battle.whowin = whowin;
   battle.whowinPlayer = whowinPlayer;
   for (const ShotsHit& entry : hits) {
@@ -334,7 +342,9 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
     sentHome.clear();
   }
   for (Seat& seat : battle.seats) {
-    if (seat.state >= Seat::State::Fighting) continue;
+    const bool gone =
+        present && std::ranges::find(*present, seat.character.Cid()) == present->end();
+    if (seat.state >= Seat::State::Fighting && !gone) continue;
     if (Player* player = seat.Present() ? backend.FindPlayer(seat.character) : nullptr) {
       sentHome.emplace_back(*player);
     }

@@ -10,6 +10,7 @@
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/slider.h"
+#include "net/multiplayer/client_manager.h"
 #include "practice/battle/quick_battle.h"
 #include "practice/rooms/room.h"
 #include "session/deployment.h"
@@ -179,10 +180,19 @@ TEST(Duel, TheCameraFollowsAnotherAllyWhenTheFollowedOneLeaves) {
 }
 
 // What the dialog promises: a leaver is paid nothing, alive or fallen, and the rival wins as it
-// would have. Once the outcome is known, the way out is no longer offered as a forfeit.
+// would have. Once the outcome is known, the way out is no longer offered as a forfeit. One whose
+// link to the battle drops has left it as well, though still linked to the backend, and is paid
+// nothing for the battle that goes on without it.
 TEST(Duel, ALeaverGetsNoRewardAndTheRivalWins) {
-  for (const auto& [againstBot, fallsFirst] :
-       {std::pair{true, false}, {false, false}, {false, true}}) {
+  struct Case {
+    bool againstBot = false;
+    bool fallsFirst = false;
+    bool drops = false;
+  };
+  for (const auto& [againstBot, fallsFirst, drops] :
+       {Case{.againstBot = true}, Case{}, Case{.fallsFirst = true}, Case{.drops = true}}) {
+    SCOPED_TRACE(
+        fmt::format("against a bot {}, falls first {}, drops {}", againstBot, fallsFirst, drops));
     BattleGame game;
     Client& ada = game.NewPlayer("Adaline");
     Client& bert = game.NewPlayer("Bertram");
@@ -204,16 +214,24 @@ TEST(Duel, ALeaverGetsNoRewardAndTheRivalWins) {
       game.FighterOf(ada).CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
       ada.WaitForText("You have fallen", 2);
     }
-    ada.Tap("quitBtn");
-    ada.Tap("confirmQuitBtn");
-    ada.WaitForTown(60);
-    EXPECT_EQ(ada.Character().wallet.coin, coin) << againstBot << fallsFirst;
-    EXPECT_EQ(ada.Character().experience, experience) << againstBot << fallsFirst;
-    if (againstBot) continue;
-    bert.WaitForText("Cease fire!", 10);
-    EXPECT_FALSE(bert.CanTap("quitBtn"));
-    bert.WaitForTown(30);
-    EXPECT_GT(bert.Character().wallet.coin, bertsCoin);
+    if (drops) {
+      ada.Service<net::ClientManager>().Disconnect();
+      ada.WaitForText("Lost connection to the battle", 2);
+    } else {
+      ada.Tap("quitBtn");
+      ada.Tap("confirmQuitBtn");
+      ada.WaitForTown(60);
+    }
+    if (!againstBot) {
+      bert.WaitForText("Cease fire!", 10);
+      EXPECT_FALSE(bert.CanTap("quitBtn"));
+      bert.WaitForTown(30);
+      EXPECT_GT(bert.Character().wallet.coin, bertsCoin);
+    }
+    // Not left on a battle screen that has lost its battle.
+    if (drops) ada.WaitForTown(30);
+    EXPECT_EQ(ada.Character().wallet.coin, coin);
+    EXPECT_EQ(ada.Character().experience, experience);
   }
 }
 

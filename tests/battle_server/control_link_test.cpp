@@ -311,7 +311,7 @@ TEST(ResultReports, GoOutOnlyWhereTheyApply) {
   EXPECT_EQ(rig.Reported("GameOutcome")[1].Dump(),
             R"({"fightId":"r","dataId":"","keycode":"outcome-secret","whowin":1,"serverNum":7,)"
             R"("gameMode":4,"battleType":2,"whowinPlayer":5,"arenaId":3,)"
-            R"("hits":[{"cid":"a","hits":3}]})");
+            R"("hits":[{"cid":"a","hits":3}],"present":[]})");
 }
 
 TEST(Recycle, LeadsToASecondBattleOnTheSamePort) {

@@ -523,9 +523,12 @@ class ServerLink : public Tracked {
     socket.Emit(event, data);
     rig.Run();
   }
-  void Outcome(int whowin) {
-    Report("GameOutcome",
-           Json::Object({{"keycode", outcomePassword}, {"whowin", whowin}, {"whowinPlayer", 0}}));
+  // `present`, when given, names those still in the battle at its end, as a newer server does.
+  void Outcome(int whowin, const std::optional<Json>& present = std::nullopt) {
+    Json outcome =
+        Json::Object({{"keycode", outcomePassword}, {"whowin", whowin}, {"whowinPlayer", 0}});
+    if (present) outcome.Set("present", *present);
+    Report("GameOutcome", outcome);
   }
   void Hang() {
     socket.Close();
@@ -667,6 +670,40 @@ TEST_P(LateOutcomeTest, OneWhoAsksMidFightAndThenDesertsIsPaidNothing) {
       EXPECT_EQ(world.cy.Last("DisplayRewardArena").Int("VictoryClaim"),
                 static_cast<int>(Loot::Outcome::Victory));
     }
+  }
+}
+
+// A newer server names those still in the battle at its end. A fighter gone from it, its
+// connection to the battle dropped while its link to the backend stands, is paid nothing for the
+// side's win and is sent home, as one who quit; a list that is no list, as one that is missing
+// from an older server, keeps everyone.
+TEST_P(LateOutcomeTest, AFighterGoneFromTheBattleByItsEndIsPaidNothing) {
+  struct Case {
+    std::string_view what;
+    bool isList = true;
+    bool namesAda = false;
+    bool namesBo = false;
+    bool adaStays = false;
+  };
+  for (const Case& test :
+       {Case{"both", true, true, true, true}, Case{"the loser", true, false, true}, Case{"nobody"},
+        Case{"no list", false, true, true, true}}) {
+    SCOPED_TRACE(test.what);
+    LateOutcome world(GetParam());
+    Battle& battle = world.Fight();
+    const int coins = world.ada.character.wallet.coin;
+    std::vector<std::string> present;
+    if (test.namesAda) present.push_back(world.ada.character.Cid());
+    if (test.namesBo) present.push_back(world.bo.character.Cid());
+    world.server->Outcome(battle_protocol::redTeam,
+                          test.isList ? Json(present) : Json(world.ada.character.Cid()));
+    world.rig.Run(1);
+    ASSERT_TRUE(battle.Over());
+    EXPECT_EQ(battle.FindSeat(world.ada.character.Cid())->Present(), test.adaStays);
+    EXPECT_EQ(LateOutcome::Count(world.ada.Heard(), "loadCountry"), test.adaStays ? 0 : 1);
+    EXPECT_EQ(world.ada.character.wallet.coin > coins, test.adaStays);
+    EXPECT_THAT(world.Ask(world.ada, "LootGame"),
+                ElementsAre(test.adaStays ? "LootCorner" : "loadCountry"));
   }
 }
 

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "battle_server/balance/server_data.h"
+#include "battle_server/client_instance.h"
 #include "battle_server/control/records.h"
+#include "battle_server/player_settings.h"
 #include "battle_server/room_details.h"
 #include "battle_server/server_config.h"
 #include "common/secrets.h"
@@ -99,6 +101,10 @@ void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPla
   if (!room.ordered) return;
   std::vector<ShotsHit> shots;
   for (const auto& [cid, count] : hits) shots.push_back({cid, count});
+  std::vector<std::string> present;
+  for (const Member& member : room.MemberIds) {
+    if (member) present.push_back(member->Settings().GetBid());
+  }
   socket.Emit("GameOutcome",
               battle_server::GameOutcome{.fightId = room.Name,
                                          .dataId = room.DataId,
@@ -109,7 +115,8 @@ void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPla
                                          .battleType = room.FightType,
                                          .whowinPlayer = whowinPlayer,
                                          .arenaId = room.ArenaId,
-                                         .hits = std::move(shots)});
+                                         .hits = std::move(shots),
+                                         .present = std::move(present)});
 }
 
 }  // namespace craterwind::battle_server

@@ -82,8 +82,12 @@ struct GameOutcome {
   int arenaId = 0;
   // Added last, and only for players who hit: a backend that does not know the key loses nothing.
   std::vector<ShotsHit> hits;
+  // Added after it: the character ids of the players still in the battle at its end. One whose
+  // connection dropped, or who left, is gone from the room though the backend may still have it
+  // seated, and fought no more of the battle than one who quit.
+  std::vector<std::string> present;
   CRATERWIND_KEYS(fightId, dataId, keycode, whowin, serverNum, gameMode, battleType, whowinPlayer,
-                  arenaId, hits);
+                  arenaId, hits, present);
 };
 
 }  // namespace craterwind::battle_server
