@@ -345,6 +345,31 @@ TEST(Friends, ARequestLostWithItsLinkLeavesTheNextRefusalSaid) {
   }
 }
 
+// A card opened anew after a friend request was lost with its link waits for a profile, whose
+// give-up owes no refusal: the next refusal over the town, once it is closed, is said.
+TEST(Friends, AProfileThatGivesUpAfterALostRequestOwesNoRefusal) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben);
+  ada.WaitFor("Add friend");
+  game.StallBackend(true);
+  ada.Tap("Add friend");
+  game.network->Sever(game.Backend().server.Port());
+  game.StallBackend(false);
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  auto& account = ada.Service<session::UserAccountHash>();
+  const std::string password = std::exchange(account.hillOut, "not the password");
+  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+  ada.WaitForText("No Answer! Try Again", 1.5f);
+  account.hillOut = password;
+  ada.Tap("closeProfileBtn");
+  ada.Player().Refuse("Your friend list is full");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("Your friend list is full"));
+}
+
 // A removal and then a divorce, both given up on, owe a refusal each: the removal's success
 // answers its own, and the divorce's refusal, once the list is closed, is still kept quiet.
 TEST(Friends, ASuccessAnswersOnlyTheOldestOfTwoGiveUps) {

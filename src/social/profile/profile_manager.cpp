@@ -87,7 +87,10 @@ void ProfileManager::OpenProfile() {
   StatusOnline->Hide();
   StatusOffline->Hide();
   // Until its reply comes, or for a character that does not exist, the card shows nobody rather
-  // than whoever it showed before; the lock says that it waits, and gives up with a word.
+  // than whoever it showed before; the lock says that it waits, and gives up with a word. Its
+  // wait is for the card, and a friend request still out, as one lost with a dropped link, is
+  // owed no refusal at this wait's give-up.
+  friendAsked = false;
   BlockPanel->Hold();
   if (!shown || shown->_id != cid) Blank();
   Start(GetProfile(cid, ++loading));
