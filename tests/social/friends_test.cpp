@@ -370,45 +370,51 @@ TEST(Friends, AProfileThatGivesUpAfterALostRequestOwesNoRefusal) {
   EXPECT_TRUE(ada.Reads("Your friend list is full"));
 }
 
-// A removal and then a divorce, both given up on, owe a refusal each: the removal's success
-// answers its own, and the divorce's refusal, once the list is closed, is still kept quiet.
-TEST(Friends, ASuccessAnswersOnlyTheOldestOfTwoGiveUps) {
-  Journey game;
-  Client& ben = game.NewPlayer("Benedict");
-  Client& cyd = game.NewPlayer("Cyrus");
-  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& c) {
-    c.data.Get<practice::FriendList>().ids = {cyd.Character().id};
-    c.partnerCid = ben.Character().Cid();
-  });
-  ben.Character().partnerCid = ada.Character().Cid();
-  ada.Tap("openList");
-  ada.WaitFor("Divorce");
-  const auto friendRow = [&] {
-    for (Object* row : Rows(ada, "MyListPos")) {
-      if (row->Part<ui::Text>("Namext").GetText() == "Cyrus") return row;
-    }
-    return static_cast<Object*>(nullptr);
-  };
-  ada.WaitUntil([&] { return friendRow() != nullptr; });
-  game.StallBackend(true);
-  ada.Tap(friendRow()->Part<ui::Button>("DellButton"));
-  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
-  ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Tap("Divorce");
-  ada.Tap("confirmDivorceBtn");
-  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
-  ada.Tap("Cancel");
-  ada.Tap("closeListBtn");
-  // Divorced meanwhile from another device.
-  ada.Character().partnerCid.clear();
-  ben.Character().partnerCid.clear();
-  game.StallBackend(false);
-  ada.WaitUntil([&] { return ada.Character().data.Get<practice::FriendList>().ids.empty(); });
-  ada.Wait(0.5f);
-  EXPECT_FALSE(ada.Reads("You are not married"));
-  ada.Player().Refuse("Your friend list is full");
-  ada.Wait(0.5f);
-  EXPECT_TRUE(ada.Reads("Your friend list is full"));
+// A removal and then a divorce, both given up on, owe a refusal each. The removal's answer, a
+// success or a refusal, answers its own, and the divorce's refusal, once the list is closed, is
+// still kept quiet; the next refusal over the town is said.
+TEST(Friends, EachOfTwoGiveUpsIsAnsweredByItsOwnAnswer) {
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "the removal is done" : "the removal is refused");
+    Journey game;
+    Client& ben = game.NewPlayer("Benedict");
+    Client& cyd = game.NewPlayer("Cyrus");
+    Client& ada = game.NewPlayer("Adaline", [&](practice::Character& c) {
+      c.data.Get<practice::FriendList>().ids = {cyd.Character().id};
+      c.partnerCid = ben.Character().Cid();
+    });
+    ben.Character().partnerCid = ada.Character().Cid();
+    ada.Tap("openList");
+    ada.WaitFor("Divorce");
+    const auto friendRow = [&] {
+      for (Object* row : Rows(ada, "MyListPos")) {
+        if (row->Part<ui::Text>("Namext").GetText() == "Cyrus") return row;
+      }
+      return static_cast<Object*>(nullptr);
+    };
+    ada.WaitUntil([&] { return friendRow() != nullptr; });
+    game.StallBackend(true);
+    ada.Tap(friendRow()->Part<ui::Button>("DellButton"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ada.Tap("Divorce");
+    ada.Tap("confirmDivorceBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Tap("Cancel");
+    ada.Tap("closeListBtn");
+    // Divorced, and maybe unfriended, meanwhile from another device.
+    ada.Character().partnerCid.clear();
+    ben.Character().partnerCid.clear();
+    if (!removed) ada.Character().data.Get<practice::FriendList>().ids.clear();
+    game.StallBackend(false);
+    ada.Wait(0.5f);
+    EXPECT_TRUE(ada.Character().data.Get<practice::FriendList>().ids.empty());
+    EXPECT_FALSE(ada.Reads("That player is not your friend"));
+    EXPECT_FALSE(ada.Reads("You are not married"));
+    ada.Player().Refuse("Your friend list is full");
+    ada.Wait(0.5f);
+    EXPECT_TRUE(ada.Reads("Your friend list is full"));
+  }
 }
 
 // Two removals, the first given up on: each answer takes its own friend's row off the list.

@@ -11,9 +11,12 @@ namespace craterwind::session {
 
 SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
-    const auto color = static_cast<NoticeColor>(data.Int("Color"));
-    if (color == NoticeColor::Refusal && Late()) return shown.Emit();
-    ErrorProfile(data.Text("Error"), color);
+    const auto told = static_cast<NoticeColor>(data.Int("Color"));
+    if (told == NoticeColor::Refusal && Late()) {
+      color = told;
+      return shown.Emit();
+    }
+    ErrorProfile(data.Text("Error"), told);
   });
 }
 
@@ -41,6 +44,7 @@ bool SharedNotice::Late() {
 
 void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
   constexpr float seconds = 2;
+  color = colorType;
   shown.Emit();
   if (!screen) {
     screen = runtime.GetWorld().Instantiate("session/hub/shared_notice");

@@ -22,6 +22,8 @@ class SharedNotice : public Tracked {
   void ErrorProfile(std::string text, NoticeColor colorType);
   // For a screen that is blocked until the backend answers.
   Signal<> shown;
+  // Of the notice that `shown` tells of, while it does, whether it shows or is kept quiet.
+  NoticeColor Color() const { return color; }
 
   // A request whose refusal is such a notice, and whose lock has given up on it: should its
   // refusal come once the panel is closed, the player has gone on to something else, and it says
@@ -43,6 +45,7 @@ class SharedNotice : public Tracked {
   Runtime& runtime;
   Ref<Object> screen;
   std::vector<Debt> owed;
+  NoticeColor color = NoticeColor::Refusal;
 };
 
 }  // namespace craterwind::session

@@ -1,5 +1,6 @@
 #include "social/friends/list_manager_data.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "avatar/icons.h"
@@ -85,11 +86,16 @@ void ListManagerData::OnCreate() {
   // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     noticeOwed = false;
-    // A divorce is answered by a notice either way: one that came after the give-up, as a
-    // success, owes no refusal any more, and the next refusal belongs to another request.
-    if (std::exchange(divorcing, false)) Service<session::SharedNotice>().Answered(*BlockPanel);
-    // A refused removal is one of them; the list fetched again shows the friend still there.
-    if (!removing.empty()) removing.pop_front();
+    auto& notice = Service<session::SharedNotice>();
+    // A refusal answers the oldest request, a removal's (the list fetched again shows the friend
+    // still there) or a divorce's, and is the one owed where it was. A success answers only a
+    // divorce: one that came after the give-up owes no refusal any more, and the next refusal
+    // belongs to another request.
+    const bool refused = notice.Color() == session::NoticeColor::Refusal;
+    if (!asked.empty() && (refused || asked.front().divorce)) {
+      if (!refused) notice.Answered(*BlockPanel);
+      asked.pop_front();
+    }
     CloseDivorce();
     myListRefresh = 0;
     if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
@@ -256,7 +262,7 @@ void ListManagerData::CheckProfile(const std::string& cid) {
 
 // A second removal may follow a give-up on the first: each answer takes its own friend's row.
 void ListManagerData::DeleteList(const std::string& cid) {
-  removing.push_back(cid);
+  asked.push_back({.cid = cid});
   noticeOwed = true;
   BlockPanel->Ask("DellFriendList", session::ProposalData{.charId = cid});
 }
@@ -265,9 +271,10 @@ void ListManagerData::SuccessDell() {
   noticeOwed = false;
   Service<session::SharedNotice>().Answered(*BlockPanel);
   BlockPanel->Release();
-  if (!removing.empty()) {
-    const std::string removed = std::move(removing.front());
-    removing.pop_front();
+  const auto removal = std::ranges::find(asked, false, &Asked::divorce);
+  if (removal != asked.end()) {
+    const std::string removed = std::move(removal->cid);
+    asked.erase(removal);
     for (ListManager* row : MyListPos->GetObject().FindAllBelow<ListManager>()) {
       if (row->player._id != removed || row->GetObject().Doomed()) continue;
       row->GetObject().Discard();
@@ -278,8 +285,8 @@ void ListManagerData::SuccessDell() {
 }
 
 void ListManagerData::SendDivorce() {
+  asked.push_back({.divorce = true});
   noticeOwed = true;
-  divorcing = true;
   BlockPanel->Ask("SendDivorce");
 }
 

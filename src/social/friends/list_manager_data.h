@@ -94,11 +94,16 @@ class ListManagerData : public Behaviour {
   float UpdateAt = 0;      // seconds of the clock between two fetches of a list
   float stillCounter = 0;  // the clock
   float TimeUpdate = 0;    // its step
-  // The friends whose removal is on its way, oldest first: the backend answers in that order.
-  std::deque<std::string> removing;
+  // The removals, by friend, and divorces (no friend) on their way, oldest first: the backend
+  // answers in that order, a removal by "SuccessDellR" or a refusal, a divorce by a notice either
+  // way.
+  struct Asked {
+    bool divorce = false;
+    std::string cid;
+  };
+  std::deque<Asked> asked;
   // A removal or a divorce is out: its refusal comes as a notice.
   bool noticeOwed = false;
-  bool divorcing = false;  // a divorce is out
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
   bool listCame = false;  // whether the own list's last request was answered
