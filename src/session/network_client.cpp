@@ -27,6 +27,9 @@ NetworkClient::NetworkClient(Runtime& runtime) : SocketClient(runtime), runtime(
   });
   On("error", this, &NetworkClient::CountError);
   On("register", this, [this](const net::Json& data) {
+    // The backend is in reach again: the breaks before this one are over, and only those in a row
+    // that no connection ends count towards giving up.
+    timerEnd = 0;
     ClientID = data.Text("id");
     Emit("GetDataS");
   });

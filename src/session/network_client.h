@@ -47,7 +47,7 @@ class NetworkClient final : public net::SocketClient {
   Runtime& runtime;
   bool gstart = false;
   bool alreadyConnect = false;
-  int timerEnd = 0;  // transport errors since StartUp
+  int timerEnd = 0;  // transport errors since StartUp, or since the backend last registered us
   int connections = 0;
 };
 

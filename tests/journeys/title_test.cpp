@@ -566,6 +566,21 @@ TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
   client.WaitForText("Failed Connection");
 }
 
+// Each break that the link comes back from is over once it has: a long session that has had a
+// few does not give up at the next, as if the backend had been out of reach for all of them.
+TEST(Link, OutlastsManyBrokenConnectionsOneAfterAnother) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  for (int broken = 1; broken <= 8; ++broken) {
+    SCOPED_TRACE(broken);
+    game.network->Sever(game.Backend().server.Port());
+    client.WaitForScene("Loader");
+    client.WaitForTown();
+  }
+  EXPECT_EQ(client.SceneName(), "Country");
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 0);
+}
+
 TEST(Link, OffersEnterAgainAndReturnsToTheTitleWhenTheLogInIsStale) {
   Journey game;
   Client& client = AtServerChoice(game);
