@@ -345,6 +345,38 @@ TEST(Friends, ARequestLostWithItsLinkLeavesTheNextRefusalSaid) {
   }
 }
 
+// A request given up on and then lost with its link, and one given up on after the link came back:
+// only the second is owed, and its refusal, once the card is closed, is the one kept quiet.
+TEST(Friends, OnlyTheRequestOfTheLinkThatCameBackIsOwed) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  const auto askInVain = [&] {
+    OpenProfileOf(ada, ben);
+    ada.WaitFor("Add friend");
+    // Befriended meanwhile from another device: the card still offers it.
+    ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+    game.StallBackend(true);
+    ada.Tap("Add friend");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  };
+  askInVain();
+  game.network->Sever(game.Backend().server.Port());
+  game.StallBackend(false);
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Character().data.Get<practice::FriendList>().ids.clear();
+  askInVain();
+  ada.Tap("closeProfileBtn");
+  game.StallBackend(false);
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Reads("Already your friend"));
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Player().Refuse("Your friend list is full");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("Your friend list is full"));
+}
+
 // A card opened anew after a friend request was lost with its link waits for a profile, whose
 // give-up owes no refusal: the next refusal over the town, once it is closed, is said.
 TEST(Friends, AProfileThatGivesUpAfterALostRequestOwesNoRefusal) {

@@ -21,7 +21,8 @@ SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
 }
 
 void SharedNotice::Owed(RequestLock& lock, Object& panel) {
-  owed.push_back({.lock = lock, .panel = panel});
+  // The lock asks anew and keeps only its latest connection: the debt keeps its own.
+  owed.push_back({.lock = lock, .panel = panel, .connection = lock.AskedOn()});
 }
 
 // A lock that gave up twice owes twice, and the success answers the first of the two.
@@ -34,7 +35,7 @@ void SharedNotice::Answered(const RequestLock& lock) {
 bool SharedNotice::Late() {
   const int connection = runtime.Service<NetworkClient>().Connections();
   std::erase_if(owed, [connection](const Debt& debt) {
-    return !debt.lock || !debt.panel || !debt.lock->GaveUp() || debt.lock->AskedOn() != connection;
+    return !debt.lock || !debt.panel || !debt.lock->GaveUp() || debt.connection != connection;
   });
   if (owed.empty()) return false;
   const bool late = !owed.front().panel->Shown();

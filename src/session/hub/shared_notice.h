@@ -41,6 +41,7 @@ class SharedNotice : public Tracked {
   struct Debt {
     Ref<RequestLock> lock;
     Ref<Object> panel;
+    int connection = 0;  // of the link, that the request went out on
   };
   Runtime& runtime;
   Ref<Object> screen;
