@@ -392,6 +392,44 @@ TEST(Guild, ReturnSearchesOnce) {
   EXPECT_THAT(asked[0], testing::Contains(std::pair<std::string, std::string>("rSearch", "comet")));
 }
 
+// Enter sends the form whose field has the focus, as on every other screen: the founding dialog,
+// the notice and the description (each its own, from one editor), the rank titles and the typed
+// word of the settings tab. Escape puts the editor away.
+TEST(Guild, ReturnSendsTheFormThatHasTheFocus) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.PressKey("Return");
+  ada.WaitForText("My Guild");
+
+  ada.Tap("dataTab0");
+  ada.Tap("editNoticeBtn");
+  ada.Type("NotiTextInput", "War at dusk");
+  ada.PressKey("Return");
+  ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
+  EXPECT_EQ(ada.TextOf("GuildNoticeTxt"), "War at dusk");
+  game.Wait(2.1f);
+  ada.Type("PromoTextInput", "Owls who fly at night");
+  ada.PressKey("Return");
+  ada.WaitForText("Update Guild Description Has Been Successfull");
+  EXPECT_EQ(GuildOf(game, ada).promo, "Owls who fly at night");
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("NoticePanel"));
+  game.Wait(2.1f);
+
+  ada.Tap("dataTab5");
+  ada.Tap("openTitlesBtn");
+  ada.Type("LeaderTitleTmp3", "Owlet");
+  ada.PressKey("Return");
+  ada.WaitForText("Update Title Has Been Successfull");
+  ada.Type("QuitInput", "no");
+  ada.PressKey("Return");
+  EXPECT_TRUE(ada.Reads("Type The Word  'QUIT' "));
+}
+
 // A founder who leaves finds the founding panel empty, not holding the name that was taken; a
 // refused name stays, to be mended.
 TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {

@@ -101,6 +101,11 @@ void GuildData::OnCreate() {
   click("closeNoticeBtn", [this] { NoticePanel->Hide(); });
   click("updateNoticeBtn", [this] { UpdateNotiSetting(); });
   click("updatePromoBtn", [this] { UpdatePromoSetting(); });
+  // One editor and one tab hold two forms each, so Return sends the one whose field it is typed in.
+  NotiTextInput->submitted.Connect(this, [this] { UpdateNotiSetting(); });
+  PromoTextInput->submitted.Connect(this, [this] { UpdatePromoSetting(); });
+  ResignInput->submitted.Connect(this, [this] { ResignConfirm(); });
+  QuitInput->submitted.Connect(this, [this] { QuitConfirm(); });
   click("openTitlesBtn", [this] { OpenTitles(); });
   click("closeTitlesBtn", [this] { TitlesPanel->Hide(); });
   click("updateTitlesBtn", [this] { UpdateTitleSetting(); });
