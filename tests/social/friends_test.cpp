@@ -489,6 +489,7 @@ TEST(Friends, AProposalOverTheChatTakesTheKeysFromIt) {
   ben.Type("MsgTmp", "hello");
   OpenProfileOf(ada, ben);
   ada.Tap("Propose");
+  EXPECT_TRUE(ada.Find<ui::InputField>("ProposalInput").Focused()) << "her word is typed at once";
   ada.Type("ProposalInput", "XAKZSRPP");
   ada.Tap("sendProposalBtn");
 

@@ -394,7 +394,8 @@ TEST(Guild, ReturnSearchesOnce) {
 
 // Enter sends the form whose field has the focus, as on every other screen: the founding dialog,
 // the notice and the description (each its own, from one editor), the rank titles and the typed
-// word of the settings tab. Escape puts the editor away.
+// word of the settings tab. A dialog opened to be typed in takes the keys at once, and Escape puts
+// the editor away.
 TEST(Guild, ReturnSendsTheFormThatHasTheFocus) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
@@ -407,6 +408,7 @@ TEST(Guild, ReturnSendsTheFormThatHasTheFocus) {
 
   ada.Tap("dataTab0");
   ada.Tap("editNoticeBtn");
+  EXPECT_TRUE(ada.Find<ui::InputField>("NotiTextInput").Focused()) << "the editor takes the keys";
   ada.Type("NotiTextInput", "War at dusk");
   ada.PressKey("Return");
   ada.WaitForText("Update Guild Notificatiom Has Been Successfull");
@@ -422,6 +424,7 @@ TEST(Guild, ReturnSendsTheFormThatHasTheFocus) {
 
   ada.Tap("dataTab5");
   ada.Tap("openTitlesBtn");
+  EXPECT_TRUE(ada.Find<ui::InputField>("LeaderTitleTmp10").Focused());
   ada.Type("LeaderTitleTmp3", "Owlet");
   ada.PressKey("Return");
   ada.WaitForText("Update Title Has Been Successfull");
@@ -658,6 +661,7 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   EXPECT_TRUE(ada.Shows("editNoticeBtn"));
   ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
   ada.Tap("HiddenLeader");
+  EXPECT_TRUE(ada.Find<ui::InputField>("LeaderInput").Focused()) << "the word is typed at once";
   ada.Type("LeaderInput", "LEADERSHIP");
   ada.Tap("leaderConfirmBtn");
   ada.WaitForText("Leadership Changes Succesfull");

@@ -65,6 +65,7 @@ void GuildData::OnCreate() {
     LeaderInput->SetText("");
     ErrorLeaderTxt->SetText("");
     LeaderPanel->Show();
+    LeaderInput->Focus();
   });
   click("leaderCancelBtn", [this] { LeaderPanel->Hide(); });
   click("leaderConfirmBtn", [this] { LeaderConfirm(); });

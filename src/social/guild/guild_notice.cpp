@@ -20,6 +20,7 @@ void GuildData::OpenNoticeEditor() {
   NotiTextInput->SetText(notice);
   PromoTextInput->SetText(promo);
   NoticePanel->Show();
+  NotiTextInput->Focus();
 }
 
 void GuildData::UpdateNotiSetting() {
@@ -38,6 +39,7 @@ void GuildData::OpenTitles() {
   }
   ErrorTitleTxt->SetText("");
   TitlesPanel->Show();
+  GetObject().Part<ui::InputField>(fmt::format("LeaderTitleTmp{}", rank::leader)).Focus();
 }
 
 void GuildData::UpdateTitleSetting() {

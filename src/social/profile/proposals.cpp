@@ -34,6 +34,7 @@ void Proposals::Propose() {
   ProposalInput->SetText("");
   ProposeError->SetText("");
   ProposalPanel->Show();
+  ProposalInput->Focus();
   profile->ShowFigure(false);
   isProposalOpen = true;
 }
