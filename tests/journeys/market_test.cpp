@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/draw/drawable.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
 #include "net/web_request.h"
@@ -66,6 +67,7 @@ class MarketJourney : public testing::Test {
     Tap(seller, "openAuction");
     Tap(seller, "ownTab");
     Tap(seller, "MyAsssetPos/Sell");
+    EXPECT_TRUE(seller.Find<ui::InputField>("postPrice").Focused()) << "the price is typed at once";
     seller.Type("postPrice", price);
     Tap(seller, "postBtn");
   }

@@ -209,6 +209,8 @@ void AuctionSell::PostAssetForm(int slotidx) {
   QtyText->SetText(std::to_string(item.Quantity));
   QtyText->Show(item.Quantity <= 1);
   QtyTmp->Show(item.Quantity > 1);
+  // The price is what every post asks for; Tab reaches the quantity of a stack.
+  PriceTmp->Focus();
   postName->SetText(Browse().NameOf(item));
   equipmentUnbound->LoadStart(ShownItem(item));
 }
