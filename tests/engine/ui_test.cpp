@@ -491,6 +491,16 @@ TEST_F(UiTest, APagedListDrawsItsPageAndKeepsItWhenTheListChanges) {
   EXPECT_THAT(drawn, ElementsAre(0, 1, 2, 3, 4, 5));
   EXPECT_EQ(player.TextOf("pagesText"), "Page: 1/3");
   EXPECT_FALSE(player.CanTap("prevBtn"));
+  // The wheel turns the pages as it would scroll a list: a notch a page, however it is cut.
+  const Vec2 list = BoxOf("pageRows").Centre();
+  for (const auto& [notches, page] : {std::pair{-1.0f, "Page: 2/3"},
+                                      {-0.5f, "Page: 2/3"},
+                                      {-0.5f, "Page: 3/3"},
+                                      {-1.0f, "Page: 3/3"},
+                                      {2.0f, "Page: 1/3"}}) {
+    Post(WheelEvent{list, notches});
+    EXPECT_EQ(player.TextOf("pagesText"), page) << notches;
+  }
   player.Tap("nextBtn");
   player.Tap("nextBtn");
   EXPECT_EQ(player.TextOf("pagesText"), "Page: 3/3");

@@ -3,6 +3,7 @@
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 
 namespace craterwind::inline engine::ui {
@@ -268,7 +269,11 @@ void Desk::Drag(Touch& touch, Vec2 pixel) {
 bool Desk::Handle(const WheelEvent& event) {
   Arrange();
   Widget* under = Pick(event.at);
-  if (Scroll* scroll = ScrollAround(under)) scroll->ScrollBy(-event.notches * unitsPerNotch);
+  if (Scroll* scroll = ScrollAround(under)) {
+    scroll->ScrollBy(-event.notches * unitsPerNotch);
+  } else if (PagedRows* pager = under ? under->GetObject().FindAbove<PagedRows>() : nullptr) {
+    pager->Turn(event.notches);
+  }
   return under != nullptr;
 }
 

@@ -28,6 +28,14 @@ void PagedRows::SetCount(int count) {
   Draw();
 }
 
+void PagedRows::Turn(float notches) {
+  turned += notches;
+  const Paging before = paging;
+  for (; turned <= -1; ++turned) paging.Next();
+  for (; turned >= 1; --turned) paging.Previous();
+  if (paging.page != before.page) Draw();
+}
+
 void PagedRows::Reset() {
   paging = {};
   pagesText->SetText("");

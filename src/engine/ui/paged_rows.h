@@ -46,6 +46,9 @@ class PagedRows : public Behaviour {
   // No rows, no page text, and the first page next.
   void Reset();
   const Paging& GetPaging() const { return paging; }
+  // By the wheel, as a list scrolls: a notch towards the player is the next page. A wheel that
+  // sends parts of notches turns a page once they add up to one.
+  void Turn(float notches);
 
  private:
   void OnCreate() override;
@@ -56,6 +59,7 @@ class PagedRows : public Behaviour {
   Bound<Button> nextBtn{this, "nextBtn"};
   Bound<Text> pagesText{this, "pagesText"};
   Paging paging;
+  float turned = 0;  // notches not yet spent on a page
 };
 
 }  // namespace craterwind::inline engine::ui
