@@ -937,6 +937,45 @@ TEST_F(PainterTest, AHoldIsBriefOnceTheSceneHasShown) {
   EXPECT_TRUE(hold.Holds(later.Pictures(), next + PictureHold::longest / 2));
 }
 
+// A panel, a slice, a turned badge and a chat's lines that hold still while one small thing moves
+// are not repainted for seconds; they are still shown, so they are kept, and a frame that must be
+// painted whole later, as when the backdrop behind them changes, finds them made instead of
+// leaving them out until the worker has made them again.
+TEST_F(PainterTest, WhatStaysOnScreenUnrepaintedIsKept) {
+  Painter later(fonts);
+  later.Pictures().MakeInBackground(1);
+  const Picture* frameOf = Make(R"(<rect width="40" height="40" fill="#0F0"/>)", 10);
+  const auto scene = [&](int frame, Color background) {
+    DrawList list{draw::Fill{everything, {}, background}, draw::Image{disc, {{10, 10}, {150, 150}}},
+                  draw::Image{frameOf, {{170, 10}, {120, 120}}},
+                  draw::Image{halves, {{40, 165}, {30, 30}}, Affine::Place({200, 170}, 20)},
+                  draw::Fill{{{5 + static_cast<float>(frame % 40), 180}, {4, 4}}, {}, red}};
+    for (int row = 0; row < 8; ++row) {
+      list.emplace_back(draw::Text{"Line " + std::to_string(row) + " of a chat that holds still",
+                                   {16},
+                                   {5, 5 + 18.0f * static_cast<float>(row)},
+                                   {},
+                                   red});
+    }
+    return list;
+  };
+  for (int frame = 0; frame < 600; ++frame) {
+    later.Paint(scene(frame, black), window);
+    later.Pictures().Finish();
+  }
+  ASSERT_FALSE(later.Provisional());
+  const std::size_t kept = later.CachedBytes();
+  later.Paint(scene(600, blue), window);
+  EXPECT_FALSE(later.Pictures().Incomplete());
+  EXPECT_EQ(later.CachedBytes(), kept) << "nothing was made again";
+  painter.Paint(scene(600, blue), window);
+  for (int y = 0; y < window.y; ++y) {
+    ASSERT_TRUE(
+        std::equal(painter.Frame().Row(y), painter.Frame().Row(y) + 300, later.Frame().Row(y)))
+        << y;
+  }
+}
+
 TEST_F(PainterTest, SurvivesAbsurdNumbers) {
   for (const float bad : {0.0f, -5.0f, 1e-9f, 1e30f, INFINITY, NAN}) {
     for (const float angle : {0.0f, 20.0f}) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -21,13 +22,18 @@ class BitmapCache {
   const Bitmap* Find(const Key& key) {
     const auto found = entries.find(key);
     if (found == entries.end()) return nullptr;
-    Entry& entry = found->second;
-    entry.ahead = false;
-    if (std::exchange(entry.lastFrame, frame) != frame) ++entry.framesUsed;
-    return &entry.bitmap;
+    Use(found->second);
+    return &found->second.bitmap;
   }
 
-  // The same, without counting it as used.
+  // Counts it as used in this frame, if it is kept: it is still shown where nothing repainted it.
+  // The key may be any that compares with the cache's own, so that a line is not copied for it.
+  template <class Like>
+  void Keep(const Like& key) {
+    if (const auto found = entries.find(key); found != entries.end()) Use(found->second);
+  }
+
+  // The same as Find, without counting it as used.
   const Bitmap* Peek(const Key& key) const {
     const auto found = entries.find(key);
     return found == entries.end() ? nullptr : &found->second.bitmap;
@@ -91,7 +97,12 @@ class BitmapCache {
     std::int64_t framesUsed = 1;
     bool ahead = false;  // made before it was shown, and not used since
   };
-  using Entries = std::map<Key, Entry>;
+  using Entries = std::map<Key, Entry, std::less<>>;
+
+  void Use(Entry& entry) {
+    entry.ahead = false;
+    if (std::exchange(entry.lastFrame, frame) != frame) ++entry.framesUsed;
+  }
 
   typename Entries::iterator Drop(typename Entries::iterator at) {
     bytes -= at->second.bitmap.Bytes();

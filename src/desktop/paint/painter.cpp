@@ -111,6 +111,7 @@ bool Painter::Paint(const DrawList& list, Vec2 window) {
       cost = &partsCost;
       DecideBanding(partsCost, PixelsOf(found.areas));
       PaintChanges(list, found);
+      KeepShown(list);
     }
   }
   lastWanted = found.wantedEnd;
@@ -320,6 +321,8 @@ void Painter::PaintWithin(const DrawList& list, Area area, std::size_t first, st
   for (std::size_t at = first; at < end && at < list.size(); ++at) {
     if (extents[at].bounded && extents[at].reach.Within(area).Empty()) continue;
     std::visit([this](const auto& one) { Run(one); }, list[at]);
+    // As the picture's own Run tests it against the clip.
+    if (!extents[at].reach.Within(clip).Empty()) extents[at].reached = true;
   }
   const bool banded =
       bands != nullptr && banding && area.Width() * area.Height() >= leastBandedPixels;
@@ -361,6 +364,7 @@ void Painter::FindExtents(const DrawList& list) {
     }
     extent.clip = clips.back();
     extent.bounded = true;
+    extent.reached = false;
     if (const auto* image = std::get_if<draw::Image>(&command)) {
       extent.bounds = image->transform.Bounds(image->box);
       if (depth == 0) coverers.push_back(at);
@@ -374,6 +378,30 @@ void Painter::FindExtents(const DrawList& list) {
       continue;
     }
     extent.reach = Area::Around(extent.bounds);
+  }
+}
+
+// What the changes did not reach is still in the window. Its pictures are counted as used, so that
+// the store does not take them for what an animation passed through, nor for the longest unused.
+// The many that a change reached have been counted already.
+void Painter::KeepShown(const DrawList& list) {
+  const Area window = frame.Whole();
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const draw::Command& command = list[at];
+    if (const auto* mask = std::get_if<draw::BeginMask>(&command)) {
+      pictures.KeepShown(mask->shape);
+      continue;
+    }
+    const Extent& extent = extents[at];
+    if (extent.reached || !extent.bounded ||
+        extent.reach.Within(extent.clip).Within(window).Empty()) {
+      continue;
+    }
+    if (const auto* image = std::get_if<draw::Image>(&command)) {
+      if (image->tint.a != 0) pictures.KeepShown(*image);
+    } else if (const auto* text = std::get_if<draw::Text>(&command)) {
+      pictures.KeepShown(*text);
+    }
   }
 }
 

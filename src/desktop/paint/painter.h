@@ -110,6 +110,9 @@ class Painter {
     bool bounded = false;  // false for a command that must always run: a clip, a mask, a buffer
     // The clips open at it, as one area, before they are cut to the frame.
     Area clip;
+    // Whether a picture's bitmap was asked for in this frame, where an area that changed reached
+    // it.
+    bool reached = false;
   };
 
   void FindExtents(const DrawList& list);
@@ -130,6 +133,7 @@ class Painter {
   std::size_t LayersOfWhole(const DrawList& list);
   void PaintWhole(const DrawList& list, std::optional<std::size_t> backdropEnd);
   void PaintChanges(const DrawList& list, const Found& found);
+  void KeepShown(const DrawList& list);
   // Columns of an area, from `left` up to `right`.
   struct Columns {
     int left = 0;

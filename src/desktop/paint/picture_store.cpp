@@ -208,6 +208,17 @@ const Bitmap* PictureStore::Foresee(const draw::Image& image) {
   return nullptr;
 }
 
+void PictureStore::KeepShown(const draw::Image& image) {
+  if (image.picture == nullptr) return;
+  const Key key = DrawnKey(image);
+  if (key.width <= 0 || key.height <= 0) return;
+  cache.Keep(key);
+}
+
+void PictureStore::KeepShown(const draw::Text& text) {
+  if (const std::optional<LineKeyView> key = ShownLineKey(text)) lines.Keep(*key);
+}
+
 void PictureStore::MakeInBackground(int threads) {
   if (worker == nullptr) worker = std::make_unique<PictureWorker>(threads);
 }

@@ -57,6 +57,12 @@ class PictureStore {
   // none for a sliced picture, whose tile depends on the area that it is stretched over.
   const Bitmap* Foresee(const draw::Image& image);
 
+  // Counts the bitmap that the image is drawn from as used in this frame, if it is kept, as a frame
+  // that painted it would: a panel that holds still is not painted again, and had it gone for want
+  // of use, the next frame painted whole would lack it until the worker made it again.
+  void KeepShown(const draw::Image& image);
+  void KeepShown(const draw::Text& text);
+
   // From now on, on that many threads of its own.
   void MakeInBackground(int threads);
   // While set, a picture that passes and is missing counts as lacking, as any other does: for a

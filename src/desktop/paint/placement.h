@@ -2,8 +2,12 @@
 // so that they all show the same.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "desktop/paint/brush.h"
 #include "desktop/paint/fonts.h"
@@ -78,20 +82,43 @@ inline Rect LineBounds(const draw::Text& text, Fonts& fonts) {
   return text.transform.Bounds(Rect{text.at, extent}.Grown(text.font.size / 4));
 }
 
+// The size in pixels at which the line is made.
+inline Font LineFont(const draw::Text& text) {
+  return {
+      std::min(std::round(text.font.size * text.transform.yAxis.Length() * 32) / 32, largestType),
+      text.font.bold};
+}
+
+// Made solid: the line's alpha fades its bitmap as a whole, and its outline keeps its share.
+inline std::pair<Color, Color> SolidColors(const draw::Text& text) {
+  Color color = text.color;
+  Color outline = text.outline;
+  color.a = 255;
+  outline.a =
+      static_cast<std::uint8_t>(std::min(outline.a * 255 / std::max<int>(text.color.a, 1), 255));
+  return {color, outline};
+}
+
+// The key of the line's bitmap as PlanLine makes it, borrowing the line; none for a line that
+// shows nothing.
+using LineKeyView = std::tuple<std::string_view, float, bool, Pixel, Pixel>;
+inline std::optional<LineKeyView> ShownLineKey(const draw::Text& text) {
+  const Font font = LineFont(text);
+  if (text.line.empty() || text.color.a == 0 || !(font.size >= 1)) return std::nullopt;
+  const auto [color, outline] = SolidColors(text);
+  return LineKeyView{text.line, font.size, font.bold, Premultiplied(color), Premultiplied(outline)};
+}
+
 // False for a line that shows nothing inside `clip`.
 inline bool PlanLine(const draw::Text& text, Fonts& fonts, Area clip, LinePlan& plan) {
   const Vec2 scale{text.transform.xAxis.Length(), text.transform.yAxis.Length()};
-  const Font font{std::min(std::round(text.font.size * scale.y * 32) / 32, largestType),
-                  text.font.bold};
+  const Font font = LineFont(text);
   if (text.line.empty() || text.color.a == 0 || !(font.size >= 1)) return false;
   if (Area::Around(LineBounds(text, fonts)).Within(clip).Empty()) return false;
 
   plan.font = font;
   plan.fade = {255, 255, 255, text.color.a};
-  plan.color = text.color;
-  plan.outline = text.outline;
-  plan.color.a = 255;
-  plan.outline.a = static_cast<std::uint8_t>(std::min(plan.outline.a * 255 / plan.fade.a, 255));
+  std::tie(plan.color, plan.outline) = SolidColors(text);
   plan.key = {text.line, font.size, font.bold, Premultiplied(plan.color),
               Premultiplied(plan.outline)};
 
