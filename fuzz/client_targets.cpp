@@ -4,6 +4,7 @@
 #include "fuzz/battle_plan.h"
 #include "fuzz/event_forger.h"
 #include "fuzz/monkey.h"
+#include "fuzz/odd_json.h"
 #include "fuzz/soundness.h"
 #include "fuzz/targets.h"
 #include "net/multiplayer/client_manager.h"
@@ -95,7 +96,8 @@ class Visit {
     game.network->replyTap = [this, &forger](net::HttpResponse& reply) {
       if (!choices.Left() || !choices.OneIn(2)) return;
       if (std::optional<net::Json> body = net::Json::Parse(reply.body)) {
-        reply.body = forger.Spoil(std::move(*body)).Dump();
+        reply.body =
+            choices.OneIn(4) ? OddJson(*body, choices) : forger.Spoil(std::move(*body)).Dump();
       }
     };
     while (choices.Left()) {

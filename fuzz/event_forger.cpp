@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fuzz/odd_json.h"
+
 namespace craterwind::fuzz {
 namespace {
 
@@ -54,6 +56,12 @@ void EventForger::Forge() {
 Json EventForger::Spoil(Json payload) {
   for (int left = choices.Below(4); left > 0; --left) payload = Spoilt(payload);
   if (choices.OneIn(4)) payload = WithNumbersAlike(payload);
+  // As the receiver's parser reads it. What is JSON no longer would only be dropped by the link.
+  if (choices.OneIn(4)) {
+    if (std::optional<Json> odd = Json::Parse(OddJson(payload, choices)); odd && odd->IsObject()) {
+      payload = std::move(*odd);
+    }
+  }
   return payload;
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "battle_rules/fighter/motor_rb.h"
 #include "battle_server/control/control_link.h"
 #include "fuzz/battle_plan.h"
 #include "fuzz/event_forger.h"
 #include "fuzz/raw_client.h"
 #include "fuzz/soundness.h"
 #include "fuzz/targets.h"
+#include "net/multiplayer/server_manager.h"
 #include "tests/support/scripted_battle.h"
 
 namespace craterwind::fuzz {
@@ -41,10 +43,12 @@ class Siege {
     clients.emplace_back(rig, fmt::format("p{}", clients.size() + 1)).Enter(loadout, steps);
   }
 
-  void StartBattle() {
+  // `early` harassments come while the fighters load, before they say that they are ready.
+  void StartBattle(int early = 0) {
     rig.Order(plan.order);
     while (clients.size() < plan.fighters.size()) Admit(RawClient::stepsToASeat);
     Wait(0.5f);
+    for (; early > 0; --early) Harass(64);
     for (RawClient& client : clients) client.ReportReady();
     const float opening = IsWar(plan.order.mode) ? warOpeningSeconds : openingSeconds;
     Wait(choices.OneIn(8) ? 0 : opening);
@@ -69,6 +73,22 @@ class Siege {
     }
     if (IsWar(plan.order.mode) && choices.OneIn(24)) client.Teleport(choices);
     if (choices.OneIn(3)) Step(choices.Between(1, 6));
+  }
+
+  // Every fighter but one team's falls, as into the deadly zone. Most modes end there, so that what
+  // the clients send after the outcome, in the farewell and to the recycled server is heard too.
+  void Fell() {
+    std::vector<Ref<battle_rules::MotorRB>> fighters;
+    for (const auto& object : rig.server.Service<net::ServerManager>().Objects()) {
+      if (auto* fighter = object->GetObject().Find<battle_rules::MotorRB>()) {
+        fighters.emplace_back(*fighter);
+      }
+    }
+    if (fighters.empty()) return;
+    const int spared = choices.Pick(fighters)->Team();
+    for (const Ref<battle_rules::MotorRB>& fighter : fighters) {
+      if (fighter && !fighter->isDead && fighter->Team() != spared) fighter->Died("NoKiller");
+    }
   }
 
   Choices& choices;
@@ -113,9 +133,16 @@ void LobbyFrames(Choices& choices) {
 
 void BattleFrames(Choices& choices) {
   Siege siege(choices);
-  siege.StartBattle();
+  siege.StartBattle(choices.OneIn(4) ? choices.Below(16) : 0);
   const int buttons = choices.Between(56, 64);
-  while (choices.Left()) siege.Harass(buttons);
+  bool ends = choices.OneIn(3);
+  while (choices.Left()) {
+    siege.Harass(buttons);
+    if (ends && choices.OneIn(32)) {
+      siege.Fell();
+      ends = false;
+    }
+  }
   ExpectSound(siege);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "fuzz/monkey.h"
+#include "fuzz/odd_json.h"
 #include "fuzz/targets.h"
 #include "practice/world_database.h"
 #include "tests/support/journey.h"
@@ -58,6 +59,7 @@ std::string Spoil(std::string record, Choices& choices) {
   }
   std::optional<Json> json = Json::ParseStored(record);
   if (!json) return record;
+  if (choices.OneIn(4)) return OddJson(*json, choices);
   for (int left = choices.Between(1, 3); left > 0; --left) *json = Spoilt(*json, choices);
   return json->Dump();
 }
