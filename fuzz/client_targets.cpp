@@ -127,8 +127,20 @@ class Visit {
     const auto faults = client.onFault;
     EventForger forger(client, link, requests, choices);
     const std::vector<std::string> events = server.Events();
+    // Its web requests too, and now and then one of them again, each perhaps spoilt.
+    std::map<std::string, std::pair<std::string, net::HttpRequest>, std::less<>> posts;
+    game.network->requestTap = [&](std::string_view url, net::HttpRequest& request) {
+      posts[std::string(request.Path())] = {std::string(url), request};
+      if (choices.Left() && choices.OneIn(2)) forger.SpoilForm(request);
+    };
     while (choices.Left()) {
       if (choices.OneIn(2)) Fiddle();
+      if (!posts.empty() && choices.OneIn(4)) {
+        const auto [url, request] =
+            std::next(posts.begin(), choices.Below(static_cast<int>(posts.size())))->second;
+        // Its reply is not awaited.
+        game.network->Post(url, net::DecodeForm(request.body));
+      }
       const std::string& event = choices.Pick(events);
       // An event that the client has not sent yet borrows another's keys.
       auto sample = requests.find(event);
@@ -144,6 +156,7 @@ class Visit {
       Pause();
     }
     player.Wait(1);
+    game.network->requestTap = nullptr;
     client.onFault = faults;
   }
 

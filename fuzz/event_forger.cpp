@@ -65,6 +65,31 @@ Json EventForger::Spoil(Json payload) {
   return payload;
 }
 
+void EventForger::SpoilForm(net::HttpRequest& request) {
+  if (choices.OneIn(8)) return choices.Damage(request.body);
+  net::Form form = net::DecodeForm(request.body);
+  for (int left = choices.Between(1, 3); left > 0; --left) {
+    std::string value =
+        choices.OneIn(4) ? OddJson(Json(choices.Int()), choices) : AnyValue().AsText();
+    if (form.empty()) {
+      form.emplace_back(choices.Text(), std::move(value));
+      continue;
+    }
+    const auto at = form.begin() + choices.Below(static_cast<int>(form.size()));
+    switch (choices.Below(4)) {
+      case 0:
+        form.erase(at);
+        break;
+      case 1:
+        form.insert(form.begin(), {at->first, std::move(value)});
+        break;
+      default:
+        at->second = std::move(value);
+    }
+  }
+  request.body = net::EncodeForm(form);
+}
+
 // The reader's complaints are: the key "K" is missing, or is not an integer, a number, true or
 // false.
 bool EventForger::Mend(Json& payload, std::string_view complaint) {

@@ -32,6 +32,9 @@ class EventForger {
   void Forge();
   // A web reply's body, spoilt as a forged event's payload is.
   net::Json Spoil(net::Json reply);
+  // A web request's form: a field left out, given another value, or given twice with another value
+  // first, which is the one that a page reads.
+  void SpoilForm(net::HttpRequest& request);
   // Bad payloads may not leave anything behind that goes on failing. `wait` lets game time pass.
   void ExpectRecovery(const std::function<void(float seconds)>& wait);
 

@@ -167,8 +167,9 @@ std::unique_ptr<Listener> MemoryNetwork::Listen(const ListenOptions& options) {
 std::unique_ptr<Transfer> MemoryNetwork::Post(std::string_view url, const Form& form) {
   auto transfer = std::make_unique<MemoryTransfer>();
   if (const std::shared_ptr<Port> port = Find(url)) {
-    port->exchanges.push_back(
-        {{.target = Url::Parse(url)->target, .body = EncodeForm(form)}, transfer->reply, replyTap});
+    HttpRequest request{.target = Url::Parse(url)->target, .body = EncodeForm(form)};
+    if (requestTap) requestTap(url, request);
+    port->exchanges.push_back({std::move(request), transfer->reply, replyTap});
   } else {
     *transfer->reply = HttpResponse{0, refused};
   }
