@@ -27,9 +27,12 @@ constexpr std::string_view keys[] = {
     "ActionType",
     "BgId",
     "CharID",
+    "CharId",
     "DataType",
     "DataUps",
     "EColorId",
+    "ETypeClass",
+    "Elevel",
     "FID",
     "FQty",
     "FSlot",
@@ -59,6 +62,7 @@ constexpr std::string_view keys[] = {
     "arenaModID",
     "arenaModez",
     "barrelRotation",
+    "bombs",
     "category",
     "cgender",
     "charId",
@@ -88,6 +92,7 @@ constexpr std::string_view keys[] = {
     "lobbyId",
     "magicWord",
     "message",
+    "messageId",
     "messageType",
     "myCid",
     "numbshot",
@@ -118,6 +123,7 @@ constexpr std::string_view keys[] = {
     "tankRotation",
     "taskType",
     "tempIdentity",
+    "triden",
     "whowin",
     "whowinPlayer",
     "x",
@@ -259,9 +265,9 @@ TEST_P(GarbledRequests, NoPageFails) {
 }
 
 // Every event from a player of rank in a guild of its own, with each key naming what belongs to
-// another: his character, guild, listing, letter or the slots of his bag. Each request is the
-// sender's own, so nothing of the other's changes. In memory only: the handlers are the same over
-// sockets.
+// another: his character, his guild or its recruit, his listing, letter or the slots of his bag.
+// Each request is the sender's own, so nothing of the other's changes. In memory only: the handlers
+// are the same over sockets.
 TEST(RequestsNamingAnothersThings, ReachNothingOfHis) {
   WireRig rig;
   WirePlayer bo(rig, "Bo");
@@ -272,6 +278,11 @@ TEST(RequestsNamingAnothersThings, ReachNothingOfHis) {
   rig.Run();
   cy.Emit("ApplyGuild", net::Json::Object({{"GuildId", owner.guildId}}));
   rig.Run();
+  // A recruit of his guild, whom the sender's rank would let it kick or promote in a guild of its
+  // own: only the test of whose guild the named member is in keeps him.
+  bo.Emit("ApplyAccept", net::Json::Object({{"cidg", cy.character.Cid()}}));
+  rig.Run();
+  ASSERT_EQ(cy.character.guildId, owner.guildId);
   Guild& guild = *rig.backend->world.data.Get<GuildBook>().Find(owner.guildId);
   guild.wealthpoints = 100'000;
   Items& stock = rig.backend->Get<Items>();
@@ -301,14 +312,15 @@ TEST(RequestsNamingAnothersThings, ReachNothingOfHis) {
       if (posted.owner == owner.id) listings.Push(net::Json(posted));
     }
     return net::Json::Object({{"character", net::Json(owner).Set("data", owner.data.ToJson())},
+                              {"member", net::Json(cy.character)},
                               {"guild", net::Json(guild)},
                               {"listings", listings}});
   };
   const std::string before = owned().Dump();
   std::vector<net::Json> payloads;
   for (const net::Json& value :
-       {net::Json(owner.Cid()), net::Json(owner.guildId), net::Json(listing), net::Json(letter),
-        net::Json(swordSlot), net::Json(1)}) {
+       {net::Json(owner.Cid()), net::Json(cy.character.Cid()), net::Json(owner.guildId),
+        net::Json(listing), net::Json(letter), net::Json(swordSlot), net::Json(1)}) {
     net::Json payload = net::Json::Object();
     for (std::string_view key : keys) payload.Set(key, value);
     payloads.push_back(std::move(payload));
