@@ -8,6 +8,7 @@
 #include "practice/socket_modes/practice_field.h"
 #include "session/deployment.h"
 #include "tests/socket_modes/stage.h"
+#include "tests/support/plates.h"
 
 namespace craterwind::test {
 namespace {
@@ -119,6 +120,19 @@ TEST(SimpleFighter, BothFoldTheParachuteAwayForGoodOnLanding) {
       }
     }
     EXPECT_EQ(shown, 0) << "frames of the two fighters with the canopy up";
+  }
+}
+
+// Under one camera the field's fighters hang their plates at one size, the city's: the real-time
+// scene's own, at the unit of a camera that stood closer, stood two thirds as tall again over it.
+TEST(SimpleFighter, ThePlatesOfTheFieldsFightersAreOneSize) {
+  const auto plate = [](const char* scene) {
+    Stage stage(scene);
+    return NamePixels(stage.ada, *stage.Own().FindId("Canvas"));
+  };
+  const float city = plate("SocketStageRO");
+  for (const char* scene : {"SocketStage", "SocketStageRT"}) {
+    EXPECT_NEAR(plate(scene) / city, 1, 0.15f) << scene;
   }
 }
 
