@@ -8,6 +8,7 @@
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/request_lock.h"
 #include "session/user_account_manager.h"
 #include "social/profile/character_data.h"
 #include "tests/support/journey.h"
@@ -187,6 +188,42 @@ TEST(Profile, ACardThatGetsNoAnswerSaysSo) {
   OpenProfileOf(ada, ben.Character().Cid());
   ada.WaitForText("Online");
   EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
+}
+
+// A proposal holds the card as a friend request does, and each late refusal is taken for its own
+// request: once the card is closed, neither says anything over the town.
+TEST(Profile, AProposalHoldsTheCardAndItsLateRefusalIsItsOwn) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Character().wallet.gem = 0;
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Propose");
+
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  EXPECT_FALSE(ada.CanTap("closeProfileBtn")) << "the card waits for the proposal's answer";
+  ada.WaitForText("Insufficient Gems");
+  EXPECT_TRUE(ada.CanTap("closeProfileBtn"));
+  ada.Wait(2.5f);
+
+  game.StallBackend(true);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 0.1f);
+  FriendsOf(ada).push_back(ben.Character().id);  // so that the friend request is refused
+  ada.Tap("Add friend");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  game.StallBackend(false);
+  for (int frame = 0; frame < 120; ++frame) {
+    ada.Step();
+    EXPECT_FALSE(ada.Reads("Insufficient Gems"));
+    EXPECT_FALSE(ada.Reads("Already your friend"));
+  }
 }
 
 }  // namespace

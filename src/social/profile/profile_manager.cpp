@@ -67,10 +67,19 @@ void ProfileManager::OnCreate() {
   // on calling them single, or married, and offering to propose or not: it is asked for again.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     friendAsked = false;
+    proposalAsked = false;
+    // A proposal's late success is the answer of the oldest request owed a refusal, which is that
+    // proposal, since the backend answers in the order it was asked.
+    if (proposalsOwed > 0 &&
+        Service<session::SharedNotice>().Color() == session::NoticeColor::Success) {
+      --proposalsOwed;
+      Service<session::SharedNotice>().Answered(*BlockPanel);
+    }
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
   });
   // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
   BlockPanel->unanswered.Connect(this, [this] {
+    if (std::exchange(proposalAsked, false)) ++proposalsOwed;
     if (std::exchange(friendAsked, false)) {
       Service<session::SharedNotice>().Owed(*BlockPanel, *ProfilePnl);
     }
@@ -91,6 +100,7 @@ void ProfileManager::OpenProfile() {
   // wait is for the card, and a friend request still out, as one lost with a dropped link, is
   // owed no refusal at this wait's give-up.
   friendAsked = false;
+  proposalAsked = false;
   BlockPanel->Hold();
   if (!shown || shown->_id != cid) Blank();
   Start(GetProfile(cid, ++loading));
@@ -235,6 +245,12 @@ void ProfileManager::FriendRequest(std::string_view event) {
   if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
   friendAsked = true;
   BlockPanel->Ask(event, session::ProposalData{.charId = cid});
+}
+
+void ProfileManager::SendProposal() {
+  if (IsOwn()) return;
+  friendAsked = proposalAsked = true;
+  BlockPanel->Ask("SendProposal", session::ProposalData{.charId = cid});
 }
 
 void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }

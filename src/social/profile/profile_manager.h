@@ -29,6 +29,8 @@ class ProfileManager : public Behaviour {
   void SuccessAdd();
   void SuccessDell();
   void SwitchStat();
+  // Sends a proposal to the character shown, through the card's lock: its answer is a notice.
+  void SendProposal();
 
   // The proposal panels cover the figure while they are open.
   void ShowFigure(bool show);
@@ -80,8 +82,12 @@ class ProfileManager : public Behaviour {
   int loading = 0;  // numbers the openings
   // When an answer last swapped the friend buttons, on the runtime's clock.
   double swapped = -1;
-  // A friend's addition or removal is out: its refusal comes as a notice.
+  // A friend's addition or removal, or a proposal, is out: its refusal comes as a notice.
   bool friendAsked = false;
+  // Proposals given up on whose answer has not come: their success is a notice too, and answers
+  // the oldest refusal owed.
+  int proposalsOwed = 0;
+  bool proposalAsked = false;
 };
 
 }  // namespace craterwind::social

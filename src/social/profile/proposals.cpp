@@ -45,8 +45,7 @@ void Proposals::SendPropose() {
     return;
   }
   ClosedProposal();
-  Service<session::NetworkClient>().Emit("SendProposal",
-                                         session::ProposalData{.charId = profile->cid});
+  profile->SendProposal();
 }
 
 void Proposals::ClosedProposal() {
