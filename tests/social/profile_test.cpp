@@ -226,5 +226,28 @@ TEST(Profile, AProposalHoldsTheCardAndItsLateRefusalIsItsOwn) {
   }
 }
 
+// Opened again on the same character, the card keeps its buttons in view while it loads, shown as
+// not yet usable, rather than taking them away from under the pointer; they act once it has loaded.
+TEST(Profile, ACardOpenedAgainShowsItsButtonsAsWaitingUntilItHasLoaded) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+  ada.Tap("closeProfileBtn");
+
+  game.StallBackend(true);
+  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+  ada.Wait(0.2f);
+  ASSERT_TRUE(ada.Shows("AddBtn"));
+  EXPECT_FALSE(ada.Find<ui::Button>("AddBtn").Interactable());
+  EXPECT_FALSE(ada.Find<ui::Button>("ProposeBtn").Interactable());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.CanTap("Add friend"); });
+  ada.Tap("Add friend");
+  ada.WaitFor("Remove friend");
+  EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -92,7 +92,14 @@ void ProfileManager::OpenProfile() {
   WeaponSwitch = Kind::Weapon;
   swapped = -1;
   ProfilePnl->Show();
-  for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) button->Hide();
+  // The same character again keeps its buttons in view, shown as not yet usable until its reply
+  // comes: taken away, they left a player who tapped where one had been with nothing to show for
+  // it. Another character's are not known yet.
+  const bool again = shown && shown->_id == cid;
+  for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) {
+    button->SetInteractable(false);
+    if (!again) button->Hide();
+  }
   StatusOnline->Hide();
   StatusOffline->Hide();
   // Until its reply comes, or for a character that does not exist, the card shows nobody rather
@@ -102,7 +109,7 @@ void ProfileManager::OpenProfile() {
   friendAsked = false;
   proposalAsked = false;
   BlockPanel->Hold();
-  if (!shown || shown->_id != cid) Blank();
+  if (!again) Blank();
   Start(GetProfile(cid, ++loading));
 }
 
@@ -145,12 +152,16 @@ void ProfileManager::ListData(CharacterData character) {
   if (character.code != 0) {
     // Nobody to act on, nor to ask for again at this notice.
     shown.reset();
+    for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) button->Hide();
     Service<session::SharedNotice>().ErrorProfile("There is no such player",
                                                   session::NoticeColor::Refusal);
     return;
   }
   shown = std::move(character);
   const CharacterData& data = *shown;
+  for (ui::Button* button : {&*AddBtn, &*DellBtn, &*ProposeBtn, &*PartnerBtn}) {
+    button->SetInteractable(true);
+  }
   plate->Show();
   nameTxt->SetText(data.charName);
   guildTxt->Show(!data.guildName.empty());
