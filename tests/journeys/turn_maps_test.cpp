@@ -64,7 +64,7 @@ TEST(TurnMaps, EachMapStandsSixFightersShowsThemAndTakesAShot) {
     ada.WaitForScene("TurnBattle");
     World& world = ada.GetRuntime().GetWorld();
     ASSERT_TRUE(world.FindByName(fmt::format("TurnMap{}", map + 1)));
-    if (map == 0) ada.ShotEverySize("socket_modes/turn_waiting");
+    if (map == 0) ada.ShotEverySize(name + "_waiting");
     ada.WaitForText("Battle begins", 15);
 
     // The opening pan reaches the own fighter in the first seat, and shows its plate whole.
