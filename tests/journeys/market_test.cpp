@@ -154,7 +154,7 @@ TEST_F(MarketJourney, OnePostsAnotherBuysAndBothClaimTheirMail) {
   ada.Shot("mail/amount");
   Tap(ada, "MailPos/Claim");
   EXPECT_EQ(ada.Service<session::Wallet>().Manager_Coin, 5'000 - postingFee + 1'080);
-  EXPECT_TRUE(ada.Reads("No letters yet"));
+  EXPECT_TRUE(ada.Reads("Your mailbox is empty"));
   ada.Shot("mail/empty");
 }
 
@@ -609,7 +609,7 @@ TEST_F(MailJourney, TheBadgeCountsEveryLetterAndFallsWithEachClaim) {
   ada.Wait(0.3f);
   EXPECT_FALSE(ada.Shows("badge0"));
   EXPECT_EQ(ada.Character().wallet.gem, gems + 12'500);
-  EXPECT_TRUE(ada.Reads("No letters yet"));
+  EXPECT_TRUE(ada.Reads("Your mailbox is empty"));
 }
 
 // The inbox lists the newest letters of a fuller mailbox; once those are claimed, the next come
@@ -627,7 +627,7 @@ TEST_F(MailJourney, LettersBeyondTheListedOnesComeOnceTheseAreClaimed) {
   ada.Wait(0.3f);
   EXPECT_EQ(Titles().size(), 2U);
   EXPECT_EQ(ada.TextOf("badge0"), "2");
-  EXPECT_FALSE(ada.Reads("No letters yet"));
+  EXPECT_FALSE(ada.Reads("Your mailbox is empty"));
 }
 
 TEST_F(MailJourney, ARefusedClaimKeepsItsLetterAndSaysWhy) {
