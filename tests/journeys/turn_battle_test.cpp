@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "fighter_presentation/battle_items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "session/item_names.h"
@@ -244,6 +245,40 @@ TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   World& world = bo.GetRuntime().GetWorld();
   bo.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
   EXPECT_LT(world.FindByName("TurnShot")->Get<Body>().Velocity().x, 0);
+}
+
+// Out of turn every control that a press could not use shows so, and no key spends anything.
+TEST(TurnBattle, OutOfTurnTheControlsRest) {
+  namespace item = socket_modes::battle_item;
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) {
+    practice::BattleItemShop::SlotsOf(c) = {item::heal, 0, 0};
+  });
+  ada.Tap("openTurns");
+  bo.Tap("openTurns");
+  ada.WaitForText("Your turn", 20);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  const char* const controls[] = {"Button3", "Button4", "Button5", "Slot_Battle1", "Triden",
+                                  "Double",  "Bomb",    "Button1", "Button2"};
+  const auto usable = [&bo](const char* name) { return bo.Find<ui::Button>(name).Interactable(); };
+  for (const char* name : controls) EXPECT_FALSE(usable(name)) << name;
+  auto& fighter = FighterOf(bo, "P4").Get<socket_modes::PlayerManager>();
+  const float sp = fighter.state.sp.SpCurrent;
+  for (const char* key : {"Up", "I", "Down", "K", "Space", "Z", "1", "3"}) {
+    bo.KeyDown(key);
+    bo.Wait(0.3f);
+    bo.KeyUp(key);
+  }
+  EXPECT_TRUE(bo.Reads("58°"));
+  EXPECT_EQ(fighter.state.sp.SpCurrent, sp);
+  EXPECT_EQ(bo.Find<fighter_presentation::BattleItems>("Slot_Battle1").ItemId, item::heal);
+  EXPECT_FALSE(bo.GetRuntime().GetWorld().FindByName("TurnShot"));
+
+  ada.Tap("Pass");
+  bo.WaitForText("Your turn", 10);
+  bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
+  for (const char* name : controls) EXPECT_TRUE(usable(name)) << name;
 }
 
 // What a hit puts on lasts as many of the victim's turns as it says, and a hit ends invisibility;

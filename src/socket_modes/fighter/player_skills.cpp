@@ -220,6 +220,12 @@ void PlayerManager::DisableMoveBtnB1() {
   for (const char* name : {"Button2", "Button1", "Button5", "Triden", "Double", "Jump", "Bomb"}) {
     HudButton(name).SetInteractable(false);
   }
+  // The barrel and the items wait for the turn as the shot does: lit out of turn they looked
+  // ready to a press that the lock refused.
+  for (const char* name : {"Button3", "Button4"}) HudButton(name).SetInteractable(false);
+  for (int slot = 1; slot <= battle_item::slotCount; ++slot) {
+    HudButton(fmt::format("Slot_Battle{}", slot)).SetInteractable(false);
+  }
   SetInteractable(Skillbtn, false);
 }
 
@@ -235,6 +241,10 @@ void PlayerManager::EnableMoveBtnB1() {
   for (const char* name : {"Triden", "Double"}) HudButton(name).SetInteractable(!state.onDarkest);
   SetInteractable(Skillbtn, !state.onPoison);
   HudButton("Bomb").SetInteractable(!state.onPoison);
+  for (const char* name : {"Button3", "Button4"}) HudButton(name).SetInteractable(true);
+  for (int slot = 1; slot <= battle_item::slotCount; ++slot) {
+    HudButton(fmt::format("Slot_Battle{}", slot)).SetInteractable(true);
+  }
 }
 
 void PlayerManager::LockSkillBoom(bool lock) {
