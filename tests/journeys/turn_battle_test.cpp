@@ -247,8 +247,9 @@ TEST(TurnBattle, ABlueSeatFacesAndShootsTheRedOnesWay) {
   EXPECT_LT(world.FindByName("TurnShot")->Get<Body>().Velocity().x, 0);
 }
 
-// Out of turn every control that a press could not use shows so, and no key spends anything.
-TEST(TurnBattle, OutOfTurnTheControlsRest) {
+// Out of turn every control that a press could not use shows so, and no key spends anything; in the
+// own turn the arrow keys turn the barrel, as the aim buttons' arrows say.
+TEST(TurnBattle, OutOfTurnTheControlsRestAndTheArrowsAimInTheOwn) {
   namespace item = socket_modes::battle_item;
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -263,6 +264,8 @@ TEST(TurnBattle, OutOfTurnTheControlsRest) {
                                   "Double",  "Bomb",    "Button1", "Button2"};
   const auto usable = [&bo](const char* name) { return bo.Find<ui::Button>(name).Interactable(); };
   for (const char* name : controls) EXPECT_FALSE(usable(name)) << name;
+  EXPECT_EQ(bo.Find<ui::Button>("Button3").Keys().front(), "Up");
+  EXPECT_EQ(bo.Find<ui::Button>("Button4").Keys().front(), "Down");
   auto& fighter = FighterOf(bo, "P4").Get<socket_modes::PlayerManager>();
   const float sp = fighter.state.sp.SpCurrent;
   for (const char* key : {"Up", "I", "Down", "K", "Space", "Z", "1", "3"}) {
@@ -279,6 +282,15 @@ TEST(TurnBattle, OutOfTurnTheControlsRest) {
   bo.WaitForText("Your turn", 10);
   bo.WaitUntil([&] { return ManagerOf(bo).timerOn; }, 3);
   for (const char* name : controls) EXPECT_TRUE(usable(name)) << name;
+  bo.KeyDown("Up");
+  bo.Wait(0.5f);
+  bo.KeyUp("Up");
+  const std::string raised = bo.TextOf("Text1");
+  EXPECT_NE(raised, "58°");
+  bo.KeyDown("Down");
+  bo.Wait(1);
+  bo.KeyUp("Down");
+  EXPECT_NE(bo.TextOf("Text1"), raised);
 }
 
 // What a hit puts on lasts as many of the victim's turns as it says, and a hit ends invisibility;

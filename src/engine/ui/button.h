@@ -49,6 +49,8 @@ class Button : public Control {
   void RehearseLooks() { Rehearse(ToWindow()); }
   bool Held() const { return holders > 0; }
   const std::vector<std::string>& Keys() const { return keys; }
+  // For a screen whose modes give one button other keys; the first is the one shown.
+  void SetKeys(std::vector<std::string> given) { keys = std::move(given); }
   // Whether a keyboard's player sees those keys on it.
   bool ShowsKeys() const { return showKey && !keys.empty(); }
 

@@ -176,6 +176,9 @@ void PlayerManager::WireHud() {
     WireClick("Pass", &PlayerManager::PassTurn);
     WireClick("Bomb", &PlayerManager::onBomb);
     HudButton("Pass").Hide();
+    // No jump button holds the arrows here, so they turn the barrel that the aim buttons draw.
+    HudButton("Button3").SetKeys({"Up", "I"});
+    HudButton("Button4").SetKeys({"Down", "K"});
   } else {
     HudButton("JumpBtn").pressed.Connect(this, &PlayerManager::onJumpB3);
     WireClick("Boost", &PlayerManager::onBoost);
