@@ -7,6 +7,7 @@
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
@@ -181,6 +182,28 @@ TEST(GuildCity, NamePlatesAreTheTownsSize) {
   ada.Wait(4);  // the parachute comes down, and the camera settles
   const float city = NamePixels(ada, *OwnFighter(ada).FindId("Canvas"));
   EXPECT_NEAR(city / town, 1, 0.15f) << city << " pixels in the city, " << town << " in the town";
+}
+
+// The city has no jump, so the arrow keys turn the barrel, as the aim buttons' arrows say.
+TEST(GuildCity, TheArrowKeysAim) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  EXPECT_EQ(ada.Find<ui::Button>("Button3").Keys().front(), "Up");
+  EXPECT_EQ(ada.Find<ui::Button>("Button4").Keys().front(), "Down");
+  const std::string before = ada.TextOf("Text1");
+  ada.KeyDown("Down");
+  ada.Wait(0.5f);
+  ada.KeyUp("Down");
+  const std::string lowered = ada.TextOf("Text1");
+  EXPECT_NE(lowered, before);
+  ada.KeyDown("Up");
+  ada.Wait(1);
+  ada.KeyUp("Up");
+  EXPECT_NE(ada.TextOf("Text1"), lowered);
 }
 
 // Without a guild there is no city to enter: the town keeps its music.

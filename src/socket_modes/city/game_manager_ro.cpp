@@ -73,6 +73,13 @@ void GameManagerRO::OnStart() {
                              "TridenDark", "DoubleDark", "Pass"}) {
     if (const Ref<Object> found = HudObject(GetRuntime(), unused)) found->Hide();
   }
+  // With the jump gone nothing holds the arrows, so they turn the barrel that the aim buttons draw.
+  if (const Ref<Object> up = HudObject(GetRuntime(), "Button3")) {
+    up->Get<ui::Button>().SetKeys({"Up", "I"});
+  }
+  if (const Ref<Object> down = HudObject(GetRuntime(), "Button4")) {
+    down->Get<ui::Button>().SetKeys({"Down", "K"});
+  }
 }
 
 void GameManagerRO::Listen() {
