@@ -29,6 +29,7 @@ class FeatureData {
   // As it was saved, or a default one. The reference lasts as long as this does.
   template <net::Record T>
   T& Get() {
+    (void)Known<T>::named;
     std::unique_ptr<Section>& section = sections[T::section];
     if (!section) {
       auto made = std::make_unique<Holder<T>>();
@@ -43,6 +44,7 @@ class FeatureData {
   // changes nothing, such as a timer's check whether it has work. Get it to change it.
   template <net::Record T>
   const T& Look() {
+    (void)Known<T>::named;
     std::unique_ptr<Section>& section = sections[T::section];
     if (!section) {
       auto made = std::make_unique<Holder<T>>();
@@ -57,6 +59,7 @@ class FeatureData {
   // looking over many characters at once, such as the boards.
   template <net::Record T>
   T Peek() const {
+    (void)Known<T>::named;
     const auto found = sections.find(T::section);
     if (found != sections.end()) return dynamic_cast<const Holder<T>&>(*found->second).record;
     T record{};
@@ -110,7 +113,27 @@ class FeatureData {
     if (found != sections.end()) found->second->Load(record);
   }
 
+  // Each kind of section that this build reads, by its name: a stored value as it would be read
+  // and written back, so that the opening world can tell a value that would be lost.
+  using ReadBack = net::Json (*)(const net::Json& stored);
+  static const std::map<std::string_view, ReadBack, std::less<>>& Kinds() { return KindsMade(); }
+
  private:
+  static std::map<std::string_view, ReadBack, std::less<>>& KindsMade() {
+    static std::map<std::string_view, ReadBack, std::less<>> kinds;
+    return kinds;
+  }
+  template <net::Record T>
+  struct Known {
+    static net::Json Read(const net::Json& stored) {
+      T record{};
+      net::Fill(record, &stored);
+      return record;
+    }
+    // Made as the program starts, for each kind that any feature gets.
+    static inline const bool named = (KindsMade().emplace(T::section, &Read), true);
+  };
+
   struct Section {
     virtual ~Section() = default;
     virtual net::Json ToJson() const = 0;

@@ -105,6 +105,23 @@ void ReadWhole(const Entity& entity, const net::Json& stored, std::string_view w
   }
 }
 
+// The sections of a character's data, or of the world's, are read only when a feature gets them,
+// and written back so: one whose value reads as its default refuses the world as a record does.
+void SectionsWhole(const net::Json& data, std::string_view what, std::string_view prefix) {
+  for (std::size_t i = 0; i < data.Keys().size(); ++i) {
+    const std::string& name = data.Keys()[i];
+    const auto kind = FeatureData::Kinds().find(name);
+    if (kind == FeatureData::Kinds().end()) continue;
+    const net::Json& stored = data.Items()[i];
+    if (const std::optional<Lost> lost =
+            Unread(stored, kind->second(stored), std::string(prefix) + name)) {
+      throw StoreError(refused, fmt::format("{}: its \"{}\" holds {}, which this build cannot "
+                                            "read; mend it, and start again",
+                                            what, lost->where, lost->value));
+    }
+  }
+}
+
 FeatureData DataIn(const net::Json& json) {
   const net::Json* data = json.Find("data");
   return data != nullptr && data->IsObject() ? FeatureData(*data) : FeatureData();
@@ -250,11 +267,16 @@ void SavedWorld::Load() {
     character.data = DataIn(json);
     KeyedAs(character, row, "character");
     ReadWhole(character, json, "character");
+    // Data that is no object holds no section, and is read as none.
+    if (const net::Json* data = json.Find("data"); data != nullptr && data->IsObject()) {
+      SectionsWhole(*data, fmt::format("character {}", character.id), "data.");
+    }
     Index(character);
   });
   net::Json shared = net::Json::Object();
   database->ReadSections([&](const StoredRow& row) {
     shared.Set(row.name, ParseRecord(row.record, fmt::format("the section {}", row.name)));
+    SectionsWhole(net::Json::Object({{row.name, shared.At(row.name)}}), "the world", "");
     storedSections[row.name] = row.record;
   });
   data = FeatureData(std::move(shared));

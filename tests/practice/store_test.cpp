@@ -959,6 +959,57 @@ TEST(Store, AStoredValueThatCannotBeReadRefusesTheWorldUnwritten) {
   }
 }
 
+// A feature's section is read only when the feature gets it, so a value there that this build
+// cannot take was read as its default and written back so with the section's next change: the bag,
+// the mail or the market it held was gone. It refuses the world as the record's own values do.
+TEST(Store, AStoredSectionThatCannotBeReadRefusesTheWorldUnwritten) {
+  const auto character = [](std::string_view data) {
+    return WorldChanges{
+        .characters = {{1001, {}, fmt::format(R"({{"id":1001,"data":{}}})", data)}}};
+  };
+  const auto shared = [](std::string_view name, std::string_view record) {
+    return WorldChanges{.sections = {{0, std::string(name), std::string(record)}}};
+  };
+  struct Case {
+    WorldChanges rows;
+    std::string_view named;  // empty when it is read
+  };
+  const Case cases[] = {
+      {character(R"({"bag":{"slots":[{"TypeClass":1,"EquipmenId":4,"Quantity":2.5}]}})"),
+       R"(character 1001: its "data.bag.slots.0.Quantity" holds 2.5)"},
+      {character(R"({"mail":{"letters":[{"id":"1","sent":"soon"}]}})"),
+       R"(character 1001: its "data.mail.letters.0.sent")"},
+      {character(R"({"friends":{"ids":"1002"}})"), R"(character 1001: its "data.friends.ids")"},
+      {character(R"({"deeds":7})"), R"(character 1001: its "data.deeds" holds 7)"},
+      {shared("market", R"({"listings":[{"id":"1","price":1e12}]})"),
+       R"(the world: its "market.listings.0.price")"},
+      {shared("guilds", R"({"guilds":[],"seeded":"yes"})"), R"(the world: its "guilds.seeded")"},
+      // What reads as it stands, a section that this build does not know, and a key that a section
+      // does not know are taken as they are.
+      {character(R"({"bag":{"slots":[{"Quantity":"3"}],"more":1},"later":{"x":[1]}})"), ""},
+      {shared("guilds", R"({"lastGid":"4"})"), ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.named);
+    const test::TempFolder folder;
+    const std::string path = folder.Path("world.db");
+    {
+      WorldDatabase database(path);
+      database.Write(row.rows);
+    }
+    const std::optional<std::string> before = ReadFile(path);
+    try {
+      const SavedWorld world(path, false, Logger());
+      EXPECT_EQ(row.named, "") << "read";
+    } catch (const StoreError& refused) {
+      EXPECT_THAT(refused.what(), testing::HasSubstr(row.named));
+      EXPECT_NE(row.named, "") << refused.what();
+    }
+    EXPECT_TRUE(ReadFile(path) == before) << "the world was written to";
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  }
+}
+
 TEST(Store, ReadingASectionThatWasNeverSavedChangesNothing) {
   FeatureData data(net::Json::Object({{"other", 1}}));
   const std::string before = data.ToJson().Dump();
