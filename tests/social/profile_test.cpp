@@ -249,5 +249,42 @@ TEST(Profile, ACardOpenedAgainShowsItsButtonsAsWaitingUntilItHasLoaded) {
   EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
 }
 
+// A proposal given up on and refused late owes nothing more: a success notice that comes after it
+// answers neither the proposal nor a friend request given up on after it, whose late refusal stays
+// quiet once the card is closed.
+TEST(Profile, AProposalRefusedLateLeavesNoDebtForALaterSuccessToTake) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Character().wallet.gem = 0;
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Propose");
+
+  game.StallBackend(true);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 0.1f);
+  game.StallBackend(false);
+  ada.WaitForText("Insufficient Gems");
+  ada.Wait(2.5f);
+
+  game.StallBackend(true);
+  FriendsOf(ada).push_back(ben.Character().id);  // so that the friend request is refused
+  ada.Tap("Add friend");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  ada.Player().Emit("ErrorData", net::Json::Object({{"Error",
+                                                     "Loot that was kept for you is in "
+                                                     "your bag now"},
+                                                    {"Color", 1}}));
+  game.StallBackend(false);
+  for (int frame = 0; frame < 120; ++frame) {
+    ada.Step();
+    EXPECT_FALSE(ada.Reads("Already your friend"));
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -16,13 +16,18 @@ SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
       color = told;
       return shown.Emit();
     }
+    if (told == NoticeColor::Success) {
+      Prune();
+      if (!owed.empty() && owed.front().successToo) owed.erase(owed.begin());
+    }
     ErrorProfile(data.Text("Error"), told);
   });
 }
 
-void SharedNotice::Owed(RequestLock& lock, Object& panel) {
+void SharedNotice::Owed(RequestLock& lock, Object& panel, bool successToo) {
   // The lock asks anew and keeps only its latest connection: the debt keeps its own.
-  owed.push_back({.lock = lock, .panel = panel, .connection = lock.AskedOn()});
+  owed.push_back(
+      {.lock = lock, .panel = panel, .connection = lock.AskedOn(), .successToo = successToo});
 }
 
 // A lock that gave up twice owes twice, and the success answers the first of the two.
@@ -32,11 +37,15 @@ void SharedNotice::Answered(const RequestLock& lock) {
   if (debt != owed.end()) owed.erase(debt);
 }
 
-bool SharedNotice::Late() {
+void SharedNotice::Prune() {
   const int connection = runtime.Service<NetworkClient>().Connections();
   std::erase_if(owed, [connection](const Debt& debt) {
     return !debt.lock || !debt.panel || !debt.lock->GaveUp() || debt.connection != connection;
   });
+}
+
+bool SharedNotice::Late() {
+  Prune();
   if (owed.empty()) return false;
   const bool late = !owed.front().panel->Shown();
   owed.erase(owed.begin());

@@ -30,18 +30,23 @@ class SharedNotice : public Tracked {
   // nothing, though it lets go of every lock as any notice does. The refusals owed are taken in
   // the order of their give-ups; a lock held anew owes none, and neither does one whose request
   // went out on a connection of the link that has dropped since, which took its answer with it.
-  void Owed(RequestLock& lock, Object& panel);
+  // With `successToo`, the request's success is such a notice as well: a success that comes while
+  // its debt is the oldest answers it, as a refusal would.
+  void Owed(RequestLock& lock, Object& panel, bool successToo = false);
   // Its oldest answer came otherwise, as a success: no refusal is owed to that request.
   void Answered(const RequestLock& lock);
 
  private:
   // Whether the refusal that has come is the late one of a closed panel.
   bool Late();
+  // Lets go of the debts that no answer can come for any more.
+  void Prune();
 
   struct Debt {
     Ref<RequestLock> lock;
     Ref<Object> panel;
     int connection = 0;  // of the link, that the request went out on
+    bool successToo = false;
   };
   Runtime& runtime;
   Ref<Object> screen;

@@ -68,20 +68,14 @@ void ProfileManager::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     friendAsked = false;
     proposalAsked = false;
-    // A proposal's late success is the answer of the oldest request owed a refusal, which is that
-    // proposal, since the backend answers in the order it was asked.
-    if (proposalsOwed > 0 &&
-        Service<session::SharedNotice>().Color() == session::NoticeColor::Success) {
-      --proposalsOwed;
-      Service<session::SharedNotice>().Answered(*BlockPanel);
-    }
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
   });
   // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
+  // A proposal's success is a notice too, and answers its debt as its refusal would.
   BlockPanel->unanswered.Connect(this, [this] {
-    if (std::exchange(proposalAsked, false)) ++proposalsOwed;
+    const bool proposal = std::exchange(proposalAsked, false);
     if (std::exchange(friendAsked, false)) {
-      Service<session::SharedNotice>().Owed(*BlockPanel, *ProfilePnl);
+      Service<session::SharedNotice>().Owed(*BlockPanel, *ProfilePnl, proposal);
     }
   });
 }

@@ -84,9 +84,7 @@ class ProfileManager : public Behaviour {
   double swapped = -1;
   // A friend's addition or removal, or a proposal, is out: its refusal comes as a notice.
   bool friendAsked = false;
-  // Proposals given up on whose answer has not come: their success is a notice too, and answers
-  // the oldest refusal owed.
-  int proposalsOwed = 0;
+  // The request out is a proposal, whose success is a notice as well.
   bool proposalAsked = false;
 };
 
