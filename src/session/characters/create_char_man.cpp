@@ -61,10 +61,9 @@ void CreateCharMan::CreateAccount() {
   ErrorText->SetText(std::string(problem));
   if (!problem.empty()) return;
   CreateBtn->SetInteractable(false);
-  BlockPanel->Hold();
   // Sent again after a give-up, the backend answers it as the first, so it stays one character.
-  Service<NetworkClient>().Emit("CreateCharacter",
-                                CharMandata{.cname = CharName->GetText(), .cgender = GenderType});
+  BlockPanel->Ask("CreateCharacter",
+                  CharMandata{.cname = CharName->GetText(), .cgender = GenderType});
 }
 
 void CreateCharMan::NameError() {

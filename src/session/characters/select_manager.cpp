@@ -61,10 +61,7 @@ void SelectManager::OnStart() {
 
 // The screen has nothing to show or choose without its list, so a list that does not come is
 // asked for again.
-void SelectManager::AskForList() {
-  BlockPanel->Hold();
-  Service<NetworkClient>().Emit("SelectCharacter");
-}
+void SelectManager::AskForList() { BlockPanel->Ask("SelectCharacter"); }
 
 void SelectManager::UnBlock() { BlockPanel->Release(); }
 
@@ -95,9 +92,8 @@ void SelectManager::LetsGoIn() {
   if (AccountId == 0 || AlreadyGo) return;
   AlreadyGo = true;
   LetsGoBtn->SetInteractable(false);
-  BlockPanel->Hold();
   // Sent again after a give-up, the backend answers it with the character it took the first time.
-  Service<NetworkClient>().Emit("signInSelect", CharacterSelecA{AccountId});
+  BlockPanel->Ask("signInSelect", CharacterSelecA{AccountId});
 }
 
 void SelectManager::GiveUp() {
