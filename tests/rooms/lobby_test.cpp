@@ -510,5 +510,36 @@ TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
   ada.TapUnanswered("leaveRoomBtn", "CloseRoomBtn");
 }
 
+// The password's OK and the room's own buttons ask through the lobby's lock as every other of its
+// requests: a double tap, whose second comes before the answer, lands on the lock, and the
+// request goes out once.
+TEST(Lobby, ARequestTappedTwiceBeforeItsAnswerGoesOutOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Ours alone", "sesame");
+  OpenList(bob, "openArena", "Skirmish");
+  TapWhenReady(bob, "Ours alone");
+  bob.WaitFor("okPass");
+  bob.Type("roomPassword", "sesame");
+
+  // The backend stands still between the taps, as a slow one would.
+  const auto twice = [&](std::string_view target, std::string event) {
+    Counter sent(game, std::move(event));
+    game.StallBackend(true);
+    bob.Tap(target);
+    bob.Step();
+    if (bob.CanTap(target)) bob.Tap(target);
+    bob.Step();
+    game.StallBackend(false);
+    bob.Wait(1);
+    EXPECT_EQ(sent.count, 1) << target;
+  };
+  twice("okPass", "joinRoom");
+  bob.WaitFor("Ready");
+  twice("Ready", "onReadyFight");
+}
+
 }  // namespace
 }  // namespace craterwind::test

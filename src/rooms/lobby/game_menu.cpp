@@ -91,7 +91,6 @@ void GameMenu::OpenShop() {
 
 void GameMenu::CheckJoinCity() {
   Service<session::UserAccountManager>().UseCity = 1;
-  BlockPanel->Hold();
   Ask("JoinCityWhere");
 }
 

@@ -102,12 +102,10 @@ void RoomLobby::OpenList() {
 
 void RoomLobby::CreateRoom(const RoomData& request) {
   ConfirmRoom->Hide();
-  BlockPanel->Hold();
   Ask(events.create, request);
 }
 
 void RoomLobby::onJoinRoom(const std::string& rid, const std::string& pass) {
-  BlockPanel->Hold();
   Ask(events.join,
       RoomIdentiy{.roomid = rid, .password = pass, .passwordIn = pass.empty() ? "0" : "1"});
 }
@@ -125,7 +123,6 @@ void RoomLobby::OnCreateRoomComplete(const Json& room) {
 void RoomLobby::resumeRoom(int mode) {
   OpenRoom(mode);
   Menu().soundManagerBg->PlaySound(session::MenuMusic::Mode);
-  BlockPanel->Hold();
   Ask(events.pollRoom);
 }
 
@@ -154,10 +151,7 @@ void RoomLobby::UpdateRoom(const Json& reply) {
   if (!rights.seated) closeRoom();
 }
 
-void RoomLobby::closeRoom() {
-  BlockPanel->Hold();
-  Ask(events.leave);
-}
+void RoomLobby::closeRoom() { Ask(events.leave); }
 
 void RoomLobby::closeRoomX() {
   Menu().CloseClip();
@@ -222,13 +216,18 @@ Routine RoomLobby::UpdateArena() {
 Routine RoomLobby::UpdateRoomArena() {
   for (;;) {
     co_await Seconds(pollSeconds);
-    Ask(events.pollRoom);
+    PollRoom();
   }
 }
 
 void RoomLobby::Ask(LobbyEvents::Name event, const Json& data) {
   Service<LobbyTurns>().lastAsker = type;
-  Service<NetworkClient>().Emit(event, data);
+  BlockPanel->Ask(event, data);
+}
+
+void RoomLobby::PollRoom() {
+  Service<LobbyTurns>().lastAsker = type;
+  Service<NetworkClient>().Emit(events.pollRoom);
 }
 
 const Mode& RoomLobby::CurrentMode() const {

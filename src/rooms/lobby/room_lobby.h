@@ -37,6 +37,7 @@ class RoomLobby : public Behaviour {
   void OpenList();
   void CreateRoom(const RoomData& request);
   void BackToTown();
+  // Holds the lock and sends; the refusals that both lobbies hear are then this lobby's.
   void Ask(LobbyEvents::Name event, const net::Json& data = {});
   const Mode& CurrentMode() const;
   bool IsSoloArena() const { return type == RoomType::Arena && CurrentMode().seats == 1; }
@@ -82,6 +83,9 @@ class RoomLobby : public Behaviour {
   void CloseViews();
   Routine UpdateArena();
   Routine UpdateRoomArena();
+  // As Ask, but holding nothing: the poll goes out under the player's taps, and its "NoRoom" is
+  // still this lobby's.
+  void PollRoom();
 
   Bound<RoomList> ArenaMain{this, "ArenaMain"};
   Bound<PasswordDialog> PasswordPanel{this, "PasswordPanel"};
