@@ -117,6 +117,15 @@ void GuildData::OnCreate() {
 }
 
 void GuildData::Listen() {
+  ListenForPages();
+  ListenForRefusals();
+  ListenForRankChanges();
+  ListenForSettings();
+  ListenForLeaving();
+}
+
+// The panel's lists and figures, and the answers that only let go of a lock.
+void GuildData::ListenForPages() {
   auto& link = Service<session::NetworkClient>();
   link.On("YesGuild", this, &GuildData::OpenGuildData);
   link.On("GetMember", this, &GuildData::GetMember);
@@ -128,6 +137,18 @@ void GuildData::Listen() {
     ErrorQuitTxt->SetText("");
     Blockpanel->Release();
   });
+  // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
+  // the treasury: the panel asks for its figures again rather than show the old wealth after.
+  for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
+    link.On(event, this, [this] {
+      if (!Service<session::UserAccountManager>().GuildDataOpen) return;
+      Service<session::NetworkClient>().Emit("GetDataLog");
+    });
+  }
+}
+
+void GuildData::ListenForRefusals() {
+  auto& link = Service<session::NetworkClient>();
   // The refusals hide both locks: a donation is refused by them too. A kick is refused only as one
   // who is not allowed it, or of no guild.
   for (const auto& [event, text, ofKick] :
@@ -154,6 +175,11 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Error("The Player Has a Guild Already");
   });
+}
+
+// Who is in the guild, and at which rank: the answers to the tools, and news of others' doing.
+void GuildData::ListenForRankChanges() {
+  auto& link = Service<session::NetworkClient>();
   link.On("GuildAcceptSuccess", this, [this] {
     Clanmember = Moved(Clanmember, 1);
     ShowMemberCount();
@@ -219,14 +245,10 @@ void GuildData::Listen() {
                                              net::Json::Object({{"DataUps", DataMemUp}}));
     }
   });
-  // An attack opened, or a caravan bought, from the lands or the border over the panel is paid from
-  // the treasury: the panel asks for its figures again rather than show the old wealth after.
-  for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
-    link.On(event, this, [this] {
-      if (!Service<session::UserAccountManager>().GuildDataOpen) return;
-      Service<session::NetworkClient>().Emit("GetDataLog");
-    });
-  }
+}
+
+void GuildData::ListenForSettings() {
+  auto& link = Service<session::NetworkClient>();
   link.On("UpdateNoti", this, &GuildData::UpdateNoti);
   link.On("UpdatePromo", this, &GuildData::UpdatePromo);
   link.On("UpdateTitle", this, &GuildData::UpdateTitle);
@@ -239,6 +261,10 @@ void GuildData::Listen() {
     Blockpanel->Release();
     Success("Update Flag Has Been Successfull");
   });
+}
+
+void GuildData::ListenForLeaving() {
+  auto& link = Service<session::NetworkClient>();
   // The session forgets the guild whether or not the panel is open, and so does the own plate.
   link.On("CloseGuildData", this, [this] {
     Service<session::MenuHub>().ShowOwnGuild("", "");

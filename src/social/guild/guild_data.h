@@ -84,6 +84,11 @@ class GuildData : public Behaviour {
  private:
   void OnCreate() override;
   void Listen();
+  void ListenForPages();
+  void ListenForRefusals();
+  void ListenForRankChanges();
+  void ListenForSettings();
+  void ListenForLeaving();
   bool Heard() const;
   void Error(std::string text);
   void Success(std::string text);

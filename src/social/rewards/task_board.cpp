@@ -20,20 +20,31 @@ using session::Badge;
 // The backend's lists are short; a longer one is drawn this far.
 constexpr int mostRows = 50;
 
-struct TaskRow {
-  std::string text;
-  int done = 0, need = 0, status = 0, prizeType = 0, prizeCount = 0, kind = 0, id = 0;
-};
-
-struct ChestItem {
-  int kind = 0, id = 0, quantity = 0;
-};
-
 void ShowQuest(Runtime& runtime, int quest) {
   runtime.Service<session::MenuHub>().Menu().alarmManager->Alarm(Badge::Tasks, quest);
 }
 
 }  // namespace
+
+// A list's answer, read whole before anything changes.
+struct TaskManager::TaskInfo {
+  struct Row {
+    std::string text;
+    int done = 0, need = 0, status = 0, prizeType = 0, prizeCount = 0, kind = 0, id = 0;
+  };
+  struct Counts {
+    int need = 0, claimed = 0, status = 0;
+  };
+  struct ChestItem {
+    int kind = 0, id = 0, quantity = 0;
+  };
+
+  int dMax = 0, gMax = 0;
+  Counts daily, guild;
+  std::vector<Row> rows;
+  ChestItem dailyItem, guildItem;
+  std::array<int, 6> prizes{};
+};
 
 void ListTask::OnCreate() { ClaimBtn->clicked.Connect(this, &ListTask::ClaimTask); }
 
@@ -215,46 +226,10 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const int maxList = std::clamp(data.Int("maxList"), 0, mostRows);
   const int TaskId = data.Int("TaskId");
   if (TaskId < 0 || TaskId >= lists) return Log().Warn("A task list {} is unknown", TaskId);
-  const int dMaxC = data.Int("dMaxC");
-  const int gMaxC = data.Int("gMaxC");
-  const int newDMax = data.Int("dMax");
-  const int newGMax = data.Int("gMax");
-  const int dtask = data.Int("dtask");
-  const int gtask = data.Int("gtask");
-  const int dtaskStatus = data.Int("dtaskStatus");
-  const int gtaskStatus = data.Int("gtaskStatus");
-  std::vector<TaskRow> rows;
-  for (int i = 1; i <= maxList; ++i) {
-    TaskRow& row =
-        rows.emplace_back(TaskRow{.text = data.Text(fmt::format("Text_{}", i)),
-                                  .done = data.Int(fmt::format("Done_{}", i)),
-                                  .need = data.Int(fmt::format("Req_{}", i)),
-                                  .status = data.Int(fmt::format("Status_{}", i)),
-                                  .prizeType = data.Int(fmt::format("PrizeType_{}", i)),
-                                  .prizeCount = data.Int(fmt::format("PrizeCount_{}", i))});
-    if (row.prizeType == itemPrize) {
-      row.kind = data.Int(fmt::format("Type_{}", i));
-      row.id = data.Int(fmt::format("Num_{}", i));
-    }
-  }
-  const ChestItem dailyItem{data.Int("Class"), data.Int("ItemId"), data.Int("Quantity")};
-  const ChestItem guildItem{data.Int("gClass"), data.Int("gItemId"), data.Int("gQuantity")};
-  std::array<int, 6> prizes{};
-  for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
-    prizes.at(j) = data.Int(fmt::format("prize_{}", j));
-  }
+  const TaskInfo info = ReadTaskInfo(data, maxList);
 
   BlockPanel->Release();
-  dMax = newDMax;
-  gMax = newGMax;
-  daily.need = dMaxC;
-  daily.claimed = dtask;
-  daily.status = dtaskStatus;
-  guild.need = gMaxC;
-  guild.claimed = gtask;
-  guild.status = gtaskStatus;
-  // Claims still out were sent after the list was asked for: they are not in its counts.
-  Recount();
+  TakeCounts(info);
   if (TaskId == 1) {
     DailyPanel->Hide();
     GuildPanel->Show();
@@ -262,13 +237,55 @@ void TaskManager::OpenTaskData(const net::Json& data) {
     DailyPanel->Show();
     GuildPanel->Hide();
   }
+  ShowRows(TaskId, info);
+  ShowChests(info);
+}
 
+TaskManager::TaskInfo TaskManager::ReadTaskInfo(const net::Json& data, int rowCount) {
+  TaskInfo info{.dMax = data.Int("dMax"),
+                .gMax = data.Int("gMax"),
+                .daily = {data.Int("dMaxC"), data.Int("dtask"), data.Int("dtaskStatus")},
+                .guild = {data.Int("gMaxC"), data.Int("gtask"), data.Int("gtaskStatus")}};
+  for (int i = 1; i <= rowCount; ++i) {
+    TaskInfo::Row& row = info.rows.emplace_back(
+        TaskInfo::Row{.text = data.Text(fmt::format("Text_{}", i)),
+                      .done = data.Int(fmt::format("Done_{}", i)),
+                      .need = data.Int(fmt::format("Req_{}", i)),
+                      .status = data.Int(fmt::format("Status_{}", i)),
+                      .prizeType = data.Int(fmt::format("PrizeType_{}", i)),
+                      .prizeCount = data.Int(fmt::format("PrizeCount_{}", i))});
+    if (row.prizeType == itemPrize) {
+      row.kind = data.Int(fmt::format("Type_{}", i));
+      row.id = data.Int(fmt::format("Num_{}", i));
+    }
+  }
+  info.dailyItem = {data.Int("Class"), data.Int("ItemId"), data.Int("Quantity")};
+  info.guildItem = {data.Int("gClass"), data.Int("gItemId"), data.Int("gQuantity")};
+  for (int j = 0; j < static_cast<int>(info.prizes.size()); ++j) {
+    info.prizes.at(j) = data.Int(fmt::format("prize_{}", j));
+  }
+  return info;
+}
+
+void TaskManager::TakeCounts(const TaskInfo& info) {
+  dMax = info.dMax;
+  gMax = info.gMax;
+  for (const auto& [chest, counts] : {std::pair{&daily, info.daily}, {&guild, info.guild}}) {
+    chest->need = counts.need;
+    chest->claimed = counts.claimed;
+    chest->status = counts.status;
+  }
+  // Claims still out were sent after the list was asked for: they are not in its counts.
+  Recount();
+}
+
+void TaskManager::ShowRows(int list, const TaskInfo& info) {
   const auto& config = Service<session::SyncedConfig>();
-  ui::Scroll& list = *TListPos.at(TaskId);
-  list.Clear();
+  ui::Scroll& scroll = *TListPos.at(list);
+  scroll.Clear();
   int number = 0;
-  for (const TaskRow& each : rows) {
-    auto& row = list.Append<ListTask>("social/rewards/task");
+  for (const TaskInfo::Row& each : info.rows) {
+    auto& row = scroll.Append<ListTask>("social/rewards/task");
     row.Titlestr = each.text;
     row.NumbStr = fmt::format("{}/{}", each.done, each.need);
     row.ClaimStatus = each.status;
@@ -277,23 +294,26 @@ void TaskManager::OpenTaskData(const net::Json& data) {
     row.PrizeCount = each.prizeCount;
     row.ListId = ++number;
     row.taskManager = this;
-    row.TypeTask = TaskId;
+    row.TypeTask = list;
     row.sldmaxvalue = static_cast<float>(each.need);
     // Graded as on the calendar: armour by its helmet, earrings and necklaces by the ring.
     row.item = PrizeItem(config, each.kind, each.id, each.prizeCount, items::quality::Profile);
     row.StartList();
   }
-  list.ScrollToStart();
+  scroll.ScrollToStart();
+}
 
+void TaskManager::ShowChests(const TaskInfo& info) {
+  const auto& config = Service<session::SyncedConfig>();
   daily.slot->LoadStart(
-      PrizeItem(config, dailyItem.kind, dailyItem.id, 0, items::quality::Profile));
+      PrizeItem(config, info.dailyItem.kind, info.dailyItem.id, 0, items::quality::Profile));
   guild.slot->LoadStart(
-      PrizeItem(config, guildItem.kind, guildItem.id, 0, items::quality::Profile));
-  for (int j = 0; j < static_cast<int>(prizes.size()); ++j) {
-    dailyTxt.at(j)->SetText(Grouped(prizes.at(j)));
+      PrizeItem(config, info.guildItem.kind, info.guildItem.id, 0, items::quality::Profile));
+  for (int j = 0; j < static_cast<int>(info.prizes.size()); ++j) {
+    dailyTxt.at(j)->SetText(Grouped(info.prizes.at(j)));
   }
-  dailyTxt.at(6)->SetText(Grouped(dailyItem.quantity));
-  dailyTxt.at(7)->SetText(Grouped(guildItem.quantity));
+  dailyTxt.at(6)->SetText(Grouped(info.dailyItem.quantity));
+  dailyTxt.at(7)->SetText(Grouped(info.guildItem.quantity));
 }
 
 void TaskManager::ClaimTask(int listId, int taskType, ListTask& row) {

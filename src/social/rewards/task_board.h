@@ -103,7 +103,13 @@ class TaskManager : public Behaviour {
     bool ahead = false;  // counted on that chest before its answer, until a give-up
   };
 
+  struct TaskInfo;
+
   void OnCreate() override;
+  static TaskInfo ReadTaskInfo(const net::Json& data, int rowCount);
+  void TakeCounts(const TaskInfo& info);
+  void ShowRows(int list, const TaskInfo& info);
+  void ShowChests(const TaskInfo& info);
   void Answered(bool made, bool task);
   void Recount();
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
