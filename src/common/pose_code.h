@@ -22,6 +22,12 @@ inline constexpr int onFoot = 50;
 inline constexpr int bowType = 2;
 inline constexpr int wandType = 4;
 
+// A figure's code of a gait: without a mount, walking and jumping have codes of their own.
+constexpr int GaitCode(int gait, bool mounted) {
+  const bool moving = gait == pose::walking || gait == pose::jumping;
+  return moving && !mounted ? gait + pose::onFoot : gait;
+}
+
 // Added to a figure's code, never to a mount's.
 constexpr int WeaponOffset(int weaponType) {
   return weaponType >= 2 && weaponType <= 5 ? (weaponType - 1) * 100 : 0;

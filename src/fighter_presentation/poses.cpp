@@ -19,7 +19,7 @@ int Gait(bool walking, bool jumping) {
 // The common rule: on foot, a moving fighter has codes of its own.
 PoseCodes Moving(int gait, int weaponOffset, bool mounted) {
   if (mounted) return {.body = gait, .fighter = gait + weaponOffset};
-  const int onFoot = gait == pose::standing ? gait : gait + pose::onFoot;
+  const int onFoot = common::GaitCode(gait, false);
   return {.body = gait, .fighter = onFoot + weaponOffset, .foot = onFoot};
 }
 
@@ -43,7 +43,7 @@ PoseCodes PoseFor(const message::SetState& state, Bearing bearing) {
   }
   if (state.isOnJump) {
     codes.body = pose::jumping;
-    if (codes.foot && base == pose::walking) codes.foot = pose::jumping + pose::onFoot;
+    if (codes.foot && base == pose::walking) codes.foot = common::GaitCode(pose::jumping, false);
   }
   // A charging fighter keeps its aim while its legs follow.
   if (state.isStartFire) codes.fighter.reset();

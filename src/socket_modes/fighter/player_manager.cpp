@@ -479,9 +479,8 @@ void PlayerManager::onJumpB3() {
   LockRotation();
   rb->AddForce({0, RoJump + boosjump});
   const int offset = common::WeaponOffset(state.WeaponType);
-  const int fighter = mountId == avatar::noMount ? common::pose::jumping + common::pose::onFoot
-                                                 : common::pose::jumping;
-  Pose(common::pose::jumping, fighter + offset);
+  Pose(common::pose::jumping,
+       common::GaitCode(common::pose::jumping, mountId != avatar::noMount) + offset);
   Face("Enrage");
 }
 

@@ -166,9 +166,8 @@ void PlayerManager::Voice(std::string_view kind) const {
 
 // An unmounted walker's figure takes the foot's walk code.
 void PlayerManager::WalkPose() {
-  const int foot = mountId == avatar::noMount ? common::pose::onFoot : 0;
-  Pose(common::pose::walking,
-       common::pose::walking + foot + common::WeaponOffset(state.WeaponType));
+  Pose(common::pose::walking, common::GaitCode(common::pose::walking, mountId != avatar::noMount) +
+                                  common::WeaponOffset(state.WeaponType));
   if (RealCurrentTime - HiyaGo > lapstimeSound) {
     HiyaGo = RealCurrentTime;
     Face("Talk");
@@ -209,9 +208,8 @@ void PlayerManager::AnimPlayer(int stado) {
 }
 
 void PlayerManager::AnimPlayer2(int stado) {
-  int fighter = stado + common::WeaponOffset(state.WeaponType);
-  if (stado == common::pose::walking && mountId == avatar::noMount) fighter += common::pose::onFoot;
-  Pose(stado, fighter);
+  Pose(stado, common::GaitCode(stado, mountId != avatar::noMount) +
+                  common::WeaponOffset(state.WeaponType));
   if (stado == common::pose::aiming) Face("OnShoot");
 }
 
