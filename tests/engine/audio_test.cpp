@@ -64,11 +64,25 @@ TEST(Synthesiser, ALoopKeepsItsLengthAndRingsOnIntoItsStart) {
   EXPECT_NEAR(samples.front(), samples.back(), 400);
 }
 
-TEST(Synthesiser, EveryRecipeOfTheGameCanBeHeard) {
+// Heard, and clean: no sound presses into the top of the limiter, where it turns harsh, and none
+// jumps from or into silence, which pops. A loop must meet its own start.
+TEST(Synthesiser, EveryRecipeOfTheGameIsHeardWithoutHarshnessOrPops) {
+  constexpr int squashed = 31000;  // the limiter's last few percent below its ceiling
+  constexpr int pop = 400;
   Assets& assets = *test::GameAssets();
   for (const std::string& name : assets.List("sounds", ".xml")) {
     const auto& recipe = assets.Table<Recipe>("sounds/" + name);
-    EXPECT_GT(std::ranges::max(Synthesise(recipe)), 500) << name;
+    const Samples samples = Synthesise(recipe);
+    ASSERT_FALSE(samples.empty()) << name;
+    const auto loudest = std::ranges::max(samples, {}, [](std::int16_t s) { return std::abs(s); });
+    EXPECT_GT(std::abs(loudest), 500) << name;
+    EXPECT_LT(std::abs(loudest), squashed) << name;
+    if (recipe.loop) {
+      EXPECT_LT(std::abs(samples.front() - samples.back()), pop) << name;
+    } else {
+      EXPECT_LT(std::abs(samples.front()), pop) << name;
+      EXPECT_LT(std::abs(samples.back()), pop) << name;
+    }
   }
 }
 
