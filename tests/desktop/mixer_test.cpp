@@ -75,11 +75,13 @@ TEST(MixerTest, ACrowdOfSoundsDoesNotClipAndALoneOneKeepsItsLoudness) {
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
   const auto frames = [&](int count) {
     for (int frame = 0; frame < count; ++frame) {
+      runtime.Step();
       mixer.Update();
       SDL_Delay(1);
     }
   };
   const auto heard = [&](const std::vector<const char*>& sounds) {
+    runtime.Step();  // a sound asked for twice in one frame is played once
     const int before = Mix_Playing(-1);
     loudest = 0;
     atFullScale = 0;

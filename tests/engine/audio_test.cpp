@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/core/ref.h"
 #include "engine/device/synthesiser.h"
 #include "engine/scene/assets.h"
 #include "tests/support/test_runtime.h"
@@ -112,6 +113,28 @@ TEST(Audio, ChecksNamesWithoutASpeakerAndAppliesThePlayersVolumes) {
   audio.Play("ui/click", 0.5f);
   audio.Play("");
   audio.StopMusic();
+}
+
+// Several messages of one moment may each ask a fighter for the same shout; heard together they
+// are one shout, only louder.
+TEST(Audio, ASourceSaysTheSameThingOnceAFrame) {
+  testing::StrictMock<MockSpeaker> speaker;
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  EXPECT_CALL(speaker, SetMusic(nullptr, _));
+  audio.SetSpeaker(&speaker);
+  const Tracked fighter;
+  const Tracked rival;
+  EXPECT_CALL(speaker, Play(_, _, &fighter)).Times(3);
+  EXPECT_CALL(speaker, Play(_, _, &rival)).Times(1);
+  EXPECT_CALL(speaker, Play(_, _, nullptr)).Times(1);
+  for (int time = 0; time < 3; ++time) audio.Play("fighter/voice/hiyah_female_0", 1, &fighter);
+  audio.Play("fighter/voice/hiyah_female_0", 1, &rival);
+  audio.Play("fighter/voice/jump_female_0", 1, &fighter);
+  audio.Play("ui/click");
+  audio.Play("ui/click");
+  runtime.Step();
+  audio.Play("fighter/voice/hiyah_female_0", 1, &fighter);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/device/audio.h"
 
+#include <algorithm>
+
 #include "engine/device/recipe.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/runtime.h"
@@ -12,7 +14,12 @@ void Audio::Play(std::string_view sound, float volume, const Tracked* source) {
   if (sound.empty()) return;
   const Recipe& recipe = Find(sound);
   const float loudness = Clamp01(volume) * soundVolume;
-  if (speaker != nullptr && loudness > 0) speaker->Play(recipe, loudness, source);
+  if (speaker == nullptr || loudness <= 0) return;
+  if (std::exchange(playedFrame, runtime.Frame()) != runtime.Frame()) playedThisFrame.clear();
+  const std::pair played{&recipe, source};
+  if (std::ranges::find(playedThisFrame, played) != playedThisFrame.end()) return;
+  playedThisFrame.push_back(played);
+  speaker->Play(recipe, loudness, source);
 }
 
 void Audio::Stop(const Tracked& source) {

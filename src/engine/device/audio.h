@@ -1,8 +1,11 @@
 // Sounds and music by name, from the recipes under assets/sounds/; see docs/assets.md.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace craterwind::inline engine {
 
@@ -26,7 +29,8 @@ class Audio {
  public:
   explicit Audio(Runtime& runtime);
 
-  // An empty name plays nothing; a missing recipe throws.
+  // An empty name plays nothing; a missing recipe throws. A source that asks for one sound
+  // again in the same frame is heard once: the copies would only add up to a louder one.
   void Play(std::string_view sound, float volume = 1, const Tracked* source = nullptr);
   // Cuts off all that was played with that source.
   void Stop(const Tracked& source);
@@ -48,6 +52,8 @@ class Audio {
 
   Runtime& runtime;
   Speaker* speaker = nullptr;
+  std::int64_t playedFrame = -1;
+  std::vector<std::pair<const Recipe*, const Tracked*>> playedThisFrame;
   std::string musicName;
   const Recipe* musicRecipe = nullptr;
   float trackVolume = 1;
