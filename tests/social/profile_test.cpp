@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/text.h"
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/ui/desk.h"
 #include "items/model/stats.h"
 #include "net/web_request.h"
 #include "practice/items/items.h"
@@ -188,6 +190,34 @@ TEST(Profile, ACardThatGetsNoAnswerSaysSo) {
   OpenProfileOf(ada, ben.Character().Cid());
   ada.WaitForText("Online");
   EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
+}
+
+// The word of a card that waits stands clear of the card's edge, at each size of window: across
+// the bottom edge, half of it stood outside the card.
+TEST(Profile, TheWaitingWordStandsClearOfTheCardsEdge) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  game.StallBackend(true);
+  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+  ada.Wait(1);
+  Vec2& window = ada.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1280, 720}, Vec2{2560, 1440}}) {
+    window = size;
+    ada.Service<ui::Desk>().Arrange();
+    const Rect word = ada.Find<ui::Widget>("One moment...").WindowBox();
+    const Rect card = ada.Find<ui::Widget>("closeProfileBtn").ParentWidget()->WindowBox();
+    const bool inside = word.min.y >= card.min.y && word.Max().y <= card.Max().y &&
+                        word.min.x >= card.min.x && word.Max().x <= card.Max().x;
+    const bool below = word.min.y >= card.Max().y && word.Max().y <= size.y;
+    EXPECT_TRUE(inside || below) << size.x << "x" << size.y << ": the word spans " << word.min.y
+                                 << " to " << word.Max().y << ", the card " << card.min.y << " to "
+                                 << card.Max().y;
+    ada.Shot(fmt::format("social/profile_waiting_{}x{}", size.x, size.y));
+  }
+  window = {1280, 720};
+  ada.Service<ui::Desk>().Arrange();
+  game.StallBackend(false);
 }
 
 // A proposal holds the card as a friend request does, and each late refusal is taken for its own
