@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -600,8 +601,15 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
-  // A run that ends in peace leaves the database alone in the folder.
+  // A run that ends in peace leaves the database alone in the folder. Its end is waited for as
+  // long as a busy machine takes: one cut short by the kill that follows the grace of a handle's
+  // end would leave its files behind.
   StartBackend(backend, folder.Path());
+  ::kill(backend->Id(), SIGTERM);
+  for (auto waited = 0ms; !backend->ExitCode() && waited < 60s; waited += 5ms) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(backend->ExitCode(), std::optional(0));
   backend.reset();
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
