@@ -28,9 +28,10 @@ std::string OnHead(Design design, int gender, std::string_view file) {
 
 std::string ItemIcon(Assets& assets, const IconKey& item) {
   const auto in = [&](std::string_view catalogue) { return Design(assets, catalogue, item.id); };
-  if (const int undescribed = item.kind - firstUndescribed;
-      undescribed >= 0 && undescribed < static_cast<int>(undescribedPictures.size())) {
-    return undescribedPictures.at(static_cast<std::size_t>(undescribed));
+  // Compared before it is taken away from: a kind from a peer may lie anywhere in its range.
+  if (item.kind >= firstUndescribed &&
+      item.kind - firstUndescribed < static_cast<int>(undescribedPictures.size())) {
+    return undescribedPictures.at(static_cast<std::size_t>(item.kind - firstUndescribed));
   }
   switch (static_cast<ItemKind>(item.kind)) {
     using enum ItemKind;

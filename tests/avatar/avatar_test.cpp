@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,10 @@ TEST_F(Avatar, IdsFromAHostilePeerDrawNothingAndLeaveABody) {
   }
   EXPECT_EQ(WeaponIcon(runtime.GetAssets(), 12, 7), "");
   EXPECT_EQ(ItemIcon(runtime.GetAssets(), {.kind = 10, .id = 1}), "items/gauntlet");
+  // Kinds at the ends of their range, as a hostile backend may send them, are no picture.
+  for (const int kind : {std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()}) {
+    EXPECT_EQ(ItemIcon(runtime.GetAssets(), {.kind = kind, .id = 1}), "") << kind;
+  }
 }
 
 TEST_F(Avatar, AHelmetTrimsTheHairOnlyWhileItIsShown) {
