@@ -5,12 +5,14 @@
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/dropdown.h"
 #include "items/model/stats.h"
 #include "net/web_request.h"
 #include "practice/items/items.h"
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "social/profile/character_data.h"
 #include "tests/support/journey.h"
@@ -314,6 +316,44 @@ TEST(Profile, AProposalRefusedLateLeavesNoDebtForALaterSuccessToTake) {
     ada.Step();
     EXPECT_FALSE(ada.Reads("Already your friend"));
   }
+}
+
+// The option menu of a line acts on the sender that it names, though a whisper that comes while
+// it is open makes its own sender the one to write to.
+TEST(Profile, TheChatsOptionsOpenTheCardOfTheSenderTheyName) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  ben.PressKey("Return");
+  ben.Type("MsgTmp", "Hello there");
+  ben.Tap("SendBtn");
+  ada.Tap("openChat");
+  ada.WaitFor("pane0/Hello there");
+  ada.Tap("pane0/Hello there");
+  ASSERT_EQ(ada.TextOf("optionName"), "Benedict");
+
+  cleo.Service<session::NetworkClient>().Emit(
+      "SendChat", net::Json::Object({{"message", "Psst"},
+                                     {"messageType", 4},
+                                     {"messageTo", "Adaline"},
+                                     {"messageId", ada.Character().Cid()}}));
+  ada.WaitForText("Psst");
+  ada.Tap("View Profile");
+  ada.WaitForText("Online");
+  EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
+
+  ada.Tap("closeProfileBtn");
+  ada.Tap("pane0/Hello there");
+  game.Wait(3.5f);  // a speaker's next line waits out the chat's countdown
+  cleo.Service<session::NetworkClient>().Emit(
+      "SendChat", net::Json::Object({{"message", "Psst again"},
+                                     {"messageType", 4},
+                                     {"messageTo", "Adaline"},
+                                     {"messageId", ada.Character().Cid()}}));
+  ada.WaitForText("Psst again");
+  ada.Tap("Private Message");
+  EXPECT_EQ(ada.Find<ui::Dropdown>("msgDrop").Label(), "Benedict");
 }
 
 }  // namespace

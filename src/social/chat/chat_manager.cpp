@@ -69,7 +69,7 @@ void ChatManager::BindControls() {
                                    {"smallOpenBtn", &ChatManager::ShowChat},
                                    {"smallFoldBtn", &ChatManager::hideSmallChat},
                                    {"ShowChatBtn", &ChatManager::showSmallChat},
-                                   {"personalBtn", &ChatManager::PersonalMessage},
+                                   {"personalBtn", &ChatManager::MessageOption},
                                    {"profileBtn", &ChatManager::ViewProfile},
                                    {"hideOptionBtn", &ChatManager::HideOption}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
@@ -153,8 +153,10 @@ void ChatManager::ChooseTarget(std::string name, std::string cid) {
 
 void ChatManager::ShowOption(std::string name, std::string cid) {
   if (cid.empty()) return;
+  optionName = name;
+  optionCid = cid;
   ChooseTarget(std::move(name), std::move(cid));
-  HiddenOption->Part<ui::Text>("optionName").SetText(NameTomsg);
+  HiddenOption->Part<ui::Text>("optionName").SetText(optionName);
   HiddenOption->Part("profileBtn").Show(Service<session::MenuHub>().OffersProfiles());
   HiddenOption->Show();
 }
@@ -167,9 +169,14 @@ void ChatManager::PersonalMessage() {
   MsgTmp->Focus();
 }
 
+void ChatManager::MessageOption() {
+  ChooseTarget(optionName, optionCid);
+  PersonalMessage();
+}
+
 void ChatManager::ViewProfile() {
   HideOption();
-  if (!IdTomsg.empty()) Service<session::MenuHub>().OpenProfile(IdTomsg);
+  if (!optionCid.empty()) Service<session::MenuHub>().OpenProfile(optionCid);
 }
 
 void ChatManager::SendChat() {

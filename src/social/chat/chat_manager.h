@@ -38,6 +38,7 @@ class ChatManager : public session::ChatWindow {
   void DropDownChange(int channel);
   void ShowTrumpets();
   void ChooseTarget(std::string name, std::string cid);
+  void MessageOption();
   void ViewProfile();
   void HideOption() { HiddenOption->Hide(); }
 
@@ -63,6 +64,9 @@ class ChatManager : public session::ChatWindow {
 
   int UnreadMsg = 0;  // since the panel was last opened, also while it is open
   std::string NameTomsg, IdTomsg;
+  // The sender whom the option menu names. A whisper that comes while it is open makes its own
+  // sender the target, yet the menu's buttons still act on the one it names.
+  std::string optionName, optionCid;
 };
 
 }  // namespace craterwind::social
