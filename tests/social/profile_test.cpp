@@ -318,6 +318,32 @@ TEST(Profile, AProposalRefusedLateLeavesNoDebtForALaterSuccessToTake) {
   }
 }
 
+// A friend's answer that comes late, once the card shows another character, is not that other's:
+// the card of one who was never added still offers Add friend, and its lock is its own.
+TEST(Profile, ALateFriendAnswerLeavesAnotherCharactersButtonsAlone) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+
+  game.StallBackend(true);
+  ada.Tap("Add friend");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  ada.Service<session::MenuHub>().OpenProfile(cleo.Character().Cid());
+  game.StallBackend(false);
+  ada.WaitForText("Cleopatra");
+  ASSERT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
+  // Over sockets the friend's answer and the card's reply travel apart: the answer may come last.
+  ada.Player().Emit("SuccessAdd");
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Shows("AddBtn"));
+  EXPECT_FALSE(ada.Shows("DellBtn"));
+  EXPECT_TRUE(ada.CanTap("closeProfileBtn"));
+}
+
 // The option menu of a line acts on the sender that it names, though a whisper that comes while
 // it is open makes its own sender the one to write to.
 TEST(Profile, TheChatsOptionsOpenTheCardOfTheSenderTheyName) {

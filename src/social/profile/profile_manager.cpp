@@ -249,6 +249,7 @@ void ProfileManager::FriendRequest(std::string_view event) {
   // click of a double click would undo the first.
   if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
   friendAsked = true;
+  friendCid = cid;
   BlockPanel->Ask(event, session::ProposalData{.charId = cid});
 }
 
@@ -262,21 +263,17 @@ void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }
 
 void ProfileManager::DellFriend() { FriendRequest("DellFriend"); }
 
-void ProfileManager::SuccessAdd() {
-  friendAsked = false;
-  Service<session::SharedNotice>().Answered(*BlockPanel);
-  BlockPanel->Release();
-  AddBtn->Hide();
-  DellBtn->Show();
-  swapped = GetRuntime().Now();
-}
+void ProfileManager::SuccessAdd() { FriendAnswered(true); }
 
-void ProfileManager::SuccessDell() {
-  friendAsked = false;
+void ProfileManager::SuccessDell() { FriendAnswered(false); }
+
+void ProfileManager::FriendAnswered(bool added) {
   Service<session::SharedNotice>().Answered(*BlockPanel);
-  BlockPanel->Release();
-  AddBtn->Show();
-  DellBtn->Hide();
+  // The lock may be the wait for another character's card by now.
+  if (std::exchange(friendAsked, false)) BlockPanel->Release();
+  if (!shown || shown->_id != friendCid) return;
+  AddBtn->Show(!added);
+  DellBtn->Show(added);
   swapped = GetRuntime().Now();
 }
 

@@ -48,6 +48,7 @@ class ProfileManager : public Behaviour {
   void LoadCharacter();
   void totalStat();
   void FriendRequest(std::string_view event);
+  void FriendAnswered(bool added);
   bool IsOwn() const;
 
   Bound<Object> ProfilePnl{this, "ProfilePnl"};
@@ -86,6 +87,9 @@ class ProfileManager : public Behaviour {
   bool friendAsked = false;
   // The request out is a proposal, whose success is a notice as well.
   bool proposalAsked = false;
+  // Whom the last friend request was for. Its answer names nobody, and may come once the card
+  // shows another character, whose buttons it must not swap.
+  std::string friendCid;
 };
 
 }  // namespace craterwind::social
