@@ -17,10 +17,22 @@ void ViewTappedProfile(Runtime& runtime) {
   const auto& input = runtime.Service<Input>();
   if (!input.PointerPressed()) return;
   const Vec2 at = Camera::Main(runtime)->WindowToWorld(input.Pointer());
-  const Ref<Object> tapped = runtime.GetWorld().FindIf([&](Object& object) {
+  // The areas of two who stand close together overlap: the nearer one is meant, and the first
+  // found would often be the player's own avatar.
+  Ref<Object> tapped;
+  float nearest = 0;
+  runtime.GetWorld().FindIf([&](Object& object) {
     // Those that pose on a screen hang below it.
-    return object.Parent() == nullptr && tapArea.Contains(at - object.position) &&
-           object.Find<AvatarBuilder>() != nullptr;
+    if (object.Parent() != nullptr || !tapArea.Contains(at - object.position) ||
+        object.Find<AvatarBuilder>() == nullptr) {
+      return false;
+    }
+    const float distance = Distance(at, object.position + tapArea.Centre());
+    if (!tapped || distance < nearest) {
+      tapped = object;
+      nearest = distance;
+    }
+    return false;
   });
   if (tapped) tapped->Get<AvatarBuilder>().viewProfile();
 }

@@ -61,6 +61,32 @@ TEST(Profile, ATapInTheTownShowsTheOtherAndTheFriendButtonsSwapOnEachAnswer) {
   EXPECT_FALSE(ada.Shows("ProfilePnl"));
 }
 
+// Of two avatars that stand close together, a tap opens the card of the one nearer to it, whichever
+// of the two stands on the left.
+TEST(Profile, ATapBetweenTwoAvatarsOpensTheNearerOnesCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  World& world = ada.GetRuntime().GetWorld();
+  const Vec2 spot = world.FindRoot(ada.Character().Cid())->position;
+  struct Case {
+    Client* left;
+    float tap;  // world units right of the left one's feet, the other standing at 1
+    std::string_view shown;
+  };
+  for (const Case& one : {Case{&ada, 0.3f, "Adaline"}, Case{&ada, 0.7f, "Benedict"},
+                          Case{&ben, 0.3f, "Benedict"}, Case{&ben, 0.7f, "Adaline"}}) {
+    Client* right = one.left == &ada ? &ben : &ada;
+    SCOPED_TRACE(fmt::format("{} on the left, a tap at {}", one.left->Character().name, one.tap));
+    world.FindRoot(one.left->Character().Cid())->position = spot;
+    world.FindRoot(right->Character().Cid())->position = spot + Vec2{1, 0};
+    ada.TapAt(Camera::Main(ada.GetRuntime())->WorldToWindow(spot + Vec2{one.tap, 1}));
+    ada.WaitUntil([&] { return ada.Shows("profilePlate"); }, 3);
+    EXPECT_EQ(ada.TextOf("profileName"), one.shown);
+    ada.Tap("closeProfileBtn");
+  }
+}
+
 TEST(Profile, ANameInTheChatOpensItsProfileAboveTheChat) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
