@@ -59,7 +59,10 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
     case Hair:
       return OnHead(in("hair").Dye("hair", item.colorId), item.gender, "items/hair");
     case Eyes:
-      return OnHead(in("eyes"), item.gender, "items/eyes");
+      // Worn by a woman, they are shown on a woman's face.
+      return OnHead(item.gender == female ? in("eyes").Set("fringe", "parted").Set("back", "long")
+                                          : in("eyes"),
+                    item.gender, "items/eyes");
     case Material:
       return in("materials").Picture();
     case MountFood:
