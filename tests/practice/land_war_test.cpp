@@ -403,6 +403,19 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// Seconds since 1970 pass what 32 bits hold in January 2038: a room opened after that keeps its
+// time, neither lapsing at once nor never.
+TEST_P(LandWarTest, ARoomOpenedIn2038LapsesInItsTime) {
+  using namespace std::chrono;
+  rig.Skip(sys_days(year(2038) / 2 / 1) - rig.backend->Now());
+  OpenOnFirstLand();
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+  rig.Skip(seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  EXPECT_TRUE(lands().attacks.empty());
+}
+
 // A clock set back, as a machine's may be between two runs, keeps no room open past its time,
 // nor the attacking guild from its next attack.
 TEST_P(LandWarTest, ARoomLapsesInItsTimeAfterTheClockIsSetBack) {
