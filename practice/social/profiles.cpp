@@ -59,7 +59,7 @@ void Profiles::DescribeInto(Json& json, Character& character) const {
            {"guildName", character.guildName},
            {"guildId", character.guildId},
            {"guildPosition", character.guildPos},
-           {"unixTime", static_cast<int>(backend.Now().time_since_epoch().count())},
+           {"unixTime", backend.Now().time_since_epoch().count()},
            {"Online", IsOnline(backend, character) ? 1 : 0}}) {
     json.Set(key, value);
   }

@@ -501,6 +501,13 @@ TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
       rig.Ask("/profile/info", {{"cid", ada.character.Cid()}, {"myCid", bo.character.Cid()}})
           .Bool("isFriend"));
   EXPECT_EQ(rig.Ask("/profile/info", {{"cid", "7"}, {"myCid", ""}}).Int("code"), 1);
+  // The backend's time of day, which passes what 32 bits hold in January 2038.
+  using namespace std::chrono;
+  rig.Skip(sys_days(year(2038) / 2 / 1) - rig.backend->Now());
+  EXPECT_EQ(rig.Ask("/profile/info", {{"cid", bo.character.Cid()}, {"myCid", ""}})
+                .At("unixTime")
+                .Verbatim(),
+            std::to_string(rig.backend->Now().time_since_epoch().count()));
 }
 
 // No client plays the townsfolk, but a player sees them walk the town and talks with them.

@@ -2,6 +2,7 @@
 // of it: the outfit whose totals and icons the profile shows, and the look of its posed figure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "avatar/look.h"
@@ -57,7 +58,7 @@ struct CharacterData {
   std::string guildName;
   std::string guildId;
   int guildPosition = 0;
-  int unixTime = 0;
+  std::int64_t unixTime = 0;  // seconds since 1970, which pass 32 bits in 2038
   int Online = 0;
   ItemJson eyeId, headId, dressId, gunId, longId, weddingId, cupId, capaId, ringId, earingId,
       necklaceId;
