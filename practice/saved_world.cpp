@@ -152,16 +152,26 @@ bool ParseOldWorld(std::string_view text, SavedWorld& world) {
   const std::optional<net::Json> head =
       lines.empty() ? std::nullopt : net::Json::ParseStored(lines[0]);
   if (!head || !head->Has("accounts")) return false;
+  // What is taken in is written as it was read, so a value that this build cannot read refuses the
+  // world here as it does in the new file, before its file is set aside as taken in.
   for (const net::Json& account : head->At("accounts").Items()) {
     net::Fill(world.accounts.emplace_back(), &account);
+    ReadWhole(world.accounts.back(), account, "account");
   }
   world.data = DataIn(*head);
+  if (const net::Json* data = head->Find("data"); data != nullptr && data->IsObject()) {
+    SectionsWhole(*data, "the world", "");
+  }
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::optional<net::Json> json = net::Json::ParseStored(lines[i]);
     if (!json || !json->Has("id")) return false;
     Character& character = world.characters.emplace_back();
     net::Fill(character, &*json);
     character.data = DataIn(*json);
+    ReadWhole(character, *json, "character");
+    if (const net::Json* data = json->Find("data"); data != nullptr && data->IsObject()) {
+      SectionsWhole(*data, fmt::format("character {}", character.id), "data.");
+    }
   }
   // New ids follow the last one, so out of their order a newcomer would be given the id of one
   // taken in, and written over its row. Two under one id would be written to one row.

@@ -959,6 +959,39 @@ TEST(Store, AStoredValueThatCannotBeReadRefusesTheWorldUnwritten) {
   }
 }
 
+// An older world is taken in by writing what was read of it: a value there that this build cannot
+// take would be gone from the new world, and its old file set aside as taken in. It refuses the
+// world as one in the new file does, and the old file stays where and as it was.
+TEST(Store, AnOlderWorldHoldingAValueThatCannotBeReadIsRefusedUntakenIn) {
+  namespace fs = std::filesystem;
+  constexpr std::string_view head = R"({"accounts":[{"id":1,"email":"ada@example.com"}]})";
+  const struct {
+    std::string text;
+    std::string_view named;
+  } cases[] = {
+      {R"({"accounts":[{"id":1,"email":"ada@example.com","isconfirm":"yes"}]})", R"("isconfirm")"},
+      {std::string(head) + "\n" + R"({"id":1001,"accountId":1,"level":"high"})",
+       R"(character 1001: its "level")"},
+      {std::string(head) + "\n" + R"({"id":1001,"accountId":1,"data":{"friends":{"ids":"2"}}})",
+       R"("data.friends.ids")"},
+      {R"({"accounts":[],"data":{"guilds":{"seeded":"yes"}}})", R"("guilds.seeded")"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.named);
+    const test::TempFolder folder;
+    ReplaceFile(folder.Path("world.jsonl"), row.text);
+    try {
+      const SavedWorld world(folder.Path("world.db"), false, Logger());
+      ADD_FAILURE() << "taken in";
+    } catch (const StoreError& refused) {
+      EXPECT_THAT(refused.what(), testing::HasSubstr(row.named));
+    }
+    EXPECT_EQ(ReadFile(folder.Path("world.jsonl")), row.text);
+    EXPECT_FALSE(fs::exists(folder.Path("world.jsonl.imported")));
+    EXPECT_FALSE(fs::exists(folder.Path("world.jsonl.damaged")));
+  }
+}
+
 // A feature's section is read only when the feature gets it, so a value there that this build
 // cannot take was read as its default and written back so with the section's next change: the bag,
 // the mail or the market it held was gone. It refuses the world as the record's own values do.
