@@ -312,11 +312,16 @@ void Battles::NoteCaravan(Battle& battle, const net::Json& data) {
 }
 
 void Battles::Finish(Battle& battle, const net::Json& data) {
-  if (!battle.server->Signed(data.Text("keycode"))) {
+  if (!battle.server->Signed(TextIn(data, "keycode"))) {
     return backend.Log().Warn("An outcome of {} has the wrong keycode", battle.lobbyId);
   }
-  const int whowin = data.Int("whowin");
-  const int whowinPlayer = data.Int("whowinPlayer");
+  // Every server names both, so one that cannot be read is as good as none: the battle ends as one
+  // whose outcome never came.
+  const std::optional<int> whowin = IntIn(data, "whowin");
+  const std::optional<int> whowinPlayer = IntIn(data, "whowinPlayer");
+  if (!whowin || !whowinPlayer) {
+    return backend.Log().Warn("An outcome of {} names no winner that can be read", battle.lobbyId);
+  }
   // An older server sends no "hits", and an entry that cannot be read counts none: neither may
   // keep the battle from its end.
   std::vector<ShotsHit> hits;
@@ -328,8 +333,8 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
   if (const net::Json* named = data.Find("present"); named != nullptr && named->IsArray()) {
     net::Fill(present.emplace(), named);
   }
-  battle.whowin = whowin;
-  battle.whowinPlayer = whowinPlayer;
+  battle.whowin = *whowin;
+  battle.whowinPlayer = *whowinPlayer;
   for (const ShotsHit& entry : hits) {
     Seat* seat = battle.FindSeat(entry.cid);
     if (seat != nullptr && entry.hits > 0) seat->shotsHit = entry.hits;

@@ -520,9 +520,10 @@ class ServerLink : public Tracked {
   }
 
   void Report(std::string_view event, const Json& data = Json::Object()) {
-    socket.Emit(event, data);
+    Send(event, data);
     rig.Run();
   }
+  void Send(std::string_view event, const Json& data) { socket.Emit(event, data); }
   // `present`, when given, names those still in the battle at its end, as a newer server does.
   void Outcome(int whowin, const std::optional<Json>& present = std::nullopt) {
     Json outcome =
@@ -705,6 +706,47 @@ TEST_P(LateOutcomeTest, AFighterGoneFromTheBattleByItsEndIsPaidNothing) {
     EXPECT_THAT(world.Ask(world.ada, "LootGame"),
                 ElementsAre(test.adaStays ? "LootCorner" : "loadCountry"));
   }
+}
+
+// What the battle server reports, sent empty or garbled key by key while the others are
+// plausible, fails no handler. A report that ends the battle ends it for those after it, so they
+// come last, and the keys whose garbling refuses an outcome come first.
+TEST(GarbledReports, FailNoHandler) {
+  const std::string_view reports[] = {"RoomCreatedFight", "GetDataNetWork", "GameReport",
+                                      "DiedRecords",      "RegisterItem",   "SubmitCaravan",
+                                      "GameOutcome",      "CloseLobby"};
+  const std::string_view keys[] = {"keycode", "whowin", "whowinPlayer", "cid",    "killed",
+                                   "killer",  "slot",   "hits",         "present"};
+  const Json garbage[] = {Json::Object({{"x", 1}}), Json::Array({Json::Object()}), Json("text"),
+                          Json(1e300), Json()};
+  LateOutcome world(net::Transport::Memory);
+  const Battle& battle = world.Fight();
+  const Json plausible = Json::Object({{"keycode", world.server->outcomePassword},
+                                       {"whowin", battle_protocol::redTeam},
+                                       {"whowinPlayer", 0},
+                                       {"hits", Json::Array()},
+                                       {"present", Json::Array({world.ada.character.Cid()})},
+                                       {"cid", world.ada.character.Cid()},
+                                       {"killed", world.bo.character.Cid()},
+                                       {"killer", world.ada.character.Cid()},
+                                       {"slot", 0}});
+  for (const std::string_view report : reports) {
+    SCOPED_TRACE(report);
+    world.server->Send(report, Json::Object());
+    for (const std::string_view key : keys) {
+      for (const Json& value : garbage) {
+        Json data = plausible;
+        data.Set(key, value);
+        world.server->Send(report, data);
+      }
+      if (report == "GameOutcome" && key == "whowinPlayer") {
+        world.rig.Run();
+        EXPECT_FALSE(battle.Over()) << "by an outcome naming no winner";
+      }
+    }
+    world.rig.Run();
+  }
+  EXPECT_TRUE(battle.Over());
 }
 
 // A battle that ends without an outcome, its server lost, or one whose outcome never comes, sends
