@@ -1,5 +1,7 @@
 #include "session/network_client.h"
 
+#include <utility>
+
 #include "engine/device/settings.h"
 #include "session/deployment.h"
 #include "session/scene_flow.h"
@@ -23,13 +25,20 @@ struct SignDatax {
 NetworkClient::NetworkClient(Runtime& runtime) : SocketClient(runtime), runtime(runtime) {
   On("open", this, [this, &runtime] {
     ++connections;
+    lossCounted = false;
     runtime.Log().Info("Connection made to the server");
   });
-  On("error", this, &NetworkClient::CountError);
+  On("error", this, [this] {
+    lossCounted = true;
+    CountError();
+  });
+  // A backend that closes the connection in good order raises no error, but it is a break all the
+  // same.
+  On("disconnect", this, [this] {
+    if (!std::exchange(lossCounted, true)) CountError();
+  });
   On("register", this, [this](const net::Json& data) {
-    // The backend is in reach again: the breaks before this one are over, and only those in a row
-    // that no connection ends count towards giving up.
-    timerEnd = 0;
+    registeredAt = this->runtime.Now();
     ClientID = data.Text("id");
     Emit("GetDataS");
   });
@@ -53,6 +62,7 @@ void NetworkClient::StartUp(int serverIndex) {
   settings.Save();
 
   timerEnd = 0;
+  registeredAt.reset();
   ClearAll();
   SetPaused(false);
   Connect(account.ServerUrl);
@@ -81,6 +91,8 @@ void NetworkClient::SignIn() {
 }
 
 void NetworkClient::CountError() {
+  if (registeredAt && runtime.Now() - *registeredAt >= steadySeconds) timerEnd = 0;
+  registeredAt.reset();
   runtime.Log().Warn("Connect failed {}", ++timerEnd);
   if (timerEnd < errorsBeforeGivingUp) return;
   runtime.Log().Warn("Connect failed super");

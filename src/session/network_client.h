@@ -7,6 +7,7 @@
 //   link.Emit("updateArenaList", ArenaData{.arenaModID = mode});
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -17,6 +18,11 @@ namespace craterwind::session {
 // A service. Handlers outlast every reconnection and log-out.
 class NetworkClient final : public net::SocketClient {
  public:
+  // A connection that holds this long after the backend registered it ends the row of breaks
+  // before it. One that the backend lets go of sooner has not let the player on, and counts
+  // towards giving up as a failed attempt does.
+  static constexpr double steadySeconds = 30;
+
   explicit NetworkClient(Runtime& runtime);
 
   // The backend's name for this connection; it changes with each reconnection.
@@ -47,7 +53,13 @@ class NetworkClient final : public net::SocketClient {
   Runtime& runtime;
   bool gstart = false;
   bool alreadyConnect = false;
-  int timerEnd = 0;  // transport errors since StartUp, or since the backend last registered us
+  // Breaks in a row since StartUp: failed attempts, and connections that ended soon after the
+  // backend registered them.
+  int timerEnd = 0;
+  // Game time of the current connection's registration, if it has had one.
+  std::optional<double> registeredAt;
+  // Whether the loss of the current attempt has been counted already.
+  bool lossCounted = false;
   int connections = 0;
 };
 

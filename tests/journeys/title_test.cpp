@@ -566,8 +566,8 @@ TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
   client.WaitForText("Failed Connection");
 }
 
-// Each break that the link comes back from is over once it has: a long session that has had a
-// few does not give up at the next, as if the backend had been out of reach for all of them.
+// Each break that the link comes back from for good is over once it has: a long session that has
+// had a few does not give up at the next, as if the backend had been out of reach for all of them.
 TEST(Link, OutlastsManyBrokenConnectionsOneAfterAnother) {
   Journey game;
   Client& client = game.NewPlayer("Adaline");
@@ -576,9 +576,24 @@ TEST(Link, OutlastsManyBrokenConnectionsOneAfterAnother) {
     game.network->Sever(game.Backend().server.Port());
     client.WaitForScene("Loader");
     client.WaitForTown();
+    client.Wait(session::NetworkClient::steadySeconds);
   }
   EXPECT_EQ(client.SceneName(), "Country");
   EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 0);
+}
+
+// A backend that takes each connection in and lets it go at once never lets the player on: after
+// a few such breaks in a short time the player is told, at the title, rather than left in a town
+// whose every tap goes unanswered.
+TEST(Link, GivesUpOnABackendThatDropsEveryConnectionAtOnce) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  const Tracked dropping;
+  game.Backend().server.connected.Connect(&dropping, [](net::SocketPeer& peer) { peer.Close(); });
+  game.network->Sever(game.Backend().server.Port());
+  client.WaitForScene("StartUp");
+  client.WaitForText("The connection to the server was lost.");
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 1);
 }
 
 TEST(Link, OffersEnterAgainAndReturnsToTheTitleWhenTheLogInIsStale) {
