@@ -1,6 +1,7 @@
 #include "net/socket_server.h"
 
 #include <iterator>
+#include <unordered_map>
 
 #include "net/event_packet.h"
 
@@ -137,11 +138,36 @@ bool SocketServer::SettleBetween() {
     waiting.insert(waiting.end(), std::make_move_iterator(held.begin()),
                    std::make_move_iterator(held.end()));
     held.clear();
+    BoundWaiting();
     return false;
   }
   unkept = false;
   Deliver();
   return true;
+}
+
+// A full disk may last for hours, and timers go on emitting for the players at their tables and in
+// the town. What waits for one of them is bounded as what a peer leaves unread is: past the bound
+// it is let go, and on its return it hears that nothing can be saved.
+void SocketServer::BoundWaiting() {
+  std::erase_if(waiting, [](const Held& one) { return !one.peer || one.peer->closed; });
+  std::unordered_map<SocketPeer*, std::size_t> bytes;
+  for (const Held& one : waiting) bytes[one.peer.Get()] += one.text.size();
+  bool dropped = false;
+  for (const auto& [peer, total] : bytes) {
+    if (total <= mostWaitingBytes) continue;
+    runtime.Log().Warn("Dropped {}: {} bytes waited for it while nothing could be kept", peer->id,
+                       total);
+    peer->Shut();
+    dropped = true;
+  }
+  if (dropped) std::erase_if(waiting, [](const Held& one) { return one.peer->closed; });
+}
+
+std::size_t SocketServer::WaitingBytes() const {
+  std::size_t bytes = 0;
+  for (const Held& one : waiting) bytes += one.text.size();
+  return bytes;
 }
 
 void SocketServer::Discard() {

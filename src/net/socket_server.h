@@ -166,6 +166,13 @@ class SocketServer : public Tracked {
   bool SettleBetween();
   // Whether anything waits for the next settle.
   bool Holding() const { return !held.empty(); }
+  // What work between requests emitted and still waits for its keeping.
+  std::size_t WaitingBytes() const;
+
+  // Of what waits for one peer while work between requests cannot be kept. A peer whose share
+  // grows past it is let go: it would otherwise grow for as long as the disk stays full.
+  std::size_t mostWaitingBytes = defaultMostWaitingBytes;
+  static constexpr std::size_t defaultMostWaitingBytes = 1 << 20;
 
  private:
   friend class SocketPeer;
@@ -184,6 +191,8 @@ class SocketServer : public Tracked {
   void Discard();
   // False when they could not be kept, and a request must not run on top of them.
   bool KeepOthers();
+  // Forgets what waits for peers that have gone, and lets go of those for whom too much waits.
+  void BoundWaiting();
   void Refuse(SocketPeer& peer, std::string_view name);
 
   void Pump();

@@ -1063,6 +1063,43 @@ TEST(TurnBattles, AJoinThatCannotBeSavedSeatsNobody) {
   EXPECT_THAT(Names(ada.transcript, 0), Contains(std::string(event::start)));
 }
 
+// While a change between requests cannot be kept, what timers emit waits with it: the bots of a
+// table go on taking their turns for as long as the disk stays full. What waits for one player is
+// bounded, and one who passes the bound is let go, as one who reads nothing is; one for whom less
+// waits stays.
+TEST(TurnBattles, WhatWaitsForAFullDiskIsBoundedForEachPlayer) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  WireRig rig{{.worldFile = folder.Path("world.db"), .auditWorld = true}};
+  rig.backend->server.mostWaitingBytes = 4 << 10;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyan"};
+  ada.Emit("joinCountry");
+  bo.Emit("joinCountry");
+  rig.Run(1.1f);
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(1.1f);
+  ada.Heard();
+
+  disk.Fill();
+  // A change that no request made, and that cannot be kept now.
+  cy.character.wallet.coin += 1;
+  rig.Run(120);
+  EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_LE(rig.backend->server.WaitingBytes(), rig.backend->server.mostWaitingBytes);
+  EXPECT_EQ(rig.runtime.Logged("bytes waited for it while nothing could be kept"), 2);
+  const std::vector<Player*> players = rig.backend->Players();
+  ASSERT_EQ(players.size(), 1U);
+  EXPECT_EQ(&players.front()->character, &cy.character);
+
+  disk.Empty();
+  rig.Run(1.1f);
+  EXPECT_EQ(rig.backend->server.WaitingBytes(), 0U);
+  EXPECT_EQ(rig.runtime.Logged("can be saved again"), 1);
+}
+
 // A seat fights with its weapon as the battle server has it: the weapon's own id, whose skill its
 // button offers, and its evolution as its level. A piece forged past the last evolution still
 // shoots its power shot home.
