@@ -305,7 +305,9 @@ void TurnBattles::SeatFighters(Game& game, const std::vector<float>& itemPrices)
   const battle_rules::ServerData& data = backend.Table<Balance>("battle").data;
   for (turn::Fighter& fighter : fighters) {
     if (fighter.bot) fighter.stats = pool.BotStats(data, values.Int("BotLevel"));
-    fighter.hp = fighter.maxHp = std::max(fighter.stats.HpStat, 1.0f);
+    // Whole, as the seat tells it and as every blow and heal takes from it: a bot's average
+    // would otherwise keep a fraction that no client shows.
+    fighter.hp = fighter.maxHp = std::max(std::round(fighter.stats.HpStat), 1.0f);
   }
 }
 
@@ -324,7 +326,7 @@ void TurnBattles::AnnounceSeats(const Game& game, const std::vector<float>& item
                                {"name", name},
                                {"team", fighter.team},
                                {"look", look},
-                               {"HP", std::lround(fighter.maxHp)},
+                               {"HP", static_cast<int>(fighter.maxHp)},
                                {"x", fighter.position.x},
                                {"y", fighter.position.y},
                                {"SP", fighter.state.sp.WholeSP},

@@ -526,6 +526,34 @@ Json Shot(int numbshot = 1) {
 
 // Two players and four bots. What no honest client sends changes nothing, and the battle still
 // ends once.
+// The clients take a seat's HP and every blow, heal and fall as whole numbers: the table keeps
+// whole ones too, or a bot made from the average of its players would stand at HP 0 on every
+// screen and still play, or fall with HP left there.
+TEST(TurnBattles, EverySeatsHpIsTheWholeNumberThatItsClientsAreTold) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  std::vector<std::unique_ptr<WirePlayer>> players;
+  for (const int level : {1, 12, 30}) {
+    auto& player = players.emplace_back(
+        std::make_unique<WirePlayer>(rig, fmt::format("Level{:02}Player", level)));
+    player->character.level = level;
+    player->Emit(std::string(event::join));
+  }
+  rig.Run(9);
+  const turn::Table* table = rig.backend->Get<TurnBattles>().TableOf(players[0]->character);
+  ASSERT_NE(table, nullptr);
+  std::set<float> hps;
+  for (const auto& [name, data] : players[0]->transcript) {
+    if (name != event::seat) continue;
+    const turn::Fighter& fighter =
+        table->fighters.at(static_cast<std::size_t>(SeatOf(data.Text("tag"))));
+    EXPECT_EQ(fighter.maxHp, static_cast<float>(data.Int("HP"))) << data.Text("tag");
+    EXPECT_EQ(fighter.hp, fighter.maxHp) << data.Text("tag");
+    hps.insert(fighter.maxHp);
+  }
+  EXPECT_GT(hps.size(), 1u) << "the levels make seats of different HP";
+}
+
 // A seated player is gone from the town that the others see, and is back once it joins it again.
 TEST(TurnBattles, ASeatedPlayerLeavesTheTownUntilItComesBack) {
   WireRig rig;
