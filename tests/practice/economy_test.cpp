@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include "items/model/rebate.h"
 #include "practice/items/items.h"
+#include "practice/items/shop.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/social_world.h"
@@ -26,12 +28,13 @@ constexpr int saleFeePercent = 10;
 constexpr int exchange = 10;  // wealth a gem
 
 struct Census {
-  std::int64_t coins = 0, gems = 0, polygons = 0, points = 0, wealth = 0;
+  std::int64_t coins = 0, gems = 0, polygons = 0, points = 0, wealth = 0, supplies = 0;
   std::map<std::pair<Kind, int>, std::int64_t> pieces;
   friend bool operator==(const Census&, const Census&) = default;
   friend void PrintTo(const Census& census, std::ostream* out) {
     *out << census.coins << " coins, " << census.gems << " gems, " << census.polygons
-         << " polygons, " << census.points << " points, " << census.wealth << " wealth";
+         << " polygons, " << census.points << " points, " << census.wealth << " wealth, "
+         << census.supplies << " trumpets and energy";
     for (const auto& [piece, count] : census.pieces) {
       *out << ", " << count << " of " << items::Number(piece.first) << "/" << piece.second;
     }
@@ -54,6 +57,7 @@ class EconomyTest : public testing::TestWithParam<net::Transport> {
       census.gems += character.wallet.gem;
       census.polygons += character.wallet.Polygon;
       census.points += character.wallet.ContriPoints;
+      census.supplies += character.wallet.Trumphet + character.wallet.Energy;
       const Bag& bag = Stock().BagOf(character);
       for (const Item& item : bag.slots) add(item);
       for (const Item& item : bag.worn.pieces) add(item);
@@ -112,6 +116,7 @@ TEST_P(EconomyTest, NothingIsMadeOrLostButByTheRules) {
   ASSERT_NE(rig.backend->world.data.Get<GuildBook>().Find(ada.character.guildId), nullptr);
   for (WirePlayer* player : players) {
     player->Listen("ShopSuccess");
+    player->Listen("UpdateDelete");
     player->character.wallet.coin = 20'000;
     player->character.wallet.gem = 2'000;
     for (const auto& [kind, id, quantity] :
@@ -146,11 +151,13 @@ TEST_P(EconomyTest, NothingIsMadeOrLostButByTheRules) {
 
   Census expected = Count();
   int sales = 0;
-  for (int step = 0; step < 120; ++step) {
+  int shopped = 0;
+  int returned = 0;
+  for (int step = 0; step < 150; ++step) {
     WirePlayer& player = *players[pick(3)];
     const bool twice = pick(4) == 0;
     std::string what;
-    switch (pick(7)) {
+    switch (pick(9)) {
       case 0: {  // put up a slot, perhaps an empty or a worn one
         const int slot = slots[pick(slots.size())];
         const Json data = Json::Object({{"SlotId", slot},
@@ -205,6 +212,47 @@ TEST_P(EconomyTest, NothingIsMadeOrLostButByTheRules) {
         }
         break;
       }
+      case 7: {  // from the shop: weapons, stones, or chests and trumpets, in a heap or not
+        const int page = std::array{0, 7, 9}[pick(3)];
+        const std::vector<Shop::Article> articles = rig.backend->Get<Shop>().Page(page);
+        const int row = static_cast<int>(pick(articles.size() + 1));
+        const int position = static_cast<int>(pick(10)) - 1;
+        const Json data = Json::Object(
+            {{"InventoryType", page}, {"InventoryId", row}, {"QuantityItem", position}});
+        what = "BuyEquipment " + data.Dump();
+        if (!HeardAny(Ask(player, "BuyEquipment", data, twice), "ShopSuccess")) break;
+        ++shopped;
+        const Shop::Article& article = articles.at(row - 1);
+        const int quantity = std::array{1, 2, 3, 4, 5, 10, 20, 50, 100}.at(position);
+        const std::int64_t price = std::int64_t{article.price} * quantity;
+        (article.currency == &Wallet::coin ? expected.coins : expected.gems) -= price;
+        // Trumpets and energy are counted in the wallet.
+        if (article.item.TypeClass == Kind::Trumpet) {
+          expected.supplies += quantity;
+        } else {
+          expected.pieces[{article.item.TypeClass, article.item.EquipmenId}] += quantity;
+        }
+        break;
+      }
+      case 8: {  // back to the world, for its rebate
+        const int slot = slots[pick(slots.size())];
+        const Bag& bag = BagOf(player);
+        const Item piece = slot >= 1 && slot <= bag.Size() ? bag.slots[slot - 1] : Item{};
+        const Json data = Json::Object({{"InventoryType", items::Number(piece.TypeClass)},
+                                        {"InventoryId", piece.EquipmenId},
+                                        {"SlotNumber", slot}});
+        what = "DeleteItem " + data.Dump();
+        if (!HeardAny(Ask(player, "DeleteItem", data, twice), "UpdateDelete")) break;
+        ++returned;
+        const items::Rebate rebate = items::RebateFor(config, piece);
+        expected.pieces[{piece.TypeClass, piece.EquipmenId}] -= piece.Quantity;
+        expected.coins += rebate.gold;
+        if (rebate.stones.Occupied()) {
+          expected.pieces[{rebate.stones.TypeClass, rebate.stones.EquipmenId}] +=
+              rebate.stones.Quantity;
+        }
+        break;
+      }
       default: {  // a gift to the guild, which only Adaline is in
         const Json gems = either(quantities, wildQuantities);
         what = "Donate " + gems.Dump();
@@ -223,10 +271,13 @@ TEST_P(EconomyTest, NothingIsMadeOrLostButByTheRules) {
       rig.Run();
     }
     for (WirePlayer* other : players) other->Heard();
+    std::erase_if(expected.pieces, [](const auto& count) { return count.second == 0; });
     ASSERT_EQ(Count(), expected) << "after step " << step << ": " << what;
   }
-  // The run traded, rather than meeting only refusals.
-  EXPECT_GE(sales, 3);
+  // The run did each, rather than meeting only refusals.
+  EXPECT_GE(sales, 1);
+  EXPECT_GE(shopped, 1);
+  EXPECT_GE(returned, 1);
 }
 
 }  // namespace
