@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "avatar/module.h"
+#include "engine/device/input.h"
+#include "engine/ui/desk.h"
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "session/calendar.h"
 #include "session/general_method.h"
+#include "session/hub/lock_word.h"
 #include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
 #include "session/load_progress.h"
@@ -244,6 +247,60 @@ TEST_F(Session, ARequestLockSaysThatItWaitsAndThatItGaveUp) {
   runtime.Run(1.5f);
   EXPECT_FALSE(lock->Held());
   EXPECT_EQ(says(), "");
+}
+
+// A lock's word stands on the bottom rail of the frontmost window drawn under it, inside the frame
+// and below its contents, at every size of the screen: at the foot of the screen it sat across a
+// full window's bottom edge. A window drawn over the lock is not the one that it holds.
+TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
+  Object& screen = runtime.Build(R"(<Screen>
+    <Panel id="back" style="scrim">
+      <Panel id="backFrame" name="window" style="window" size="900 500"/>
+    </Panel>
+    <Panel id="front" style="scrim">
+      <Panel id="frontFrame" name="window" style="window"><Stack grow="1"/></Panel>
+    </Panel>
+    <Panel style="block"><RequestLock/></Panel>
+    <Panel id="over" style="scrim">
+      <Panel id="overFrame" name="window" style="window" size="600 300"/>
+    </Panel>
+  </Screen>)");
+  screen.FindAllBelow<RequestLock>().at(0)->Hold();
+  runtime.Run(1);
+  auto& lane = *screen.FindAllBelow<LockWord>().at(0);
+  const ui::Widget& word = lane.GetObject().Part<ui::Text>("word");
+  Vec2& window = runtime.Service<Input>().window;
+  struct Case {
+    std::vector<std::string_view> hidden;
+    std::string_view holds;  // the frame of the window that it holds, or none
+  };
+  for (const auto& [hidden, holds] : {Case{{}, "frontFrame"}, Case{{"front"}, "backFrame"},
+                                      Case{{"front", "back", "over"}, ""}}) {
+    for (std::string_view panel : {"back", "front", "over"}) {
+      screen.FindId(panel)->Show(std::ranges::find(hidden, panel) == hidden.end());
+    }
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{2560, 1440}, Vec2{1024, 768}}) {
+      window = size;
+      runtime.Service<ui::Desk>().Arrange();
+      const Rect box = word.WindowBox();
+      const std::string where = fmt::format("{} at {}x{}", holds, size.x, size.y);
+      if (holds.empty()) {
+        EXPECT_EQ(lane.Frame(), nullptr) << where;
+        EXPECT_NEAR(box.Max().y, size.y, size.y / 100) << where << ": the foot of the screen";
+        continue;
+      }
+      const ui::Widget* frame = &screen.FindId(holds)->Get<ui::Widget>();
+      ASSERT_EQ(lane.Frame(), frame) << where;
+      const Rect outer = frame->WindowBox();
+      const float scale = outer.size.y / frame->Box().size.y;
+      const float contentsEnd = outer.Max().y - frame->layout.padding.bottom * scale;
+      EXPECT_GE(box.min.y, contentsEnd) << where << ": below the contents";
+      EXPECT_LE(box.Max().y, outer.Max().y) << where << ": inside the frame";
+      EXPECT_NEAR(box.Centre().x, outer.Centre().x, 1) << where;
+      EXPECT_GE(box.min.x, outer.min.x) << where;
+    }
+  }
+  window = {1280, 720};
 }
 
 }  // namespace

@@ -66,6 +66,41 @@ bool OffScreen(const ui::Widget& widget, Vec2 window) {
          !(screen.Contains(box.min) && screen.Contains(box.Max()));
 }
 
+// A request lock's word that shows over a window sits on the bottom rail of the frontmost frame
+// drawn under it, whole inside the frame and over nothing that the window holds: across the
+// bottom edge it stood half outside the window.
+void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
+  ui::Widget* frame = nullptr;
+  for (ui::Widget* each : shown) {
+    const ui::Widget& widget = *each;
+    if (widget.GetObject().name == "window") frame = each;
+    const auto* word = dynamic_cast<const ui::Text*>(&widget);
+    if (frame == nullptr || word == nullptr ||
+        (word->GetText() != "One moment..." && word->GetText() != "No Answer! Try Again")) {
+      continue;
+    }
+    const Rect box = word->WindowBox();
+    const Rect window = frame->WindowBox().Grown(layoutSlack);
+    const auto where = [&](const ui::Widget& other) {
+      return fmt::format(
+          "{} at {}x{}: the lock's word \"{}\" spans {},{} to {},{}, and {} {},{} to {},{}", what,
+          size.x, size.y, word->GetText(), box.min.x, box.min.y, box.Max().x, box.Max().y,
+          other.GetObject().Path(), other.WindowBox().min.x, other.WindowBox().min.y,
+          other.WindowBox().Max().x, other.WindowBox().Max().y);
+    };
+    if (!window.Contains(box.min) || !window.Contains(box.Max())) {
+      ADD_FAILURE() << where(*frame) << ": it is not inside the window";
+    }
+    Widgets inside;
+    AddShown(*frame, inside);
+    for (const ui::Widget* part : inside) {
+      if (part == frame || ScrollAround(*part) != nullptr) continue;
+      const Rect overlap = box.Intersection(part->WindowBox().Grown(-layoutSlack));
+      if (!overlap.Empty()) ADD_FAILURE() << where(*part) << ": it covers that";
+    }
+  }
+}
+
 }  // namespace
 
 // It is never closed, as closing unloads Mesa's driver, whose memory the leak checker would then
@@ -272,6 +307,7 @@ void Driver::CheckLayout(std::string_view what) {
                                    text->GetText(), text->GetObject().Path(),
                                    text->Overflows() ? "clipped" : "off screen");
     }
+    CheckLockWords(what, size, AllShown(runtime));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/widget.h"
 #include "session/hub/get_time.h"
+#include "session/hub/lock_word.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/money_manager.h"
 #include "session/hub/notice_board.h"
@@ -22,6 +23,7 @@ void InstallHub(Runtime& runtime) {
   World& world = runtime.GetWorld();
   world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
                SoundManagerBg, TutorManager, UserInfoManager, RequestLock>();
+  world.Define("LockWord", [] { return std::make_unique<LockWord>(); }, true);
   // The hub builds every screen with its scene, the largest part of the town's build, in steps
   // (MenuManagerControl); expanding their templates and reading their pictures can be done while
   // the scene loads.

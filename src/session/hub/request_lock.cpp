@@ -7,7 +7,7 @@ namespace craterwind::session {
 
 void RequestLock::OnCreate() {
   Hide();
-  word = GetObject().Instantiate("session/hub/waiting").Get<ui::Text>();
+  word = GetObject().Instantiate("session/hub/waiting").Part<ui::Text>("word");
   Service<SharedNotice>().shown.Connect(this, &RequestLock::Release);
 }
 

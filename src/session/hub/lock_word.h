@@ -1,0 +1,33 @@
+// Where the word of a request lock stands. In the window that the lock holds it sits on the
+// frame's bottom rail, within the band of the window's bottom padding: whole inside the frame, and
+// over none of the window's contents. With no window shown under the lock, it stands at the foot
+// of the screen, where its own anchor puts it.
+//
+//   <LockWord width="fill" height="fill"><Text id="word">One moment...</Text></LockWord>
+//
+// The window is the frontmost shown frame (the panel that the template ui/window names "window")
+// drawn before the lock, on its screen or one below: the one that the player looks at while the
+// lock waits.
+#pragma once
+
+#include <string_view>
+
+#include "engine/ui/widget.h"
+
+namespace craterwind::session {
+
+class LockWord : public ui::Widget {
+ public:
+  // The object name of a window's frame.
+  static constexpr std::string_view frameName = "window";
+
+  // The frame that the word stood in at the last layout; null at the foot of the screen.
+  const ui::Widget* Frame() const { return frame.Get(); }
+
+ private:
+  void ArrangeInside(Rect inside) override;
+
+  Ref<ui::Widget> frame;
+};
+
+}  // namespace craterwind::session

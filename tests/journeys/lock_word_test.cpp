@@ -1,0 +1,91 @@
+// The word of a window that waits on the backend, on each window of the town: Shot checks that it
+// sits inside the window's frame and over none of its contents.
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "engine/device/input.h"
+#include "engine/ui/desk.h"
+#include "session/hub/request_lock.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+// The lock of the screen that holds that widget: the first in the nearest template around it.
+session::RequestLock& LockAround(ui::Widget& widget) {
+  for (Object* at = &widget.GetObject(); at != nullptr; at = at->Parent()) {
+    if (const auto locks = at->FindAllBelow<session::RequestLock>(); !locks.empty()) {
+      return *locks.front();
+    }
+  }
+  throw std::runtime_error(widget.GetObject().Path() + " has no lock around it");
+}
+
+TEST(LockWord, EachWindowThatWaitsSaysSoInsideItsFrameAndMovesNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Vec2& window = ada.Service<Input>().window;
+  const auto arrange = [&](Vec2 size) {
+    window = size;
+    ada.Service<ui::Desk>().Arrange();
+  };
+  struct Case {
+    std::string_view open, close, shot;
+  };
+  for (const auto& [open, close, shot] : {
+           Case{"openList", "closeListBtn", "friends"},
+           {"openGuild", "closeHallBtn", "guild"},
+           {"openRank", "closeRankBtn", "boards"},
+           {"openAuction", "closeShopBtn", "market"},
+           {"openArena", "closeButtonArenaMode", "lobby"},
+           {"openInventory", "closeInventoryBtn", "bag"},
+           {"openShop", "closeShopBtn", "shop"},
+           {"openSmithy", "closeSmithyBtn", "smithy"},
+           {"openPet", "closePetBtn", "pets"},
+           {"openMount", "closeMountBtn", "stable"},
+           {"openMail", "closeMailBtn", "mail"},
+           {"openSReward", "closeTierBtn", "tiers"},
+           {"openTask", "closeTaskBtn", "tasks"},
+           {"openReward", "closeRewardBtn", "calendar"},
+           {"openSetting", "closeSettingBtn", "settings"},
+       }) {
+    SCOPED_TRACE(shot);
+    ada.Tap(open);
+    ada.WaitFor(close);
+    ada.Wait(1);
+    ui::Widget& closeBtn = ada.Find(close);
+    const ui::Widget& frame = *closeBtn.ParentWidget();
+    // Where the layout put each shown widget of the window, unmoved by its animations.
+    const auto places = [&] {
+      std::map<std::string, Rect> boxes;
+      for (const ui::Widget* part : frame.GetObject().FindAllBelow<ui::Widget>()) {
+        if (ui::Widget::ShownWidgetOf(part->GetObject()) == part) {
+          boxes.emplace(part->GetObject().Path(), part->Box());
+        }
+      }
+      return boxes;
+    };
+    const std::map<std::string, Rect> free = places();
+    ada.Shot(fmt::format("lock_word/{}_free", shot));
+
+    session::RequestLock& lock = LockAround(closeBtn);
+    lock.Hold();
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment...")) << "the window waits";
+    for (const auto& [path, box] : places()) {
+      EXPECT_TRUE(free.contains(path) && free.at(path) == box) << path << " moved or came";
+    }
+    ada.ShotEverySize(fmt::format("lock_word/{}", shot));
+    arrange({2560, 1440});
+    ada.Shot(fmt::format("lock_word/{}_2560x1440", shot));
+    arrange({1280, 720});
+    lock.Release();
+    ada.Wait(0.5f);
+    ada.Tap(close);
+    ada.Wait(1);
+  }
+}
+
+}  // namespace
+}  // namespace craterwind::test
