@@ -220,8 +220,8 @@ TEST(Profile, ACardThatGetsNoAnswerSaysSo) {
   EXPECT_EQ(ada.TextOf("profileName"), "Benedict");
 }
 
-// The word of a card that waits stands clear of the card's edge, at each size of window: across
-// the bottom edge, half of it stood outside the card.
+// The word of a card that waits stands inside the card, at each size of window: across the
+// bottom edge, half of it stood outside the card.
 TEST(Profile, TheWaitingWordStandsClearOfTheCardsEdge) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -237,10 +237,8 @@ TEST(Profile, TheWaitingWordStandsClearOfTheCardsEdge) {
     const Rect card = ada.Find<ui::Widget>("closeProfileBtn").ParentWidget()->WindowBox();
     const bool inside = word.min.y >= card.min.y && word.Max().y <= card.Max().y &&
                         word.min.x >= card.min.x && word.Max().x <= card.Max().x;
-    const bool below = word.min.y >= card.Max().y && word.Max().y <= size.y;
-    EXPECT_TRUE(inside || below) << size.x << "x" << size.y << ": the word spans " << word.min.y
-                                 << " to " << word.Max().y << ", the card " << card.min.y << " to "
-                                 << card.Max().y;
+    EXPECT_TRUE(inside) << size.x << "x" << size.y << ": the word spans " << word.min.y << " to "
+                        << word.Max().y << ", the card " << card.min.y << " to " << card.Max().y;
     ada.Shot(fmt::format("social/profile_waiting_{}x{}", size.x, size.y));
   }
   window = {1280, 720};
