@@ -353,6 +353,18 @@ TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
 }
 
+// Nor does a page that gets no answer keep the word of an empty page before it: nobody can say what
+// sells there.
+TEST_F(MarketJourney, APageThatGetsNoAnswerDoesNotSayThatNobodySells) {
+  Tap(bo, "openAuction");
+  ASSERT_TRUE(bo.Shows("emptyPage"));
+  game.StallBackend(true);
+  bo.Tap("kind2");
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(0.5f);
+  EXPECT_FALSE(bo.Shows("emptyPage"));
+}
+
 // The own listings, asked for on a stalled backend, say that they wait and give up with a word; the
 // bag's list beside them does too.
 TEST_F(MarketJourney, TheOwnListsWaitInTheOpen) {

@@ -138,6 +138,7 @@ Routine AuctionManager::ListPage(int kind, int page) {
   co_await request.Wait();
   if (!request.HasList()) {
     EquipmentPos->Clear();
+    emptyPage->Hide();
     NextBtn->SetInteractable(false);
     Blockpanel->GiveUpNow();
     co_return;
