@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "net/socket_server.h"
 #include "practice/features/accounts.h"
@@ -879,6 +880,7 @@ TEST(AccountPanel, VerifiesTheAddressAndAsksForDeletion) {
 
   client.Tap("Verify");
   client.WaitForText("Check your Email");
+  EXPECT_TRUE(client.Find<ui::InputField>("codeField").Focused()) << "the code is typed at once";
   client.Tap("Confirm");
   EXPECT_TRUE(client.Reads("Pls Ener Code, Check your E-mail"));
   client.Shot("session/verify");
@@ -941,6 +943,7 @@ TEST(AccountPanel, ChangesThePasswordAndClearsTheCache) {
   Client& client = AtServerChoice(game);
   client.Tap("Account");
   client.Tap("openChangeBtn");
+  EXPECT_TRUE(client.Find<ui::InputField>("passwordField").Focused()) << "typed at once";
   client.Type("newPasswordField", "another horse");
   client.Type("confirmField", "another horse");
   client.Type("passwordField", "wrong horse");

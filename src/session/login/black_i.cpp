@@ -62,6 +62,7 @@ void BlackI::OpenConfirm() {
   Say({});
   Start(Run({.path = "/account/verifyrequest", .success = "Check your Email", .done = [this] {
                ConfirmEObj->Show();
+               CodeTxt->Focus();
              }}));
 }
 
@@ -115,6 +116,7 @@ void BlackI::OpenChange() {
   ConfirmPasswordTxt->SetText({});
   Say({});
   Changebj->Show();
+  PasswordTxt->Focus();
 }
 
 void BlackI::ChangePassword() {
