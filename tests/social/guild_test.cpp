@@ -914,6 +914,38 @@ TEST(Guild, ARefusedApplicationFromTheListMayBeSentAgain) {
   EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
 }
 
+// An application that no answer comes for says so as every request of the hall does, and its
+// button, greyed by the tap, may be pressed again; in either view of a guild. The late answer still
+// marks the application as taken.
+TEST(Guild, AnUnansweredApplicationSaysSoAndMayBeSentAgain) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  practice::Guild& guild = game.Backend().world.data.Get<practice::GuildBook>().guilds.front();
+  const auto unanswered = [&](std::string_view button, std::string_view mark) {
+    SCOPED_TRACE(button);
+    game.StallBackend(true);
+    ben.Tap(button);
+    ben.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ben.Wait(session::RequestLock::gaveUpSeconds + 0.1f);
+    EXPECT_TRUE(ben.CanTap(button));
+    game.StallBackend(false);
+    ben.WaitUntil([&] { return ben.Shows(mark); });
+    EXPECT_FALSE(ben.CanTap(button));
+    guild.applicants.clear();
+  };
+  ben.Tap("openGuild");
+  ben.WaitForText(guild.guildName);
+  ben.Type("SearchField", guild.guildName);
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  unanswered("ApplyBtn", "ApplyConfirm");
+  ben.Tap("closeHallBtn");
+
+  ben.Service<session::MenuHub>().OpenGuild(guild.gid);
+  ben.WaitUntil([&] { return ben.CanTap("ApplyBtnProfile"); });
+  unanswered("ApplyBtnProfile", "applyAlreadyProfile");
+}
+
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
 TEST(Guild, ThePanelBearsWhatItIsSent) {

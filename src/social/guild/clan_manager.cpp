@@ -86,8 +86,11 @@ void ClanManager::OnCreate() {
     DuplicateError();
   });
   link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
-  // A refusal comes as a notice: the application was not taken, and may be sent again.
+  // A refusal comes as a notice: the application was not taken, and may be sent again. So may one
+  // that no answer came for.
   Service<session::SharedNotice>().shown.Connect(this, &ClanManager::ApplicationRefused);
+  Blockpanel->unanswered.Connect(this, &ClanManager::ApplicationRefused);
+  DetailBlock->unanswered.Connect(this, &ClanManager::ApplicationRefused);
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
     if (!Service<session::UserAccountManager>().GuildDataSearch) return;
@@ -185,17 +188,24 @@ void ClanManager::ApplyGuild() {
   if (detail.gid.empty()) return;
   applying = detail.gid;
   ApplyBtn->SetInteractable(false);
-  Service<session::NetworkClient>().Emit("ApplyGuild", ApplyGuildData{.GuildId = detail.gid});
+  Blockpanel->Ask("ApplyGuild", ApplyGuildData{.GuildId = detail.gid});
 }
 
 void ClanManager::AppConfirm(const std::string& gid) {
-  if (gid == applying) applying.clear();
+  if (gid == applying) {
+    applying.clear();
+    Blockpanel->Release();
+    DetailBlock->Release();
+  }
   ApplyCache[gid] = 1;
   if (gid == detail.gid) {
     ApplyConfirm->Show();
     ApplyBtn->SetInteractable(false);
   }
-  if (gid == GidProfile) applyAlreadyProfile->Show();
+  if (gid == GidProfile) {
+    applyAlreadyProfile->Show();
+    ApplyBtnProfile->SetInteractable(false);
+  }
 }
 
 void ClanManager::ApplicationRefused() {
@@ -317,7 +327,7 @@ void ClanManager::ApplyGuildProfile() {
   // The applied mark waits for the backend's answer: a refused application is no application.
   applying = GidProfile;
   ApplyBtnProfile->SetInteractable(false);
-  Service<session::NetworkClient>().Emit("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
+  DetailBlock->Ask("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
 }
 
 }  // namespace craterwind::social
