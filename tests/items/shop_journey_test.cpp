@@ -12,6 +12,7 @@
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
@@ -181,15 +182,33 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   EXPECT_EQ(Held(Kind::Helmet, 33), helmets);
 }
 
+// The bag asks for pages of its own, whose lists come to the shop as well.
 TEST_F(ShopJourney, APageAskedForTwiceIsListedOnce) {
   Tap("openShop");
   ada.Tap("focus1");
-  ada.Tap("weaponBtn");
+  ada.Service<session::NetworkClient>().Emit("LoadShop", items::ShopData{.DataType = 0});
   ada.Wait(0.5f);
   const auto& rows = ada.Service<items::ShopCache>().Page(0);
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(std::ssize(ada.Find("WeaponPanel").GetObject().FindAllBelow<items::ShopListManager>()),
             std::ranges::count_if(*rows, [](const items::ShopRow& row) { return row.Fits(1); }));
+}
+
+// A page whose list is slow to come says that it waits, and gives up with a word, as the shop's
+// purchases do; the list that comes late still fills the page on show.
+TEST_F(ShopJourney, APageWhoseListIsSlowSaysSo) {
+  Tap("openShop");
+  game.StallBackend(true);
+  Tap("focus1");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("armourBtn")) << "blocked while it waits";
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("armourBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] {
+    return !ada.Find("WeaponPanel").GetObject().FindAllBelow<items::ShopListManager>().empty();
+  });
 }
 
 TEST_F(ShopJourney, OnlyTheArticlesOfOnesOwnFigureAreListed) {

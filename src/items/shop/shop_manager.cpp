@@ -99,6 +99,8 @@ void ShopManager::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("OpenShoper", this, &ShopManager::OpenTreasure);
   link.On("LoadShop", this, &ShopManager::LoadShop);
+  // A list given up on that comes late fills its page, but no longer ends a wait.
+  Blockpanel->unanswered.Connect(this, [this] { awaitedPage.reset(); });
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
@@ -192,7 +194,10 @@ void ShopManager::OpenPage(int dataGet) {
 void ShopManager::EmitSHop(int dataGet) {
   const auto& cache = Service<ShopCache>();
   if (!cache.Has(dataGet)) {
-    Service<NetworkClient>().Emit("LoadShop", ShopData{.DataType = dataGet});
+    // Until the list comes the page is empty: the lock says that it waits, and gives up with a
+    // word, after which a tap on the page asks again.
+    awaitedPage = dataGet;
+    Blockpanel->Ask("LoadShop", ShopData{.DataType = dataGet});
   } else if (!At(alreadyLoad, dataGet)) {
     LoadShopList(dataGet);
   }
@@ -202,6 +207,10 @@ void ShopManager::LoadShop(const net::Json& reply) {
   ShopList list = ReadShopList(reply);
   const int page = list.DataType;
   Service<ShopCache>().Keep(std::move(list));
+  if (awaitedPage == page) {
+    awaitedPage.reset();
+    BlockPanelHide();
+  }
   LoadShopList(page);
 }
 

@@ -2,6 +2,8 @@
 // can try on. A purchase is a request; "ShopSuccess" or "ShopError" answers it.
 #pragma once
 
+#include <optional>
+
 #include "avatar/char_manager_pose.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
@@ -91,6 +93,9 @@ class ShopManager : public Behaviour {
   // The look as the player wears it, whatever has been tried on since.
   avatar::Look worn;
   bool alreadyLoadChar = false;
+  // The page whose list the lock waits for; the bag asks for pages of its own, whose lists do not
+  // end that wait.
+  std::optional<int> awaitedPage;
   Ref<avatar::CharManagerPose> playermanager;
 };
 
