@@ -399,6 +399,21 @@ TEST(Rewards, ATaskListWaitsInTheOpen) {
   ada.WaitUntil([&] { return Rows(ada, "TListPos1").size() == 4; });
 }
 
+// Until a list has come, what a chest needs is not known: the give-up of the first list shows no
+// chest as full and ready to open.
+TEST(Rewards, NoChestStandsReadyBeforeItsListComes) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.StallBackend(true);
+  ada.Tap("openTask");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.CanTap("dButton"));
+  EXPECT_NE(ada.TextOf("dText"), "0/0");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  EXPECT_EQ(ada.TextOf("dText"), "0/3");
+}
+
 TEST(Rewards, ABadListChangesNothingAndARefusedClaimTakesItsCountBack) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

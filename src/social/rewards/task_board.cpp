@@ -171,7 +171,10 @@ void TaskManager::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     if (!ownNotice) Answered(false, false);
   });
+  // A list given up on takes nothing back: counted anew before any list came, the chests would
+  // read as needing nothing, full and ready to open.
   BlockPanel->unanswered.Connect(this, [this] {
+    if (claimsOut.empty()) return;
     for (Claim& claim : claimsOut) claim.ahead = false;
     Recount();
   });
