@@ -305,6 +305,30 @@ TEST(Profile, ACardOpenedAgainShowsItsButtonsAsWaitingUntilItHasLoaded) {
   EXPECT_EQ(FriendsOf(ada), std::vector{ben.Character().id});
 }
 
+// A proposal given up on and answered late by its success owes nothing more, though the success is
+// a notice and not a refusal: once the card is closed, a refusal that comes next is another
+// screen's, and says so over the town.
+TEST(Profile, AProposalsLateSuccessAnswersItsOwnDebt) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Propose");
+
+  game.StallBackend(true);
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  game.StallBackend(false);
+  ada.WaitForText("Your proposal is on its way");
+  ada.Wait(2.5f);
+  ada.Player().Emit("ErrorData",
+                    net::Json::Object({{"Error", "That player is in a battle"}, {"Color", 0}}));
+  ada.WaitForText("That player is in a battle");
+}
+
 // A proposal given up on and refused late owes nothing more: a success notice that comes after it
 // answers neither the proposal nor a friend request given up on after it, whose late refusal stays
 // quiet once the card is closed.
