@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
@@ -508,6 +509,21 @@ TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
   ada.WaitFor("CloseRoomBtn");
   ada.Tap("CloseRoomBtn");
   ada.TapUnanswered("leaveRoomBtn", "CloseRoomBtn");
+}
+
+// The create dialog opens to name the room: the field takes the keys at once, its offered name
+// chosen whole, so that what is typed replaces it; Return creates the room.
+TEST(Lobby, TheCreateDialogTakesTheNameAsItIsTyped) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  OpenList(ada, "openArena", "Skirmish");
+  ada.Tap("Create Room");
+  ASSERT_TRUE(ada.Find<ui::InputField>("troomName").Focused());
+  ada.PressKey("Backspace");
+  EXPECT_EQ(ada.Find<ui::InputField>("troomName").GetText(), "") << "the whole name goes at once";
+  ada.Type("troomName", "Ours alone");
+  ada.PressKey("Return");
+  ada.WaitFor("StartFight");
 }
 
 // The password's OK and the room's own buttons ask through the lobby's lock as every other of its

@@ -25,6 +25,8 @@ class InputField : public Control {
   }
   void SetSecret(bool mask) { secret = mask; }
   void Focus();
+  // Chooses the whole text, so that what is typed next replaces it.
+  void SelectAll() { editor.SelectAll(); }
   bool Focused() const;
   // What the player reads: dots for a secret, the hint while it is empty.
   std::string ShownText() const;

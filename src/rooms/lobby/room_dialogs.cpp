@@ -26,6 +26,9 @@ void CreateRoomDialog::ConfirmCreateRoom() {
   isPass->Set(false);
   roompassword->SetText("");
   Show();
+  // The name offered is one of a few: a player who types one of their own replaces it whole.
+  troomName->Focus();
+  troomName->SelectAll();
 }
 
 RoomData CreateRoomDialog::Request(int mode) const {
