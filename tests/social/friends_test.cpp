@@ -54,6 +54,7 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
   ada.Shot("social/friends");
 
   ada.Tap("Search");
+  EXPECT_TRUE(ada.Find<ui::InputField>("SearchField").Focused()) << "the name is typed at once";
   ada.Type("SearchField", "  ");
   ada.Tap("searchBtn");
   ada.Wait(0.5f);

@@ -218,7 +218,11 @@ Routine ListManagerData::ClanList() {
   noGuildMates->Show(ClanPos->GetObject().Children().empty());
 }
 
-void ListManagerData::SearchStart() { ShowTab(searchTab); }
+// The tab is there to type a name in.
+void ListManagerData::SearchStart() {
+  ShowTab(searchTab);
+  SearchField->Focus();
+}
 
 void ListManagerData::StartSearch() {
   const std::string& text = SearchField->GetText();
