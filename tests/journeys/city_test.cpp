@@ -270,6 +270,57 @@ TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
   EXPECT_TRUE(manager.spawtimerOn);
 }
 
+// Each control shows whether a press would do anything: while the own volley flies only the
+// barrel turns, and a fighter that falls meanwhile stays still, even once its volley is over,
+// until it stands again.
+TEST(GuildCity, TheControlsRestWhileAPressCanDoNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  const auto usable = [&ada](const char* name) {
+    return ada.Find<ui::Button>(name).Interactable();
+  };
+  const char* const locked[] = {"Button1", "Button2", "Button5", "Triden", "Double", "Bomb"};
+  const char* const aim[] = {"Button3", "Button4"};
+  const auto expect = [&](bool walkAndFire, bool aiming) {
+    for (const char* name : locked) EXPECT_EQ(usable(name), walkAndFire) << name;
+    for (const char* name : aim) EXPECT_EQ(usable(name), aiming) << name;
+  };
+  expect(true, true);
+
+  Fire(ada, 0.9f);
+  ada.Wait(0.1f);
+  expect(false, true);
+  WaitForReload(ada);
+  expect(true, true);
+
+  // Struck down, by the backend's word, while the volley flies; the volley then ends.
+  Fire(ada, 0.9f);
+  ada.Wait(0.1f);
+  auto& manager = ManagerOf(ada);
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
+  ada.Wait(0.1f);
+  expect(false, false);
+  ada.WaitUntil([&] { return !ada.GetRuntime().GetWorld().FindByName("CityShot"); }, 10);
+  ada.Wait(0.5f);
+  EXPECT_TRUE(Simple(ada).lockPlayer);
+  expect(false, false);
+  ada.KeyDown("Space");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(Simple(ada).isShooting) << "the fallen charge no shot";
+  ada.KeyUp("Space");
+
+  manager.relivePlayer(id, static_cast<int>(whole));
+  ada.Wait(0.1f);
+  EXPECT_FALSE(Simple(ada).lockPlayer);
+  expect(true, true);
+}
+
 // A garbled answer is refused, but the city stops waiting for it.
 TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   Journey game;

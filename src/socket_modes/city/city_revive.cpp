@@ -49,9 +49,10 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
       SpawnPayText->SetText(Grouped(price) + " Respawn");
       if (PlayerManagerRO* own = Own()) {
         own->StopMovingx();
+        own->TurretStop();
         own->LockPlayer();
       }
-      DisableControl();
+      ShowControls();
       if (revive > event::mostRevives) {
         Start(ImDeadHitzDelay(hitname));
       } else {
@@ -148,7 +149,7 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
   BlockPanel->Hide();
   SpawnCanvas->Hide();
   if (PlayerManagerRO* own = Own()) own->UnLockPlayer();
-  EnableControl();
+  ShowControls();
 }
 
 void GameManagerRO::ImDeadHitz(const std::string& SuicideTag) {

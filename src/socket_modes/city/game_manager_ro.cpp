@@ -105,13 +105,7 @@ void GameManagerRO::Listen() {
     FollowMainChar();
     ShoItem();
   });
-  link.On(std::string(event::ready), this, [this](const Json&) {
-    if (PlayerManagerRO* own = Own()) {
-      own->UnLockPlayer();
-      own->BulletReset();
-    }
-    EnableShoot();
-  });
+  link.On(std::string(event::ready), this, [this](const Json&) { VolleyOver(); });
   link.On(std::string(event::hit), this, [this](const Json& data) {
     const std::string name = data.Text("hitname");
     const int damage = data.Int("hitdmg"), critical = data.Int("crt");
@@ -232,12 +226,18 @@ void GameManagerRO::Refused(const Json& data) {
     SpawnIE.Stop();
     SpawnIE = Start(SpawnCountdown());
   } else if (request == "fireBulletRO") {
-    if (PlayerManagerRO* own = Own()) {
-      own->UnLockPlayer();
-      own->BulletReset();
-    }
-    EnableShoot();
+    VolleyOver();
   }
+}
+
+// One who fell while its volley flew stays still until it stands again: its revive frees it.
+void GameManagerRO::VolleyOver() {
+  PlayerManagerRO* own = Own();
+  if (own != nullptr) own->BulletReset();
+  if (ownFallen) return ShowControls();
+  if (own != nullptr) own->UnLockPlayer();
+  EnableShoot();
+  ShowControls();
 }
 
 Ref<Object> GameManagerRO::Fighter(const std::string& hitname) const {
@@ -407,6 +407,19 @@ void GameManagerRO::EnableShoot() {
 }
 
 void GameManagerRO::DisableShoot() { Log().Info("Disable shoot"); }
+
+void GameManagerRO::ShotFired() {
+  DisableShoot();
+  ShowControls();
+}
+
+void GameManagerRO::ShowControls() const {
+  const PlayerManagerRO* own = Own();
+  const bool waiting = ownFallen || (own != nullptr && own->lockPlayer);
+  ControlsInteractable({"JumpBtn", "Button2", "Button1", "Button5", "Triden", "Double", "Bomb"},
+                       !waiting);
+  ControlsInteractable({"Button3", "Button4"}, !ownFallen);
+}
 
 void GameManagerRO::DragCancel(bool cancel) {
   if (auto* bounds = cam->Find<fighter_presentation::LimitMap>()) bounds->DragCancel = cancel;

@@ -75,7 +75,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   void UpdateSP(float spbar, float spremain) override;
   void UpdateHP(float hpbar, float hpremain) override;
   void DisableShoot();
-  void ShotFired() override { DisableShoot(); }
+  void ShotFired() override;
   void Adopt(Object& fighter) override { MyPlayer = &fighter; }
   void DragCancel(bool cancel) override;
 
@@ -106,6 +106,11 @@ class GameManagerRO : public Behaviour, public ModeHud {
   void Refused(const net::Json& data);
 
   void Shield(std::optional<bool> shown, std::string_view log);
+  // The own volley is over, landed or refused.
+  void VolleyOver();
+  // Lights each control as a press would find it: walking, firing and the options wait for the
+  // own volley, and the fallen neither move nor aim.
+  void ShowControls() const;
   Routine SpawnCountdown();
   Routine ImDeadHitzDelay(std::string tag);
   Routine SuicideDelay(std::string tag);
