@@ -321,6 +321,34 @@ TEST(GuildCity, TheControlsRestWhileAPressCanDoNothing) {
   expect(true, true);
 }
 
+// A charge that a deadly hit cut short is dropped with the fall: stood up again, the fighter walks
+// and fires as before.
+TEST(GuildCity, AChargeCutShortByAFallIsDropped) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& manager = ManagerOf(ada);
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  ada.Hold("Button5");
+  ada.Wait(0.3f);
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
+  ada.Wait(0.2f);
+  ada.Release();
+  ada.Wait(0.5f);
+  manager.relivePlayer(id, static_cast<int>(whole));
+  ada.Wait(0.1f);
+  EXPECT_FALSE(Simple(ada).isShooting);
+  const float x = X(ada);
+  WalkTo(ada, x + 2, 5);
+  EXPECT_GT(X(ada), x + 1) << "it walks";
+  Fire(ada, 0.5f);
+  EXPECT_TRUE(Simple(ada).lockPlayer) << "it fires";
+}
+
 // A garbled answer is refused, but the city stops waiting for it.
 TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   Journey game;

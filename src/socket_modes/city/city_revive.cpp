@@ -50,6 +50,7 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
       if (PlayerManagerRO* own = Own()) {
         own->StopMovingx();
         own->TurretStop();
+        own->DropCharge();
         own->LockPlayer();
       }
       ShowControls();
@@ -146,6 +147,9 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
   }
   if (hitname != OwnerId) return;
   ownFallen = false;
+  // Standing, it has nothing to count down to.
+  SpawnIE.Stop();
+  spawtimerOn = false;
   BlockPanel->Hide();
   SpawnCanvas->Hide();
   if (PlayerManagerRO* own = Own()) own->UnLockPlayer();

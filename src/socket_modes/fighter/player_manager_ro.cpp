@@ -341,6 +341,16 @@ void PlayerManagerRO::EndFire() {
   if (ModeHud* manager = Manager()) manager->ShotFired();
 }
 
+void PlayerManagerRO::DropCharge() {
+  if (!StartFiring) return;
+  StartFiring = isShooting = false;
+  PowerTime.Stop();
+  CurrentTime = 0;
+  if (PowerImage) PowerImage->SetFill(0);
+  SetState(code::standing);
+  if (ModeHud* manager = Manager()) manager->DragCancel(false);
+}
+
 void PlayerManagerRO::onTriden() {
   Log().Info("{} >>>>>>>>>>>>>>>>>>>SPMAX: {}", SpUsed + reqSpTriden, SpMax);
   if (lockPlayer || !sp.Has(reqSpTriden) || isTriden != 0 || SpUsed + reqSpTriden > SpMax) return;

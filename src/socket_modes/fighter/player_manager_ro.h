@@ -77,6 +77,9 @@ class PlayerManagerRO : public Behaviour {
   void TurretStop();
   void StartFire();
   void EndFire();
+  // A charge that will not be fired, as its fighter has fallen: the bar empties, and the fighter
+  // that stands again walks and charges anew.
+  void DropCharge();
   void onTriden();
   void onDouble();
   void onBomb();
