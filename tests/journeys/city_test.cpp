@@ -349,6 +349,30 @@ TEST(GuildCity, AChargeCutShortByAFallIsDropped) {
   EXPECT_TRUE(Simple(ada).lockPlayer) << "it fires";
 }
 
+// Guild mates come down at one place: each sees its own fighter over the other's, whoever came
+// first, as the scene draws in its order.
+TEST(GuildCity, EachSeesItsOwnFighterOverAGuildMatesAtTheSamePlace) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  Client& bo = game.NewPlayer("Bonifacio", [](practice::Character& c) { c.guildId = "1"; });
+  const auto fighters = [](Client& client) {
+    return client.GetRuntime().GetWorld().FindAllByTag("Fighter").size() +
+           client.GetRuntime().GetWorld().FindAllByTag("Player").size();
+  };
+  for (Client* client : {&ada, &bo}) {
+    client->Tap("openCity");
+    client->WaitForScene("City");
+    client->WaitUntil([&] { return fighters(*client) > 0; });
+  }
+  ada.WaitUntil([&] { return fighters(ada) == 2 && fighters(bo) == 2; });
+  for (Client* client : {&ada, &bo}) {
+    const Ref<Object> first = client->GetRuntime().GetWorld().FindIf(
+        [](Object& object) { return object.Find<socket_modes::PlayerManagerRO>() != nullptr; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->tag, "Fighter") << client->Character().name << " is drawn under the other";
+  }
+}
+
 // A garbled answer is refused, but the city stops waiting for it.
 TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   Journey game;

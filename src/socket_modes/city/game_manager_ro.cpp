@@ -1,6 +1,7 @@
 #include "socket_modes/city/game_manager_ro.h"
 
 #include <cmath>
+#include <limits>
 
 #include "avatar/char_manager.h"
 #include "avatar/look_reader.h"
@@ -177,6 +178,13 @@ void GameManagerRO::Spawn(const Json& data) {
   marker.GuildId = guild;
   marker.RadarOn();
   if (left <= 0) Fall(made);
+  // The members of a guild all come down at one place: the own fighter is drawn over those who
+  // stand where it stands, as the drawing follows the order of the scene.
+  if (!identity.IsControlling()) {
+    if (const Ref<Object> own = GetRuntime().GetWorld().FindByTag("Player")) {
+      own->SetSiblingIndex(std::numeric_limits<int>::max());
+    }
+  }
 }
 
 void GameManagerRO::Move(const Json& data) {
