@@ -297,7 +297,10 @@ TEST(GuildCity, TheControlsRestWhileAPressCanDoNothing) {
   WaitForReload(ada);
   expect(true, true);
 
-  // Struck down, by the backend's word, while the volley flies; the volley then ends.
+  // Struck down in the attack gate, by the backend's word, while the volley flies; the volley
+  // then ends. The gate's button waits for the fallen too.
+  WalkTo(ada, 12);
+  ada.WaitFor("PortalButton");
   Fire(ada, 0.9f);
   ada.Wait(0.1f);
   auto& manager = ManagerOf(ada);
@@ -306,6 +309,7 @@ TEST(GuildCity, TheControlsRestWhileAPressCanDoNothing) {
   manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
   ada.Wait(0.1f);
   expect(false, false);
+  EXPECT_FALSE(usable("PortalButton"));
   ada.WaitUntil([&] { return !ada.GetRuntime().GetWorld().FindByName("CityShot"); }, 10);
   ada.Wait(0.5f);
   EXPECT_TRUE(Simple(ada).lockPlayer);
@@ -319,6 +323,7 @@ TEST(GuildCity, TheControlsRestWhileAPressCanDoNothing) {
   ada.Wait(0.1f);
   EXPECT_FALSE(Simple(ada).lockPlayer);
   expect(true, true);
+  EXPECT_TRUE(usable("PortalButton"));
 }
 
 // A charge that a deadly hit cut short is dropped with the fall: stood up again, the fighter walks

@@ -53,6 +53,7 @@ void GameManagerRO::Hitz(const std::string& hitname, int hitdmg, int crt, float 
         own->DropCharge();
         own->LockPlayer();
       }
+      GuildAttackMenu->Hide();
       ShowControls();
       if (revive > event::mostRevives) {
         Start(ImDeadHitzDelay(hitname));

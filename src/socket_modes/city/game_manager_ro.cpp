@@ -427,6 +427,7 @@ void GameManagerRO::ShowControls() const {
   ControlsInteractable({"JumpBtn", "Button2", "Button1", "Button5", "Triden", "Double", "Bomb"},
                        !waiting);
   ControlsInteractable({"Button3", "Button4"}, !ownFallen);
+  PortalButton->SetInteractable(!ownFallen);
 }
 
 void GameManagerRO::DragCancel(bool cancel) {

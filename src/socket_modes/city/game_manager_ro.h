@@ -109,7 +109,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   // The own volley is over, landed or refused.
   void VolleyOver();
   // Lights each control as a press would find it: walking, firing and the options wait for the
-  // own volley, and the fallen neither move nor aim.
+  // own volley, and the fallen neither move, aim nor set out from the attack gate.
   void ShowControls() const;
   Routine SpawnCountdown();
   Routine ImDeadHitzDelay(std::string tag);
