@@ -243,7 +243,8 @@ void GuildCities::Join(Player& player) {
                                           {"PlaceName", city.name},
                                           {"isThisMyCity", home ? 1 : 0},
                                           {"OwnerId", player.Id()},
-                                          {"charName", player.character.name}}));
+                                          {"charName", player.character.name},
+                                          {"shield", city.shield ? 1 : 0}}));
   SendTowers(city, &player);
 }
 

@@ -33,12 +33,12 @@ struct OwnEvent {
 inline constexpr std::array<OwnEvent, 12> backendEvents{{
     {spawn, "id name look guild team HP hpLeft x y facingRight",
      "spawns the fighter \"Player\"+id"},
-    {place, "tag PlaceName isThisMyCity OwnerId charName",
-     "StartNow, StartLobbyGame, AssignName, FollowMainChar, ShoItem"},
+    {place, "tag PlaceName isThisMyCity OwnerId charName shield",
+     "StartNow, StartLobbyGame, AssignName, FollowMainChar, ShoItem; the shield as it stands"},
     {move, "id x y facingRight tankRotation barrelRotation", "places a remote fighter"},
     {leave, "id fallen", "removes the fighter; SuicideHitz when fallen is 1"},
     {shot, "id owner x y speedX speedY", "spawns the shot"},
-    {ready, "", "EnableShoot, and the own fighter's UnLockPlayer and BulletReset"},
+    {ready, "", "BulletReset, and for one standing EnableShoot and UnLockPlayer"},
     {hit,
      "hitname hitdmg crt hpwhole hpleft SkillWeapon AffectedTime AffectedSp dead revive "
      "revivePayment",

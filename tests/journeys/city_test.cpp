@@ -378,6 +378,58 @@ TEST(GuildCity, EachSeesItsOwnFighterOverAGuildMatesAtTheSamePlace) {
   }
 }
 
+// One who comes into a city sees the shield as the backend has it, though the copies of those in
+// the zone are counted in whatever order their triggers find them: a defender before an intruder
+// under a shield that stood, or the other way round under one that stayed down.
+TEST(GuildCity, ANewcomerSeesTheShieldAsItStands) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& manager = ManagerOf(ada);
+  auto& link = ada.Service<session::NetworkClient>();
+  using net::Json;
+  namespace event = battle_protocol::city_event;
+  Json look = Json(ada.Character().look);
+  look.Set("charname", "Copy");
+  const auto copy = [&](const std::string& id, int team, float x) {
+    return Json::Object({{"id", id},
+                         {"name", id},
+                         {"look", look},
+                         {"guild", team == 1 ? "1" : "2"},
+                         {"team", team},
+                         {"HP", 100},
+                         {"hpLeft", 100},
+                         {"x", x},
+                         {"y", 1.5f},
+                         {"facingRight", true}});
+  };
+  const struct {
+    bool stands;
+    std::array<int, 2> teams;  // in the order of their coming
+  } cases[] = {{true, {2, 1}}, {false, {1, 2}}, {true, {1, 2}}, {false, {2, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stands ? "standing" : "down");
+    link.Raise(std::string(event::spawn), copy("x1", c.teams[0], -24));
+    link.Raise(std::string(event::spawn), copy("x2", c.teams[1], -26));
+    link.Raise(std::string(event::place), Json::Object({{"tag", "Player"},
+                                                        {"PlaceName", "Sky Foxes"},
+                                                        {"isThisMyCity", 1},
+                                                        {"OwnerId", manager.OwnerId},
+                                                        {"charName", "Adaline"},
+                                                        {"shield", c.stands ? 1 : 0}}));
+    ada.Wait(0.5f);
+    EXPECT_EQ(Shown(ada, "Defence1"), c.stands);
+    for (const char* id : {"x1", "x2"}) {
+      link.Raise(std::string(event::leave), Json::Object({{"id", id}, {"fallen", 0}}));
+    }
+    ada.Wait(0.3f);
+    EXPECT_FALSE(Shown(ada, "Defence1"));
+  }
+}
+
 // A garbled answer is refused, but the city stops waiting for it.
 TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   Journey game;

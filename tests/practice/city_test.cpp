@@ -600,6 +600,14 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
                           values.Float("ZoneTo") - 0.5f);
   const auto shootTheTower = [&] { return ShootAt(rig, ada, adaAt, tower, values); };
   EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  // One who comes now hears that it stands: its own counts, made of the copies in the zone in no
+  // order of their coming, could not tell it from a shield that a defender found an intruder under.
+  WirePlayer cy{rig, "Cyrus"};
+  cy.character.guildId = "2";
+  cy.Emit("JoinCityWhere");
+  cy.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(cy.Last(event::place).Int("shield"), 1);
   Walk(rig, bo, boAt, values.Float("HomeX"));
   EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
 }

@@ -96,7 +96,9 @@ void GameManagerRO::Listen() {
     const int kind = data.Int("isThisMyCity");
     std::string owner = data.Text("OwnerId");
     std::string name = data.Text("charName");
+    const int shield = data.Int("shield");
     if (kind < 0 || kind > anotherPlace) Fail("\"isThisMyCity\" is out of range");
+    if (shield != 0 && shield != 1) Fail("\"shield\" is neither 0 nor 1");
     OwnerId = std::move(owner);
     isThisMyCity = kind;
     charName = std::move(name);
@@ -105,6 +107,8 @@ void GameManagerRO::Listen() {
     AssignName();
     FollowMainChar();
     ShoItem();
+    SettleIE.Stop();
+    SettleIE = Start(SettleShield(shield == 1));
   });
   link.On(std::string(event::ready), this, [this](const Json&) { VolleyOver(); });
   link.On(std::string(event::hit), this, [this](const Json& data) {
@@ -343,6 +347,16 @@ void GameManagerRO::onJoinPortal(int gotoLobby, int gotoZone, const std::string&
     // Not taken, as the scene is none of the client's: the city waits for it no more.
     BlockPanel->Hide();
   }
+}
+
+// Those already here are counted in the zone as their copies' triggers find them, in no order of
+// their coming: the counts alone would raise a shield that stayed down as a defender came in over
+// an intruder, and keep down one that stood as an intruder came in under it. Once they are
+// counted, the backend's word of it holds, and the counts go on from there.
+Routine GameManagerRO::SettleShield(bool up) {
+  co_await NextFrame();
+  co_await NextFrame();
+  Defence1->Show(up);
 }
 
 void GameManagerRO::Shield(std::optional<bool> shown, std::string_view log) {

@@ -106,6 +106,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   void Refused(const net::Json& data);
 
   void Shield(std::optional<bool> shown, std::string_view log);
+  Routine SettleShield(bool up);
   // The own volley is over, landed or refused.
   void VolleyOver();
   // Lights each control as a press would find it: walking, firing and the options wait for the
@@ -123,6 +124,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   Ref<PlayerManagerRO> myPlayerManager;
   bool alreadyassign = false;
   RoutineHandle SpawnIE;
+  RoutineHandle SettleIE;
   std::string PlaceName;
 
   Bound<Object> Defence1{this, "Defence1"};
