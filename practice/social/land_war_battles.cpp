@@ -267,9 +267,10 @@ void LandWars::Ended(Battle& battle, bool finished) {
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   // Those who are still in the war at its end: a side holds five at a time, and one who left, or
-  // fell and was sent out, has handed his place to another.
+  // fell and was sent out, has handed his place to another. One who quit the guild, or was sent
+  // away, during the war fought on for none: the pay is the guild's.
   for (Seat& seat : battle.seats) {
-    if (!seat.Present() || seat.team != winners ||
+    if (!seat.Present() || seat.team != winners || seat.character.guildId != winner ||
         std::ranges::find(paid, seat.character.id) != paid.end()) {
       continue;
     }

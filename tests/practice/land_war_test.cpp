@@ -303,6 +303,35 @@ TEST_P(LandWarTest, OnlyTheWinnersStillInTheWarArePaid) {
   for (const auto& owl : members) EXPECT_EQ(mail.LettersOf(owl->character).size(), 1U);
 }
 
+// The gems are the winning guild's pay to its fighters: one who quit it or was sent away during
+// the war fights on for nobody, and is not paid.
+TEST_P(LandWarTest, AFighterWhoLeftTheWinningGuildMidWarIsNotPaid) {
+  const std::string lobby = OpenOnFirstLand();
+  WirePlayer fay{rig, "Fay"};
+  Ask(fay, "ApplyGuild", Json::Object({{"GuildId", ada.character.guildId}}));
+  Ask(ada, "ApplyAccept", Json::Object({{"cidg", fay.character.Cid()}}));
+  WirePlayer gus{rig, "Gus"};
+  gus.character.guildId = ada.character.guildId;
+  for (WirePlayer* owl : {&bo, &fay, &gus}) {
+    EXPECT_THAT(Ask(*owl, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  }
+  EXPECT_THAT(Ask(bo, "QuitClan", Json::Object({{"magicWord", "QUIT"}})),
+              ElementsAre("QuitGuildData"));
+  EXPECT_THAT(Ask(ada, "KickMember", Json::Object({{"CharId", fay.character.Cid()}})),
+              ElementsAre("GuildKickSuccess"));
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(gus.character);
+  ASSERT_NE(war, nullptr);
+  war->whowin = battle_protocol::redTeam;
+  battles.finished.Emit(*war);
+  rig.Run();
+  EXPECT_EQ(lands().owners[0], ada.character.guildId);
+  const auto& mail = rig.backend->Get<Mail>();
+  EXPECT_TRUE(mail.LettersOf(bo.character).empty());
+  EXPECT_TRUE(mail.LettersOf(fay.character).empty());
+  EXPECT_EQ(mail.LettersOf(gus.character).size(), 1U);
+}
+
 // A war is given the belt as every battle is, and so is a turn table: one seated at a table joins
 // no war, which would use the same items again.
 TEST_P(LandWarTest, OneSeatedAtATurnTableJoinsNoWar) {
