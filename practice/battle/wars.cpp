@@ -15,10 +15,11 @@ Wars::Wars(Backend& backend) : Feature(backend) {
   });
 }
 
-Battle& Wars::Declare(BattleOrder order) {
+Battle& Wars::Declare(BattleOrder order, int raided) {
   if (!IsWar(order.mode)) Fail("mode {} is no war", static_cast<int>(order.mode));
   Battle& war = backend.Get<Battles>().Order(std::move(order));
-  courses.push_back({war, backend.runtime.Now(), Table().Int("Treasury")});
+  courses.push_back(
+      {war, backend.runtime.Now(), std::max(Table().Int("Treasury") - std::max(raided, 0), 0)});
   return war;
 }
 
@@ -76,6 +77,7 @@ void Wars::PayRaider(Battle& war, Seat& raider) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
     player->SendWallet(false);
   }
+  if (grab > 0) hauled.Emit(war, grab);
 }
 
 }  // namespace craterwind::practice

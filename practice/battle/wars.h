@@ -18,8 +18,11 @@ class Wars : public Feature {
   explicit Wars(Backend& backend);
 
   // Orders a war that then takes the course of practice/tables/wars.xml. Throws as Battles::Order
-  // does; others join it through Battles::JoinWar.
-  Battle& Declare(BattleOrder order);
+  // does; others join it through Battles::JoinWar. `raided` is what earlier wars of the same attack
+  // have already hauled out of the defenders' treasury, which this one does not have again.
+  Battle& Declare(BattleOrder order, int raided = 0);
+  // A raider of that war hauled so many coins out of the treasury.
+  Signal<Battle&, int> hauled;
 
   // A side is sent three in a war; the battle server ignores any more.
   static constexpr int sideSupplies = 3;

@@ -123,15 +123,17 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   };
   try {
     if (!war || war->Over()) {
-      war = backend.Get<Wars>().Declare({
-          .mode = mode,
-          .map = attack->land,
-          .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
-          .attacker = banner(guilds.Find(attack->attacker)),
-          .owner = banner(guilds.Find(attack->defender)),
-          .warPlaces = 2 * sidePlaces,
-          .context = attack->lobbyId,
-      });
+      war = backend.Get<Wars>().Declare(
+          {
+              .mode = mode,
+              .map = attack->land,
+              .landName = backend.Table("economy").Text(fmt::format("landName_{}", attack->land)),
+              .attacker = banner(guilds.Find(attack->attacker)),
+              .owner = banner(guilds.Find(attack->defender)),
+              .warPlaces = 2 * sidePlaces,
+              .context = attack->lobbyId,
+          },
+          attack->raided);
       // What was bought goes into this battle, even if an earlier one, lost with the backend,
       // had it already.
       attack->suppliesSent = 0;

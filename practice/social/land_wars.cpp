@@ -76,6 +76,12 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
   battles.died.Connect(this, &LandWars::Died);
   battles.finished.Connect(this, [this](Battle& battle) { Ended(battle, true); });
   battles.aborted.Connect(this, [this](Battle& battle) { Ended(battle, false); });
+  backend.Get<Wars>().hauled.Connect(this, [this](Battle& war, int coins) {
+    const auto* lobbyId = std::any_cast<std::string>(&war.order.context);
+    if (LandAttack* attack = lobbyId != nullptr ? AttackByLobby(*lobbyId) : nullptr) {
+      attack->raided += coins;
+    }
+  });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
 

@@ -36,10 +36,14 @@ struct LandAttack {
   std::vector<int>
       supplies;          // bought, by side (1 attack, 2 defence) * 10 + kind (1 cannon, 2 medic)
   int suppliesSent = 0;  // of them, to the battle
+  // Coins that raiders have hauled out of the defenders' treasury, in every war of this attack: a
+  // raid begun again has only the rest.
+  int raided = 0;
   // A war battle was ordered for it. Battles end with the backend, so after a restart an attack
   // may have begun and have no battle.
   bool begun = false;
-  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent, begun);
+  CRATERWIND_KEYS(land, mode, lobbyId, attacker, defender, openedAt, supplies, suppliesSent, begun,
+                  raided);
 };
 
 // The kinds of line of the land-war log, as its rows draw them.

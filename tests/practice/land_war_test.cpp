@@ -541,6 +541,35 @@ TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
   EXPECT_EQ(owls().log.at(0), "The war on Amber Downs broke off: the land stays its owner's");
 }
 
+// The treasury of a raid is the defenders' for the whole attack: a raid begun again after its
+// battle was lost has only what the raiders left of it.
+TEST_P(LandWarTest, ARaidBegunAgainPaysOnlyWhatIsLeftOfItsTreasury) {
+  const ValueTable& table = rig.backend->Table("wars");
+  const int treasury = table.Int("Treasury");
+  const int load = table.Int("CaravanLoad");
+  ASSERT_GT(treasury, 2 * load);
+  ASSERT_LT(treasury, 3 * load);
+  EXPECT_THAT(Ask(ada, "CreateAttack", Land(2)), ElementsAre("CreatedAttack"));
+  const std::string lobby = lands().attacks.at(0).lobbyId;
+  auto& battles = rig.backend->Get<Battles>();
+  const auto deliver = [&] {
+    Battle* war = battles.Find(bo.character);
+    ASSERT_NE(war, nullptr);
+    battles.caravanDelivered.Emit(*war, *war->FindSeat(bo.character.Cid()));
+    rig.Run();
+  };
+  const int coins = bo.character.wallet.coin;
+  EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  deliver();
+  deliver();
+  EXPECT_EQ(bo.character.wallet.coin, coins + 2 * load);
+  ASSERT_TRUE(rig.RunUntil([&] { return battles.Find(bo.character) == nullptr; }, 30));
+  EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  deliver();
+  deliver();
+  EXPECT_EQ(bo.character.wallet.coin, coins + treasury);
+}
+
 // Battles end with the backend, attacks do not: a war begun again after a restart still gets what
 // was bought for the lost one, and an attack whose war is lost and never begun again lapses as a
 // war that broke off, not as a room that nobody entered.
