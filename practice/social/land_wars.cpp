@@ -1,6 +1,7 @@
 #include "practice/social/land_wars.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -236,7 +237,20 @@ void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
                            .ownerId = attack.defender,
                            .ownerName = nameOf(attack.defender, noOwner),
                            .landId = attack.land});
-  if (std::ssize(log) > logLength) log.resize(logLength);
+  // Each guild reads its own last lines, so a line goes only once it is past them for both of its
+  // guilds: a cap on the whole log would let the wars of others push a guild's lines out. The lines
+  // of a dissolved guild are nobody's.
+  std::map<std::string_view, int> shown;
+  const auto keeps = [&](const std::string& gid) {
+    return guilds.Find(gid) != nullptr && shown[gid]++ < logShown;
+  };
+  std::vector<LandLogEntry> kept;
+  for (LandLogEntry& entry : log) {
+    const bool byAttacker = keeps(entry.attackId);
+    const bool byOwner = entry.ownerId != entry.attackId && keeps(entry.ownerId);
+    if (byAttacker || byOwner) kept.push_back(std::move(entry));
+  }
+  log = std::move(kept);
 }
 
 void LandWars::Won(const std::string& gid, int land) {

@@ -89,8 +89,7 @@ class LandWars : public Feature {
   static constexpr int mostRevives = 3;      // a war
   static constexpr int winnerWealth = 2'000;
   static constexpr int fighterGems = 50;  // by mail to each winner
-  static constexpr int logLength = 40;    // lines kept, of all guilds
-  static constexpr int logShown = 20;     // lines sent to one guild
+  static constexpr int logShown = 20;     // lines kept for and sent to one guild
 
   // Gives the seeded guilds their lands, once in a world's life.
   void SeedOnce();

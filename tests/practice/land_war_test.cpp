@@ -477,6 +477,25 @@ TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {
   EXPECT_EQ(war->order.attacker.name, "Comet Owls");
 }
 
+// The log keeps each guild's last lines however much the other guilds fight meanwhile.
+TEST_P(LandWarTest, AGuildsWarLogOutlastsTheWarsOfOthers) {
+  OpenOnFirstLand();
+  const LandLogEntry others{.attackId = "2", .ownerId = "3", .landId = 7};
+  lands().log.insert(lands().log.begin(), 2 * LandWars::logShown, others);
+  WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
+  eve.character.guildId = "1";
+  eve.character.guildPos = 9;
+  EXPECT_THAT(Ask(eve, "AttackLand", Land(5)), ElementsAre("ConquestMilitary", "Conquest"));
+  WirePlayer ivy{rig, "Ivy"};  // of the Iron Bees, in the Sky Foxes' attack and all the others
+  ivy.character.guildId = "2";
+  for (auto [player, lines] :
+       {std::pair{&ada, 1}, {&cy, 2}, std::pair{&ivy, static_cast<int>(LandWars::logShown)}}) {
+    EXPECT_THAT(Ask(*player, "LandLog"), ElementsAre("LandLog"));
+    EXPECT_EQ(std::ssize(player->Last("LandLog").At("log").Items()), lines);
+  }
+  EXPECT_EQ(ivy.Last("LandLog").At("log").Items().at(0).Text("attackId"), "1");
+}
+
 // The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
 // takes none of them over.
 TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
