@@ -33,10 +33,12 @@ NetworkClient::NetworkClient(Runtime& runtime) : SocketClient(runtime), runtime(
     CountError();
   });
   // A backend that closes the connection in good order raises no error, but it is a break all the
-  // same.
-  On("disconnect", this, [this] {
-    if (!std::exchange(lossCounted, true)) CountError();
-  });
+  // same, whether or not it had let the client join first.
+  for (const char* loss : {"close", "disconnect"}) {
+    On(loss, this, [this] {
+      if (!std::exchange(lossCounted, true)) CountError();
+    });
+  }
   On("register", this, [this](const net::Json& data) {
     registeredAt = this->runtime.Now();
     ClientID = data.Text("id");

@@ -13,6 +13,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "net/event_packet.h"
 #include "net/socket_server.h"
 #include "practice/features/accounts.h"
 #include "rooms/loot/level_up_manager.h"
@@ -591,6 +592,21 @@ TEST(Link, GivesUpOnABackendThatDropsEveryConnectionAtOnce) {
   Client& client = game.NewPlayer("Adaline");
   const Tracked dropping;
   game.Backend().server.connected.Connect(&dropping, [](net::SocketPeer& peer) { peer.Close(); });
+  game.network->Sever(game.Backend().server.Port());
+  client.WaitForScene("StartUp");
+  client.WaitForText("The connection to the server was lost.");
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 1);
+}
+
+// One that greets each connection and closes it in good order before it lets the client on raises
+// no error either: the player is told as well, rather than left on the loader for ever.
+TEST(Link, GivesUpOnABackendThatClosesEveryConnectionBeforeItsJoin) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  // All that the backend sends after its greeting becomes its close.
+  game.network->wiretap = [](std::string& message) {
+    if (!message.starts_with(net::packet::open)) message = net::packet::close;
+  };
   game.network->Sever(game.Backend().server.Port());
   client.WaitForScene("StartUp");
   client.WaitForText("The connection to the server was lost.");
