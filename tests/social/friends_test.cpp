@@ -287,6 +287,30 @@ TEST(Friends, ALateRefusedRemovalSaysSoOnlyOverTheList) {
   }
 }
 
+// A removal answered after its give-up lets go of no wait that began since: the guild's list, asked
+// for meanwhile, still waits in the open for its own answer.
+TEST(Friends, ALateRemovalLeavesTheWaitOfTheNextListAlone) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "MyListPos")[0]->Part<ui::Button>("DellButton"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("listTab1");
+  ada.Wait(1);
+  ASSERT_TRUE(ada.Reads("One moment..."));
+  ada.Service<session::NetworkClient>().Raise("SuccessDellR", net::Json::Object());
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_TRUE(ada.Shows("ListBlock"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !ada.Shows("ListBlock"); });
+}
+
 // A divorce answered after its give-up says so as a notice, as any divorce does; it is then
 // answered, and the next refusal that comes over the town, once the list is closed, is its own and
 // is said.

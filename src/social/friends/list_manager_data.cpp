@@ -272,9 +272,10 @@ void ListManagerData::DeleteList(const std::string& cid) {
 }
 
 void ListManagerData::SuccessDell() {
-  noticeOwed = false;
+  // Once the removal's wait has given up, the lock may be a list's that the player asked for since.
+  const bool waited = std::exchange(noticeOwed, false);
   Service<session::SharedNotice>().Answered(*BlockPanel);
-  BlockPanel->Release();
+  if (waited) BlockPanel->Release();
   const auto removal = std::ranges::find(asked, false, &Asked::divorce);
   if (removal != asked.end()) {
     const std::string removed = std::move(removal->cid);
