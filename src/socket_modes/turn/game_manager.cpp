@@ -278,7 +278,8 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   if (acting->Freeze != 0) return;
   Service<Audio>().Play(MyTurnClip);
   After(turnDelay, [this] {
-    if (!myPlayerManager || CurrentPlayerTag != myTag) return;
+    // An end that came within the delay leaves the turn unplayed.
+    if (!myPlayerManager || CurrentPlayerTag != myTag || over) return;
     EnableControl();
     myPlayerManager->SpReset();
     myPlayerManager->UnLockPlayer();
@@ -516,6 +517,7 @@ void GameManager::InviDead(const std::string& TagInvi) {
 }
 
 void GameManager::EndGame(int VictoryTeam) {
+  over = true;
   Service<Audio>().Play(CeaseFireClip);
   // The outcome is paid for: there is nothing left to give up.
   leaveBtn->GetObject().Hide();

@@ -114,6 +114,7 @@ class GameManager : public Behaviour, public ModeHud {
   std::map<std::string, std::string, std::less<>> names;  // as the seats gave them
   Ref<PlayerManager> myPlayerManager;
   bool gameStart = false;
+  bool over = false;      // the backend has told the outcome
   bool fellOnce = false;  // the own fighter's fall has been told
   RoutineHandle TimerIe;
   Routine Countdown();

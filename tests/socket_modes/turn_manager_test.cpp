@@ -1,0 +1,39 @@
+// The turn battle's manager on the backend's word, at the edges of a turn.
+#include <gtest/gtest.h>
+
+#include "battle_protocol/turn_events.h"
+#include "practice/player.h"
+#include "practice/socket_modes/turn_battles.h"
+#include "socket_modes/turn/game_manager.h"
+#include "tests/support/journey.h"
+
+namespace craterwind::test {
+namespace {
+
+namespace event = battle_protocol::turn_event;
+
+socket_modes::GameManager& ManagerOf(Client& client) {
+  return client.GetRuntime().GetWorld().FindByTag("GameManager")->Get<socket_modes::GameManager>();
+}
+
+// The end can come while the own turn waits its first second: the countdown that would have
+// started then must not run over the outcome, nor its expiry pass a turn of a battle that is over.
+TEST(TurnManager, AnEndInTheFirstSecondOfTheOwnTurnStartsNoCountdown) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ASSERT_FALSE(manager.timerOn);
+  ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 1}}));
+  ada.WaitForText("Victory", 1);
+  ada.Wait(1.5f);
+  EXPECT_FALSE(manager.timerOn);
+  EXPECT_FALSE(ada.Shows("TimerObj"));
+  EXPECT_FALSE(ada.Shows("Pass"));
+  EXPECT_TRUE(ada.Reads("Victory"));
+}
+
+}  // namespace
+}  // namespace craterwind::test
