@@ -430,11 +430,14 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const std::optional<bool> facingRight = FlagIn(data, "facingRight");
   const std::optional<int> numbshot = IntIn(data, "numbshot");
   if (!degrees || !power || !facingRight || !numbshot) return player.Refuse("That is not a shot");
+  // A copy sent at once is the turn just played: the launch, or the next turn, answers it.
+  if (shots.Again(player, "fireBullet", data)) return;
   const turn::Fire fire{
       .degrees = *degrees, .facingRight = *facingRight, .power = *power, .numbshot = *numbshot};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
     return player.Refuse("It is not your turn");
   }
+  shots.Done(player, "fireBullet", data);
   if (game->table->Over()) Close(*game);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "practice/feature.h"
+#include "practice/repeats.h"
 #include "practice/socket_modes/turn_table.h"
 
 namespace craterwind::practice {
@@ -69,6 +70,7 @@ class TurnBattles : public Feature {
   Game* Find(const Character& character, int& seat);
 
   std::deque<std::unique_ptr<Game>> games;
+  Repeats shots{backend};
   // The seat that the last join took, given up when the join cannot be saved.
   struct Joined {
     Game* game = nullptr;

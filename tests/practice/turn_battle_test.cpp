@@ -860,6 +860,31 @@ TEST_P(TurnBattlesOverTheWire, AFallUnderTheMapTakesTheFighterOnce) {
   EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
 }
 
+// A shot or a pass sent twice at once, as a double tap sends it: done once, and its copy is not
+// refused, or the screen would say that the turn it has just played was not its own.
+TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
+  for (const int numbshot : {1, 0}) {
+    SCOPED_TRACE(numbshot);
+    WireRig rig{{}, GetParam()};
+    rig.backend->Get<TurnBattles>().nextSeed = 5;
+    WirePlayer ada{rig, "Adaline"};
+    ada.Emit(std::string(event::join));
+    rig.Run(9 + 11);
+    ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+    const std::size_t before = ada.transcript.size();
+    ada.Emit("fireBullet", Shot(numbshot));
+    ada.Emit("fireBullet", Shot(numbshot));
+    rig.Run();
+    const std::vector<std::string> heard = Names(ada.transcript, before);
+    EXPECT_THAT(heard, Not(Contains("ErrorData")));
+    EXPECT_EQ(std::ranges::count(heard, std::string(event::shot)), numbshot);
+    // The copy passed no second turn: after a pass the next seat plays, once; a shot still flies.
+    rig.Run(3);
+    EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::turn)),
+              numbshot == 0 ? 1 : 0);
+  }
+}
+
 Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }
 
 // Skills and items: only in one's own turn, paid for with SP, of one's own weapon and belt, and an
