@@ -435,6 +435,11 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const turn::Fire fire{
       .degrees = *degrees, .facingRight = *facingRight, .power = *power, .numbshot = *numbshot};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
+    // A pass that comes after its turn ran out has what it asked for; a shot is too late.
+    if (game->table->RanOut(seat)) {
+      if (fire.numbshot > 0) player.Refuse("Time's up");
+      return;
+    }
     return player.Refuse("It is not your turn");
   }
   shots.Done(player, "fireBullet", data);

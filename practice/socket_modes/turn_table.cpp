@@ -41,6 +41,7 @@ void Table::Tick(double now) {
       const Fighter& f = fighters.at(static_cast<std::size_t>(current));
       if (f.bot) return BotShoots(now);
       send(-1, event::timesOut, Json::Object({{"playerTag", f.tag}}));
+      ranOut = current;
       return EndVolley(now);
     }
     case Stage::Flying:
@@ -53,6 +54,7 @@ void Table::Tick(double now) {
 }
 
 void Table::GiveTurn(double now) {
+  ranOut = -1;
   if (current >= 0) fighters.at(static_cast<std::size_t>(current)).state.lockPlayer = true;
   NextTurn next = NextActor(fighters, current);
   if (next.seat < 0) return Finish(WinnerOnPoints(fighters));

@@ -78,6 +78,9 @@ class Table {
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }
   int Current() const { return current; }
+  // Whether the seat's countdown ran out in the turn that the table has not yet given on: what it
+  // sends now left in time on its own clock and came too late over the link.
+  bool RanOut(int seat) const { return seat == ranOut; }
 
  private:
   enum class Stage { Waiting, Opening, Aiming, Flying, Between, Over };
@@ -103,6 +106,7 @@ class Table {
   Stage stage = Stage::Waiting;
   double deadline = 0;
   int current = -1;
+  int ranOut = -1;  // the seat whose countdown ran out, until the next turn is given
   int roundNumber = 1;
   int turnNumber = 0;
   int winner = 0;

@@ -885,6 +885,33 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
   }
 }
 
+// Over a slow link the own client's pass, or a shot released as its countdown ends, reaches the
+// backend after the turn has run out there. The pass is what happened and is not refused; the shot
+// is refused as too late, never as out of the player's turn.
+TEST_P(TurnBattlesOverTheWire, WhatComesAfterTheOwnTurnRanOutIsToldAsTooLate) {
+  for (const int numbshot : {0, 1}) {
+    SCOPED_TRACE(numbshot);
+    WireRig rig{{}, GetParam()};
+    rig.backend->Get<TurnBattles>().nextSeed = 5;
+    WirePlayer ada{rig, "Adaline"};
+    ada.Emit(std::string(event::join));
+    rig.Run(9 + 11);
+    ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+    rig.Run(16.6f);
+    ASSERT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P1");
+    const std::size_t before = ada.transcript.size();
+    ada.Emit("fireBullet", Shot(numbshot));
+    rig.Run();
+    const std::vector<std::string> heard = Names(ada.transcript, before);
+    if (numbshot == 0) {
+      EXPECT_THAT(heard, IsEmpty());
+    } else {
+      ASSERT_THAT(heard, ElementsAre("ErrorData"));
+      EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Time's up");
+    }
+  }
+}
+
 Json Press(int skillId) { return Json::Object({{"SkillId", skillId}, {"ownertag", "P4"}}); }
 
 // Skills and items: only in one's own turn, paid for with SP, of one's own weapon and belt, and an
