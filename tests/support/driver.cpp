@@ -11,6 +11,7 @@
 #include "engine/draw/drawable.h"
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 
@@ -57,6 +58,25 @@ void Match(const Widgets& scope, std::string_view target, Widgets& found) {
 ui::Scroll* ScrollAround(const ui::Widget& widget) {
   const ui::Widget* parent = widget.ParentWidget();
   return parent != nullptr ? parent->GetObject().FindAbove<ui::Scroll>() : nullptr;
+}
+
+// What a scroll's thumb lies over, of what its rows draw where they are not scrolled away: the
+// thumb is drawn over them, so that a row there loses its corner or its last letters.
+std::vector<const ui::Widget*> UnderThumb(const ui::Scroll& scroll) {
+  std::vector<const ui::Widget*> covered;
+  const Rect thumb = scroll.ToWindow().Bounds(scroll.Thumb());
+  if (thumb.Empty()) return covered;
+  Widgets below;
+  for (ui::Widget* child : scroll.ShownChildren()) AddShown(*child, below);
+  for (const ui::Widget* widget : below) {
+    const auto* text = dynamic_cast<const ui::Text*>(widget);
+    const bool draws = widget->HasBackground() ||
+                       dynamic_cast<const ui::Image*>(widget) != nullptr ||
+                       (text != nullptr && !text->GetText().empty());
+    const Rect seen = widget->WindowBox().Intersection(scroll.WindowBox());
+    if (draws && !seen.Intersection(thumb).Empty()) covered.push_back(widget);
+  }
+  return covered;
 }
 
 bool OffScreen(const ui::Widget& widget, Vec2 window) {
@@ -298,6 +318,16 @@ void Driver::CheckLayout(std::string_view what) {
         if (!empty && (box.x + layoutSlack < minTouch || box.y + layoutSlack < minTouch)) {
           ADD_FAILURE() << fmt::format("{}: the button {} is {}x{}, under {} a side", what,
                                        button->GetObject().Path(), box.x, box.y, minTouch);
+        }
+      }
+      if (const auto* scroll = dynamic_cast<const ui::Scroll*>(widget)) {
+        const std::vector<const ui::Widget*> covered = UnderThumb(*scroll);
+        if (!covered.empty()) {
+          ADD_FAILURE() << fmt::format(
+              "{} at {}x{}: the thumb of {} lies over {} of its rows' parts, "
+              "the first {}",
+              what, size.x, size.y, scroll->GetObject().Path(), covered.size(),
+              covered.front()->GetObject().Path());
         }
       }
       const auto* text = dynamic_cast<const ui::Text*>(widget);

@@ -56,19 +56,24 @@ void Scroll::ArrangeInside(Rect inside) {
   Widget::ArrangeInside(inside);
 }
 
-void Scroll::DrawChildren(const Paint& paint) {
-  const Rect view = Rect{{}, Box().size}.Grown(background != nullptr ? -3 : 0);
-  paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(view)});
-  Widget::DrawChildren(paint);
-  paint.list.emplace_back(draw::EndClip{});
-  if (range < 1) return;
+Rect Scroll::View() const { return Rect{{}, Box().size}.Grown(background != nullptr ? -3 : 0); }
 
+Rect Scroll::Thumb() const {
+  if (range < 1) return {};
+  const Rect view = View();
   const auto axis = horizontal ? &Vec2::x : &Vec2::y;
   const float length = view.size.*axis;
   Rect bar{view.Max() - Vec2{thumbWidth, thumbWidth}, {thumbWidth, thumbWidth}};
   bar.size.*axis = std::max(length * length / (length + range), shortestThumb);
   bar.min.*axis = view.min.*axis + (length - bar.size.*axis) * scrolled / range;
-  DrawPicture(paint, thumb, bar);
+  return bar;
+}
+
+void Scroll::DrawChildren(const Paint& paint) {
+  paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(View())});
+  Widget::DrawChildren(paint);
+  paint.list.emplace_back(draw::EndClip{});
+  if (range >= 1) DrawPicture(paint, thumb, Thumb());
 }
 
 }  // namespace craterwind::inline engine::ui

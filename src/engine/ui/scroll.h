@@ -19,6 +19,8 @@ class Scroll : public Widget {
   void Reveal(const Widget& widget);
   bool Horizontal() const { return horizontal; }
   bool CanScroll() const { return range > 0; }
+  // Where its thumb is drawn, in its own units; empty when there is nothing to scroll.
+  Rect Thumb() const;
   // Where it is scrolled to, and whether it keeps to the end: its layout reads both.
   SizeInputs Sizing() const override {
     return {std::bit_cast<std::uint32_t>(scrolled), std::uint64_t{atEnd}};
@@ -31,6 +33,7 @@ class Scroll : public Widget {
   void DrawChildren(const Paint& paint) override;
   bool TakesPointer() const override { return true; }
   bool Clips() const override { return true; }
+  Rect View() const;
 
   bool horizontal = false;
   bool atEnd = false;

@@ -45,6 +45,7 @@ class Widget : public Behaviour {
   bool blocks = false;
 
   void SetBackground(std::string_view picture);
+  bool HasBackground() const { return background != nullptr; }
   // Reads ahead the pictures that the widgets of that tree name, in their own attributes or in
   // their styles, so that building it later finds them in the assets. Names that do not resolve
   // are skipped: the build reports them.
