@@ -171,6 +171,68 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   bo.WaitUntil([&] { return !bo.GetRuntime().GetWorld().FindByName("Player" + adaId); }, 5);
 }
 
+// Out through the attack gate of guild 1's city, into guild 2's.
+void SetOut(Client& client) {
+  client.Tap("openCity");
+  client.WaitForScene("City");
+  client.WaitUntil(
+      [&] { return static_cast<bool>(client.GetRuntime().GetWorld().FindByTag("Player")); });
+  client.Wait(4);
+  WalkTo(client, 12);
+  client.WaitFor("PortalButton");
+  client.Tap("PortalButton");
+  client.WaitFor("m_Dropdown");
+  client.Tap("m_Dropdown");
+  client.Tap("Iron Bees");
+  client.Tap("AttackButton");
+  client.WaitUntil([&] { return client.Reads("Iron Bees") && ManagerOf(client).isThisMyCity == 0; },
+                   20);
+}
+
+float CameraX(Client& client) {
+  return client.GetRuntime().GetWorld().FindByTag("MainCamera")->WorldPosition().x;
+}
+
+// A visitor comes in looking ahead toward the keep; once past a defender it turns round, and the
+// camera turns with it, so the defender stands in the open field of view and not at its edge.
+TEST(GuildCity, TheCameraLooksTheWayTheFighterTurns) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.guildId = "2"; });
+  SetOut(ada);
+  bo.Tap("openCity");
+  bo.WaitForScene("City");
+  const std::string boId = [&] {
+    bo.WaitUntil([&] { return !ManagerOf(bo).OwnerId.empty(); }, 15);
+    return ManagerOf(bo).OwnerId;
+  }();
+  ada.WaitUntil(
+      [&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByName("Player" + boId)); });
+  ada.Wait(1);
+  EXPECT_LT(CameraX(ada), X(ada)) << "a visitor first looks toward the keep";
+
+  const auto boX = [&] {
+    return ada.GetRuntime().GetWorld().FindByName("Player" + boId)->WorldPosition().x;
+  };
+  WalkTo(ada, boX() - 4, 40);
+  ada.Hold("Button2");
+  ada.Wait(0.1f);
+  ada.Release();
+  ada.Wait(1.5f);
+  ASSERT_GT(boX(), X(ada));
+  EXPECT_GT(CameraX(ada), X(ada) + 1) << "the camera still looks away from the defender faced";
+  EXPECT_LT(std::abs(CameraX(ada) - boX()), 3.0f);
+  ada.ShotEverySize("socket_modes/city_facing_defender");
+
+  // Locked, the sight stays where it is as the fighter turns back.
+  ada.Tap("UnLock");
+  ada.Hold("Button1");
+  ada.Wait(0.1f);
+  ada.Release();
+  ada.Wait(1.5f);
+  EXPECT_GT(CameraX(ada), X(ada) + 1);
+}
+
 // The city's plates hang at the town's size, under a camera that stands closer.
 TEST(GuildCity, NamePlatesAreTheTownsSize) {
   Journey game;

@@ -40,8 +40,21 @@ void CameraSimpleRO::OnStart() {
 void CameraSimpleRO::OnFrame() {
   cps = std::clamp(cps, closestZoom, widestZoom);
   GetObject().Get<Camera>().size = cps;
+  FaceWithTarget();
   gap = {xgapx, 0};
   FollowingCamera::OnFrame();
+}
+
+// The side is the one the manager gave until the fighter turns: then it is the side it faces, so
+// that a visitor who has passed a defender and turns round sees whom it faces.
+void CameraSimpleRO::FaceWithTarget() {
+  if (!targetToFollow) {
+    facing.reset();
+    return;
+  }
+  const bool right = targetToFollow->scale.x >= 0;
+  if (facing.has_value() && *facing != right) rightF = right;
+  facing = right;
 }
 
 Routine CameraSimpleRO::GapSystem() {
@@ -58,6 +71,7 @@ Routine CameraSimpleRO::GapSystem() {
 // to the map's edge: the first call keeps it within xgap.
 void CameraSimpleRO::StartGap(int sidex, Object& FollowObj) {
   targetToFollow = &FollowObj;
+  facing = FollowObj.scale.x >= 0;
   if (!std::exchange(IfStart, true)) {
     xgapx = std::min(std::abs(GetObject().position.x - FollowObj.WorldPosition().x), xgap);
   }

@@ -1,6 +1,9 @@
 // The city's camera: it follows the own fighter as the other follow cameras do, with a look-ahead
-// gap that slides toward the side the fighter faces, or toward a side that the player locks.
+// gap that slides toward the side the fighter faces, or toward a side that the player locks. The
+// manager gives the first side, toward the city's keep; each turn of the fighter gives the next.
 #pragma once
+
+#include <optional>
 
 #include "engine/ui/button.h"
 #include "fighter_presentation/camera/following_camera.h"
@@ -31,9 +34,11 @@ class CameraSimpleRO final : public fighter_presentation::FollowingCamera {
   void OnStart() override;
   void OnFrame() override;
   Routine GapSystem();
+  void FaceWithTarget();
 
   float above = 0;
   bool IfStart = false;
+  std::optional<bool> facing;  // the followed fighter's side at the last frame
   Ref<Object> GameManagerx;
   Bound<ui::Button> LockBtn{this, "LockBtn"};
   Bound<ui::Button> UnLock{this, "UnLock"};
