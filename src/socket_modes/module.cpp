@@ -11,6 +11,7 @@
 #include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/camera_simple_ro.h"
 #include "socket_modes/city/city_road.h"
+#include "socket_modes/city/clear_of_chat.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/city/portal.h"
 #include "socket_modes/fighter/collision_destroy.h"
@@ -57,7 +58,7 @@ void Install(Runtime& runtime) {
                NetworkTransformRT, SocketStage, GameManager, TurnRoad, WindControll, HitBomb,
                CameraController>();
   world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
-               CityRoad>();
+               CityRoad, NumbersClearOfChat>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/city/road");

@@ -6,12 +6,14 @@
 #include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/device/audio.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/network_client.h"
+#include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/game_manager_ro.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager_ro.h"
@@ -231,6 +233,50 @@ TEST(GuildCity, TheCameraLooksTheWayTheFighterTurns) {
   ada.Release();
   ada.Wait(1.5f);
   EXPECT_GT(CameraX(ada), X(ada) + 1);
+}
+
+// The chat's small view stands at the top left: the numbers that rise over fighters and towers near
+// the left edge stay below it, and one clear of it rises as it always did.
+TEST(GuildCity, NumbersRiseBelowTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  WalkTo(ada, -10);  // looking toward the keep, its second tower near the left edge
+  World& world = ada.GetRuntime().GetWorld();
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const Rect chat = world.FindByName("SmallChatView")->Get<ui::Widget>().WindowBox();
+  const auto number = [&](Vec2 pixel) {
+    return Ref<Object>(&world.Instantiate("battle/fighter/fx/number_damage",
+                                          {.position = camera.WindowToWorld(pixel)}));
+  };
+  const Ref<Object> under = number({chat.min.x + 60, chat.Max().y + 60});
+  const Ref<Object> clear = number({chat.Max().x + 200, chat.Max().y + 60});
+  const Vec2 clearFrom = clear->position;
+  world.FindByName("PlayerT2")->Get<socket_modes::BunkerLife>().HpDamagex(40, 0, 100, 60);
+  const Ref<Object> onTower =
+      world.FindIf([](Object& object) { return object.Find<socket_modes::HpDamage>() != nullptr; });
+  ASSERT_TRUE(onTower);
+  // Half the height of a label of 26 points on a canvas of 45 to the unit.
+  const auto towerTopOf = [&] {
+    return camera.WorldToWindow(onTower->WorldPosition() + Vec2{0, 0.3f});
+  };
+  ASSERT_LT(towerTopOf().x, chat.Max().x) << "the tower stands clear of the chat";
+
+  float underTop = 1e9f, towerTop = 1e9f;
+  for (int frame = 0; frame < 80 && under; ++frame) {
+    ada.Step();  // as each frame is drawn
+    if (!under) break;
+    // The template's rise, and half its label's height.
+    underTop = std::min(underTop, camera.WorldToWindow(under->position + Vec2{0, 2.2f + 0.5f}).y);
+    if (onTower) towerTop = std::min(towerTop, towerTopOf().y);
+    EXPECT_EQ(clear->position, clearFrom);
+    if (frame == 30) ada.Shot("socket_modes/city_numbers_left");
+  }
+  EXPECT_GE(underTop, chat.Max().y);
+  EXPECT_GE(towerTop, chat.Max().y);
 }
 
 // The city's plates hang at the town's size, under a camera that stands closer.

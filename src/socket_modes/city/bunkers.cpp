@@ -4,6 +4,7 @@
 
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "socket_modes/city/clear_of_chat.h"
 
 namespace craterwind::socket_modes {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr int tenPicture = 10;
 constexpr float riseSpeed = 1.2f;  // units a second
 constexpr float riseSeconds = 1;
+constexpr float labelHalfHeight = 0.35f, labelHalfWidth = 0.7f;  // a number of the Canvas's unit
 
 // The owner's flag colour and the layer of its tower's shield, by owner 1 to 4.
 struct Owner {
@@ -93,13 +95,18 @@ void BunkerLife::HpDamagex(int Damage, int CRT, float WholeHp, float CurrentHp) 
 void HpDamage::Read(Attributes& xml) { xml.Read("delay", delay); }
 
 void HpDamage::OnStart() {
+  from = GetObject().WorldPosition();
   After(riseSeconds + delay, [this] { GetObject().Destroy(); });
 }
 
-// It rises for its first second, and stays upright while its parent turns.
+// It rises for its first second, below the chat's view, and stays upright while its parent turns.
 void HpDamage::OnFrame() {
   if (GetObject().angle != 0) GetObject().angle = 0;
-  if ((age += FrameSeconds()) <= riseSeconds) GetObject().position.y += riseSpeed * FrameSeconds();
+  age += FrameSeconds();
+  const Vec2 risen = from + Vec2{0, riseSpeed * std::min(age, riseSeconds)};
+  const float drop =
+      DropClearOfChat(GetRuntime(), risen + Vec2{0, labelHalfHeight}, labelHalfWidth);
+  GetObject().SetWorldPosition(risen - Vec2{0, drop});
 }
 
 void HpDamage::DamageKit(int damage) { DamageText->SetText("-" + std::to_string(damage)); }

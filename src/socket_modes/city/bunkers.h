@@ -64,6 +64,7 @@ class HpDamage : public Behaviour {
 
   float delay = 0.3f;
   float age = 0;
+  Vec2 from;  // where it began to rise
   Bound<ui::Text> DamageText{this, "DamageText"};
 };
 

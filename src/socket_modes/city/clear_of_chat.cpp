@@ -1,0 +1,51 @@
+#include "socket_modes/city/clear_of_chat.h"
+
+#include <algorithm>
+
+#include "engine/draw/camera.h"
+#include "engine/draw/effects.h"
+#include "engine/scene/element.h"
+#include "engine/scene/world.h"
+#include "engine/ui/widget.h"
+
+namespace craterwind::socket_modes {
+namespace {
+
+// The chat outlives the scene that it came with, so it is looked for where it is.
+constexpr std::string_view chatView = "SmallChatView";
+
+}  // namespace
+
+float DropClearOfChat(Runtime& runtime, Vec2 top, float halfWidth) {
+  const Ref<Object> cover = runtime.GetWorld().FindByName(chatView);
+  const Ref<Camera> camera = Camera::Main(runtime);
+  const auto* widget = cover ? cover->Find<ui::Widget>() : nullptr;
+  if (widget == nullptr || !cover->Shown() || widget->Box().Empty() || !camera) return 0;
+  const Rect box = widget->WindowBox();
+  const Vec2 left = camera->WorldToWindow(top - Vec2{halfWidth, 0});
+  const Vec2 right = camera->WorldToWindow(top + Vec2{halfWidth, 0});
+  if (std::max(left.x, right.x) < box.min.x || std::min(left.x, right.x) > box.Max().x) return 0;
+  const float below = camera->WindowToWorld({left.x, box.Max().y}).y;
+  return std::max(top.y - below, 0.0f);
+}
+
+void NumbersClearOfChat::Read(Attributes& xml) {
+  xml.Read("reach", reach);
+  xml.Read("halfWidth", halfWidth);
+}
+
+void NumbersClearOfChat::OnLateFrame() {
+  std::erase_if(rising, [](const Rising& r) { return !r.number; });
+  for (Object* root : GetRuntime().GetWorld().ActiveScene().Roots()) {
+    if (root->Find<FloatingNumber>() == nullptr) continue;
+    if (std::ranges::none_of(rising, [&](const Rising& r) { return r.number.Get() == root; })) {
+      rising.push_back({root, root->position});
+    }
+  }
+  for (Rising& r : rising) {
+    const float drop = DropClearOfChat(GetRuntime(), r.from + Vec2{0, reach}, halfWidth);
+    r.number->position = r.from - Vec2{0, drop};
+  }
+}
+
+}  // namespace craterwind::socket_modes

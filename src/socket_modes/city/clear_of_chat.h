@@ -1,0 +1,33 @@
+// The chat's small view stands over the top left of the city, where the floating numbers of the
+// fighters and towers near the left edge would rise under it: there they rise below it instead.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::socket_modes {
+
+// How far down, in world units, a label must go whose top middle reaches `top` and which spans
+// `halfWidth` to each side, so that it stays below the chat's small view. Zero while the view is
+// folded or not laid out, and for a label clear of it.
+float DropClearOfChat(Runtime& runtime, Vec2 top, float halfWidth);
+
+// <NumbersClearOfChat reach="2.8" halfWidth="0.9"/>, once in the scene: keeps each floating
+// number that rises from where it was made, `reach` at most above it, below the chat's view.
+class NumbersClearOfChat final : public Behaviour {
+ private:
+  struct Rising {
+    Ref<Object> number;
+    Vec2 from;
+  };
+
+  void Read(Attributes& xml) override;
+  void OnLateFrame() override;
+
+  float reach = 2.8f;
+  float halfWidth = 0.9f;
+  std::vector<Rising> rising;
+};
+
+}  // namespace craterwind::socket_modes
