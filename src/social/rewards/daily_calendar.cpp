@@ -67,7 +67,8 @@ void MRewardManager::OnCreate() {
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   link.On("MRewardReset", this, [this] { alreadyLoad = false; });
-  // The first sign-in of a day offers its prize, unless the player is on the way back to a room.
+  // Each arrival in the town offers the day's prize until it is claimed, unless the player is on
+  // the way back to a room.
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
     if (spawn.Text("roomId") == "0" && spawn.Text("droomId") == "0" && spawn.Int("rStatus") == 0) {
       OpenReward();
