@@ -213,6 +213,35 @@ TEST_F(MarketJourney, ALatePurchaseTakesItsOwnRowAndSaysSoOnlyInTheMarket) {
   EXPECT_TRUE(bo.Shows("emptyPage"));
 }
 
+// A posting refused for its fee and a purchase made while it waited are answered in that order:
+// the fee's refusal leaves the purchase its own answer, and the bought row goes.
+TEST_F(MarketJourney, APostingsFeeRefusalLeavesALaterPurchaseItsRow) {
+  PostSword(ada, "10");
+  Tap(ada, "closeShopBtn");
+  Give(bo, Kind::Weapon, swordId);
+  // Enough for the sword, not for a posting fee.
+  bo.Character().wallet.coin = 30;
+  bo.Player().SendWallet(false);
+  Tap(bo, "openAuction");
+  Tap(bo, "ownTab");
+  auto& link = bo.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  Tap(bo, "MyAsssetPos/Sell");
+  bo.Type("postPrice", "500");
+  Tap(bo, "postBtn");
+  bo.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  bo.Wait(session::RequestLock::gaveUpSeconds);
+  Tap(bo, "gearTab");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  link.SetPaused(false);
+  bo.Wait(0.5f);
+  EXPECT_EQ(Holding(bo, Kind::Weapon, swordId), 1) << "the posting was refused";
+  EXPECT_EQ(game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size(), 1);
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy")) << "the bought row stays on the page";
+  EXPECT_TRUE(bo.Shows("emptyPage"));
+}
+
 TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   PostSword(ada, "900");
   Tap(ada, "postedBtn");

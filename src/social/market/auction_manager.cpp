@@ -182,10 +182,15 @@ void AuctionManager::BuyConfirmOpen(AuctionListManager& row) {
 }
 
 void AuctionManager::EmitConfirmBuy() {
-  BlockPanelShow();
   BuyConfirmPnl->Hide();
-  buying.push_back(idItem);
-  Service<NetworkClient>().Emit("BuyAuction", AuctioData{.IdList = std::exchange(idItem, {})});
+  const std::string listing = std::exchange(idItem, {});
+  Ask(Asked::Buy, "BuyAuction", AuctioData{.IdList = listing}, listing);
+}
+
+void AuctionManager::Ask(Asked kind, std::string_view event, const net::Json& data,
+                         std::string listing) {
+  pending.push_back({.kind = kind, .listing = std::move(listing)});
+  Blockpanel->Ask(event, data);
 }
 
 void AuctionManager::BuyConfirmClose() {
@@ -193,11 +198,13 @@ void AuctionManager::BuyConfirmClose() {
   idItem.clear();
 }
 
-std::string AuctionManager::TakeBuy() {
-  if (buying.empty()) return {};
-  std::string id = std::move(buying.front());
-  buying.pop_front();
-  return id;
+std::string AuctionManager::Answered(std::initializer_list<Asked> kinds) {
+  const auto answered = std::ranges::find_if(
+      pending, [kinds](const Pending& ask) { return std::ranges::count(kinds, ask.kind) > 0; });
+  if (answered == pending.end()) return {};
+  std::string listing = std::move(answered->listing);
+  pending.erase(pending.begin(), answered + 1);
+  return listing;
 }
 
 void AuctionManager::AuctionBuySuccess() {
@@ -206,7 +213,7 @@ void AuctionManager::AuctionBuySuccess() {
   // Gone from the page at once, so that the page can tell whether it was the last. The row is the
   // purchase's own: after a give-up another may have been bought since. A late answer may find the
   // player on the own tab, over which the page's note must not show.
-  const std::string id = TakeBuy();
+  const std::string id = Answered({Asked::Buy});
   for (AuctionListManager* row : EquipmentPos->GetObject().FindAllBelow<AuctionListManager>()) {
     if (id.empty() || row->BagItemDic.id != id || row->GetObject().Doomed()) continue;
     row->GetObject().Discard();
@@ -223,7 +230,7 @@ void AuctionManager::AuctionBuySuccess() {
 // the page on show is listed again, so that it shows which. The own listings hear of a sale
 // themselves.
 void AuctionManager::AuctionNotAvailble() {
-  TakeBuy();
+  Answered({Asked::Buy, Asked::Withdraw});
   Refused("List no longer availble");
   if (CategoryPanel.at(gearTab)->Active()) listing = Start(ListPage(CurrentCategory, Currentpage));
 }

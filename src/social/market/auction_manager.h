@@ -35,14 +35,28 @@ class AuctionManager : public Behaviour {
   void EmitConfirmBuy();
   void BuyConfirmClose();
 
-  // The answers to a purchase; each lifts the block.
+  // What the market asks over the link. Some answers serve two of them ("CoinError" refuses a
+  // purchase and a posting's fee, "AuctionNotAvailble" a purchase and a withdrawal), so each ask
+  // is kept in the order sent, and an answer is taken for the oldest that it can be for.
+  enum class Asked { Buy, Post, Withdraw };
+  // Holds the screen and sends; `listing` is the one bought, if any.
+  void Ask(Asked kind, std::string_view event, const net::Json& data, std::string listing = {});
+  // An ask whose answer answers nothing else, as the bag's.
+  void Ask(std::string_view event, const net::Json& data) { Blockpanel->Ask(event, data); }
+  // The answers to the market's asks; each lifts the block.
   void AuctionBuySuccess();
   void AuctionNotAvailble();
-  void FundsError() { Refused("Insufficient Funds"); }
+  void FundsError() {
+    Answered({Asked::Post});
+    Refused("Insufficient Funds");
+  }
   void CoinError() {
-    TakeBuy();
+    Answered({Asked::Buy, Asked::Post});
     Refused("Insufficient Gold Coin!");
   }
+  // A posting that has gone up, or a withdrawal done.
+  void Posted() { Answered({Asked::Post}); }
+  void Withdrawn() { Answered({Asked::Withdraw}); }
 
   void StartSuccess(std::string Errorstring);
   // Until the answer, a notice, or the lock's time-out.
@@ -61,7 +75,9 @@ class AuctionManager : public Behaviour {
   void ConnectTabs();
   void Listen();
   void Refused(std::string text);
-  std::string TakeBuy();
+  // Takes the oldest ask of those kinds, and the listing that it bought. Asks before it were
+  // answered by a notice (a full stall, a save that failed), which names no ask.
+  std::string Answered(std::initializer_list<Asked> kinds);
   Routine ListPage(int kind, int page);
   void DrawRows(const std::vector<AssetList>& reply);
   void ShowTab(int tab);
@@ -90,8 +106,12 @@ class AuctionManager : public Behaviour {
   std::vector<Ref<ui::Toggle>> kindButtons;
   RoutineHandle listing;
   std::string idItem;  // of the purchase being confirmed
-  // The listings bought and not answered yet, oldest first: the backend answers in that order.
-  std::deque<std::string> buying;
+  struct Pending {
+    Asked kind;
+    std::string listing;
+  };
+  // Not answered yet, oldest first: the backend answers in that order.
+  std::deque<Pending> pending;
 };
 
 }  // namespace craterwind::social

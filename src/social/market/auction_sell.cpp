@@ -147,8 +147,7 @@ void AuctionSell::Open() {
     LoadAsset(false);
   } else {
     // The list stays empty until the bag comes: the lock says that it waits.
-    Browse().BlockPanelShow();
-    Service<NetworkClient>().Emit("UpdateInventory", items::Smithyj{marketView});
+    Browse().Ask("UpdateInventory", items::Smithyj{marketView});
   }
 }
 
@@ -191,7 +190,10 @@ void AuctionSell::LoadAsset(bool _isSuccesPost) {
   }
   MyAsssetPos->ScrollToStart();
   nothingToSell->Show(rows == 0);
-  if (_isSuccesPost) browse.StartSuccess("Item Post Success");
+  if (_isSuccesPost) {
+    browse.Posted();
+    browse.StartSuccess("Item Post Success");
+  }
 }
 
 void AuctionSell::PostAssetForm(int slotidx) {
@@ -232,9 +234,8 @@ void AuctionSell::PostAssetEmit() {
   const std::string refusal = RefusalOf(form);
   if (!refusal.empty()) return ErrorText->SetText(refusal);
 
-  Browse().BlockPanelShow();
-  Service<NetworkClient>().Emit(
-      "PostAsset", AssetInfo{.SlotId = currentAssetSlot, .Qty = quantity, .Price = form.price});
+  Browse().Ask(AuctionManager::Asked::Post, "PostAsset",
+               AssetInfo{.SlotId = currentAssetSlot, .Qty = quantity, .Price = form.price});
   PostAssetPanel->Hide();
   ErrorText->SetText("");
 }
@@ -294,9 +295,9 @@ void AuctionSell::CancelAssetForm(std::string _idItem, Object& _ToDestroy) {
 }
 
 void AuctionSell::EmitCancelAssetForm() {
-  Browse().BlockPanelShow();
   CancelAssetPanel->Hide();
-  Service<NetworkClient>().Emit("CancelAuction", AuctioData{.IdList = std::exchange(idItem, {})});
+  Browse().Ask(AuctionManager::Asked::Withdraw, "CancelAuction",
+               AuctioData{.IdList = std::exchange(idItem, {})});
 }
 
 void AuctionSell::CloseCancelAssetForm() {
@@ -307,6 +308,7 @@ void AuctionSell::CloseCancelAssetForm() {
 
 void AuctionSell::AuctionDeleted() {
   AuctionManager& browse = Browse();
+  browse.Withdrawn();
   browse.BlockPanelHide();
   if (browse.ToDestroy) {
     browse.ToDestroy->Discard();
