@@ -260,9 +260,8 @@ void ConquestManager::RankCaravan(const Json& data) {
 }
 
 void ConquestManager::OpenLog() {
-  BlockPanel->Hold();
   LogPanel->Show();
-  Service<session::NetworkClient>().Emit("LandLog");
+  BlockPanel->Ask("LandLog");
 }
 
 void ConquestManager::LandLogData(const Json& data) {
