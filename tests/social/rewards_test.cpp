@@ -173,6 +173,32 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// The arrows turn the pages by their keys and by the wheel, as every paged list does.
+TEST(Rewards, TheTierPagesTurnByKeysAndByTheWheel) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { Unsigned(c); });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  const auto page = [&] {
+    const std::vector<Object*> pages = ada.Find("Pages").GetObject().Children();
+    return std::ranges::find_if(pages, &Object::Shown) - pages.begin();
+  };
+  ASSERT_EQ(page(), 0);
+  const auto turn = [&](const std::function<void()>& by, std::ptrdiff_t to) {
+    by();
+    ada.Step();
+    EXPECT_EQ(page(), to);
+  };
+  turn([&] { ada.PressKey("Right"); }, 1);
+  turn([&] { ada.Wheel("Pages", -1); }, 2);
+  turn([&] { ada.Wheel("Pages", -0.5f); }, 2);
+  turn([&] { ada.Wheel("Pages", -0.5f); }, 3);
+  turn([&] { ada.PressKey("Left"); }, 2);
+  turn([&] { ada.Wheel("PurchaseTxt", 5); }, 0);
+}
+
 // A claim whose answer comes after its lock gave up, and after the player closed the panel, opens
 // no mailbox over the town; the badge still counts the letters that it sent.
 TEST(Rewards, ALateTierClaimOpensNoMailbox) {

@@ -237,6 +237,10 @@ void Driver::Tap(ui::Widget& widget) {
   TapAt(widget.WindowBox().Centre());
 }
 
+void Driver::Wheel(std::string_view target, float notches) {
+  Post(WheelEvent{Shown(target).WindowBox().Centre(), notches});
+}
+
 void Driver::TapAt(Vec2 pixel) {
   constexpr int spareFinger = 99;
   Post(PointerEvent{Kind::Down, spareFinger, pixel});

@@ -53,6 +53,8 @@ class Driver {
   void KeyDown(std::string key);
   void KeyUp(std::string key);
   void PressKey(const std::string& key);
+  // The wheel turned over the middle of the target: less than 0 towards the player.
+  void Wheel(std::string_view target, float notches);
 
   bool CanTap(std::string_view target);
   // Whether such a widget is shown, reachable or not.

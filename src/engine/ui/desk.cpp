@@ -271,7 +271,7 @@ bool Desk::Handle(const WheelEvent& event) {
   Widget* under = Pick(event.at);
   if (Scroll* scroll = ScrollAround(under)) {
     scroll->ScrollBy(-event.notches * unitsPerNotch);
-  } else if (PagedRows* pager = under ? under->GetObject().FindAbove<PagedRows>() : nullptr) {
+  } else if (WheelPages* pager = under ? under->GetObject().FindAbove<WheelPages>() : nullptr) {
     pager->Turn(event.notches);
   }
   return under != nullptr;

@@ -28,11 +28,18 @@ void PagedRows::SetCount(int count) {
   Draw();
 }
 
-void PagedRows::Turn(float notches) {
+void WheelPages::Turn(float notches) {
   turned += notches;
+  int pages = 0;
+  for (; turned <= -1; ++turned) ++pages;
+  for (; turned >= 1; --turned) --pages;
+  if (pages != 0) TurnBy(pages);
+}
+
+void PagedRows::TurnBy(int pages) {
   const Paging before = paging;
-  for (; turned <= -1; ++turned) paging.Next();
-  for (; turned >= 1; --turned) paging.Previous();
+  for (; pages > 0; --pages) paging.Next();
+  for (; pages < 0; ++pages) paging.Previous();
   if (paging.page != before.page) Draw();
 }
 

@@ -34,7 +34,22 @@ struct Paging {
   void Previous();
 };
 
-class PagedRows : public Behaviour {
+// A behaviour whose pages the wheel turns, over any widget below its object, as a list scrolls: a
+// notch towards the player is the next page. A wheel that sends parts of notches turns a page once
+// they add up to one.
+class WheelPages : public Behaviour {
+ public:
+  void Turn(float notches);
+
+ protected:
+  // Towards the end when `pages` is above 0, by that many pages.
+  virtual void TurnBy(int pages) = 0;
+
+ private:
+  float turned = 0;  // notches not yet spent on a page
+};
+
+class PagedRows : public WheelPages {
  public:
   // Adds the row of that index of the list to the container.
   std::function<void(Widget& rows, int index)> drawRow;
@@ -46,12 +61,10 @@ class PagedRows : public Behaviour {
   // No rows, no page text, and the first page next.
   void Reset();
   const Paging& GetPaging() const { return paging; }
-  // By the wheel, as a list scrolls: a notch towards the player is the next page. A wheel that
-  // sends parts of notches turns a page once they add up to one.
-  void Turn(float notches);
 
  private:
   void OnCreate() override;
+  void TurnBy(int pages) override;
   void Draw();
 
   Bound<Widget> pageRows{this, "pageRows"};
@@ -59,7 +72,6 @@ class PagedRows : public Behaviour {
   Bound<Button> nextBtn{this, "nextBtn"};
   Bound<Text> pagesText{this, "pagesText"};
   Paging paging;
-  float turned = 0;  // notches not yet spent on a page
 };
 
 }  // namespace craterwind::inline engine::ui

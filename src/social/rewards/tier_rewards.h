@@ -4,11 +4,13 @@
 //   <TierRewardManager tiers="level"/>
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/paged_rows.h"
 #include "engine/ui/text.h"
 #include "session/hub/menu_manager_control.h"
 #include "session/hub/request_lock.h"
@@ -32,7 +34,7 @@ struct TierPanel {
 // Level, purchase and spend, by name; null for another.
 const TierPanel* TierPanelNamed(std::string_view name);
 
-class TierRewardManager : public Behaviour {
+class TierRewardManager : public ui::WheelPages {
  public:
   int claimed = 0;  // tiers claimed so far, from the first on
   int pages = 0;    // the page shown, from 0
@@ -53,6 +55,10 @@ class TierRewardManager : public Behaviour {
   int Counter() const;
   void ClaimSuccess();
   void ShowPage(int page);
+  // As the arrows would: not while a claim holds the panel.
+  void TurnBy(int by) override {
+    if (!BlockPanel->Held()) ShowPage(std::clamp(pages + by, 0, LastPage()));
+  }
   int LastPage() const { return static_cast<int>(panel->thresholds.size()) - 1; }
 
   const TierPanel* panel = nullptr;
