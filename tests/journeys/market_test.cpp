@@ -68,7 +68,8 @@ class MarketJourney : public testing::Test {
     Tap(seller, "ownTab");
     Tap(seller, "MyAsssetPos/Sell");
     EXPECT_TRUE(seller.Find<ui::InputField>("postPrice").Focused()) << "the price is typed at once";
-    seller.Type("postPrice", price);
+    seller.TypeHere(price);
+    EXPECT_EQ(seller.Find<ui::InputField>("postPrice").GetText(), price) << "over the offered 0";
     Tap(seller, "postBtn");
   }
   // A dialog's two buttons stand in the middle of the window, under the dialog's heading.

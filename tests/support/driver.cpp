@@ -264,6 +264,8 @@ void Driver::Type(std::string_view target, std::string_view text) {
   Post(TextEvent{std::string(text)});
 }
 
+void Driver::TypeHere(std::string_view text) { Post(TextEvent{std::string(text)}); }
+
 void Driver::KeyDown(std::string key) { Post(KeyEvent{.key = std::move(key)}); }
 void Driver::KeyUp(std::string key) { Post(KeyEvent{.key = std::move(key), .down = false}); }
 

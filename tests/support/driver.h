@@ -50,6 +50,8 @@ class Driver {
   void Release(int finger = 1);
   // Replaces the text of a field.
   void Type(std::string_view target, std::string_view text);
+  // Into the field that has the keys, as they are typed: over what is chosen there, if anything.
+  void TypeHere(std::string_view text);
   void KeyDown(std::string key);
   void KeyUp(std::string key);
   void PressKey(const std::string& key);

@@ -211,8 +211,10 @@ void AuctionSell::PostAssetForm(int slotidx) {
   QtyText->SetText(std::to_string(item.Quantity));
   QtyText->Show(item.Quantity <= 1);
   QtyTmp->Show(item.Quantity > 1);
-  // The price is what every post asks for; Tab reaches the quantity of a stack.
+  // The price is what every post asks for; Tab reaches the quantity of a stack. The offered 0 is
+  // chosen whole, so that what is typed replaces it.
   PriceTmp->Focus();
+  PriceTmp->SelectAll();
   postName->SetText(Browse().NameOf(item));
   equipmentUnbound->LoadStart(ShownItem(item));
 }
