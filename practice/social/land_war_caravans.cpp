@@ -88,11 +88,15 @@ void LandWars::AttackerList(Player& player, const Json& data) {
   player.Emit("AttackList", Json::Object({{"maxGd", 1}, {"GuildNameOp_1", attacker->guildName}}));
 }
 
-Json LandWars::CannonPanel(const LandAttack& attack, int side) {
+// The treasury that it shows is the viewer's own guild's, which pays for its side: one outside the
+// war sees his own, never a side's.
+Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const Guild* attacker = guilds.Find(attack.attacker);
   const Guild* defender = guilds.Find(attack.defender);
-  const Guild* paying = side == attackSide ? attacker : defender;
+  const Guild* own = guilds.Find(viewer.guildId);
+  const int viewerSide = SideOf(viewer, attack);
+  const int side = viewerSide != 0 ? viewerSide : attackSide;
   const auto bought = [&](int kind) {
     return static_cast<int>(std::ranges::count(attack.supplies, side * 10 + kind));
   };
@@ -102,7 +106,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, int side) {
                        {"MedicNumb", bought(static_cast<int>(Supply::Medic))},
                        {"maxCannon", mostSupplies},
                        {"maxMedic", mostSupplies},
-                       {"Wealth", paying != nullptr ? paying->wealthpoints : 0},
+                       {"Wealth", own != nullptr ? own->wealthpoints : 0},
                        {"attakerName", attacker != nullptr ? attacker->guildName : ""},
                        {"ownerName", defender != nullptr ? defender->guildName : noOwner},
                        {"lobbyId", attack.lobbyId}});
@@ -111,8 +115,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, int side) {
 void LandWars::OpenCannon(Player& player, const Json& data) {
   const LandAttack* attack = AttackByLobby(TextIn(data, "lobbyId"));
   if (attack == nullptr) return player.Emit("NoLobby");
-  const int side = SideOf(player.character, *attack);
-  player.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
+  player.Emit("OpenCannon", CannonPanel(*attack, player.character));
 }
 
 // Paid from the side's treasury by one of its officers; the n-th caravan of a side is of tier
@@ -125,7 +128,7 @@ void LandWars::AddCannon(Player& player, const Json& data) {
   const int kind = NumberIn(data, "dtype");
   const auto answer = [&](std::string_view refusal) {
     if (!refusal.empty()) player.Refuse(refusal);
-    player.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
+    player.Emit("OpenCannon", CannonPanel(*attack, player.character));
   };
   if (side == 0) return answer("Your guild takes no part in this war");
   if (purchased.Again(player, "AddCannon", data)) return answer({});

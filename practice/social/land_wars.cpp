@@ -70,8 +70,7 @@ LandWars::LandWars(Backend& backend) : Feature(backend) {
     const Player* player = this->backend.FindPlayer(peer);
     const LandAttack* attack = AttackByLobby(cannonLobby);
     if (player == nullptr || attack == nullptr) return peer.Emit("NoLobby");
-    const int side = SideOf(player->character, *attack);
-    peer.Emit("OpenCannon", CannonPanel(*attack, side != 0 ? side : attackSide));
+    peer.Emit("OpenCannon", CannonPanel(*attack, player->character));
   });
   auto& battles = backend.Get<Battles>();
   battles.died.Connect(this, &LandWars::Died);

@@ -134,7 +134,8 @@ class LandWars : public Feature {
   void OpenCannon(Player& player, const net::Json& data);
   void AddCannon(Player& player, const net::Json& data);
   bool WarTakesCaravan(const LandAttack& attack, int side) const;
-  net::Json CannonPanel(const LandAttack& attack, int side);
+  // Of the viewer's side, or of the attackers' for one outside the war.
+  net::Json CannonPanel(const LandAttack& attack, const Character& viewer);
   void Revive(Player& player);
 
   void Tick();

@@ -343,6 +343,30 @@ TEST_P(LandWarTest, OneSeatedAtATurnTableJoinsNoWar) {
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 }
 
+// The panel's treasury is the one that pays for the viewer's side: one outside the war, who may
+// open it from any listed room, sees his own guild's, not the attackers'.
+TEST_P(LandWarTest, TheCaravanPanelShowsEachViewerOnlyHisOwnTreasury) {
+  const std::string lobby = OpenOnFirstLand();
+  auto& guilds = rig.backend->world.data.Get<GuildBook>();
+  guilds.Find("2")->wealthpoints = 4'321;
+  foxes().wealthpoints = 777;
+  WirePlayer ivy{rig, "Ivy"};  // of the Iron Bees, in neither side
+  ivy.character.guildId = "2";
+  WirePlayer gus{rig, "Gus"};  // of no guild
+  rig.Run();
+  for (auto [player, wealth] :
+       {std::pair{&ada, 1'000 - firstLandPrice}, {&dee, 777}, {&ivy, 4'321}, {&gus, 0}}) {
+    SCOPED_TRACE(player->character.name);
+    player->Heard();
+    for (const int kind : {0, 1}) {
+      EXPECT_THAT(Ask(*player, kind == 0 ? "OpenCannon" : "AddCannon", Caravan(lobby, kind)),
+                  testing::Contains("OpenCannon"));
+      EXPECT_EQ(player->Last("OpenCannon").Int("Wealth"),
+                player == &ada && kind == 1 ? wealth - thirdTierCannon : wealth);
+    }
+  }
+}
+
 TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
   EXPECT_THAT(Ask(ada, "AttackGuildList"), ElementsAre("AttackGuildListData"));
   const Json& menu = ada.Last("AttackGuildListData");
