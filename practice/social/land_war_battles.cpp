@@ -31,9 +31,10 @@ Json LandWars::Rooms(GameMode mode, int onlySide) {
   Json rows = Json::Object();
   int count = 0;
   for (const LandAttack& attack : Book().attacks) {
-    const Guild* attacker = guilds.Find(attack.attacker);
+    // A war runs on after its attacker dissolves, and its defenders still enter it.
+    const std::string attacker = AttackerName(attack);
     const Guild* defender = guilds.Find(attack.defender);
-    if (attacker == nullptr || attack.mode != static_cast<int>(mode)) continue;
+    if (attacker.empty() || attack.mode != static_cast<int>(mode)) continue;
     const auto war = wars.find(attack.lobbyId);
     const auto inside = [&](int team) {
       return war != wars.end() && war->second ? war->second->Present(team) : 0;
@@ -49,7 +50,7 @@ Json LandWars::Rooms(GameMode mode, int onlySide) {
           .Set("MaxDefender_" + at, sidePlaces)
           .Set("lid_" + at, attack.land)
           .Set("GuildName_" + at, defender != nullptr ? defender->guildName : noOwner)
-          .Set("GuildNameOp_" + at, attacker->guildName)
+          .Set("GuildNameOp_" + at, attacker)
           .Set("lobbyId_" + at, attack.lobbyId)
           .Set("GID_" + at, side == attackSide ? attack.attacker : attack.defender);
     }
@@ -82,9 +83,13 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
   const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
   const bool running = begun != wars.end() && begun->second && !begun->second->Over();
+  // Nobody enters the room of a dissolved guild's attack, which lapses within a second, unless its
+  // war runs.
+  auto& guilds = backend.world.data.Get<GuildBook>();
   if (attack == nullptr || attack->mode != static_cast<int>(mode) ||
       attack->land != NumberIn(data, "landId") ||
-      (!running && now >= attack->openedAt + roomSeconds)) {
+      (!running &&
+       (now >= attack->openedAt + roomSeconds || guilds.Find(attack->attacker) == nullptr))) {
     return refuse("NoLobby", closed);
   }
   const int side = SideOf(self, *attack);
@@ -112,7 +117,6 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;
   if (war && war->Present(team) >= sidePlaces) return refuse("FullLobby", "Lobby is Full");
-  auto& guilds = backend.world.data.Get<GuildBook>();
   const auto banner = [](const Guild* guild) {
     if (guild == nullptr) return WarGuild{.name = noOwner};
     return WarGuild{.name = guild->guildName,
@@ -233,6 +237,8 @@ void LandWars::Ended(Battle& battle, bool finished) {
   if (lobbyId == nullptr) return;
   LandAttack* attack = AttackByLobby(*lobbyId);
   if (attack == nullptr) return;
+  // Before the war is let go: its banner names an attacker dissolved while it ran.
+  std::string attackerName = AttackerName(*attack);
   wars.erase(*lobbyId);
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
   // A war lost with its battle server is lost as one lost to a restart: while its room is open the
@@ -260,7 +266,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
     const bool owned = guilds.Find(defender) != nullptr;
     Note(!conquered ? LandLogKind::Defended
                     : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
-         fought);
+         fought, std::move(attackerName));
     Won(winner, land);
   }
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);

@@ -82,17 +82,15 @@ void LandWars::GuildList(Player& player) {
 
 void LandWars::AttackerList(Player& player, const Json& data) {
   const LandAttack* attack = AttackOn(NumberIn(data, "lid"));
-  const Guild* attacker =
-      attack != nullptr ? backend.world.data.Get<GuildBook>().Find(attack->attacker) : nullptr;
-  if (attacker == nullptr) return player.Emit("NoAttackList");
-  player.Emit("AttackList", Json::Object({{"maxGd", 1}, {"GuildNameOp_1", attacker->guildName}}));
+  const std::string attacker = attack != nullptr ? AttackerName(*attack) : std::string();
+  if (attacker.empty()) return player.Emit("NoAttackList");
+  player.Emit("AttackList", Json::Object({{"maxGd", 1}, {"GuildNameOp_1", attacker}}));
 }
 
 // The treasury that it shows is the viewer's own guild's, which pays for its side: one outside the
 // war sees his own, never a side's.
 Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
   auto& guilds = backend.world.data.Get<GuildBook>();
-  const Guild* attacker = guilds.Find(attack.attacker);
   const Guild* defender = guilds.Find(attack.defender);
   const Guild* own = guilds.Find(viewer.guildId);
   const int viewerSide = SideOf(viewer, attack);
@@ -107,7 +105,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
                        {"maxCannon", mostSupplies},
                        {"maxMedic", mostSupplies},
                        {"Wealth", own != nullptr ? own->wealthpoints : 0},
-                       {"attakerName", attacker != nullptr ? attacker->guildName : ""},
+                       {"attakerName", AttackerName(attack)},
                        {"ownerName", defender != nullptr ? defender->guildName : noOwner},
                        {"lobbyId", attack.lobbyId}});
 }

@@ -127,6 +127,17 @@ int LandWars::SideOf(const Character& character, const LandAttack& attack) {
   return 0;
 }
 
+std::string LandWars::AttackerName(const LandAttack& attack) {
+  if (const Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+    return guild->guildName;
+  }
+  const auto war = wars.find(attack.lobbyId);
+  if (war != wars.end() && war->second && !war->second->Over()) {
+    return war->second->order.attacker.name;
+  }
+  return {};
+}
+
 int LandWars::LandsOf(std::string_view gid) {
   // The free lands' owner is "0", which is no guild's.
   if (!rank::IsGuild(gid)) return 0;
@@ -170,18 +181,18 @@ void LandWars::Conquest(Player& player) {
     const std::string at = fmt::format("L{}_", land);
     const Guild* owner = guilds.Find(OwnerOf(land));
     const LandAttack* attack = AttackOn(land);
-    const Guild* enemy = attack != nullptr ? guilds.Find(attack->attacker) : nullptr;
+    const std::string enemyName = attack != nullptr ? AttackerName(*attack) : std::string();
     map.Set(at + "lid", land)
         .Set(at + "landName", backend.Table("economy").Text(fmt::format("landName_{}", land)))
         .Set(at + "ownerGid", owner != nullptr ? IdOf(owner->gid) : 0)
         .Set(at + "onAttack", attack != nullptr)
-        .Set(at + "attackGid", enemy != nullptr ? IdOf(enemy->gid) : 0);
+        .Set(at + "attackGid", !enemyName.empty() ? IdOf(attack->attacker) : 0);
     if (owner != nullptr) {
       map.Set(at + "guildName", owner->guildName)
           .Set(at + "bgId", owner->bgId)
           .Set(at + "iconId", owner->iconId);
     }
-    if (enemy != nullptr) map.Set(at + "enemyName", enemy->guildName);
+    if (!enemyName.empty()) map.Set(at + "enemyName", enemyName);
   }
   player.Emit("Conquest", map);
 }
@@ -219,11 +230,11 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
   Guilds::Note(*guild, fmt::format("{} opened {} on {} for {} wealth", self.name,
                                    mode == GameMode::LandCaravan ? "a caravan raid" : "an attack",
                                    landName, price));
-  if (mode == GameMode::LandWar) Note(LandLogKind::Attack, book.attacks.back());
+  if (mode == GameMode::LandWar) Note(LandLogKind::Attack, book.attacks.back(), guild->guildName);
   return {};
 }
 
-void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
+void LandWars::Note(LandLogKind kind, const LandAttack& attack, std::string attackerName) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto nameOf = [&](const std::string& gid, std::string_view none) {
     const Guild* guild = guilds.Find(gid);
@@ -232,7 +243,7 @@ void LandWars::Note(LandLogKind kind, const LandAttack& attack) {
   auto& log = Book().log;
   log.insert(log.begin(), {.ltype = kind,
                            .attackId = attack.attacker,
-                           .attackName = nameOf(attack.attacker, ""),
+                           .attackName = std::move(attackerName),
                            .ownerId = attack.defender,
                            .ownerName = nameOf(attack.defender, noOwner),
                            .landId = attack.land});

@@ -109,6 +109,9 @@ class LandWars : public Feature {
   LandAttack* AttackByLobby(std::string_view lobbyId);
   // The side (1, 2) of the character in that attack, 0 for none.
   int SideOf(const Character& character, const LandAttack& attack);
+  // The attacking guild's name; while its war runs, the war's banner keeps it for a guild dissolved
+  // since. Empty when nobody can name it: such an attack lapses within a second.
+  std::string AttackerName(const LandAttack& attack);
   int LandsOf(std::string_view gid);
   void CountLands();
 
@@ -125,7 +128,7 @@ class LandWars : public Feature {
   void TakeBackJoin();
   void RankCaravan(Player& player);
   void LandLog(Player& player);
-  void Note(LandLogKind kind, const LandAttack& attack);
+  void Note(LandLogKind kind, const LandAttack& attack, std::string attackerName);
   void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);

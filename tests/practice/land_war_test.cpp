@@ -551,6 +551,44 @@ TEST_P(LandWarTest, AGuildFoundedAfterOneDissolvesTakesNothingOfIt) {
   EXPECT_EQ(bo.character.guildId, std::to_string(std::stoi(ada.character.guildId) + 1));
 }
 
+// A war runs on after its attacking guild dissolves: the map, the rooms, the panel and the log
+// still name the attacker, and the defenders still enter it.
+TEST_P(LandWarTest, AWarWhoseAttackerDissolvesStillNamesItAndTakesDefenders) {
+  const std::string lobby = OpenOnFirstLand();
+  const std::string gid = ada.character.guildId;
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  for (WirePlayer* owl : {&bo, &ada}) {
+    EXPECT_THAT(Ask(*owl, "QuitClan", Json::Object({{"magicWord", "QUIT"}})),
+                ElementsAre("QuitGuildData"));
+  }
+  ASSERT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid), nullptr);
+  rig.Run(1.1f);
+  ASSERT_EQ(lands().attacks.size(), 1U);
+
+  Ask(cy, "Conquest");
+  EXPECT_TRUE(cy.Last("Conquest").Bool("L1_onAttack"));
+  EXPECT_EQ(cy.Last("Conquest").Int("L1_attackGid"), std::stoi(gid));
+  EXPECT_EQ(cy.Last("Conquest").Text("L1_enemyName"), "Comet Owls");
+  Ask(cy, "WarRoom");
+  EXPECT_EQ(cy.Last("WarRoom").Int("maxGd"), 2);
+  EXPECT_EQ(cy.Last("WarRoom").Text("GuildNameOp_2"), "Comet Owls");
+  Ask(cy, "OpenCannon", Caravan(lobby, 0));
+  EXPECT_EQ(cy.Last("OpenCannon").Text("attakerName"), "Comet Owls");
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+
+  auto& battles = rig.backend->Get<Battles>();
+  Battle* war = battles.Find(dee.character);
+  ASSERT_NE(war, nullptr);
+  war->whowin = battle_protocol::blueTeam;
+  battles.finished.Emit(*war);
+  rig.Run();
+  Ask(cy, "LandLog");
+  const auto& log = cy.Last("LandLog").At("log").Items();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0].Int("ltype"), 3);  // held
+  EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+}
+
 // So that a fighter who has paid to return finds the war open.
 TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
   const std::string lobby = OpenOnFirstLand();
