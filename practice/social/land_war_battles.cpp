@@ -214,6 +214,7 @@ void LandWars::Tick() {
               ? fmt::format("The war on {} broke off: the land stays its owner's", landName)
               : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
     }
+    if (!attack.begun) GiveBackCaravans(attack);
     wars.erase(attack.lobbyId);
     return true;
   };

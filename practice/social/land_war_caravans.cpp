@@ -2,6 +2,8 @@
 // medics that each side buys for its war.
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
@@ -142,14 +144,38 @@ void LandWars::AddCannon(Player& player, const Json& data) {
     return answer("Your side has all its caravans");
   }
   Guild* guild = backend.world.data.Get<GuildBook>().Find(player.character.guildId);
-  const char* prices = kind == static_cast<int>(Supply::Cannon) ? "CannonPay_" : "MedicPay_";
-  const int price = backend.Table("economy").Int(prices, bought + 3);
+  const int price = CaravanPrice(kind, bought);
   if (guild == nullptr || guild->wealthpoints < price)
     return answer("Your guild needs more wealth");
   guild->wealthpoints -= price;
   attack->supplies.push_back(side * 10 + kind);
   purchased.Done(player, "AddCannon", data);
   answer({});
+}
+
+int LandWars::CaravanPrice(int kind, int nth) {
+  const char* prices = kind == static_cast<int>(Supply::Cannon) ? "CannonPay_" : "MedicPay_";
+  return backend.Table("economy").Int(prices, nth + 3);
+}
+
+// The caravans of an attack whose war never began were bought for a battle that never came: each
+// side's treasury has back what it paid for them.
+void LandWars::GiveBackCaravans(const LandAttack& attack) {
+  auto& guilds = backend.world.data.Get<GuildBook>();
+  const std::string landName =
+      backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
+  for (const int side : {attackSide, defenceSide}) {
+    Guild* guild = guilds.Find(side == attackSide ? attack.attacker : attack.defender);
+    int bought = 0;
+    int paid = 0;
+    for (const int supply : attack.supplies) {
+      if (supply / 10 == side) paid += CaravanPrice(supply % 10, bought++);
+    }
+    if (guild == nullptr || paid == 0) continue;
+    guild->wealthpoints = std::min(guild->wealthpoints + paid, mostInWallet);
+    Guilds::Note(*guild, fmt::format("The war on {} never began: its caravans' {} wealth came back",
+                                     landName, paid));
+  }
 }
 
 // The battle server takes three caravans a side, and those that the war's own course sends count

@@ -137,6 +137,9 @@ class LandWars : public Feature {
   void OpenCannon(Player& player, const net::Json& data);
   void AddCannon(Player& player, const net::Json& data);
   bool WarTakesCaravan(const LandAttack& attack, int side) const;
+  // The price of a side's caravan of that kind, the `nth` that it buys (from 0).
+  int CaravanPrice(int kind, int nth);
+  void GiveBackCaravans(const LandAttack& attack);
   // Of the viewer's side, or of the attackers' for one outside the war.
   net::Json CannonPanel(const LandAttack& attack, const Character& viewer);
   void Revive(Player& player);

@@ -456,6 +456,41 @@ TEST_P(LandWarTest, ARoomThatNobodyEntersLapses) {
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
+// Caravans are bought for a war's battle: an attack that ends before it ever begins, by its room's
+// lapse or its attacker's dissolution, gives each side back what it paid for them, not the price
+// of the attack.
+TEST_P(LandWarTest, CaravansOfAWarThatNeverBeganAreGivenBack) {
+  WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
+  eve.character.guildId = "1";
+  eve.character.guildPos = 9;
+  for (const bool dissolved : {false, true}) {
+    SCOPED_TRACE(dissolved);
+    const std::string gid = ada.character.guildId;
+    owls().wealthpoints = 1'000;
+    foxes().wealthpoints = 1'000;
+    const std::string lobby = OpenOnFirstLand();
+    EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+    for (const int kind : {1, 2}) {
+      EXPECT_THAT(Ask(eve, "AddCannon", Caravan(lobby, kind)), ElementsAre("OpenCannon"));
+    }
+    EXPECT_EQ(foxes().wealthpoints, 1'000 - thirdTierCannon - fourthTierMedic);
+    if (dissolved) {
+      for (WirePlayer* owl : {&bo, &ada})
+        Ask(*owl, "QuitClan", Json::Object({{"magicWord", "QUIT"}}));
+      ASSERT_EQ(rig.backend->world.data.Get<GuildBook>().Find(gid), nullptr);
+    } else {
+      rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+    }
+    rig.Run(1.1f);
+    EXPECT_TRUE(lands().attacks.empty());
+    EXPECT_EQ(foxes().wealthpoints, 1'000);
+    EXPECT_THAT(foxes().log.at(0), testing::HasSubstr("came back"));
+    if (!dissolved) {
+      EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
+    }
+  }
+}
+
 // Seconds since 1970 pass what 32 bits hold in January 2038: a room opened after that keeps its
 // time, neither lapsing at once nor never.
 TEST_P(LandWarTest, ARoomOpenedIn2038LapsesInItsTime) {
