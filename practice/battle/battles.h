@@ -53,6 +53,8 @@ class Battles : public Feature {
 
   // The unfinished battle in which the character has a seat, or null.
   Battle* Find(const Character& character) const;
+  // Ends it without an outcome, and sends its players to the town.
+  void Abort(Battle& battle, std::string_view reason);
 
  private:
   void CheckFree(const Character& character) const;
@@ -67,7 +69,6 @@ class Battles : public Feature {
   void Gather(Battle& battle) const;
   // For the countdown on the loading screen.
   void TellWait(const Battle& battle, int secondsLeft) const;
-  void Abort(Battle& battle, std::string_view reason);
   void Close(Battle& battle) const;
 
   void OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&));

@@ -11,7 +11,8 @@ Wars::Wars(Backend& backend) : Feature(backend) {
   backend.Get<Battles>().caravanDelivered.Connect(this, &Wars::PayRaider);
   backend.runtime.Every(Phase::Tick, this, [this] {
     std::erase_if(courses, [](const Course& course) { return !course.war || course.war->Over(); });
-    for (Course& course : courses) Follow(course);
+    // By index: the end of a war that is called off is heard by others.
+    for (std::size_t index = 0; index < courses.size(); ++index) Follow(courses[index]);
   });
 }
 
@@ -47,8 +48,14 @@ void Wars::ForceEndTime(const Battle& war) const {
   backend.Get<Battles>().Command(war, "ForceEndTime");
 }
 
+bool Wars::CalledOff(const Battle& war) const {
+  const auto course = std::ranges::find(courses, &war, [](const Course& c) { return c.war.Get(); });
+  return course != courses.end() && course->calledOff;
+}
+
 void Wars::Follow(Course& course) {
-  const Battle& war = *course.war;
+  Battle& war = *course.war;
+  if (war.Over()) return;
   const double elapsed = backend.runtime.Now() - course.startedAt;
   if (Table().Has(fmt::format("SupplyAt_{}", course.supplies)) &&
       elapsed >= Table().Int("SupplyAt_", course.supplies)) {
@@ -56,9 +63,11 @@ void Wars::Follow(Course& course) {
     AddCannon(war, kind, battle_protocol::redTeam);
     AddCannon(war, kind, battle_protocol::blueTeam);
   }
-  if (elapsed >= Table().Int("Length_", static_cast<int>(war.order.mode)) &&
-      !std::exchange(course.calledOff, true)) {
-    ForceEndTime(war);
+  const int length = Table().Int("Length_", static_cast<int>(war.order.mode));
+  if (elapsed >= length && !std::exchange(course.calledOff, true)) ForceEndTime(war);
+  // Its referee has failed: the war ends as one called off, not as one lost with its server.
+  if (elapsed >= length + answerSeconds) {
+    backend.Get<Battles>().Abort(war, "it did not answer its call-off");
   }
 }
 

@@ -32,6 +32,11 @@ class Wars : public Feature {
   int SuppliesLeft(const Battle& war, int team) const;
   // Nobody wins.
   void ForceEndTime(const Battle& war) const;
+  // Whether the war was called off at the end of its time. One that then gives no outcome in
+  // `answerSeconds` is called off without it.
+  bool CalledOff(const Battle& war) const;
+  // A battle server answers the call-off with its outcome at once.
+  static constexpr double answerSeconds = 30;
 
  private:
   struct Course {

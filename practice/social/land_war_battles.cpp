@@ -231,8 +231,8 @@ void LandWars::Died(Battle& battle, Seat* killed, Seat* /*killer*/) {
 
 // The winner of an attack takes the land and a share of wealth, and each of its fighters in the war
 // at its end gems by mail. A war that runs out of time is the defence's: the battle reports it so
-// at its round limit, and one that the backend has to call off (no winner) counts the same. A war
-// that never begins changes nothing.
+// at its round limit, and one that the backend has to call off (no winner, or no answer) counts the
+// same. A war that never begins changes nothing.
 void LandWars::Ended(Battle& battle, bool finished) {
   const auto* lobbyId = std::any_cast<std::string>(&battle.order.context);
   if (lobbyId == nullptr) return;
@@ -243,8 +243,9 @@ void LandWars::Ended(Battle& battle, bool finished) {
   wars.erase(*lobbyId);
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
   // A war lost with its battle server is lost as one lost to a restart: while its room is open the
-  // next fighter begins it again, with all its caravans; after that the attack lapses.
-  if (!finished) return;
+  // next fighter begins it again, with all its caravans; after that the attack lapses. One called
+  // off at the end of its time has had its time, and ends with no winner.
+  if (!finished && !backend.Get<Wars>().CalledOff(battle)) return;
   auto& guilds = backend.world.data.Get<GuildBook>();
   const LandAttack fought = *attack;
   const int land = attack->land;

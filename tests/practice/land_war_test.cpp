@@ -12,6 +12,7 @@
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "tests/practice/server_link.h"
 #include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
@@ -277,6 +278,43 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
     battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
     rig.Run();
   }
+}
+
+// A battle server whose referee has failed gives no outcome when the war is called off at the end
+// of its time: the war ends soon after all the same, and the land is held, not broken off.
+TEST(LandWars, AWarCalledOffThatNeverAnswersIsHeld) {
+  const auto hosting = std::make_shared<StandInHosting>();
+  WireRig rig({.auditWorld = true, .hosting = hosting});
+  WirePlayer ada(rig, "Adaline");
+  WirePlayer dee(rig, "Dee");
+  ada.character.wallet.coin = 5'000;
+  ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  rig.Run();
+  dee.character.guildId = "1";
+  auto& guilds = rig.backend->world.data.Get<GuildBook>();
+  guilds.Find(ada.character.guildId)->wealthpoints = 1'000;
+  const int foxWealth = guilds.Find("1")->wealthpoints;
+  ada.Emit("AttackLand", Land(1));
+  rig.Run();
+  const LandBook& lands = rig.backend->world.data.Get<LandBook>();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  const std::string lobby = lands.attacks[0].lobbyId;
+  for (WirePlayer* player : {&ada, &dee}) player->Emit("GoAttack", Room(lobby, 1));
+  rig.Run();
+  auto& battles = rig.backend->Get<Battles>();
+  const Ref<Battle> war = *battles.Find(dee.character);
+  ServerLink server(rig, hosting->launches.back());
+  server.Report("RoomCreatedFight");
+  for (Seat& seat : war->seats) seat.state = Seat::State::Fighting;
+
+  const int length = rig.backend->Table("wars").Int("Length_", 3);
+  ASSERT_TRUE(rig.RunUntil([&] { return lands.attacks.empty(); }, length + 60));
+  EXPECT_EQ(lands.owners[0], "1");
+  EXPECT_EQ(guilds.Find("1")->wealthpoints, foxWealth + LandWars::winnerWealth);
+  EXPECT_EQ(guilds.Find("1")->log.at(0), "The guild held Amber Downs");
+  EXPECT_EQ(rig.backend->Get<Mail>().LettersOf(dee.character).size(), 1U);
+  EXPECT_TRUE(rig.backend->Get<Mail>().LettersOf(ada.character).empty());
+  EXPECT_EQ(lands.log.at(0).ltype, LandLogKind::Defended);
 }
 
 // A side holds five fighters at a time; the gems go to those in the war at its end, not to one who

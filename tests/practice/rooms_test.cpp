@@ -11,6 +11,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
+#include "tests/practice/server_link.h"
 #include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
@@ -504,44 +505,6 @@ TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("loadCountry"));
 }
-
-// Speaks for the battle server that the backend has just started, over its control link.
-class ServerLink : public Tracked {
- public:
-  ServerLink(WireRig& rig, const Launch& launch) : rig(rig), socket(rig.runtime) {
-    socket.On("GetDataServer", this,
-              [this](const Json& data) { outcomePassword = data.Text("ServerPassword"); });
-    socket.Connect(launch.backend + "/socket.io/?EIO=4");
-    if (!rig.RunUntil([&] { return socket.Connected(); })) Fail("the server could not connect");
-    socket.Emit("GetDataServer", Json::Object({{"pid", launch.processId},
-                                               {"keycode", launch.registrationPassword},
-                                               {"insidePass", 2345678}}));
-    if (!rig.RunUntil([&] { return !outcomePassword.empty(); })) Fail("it was not registered");
-  }
-
-  void Report(std::string_view event, const Json& data = Json::Object()) {
-    Send(event, data);
-    rig.Run();
-  }
-  void Send(std::string_view event, const Json& data) { socket.Emit(event, data); }
-  // `present`, when given, names those still in the battle at its end, as a newer server does.
-  void Outcome(int whowin, const std::optional<Json>& present = std::nullopt) {
-    Json outcome =
-        Json::Object({{"keycode", outcomePassword}, {"whowin", whowin}, {"whowinPlayer", 0}});
-    if (present) outcome.Set("present", *present);
-    Report("GameOutcome", outcome);
-  }
-  void Hang() {
-    socket.Close();
-    rig.Run(1);
-  }
-
-  std::string outcomePassword;
-
- private:
-  WireRig& rig;
-  net::SocketClient socket;
-};
 
 // Adaline on the red side against Bo, both on the field, and a battle server that reports what
 // the test says. The client asks for its loot a few seconds after the end shows on its screen,

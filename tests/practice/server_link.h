@@ -1,0 +1,54 @@
+// A battle server spoken for by a test: it registers over the control link of the backend that has
+// just started it, and then reports what the test says.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/error.h"
+#include "net/socket_client.h"
+#include "practice/battle/hosting.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+
+// Speaks for the battle server that the backend has just started, over its control link.
+class ServerLink : public Tracked {
+ public:
+  ServerLink(WireRig& rig, const Launch& launch) : rig(rig), socket(rig.runtime) {
+    socket.On("GetDataServer", this,
+              [this](const net::Json& data) { outcomePassword = data.Text("ServerPassword"); });
+    socket.Connect(launch.backend + "/socket.io/?EIO=4");
+    if (!rig.RunUntil([&] { return socket.Connected(); })) Fail("the server could not connect");
+    socket.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
+                                                    {"keycode", launch.registrationPassword},
+                                                    {"insidePass", 2345678}}));
+    if (!rig.RunUntil([&] { return !outcomePassword.empty(); })) Fail("it was not registered");
+  }
+
+  void Report(std::string_view event, const net::Json& data = net::Json::Object()) {
+    Send(event, data);
+    rig.Run();
+  }
+  void Send(std::string_view event, const net::Json& data) { socket.Emit(event, data); }
+  // `present`, when given, names those still in the battle at its end, as a newer server does.
+  void Outcome(int whowin, const std::optional<net::Json>& present = std::nullopt) {
+    net::Json outcome =
+        net::Json::Object({{"keycode", outcomePassword}, {"whowin", whowin}, {"whowinPlayer", 0}});
+    if (present) outcome.Set("present", *present);
+    Report("GameOutcome", outcome);
+  }
+  void Hang() {
+    socket.Close();
+    rig.Run(1);
+  }
+
+  std::string outcomePassword;
+
+ private:
+  WireRig& rig;
+  net::SocketClient socket;
+};
+
+}  // namespace craterwind::practice
