@@ -173,8 +173,7 @@ void LandWars::GiveBackCaravans(const LandAttack& attack) {
     }
     if (guild == nullptr || paid == 0) continue;
     guild->wealthpoints = std::min(guild->wealthpoints + paid, mostInWallet);
-    Guilds::Note(*guild, fmt::format("The war on {} never began: its caravans' {} wealth came back",
-                                     landName, paid));
+    Guilds::Note(*guild, fmt::format("The caravans for {} came back: {} wealth", landName, paid));
   }
 }
 
