@@ -184,6 +184,14 @@ TEST_F(Session, ALoadedSceneWaitsAtOneHundredPerCentUntilActivated) {
   EXPECT_EQ(world.ActiveScene().Name(), "Empty");
 }
 
+// A loader waits for the battle's line-up before its load starts; meanwhile it must already show
+// where the load begins, not an empty bar at "0.00%" that looks stuck.
+TEST_F(Session, ALoaderThatHasNotStartedShowsWhereTheLoadBegins) {
+  Object& bar = runtime.GetWorld().Instantiate("session/load_progress");
+  EXPECT_EQ(bar.Part<ui::Text>("loadingText").GetText(), "10.00%");
+  EXPECT_FLOAT_EQ(bar.Part<ui::Slider>("loadingProgbar").Value(), 0.1f);
+}
+
 TEST_F(Session, ARequestLockLetsGoOnAnyNoticeOrAfterItsTimeOut) {
   RequestLock* lock =
       runtime.Build(R"(<Screen><Panel style="block"><RequestLock/></Panel></Screen>)")
