@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_rules/referee/gameplay_manager.h"
+#include "desktop/paint/svg.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 #include "items/widgets/equipment_slot.h"
 #include "practice/battle/battles.h"
@@ -21,6 +23,24 @@ void ShowResult(Client& client, std::string_view result) {
   client.WaitForScene("LoaderLoot");
   link.Raise("DisplayRewardArena", *net::Json::Parse(result));
   client.Wait(0.5f);
+}
+
+// The outcome's picture is drawn in a frame of its own size; what reaches past the frame's edge is
+// cut off there in a straight line.
+TEST(Loot, EachOutcomePictureStaysInsideItsFrame) {
+  constexpr int width = 360, height = 240;
+  for (const char* name : {"rooms/trophy", "rooms/broken_shield", "ui/icons/swords"}) {
+    const desktop::Bitmap bitmap =
+        desktop::Rasterise(GameAssets()->GetPicture(name), width, height);
+    int inkOnEdge = 0;
+    for (int y = 0; y < height; ++y) {
+      for (const int x : {0, width - 1}) inkOnEdge += (bitmap.Row(y)[x] >> 24) > 32;
+    }
+    for (int x = 0; x < width; ++x) {
+      for (const int y : {0, height - 1}) inkOnEdge += (bitmap.Row(y)[x] >> 24) > 32;
+    }
+    EXPECT_EQ(inkOnEdge, 0) << name;
+  }
 }
 
 TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
