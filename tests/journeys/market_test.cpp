@@ -243,6 +243,47 @@ TEST_F(MarketJourney, APostingsFeeRefusalLeavesALaterPurchaseItsRow) {
   EXPECT_TRUE(bo.Shows("emptyPage"));
 }
 
+// A full stall refuses a posting by a notice, which names no ask: a purchase refused for its coins
+// after it is still the purchase's own refusal, and the next purchase takes its own row.
+TEST_F(MarketJourney, AFullStallsNoticeLeavesLaterPurchasesTheirRows) {
+  auto& stock = game.Backend().world.data.Get<practice::MarketStock>();
+  const int now = static_cast<int>(game.Backend().Now().time_since_epoch().count());
+  const auto list = [&](std::string id, const Client& owner, Kind kind, int posted, int price) {
+    items::Item item = Stock().Make(kind, kind == Kind::Weapon ? swordId : 1);
+    item.Bound = items::tradable;
+    stock.listings.push_back({.id = std::move(id),
+                              .owner = owner.Character().id,
+                              .posted = posted,
+                              .expires = now + 3600,
+                              .price = price,
+                              .item = item});
+  };
+  for (int n = 0; n < practice::Market::mostPosted; ++n) {
+    list(fmt::format("B{}", n), bo, Kind::Chest, now, 100);
+  }
+  list("cheap", ada, Kind::Weapon, now, 10);
+  list("dear", ada, Kind::Chest, now + 1, 4'000);
+  Give(bo, Kind::Weapon, swordId);
+  bo.Character().wallet.coin = 30;
+  bo.Player().SendWallet(false);
+  Tap(bo, "openAuction");
+  Tap(bo, "ownTab");
+  Tap(bo, "MyAsssetPos/Sell");
+  bo.Type("postPrice", "500");
+  Tap(bo, "postBtn");
+  ASSERT_TRUE(bo.Reads("Your stall is full"));
+  Tap(bo, "goodsTab");
+  Tap(bo, "kind20");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  ASSERT_TRUE(bo.Reads("Insufficient Gold Coin!"));
+  Tap(bo, "gearTab");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  ASSERT_EQ(game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size(), 1);
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy")) << "the bought row stays on the page";
+}
+
 TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   PostSword(ada, "900");
   Tap(ada, "postedBtn");

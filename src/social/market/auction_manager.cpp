@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "items/model/item_texts.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/web_requests.h"
 #include "social/mail/mail_manager.h"
@@ -71,6 +72,14 @@ void AuctionManager::Listen() {
   link.On("AuctionNotAvailble", this, &AuctionManager::AuctionNotAvailble);
   link.On("FundsError", this, &AuctionManager::FundsError);
   link.On("CoinError", this, &AuctionManager::CoinError);
+  // A full stall is refused by a notice, which names no ask: it answers the posting, and must not
+  // be left for a purchase's "CoinError" to take in its place.
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (!pending.empty() && pending.front().kind == Asked::Post &&
+        Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal) {
+      pending.pop_front();
+    }
+  });
 }
 
 void AuctionManager::OpenShop() {
