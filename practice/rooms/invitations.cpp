@@ -49,10 +49,6 @@ void Invitations::Invite(Player& player, const Json& data) {
                                               {"gender", host.look.gender},
                                               {"hadPass", room->password.empty() ? 0 : 1},
                                               {"password", room->password}}));
-  // A refusal is a notice, so the inviter hears of a success too: its screen offers the button
-  // again after the one, and keeps it grey after the other.
-  player.Emit("ErrorData",
-              Json::Object({{"Error", "Your invitation is on its way"}, {"Color", 1}}));
 }
 
 // The friends tab offers the character's own friends, as "/player/mylist" lists them.

@@ -497,40 +497,6 @@ TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   EXPECT_EQ(game.Backend().Get<practice::Rooms>().all.size(), 1);
 }
 
-// An invitation that went out keeps its row's button grey, and says so; a refused one offers the
-// button again, so that the player may try once the other is free.
-TEST(Invitations, ARefusedInvitationOffersItsButtonAgain) {
-  Journey game;
-  Client& bob = game.NewPlayer("Bobbin");
-  Client& cidney = game.NewPlayer("Cidney");
-  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
-    own.data.Get<practice::FriendList>().ids = {bob.Character().id, cidney.Character().id};
-  });
-  OpenList(ada, "openArena", "Skirmish");
-  CreateRoom(ada, "Us");
-  game.Quit(cidney);
-  ada.Tap("Invite");
-  ada.Wait(1);
-  const auto button = [&](std::string_view name) -> ui::Button& {
-    for (Object* row : ada.Find("MyListPos").GetObject().Children()) {
-      if (row->Part<ui::Text>("NameTxt").GetText() == name)
-        return row->Part<ui::Button>("InviteBtn");
-    }
-    ADD_FAILURE() << name << " has no row";
-    throw std::runtime_error("no row");
-  };
-  ada.Tap(button("Cidney"));
-  ada.Wait(0.5f);
-  EXPECT_TRUE(ada.Reads("That player is offline"));
-  EXPECT_TRUE(button("Cidney").Interactable());
-  ada.Tap(button("Bobbin"));
-  ada.Wait(0.5f);
-  EXPECT_TRUE(ada.Reads("Your invitation is on its way"));
-  EXPECT_TRUE(bob.Shows("acceptBtn"));
-  EXPECT_FALSE(button("Bobbin").Interactable());
-  EXPECT_TRUE(button("Cidney").Interactable());
-}
-
 // An answer lost on the way, as when the tap came while the link was down, must not cover the
 // lobby for good.
 TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {

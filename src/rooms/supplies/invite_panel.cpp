@@ -3,7 +3,6 @@
 #include "rooms/lobby/room_lobby.h"
 #include "rooms/supplies/player_badge.h"
 #include "session/hub/menu_hub.h"
-#include "session/hub/shared_notice.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
@@ -16,6 +15,12 @@ using session::UserAccountManager;
 
 net::WebRequest Post(Runtime& runtime, std::string_view path, net::Form::value_type field) {
   return session::DataRequest(runtime, path, {std::move(field), session::WebPassword(runtime)});
+}
+
+void AddRows(ui::Widget& list, const std::vector<CListData>& players, const std::string& except) {
+  for (const CListData& player : players) {
+    if (player._id != except) list.Append<InviteList>("rooms/invite_row").LoadStart(player);
+  }
 }
 
 }  // namespace
@@ -39,7 +44,6 @@ void InviteList::LoadStart(const CListData& player) {
 void InviteList::Invite() {
   InviteBtn->SetInteractable(false);
   Service<session::NetworkClient>().Emit("InvitePlayer", ProposalData{.charId = cid});
-  invited.Emit();
 }
 
 void InviteList::CheckProfile() { Service<session::MenuHub>().OpenProfile(cid); }
@@ -52,34 +56,6 @@ void InvitePanel::OnCreate() {
   friendsTab->changed.Connect(this, [this](bool) { OpenInvite(); });
   guildTab->changed.Connect(this, [this](bool) { OpenClanInvite(); });
   GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, &InvitePanel::CloseInvite);
-  Service<session::SharedNotice>().shown.Connect(this, &InvitePanel::Answered);
-}
-
-InviteList& InvitePanel::AddRow(ui::Widget& list, const CListData& player) {
-  auto& row = list.Append<InviteList>("rooms/invite_row");
-  row.LoadStart(player);
-  row.invited.Connect(this, [this, &row] {
-    waiting.push_back({.row = row, .connection = Service<session::NetworkClient>().Connections()});
-  });
-  return row;
-}
-
-void InvitePanel::AddRows(ui::Widget& list, const std::vector<CListData>& players,
-                          const std::string& except) {
-  for (const CListData& player : players) {
-    if (player._id != except) AddRow(list, player);
-  }
-}
-
-void InvitePanel::Answered() {
-  const int connection = Service<session::NetworkClient>().Connections();
-  std::erase_if(waiting, [connection](const Sent& sent) { return sent.connection != connection; });
-  if (waiting.empty()) return;
-  const Ref<InviteList> row = waiting.front().row;
-  waiting.pop_front();
-  if (row && Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal) {
-    row->Refused();
-  }
 }
 
 void InvitePanel::OpenInvite() {
@@ -120,7 +96,9 @@ Routine InvitePanel::PartnerList() {
   const auto player = partner.Reply<CListData>();
   session.PartnerCid = player._id;
   if (player._id.empty() || player.Online != 1) co_return;
-  AddRow(*MyListPos, player).GetObject().Part("partnerMark").Show();
+  auto& row = MyListPos->Append<InviteList>("rooms/invite_row");
+  row.LoadStart(player);
+  row.GetObject().Part("partnerMark").Show();
 }
 
 Routine InvitePanel::AmaList() {
