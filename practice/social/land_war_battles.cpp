@@ -238,8 +238,9 @@ void LandWars::Ended(Battle& battle, bool finished) {
   if (lobbyId == nullptr) return;
   LandAttack* attack = AttackByLobby(*lobbyId);
   if (attack == nullptr) return;
-  // Before the war is let go: its banner names an attacker dissolved while it ran.
+  // The war has ended by now, so an attacker dissolved while it ran is named by its banner.
   std::string attackerName = AttackerName(*attack);
+  if (attackerName.empty()) attackerName = battle.order.attacker.name;
   wars.erase(*lobbyId);
   std::erase_if(penalties, [&](const auto& entry) { return entry.second.lobbyId == *lobbyId; });
   // A war lost with its battle server is lost as one lost to a restart: while its room is open the

@@ -650,11 +650,13 @@ TEST_P(LandWarTest, AWarWhoseAttackerDissolvesStillNamesItAndTakesDefenders) {
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 
   auto& battles = rig.backend->Get<Battles>();
-  Battle* war = battles.Find(dee.character);
-  ASSERT_NE(war, nullptr);
-  war->whowin = battle_protocol::blueTeam;
-  battles.finished.Emit(*war);
-  rig.Run();
+  ASSERT_NE(battles.Find(dee.character), nullptr);
+  // Its server reports the outcome, as one does: the war has ended by the time the log hears of it.
+  ServerLink server(rig,
+                    static_cast<StandInHosting&>(*rig.backend->options.hosting).launches.back());
+  server.Report("RoomCreatedFight");
+  server.Outcome(battle_protocol::blueTeam);
+  ASSERT_TRUE(lands().attacks.empty());
   Ask(cy, "LandLog");
   const auto& log = cy.Last("LandLog").At("log").Items();
   ASSERT_FALSE(log.empty());
