@@ -582,6 +582,9 @@ TEST(Link, OutlastsManyBrokenConnectionsOneAfterAnother) {
   }
   EXPECT_EQ(client.SceneName(), "Country");
   EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 0);
+  // Each break raised an error and then closed: it counts once.
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed 1"), 8);
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed 2"), 0);
 }
 
 // A backend that takes each connection in and lets it go at once never lets the player on: after
