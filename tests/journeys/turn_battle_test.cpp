@@ -1,8 +1,11 @@
 // The turn battle from the town, by taps: one player, five bots.
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "engine/device/audio.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
 #include "engine/physics/body.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -421,6 +424,38 @@ TEST(TurnBattle, APlateKeepsFromUnderThePassButton) {
                    local.size * scale};
   EXPECT_TRUE(plate.Intersection(pass).Empty())
       << "the plate's top at " << plate.min.y << ", the button's bottom at " << pass.Max().y;
+}
+
+// A fighter that walks up to a neighbour stands its plate on the neighbour's: the plate of the
+// fighter whose turn it is is read whole over every other, and the own one over the rest.
+TEST(TurnBattle, ThePlateOfTheTurnStandsOverItsNeighboursAndTheOwnOverTheRest) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 20);
+  // Where each seat's name is drawn first, which is its plate: the faces along the top come later.
+  const auto drawn = [&] {
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), {1920, 1080}, list);
+    std::map<std::string, int> first;
+    int at = 0;
+    for (const draw::Command& command : list) {
+      if (const auto* line = std::get_if<draw::Text>(&command)) first.try_emplace(line->line, at);
+      ++at;
+    }
+    return first;
+  };
+  const auto expectOver = [&](const std::string& top, const std::vector<std::string>& under) {
+    const std::map<std::string, int> first = drawn();
+    for (const std::string& name : under) {
+      ASSERT_TRUE(first.contains(name) && first.contains(top)) << name;
+      EXPECT_GT(first.at(top), first.at(name)) << top << " under " << name;
+    }
+  };
+  expectOver("Adaline", {"Bot P2", "Bot P3", "Bot P4", "Bot P5", "Bot P6"});
+  ada.WaitForText("Bot P4's turn", 25);
+  expectOver("Bot P4", {"Adaline", "Bot P2", "Bot P3", "Bot P5", "Bot P6"});
+  expectOver("Adaline", {"Bot P2", "Bot P3", "Bot P5", "Bot P6"});
 }
 
 // Three players, P1 and P2 against P4, and three bots. Every client shows each turn's countdown

@@ -206,6 +206,7 @@ void GameManager::Seat(const Json& data) {
   CheckPlayerIn(tag);
   KeepSeatLook(tag, look, name, team);
   Addface(FaceTemplate, tag);
+  StackPlates(CurrentPlayerTag);
 }
 
 void GameManager::ShoItem() {

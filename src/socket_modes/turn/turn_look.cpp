@@ -26,6 +26,9 @@ constexpr int facingLeft = 2;
 constexpr float panDelay = 1;
 constexpr float belowChat = 0.05f;
 constexpr float nearChat = 3;  // more than half the widest plate
+// The drawing order of plates among the labels.
+constexpr int ownPlate = 1;
+constexpr int plateOfTheTurn = 2;
 
 }  // namespace
 
@@ -113,6 +116,19 @@ void GameManager::FollowTurn(const std::string& tag) {
   for (auto& [seat, face] : faces) {
     const Ref<Object> glow = face ? face->GetObject().FindId("TurnGlow") : Ref<Object>{};
     if (glow) glow->Show(seat == tag);
+  }
+  StackPlates(tag);
+}
+
+// A fighter that walks up to a neighbour stands its plate on the neighbour's, and the later seat's
+// was drawn over: the name and turn mark of the fighter whose turn it is go over every other, and
+// the own plate over the rest.
+void GameManager::StackPlates(const std::string& turnTag) {
+  for (const auto& [tag, fighter] : cplayerman) {
+    const Ref<Object> crown = fighter ? fighter->FindId("Canvas") : Ref<Object>{};
+    auto* canvas = crown ? crown->Find<ui::Canvas>() : nullptr;
+    if (canvas == nullptr) continue;
+    canvas->order = tag == turnTag ? plateOfTheTurn : tag == myTag ? ownPlate : 0;
   }
 }
 
