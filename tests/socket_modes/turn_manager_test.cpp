@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_protocol/turn_events.h"
+#include "engine/scene/world.h"
 #include "practice/player.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "socket_modes/turn/game_manager.h"
@@ -33,6 +34,23 @@ TEST(TurnManager, AnEndInTheFirstSecondOfTheOwnTurnStartsNoCountdown) {
   EXPECT_FALSE(ada.Shows("TimerObj"));
   EXPECT_FALSE(ada.Shows("Pass"));
   EXPECT_TRUE(ada.Reads("Victory"));
+}
+
+// The outcome ends the turns: no fighter's mark nor face still says that it has the turn.
+TEST(TurnManager, TheOutcomeLeavesNoTurnMarked) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  const World& world = ada.GetRuntime().GetWorld();
+  const auto marked = [&] {
+    return world.FindByTag("P1")->FindId("SelectObj")->Shown() ||
+           world.FindByTag("FP1")->FindId("TurnGlow")->Shown();
+  };
+  ASSERT_TRUE(marked());
+  ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 2}}));
+  ada.WaitForText("Defeat", 1);
+  EXPECT_FALSE(marked());
 }
 
 }  // namespace

@@ -525,6 +525,9 @@ void GameManager::EndGame(int VictoryTeam) {
   QuitPanel->Hide();
   StopTimer();
   DisableControl();
+  // The turns are over: no mark nor face says any more whose it is.
+  if (PlayerManager* acting = Fighter(CurrentPlayerTag)) acting->ItsTurnOff();
+  GlowTheTurn("");
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;
   // The word shows large over the field; the banner above says no more.
   banner->SetText("");

@@ -89,6 +89,7 @@ class GameManager : public Behaviour, public ModeHud {
                     int team);
   void OpeningPan();
   void FollowTurn(const std::string& tag);  // an empty tag stops the following
+  void GlowTheTurn(const std::string& tag);
   void StackPlates(const std::string& turnTag);
   void ShowFaces();
   void KeepPlatesFromUnderTheChat();

@@ -113,11 +113,16 @@ void GameManager::FollowTurn(const std::string& tag) {
   cam->StopStartCamera();
   const auto found = cplayerman.find(tag);
   cam->targetToFollow = found != cplayerman.end() ? found->second : Ref<Object>{};
+  GlowTheTurn(tag);
+  StackPlates(tag);
+}
+
+// The face of the seat whose turn it is glows; an empty tag leaves none glowing.
+void GameManager::GlowTheTurn(const std::string& tag) {
   for (auto& [seat, face] : faces) {
     const Ref<Object> glow = face ? face->GetObject().FindId("TurnGlow") : Ref<Object>{};
     if (glow) glow->Show(seat == tag);
   }
-  StackPlates(tag);
 }
 
 // A fighter that walks up to a neighbour stands its plate on the neighbour's, and the later seat's
