@@ -109,6 +109,18 @@ TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   ada.WaitForText("Battle begins", 15);
 }
 
+// On a slow backend the door holds the battle, and says so, until the town or the give-up: the
+// battle went on looking as if the tap had not been heard, and the player tapped again and again.
+TEST(TurnBattle, TheDoorWaitsInTheOpenOnASlowBackend) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  ada.Tap("leaveBtn");
+  ada.TapUnanswered("confirmQuitBtn", "leaveBtn");
+  ada.WaitForTown();
+}
+
 // A seat taken just before the table starts: the start reaches the newcomer while its battle's
 // scene still loads, and waits for it.
 TEST(TurnBattle, ASeatTakenAsTheTableStartsSeesTheBattle) {

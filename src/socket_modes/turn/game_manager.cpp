@@ -82,7 +82,7 @@ void GameManager::OnCreate() {
   cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
   confirmQuitBtn->clicked.Connect(this, [this] {
     QuitPanel->Hide();
-    Service<session::NetworkClient>().Emit(event::leave);
+    LeaveLock->Ask(event::leave);
   });
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(event::seat), this, &GameManager::Seat);

@@ -14,6 +14,7 @@
 #include "fighter_presentation/camera/following_camera.h"
 #include "fighter_presentation/hud/icon_face.h"
 #include "net/json.h"
+#include "session/hub/request_lock.h"
 #include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/mode_hud.h"
 #include "socket_modes/turn/camera_controller.h"
@@ -134,6 +135,7 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<Object> QuitPanel{this, "QuitPanel"};
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
+  Bound<session::RequestLock> LeaveLock{this, "LeaveLock"};
   Bound<ui::Text> banner{this, "banner"};
   Bound<Object> OutcomeWon{this, "OutcomeWon"};
   Bound<Object> OutcomeLost{this, "OutcomeLost"};
