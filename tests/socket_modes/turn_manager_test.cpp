@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "battle_protocol/turn_events.h"
+#include "engine/device/input.h"
+#include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
+#include "engine/ui/widget.h"
 #include "practice/player.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "socket_modes/turn/game_manager.h"
@@ -51,6 +54,31 @@ TEST(TurnManager, TheOutcomeLeavesNoTurnMarked) {
   ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 2}}));
   ada.WaitForText("Defeat", 1);
   EXPECT_FALSE(marked());
+}
+
+// The outcome stands large over the field, clear of the wind under the radar: the trophy's rim
+// cut across both gauges and hid their words.
+TEST(TurnManager, TheOutcomeKeepsClearOfTheWind) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  ada.Player().Emit(event::end, net::Json::Object({{"VictoryTeam", 1}}));
+  ada.WaitForText("Victory!", 1);
+  ada.Wait(1);  // it pops up to its size
+  Vec2& window = ada.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1920, 1080}, Vec2{2560, 1440}, Vec2{1024, 768}, Vec2{2400, 1080}}) {
+    window = size;
+    ada.Step();
+    // Drawing lays the screen out at the window's size.
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), window, list);
+    const Rect outcome = ada.Find<ui::Widget>("OutcomeWon").WindowBox();
+    const Rect wind = ada.Find<ui::Widget>("windGauge").WindowBox();
+    EXPECT_TRUE(outcome.Intersection(wind).Empty())
+        << size.x << "x" << size.y << ": the outcome's top at " << outcome.min.y
+        << ", the wind's foot at " << wind.Max().y;
+  }
 }
 
 }  // namespace
