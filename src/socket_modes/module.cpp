@@ -58,7 +58,7 @@ void Install(Runtime& runtime) {
                NetworkTransformRT, SocketStage, GameManager, TurnRoad, WindControll, HitBomb,
                CameraController>();
   world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
-               CityRoad, NumbersClearOfChat>();
+               CityRoad, NumbersClearOfChat, KeptClearOfChat>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/city/road");

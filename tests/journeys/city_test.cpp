@@ -6,9 +6,12 @@
 #include "battle_protocol/city_events.h"
 #include "battle_rules/rules/bot_aim.h"
 #include "engine/device/audio.h"
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
@@ -277,6 +280,58 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   }
   EXPECT_GE(underTop, chat.Max().y);
   EXPECT_GE(towerTop, chat.Max().y);
+}
+
+// A tower's HP bar hangs just over its flag, and stays below the chat's small view at the top left
+// where a tower stands under it, at every shape of window.
+TEST(GuildCity, TowerBarsHangOverTheirFlagsBelowTheChat) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  WalkTo(ada, -10);  // looking toward the keep, its second tower near the left edge
+  World& world = ada.GetRuntime().GetWorld();
+  Vec2& window = ada.GetRuntime().Service<Input>().window;
+  for (const Vec2 size : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{2400, 1080}}) {
+    window = size;
+    ada.GetRuntime().Service<ui::Desk>().Arrange();
+    ada.Step();
+    const Camera& camera = *Camera::Main(ada.GetRuntime());
+    const Rect chat = world.FindByName("SmallChatView")->Get<ui::Widget>().WindowBox();
+    int underChat = 0;
+    for (int id = 1; id <= 3; ++id) {
+      const Ref<Object> tower = world.FindByName("PlayerT" + std::to_string(id));
+      ASSERT_TRUE(tower);
+      // The bar stands centred on its canvas's origin, at the canvas's own size.
+      Object& track = *tower->FindId("HpLife")->Parent();
+      const float unit = track.Parent()->Get<ui::Canvas>().unit;
+      const Vec2 half = track.Get<ui::Widget>().Measure({ui::unbounded, ui::unbounded}) / unit / 2;
+      const Vec2 middle = track.Parent()->WorldPosition();
+      const Vec2 corner = camera.WorldToWindow(middle + Vec2{-half.x, half.y});
+      const Rect bar{corner, (half * 2) / camera.UnitsAPixel()};
+      // The flag hangs from its top corner.
+      const float flagTop = camera.WorldToWindow(tower->FindId("Flagship")->WorldPosition()).y;
+      const float gap = (flagTop - bar.Max().y) * camera.UnitsAPixel();
+      const std::string where = "tower " + std::to_string(id) + " at " +
+                                std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y));
+      EXPECT_LE(gap, 0.35f) << where;
+      if (bar.Max().x < chat.min.x || bar.min.x > chat.Max().x) {
+        EXPECT_GE(gap, 0) << where;
+        continue;
+      }
+      // Under the chat it hangs below the view, over its flag still.
+      ++underChat;
+      EXPECT_GE(bar.min.y, chat.Max().y - 0.5f) << where;
+      EXPECT_GE(gap, -0.6f) << where;
+    }
+    EXPECT_GT(underChat, 0) << "no tower under the chat at " << size.x << "x" << size.y;
+  }
+  window = {1280, 720};
+  ada.GetRuntime().Service<ui::Desk>().Arrange();
+  ada.Shot("socket_modes/city_tower_bars");
 }
 
 // The city's plates hang at the town's size, under a camera that stands closer.

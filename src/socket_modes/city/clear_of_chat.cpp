@@ -48,4 +48,18 @@ void NumbersClearOfChat::OnLateFrame() {
   }
 }
 
+void KeptClearOfChat::Read(Attributes& xml) {
+  xml.Read("halfWidth", halfWidth);
+  xml.Read("halfHeight", halfHeight);
+}
+
+void KeptClearOfChat::OnStart() { home = GetObject().position; }
+
+void KeptClearOfChat::OnLateFrame() {
+  Object& label = GetObject();
+  label.position = home;
+  const Vec2 top = label.WorldPosition() + Vec2{0, halfHeight};
+  label.position = home - Vec2{0, DropClearOfChat(GetRuntime(), top, halfWidth)};
+}
+
 }  // namespace craterwind::socket_modes

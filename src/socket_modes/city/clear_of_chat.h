@@ -1,5 +1,6 @@
 // The chat's small view stands over the top left of the city, where the floating numbers of the
-// fighters and towers near the left edge would rise under it: there they rise below it instead.
+// fighters and towers near the left edge would rise under it, and a tower's HP bar would hang under
+// it: there they stand below it instead.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,19 @@ class NumbersClearOfChat final : public Behaviour {
   float reach = 2.8f;
   float halfWidth = 0.9f;
   std::vector<Rising> rising;
+};
+
+// <KeptClearOfChat halfWidth="1.3" halfHeight="0.2"/>, on a label that hangs at a place of its
+// own, centred on its object: while the chat's view would cover it, it hangs below the view.
+class KeptClearOfChat final : public Behaviour {
+ private:
+  void Read(Attributes& xml) override;
+  void OnStart() override;
+  void OnLateFrame() override;
+
+  float halfWidth = 1;
+  float halfHeight = 0.2f;
+  Vec2 home;  // its own place under its parent
 };
 
 }  // namespace craterwind::socket_modes
