@@ -164,9 +164,14 @@ void GuildCities::Where(Player& player) {
 }
 
 void GuildCities::SendTo(Player& player, const std::string& scene, std::string gid) {
+  Visitor* visitor = nullptr;
+  const bool walksOn =
+      scene == cityScene && Find(player.character, &visitor) != nullptr && !visitor->Dead();
+  const float hp = walksOn ? visitor->fighter.hp : 0;
   Leave(player.character, false);
   if (scene == cityScene) {
     bound[player.character.id] = gid;
+    if (walksOn) carried[player.character.id] = hp;
   } else {
     bound.erase(player.character.id);
   }
@@ -214,6 +219,13 @@ void GuildCities::Join(Player& player) {
       .weaponId = player.character.look.gunId,
       .weaponLevel = player.character.look.energylevel};
   visitor.fighter.hp = visitor.fighter.maxHp = std::max(visitor.fighter.stats.HpStat, 1.0f);
+  // Through a portal or the attack gate a fighter comes as it went, wounds and all: else each way
+  // between two cities would heal it for nothing. A visit begins whole from the town, and at home
+  // after a fall.
+  if (const auto wounds = carried.find(player.character.id); wounds != carried.end()) {
+    visitor.fighter.hp = std::clamp(wounds->second, 1.0f, visitor.fighter.maxHp);
+    carried.erase(wounds);
+  }
   visitor.facingRight = home;
   visitor.sp = values.Float("WholeSp");
   visitor.spAt = backend.runtime.Now();
@@ -270,6 +282,7 @@ void GuildCities::Leave(const Character& character, bool fallen) {
   // as the town's city button does: else one fallen or wounded in another's city would stand up
   // there again whole, unpaid. The city's own ways to another city bind the character anew.
   bound.erase(character.id);
+  carried.erase(character.id);
   Visitor* visitor = nullptr;
   City* city = Find(character, &visitor);
   if (city == nullptr) return;

@@ -47,7 +47,8 @@ class GuildCities : public Feature {
 
   // Takes the character out of its city and tells the others; `fallen` shows its tomb.
   void Leave(const Character& character, bool fallen = false);
-  // Sends the player's client to another scene, and its character, for "City", to that city.
+  // Sends the player's client to another scene, and its character, for "City", to that city. A
+  // fighter that walks on to another city takes its wounds along.
   void SendTo(Player& player, const std::string& scene, std::string gid);
   void Refuse(Player& player, std::string_view request, std::string_view reason = {});
   void Tell(const City& city, std::string_view event, const net::Json& data,
@@ -63,6 +64,8 @@ class GuildCities : public Feature {
 
   std::map<std::string, std::unique_ptr<City>, std::less<>> cities;  // by guild id
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
+  // Character id to the HP that its fighter takes along from the city that it walked out of.
+  std::map<int, float> carried;
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
   Repeats done{backend};

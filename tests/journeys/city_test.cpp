@@ -1,6 +1,8 @@
 // The guild city from the town, by taps: two players of two guilds. One sets out through the
 // attack gate for the other's city, strikes its shield and a tower, falls, pays to stand up again
 // and goes home through the portal.
+#include <sstream>
+
 #include <gmock/gmock.h>
 
 #include "battle_protocol/city_events.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/network_client.h"
@@ -192,6 +195,42 @@ void SetOut(Client& client) {
   client.Tap("AttackButton");
   client.WaitUntil([&] { return client.Reads("Iron Bees") && ManagerOf(client).isThisMyCity == 0; },
                    20);
+}
+
+// Wounded in another's city, a fighter comes home through the portal as it went: its bar and the
+// HUD read the HP that it has left, not the whole.
+TEST(GuildCity, WoundsComeHomeThroughThePortal) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  Client& bo = game.NewPlayer("Bo", [](practice::Character& c) { c.guildId = "2"; });
+  SetOut(ada);
+  const std::string adaId = ManagerOf(ada).OwnerId;
+  const float whole = OwnFighter(ada).Get<socket_modes::HpLife>().WholeHp;
+  bo.Tap("openCity");
+  bo.WaitForScene("City");
+  bo.WaitUntil(
+      [&] { return static_cast<bool>(bo.GetRuntime().GetWorld().FindByName("Player" + adaId)); });
+  bo.Wait(4);
+  WalkTo(ada, 30, 40);
+  for (int volley = 0; volley < 20 && Hp(ada, adaId) == whole; ++volley) {
+    const Vec2 muzzle = OwnFighter(bo).WorldPosition() + Vec2{0, 2.6f};
+    const Vec2 target = OwnFighter(ada).WorldPosition() + Vec2{0, 0.8f};
+    Fire(bo, battle_rules::PowerToHit(muzzle, target, 9.81f, 42).value_or(0.5f));
+    WaitForReload(bo);
+    ada.Wait(0.2f);
+  }
+  const float wounded = Hp(ada, adaId);
+  ASSERT_LT(wounded, whole);
+  ASSERT_GT(wounded, 0);
+
+  WalkTo(ada, 46.6f, 30);
+  ada.WaitUntil([&] { return ManagerOf(ada).isThisMyCity == 1; }, 20);
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  EXPECT_EQ(Hp(ada, adaId), wounded);
+  std::ostringstream shown;
+  shown << "HP " << wounded;
+  EXPECT_EQ(ada.TextOf("HpText"), shown.str());
+  EXPECT_NEAR(ada.Find<ui::Slider>("HpImage").Value(), wounded / whole, 1e-4f);
 }
 
 float CameraX(Client& client) {

@@ -727,6 +727,72 @@ TEST(GuildCities, OneFallenInAnothersCityWhoSlipsOutComesBackHome) {
   }
 }
 
+// What the backend said of the player's own fighter as it last came into a city.
+const Json& OwnArrival(const WirePlayer& player) {
+  const std::string own = player.Last(event::place).Text("OwnerId");
+  for (auto heard = player.transcript.rbegin(); heard != player.transcript.rend(); ++heard) {
+    if (heard->first == event::spawn && heard->second.Text("id") == own) return heard->second;
+  }
+  throw std::runtime_error("no arrival of the own fighter");
+}
+
+// A fighter walks from city to city as it is: its wounds go with it through the portal home and
+// the attack gate. It stands up whole where a visit begins anew: from the town, and at home after
+// a fall.
+TEST(GuildCities, WoundsGoAlongFromCityToCity) {
+  WireRig rig;
+  const ValueTable& values = rig.backend->Table("city");
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  const float whole = OwnArrival(ada).Float("HP");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+  rig.Run();
+  ada.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+  rig.Run();
+  const float wounded = ada.Last(event::hit).Float("hpleft");
+  ASSERT_GT(wounded, 0);
+  ASSERT_LT(wounded, whole);
+
+  const auto arrive = [&](const Json& way, std::string_view request = "gotoPortal") {
+    ada.Emit(request, way);
+    rig.Run();
+    ada.Emit("joinMainCity");
+    rig.Run();
+    return std::pair{OwnArrival(ada).Float("HP"), OwnArrival(ada).Float("hpLeft")};
+  };
+  Walk(rig, ada, adaAt, values.Float("HomePortalX_", 0));
+  EXPECT_EQ(arrive(Json::Object({{"placeidx", 1}, {"CityName", ""}})), std::pair(whole, wounded))
+      << "home through the portal";
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
+  const float gate = (values.Float("AttackFrom") + values.Float("AttackTo")) / 2;
+  Walk(rig, ada, boAt, gate);
+  EXPECT_EQ(arrive(Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}}), "GotoEnemyGuild"),
+            std::pair(whole, wounded))
+      << "out through the attack gate";
+
+  // Sent home by a fall, one stands up whole, and so does one who comes from the town.
+  ShootDown(rig, ada, bo);
+  EXPECT_EQ(arrive({}, "gotoCityDead"), std::pair(whole, whole)) << "home after a fall";
+  Walk(rig, ada, boAt, gate);
+  arrive(Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}}), "GotoEnemyGuild");
+  bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+  rig.Run();
+  ada.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+  rig.Run();
+  ASSERT_LT(ada.Last(event::hit).Float("hpleft"), whole);
+  Walk(rig, ada, adaAt, values.Float("HomePortalX_", 0));
+  arrive(Json::Object({{"placeidx", 1}, {"CityName", ""}}));
+  Walk(rig, ada, boAt, values.Float("TownPortalX_", 1));
+  ada.Emit("gotoPortal", Json::Object({{"placeidx", 0}, {"CityName", ""}}));
+  rig.Run();
+  ASSERT_EQ(ada.Last(event::portal).Text("toScene"), "Country");
+  EXPECT_EQ(arrive({}, "JoinCityWhere"), std::pair(whole, whole)) << "from the town";
+}
+
 TEST(GuildCities, TheTowersGrowWithTheirGuild) {
   WireRig rig;
   const ValueTable& values = rig.backend->Table("city");

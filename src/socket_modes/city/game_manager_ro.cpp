@@ -176,6 +176,8 @@ void GameManagerRO::Spawn(const Json& data) {
   life.WholeHp = hp;
   life.CurrentHp = left;
   life.PlayerOn(cityMode);
+  // The bar's set-up tells the HUD the whole HP; one that comes wounded from another city has less.
+  if (identity.IsControlling()) UpdateHP(life.HpPercent, life.CurrentHp);
   made.Get<PlayerManagerRO>().FlipPlayer(facingRight);
   auto& marker = made.Get<HitBomb>();
   marker.BattleType = cityMode;
