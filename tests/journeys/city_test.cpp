@@ -373,6 +373,27 @@ TEST(GuildCity, TowerBarsHangOverTheirFlagsBelowTheChat) {
   ada.Shot("socket_modes/city_tower_bars");
 }
 
+// A tower's level is painted on the tower: a fighter who stands before it, and its plate, cover
+// the digits, which stood over the plate's name.
+TEST(GuildCity, AFighterStandsBeforeATowersLevel) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  WalkTo(ada, -20.2f);  // at the second tower
+  // The guild is of level 5: each tower reads 0 5. Back to front, every digit comes before the
+  // plate's name; the HUD is drawn after both.
+  const std::vector<std::string> lines = ada.DrawnLines();
+  const auto plate = std::ranges::find(lines, "Adaline");
+  ASSERT_NE(plate, lines.end());
+  const auto digits = std::count_if(
+      lines.begin(), plate, [](const std::string& line) { return line == "0" || line == "5"; });
+  EXPECT_EQ(digits, 6);
+  ada.Shot("socket_modes/city_tower_level");
+}
+
 // The city's plates hang at the town's size, under a camera that stands closer.
 TEST(GuildCity, NamePlatesAreTheTownsSize) {
   Journey game;
