@@ -120,7 +120,7 @@ void BagRequests::Equip(Player& player, const Json& data) {
   WriteItem(reply, inBag, "", "Bag");
   WriteItem(reply, worn, "", "");
   player.Emit("UpdateEquip", reply);
-  Redress(player.character, named.kind);
+  stock.ShowWorn(player.character, named.kind);
   backend.Get<Tutorial>().Complete(player.character, Tutorial::Equip);
 }
 
@@ -137,7 +137,7 @@ void BagRequests::UnEquip(Player& player, const Json& data) {
   Json reply = Json::Object({{"Slot", slot}});
   WriteItem(reply, bag.Slot(slot), "", "");
   player.Emit("UpdateUnEquip", reply);
-  Redress(player.character, named.kind);
+  stock.ShowWorn(player.character, named.kind);
 }
 
 void BagRequests::Delete(Player& player, const Json& data) {
@@ -245,7 +245,7 @@ void BagRequests::ChangeColor(Player& player, const Json& data) {
 
   piece.ItemId = color;
   player.Emit("UpdateColor", Json::Object({{"NewColor", color}, {"TypeClass", named.kind}}));
-  Redress(player.character, named.kind);
+  stock.ShowWorn(player.character, named.kind);
 }
 
 // A toggle sent twice at once would put the piece back as it was: the second copy hears how it is.
@@ -287,16 +287,6 @@ void BagRequests::UpgradeBag(Player& player) {
   done.Done(player, "UpgradeBag", {});
   player.SendWallet();
   SendInventory(player);
-}
-
-void BagRequests::Redress(Character& character, Kind kind) {
-  stock.Dress(character);
-  const Item& piece = stock.BagOf(character).worn[kind];
-  TellFellows(character, "UpdateFellow",
-              Json::Object({{"class", kind},
-                            {"eid", piece.EquipmenId},
-                            {"elevel", piece.EnergyLvl},
-                            {"color", piece.ItemId}}));
 }
 
 void BagRequests::TellFellows(const Character& character, std::string_view event, Json data) {

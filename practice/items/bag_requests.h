@@ -28,8 +28,7 @@ class BagRequests : public Feature {
   // False when nothing has come in.
   bool TakeInWaiting(Player& player);
   items::Item RollChest(int chestId);
-  // Updates the Look, and tells those who can see it.
-  void Redress(Character& character, items::Kind kind);
+  // To everyone who sees the character's avatar.
   void TellFellows(const Character& character, std::string_view event, net::Json data);
 
   Items& stock;

@@ -7,6 +7,7 @@
 #include "items/model/stats.h"
 #include "practice/battle/battles.h"
 #include "practice/features/configuration.h"
+#include "practice/features/town.h"
 #include "session/item_names.h"
 #include "session/synced_values.h"
 
@@ -181,6 +182,16 @@ void Items::Dress(Character& character) const {
   look.weaponlevel = worn[Kind::Weapon].level;
   look.energylevel = worn[Kind::Weapon].EnergyLvl;
   look.mount = worn.MountId;
+}
+
+void Items::ShowWorn(Character& character, Kind kind) const {
+  Dress(character);
+  const Item& piece = BagOf(character).worn[kind];
+  backend.Get<Town>().TellFellows(character, "UpdateFellow",
+                                  net::Json::Object({{"class", kind},
+                                                     {"eid", piece.EquipmenId},
+                                                     {"elevel", piece.EnergyLvl},
+                                                     {"color", piece.ItemId}}));
 }
 
 FighterBuild Items::BuildFighter(Character& character) const {

@@ -32,6 +32,9 @@ class Items : public Feature {
   Bag& BagOf(Character& character) const;
   // Makes the Look show what is worn.
   void Dress(Character& character) const;
+  // Dresses the character and shows everyone who sees its avatar the piece of that class that it
+  // wears now ("UpdateFellow").
+  void ShowWorn(Character& character, items::Kind kind) const;
   FighterBuild BuildFighter(Character& character) const;
 
   // The evolution experience that a weapon of that level needs for the next.

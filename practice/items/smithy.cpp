@@ -7,7 +7,6 @@
 #include "engine/scene/runtime.h"
 #include "items/model/grades.h"
 #include "items/model/smithy_rules.h"
-#include "practice/features/town.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/refusals.h"
 
@@ -171,7 +170,7 @@ void Smithy::Serve(Player& player, std::string_view event, const Json& data,
   player.Emit(work.answer, work.reply);
   player.SendWallet();
   crafted.Emit(player, event);
-  if (work.redress != Kind::None) ShowWeapon(player, work.redress);
+  if (work.redress != Kind::None) stock.ShowWorn(player.character, work.redress);
 }
 
 bool Smithy::Roll(float rate) {
@@ -405,16 +404,6 @@ void Smithy::Convert(Work& work) {
   work.reply.Set("Forger", items::Craft::Convert).Set("YSuccess", 1);
   work.Changed(first, "1", "Item1");
   work.Changed(second, "2", "Item2");
-}
-
-void Smithy::ShowWeapon(Player& player, Kind kind) {
-  stock.Dress(player.character);
-  const Item& piece = stock.BagOf(player.character).worn[kind];
-  backend.Get<Town>().TellFellows(player.character, "UpdateFellow",
-                                  Json::Object({{"class", kind},
-                                                {"eid", piece.EquipmenId},
-                                                {"elevel", piece.EnergyLvl},
-                                                {"color", piece.ItemId}}));
 }
 
 }  // namespace craterwind::practice

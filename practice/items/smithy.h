@@ -32,7 +32,6 @@ class Smithy : public Feature {
   void Serve(Player& player, std::string_view event, const net::Json& data,
              void (Smithy::*craft)(Work&));
   bool Roll(float rate);
-  void ShowWeapon(Player& player, items::Kind kind);
 
   Items& stock;
   // A request that comes again in the same frame was sent twice, and is done once.
