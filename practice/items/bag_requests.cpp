@@ -11,6 +11,7 @@
 #include "practice/features/tutorial.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/shop.h"
+#include "practice/items/stable.h"
 #include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
@@ -227,11 +228,8 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   if (bag.worn.MountId != 0) return;
 
   // Whoever is on foot rides the first mount at once.
-  bag.worn.MountId = mount;
-  bag.worn.MountLevel = 1;
-  stock.Dress(player.character);
+  backend.Get<Stable>().Ride(player.character, mount);
   SendInventory(player);
-  TellFellows(player.character, "UpdateFellowM", Json::Object({{"mid", mount}}));
 }
 
 void BagRequests::ChangeColor(Player& player, const Json& data) {

@@ -82,13 +82,12 @@ void Stable::Select(Player& player, const Json& data) {
   // A missing or garbled id changes nothing, rather than reading as 0.
   const int id = NumberIn(data, "MountId", -1);
   // 0 dismounts; a mount that is not one's own changes nothing.
-  if (id == 0 || Owns(player.character, id)) Ride(player, id);
+  if (id == 0 || Owns(player.character, id)) Ride(player.character, id);
   const int shown = id > 0 ? id : stock.BagOf(player.character).worn.MountId;
   SendState(player, shown);
 }
 
-void Stable::Ride(Player& player, int mountId) const {
-  Character& character = player.character;
+void Stable::Ride(Character& character, int mountId) const {
   items::Outfit& worn = stock.BagOf(character).worn;
   if (worn.MountId == mountId) return;
   worn.MountId = mountId;

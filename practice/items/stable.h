@@ -26,6 +26,8 @@ class Stable : public Feature {
     CRATERWIND_KEYS(raised);
   };
   Raised& RaisedOf(Character& character, int mountId) const;
+  // Puts the character on that mount, 0 on foot, and shows everyone who sees its avatar.
+  void Ride(Character& character, int mountId) const;
 
  private:
   void Open(Player& player, const net::Json& data);
@@ -39,8 +41,6 @@ class Stable : public Feature {
     player.Emit("MountOpen", State(player, shown));
   }
   bool Owns(Character& character, int mountId) const;
-  // Tells the character's own avatar and everyone who sees it.
-  void Ride(Player& player, int mountId) const;
 
   Items& stock;
   Repeats fed{backend};
