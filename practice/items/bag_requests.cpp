@@ -81,8 +81,14 @@ BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get
     });
   }
   On("ChangeColor", &BagRequests::ChangeColor);
-  On("CupToggle", &BagRequests::ToggleHelmet);
-  On("CapeToggle", &BagRequests::ToggleCape);
+  // The others' key for the helmet is spelt as their clients read it.
+  for (const Toggled& toggled : {Toggled{"CupToggle", &Look::HideCup, "UpdateHideCup", "HideCup",
+                                         "UpdateFellowHideCup", "HideCUp"},
+                                 Toggled{"CapeToggle", &Look::HideCape, "UpdateHideCape",
+                                         "HideCape", "UpdateFellowHideCape", "HideCape"}}) {
+    backend.On(std::string(toggled.event), this,
+               [this, toggled](Player& player, const Json&) { Toggle(player, toggled); });
+  }
   On("UpgradeBag", &BagRequests::UpgradeBag);
   backend.Get<Tutorial>().Teach(Tutorial::Equip);
 }
@@ -247,29 +253,17 @@ void BagRequests::ChangeColor(Player& player, const Json& data) {
 }
 
 // A toggle sent twice at once would put the piece back as it was: the second copy hears how it is.
-void BagRequests::ToggleHelmet(Player& player) {
-  int& hidden = player.character.look.HideCup;
-  const bool again = done.Again(player, "CupToggle", {});
+void BagRequests::Toggle(Player& player, const Toggled& toggled) {
+  int& hidden = player.character.look.*toggled.flag;
+  const bool again = done.Again(player, toggled.event, {});
   if (!again) {
     hidden = hidden == 0 ? 1 : 0;
-    done.Done(player, "CupToggle", {});
+    done.Done(player, toggled.event, {});
   }
-  player.Emit("UpdateHideCup", Json::Object({{"HideCup", hidden}}));
+  player.Emit(toggled.reply, Json::Object({{toggled.key, hidden}}));
   if (!again) {
-    TellFellows(player.character, "UpdateFellowHideCup", Json::Object({{"HideCUp", hidden}}));
+    TellFellows(player.character, toggled.fellows, Json::Object({{toggled.fellowKey, hidden}}));
   }
-}
-
-void BagRequests::ToggleCape(Player& player) {
-  int& hidden = player.character.look.HideCape;
-  const bool again = done.Again(player, "CapeToggle", {});
-  if (!again) {
-    hidden = hidden == 0 ? 1 : 0;
-    done.Done(player, "CapeToggle", {});
-  }
-  const Json change = Json::Object({{"HideCape", hidden}});
-  player.Emit("UpdateHideCape", change);
-  if (!again) TellFellows(player.character, "UpdateFellowHideCape", change);
 }
 
 void BagRequests::UpgradeBag(Player& player) {

@@ -19,8 +19,13 @@ class BagRequests : public Feature {
   void OpenChest(Player& player, const net::Json& data);
   void HatchEgg(Player& player, const net::Json& data);
   void ChangeColor(Player& player, const net::Json& data);
-  void ToggleHelmet(Player& player);
-  void ToggleCape(Player& player);
+  // A piece of the look that is shown or hidden, and the events that tell of it.
+  struct Toggled {
+    std::string_view event;
+    int Look::* flag;
+    std::string_view reply, key, fellows, fellowKey;
+  };
+  void Toggle(Player& player, const Toggled& toggled);
   void UpgradeBag(Player& player);
 
   // Whether a piece is cut for one figure, and not for the one of that gender.
