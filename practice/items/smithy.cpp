@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "avatar/look.h"
 #include "engine/scene/runtime.h"
@@ -381,21 +382,16 @@ void Smithy::Convert(Work& work) {
   Item& a = *first.item;
   Item& b = *second.item;
   // All that the smithy has put into a piece changes places; what it is stays.
-  const auto work_done = [](Item& item) {
+  const auto workDone = [](Item& item) {
     return std::tie(item.level, item.levelExp, item.EnergyLvl, item.EnergyExp, item.EnergyMx,
                     item.Element, item.ElementLevel, item.Synthesis);
   };
-  if (work_done(a) == work_done(b)) return void(work.Refuse(refusal::nothingToChange));
+  auto workOfA = workDone(a);
+  auto workOfB = workDone(b);
+  if (workOfA == workOfB) return void(work.Refuse(refusal::nothingToChange));
   if (!work.Charge(stock.Config().ConvertCost)) return;
-
-  std::swap(a.level, b.level);
-  std::swap(a.levelExp, b.levelExp);
-  std::swap(a.EnergyLvl, b.EnergyLvl);
-  std::swap(a.EnergyExp, b.EnergyExp);
-  std::swap(a.EnergyMx, b.EnergyMx);
-  std::swap(a.Element, b.Element);
-  std::swap(a.ElementLevel, b.ElementLevel);
-  std::swap(a.Synthesis, b.Synthesis);
+  // A tuple of references swaps what they refer to.
+  workOfA.swap(workOfB);
   const bool bound = a.Bound == items::boundToOwner || b.Bound == items::boundToOwner;
   BindIfMixed(a, bound);
   BindIfMixed(b, bound);
