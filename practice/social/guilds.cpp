@@ -219,8 +219,9 @@ void Guilds::Create(Player& player, const Json& data) {
   if (const std::string_view problem = session::GuildNameProblem(name); !problem.empty()) {
     return player.Refuse(problem);
   }
-  if (Utf16Length(name) > longestName)
-    return player.Refuse("A guild name has at most 20 characters");
+  if (Utf16Length(name) > longestName) {
+    return player.Refuse(fmt::format("A guild name has at most {} characters", longestName));
+  }
   // Every list, board and nameplate shows it as it is, so it may neither be blank to the eye nor
   // pass for another guild's, as a character's name may not.
   if (!Line(name, longestName) || !IsReadable(name)) {
