@@ -67,10 +67,8 @@ const std::vector<Letter>& Mail::LettersOf(Character& character) const {
 }
 
 void Mail::Claim(Player& player, const Json& data) {
-  std::string id;
-  int kind = -1;
-  net::Fill(id, data.Find("IdList"));
-  net::Fill(kind, data.Find("ActionType"));
+  const std::string id = TextIn(data, "IdList");
+  const int kind = NumberIn(data, "ActionType", -1);
   // The same claim sent twice at once pays once, and is answered again.
   if (claims.Again(player, "ClaimInbox", data)) return player.Emit(claimed);
 
