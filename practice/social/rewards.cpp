@@ -217,7 +217,7 @@ int Rewards::Quest(Character& character) {
   return quest + (ChestReady(book, dailyList) ? 1 : 0) + (ChestReady(book, guildList) ? 1 : 0);
 }
 
-void Rewards::Pay(Character& character, int type, int amount, int kind, int id) {
+void Rewards::SendPrize(Character& character, int type, int amount, int kind, int id) {
   if (amount <= 0) return;
   Mail& mail = backend.Get<Mail>();
   if (type == itemPrize) {
@@ -269,10 +269,10 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
     }
     mail.Send(character, MailKind::SystemGift, {.item = item});
   }
-  Pay(character, static_cast<int>(MailPrize::Coin), prizes.Int(fmt::format("{}{}", rule.coin, rId)),
-      0, 0);
-  Pay(character, static_cast<int>(MailPrize::Polygon),
-      prizes.Int(fmt::format("{}{}", rule.polygons, rId)), 0, 0);
+  SendPrize(character, static_cast<int>(MailPrize::Coin),
+            prizes.Int(fmt::format("{}{}", rule.coin, rId)), 0, 0);
+  SendPrize(character, static_cast<int>(MailPrize::Polygon),
+            prizes.Int(fmt::format("{}{}", rule.polygons, rId)), 0, 0);
   ++claimed;
   claims.Done(player, rule.claimEvent, data);
   player.Emit(rule.claimEvent);
@@ -312,7 +312,7 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   const auto at = [&](std::string_view field) {
     return table.Int(fmt::format("day{}{}", rId - 1, field));
   };
-  Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
+  SendPrize(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.signedDays = rId;
   book.signedOn = today;
   claims.Done(player, "ClaimReward", data);
@@ -383,7 +383,7 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   const auto at = [&](std::string_view field) {
     return table.Int(fmt::format("task{}{}", task->row, field));
   };
-  Pay(player.character, at("type"), at("amount"), at("kind"), at("id"));
+  SendPrize(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.claimedTasks.push_back(task->row);
   claims.Done(player, "ClaimTask", data);
   player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
@@ -405,10 +405,10 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
     return table.Int(fmt::format("{}{}", name, field));
   };
   Character& character = player.character;
-  Pay(character, itemPrize, at("Quantity"), at("Kind"), at("Id"));
-  Pay(character, static_cast<int>(MailPrize::Coin), at("Coin"), 0, 0);
-  Pay(character, static_cast<int>(MailPrize::Gem), at("Gem"), 0, 0);
-  Pay(character, static_cast<int>(MailPrize::Polygon), at("Polygon"), 0, 0);
+  SendPrize(character, itemPrize, at("Quantity"), at("Kind"), at("Id"));
+  SendPrize(character, static_cast<int>(MailPrize::Coin), at("Coin"), 0, 0);
+  SendPrize(character, static_cast<int>(MailPrize::Gem), at("Gem"), 0, 0);
+  SendPrize(character, static_cast<int>(MailPrize::Polygon), at("Polygon"), 0, 0);
   (list == dailyList ? book.dailyChest : book.guildChest) = true;
   claims.Done(player, "ClaimDaily", data);
   player.Emit("ClaimDailySuccess", Json::Object({{"Type", chest}, {"quest", Quest(character)}}));

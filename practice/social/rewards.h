@@ -63,7 +63,7 @@ class Rewards : public Feature {
   bool ChestReady(const RewardBook& book, int list) const;
   int ClaimedIn(const RewardBook& book, int list) const;
   // Sends a prize of the calendar's types by mail.
-  void Pay(Character& character, int type, int amount, int kind, int id);
+  void SendPrize(Character& character, int type, int amount, int kind, int id);
 
   std::vector<Task> tasks;
   int lastDay = 0;
