@@ -7,13 +7,12 @@
 #include "practice/features/characters.h"
 #include "practice/social/profiles.h"
 #include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 namespace {
 
 using net::Json;
-
-constexpr int leaderRank = 10;
 
 // A guild, with who belongs to it (by name, each with a rank: "Aster Vane:10 | Juniper:3").
 struct SeedGuild {
@@ -135,10 +134,7 @@ Json Boards::PlayerBoard(const Score& score) {
                             {"guildPosition", character.guildPos},
                             {"kills", deeds.kills},
                             {"wkills", deeds.wkills}}));
-    // A medalist's bag may be stocked by describing it, so it is reached like any other.
-    if (at < medalists) {
-      medal.Push(backend.Get<Profiles>().Describe(*backend.world.FindCharacter(character.Cid())));
-    }
+    if (at < medalists) medal.Push(backend.Get<Profiles>().Describe(character));
   }
   return Json::Object({{"TimeCode", 1},
                        {"Dataz", Json::Object({{"player", rows}})},
@@ -196,7 +192,7 @@ void Boards::SeedOnce() {
       member->guildId = guild.gid;
       member->guildName = guild.guildName;
       member->guildPos = rank;
-      if (rank == leaderRank) guild.LeaderId = member->Cid();
+      if (rank == session::guild::leader) guild.LeaderId = member->Cid();
     }
     if (book.Find(guild.gid) == nullptr) book.guilds.push_back(std::move(guild));
   }
