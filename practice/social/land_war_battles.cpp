@@ -9,13 +9,12 @@
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
-#include "practice/rooms/rooms.h"
+#include "practice/features/whereabouts.h"
 #include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
-#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 namespace {
@@ -104,15 +103,9 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
                       {"ReAlive", penalty->second.revives},
                       {"MaxRevive", mostRevives}}));
   }
-  // Checked before a war is ordered for one who could not join it. A turn table holds the belt
-  // too, and each would use its items.
-  if (backend.Get<Battles>().Find(self) != nullptr || backend.Get<TurnBattles>().Seated(self)) {
-    return refuse("NoLobby", "You are in a battle already");
-  }
-  // A room's battle, about to be ordered, would find its member in the war and not start.
-  if (backend.Get<practice::Rooms>().RoomOf(self) != nullptr) {
-    return refuse("NoLobby", "Leave your room first");
-  }
+  // Checked before a war is ordered for one who could not join it. A room's battle, about to be
+  // ordered, would find its member in the war and not start.
+  if (HeldElsewhere(backend, self)) return refuse("NoLobby", heldElsewhere);
   if (backend.Get<GuildCities>().InCity(self)) return refuse("NoLobby", "Leave the city first");
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;

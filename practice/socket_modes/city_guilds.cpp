@@ -9,14 +9,12 @@
 #include <fmt/format.h>
 
 #include "battle_protocol/city_events.h"
-#include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/features/whereabouts.h"
 #include "practice/items/items.h"
-#include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/city_visitors.h"
-#include "practice/socket_modes/turn_battles.h"
 #include "terrain/landscape.h"
 
 namespace craterwind::practice {
@@ -31,14 +29,6 @@ constexpr std::string_view townScene = "Country";
 constexpr int toTown = 0, toHome = 1;
 // Flag colours of the towers: the viewer's own guild in blue, any other in red.
 constexpr int ownColour = 2, otherColour = 1;
-constexpr std::string_view heldElsewhere = "Leave your room or battle first";
-
-// A room, a battle or a turn table holds the player: its fighter is not to stand in a city too.
-bool HeldElsewhere(Backend& backend, const Character& character) {
-  return backend.Get<Rooms>().RoomOf(character) != nullptr ||
-         backend.Get<Battles>().Find(character) != nullptr ||
-         backend.Get<TurnBattles>().Seated(character);
-}
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 #include "practice/battle/battle_balance.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/features/whereabouts.h"
 #include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
-#include "practice/rooms/rooms.h"
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "terrain/landscape.h"
@@ -187,10 +187,7 @@ void TurnBattles::Join(Player& player) {
   int seat = 0;
   if (Find(player.character, seat) != nullptr) return player.Refuse("You are already at a table");
   // A table is given the belt as a battle is: in both at once, each would use the same items.
-  if (backend.Get<Battles>().Find(player.character) != nullptr ||
-      backend.Get<Rooms>().RoomOf(player.character) != nullptr) {
-    return player.Refuse("Leave your room or battle first");
-  }
+  if (HeldElsewhere(backend, player.character)) return player.Refuse(heldElsewhere);
   if (backend.Get<GuildCities>().InCity(player.character)) {
     return player.Refuse("Leave the city first");
   }

@@ -893,7 +893,7 @@ TEST_P(LandWarTest, OneInAnotherBattleBeginsNoWar) {
   rig.Run();
   bo.Heard();
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
-  EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "You are in a battle already");
+  EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Leave your room or battle first");
   EXPECT_EQ(battles.Find(bo.character), &arena);
   rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
   rig.Run(1.1f);
