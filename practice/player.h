@@ -9,6 +9,11 @@
 
 namespace craterwind::practice {
 
+// What Player::Refuse says of a price that the wallet cannot pay, in the same words wherever it
+// is asked.
+inline constexpr std::string_view tooFewCoins = "Insufficient Coins";
+inline constexpr std::string_view tooFewGems = "Insufficient Gems";
+
 // Keep it by Ref, which empties after Backend::left.
 class Player final : public Tracked {
  public:

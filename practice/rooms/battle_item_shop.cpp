@@ -63,7 +63,7 @@ void BattleItemShop::Buy(Player& player, const net::Json& data) {
   int& held = At(slots, slot - 1);
   if (held != id) {
     if (!player.character.Pay(&Wallet::coin, backend.Table("economy").Int("ItemPrice", id))) {
-      return player.Refuse("Not enough gold");
+      return player.Refuse(tooFewCoins);
     }
     held = id;
     player.SendWallet();

@@ -75,7 +75,7 @@ void Guilds::Donate(Player& player, const Json& data) {
   if (!self.CanEarn(&Wallet::ContriPoints, static_cast<int>(wealth))) {
     return refuse("Your wallet is full");
   }
-  if (!self.Pay(donated, gems)) return refuse("Insufficient Gems");
+  if (!self.Pay(donated, gems)) return refuse(tooFewGems);
   guild->wealthpoints += static_cast<int>(wealth);
   auto share = std::ranges::find(guild->shares, self.id, &Share::id);
   if (share == guild->shares.end()) share = guild->shares.insert(share, Share{.id = self.id});

@@ -234,7 +234,7 @@ void Guilds::Create(Player& player, const Json& data) {
     return player.Emit("DuplicateGuild");
   }
   if (!self.Pay(foundingPrice, backend.Table("economy").Int("GuildCost"))) {
-    return player.Refuse("Insufficient Coins");
+    return player.Refuse(tooFewCoins);
   }
   book.lastGid = HighestGid(book, backend.world.data.Look<LandBook>()) + 1;
   Guild& guild = book.guilds.emplace_back();

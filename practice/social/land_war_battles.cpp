@@ -162,7 +162,7 @@ void LandWars::Revive(Player& player) {
     return player.Refuse("You may enter the war already");
   }
   if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
-  if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse("Insufficient Coins");
+  if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse(tooFewCoins);
   revived = {.character = player.character.id, .until = penalty->second.until};
   ++penalty->second.revives;
   penalty->second.until = 0;

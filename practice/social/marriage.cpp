@@ -80,7 +80,7 @@ void Marriage::Propose(Player& player, const Json& data) {
     return player.Refuse("That player is answering another proposal");
   }
   if (self.wallet.*fee < backend.Table("economy").Int("proposalPay")) {
-    return player.Refuse("Insufficient Gems");
+    return player.Refuse(tooFewGems);
   }
   waiting[self.id] = other->id;
   repeated.Done(player, "SendProposal", data);
@@ -112,7 +112,7 @@ void Marriage::Accept(Player& player, const Json& data) {
   waiting.erase(proposer->id);
   if (Married(self) || Married(*proposer)) return player.Refuse("One of you is married already");
   if (!proposer->Pay(fee, backend.Table("economy").Int("proposalPay"))) {
-    Tell(*proposer, "Insufficient Gems", false);
+    Tell(*proposer, tooFewGems, false);
     return player.Refuse("The proposal could not be paid for");
   }
   if (Player* payer = backend.FindPlayer(*proposer)) payer->SendWallet();
@@ -173,7 +173,7 @@ void Marriage::Divorce(Player& player) {
   Character* partner = backend.world.FindCharacter(self.partnerCid);
   if (partner == nullptr) return player.Refuse("You are not married");
   if (!self.Pay(fee, backend.Table("economy").Int("divorcePay"))) {
-    return player.Refuse("Insufficient Gems");
+    return player.Refuse(tooFewGems);
   }
   player.SendWallet();
   self.partnerCid.clear();

@@ -383,7 +383,7 @@ TEST(BattleItems, AreBoughtOnceAndShownInBothLobbies) {
   buy("battleItem2", "Potion");
   EXPECT_EQ(ada.Character().wallet.coin, 20);
   buy("battleItem1", "Ice Bomb");
-  EXPECT_TRUE(ada.Reads("Not enough gold"));
+  EXPECT_TRUE(ada.Reads("Insufficient Coins"));
   ada.Player().Emit("BItemChange", Json::Object({{"Slot", 3}, {"NewItem", 99}}));
 
   LeaveRoom(ada);
