@@ -6,6 +6,7 @@
 
 #include "net/socket_server.h"
 #include "practice/character.h"
+#include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
 
@@ -38,11 +39,15 @@ class Player final : public Tracked {
          net::Json(character.wallet).Set("spurchase", character.spurchase).Set("anim", anim));
   }
   // Shows the reason as a red notice, whatever screen is open.
-  void Refuse(std::string_view reason) {
-    Emit("ErrorData", net::Json::Object({{"Error", reason}, {"Color", 0}}));
-  }
+  void Refuse(std::string_view reason) { Notify(reason, session::NoticeColor::Refusal); }
+  // Shows the news as a green notice, whatever screen is open.
+  void Hearten(std::string_view news) { Notify(news, session::NoticeColor::Success); }
 
  private:
+  void Notify(std::string_view text, session::NoticeColor color) {
+    Emit("ErrorData", net::Json::Object({{"Error", text}, {"Color", color}}));
+  }
+
   std::string id;
   Ref<net::SocketPeer> peer;
 };

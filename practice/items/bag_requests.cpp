@@ -12,7 +12,6 @@
 #include "practice/items/item_payloads.h"
 #include "practice/items/shop.h"
 #include "practice/items/stable.h"
-#include "session/hub/shared_notice.h"
 
 namespace craterwind::practice {
 namespace {
@@ -101,8 +100,7 @@ void BagRequests::SendInventory(Player& player, int view) {
 
 bool BagRequests::TakeInWaiting(Player& player) {
   if (!stock.BagOf(player.character).AddWaiting()) return false;
-  player.Emit("ErrorData", Json::Object({{"Error", "Loot that was kept for you is in your bag now"},
-                                         {"Color", session::NoticeColor::Success}}));
+  player.Hearten("Loot that was kept for you is in your bag now");
   return true;
 }
 

@@ -48,8 +48,12 @@ Marriage::Marriage(Backend& backend) : Feature(backend) {
 }
 
 void Marriage::Tell(const Character& character, std::string_view text, bool success) const {
-  if (Player* player = backend.FindPlayer(character)) {
-    player->Emit("ErrorData", Json::Object({{"Error", text}, {"Color", success ? 1 : 0}}));
+  Player* player = backend.FindPlayer(character);
+  if (player == nullptr) return;
+  if (success) {
+    player->Hearten(text);
+  } else {
+    player->Refuse(text);
   }
 }
 
