@@ -87,5 +87,37 @@ TEST(LockWord, EachWindowThatWaitsSaysSoInsideItsFrameAndMovesNothing) {
   }
 }
 
+// The pets, the stable and the guild show their window only with their first answer: until then
+// the word stands in the middle of the town, where the window opens, over none of the hub. It
+// gives up there too, and the window opens once the backend answers again.
+TEST(LockWord, AScreenThatWaitsForItsFirstAnswerSaysSoInTheMiddleOfTheTown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  struct Case {
+    std::string_view open, close, shot;
+  };
+  for (const auto& [open, close, shot] : {Case{"openPet", "closePetBtn", "pets"},
+                                          {"openMount", "closeMountBtn", "stable"},
+                                          {"openGuild", "closeHallBtn", "guild"}}) {
+    SCOPED_TRACE(shot);
+    game.StallBackend(true);
+    ada.Tap(open);
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment...")) << "the town waits";
+    EXPECT_FALSE(ada.Shows(close));
+    ada.ShotEverySize(fmt::format("lock_word/{}_first", shot));
+    ada.Wait(session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+    ada.Shot(fmt::format("lock_word/{}_first_gave_up", shot));
+    game.StallBackend(false);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    EXPECT_FALSE(ada.Shows(close)) << "a late answer opens nothing over the town";
+    ada.Tap(open);
+    ada.WaitFor(close);
+    ada.Tap(close);
+    ada.Wait(1);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -259,7 +259,9 @@ TEST_F(Session, ARequestLockSaysThatItWaitsAndThatItGaveUp) {
 
 // A lock's word stands on the bottom rail of the frontmost window drawn under it, inside the frame
 // and below its contents, at every size of the screen: at the foot of the screen it sat across a
-// full window's bottom edge. A window drawn over the lock is not the one that it holds.
+// full window's bottom edge. A window drawn over the lock is not the one that it holds. With none
+// shown on a screen of windows it stands in the middle, where the window opens (at the foot of the
+// town it sat over the hub); on a screen without windows, at the foot, clear of its dialogs.
 TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
   Object& screen = runtime.Build(R"(<Screen>
     <Panel id="back" style="scrim">
@@ -294,7 +296,8 @@ TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
       const std::string where = fmt::format("{} at {}x{}", holds, size.x, size.y);
       if (holds.empty()) {
         EXPECT_EQ(lane.Frame(), nullptr) << where;
-        EXPECT_NEAR(box.Max().y, size.y, size.y / 100) << where << ": the foot of the screen";
+        EXPECT_NEAR(box.Centre().y, size.y / 2, size.y / 100) << where << ": the middle";
+        EXPECT_NEAR(box.Centre().x, size.x / 2, 1) << where;
         continue;
       }
       const ui::Widget* frame = &screen.FindId(holds)->Get<ui::Widget>();
@@ -307,6 +310,20 @@ TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
       EXPECT_NEAR(box.Centre().x, outer.Centre().x, 1) << where;
       EXPECT_GE(box.min.x, outer.min.x) << where;
     }
+  }
+  Object& title = runtime.Build(R"(<Screen>
+    <Panel style="dialog" size="500 300"/>
+    <Panel style="block"><RequestLock/></Panel>
+  </Screen>)");
+  title.FindAllBelow<RequestLock>().at(0)->Hold();
+  runtime.Run(1);
+  for (const Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}}) {
+    window = size;
+    runtime.Service<ui::Desk>().Arrange();
+    const Rect box =
+        title.FindAllBelow<LockWord>().at(0)->GetObject().Part<ui::Text>("word").WindowBox();
+    EXPECT_NEAR(box.Max().y, size.y, size.y / 100)
+        << size.x << ": the foot of a screen without windows";
   }
   window = {1280, 720};
 }

@@ -88,19 +88,19 @@ bool OffScreen(const ui::Widget& widget, Vec2 window) {
 
 // A request lock's word that shows over a window sits on the bottom rail of the frontmost frame
 // drawn under it, whole inside the frame and over nothing that the window holds: across the
-// bottom edge it stood half outside the window.
+// bottom edge it stood half outside the window. With no window under it, it covers no button,
+// text or field drawn before it: at the foot of the town it sat over the hub and the chat.
 void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
   ui::Widget* frame = nullptr;
-  for (ui::Widget* each : shown) {
-    const ui::Widget& widget = *each;
-    if (widget.GetObject().name == "window") frame = each;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    const ui::Widget& widget = *shown[at];
+    if (widget.GetObject().name == "window") frame = shown[at];
     const auto* word = dynamic_cast<const ui::Text*>(&widget);
-    if (frame == nullptr || word == nullptr ||
+    if (word == nullptr ||
         (word->GetText() != "One moment..." && word->GetText() != "No Answer! Try Again")) {
       continue;
     }
     const Rect box = word->WindowBox();
-    const Rect window = frame->WindowBox().Grown(layoutSlack);
     const auto where = [&](const ui::Widget& other) {
       return fmt::format(
           "{} at {}x{}: the lock's word \"{}\" spans {},{} to {},{}, and {} {},{} to {},{}", what,
@@ -108,6 +108,21 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
           other.GetObject().Path(), other.WindowBox().min.x, other.WindowBox().min.y,
           other.WindowBox().Max().x, other.WindowBox().Max().y);
     };
+    if (frame == nullptr) {
+      for (std::size_t under = 0; under < at; ++under) {
+        const ui::Widget& part = *shown[under];
+        if (dynamic_cast<const ui::Button*>(&part) == nullptr &&
+            dynamic_cast<const ui::InputField*>(&part) == nullptr &&
+            (dynamic_cast<const ui::Text*>(&part) == nullptr ||
+             dynamic_cast<const ui::Text&>(part).GetText().empty())) {
+          continue;
+        }
+        const Rect overlap = box.Intersection(part.WindowBox().Grown(-layoutSlack));
+        if (!overlap.Empty()) ADD_FAILURE() << where(part) << ": it covers that";
+      }
+      continue;
+    }
+    const Rect window = frame->WindowBox().Grown(layoutSlack);
     if (!window.Contains(box.min) || !window.Contains(box.Max())) {
       ADD_FAILURE() << where(*frame) << ": it is not inside the window";
     }

@@ -1,5 +1,7 @@
 #include "session/hub/lock_word.h"
 
+#include <algorithm>
+
 #include "engine/ui/desk.h"
 
 namespace craterwind::session {
@@ -26,6 +28,19 @@ bool FindFrame(ui::Widget& widget, const ui::Widget& lock, ui::Widget*& last) {
   return false;
 }
 
+// Whether a window could open under it, shown or not.
+bool HoldsFrames(const Object& object) {
+  if (object.name == LockWord::frameName) return true;
+  return std::ranges::any_of(object.Children(),
+                             [](const Object* child) { return HoldsFrames(*child); });
+}
+
+const ui::Widget& ScreenOf(const ui::Widget& widget) {
+  const ui::Widget* at = &widget;
+  while (at->ParentWidget() != nullptr) at = at->ParentWidget();
+  return *at;
+}
+
 }  // namespace
 
 void LockWord::ArrangeInside(Rect inside) {
@@ -35,7 +50,15 @@ void LockWord::ArrangeInside(Rect inside) {
   }
   frame = found;
   if (found == nullptr) {
-    Widget::ArrangeInside(inside);
+    if (!HoldsFrames(ScreenOf(*this).GetObject())) {
+      Widget::ArrangeInside(inside);
+      return;
+    }
+    // The window that the answer opens is not shown yet: the word stands where it will open.
+    for (ui::Widget* child : ShownChildren()) {
+      const Vec2 size = child->Measure(inside.size);
+      child->Arrange({inside.Centre() - size / 2, size});
+    }
     return;
   }
   // The frames are laid out before the lock, which is drawn over them; every screen covers the

@@ -1,7 +1,10 @@
 // Where the word of a request lock stands. In the window that the lock holds it sits on the
 // frame's bottom rail, within the band of the window's bottom padding: whole inside the frame, and
-// over none of the window's contents. With no window shown under the lock, it stands at the foot
-// of the screen, where its own anchor puts it.
+// over none of the window's contents. With no window shown under the lock, on a screen that opens
+// windows (the town, whose features wait for their first answer before they show one), it stands
+// in the middle of the screen, where that window opens: at the foot it sat over the town's hub and
+// chat. On a screen that has no windows, as the title's, it stands at the foot, where its own
+// anchor puts it, clear of the dialogs in the middle.
 //
 //   <LockWord width="fill" height="fill"><Text id="word">One moment...</Text></LockWord>
 //
@@ -21,7 +24,7 @@ class LockWord : public ui::Widget {
   // The object name of a window's frame.
   static constexpr std::string_view frameName = "window";
 
-  // The frame that the word stood in at the last layout; null at the foot of the screen.
+  // The frame that the word stood in at the last layout; null where no window was shown.
   const ui::Widget* Frame() const { return frame.Get(); }
 
  private:
