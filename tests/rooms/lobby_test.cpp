@@ -9,6 +9,7 @@
 #include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
 #include "rooms/lobby/room_view.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -112,6 +113,7 @@ TEST(Lobby, ARefusalReachesTheLobbyThatAsked) {
   ada.Tap("openDungeons");
   ada.Shot("rooms/dungeon_menu");
   ada.Tap("Black Fortress");
+  ada.WaitFor("Create Room");
   ada.Tap("Create Room");
   ada.Tap("isPass");
   ada.Shot("rooms/create_dialog");
@@ -509,6 +511,40 @@ TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
   ada.WaitFor("CloseRoomBtn");
   ada.Tap("CloseRoomBtn");
   ada.TapUnanswered("leaveRoomBtn", "CloseRoomBtn");
+}
+
+// The list is polled unlocked, so that the player may create or join under it; its first answer,
+// though, is waited for as every screen's is: on a slow backend the list stood blank with no word,
+// and stayed so while nothing came.
+TEST(Lobby, TheFirstListSaysThatItWaitsAndGivesUp) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  game.StallBackend(true);
+  ada.Tap("Skirmish");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("Create Room"));
+  ada.Shot("rooms/list_waiting");
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+  EXPECT_TRUE(ada.CanTap("Create Room"));
+  game.StallBackend(false);
+  ada.WaitForText("No rooms yet");
+
+  // A later list, or one that crosses a request, lets go of no other wait.
+  ada.Tap("closeButtonArena");
+  ada.Tap("Skirmish");
+  ada.WaitForText("No rooms yet");
+  game.StallBackend(true);
+  ada.Tap("Create Room");
+  ada.Type("troomName", "Slow");
+  ada.Tap("ConfirmRoomBtn");
+  ada.Player().Emit("updateArenaList", RoomList(1));
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "the creation still waits";
+  game.StallBackend(false);
+  ada.WaitFor("CloseRoomBtn");
 }
 
 // The create dialog opens to name the room: the field takes the keys at once, its offered name

@@ -20,6 +20,7 @@ constexpr float pollSeconds = 5;
 void RoomLobby::OnCreate() {
   // Until the town has taken the player in.
   BlockPanel->HoldQuietly();
+  BlockPanel->unanswered.Connect(this, [this] { listAwaited = false; });
   ConnectViews();
   ListenForRooms();
   ListenForRefusals();
@@ -51,7 +52,10 @@ void RoomLobby::ConnectViews() {
 void RoomLobby::ListenForRooms() {
   auto& link = Service<NetworkClient>();
   link.On("UnblockPanel", this, &RoomLobby::StartCountryGame);
-  link.On(events.list, this, [this](const Json& list) { ArenaMain->UpdateRoomList(list); });
+  link.On(events.list, this, [this](const Json& list) {
+    ArenaMain->UpdateRoomList(list);
+    if (std::exchange(listAwaited, false)) BlockPanel->Release();
+  });
   link.On(events.askPassword, this, &RoomLobby::onOpenPassword);
   link.On(events.entered, this, &RoomLobby::OnCreateRoomComplete);
   link.On(events.roomState, this, &RoomLobby::UpdateRoom);
@@ -97,6 +101,8 @@ Object& RoomLobby::AddCard(ui::Widget& parent, int mode, std::function<void()> c
 void RoomLobby::OpenList() {
   CloseViews();
   ArenaMain->Open(CurrentMode());
+  BlockPanel->Hold();
+  listAwaited = true;
   poll = Start(UpdateArena());
 }
 
@@ -196,6 +202,7 @@ void RoomLobby::BackToTown() {
 
 void RoomLobby::CloseViews() {
   poll.Stop();
+  if (std::exchange(listAwaited, false)) BlockPanel->Release();
   modeMenu->Hide();
   ArenaMain->Hide();
   ConfirmRoom->Hide();
@@ -222,6 +229,7 @@ Routine RoomLobby::UpdateRoomArena() {
 
 void RoomLobby::Ask(LobbyEvents::Name event, const Json& data) {
   Service<LobbyTurns>().lastAsker = type;
+  listAwaited = false;
   BlockPanel->Ask(event, data);
 }
 

@@ -94,6 +94,9 @@ class RoomLobby : public Behaviour {
   RoomType type;
   const LobbyEvents& events;
   RoutineHandle poll;  // of the list or of the room, whichever is open
+  // The lock holds for the first list of an opening, which the polls that follow do not; a
+  // request asked meanwhile takes the lock over, and its answer alone lets go.
+  bool listAwaited = false;
   bool alreadyLogo = false;
 };
 
