@@ -437,16 +437,20 @@ TEST_F(MarketJourney, APageThatGetsNoAnswerDoesNotSayThatNobodySells) {
 }
 
 // The own listings, asked for on a stalled backend, say that they wait and give up with a word; the
-// bag's list beside them does too.
+// bag's list beside them does too. Each waits under its own title: the bag's kept the title of the
+// list before it until its answer came, and for good when none came.
 TEST_F(MarketJourney, TheOwnListsWaitInTheOpen) {
   PostSword(ada, "700");
   Tap(ada, "bagAssetsBtn");
-  for (const char* list : {"postedBtn", "bagAssetsBtn", "postedBtn"}) {
+  for (const auto& [list, title] : {std::pair{"postedBtn", "My Posted Items"},
+                                    {"bagAssetsBtn", "My Bag Asset"},
+                                    {"postedBtn", "My Posted Items"}}) {
     SCOPED_TRACE(list);
     game.StallBackend(true);
     ada.Tap(list);
     ada.Wait(1);
     EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_EQ(ada.TextOf("TitleTxt"), title);
     ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
     game.StallBackend(false);
     ada.Wait(session::RequestLock::gaveUpSeconds);

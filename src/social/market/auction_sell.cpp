@@ -143,6 +143,8 @@ void AuctionSell::OnStart() {
 
 void AuctionSell::Open() {
   ShowView(true);
+  // Before the wait: the title of the list before would stand over the bag's until it came.
+  TitleTxt->SetText("My Bag Asset");
   if (Service<session::MenuHub>().AlreadyBagdata) {
     LoadAsset(false);
   } else {
