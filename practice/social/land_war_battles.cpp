@@ -15,6 +15,7 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/city_guilds.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using battle_protocol::blueTeam;
 using battle_protocol::redTeam;
 using net::Json;
+namespace rank = session::guild;
 
 }  // namespace
 
@@ -252,19 +254,23 @@ void LandWars::Ended(Battle& battle, bool finished) {
   const bool conquered = battle.whowin == redTeam;
   const int winners = conquered ? redTeam : blueTeam;
   const std::string& winner = conquered ? attacker : defender;
-  Guild* guild = guilds.Find(winner);
-  if (guild == nullptr) return;
+  // The war is decided whichever of its guilds is left: the defenders lose the land to attackers
+  // whose guild has dissolved meanwhile, and then nobody holds it, as nobody holds a dissolved
+  // guild's lands; and the other guild's log tells the outcome.
   if (conquered) {
     Book().owners[land - 1] = attacker;
     CountLands();
   }
-  if (landWar) {
+  // Nobody holds a free land: its attackers' defeat is no line of anybody's.
+  if (landWar && (conquered || rank::IsGuild(defender))) {
     const bool owned = guilds.Find(defender) != nullptr;
     Note(!conquered ? LandLogKind::Defended
                     : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
-         fought, std::move(attackerName));
-    Won(winner, land);
+         fought, std::move(attackerName), battle.order.owner.name);
   }
+  Guild* guild = guilds.Find(winner);
+  if (guild == nullptr) return;
+  if (landWar) Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);

@@ -234,7 +234,8 @@ std::string LandWars::Open(Player& player, int land, GameMode mode) {
   return {};
 }
 
-void LandWars::Note(LandLogKind kind, const LandAttack& attack, std::string attackerName) {
+void LandWars::Note(LandLogKind kind, const LandAttack& attack, std::string attackerName,
+                    std::string ownerName) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const auto nameOf = [&](const std::string& gid, std::string_view none) {
     const Guild* guild = guilds.Find(gid);
@@ -245,7 +246,8 @@ void LandWars::Note(LandLogKind kind, const LandAttack& attack, std::string atta
                            .attackId = attack.attacker,
                            .attackName = std::move(attackerName),
                            .ownerId = attack.defender,
-                           .ownerName = nameOf(attack.defender, noOwner),
+                           .ownerName = !ownerName.empty() ? std::move(ownerName)
+                                                           : nameOf(attack.defender, noOwner),
                            .landId = attack.land});
   // Each guild reads its own last lines, so a line goes only once it is past them for both of its
   // guilds: a cap on the whole log would let the wars of others push a guild's lines out. The lines

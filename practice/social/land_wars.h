@@ -128,7 +128,10 @@ class LandWars : public Feature {
   void TakeBackJoin();
   void RankCaravan(Player& player);
   void LandLog(Player& player);
-  void Note(LandLogKind kind, const LandAttack& attack, std::string attackerName);
+  // The owner is named as the guild book has it unless given: a war's banners keep the names of its
+  // guilds after they dissolve.
+  void Note(LandLogKind kind, const LandAttack& attack, std::string attackerName,
+            std::string ownerName = {});
   void Won(const std::string& gid, int land);
   void CaravanData(Player& player);
   void GuildList(Player& player);

@@ -568,10 +568,16 @@ TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {
 
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lands().attacks.at(0).lobbyId, 10)),
               testing::Contains("loadWar"));
-  const Battle* war = rig.backend->Get<Battles>().Find(bo.character);
+  Battle* war = rig.backend->Get<Battles>().Find(bo.character);
   ASSERT_NE(war, nullptr);
   EXPECT_EQ(war->order.owner.name, "[Unoccupied]");
   EXPECT_EQ(war->order.attacker.name, "Comet Owls");
+  // Nobody held it either.
+  war->whowin = battle_protocol::blueTeam;
+  rig.backend->Get<Battles>().finished.Emit(*war);
+  rig.Run();
+  Ask(ada, "LandLog");
+  EXPECT_EQ(ada.Last("LandLog").At("log").Items().size(), 1U);
 }
 
 // The log keeps each guild's last lines however much the other guilds fight meanwhile.
@@ -662,6 +668,62 @@ TEST_P(LandWarTest, AWarWhoseAttackerDissolvesStillNamesItAndTakesDefenders) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0].Int("ltype"), 3);  // held
   EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+}
+
+// A war is decided however many of its guilds are left. Defenders who hold for a guild dissolved
+// meanwhile beat the attackers; attackers who win for a guild dissolved meanwhile take the land
+// from its owners, and then nobody holds it, as nobody holds a dissolved guild's lands. Either way
+// the guild that is left reads the outcome in its log.
+TEST_P(LandWarTest, AWarOfADissolvedGuildIsStillDecided) {
+  WirePlayer ivy{rig, "Ivy"};  // of the Iron Bees, who hold land 5
+  ivy.character.guildId = "2";
+  auto& guilds = rig.backend->world.data.Get<GuildBook>();
+  const std::string bees = guilds.Find("2")->guildName;
+  const std::string owls = ada.character.guildId;
+  struct Case {
+    int land;
+    bool attackersWin;
+    WirePlayer* fighter;
+    WirePlayer* reader;
+    int ltype;
+    std::string ownerName;
+  };
+  for (const Case& row :
+       {Case{1, false, &bo, &ada, 3, "Sky Foxes"}, Case{5, true, &ada, &ivy, 2, bees}}) {
+    SCOPED_TRACE(row.land);
+    ASSERT_EQ(rig.backend->Get<LandWars>().OwnerOf(row.land), row.attackersWin ? "2" : "1");
+    EXPECT_THAT(Ask(ada, "AttackLand", Land(row.land)), testing::Contains("ConquestMilitary"));
+    const std::string lobby = lands().attacks.at(0).lobbyId;
+    EXPECT_THAT(Ask(*row.fighter, "GoAttack", Room(lobby, row.land)), testing::Contains("loadWar"));
+    auto& battles = rig.backend->Get<Battles>();
+    Battle* war = battles.Find(row.fighter->character);
+    ASSERT_NE(war, nullptr);
+    if (row.attackersWin) {
+      for (WirePlayer* owl : {&bo, &ada})
+        Ask(*owl, "QuitClan", Json::Object({{"magicWord", "QUIT"}}));
+      ASSERT_EQ(guilds.Find(owls), nullptr);
+    } else {
+      std::erase_if(guilds.guilds, [](const Guild& guild) { return guild.gid == "1"; });
+      Ask(ada, "Conquest");
+    }
+    rig.Run(1.1f);
+    ASSERT_EQ(lands().attacks.size(), 1U);
+
+    war->whowin = row.attackersWin ? battle_protocol::redTeam : battle_protocol::blueTeam;
+    battles.finished.Emit(*war);
+    rig.Run();
+    EXPECT_TRUE(lands().attacks.empty());
+    EXPECT_EQ(rig.backend->Get<LandWars>().OwnerOf(row.land), "0");
+    Ask(*row.reader, "LandLog");
+    const auto& log = row.reader->Last("LandLog").At("log").Items();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].Int("ltype"), row.ltype);
+    EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+    EXPECT_EQ(log[0].Text("ownerName"), row.ownerName);
+    EXPECT_EQ(log[0].Int("landId"), row.land);
+  }
+  EXPECT_EQ(guilds.Find("2")->Land, 2);
+  EXPECT_TRUE(rig.backend->Get<Mail>().LettersOf(ada.character).empty());
 }
 
 // So that a fighter who has paid to return finds the war open.
