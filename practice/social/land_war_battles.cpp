@@ -189,7 +189,8 @@ void LandWars::Tick() {
                                     supply / 10 == attackSide ? redTeam : blueTeam);
     }
   }
-  // A room that nobody entered in its time lapses: the land stays its owner's, the price is spent.
+  // A room that nobody entered in its time lapses, and so does one whose war was lost and not begun
+  // again: the land stays its owner's, the price is spent.
   // So does, at the next second, one whose guild is gone: nobody can enter it, and it would keep
   // the land from others until then.
   const bool sweep = std::exchange(lastSweep, now) != now;
@@ -200,6 +201,9 @@ void LandWars::Tick() {
     if (war != wars.end() && war->second) return false;
     Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker);
     if (!overdue && guild != nullptr) return false;
+    // No war that counted took its caravans: one lost with its battle would have had them all
+    // again, so they are still owed to the treasuries that paid for them.
+    GiveBackCaravans(attack);
     if (guild != nullptr) {
       const std::string landName =
           backend.Table("economy").Text(fmt::format("landName_{}", attack.land));
@@ -209,7 +213,6 @@ void LandWars::Tick() {
               ? fmt::format("The war on {} broke off: the land stays its owner's", landName)
               : fmt::format("Nobody entered the war room of {}: the attack lapsed", landName));
     }
-    if (!attack.begun) GiveBackCaravans(attack);
     wars.erase(attack.lobbyId);
     return true;
   };

@@ -158,8 +158,8 @@ int LandWars::CaravanPrice(int kind, int nth) {
   return backend.Table("economy").Int(prices, nth + 3);
 }
 
-// The caravans of an attack whose war never began were bought for a battle that never came: each
-// side's treasury has back what it paid for them.
+// The caravans of an attack that lapses, whose war never began or was lost and not begun again,
+// were bought for a battle that never came to an end: each side's treasury has back what it paid.
 void LandWars::GiveBackCaravans(const LandAttack& attack) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const std::string landName =

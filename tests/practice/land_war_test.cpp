@@ -737,7 +737,8 @@ TEST_P(LandWarTest, AWarThatHasBegunTakesFightersPastItsRoomsTime) {
 }
 
 // A war whose battle server is lost is lost as one lost to a restart: its paid attack and caravans
-// are not, and its room begins it again while it is open.
+// are not, and its room begins it again while it is open. Once the room has closed the attack
+// lapses with no outcome, and its caravans, which no war that counted took, go back.
 TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
   const std::string lobby = OpenOnFirstLand();
   EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
@@ -757,6 +758,8 @@ TEST_P(LandWarTest, AWarLostWithItsServerBeginsAgainWhileItsRoomIsOpen) {
   ASSERT_TRUE(rig.RunUntil([&] { return lands().attacks.empty(); }, 30));
   EXPECT_EQ(lands().owners[0], "1");
   EXPECT_EQ(owls().log.at(0), "The war on Amber Downs broke off: the land stays its owner's");
+  EXPECT_THAT(owls().log.at(1), testing::HasSubstr("came back"));
+  EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice);
 }
 
 // The treasury of a raid is the defenders' for the whole attack: a raid begun again after its
