@@ -89,8 +89,9 @@ void LandWars::AttackerList(Player& player, const Json& data) {
   player.Emit("AttackList", Json::Object({{"maxGd", 1}, {"GuildNameOp_1", attacker}}));
 }
 
-// The treasury that it shows is the viewer's own guild's, which pays for its side: one outside the
-// war sees his own, never a side's.
+// The treasury that it shows is the viewer's own guild's, which pays for its side, and the marks
+// are the caravans that his side has bought: one outside the war sees his own treasury and no
+// side's caravans, as the defenders never see the attackers'.
 Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
   auto& guilds = backend.world.data.Get<GuildBook>();
   const Guild* defender = guilds.Find(attack.defender);
@@ -98,6 +99,7 @@ Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
   const int viewerSide = SideOf(viewer, attack);
   const int side = viewerSide != 0 ? viewerSide : attackSide;
   const auto bought = [&](int kind) {
+    if (viewerSide == 0) return 0;
     return static_cast<int>(std::ranges::count(attack.supplies, side * 10 + kind));
   };
   return Json::Object({{"landId", attack.land},

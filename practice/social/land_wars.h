@@ -143,7 +143,7 @@ class LandWars : public Feature {
   // The price of a side's caravan of that kind, the `nth` that it buys (from 0).
   int CaravanPrice(int kind, int nth);
   void GiveBackCaravans(const LandAttack& attack);
-  // Of the viewer's side, or of the attackers' for one outside the war.
+  // Of the viewer's side; one outside the war sees the attackers' room with nothing bought.
   net::Json CannonPanel(const LandAttack& attack, const Character& viewer);
   void Revive(Player& player);
 

@@ -381,8 +381,9 @@ TEST_P(LandWarTest, OneSeatedAtATurnTableJoinsNoWar) {
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
 }
 
-// The panel's treasury is the one that pays for the viewer's side: one outside the war, who may
-// open it from any listed room, sees his own guild's, not the attackers'.
+// The panel's treasury is the one that pays for the viewer's side, and its marks are the caravans
+// that the side has bought: one outside the war, who may open it from any listed room, sees his own
+// guild's treasury and no side's caravans, which the defenders may not see either.
 TEST_P(LandWarTest, TheCaravanPanelShowsEachViewerOnlyHisOwnTreasury) {
   const std::string lobby = OpenOnFirstLand();
   auto& guilds = rig.backend->world.data.Get<GuildBook>();
@@ -399,8 +400,10 @@ TEST_P(LandWarTest, TheCaravanPanelShowsEachViewerOnlyHisOwnTreasury) {
     for (const int kind : {0, 1}) {
       EXPECT_THAT(Ask(*player, kind == 0 ? "OpenCannon" : "AddCannon", Caravan(lobby, kind)),
                   testing::Contains("OpenCannon"));
+      const bool bought = player == &ada && kind == 1;
       EXPECT_EQ(player->Last("OpenCannon").Int("Wealth"),
-                player == &ada && kind == 1 ? wealth - thirdTierCannon : wealth);
+                bought ? wealth - thirdTierCannon : wealth);
+      EXPECT_EQ(player->Last("OpenCannon").Int("CannonNumb"), bought ? 1 : 0);
     }
   }
 }
