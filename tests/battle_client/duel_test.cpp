@@ -326,11 +326,17 @@ TEST(Tutorial, BringsInTheControlsStepByStep) {
   ada.WaitUntil([&] { return ada.Shows("loadHand"); }, 10);
   ada.Release();
   ada.Shot("battle/tutorial_load");
-  // It touches the Load button, and keeps off the skill button right above, or it seems to point
-  // at that one.
+  // It stands on the Load button, and keeps off the skill button right above, or it seems to
+  // point at that one.
   const Rect hand = ada.Find<ui::Widget>("loadHand").WindowBox();
-  EXPECT_TRUE(ada.Find<ui::Widget>("AddBtn").WindowBox().Contains({hand.Centre().x, hand.Max().y}));
+  EXPECT_TRUE(ada.Find<ui::Widget>("AddBtn").WindowBox().Contains(hand.Centre()));
   EXPECT_TRUE(hand.Intersection(ada.Find<ui::Widget>("MountBtn").WindowBox()).Empty());
+  // Nor does its bob cover the button's word, which says what the button does.
+  const Rect word = ada.Find<ui::Widget>("loadWord").WindowBox();
+  for (int step = 0; step < 8; ++step) {
+    EXPECT_TRUE(ada.Find<ui::Widget>("loadHand").WindowBox().Intersection(word).Empty()) << step;
+    ada.Wait(0.1f);
+  }
   ada.Tap("AddBtn");
   ada.WaitUntil([&] { return ada.Shows("fireHand"); }, 1);
   ada.Hold("fireBtn");
