@@ -173,6 +173,21 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// A tier says what it waits for in words: a bare number under a level's tier read as nothing.
+TEST(Rewards, EachTierSaysWhatItWaitsFor) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const std::pair<const char*, const char*> panels[]{{"openLReward", "at level 1"},
+                                                     {"openPReward", "at 1 purchased"},
+                                                     {"openSReward", "at 1,000 gems spent"}};
+  for (const auto& [button, need] : panels) {
+    ada.Tap(button);
+    ada.WaitFor("closeTierBtn");
+    EXPECT_TRUE(ada.Reads(need)) << button;
+    ada.Tap("closeTierBtn");
+  }
+}
+
 // The arrows turn the pages by their keys and by the wheel, as every paged list does.
 TEST(Rewards, TheTierPagesTurnByKeysAndByTheWheel) {
   Journey game;

@@ -36,6 +36,7 @@ const std::array<TierPanel, 3> panels{{
      .claimedKey = "lclaimed",
      .title = "Level Rewards",
      .counterLabel = "Your level",
+     .need = "at level {}",
      .items = &SyncedConfig::LevelReward,
      .coin = [](const SyncedConfig& c, int tier) { return Entry(c.LevelRewardCoin, tier); },
      .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.LevelRewardPoly, tier); }},
@@ -49,6 +50,7 @@ const std::array<TierPanel, 3> panels{{
      .claimedKey = "claimed",
      .title = "Top-up Rewards",
      .counterLabel = "Purchased",
+     .need = "at {} purchased",
      .items = &SyncedConfig::PurchaseReward,
      .coin = [](const SyncedConfig& c, int tier) { return Entry(c.PurchaseRewardCoin, tier); },
      .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.PurchaseRewardPoly, tier); }},
@@ -61,6 +63,7 @@ const std::array<TierPanel, 3> panels{{
      .claimedKey = "sclaimed",
      .title = "Spending Rewards",
      .counterLabel = "Gems spent",
+     .need = "at {} gems spent",
      .items = &SyncedConfig::SpendReward,
      .coin = [](const SyncedConfig& c, int tier) { return Entry(c.SpendRewardCoin, tier); },
      .polygons = [](const SyncedConfig& c, int tier) { return Entry(c.SpendRewardPoly, tier); }},
@@ -119,7 +122,8 @@ void TierRewardManager::LoadReward(int rId) {
   const auto& config = Service<SyncedConfig>();
   auto& page = Pages->Append<ui::Widget>(
       "social/rewards/tier_page",
-      {{"tier", fmt::format("Tier {}", rId)}, {"need", Grouped(panel->thresholds.at(rId - 1))}});
+      {{"tier", fmt::format("Tier {}", rId)},
+       {"need", fmt::format(fmt::runtime(panel->need), Grouped(panel->thresholds.at(rId - 1)))}});
   page.Hide();
   page.GetObject().Part<ui::Text>("Coin").SetText(Grouped(panel->coin(config, rId)));
   page.GetObject().Part<ui::Text>("Poly").SetText(Grouped(panel->polygons(config, rId)));

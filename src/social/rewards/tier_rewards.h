@@ -27,6 +27,7 @@ struct TierPanel {
   session::Badge badge;
   session::HubButton button;
   std::string_view claimEvent, claimedKey, title, counterLabel;
+  std::string_view need;  // what a tier asks for, with its threshold for {}
   session::Dictionary<int> session::SyncedConfig::* items;
   int (*coin)(const session::SyncedConfig&, int tier);
   int (*polygons)(const session::SyncedConfig&, int tier);
