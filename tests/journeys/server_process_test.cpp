@@ -99,9 +99,16 @@ TEST(ServerProcess, EndsInOrderOnSigtermWhileBusyOrNapping) {
   }
 }
 
-// Asleep between its attempts, the server still counts the time to its next one.
+// Asleep between its attempts, the server still counts the time to its next one. The backend's
+// port is held bound from the start, so no other program can take it while it refuses: a socket
+// that is bound but not listening turns each knock away.
 TEST(ServerProcess, KnocksAgainAndAgainOnABackendThatIsDown) {
-  const int backendPort = net::MakeTcpNetwork()->Listen({})->Port();
+  const int backend = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  ASSERT_EQ(bind(backend, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(backend, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int backendPort = ntohs(address.sin_port);
   const int port = net::MakeTcpNetwork()->Listen({})->Port();
   practice::ChildProcess server(
       {.program = "craterwind-server",
@@ -113,11 +120,6 @@ TEST(ServerProcess, KnocksAgainAndAgainOnABackendThatIsDown) {
   // Long enough for a refused attempt and a nap.
   std::this_thread::sleep_for(3s);
 
-  const int backend = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  const sockaddr_in address{.sin_family = AF_INET,
-                            .sin_port = htons(static_cast<std::uint16_t>(backendPort)),
-                            .sin_addr = {htonl(INADDR_LOOPBACK)}};
-  ASSERT_EQ(bind(backend, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(backend, 1), 0);
   EXPECT_TRUE(Eventually([&] {
     const int knock = accept(backend, nullptr, nullptr);
