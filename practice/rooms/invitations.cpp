@@ -36,6 +36,11 @@ void Invitations::Invite(Player& player, const Json& data) {
   if (backend.Get<GuildCities>().InCity(*guest)) {
     return player.Refuse("That player is in a guild city");
   }
+  // So too would a room without an open place, or a dungeon above the guest's level.
+  if (room->FreePlace() == nullptr) return player.Refuse("The room is full");
+  if (!backend.Get<Rooms>().Admits(*guest, *room)) {
+    return player.Refuse("That player's level is too low for this room");
+  }
   // The owner may call back whom it has kicked; the other members may not.
   if (room->owner == &host) std::erase(room->kicked, guest->id);
 

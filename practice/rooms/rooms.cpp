@@ -139,6 +139,10 @@ void Rooms::TellUnstarted(const Room& room) const {
   }
 }
 
+bool Rooms::Admits(const Character& character, const Room& room) const {
+  return Qualifies(character, EventsOf(room), room.mode);
+}
+
 std::vector<Player*> Rooms::MatesOf(Player& player) {
   const Room* room = RoomOf(player.character);
   if (room == nullptr) return {};

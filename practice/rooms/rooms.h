@@ -27,6 +27,8 @@ class Rooms : public Feature {
   void Publish(const Room& room) const;
   // Tells all its members that their battle could not be started.
   void TellUnstarted(const Room& room) const;
+  // Whether the character may come into the room by its rules, as a join checks them.
+  bool Admits(const Character& character, const Room& room) const;
 
  private:
   // A request of a member, about its own room.

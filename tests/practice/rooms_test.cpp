@@ -454,6 +454,34 @@ TEST_P(RoomsTest, NobodyElsewhereIsInvited) {
   }
 }
 
+// A guest whom the room would turn away at the door, for want of a place or of the dungeon's
+// level, gets no invitation that can only fail: the host hears why instead.
+TEST_P(RoomsTest, NobodyWhomTheRoomWouldTurnAwayIsInvited) {
+  constexpr int bearWoods = 2;  // three seats, from level 2
+  for (WirePlayer* player : {&ada, &bo, &cy}) player->Listen("OpenCreateDungeon");
+  ada.character.level = 30;
+  bo.character.level = 1;
+  cy.character.level = 2;
+  Ask(ada, "createRoomDungeons", Json::Object({{"roomname", "Ours"}, {"arenaModez", bearWoods}}));
+  const auto invite = [&](WirePlayer& guest) {
+    return Ask(ada, "InvitePlayer", Json::Object({{"charId", guest.character.Cid()}}));
+  };
+
+  EXPECT_THAT(invite(bo), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That player's level is too low for this room");
+  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
+  EXPECT_THAT(invite(cy), Not(Contains("ErrorData")));
+  EXPECT_THAT(cy.Heard(), Contains("InvitePlayer"));
+
+  // The last open place closed, the room has none for anybody.
+  const std::string id = RoomOf(ada).id;
+  Ask(ada, "closeSlotDungeon", Slot(id, 2));
+  Ask(ada, "closeSlotDungeon", Slot(id, 3));
+  EXPECT_THAT(invite(cy), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "The room is full");
+  EXPECT_THAT(cy.Heard(), Not(Contains("InvitePlayer")));
+}
+
 // An outcome that could not be saved paid nothing, and no loot screen may show it as paid.
 TEST(Loot, AnOutcomeThatCouldNotBeSavedShowsNoSpoils) {
   const test::TempFolder folder;
