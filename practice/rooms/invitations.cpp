@@ -36,7 +36,9 @@ void Invitations::Invite(Player& player, const Json& data) {
   if (backend.Get<GuildCities>().InCity(*guest)) {
     return player.Refuse("That player is in a guild city");
   }
-  // So too would a room without an open place, or a dungeon above the guest's level.
+  // So too would a room whose battle is on its way, which screens offer no invitations from, a
+  // room without an open place, or a dungeon above the guest's level.
+  if (!room->Waiting()) return player.Refuse("The room's battle is under way");
   if (room->FreePlace() == nullptr) return player.Refuse("The room is full");
   if (!backend.Get<Rooms>().Admits(*guest, *room)) {
     return player.Refuse("That player's level is too low for this room");

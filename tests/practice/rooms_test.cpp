@@ -480,6 +480,14 @@ TEST_P(RoomsTest, NobodyWhomTheRoomWouldTurnAwayIsInvited) {
   EXPECT_THAT(invite(cy), ElementsAre("ErrorData"));
   EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "The room is full");
   EXPECT_THAT(cy.Heard(), Not(Contains("InvitePlayer")));
+
+  // Nor from a room whose battle is on its way, where the screen offers no invitations.
+  Create(ada, threesome);
+  Ask(ada, "onStartFight");
+  ASSERT_EQ(RoomOf(ada).status, Room::Status::Starting);
+  EXPECT_THAT(invite(cy), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "The room's battle is under way");
+  EXPECT_THAT(cy.Heard(), Not(Contains("InvitePlayer")));
 }
 
 // An outcome that could not be saved paid nothing, and no loot screen may show it as paid.
