@@ -499,6 +499,24 @@ TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   EXPECT_EQ(game.Backend().Get<practice::Rooms>().all.size(), 1);
 }
 
+// A friend below the dungeon's level could only be turned away at its door: the host reads why,
+// and the friend is not called.
+TEST(Invitations, AFriendBelowTheDungeonsLevelIsNotCalled) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  ada.Character().data.Get<practice::FriendList>().ids = {bob.Character().id};
+  ada.Character().level = 12;
+  OpenList(ada, "openDungeons", "Black Fortress");
+  CreateRoom(ada, "Walls");
+  ada.Tap("Invite");
+  TapWhenReady(ada, "InviteBtn");
+  ada.WaitForText("That player's level is too low for this room");
+  ada.Shot("rooms/invite_below_level");
+  bob.Wait(1);
+  EXPECT_FALSE(bob.Shows("acceptBtn"));
+}
+
 // An answer lost on the way, as when the tap came while the link was down, must not cover the
 // lobby for good.
 TEST(Lobby, ItsBlockLetsGoWhenNoAnswerComes) {
