@@ -14,4 +14,8 @@ inline constexpr std::string_view heldElsewhere = "Leave your room or battle fir
 // Whether a room, a battle or a turn table holds the character.
 bool HeldElsewhere(Backend& backend, const Character& character);
 
+// Whether a battle, a turn table or a guild city has taken the character away from the town's
+// screens, where only what the town offers (a proposal, a room of its own) is asked.
+bool AwayFromTown(Backend& backend, const Character& character);
+
 }  // namespace craterwind::practice

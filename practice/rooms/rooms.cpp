@@ -8,8 +8,7 @@
 #include "practice/features/chat.h"
 #include "practice/features/town.h"
 #include "practice/features/tutorial.h"
-#include "practice/socket_modes/city_guilds.h"
-#include "practice/socket_modes/turn_battles.h"
+#include "practice/features/whereabouts.h"
 
 namespace craterwind::practice {
 
@@ -259,9 +258,7 @@ bool Rooms::Qualifies(const Character& character, const RoomEvents& events, int 
   return backend.Table("rooms").Has(fmt::format("{}Seats_{}", events.table, mode)) &&
          character.level >=
              backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&
-         backend.Get<Battles>().Find(character) == nullptr &&
-         !backend.Get<TurnBattles>().Seated(character) &&
-         !backend.Get<GuildCities>().InCity(character);
+         !AwayFromTown(backend, character);
 }
 
 void Rooms::Enter(Player& player, Room& room, Place& place) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "practice/features/whereabouts.h"
 #include "practice/items/items.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
@@ -17,6 +18,9 @@ using net::Json;
 constexpr Currency fee = &Wallet::gem;
 
 bool Married(const Character& character) { return !character.partnerCid.empty(); }
+
+// Proposals are made and answered on the town's screens, which say so to one who tries elsewhere.
+constexpr std::string_view onlyInTown = "You Must Be in Main Lobby";
 
 }  // namespace
 
@@ -63,6 +67,7 @@ void Marriage::Propose(Player& player, const Json& data) {
   if (repeated.Again(player, "SendProposal", data)) {
     return Tell(self, "Your proposal is on its way", true);
   }
+  if (AwayFromTown(backend, self)) return player.Refuse(onlyInTown);
   Character* other = backend.world.FindCharacter(CharIdOf(data));
   Player* beloved = other != nullptr ? backend.FindPlayer(*other) : nullptr;
   if (other == &self) return player.Refuse("You cannot propose to yourself");
@@ -110,6 +115,7 @@ void Marriage::Accept(Player& player, const Json& data) {
     const Character* partner = backend.world.FindCharacter(self.partnerCid);
     return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
   }
+  if (AwayFromTown(backend, self)) return player.Refuse(onlyInTown);
   beforeYes = {.settle = backend.Settles() + 1, .waiting = waiting, .answering = answering};
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");

@@ -182,6 +182,25 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
 }
 
 // A proposal is paid for when it is accepted: a proposer who has spent the gems since weds nobody.
+// Proposals are made and answered on the town's screens: one whom a battle has taken away is told
+// so by the backend as by the screen, and neither proposes nor weds from there.
+TEST_P(SocialTest, AProposalIsNeitherMadeNorTakenFromABattle) {
+  Ask(cy, "SendProposal", Naming(ada.character));
+  ada.Heard();
+  const int gems = cy.character.wallet.gem;
+  rig.backend->Get<Battles>().Order({.map = 5, .teams = {{{&ada.character}}}, .bots = {1}});
+  rig.Run();
+  ada.Heard();
+  for (const auto& [event, other] : {std::pair{"SendProposal", &bo}, {"AcceptProposal", &cy}}) {
+    SCOPED_TRACE(event);
+    EXPECT_THAT(Ask(ada, event, Naming(other->character)), ElementsAre("ErrorData"));
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "You Must Be in Main Lobby");
+  }
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+  EXPECT_EQ(ada.character.partnerCid, "");
+  EXPECT_EQ(cy.character.wallet.gem, gems);
+}
+
 TEST_P(SocialTest, AProposalThatCanNoLongerBePaidForWedsNobody) {
   Ask(ada, "SendProposal", Naming(bo.character));
   bo.Heard();
