@@ -750,6 +750,55 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
   EXPECT_TRUE(ben.Shows("HiddenKick"));
 }
 
+// Another officer's hand reaches the tab that a member is looking at: a demoted officer loses the
+// flag's tools and the applicants, and a new leader is offered the titles in place of resigning.
+TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cora = game.NewPlayer("Coralie");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  ben.Character().guildId = guild.gid;
+  ben.Character().guildName = guild.guildName;
+  ben.Character().guildPos = 8;
+  guild.applicants.push_back(cora.Character().id);
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
+  const auto step = [&](std::string_view tool, std::string_view plate) {
+    ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+    ada.Tap(tool);
+    ben.WaitUntil([&] { return OwnPlate(ben) == plate; });
+  };
+
+  ben.Tap("dataTab2");
+  EXPECT_TRUE(ben.Shows("GuildLogo"));
+  step("HiddenDemote", "Comet Owls / Colonel");
+  EXPECT_FALSE(ben.Shows("GuildLogo"));
+
+  ben.Tap("dataTab4");
+  ben.WaitUntil([&] { return Rows(ben, "AppListPos").size() == 1; });
+  step("HiddenDemote", "Comet Owls / Major");
+  EXPECT_TRUE(Rows(ben, "AppListPos").empty());
+  EXPECT_TRUE(ben.Shows("noApplicants"));
+  step("HiddenPromote", "Comet Owls / Colonel");
+  ben.WaitUntil([&] { return Rows(ben, "AppListPos").size() == 1; });
+
+  ben.Tap("dataTab5");
+  EXPECT_TRUE(ben.Shows("GuildResign"));
+  EXPECT_FALSE(ben.Shows("GuildTitles"));
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  ada.Type("LeaderInput", "LEADERSHIP");
+  ada.Tap("leaderConfirmBtn");
+  ben.WaitUntil([&] { return OwnPlate(ben) == "Comet Owls / Great General"; });
+  EXPECT_FALSE(ben.Shows("GuildResign"));
+  EXPECT_TRUE(ben.Shows("GuildTitles"));
+}
+
 // A guild at the highest level offers no upgrade of it, after raising it and when opened again.
 TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   Journey game;

@@ -391,6 +391,7 @@ void GuildData::OpenGuildData(const net::Json& data) {
 
 void GuildData::OpenData(int tab) {
   Service<session::UserAccountManager>().GuildDataOpen = true;
+  shownTab = tab;
   for (int each = 0; each < tabs; ++each) {
     GetObject().Part(fmt::format("dataPanel{}", each)).Show(each == tab);
     GetObject().Part<ui::Toggle>(fmt::format("dataTab{}", each)).SetSilently(each == tab);
@@ -406,7 +407,8 @@ void GuildData::OpenData(int tab) {
     case applicantsTab:
       AppListPos->Clear();
       noApplicants->Show();
-      if (rank::MayAccept(MyPosition)) link.Emit("GetApplicant");
+      applicantsShown = rank::MayAccept(MyPosition);
+      if (applicantsShown) link.Emit("GetApplicant");
       break;
     case settingsTab:
       ErrorQuitTxt->SetText("");

@@ -195,6 +195,9 @@ class GuildData : public Behaviour {
   Ref<ListMember> ToDestroy;
   // The members kicked and not answered yet, oldest first: the backend answers in that order.
   std::deque<std::string> kicking;
+  int shownTab = 0;
+  // Whether the applicants tab was opened, or last changed, by a rank that sees them.
+  bool applicantsShown = false;
   int curentint = 0;
   int UpgradeIdG = 0;
   RoutineHandle flagLock;

@@ -105,7 +105,24 @@ void GuildData::GetMember(const net::Json& data) {
   OfferRankTools();
 }
 
-void GuildData::OfferRankTools() { editNoticeBtn->Show(rank::MayRunHall(MyPosition)); }
+// Another officer's hand may move the own rank while a tab shows: what that tab offers follows at
+// once, not at the next opening.
+void GuildData::OfferRankTools() {
+  editNoticeBtn->Show(rank::MayRunHall(MyPosition));
+  GuildLogo->Show(rank::MayRunHall(MyPosition));
+  GuildResign->Show(rank::MayResign(MyPosition));
+  GuildTitles->Show(MyPosition == rank::leader);
+  if (!Service<session::UserAccountManager>().GuildDataOpen) return;
+  if (const bool accepts = rank::MayAccept(MyPosition);
+      shownTab == applicantsTab && accepts != applicantsShown) {
+    applicantsShown = accepts;
+    AppListPos->Clear();
+    noApplicants->Show();
+    if (accepts) Service<session::NetworkClient>().Emit("GetApplicant");
+  }
+  // The open option menu offers what the new rank allows over its member.
+  if (HiddenOption->Shown() && ToDestroy) ShowOption(*ToDestroy);
+}
 
 void GuildData::ShowOption(ListMember& row) {
   PositionTox = row.Positionv;
