@@ -963,6 +963,30 @@ TEST(Guild, ARefusedApplicationFromTheListMayBeSentAgain) {
   EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
 }
 
+// A guild that dissolved while the hall showed it: the refused application lists the hall again,
+// which no longer offers it, nor its details and apply button.
+TEST(Guild, TheHallDropsAGuildThatIsGoneOnceItsApplicationIsRefused) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  FoundCometOwls(ada);
+  ben.Tap("openGuild");
+  ben.WaitForText("Comet Owls");
+  ben.Type("SearchField", "Comet");
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  ada.Tap("dataTab5");
+  ada.Type("QuitInput", "QUIT");
+  ada.Tap("quitBtn");
+  ada.WaitForText("You Quit The Guild");
+
+  ben.Tap("ApplyBtn");
+  ben.WaitForText("There is no such guild");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").empty(); });
+  EXPECT_TRUE(ben.Shows("noGuilds"));
+  EXPECT_FALSE(ben.Shows("DetailBox"));
+}
+
 // An application that no answer comes for says so as every request of the hall does, and its
 // button, greyed by the tap, may be pressed again; in either view of a guild. The late answer still
 // marks the application as taken.

@@ -1,5 +1,7 @@
 #include "social/guild/clan_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "session/guild_name.h"
@@ -88,7 +90,13 @@ void ClanManager::OnCreate() {
   link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
   // A refusal comes as a notice: the application was not taken, and may be sent again. So may one
   // that no answer came for.
-  Service<session::SharedNotice>().shown.Connect(this, &ClanManager::ApplicationRefused);
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    const std::string refused = applying;
+    ApplicationRefused();
+    // The guild may have been dissolved, or filled, since the list was drawn: the hall shows it as
+    // it is now.
+    if (!refused.empty() && refused == detail.gid && GuildPanel->Shown()) Start(Relist(refused));
+  });
   Blockpanel->unanswered.Connect(this, &ClanManager::ApplicationRefused);
   DetailBlock->unanswered.Connect(this, &ClanManager::ApplicationRefused);
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
@@ -125,6 +133,8 @@ void ClanManager::SearchStart() {
 
 Routine ClanManager::Fetch(std::string path, net::Form form) {
   const int asked = ++listRequest;
+  listPath = path;
+  listForm = form;
   Blockpanel->Hold();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
@@ -137,13 +147,24 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   ListData(request.List<ClanList>());
 }
 
-void ClanManager::ListData(const std::vector<ClanList>& guilds) {
+Routine ClanManager::Relist(std::string keep) {
+  const int asked = ++listRequest;
+  net::WebRequest request = session::DataRequest(GetRuntime(), listPath, listForm);
+  co_await request.Wait();
+  if (asked != listRequest || !request.HasList() || !GuildPanel->Shown()) co_return;
+  ListData(request.List<ClanList>(), keep);
+}
+
+void ClanManager::ListData(const std::vector<ClanList>& guilds, const std::string& keep) {
   alreadyGdFocus = false;
   GuildPanel->Show();
   ApplyBtn->SetInteractable(false);
+  // The details are of a listed guild, or of none.
+  DetailBox->Hide();
   gdPoint->Clear();
   ShadowgdEntryMan = nullptr;
   noGuilds->Show(guilds.empty());
+  const bool kept = std::ranges::find(guilds, keep, &ClanList::gid) != guilds.end();
   bool first = true;
   for (const ClanList& guild : guilds) {
     auto& row = gdPoint->Append<GdEntryMan>("social/guild/guild_row");
@@ -153,7 +174,7 @@ void ClanManager::ListData(const std::vector<ClanList>& guilds) {
     row.LoadStart();
     // Every listed guild starts as not applied to, also after an earlier application.
     ApplyCache[guild.gid] = 0;
-    if (std::exchange(first, false)) row.Displayer();
+    if (kept ? guild.gid == keep : std::exchange(first, false)) row.Displayer();
   }
 }
 

@@ -49,7 +49,8 @@ class ClanManager : public Behaviour {
   void OpenGuildSearch();
   void OpenGuildList();
   void SearchStart();
-  void ListData(const std::vector<ClanList>& guilds);
+  // Selects the row of `keep` when it is listed, or else the first.
+  void ListData(const std::vector<ClanList>& guilds, const std::string& keep = {});
   void Select(GdEntryMan& row);
   void ApplyGuild();
   void AppConfirm(const std::string& gid);
@@ -68,6 +69,8 @@ class ClanManager : public Behaviour {
   void DisplayDetail();
   void ApplicationRefused();
   Routine Fetch(std::string path, net::Form form);
+  // The last list or search asked again, without holding the hall.
+  Routine Relist(std::string keep);
   Routine GetProfileGuild(std::string gid, int ticket);
   Routine ProfileMembers(std::string gid, int ticket);
 
@@ -119,6 +122,8 @@ class ClanManager : public Behaviour {
   std::string GidProfile;
   // The guild of an application not yet answered.
   std::string applying;
+  std::string listPath;  // and what the last list or search asked
+  net::Form listForm;
   int listRequest = 0;    // each list or search numbers its request; older answers are dropped
   int detailRequest = 0;  // and each profile view its own
 };
