@@ -585,6 +585,44 @@ TEST(Guild, EachLateKickTakesItsOwnMemberOnce) {
   }
 }
 
+// A promotion answered after its lock gave up marks the member it was for, not the one tapped
+// since.
+TEST(Guild, EachLatePromotionMarksItsOwnMember) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  const practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  game.NewPlayer("Benedict", in(3));
+  game.NewPlayer("Cyrus", in(3));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Cyrus"); });
+  const auto promote = [&](std::string_view name) {
+    ada.Tap(RowOf(ada, "MemberListContent", name));
+    ada.Tap("HiddenPromote");
+  };
+  game.StallBackend(true);
+  promote("Benedict");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeOptionBtn");
+  promote("Cyrus");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return game.Backend().world.FindCharacterNamed("Benedict")->guildPos == 4; });
+  ada.Wait(0.5f);
+  for (const char* name : {"Benedict", "Cyrus"}) {
+    EXPECT_EQ(
+        RowOf(ada, "MemberListContent", name).GetObject().Part<ui::Text>("PositionTxt").GetText(),
+        guild.Title(4))
+        << name;
+  }
+}
+
 // A refusal that answers an upgrade asked before a kick is not the kick's: the kick's late answer
 // still takes its member's row and counts them off.
 TEST(Guild, AKickIsNotTakenForTheRefusalOfAnUpgradeAskedBeforeIt) {

@@ -150,9 +150,9 @@ void GuildData::ListenForPages() {
 void GuildData::ListenForRefusals() {
   auto& link = Service<session::NetworkClient>();
   // The refusals hide both locks: a donation is refused by them too. A kick is refused only as one
-  // who is not allowed it, or of no guild.
+  // who is not allowed it, or of no guild; a promotion or demotion so too, or for a full office.
   for (const auto& [event, text, ofKick] :
-       {std::tuple{"NoSlotOffice", "Official Slot is Full", false},
+       {std::tuple{"NoSlotOffice", "Official Slot is Full", true},
         {"UnAuthorized", "You not Authorized", true},
         {"NeedMoreWealth", "Need More Wealth", false},
         {"GuildlevelError", "Guild Level Need To Upgrade First", false},
@@ -160,9 +160,9 @@ void GuildData::ListenForRefusals() {
     link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
       Blockpanel->Release();
       BlockPnl->Release();
-      // Most likely the oldest kick's: the others' answers have no kick to take. One that no
-      // kick is refused with answers something else, asked before the kicks.
-      if (ofKick && !kicking.empty()) kicking.pop_front();
+      // Most likely the oldest kick's or promotion's: the others' answers have none to take. One
+      // that none is refused with answers something else, asked before them.
+      if (ofKick && !charged.empty()) charged.pop_front();
       Error(text);
     });
   }
@@ -189,7 +189,14 @@ void GuildData::ListenForRankChanges() {
   link.On("GuildPromoteSuccess", this, [this](const net::Json& data) {
     const std::string title = data.Text("TitlePosition");
     const int position = data.Int("PositionId");
-    if (ToDestroy) ToDestroy->ShowRank(position, title);
+    // The oldest promotion's or demotion's member: after a give-up another may have been tapped.
+    if (!charged.empty()) {
+      const std::string moved = std::move(charged.front());
+      charged.pop_front();
+      for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
+        if (row->CharId == moved && !row->GetObject().Doomed()) row->ShowRank(position, title);
+      }
+    }
     HideOption();
     Blockpanel->Release();
     Success("Promotion Succesfull");
@@ -198,9 +205,9 @@ void GuildData::ListenForRankChanges() {
   // twice may be answered twice, as one kick sent twice: its row is gone, and it counts once.
   link.On("GuildKickSuccess", this, [this] {
     Blockpanel->Release();
-    if (kicking.empty()) return;
-    const std::string kicked = std::move(kicking.front());
-    kicking.pop_front();
+    if (charged.empty()) return;
+    const std::string kicked = std::move(charged.front());
+    charged.pop_front();
     for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
       if (row->CharId != kicked || row->GetObject().Doomed()) continue;
       row->GetObject().Discard();

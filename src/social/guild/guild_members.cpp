@@ -156,11 +156,12 @@ void GuildData::CheckProfile2(const std::string& cid) {
 }
 
 void GuildData::PromoteMember(std::string_view event) {
+  charged.push_back(IdCharTox);
   Blockpanel->Ask(event, GuildCharge{.CharId = IdCharTox});
 }
 
 void GuildData::KickMember() {
-  kicking.push_back(IdCharTox);
+  charged.push_back(IdCharTox);
   Blockpanel->Ask("KickMember", GuildCharge{.CharId = IdCharTox});
   KickPanel->Hide();
   KickNameTxt->SetText("");
