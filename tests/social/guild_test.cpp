@@ -473,6 +473,26 @@ TEST(Guild, TheDonationBoxGroupsItsGems) {
   EXPECT_EQ(ada.TextOf("ConfirmGemValue"), "1,000");
 }
 
+// The donation box says why it gives nothing: no gems chosen, or no more gems to add.
+TEST(Guild, TheDonationBoxSaysWhyItGivesNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 60;
+  });
+  FoundCometOwls(ada);
+  ada.Tap("dataTab3");
+  ada.Tap("donateBtn");
+  ada.WaitForText("Choose the gems to give first");
+  EXPECT_FALSE(ada.Shows("ConfirmDonate"));
+  ada.Tap("plusGemBtn");
+  ASSERT_EQ(ada.TextOf("DonateGem"), "50");
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap("plusGemBtn");
+  ada.WaitForText("Insufficient Gems");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "50");
+}
+
 // A donation whose answer is held back gives up with a word; the panel closed meanwhile is not
 // opened again over the town by the answer when it comes at last.
 TEST(Guild, ALateDonationAnswerOpensNoClosedPanel) {

@@ -17,6 +17,13 @@ namespace craterwind::social {
 
 using namespace guild_panel;
 
+namespace {
+
+// The backend's own word when a gift is more than the wallet holds.
+constexpr std::string_view notEnoughGems = "Insufficient Gems";
+
+}  // namespace
+
 void GuildData::ShowFacility(int facility, int level, int requirement) {
   GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
   GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
@@ -51,13 +58,17 @@ void GuildData::GetDataLog(const net::Json& data) {
 // still comes down.
 void GuildData::ChangeDonation(int step) {
   const int next = curentint + step;
-  if (next >= 0 && (step < 0 || next <= Service<session::Wallet>().Manager_Gem)) curentint = next;
+  const bool owned = step < 0 || next <= Service<session::Wallet>().Manager_Gem;
+  if (next >= 0 && owned) curentint = next;
+  // A tap that adds nothing says why.
+  if (!owned) Error(std::string(notEnoughGems));
   DonateGem->SetText(Grouped(curentint));
 }
 
 void GuildData::CheckDonate() {
   const int gems = curentint;
-  if (gems <= 0 || gems > Service<session::Wallet>().Manager_Gem) return;
+  if (gems <= 0) return Error("Choose the gems to give first");
+  if (gems > Service<session::Wallet>().Manager_Gem) return Error(std::string(notEnoughGems));
   ConfirmGemValue->SetText(Grouped(gems));
   ExchangeGemValue->SetText(
       Grouped(static_cast<long long>(gems) * Service<session::SyncedConfig>().DonateExchange));
