@@ -643,6 +643,47 @@ TEST(Guild, EachLatePromotionMarksItsOwnMember) {
   }
 }
 
+// A hand-over answered after its lock gave up crowns the member it was for, though another was
+// chosen since, whose hand-over the backend then refuses.
+TEST(Guild, ALateHandOverCrownsItsOwnMember) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  FoundCometOwls(ada);
+  const practice::Guild& guild = GuildOf(game, ada);
+  for (const char* name : {"Benedict", "Cyrus"}) {
+    game.NewPlayer(name, [&](practice::Character& c) {
+      c.guildId = guild.gid;
+      c.guildName = guild.guildName;
+      c.guildPos = 3;
+    });
+  }
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return ada.Reads("Cyrus"); });
+  const auto handOver = [&](std::string_view name) {
+    ada.Tap(RowOf(ada, "MemberListContent", name));
+    ada.Tap("HiddenLeader");
+    ada.Type("LeaderInput", "LEADERSHIP");
+    ada.Tap("leaderConfirmBtn");
+  };
+  game.StallBackend(true);
+  handOver("Benedict");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeOptionBtn");
+  handOver("Cyrus");
+  game.StallBackend(false);
+  ada.WaitForText("You not Authorized");
+  const auto rank = [&](std::string_view name) {
+    return RowOf(ada, "MemberListContent", name)
+        .GetObject()
+        .Part<ui::Text>("PositionTxt")
+        .GetText();
+  };
+  EXPECT_EQ(rank("Benedict"), guild.Title(10));
+  EXPECT_EQ(rank("Cyrus"), guild.Title(3));
+  EXPECT_EQ(rank("Adaline"), guild.Title(3));
+}
+
 // A refusal that answers an upgrade asked before a kick is not the kick's: the kick's late answer
 // still takes its member's row and counts them off.
 TEST(Guild, AKickIsNotTakenForTheRefusalOfAnUpgradeAskedBeforeIt) {

@@ -149,8 +149,9 @@ void GuildData::ListenForPages() {
 
 void GuildData::ListenForRefusals() {
   auto& link = Service<session::NetworkClient>();
-  // The refusals hide both locks: a donation is refused by them too. A kick is refused only as one
-  // who is not allowed it, or of no guild; a promotion or demotion so too, or for a full office.
+  // The refusals hide both locks: a donation is refused by them too. A kick, a promotion, a
+  // demotion or a hand-over is refused only as one who is not allowed it, or of no guild, or for a
+  // full office.
   for (const auto& [event, text, ofKick] :
        {std::tuple{"NoSlotOffice", "Official Slot is Full", true},
         {"UnAuthorized", "You not Authorized", true},
@@ -160,8 +161,8 @@ void GuildData::ListenForRefusals() {
     link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
       Blockpanel->Release();
       BlockPnl->Release();
-      // Most likely the oldest kick's or promotion's: the others' answers have none to take. One
-      // that none is refused with answers something else, asked before them.
+      // Most likely the oldest charge's: the others' answers have none to take. One that none is
+      // refused with answers something else, asked before them.
       if (ofKick && !charged.empty()) charged.pop_front();
       Error(text);
     });
@@ -220,7 +221,16 @@ void GuildData::ListenForRankChanges() {
   link.On("ChangeLeader", this, [this] {
     ShowOwnPlate(ClanguildName, rank::recruit);
     TakeRank(rank::recruit, TitleOf(rank::recruit));
-    if (ToDestroy) ToDestroy->ShowRank(rank::leader, TitleOf(rank::leader));
+    // The oldest charge's member, as for a promotion.
+    if (!charged.empty()) {
+      const std::string crowned = std::move(charged.front());
+      charged.pop_front();
+      for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
+        if (row->CharId == crowned && !row->GetObject().Doomed()) {
+          row->ShowRank(rank::leader, TitleOf(rank::leader));
+        }
+      }
+    }
     HideOption();
     Blockpanel->Release();
     Success("Leadership Changes Succesfull");

@@ -193,8 +193,8 @@ class GuildData : public Behaviour {
   std::string IdCharTox, NameTox;
   int PositionTox = 0;
   Ref<ListMember> ToDestroy;
-  // The members kicked, promoted or demoted and not answered yet, oldest first: the backend
-  // answers in that order, and after a give-up another member may have been tapped since.
+  // The members kicked, promoted, demoted or handed the guild and not answered yet, oldest first:
+  // the backend answers in that order, and after a give-up another may have been tapped since.
   std::deque<std::string> charged;
   int shownTab = 0;
   // Whether the applicants tab was opened, or last changed, by a rank that sees them.

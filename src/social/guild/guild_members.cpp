@@ -175,6 +175,7 @@ void GuildData::LeaderConfirm() {
   }
   LeaderPanel->Hide();
   ErrorLeaderTxt->SetText("");
+  charged.push_back(IdCharTox);
   Blockpanel->Ask("NewLeadernClan", ClanWord{.magicWord = typed, .cid = IdCharTox});
 }
 
