@@ -850,7 +850,8 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
 }
 
 // Another officer's hand reaches the tab that a member is looking at: a demoted officer loses the
-// flag's tools and the applicants, and a new leader is offered the titles in place of resigning.
+// notice's editor, the flag's tools and the applicants, and a new leader is offered the titles in
+// place of resigning.
 TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
@@ -873,7 +874,16 @@ TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
     ben.WaitUntil([&] { return OwnPlate(ben) == plate; });
   };
 
+  // The notice's editor, open, goes with the rank that may write it.
+  ben.Tap("editNoticeBtn");
+  EXPECT_TRUE(ben.Shows("NoticePanel"));
+  step("HiddenDemote", "Comet Owls / Colonel");
+  EXPECT_FALSE(ben.Shows("NoticePanel"));
+  EXPECT_FALSE(ben.Shows("editNoticeBtn"));
+
   ben.Tap("dataTab2");
+  EXPECT_FALSE(ben.Shows("GuildLogo"));
+  step("HiddenPromote", "Comet Owls / Major General");
   EXPECT_TRUE(ben.Shows("GuildLogo"));
   step("HiddenDemote", "Comet Owls / Colonel");
   EXPECT_FALSE(ben.Shows("GuildLogo"));

@@ -120,8 +120,15 @@ void GuildData::OfferRankTools() {
     noApplicants->Show();
     if (accepts) Service<session::NetworkClient>().Emit("GetApplicant");
   }
-  // The open option menu offers what the new rank allows over its member.
-  if (HiddenOption->Shown() && ToDestroy) ShowOption(*ToDestroy);
+  // An editor or a confirmation open for a tool that the new rank lacks goes, and the open option
+  // menu offers what the new rank allows over its member.
+  if (!rank::MayRunHall(MyPosition)) NoticePanel->Hide();
+  if (MyPosition != rank::leader) TitlesPanel->Hide();
+  if (HiddenOption->Shown() && ToDestroy) {
+    ShowOption(*ToDestroy);
+    if (!rank::MayKick(MyPosition, PositionTox)) KickPanel->Hide();
+    if (!rank::MayHandOver(MyPosition, PositionTox)) LeaderPanel->Hide();
+  }
 }
 
 void GuildData::ShowOption(ListMember& row) {
