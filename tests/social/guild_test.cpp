@@ -1026,6 +1026,38 @@ TEST(Guild, AKickOrAnAcceptanceAwayFromTheTownStillCounts) {
   EXPECT_EQ(ben.Service<session::UserAccountManager>().MyGuildId, gid);
 }
 
+// One who once opened the own guild's panel, then left, and applies from a guild's profile view
+// has the new guild's panel opened by nobody when the acceptance comes: the hall was not open.
+TEST(Guild, AnAcceptanceOpensNoPanelThatNobodyAskedFor) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict", [](auto& c) {
+    c.guildId = "4";
+    c.guildPos = 3;
+  });
+  FoundCometOwls(ada);
+  const std::string gid = ada.Character().guildId;
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.Tap("dataTab5");
+  ben.Type("QuitInput", "QUIT");
+  ben.Tap("quitBtn");
+  ben.WaitForText("You Quit The Guild");
+
+  ben.Service<session::MenuHub>().OpenGuild(gid);
+  ben.WaitUntil([&] { return ben.CanTap("ApplyBtnProfile"); });
+  ben.Tap("ApplyBtnProfile");
+  ben.WaitUntil([&] { return ben.Shows("applyAlreadyProfile"); });
+  ben.Tap("closeDetailBtn");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
+  ben.WaitUntil([&] { return ben.Service<session::UserAccountManager>().MyGuildId == gid; });
+  ben.Wait(1);
+  EXPECT_FALSE(ben.Shows("GuildDataPanel"));
+  EXPECT_FALSE(ben.Shows("GuildPanel"));
+}
+
 // A guild's profile view marks an application once the backend took it, never one refused.
 TEST(Guild, TheProfileViewMarksOnlyATakenApplication) {
   Journey game;

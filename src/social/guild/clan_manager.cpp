@@ -101,7 +101,9 @@ void ClanManager::OnCreate() {
   DetailBlock->unanswered.Connect(this, &ClanManager::ApplicationRefused);
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
-    if (!Service<session::UserAccountManager>().GuildDataSearch) return;
+    // Only a hall that shows turns into the new guild's panel: the flag outlives the own panel
+    // that the guild button opened, and a profile view's application comes from no hall.
+    if (!Service<session::UserAccountManager>().GuildDataSearch || !GuildPanel->Shown()) return;
     ClosedGuildSearch();
     OpenGuildSearch();
     SuccessText->Flash("You Has Been Accepted in The Guild");
