@@ -219,6 +219,36 @@ TEST(Lobby, AStartCanBeCancelledAndTheRoomOutlivesItsOwner) {
   bob.WaitForText("No rooms yet");
 }
 
+// A grey Start and a lone ready mark each say what the room waits for.
+TEST(Lobby, TheRoomSaysWhomItWaitsFor) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Pair");
+  EXPECT_FALSE(ada.Shows("startHint"));
+  OpenList(bob, "openArena", "Skirmish");
+  TapWhenReady(bob, "Pair");
+  bob.WaitFor("Ready");
+  const auto says = [](Client& player, std::string_view text) {
+    return player.Shows("startHint") && player.TextOf("startHint") == text;
+  };
+  ada.WaitUntil([&] { return says(ada, "Not everyone is ready yet"); });
+  EXPECT_FALSE(ada.CanTap("StartFight"));
+  EXPECT_FALSE(bob.Shows("startHint"));
+  ada.Shot("rooms/room_not_ready");
+
+  TapWhenReady(bob, "Ready");
+  bob.WaitUntil([&] { return says(bob, "Waiting for the leader to start"); });
+  ada.WaitFor("StartFight");
+  EXPECT_FALSE(ada.Shows("startHint"));
+  bob.Shot("rooms/room_ready_member");
+
+  TapWhenReady(bob, "CancelReadyFight");
+  ada.WaitUntil([&] { return says(ada, "Not everyone is ready yet"); });
+  EXPECT_FALSE(bob.Shows("startHint"));
+}
+
 // Each Escape goes back one step, and out of a room only once the player has said so.
 TEST(Lobby, EscapeGoesBackOneStepAndARoomAsksBeforeItIsLeft) {
   Journey game;

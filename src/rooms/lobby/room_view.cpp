@@ -111,6 +111,12 @@ void RoomView::DrawControls(const Rights& rights) {
   ReadyFight->Show(member && !rights.ready);
   CancelReadyFight->Show(member && rights.ready);
   CancelReadyFight->SetInteractable(rights.waiting);
+
+  // A grey Start, or a ready mark with nothing after it, would not say what the room waits for.
+  const bool ownerWaits = rights.owner && rights.waiting && !rights.othersReady;
+  const bool memberWaits = member && rights.ready && rights.waiting;
+  startHint->SetText(ownerWaits ? "Not everyone is ready yet" : "Waiting for the leader to start");
+  startHint->Show(ownerWaits || memberWaits);
 }
 
 void RoomView::DrawTimer(RoomStatus status) {

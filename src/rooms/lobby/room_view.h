@@ -42,6 +42,7 @@ class RoomView : public Behaviour {
   Bound<Object> InviteItemPanel{this, "InviteItemPanel"};
   Bound<Object> TimerBox{this, "TimerBox"};
   Bound<ui::Text> Timer1{this, "Timer1"};
+  Bound<ui::Text> startHint{this, "startHint"};
   Bound<ui::Button> StartFight{this, "StartFight"};
   Bound<ui::Button> CancelStart{this, "CancelStart"};
   Bound<ui::Button> ReadyFight{this, "ReadyFight"};
