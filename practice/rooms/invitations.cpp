@@ -1,5 +1,7 @@
 #include "practice/rooms/invitations.h"
 
+#include <algorithm>
+
 #include "practice/battle/battles.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
@@ -43,8 +45,14 @@ void Invitations::Invite(Player& player, const Json& data) {
   if (!backend.Get<Rooms>().Admits(*guest, *room)) {
     return player.Refuse("That player's level is too low for this room");
   }
-  // The owner may call back whom it has kicked; the other members may not.
-  if (room->owner == &host) std::erase(room->kicked, guest->id);
+  // The owner may call back whom it has kicked; the other members may not, and their invitation
+  // could only be turned away at the door.
+  if (std::ranges::find(room->kicked, guest->id) != room->kicked.end()) {
+    if (room->owner != &host) {
+      return player.Refuse("The leader has put that player out of this room");
+    }
+    std::erase(room->kicked, guest->id);
+  }
 
   invited->Emit("InvitePlayer", Json::Object({{"gid", host.guildId},
                                               {"level", host.level},

@@ -134,9 +134,14 @@ TEST_P(RoomsTest, AKickedPlayerStaysOutUntilTheOwnerCallsItBack) {
   EXPECT_THAT(bo.Heard(), Contains("KickRoom"));
 
   EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("RoomNotAvailable"));
-  // Another member's invitation does not lift the kick.
+  // Another member's invitation does not lift the kick, and is not sent: it could only be refused
+  // at the door.
   Ask(cy, "joinRoom", Joining(id));
-  Ask(cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}}));
+  bo.Heard();
+  EXPECT_THAT(Ask(cy, "InvitePlayer", Json::Object({{"charId", bo.character.Cid()}})),
+              ElementsAre("ErrorData"));
+  EXPECT_EQ(cy.Last("ErrorData").Text("Error"), "The leader has put that player out of this room");
+  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
   EXPECT_THAT(Ask(bo, "joinRoom", Joining(id)), ElementsAre("RoomNotAvailable"));
   EXPECT_EQ(RoomOf(ada).Size(), 2);
 
