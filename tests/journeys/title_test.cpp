@@ -957,6 +957,26 @@ TEST(AccountPanel, OddRepliesSaySoAndLiftTheBusyPanel) {
   EXPECT_TRUE(client.CanTap("changeBtn"));
 }
 
+// A remembered password that a change has made stale would fail the next automatic log-in, and
+// count as a wrong try against the account.
+TEST(AccountPanel, ANewPasswordIsTheOneRemembered) {
+  Journey game;
+  Client& client = AtServerChoice(game);
+  ASSERT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::Password);
+  client.Tap("Account");
+  client.Tap("openChangeBtn");
+  client.Type("passwordField", Journey::password);
+  client.Type("newPasswordField", "another horse");
+  client.Type("confirmField", "another horse");
+  client.Tap("changeBtn");
+  client.WaitForText("Password Changed Success");
+  EXPECT_EQ(client.machine.credentials->Read(), "another horse");
+
+  Client& again = game.StartClient(game.Quit(client));
+  again.WaitFor("Enter");
+  Enter(again);
+}
+
 TEST(AccountPanel, ChangesThePasswordAndClearsTheCache) {
   Journey game;
   Client& client = AtServerChoice(game);

@@ -1,5 +1,6 @@
 #include "session/login/black_i.h"
 
+#include "engine/device/device.h"
 #include "engine/scene/element.h"
 #include "session/login/account_replies.h"
 #include "session/login/auto_login.h"
@@ -133,9 +134,10 @@ void BlackI::ChangePassword() {
 
 Routine BlackI::ChangeIn() {
   const auto& account = Service<UserAccountHash>();
+  const std::string password = NewPasswordTxt->GetText();
   net::WebRequest request = AccountRequest(GetRuntime(), "/account/changepass",
                                            {{"rPassword", PasswordTxt->GetText()},
-                                            {"rNewPassword", NewPasswordTxt->GetText()},
+                                            {"rNewPassword", password},
                                             {"rConfirmPassword", ConfirmPasswordTxt->GetText()},
                                             {"rTempId", account.TempId},
                                             {"rEmail", account.Email}});
@@ -145,6 +147,10 @@ Routine BlackI::ChangeIn() {
   if (!request.HasReply()) {
     Say(noConnection);
   } else if (const auto reply = request.Reply<CreateResponse>(); reply.code == codeSuccess) {
+    // The next automatic log-in would otherwise try the old password, and be refused.
+    if (StoredAutoLogin(GetRuntime()) == AutoLogin::Password) {
+      Service<CredentialStore>().Write(password);
+    }
     CloseChange();
     ErrorTextProfile->Flash("Password Changed Success", noticeSeconds);
   } else {
