@@ -453,6 +453,8 @@ TEST(Title, AForgottenPasswordIsReplacedByMail) {
   const Mailbox mailbox(game);
   game.Quit(game.NewPlayer("Adaline"));
   Client& client = AtLogInForm(game);
+  LogIn(client, Journey::EmailOf("Adaline"), "forgotten horse");
+  client.WaitForText("Invalid Data");
   client.Tap("Forgot password?");
   client.Type("forgotPanel/emailField", Journey::EmailOf("Adaline"));
   client.Wait(fadeSeconds);
@@ -470,7 +472,9 @@ TEST(Title, AForgottenPasswordIsReplacedByMail) {
     client.Tap("changeBtn");
     client.WaitForText(text);
   }
-  LogIn(client, Journey::EmailOf("Adaline"), "another horse");
+  // The form holds the address and the new password, not the one that was refused.
+  client.WaitFor("logBtn");
+  client.Tap("logBtn");
   Enter(client);
 }
 

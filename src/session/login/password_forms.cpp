@@ -58,9 +58,13 @@ void LogInForm::LogInAccount() {
 }
 
 void LogInForm::LogInAs(const std::string& username, const std::string& password) {
+  Fill(username, password);
+  Start(LogInAccountIn(username, password));
+}
+
+void LogInForm::Fill(const std::string& username, const std::string& password) {
   UserData->SetText(username);
   PasswordData->SetText(password);
-  Start(LogInAccountIn(username, password));
 }
 
 Routine LogInForm::LogInAccountIn(std::string username, std::string password) {
@@ -156,14 +160,18 @@ void RecoverForm::ChangePassNow() {
 
 Routine RecoverForm::ChangePassRecovery() {
   ChangeBtn->SetInteractable(false);
+  const std::string email = Service<UserAccountHash>().Email;
+  const std::string password = PasswordChange->GetText();
   net::WebRequest request = AccountRequest(GetRuntime(), "/account/recover",
-                                           {{"rEmail", Service<UserAccountHash>().Email},
+                                           {{"rEmail", email},
                                             {"rCode", CodeChange->GetText()},
-                                            {"rNewPassword", PasswordChange->GetText()},
+                                            {"rNewPassword", password},
                                             {"rConfirmPassword", CPasswordChange->GetText()}});
   co_await request.Wait();
   if (request.HasReply() && request.Reply<LoginResponse>().code == codeSuccess) {
     title->ErrorData("Change Password Success");
+    // The log-in form may still hold the password that was forgotten.
+    logIn->Fill(email, password);
     title->Login();
   } else {
     title->Say(request.HasReply() ? request.Reply<LoginResponse>().msg : noConnection);

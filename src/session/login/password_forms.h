@@ -17,6 +17,7 @@ class LogInForm : public Behaviour {
   void LogInAccount();
   // Fills the fields and sends them unchecked.
   void LogInAs(const std::string& username, const std::string& password);
+  void Fill(const std::string& username, const std::string& password);
 
  private:
   void OnCreate() override;
@@ -65,6 +66,7 @@ class RecoverForm : public Behaviour {
   Routine ChangePassRecovery();
 
   Bound<TitlePanels> title{this, "title"};
+  Bound<LogInForm> logIn{this, "logInPanel"};
   Bound<ui::InputField> CodeChange{this, "codeField"};
   Bound<ui::InputField> PasswordChange{this, "passwordField"};
   Bound<ui::InputField> CPasswordChange{this, "confirmField"};
