@@ -354,19 +354,15 @@ void Smithy::Element(Work& work) {
   if (!work.Charge(stock.Config().ElementCost) || !work.Spend({gem})) return;
 
   const bool success = Roll(rate);
-  if (success) {
-    // A new element is never the one that the piece had.
-    const auto another = [&] {
-      const int drawn = backend.runtime.Rng().Int(1, items::lastElement);
-      return drawn >= piece.Element && piece.Element > 0 ? drawn + 1 : drawn;
-    };
-    if (gemId == items::raiseElementGem && piece.ElementLevel < items::lastElementLevel) {
-      ++piece.ElementLevel;
-    } else {
-      piece.Element =
-          piece.Element > 0 ? another() : backend.runtime.Rng().Int(1, items::lastElement + 1);
-      piece.ElementLevel = std::max(piece.ElementLevel, 1);
-    }
+  if (success && gemId == items::changeElementGem) {
+    // Another element at the level that the piece had: never the one it had.
+    const int drawn = backend.runtime.Rng().Int(1, items::lastElement);
+    piece.Element = drawn >= piece.Element ? drawn + 1 : drawn;
+  } else if (success && piece.Element > 0) {
+    piece.ElementLevel = std::min(piece.ElementLevel + 1, items::lastElementLevel);
+  } else if (success) {
+    piece.Element = backend.runtime.Rng().Int(1, items::lastElement + 1);
+    piece.ElementLevel = 1;
   }
   BindIfMixed(piece, bound);
   work.AnswerWithStone(items::Craft::Element, at, gem, success);

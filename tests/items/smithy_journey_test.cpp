@@ -585,6 +585,50 @@ TEST_F(SmithyJourney, WhatIsBoundBindsThePieceThatItGoesInto) {
   }
 }
 
+// Each gem does what its own text says: the Elemental Gem gives a piece an element or raises its
+// level, the Elemental Rainbow changes the element of a piece that has one, at the level it had.
+TEST_F(SmithyJourney, EachElementGemDoesWhatItSays) {
+  struct Case {
+    int gem;
+    int element, level;
+    bool sameElement;  // else another one
+    int levelAfter;
+  };
+  const Case cases[] = {
+      {newElementGem, 0, 0, false, 1},
+      {newElementGem, 3, 1, true, 2},
+      {items::changeElementGem, 3, 1, false, 1},
+      {items::changeElementGem, 3, 2, false, 2},
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  for (const Case& each : cases) {
+    Item piece = Stock().Make(Kind::Ring, 1);
+    piece.Element = each.element;
+    piece.ElementLevel = each.level;
+    const int ring = Bag().Add(std::move(piece));
+    Give(each.gem, 99);
+    ASSERT_GT(ring, 0);
+    // The dice are the backend's: strike until the piece changes.
+    for (int tries = 0; tries < 400; ++tries) {
+      const Item& now = Bag().Slot(ring);
+      if (now.Element != each.element || now.ElementLevel != each.level) break;
+      if (SlotOf(Kind::Material, each.gem) == 0) Give(each.gem, 99);
+      ada.Character().wallet.coin = purse;
+      link.Emit("Element", items::SynInfo{Number(Kind::Ring), 0, ring, 1, 17,
+                                          SlotOf(Kind::Material, each.gem), each.gem, 0});
+      ada.Wait(0.1f);
+    }
+    const Item& after = Bag().Slot(ring);
+    const std::string what = fmt::format("gem {} on {}/{}", each.gem, each.element, each.level);
+    ASSERT_NE(std::pair(after.Element, after.ElementLevel), std::pair(each.element, each.level))
+        << what;
+    EXPECT_GE(after.Element, 1) << what;
+    EXPECT_EQ(after.Element == each.element, each.sameElement) << what;
+    EXPECT_EQ(after.ElementLevel, each.levelAfter) << what;
+    Bag().Slot(ring) = {};
+  }
+}
+
 // The evolution dialog offers the whole stack: a weapon a little short of the last level eats what
 // takes it there, and the other stones and their price stay with the player.
 TEST_F(SmithyJourney, AnEvolutionPastTheLastLevelEatsOnlyWhatItNeeds) {
@@ -648,8 +692,8 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   const int empty = Bag().Size();
   ASSERT_FALSE(Bag().Slot(empty).Occupied());
   ASSERT_GE(Bag().Slot(forging).Quantity, 3);
-  const int raising = Bag().Add(Stock().Make(Kind::Material, items::raiseElementGem));
-  ASSERT_GT(raising, 0);
+  const int changing = Bag().Add(Stock().Make(Kind::Material, items::changeElementGem));
+  ASSERT_GT(changing, 0);
   Bag().Slot(helmet).Element = Bag().Slot(helmet).ElementLevel = 0;
   const Item& wornWeapon = Bag().worn[Kind::Weapon];
   ASSERT_TRUE(wornWeapon.Worn());
@@ -722,8 +766,8 @@ TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
                                           .FQty = 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, rolling, synthesisStone, 1}},
       {"Element", items::SynInfo{1, 0, sword, 3, 17, gems, 17, 0}},
-      // a gem that raises an element, on a piece that has none
-      {"Element", items::SynInfo{2, 0, helmet, 33, 17, raising, items::raiseElementGem, 0}},
+      // a gem that changes an element, on a piece that has none
+      {"Element", items::SynInfo{2, 0, helmet, 33, 17, changing, items::changeElementGem, 0}},
       {"SynRoll", items::SynInfo{1, 0, sword, 3, 17, forging, forgeStone, 1}},
       {"Fusion", items::FusionInfo{17, forging, 1, 1, 17, forging, 1, 1, 17, rolling, 6, 1}},
       {"Fusion", {}},

@@ -37,11 +37,11 @@ float ForgeRate(bool hasPiece, int pieceLevel, std::span<const int> stoneLevels)
 float ForgeExperience(float levelExp, float rate) { return std::min(levelExp + rate, certain); }
 
 float ElementRate(int gemId, int element, int elementLevel) {
-  if (gemId == raiseElementGem && element >= 1) {
+  if (gemId == changeElementGem && element >= 1) {
     if (elementLevel == 1) return 10;
     if (elementLevel == 2) return 5;
   }
-  if (gemId == newElementGem) {
+  if (gemId == elementGem) {
     if (element == 0 && elementLevel == 0) return 5;
     if (element >= 1 && elementLevel == 1) return 3;
   }

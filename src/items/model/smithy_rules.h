@@ -24,9 +24,10 @@ inline constexpr int lastForgeLevel = 20;
 inline constexpr float fusionRate = 80;
 inline constexpr float certain = 100;
 
-// The element gems: one gives or swaps an element, the other raises it.
-inline constexpr int newElementGem = 16;
-inline constexpr int raiseElementGem = 17;
+// The element gems, as their texts say: one gives a piece an element or raises its level, the
+// other changes the element of a piece that has one.
+inline constexpr int elementGem = 16;
+inline constexpr int changeElementGem = 17;
 inline constexpr int lastElement = 9;
 inline constexpr int lastElementLevel = 2;
 
