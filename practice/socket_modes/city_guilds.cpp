@@ -148,6 +148,11 @@ void GuildCities::Where(Player& player) {
   const std::string& gid = OwnGuild(player.character);
   if (gid == "0") return player.Refuse("Join a guild to enter its city");
   if (HeldElsewhere(backend, player.character)) return player.Refuse(heldElsewhere);
+  // The button is the town's: from a city, or on the way from one to another, it would take the
+  // fighter home whole, past the wounds that the city's own ways keep.
+  if (InCity(player.character) || carried.contains(player.character.id)) {
+    return player.Refuse("Leave the city first");
+  }
   Leave(player.character);
   bound[player.character.id] = gid;
   player.Emit("JoinCity", Json::Object({{"toScene", cityScene}}));

@@ -201,6 +201,7 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
        {"ErrorData", std::string(event::refused)}},
       {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
       {"a join from the city", ada, "joinMainCity", {}, {std::string(event::refused)}},
+      {"the town's way to the city from another's", ada, "JoinCityWhere", {}, {"ErrorData"}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
       {"a portal to town in another's city",
        ada,
@@ -765,7 +766,17 @@ TEST(GuildCities, WoundsGoAlongFromCityToCity) {
     return std::pair{OwnArrival(ada).Float("HP"), OwnArrival(ada).Float("hpLeft")};
   };
   Walk(rig, ada, adaAt, values.Float("HomePortalX_", 0));
-  EXPECT_EQ(arrive(Json::Object({{"placeidx", 1}, {"CityName", ""}})), std::pair(whole, wounded))
+  // On the way the town's button is refused, or it would bring the fighter home whole.
+  ada.Emit("gotoPortal", Json::Object({{"placeidx", 1}, {"CityName", ""}}));
+  rig.Run();
+  ada.Heard();
+  ada.Emit("JoinCityWhere");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData")) << "the town's button on the way";
+  ada.Emit("joinMainCity");
+  rig.Run();
+  EXPECT_EQ(std::pair(OwnArrival(ada).Float("HP"), OwnArrival(ada).Float("hpLeft")),
+            std::pair(whole, wounded))
       << "home through the portal";
   ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 1);
   const float gate = (values.Float("AttackFrom") + values.Float("AttackTo")) / 2;
@@ -800,7 +811,9 @@ TEST(GuildCities, TheTowersGrowWithTheirGuild) {
   bo.character.guildId = "2";
   Guild& bees = *rig.backend->world.data.Get<GuildBook>().Find("2");
   ASSERT_LT(bees.glevel, 5);
+  // By the town, as the town's button is pressed there.
   const auto enter = [&] {
+    bo.Emit("joinCountry");
     bo.Emit("JoinCityWhere");
     bo.Emit("joinMainCity");
     rig.Run();
