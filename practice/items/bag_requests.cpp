@@ -220,6 +220,8 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   if (!named.IsIn(bag) || named.kind != Kind::Egg) return player.Emit(unknownItem);
 
   const int mount = named.id + eggToMount;
+  // Only a damaged world holds an egg of a mount that the stable does not keep.
+  if (mount > Stable::mountCount) return player.Emit(unknownItem);
   // A second egg of one kind would hatch nothing, so it is kept for its rebate.
   if (std::ranges::count(bag.mounts, mount) > 0) {
     return player.Refuse("You already have this dragon!");

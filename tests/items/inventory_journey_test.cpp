@@ -633,6 +633,14 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   EXPECT_EQ(told, 1);
   EXPECT_EQ(net::Json(Bag()), owned);
 
+  // An egg of a mount that the stable does not keep, as only a damaged world holds, is refused.
+  const int stray = Bag().Add(Stock().Make(Kind::Egg, 9));
+  const net::Json strayed = Bag();
+  link.Emit("HatchEgg", items::ItemInfo{Kind::Egg, 9, stray});
+  ada.Wait(0.2f);
+  EXPECT_EQ(refusals, std::ssize(lies) + 4);
+  EXPECT_EQ(net::Json(Bag()), strayed);
+
   // A bag of the most slots grows no more, and costs nothing.
   Bag().slots.resize(game.Backend().Table("items").Int("MostBagSlots"));
   ada.Character().wallet.gem = 1'000;
