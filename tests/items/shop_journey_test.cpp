@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 
 #include "desktop/paint/svg.h"
+#include "engine/device/input.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
+#include "engine/ui/desk.h"
+#include "engine/ui/text.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
@@ -284,6 +287,29 @@ TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
   ada.Wait(0.3f);
   EXPECT_TRUE(ada.Reads("Buy weapon, armor and other accessories"));
   EXPECT_TRUE(ada.Shows("tHand3"));
+  // The hand points at the tab from inside the frame, clear of the title's ribbon, and its words
+  // stand in the frame's top band, over no tab's label.
+  Object& hand = ada.Find("tHand3").GetObject();
+  Object& frame = *ada.Find("ShopPanel").GetObject().Part("windowTitle").Parent();
+  for (const Vec2 window : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}}) {
+    ada.Service<Input>().window = window;
+    ada.Service<ui::Desk>().Arrange();
+    const Rect finger = hand.Part<ui::Widget>("finger").WindowBox();
+    const Rect words = hand.FindAllBelow<ui::Text>().front()->WindowBox();
+    const Rect inside = frame.Get<ui::Widget>().WindowBox();
+    const std::string at = fmt::format("at {}x{}", window.x, window.y);
+    EXPECT_TRUE(finger.Intersection(frame.Part<ui::Widget>("windowTitle").WindowBox()).Empty())
+        << at;
+    EXPECT_TRUE(inside.Contains(words.min) && inside.Contains(words.Max())) << at;
+    // The frame's edge is drawn 14 units deep, of its 640.
+    EXPECT_GE(words.min.y, inside.min.y + inside.size.y * 14 / 640) << at << ": on the edge";
+    for (const char* tab : {"focus0", "focus1"}) {
+      const Rect label = ada.Find(tab).GetObject().FindAllBelow<ui::Text>().front()->WindowBox();
+      EXPECT_TRUE(words.Intersection(label).Empty()) << at << ", " << tab;
+      EXPECT_TRUE(finger.Intersection(label).Empty()) << at << ", " << tab;
+    }
+  }
+  ada.Service<Input>().window = {1280, 720};
   ada.ShotEverySize("items/shop_tutorial");
   ada.Tap("focus3");
   ada.Wait(0.3f);
