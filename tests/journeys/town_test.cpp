@@ -463,7 +463,7 @@ TEST(Hub, AHandsWordsCoverNoButtonOfTheTown) {
 }
 
 // What a hand says leaves the own plate readable where the camera holds the avatar aside, as it
-// does after a walk to the left, and in the middle.
+// does after a walk to the left, and in the middle; no hand reaches up to the townsfolk's plates.
 TEST(Hub, AHandsWordsLeaveTheOwnPlateReadable) {
   Journey game;
   // A plate of two lines, with a long guild name.
@@ -490,17 +490,34 @@ TEST(Hub, AHandsWordsLeaveTheOwnPlateReadable) {
   for (const char* walk : {"", "Button2", "Button1"}) {
     if (*walk != 0) Walk(ada, walk, 1);
     ada.Wait(4);  // the camera settles ahead of the avatar
-    for (const auto& [step, words] :
-         {std::pair{0, "Your first battle"}, std::pair{3, "Try the arena"}}) {
+    for (const auto& [step, words, hand] : {std::tuple{0, "Your first battle", "tutorialStage"},
+                                            std::tuple{1, "Visit the shop", "tHand2"},
+                                            std::tuple{2, "Put on your new gear", "tHand4"},
+                                            std::tuple{3, "Try the arena", "tHand5"}}) {
       ada.Player().Emit("TutorialEmit", Json::Object({{"tutorial", step}}));
       ada.Wait(0.2f);
       for (const Vec2 size : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2560, 1440}}) {
         window = size;
         ada.Service<ui::Desk>().Arrange();
         ada.Wait(0.05f);
-        EXPECT_TRUE(ada.Find<ui::Widget>(words).WindowBox().Intersection(plateOnWindow()).Empty())
-            << words << " covers the own plate at " << size.x << "x" << size.y << " after "
-            << (*walk != 0 ? walk : "arriving");
+        const Rect plate = plateOnWindow();
+        const std::string at =
+            fmt::format("at {}x{} after {}", size.x, size.y, *walk != 0 ? walk : "arriving");
+        EXPECT_TRUE(ada.Find<ui::Widget>(words).WindowBox().Intersection(plate).Empty())
+            << words << " covers the own plate " << at;
+        // Townsfolk pass along the whole street, their plates resting higher than the own, so
+        // neither the hand nor its words may reach up into that band anywhere along it.
+        float passersBottom = 0;
+        for (const Rect other : NamePlates(ada)) {
+          const float bottom = camera->WorldToWindow(other.min).y;
+          if (std::abs(bottom - plate.Max().y) > 1) passersBottom = std::max(passersBottom, bottom);
+        }
+        ASSERT_GT(passersBottom, 0) << "no townsfolk " << at;
+        const Rect finger =
+            ada.Find<ui::Widget>(hand).GetObject().Part<ui::Widget>("finger").WindowBox();
+        for (const Rect drawn : {finger, ada.Find<ui::Widget>(words).WindowBox()}) {
+          EXPECT_GE(drawn.min.y, passersBottom) << hand << " covers a passer-by's plate " << at;
+        }
       }
       window = {1280, 720};
       ada.Service<ui::Desk>().Arrange();
