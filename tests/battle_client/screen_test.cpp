@@ -101,10 +101,35 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   ada.Wait(7);
   EXPECT_EQ(attempts(), 2);
   EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
-  // Told before the countdown, which the answer to ServerPrep brings.
-  EXPECT_TRUE(ada.Shows("DebugTxt"));
-  EXPECT_FALSE(ada.Shows("waitTxt"));
+  // Where a countdown follows, the word that the connection stands comes with its first number:
+  // "Connected!" alone beside the hourglass, then a number left from the room's wait, flickered.
+  const auto readyTimer = [&](int seconds) {
+    Answer("ReadyTimer",
+           net::Json::Object(
+               {{"ReadyTimer", seconds}, {"NumbPlayer", 2}, {"Connected", 1}, {"ReadyPlayer", 0}}));
+  };
+  readyTimer(20);
+  EXPECT_TRUE(ada.Shows("waitTxt"));
+  EXPECT_FALSE(ada.Shows("DebugTxt"));
+  Answer("ServerPrep", net::Json::Object({{"lobby", "L1"},
+                                          {"fid", "Adaline"},
+                                          {"team", 1},
+                                          {"pass", ""},
+                                          {"mount", 0},
+                                          {"gunId", 0},
+                                          {"GameMode", 1},
+                                          {"BattleType", 0},
+                                          {"myCid", "1"}}));
+  ada.Wait(0.1f);
+  EXPECT_TRUE(ada.Shows("waitTxt"));
+  EXPECT_FALSE(ada.Shows("DebugTxt"));
   EXPECT_FALSE(ada.Shows("ReadyObj"));
+  readyTimer(5);
+  ada.Wait(0.1f);
+  EXPECT_FALSE(ada.Shows("waitTxt"));
+  EXPECT_TRUE(ada.Shows("DebugTxt"));
+  EXPECT_TRUE(ada.Shows("ReadyObj"));
+  EXPECT_EQ(ada.TextOf("ReadyTxt"), "5");
 
   // Once the battle is over the cover waits for the spoils, and says only that.
   ScreenOf(ada).cover->bLoadingScreen();
@@ -116,6 +141,18 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
 
 // A link that ends before the server has welcomed it, as when the welcome is lost, is tried again:
 // the backend would otherwise send the player home a minute later without a battle.
+// A battle without a countdown says so as soon as the connection stands.
+TEST_F(BattleScreen, AWarSaysConnectedOnceSignedIn) {
+  Open(GameMode::LandWar);
+  Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));
+  ada.Wait(2.5f);
+  EXPECT_TRUE(ada.Shows("waitTxt"));
+  ada.Service<battle_server::LobbyClient>().arrived.Emit();
+  ada.Wait(0.1f);
+  EXPECT_TRUE(ada.Shows("DebugTxt"));
+  EXPECT_FALSE(ada.Shows("waitTxt"));
+}
+
 TEST_F(BattleScreen, TriesAgainWhenTheLinkEndsBeforeItStarted) {
   Open(GameMode::Adventure);
   Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));

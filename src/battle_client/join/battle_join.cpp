@@ -49,7 +49,12 @@ void BattleJoin::OnCreate() {
   Service<net::ClientManager>().stateChanged.Connect(this, &BattleJoin::LinkChanged);
 }
 
-void BattleJoin::OnStart() { Emit("CheckIfLocalServer"); }
+void BattleJoin::OnStart() {
+  if (HasReadyCountdown(GameMode{Service<session::UserAccountManager>().GameMode})) {
+    screen->cover->AwaitCountdown();
+  }
+  Emit("CheckIfLocalServer");
+}
 
 void BattleJoin::OnDestroy() {
   closing = true;
@@ -105,8 +110,8 @@ Routine BattleJoin::Reconnect(std::string serverIp) {
   }
 }
 
-// The connection stands, and the cover says so now: said only once the fighter reports ready, it
-// would come after the countdown that the sign-in brings.
+// The connection stands, and the cover says so now, or with the countdown where one follows: said
+// only once the fighter reports ready, it would come after the countdown that the sign-in brings.
 void BattleJoin::StartSignIn() {
   ConnectorIe.Stop();
   screen->cover->ShowConnected();

@@ -34,12 +34,31 @@ void LoadingCover::OnCreate() {
   closeMilitaryBtn->clicked.Connect(this, &LoadingCover::CloseMilitary);
 }
 
+void LoadingCover::ShowReadyPanel() {
+  panelDue = true;
+  ReadyTxt->SetText("");
+}
+
+void LoadingCover::ShowReadyTimer(int seconds) {
+  ReadyTxt->SetText(std::to_string(seconds));
+  if (!panelDue || ReadyObj->Shown()) return;
+  ReadyObj->Show();
+  ShowConnected();
+}
+
+void LoadingCover::ShowConnected() {
+  if (countdownDue && !ReadyObj->Shown()) return;
+  waitTxt->Hide();
+  DebugTxt->Show();
+}
+
 // The loot screen follows as soon as the backend has the outcome, which may take a while: the
 // cover says what comes, rather than call the player to a battle that is over or wait for a server
 // that has let it go.
 void LoadingCover::bLoadingScreen() {
   coverTitle->SetText("The battle is over");
   lessons->Hide();
+  panelDue = false;
   ReadyObj->Hide();
   waitTxt->Hide();
   DebugTxt->Hide();

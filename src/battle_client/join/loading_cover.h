@@ -8,12 +8,13 @@ namespace craterwind::battle_client {
 
 class LoadingCover final : public ScreenPart {
  public:
-  void ShowReadyPanel() { ReadyObj->Show(); }
-  void ShowReadyTimer(int seconds) { ReadyTxt->SetText(std::to_string(seconds)); }
-  void ShowConnected() {
-    waitTxt->Hide();
-    DebugTxt->Show();
-  }
+  // In a battle with a ready countdown, the word that the connection stands comes with the
+  // countdown's first number: alone beside the hourglass it read as a wait that was over, and the
+  // panel shown at once held the number left from the room's wait.
+  void AwaitCountdown() { countdownDue = true; }
+  void ShowReadyPanel();
+  void ShowReadyTimer(int seconds);
+  void ShowConnected();
   // The referee covers the field again once the battle is over, before it lets the players go.
   void bLoadingScreen();
   void HideLoadingScreen();
@@ -35,6 +36,8 @@ class LoadingCover final : public ScreenPart {
   Bound<ui::Text> MiliTxt{this, "MiliTxt"};
   Bound<Object> MiliOri{this, "MiliOri"};
   Bound<ui::Button> closeMilitaryBtn{this, "closeMilitaryBtn"};
+  bool countdownDue = false;
+  bool panelDue = false;
 };
 
 }  // namespace craterwind::battle_client
