@@ -8,6 +8,9 @@
 
 namespace craterwind::session {
 
+// What the backend names the holder of a land that no guild holds.
+inline constexpr std::string_view unoccupiedLand = "[Unoccupied]";
+
 // In UTF-16 units, as the dialog counts them.
 inline constexpr int shortestGuildName = 5;
 

@@ -4,6 +4,8 @@
 
 #include "avatar/char_manager_pose.h"
 #include "engine/draw/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "practice/battle/battles.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
@@ -115,6 +117,26 @@ TEST(PreBattle, AWarShowsBothGuilds) {
   ada.Shot("rooms/line_up_war");
   EXPECT_FLOAT_EQ(ada.Find<ui::Widget>("GuildLogo1").WindowBox().min.y,
                   ada.Find<ui::Widget>("GuildLogo2").WindowBox().min.y);
+}
+
+// A land that nobody holds is defended by no guild: it shows as on the conquest map, with a skull
+// in grey, where a new guild's default flag had stood.
+TEST(PreBattle, AWarForAFreeLandShowsNoFlagForItsOwner) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Player().Emit("loadWar");
+  ada.WaitForScene("LoaderWar");
+  ada.Player().Emit("WarInfo", *Json::Parse(R"({"ArenaMapId": 2, "GameMode": 3,
+      "GuildName1": "Fresh Pines", "bgId1": 0, "iconId1": 0,
+      "GuildName2": "[Unoccupied]", "bgId2": 0, "iconId2": 0})"));
+  ada.WaitForText("Mistfen Region");
+  ada.Shot("rooms/line_up_war_free_land");
+  const auto& flag = ada.Find<ui::Image>("GuildLogo1");
+  const auto& none = ada.Find<ui::Image>("GuildLogo2");
+  EXPECT_NE(flag.PictureName(), none.PictureName());
+  EXPECT_EQ(none.PictureName().rfind("social/war/skull", 0), 0) << none.PictureName();
+  EXPECT_NE(ada.Find<ui::Text>("GuildName1").lettering.color,
+            ada.Find<ui::Text>("GuildName2").lettering.color);
 }
 
 TEST(PreBattle, KeepsAskingUntilTheRoomExistsWhateverTheLineUpNames) {

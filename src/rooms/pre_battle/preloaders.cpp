@@ -7,6 +7,7 @@
 #include "avatar/icons.h"
 #include "battle_protocol/vocabulary.h"
 #include "rooms/modes.h"
+#include "session/guild_name.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -27,6 +28,8 @@ constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
 constexpr int lastArena = 6;
 constexpr int lastDungeon = 8;
 constexpr int lastLand = 10;
+// The grey of a land that no guild holds, as on the conquest map.
+constexpr Color freeLand = Color::Rgb(0x878787);
 
 }  // namespace
 
@@ -129,10 +132,19 @@ void PreloaderWar::DrawLineUp(const net::Json& info) {
                  " Region");
 
   for (const std::string guild : {"1", "2"}) {
-    GetObject().Part<ui::Text>("GuildName" + guild).SetText(info.Text("GuildName" + guild));
-    GetObject()
-        .Part<ui::Image>("GuildLogo" + guild)
-        .SetPicture(avatar::GuildFlagIcon(GetRuntime().GetAssets(), info.Int("bgId" + guild),
+    const std::string name = info.Text("GuildName" + guild);
+    auto& caption = GetObject().Part<ui::Text>("GuildName" + guild);
+    caption.SetText(name);
+    auto& logo = GetObject().Part<ui::Image>("GuildLogo" + guild);
+    // A land that no guild holds shows as on the conquest map: its ids are a new guild's, and so
+    // was its flag.
+    if (name == session::unoccupiedLand) {
+      caption.SetColor(freeLand);
+      logo.SetPicture("social/war/skull");
+      continue;
+    }
+    caption.SetColor(palette::white);
+    logo.SetPicture(avatar::GuildFlagIcon(GetRuntime().GetAssets(), info.Int("bgId" + guild),
                                           info.Int("iconId" + guild)));
   }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "session/guild_name.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -131,7 +132,8 @@ void ConquestManager::ConquestData(const Json& data) {
     Land& read = lands[land];
     read.owner = data.Int(at + "ownerGid");
     read.attacker = data.Int(at + "attackGid");
-    read.name = read.owner != 0 ? data.Text(at + "guildName") : "[Unoccupied]";
+    read.name =
+        read.owner != 0 ? data.Text(at + "guildName") : std::string(session::unoccupiedLand);
     read.bgId = read.owner != 0 ? data.Int(at + "bgId") : 0;
     read.iconId = read.owner != 0 ? data.Int(at + "iconId") : 0;
     read.enemy = read.attacker != 0 ? data.Text(at + "enemyName") : "";
