@@ -1,5 +1,15 @@
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <set>
+
 #include <gmock/gmock.h>
 
+#include "battle_protocol/vocabulary.h"
+#include "desktop/offscreen.h"
+#include "desktop/paint/bitmap.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -378,6 +388,55 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
       right = std::max(right, box.Max().x);
     }
     EXPECT_LT((right - left) * scale, pitch) << "slot " << number;
+  }
+}
+
+// The widest mount of all, in each place of a full room: no figure's paint reaches into the next
+// one's, nor the next one's into the room's edge.
+TEST(Lobby, MountedFiguresOfAFullRoomKeepApart) {
+  Journey game;
+  std::vector<Client*> party;
+  for (const char* name : {"Adaline", "Bertram", "Cydonie"}) {
+    party.push_back(&game.NewPlayer(
+        name, [](auto& character) { character.look.mount = battle_protocol::mount::fireDragon; }));
+  }
+  Client& ada = *party[0];
+  MeetInDungeonRoom(ada, *party[1]);
+  OpenList(*party[2], "openDungeons", "Buzzing Orchard");
+  TapWhenReady(*party[2], "Bugs");
+  party[2]->WaitFor("Ready");
+  ada.Wait(1);
+  ada.Shot("rooms/room_of_three_mounted");
+  Object& room = ada.Find<rooms::RoomView>("ArenaRoom").GetObject();
+  const auto slot = [&](int number) -> Object& { return room.Part(fmt::format("slot{}", number)); };
+  // Each figure painted alone, as the pictures' boxes hold much clear margin.
+  const Vec2 window{1280, 720};
+  const auto paint = [&](int shown) {
+    for (int number = 1; number <= 3; ++number) slot(number).Part("Player").Show(number == shown);
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), window, list);
+    return SharedOffscreen().Paint(list, window);
+  };
+  const desktop::Bitmap none = paint(0);
+  std::array<std::pair<int, int>, 3> columns;
+  for (int at = 0; at < 3; ++at) {
+    const desktop::Bitmap painted = paint(at + 1);
+    int left = painted.Width();
+    int right = -1;
+    for (int y = 0; y < painted.Height(); ++y) {
+      for (int x = 0; x < painted.Width(); ++x) {
+        if (painted.Row(y)[x] == none.Row(y)[x]) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    ASSERT_LE(left, right) << "slot " << at + 1 << " paints nothing";
+    columns[at] = {left, right};
+  }
+  for (int at = 0; at + 1 < 3; ++at) {
+    EXPECT_LT(columns[at].second, columns[at + 1].first)
+        << "slot " << at + 1 << " paints to " << columns[at].second << ", slot " << at + 2
+        << " from " << columns[at + 1].first;
   }
 }
 
