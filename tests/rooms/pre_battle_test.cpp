@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "avatar/char_manager_pose.h"
+#include "desktop/offscreen.h"
+#include "desktop/paint/bitmap.h"
+#include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -99,6 +102,53 @@ TEST(PreBattle, EachKindOfBattleShowsItsLineUp) {
     ada.WaitForText(title);
     ada.Wait(2);
     ada.Shot(std::string("rooms/line_up_") + shot);
+  }
+}
+
+// The widest mount in each place of a dungeon's party of three: no figure's paint reaches into
+// another's.
+TEST(PreBattle, AMountedPartyOfThreeKeepsApart) {
+  Journey game;
+  std::vector<Client*> party;
+  for (const char* name : {"Adaline", "Bertram", "Cydonie"}) {
+    party.push_back(&game.NewPlayer(
+        name, [](auto& character) { character.look.mount = battle_protocol::mount::fireDragon; }));
+  }
+  Client& ada = *party[0];
+  practice::BattleOrder order{.mode = GameMode::Adventure, .map = 2};
+  order.teams[0] = {&party[0]->Character(), &party[1]->Character(), &party[2]->Character()};
+  game.Backend().Get<practice::Battles>().Order(order);
+  ada.WaitForText("Bear Woods");
+  ada.Wait(2);
+  ada.Shot("rooms/line_up_mounted_party");
+
+  // Each figure painted alone, as the pictures' boxes hold much clear margin.
+  const std::vector<Object*> figures = Posed(ada, "RedPosition");
+  ASSERT_EQ(figures.size(), 3);
+  const Vec2 window{1280, 720};
+  const auto paint = [&](const Object* shown) {
+    for (Object* figure : figures) figure->Show(figure == shown);
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), window, list);
+    return SharedOffscreen().Paint(list, window);
+  };
+  const desktop::Bitmap none = paint(nullptr);
+  std::vector<int> owner(static_cast<std::size_t>(window.x * window.y), -1);
+  for (int at = 0; at < 3; ++at) {
+    const desktop::Bitmap painted = paint(figures[at]);
+    int shared = 0;
+    int left = painted.Width();
+    for (int y = 0; y < painted.Height(); ++y) {
+      for (int x = 0; x < painted.Width(); ++x) {
+        if (painted.Row(y)[x] == none.Row(y)[x]) continue;
+        int& first = owner[static_cast<std::size_t>(y * painted.Width() + x)];
+        shared += first >= 0 ? 1 : 0;
+        first = at;
+        left = std::min(left, x);
+      }
+    }
+    EXPECT_EQ(shared, 0) << "figure " << at + 1 << " paints over another";
+    EXPECT_GT(left, 0) << "figure " << at + 1 << " is cut at the window's edge";
   }
 }
 

@@ -24,6 +24,10 @@ constexpr float roomCheckSeconds = 3;
 constexpr float placeUnit = 0.01f;
 // By team size: the fewer they are, the larger each is drawn.
 constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
+// A mount makes a figure half again as wide: in a side of three, that much smaller, it keeps off
+// its neighbours' figures and plates, and the hindmost its tail inside the window.
+constexpr int crowdedSide = 3;
+constexpr float crowdedMountScale = 0.85f;
 
 constexpr int lastArena = 6;
 constexpr int lastDungeon = 8;
@@ -88,7 +92,9 @@ void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int
   for (const Contender& contender : ReadTeam(info, side, teamSize, bots)) {
     Object& poser = anchor.Instantiate("rooms/contender", {{"side", facesRight ? "red" : "blue"}});
     poser.position = contender.place * placeUnit;
-    poser.scale = {facesRight ? scale : -scale, scale};
+    const float size =
+        contender.mount != 0 && teamSize >= crowdedSide ? scale * crowdedMountScale : scale;
+    poser.scale = {facesRight ? size : -size, size};
 
     auto& posed = poser.Part<avatar::CharManagerPose>("posed");
     posed.CharName = contender.look.CnameX;
