@@ -307,6 +307,21 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   };
   ASSERT_LT(towerTopOf().x, chat.Max().x) << "the tower stands clear of the chat";
 
+  // The tower's HP bar, which hangs below the chat as well: the number must not cover it.
+  Object& track = *world.FindByName("PlayerT2")->FindId("HpLife")->Parent();
+  const auto barOf = [&] {
+    const float unit = track.Parent()->Get<ui::Canvas>().unit;
+    const Vec2 half = track.Get<ui::Widget>().Measure({ui::unbounded, ui::unbounded}) / unit / 2;
+    const Vec2 corner =
+        camera.WorldToWindow(track.Parent()->WorldPosition() + Vec2{-half.x, half.y});
+    return Rect{corner, (half * 2) / camera.UnitsAPixel()};
+  };
+  const auto numberOf = [&] {
+    const Vec2 corner = camera.WorldToWindow(onTower->WorldPosition() + Vec2{-0.9f, 0.3f});
+    return Rect{corner, Vec2{1.8f, 0.6f} / camera.UnitsAPixel()};
+  };
+  int covering = 0;
+
   float underTop = 1e9f, towerTop = 1e9f;
   for (int frame = 0; frame < 80 && under; ++frame) {
     ada.Step();  // as each frame is drawn
@@ -314,11 +329,13 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
     // The template's rise, and half its label's height.
     underTop = std::min(underTop, camera.WorldToWindow(under->position + Vec2{0, 2.2f + 0.5f}).y);
     if (onTower) towerTop = std::min(towerTop, towerTopOf().y);
+    if (onTower && !numberOf().Intersection(barOf()).Empty()) ++covering;
     EXPECT_EQ(clear->position, clearFrom);
     if (frame == 30) ada.Shot("socket_modes/city_numbers_left");
   }
   EXPECT_GE(underTop, chat.Max().y);
   EXPECT_GE(towerTop, chat.Max().y);
+  EXPECT_EQ(covering, 0) << "frames in which the tower's number covers its HP bar";
 }
 
 // A tower's HP bar hangs just over its flag, and stays below the chat's small view at the top left

@@ -99,13 +99,14 @@ void HpDamage::OnStart() {
   After(riseSeconds + delay, [this] { GetObject().Destroy(); });
 }
 
-// It rises for its first second, below the chat's view, and stays upright while its parent turns.
+// It rises for its first second, below the chat's view and the tower bars held there, and stays
+// upright while its parent turns.
 void HpDamage::OnFrame() {
   if (GetObject().angle != 0) GetObject().angle = 0;
   age += FrameSeconds();
   const Vec2 risen = from + Vec2{0, riseSpeed * std::min(age, riseSeconds)};
   const float drop =
-      DropClearOfChat(GetRuntime(), risen + Vec2{0, labelHalfHeight}, labelHalfWidth);
+      DropClearOfChatAndItsLabels(GetRuntime(), risen + Vec2{0, labelHalfHeight}, labelHalfWidth);
   GetObject().SetWorldPosition(risen - Vec2{0, drop});
 }
 

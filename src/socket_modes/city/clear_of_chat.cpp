@@ -29,6 +29,19 @@ float DropClearOfChat(Runtime& runtime, Vec2 top, float halfWidth) {
   return std::max(top.y - below, 0.0f);
 }
 
+float DropClearOfChatAndItsLabels(Runtime& runtime, Vec2 top, float halfWidth) {
+  float drop = DropClearOfChat(runtime, top, halfWidth);
+  if (drop <= 0) return 0;
+  for (Object* root : runtime.GetWorld().ActiveScene().Roots()) {
+    for (const KeptClearOfChat* label : root->FindAllBelow<KeptClearOfChat>()) {
+      const std::optional<Rect> box = label->BelowChat();
+      if (!box || top.x + halfWidth < box->min.x || top.x - halfWidth > box->Max().x) continue;
+      drop = std::max(drop, top.y - box->min.y);
+    }
+  }
+  return drop;
+}
+
 void NumbersClearOfChat::Read(Attributes& xml) {
   xml.Read("reach", reach);
   xml.Read("halfWidth", halfWidth);
@@ -43,7 +56,8 @@ void NumbersClearOfChat::OnLateFrame() {
     }
   }
   for (Rising& r : rising) {
-    const float drop = DropClearOfChat(GetRuntime(), r.from + Vec2{0, reach}, halfWidth);
+    const float drop =
+        DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, reach}, halfWidth);
     r.number->position = r.from - Vec2{0, drop};
   }
 }
@@ -59,7 +73,15 @@ void KeptClearOfChat::OnLateFrame() {
   Object& label = GetObject();
   label.position = home;
   const Vec2 top = label.WorldPosition() + Vec2{0, halfHeight};
-  label.position = home - Vec2{0, DropClearOfChat(GetRuntime(), top, halfWidth)};
+  const float drop = DropClearOfChat(GetRuntime(), top, halfWidth);
+  dropped = drop > 0;
+  label.position = home - Vec2{0, drop};
+}
+
+std::optional<Rect> KeptClearOfChat::BelowChat() const {
+  if (!dropped || !GetObject().Active()) return std::nullopt;
+  const Vec2 middle = GetObject().WorldPosition();
+  return Rect{middle - Vec2{halfWidth, halfHeight}, Vec2{halfWidth, halfHeight} * 2};
 }
 
 }  // namespace craterwind::socket_modes

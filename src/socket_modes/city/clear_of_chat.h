@@ -3,6 +3,7 @@
 // it: there they stand below it instead.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
@@ -14,8 +15,13 @@ namespace craterwind::socket_modes {
 // folded or not laid out, and for a label clear of it.
 float DropClearOfChat(Runtime& runtime, Vec2 top, float halfWidth);
 
+// The same, and while it is below the view, below the labels that hang there too that it would
+// cover, as a tower's HP bar under the view: a number held on one covered it.
+float DropClearOfChatAndItsLabels(Runtime& runtime, Vec2 top, float halfWidth);
+
 // <NumbersClearOfChat reach="2.8" halfWidth="0.9"/>, once in the scene: keeps each floating
-// number that rises from where it was made, `reach` at most above it, below the chat's view.
+// number that rises from where it was made, `reach` at most above it, below the chat's view and
+// the labels kept below it.
 class NumbersClearOfChat final : public Behaviour {
  private:
   struct Rising {
@@ -34,6 +40,10 @@ class NumbersClearOfChat final : public Behaviour {
 // <KeptClearOfChat halfWidth="1.3" halfHeight="0.2"/>, on a label that hangs at a place of its
 // own, centred on its object: while the chat's view would cover it, it hangs below the view.
 class KeptClearOfChat final : public Behaviour {
+ public:
+  // Where its label hangs below the chat's view, in world units; empty while it hangs at home.
+  std::optional<Rect> BelowChat() const;
+
  private:
   void Read(Attributes& xml) override;
   void OnStart() override;
@@ -42,6 +52,7 @@ class KeptClearOfChat final : public Behaviour {
   float halfWidth = 1;
   float halfHeight = 0.2f;
   Vec2 home;  // its own place under its parent
+  bool dropped = false;
 };
 
 }  // namespace craterwind::socket_modes
