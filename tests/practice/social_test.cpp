@@ -523,10 +523,14 @@ TEST_P(SocialTest, AProfileShowsWhatIsWornAndWhetherTheViewerIsAFriend) {
   // The backend's time of day, which passes what 32 bits hold in January 2038.
   using namespace std::chrono;
   rig.Skip(sys_days(year(2038) / 2 / 1) - rig.backend->Now());
-  EXPECT_EQ(rig.Ask("/profile/info", {{"cid", bo.character.Cid()}, {"myCid", ""}})
-                .At("unixTime")
-                .Verbatim(),
-            std::to_string(rig.backend->Now().time_since_epoch().count()));
+  // The clock goes on while it answers, so the time told lies between the two readings.
+  const auto before = rig.backend->Now().time_since_epoch().count();
+  const std::string told = rig.Ask("/profile/info", {{"cid", bo.character.Cid()}, {"myCid", ""}})
+                               .At("unixTime")
+                               .Verbatim();
+  const auto after = rig.backend->Now().time_since_epoch().count();
+  EXPECT_GT(before, std::int64_t{1} << 31);
+  EXPECT_THAT(told, testing::AnyOf(std::to_string(before), std::to_string(after)));
 }
 
 // No client plays the townsfolk, but a player sees them walk the town and talks with them.
