@@ -82,6 +82,17 @@ TEST(WeaponSpecial, TheSpearBlowsSpAway) {
   EXPECT_EQ(duel.blue->spEnergy, 300 - wind.damage);
 }
 
+// The number that floats up is the SP that went, not what the blow could have taken.
+TEST(WeaponSpecial, TheSpearShowsNoMoreSpLostThanThereWas) {
+  Duel duel(Red(weapon::spear));
+  duel.blue->spEnergy = 20;
+  SpecialOnBlue(duel);
+  const auto wind = duel.blue.Heard().Last<presentation::WindEffect>();
+  EXPECT_EQ(wind.damage, 20);
+  EXPECT_EQ(wind.sp.current, 0);
+  EXPECT_EQ(duel.blue->spEnergy, 0);
+}
+
 TEST(WeaponSpecial, AFreezeHoldsUntilTheNextHit) {
   Duel duel(Red(static_cast<int>(EffectType::Freeze)));
   SpecialOnBlue(duel);

@@ -96,9 +96,11 @@ void MotorRB::Spend(float cost) {
   ShowSp();
 }
 
+// Like a blow to life, it shows only the SP that there was to lose.
 void MotorRB::WindEffect(float spDamage, float distanceFactor) {
-  const float loss = std::nearbyint(spDamage * distanceFactor);
-  spEnergy = std::max(spEnergy - loss, 0.0f);
+  const float before = spEnergy;
+  spEnergy = std::max(before - std::nearbyint(spDamage * distanceFactor), 0.0f);
+  const float loss = std::max(before - spEnergy, 0.0f);
   playerMan->Send(presentation::WindEffect{loss, Sp(), TagNumber(), Cid()});
 }
 
