@@ -93,6 +93,24 @@ TEST(WeaponSpecial, TheSpearShowsNoMoreSpLostThanThereWas) {
   EXPECT_EQ(duel.blue->spEnergy, 0);
 }
 
+// A blow that fells its target leaves no burn, poison, stun, wind or freeze on the corpse.
+TEST(WeaponSpecial, AKillingBlowLeavesTheCorpseWithoutItsEffect) {
+  const auto marksOnCorpse = [](int weaponOrEffect) {
+    Duel duel(Red(weaponOrEffect));
+    duel.blue->Life = 1;
+    SpecialOnBlue(duel);
+    EXPECT_TRUE(duel.blue->isDead);
+    const auto& heard = duel.blue.Heard();
+    return heard.Count<presentation::BurnEffect>() + heard.Count<presentation::PoisonEffect>() +
+           heard.Count<presentation::StunEffect>() + heard.Count<presentation::WindEffect>() +
+           heard.Count<presentation::FreezeEffect>();
+  };
+  for (const int weaponOrEffect : {weapon::fireBow, weapon::axe, weapon::mace, weapon::spear,
+                                   static_cast<int>(EffectType::Freeze)}) {
+    EXPECT_EQ(marksOnCorpse(weaponOrEffect), 0) << weaponOrEffect;
+  }
+}
+
 TEST(WeaponSpecial, AFreezeHoldsUntilTheNextHit) {
   Duel duel(Red(static_cast<int>(EffectType::Freeze)));
   SpecialOnBlue(duel);

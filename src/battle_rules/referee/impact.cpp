@@ -49,7 +49,9 @@ void Strike(GameplayManager& referee, const Impact& impact, MotorRB& fighter, fl
   Hit hit = FighterDamage(referee.Data(), shot, fighter.AsVictim(), factor, roll);
   hit.damage = std::min(hit.damage, fighter.Life);
   fighter.Life -= hit.damage;
-  if (shot.isWeaponEffect) ApplyEffect(impact, fighter, factor, hit.damage);
+  // The bat's heal goes to the shooter; every other effect would mark the corpse of a felled one.
+  const bool felled = fighter.Life <= 0 && shot.effectType != EffectType::Bat;
+  if (shot.isWeaponEffect && !felled) ApplyEffect(impact, fighter, factor, hit.damage);
   if (fighter.Life <= 0) fighter.Died(impact.shooterCid);
   fighter.DamageHit(hit, shot.Has(EffectType::Freeze));
 }
