@@ -643,6 +643,40 @@ TEST(Guild, EachLatePromotionMarksItsOwnMember) {
   }
 }
 
+// A late promotion's answer leaves the menu of the member chosen since, and its open
+// confirmation, as they were: the kick confirmed there goes to that member.
+TEST(Guild, ALatePromotionKeepsTheMenuChosenSince) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  game.NewPlayer("Benedict", in(3));
+  game.NewPlayer("Cyrus", in(3));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Cyrus"); });
+  game.StallBackend(true);
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenPromote");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeOptionBtn");
+  ada.Tap(RowOf(ada, "MemberListContent", "Cyrus"));
+  ada.Tap("HiddenKick");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return game.Backend().world.FindCharacterNamed("Benedict")->guildPos == 4; });
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Shows("KickPanel"));
+  ada.Tap("kickConfirmBtn");
+  ada.WaitForText("Operation Success");
+  EXPECT_NE(game.Backend().world.FindCharacterNamed("Cyrus")->guildId, "4");
+  EXPECT_FALSE(ada.Reads("Cyrus"));
+}
+
 // A hand-over answered after its lock gave up crowns the member it was for, though another was
 // chosen since, whose hand-over the backend then refuses.
 TEST(Guild, ALateHandOverCrownsItsOwnMember) {

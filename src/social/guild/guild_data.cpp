@@ -190,15 +190,16 @@ void GuildData::ListenForRankChanges() {
   link.On("GuildPromoteSuccess", this, [this](const net::Json& data) {
     const std::string title = data.Text("TitlePosition");
     const int position = data.Int("PositionId");
-    // The oldest promotion's or demotion's member: after a give-up another may have been tapped.
+    // The oldest promotion's or demotion's member: after a give-up another may have been tapped,
+    // whose menu, and the confirmation open over it, stay for that member.
     if (!charged.empty()) {
       const std::string moved = std::move(charged.front());
       charged.pop_front();
       for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
         if (row->CharId == moved && !row->GetObject().Doomed()) row->ShowRank(position, title);
       }
+      if (moved == IdCharTox) HideOption();
     }
-    HideOption();
     Blockpanel->Release();
     Success("Promotion Succesfull");
   });
@@ -221,7 +222,8 @@ void GuildData::ListenForRankChanges() {
   link.On("ChangeLeader", this, [this] {
     ShowOwnPlate(ClanguildName, rank::recruit);
     TakeRank(rank::recruit, TitleOf(rank::recruit));
-    // The oldest charge's member, as for a promotion.
+    // The oldest charge's member, as for a promotion. Another member's menu stays, offering what
+    // a recruit may do.
     if (!charged.empty()) {
       const std::string crowned = std::move(charged.front());
       charged.pop_front();
@@ -230,8 +232,8 @@ void GuildData::ListenForRankChanges() {
           row->ShowRank(rank::leader, TitleOf(rank::leader));
         }
       }
+      if (crowned == IdCharTox) HideOption();
     }
-    HideOption();
     Blockpanel->Release();
     Success("Leadership Changes Succesfull");
   });
