@@ -643,6 +643,43 @@ TEST(Guild, EachLatePromotionMarksItsOwnMember) {
   }
 }
 
+// An acceptance refused, as of one whom another officer has turned away meanwhile, is no
+// promotion's refusal: the promotion asked after it marks its member.
+TEST(Guild, ARefusedAcceptanceLeavesThePromotionAfterItItsAnswer) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  game.NewPlayer("Benedict", in(3));
+  Client& eda = game.NewPlayer("Edmund");
+  guild.applicants = {eda.Character().id};
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  guild.applicants.clear();
+  game.StallBackend(true);
+  ada.Tap(RowOf(ada, "AppListPos", "Edmund").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return ada.Reads("Benedict"); });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenPromote");
+  game.StallBackend(false);
+  ada.WaitForText("Promotion Succesfull");
+  EXPECT_EQ(game.Backend().world.FindCharacterNamed("Benedict")->guildPos, 4);
+  EXPECT_EQ(RowOf(ada, "MemberListContent", "Benedict")
+                .GetObject()
+                .Part<ui::Text>("PositionTxt")
+                .GetText(),
+            guild.Title(4));
+  EXPECT_FALSE(ada.Shows("HiddenOption"));
+}
+
 // A late promotion's answer leaves the menu of the member chosen since, and its open
 // confirmation, as they were: the kick confirmed there goes to that member.
 TEST(Guild, ALatePromotionKeepsTheMenuChosenSince) {

@@ -150,8 +150,8 @@ void GuildData::ListenForPages() {
 void GuildData::ListenForRefusals() {
   auto& link = Service<session::NetworkClient>();
   // The refusals hide both locks: a donation is refused by them too. A kick, a promotion, a
-  // demotion or a hand-over is refused only as one who is not allowed it, or of no guild, or for a
-  // full office.
+  // demotion, a hand-over or an acceptance is refused only as one who is not allowed it, or of no
+  // guild, or for a full office or an applicant gone.
   for (const auto& [event, text, ofKick] :
        {std::tuple{"NoSlotOffice", "Official Slot is Full", true},
         {"UnAuthorized", "You not Authorized", true},
@@ -161,18 +161,20 @@ void GuildData::ListenForRefusals() {
     link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
       Blockpanel->Release();
       BlockPnl->Release();
-      // Most likely the oldest charge's: the others' answers have none to take. One that none is
-      // refused with answers something else, asked before them.
-      if (ofKick && !charged.empty()) charged.pop_front();
+      // Most likely the oldest charge's or acceptance's: the other requests refused so are asked
+      // only by one who has lost the rank that they need.
+      if (ofKick) NextCharged();
       Error(text);
     });
   }
   // The row went at the tap, but the applicant still waits: the list is asked for again.
   link.On("GuildNoSlot", this, [this] {
+    TakeAcceptance();
     Error("Guild Is Full");
     Service<session::NetworkClient>().Emit("GetApplicant");
   });
   link.On("GuildDeny", this, [this] {
+    TakeAcceptance();
     Blockpanel->Release();
     Error("The Player Has a Guild Already");
   });
@@ -182,6 +184,7 @@ void GuildData::ListenForRefusals() {
 void GuildData::ListenForRankChanges() {
   auto& link = Service<session::NetworkClient>();
   link.On("GuildAcceptSuccess", this, [this] {
+    TakeAcceptance();
     Clanmember = Moved(Clanmember, 1);
     ShowMemberCount();
     Blockpanel->Release();
@@ -192,9 +195,7 @@ void GuildData::ListenForRankChanges() {
     const int position = data.Int("PositionId");
     // The oldest promotion's or demotion's member: after a give-up another may have been tapped,
     // whose menu, and the confirmation open over it, stay for that member.
-    if (!charged.empty()) {
-      const std::string moved = std::move(charged.front());
-      charged.pop_front();
+    if (const std::string moved = NextCharged(); !moved.empty()) {
       for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
         if (row->CharId == moved && !row->GetObject().Doomed()) row->ShowRank(position, title);
       }
@@ -207,9 +208,8 @@ void GuildData::ListenForRankChanges() {
   // twice may be answered twice, as one kick sent twice: its row is gone, and it counts once.
   link.On("GuildKickSuccess", this, [this] {
     Blockpanel->Release();
-    if (charged.empty()) return;
-    const std::string kicked = std::move(charged.front());
-    charged.pop_front();
+    const std::string kicked = NextCharged();
+    if (kicked.empty()) return;
     for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
       if (row->CharId != kicked || row->GetObject().Doomed()) continue;
       row->GetObject().Discard();
@@ -224,9 +224,7 @@ void GuildData::ListenForRankChanges() {
     TakeRank(rank::recruit, TitleOf(rank::recruit));
     // The oldest charge's member, as for a promotion. Another member's menu stays, offering what
     // a recruit may do.
-    if (!charged.empty()) {
-      const std::string crowned = std::move(charged.front());
-      charged.pop_front();
+    if (const std::string crowned = NextCharged(); !crowned.empty()) {
       for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
         if (row->CharId == crowned && !row->GetObject().Doomed()) {
           row->ShowRank(rank::leader, TitleOf(rank::leader));
@@ -300,6 +298,17 @@ void GuildData::ListenForLeaving() {
     Service<session::SharedNotice>().ErrorProfile("You Quit The Guild",
                                                   session::NoticeColor::Refusal);
   });
+}
+
+std::string GuildData::NextCharged() {
+  if (charged.empty()) return {};
+  Charge oldest = std::move(charged.front());
+  charged.pop_front();
+  return oldest.acceptance ? std::string() : std::move(oldest.member);
+}
+
+void GuildData::TakeAcceptance() {
+  if (!charged.empty() && charged.front().acceptance) charged.pop_front();
 }
 
 // The settings offer the new rank's tools.

@@ -96,6 +96,11 @@ class GuildData : public Behaviour {
   void OfferRankTools();
   // The own rank changed: the tools and the own row follow it.
   void TakeRank(int position, std::string title);
+  // Takes the oldest charge, which the answer that came is for: its member, or none for an
+  // acceptance.
+  std::string NextCharged();
+  // An acceptance's own answer takes it, if it is the oldest: others answer no acceptance.
+  void TakeAcceptance();
   void ShowMemberCount();
   // The own name plate names the rank as the town names everyone's, whatever the guild calls it.
   void ShowOwnPlate(const std::string& guild, int position);
@@ -195,7 +200,12 @@ class GuildData : public Behaviour {
   Ref<ListMember> ToDestroy;
   // The members kicked, promoted, demoted or handed the guild and not answered yet, oldest first:
   // the backend answers in that order, and after a give-up another may have been tapped since.
-  std::deque<std::string> charged;
+  // The acceptances stand among them, as the same refusals answer them too.
+  struct Charge {
+    std::string member;
+    bool acceptance = false;
+  };
+  std::deque<Charge> charged;
   int shownTab = 0;
   // Whether the applicants tab was opened, or last changed, by a rank that sees them.
   bool applicantsShown = false;

@@ -163,12 +163,12 @@ void GuildData::CheckProfile2(const std::string& cid) {
 }
 
 void GuildData::PromoteMember(std::string_view event) {
-  charged.push_back(IdCharTox);
+  charged.push_back({.member = IdCharTox});
   Blockpanel->Ask(event, GuildCharge{.CharId = IdCharTox});
 }
 
 void GuildData::KickMember() {
-  charged.push_back(IdCharTox);
+  charged.push_back({.member = IdCharTox});
   Blockpanel->Ask("KickMember", GuildCharge{.CharId = IdCharTox});
   KickPanel->Hide();
   KickNameTxt->SetText("");
@@ -182,7 +182,7 @@ void GuildData::LeaderConfirm() {
   }
   LeaderPanel->Hide();
   ErrorLeaderTxt->SetText("");
-  charged.push_back(IdCharTox);
+  charged.push_back({.member = IdCharTox});
   Blockpanel->Ask("NewLeadernClan", ClanWord{.magicWord = typed, .cid = IdCharTox});
 }
 
@@ -242,6 +242,7 @@ void GuildData::ApplicantList(const net::Json& data) {
 }
 
 void GuildData::Accept(AppList& row) {
+  charged.push_back({.acceptance = true});
   Service<session::NetworkClient>().Emit("ApplyAccept", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
   noApplicants->Show(AppListPos->GetObject().Children().empty());
