@@ -979,6 +979,45 @@ TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
   EXPECT_TRUE(ben.Shows("GuildTitles"));
 }
 
+// An officer's menu over a member follows each rank that another officer gives or takes, also
+// once the member list has come again since the first: a kick offered and confirmed after a
+// demotion could only be refused.
+TEST(Guild, EachRankChangeReachesTheOpenMemberMenu) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  for (practice::Character* member :
+       {&ben.Character(), &game.Backend().AddCharacter(practice::Character{.name = "Cyrus"})}) {
+    member->guildId = guild.gid;
+    member->guildName = guild.guildName;
+    member->guildPos = member == &ben.Character() ? 8 : 3;
+  }
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 3; });
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 3; });
+  ben.Tap(RowOf(ben, "MemberListContent", "Cyrus"));
+  ben.Tap("HiddenKick");
+  const auto step = [&](std::string_view tool, std::string_view plate) {
+    ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+    ada.Tap(tool);
+    ben.WaitUntil([&] { return OwnPlate(ben) == plate; });
+    ben.Wait(0.5f);  // the list that the change asks for again
+  };
+  step("HiddenDemote", "Comet Owls / Colonel");
+  EXPECT_FALSE(ben.Shows("KickPanel"));
+  EXPECT_FALSE(ben.Shows("HiddenKick"));
+  step("HiddenPromote", "Comet Owls / Major General");
+  ASSERT_TRUE(ben.Shows("HiddenKick"));
+  ben.Tap("HiddenKick");
+  step("HiddenDemote", "Comet Owls / Colonel");
+  EXPECT_FALSE(ben.Shows("KickPanel"));
+  EXPECT_FALSE(ben.Shows("HiddenKick"));
+}
+
 // A guild at the highest level offers no upgrade of it, after raising it and when opened again.
 TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   Journey game;

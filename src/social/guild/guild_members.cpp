@@ -96,6 +96,8 @@ void GuildData::GetMember(const net::Json& data) {
     row.StatusInt = member.statusInt;
     row.Status = member.status;
     row.LoadStart();
+    // An open menu stands for its member's new row, so that a later rank change reaches it.
+    if (member.id == IdCharTox) ToDestroy = row;
     if (member.id == own) {
       Mylist = row;
       MyPosition = member.position;
