@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/paged_rows.h"
 #include "practice/battle/battle.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
@@ -652,6 +653,48 @@ TEST(Lobby, TheFirstListSaysThatItWaitsAndGivesUp) {
   EXPECT_TRUE(ada.Reads("One moment...")) << "the creation still waits";
   game.StallBackend(false);
   ada.WaitFor("CloseRoomBtn");
+}
+
+// The list answer names no mode: on a slow backend the answers owed to an earlier opening, of
+// another mode, filled the next one's list and let go of its wait, so that the player could tap a
+// room of the mode that was no longer on screen.
+TEST(Lobby, AListOwedToAnEarlierOpeningIsSetAside) {
+  Journey game;
+  Client& bo = game.NewPlayer("Bohdana");
+  OpenList(bo, "openArena", "Couple Arena");
+  CreateRoom(bo, "Pairs only");
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openArena");
+  game.StallBackend(true);
+  ada.Tap("Couple Arena");
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  ada.Tap("closeButtonArena");
+  ada.Tap("Skirmish");
+
+  // What each answer leaves on screen, as it comes: they all come in one breath.
+  struct Seen : Tracked {
+    int answers = 0;
+    int rowsListed = 0;
+    bool letGo = false;
+  } seen;
+  ada.Service<session::NetworkClient>().On("updateArenaList", &seen, [&] {
+    ++seen.answers;
+    const int rows = ada.Find<ui::PagedRows>("roomPager").GetPaging().count;
+    seen.rowsListed = std::max(seen.rowsListed, rows);
+    if (seen.answers == 1) seen.letGo = ada.CanTap("Create Room");
+  });
+  game.StallBackend(false);
+  ada.WaitForText("No rooms yet");
+  EXPECT_GT(seen.answers, 1);
+  EXPECT_EQ(seen.rowsListed, 0) << "the list took the other mode's room";
+  EXPECT_FALSE(seen.letGo) << "the first answer was the earlier opening's";
+  EXPECT_TRUE(ada.CanTap("Create Room"));
+
+  // The polls of the open list are taken as they come, and so is a list that nobody asked for.
+  ada.Player().Emit("updateArenaList", RoomList(1));
+  ada.WaitForText("Hall 0");
+  ada.Wait(6);
+  EXPECT_FALSE(ada.Reads("Hall 0"));
 }
 
 // The create dialog opens to name the room: the field takes the keys at once, its offered name

@@ -53,6 +53,7 @@ void RoomLobby::ListenForRooms() {
   auto& link = Service<NetworkClient>();
   link.On("UnblockPanel", this, &RoomLobby::StartCountryGame);
   link.On(events.list, this, [this](const Json& list) {
+    if (!TakeList()) return;
     ArenaMain->UpdateRoomList(list);
     if (std::exchange(listAwaited, false)) BlockPanel->Release();
   });
@@ -103,6 +104,8 @@ void RoomLobby::OpenList() {
   ArenaMain->Open(CurrentMode());
   BlockPanel->Hold();
   listAwaited = true;
+  if (owedOn != Service<NetworkClient>().Connections()) listsOwed = 0;
+  staleLists = listsOwed;
   poll = Start(UpdateArena());
 }
 
@@ -214,8 +217,7 @@ void RoomLobby::CloseViews() {
 
 Routine RoomLobby::UpdateArena() {
   for (;;) {
-    // Not through Ask: no refusal answers it, and it must not claim the other lobby's.
-    Service<NetworkClient>().Emit(events.list, ArenaData{.arenaModID = ArenaModeId});
+    AskForList();
     co_await Seconds(pollSeconds);
   }
 }
@@ -231,6 +233,24 @@ void RoomLobby::Ask(LobbyEvents::Name event, const Json& data) {
   Service<LobbyTurns>().lastAsker = type;
   listAwaited = false;
   BlockPanel->Ask(event, data);
+}
+
+void RoomLobby::AskForList() {
+  auto& link = Service<NetworkClient>();
+  // A link that dropped lost what it carried, answers included.
+  if (owedOn != link.Connections()) listsOwed = staleLists = 0;
+  owedOn = link.Connections();
+  ++listsOwed;
+  // Not through Ask: no refusal answers it, and it must not claim the other lobby's.
+  link.Emit(events.list, ArenaData{.arenaModID = ArenaModeId});
+}
+
+bool RoomLobby::TakeList() {
+  if (owedOn != Service<NetworkClient>().Connections()) listsOwed = staleLists = 0;
+  if (listsOwed > 0) --listsOwed;
+  if (staleLists == 0) return true;
+  --staleLists;
+  return false;
 }
 
 void RoomLobby::PollRoom() {

@@ -86,6 +86,10 @@ class RoomLobby : public Behaviour {
   // As Ask, but holding nothing: the poll goes out under the player's taps, and its "NoRoom" is
   // still this lobby's.
   void PollRoom();
+  void AskForList();
+  // Whether a list answer is the open list's: the answer names no mode, but the link keeps the
+  // order of what it carries, so the ones owed to an earlier opening come first.
+  bool TakeList();
 
   Bound<RoomList> ArenaMain{this, "ArenaMain"};
   Bound<PasswordDialog> PasswordPanel{this, "PasswordPanel"};
@@ -97,6 +101,11 @@ class RoomLobby : public Behaviour {
   // The lock holds for the first list of an opening, which the polls that follow do not; a
   // request asked meanwhile takes the lock over, and its answer alone lets go.
   bool listAwaited = false;
+  // The list requests not yet answered, on the connection that they went out on, and how many of
+  // them the open list found owed: those answers are another opening's, maybe of another mode.
+  int listsOwed = 0;
+  int owedOn = 0;
+  int staleLists = 0;
   bool alreadyLogo = false;
 };
 
