@@ -38,9 +38,13 @@ void Invitations::Invite(Player& player, const Json& data) {
   if (backend.Get<GuildCities>().InCity(*guest)) {
     return player.Refuse("That player is in a guild city");
   }
-  // So too would a room whose battle is on its way, which screens offer no invitations from, a
+  // So too would a room whose battle is on its way, which screens offer no invitations from, the
+  // training ground of a lesson that the guest has learnt, which no open place would change, a
   // room without an open place, or a dungeon above the guest's level.
   if (!room->Waiting()) return player.Refuse("The room's battle is under way");
+  if (backend.Get<Rooms>().PastItsLesson(*guest, *room)) {
+    return player.Refuse("That player is past the training ground");
+  }
   if (room->FreePlace() == nullptr) return player.Refuse("The room is full");
   if (!backend.Get<Rooms>().Admits(*guest, *room)) {
     return player.Refuse("That player's level is too low for this room");

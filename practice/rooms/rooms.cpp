@@ -142,6 +142,10 @@ bool Rooms::Admits(const Character& character, const Room& room) const {
   return Qualifies(character, EventsOf(room), room.mode);
 }
 
+bool Rooms::PastItsLesson(const Character& character, const Room& room) const {
+  return PastItsLesson(character, EventsOf(room), room.mode);
+}
+
 std::vector<Player*> Rooms::MatesOf(Player& player) {
   const Room* room = RoomOf(player.character);
   if (room == nullptr) return {};
@@ -250,11 +254,13 @@ void Rooms::CancelStart(const Request& request) const {
 
 // The training ground's dummies never shoot back, so it is only for the newcomer whose lesson it
 // is, as clients offer it: to anyone else it would pay again and again for nothing.
+bool Rooms::PastItsLesson(const Character& character, const RoomEvents& events, int mode) const {
+  return events.kind == RoomKind::Dungeon && mode == trainingGround &&
+         backend.Get<Tutorial>().StepOf(character) != Tutorial::Dungeon;
+}
+
 bool Rooms::Qualifies(const Character& character, const RoomEvents& events, int mode) const {
-  if (events.kind == RoomKind::Dungeon && mode == trainingGround &&
-      backend.Get<Tutorial>().StepOf(character) != Tutorial::Dungeon) {
-    return false;
-  }
+  if (PastItsLesson(character, events, mode)) return false;
   return backend.Table("rooms").Has(fmt::format("{}Seats_{}", events.table, mode)) &&
          character.level >=
              backend.Table("economy").Int(fmt::format("{}Req_", events.table), mode) &&

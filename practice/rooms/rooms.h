@@ -29,6 +29,9 @@ class Rooms : public Feature {
   void TellUnstarted(const Room& room) const;
   // Whether the character may come into the room by its rules, as a join checks them.
   bool Admits(const Character& character, const Room& room) const;
+  // Whether the room is the training ground and its lesson is behind the character: no place in
+  // it nor any level lets the character in.
+  bool PastItsLesson(const Character& character, const Room& room) const;
 
  private:
   // A request of a member, about its own room.
@@ -61,6 +64,7 @@ class Rooms : public Feature {
 
   std::vector<Player*> MatesOf(Player& player);
   bool Qualifies(const Character& character, const RoomEvents& events, int mode) const;
+  bool PastItsLesson(const Character& character, const RoomEvents& events, int mode) const;
   void Enter(Player& player, Room& room, Place& place);
   void Leave(const Character& character);
   void Describe(Player& player, net::Json& spawn);

@@ -413,6 +413,19 @@ TEST_P(RoomsTest, TheTrainingGroundIsOnlyForItsLesson) {
 
   ada.character.tutorial = Tutorial::Dungeon;
   EXPECT_THAT(Ask(ada, "createRoomDungeons", trainingGround), ElementsAre("OpenCreateDungeon"));
+
+  // Nor is one who has learnt it invited there: the host hears that reason, which no open place
+  // would change, where one still on its lesson only finds the room full.
+  for (WirePlayer* player : {&bo, &cy}) player->Listen("InvitePlayer");
+  cy.character.tutorial = Tutorial::Dungeon;
+  const auto refusal = [&](WirePlayer& guest) {
+    Ask(ada, "InvitePlayer", Json::Object({{"charId", guest.character.Cid()}}));
+    return ada.Last("ErrorData").Text("Error");
+  };
+  EXPECT_EQ(refusal(bo), "That player is past the training ground");
+  EXPECT_EQ(refusal(cy), "The room is full");
+  EXPECT_THAT(bo.Heard(), Not(Contains("InvitePlayer")));
+  EXPECT_THAT(cy.Heard(), Not(Contains("InvitePlayer")));
 }
 
 // One who is fighting, at a room's battle or a turn table, or who stands in a guild city, is not

@@ -16,6 +16,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/paged_rows.h"
 #include "practice/battle/battle.h"
+#include "practice/features/tutorial.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
 #include "rooms/lobby/room_state.h"
@@ -603,6 +604,25 @@ TEST(Invitations, AFriendBelowTheDungeonsLevelIsNotCalled) {
   TapWhenReady(ada, "InviteBtn");
   ada.WaitForText("That player's level is too low for this room");
   ada.Shot("rooms/invite_below_level");
+  bob.Wait(1);
+  EXPECT_FALSE(bob.Shows("acceptBtn"));
+}
+
+// The training ground takes nobody whose lesson is behind it, whatever the level: the newcomer
+// who calls such a friend there reads that reason.
+TEST(Invitations, AFriendPastTheTrainingGroundIsNotCalledThere) {
+  Journey game;
+  Client& ada = game.NewPlayer(
+      "Adaline", [](practice::Character& host) { host.tutorial = practice::Tutorial::Dungeon; });
+  Client& bob = game.NewPlayer("Bobbin");
+  ada.Character().data.Get<practice::FriendList>().ids = {bob.Character().id};
+  TapWhenReady(ada, "Let's go!");
+  TapWhenReady(ada, "openDungeons");
+  TapWhenReady(ada, "Training Ground");
+  TapWhenReady(ada, "Invite");
+  TapWhenReady(ada, "InviteBtn");
+  ada.WaitForText("That player is past the training ground");
+  ada.Shot("rooms/invite_past_lesson");
   bob.Wait(1);
   EXPECT_FALSE(bob.Shows("acceptBtn"));
 }
