@@ -118,8 +118,12 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
       if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit);
     }
   });
-  battles.died.Connect(this, [this](Battle&, Seat* killed, Seat* killer) {
+  battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
     if (killed == nullptr || killer == nullptr || killer == killed) return;
+    // A team mate caught in one's blast is no foe downed; in the royal arena everyone is a foe.
+    const bool royal = battle.order.mode == GameMode::Arena &&
+                       battle.order.battleType == battle_protocol::royalArena;
+    if (!royal && killed->team == killer->team) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed);
   });
   // Done in the town, where no arrival will bring the task badge its new count.

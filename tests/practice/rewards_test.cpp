@@ -351,27 +351,39 @@ TEST_P(RewardsTest, OnlyForgingAPieceCountsAsForging) {
 }
 
 // A hosted battle's outcome counts a win for the winning side only, and a downed foe only for the
-// one who downed another: a fighter that blows itself up downs nobody.
+// one who downed another: a fighter that blows itself up, or downs its own team mate, downs nobody.
+// In the royal arena everyone is a foe, whatever side each started on.
 TEST_P(RewardsTest, AHostedBattleCountsItsWinnersAndTheFoesTheyDowned) {
   WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrilla"};
   auto& battles = rig.backend->Get<Battles>();
+  const auto count = [](WirePlayer& player, Deed deed) {
+    return player.character.data.Peek<RewardBook>().deeds.at(static_cast<std::size_t>(deed));
+  };
   Battle duel;
   duel.order.mode = battle_protocol::GameMode::Arena;
   duel.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
   duel.seats.push_back({.character = bo.character, .team = 2, .tag = 4});
+  duel.seats.push_back({.character = cy.character, .team = 1, .tag = 2});
   battles.died.Emit(duel, &duel.seats[0], &duel.seats[0]);
   battles.died.Emit(duel, &duel.seats[1], &duel.seats[0]);
+  battles.died.Emit(duel, &duel.seats[2], &duel.seats[0]);
   duel.whowin = 2;
   battles.finished.Emit(duel);
-  const auto count = [](WirePlayer& player, Deed deed) {
-    return player.character.data.Peek<RewardBook>().deeds.at(static_cast<std::size_t>(deed));
-  };
   EXPECT_EQ(count(ada, Deed::Downed), 1);
   EXPECT_EQ(count(bo, Deed::Downed), 0);
   EXPECT_EQ(count(ada, Deed::Won), 0);
   EXPECT_EQ(count(bo, Deed::Won), 1);
   EXPECT_EQ(count(ada, Deed::Fought), 1);
   EXPECT_EQ(count(bo, Deed::Fought), 1);
+
+  Battle royal;
+  royal.order.mode = battle_protocol::GameMode::Arena;
+  royal.order.battleType = battle_protocol::royalArena;
+  royal.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
+  royal.seats.push_back({.character = cy.character, .team = 1, .tag = 2});
+  battles.died.Emit(royal, &royal.seats[1], &royal.seats[0]);
+  EXPECT_EQ(count(bo, Deed::Downed), 1);
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.
