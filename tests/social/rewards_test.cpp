@@ -376,6 +376,30 @@ TEST(Rewards, AGiftToTheGuildLightsTheTaskBadgeAtOnce) {
   ada.WaitUntil([&] { return !Badge(ada, 2); });
 }
 
+// Gems spent in the town reach a spending tier there and then: its badge need not wait for the next
+// arrival.
+TEST(Rewards, GemsSpentInTheTownLightTheSpendingBadgeAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 900;
+    c.spurchase = 980;  // the first tier needs 1,000
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", "Comet Owls");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  EXPECT_FALSE(Badge(ada, 5));
+  ada.Tap("dataTab3");
+  ada.WaitForText("Adaline founded the guild");
+  ada.Tap("plusGemBtn");
+  ada.Tap("donateBtn");
+  ada.Tap("submitDonateBtn");
+  ada.WaitUntil([&] { return Badge(ada, 5); });
+}
+
 // A task list as the backend sends it, of `rows` finished tasks.
 net::Json TaskList(int list, int rows) {
   net::Json reply = net::Json::Object({{"TaskId", list}, {"maxList", rows}});

@@ -11,6 +11,7 @@
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
+#include "session/wallet.h"
 #include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
@@ -106,6 +107,11 @@ void TierRewardManager::OnCreate() {
       Service<session::UserAccountManager>().purchase = data.Int("purchase");
       Alarm();
     });
+  }
+  // Gems are spent in the town too (the shop, a gift to the guild), where no arrival follows to
+  // bring the new total: each wallet update brings it.
+  if (panel->button == HubButton::SReward) {
+    Service<session::Wallet>().changed.Connect(this, [this](bool) { Alarm(); });
   }
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     if (!ownNotice && !claiming.empty()) claiming.pop_front();
