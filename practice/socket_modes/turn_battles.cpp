@@ -408,13 +408,23 @@ void TurnBattles::Leave(Player& player) {
   if (!anyone) game->stage = Game::Stage::Over;
 }
 
-// The client stays in the battle's scene until it is told to go, seated or not.
-void TurnBattles::Quit(Player& player, const Json& /*data*/) {
+// The client stays in the battle's scene until it is told to go, seated or not. One that gives
+// back, from the town, a seat that came after its player was told that no answer came ("Stay")
+// never went: it is back in the town that the others see at once, and loads nothing.
+void TurnBattles::Quit(Player& player, const Json& data) {
+  const bool stays = FlagIn(data, "Stay").value_or(false);
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game != nullptr && game->stage == Game::Stage::Running) Hold(*game);
   Leave(player);
-  player.Emit("loadCountry");
+  if (!stays) {
+    player.Emit("loadCountry");
+    return;
+  }
+  if (game == nullptr) return;
+  auto& town = backend.Get<Town>();
+  town.Unwithdraw(player.character);
+  town.Reintroduce(player.character);
 }
 
 void TurnBattles::Shoot(Player& player, const Json& data) {

@@ -81,11 +81,22 @@ TEST(TurnBattle, AnOwnTurnThatRunsOutSaysSoAtOnce) {
 }
 
 // On a slow backend the town is held, and says so, until the seat or the give-up. A seat that
-// comes after the give-up is still taken, for the table keeps it.
+// comes after the give-up is given back: the player stays in the town, where the others see him
+// again, the table holds no seat for him, and the next tap seats him.
 TEST(TurnBattle, TheTurnsButtonWaitsInTheOpen) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Bo");
+  const auto seesAda = [&] {
+    return static_cast<bool>(bo.GetRuntime().GetWorld().FindRoot(ada.Character().Cid()));
+  };
+  bo.WaitUntil(seesAda, 3);
   ada.TapUnanswered("openTurns", "openShop");
+  game.Wait(3);
+  EXPECT_EQ(ada.Service<session::UserAccountManager>().SceneName, "Country");
+  EXPECT_FALSE(game.Backend().Get<practice::TurnBattles>().Seated(ada.Character()));
+  EXPECT_TRUE(seesAda()) << "Adaline is in the town for the others too";
+  ada.Tap("openTurns");
   ada.WaitForScene("TurnBattle");
 }
 

@@ -577,6 +577,34 @@ TEST(TurnBattles, ASeatedPlayerLeavesTheTownUntilItComesBack) {
   EXPECT_EQ(ada.Last("spawn").Text("id"), boId);
 }
 
+// A seat given back from the town, as one that came after the client gave up on it, puts its
+// player back in the town at once, and loads nothing. One not seated at a table, as a fighter of a
+// hosted battle or a visitor of a guild city, cannot come back to the town by it.
+TEST(TurnBattles, ASeatGivenBackFromTheTownIsBackInTheTown) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Listen("spawn");
+  bo.Listen("loadCountry");
+  bo.Emit("joinCountry");
+  ada.Emit("joinCountry");
+  rig.Run();
+  ada.Heard();
+  const Json stay = Json::Object({{"Stay", true}});
+  bo.Emit(std::string(event::leave), stay);
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), IsEmpty()) << "Bo sat at no table, and is in the town already";
+  bo.Emit(std::string(event::join));
+  rig.Run();
+  bo.Heard();
+  bo.Emit(std::string(event::leave), stay);
+  bo.Emit(std::string(event::leave), stay);
+  rig.Run();
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(bo.character));
+  EXPECT_THAT(ada.Heard(), ElementsAre("spawn"));
+  EXPECT_THAT(bo.Heard(), IsEmpty());
+}
+
 // A table whose last player has left, by the leave or by a dropped link, ends there, unpaid: it
 // does not play on among its bots for nobody. One player leaving of two is not its end.
 TEST(TurnBattles, ATableEndsUnpaidWhenItsLastPlayerLeaves) {

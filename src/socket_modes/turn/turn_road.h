@@ -11,8 +11,9 @@ class TurnRoad : public Behaviour {
  private:
   void OnCreate() override;
 
-  // Until the seat or a refusal comes. A seat that comes after the give-up is still taken: the
-  // backend has seated the player, and the table would wait for nobody.
+  // Until the seat or a refusal comes. A seat that comes after the give-up is given back: the
+  // player read that no answer came, and a battle that opened seconds later took him by surprise
+  // out of whatever he had gone on to.
   Bound<session::RequestLock> BlockPanel{this, "TurnBlock"};
 };
 
