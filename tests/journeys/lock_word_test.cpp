@@ -1,5 +1,6 @@
 // The word of a window that waits on the backend, on each window of the town: Shot checks that it
 // sits inside the window's frame and over none of its contents.
+#include <functional>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -116,6 +117,42 @@ TEST(LockWord, AScreenThatWaitsForItsFirstAnswerSaysSoInTheMiddleOfTheTown) {
     ada.WaitFor(close);
     ada.Tap(close);
     ada.Wait(1);
+  }
+}
+
+// A list that the lock gave up on stood empty once its word went, with nothing that said that a
+// tap would ask again: its well offers to, and that tap fills it once the backend answers.
+TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  struct Case {
+    std::string_view shot;
+    std::function<void()> ask;
+    std::string_view again, answered;
+  };
+  for (const auto& [shot, ask, again, answered] : {
+           Case{"friends", [&] { ada.Tap("openList"); }, "ownAgain", "No friends yet"},
+           {"guild", [&] { ada.Tap("listTab1"); }, "clanAgain", "You are in no guild yet"},
+           {"search",
+            [&] {
+              ada.Tap("listTab3");
+              ada.Type("SearchField", "Nobody Here");
+              ada.Tap("searchBtn");
+            },
+            "searchAgain", "Nobody goes by that name"},
+       }) {
+    SCOPED_TRACE(shot);
+    game.StallBackend(true);
+    ask();
+    ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds + 1);
+    EXPECT_FALSE(ada.Reads("No Answer! Try Again")) << "the word has gone";
+    ASSERT_TRUE(ada.Shows(again));
+    EXPECT_FALSE(ada.Reads(answered));
+    ada.ShotEverySize(fmt::format("lock_word/{}_ask_again", shot));
+    game.StallBackend(false);
+    ada.Tap(again);
+    ada.WaitUntil([&] { return ada.Reads(answered); }, 5);
+    EXPECT_FALSE(ada.Shows(again));
   }
 }
 

@@ -80,6 +80,9 @@ void ListManagerData::OnCreate() {
                                    {"confirmDivorceBtn", &ListManagerData::SendDivorce}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
+  ownAgain->clicked.Connect(this, [this] { LoadOwn(true); });
+  clanAgain->clicked.Connect(this, &ListManagerData::ClanStart);
+  searchAgain->clicked.Connect(this, &ListManagerData::StartSearch);
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
   // Any notice may tell of a wedding or a divorce, whoever asked for it, and answers a divorce:
   // the own list is asked for again at its next opening, and at once while it shows, so that no
@@ -145,6 +148,7 @@ void ListManagerData::LoadOwn(bool asked) {
   ownList.Stop();
   MyListPos->Clear();
   noFriends->Hide();
+  ownAgain->Hide();
   ownList = Start(OwnList(ownAsked));
 }
 
@@ -158,6 +162,9 @@ Routine ListManagerData::OwnList(bool asked) {
   if (!listCame) {
     myListRefresh = 0;
     if (asked) BlockPanel->GiveUpNow();
+    // The list was cleared for the answer that did not come.
+    MyListPos->Clear();
+    ownAgain->Show();
     co_return;
   }
   if (asked) BlockPanel->Release();
@@ -201,6 +208,7 @@ void ListManagerData::ClanStart() {
 // Without a guild the id is empty or "0", and the backend answers with nobody.
 Routine ListManagerData::ClanList() {
   BlockPanel->Hold();
+  clanAgain->Hide();
   net::WebRequest request =
       session::DataRequest(GetRuntime(), "/player/clan",
                            {{"gid", Service<session::UserAccountManager>().MyGuildId},
@@ -209,6 +217,8 @@ Routine ListManagerData::ClanList() {
   if (!request.HasList()) {
     myClanRefresh = 0;
     BlockPanel->GiveUpNow();
+    // The rows of an earlier answer stay; a well that has none offers to ask again.
+    clanAgain->Show(ClanPos->GetObject().Children().empty() && !noGuildMates->Shown());
     co_return;
   }
   BlockPanel->Release();
@@ -233,11 +243,13 @@ void ListManagerData::StartSearch() {
 
 Routine ListManagerData::SearchList(std::string text) {
   BlockPanel->Hold();
+  searchAgain->Hide();
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
   if (!request.HasList()) {
     BlockPanel->GiveUpNow();
+    searchAgain->Show(SearchPos->GetObject().Children().empty() && !noMatches->Shown());
     co_return;
   }
   BlockPanel->Release();

@@ -85,6 +85,10 @@ class ListManagerData : public Behaviour {
   Bound<ui::Text> noFriends{this, "noFriends"};
   Bound<ui::Text> noGuildMates{this, "noGuildMates"};
   Bound<ui::Text> noMatches{this, "noMatches"};
+  // In a list's well that the lock gave up on, which stood empty with nothing to tap.
+  Bound<ui::Button> ownAgain{this, "ownAgain"};
+  Bound<ui::Button> clanAgain{this, "clanAgain"};
+  Bound<ui::Button> searchAgain{this, "searchAgain"};
   Bound<ui::InputField> SearchField{this, "SearchField"};
   Bound<Object> DivrocePanel{this, "DivrocePanel"};
   Bound<ui::Text> DivorceTxt{this, "DivorceTxt"};
