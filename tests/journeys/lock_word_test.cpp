@@ -156,5 +156,26 @@ TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
   }
 }
 
+// A board and a profile card that got no answer stood empty in the same way.
+TEST(LockWord, AnEmptyBoardOrCardThatGotNoAnswerOffersToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto unanswered = [&](std::string_view tap, std::string_view again, std::string_view shot) {
+    game.StallBackend(true);
+    ada.Tap(tap);
+    ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds + 1);
+    ASSERT_TRUE(ada.Shows(again));
+    ada.ShotEverySize(fmt::format("lock_word/{}_ask_again", shot));
+    game.StallBackend(false);
+    ada.Tap(again);
+  };
+  unanswered("openRank", "playersAgain", "boards");
+  ada.WaitFor("rowProfileBtn", 5);
+  EXPECT_FALSE(ada.Shows("playersAgain"));
+  unanswered("rowProfileBtn", "profileAgain", "profile");
+  ada.WaitUntil([&] { return ada.CanTap("AddBtn"); }, 5);
+  EXPECT_FALSE(ada.Shows("profileAgain"));
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -87,6 +87,9 @@ void RankManager::OnCreate() {
     button.clicked.Connect(
         this, [this, place] { Service<session::MenuHub>().OpenProfile(At(podiumCids, place)); });
   }
+  for (ui::Button* again : {&*playersAgain, &*guildsAgain}) {
+    again->clicked.Connect(this, [this] { OpenRank(failed); });
+  }
   auto& hub = Service<session::MenuHub>();
   hub.Menu().Offer(session::HubButton::Rank, this, RankPanel, [this] { OpenRank(Board::Duels); });
 }
@@ -94,6 +97,8 @@ void RankManager::OnCreate() {
 void RankManager::OpenRank(Board board) {
   RankPanel->Show();
   ShowTab(board);
+  playersAgain->Hide();
+  guildsAgain->Hide();
   BlockPanel->Hold();
   Start(board == Board::Guilds ? GuildBoard(++loading) : PlayerBoard(board, ++loading));
 }
@@ -111,11 +116,16 @@ void RankManager::ShowTab(Board board) {
 }
 
 // The lock gives up and says so. The rows of the board that showed stay, under its own
-// tab: they would pass for the new board's under its highlight.
+// tab: they would pass for the new board's under its highlight. A board with none offers to ask
+// again for the one that was asked for.
 void RankManager::Failed(Board board, int ticket) {
   if (ticket != loading) return;
   BlockPanel->GiveUpNow();
   if (board != shown) ShowTab(shown);
+  failed = board;
+  const bool guilds = shown == Board::Guilds;
+  ui::Button& again = guilds ? *guildsAgain : *playersAgain;
+  again.Show((guilds ? *ListClanPos : *ListPlayerPos).GetObject().Children().empty());
 }
 
 // A reply to an earlier tab is dropped: it would fill the list under the wrong highlight.

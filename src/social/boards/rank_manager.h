@@ -88,11 +88,15 @@ class RankManager : public Behaviour {
   Bound<ui::Scroll> ListClanPos{this, "ListClanPos"};
   Bound<ui::Text> pointsHeading{this, "pointsHeading"};
   Bound<session::RequestLock> BlockPanel{this, "RankBlock"};
+  // Over an empty list that the lock gave up on, which stood empty with nothing to tap.
+  Bound<ui::Button> playersAgain{this, "playersAgain"};
+  Bound<ui::Button> guildsAgain{this, "guildsAgain"};
 
   std::array<std::string, medalPlaces> podiumCids;
-  int RankClub = 0;            // the TimeCode of the guild board shown
-  int loading = 0;             // numbers the openings
-  Board shown = Board::Duels;  // the board whose rows show
+  int RankClub = 0;             // the TimeCode of the guild board shown
+  int loading = 0;              // numbers the openings
+  Board shown = Board::Duels;   // the board whose rows show
+  Board failed = Board::Duels;  // the board that the player last asked for in vain
 };
 
 }  // namespace craterwind::social

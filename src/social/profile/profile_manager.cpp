@@ -63,6 +63,7 @@ void ProfileManager::OnCreate() {
   PartnerBtn->clicked.Connect(this, &ProfileManager::OpenPartner);
   switchBtn->clicked.Connect(this, &ProfileManager::SwitchStat);
   ProposeBtn->clicked.Connect(this, [this] { openPropose.Emit(); });
+  profileAgain->clicked.Connect(this, &ProfileManager::OpenProfile);
   // A wedding or a divorce is told by a notice, and the card that shows one of the two would go
   // on calling them single, or married, and offering to propose or not: it is asked for again.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
@@ -96,6 +97,7 @@ void ProfileManager::OpenProfile() {
   }
   StatusOnline->Hide();
   StatusOffline->Hide();
+  profileAgain->Hide();
   // Until its reply comes, or for a character that does not exist, the card shows nobody rather
   // than whoever it showed before; the lock says that it waits, and gives up with a word. Its
   // wait is for the card, and a friend request still out, as one lost with a dropped link, is
@@ -135,6 +137,8 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
   if (ticket != loading) co_return;
   if (!request.HasReply()) {
     BlockPanel->GiveUpNow();
+    // The card shows nobody, or buttons not yet usable: it offers to ask again.
+    profileAgain->Show();
     co_return;
   }
   CharacterData character = request.Reply<CharacterData>();

@@ -69,6 +69,8 @@ class ProfileManager : public Behaviour {
   Bound<ui::Button> AddBtn{this, "AddBtn"};
   Bound<ui::Button> DellBtn{this, "DellBtn"};
   Bound<ui::Button> ProposeBtn{this, "ProposeBtn"};
+  // On a card that got no answer, which stood empty with nothing to tap.
+  Bound<ui::Button> profileAgain{this, "profileAgain"};
   Bound<ui::Button> PartnerBtn{this, "PartnerBtn"};
   Bound<ui::Text> PartnerText{this, "PartnerText"};
   Bound<ui::Widget> totalRows{this, "profileTotals"};
