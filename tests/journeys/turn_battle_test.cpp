@@ -122,6 +122,7 @@ TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
 
 // On a slow backend the door holds the battle, and says so, until the town or the give-up: the
 // battle went on looking as if the tap had not been heard, and the player tapped again and again.
+// The word stands above the power bar and the aim, at every size: it sat on the bar's lower edge.
 TEST(TurnBattle, TheDoorWaitsInTheOpenOnASlowBackend) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -129,6 +130,16 @@ TEST(TurnBattle, TheDoorWaitsInTheOpenOnASlowBackend) {
   ada.WaitForText("Battle begins", 15);
   ada.Tap("leaveBtn");
   ada.TapUnanswered("confirmQuitBtn", "leaveBtn");
+  ada.WaitForTown();
+  ada.Tap("openTurns");
+  ada.WaitForText("Waiting for the other fighters");
+  ada.Tap("leaveBtn");
+  game.StallBackend(true);
+  ada.Tap("confirmQuitBtn");
+  ada.Wait(1);
+  ASSERT_TRUE(ada.Reads("One moment..."));
+  ada.ShotEverySize("socket_modes/turn_door_waits");
+  game.StallBackend(false);
   ada.WaitForTown();
 }
 

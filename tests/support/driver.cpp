@@ -89,7 +89,9 @@ bool OffScreen(const ui::Widget& widget, Vec2 window) {
 // A request lock's word that shows over a window sits on the bottom rail of the frontmost frame
 // drawn under it, whole inside the frame and over nothing that the window holds: across the
 // bottom edge it stood half outside the window. With no window under it, it covers no button,
-// text or field drawn before it: at the foot of the town it sat over the hub and the chat.
+// text or field, nor a picture lower than a quarter of the screen (a bar, an icon: not the
+// scenery), drawn before it: at the foot of the town it sat over the hub and the chat, and at the
+// foot of a battle over its power bar.
 void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
   ui::Widget* frame = nullptr;
   for (std::size_t at = 0; at < shown.size(); ++at) {
@@ -113,6 +115,8 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
         const ui::Widget& part = *shown[under];
         if (dynamic_cast<const ui::Button*>(&part) == nullptr &&
             dynamic_cast<const ui::InputField*>(&part) == nullptr &&
+            (dynamic_cast<const ui::Image*>(&part) == nullptr ||
+             part.WindowBox().size.y >= size.y / 4) &&
             (dynamic_cast<const ui::Text*>(&part) == nullptr ||
              dynamic_cast<const ui::Text&>(part).GetText().empty())) {
           continue;

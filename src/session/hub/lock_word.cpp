@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/ui/button.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 
 namespace craterwind::session {
 namespace {
@@ -35,6 +39,25 @@ bool HoldsFrames(const Object& object) {
                              [](const Object* child) { return HoldsFrames(*child); });
 }
 
+// What the screens draw before `lock` that a word over it would hide: buttons, fields, text, and
+// pictures and backgrounds lower than a quarter of the screen, as a bar or an icon (a scrim, a
+// backdrop or the scenery of the title is under everything). True once it has reached the lock.
+bool FindDrawn(ui::Widget& widget, const ui::Widget& lock, float screenHeight,
+               std::vector<const ui::Widget*>& drawn) {
+  if (&widget == &lock) return true;
+  const auto* text = dynamic_cast<const ui::Text*>(&widget);
+  const bool read = dynamic_cast<const ui::Button*>(&widget) != nullptr ||
+                    dynamic_cast<const ui::InputField*>(&widget) != nullptr ||
+                    (text != nullptr && !text->GetText().empty());
+  const bool pictured =
+      dynamic_cast<const ui::Image*>(&widget) != nullptr || widget.HasBackground();
+  if (read || (pictured && widget.Box().size.y < screenHeight / 4)) drawn.push_back(&widget);
+  for (ui::Widget* child : widget.ShownChildren()) {
+    if (FindDrawn(*child, lock, screenHeight, drawn)) return true;
+  }
+  return false;
+}
+
 const ui::Widget& ScreenOf(const ui::Widget& widget) {
   const ui::Widget* at = &widget;
   while (at->ParentWidget() != nullptr) at = at->ParentWidget();
@@ -52,6 +75,7 @@ void LockWord::ArrangeInside(Rect inside) {
   if (found == nullptr) {
     if (!HoldsFrames(ScreenOf(*this).GetObject())) {
       Widget::ArrangeInside(inside);
+      StandClear(inside);
       return;
     }
     // The window that the answer opens is not shown yet: the word stands where it will open.
@@ -69,6 +93,31 @@ void LockWord::ArrangeInside(Rect inside) {
   for (ui::Widget* child : ShownChildren()) {
     const Vec2 size = child->Measure({window.size.x, band});
     child->Arrange({{window.Centre().x - size.x / 2, bandTop + (band - size.y) / 2}, size});
+  }
+}
+
+// At the foot of a screen without windows, the word stands above what the screens below draw
+// there, as the battle's power bar and aim: over them it hid the bar's lower edge.
+void LockWord::StandClear(Rect inside) {
+  std::vector<const ui::Widget*> drawn;
+  for (ui::Screen* screen : GetDesk().Screens()) {
+    if (FindDrawn(*screen, *this, inside.size.y, drawn)) break;
+  }
+  const Vec2 origin = ScreenCorner(*this);
+  constexpr float gap = 4;
+  for (ui::Widget* child : ShownChildren()) {
+    Rect word = child->Box();
+    // Each lift clears one widget, and never lowers the word: the loop ends.
+    for (bool lifted = true; lifted && word.min.y > inside.min.y;) {
+      lifted = false;
+      for (const ui::Widget* other : drawn) {
+        const Rect box{ScreenCorner(*other) - origin, other->Box().size};
+        if (box.Intersection(word).Empty()) continue;
+        word.min.y = box.min.y - gap - word.size.y;
+        lifted = true;
+      }
+    }
+    child->Arrange(word);
   }
 }
 

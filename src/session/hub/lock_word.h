@@ -4,7 +4,8 @@
 // windows (the town, whose features wait for their first answer before they show one), it stands
 // in the middle of the screen, where that window opens: at the foot it sat over the town's hub and
 // chat. On a screen that has no windows, as the title's, it stands at the foot, where its own
-// anchor puts it, clear of the dialogs in the middle.
+// anchor puts it, clear of the dialogs in the middle, and above what the screens below draw there,
+// as a battle's power bar.
 //
 //   <LockWord width="fill" height="fill"><Text id="word">One moment...</Text></LockWord>
 //
@@ -29,6 +30,7 @@ class LockWord : public ui::Widget {
 
  private:
   void ArrangeInside(Rect inside) override;
+  void StandClear(Rect inside);
 
   Ref<ui::Widget> frame;
 };
