@@ -306,7 +306,8 @@ TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
       const float scale = outer.size.y / frame->Box().size.y;
       const float contentsEnd = outer.Max().y - frame->layout.padding.bottom * scale;
       EXPECT_GE(box.min.y, contentsEnd) << where << ": below the contents";
-      EXPECT_LE(box.Max().y, outer.Max().y) << where << ": inside the frame";
+      EXPECT_LE(box.Max().y, outer.Max().y - LockWord::railHeight * scale)
+          << where << ": above the frame's wooden rail";
       EXPECT_NEAR(box.Centre().x, outer.Centre().x, 1) << where;
       EXPECT_GE(box.min.x, outer.min.x) << where;
     }

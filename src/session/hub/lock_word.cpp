@@ -88,8 +88,8 @@ void LockWord::ArrangeInside(Rect inside) {
   // The frames are laid out before the lock, which is drawn over them; every screen covers the
   // window from its top left corner.
   const Rect window{ScreenCorner(*found) - ScreenCorner(*this), found->Box().size};
-  const float band = found->layout.padding.bottom;
-  const float bandTop = window.Max().y - band;
+  const float bandTop = window.Max().y - found->layout.padding.bottom;
+  const float band = std::max(window.Max().y - railHeight - bandTop, 0.0f);
   for (ui::Widget* child : ShownChildren()) {
     const Vec2 size = child->Measure({window.size.x, band});
     child->Arrange({{window.Centre().x - size.x / 2, bandTop + (band - size.y) / 2}, size});

@@ -1,11 +1,11 @@
-// Where the word of a request lock stands. In the window that the lock holds it sits on the
-// frame's bottom rail, within the band of the window's bottom padding: whole inside the frame, and
-// over none of the window's contents. With no window shown under the lock, on a screen that opens
-// windows (the town, whose features wait for their first answer before they show one), it stands
-// in the middle of the screen, where that window opens: at the foot it sat over the town's hub and
-// chat. On a screen that has no windows, as the title's, it stands at the foot, where its own
-// anchor puts it, clear of the dialogs in the middle, and above what the screens below draw there,
-// as a battle's power bar.
+// Where the word of a request lock stands. In the window that the lock holds it sits just above the
+// frame's bottom rail, within the band of the window's bottom padding: whole on the frame's
+// parchment, and over none of the window's contents nor its wooden border. With no window shown
+// under the lock, on a screen that opens windows (the town, whose features wait for their first
+// answer before they show one), it stands in the middle of the screen, where that window opens: at
+// the foot it sat over the town's hub and chat. On a screen that has no windows, as the title's, it
+// stands at the foot, where its own anchor puts it, clear of the dialogs in the middle, and above
+// what the screens below draw there, as a battle's power bar.
 //
 //   <LockWord width="fill" height="fill"><Text id="word">One moment...</Text></LockWord>
 //
@@ -24,6 +24,9 @@ class LockWord : public ui::Widget {
  public:
   // The object name of a window's frame.
   static constexpr std::string_view frameName = "window";
+  // How high the wooden rail at the foot of a window's frame is drawn, its ink line included: the
+  // word stands on the parchment above it, in the rest of the frame's bottom padding.
+  static constexpr float railHeight = 18;
 
   // The frame that the word stood in at the last layout; null where no window was shown.
   const ui::Widget* Frame() const { return frame.Get(); }
