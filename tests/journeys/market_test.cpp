@@ -214,6 +214,29 @@ TEST_F(MarketJourney, ALatePurchaseTakesItsOwnRowAndSaysSoOnlyInTheMarket) {
   EXPECT_TRUE(bo.Shows("emptyPage"));
 }
 
+// A purchase tapped again after its give-up reaches the backend with the first, which answers both
+// as bought and sends one letter: the badge counts that letter once.
+TEST_F(MarketJourney, APurchaseTappedAgainAfterItsGiveUpCountsItsLetterOnce) {
+  PostSword(ada, "900");
+  Tap(ada, "closeShopBtn");
+  Tap(bo, "openAuction");
+  game.StallBackend(true);
+  for (int tap = 0; tap < 2; ++tap) {
+    Tap(bo, "EquipmentPos/Buy");
+    Tap(bo, "buyConfirmBtn");
+    if (tap == 0) {
+      bo.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      bo.Wait(session::RequestLock::gaveUpSeconds);
+    }
+  }
+  game.StallBackend(false);
+  bo.WaitUntil([&] { return bo.Reads("Auction Buy Success"); });
+  bo.Wait(0.5f);
+  ASSERT_EQ(game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size(), 1);
+  EXPECT_EQ(bo.Service<session::Wallet>().Manager_Coin, 5'000 - 900);
+  EXPECT_EQ(bo.TextOf("badge0"), "1");
+}
+
 // A posting refused for its fee and a purchase made while it waited are answered in that order:
 // the fee's refusal leaves the purchase its own answer, and the bought row goes.
 TEST_F(MarketJourney, APostingsFeeRefusalLeavesALaterPurchaseItsRow) {

@@ -232,7 +232,11 @@ void AuctionManager::AuctionBuySuccess() {
   }
   // Nor does its word show over the town, once the player has closed the market.
   if (awaited) StartSuccess("Auction Buy Success");
-  MailManager::NotifyOf(GetRuntime().GetWorld());
+  // A purchase sent again after a give-up comes with the first, and is answered as bought again:
+  // the one letter is counted once.
+  if (id.empty() || std::exchange(lastBought, id) != id) {
+    MailManager::NotifyOf(GetRuntime().GetWorld());
+  }
 }
 
 // Bought or withdrawn by another meanwhile, or still there when the purchase could not be saved:

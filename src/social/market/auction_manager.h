@@ -105,7 +105,8 @@ class AuctionManager : public Behaviour {
   std::array<Ref<Object>, 4> CategoryPanel;
   std::vector<Ref<ui::Toggle>> kindButtons;
   RoutineHandle listing;
-  std::string idItem;  // of the purchase being confirmed
+  std::string idItem;      // of the purchase being confirmed
+  std::string lastBought;  // the listing of the last purchase answered, whose letter is counted
   struct Pending {
     Asked kind;
     std::string listing;
