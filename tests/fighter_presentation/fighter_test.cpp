@@ -54,6 +54,12 @@ TEST_F(Fighter, NumbersFloatByTheirKindAndCleanUpAfterThemselves) {
   EXPECT_THAT((std::array{shown("damage"), shown("critical"), shown("burn"), shown("poison"),
                           shown("heal"), shown("sp")}),
               ElementsAre(11, 12, 13, 14, 15, 16));
+  // All start at the anchor over the plate; one that started lower would sit on the name.
+  const Vec2 anchor = actor.Part("BaseDamage").WorldPosition();
+  for (const char* kind : {"damage", "critical", "burn", "poison", "heal", "sp"}) {
+    EXPECT_EQ(client.GetWorld().FindRoot(fmt::format("number_{}", kind))->WorldPosition(), anchor)
+        << kind;
+  }
   Run(3);
   EXPECT_EQ(client.GetWorld().ObjectCount(), before);
 }
