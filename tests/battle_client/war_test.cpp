@@ -4,6 +4,8 @@
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/war/war_map.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -203,6 +205,47 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
     const Rect angle = OnScreen(bea, defender.Part("PaneltxtAngle"));
     EXPECT_TRUE(angle.Intersection(OnScreen(bea, Seen(bea, *unit).Part("PanelName"))).Empty())
         << Seen(bea, *unit).name;
+  }
+}
+
+// Where the pictures of a unit lie in the window.
+std::vector<Rect> PicturesOnScreen(Client& player, Object& unit) {
+  const Camera& camera = *Camera::Main(player.GetRuntime());
+  std::vector<Rect> boxes;
+  for (const Sprite* sprite : unit.FindAllBelow<Sprite>()) {
+    const Picture& picture = player.GetRuntime().GetAssets().GetPicture(sprite->PictureName());
+    const Vec2 size = picture.size / 100;
+    const Vec2 pivot = picture.pivot / 100;
+    const Affine toWorld = sprite->GetObject().WorldTransform();
+    const Vec2 a = camera.WorldToWindow(toWorld * Vec2{-pivot.x, pivot.y - size.y});
+    const Vec2 b = camera.WorldToWindow(toWorld * Vec2{size.x - pivot.x, pivot.y});
+    const Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+    boxes.push_back({low, Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} - low});
+  }
+  return boxes;
+}
+
+// A medic left beside a cannon, on either side and clear of it: neither plate hides the other unit.
+TEST_F(WarScreen, ACannonAndAMedicSideBySideShowEachOtherWhole) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  WarMap& map = Map();
+  WarUnit& cannon = *map.cannonMotor[1];
+  WarUnit& medic = *map.healthMotor[1];
+  for (const float gap : {3.2f, -3.2f}) {
+    medic.GetObject().position = cannon.GetObject().position + Vec2{gap, 0};
+    Put(ada, X(cannon) - 6);
+    ada.Wait(1.5f);
+    ada.Shot(fmt::format("war/medic_by_cannon_{}", gap < 0 ? "left" : "right"));
+    const std::pair<WarUnit*, WarUnit*> pairs[] = {{&cannon, &medic}, {&medic, &cannon}};
+    for (const auto& [plated, other] : pairs) {
+      const Rect plate = OnScreen(ada, Seen(ada, *plated).Part("PanelName"));
+      for (const Rect picture : PicturesOnScreen(ada, Seen(ada, *other))) {
+        EXPECT_TRUE(plate.Intersection(picture).Empty())
+            << Seen(ada, *plated).name << " over " << Seen(ada, *other).name << " at " << gap;
+      }
+    }
   }
 }
 
