@@ -264,8 +264,9 @@ void LandWars::Ended(Battle& battle, bool finished) {
     Book().owners[land - 1] = attacker;
     CountLands();
   }
-  // Nobody holds a free land: its attackers' defeat is no line of anybody's.
-  if (landWar && (conquered || rank::IsGuild(defender))) {
+  // Nobody holds a free land: its attackers' defeat is no line of anybody's. A raid decided by
+  // either side moves or keeps its land as a land war does, and is told alike.
+  if (conquered || rank::IsGuild(defender)) {
     const bool owned = guilds.Find(defender) != nullptr;
     Note(!conquered ? LandLogKind::Defended
                     : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
@@ -273,7 +274,7 @@ void LandWars::Ended(Battle& battle, bool finished) {
   }
   Guild* guild = guilds.Find(winner);
   if (guild == nullptr) return;
-  if (landWar) Won(winner, land);
+  Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
   Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);

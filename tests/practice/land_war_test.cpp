@@ -480,6 +480,43 @@ TEST_P(LandWarTest, TheBorderScreenOpensACaravanRaidThatOnlyItsRoomsEnter) {
   EXPECT_EQ(dee.Last("ShowReAlive").Int("MaxRevive"), LandWars::mostRevives);
 }
 
+// A raid that either side wins moves or keeps the land as a land war does, and so both guilds'
+// War Logs tell it, and the winners' map marks it: a land lost to raiders went without a line.
+TEST_P(LandWarTest, ADecidedRaidIsInBothWarLogsAndMarksTheWinnersMap) {
+  for (const int whowin : {battle_protocol::blueTeam, battle_protocol::redTeam}) {
+    SCOPED_TRACE(whowin);
+    EXPECT_THAT(Ask(ada, "CreateAttack", Land(2)), ElementsAre("CreatedAttack"));
+    const std::string lobby = lands().attacks.at(0).lobbyId;
+    for (WirePlayer* player : {&bo, &dee}) {
+      EXPECT_THAT(Ask(*player, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+    }
+    auto& battles = rig.backend->Get<Battles>();
+    Battle* war = battles.Find(bo.character);
+    ASSERT_NE(war, nullptr);
+    war->whowin = whowin;
+    battles.finished.Emit(*war);
+    rig.Run();
+    ASSERT_TRUE(lands().attacks.empty());
+    const bool conquered = whowin == battle_protocol::redTeam;
+    EXPECT_EQ(lands().owners[1], conquered ? owls().gid : "1");
+    for (WirePlayer* player : {&ada, &cy}) {
+      EXPECT_THAT(Ask(*player, "LandLog"), ElementsAre("LandLog"));
+      const auto& log = player->Last("LandLog").At("log").Items();
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log[0].Int("ltype"), conquered ? 2 : 3);
+      EXPECT_EQ(log[0].Text("attackName"), "Comet Owls");
+      EXPECT_EQ(log[0].Text("ownerName"), "Sky Foxes");
+      EXPECT_EQ(log[0].Int("landId"), 2);
+    }
+    WirePlayer& winner = conquered ? bo : dee;
+    Ask(winner, "Conquest");
+    EXPECT_TRUE(winner.Last("Conquest").Bool("isOccupied"));
+    EXPECT_EQ(winner.Last("Conquest").Int("Olid"), 2);
+    rig.RunUntil([&] { return battles.Find(bo.character) == nullptr; }, 30);
+    owls().wealthpoints = 1'000;
+  }
+}
+
 TEST_P(LandWarTest, TheCaravanRankingListsTheGuildsByTreasury) {
   EXPECT_THAT(Ask(bo, "RankCaravan"), ElementsAre("RankCaravan"));
   const Json& ranking = bo.Last("RankCaravan");
