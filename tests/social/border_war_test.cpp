@@ -382,6 +382,23 @@ TEST(BorderWar, TheScreenBearsWhatItIsSent) {
       EXPECT_EQ(alpha < 1, tier < 4) << "tier " << tier + 1;
     }
   }
+  EXPECT_TRUE(ada.CanTap("buyCannonBtn") && ada.CanTap("buyMedicBtn"));
+
+  // With the side's last tier bought, neither buy button is lit, as neither would buy anything.
+  ada.Tap("closeCannonBtn");
+  ada.Player().Emit("OpenCannon", net::Json::Object({{"landId", 8},
+                                                     {"modeId", 1},
+                                                     {"CannonNumb", 2},
+                                                     {"MedicNumb", 1},
+                                                     {"maxCannon", 3},
+                                                     {"maxMedic", 3},
+                                                     {"Wealth", 500},
+                                                     {"attakerName", "Puddle Guard"},
+                                                     {"ownerName", "Holder 8"},
+                                                     {"lobbyId", attacks[0].lobbyId}}));
+  ada.WaitUntil([&] { return ada.Shows("CannonPanel"); });
+  EXPECT_FALSE(ada.CanTap("buyCannonBtn"));
+  EXPECT_FALSE(ada.CanTap("buyMedicBtn"));
 }
 
 TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {

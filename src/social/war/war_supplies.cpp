@@ -136,6 +136,10 @@ void WarSupplies::CheckCannon(const Json& data) {
     GetObject().Part(fmt::format("CannonTier{}", tier)).alpha = alpha;
     GetObject().Part(fmt::format("MedicTier{}", tier)).alpha = alpha;
   }
+  // With every tier bought, neither button would buy anything: the backend refuses a fourth.
+  for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) {
+    GetObject().Part<ui::Button>(buy).SetInteractable(bought < shownTiers);
+  }
   for (int mark = 0; mark < cannonMarks; ++mark) {
     GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
   }

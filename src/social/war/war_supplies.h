@@ -57,6 +57,8 @@ void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, battle_protocol::GameM
 class WarSupplies : public Behaviour {
  public:
   static constexpr int marks = 5;
+  // The price texts of tiers 3 to 5, a side's first, second and third caravan.
+  static constexpr int shownTiers = 3;
   int currentLid = 1;
   int currentMode = 1;
   std::string currentLobbyId;
