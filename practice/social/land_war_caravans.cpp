@@ -151,6 +151,12 @@ void LandWars::AddCannon(Player& player, const Json& data) {
     return answer("Your guild needs more wealth");
   guild->wealthpoints -= price;
   attack->supplies.push_back(side * 10 + kind);
+  // Told as the attack's price is, or the treasury's lines would not add up to what it holds.
+  Guilds::Note(
+      *guild,
+      fmt::format("{} bought a {} for {}: {} wealth", player.character.name,
+                  kind == static_cast<int>(Supply::Cannon) ? "cannon" : "medic",
+                  backend.Table("economy").Text(fmt::format("landName_{}", attack->land)), price));
   purchased.Done(player, "AddCannon", data);
   answer({});
 }

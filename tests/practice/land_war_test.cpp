@@ -124,6 +124,10 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_EQ(ada.Last("OpenCannon").Int("CannonNumb"), 1);
   EXPECT_EQ(ada.Last("OpenCannon").Int("MedicNumb"), 1);
   EXPECT_EQ(owls().wealthpoints, 1'000 - firstLandPrice - thirdTierCannon - fourthTierMedic);
+  // The guild's log accounts for each as it does for the attack, so that its lines add up.
+  EXPECT_THAT(owls().log,
+              testing::IsSupersetOf({"Adaline bought a cannon for Amber Downs: 300 wealth",
+                                     "Adaline bought a medic for Amber Downs: 360 wealth"}));
 
   // Both sides enter the one war; a recruit may join though it may not buy.
   for (WirePlayer* player : {&bo, &dee}) {
