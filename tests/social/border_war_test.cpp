@@ -232,6 +232,17 @@ TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   ada.PressKey("Escape");
   EXPECT_FALSE(ada.Shows("MiliAdvisor"));
   EXPECT_TRUE(ada.Reads("Raid a caravan"));
+
+  // The empty list bids one open a raid only where the button to do it is.
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+  EXPECT_THAT(ada.TextOf("noBorderRooms"), testing::HasSubstr("Open a raid"));
+  ada.Tap("closeArenaBtn");
+  ada.Tap("openGuildMode");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Tap("defenceSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+  EXPECT_FALSE(ada.Shows("CreateBtn"));
+  EXPECT_THAT(ada.TextOf("noBorderRooms"), testing::Not(testing::HasSubstr("Open a raid")));
 }
 
 // A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.

@@ -90,6 +90,9 @@ void BorderManager::OpenBorderRoom(int side) {
   GuildModeMain->Hide();
   ArenaMain->Show();
   CreateBtn->Show(GameModeId == attackSide);
+  // Only the raiders' side has the button that opens one.
+  noRooms->SetText(GameModeId == defenceSide ? "No caravan is on the road."
+                                             : "No caravan is on the road. Open a raid on a land!");
   UpdateArenaMain.Stop();
   UpdateArenaMain = Start(Poll(GameModeId));
 }

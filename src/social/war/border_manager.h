@@ -85,7 +85,7 @@ class BorderManager : public Behaviour {
   Bound<ui::Image> ModeLogo{this, "ModeLogoPos"};
   Bound<ui::Button> CreateBtn{this, "CreateBtn"};
   Bound<ui::PagedRows> roomPager{this, "borderPager"};
-  Bound<Object> noRooms{this, "noBorderRooms"};
+  Bound<ui::Text> noRooms{this, "noBorderRooms"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<WarSupplies> supplies{this, "supplies"};
   Bound<BorderLandMenu> landMenu{this, "GuildAttackMenu"};
