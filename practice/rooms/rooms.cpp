@@ -92,6 +92,11 @@ void Rooms::Serve(const RoomEvents& events) {
                                        {events.close, &Rooms::Close}}) {
     backend.On(event, this, std::bind_front(handler, this, std::cref(events)));
   }
+  // The lobby counts the lists it is owed, so a refused one is answered by a list too: an empty
+  // one, as the refusal cannot tell of which mode.
+  backend.RefuseUnsaved(events.list, [&events](net::SocketPeer& peer) {
+    peer.Emit(events.list, Json::Object({{"pref", Json::Object({{"roomcount", 0}})}}));
+  });
 
   // Each is answered with the room's state, whether it has changed anything or not.
   const auto inRoom = [&](std::string event, std::function<void(const Request&)> act) {

@@ -1113,6 +1113,23 @@ TEST_P(TimedWork, ThatCannotBeSavedIsToldOnceItIs) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
 }
+// A room list is asked again every few seconds while its lobby is open, and the lobby counts the
+// lists it is owed: one that a full disk refuses is still answered by a list, if an empty one, or
+// the next opening of the lobby would set aside the list that its player waits for.
+TEST_P(TimedWork, ARefusedRoomListIsStillAnsweredByAList) {
+  for (const char* list : {"updateArenaList", "updateDungeonsList"}) ada.Listen(list);
+  disk.Fill();
+  rig.Skip(std::chrono::days(7));
+  rig.Run(2);
+  ada.Emit("updateArenaList", net::Json::Object({{"arenaModID", 1}}));
+  ada.Emit("updateDungeonsList", net::Json::Object({{"arenaModID", 1}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("ErrorData", "updateArenaList", "ErrorData", "updateDungeonsList"));
+  EXPECT_EQ(ada.Last("updateArenaList").At("pref").Int("roomcount"), 0);
+  EXPECT_EQ(ada.Last("updateDungeonsList").Keys().size(), 1U);
+}
+
 // Requests of two players that write one character in one frame: each commit writes the record
 // whole as the world holds it, so neither puts back what the other wrote, on disk as in memory.
 class OneCharacter : public testing::TestWithParam<net::Transport> {};
