@@ -342,6 +342,51 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
 }
 
+// The late answer to a withdrawal given up takes that listing's row, not the row of the listing
+// whose withdrawal the player has gone on to.
+TEST_F(MarketJourney, ALateWithdrawalTakesItsOwnRow) {
+  Give(ada, Kind::Weapon, swordId);
+  PostSword(ada, "700");
+  Tap(ada, "MyAsssetPos/Sell");
+  ada.Type("postPrice", "800");
+  Tap(ada, "postBtn");
+  Tap(ada, "postedBtn");
+  const std::vector<practice::Listing>& listings =
+      game.Backend().Get<practice::Market>().Listings();
+  ASSERT_EQ(listings.size(), 2U);
+  const std::string older = listings.front().id;
+  const auto rows = [&] {
+    std::vector<std::string> ids;
+    for (auto* row : ada.Find("AsssetPos").GetObject().FindAllBelow<social::AuctionListManager>()) {
+      if (!row->GetObject().Doomed()) ids.push_back(row->BagItemDic.id);
+    }
+    return ids;
+  };
+  ASSERT_EQ(rows().size(), 2U);
+  ASSERT_EQ(rows().back(), older) << "the newest comes first";
+
+  game.StallBackend(true);
+  Tap(ada, "AsssetPos/Withdraw");
+  Tap(ada, "cancelConfirmBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  auto* second =
+      ada.Find("AsssetPos").GetObject().FindAllBelow<social::AuctionListManager>().back();
+  ada.Tap(second->GetObject().Part<ui::Widget>("CancelBtn"));
+  ada.Wait(0.4f);
+  ASSERT_TRUE(ada.Shows("CancelAssetPanel"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Reads("Auction Deleted"); });
+  EXPECT_EQ(rows(), std::vector<std::string>{older});
+  ada.Wait(0.5f);
+  EXPECT_EQ(rows(), std::vector<std::string>{older});
+  EXPECT_TRUE(ada.Shows("CancelAssetPanel")) << "the other listing is still there to withdraw";
+  Tap(ada, "cancelConfirmBtn");
+  EXPECT_TRUE(ada.Reads("Auction Deleted"));
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
+  EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
+}
+
 // A seller who watches its own listings sees a sold one go, rather than a row whose Withdraw can
 // only say that it is gone.
 TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {

@@ -39,7 +39,7 @@ class AuctionManager : public Behaviour {
   // purchase and a posting's fee, "AuctionNotAvailble" a purchase and a withdrawal), so each ask
   // is kept in the order sent, and an answer is taken for the oldest that it can be for.
   enum class Asked { Buy, Post, Withdraw };
-  // Holds the screen and sends; `listing` is the one bought, if any.
+  // Holds the screen and sends; `listing` is the one bought or withdrawn, if any.
   void Ask(Asked kind, std::string_view event, const net::Json& data, std::string listing = {});
   // An ask whose answer answers nothing else, as the bag's.
   void Ask(std::string_view event, const net::Json& data) { Blockpanel->Ask(event, data); }
@@ -56,15 +56,14 @@ class AuctionManager : public Behaviour {
   }
   // A posting that has gone up, or a withdrawal done.
   void Posted() { Answered({Asked::Post}); }
-  void Withdrawn() { Answered({Asked::Withdraw}); }
+  // The listing withdrawn, if known.
+  std::string Withdrawn() { return Answered({Asked::Withdraw}); }
 
   void StartSuccess(std::string Errorstring);
   // Until the answer, a notice, or the lock's time-out.
   void BlockPanelShow() { Blockpanel->Hold(); }
   void BlockPanelHide() { Blockpanel->Release(); }
   void BlockPanelGiveUp() { Blockpanel->GiveUpNow(); }
-  // The row whose withdrawal waits for its answer; may be empty.
-  Ref<Object> ToDestroy;
   // Shows the item of a row on the item card, to look at only.
   void Inspect(const items::Item& item);
   // The name that a row shows for an item.

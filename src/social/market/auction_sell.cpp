@@ -283,8 +283,7 @@ Routine AuctionSell::ListOwn(bool asked) {
     row.BagItemDic.item.Quality =
         MarketQuality(Service<session::SyncedConfig>(), row.BagItemDic.item);
     row.NameItem = browse.NameOf(row.BagItemDic.item);
-    row.cancelItems.Connect(this,
-                            [this, &row] { CancelAssetForm(row.BagItemDic.id, row.GetObject()); });
+    row.cancelItems.Connect(this, [this, &row] { CancelAssetForm(row.BagItemDic.id); });
     row.inspect.Connect(&browse, &AuctionManager::Inspect);
     row.LoadStart();
   }
@@ -292,31 +291,33 @@ Routine AuctionSell::ListOwn(bool asked) {
   nothingPosted->Show(reply.empty());
 }
 
-void AuctionSell::CancelAssetForm(std::string _idItem, Object& _ToDestroy) {
+void AuctionSell::CancelAssetForm(std::string _idItem) {
   idItem = std::move(_idItem);
   CancelAssetPanel->Show();
-  Browse().ToDestroy = &_ToDestroy;
 }
 
 void AuctionSell::EmitCancelAssetForm() {
   CancelAssetPanel->Hide();
-  Browse().Ask(AuctionManager::Asked::Withdraw, "CancelAuction",
-               AuctioData{.IdList = std::exchange(idItem, {})});
+  const std::string listing = std::exchange(idItem, {});
+  Browse().Ask(AuctionManager::Asked::Withdraw, "CancelAuction", AuctioData{.IdList = listing},
+               listing);
 }
 
 void AuctionSell::CloseCancelAssetForm() {
-  Browse().ToDestroy = nullptr;
   idItem.clear();
   CancelAssetPanel->Hide();
 }
 
 void AuctionSell::AuctionDeleted() {
   AuctionManager& browse = Browse();
-  browse.Withdrawn();
+  // The row is the withdrawal's own: after a give-up another may have been asked for since.
+  const std::string id = browse.Withdrawn();
   browse.BlockPanelHide();
-  if (browse.ToDestroy) {
-    browse.ToDestroy->Discard();
+  for (AuctionListManager* row : AsssetPos->GetObject().FindAllBelow<AuctionListManager>()) {
+    if (id.empty() || row->BagItemDic.id != id || row->GetObject().Doomed()) continue;
+    row->GetObject().Discard();
     nothingPosted->Show(AsssetPos->GetObject().Children().empty());
+    break;
   }
   browse.StartSuccess("Auction Deleted");
   MailManager::NotifyOf(GetRuntime().GetWorld());

@@ -44,7 +44,7 @@ class AuctionSell : public Behaviour {
   void PostAssetEmit();
   void PostAssetFormClose();
   void LoadPost();
-  void CancelAssetForm(std::string _idItem, Object& _ToDestroy);
+  void CancelAssetForm(std::string _idItem);
   void EmitCancelAssetForm();
   void CloseCancelAssetForm();
   void AuctionDeleted();
