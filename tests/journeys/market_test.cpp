@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/draw/drawable.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -340,6 +342,33 @@ TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
   EXPECT_TRUE(ada.Reads("Your item expired from auction"));
   Tap(ada, "MailPos/Claim");
   EXPECT_EQ(Holding(ada, Kind::Weapon, swordId), 1);
+}
+
+// A withdrawal tapped again after its give-up reaches the backend with the first, which answers
+// both as done and sends one letter back: the badge counts that letter once.
+TEST_F(MarketJourney, AWithdrawalTappedAgainAfterItsGiveUpCountsItsLetterOnce) {
+  PostSword(ada, "900");
+  Tap(ada, "postedBtn");
+  game.StallBackend(true);
+  for (int tap = 0; tap < 2; ++tap) {
+    Tap(ada, "AsssetPos/Withdraw");
+    Tap(ada, "cancelConfirmBtn");
+    if (tap == 0) {
+      ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      ada.Wait(session::RequestLock::gaveUpSeconds);
+    }
+  }
+  game.StallBackend(false);
+  // Also before the inbox is counted afresh, as the listing's going makes it.
+  std::set<std::string> badges;
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Step();
+    if (ada.Shows("badge0")) badges.insert(ada.TextOf("badge0"));
+  }
+  ASSERT_TRUE(ada.Reads("Auction Deleted"));
+  ASSERT_EQ(game.Backend().Get<practice::Mail>().LettersOf(ada.Character()).size(), 1);
+  EXPECT_TRUE(ada.Shows("nothingPosted"));
+  EXPECT_EQ(badges, std::set<std::string>{"1"});
 }
 
 // The late answer to a withdrawal given up takes that listing's row, not the row of the listing

@@ -320,7 +320,11 @@ void AuctionSell::AuctionDeleted() {
     break;
   }
   browse.StartSuccess("Auction Deleted");
-  MailManager::NotifyOf(GetRuntime().GetWorld());
+  // A withdrawal sent again after a give-up comes with the first, and is answered as done again:
+  // the one letter is counted once.
+  if (id.empty() || std::exchange(lastWithdrawn, id) != id) {
+    MailManager::NotifyOf(GetRuntime().GetWorld());
+  }
 }
 
 void AuctionSell::ShowPostedCount() {

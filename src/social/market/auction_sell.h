@@ -81,6 +81,8 @@ class AuctionSell : public Behaviour {
   RoutineHandle listing;
   bool ownAwaited = false;  // whether the own listings on their way are ones the player waits for
   std::string idItem;       // of the pending withdrawal
+  // The listing of the last withdrawal answered, whose letter is counted.
+  std::string lastWithdrawn;
 };
 
 }  // namespace craterwind::social
