@@ -1,9 +1,9 @@
 // The market and the mailbox between two players, by taps alone.
 #include "practice/social/market.h"
 
-#include <gmock/gmock.h>
-
 #include <set>
+
+#include <gmock/gmock.h>
 
 #include "engine/draw/drawable.h"
 #include "engine/ui/input_field.h"
