@@ -3,6 +3,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -72,6 +77,33 @@ TEST(ServerProcess, FailsInOneLineWithoutAPasswordOrAPort) {
   }
 }
 
+// The port on which a process listens, read from its own sockets: a server told to take any free
+// port holds it from the start, where a port picked here and let go could be taken by another
+// program before the server binds it.
+std::optional<int> ListeningPort(int process) {
+  std::set<std::string> sockets;
+  std::error_code failure;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", process), failure)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), failure).string();
+    if (target.starts_with("socket:[")) sockets.insert(target.substr(8, target.size() - 9));
+  }
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, user, timeouts, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> user >>
+        timeouts >> inode;
+    constexpr const char* listening = "0A";
+    if (state == listening && sockets.contains(inode)) {
+      return std::stoi(local.substr(local.find(':') + 1), nullptr, 16);
+    }
+  }
+  return std::nullopt;
+}
+
 bool Accepts(int port) {
   const sockaddr_in address{.sin_family = AF_INET,
                             .sin_port = htons(static_cast<std::uint16_t>(port)),
@@ -85,13 +117,14 @@ bool Accepts(int port) {
 
 TEST(ServerProcess, EndsInOrderOnSigtermWhileBusyOrNapping) {
   for (const auto uptime : {0ms, 1500ms}) {
-    const int port = net::MakeTcpNetwork()->Listen({})->Port();
     practice::ChildProcess server(
         {.program = "craterwind-server",
-         .arguments = {"--backend", absentBackend, "--listen", fmt::format("127.0.0.1:{}", port)},
+         .arguments = {"--backend", absentBackend, "--listen", "127.0.0.1:0"},
          .environment = {{battle_server::registrationPasswordVariable, "one"},
                          {battle_server::maintenancePasswordVariable, "two"}}});
-    ASSERT_TRUE(Eventually([&] { return Accepts(port); }));
+    std::optional<int> port;
+    ASSERT_TRUE(Eventually([&] { return (port = ListeningPort(server.Id())).has_value(); }));
+    ASSERT_TRUE(Accepts(*port));
     std::this_thread::sleep_for(uptime);
     kill(server.Id(), SIGTERM);
     Eventually([&] { return server.ExitCode().has_value(); });
@@ -109,14 +142,15 @@ TEST(ServerProcess, KnocksAgainAndAgainOnABackendThatIsDown) {
   socklen_t length = sizeof address;
   ASSERT_EQ(getsockname(backend, reinterpret_cast<sockaddr*>(&address), &length), 0);
   const int backendPort = ntohs(address.sin_port);
-  const int port = net::MakeTcpNetwork()->Listen({})->Port();
   practice::ChildProcess server(
       {.program = "craterwind-server",
        .arguments = {"--backend", fmt::format("ws://127.0.0.1:{}", backendPort), "--listen",
-                     fmt::format("127.0.0.1:{}", port)},
+                     "127.0.0.1:0"},
        .environment = {{battle_server::registrationPasswordVariable, "one"},
                        {battle_server::maintenancePasswordVariable, "two"}}});
-  ASSERT_TRUE(Eventually([&] { return Accepts(port); }));
+  std::optional<int> port;
+  ASSERT_TRUE(Eventually([&] { return (port = ListeningPort(server.Id())).has_value(); }));
+  ASSERT_TRUE(Accepts(*port));
   // Long enough for a refused attempt and a nap.
   std::this_thread::sleep_for(3s);
 
