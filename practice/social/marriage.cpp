@@ -78,6 +78,10 @@ void Marriage::Propose(Player& player, const Json& data) {
   }
   if (Married(self)) return player.Refuse("You are already married");
   if (Married(*other)) return player.Refuse("That player is already married");
+  // Its client would show the proposal where no yes can be taken.
+  if (AwayFromTown(backend, *other)) {
+    return player.Refuse(other->name + " must be in the main lobby to answer");
+  }
   if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
   // Crossed proposals: the other's is on its way to this one's screen, to be answered there.
   if (const auto theirs = waiting.find(other->id);
@@ -115,11 +119,20 @@ void Marriage::Accept(Player& player, const Json& data) {
     const Character* partner = backend.world.FindCharacter(self.partnerCid);
     return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
   }
-  if (AwayFromTown(backend, self)) return player.Refuse(onlyInTown);
   beforeYes = {.settle = backend.Settles() + 1, .waiting = waiting, .answering = answering};
   Character* proposer = ProposerOf(player, data);
   if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
   waiting.erase(proposer->id);
+  // Both are wedded in the town. The answer panel has closed on a yes that cannot wed them, so the
+  // proposal is spent, and its proposer is told, or would wait for an answer that cannot come.
+  if (AwayFromTown(backend, self)) {
+    Tell(*proposer, self.name + " must be in the main lobby to answer", false);
+    return player.Refuse(onlyInTown);
+  }
+  if (AwayFromTown(backend, *proposer)) {
+    Tell(*proposer, "You left the main lobby, and your proposal has lapsed", false);
+    return player.Refuse(proposer->name + " must be in the main lobby to wed");
+  }
   if (Married(self) || Married(*proposer)) return player.Refuse("One of you is married already");
   if (!proposer->Pay(fee, backend.Table("economy").Int("proposalPay"))) {
     Tell(*proposer, tooFewGems, false);

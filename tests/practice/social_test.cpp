@@ -10,6 +10,7 @@
 #include "practice/social/boards.h"
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
+#include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
@@ -199,6 +200,64 @@ TEST_P(SocialTest, AProposalIsNeitherMadeNorTakenFromABattle) {
   EXPECT_THAT(bo.Heard(), IsEmpty());
   EXPECT_EQ(ada.character.partnerCid, "");
   EXPECT_EQ(cy.character.wallet.gem, gems);
+}
+
+// A wedding is had in the town, by both. A yes said from a battle, or to a proposer whom a battle
+// or a turn table has taken since proposing, weds nobody; the answer panel has closed on it, so the
+// proposal is spent all the same, and the proposer hears why rather than waiting on an answer that
+// cannot come. One held away from the town is not proposed to.
+TEST_P(SocialTest, AWeddingNeedsBothInTheTown) {
+  struct Case {
+    std::string_view what;
+    bool proposerAway = false;
+    bool atTurnTable = false;
+    std::string_view answerer = "Dora", proposer = "Evander";
+  };
+  for (const Case& test : {Case{"the one saying yes is in a battle"},
+                           Case{"the proposer is in a battle", true, false, "Flora", "Gideon"},
+                           Case{"the proposer is at a turn table", true, true, "Hazel", "Ivo"}}) {
+    SCOPED_TRACE(test.what);
+    WirePlayer dora{rig, test.answerer};
+    WirePlayer evander{rig, test.proposer};
+    const int gems = evander.character.wallet.gem;
+    Ask(evander, "SendProposal", Naming(dora.character));
+    ASSERT_THAT(dora.Heard(), ElementsAre("ProposalReach"));
+    WirePlayer& away = test.proposerAway ? evander : dora;
+    WirePlayer& inTown = test.proposerAway ? dora : evander;
+    if (test.atTurnTable) {
+      away.Emit(battle_protocol::turn_event::join);
+      rig.Run(12);
+      ASSERT_TRUE(rig.backend->Get<TurnBattles>().Seated(away.character));
+    } else {
+      rig.backend->Get<Battles>().Order({.map = 5, .teams = {{{&away.character}}}, .bots = {1}});
+      rig.Run();
+    }
+    evander.Heard();
+    dora.Heard();
+
+    EXPECT_THAT(Ask(dora, "AcceptProposal", Naming(evander.character)), ElementsAre("ErrorData"));
+    EXPECT_EQ(dora.Last("ErrorData").Text("Error"),
+              test.proposerAway
+                  ? fmt::format("{} must be in the main lobby to wed", evander.character.name)
+                  : "You Must Be in Main Lobby");
+    EXPECT_THAT(evander.Heard(), testing::Contains("ErrorData"));
+    EXPECT_EQ(evander.Last("ErrorData").Text("Error"),
+              test.proposerAway
+                  ? "You left the main lobby, and your proposal has lapsed"
+                  : fmt::format("{} must be in the main lobby to answer", dora.character.name));
+    EXPECT_THAT(dora.character.partnerCid, IsEmpty());
+    EXPECT_THAT(evander.character.partnerCid, IsEmpty());
+    EXPECT_EQ(evander.character.wallet.gem, gems);
+    EXPECT_EQ(Letters(dora), 0);
+
+    // The proposal is spent, and the one held away is proposed to by nobody meanwhile.
+    EXPECT_THAT(Ask(dora, "AcceptProposal", Naming(evander.character)), ElementsAre("ErrorData"));
+    EXPECT_EQ(dora.Last("ErrorData").Text("Error"), "That proposal is no longer open");
+    EXPECT_THAT(Ask(inTown, "SendProposal", Naming(away.character)), ElementsAre("ErrorData"));
+    EXPECT_EQ(inTown.Last("ErrorData").Text("Error"),
+              fmt::format("{} must be in the main lobby to answer", away.character.name));
+    EXPECT_THAT(away.Heard(), testing::Not(testing::Contains("ProposalReach")));
+  }
 }
 
 TEST_P(SocialTest, AProposalThatCanNoLongerBePaidForWedsNobody) {
