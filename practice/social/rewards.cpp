@@ -119,11 +119,15 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     }
   });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
-    if (killed == nullptr || killer == nullptr || killer == killed) return;
+    if (killer == nullptr || killer == killed) return;
+    // A bot has no seat, and its server names no character for it: a death reported with a killer
+    // but with nobody seated killed is one of the arena's bots, which are the blue team.
+    if (killed == nullptr && battle.order.bots.count == 0) return;
+    const int killedTeam = killed != nullptr ? killed->team : battle_protocol::blueTeam;
     // A team mate caught in one's blast is no foe downed; in the royal arena everyone is a foe.
     const bool royal = battle.order.mode == GameMode::Arena &&
                        battle.order.battleType == battle_protocol::royalArena;
-    if (!royal && killed->team == killer->team) return;
+    if (!royal && killedTeam == killer->team) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed);
   });
   // Done in the town, where no arrival will bring the task badge its new count.

@@ -13,6 +13,8 @@
 #include "practice/social/mail.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "tests/practice/server_link.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 
 namespace craterwind::practice {
@@ -384,6 +386,70 @@ TEST_P(RewardsTest, AHostedBattleCountsItsWinnersAndTheFoesTheyDowned) {
   royal.seats.push_back({.character = cy.character, .team = 1, .tag = 2});
   battles.died.Emit(royal, &royal.seats[1], &royal.seats[0]);
   EXPECT_EQ(count(bo, Deed::Downed), 1);
+}
+
+// Hosted battles whose servers the test speaks for, and what the task board shows of them.
+class HostedTasksTest : public testing::TestWithParam<net::Transport> {
+ protected:
+  // Those of the red team against that many bots, or against the blue team when there are none.
+  ServerLink& Fight(std::array<std::vector<Character*>, 2> teams, int bots = 0) {
+    Battle& battle = battles.Order({.map = 5, .teams = std::move(teams), .bots = {.count = bots}});
+    rig.Run();
+    servers.push_back(std::make_unique<ServerLink>(rig, hosting->launches.back()));
+    servers.back()->Report("RoomCreatedFight");
+    for (Seat& seat : battle.seats) seat.state = Seat::State::Fighting;
+    servers.back()->Report("GameReport");
+    return *servers.back();
+  }
+  static void Down(ServerLink& server, std::string_view killed, std::string_view killer) {
+    server.Report("DiedRecords", Json::Object({{"killed", killed}, {"killer", killer}}));
+  }
+  // Progress on that task of that list, as its player's board shows it.
+  int Done(WirePlayer& player, int list, std::string_view task) {
+    player.Emit("GetTaskInfo", Json::Object({{"listId", list}}));
+    rig.Run();
+    const Json& info = player.Last("GetTaskInfo");
+    for (int i = 1; i <= info.Int("maxList"); ++i) {
+      if (info.Text(fmt::format("Text_{}", i)) == task) return info.Int(fmt::format("Done_{}", i));
+    }
+    ADD_FAILURE() << "no task " << task << " in list " << list;
+    return -1;
+  }
+
+  std::shared_ptr<StandInHosting> hosting = std::make_shared<StandInHosting>();
+  WireRig rig{{.auditWorld = true, .hosting = hosting}, GetParam()};
+  Battles& battles = rig.backend->Get<Battles>();
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+  std::vector<std::unique_ptr<ServerLink>> servers;
+};
+OVER_BOTH_TRANSPORTS(HostedTasksTest);
+
+// A bot has no seat, so its server names no character for it when it falls: a bot downed by a
+// player is a foe downed all the same, as at a turn table. One that falls by itself, or whose
+// killer has no seat, is downed by nobody, and in a battle without bots a death that names no
+// fighter downs nobody either.
+TEST_P(HostedTasksTest, ABotDownedInAHostedBattleIsAFoeDowned) {
+  constexpr std::string_view downs = "Down twenty-five fighters";
+  ServerLink& withBots = Fight({{{&ada.character, &bo.character}, {}}}, 2);
+  WirePlayer dee{rig, "Dee"};
+  ServerLink& duel = Fight({{{&cy.character}, {&dee.character}}});
+  struct Case {
+    ServerLink* server;
+    std::string killer;
+    int adaDowns, boDowns, cyDowns;
+  };
+  for (const auto& [server, killer, adaDowns, boDowns, cyDowns] :
+       {Case{&withBots, ada.character.Cid(), 1, 0, 0}, Case{&withBots, "NoKiller", 1, 0, 0},
+        Case{&withBots, "54321", 1, 0, 0}, Case{&withBots, bo.character.Cid(), 1, 1, 0},
+        Case{&duel, cy.character.Cid(), 1, 1, 0}}) {
+    SCOPED_TRACE(killer);
+    Down(*server, "", killer);
+    EXPECT_EQ(Done(ada, 2, downs), adaDowns);
+    EXPECT_EQ(Done(bo, 2, downs), boDowns);
+    EXPECT_EQ(Done(cy, 2, downs), cyDowns);
+  }
 }
 
 // A book saved today, before shots that hit were counted, has shorter lists of deeds.
