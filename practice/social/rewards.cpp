@@ -54,6 +54,20 @@ int Tiers(const ValueTable& table, std::string_view thresholds) {
 
 void Resize(std::vector<int>& counts) { counts.resize(deedCount, 0); }
 
+// Whether another of the seat's guild fights on its side. In the royal arena everyone is a foe,
+// and nobody fights beside anyone.
+bool GuildMateBeside(const Battle& battle, const Seat& seat) {
+  if (battle.order.mode == GameMode::Arena &&
+      battle.order.battleType == battle_protocol::royalArena) {
+    return false;
+  }
+  std::vector<const Character*> side;
+  for (const Seat& other : battle.seats) {
+    if (other.Present() && other.team == seat.team) side.push_back(&other.character);
+  }
+  return Rewards::GuildMateAmong(seat.character, side);
+}
+
 // A battle server reports its own counts: a tally stops at the largest int rather than wrap.
 void Add(int& count, int times) {
   count = static_cast<int>(std::min<std::int64_t>(std::int64_t{count} + std::max(times, 0),
@@ -113,9 +127,10 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     for (const Seat& seat : battle.seats) {
       if (!seat.Present()) continue;
       Character& character = *this->backend.world.FindCharacter(seat.character.Cid());
-      Note(character, Deed::Fought);
-      if (battle.Won(seat)) Note(character, Deed::Won);
-      if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit);
+      const bool withGuild = GuildMateBeside(battle, seat);
+      Note(character, Deed::Fought, 1, withGuild);
+      if (battle.Won(seat)) Note(character, Deed::Won, 1, withGuild);
+      if (seat.shotsHit > 0) Note(character, Deed::Hit, seat.shotsHit, withGuild);
     }
   });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
@@ -128,11 +143,12 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     const bool royal = battle.order.mode == GameMode::Arena &&
                        battle.order.battleType == battle_protocol::royalArena;
     if (!royal && killedTeam == killer->team) return;
-    Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed);
+    Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed, 1,
+         GuildMateBeside(battle, *killer));
   });
   // Done in the town, where no arrival will bring the task badge its new count.
   backend.Get<Guilds>().gifted.Connect(this, [this](Player& player) {
-    Note(player.character, Deed::Donated);
+    Note(player.character, Deed::Donated, 1, true);
     TellQuest(player);
   });
   backend.Get<Smithy>().crafted.Connect(this, [this](Player& player, std::string_view craft) {
@@ -182,12 +198,22 @@ void Rewards::CheckDay() {
   }
 }
 
-void Rewards::Note(Character& character, Deed deed, int times) {
+void Rewards::Note(Character& character, Deed deed, int times, bool withGuild) {
   RewardBook& book = BookOf(character);
   const auto index = static_cast<std::size_t>(deed);
   Add(book.dailyDeeds.at(index), times);
   Add(book.deeds.at(index), times);
-  if (session::guild::IsGuild(character.guildId)) Add(book.guildDeeds.at(index), times);
+  if (withGuild && session::guild::IsGuild(character.guildId)) {
+    Add(book.guildDeeds.at(index), times);
+  }
+}
+
+bool Rewards::GuildMateAmong(const Character& character, std::span<const Character* const> side) {
+  return session::guild::IsGuild(character.guildId) &&
+         std::ranges::any_of(side, [&](const Character* other) {
+           return other != nullptr && other->Cid() != character.Cid() &&
+                  other->guildId == character.guildId;
+         });
 }
 
 void Rewards::TellQuest(Player& player) {

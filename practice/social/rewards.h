@@ -3,6 +3,7 @@
 // mail, and each tier, day, task and chest pays once, whatever the client sends.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,11 @@ class Rewards : public Feature {
  public:
   explicit Rewards(Backend& backend);
 
-  // Counts toward that character's tasks; a guild task counts only for a member of a guild.
-  void Note(Character& character, Deed deed, int times = 1);
+  // Counts toward that character's tasks. The guild's tasks count only what was done with the
+  // guild: beside another of its members, or for the guild itself, which `withGuild` says.
+  void Note(Character& character, Deed deed, int times = 1, bool withGuild = false);
+  // Whether another member of the character's guild is among those on its side.
+  static bool GuildMateAmong(const Character& character, std::span<const Character* const> side);
   // The day by the backend's clock, from 1970.
   int Today() const;
   // Finished tasks not yet claimed, and chests that may be opened: the hub's task badge.

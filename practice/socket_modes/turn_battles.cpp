@@ -87,12 +87,28 @@ std::vector<float> ItemPrices(const ValueTable& values) {
   return prices;
 }
 
+using Seats = std::array<Character*, turn::seatCount>;
+
+// Whether another of the seat's guild is still at the table on its side.
+bool GuildMateBeside(const Seats& seats, const turn::Table& table, int seat) {
+  const auto at = [](int i) { return static_cast<std::size_t>(i); };
+  const Character* own = seats.at(at(seat));
+  std::vector<const Character*> side;
+  for (int other = 0; other < turn::seatCount; ++other) {
+    const turn::Fighter& fighter = table.fighters.at(at(other));
+    if (fighter.present && fighter.team == table.fighters.at(at(seat)).team) {
+      side.push_back(seats.at(at(other)));
+    }
+  }
+  return own != nullptr && Rewards::GuildMateAmong(*own, side);
+}
+
 }  // namespace
 
 struct TurnBattles::Game {
   enum class Stage { Gathering, Running, Over };
 
-  std::array<Character*, turn::seatCount> seats{};  // null for a bot
+  Seats seats{};  // null for a bot
   Stage stage = Stage::Gathering;
   double startBy = 0;
   int map = 0;  // the client's turn map, whose ground the seats stand on
@@ -240,8 +256,9 @@ void TurnBattles::Open(Game& game) {
     Character* character = seated != nullptr ? backend.world.FindCharacter(seated->Cid()) : nullptr;
     if (character == nullptr) return;
     auto& rewards = backend.Get<Rewards>();
-    rewards.Note(*character, Deed::Hit);
-    if (downed > 0) rewards.Note(*character, Deed::Downed, downed);
+    const bool withGuild = GuildMateBeside(self->seats, *self->table, seat);
+    rewards.Note(*character, Deed::Hit, 1, withGuild);
+    if (downed > 0) rewards.Note(*character, Deed::Downed, downed, withGuild);
   };
   const std::vector<float> itemPrices = ItemPrices(values);
   SeatFighters(game, itemPrices);
@@ -356,8 +373,9 @@ void TurnBattles::Close(Game& game) {
                                                                  : Loot::Outcome::Defeat;
     loot.Award(*character, backend.Table("turns").Int("LootType"), outcome);
     // A turn battle is a battle fought for the tasks too; the table, not a client, decided it.
-    rewards.Note(*character, Deed::Fought);
-    if (outcome == Loot::Outcome::Victory) rewards.Note(*character, Deed::Won);
+    const bool withGuild = GuildMateBeside(game.seats, *game.table, seat);
+    rewards.Note(*character, Deed::Fought, 1, withGuild);
+    if (outcome == Loot::Outcome::Victory) rewards.Note(*character, Deed::Won, 1, withGuild);
   }
 }
 

@@ -218,14 +218,14 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
 // A guild task, like a daily one, is there to be done again the next day.
 TEST_P(RewardsTest, AGuildTaskComesBackTheNextDay) {
   ada.character.guildId = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
-  Book().Note(ada.character, Deed::Won);
+  Book().Note(ada.character, Deed::Won, 1, /*withGuild=*/true);
   Send("ClaimTask", Task(2, 1));
   EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
 
   rig.Skip(std::chrono::days(1));
   rig.Run();
   ada.Heard();
-  Book().Note(ada.character, Deed::Won);
+  Book().Note(ada.character, Deed::Won, 1, /*withGuild=*/true);
   Send("ClaimTask", Task(2, 1));
   EXPECT_THAT(ada.Heard(), ElementsAre("Claimed"));
   EXPECT_EQ(Letters(), 2U);
@@ -290,8 +290,10 @@ TEST(RewardsDate, TheDayTurnsWithTheMachinesDateAfterASuspend) {
   EXPECT_EQ(ada.Last("GetTime").Int("hours"), 9);
 }
 
-// A turn battle is fought at the backend's own table, and counts as any other battle.
+// A turn battle is fought at the backend's own table, and counts as any other battle; fought among
+// bots, it is fought with no guild.
 TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
+  ada.character.guildId = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
   auto& turns = rig.backend->Get<TurnBattles>();
   Send(battle_protocol::turn_event::join);
   rig.Run(12);
@@ -311,6 +313,11 @@ TEST_P(RewardsTest, ATurnBattleWonCountsAsABattleFoughtAndWon) {
   EXPECT_EQ(info.Int("Done_1"), 1);
   EXPECT_EQ(info.Text("Text_2"), "Win a battle");
   EXPECT_EQ(info.Int("Done_2"), 1);
+  Send("GetTaskInfo", Json::Object({{"listId", 1}}));
+  const Json guild = ada.Last("GetTaskInfo");
+  EXPECT_EQ(guild.Text("Text_1"), "Fight two battles with the guild");
+  EXPECT_EQ(guild.Int("Done_1"), 0);
+  EXPECT_EQ(guild.Int("Done_2"), 0);
 }
 
 // Fusing stones shares its answer with forging, but forges no piece.
@@ -449,6 +456,40 @@ TEST_P(HostedTasksTest, ABotDownedInAHostedBattleIsAFoeDowned) {
     EXPECT_EQ(Done(ada, 2, downs), adaDowns);
     EXPECT_EQ(Done(bo, 2, downs), boDowns);
     EXPECT_EQ(Done(cy, 2, downs), cyDowns);
+  }
+}
+
+// A guild's tasks count what is done with the guild: a battle fought beside another of its
+// members. One fought among strangers, or against a guild mate, counts only for the daily tasks.
+TEST_P(HostedTasksTest, AGuildTaskCountsABattleFoughtBesideAGuildMate) {
+  WirePlayer dee{rig, "Dee"};
+  WirePlayer eve{rig, "Evelyn"};
+  WirePlayer fay{rig, "Fay"};
+  const std::string gid = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
+  for (WirePlayer* member : {&ada, &bo, &dee, &eve, &fay}) member->character.guildId = gid;
+  ServerLink& amongStrangers = Fight({{{&ada.character, &cy.character}, {}}}, 1);
+  ServerLink& beside = Fight({{{&bo.character, &dee.character}, {}}}, 1);
+  ServerLink& against = Fight({{{&eve.character}, {&fay.character}}});
+  Down(amongStrangers, "", ada.character.Cid());
+  Down(beside, "", bo.character.Cid());
+  Down(against, fay.character.Cid(), eve.character.Cid());
+  for (ServerLink* server : {&amongStrangers, &beside, &against}) {
+    server->Outcome(battle_protocol::redTeam);
+  }
+  rig.Run(1);
+
+  struct Case {
+    WirePlayer* player;
+    int fought, won, downed;
+  };
+  for (const auto& [player, fought, won, downed] :
+       {Case{&ada, 0, 0, 0}, Case{&bo, 1, 1, 1}, Case{&dee, 1, 1, 0}, Case{&eve, 0, 0, 0},
+        Case{&fay, 0, 0, 0}}) {
+    SCOPED_TRACE(player->character.name);
+    EXPECT_EQ(Done(*player, 0, "Fight a battle"), 1);
+    EXPECT_EQ(Done(*player, 1, "Fight two battles with the guild"), fought);
+    EXPECT_EQ(Done(*player, 1, "Win a battle with the guild"), won);
+    EXPECT_EQ(Done(*player, 1, "Down three fighters with the guild"), downed);
   }
 }
 
