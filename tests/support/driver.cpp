@@ -23,6 +23,9 @@ using Kind = PointerEvent::Kind;
 
 constexpr float minTouch = 48;  // units a side of a button
 constexpr float layoutSlack = 0.5f;
+// A list that is longer than its view by less than this would have fitted whole with a little
+// less room between its rows, where now its last row shows cut and its thumb hardly moves.
+constexpr float sliver = 16;
 
 void AddShown(ui::Widget& widget, Widgets& widgets) {
   if (widget.GetObject().alpha <= 0) return;
@@ -346,6 +349,12 @@ void Driver::CheckLayout(std::string_view what) {
         }
       }
       if (const auto* scroll = dynamic_cast<const ui::Scroll*>(widget)) {
+        if (scroll->CanScroll() && scroll->Range() < sliver) {
+          ADD_FAILURE() << fmt::format(
+              "{} at {}x{}: {} reaches only {} units past its view, so its last row shows cut "
+              "where it would fit whole",
+              what, size.x, size.y, scroll->GetObject().Path(), scroll->Range());
+        }
         const std::vector<const ui::Widget*> covered = UnderThumb(*scroll);
         if (!covered.empty()) {
           ADD_FAILURE() << fmt::format(

@@ -19,6 +19,8 @@ class Scroll : public Widget {
   void Reveal(const Widget& widget);
   bool Horizontal() const { return horizontal; }
   bool CanScroll() const { return range > 0; }
+  // How far its children reach past its view, in units.
+  float Range() const { return range; }
   // Where its thumb is drawn, in its own units; empty when there is nothing to scroll.
   Rect Thumb() const;
   // Where it is scrolled to, and whether it keeps to the end: its layout reads both.
