@@ -331,10 +331,13 @@ TEST(Tutorial, BringsInTheControlsStepByStep) {
   const Rect hand = ada.Find<ui::Widget>("loadHand").WindowBox();
   EXPECT_TRUE(ada.Find<ui::Widget>("AddBtn").WindowBox().Contains(hand.Centre()));
   EXPECT_TRUE(hand.Intersection(ada.Find<ui::Widget>("MountBtn").WindowBox()).Empty());
-  // Nor does its bob cover the button's word, which says what the button does.
+  // Nor does its bob cover the button's word, which says what the button does, nor its own words
+  // the rim of the bars beside the button.
   const Rect word = ada.Find<ui::Widget>("loadWord").WindowBox();
+  const Rect bars = ada.Find<ui::Widget>("consoleBars").WindowBox();
   for (int step = 0; step < 8; ++step) {
     EXPECT_TRUE(ada.Find<ui::Widget>("loadHand").WindowBox().Intersection(word).Empty()) << step;
+    EXPECT_TRUE(ada.Find<ui::Widget>("Load a shot").WindowBox().Intersection(bars).Empty()) << step;
     ada.Wait(0.1f);
   }
   ada.Tap("AddBtn");
