@@ -340,7 +340,8 @@ TEST(Title, TheChoiceAsksAgainForAListThatDoesNotCome) {
 }
 
 // The town's cover says "Arriving..." while the town takes the player in; the lobbies' block under
-// it waits for the same and says nothing of its own.
+// it waits for the same and says nothing of its own, and the world's banner waits for the
+// player's own panel, beside which it hangs.
 TEST(Title, TheWayIntoTheTownSaysOnlyThatItArrives) {
   Journey game;
   Client& client = game.StartClient({.guestName = "player1"});
@@ -351,11 +352,16 @@ TEST(Title, TheWayIntoTheTownSaysOnlyThatItArrives) {
   client.Type("nameField", "Guestling");
   client.Tap("Create");
   bool spoke = false;
+  bool bannerAlone = false;
   client.WaitUntil([&] {
     spoke |= client.Reads("One moment...");
+    bannerAlone |= client.Shows("BetaTxt") && !client.Shows("UserPanel");
     return static_cast<bool>(client.Service<session::MenuHub>().ownAvatar);
   });
   EXPECT_FALSE(spoke);
+  EXPECT_FALSE(bannerAlone);
+  client.Step();
+  EXPECT_TRUE(client.Shows("BetaTxt"));
 }
 
 TEST(Title, AGuestIsOnlyEverItsOwnMachines) {

@@ -51,7 +51,11 @@ void MenuManagerControl::OnCreate() {
   const auto& session = Service<UserAccountManager>();
   auto& BetaTxt = GetObject().Part<ui::Text>("BetaTxt");
   BetaTxt.SetText(session.DemoText);
-  BetaTxt.Show(session.isDemo == "1");
+  // It hangs beside the player's own panel, which comes with the own spawn: alone before it, it
+  // floated over the arriving town.
+  hub.ownSpawn.Connect(this, [this](const net::Json&) {
+    GetObject().Part("BetaTxt").Show(Service<UserAccountManager>().isDemo == "1");
+  });
   GetObject().Part<ui::Button>("openChat").clicked.Connect(this, [this] { ShowChat(); });
 }
 
