@@ -106,6 +106,15 @@ BattleServer* BattleServers::Spare() const {
   return found == servers.end() ? nullptr : found->get();
 }
 
+// The lowest that no server holds: one that is let go or lost ends with its record, and its number
+// and port are free for the next. Numbered on and on, the servers would walk out of the block of
+// ports beside the backend's, one for each time that a server was lost or two battles met.
+int BattleServers::FreeNumber() const {
+  int number = 1;
+  while (std::ranges::find(servers, number, &BattleServer::Number) != servers.end()) ++number;
+  return number;
+}
+
 // A hosted server does not report its port, so it is chosen here: beside the backend's own when
 // that was given, for a machine whose ports are shared out, or else any free one. A port found in
 // use is passed over, as a battle that cannot listen would never begin.
@@ -123,7 +132,7 @@ int BattleServers::FreePort(int number) const {
 
 BattleServer& BattleServers::Start() {
   auto server = std::make_unique<BattleServer>();
-  server->number = ++started;
+  server->number = FreeNumber();
   server->port = FreePort(server->number);
   server->registerBy = backend.runtime.Now() + registrationSeconds;
   server->process =

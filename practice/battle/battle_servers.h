@@ -56,6 +56,7 @@ class BattleServers : public Feature {
 
  private:
   BattleServer& Start();
+  int FreeNumber() const;
   int FreePort(int number) const;
   BattleServer* Spare() const;
   void Register(net::SocketPeer& peer, const net::Json& data);
@@ -77,7 +78,6 @@ class BattleServers : public Feature {
   std::string maintenancePassword = common::SecureToken();
   std::vector<std::unique_ptr<BattleServer>> servers;
   std::vector<HeldReport> held;
-  int started = 0;
 };
 
 }  // namespace craterwind::practice

@@ -294,6 +294,33 @@ TEST_F(BattleHosting, ServersListenBesideTheBackendOnPortsThatAreFree) {
   EXPECT_TRUE(bob.Connected());
 }
 
+// A server that is let go, or lost, frees its port: the next one takes it, so that the battles keep
+// to as many ports beside the backend's as run at once.
+TEST_F(BattleHosting, AServerInPlaceOfOneLetGoOrLostTakesItsPort) {
+  const int backendPort = game.Backend().server.Port();
+  const auto port = [](BareClient& client) {
+    const std::string address = client.Ask("GetIpad").Text("serverIp");
+    return *ParseInt(address.substr(address.find(':') + 1));
+  };
+  const auto sideBySide = [&] {
+    Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+    Open({.mode = GameMode::Adventure, .map = 0, .teams = {{{bob.character}}}});
+    return std::pair(port(ada), port(bob));
+  };
+  EXPECT_EQ(sideBySide(), std::pair(backendPort + 1, backendPort + 2));
+  ada.Say("QuitGameForce");
+  bob.Say("QuitGameForce");
+  ASSERT_THAT(game.hosting->Servers(), SizeIs(1));
+  EXPECT_EQ(sideBySide(), std::pair(backendPort + 1, backendPort + 2));
+
+  ends.clear();
+  game.hosting->Crash(Server(0));
+  game.Wait(0.5f);
+  ASSERT_THAT(ends, ElementsAre("aborted battle3"));
+  Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  EXPECT_EQ(port(ada), backendPort + 1);
+}
+
 TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
   std::vector<bool> exits;
   battles.left.Connect(this, [&](Battle&, Seat&, bool safely) { exits.push_back(safely); });
