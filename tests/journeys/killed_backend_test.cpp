@@ -93,6 +93,7 @@ struct Request {
   std::string name;
   std::string id;  // of a listing, a letter or a friend
   int coins = 0;   // what it costs or brings, but for a battle item
+  int price = 0;   // what a post asks of a buyer
 
   // Known as it is once this has happened.
   Known After(Known known, int itemPrice) const {
@@ -239,9 +240,7 @@ class Player : public Tracked {
   // Waits until it plays, and then for its bag, which a new character stocks on first use.
   void LookInBag() {
     Wait([&] { return playing; });
-    Request request;
-    Read(request);
-    Wait([&] { return !waiting; });
+    Settle({.kind = Request::Kind::ReadBag});
   }
 
   // Adds the next player as a friend, or drops it if it is one, and waits for the answer: what
@@ -250,18 +249,47 @@ class Player : public Tracked {
     const std::string& other = cids.at(number % players);
     if (other.empty() || other == cid) return;
     const bool drop = known.friends.contains(std::stoi(other));
-    waiting =
-        Request{.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
-    link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
-    Wait([&] { return !waiting; });
+    Settle({.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other});
   }
 
   // Applies to the seeded guild, which only a player without a guild of its own may do, and
   // waits for the answer: for the same reason.
-  void ApplyToTheFirstGuild() {
-    waiting = Request{.kind = Request::Kind::Apply, .id = "1"};
-    link.Emit("ApplyGuild", Json::Object({{"GuildId", waiting->id}}));
+  void ApplyToTheFirstGuild() { Settle({.kind = Request::Kind::Apply, .id = "1"}); }
+
+  // Sends the request and waits for its answer; returns whether it was done, not refused.
+  bool Settle(const Request& request) {
+    const int before = done[request.kind];
+    Send(request);
     Wait([&] { return !waiting; });
+    return done[request.kind] > before;
+  }
+
+  // Of the opening round, which does each kind that a short run of chance might never do: buys
+  // a battle item, renames, posts a tradable piece, and founds a guild and gives to it, which
+  // takes most of a new character's coins.
+  void OpenShop() {
+    EXPECT_TRUE(Settle({.kind = Request::Kind::BattleItem, .slot = 1, .item = firstItem}));
+    EXPECT_TRUE(Settle({.kind = Request::Kind::Rename, .name = "Larkspur"}));
+    ASSERT_FALSE(tradable.empty()) << "a new character has no tradable piece";
+    EXPECT_TRUE(Settle({.kind = Request::Kind::Post,
+                        .slot = tradable.front(),
+                        .coins = tables.PostingFee(),
+                        .price = 10}));
+    EXPECT_TRUE(Settle({.kind = Request::Kind::Found, .coins = tables.GuildCost()}))
+        << known.coins << " coins";
+    EXPECT_TRUE(Settle({.kind = Request::Kind::Give, .item = 1})) << known.gems << " gems";
+  }
+  // Buys what the seller posted.
+  void BuyFrom(const Player& seller, std::mt19937& random) {
+    Request request;
+    ASSERT_TRUE(PickListing(random, request, seller.cid)) << "the opening's listing";
+    EXPECT_TRUE(Settle(request));
+  }
+  // Claims the payment for a sale.
+  void ClaimPayment() {
+    Request request;
+    ASSERT_TRUE(PickLetter(request, session::MailPrize::Coin)) << "a seller's payment";
+    EXPECT_TRUE(Settle(request));
   }
 
   // One request at a time, so that at most one is unanswered when the backend dies.
@@ -273,45 +301,35 @@ class Player : public Tracked {
         request.kind = Request::Kind::Rename;
         request.name =
             names.at(std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random));
-        link.Emit("ChangeName", Json::Object({{"cname", request.name}}));
         break;
       case 1:
       case 2:
-        if (!PickPost(random, request)) return Read(request);
-        link.Emit("PostAsset",
-                  Json::Object({{"SlotId", request.slot},
-                                {"Qty", 1},
-                                {"Price", std::uniform_int_distribution(10, 300)(random)}}));
+        if (!PickPost(random, request)) return Send({.kind = Request::Kind::ReadBag});
+        request.price = std::uniform_int_distribution(10, 300)(random);
         break;
       case 3:
       case 4:
         if (!PickListing(random, request)) return;
-        link.Emit("BuyAuction", Json::Object({{"IdList", request.id}}));
         break;
       case 5:
       case 6:
         if (!PickLetter(request)) return;
-        link.Emit("ClaimInbox",
-                  Json::Object({{"IdList", request.id}, {"ActionType", request.slot}}));
         break;
       case 7:
         // Once in a guild, a player is refused another. The last player founds none, so that it
         // goes on applying.
         if (number == players) return;
         request = {.kind = Request::Kind::Found, .coins = tables.GuildCost()};
-        link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
         break;
       case 8:
         // Refused until the player has a guild.
         request = {.kind = Request::Kind::Give,
                    .item = std::uniform_int_distribution(1, 9)(random)};
-        link.Emit("Donate", Json::Object({{"gems", request.item}}));
         break;
       case 9:
         // Some guilds are not there, and a member may not apply.
         request = {.kind = Request::Kind::Apply,
                    .id = std::to_string(std::uniform_int_distribution(1, 5)(random))};
-        link.Emit("ApplyGuild", Json::Object({{"GuildId", request.id}}));
         break;
       case 10:
       case 11: {
@@ -323,16 +341,14 @@ class Player : public Tracked {
         const bool wrongWay = std::uniform_int_distribution(0, 4)(random) == 0;
         const bool drop = known.friends.contains(std::stoi(other)) != wrongWay;
         request = {.kind = drop ? Request::Kind::Unfriend : Request::Kind::Befriend, .id = other};
-        link.Emit(drop ? "DellFriend" : "AddFriend", Json::Object({{"charId", other}}));
         break;
       }
       default:
         request.kind = Request::Kind::BattleItem;
         request.slot = std::uniform_int_distribution(1, slots)(random);
         request.item = std::uniform_int_distribution(firstItem, lastItem)(random);
-        link.Emit("BuyBattleItem", Json::Object({{"id", request.item}, {"slot", request.slot}}));
     }
-    waiting = request;
+    Send(request);
   }
 
   // The world after a kill must be what the player knows, or that and its unanswered request.
@@ -418,9 +434,45 @@ class Player : public Tracked {
       }
     }
   }
-  void Read(Request& request) {
-    request.kind = Request::Kind::ReadBag;
-    link.Emit("UpdateInventory", Json::Object({{"IdSmithy", 0}}));
+  // The event that asks for the request, which is then awaited.
+  void Send(const Request& request) {
+    using Kind = Request::Kind;
+    switch (request.kind) {
+      case Kind::BattleItem:
+        link.Emit("BuyBattleItem", Json::Object({{"id", request.item}, {"slot", request.slot}}));
+        break;
+      case Kind::Rename:
+        link.Emit("ChangeName", Json::Object({{"cname", request.name}}));
+        break;
+      case Kind::ReadBag:
+        link.Emit("UpdateInventory", Json::Object({{"IdSmithy", 0}}));
+        break;
+      case Kind::Post:
+        link.Emit("PostAsset",
+                  Json::Object({{"SlotId", request.slot}, {"Qty", 1}, {"Price", request.price}}));
+        break;
+      case Kind::Purchase:
+        link.Emit("BuyAuction", Json::Object({{"IdList", request.id}}));
+        break;
+      case Kind::Claim:
+        link.Emit("ClaimInbox",
+                  Json::Object({{"IdList", request.id}, {"ActionType", request.slot}}));
+        break;
+      case Kind::Apply:
+        link.Emit("ApplyGuild", Json::Object({{"GuildId", request.id}}));
+        break;
+      case Kind::Found:
+        link.Emit("CreateClan", Json::Object({{"NameGuild", fmt::format("Shoppers {}", number)}}));
+        break;
+      case Kind::Give:
+        link.Emit("Donate", Json::Object({{"gems", request.item}}));
+        break;
+      case Kind::Befriend:
+      case Kind::Unfriend:
+        link.Emit(request.kind == Kind::Unfriend ? "DellFriend" : "AddFriend",
+                  Json::Object({{"charId", request.id}}));
+        break;
+    }
     waiting = request;
   }
   bool PickPost(std::mt19937& random, Request& request) {
@@ -431,7 +483,8 @@ class Player : public Tracked {
     request.coins = tables.PostingFee();
     return true;
   }
-  bool PickListing(std::mt19937& random, Request& request) {
+  // Of any other player, or only of `owner`.
+  bool PickListing(std::mt19937& random, Request& request, std::string_view owner = {}) {
     std::set<int> categories;
     for (int kind = 1; kind <= lastKind; ++kind) {
       if (const auto category = practice::MarketCategoryOf(static_cast<items::Kind>(kind))) {
@@ -444,7 +497,9 @@ class Player : public Tracked {
           Ask("/market/category", {{"category", std::to_string(category)}, {"rPage", "1"}});
       if (!rows) continue;
       for (const Json& row : rows->Items()) {
-        if (row.Text("Owner") != cid) offers.push_back(row);
+        if (row.Text("Owner") != cid && (owner.empty() || row.Text("Owner") == owner)) {
+          offers.push_back(row);
+        }
       }
     }
     if (offers.empty()) return false;
@@ -454,10 +509,16 @@ class Player : public Tracked {
         .kind = Request::Kind::Purchase, .id = offer.Text("_id"), .coins = offer.Int("Price")};
     return true;
   }
-  bool PickLetter(Request& request) {
+  // The first letter, or the first that brings that prize.
+  bool PickLetter(Request& request, std::optional<session::MailPrize> prize = std::nullopt) {
     const std::optional<Json> rows = Ask("/mail/inbox", {{"cid", cid}});
-    if (!rows || rows->Items().empty()) return false;
-    const Json& letter = rows->Items().front();
+    if (!rows) return false;
+    const auto& letters = rows->Items();
+    const auto chosen = std::ranges::find_if(letters, [&](const Json& letter) {
+      return !prize || letter.Int("PrizeType") == static_cast<int>(*prize);
+    });
+    if (chosen == letters.end()) return false;
+    const Json& letter = *chosen;
     const bool coins = letter.Int("PrizeType") == static_cast<int>(session::MailPrize::Coin);
     request = {.kind = Request::Kind::Claim,
                .slot = letter.Int("ActionType"),
@@ -558,6 +619,13 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     for (auto& shopper : shoppers) shopper->LookInBag();
     for (auto& shopper : shoppers) shopper->TurnToTheNext();
     shoppers.back()->ApplyToTheFirstGuild();
+    if (kill == 0) {
+      // Chance decides what the rounds after this ask, and a short run on a busy machine could
+      // leave a kind undone (a gift needs a guild founded first): one of each, in order.
+      shoppers.front()->OpenShop();
+      shoppers.at(1)->BuyFrom(*shoppers.front(), random);
+      shoppers.front()->ClaimPayment();
+    }
     // So many answers, however busy the machine, and then a moment more, so that the kill may
     // fall anywhere in a request.
     const int wanted = Answers(shoppers) + std::uniform_int_distribution(8, 40)(random);
