@@ -350,8 +350,11 @@ TEST_F(Foresight, AFreezesIceUploadsNothingAsItsStatesPlay) {
     fighter_presentation::ForeseeStretched(runtime, ice, "fighter/ice_block");
     desktop::CardPainter painter(*card, fonts);
     for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
-    // Made on the picture store's threads while the battle counts down.
-    for (int frame = 0; frame < 300; ++frame) {
+    // Made on the picture store's threads while the battle counts down, and put on the card by
+    // the frames painted meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int frame = 0; painter.Foreseeing(); ++frame) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "what was named ahead is not made";
       painter.Paint({draw::Fill{{{}, window}, {}, frame % 2 ? palette::night : palette::ink}},
                     window);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

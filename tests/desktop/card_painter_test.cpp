@@ -4,7 +4,6 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
-#include <limits>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -49,10 +48,15 @@ class CardPainterTest : public testing::Test {
   }
 
   // Paints frames that show nothing foreseen, as a countdown does, while the picture store's
-  // threads make what was, for 400 frames or until `enough` pictures have gone up: how many did.
-  int UploadsWhileWaiting(CardPainter& painter, int enough = std::numeric_limits<int>::max()) {
+  // threads make what was, until all of it has gone up: how many pictures did.
+  int UploadsWhileWaiting(CardPainter& painter) {
     int uploads = 0;
-    for (int frame = 0; frame < 400 && uploads < enough; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int frame = 0; painter.Foreseeing(); ++frame) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "what was named ahead is not made";
+        break;
+      }
       painter.Paint(DrawList{draw::Fill{everything, {}, frame % 2 ? palette::night : palette::ink}},
                     window);
       uploads += card->TakeCounts().pictures;
@@ -608,7 +612,7 @@ TEST_F(CardPainterTest, WhatIsForeseenOutlastsTheSizesThatAZoomPassed) {
   const DrawList shown{draw::Fill{everything, {}, palette::night}, bar};
   CardPainter painter(*card, fonts);
   painter.Foresee(bar);
-  ASSERT_EQ(UploadsWhileWaiting(painter, 1), 1);
+  ASSERT_EQ(UploadsWhileWaiting(painter), 1);
   // More than the pictures' budget for so small a window, each size drawn once.
   for (float side = 60; side < 400; side += 3) {
     painter.Paint(DrawList{draw::Image{disc, {{0, 0}, {side, side}}, {}}}, window);
@@ -626,7 +630,7 @@ TEST_F(CardPainterTest, ATinyPictureForeseenWithNothingLargerHeldUploadsNothingW
   const DrawList shown{draw::Fill{everything, {}, palette::night}, mouth};
   CardPainter painter(*card, fonts);
   painter.Foresee(mouth);
-  EXPECT_EQ(UploadsWhileWaiting(painter, 1), 1);
+  EXPECT_EQ(UploadsWhileWaiting(painter), 1);
   painter.Paint(shown, window);
   EXPECT_EQ(card->TakeCounts().pictures, 0);
   test::ExpectAlike(Painted(shown), painter.Read(), "a tiny part");
@@ -647,7 +651,7 @@ TEST_F(CardPainterTest, APopNamedAtItsEndsUploadsNothingOnTheWay) {
   for (const draw::Image& image : foreshow.Take()) painter.Foresee(image);
   // The plate's tile at once, the picture's two sizes as they are made.
   EXPECT_EQ(card->TakeCounts().pictures, 1);
-  EXPECT_EQ(UploadsWhileWaiting(painter, 2), 2);
+  EXPECT_EQ(UploadsWhileWaiting(painter), 2);
   for (const float scale : {0.76f, 0.85f, 0.98f, 1.06f, 1.03f, 1.0f}) {
     painter.Paint(notice(scale), window);
     EXPECT_EQ(card->TakeCounts().pictures, 0) << scale;
@@ -671,7 +675,7 @@ TEST_F(CardPainterTest, APopNamedAtRestAndAtItsLargestDrawsEveryFrameFromThem) {
     }
   }
   EXPECT_EQ(card->TakeCounts().pictures, 2) << "the plate's two tiles at once";
-  EXPECT_EQ(UploadsWhileWaiting(painter, 2), 2);
+  EXPECT_EQ(UploadsWhileWaiting(painter), 2);
   for (const float scale : {0.2f, 0.45f, 0.8f, 1.1f, most, 1.2f, 1.05f, 1.0f}) {
     painter.Paint(notice(scale), window);
     EXPECT_EQ(card->TakeCounts().pictures, 0) << scale;
@@ -698,9 +702,9 @@ TEST_F(CardPainterTest, WhatRestsWithinAStepOfWhatWasMadeAheadUploadsNothing) {
   };
   CardPainter painter(*card, fonts);
   painter.Foresee(std::get<draw::Image>(icon(72)[1]));
-  ASSERT_EQ(UploadsWhileWaiting(painter, 1), 1);
+  ASSERT_EQ(UploadsWhileWaiting(painter), 1);
   painter.Foresee(std::get<draw::Image>(icon(68)[1]));
-  EXPECT_EQ(UploadsWhileWaiting(painter, 1), 0) << "named a step below one made ahead";
+  EXPECT_EQ(UploadsWhileWaiting(painter), 0) << "named a step below one made ahead";
   EXPECT_EQ(atRest(painter, 68), 0);
   test::ExpectAlike(Painted(icon(68)), painter.Read(), "an icon pressed");
   EXPECT_EQ(atRest(painter, 50), 1) << "more than a step below";

@@ -33,6 +33,8 @@ class CardPainter {
   // Puts on the card the texture that an image named ahead will be drawn from (Foreshow), once its
   // bitmap, made on threads of the picture store's, has arrived: a later Paint does that.
   void Foresee(const draw::Image& image);
+  // Whether some of what was named ahead is still being made, and so not yet on the card.
+  bool Foreseeing() const { return !foreseen.empty(); }
   // Puts the glyphs of type named ahead on the glyph pages, at its resting size with its pens at
   // every phase and at each size step between its least and most, in one upload for each page.
   // A line kept whole goes to the card as it will be drawn, at rest and at the most of its pop,
