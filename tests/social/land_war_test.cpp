@@ -483,8 +483,8 @@ TEST(ConquestMap, MarksAVictoryOnlyOnALandOfTheMapAndOnceAnAnswer) {
   }
 }
 
-// Ten guilds of long names, each land under attack by another: no pin's caption, name plate
-// or attack line reaches into its neighbour's.
+// Ten guilds of long names, each land under attack by another and each marked as won: no pin's
+// caption, name plate, attack line or victory marker reaches into its neighbour's.
 TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -505,12 +505,17 @@ TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
           .Set(at + "attackGid", attacked ? land + 20 : 0)
           .Set(at + "enemyName", longest);
     }
-    ada.Service<session::NetworkClient>().Raise("Conquest", map);
+    // The markers of earlier answers stay.
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      ada.Service<session::NetworkClient>().Raise("Conquest",
+                                                  map.Set("isOccupied", true).Set("Olid", land));
+    }
     ada.Step();
     ada.CheckLayout("the conquest map");
     const auto parts = [&](int land) {
       std::vector<Rect> boxes;
-      for (const char* part : {"clanNameTxt", "cityNameTxt", "enemNameTxt", "atkBtn"}) {
+      for (const char* part :
+           {"clanNameTxt", "cityNameTxt", "enemNameTxt", "atkBtn", "VictoryPos/Victory"}) {
         const std::string target = fmt::format("pin{}/{}", land, part);
         if (!ada.Shows(target)) continue;
         const auto& widget = ada.Find<ui::Widget>(target);
