@@ -81,9 +81,11 @@ void Stable::Unlock(Player& player, const Json& data) {
 void Stable::Select(Player& player, const Json& data) {
   // A missing or garbled id changes nothing, rather than reading as 0.
   const int id = NumberIn(data, "MountId", -1);
+  // The screen stays on the mount that was chosen, or on the one just got off.
+  const int ridden = stock.BagOf(player.character).worn.MountId;
+  const int shown = id > 0 ? id : ridden;
   // 0 dismounts; a mount that is not one's own changes nothing.
   if (id == 0 || Owns(player.character, id)) Ride(player.character, id);
-  const int shown = id > 0 ? id : stock.BagOf(player.character).worn.MountId;
   SendState(player, shown);
 }
 

@@ -185,6 +185,20 @@ TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
       ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->inventory.worn.MountId, 1);
 }
 
+// Getting off a mount leaves the stable on it, ready to ride it again, not on the first stall.
+TEST_F(StableJourney, DismountingLeavesTheStableOnTheMountGotOff) {
+  Bag().mounts = {1, 3};
+  Bag().worn.MountId = 3;
+  Bag().worn.MountLevel = 1;
+  Tap("openMount");
+  ASSERT_EQ(ada.TextOf("DetailName"), "Emerald Dragon");
+  Tap("MountRestBtn");
+  EXPECT_EQ(Bag().worn.MountId, 0);
+  EXPECT_EQ(ada.TextOf("DetailName"), "Emerald Dragon");
+  EXPECT_TRUE(ada.CanTap("MountUsedBtn"));
+  EXPECT_FALSE(ada.Shows("MountRestBtn"));
+}
+
 // A tap that no answer comes for leaves its button to be tapped again, as the give-up's word asks.
 TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
   Bag().mounts = {1, 2};
