@@ -278,11 +278,14 @@ TEST_F(StableJourney, StrangeNumbersInTheReplyShowNothingAndTheRestStillApplies)
   EXPECT_TRUE(ada.Shows("MountUsedBtn"));
 }
 
-// The paces come from the backend's tables, where a number may be anything.
-TEST_F(StableJourney, PacesThatNoBarCouldShowAreHeldAtItsEnds) {
+// The paces come from the backend's tables, where a number may be anything. A pace of 1.8 is
+// 120 points, though 1.8 / 1.5 * 100 in floats falls a hair short of it.
+TEST_F(StableJourney, PacesReadInWholePointsAndThoseNoBarCouldShowAreHeldAtItsEnds) {
   auto& config = ada.GetRuntime().Service<session::SyncedConfig>();
-  for (const auto& [speed, jump, speedShown, jumpShown] :
-       {std::tuple{3e10f, -3e10f, "9999", "0"}, {std::nanf(""), INFINITY, "0", "0"}}) {
+  for (const auto& [speed, jump, speedShown, jumpShown] : {std::tuple{1.8f, 7.2f, "120", "72"},
+                                                           {1.9f, 7.5f, "126", "75"},
+                                                           {3e10f, -3e10f, "9999", "0"},
+                                                           {std::nanf(""), INFINITY, "0", "0"}}) {
     config.MountSpeed.fill(speed);
     config.MountJump.fill(jump);
     Tap("openMount");

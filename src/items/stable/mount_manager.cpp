@@ -37,6 +37,9 @@ constexpr float jumpOfHundred = 10;
 constexpr float fullBar = 200;
 // Beside a bar, no more than four digits.
 constexpr float mostShown = 9999;
+// A pace is read in whole points, and the tables' tenths divided in floats fall a hair below the
+// point that they mean (1.8 / 1.5 * 100 is 119.99999): far less than this is rounding, not pace.
+constexpr float hair = 0.001f;
 
 bool IsMount(int id) { return id >= 1 && id <= mountCount; }
 
@@ -270,7 +273,7 @@ void MountManager::ShowPace(int mountId) {
   // The numbers come from the backend's tables: any that no bar could show is held at its ends,
   // and one that is no number at all reads as none.
   const auto shown = [](float value) {
-    return std::isfinite(value) ? std::clamp(std::floor(value), 0.0f, mostShown) : 0.0f;
+    return std::isfinite(value) ? std::clamp(std::floor(value + hair), 0.0f, mostShown) : 0.0f;
   };
   const float speed = shown(AtOr(config.MountSpeed, mountId) / speedOfHundred * 100);
   const float jump = shown(AtOr(config.MountJump, mountId) * jumpOfHundred);
