@@ -95,7 +95,7 @@ Json PetCorner::State(Player& player, int shown) const {
   const Pets& pets = PetsOf(character);
   Json state = Json::Object({{"Dispose", 0},
                              {"PetSelect", pets.inUse},
-                             {"currentSelect", std::clamp(shown, 0, slotCount)},
+                             {"currentSelect", Shown(character, shown)},
                              {"OpenFood", 0}});
   for (int slot = 1; const Kept& kept : pets.slots) {
     const auto set = [&](std::string_view field, int value) {
@@ -113,6 +113,16 @@ Json PetCorner::State(Player& player, int shown) const {
   WriteFedSlot(state, bag, 0, 0);
   WriteFood(state, bag, Kind::PetFood);
   return state;
+}
+
+int PetCorner::Shown(Character& character, int wanted) const {
+  if (Held(character, wanted) != nullptr) return wanted;
+  // The screen shows nothing for an empty slot: the pet taken along, or else the first one held.
+  const Pets& pets = PetsOf(character);
+  if (Held(character, pets.inUse) != nullptr) return pets.inUse;
+  const auto first =
+      std::ranges::find_if(pets.slots, [](const Kept& kept) { return kept.species > 0; });
+  return first == pets.slots.end() ? 0 : static_cast<int>(first - pets.slots.begin()) + 1;
 }
 
 void PetCorner::Open(Player& player, const Json&) {

@@ -43,6 +43,8 @@ class PetCorner : public Feature {
   net::Json State(Player& player, int shown) const;
   void SendState(Player& player, int shown) const { player.Emit("PetOpen", State(player, shown)); }
   Kept* Held(Character& character, int slot) const;
+  // The slot that the screen is to show: `wanted` if it holds a pet, else another that does.
+  int Shown(Character& character, int wanted) const;
   // Puts the pet of that slot beside the character, or none for 0.
   void TakeAlong(Character& character, int slot) const;
 

@@ -193,6 +193,22 @@ TEST_F(PetJourney, ThePetBesideTheInventorysFigureIsClearOfItsSlots) {
   ada.ShotEverySize("items/inventory_pet");
 }
 
+// With the first slot empty, the corner shows a pet that it holds, not half a screen of nothing.
+TEST_F(PetJourney, WithTheFirstPetGivenAwayTheCornerShowsTheNext) {
+  Tap("openPet");
+  ASSERT_EQ(ada.TextOf("DetailName"), "Peep");
+  Tap("DisposeBtn");
+  Tap("confirmDisposeBtn");
+  ASSERT_EQ(Kept().slots[0].species, 0);
+  EXPECT_TRUE(ada.Shows("petDetail"));
+  EXPECT_EQ(ada.TextOf("DetailName"), "Hoot");
+  EXPECT_TRUE(ada.CanTap("UsedBtn"));
+  Tap("closePetBtn");
+  Tap("openPet");
+  EXPECT_TRUE(ada.Shows("petDetail"));
+  EXPECT_EQ(ada.TextOf("DetailName"), "Hoot");
+}
+
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   Tap("openPet");
   TapTile(1);
