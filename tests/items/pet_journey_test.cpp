@@ -209,6 +209,27 @@ TEST_F(PetJourney, WithTheFirstPetGivenAwayTheCornerShowsTheNext) {
   EXPECT_EQ(ada.TextOf("DetailName"), "Hoot");
 }
 
+// The corner reopens on the pet that it names, and only that tile is marked as the one shown.
+TEST_F(PetJourney, OnlyThePetShownIsMarkedWhenTheCornerOpensAgain) {
+  const auto marked = [&] {
+    std::vector<int> tiles;
+    const auto all = ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>();
+    for (int index = 0; index < std::ssize(all); ++index) {
+      if (all[index]->GetObject().Part("chosenMark").Shown()) tiles.push_back(index);
+    }
+    return tiles;
+  };
+  Tap("openPet");
+  TapTile(1);
+  ASSERT_EQ(ada.TextOf("DetailName"), "Hoot");
+  Tap("closePetBtn");
+  Tap("openPet");
+  ASSERT_EQ(ada.TextOf("DetailName"), "Peep");
+  EXPECT_THAT(marked(), testing::ElementsAre(0));
+  TapTile(1);
+  EXPECT_THAT(marked(), testing::ElementsAre(1));
+}
+
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   Tap("openPet");
   TapTile(1);

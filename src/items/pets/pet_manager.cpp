@@ -129,8 +129,8 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
       std::ranges::any_of(pets.slots, [](const KeptPet& kept) { return kept.species > 0; });
   noPetsTxt->Show(!any);
   petDetail->Show(false);
+  // LoadPet moves the chosen mark from the tile shown before, so that one is not forgotten here.
   if (state.currentSelect > 0 && Holds(state.currentSelect)) {
-    oldIntPet = state.currentSelect;
     LoadPet(state.currentSelect);
     if (ate && ateSlot == state.currentSelect) Delight();
   }
