@@ -230,6 +230,18 @@ TEST_F(PetJourney, OnlyThePetShownIsMarkedWhenTheCornerOpensAgain) {
   EXPECT_THAT(marked(), testing::ElementsAre(1));
 }
 
+// A pet won after the corner was first opened has its tile when the corner opens again.
+TEST_F(PetJourney, APetWonSinceTheCornerWasOpenedHasItsTile) {
+  Tap("openPet");
+  Tap("closePetBtn");
+  const int won = Pets().Adopt(ada.Character(), 5);
+  ASSERT_EQ(won, 3);
+  Tap("openPet");
+  EXPECT_EQ(std::ssize(ada.Find("PetBasketTrans").GetObject().FindAllBelow<items::PetSlot>()), 3);
+  TapTile(2);
+  EXPECT_EQ(ada.TextOf("DetailName"), "Rosebud");
+}
+
 TEST_F(PetJourney, AnEmptiedSlotIsNeitherListedNorShown) {
   Tap("openPet");
   TapTile(1);

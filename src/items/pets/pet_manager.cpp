@@ -1,5 +1,6 @@
 #include "items/pets/pet_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "avatar/catalogue.h"
@@ -114,9 +115,14 @@ void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
   const bool ate = IsSlot(fedSlot) && At(state.slots, fedSlot).species > 0 &&
                    At(state.slots, fedSlot).experience > fedExperience;
   const int ateSlot = std::exchange(fedSlot, 0);
+  // A pet won in a battle since the tiles were built needs one of its own.
+  const bool sameTiles =
+      std::ranges::equal(pets.slots, state.slots, [](const KeptPet& a, const KeptPet& b) {
+        return a.species == b.species && a.level == b.level;
+      });
   pets = state;
   PetSelect = state.petSelect;
-  if (AlreadLoadPet) {
+  if (AlreadLoadPet && sameTiles) {
     MoveUsedMark();
   } else {
     BuildTiles();
