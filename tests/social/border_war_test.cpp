@@ -8,6 +8,7 @@
 #include "battle_client/game_manager_rt.h"
 #include "battle_rules/fighter/motor_rb.h"
 #include "engine/ui/button.h"
+#include "engine/ui/paged_rows.h"
 #include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
@@ -139,6 +140,25 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
   cyd.WaitForScene("LoaderWar");
   EXPECT_EQ(battles.Find(cyd.Character()), war);
+}
+
+// A full page of raids stands in the list's well, clear of the page buttons below it.
+TEST(BorderWar, AFullPageOfRaidsStaysInItsWell) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  const std::int64_t now = game.Backend().Now().time_since_epoch().count();
+  for (int land = 5; land <= 10; ++land) {
+    book.attacks.push_back({.land = land,
+                            .mode = static_cast<int>(battle_protocol::GameMode::LandCaravan),
+                            .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                            .attacker = "4",
+                            .defender = "0",
+                            .openedAt = now});
+  }
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", std::size_t{ui::Paging::rowsPerPage});
+  ada.ShotEverySize("social/border_rooms_full");
 }
 
 // A raid that one may not join says why, not that its lobby is closed, and lets the screen go.

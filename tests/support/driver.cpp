@@ -89,6 +89,30 @@ bool OffScreen(const ui::Widget& widget, Vec2 window) {
          !(screen.Contains(box.min) && screen.Contains(box.Max()));
 }
 
+// A paged list draws a page of rows into the well of its template, within the rows' padding: a
+// page that the well cannot hold lays its last rows over the well's rim and the page buttons
+// below it.
+void CheckPagedRows(std::string_view what, Vec2 size, const Widgets& shown) {
+  for (const ui::Widget* rows : shown) {
+    const ui::Widget* well = rows->ParentWidget();
+    if (rows->GetObject().Id() != "pageRows" || well == nullptr) continue;
+    const Rect outer = well->WindowBox();
+    const float scale = outer.size.y / well->Box().size.y;
+    const ui::Insets& padding = rows->layout.padding;
+    const Vec2 min = outer.min + Vec2{padding.left, padding.top} * scale;
+    const Vec2 max = outer.Max() - Vec2{padding.right, padding.bottom} * scale;
+    const Rect inside = Rect{min, max - min}.Grown(layoutSlack);
+    for (const ui::Widget* row : rows->ShownChildren()) {
+      const Rect box = row->WindowBox();
+      if (inside.Contains(box.min) && inside.Contains(box.Max())) continue;
+      ADD_FAILURE() << fmt::format(
+          "{} at {}x{}: the row {} spans {},{} to {},{}, out of its well's {},{} to {},{}", what,
+          size.x, size.y, row->GetObject().Path(), box.min.x, box.min.y, box.Max().x, box.Max().y,
+          inside.min.x, inside.min.y, inside.Max().x, inside.Max().y);
+    }
+  }
+}
+
 // A request lock's word that shows over a window sits on the bottom rail of the frontmost frame
 // drawn under it, whole inside the frame and over nothing that the window holds: across the
 // bottom edge it stood half outside the window. With no window under it, it covers no button,
@@ -372,6 +396,7 @@ void Driver::CheckLayout(std::string_view what) {
                                    text->Overflows() ? "clipped" : "off screen");
     }
     CheckLockWords(what, size, AllShown(runtime));
+    CheckPagedRows(what, size, AllShown(runtime));
   }
 }
 
