@@ -177,5 +177,23 @@ TEST(LockWord, AnEmptyBoardOrCardThatGotNoAnswerOffersToAskAgain) {
   EXPECT_FALSE(ada.Shows("profileAgain"));
 }
 
+// After a second board got no answer too, the tab of the first comes back, and its "Ask again"
+// asks for the board of that tab: it brought up the second board under it.
+TEST(LockWord, AskAgainOnABoardAsksForTheBoardWhoseTabShows) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.StallBackend(true);
+  for (const std::string_view tap : {"openRank", "rankTab5"}) {
+    ada.Tap(tap);
+    ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds + 1);
+  }
+  ASSERT_TRUE(ada.Shows("playersAgain"));
+  EXPECT_TRUE(ada.Shows("PlayerBoard"));
+  game.StallBackend(false);
+  ada.Tap("playersAgain");
+  ada.WaitFor("PlayerBoard/rowProfileBtn", 5);
+  EXPECT_FALSE(ada.Shows("GuildBoard"));
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -88,7 +88,7 @@ void RankManager::OnCreate() {
         this, [this, place] { Service<session::MenuHub>().OpenProfile(At(podiumCids, place)); });
   }
   for (ui::Button* again : {&*playersAgain, &*guildsAgain}) {
-    again->clicked.Connect(this, [this] { OpenRank(failed); });
+    again->clicked.Connect(this, [this] { OpenRank(shown); });
   }
   auto& hub = Service<session::MenuHub>();
   hub.Menu().Offer(session::HubButton::Rank, this, RankPanel, [this] { OpenRank(Board::Duels); });
@@ -117,12 +117,11 @@ void RankManager::ShowTab(Board board) {
 
 // The lock gives up and says so. The rows of the board that showed stay, under its own
 // tab: they would pass for the new board's under its highlight. A board with none offers to ask
-// again for the one that was asked for.
+// again for the board of that tab, the one that the player sees highlighted.
 void RankManager::Failed(Board board, int ticket) {
   if (ticket != loading) return;
   BlockPanel->GiveUpNow();
   if (board != shown) ShowTab(shown);
-  failed = board;
   const bool guilds = shown == Board::Guilds;
   ui::Button& again = guilds ? *guildsAgain : *playersAgain;
   again.Show((guilds ? *ListClanPos : *ListPlayerPos).GetObject().Children().empty());

@@ -93,10 +93,9 @@ class RankManager : public Behaviour {
   Bound<ui::Button> guildsAgain{this, "guildsAgain"};
 
   std::array<std::string, medalPlaces> podiumCids;
-  int RankClub = 0;             // the TimeCode of the guild board shown
-  int loading = 0;              // numbers the openings
-  Board shown = Board::Duels;   // the board whose rows show
-  Board failed = Board::Duels;  // the board that the player last asked for in vain
+  int RankClub = 0;            // the TimeCode of the guild board shown
+  int loading = 0;             // numbers the openings
+  Board shown = Board::Duels;  // the board whose rows show
 };
 
 }  // namespace craterwind::social
