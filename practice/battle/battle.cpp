@@ -4,11 +4,17 @@
 
 namespace craterwind::practice {
 
+bool Battle::Royal() const {
+  return order.mode == GameMode::Arena && order.battleType == battle_protocol::royalArena;
+}
+
 bool Battle::Won(const Seat& seat) const {
   if (!seat.Present()) return false;
-  const bool royal =
-      order.mode == GameMode::Arena && order.battleType == battle_protocol::royalArena;
-  return royal ? seat.tag == whowinPlayer : seat.team == whowin;
+  return Royal() ? seat.tag == whowinPlayer : seat.team == whowin;
+}
+
+bool Battle::Foes(const Seat& one, const Seat& other) const {
+  return &one != &other && (Royal() || one.team != other.team);
 }
 
 Seat* Battle::FindSeat(std::string_view cid) {

@@ -102,7 +102,12 @@ class Battle final : public Tracked {
   // What the pre-battle screens wait for.
   bool RoomExists() const { return stage >= Stage::Gathering; }
   bool Over() const { return stage >= Stage::Finished; }
+  // The royal arena, where every fighter is for itself.
+  bool Royal() const;
   bool Won(const Seat& seat) const;
+  // Whether one that downs the other has downed a foe: in the royal arena everyone is one, and
+  // elsewhere a team mate caught in a blast is none.
+  bool Foes(const Seat& one, const Seat& other) const;
   // The latest seat of that character, or null.
   Seat* FindSeat(std::string_view cid);
   int Count(Seat::State state) const;

@@ -140,9 +140,7 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     if (killed == nullptr && battle.order.bots.count == 0) return;
     const int killedTeam = killed != nullptr ? killed->team : battle_protocol::blueTeam;
     // A team mate caught in one's blast is no foe downed; in the royal arena everyone is a foe.
-    const bool royal = battle.order.mode == GameMode::Arena &&
-                       battle.order.battleType == battle_protocol::royalArena;
-    if (!royal && killedTeam == killer->team) return;
+    if (!battle.Royal() && killedTeam == killer->team) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed, 1,
          GuildMateBeside(battle, *killer));
   });

@@ -742,7 +742,9 @@ TEST_P(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
   war.order.mode = battle_protocol::GameMode::LandWar;
   war.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
   war.seats.push_back({.character = cy.character, .team = 2, .tag = 2});
+  war.seats.push_back({.character = ada.character, .team = 1, .tag = 3});
   battles.died.Emit(war, &war.seats[1], &war.seats[0]);
+  battles.died.Emit(war, &war.seats[2], &war.seats[0]);  // a team mate caught in the blast
   war.whowin = 1;
   battles.finished.Emit(war);
   EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 1)) << "a war is no arena win";
