@@ -416,6 +416,46 @@ TEST_F(MarketJourney, ALateWithdrawalTakesItsOwnRow) {
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
 }
 
+// As a late purchase, a late withdrawal or posting tells of itself only in the market: the player
+// who closed it has gone on in the town.
+TEST_F(MarketJourney, ALateWithdrawalOrPostingSaysNothingOverTheTown) {
+  Give(ada, Kind::Weapon, swordId);
+  PostSword(ada, "700");
+  Tap(ada, "closeShopBtn");
+  const auto letters = [&] {
+    return game.Backend().Get<practice::Mail>().LettersOf(ada.Character()).size();
+  };
+  const auto listings = [&] { return game.Backend().Get<practice::Market>().Listings().size(); };
+  const auto withdraw = [&] {
+    Tap(ada, "postedBtn");
+    game.StallBackend(true);
+    Tap(ada, "AsssetPos/Withdraw");
+    Tap(ada, "cancelConfirmBtn");
+  };
+  const auto post = [&] {
+    Tap(ada, "MyAsssetPos/Sell");
+    ada.TypeHere("800");
+    game.StallBackend(true);
+    Tap(ada, "postBtn");
+  };
+  for (const auto& [ask, done, word] :
+       {std::tuple{std::function<void()>(withdraw),
+                   std::function<bool()>([&] { return letters() == 1; }), "Auction Deleted"},
+        {post, [&] { return listings() == 1; }, "Item Post Success"}}) {
+    SCOPED_TRACE(word);
+    Tap(ada, "openAuction");
+    Tap(ada, "ownTab");
+    ask();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    Tap(ada, "closeShopBtn");
+    game.StallBackend(false);
+    ada.WaitUntil(done);
+    ada.Wait(0.3f);
+    EXPECT_FALSE(ada.Reads(word)) << "over the town";
+  }
+}
+
 // A seller who watches its own listings sees a sold one go, rather than a row whose Withdraw can
 // only say that it is gone.
 TEST_F(MarketJourney, ASaleTakesItsRowOffTheOwnListingsOnShow) {

@@ -60,6 +60,9 @@ class AuctionManager : public Behaviour {
   std::string Withdrawn() { return Answered({Asked::Withdraw}); }
 
   void StartSuccess(std::string Errorstring);
+  // Whether an answer that comes now finds the player in the market to read its word: once he has
+  // closed it after the give-up, the word would stand over the town. Asked before the block lifts.
+  bool Awaited() const { return Blockpanel->Awaits(*ShopPanel); }
   // Until the answer, a notice, or the lock's time-out.
   void BlockPanelShow() { Blockpanel->Hold(); }
   void BlockPanelHide() { Blockpanel->Release(); }

@@ -164,6 +164,7 @@ void AuctionSell::ShowView(bool bag) {
 
 void AuctionSell::LoadAsset(bool _isSuccesPost) {
   AuctionManager& browse = Browse();
+  const bool awaited = browse.Awaited();
   browse.BlockPanelHide();
   TitleTxt->SetText("My Bag Asset");
   ShowView(true);
@@ -194,7 +195,7 @@ void AuctionSell::LoadAsset(bool _isSuccesPost) {
   nothingToSell->Show(rows == 0);
   if (_isSuccesPost) {
     browse.Posted();
-    browse.StartSuccess("Item Post Success");
+    if (awaited) browse.StartSuccess("Item Post Success");
   }
 }
 
@@ -312,6 +313,7 @@ void AuctionSell::AuctionDeleted() {
   AuctionManager& browse = Browse();
   // The row is the withdrawal's own: after a give-up another may have been asked for since.
   const std::string id = browse.Withdrawn();
+  const bool awaited = browse.Awaited();
   browse.BlockPanelHide();
   for (AuctionListManager* row : AsssetPos->GetObject().FindAllBelow<AuctionListManager>()) {
     if (id.empty() || row->BagItemDic.id != id || row->GetObject().Doomed()) continue;
@@ -319,7 +321,7 @@ void AuctionSell::AuctionDeleted() {
     nothingPosted->Show(AsssetPos->GetObject().Children().empty());
     break;
   }
-  browse.StartSuccess("Auction Deleted");
+  if (awaited) browse.StartSuccess("Auction Deleted");
   // A withdrawal sent again after a give-up comes with the first, and is answered as done again:
   // the one letter is counted once.
   if (id.empty() || std::exchange(lastWithdrawn, id) != id) {
