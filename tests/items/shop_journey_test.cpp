@@ -128,6 +128,12 @@ TEST_F(ShopJourney, ALatePurchaseSaysSoOnlyInTheShop) {
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   Tap("openShop");
   ada.ShotEverySize("items/shop");
+  // Each pack's Buy stands on its card: it stuck out below the card's edge.
+  for (int pack = 0; pack < 5; ++pack) {
+    const Rect card = ada.Find(fmt::format("coinPack{}", pack)).WindowBox();
+    const Rect buy = ada.Find(fmt::format("coinPack{}/buyCoinBtn", pack)).WindowBox();
+    EXPECT_LE(buy.Max().y, card.Max().y) << "pack " << pack;
+  }
   Tap("focus1");
   ada.ShotEverySize("items/shop_weapons");
   Tap("helmBtn");
