@@ -57,10 +57,7 @@ void Resize(std::vector<int>& counts) { counts.resize(deedCount, 0); }
 // Whether another of the seat's guild fights on its side. In the royal arena everyone is a foe,
 // and nobody fights beside anyone.
 bool GuildMateBeside(const Battle& battle, const Seat& seat) {
-  if (battle.order.mode == GameMode::Arena &&
-      battle.order.battleType == battle_protocol::royalArena) {
-    return false;
-  }
+  if (battle.Royal()) return false;
   std::vector<const Character*> side;
   for (const Seat& other : battle.seats) {
     if (other.Present() && other.team == seat.team) side.push_back(&other.character);
