@@ -570,6 +570,7 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 1; });
   EXPECT_EQ(ada.Service<session::UserAccountManager>().PartnerCid, ben.Character().Cid());
   ada.WaitForText("Partner");
+  EXPECT_FALSE(ada.Reads("A proposal costs")) << "she is married";
   ada.Shot("social/friends_partner");
   ada.WaitFor("Divorce");  // the partner's row comes a moment before the rest of the list
   ada.Tap("Divorce");
@@ -580,6 +581,7 @@ TEST(Friends, AProposalIsAcceptedByTypedWordsAndTheDivorceFreesBoth) {
   EXPECT_FALSE(ada.Shows("DivrocePanel"));
   ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
   ada.WaitForText("No friends yet");
+  EXPECT_TRUE(ada.Reads("A proposal costs")) << "she is free to propose again";
   EXPECT_THAT(ada.Character().partnerCid, IsEmpty());
   EXPECT_THAT(ben.Character().partnerCid, IsEmpty());
 }

@@ -141,6 +141,7 @@ void ListManagerData::LoadStart() { LoadOwn(true); }
 
 void ListManagerData::LoadOwn(bool asked) {
   ShowTab(ownTab);
+  ShowProposalCost();
   if (stillCounter - myListRefresh < UpdateAt) return;
   myListRefresh = stillCounter;
   // One that takes the place of a fetch the player asked for, and still waits for, ends that wait.
@@ -182,7 +183,13 @@ Routine ListManagerData::PartnerList() {
   if (!listCame) co_return;
   const auto partner = request.Reply<CListData>();
   session.PartnerCid = partner._id;
+  ShowProposalCost();
   if (!partner._id.empty()) AddRows(*MyListPos, {partner}, ListKind::Partner);
+}
+
+// The price of a proposal means nothing to one who is married: any proposal of his is refused.
+void ListManagerData::ShowProposalCost() {
+  proposalCost->Show(Service<session::UserAccountManager>().PartnerCid.empty());
 }
 
 Routine ListManagerData::AmaList() {

@@ -74,6 +74,7 @@ class ListManagerData : public Behaviour {
   void AddRows(ui::Scroll& rows, const std::vector<session::CListData>& players, ListKind kind,
                const std::string& skipped = "");
   void ShowTab(int tab);
+  void ShowProposalCost();
 
   Bound<Object> ListPanel{this, "ListPanel"};
   Bound<Object> MyPanel{this, "MyPanel"};
@@ -93,6 +94,7 @@ class ListManagerData : public Behaviour {
   Bound<Object> DivrocePanel{this, "DivrocePanel"};
   Bound<ui::Text> DivorceTxt{this, "DivorceTxt"};
   Bound<ui::Text> PriceProposal{this, "PriceProposal"};
+  Bound<Object> proposalCost{this, "proposalCost"};
   Bound<session::RequestLock> BlockPanel{this, "ListBlock"};
 
   float UpdateAt = 0;      // seconds of the clock between two fetches of a list
