@@ -86,6 +86,7 @@ TEST(Lobby, TheListIsPagedAndPolledWhileItIsOpen) {
   Counter polls(game, "updateArenaList");
   OpenList(ada, "openArena", "Skirmish");
   ada.WaitForText("No rooms yet");
+  EXPECT_EQ(ada.TextOf("pagesText"), "Page: 0/0");
   ada.Shot("rooms/list_empty");
 
   ada.Player().Emit("updateArenaList", RoomList(7));
@@ -105,6 +106,10 @@ TEST(Lobby, TheListIsPagedAndPolledWhileItIsOpen) {
   ada.Tap("prevBtn");
   ada.Tap("Hall 0");
   ada.WaitForText("Room not available");
+  // Emptied, it keeps no page that is gone.
+  ada.Player().Emit("updateArenaList", RoomList(0));
+  ada.WaitForText("No rooms yet");
+  EXPECT_EQ(ada.TextOf("pagesText"), "Page: 0/0");
 
   // The shop opens over the list, and the list is there after it.
   ada.Tap("lobbyShopBtn");

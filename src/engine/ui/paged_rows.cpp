@@ -53,7 +53,10 @@ void PagedRows::Draw() {
   pageRows->Clear();
   prevBtn->SetInteractable(paging.count > 0 && paging.HasPrevious());
   nextBtn->SetInteractable(paging.HasNext());
-  if (paging.count == 0) return;
+  if (paging.count == 0) {
+    if (sayEmpty) pagesText->SetText("Page: 0/0");
+    return;
+  }
   pagesText->SetText(fmt::format("Page: {}/{}", paging.page, paging.Pages()));
   for (int index = paging.First(); index < paging.End(); ++index) drawRow(*pageRows, index);
 }

@@ -54,8 +54,11 @@ class PagedRows : public WheelPages {
   // Adds the row of that index of the list to the container.
   std::function<void(Widget& rows, int index)> drawRow;
 
-  // Draws the page anew for a list of that many rows. With none, both buttons are off and the
-  // page text keeps what it said.
+  // Whether an empty list says so as "Page: 0/0". Otherwise, with none, the page text keeps
+  // what it said.
+  bool sayEmpty = false;
+
+  // Draws the page anew for a list of that many rows. With none, both buttons are off.
   void SetCount(int count);
   void FirstPage() { paging.page = 1; }
   // No rows, no page text, and the first page next.

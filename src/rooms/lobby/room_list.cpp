@@ -9,6 +9,8 @@ constexpr Color busyTint = Color::Rgb(0x646464);
 
 void RoomList::OnCreate() {
   pager->drawRow = [this](ui::Widget& rows, int index) { AddRow(rows, At(rooms, index)); };
+  // Between the arrows of a list without rooms there stood nothing, or a page that was gone.
+  pager->sayEmpty = true;
 }
 
 void RoomList::Open(const Mode& mode) {
