@@ -338,8 +338,20 @@ TEST(Rewards, AFinishedTaskPaysAndTheChestOpensOnce) {
   EXPECT_EQ(Letters(ada), 3U);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 3); });
   EXPECT_TRUE(Badge(ada, 2));
+  EXPECT_TRUE(ada.Shows("dChestShut"));
   ada.Tap("dButton");
   ada.WaitUntil([&] { return ada.Shows("dDone"); });
+  // The claimed chest stands open, also on the board opened again.
+  for (bool again : {false, true}) {
+    if (again) {
+      ada.Tap("closeTaskBtn");
+      ada.Tap("openTask");
+      ada.WaitUntil([&] { return ada.Shows("dDone"); });
+    }
+    EXPECT_TRUE(ada.Shows("dChestOpen")) << again;
+    EXPECT_FALSE(ada.Shows("dChestShut")) << again;
+  }
+  ada.Shot("social/tasks_daily_open");
   EXPECT_EQ(ears.Heard("items/reward"), 4);
   EXPECT_EQ(Letters(ada), 7U);
   ada.WaitUntil([&] { return MailBadgeCounts(ada, 7); });

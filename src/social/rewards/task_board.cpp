@@ -88,13 +88,17 @@ void ListTask::MarkClaimed() {
   DoneIMG->Show();
 }
 
+void TaskChest::ShowOpened(bool opened) {
+  done->Show(opened);
+  open->Show(opened);
+  shut->Show(!opened);
+}
+
 void TaskChest::Check() {
-  done->Hide();
+  ShowOpened(status == 1);
   button->Hide();
   button->SetInteractable(false);
-  if (status == 1) {
-    done->Show();
-  } else {
+  if (status != 1) {
     button->Show();
     button->SetInteractable(claimed + ahead >= need);
   }
@@ -126,6 +130,8 @@ void TaskManager::OnCreate() {
     chest.slider = object.Part<ui::Slider>(fmt::format("{}SLider", prefix));
     chest.button = object.Part<ui::Button>(fmt::format("{}Button", prefix));
     chest.done = object.Part(fmt::format("{}Done", prefix));
+    chest.shut = object.Part(fmt::format("{}ChestShut", prefix));
+    chest.open = object.Part(fmt::format("{}ChestOpen", prefix));
     chest.text = object.Part<ui::Text>(fmt::format("{}Text", prefix));
     chest.slot = object.Part<items::EquipmentSlot>(fmt::format("{}equipmentSlot", prefix));
     chest.button->clicked.Connect(this, [this, chestId] { ClaimDaily(chestId); });
@@ -211,7 +217,7 @@ void TaskManager::OpenTask() {
   for (TaskChest* chest : {&daily, &guild}) {
     chest->button->Show();
     chest->button->SetInteractable(false);
-    chest->done->Hide();
+    chest->ShowOpened(false);
   }
   OpenList(0);
 }

@@ -69,11 +69,13 @@ struct TaskChest {
   Ref<ui::Slider> slider;
   Ref<ui::Button> button;
   Ref<Object> done;
+  Ref<Object> shut, open;  // the chest's pictures before and after it is claimed
   Ref<ui::Text> text;
   Ref<items::EquipmentSlot> slot;
 
   void Check();
   void Count();
+  void ShowOpened(bool opened);
 };
 
 class TaskManager : public Behaviour {
