@@ -22,6 +22,8 @@ class FighterView final : public Behaviour {
   bool isEnemy = false;      // the battle server steers it
   bool isNoFighter = false;  // a beast: all body, no figure
   int DeathType = 0;
+  // Felled by the beam or the field's edge, which take a life with no shot to be seen.
+  bool diedToHazard = false;
   int WeaponType = 0;
   int weaponId = 0;
   int weaponId2 = 0;

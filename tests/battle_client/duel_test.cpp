@@ -256,6 +256,23 @@ TEST(Duel, AnUnseenFallIsTold) {
   ada.Shot("battle/unseen_fall");
 }
 
+// The beam takes a life with no shot to show for it: a bot that walks into it in full view is told
+// of too, where it only vanished.
+TEST(Duel, AFallToTheBeamInViewIsTold) {
+  BattleGame game;
+  Client& ada = game.Solo(GameMode::Arena, 1);
+  game.WaitForPlay(ada);
+  ada.Wait(1);
+  battle_rules::MotorRB& bot = *game.Referee().roster.emotorRb.at(0);
+  bot.legs.PlaceAt(game.FighterOf(ada).GetObject().WorldPosition() + Vec2{3, 1});
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("has fallen"));
+  ASSERT_TRUE(Camera::Main(ada.GetRuntime())->View().Contains(bot.GetObject().WorldPosition()));
+  bot.CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
+  ada.WaitForText("has fallen", 2);
+  ada.Shot("battle/beam_fall");
+}
+
 // Turning about, a player presses the new way before letting go of the old, and the fighter goes on
 // the way that is still held, whichever of the two was pressed first.
 TEST(Walking, GoesOnTheWayStillHeldWhenTheOtherIsLetGo) {

@@ -6,6 +6,7 @@
 #include "battle_client/shots/shot_foresight.h"
 #include "engine/draw/camera.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/fighter_view.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -65,14 +66,16 @@ void Cameraman::DeadCall(Object& fighter, Ref<Object> figure, int diedType) {
   Start(DeadTimer(fighter, std::move(figure), diedType));
 }
 
-// A fall beyond the screen's edge, to a beam or off the field, would otherwise pass unnoticed but
-// for a crossed-out face. The own fall has its panel.
+// A fall beyond the screen's edge would otherwise pass unnoticed but for a crossed-out face, and
+// one to a beam or off the field, even in view, has no shot to tell why the fighter is gone. The
+// own fall has its panel.
 void Cameraman::TellUnseenDeath(Object& fighter) const {
   const Ref<Camera> camera = Camera::Main(GetRuntime());
   if (!camera || MyPlayer == Ref(fighter)) return;
   const Rect view = camera->View();
   const Vec2 at = fighter.WorldPosition();
-  if (view.Contains(at)) return;
+  const auto* felled = fighter.Find<fighter_presentation::FighterView>();
+  if (view.Contains(at) && (felled == nullptr || !felled->diedToHazard)) return;
   // Beasts have no name plate, and their falls are no news.
   const Ref<Object> plate = fighter.FindId("CharNameTMP");
   const auto* name = plate ? plate->Find<ui::Text>() : nullptr;

@@ -62,6 +62,7 @@ void FighterVitals::DamageHit(const message::DamageHit& hit) {
 }
 
 void FighterVitals::DamageCurseHit(const message::DamageCurseHit& hit) {
+  if (hit.isDied && hit.typeCurse == Curse::Hazard) View().diedToHazard = true;
   TakeDamage(hit, NumberKindOf(hit.typeCurse));
 }
 
