@@ -74,14 +74,15 @@ void Wars::Follow(Course& course) {
 // The raider keeps the treasure, as coins. A war that was not declared here has none.
 void Wars::PayRaider(Battle& war, Seat& raider) {
   const auto course = std::ranges::find(courses, Ref(war), &Course::war);
-  int grab = 0;
-  if (course != courses.end()) {
-    grab = std::min(course->treasury, Table().Int("CaravanLoad"));
-    course->treasury -= grab;
-  }
   // Through the world, as the raider's player may have left since, and the store must see the
   // coins.
-  backend.world.FindCharacter(raider.character.Cid())->Earn(&Wallet::coin, grab);
+  Character* character = backend.world.FindCharacter(raider.character.Cid());
+  int grab = 0;
+  if (course != courses.end() && character != nullptr) {
+    // A wallet at its top takes less than the load: the treasury keeps the rest for the next.
+    grab = character->Earn(&Wallet::coin, std::min(course->treasury, Table().Int("CaravanLoad")));
+    course->treasury -= grab;
+  }
   if (Player* player = backend.FindPlayer(raider.character)) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
     player->SendWallet(false);

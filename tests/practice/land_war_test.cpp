@@ -77,7 +77,8 @@ class LandWarTest : public testing::TestWithParam<net::Transport> {
                          {"members", members}});
   }
 
-  WireRig rig{{.auditWorld = true, .hosting = std::make_shared<StandInHosting>()}, GetParam()};
+  std::shared_ptr<StandInHosting> hosting = std::make_shared<StandInHosting>();
+  WireRig rig{{.auditWorld = true, .hosting = hosting}, GetParam()};
   WirePlayer ada{rig, "Adaline"};
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
@@ -833,6 +834,54 @@ TEST_P(LandWarTest, ARaidBegunAgainPaysOnlyWhatIsLeftOfItsTreasury) {
   deliver();
   deliver();
   EXPECT_EQ(bo.character.wallet.coin, coins + treasury);
+}
+
+// A raider's wallet holds at most mostInWallet coins: what it cannot take of a stolen load stays
+// in the raid's treasury for the next raider, rather than leaving the world. The deliveries come
+// from the war's battle server over its control link.
+TEST_P(LandWarTest, AStolenLoadThatAFullWalletCannotTakeStaysInTheTreasury) {
+  const ValueTable& table = rig.backend->Table("wars");
+  const int treasury = table.Int("Treasury");
+  const int load = table.Int("CaravanLoad");
+  ASSERT_GT(treasury, 2 * load);
+  EXPECT_THAT(Ask(ada, "CreateAttack", Land(2)), ElementsAre("CreatedAttack"));
+  const std::string lobby = lands().attacks.at(0).lobbyId;
+  EXPECT_THAT(Ask(bo, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  EXPECT_THAT(Ask(ada, "GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  ServerLink server(rig, hosting->launches.back());
+  server.Report("RoomCreatedFight");
+  for (WirePlayer* raider : {&ada, &bo}) raider->Listen("CaravanGrab");
+  const auto deliver = [&](WirePlayer& raider) {
+    server.Report("SubmitCaravan",
+                  Json::Object({{"cid", raider.character.Cid()}, {"lobbyId", lobby}}));
+    raider.Heard();
+    return raider.Last("CaravanGrab").Int("Grab");
+  };
+
+  const struct {
+    const char* why;
+    WirePlayer* raider;
+    int roomInWallet;  // coins short of the cap before the delivery
+    int grab;          // what the wallet takes, and the treasury loses
+  } cases[] = {
+      {"a full wallet takes nothing", &bo, 0, 0},
+      {"a nearly full one takes what fits", &bo, 10, 10},
+      {"the next raider has the rest", &ada, mostInWallet, load},
+  };
+  int raided = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    c.raider->character.wallet.coin = mostInWallet - c.roomInWallet;
+    EXPECT_EQ(deliver(*c.raider), c.grab);
+    EXPECT_EQ(c.raider->character.wallet.coin, mostInWallet - c.roomInWallet + c.grab);
+    raided += c.grab;
+    EXPECT_EQ(lands().attacks.at(0).raided, raided);
+  }
+  // Nothing was lost: the loads that follow empty the treasury to the coin.
+  ada.character.wallet.coin = 0;
+  while (raided < treasury && deliver(ada) > 0) raided = lands().attacks.at(0).raided;
+  EXPECT_EQ(ada.character.wallet.coin, treasury - 10 - load);
+  EXPECT_EQ(raided, treasury);
 }
 
 // Battles end with the backend, attacks do not: a war begun again after a restart still gets what
