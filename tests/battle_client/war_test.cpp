@@ -250,7 +250,7 @@ TEST_F(WarScreen, ACannonAndAMedicSideBySideShowEachOtherWhole) {
 }
 
 // The first fighter of a war reads its orders before the first round's clock runs, and learns
-// that the war waits for the other side until a rival comes.
+// that the war waits for the other side until a rival comes, and again once the rivals are gone.
 TEST_F(WarScreen, TheFirstFighterIsBriefedBeforeTheClockAndToldThatTheWarWaits) {
   Declare(GameMode::LandWar, 1);
   game.Wait(2);
@@ -263,8 +263,15 @@ TEST_F(WarScreen, TheFirstFighterIsBriefedBeforeTheClockAndToldThatTheWarWaits) 
   ada.WaitUntil([&] { return ada.Shows("WarWaits"); }, 3);
   ada.Shot("war/waiting_for_rivals");
 
-  Join("Beatrix", blueTeam);
+  Client& bea = Join("Beatrix", blueTeam);
   ada.WaitUntil([&] { return !ada.Shows("WarWaits"); }, 10);
+
+  // A rival who has gone is not one still to come.
+  game.Quit(bea);
+  ada.WaitUntil([&] { return ada.Shows("WarWaits"); }, 10);
+  EXPECT_TRUE(ada.Reads("The fighters of the other side are gone"));
+  EXPECT_FALSE(ada.Reads("is here yet"));
+  ada.Shot("war/waiting_after_rivals");
 }
 
 TEST_F(WarScreen, ALateJoinerSeesEveryUnitAsItIs) {

@@ -59,6 +59,10 @@ Routine PlayerLooks::WatchForRivals() {
   for (;;) {
     co_await Seconds(checkSeconds);
     std::erase_if(rivals, [](const Ref<Object>& rival) { return !rival; });
+    if (!rivals.empty()) rivalsCame = true;
+    // Once rivals have fallen and been sent out, or left, none is still to come.
+    WarWaitsYet->Show(!rivalsCame);
+    WarWaitsAgain->Show(rivalsCame);
     WarWaits->Show(IsWar(screen->GameMode) && screen->myMotorRb && rivals.empty());
   }
 }

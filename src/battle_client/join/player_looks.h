@@ -39,8 +39,11 @@ class PlayerLooks final : public ScreenPart {
   bool toldOfTooMany = false;
 
   std::vector<Ref<Object>> rivals;  // the fighters of the other side, while they are here
+  bool rivalsCame = false;          // in this battle, ever
   Ref<Object> ownDot;
   Bound<Object> WarWaits{this, "WarWaits"};
+  Bound<Object> WarWaitsYet{this, "WarWaitsYet"};
+  Bound<Object> WarWaitsAgain{this, "WarWaitsAgain"};
 };
 
 }  // namespace craterwind::battle_client
