@@ -77,14 +77,18 @@ void Wars::PayRaider(Battle& war, Seat& raider) {
   // Through the world, as the raider's player may have left since, and the store must see the
   // coins.
   Character* character = backend.world.FindCharacter(raider.character.Cid());
+  int load = 0;
   int grab = 0;
   if (course != courses.end() && character != nullptr) {
     // A wallet at its top takes less than the load: the treasury keeps the rest for the next.
-    grab = character->Earn(&Wallet::coin, std::min(course->treasury, Table().Int("CaravanLoad")));
+    load = std::min(course->treasury, Table().Int("CaravanLoad"));
+    grab = character->Earn(&Wallet::coin, load);
     course->treasury -= grab;
   }
   if (Player* player = backend.FindPlayer(raider.character)) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
+    // Or a grab of nothing would read as an empty treasury.
+    if (grab < load) player->Refuse("Your wallet is full");
     player->SendWallet(false);
   }
   if (grab > 0) hauled.Emit(war, grab);

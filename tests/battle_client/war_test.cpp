@@ -348,5 +348,19 @@ TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
   ada.Shot("war/draw");
 }
 
+// A wallet near its top takes what fits of the load, and the raider is told why it was no more.
+TEST_F(WarScreen, ARaiderWithANearlyFullWalletIsToldWhyTheLoadPaidLess) {
+  Declare(GameMode::LandCaravan, 4);
+  Client& ada = Join("Adaline", redTeam);
+  ada.Character().wallet.coin = practice::mostInWallet - 10;
+  Put(ada, Map().GetObject().Part("treasury").position.x);
+  ada.WaitForText("Caravan taken!", 5);
+  Put(ada, Map().GetObject().Part("depot").position.x);
+  ada.WaitForText("Succefully steal caravan and get 10 treasure.", 5);
+  ada.WaitForText("Your wallet is full", 2);
+  ada.Shot("war/delivered_to_full_wallet");
+  EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet);
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -1,6 +1,7 @@
 // The land wars over the wire: a guild's officers open an attack, both guilds enter its war room,
 // caravans bought before the war are sent into it, and the outcome moves the land and pays by
 // mail; and no request from a plain member, another guild or a full room changes anything.
+#include <algorithm>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -854,7 +855,9 @@ TEST_P(LandWarTest, AStolenLoadThatAFullWalletCannotTakeStaysInTheTreasury) {
   const auto deliver = [&](WirePlayer& raider) {
     server.Report("SubmitCaravan",
                   Json::Object({{"cid", raider.character.Cid()}, {"lobbyId", lobby}}));
-    raider.Heard();
+    return raider.Heard();
+  };
+  const auto grabbed = [](const WirePlayer& raider) {
     return raider.Last("CaravanGrab").Int("Grab");
   };
 
@@ -863,25 +866,36 @@ TEST_P(LandWarTest, AStolenLoadThatAFullWalletCannotTakeStaysInTheTreasury) {
     WirePlayer* raider;
     int roomInWallet;  // coins short of the cap before the delivery
     int grab;          // what the wallet takes, and the treasury loses
+    bool toldFull;     // that the wallet could not take the whole load
   } cases[] = {
-      {"a full wallet takes nothing", &bo, 0, 0},
-      {"a nearly full one takes what fits", &bo, 10, 10},
-      {"the next raider has the rest", &ada, mostInWallet, load},
+      {"a full wallet takes nothing", &bo, 0, 0, true},
+      {"a nearly full one takes what fits", &bo, 10, 10, true},
+      {"the next raider has the rest", &ada, mostInWallet, load, false},
   };
   int raided = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     c.raider->character.wallet.coin = mostInWallet - c.roomInWallet;
-    EXPECT_EQ(deliver(*c.raider), c.grab);
+    const std::vector<std::string> heard = deliver(*c.raider);
+    EXPECT_EQ(grabbed(*c.raider), c.grab);
+    EXPECT_EQ(std::ranges::count(heard, "ErrorData"), c.toldFull ? 1 : 0);
+    if (c.toldFull) {
+      EXPECT_EQ(c.raider->Last("ErrorData").Text("Error"), "Your wallet is full");
+    }
     EXPECT_EQ(c.raider->character.wallet.coin, mostInWallet - c.roomInWallet + c.grab);
     raided += c.grab;
     EXPECT_EQ(lands().attacks.at(0).raided, raided);
   }
-  // Nothing was lost: the loads that follow empty the treasury to the coin.
+  // Nothing was lost: the loads that follow empty the treasury to the coin, and an empty one is
+  // no full wallet.
   ada.character.wallet.coin = 0;
-  while (raided < treasury && deliver(ada) > 0) raided = lands().attacks.at(0).raided;
+  std::vector<std::string> heard;
+  do {
+    heard = deliver(ada);
+  } while (grabbed(ada) > 0);
+  EXPECT_THAT(heard, testing::Not(testing::Contains("ErrorData")));
   EXPECT_EQ(ada.character.wallet.coin, treasury - 10 - load);
-  EXPECT_EQ(raided, treasury);
+  EXPECT_EQ(lands().attacks.at(0).raided, treasury);
 }
 
 // Battles end with the backend, attacks do not: a war begun again after a restart still gets what
