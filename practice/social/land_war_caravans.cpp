@@ -180,8 +180,11 @@ void LandWars::GiveBackCaravans(const LandAttack& attack) {
       if (supply / 10 == side) paid += CaravanPrice(supply % 10, bought++);
     }
     if (guild == nullptr || paid == 0) continue;
+    // A treasury that has filled to its top since takes back only what fits.
+    const int before = guild->wealthpoints;
     guild->wealthpoints = std::min(guild->wealthpoints + paid, mostInWallet);
-    Guilds::Note(*guild, fmt::format("The caravans for {} came back: {} wealth", landName, paid));
+    Guilds::Note(*guild, fmt::format("The caravans for {} came back: {} wealth", landName,
+                                     guild->wealthpoints - before));
   }
 }
 

@@ -577,6 +577,19 @@ TEST_P(LandWarTest, CaravansOfAWarThatNeverBeganAreGivenBack) {
 
 // Seconds since 1970 pass what 32 bits hold in January 2038: a room opened after that keeps its
 // time, neither lapsing at once nor never.
+// A treasury that has filled to its top since it paid takes back only what fits, and its log says
+// what came back rather than what was paid.
+TEST_P(LandWarTest, CaravansGivenBackToAFullTreasuryAreLoggedAsWhatFitted) {
+  const std::string lobby = OpenOnFirstLand();
+  EXPECT_THAT(Ask(ada, "AddCannon", Caravan(lobby, 1)), ElementsAre("OpenCannon"));
+  owls().wealthpoints = mostInWallet - 100;
+  rig.Skip(std::chrono::seconds(LandWars::roomSeconds));
+  rig.Run(1.1f);
+  ASSERT_TRUE(lands().attacks.empty());
+  EXPECT_EQ(owls().wealthpoints, mostInWallet);
+  EXPECT_THAT(owls().log, testing::Contains(testing::HasSubstr("came back: 100 wealth")));
+}
+
 TEST_P(LandWarTest, ARoomOpenedIn2038LapsesInItsTime) {
   using namespace std::chrono;
   rig.Skip(sys_days(year(2038) / 2 / 1) - rig.backend->Now());
