@@ -151,6 +151,13 @@ void Town::Withdraw(const Character& character) {
 
 void Town::Unwithdraw(const Character& character) { AvatarOf(character).present = true; }
 
+void Town::Return(Player& player) {
+  Avatar& avatar = AvatarOf(player.character);
+  if (!avatar.placed || avatar.player.Get() != &player || avatar.id != player.Id()) return;
+  avatar.present = true;
+  Reintroduce(player.character);
+}
+
 void Town::TellFellows(const Character& character, std::string_view event, net::Json data) const {
   TellOthers(character, event, data.Set("cid", character.Cid()));
 }

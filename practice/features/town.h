@@ -45,6 +45,9 @@ class Town : public Feature {
   void Withdraw(const Character& character);
   // Puts back a withdrawal that nobody was told of, as one whose request could not be saved.
   void Unwithdraw(const Character& character);
+  // Brings a player's avatar back to where the town last showed it, for the others to see; not one
+  // that the town has never shown on this connection, which has no place there yet.
+  void Return(Player& player);
 
   // For the townsfolk, whom no client plays.
   void Settle(const Character& character, float x);

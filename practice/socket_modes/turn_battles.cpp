@@ -439,10 +439,7 @@ void TurnBattles::Quit(Player& player, const Json& data) {
     player.Emit("loadCountry");
     return;
   }
-  if (game == nullptr) return;
-  auto& town = backend.Get<Town>();
-  town.Unwithdraw(player.character);
-  town.Reintroduce(player.character);
+  if (game != nullptr) backend.Get<Town>().Return(player);
 }
 
 void TurnBattles::Shoot(Player& player, const Json& data) {

@@ -579,7 +579,8 @@ TEST(TurnBattles, ASeatedPlayerLeavesTheTownUntilItComesBack) {
 
 // A seat given back from the town, as one that came after the client gave up on it, puts its
 // player back in the town at once, and loads nothing. One not seated at a table, as a fighter of a
-// hosted battle or a visitor of a guild city, cannot come back to the town by it.
+// hosted battle or a visitor of a guild city, cannot come back to the town by it; nor can one who
+// took the seat without ever coming to the town, who has no place there to go back to.
 TEST(TurnBattles, ASeatGivenBackFromTheTownIsBackInTheTown) {
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
@@ -603,6 +604,18 @@ TEST(TurnBattles, ASeatGivenBackFromTheTownIsBackInTheTown) {
   EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(bo.character));
   EXPECT_THAT(ada.Heard(), ElementsAre("spawn"));
   EXPECT_THAT(bo.Heard(), IsEmpty());
+
+  WirePlayer cy{rig, "Cyrus"};
+  cy.Emit(std::string(event::join));
+  rig.Run();
+  cy.Emit(std::string(event::leave), stay);
+  rig.Run();
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(cy.character));
+  EXPECT_THAT(ada.Heard(), IsEmpty()) << "the town would draw Cyrus, nameless, at its middle";
+  cy.Emit("joinCountry");
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre("spawn"));
+  EXPECT_EQ(ada.Last("spawn").Text("cid"), cy.character.Cid());
 }
 
 // A table whose last player has left, by the leave or by a dropped link, ends there, unpaid: it
