@@ -14,6 +14,7 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
 #include "practice/social/rewards.h"
@@ -185,6 +186,25 @@ Json Officer(Town& town) {
   town.rig.Run();
   EXPECT_GT(town.ada.character.guildPos, session::guild::recruit);
   return Json::Object({{"magicWord", "RESIGN"}});
+}
+
+// Adaline leads a guild with the wealth for a war, a raid and its caravans; the land's payload.
+Json AtWar(Town& town) {
+  Rich(town);
+  town.ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  town.rig.Run();
+  town.rig.backend->world.data.Get<GuildBook>().Find(town.ada.character.guildId)->wealthpoints =
+      10'000;
+  return Json::Object({{"landId", 1}});  // of the seeded Sky Foxes
+}
+
+// A caravan for the war that Adaline's guild has opened.
+Json Caravan(Town& town) {
+  town.ada.Emit("AttackLand", AtWar(town));
+  town.rig.Run();
+  const auto& attacks = town.rig.backend->world.data.Get<LandBook>().attacks;
+  EXPECT_EQ(attacks.size(), 1U);
+  return Json::Object({{"lobbyId", attacks.empty() ? "" : attacks.front().lobbyId}, {"dtype", 1}});
 }
 
 // A sword of Adaline's on the anvil, with `stone` (as many as `holders` name) beside it, under the
@@ -386,6 +406,9 @@ const Twice rows[] = {
     {"AddFriend", [](Town& town) { return Json::Object({{"charId", town.bo.character.Cid()}}); }},
     {"DellFriend", Befriended},
     {"DellFriendList", Befriended},
+    {"AttackLand", AtWar},
+    {"CreateAttack", AtWar},
+    {"AddCannon", Caravan},
     {"AcceptProposal",
      [](Town& town) {
        Rich(town);
@@ -474,8 +497,10 @@ TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
     town.rig.Run();
     int unsaved = 0;
     for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
+      // The notice, beside which a feature's own refusal may say so again.
+      const auto& [event, heard] = town.ada.transcript[i];
       unsaved +=
-          town.ada.transcript[i].second.Dump().find("could not be saved") != std::string::npos;
+          event == "ErrorData" && heard.Dump().find("could not be saved") != std::string::npos;
     }
     // The copy's own changes could not be saved either: nothing that the first copy left beside
     // the world, as a chat line's pause or the proposal that its answer takes, stands in its way.
