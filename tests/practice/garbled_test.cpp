@@ -57,6 +57,7 @@ constexpr std::string_view keys[] = {
     "SelectedId",
     "SkillId",
     "SlotId",
+    "Stay",
     "UpgradeId",
     "angleRotation",
     "arenaModID",
