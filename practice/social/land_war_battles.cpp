@@ -266,8 +266,8 @@ void LandWars::Ended(Battle& battle, bool finished) {
   }
   // Nobody holds a free land: its attackers' defeat is no line of anybody's. A raid decided by
   // either side moves or keeps its land as a land war does, and is told alike.
+  const bool owned = guilds.Find(defender) != nullptr;
   if (conquered || rank::IsGuild(defender)) {
-    const bool owned = guilds.Find(defender) != nullptr;
     Note(!conquered ? LandLogKind::Defended
                     : (owned ? LandLogKind::Conquered : LandLogKind::Occupied),
          fought, std::move(attackerName), battle.order.owner.name);
@@ -277,7 +277,11 @@ void LandWars::Ended(Battle& battle, bool finished) {
   Won(winner, land);
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  Guilds::Note(*guild, (conquered ? "The guild conquered " : "The guild held ") + landName);
+  // The guild's own log tells the outcome in the War Log's word: a free land is occupied.
+  const char* outcome = !conquered ? "The guild held "
+                        : owned    ? "The guild conquered "
+                                   : "The guild occupied ";
+  Guilds::Note(*guild, outcome + landName);
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   // Those who are still in the war at its end: a side holds five at a time, and one who left, or

@@ -639,6 +639,22 @@ TEST_P(LandWarTest, AFreeLandIsUnoccupiedInTheLogAndTheWar) {
   EXPECT_EQ(ada.Last("LandLog").At("log").Items().size(), 1U);
 }
 
+// A free land taken is told in one word: the War Log's and the guild's own log say "occupied".
+TEST_P(LandWarTest, AFreeLandTakenIsOccupiedInBothLogs) {
+  Ask(ada, "AttackLand", Land(10));
+  Ask(bo, "GoAttack", Room(lands().attacks.at(0).lobbyId, 10));
+  Battle* war = rig.backend->Get<Battles>().Find(bo.character);
+  ASSERT_NE(war, nullptr);
+  war->whowin = battle_protocol::redTeam;
+  rig.backend->Get<Battles>().finished.Emit(*war);
+  rig.Run();
+  Ask(ada, "LandLog");
+  const auto& log = ada.Last("LandLog").At("log").Items();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0].Int("ltype"), 1);
+  EXPECT_THAT(owls().log.at(0), testing::StartsWith("The guild occupied "));
+}
+
 // The log keeps each guild's last lines however much the other guilds fight meanwhile.
 TEST_P(LandWarTest, AGuildsWarLogOutlastsTheWarsOfOthers) {
   OpenOnFirstLand();
