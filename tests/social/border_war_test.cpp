@@ -94,6 +94,9 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   // The owners see it on their table and defend.
   OpenWarTable(cyd);
   EXPECT_EQ(cyd.TextOf("DefText"), "1");
+  // The words under the figures agree with them.
+  EXPECT_EQ(cyd.TextOf("DefNoun"), "raid on your lands");
+  EXPECT_EQ(cyd.TextOf("AtkNoun"), "raids by your guild");
   OpenSide(cyd, "defenceSideBtn", 1);
   EXPECT_FALSE(cyd.Shows("CreateBtn"));
   EXPECT_EQ(cyd.TextOf("borderPager/slotNum2"), "0/5");

@@ -80,6 +80,11 @@ void BorderManager::GetCaravan(const Json& data) {
   CaravanText->SetText(Grouped(caravans));
   AtkText->SetText(Grouped(attacks));
   DefText->SetText(Grouped(defences));
+  // The words under each figure agree with it: one raid, two raids.
+  const auto noun = [](int count) { return count == 1 ? "raid" : "raids"; };
+  CaravanNoun->SetText(fmt::format("caravan {} on the road", noun(caravans)));
+  AtkNoun->SetText(fmt::format("{} by your guild", noun(attacks)));
+  DefNoun->SetText(fmt::format("{} on your lands", noun(defences)));
 }
 
 void BorderManager::OpenBorderRoom(int side) {

@@ -79,6 +79,9 @@ class BorderManager : public Behaviour {
   Bound<ui::Text> CaravanText{this, "CaravanText"};
   Bound<ui::Text> AtkText{this, "AtkText"};
   Bound<ui::Text> DefText{this, "DefText"};
+  Bound<ui::Text> CaravanNoun{this, "CaravanNoun"};
+  Bound<ui::Text> AtkNoun{this, "AtkNoun"};
+  Bound<ui::Text> DefNoun{this, "DefNoun"};
   Bound<ui::Text> CaravanTime{this, "CaravanTime"};
   Bound<Object> ArenaMain{this, "ArenaMain"};
   Bound<ui::Text> arenaTitle{this, "arenaTitle"};
