@@ -57,6 +57,12 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   EXPECT_TRUE(ada.Reads("Hatches from the Emerald Dragon Egg"));
   ada.ShotEverySize("items/stable_dragon");
   Tap("PetNav1");
+  // The unlock question takes the place of the skill's card: a cancel leaves neither open.
+  Tap("skillBtn");
+  Tap("unlockBtn");
+  EXPECT_FALSE(ada.Shows("SkillPanel"));
+  Tap("cancelUnlockBtn");
+  EXPECT_FALSE(ada.Shows("SkillPanel"));
   Tap("unlockBtn");
   ada.ShotEverySize("items/stable_unlock");
   Tap("confirmUnlockBtn");

@@ -316,7 +316,11 @@ void MountManager::FundsError() {
   if (MountPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
 }
 
-void MountManager::MountUnlockOpen() { UnlockConfirmPnl->Show(); }
+// The question takes the place of the skill's card, which would else wait behind it.
+void MountManager::MountUnlockOpen() {
+  SkillPanel->Hide();
+  UnlockConfirmPnl->Show();
+}
 
 void MountManager::MountUnlockConfirm() {
   UnlockConfirmPnl->Hide();
