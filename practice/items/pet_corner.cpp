@@ -9,6 +9,8 @@
 #include "practice/features/town.h"
 #include "practice/items/feeding.h"
 #include "practice/items/item_payloads.h"
+#include "practice/player.h"
+#include "session/names.h"
 
 namespace craterwind::practice {
 namespace {
@@ -86,7 +88,13 @@ void PetCorner::BringHomeFrom(const Battle& battle) {
     if (!seat.Present() || !battle.Won(seat)) continue;
     Pets& pets = PetsOf(seat.character);
     if (std::ranges::count(pets.won, species) > 0) continue;
-    if (Adopt(seat.character, species) > 0) pets.won.push_back(species);
+    if (Adopt(seat.character, species) == 0) continue;
+    pets.won.push_back(species);
+    // The pet comes home unseen in a corner that the winner may not open for days.
+    if (Player* player = backend.FindPlayer(seat.character)) {
+      player->Hearten(
+          fmt::format("{} followed you home! Meet it in your Pets", session::spetname[species]));
+    }
   }
 }
 

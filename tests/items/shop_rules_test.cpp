@@ -413,6 +413,10 @@ TEST_P(ShopRules, TheFirstVictoryInEachDungeonAndArenaBringsAPetHome) {
     if (kept.species > 0) species.push_back(kept.species);
   }
   EXPECT_THAT(species, testing::ElementsAre(1, 4, 10, 11));
+  // Each pet that came home is told, and only those.
+  ada.Wait(0.2f);
+  EXPECT_EQ(std::ranges::count(heard, "ErrorData"), 4);
+  EXPECT_TRUE(ada.Reads("Puddle followed you home! Meet it in your Pets"));
 }
 
 }  // namespace
