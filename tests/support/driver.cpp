@@ -167,6 +167,44 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
   }
 }
 
+// A row lays its children side by side from its left edge on; what they need past its room runs
+// over its right edge, and a row that wants more than its parent holds sticks out of the padding
+// on both sides once centred, onto the frame or out of the dialog, where no text check sees it.
+void CheckRows(std::string_view what, Vec2 size, const Widgets& shown) {
+  const auto past = [&](const ui::Widget& part, float left, float right, const ui::Widget& room) {
+    ADD_FAILURE() << fmt::format("{} at {}x{}: {} spans {} to {}, past the room of {}, {} to {}",
+                                 what, size.x, size.y, part.GetObject().Path(),
+                                 part.WindowBox().min.x, part.WindowBox().Max().x,
+                                 room.GetObject().Path(), left, right);
+  };
+  for (const ui::Widget* row : shown) {
+    if (row->layout.flow != ui::Flow::Row) continue;
+    const ui::Widget* parent = row->ParentWidget();
+    if (parent != nullptr && !row->layout.anchor && ScrollAround(*row) == nullptr &&
+        dynamic_cast<const ui::Scroll*>(parent) == nullptr && parent->Box().size.x > 0) {
+      const Rect outer = parent->WindowBox();
+      const float scale = outer.size.x / parent->Box().size.x;
+      const float left = outer.min.x + parent->layout.padding.left * scale - layoutSlack;
+      const float right = outer.Max().x - parent->layout.padding.right * scale + layoutSlack;
+      const Rect box = row->WindowBox();
+      if (box.min.x < left || box.Max().x > right) past(*row, left, right, *parent);
+    }
+    // A scroll's rows lie past it by design.
+    if (dynamic_cast<const ui::Scroll*>(row) != nullptr || row->Box().size.x <= 0) continue;
+    const Rect room = row->WindowBox().Grown(layoutSlack);
+    const float scale = row->WindowBox().size.x / row->Box().size.x;
+    for (const ui::Widget* child : row->ShownChildren()) {
+      if (child->layout.anchor) continue;
+      // Its laid-out width about its centre: a spinning icon's corners sweep past its box.
+      const Rect box = child->WindowBox();
+      const float half = child->Box().size.x * scale / 2;
+      const float centre = box.min.x + box.size.x / 2;
+      if (centre - half >= room.min.x && centre + half <= room.Max().x) continue;
+      past(*child, room.min.x, room.Max().x, *row);
+    }
+  }
+}
+
 }  // namespace
 
 // It is never closed, as closing unloads Mesa's driver, whose memory the leak checker would then
@@ -397,6 +435,7 @@ void Driver::CheckLayout(std::string_view what) {
     }
     CheckLockWords(what, size, AllShown(runtime));
     CheckPagedRows(what, size, AllShown(runtime));
+    CheckRows(what, size, AllShown(runtime));
   }
 }
 
