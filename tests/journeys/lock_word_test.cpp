@@ -129,17 +129,19 @@ TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
     std::string_view shot;
     std::function<void()> ask;
     std::string_view again, answered;
+    bool clearField = false;  // the search's field emptied before asking again
   };
-  for (const auto& [shot, ask, again, answered] : {
+  for (const auto& [shot, ask, again, answered, clearField] : {
            Case{"friends", [&] { ada.Tap("openList"); }, "ownAgain", "No friends yet"},
            {"guild", [&] { ada.Tap("listTab1"); }, "clanAgain", "You are in no guild yet"},
+           // Asked again for what was searched, though the field was emptied since.
            {"search",
             [&] {
               ada.Tap("listTab3");
               ada.Type("SearchField", "Nobody Here");
               ada.Tap("searchBtn");
             },
-            "searchAgain", "Nobody goes by that name"},
+            "searchAgain", "Nobody goes by that name", true},
        }) {
     SCOPED_TRACE(shot);
     game.StallBackend(true);
@@ -149,6 +151,7 @@ TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
     ASSERT_TRUE(ada.Shows(again));
     EXPECT_FALSE(ada.Reads(answered));
     ada.ShotEverySize(fmt::format("lock_word/{}_ask_again", shot));
+    if (clearField) ada.Type("SearchField", "");
     game.StallBackend(false);
     ada.Tap(again);
     ada.WaitUntil([&] { return ada.Reads(answered); }, 5);

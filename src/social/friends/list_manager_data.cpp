@@ -82,7 +82,7 @@ void ListManagerData::OnCreate() {
   }
   ownAgain->clicked.Connect(this, [this] { LoadOwn(true); });
   clanAgain->clicked.Connect(this, &ListManagerData::ClanStart);
-  searchAgain->clicked.Connect(this, &ListManagerData::StartSearch);
+  searchAgain->clicked.Connect(this, &ListManagerData::SearchAgain);
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
   // Any notice may tell of a wedding or a divorce, whoever asked for it, and answers a divorce:
   // the own list is asked for again at its next opening, and at once while it shows, so that no
@@ -244,8 +244,15 @@ void ListManagerData::SearchStart() {
 void ListManagerData::StartSearch() {
   const std::string& text = SearchField->GetText();
   if (IsBlank(text)) return;
+  searched = text;
+  SearchAgain();
+}
+
+// Asks for what was searched last, whatever the field holds since.
+void ListManagerData::SearchAgain() {
+  if (IsBlank(searched)) return;
   search.Stop();
-  search = Start(SearchList(text));
+  search = Start(SearchList(searched));
 }
 
 Routine ListManagerData::SearchList(std::string text) {

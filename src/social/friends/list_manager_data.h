@@ -53,6 +53,7 @@ class ListManagerData : public Behaviour {
   void ClanStart();
   void SearchStart();
   void StartSearch();
+  void SearchAgain();
   void LoadClose() { ListPanel->Hide(); }
 
   void CheckProfile(const std::string& cid);
@@ -112,6 +113,7 @@ class ListManagerData : public Behaviour {
   bool noticeOwed = false;
   // A later fetch of a list replaces an earlier one, whose answer could come after its own.
   RoutineHandle ownList, clanList, search;
+  std::string searched;   // the name asked for last, which "Ask again" asks for again
   bool listCame = false;  // whether the own list's last request was answered
   bool ownAsked = false;  // whether the player asked for the own list's last fetch
 };
