@@ -76,17 +76,8 @@ void ColiderBridge::OnCollisionEnter(Collider& other) {
   if (PlayerManager* fighter = Fighter()) fighter->CollisionEnter2D(other);
 }
 
-void ColiderBridge::OnCollisionExit(Collider& other) {
-  Log().Info("EXIT COLLISION TRACE");
-  if (PlayerManager* fighter = Fighter()) fighter->CollisionExit2D(other);
-}
-
 void ColiderBridge::OnTriggerEnter(Collider& other) {
   if (triggers) OnCollisionEnter(other);
-}
-
-void ColiderBridge::OnTriggerExit(Collider& other) {
-  if (triggers) OnCollisionExit(other);
 }
 
 }  // namespace craterwind::socket_modes

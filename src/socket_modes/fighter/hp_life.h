@@ -55,10 +55,9 @@ class DeathZone : public Behaviour {
 class ColiderBridge : public Behaviour {
  private:
   void Read(Attributes& xml) override;
+  // Only where a contact starts matters to the fighter.
   void OnCollisionEnter(Collider& other) override;
-  void OnCollisionExit(Collider& other) override;
   void OnTriggerEnter(Collider& other) override;
-  void OnTriggerExit(Collider& other) override;
   // Null on a simple fighter's wheel, which has no full fighter to tell.
   PlayerManager* Fighter() const { return GetObject().FindAbove<PlayerManager>(); }
 

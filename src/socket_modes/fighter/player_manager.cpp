@@ -501,8 +501,6 @@ void PlayerManager::CollisionEnter2D(Collider& other) {
   if (!state.Invisible()) DustEffectHolder->Instantiate("socket_modes/dust_land");
 }
 
-void PlayerManager::CollisionExit2D(Collider& /*other*/) { Log().Info("EXIT COLLISION TRACE"); }
-
 void PlayerManager::ImDead() {
   ModeHud* manager = Manager();
   if (Mode() == BattleType::RealTime && manager != nullptr) manager->FighterDied(GetObject().tag);

@@ -149,7 +149,6 @@ class PlayerManager : public Behaviour {
   void OnTouchMap(int wheelumb);
   void OnUnTouchMap(int wheelumb);
   void CollisionEnter2D(Collider& other);
-  void CollisionExit2D(Collider& other);
   void LockConstrain();
   void UnLockConstrain();
   void LockConstrainX();
