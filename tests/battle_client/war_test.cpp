@@ -115,6 +115,27 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
   ada.Shot("war/victory");
 }
 
+// On the deck of a siege engine there is nothing left to climb, but the engine can still be pushed
+// from there; a step off the deck offers both again, and a step away neither.
+TEST_F(WarScreen, TheSiegeDeckOffersThePushAlone) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  const battle_rules::SiegeMotor& siege = *Map().siegeMotor[2];
+  const auto offered = [&] { return std::pair{ada.Shows("Push"), ada.Shows("Climb siege")}; };
+  Put(ada, X(siege));
+  EXPECT_EQ(offered(), std::pair(true, true));
+  ada.Tap("Climb siege");
+  ada.Wait(1);
+  ada.Shot("war/siege_deck");
+  ASSERT_TRUE(game.FighterOf(ada).war.isInsideTower);
+  EXPECT_EQ(offered(), std::pair(true, false));
+  Put(ada, X(siege));
+  EXPECT_EQ(offered(), std::pair(true, true));
+  Put(ada, X(siege) - 12);
+  EXPECT_EQ(offered(), std::pair(false, false));
+}
+
 // A cannon's ball leaves the barrel and comes down away from it on both kinds of war map, even
 // after a mere press of its control.
 TEST_F(WarScreen, ACannonShotFliesFromTheMuzzle) {

@@ -45,7 +45,7 @@ void Stations::Enter(const Collider& zone) {
 void Stations::Stay(const Collider& zone) {
   if (!siegeMotor && zone::Is(zone.Tag(), zone::siegePush, fighter.Team())) {
     siegeMotor = OwnerOf<SiegeMotor>(zone);
-    fighter.Tell(motor::ShowEsiege{true, fighter.war.igotCaravan});
+    OfferSiege();
   } else if (!shelter && IsShelter(zone.Tag(), fighter.Team())) {
     SetShelter(&OwnerOf<WarUnit>(zone));
   }
@@ -66,7 +66,7 @@ void Stations::Leave(const Collider& zone) {
     LeaveTower();
   } else if (zone::Is(tag, zone::siegePush, fighter.Team()) && IsPartOf(zone, siegeMotor)) {
     siegeMotor = nullptr;
-    fighter.Tell(motor::ShowEsiege{false, fighter.war.igotCaravan});
+    OfferSiege();
   } else if (IsShelter(tag, fighter.Team()) && IsPartOf(zone, shelter)) {
     SetShelter(nullptr);
   }
@@ -140,6 +140,19 @@ void Stations::SetShelter(WarUnit* unit) {
   shelter = unit;
   fighter.war.isInsideTower = unit != nullptr;
   fighter.war.TowerLevel = unit != nullptr ? unit->Level() : 0;
+  OfferSiege();
+}
+
+// One message shows or hides the push button and the climb sign together, but a show that says the
+// fighter carries a load leaves the sign as it is. So the deck takes both away and gives the push
+// button back alone, and steps off it show both again.
+void Stations::OfferSiege() {
+  using enum SiegeOffer;
+  const SiegeOffer offer = !siegeMotor ? None : IsOnSiegeDeck() ? PushOnly : PushAndClimb;
+  if (std::exchange(siegeOffer, offer) == offer) return;
+  const bool carrying = fighter.war.igotCaravan;
+  fighter.Tell(motor::ShowEsiege{offer == PushAndClimb, carrying});
+  if (offer == PushOnly) fighter.Tell(motor::ShowEsiege{true, true});
 }
 
 bool Stations::HaulsAmmunition() const { return fighter.playerMan->CaravanId == Load::Ammunition; }

@@ -24,6 +24,8 @@ class Stations {
 
   // It has the cannon's controls, and is not merely beside it.
   bool IsInsideCannon() const { return cannonMotor && cannonMotor->gunner == Ref(fighter); }
+  // It stands on the deck of the engine that it may push, and has nothing left to climb.
+  bool IsOnSiegeDeck() const { return siegeMotor && shelter.Get() == siegeMotor.Get(); }
 
   Ref<WallMotor> wallMotor;  // at whose gate lock it stands
   Ref<SiegeMotor> siegeMotor;
@@ -41,9 +43,14 @@ class Stations {
   // Behind the battlements of a wall, a siege engine or a tower; null for none.
   void SetShelter(WarUnit* unit);
   bool HaulsAmmunition() const;
+  // Brings the engine's push button and climb sign to where the fighter stands.
+  void OfferSiege();
+
+  enum class SiegeOffer { None, PushAndClimb, PushOnly };
 
   MotorRB& fighter;
   Ref<WarUnit> shelter;
+  SiegeOffer siegeOffer = SiegeOffer::None;
 };
 
 }  // namespace craterwind::battle_rules

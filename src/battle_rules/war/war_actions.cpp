@@ -44,8 +44,9 @@ void WarActions::TakeCommands() {
   fighter.port.On<motor::EndCannon>([this](const motor::EndCannon& end) { sEndCannon(end.power); });
 }
 
+// Who stands on the deck already would pay to be put back where it stands.
 void WarActions::sGotoSiege() {
-  if (!Stands(at.siegeMotor.Get()) || !fighter.CanAfford(Effort())) return;
+  if (!Stands(at.siegeMotor.Get()) || at.IsOnSiegeDeck() || !fighter.CanAfford(Effort())) return;
   if (fighter.war.igotCaravan) return fighter.Refuse(ErrorCode::CaravanInTower);
   fighter.Spend(Effort());
   fighter.legs.PlaceAt(at.siegeMotor->EnterPoint->WorldPosition());

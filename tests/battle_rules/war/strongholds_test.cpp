@@ -43,6 +43,20 @@ TEST_F(Strongholds, ARiderCrossesTheWallFromASiegeEngineAndOpensTheGate) {
   war.WalkTo(walker, 45, 30);
 }
 
+// Its climb sign is gone from the deck, and a climb sent all the same is not paid for.
+TEST_F(Strongholds, AClimbFromTheDeckCostsNothing) {
+  const ScriptedPlayer& rider = war.Enlist(redTeam);
+  war.Put(rider, X(siege));
+  const float full = rider->spEnergy;
+  war.Do(rider, motor::GotoSiege{});
+  war.Run(0.5f);
+  ASSERT_TRUE(rider->war.isInsideTower);
+  const float sp = rider->spEnergy;
+  ASSERT_LT(sp, full);
+  war.Do(rider, motor::GotoSiege{});
+  EXPECT_EQ(rider->spEnergy, sp);
+}
+
 TEST_F(Strongholds, TheWallSheltersItsDefendersUntilSiegeWeaponsBringItDown) {
   const ScriptedPlayer& blue = war.Enlist(blueTeam);
   war.Put(blue, ladder);
