@@ -380,6 +380,9 @@ TEST_F(WarScreen, ARaiderWithANearlyFullWalletIsToldWhyTheLoadPaidLess) {
   ada.WaitForText("Succefully steal caravan and get 10 treasure.", 5);
   ada.WaitForText("Your wallet is full", 2);
   ada.Shot("war/delivered_to_full_wallet");
+  // Nor does it hide that the war waits for a rival.
+  EXPECT_TRUE(
+      ada.Find("sharedNotice").WindowBox().Intersection(ada.Find("WarWaits").WindowBox()).Empty());
   EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet);
 }
 

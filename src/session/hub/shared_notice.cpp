@@ -59,11 +59,21 @@ void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
   if (!screen) {
     screen = runtime.GetWorld().Instantiate("session/hub/shared_notice");
     screen->Persist();
+    usual = screen->Part<ui::Notice>("sharedNotice").layout;
   }
   auto& notice = screen->Part<ui::Notice>("sharedNotice");
+  Place(notice);
   notice.SetBackground(colorType == NoticeColor::Success ? "ui/plate?main=#2F7D3A&edge=gold"
                                                          : "ui/plate?main=#A8322A&edge=gold");
   notice.Flash(std::move(text), seconds);
+}
+
+void SharedNotice::Place(ui::Notice& notice) const {
+  const Ref<Object> place = runtime.GetWorld().FindByName("sharedNoticePlace");
+  const ui::Widget* widget = place ? place->Find<ui::Widget>() : nullptr;
+  const ui::Layout& at = widget != nullptr ? widget->layout : usual;
+  notice.layout.anchor = at.anchor;
+  notice.layout.offset = at.offset;
 }
 
 }  // namespace craterwind::session

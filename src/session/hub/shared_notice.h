@@ -6,6 +6,11 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
+#include "engine/ui/layout.h"
+
+namespace craterwind::inline engine::ui {
+class Notice;
+}
 
 namespace craterwind::session {
 
@@ -41,6 +46,9 @@ class SharedNotice : public Tracked {
   bool Late();
   // Lets go of the debts that no answer can come for any more.
   void Prune();
+  // Where the theme puts it, unless a scene whose top holds more has a widget of the id
+  // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there.
+  void Place(ui::Notice& notice) const;
 
   struct Debt {
     Ref<RequestLock> lock;
@@ -50,6 +58,7 @@ class SharedNotice : public Tracked {
   };
   Runtime& runtime;
   Ref<Object> screen;
+  ui::Layout usual;  // of the notice, as the theme has it
   std::vector<Debt> owed;
   NoticeColor color = NoticeColor::Refusal;
 };
