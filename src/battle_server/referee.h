@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/signal.h"
@@ -41,6 +42,9 @@ class Referee {
   virtual void warOverTime(int team) = 0;
   virtual void SpawnCannonGeneral(Vec2 position, bool facingRight, int team) = 0;
   virtual void SpawnMedicGeneral(Vec2 position, bool facingRight, int team) = 0;
+  // Where the caravans and siege engines that stand on the map are along x, so that an order sets
+  // its caravan down clear of them; none on a map without them.
+  virtual std::vector<float> StandingPlaces() const = 0;
 
  protected:
   ~Referee() = default;

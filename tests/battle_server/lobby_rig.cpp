@@ -33,6 +33,7 @@ class NotingReferee : public Behaviour, public Referee {
   void SpawnMedicGeneral(Vec2 at, bool right, int team) override {
     Note(fmt::format("medic {} {} {:.0f}", team, right ? "right" : "left", at.x));
   }
+  std::vector<float> StandingPlaces() const override { return {}; }
 
  private:
   void Note(std::string note) const { Service<Notes>().push_back(std::move(note)); }

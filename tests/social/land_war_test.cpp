@@ -72,15 +72,18 @@ class LandWarJourney : public testing::Test {
         ->GetObject()
         .Get<battle_rules::MotorRB>();
   }
-  // The cannon that the backend sent in: the map's own stand elsewhere (land_war.xml).
+  // Of the cannons that the backend sent in, the first that an attacker walking from the camp
+  // comes to: the map's own stand elsewhere (land_war.xml).
   const battle_rules::CaravanMotor* OrderedCannon() const {
-    const Ref<Object> found = Server().GetWorld().FindIf([](Object& object) {
-      const auto* caravan = object.Find<battle_rules::CaravanMotor>();
-      return caravan != nullptr && caravan->Kind() == battle_protocol::Load::Cannon &&
-             caravan->Team() == battle_protocol::redTeam && object.position.x > -96 &&
-             object.position.x < -78;
-    });
-    return found ? found->Find<battle_rules::CaravanMotor>() : nullptr;
+    const battle_rules::CaravanMotor* first = nullptr;
+    for (const Ref<battle_rules::CaravanMotor>& cannon : WarMap().cannonMotor) {
+      const float x = cannon ? cannon->GetObject().position.x : 0;
+      if (cannon && cannon->Team() == battle_protocol::redTeam && x > -96 && x < -78 &&
+          (first == nullptr || x < first->GetObject().position.x)) {
+        first = cannon.Get();
+      }
+    }
+    return first;
   }
 
   void OpenWarRooms(Client& player) {

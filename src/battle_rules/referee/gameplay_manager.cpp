@@ -4,6 +4,7 @@
 
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/map/wind_controll_fish.h"
+#include "battle_rules/war/war_map.h"
 #include "battle_server/reports.h"
 #include "net/multiplayer/server_manager.h"
 #include "terrain/collision_destroy_manager.h"
@@ -87,6 +88,21 @@ void GameplayManager::SpawnCannonGeneral(Vec2 position, bool facingRight, int te
 
 void GameplayManager::SpawnMedicGeneral(Vec2 position, bool facingRight, int team) {
   caravanOrdered.Emit({Load::Medic, position, facingRight, team});
+}
+
+std::vector<float> GameplayManager::StandingPlaces() const {
+  std::vector<float> places;
+  const auto* war = Map().GetObject().Find<WarMap>();
+  if (war == nullptr) return places;
+  for (const WarMap::Slots* slots : {&war->cannonMotor, &war->healthMotor}) {
+    for (const Ref<CaravanMotor>& caravan : *slots) {
+      if (caravan && !caravan->IsDead()) places.push_back(caravan->GetObject().WorldPosition().x);
+    }
+  }
+  for (const Ref<SiegeMotor>& engine : war->siegeMotor) {
+    if (engine && !engine->IsDead()) places.push_back(engine->GetObject().WorldPosition().x);
+  }
+  return places;
 }
 
 void GameplayManager::EndFire(Release release) { Start(ShotFire(*this, std::move(release))); }

@@ -49,6 +49,7 @@ class GameplayManager final : public net::NetworkBehaviour, public battle_server
   void warOverTime(int team) override;
   void SpawnCannonGeneral(Vec2 position, bool facingRight, int team) override;
   void SpawnMedicGeneral(Vec2 position, bool facingRight, int team) override;
+  std::vector<float> StandingPlaces() const override;
 
   // Fires the first volley before it returns, and the others in time.
   void EndFire(Release release);

@@ -1,8 +1,12 @@
 #include "battle_server/control/server_net.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "battle_server/client_instance.h"
 #include "battle_server/control/control_link.h"
@@ -29,11 +33,53 @@ struct Depot {
   bool facingRight = true;
 };
 
+// Between the middles of two caravans: each picture's half and the post behind it, where a fighter
+// stands to use it, keep clear of the other.
+constexpr float caravanGap = 4;
+
 Depot DepotOf(GameMode mode, int team) {
   const bool attacker = team == battle_protocol::redTeam;
   if (mode == GameMode::LandWar) return attacker ? Depot{-95, -79} : Depot{79, 95, false};
   if (mode == GameMode::LandCaravan) return attacker ? Depot{-81, -61} : Depot{97, 117, false};
   return {};
+}
+
+// A caravan set down on another, or on a siege engine, lands on top of it. So the place is drawn
+// from the depot's stretch less what lies within a gap of those there; when none is left, it is the
+// place of the stretch farthest from them. `draw` is from 0 to 1.
+float ClearPlace(const Depot& depot, std::vector<float> taken, float draw) {
+  std::ranges::sort(taken);
+  std::vector<std::pair<float, float>> free;
+  float from = depot.left;
+  for (const float x : taken) {
+    if (x - caravanGap > from) free.emplace_back(from, std::min(x - caravanGap, depot.right));
+    from = std::max(from, x + caravanGap);
+    if (from >= depot.right) break;
+  }
+  if (from < depot.right) free.emplace_back(from, depot.right);
+  float length = 0;
+  for (const auto& [left, right] : free) length += std::max(right - left, 0.0f);
+  if (length > 0) {
+    float along = draw * length;
+    for (const auto& [left, right] : free) {
+      if (along <= right - left) return left + along;
+      along -= std::max(right - left, 0.0f);
+    }
+    return free.back().second;
+  }
+
+  std::vector<float> places{depot.left, depot.right};
+  for (std::size_t i = 1; i < taken.size(); ++i) places.push_back((taken[i - 1] + taken[i]) / 2);
+  const auto room = [&](float x) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const float other : taken) nearest = std::min(nearest, std::abs(other - x));
+    return nearest;
+  };
+  float best = depot.left;
+  for (const float x : places) {
+    if (x >= depot.left && x <= depot.right && room(x) > room(best)) best = x;
+  }
+  return best;
 }
 
 }  // namespace
@@ -207,7 +253,8 @@ void ServerNet::AddCannon(const net::Json& order) {
   }
   Referee* referee = OrderedReferee();
   if (referee == nullptr) return;
-  const Vec2 position{GetRuntime().Rng().Float(depot.left, depot.right), 0};
+  const float draw = GetRuntime().Rng().Float(0, 1);
+  const Vec2 position{ClearPlace(depot, referee->StandingPlaces(), draw), 0};
   if (kind == CaravanKind::Cannon) referee->SpawnCannonGeneral(position, depot.facingRight, team);
   if (kind == CaravanKind::Medic) referee->SpawnMedicGeneral(position, depot.facingRight, team);
 }

@@ -3,6 +3,8 @@
 namespace craterwind::battle_rules {
 namespace {
 
+float X(const WarUnit& unit) { return unit.GetObject().WorldPosition().x; }
+
 TEST(Caravans, ALoadComesDownOnceAsItWasHoweverTheJourneyEnds) {
   using End = void (*)(War&, const ScriptedPlayer&);
   const End ends[] = {
@@ -73,6 +75,42 @@ TEST(Caravans, EachSideIsSentThreeOfEitherKind) {
   war.Strike(*red, blueTeam, 1e6f);
   war.Run(3.2f);
   EXPECT_FALSE(red);
+}
+
+// Ordered caravans come down on a stretch of ground beside the side's camp: each keeps clear of
+// the caravans and siege engines there, the map's own among them, on both kinds of war map.
+TEST(Caravans, OrderedCaravansComeDownClearOfEachOther) {
+  for (const GameMode mode : {GameMode::LandWar, GameMode::LandCaravan}) {
+    SCOPED_TRACE(fmt::format("mode {}", static_cast<int>(mode)));
+    War war(mode, 4);
+    for (const int team : {redTeam, blueTeam}) {
+      for (const int kind : {1, 2, 1, 2, 1, 2}) {
+        war.Send("AddCannon",
+                 net::Json::Object(
+                     {{"Stype", kind}, {"Team", team}, {"GameMode", static_cast<int>(mode)}}));
+      }
+    }
+    war.Run(2);
+    const WarMap& map = war.Map();
+    std::vector<const WarUnit*> standing;
+    for (const Ref<SiegeMotor>& engine : map.siegeMotor) standing.push_back(engine.Get());
+    std::vector<const WarUnit*> ordered;
+    for (const WarMap::Slots* slots : {&map.cannonMotor, &map.healthMotor}) {
+      for (int slot = 0; slot < WarMap::slotCount; ++slot) {
+        const WarUnit* caravan = At(*slots, slot).Get();
+        if (caravan == nullptr) continue;
+        standing.push_back(caravan);
+        if (slot % 5 >= 2) ordered.push_back(caravan);
+      }
+    }
+    ASSERT_EQ(ordered.size(), 6u);
+    for (const WarUnit* caravan : ordered) {
+      for (const WarUnit* other : standing) {
+        if (other == caravan) continue;
+        EXPECT_GT(std::abs(X(*caravan) - X(*other)), 3.8f) << X(*caravan) << " by " << X(*other);
+      }
+    }
+  }
 }
 
 TEST(Caravans, AnOrderLeavesATakenSlotAlone) {
