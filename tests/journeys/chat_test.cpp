@@ -221,6 +221,33 @@ TEST(Chat, InABattleItKeepsClearOfTheControlsAndTeamLinesStayInTheTeam) {
   EXPECT_EQ(Lines(ben, "pane0").back(), "Good luck");
 }
 
+// A battle's leave dialogs dim the banners with the rest, even when the chat was made after the
+// battle screen, as its window may be made anew.
+TEST(Chat, ABattlesLeaveDialogDimsItsBanners) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 1, .teams = {{{&ada.Character()}, {&ben.Character()}}}});
+  ada.WaitFor("fireBtn", 60);
+  ada.Service<session::MenuHub>().chat->GetObject().Destroy();
+  ada.Step();
+  ada.GetRuntime().GetWorld().Instantiate("social/chat/window");
+  ada.Step();
+
+  ada.PressKey("Escape");
+  ada.WaitFor("cancelQuitDenyBtn");
+  Hear(ada, world, "Hear ye");
+  ada.Wait(1);
+  ada.Shot("chat/banner_under_leave_dialog");
+  const std::vector<ui::Screen*> screens = ada.Service<ui::Desk>().Screens();
+  const auto place = [&](std::string_view id) {
+    const auto* screen = ada.Find(id).GetObject().FindAbove<ui::Screen>();
+    return std::ranges::find(screens, screen) - screens.begin();
+  };
+  EXPECT_LT(place("ChatTrumpetPosition/MsgTxt"), place("QuitDeny"));
+}
+
 TEST(Chat, TheTownsfolkSpeakAndAnswer) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
