@@ -12,6 +12,8 @@
 #include "net/multiplayer/client_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/battle/wars.h"
+#include "session/hub/shared_notice.h"
+#include "session/network_client.h"
 #include "tests/battle_client/battle_game.h"
 
 namespace craterwind::test {
@@ -22,6 +24,10 @@ using battle_protocol::GameMode;
 using battle_protocol::redTeam;
 using battle_rules::WarMap;
 using battle_rules::WarUnit;
+
+// Of the chat's lines.
+constexpr int chatWorld = 3;
+constexpr int chatSystem = 8;
 
 class WarScreen : public ::testing::Test {
  protected:
@@ -384,6 +390,33 @@ TEST_F(WarScreen, ARaiderWithANearlyFullWalletIsToldWhyTheLoadPaidLess) {
   EXPECT_TRUE(
       ada.Find("sharedNotice").WindowBox().Intersection(ada.Find("WarWaits").WindowBox()).Empty());
   EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet);
+}
+
+// What comes and goes over a war, the shared notice and the chat's banners, does not hide that the
+// war waits for a rival.
+TEST_F(WarScreen, NoticesAndBannersKeepClearOfTheWaitingBar) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  for (const int type : {chatWorld, chatSystem}) {
+    ada.Service<session::NetworkClient>().Raise(
+        "SendChat", net::Json::Object({{"dataChat", "Hear ye, the fair opens at noon"},
+                                       {"dataOwner", "Stranger"},
+                                       {"dataOwnerId", "99"},
+                                       {"dataOwnerCid", "99"},
+                                       {"dataType", type},
+                                       {"dataTime", "12:00"}}));
+  }
+  ada.Service<session::SharedNotice>().ErrorProfile("Your wallet is full",
+                                                    session::NoticeColor::Refusal);
+  ada.Wait(1);
+  ada.Shot("war/notices_and_banners");
+  const Rect bar = ada.Find("WarWaits").WindowBox();
+  for (const char* passing : {"sharedNotice", "SystemTrumpetPosition", "ChatTrumpetPosition"}) {
+    const Rect box = ada.Find(passing).WindowBox();
+    ASSERT_GT(box.size.y, 0) << passing;
+    EXPECT_TRUE(box.Intersection(bar).Empty()) << passing;
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void ChatManager::OnCreate() {
   link.On("SendChat", this, &ChatManager::Receive);
   link.On("ErrorChat", this, &ChatManager::ErrorChat);
   Service<session::Wallet>().changed.Connect(this, [this](bool) { ShowTrumpets(); });
-  GetRuntime().GetWorld().sceneLoaded.Connect(this, [this](Scene&) { DockSmallChat(); });
+  GetRuntime().GetWorld().sceneLoaded.Connect(this, [this](Scene&) { Dock(); });
   BindControls();
   ChatContentSmall->ScrollToEnd();
   ShowPane(Pane::All);
@@ -93,9 +93,10 @@ void ChatManager::CheckStat() {
   ShowUnread();
 }
 
-void ChatManager::DockSmallChat() const {
-  Object& dock = GetObject().Part(Service<session::MenuHub>().control ? "menuDock" : "battleDock");
-  GetObject().Part("smallChat").SetParent(&dock);
+void ChatManager::Dock() const {
+  const bool town = !!Service<session::MenuHub>().control;
+  GetObject().Part("smallChat").SetParent(&GetObject().Part(town ? "menuDock" : "battleDock"));
+  GetObject().Part("banners").SetParent(&GetObject().Part(town ? "menuBanners" : "battleBanners"));
 }
 
 void ChatManager::FoldSmallChat(bool fold) {

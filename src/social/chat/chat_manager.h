@@ -28,7 +28,8 @@ class ChatManager : public session::ChatWindow {
  private:
   void OnCreate() override;
   void BindControls();
-  void DockSmallChat() const;
+  // The small chat and the banners, where the town or a battle has room for them.
+  void Dock() const;
   void FoldSmallChat(bool fold);
   void ShowUnread() const;
 
