@@ -38,8 +38,9 @@ using items::Kind;
 using net::Json;
 
 constexpr int forgeStone = 1;
+constexpr int energyStone = 11;
 constexpr int swordId = 3;
-constexpr int steps = 240;
+constexpr int steps = 300;
 // The backend is killed before these steps, and started again on what it left.
 constexpr int kills[] = {steps / 3, steps * 2 / 3};
 
@@ -98,7 +99,7 @@ class LedgerTest : public testing::TestWithParam<net::Transport> {
                                              : std::make_unique<WirePlayer>(*rig, name));
       for (const char* event :
            {"ShopSuccess", "UpdateDelete", "ForgeUpdate", "PetOpen", "MountOpen", "MountActivated",
-            "UpdateChest", "UpdateEquip", "UpdateUnEquip", "UpdateHatch"}) {
+            "UpdateChest", "UpdateEquip", "UpdateUnEquip", "UpdateHatch", "SmithyUpdate"}) {
         players.back()->Listen(event);
       }
     }
@@ -216,6 +217,7 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
     // Far enough for the level tiers that bring eggs.
     character.level = 25;
     for (const auto& [kind, id, quantity] : {std::tuple{Kind::Material, forgeStone, 30},
+                                             {Kind::Material, energyStone, 40},
                                              {Kind::Weapon, swordId, 1},
                                              {Kind::PetFood, 1, 40},
                                              {Kind::PetFood, 2, 10},
@@ -256,7 +258,7 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
       ASSERT_EQ(Count(), before) << "after the kill";
       ASSERT_EQ(Holdings(), holdings) << "after the kill";
     }
-    const std::size_t request = pick(25);
+    const std::size_t request = pick(26);
     // The guild's affairs are mostly its leader's.
     const std::size_t who =
         (request == 20 || request == 21) && pick(3) > 0 ? 0 : pick(players.size());
@@ -585,6 +587,30 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
         caravans[lobby] += price;
         break;
       }
+      case 25: {  // the sword evolved with energy stones: only those that it eats are paid for
+        const int sword = Find(bag, Kind::Weapon, swordId);
+        const int stones = pick(4) == 0 ? slot : Find(bag, Kind::Material, energyStone);
+        const Item stone = stones >= 1 && stones <= bag.Size() ? bag.Slot(stones) : Item{};
+        const Census before = Count();
+        asked("EnergyUpgrade",
+              Json(items::EnergyInfo{
+                  .ETypeClass = Number(Kind::Weapon),
+                  .ESlot = sword,
+                  .EIDx = swordId,
+                  .FTypeClass = Number(Kind::Material),
+                  .FSlot = stones,
+                  .FIDx = energyStone,
+                  .Flevel = stone.CombineLvl,
+                  .FQty = either({1, 5, stone.Quantity}, {0, -3, 5'000}).AsInt().value_or(0)}));
+        if (!answered("SmithyUpdate")) break;
+        const std::int64_t eaten = before.pieces.at({Kind::Material, energyStone}) -
+                                   Count().pieces[{Kind::Material, energyStone}];
+        EXPECT_GE(eaten, 1) << what;
+        expected.pieces[{Kind::Material, energyStone}] -= eaten;
+        expected.coins -=
+            items::EvolutionCost(Config(), stone.CombineLvl, static_cast<int>(eaten)).value_or(0);
+        break;
+      }
       case 22: {  // four stones fused into one of the next grade, or lost to the dice
         const int stones = Find(bag, Kind::Material, forgeStone);
         const Item stone = stones > 0 ? bag.Slot(stones) : Item{};
@@ -679,7 +705,7 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
   for (const char* kind :
        {"PostAsset", "AuctionBuySuccess", "ShopSuccess", "UpdateDelete", "ForgeUpdate", "PetOpen",
         "MountOpen", "MountUnlock", "PetDispose", "married", "UpdateChest", "AddCannon", "lapsed",
-        "UpdateEquip", "UpdateHatch", "fused"}) {
+        "UpdateEquip", "UpdateHatch", "fused", "SmithyUpdate"}) {
     EXPECT_GE(done[kind], 1) << kind;
   }
 }
