@@ -233,6 +233,19 @@ TEST(GuildCity, WoundsComeHomeThroughThePortal) {
   EXPECT_NEAR(ada.Find<ui::Slider>("HpImage").Value(), wounded / whole, 1e-4f);
 }
 
+// Another guild's gate is theirs: a visitor who stands in it is offered no attack, which the
+// backend would refuse, as one sets out only from the gate of one's own city.
+TEST(GuildCity, AVisitorIsOfferedNoAttackAtAnothersGate) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  SetOut(ada);
+  ada.Wait(4);  // the parachute comes down
+  WalkTo(ada, 12.5f, 40);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("PortalButton"));
+  ada.Shot("socket_modes/city_visitor_gate");
+}
+
 float CameraX(Client& client) {
   return client.GetRuntime().GetWorld().FindByTag("MainCamera")->WorldPosition().x;
 }

@@ -332,7 +332,11 @@ void GameManagerRO::StartPortal(int placeid) {
                                          Json::Object({{"placeidx", placeid}, {"CityName", ""}}));
 }
 
-void GameManagerRO::ShowAttackButton() { PortalButton->Show(); }
+// Every city has its gate, but one sets out only from one's own: in another guild's city the
+// button would open a list whose every choice the backend refuses.
+void GameManagerRO::ShowAttackButton() {
+  if (isThisMyCity == ownCity) PortalButton->Show();
+}
 
 void GameManagerRO::HideAttackButton() {
   PortalButton->Hide();
