@@ -489,6 +489,11 @@ TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
   manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
   ada.Wait(0.2f);
   EXPECT_FALSE(Shown(ada, "Defence1"));
+  // At home the wait leads to no other city.
+  ada.WaitFor("ReviveButton", 5);
+  EXPECT_TRUE(ada.Reads("wait to start over where you came in"));
+  EXPECT_FALSE(ada.Reads("go back to your city"));
+  ada.ShotEverySize("socket_modes/city_fallen_home");
   manager.relivePlayer(id, static_cast<int>(whole));
   ada.Wait(0.2f);
   EXPECT_TRUE(Shown(ada, "Defence1"));

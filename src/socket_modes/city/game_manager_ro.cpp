@@ -278,6 +278,9 @@ void GameManagerRO::StartLobbyGame(const std::string& PlaceNamex) {
   EnemyPortal_1->Show(!friendly);
   EnemyPortal_2->Show(!friendly);
   PlaceNameText->SetColor(friendly ? ownPlaceColour : enemyPlaceColour);
+  // One fallen at home is already in its city: the wait starts it over where it came down.
+  SpawnWhere->SetText(own ? "Stand up again here, or wait to start over where you came in."
+                          : "Stand up again here, or wait to go back to your city.");
   cam->position.x = own ? ownCameraX : visitingCameraX;
 }
 

@@ -133,6 +133,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   Bound<Object> SpawnCanvas{this, "SpawnCanvas"};
   Bound<ui::Text> SpawnText{this, "SpawnText"};
   Bound<ui::Text> SpawnPayText{this, "SpawnPayText"};
+  Bound<ui::Text> SpawnWhere{this, "SpawnWhere"};
   Bound<ui::Button> ReviveButton{this, "ReviveButton"};
   Bound<Object> GuildAttackMenu{this, "GuildAttackMenu"};
   Bound<ui::Dropdown> m_Dropdown{this, "m_Dropdown"};
