@@ -217,6 +217,8 @@ void GuildCities::Tick() {
     }
   }
   for (auto& [gid, city] : cities) {
+    // A guild raised from the town raises the towers of its city while its defenders stand there.
+    Grow(*city);
     bool rose = false;
     for (City::Tower& tower : city->towers) {
       if (tower.hp > 0 || tower.risesAt > now) continue;

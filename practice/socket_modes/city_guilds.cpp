@@ -88,11 +88,11 @@ const std::string& GuildCities::OwnGuild(const Character& character) const {
 
 GuildCities::City& GuildCities::CityOf(const std::string& gid) {
   std::unique_ptr<City>& city = cities[gid];
-  const ValueTable& values = backend.Table("city");
-  const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
-  const int level = guild != nullptr ? guild->glevel : 1;
-  const float hp = city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
   if (!city) {
+    const ValueTable& values = backend.Table("city");
+    const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
+    const int level = guild != nullptr ? guild->glevel : 1;
+    const float hp = city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
     city = std::make_unique<City>();
     city->gid = gid;
     city->name = guild != nullptr ? guild->guildName : gid;
@@ -105,18 +105,27 @@ GuildCities::City& GuildCities::CityOf(const std::string& gid) {
                               .level = level});
     }
   }
-  // The guild has risen since its city was made: its towers grow with it, those standing keeping
-  // the damage that they took, the fallen rising at the new strength.
-  bool grown = false;
-  for (City::Tower& tower : city->towers) {
+  Grow(*city);
+  return *city;
+}
+
+// The guild has risen since its city was made: its towers grow with it, those standing keeping
+// the damage that they took, the fallen rising at the new strength.
+void GuildCities::Grow(City& city) {
+  const Guild* guild = backend.world.data.Get<GuildBook>().Find(city.gid);
+  const int level = guild != nullptr ? guild->glevel : 1;
+  if (std::ranges::all_of(city.towers, [&](const City::Tower& t) { return t.level == level; })) {
+    return;
+  }
+  const ValueTable& values = backend.Table("city");
+  const float hp = city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
+  for (City::Tower& tower : city.towers) {
     if (tower.level == level) continue;
     if (tower.hp > 0) tower.hp = std::max(tower.hp + hp - tower.maxHp, 1.0f);
     tower.maxHp = hp;
     tower.level = level;
-    grown = true;
   }
-  if (grown) SendTowers(*city);
-  return *city;
+  SendTowers(city);
 }
 
 GuildCities::City* GuildCities::Find(const Character& character, Visitor** visitor) {

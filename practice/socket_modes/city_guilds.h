@@ -58,6 +58,8 @@ class GuildCities : public Feature {
   // inside, or not. The shield follows the clients' rule for those counts.
   void Recount(City& city, Visitor& visitor, bool gone = false);
   City& CityOf(const std::string& gid);
+  // Its towers at the strength of the guild as it stands now, told to those there if it changed.
+  void Grow(City& city);
   // The city and the visitor of a player who stands in one; null when none.
   City* Find(const Character& character, Visitor** visitor = nullptr);
   const std::string& OwnGuild(const Character& character) const;

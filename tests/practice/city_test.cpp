@@ -810,7 +810,10 @@ TEST(GuildCities, TheTowersGrowWithTheirGuild) {
   WirePlayer bo{rig, "Bo"};
   bo.character.guildId = "2";
   Guild& bees = *rig.backend->world.data.Get<GuildBook>().Find("2");
-  ASSERT_LT(bees.glevel, 5);
+  ASSERT_LT(bees.glevel, session::guild::highestLevel);
+  const auto towerHp = [&](int level) {
+    return city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
+  };
   // By the town, as the town's button is pressed there.
   const auto enter = [&] {
     bo.Emit("joinCountry");
@@ -820,12 +823,26 @@ TEST(GuildCities, TheTowersGrowWithTheirGuild) {
     return bo.Last(event::tower);
   };
   EXPECT_EQ(enter().Int("levelT"), bees.glevel);
+
+  // Raised by its leader in the town while Bo stands in the city: the towers there grow at once.
+  WirePlayer cy{rig, "Cy"};
+  cy.character.guildId = "2";
+  cy.character.guildPos = session::guild::leader;
+  bees.wealthpoints = 1'000'000;
+  const int risen = bees.glevel + 1;
+  cy.Emit("UpgradeFacility", Json::Object({{"UpgradeId", 0}}));
+  rig.Run();
+  ASSERT_EQ(cy.Last("UpgradeSuccess").Int("NewLevel"), risen);
+  const Json grown = bo.Last(event::tower);
+  EXPECT_EQ(grown.Int("levelT"), risen);
+  EXPECT_FLOAT_EQ(grown.Float("CityTowerHP"), towerHp(risen));
+  EXPECT_FLOAT_EQ(grown.Float("CityTowerCHP"), towerHp(risen));
+
   bees.glevel = 5;
   const Json tower = enter();
   EXPECT_EQ(tower.Int("levelT"), 5);
-  const float hp = city::TowerHp(5, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
-  EXPECT_FLOAT_EQ(tower.Float("CityTowerHP"), hp);
-  EXPECT_FLOAT_EQ(tower.Float("CityTowerCHP"), hp);
+  EXPECT_FLOAT_EQ(tower.Float("CityTowerHP"), towerHp(5));
+  EXPECT_FLOAT_EQ(tower.Float("CityTowerCHP"), towerHp(5));
 }
 
 }  // namespace
