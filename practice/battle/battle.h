@@ -58,6 +58,7 @@ using BattleItems = std::array<int, battle_protocol::itemSlotCount>;
 struct Seat {
   enum class State {
     Invited,    // on its way to the battle scene
+    Asking,     // has asked where the server is, before the server could tell that it listens
     Addressed,  // has been told where the server is
     Verified,   // the server has its fighter data
     Fighting,   // its fighter stands on the map

@@ -26,6 +26,11 @@ BattleJoin::BattleJoin(Backend& backend) : Feature(backend) {
     backend.On(event, this, [this](Player& player, const auto&) { Quit(player, false); });
   }
   backend.On("SafeLeavingWar", this, [this](Player& player, const auto&) { Quit(player, true); });
+  backend.Get<Battles>().serverReady.Connect(this, [this](Battle& battle) {
+    for (Seat& seat : battle.seats) {
+      if (seat.state == Seat::State::Asking) Address(battle, seat);
+    }
+  });
 }
 
 void BattleJoin::OnSeated(std::string event, void (BattleJoin::*handler)(const Asker&) const) {
@@ -36,11 +41,23 @@ void BattleJoin::OnSeated(std::string event, void (BattleJoin::*handler)(const A
   });
 }
 
-// Only once: a second answer would start a retry loop that the client cannot stop.
+// Only once: a second answer would start a retry loop that the client cannot stop. Nor before the
+// server has registered, which it does once it listens: until then its port may be taken by
+// another program, and the server started again on another.
 void BattleJoin::GiveAddress(const Asker& asker) const {
   if (asker.seat.state != Seat::State::Invited || !asker.battle.server) return;
-  asker.seat.state = Seat::State::Addressed;
-  asker.player.Emit("GetIpad", net::Json::Object({{"serverIp", asker.battle.server->Address()}}));
+  if (!asker.battle.server->Registered()) {
+    asker.seat.state = Seat::State::Asking;
+    return;
+  }
+  Address(asker.battle, asker.seat);
+}
+
+void BattleJoin::Address(const Battle& battle, Seat& seat) const {
+  Player* player = backend.FindPlayer(seat.character);
+  if (player == nullptr || !battle.server) return;
+  seat.state = Seat::State::Addressed;
+  player->Emit("GetIpad", net::Json::Object({{"serverIp", battle.server->Address()}}));
 }
 
 void BattleJoin::GiveSignIn(const Asker& asker) const {

@@ -24,6 +24,7 @@ class BattleJoin : public Feature {
   // From a player without a seat the event is dropped.
   void OnSeated(std::string event, void (BattleJoin::*handler)(const Asker&) const);
   void GiveAddress(const Asker& asker) const;
+  void Address(const Battle& battle, Seat& seat) const;
   void GiveSignIn(const Asker& asker) const;
   void GiveAppearance(const Asker& asker) const;
   void GiveFaces(const Asker& asker) const;

@@ -14,6 +14,10 @@ constexpr double registrationSeconds = 15;
 // reports are short, so the bytes keep any other connection from having the backend hold megabytes.
 constexpr std::size_t mostHeldReports = 64;
 constexpr std::size_t mostHeldBytes = 16 << 10;
+// The port is chosen free, and let go for the server to take: another program may take it first,
+// and the server then ends before it registers. It is started again on another port, this often
+// in all, before its battle is called off.
+constexpr int mostStarts = 3;
 
 std::string ProcessId(const BattleServer& server) {
   return fmt::format("battle-{}", server.Number());
@@ -36,7 +40,8 @@ BattleServers::BattleServers(Backend& backend)
       hosting(backend.options.hosting ? backend.options.hosting : MakeProcessHosting()) {
   backend.server.On("GetDataServer", this, std::bind_front(&BattleServers::Register, this));
   backend.runtime.Every(Phase::Tick, this, [this] {
-    std::erase_if(servers, [this](const auto& server) { return IsLost(*server); });
+    std::erase_if(servers,
+                  [this](const auto& server) { return !Relaunch(*server) && IsLost(*server); });
     std::erase_if(held, [this](const HeldReport& report) {
       return !report.peer || this->backend.runtime.Now() > report.until;
     });
@@ -133,15 +138,36 @@ int BattleServers::FreePort(int number) const {
 BattleServer& BattleServers::Start() {
   auto server = std::make_unique<BattleServer>();
   server->number = FreeNumber();
-  server->port = FreePort(server->number);
-  server->registerBy = backend.runtime.Now() + registrationSeconds;
-  server->process =
+  Launch(*server);
+  return *servers.emplace_back(std::move(server));
+}
+
+void BattleServers::Launch(BattleServer& server) {
+  ++server.starts;
+  server.port = FreePort(server.number);
+  server.registerBy = backend.runtime.Now() + registrationSeconds;
+  server.process =
       hosting->Start({.backend = fmt::format("ws://127.0.0.1:{}", backend.server.Port()),
-                      .processId = ProcessId(*server),
-                      .port = server->port,
+                      .processId = ProcessId(server),
+                      .port = server.port,
                       .registrationPassword = registrationPassword,
                       .maintenancePassword = maintenancePassword});
-  return *servers.emplace_back(std::move(server));
+}
+
+// One that has ended without ever registering is started again on another port, under its number
+// and for the battle that waits for it. Its players have not been told where it is.
+bool BattleServers::Relaunch(BattleServer& server) {
+  if (server.linked || server.starts >= mostStarts || server.process->Running()) return false;
+  backend.Log().Warn("Battle server {} ended unregistered, as when port {} is taken: started again",
+                     server.number, server.port);
+  try {
+    Launch(server);
+  } catch (const std::exception& failure) {
+    backend.Log().Warn("Battle server {} could not be started again: {}", server.number,
+                       failure.what());
+    return false;
+  }
+  return true;
 }
 
 void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {

@@ -37,6 +37,7 @@ class BattleServer final : public Tracked {
   double registerBy = 0;
   bool linked = false;  // has ever had a peer
   bool reserved = false;
+  int starts = 0;
 };
 
 class BattleServers : public Feature {
@@ -56,6 +57,8 @@ class BattleServers : public Feature {
 
  private:
   BattleServer& Start();
+  void Launch(BattleServer& server);
+  bool Relaunch(BattleServer& server);
   int FreeNumber() const;
   int FreePort(int number) const;
   BattleServer* Spare() const;

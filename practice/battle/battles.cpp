@@ -200,6 +200,7 @@ void Battles::Watch(Battle& battle) {
   if (battle.stage == Stage::Ordered && battle.server->Registered()) {
     battle.server->Send("createRoomServer", RoomOrder(battle));
     Advance(battle, Stage::Requested, roomSeconds);
+    serverReady.Emit(battle);
   } else if (battle.stage == Stage::Requested && now > battle.deadline) {
     Abort(battle, "its server refused the order");
   } else if (battle.stage == Stage::Gathering) {

@@ -36,6 +36,8 @@ class Battles : public Feature {
   Signal<Battle&, Seat* /*killed*/, Seat* /*killer*/> died;
   Signal<Battle&, Seat&, int /*slot, 0-2*/> itemUsed;
   Signal<Battle&, Seat&> caravanDelivered;
+  // Its server has registered, and so listens where players are sent.
+  Signal<Battle&> serverReady;
 
   // Throws, with nobody sent anywhere, when the teams are unfit, a character is offline or already
   // in a battle, or no server can be started. A war may start empty.

@@ -209,29 +209,36 @@ TEST_F(BattleHosting, AFighterIdProvesOneCharacterOnce) {
   EXPECT_EQ(game.BackendRuntime().Logged("A stranger"), 1);
 }
 
-// On a slow machine a player may reach a new server before the server has registered.
-TEST_F(BattleHosting, ASignInThatComesBeforeItsServerHasRegisteredIsVouchedForLater) {
+// A player is told where a new server is only once it has registered, and so listens. A sign-in
+// that reaches the server before, from one that knew its port, is held until then and answered as
+// any other: here refused, as that player had been told nothing.
+TEST_F(BattleHosting, AnAddressWaitsForTheRegistrationAndASignInBeforeItIsHeld) {
   const Ref<Battle> battle = battles.Order({.teams = {{{ada.character}, {bob.character}}}});
   ada.link.Emit("GetIpad");
   ada.link.Emit("ServerPrep");
   game.Wait(0.1f);
-  const std::string address = ada.heard["GetIpad"].at(0).Text("serverIp");
-  const Json prep = ada.heard["ServerPrep"].at(0);
+  EXPECT_THAT(ada.heard["GetIpad"], IsEmpty());
+  EXPECT_THAT(ada.heard["ServerPrep"], IsEmpty());
+  const std::string address = battle->server->Address();
   ada.runtime.Service<net::ClientManager>().Connect(
       "here", *ParseInt(address.substr(address.find(':') + 1)));
   game.Wait(0.2f);
-  ada.runtime.Service<battle_server::LobbyClient>().SignIn(prep.Text("fid"), prep.Text("myCid"));
+  ada.runtime.Service<battle_server::LobbyClient>().SignIn(battle->seats[0].fid,
+                                                           ada.character->Cid());
   game.Wait(0.2f);
   ASSERT_FALSE(battle->server->Registered());
   const battle_server::Member signedIn = Lobby().FindPlayer(ada.character->Cid());
   ASSERT_TRUE(signedIn);
   EXPECT_FALSE(signedIn->Settings().IsSignIn());
 
-  for (int tenths = 0; tenths < 30 && !signedIn->Settings().IsSignIn(); ++tenths) {
-    game.Wait(0.1f);
-  }
+  for (int tenths = 0; tenths < 30 && signedIn; ++tenths) game.Wait(0.1f);
   EXPECT_TRUE(battle->server->Registered());
-  EXPECT_TRUE(signedIn->Settings().IsSignIn());
+  EXPECT_FALSE(signedIn);
+  ASSERT_THAT(ada.heard["GetIpad"], SizeIs(1));
+  EXPECT_EQ(ada.heard["GetIpad"][0].Text("serverIp"), address);
+  ada.Join();
+  EXPECT_EQ(battle->seats[0].state, Seat::State::Verified);
+  EXPECT_TRUE(Lobby().FindPlayer(ada.character->Cid())->Settings().IsSignIn());
 }
 
 TEST_F(BattleHosting, ABattleStartsWithoutThoseWhoDropOrDawdle) {
@@ -319,6 +326,43 @@ TEST_F(BattleHosting, AServerInPlaceOfOneLetGoOrLostTakesItsPort) {
   ASSERT_THAT(ends, ElementsAre("aborted battle3"));
   Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
   EXPECT_EQ(port(ada), backendPort + 1);
+}
+
+// The port is free when it is chosen, but another program may take it before the server does.
+TEST_F(BattleHosting, AServerWhosePortWasTakenFirstIsStartedOnAnother) {
+  auto& network = game.Backend().runtime.Service<net::Network>();
+  std::vector<std::unique_ptr<net::Listener>> taken;
+  game.hosting->starting = [&](const practice::Launch& launch) {
+    if (taken.size() < 2) taken.push_back(network.Listen({.port = launch.port}));
+  };
+  const Ref<Battle> battle = battles.Order({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  ada.Say("GetIpad");
+  EXPECT_THAT(ada.heard["GetIpad"], IsEmpty());
+  for (int tenths = 0; tenths < 50 && battle && !battle->RoomExists(); ++tenths) game.Wait(0.1f);
+  ASSERT_TRUE(battle && battle->RoomExists());
+  ASSERT_THAT(ada.heard["GetIpad"], SizeIs(1));
+  const std::string address = ada.heard["GetIpad"][0].Text("serverIp");
+  for (const auto& listener : taken) {
+    EXPECT_NE(address, fmt::format("127.0.0.1:{}", listener->Port()));
+  }
+  ada.Join();
+  EXPECT_TRUE(ada.Connected());
+  EXPECT_EQ(battle->stage, Battle::Stage::Running);
+  EXPECT_THAT(ends, IsEmpty());
+
+  // One that can never listen is given up, and its battle called off.
+  taken.clear();
+  ada.Say("QuitGameForce");
+  game.hosting->Crash(Server());
+  game.Wait(0.5f);
+  game.hosting->starting = [&](const practice::Launch& launch) {
+    taken.push_back(network.Listen({.port = launch.port}));
+  };
+  battles.Order({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  game.Wait(2);
+  EXPECT_THAT(taken, SizeIs(3));
+  EXPECT_THAT(ends, ElementsAre("aborted battle1", "aborted battle2"));
+  EXPECT_THAT(ada.heard["loadCountry"], SizeIs(2));
 }
 
 TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {

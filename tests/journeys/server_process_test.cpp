@@ -186,6 +186,32 @@ TEST(ServerProcess, TakesItsPortAgainAfterARecycle) {
   EXPECT_TRUE(Accepts(port));
 }
 
+// The port is chosen free and let go for the server to take, and another program may take it first.
+TEST(ServerProcess, IsStartedAgainOnAnotherPortWhenItsOwnWasTakenFirst) {
+  struct TakingHosting final : practice::Hosting {
+    std::unique_ptr<practice::HostedServer> Start(const practice::Launch& launch) override {
+      if (!taken) taken = network->Listen({.port = launch.port});
+      return processes->Start(launch);
+    }
+    std::shared_ptr<net::Network> network = net::MakeTcpNetwork();
+    std::shared_ptr<practice::Hosting> processes = practice::MakeProcessHosting();
+    std::unique_ptr<net::Listener> taken;
+  };
+  const auto hosting = std::make_shared<TakingHosting>();
+  TestRuntime runtime(Role::Server);
+  net::Install(runtime, net::MakeTcpNetwork());
+  auto& servers = practice::Install(runtime, {.hosting = hosting}).Get<practice::BattleServers>();
+  const Ref<practice::BattleServer> server = servers.Acquire();
+  ASSERT_TRUE(Eventually([&] {
+    runtime.Step();
+    return server && server->Registered();
+  }));
+  const std::string address = server->Address();
+  const int port = std::stoi(address.substr(address.find(':') + 1));
+  EXPECT_NE(port, hosting->taken->Port());
+  EXPECT_TRUE(Accepts(port));
+}
+
 TEST(ServerProcess, IsStartedForABattleAndIsGoneWithTheBackend) {
   const auto network = net::MakeTcpNetwork();
   int port = 0;

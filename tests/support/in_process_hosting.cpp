@@ -24,6 +24,7 @@ class InProcessHosting::Server final : public practice::HostedServer, public Tra
 };
 
 std::unique_ptr<practice::HostedServer> InProcessHosting::Start(const practice::Launch& launch) {
+  if (starting) starting(launch);
   TestRuntime& runtime = journey.AddRuntime(Role::Server);
   app::InstallServer(runtime, {.backend = launch.backend,
                                .listenPort = launch.port,

@@ -1,6 +1,7 @@
 // The hosting service of a journey: each battle server is one more runtime on its network.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,10 @@ class InProcessHosting final : public practice::Hosting {
   std::vector<TestRuntime*> Servers() const;
   // As if its process had been killed.
   void Crash(const Runtime& server);
+
+  // Called as each server is started, before it listens: as another program may, it can take the
+  // port first.
+  std::function<void(const practice::Launch&)> starting;
 
  private:
   class Server;
