@@ -473,6 +473,49 @@ TEST_P(TwiceAtOnce, ARequestSentTwiceInOneFrameIsDoneOnce) {
   }
 }
 
+// The readied requests of the wedding, the pet corner, land wars, raids and tasks, with one value
+// at a time of the wrong type or beyond every range: each is answered, and none changes anything.
+// In memory only: the handlers are the same over sockets.
+TEST(GarbledReadiedRequests, AreAnsweredAndChangeNothing) {
+  const std::set<std::string_view> swept{"AcceptProposal", "FeedPet",      "PetDispose",
+                                         "AttackLand",     "CreateAttack", "AddCannon",
+                                         "ClaimTask",      "ClaimDaily",   "ClaimReward"};
+  const Json garbage[] = {Json("garbled"), Json::Object({{"x", 1}}), Json(1e300),
+                          Json(-99999999999.0), Json()};
+  for (const Twice& row : rows) {
+    if (!swept.contains(row.event)) continue;
+    Town probe(net::Transport::Memory);
+    const Json readied = row.ready(probe);
+    for (const std::string& name : readied.Keys()) {
+      // The screen's own flag, which shapes only the answer.
+      if (name == "Loaded") continue;
+      for (const Json& value : garbage) {
+        Town town(net::Transport::Memory, {.auditWorld = true});
+        Json data = row.ready(town);
+        data.Set(name, value);
+        SCOPED_TRACE(fmt::format("{} {}", row.event, data.Dump()));
+        town.rig.Run();
+        // Refused for want of every value, it stores the records that any read of them does.
+        town.ada.Emit(row.event, Json::Object());
+        town.rig.Run();
+        const Json before = town.Everything();
+        for (const char* event :
+             {"FundsErrorMount", "PetOpen", "ClaimSuccess", "ClaimDailySuccess", "Claimed",
+              "GetTaskInfo", "GetRewardInfo", "MRewardReset", "Conquest", "ConquestError",
+              "ConquestMilitary", "CreatedAttack", "AttackList", "NoAttackList", "NoLobby",
+              "OpenCannon", "GetCaravanData", "WarRoom", "loadWar"}) {
+          town.ada.Listen(event);
+        }
+        const std::size_t earlier = town.ada.transcript.size();
+        town.ada.Emit(row.event, data);
+        town.rig.Run();
+        EXPECT_GT(town.ada.transcript.size(), earlier) << "unanswered";
+        EXPECT_THAT(Town::Differences(before, town.Everything()), testing::IsEmpty());
+      }
+    }
+  }
+}
+
 // The copy of a request whose changes could not be saved is not told that it was done: it is a
 // request of its own, and while the disk is full it is refused as the first copy was.
 TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
