@@ -257,6 +257,51 @@ TEST_P(HostileServer, MaySpawnOnlySoManyObjects) {
   TakeDiary(client);
 }
 
+// Messages that are sound alone, in an order that no server sends: each is passed over, and the
+// client goes on to take what follows.
+TEST_P(HostileServer, TakesMessagesOutOfOrderInItsStride) {
+  const auto spawn = [](int id, int scene = everywhere) {
+    return Frame(MessageKind::Spawn,
+                 SpawnMessage{.scene = scene, .templateName = "gate", .members = {{.id = id}}});
+  };
+  const std::string values =
+      Frame(MessageKind::Values, 9, gateIndex, std::vector<ValueUpdate>{{0, "\x02"}});
+  const std::string cases[] = {
+      values,
+      Frame(MessageKind::Pose, 9, 0, Pose{}),
+      Frame(MessageKind::Call, 9, gateIndex, pushId, Push{1}),
+      Frame(MessageKind::Despawn, 9),
+      Frame(MessageKind::Despawn, 9) + spawn(9) + Frame(MessageKind::Despawn, 9) + values,
+      spawn(9) + spawn(9),
+      spawn(9, 7),
+      Frame(MessageKind::Unload, 7),
+      Frame(MessageKind::Load, 30, 7, std::string("Field")) + Frame(MessageKind::Unload, 7) +
+          spawn(9, 7),
+      Frame(MessageKind::Welcome, 6),
+  };
+  int tick = 2;
+  int next = 100;
+  for (const std::string& messages : cases) {
+    SCOPED_TRACE(fmt::format("case {}", &messages - cases));
+    link->Send(Frame(MessageKind::Tick, tick++) + messages, Socket::Format::Binary);
+    rig.Run(0.2f);
+    // A frame that opens without a tick, or with an earlier one, is the server's to garble too.
+    link->Send(messages, Socket::Format::Binary);
+    link->Send(Frame(MessageKind::Tick, 1) + messages, Socket::Format::Binary);
+    rig.Run(0.2f);
+    ASSERT_TRUE(client.Service<ClientManager>().Started());
+    const int id = next++;
+    link->Send(Frame(MessageKind::Tick, tick++) + spawn(id), Socket::Format::Binary);
+    rig.Run(0.2f);
+    EXPECT_TRUE(client.Service<ClientManager>().Find(id));
+    link->Send(Frame(MessageKind::Tick, tick++) + Frame(MessageKind::Despawn, 9) +
+                   Frame(MessageKind::Despawn, id),
+               Socket::Format::Binary);
+    rig.Run(0.2f);
+  }
+  TakeDiary(client);
+}
+
 TEST_P(HostileServer, FillsNoLog) {
   std::string junk = Frame(MessageKind::Tick, 2);
   for (int i = 0; i < 100; ++i) junk += Frame(static_cast<MessageKind>(200));
