@@ -14,10 +14,10 @@ constexpr double registrationSeconds = 15;
 // reports are short, so the bytes keep any other connection from having the backend hold megabytes.
 constexpr std::size_t mostHeldReports = 64;
 constexpr std::size_t mostHeldBytes = 16 << 10;
-// The port is chosen free, and let go for the server to take: another program may take it first,
-// and the server then ends before it registers. It is started again on another port, this often
-// in all, before its battle is called off.
-constexpr int mostStarts = 3;
+// A server's port is let go for it to take, when it first starts and again while it recycles:
+// another program may take it first, and the server then ends before it registers. It is started
+// again on another port, this often before it registers, or else lost with its battle.
+constexpr int mostRestarts = 2;
 
 std::string ProcessId(const BattleServer& server) {
   return fmt::format("battle-{}", server.Number());
@@ -143,7 +143,6 @@ BattleServer& BattleServers::Start() {
 }
 
 void BattleServers::Launch(BattleServer& server) {
-  ++server.starts;
   server.port = FreePort(server.number);
   server.registerBy = backend.runtime.Now() + registrationSeconds;
   server.process =
@@ -154,12 +153,15 @@ void BattleServers::Launch(BattleServer& server) {
                       .maintenancePassword = maintenancePassword});
 }
 
-// One that has ended without ever registering is started again on another port, under its number
-// and for the battle that waits for it. Its players have not been told where it is.
+// One that has ended unregistered, new or recycling, is started again on another port, under its
+// number and for the battle that waits for it. Its players have not been told where it is.
 bool BattleServers::Relaunch(BattleServer& server) {
-  if (server.linked || server.starts >= mostStarts || server.process->Running()) return false;
+  if (server.Registered() || server.restarts >= mostRestarts || server.process->Running()) {
+    return false;
+  }
   backend.Log().Warn("Battle server {} ended unregistered, as when port {} is taken: started again",
                      server.number, server.port);
+  ++server.restarts;
   try {
     Launch(server);
   } catch (const std::exception& failure) {
@@ -167,6 +169,9 @@ bool BattleServers::Relaunch(BattleServer& server) {
                        failure.what());
     return false;
   }
+  // The new process links and registers anew.
+  server.peer = nullptr;
+  server.linked = false;
   return true;
 }
 
@@ -183,6 +188,7 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   server.pass = NumberIn(data, "insidePass");
   server.peer = peer;
   server.linked = true;
+  server.restarts = 0;
   server.outcomePassword = common::SecureToken();
 
   server.Send("GetDataServer", BalanceOrder(backend.Table("battle"), server.outcomePassword));

@@ -37,7 +37,7 @@ class BattleServer final : public Tracked {
   double registerBy = 0;
   bool linked = false;  // has ever had a peer
   bool reserved = false;
-  int starts = 0;
+  int restarts = 0;  // since it last registered
 };
 
 class BattleServers : public Feature {

@@ -350,9 +350,11 @@ TEST_F(BattleHosting, AServerWhosePortWasTakenFirstIsStartedOnAnother) {
   EXPECT_EQ(battle->stage, Battle::Stage::Running);
   EXPECT_THAT(ends, IsEmpty());
 
-  // One that can never listen is given up, and its battle called off.
+  // One that can never listen is given up, and its battle called off. The spare is lost first, once
+  // it has recycled.
   taken.clear();
   ada.Say("QuitGameForce");
+  game.Wait(3);
   game.hosting->Crash(Server());
   game.Wait(0.5f);
   game.hosting->starting = [&](const practice::Launch& launch) {
@@ -363,6 +365,21 @@ TEST_F(BattleHosting, AServerWhosePortWasTakenFirstIsStartedOnAnother) {
   EXPECT_THAT(taken, SizeIs(3));
   EXPECT_THAT(ends, ElementsAre("aborted battle1", "aborted battle2"));
   EXPECT_THAT(ada.heard["loadCountry"], SizeIs(2));
+}
+
+// A server lets its port go while it recycles, and another program may take it then.
+TEST_F(BattleHosting, AServerWhosePortWasTakenAsItRecycledIsStartedOnAnother) {
+  Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  const std::string first = ada.Ask("GetIpad").Text("serverIp");
+  ada.Say("QuitGameForce");
+  const auto taken = game.Backend().runtime.Service<net::Network>().Listen(
+      {.port = *ParseInt(first.substr(first.find(':') + 1))});
+  game.Wait(3);
+  Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  EXPECT_NE(ada.Ask("GetIpad").Text("serverIp"), first);
+  ada.Join();
+  EXPECT_TRUE(ada.Connected());
+  EXPECT_THAT(ends, ElementsAre("aborted battle1"));
 }
 
 TEST_F(BattleHosting, APlayerMayLeaveAWarAndJoinItAgain) {
