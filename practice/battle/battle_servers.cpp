@@ -169,9 +169,6 @@ bool BattleServers::Relaunch(BattleServer& server) {
                        failure.what());
     return false;
   }
-  // The new process links and registers anew.
-  server.peer = nullptr;
-  server.linked = false;
   return true;
 }
 
@@ -187,7 +184,6 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   BattleServer& server = **found;
   server.pass = NumberIn(data, "insidePass");
   server.peer = peer;
-  server.linked = true;
   server.restarts = 0;
   server.outcomePassword = common::SecureToken();
 
@@ -195,10 +191,13 @@ void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   Replay(peer);
 }
 
-// Reports are never sent again, so a battle cannot be trusted once its link has broken.
+// Reports are never sent again, so a battle cannot be trusted once its link has broken. One that
+// has yet to register again has no battle: its link may end before its process does, which is then
+// started again.
 bool BattleServers::IsLost(BattleServer& server) const {
   const bool late = !server.Registered() && backend.runtime.Now() > server.registerBy;
-  const bool lost = late || (server.linked ? !server.peer : !server.process->Running());
+  const bool broken = server.Registered() && !server.peer;
+  const bool lost = late || broken || !server.process->Running();
   if (lost) backend.Log().Warn("Battle server {} is lost", server.number);
   return lost;
 }

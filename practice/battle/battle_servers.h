@@ -35,7 +35,6 @@ class BattleServer final : public Tracked {
   int pass = 0;
   std::string outcomePassword;
   double registerBy = 0;
-  bool linked = false;  // has ever had a peer
   bool reserved = false;
   int restarts = 0;  // since it last registered
 };

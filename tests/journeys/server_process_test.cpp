@@ -186,7 +186,8 @@ TEST(ServerProcess, TakesItsPortAgainAfterARecycle) {
   EXPECT_TRUE(Accepts(port));
 }
 
-// The port is chosen free and let go for the server to take, and another program may take it first.
+// The port is let go for the server to take, as it starts and again while it recycles, and another
+// program may take it then. The server ends once it has closed its link.
 TEST(ServerProcess, IsStartedAgainOnAnotherPortWhenItsOwnWasTakenFirst) {
   struct TakingHosting final : practice::Hosting {
     std::unique_ptr<practice::HostedServer> Start(const practice::Launch& launch) override {
@@ -202,14 +203,35 @@ TEST(ServerProcess, IsStartedAgainOnAnotherPortWhenItsOwnWasTakenFirst) {
   net::Install(runtime, net::MakeTcpNetwork());
   auto& servers = practice::Install(runtime, {.hosting = hosting}).Get<practice::BattleServers>();
   const Ref<practice::BattleServer> server = servers.Acquire();
+  const auto port = [&] {
+    const std::string address = server->Address();
+    return std::stoi(address.substr(address.find(':') + 1));
+  };
+  const auto registers = [&] {
+    return Eventually([&] {
+      runtime.Step();
+      return server && server->Registered();
+    });
+  };
+  ASSERT_TRUE(registers());
+  EXPECT_NE(port(), hosting->taken->Port());
+  EXPECT_TRUE(Accepts(port()));
+
+  const int recycled = port();
+  servers.Release(*server);
   ASSERT_TRUE(Eventually([&] {
     runtime.Step();
-    return server && server->Registered();
+    if (!hosting->taken) return false;
+    try {
+      hosting->taken = hosting->network->Listen({.port = recycled});
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
   }));
-  const std::string address = server->Address();
-  const int port = std::stoi(address.substr(address.find(':') + 1));
-  EXPECT_NE(port, hosting->taken->Port());
-  EXPECT_TRUE(Accepts(port));
+  ASSERT_TRUE(registers());
+  EXPECT_NE(port(), recycled);
+  EXPECT_TRUE(Accepts(port()));
 }
 
 TEST(ServerProcess, IsStartedForABattleAndIsGoneWithTheBackend) {
