@@ -979,6 +979,41 @@ TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
   EXPECT_TRUE(ben.Shows("GuildTitles"));
 }
 
+// A guild that renamed its ranks is told its own name for the rank that stepping down leads to:
+// the hand-over and the resignation both said Recruit where every plate of the guild said Owlet.
+TEST(Guild, SteppingDownNamesTheGuildsOwnLowestRank) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.titles = {"Owlet",
+                  "Veteran",
+                  "Captain",
+                  "Major",
+                  "Colonel",
+                  "Major General",
+                  "Lieutenant General",
+                  "Great General"};
+  ben.Character().guildId = guild.gid;
+  ben.Character().guildName = guild.guildName;
+  ben.Character().guildPos = 5;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitFor("MemberListContent");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenLeader");
+  EXPECT_EQ(ada.TextOf("LeaderRankTxt"), "Your rank becomes Owlet. Type LEADERSHIP to confirm.");
+  ada.ShotEverySize("social/guild_hand_over");
+
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.Tap("dataTab5");
+  EXPECT_EQ(ben.TextOf("ResignRankTxt"), "Your rank becomes Owlet. Type RESIGN to confirm.");
+  ben.ShotEverySize("social/guild_resign");
+}
+
 // An officer's menu over a member follows each rank that another officer gives or takes, also
 // once the member list has come again since the first: a kick offered and confirmed after a
 // demotion could only be refused.

@@ -62,6 +62,7 @@ void GuildData::OnCreate() {
   click("kickConfirmBtn", [this] { KickMember(); });
   click("HiddenLeader", [this] {
     LeaderNameTxt->SetText(NameTox);
+    LeaderRankTxt->SetText(SteppingDown(rank::leadershipWord));
     LeaderInput->SetText("");
     ErrorLeaderTxt->SetText("");
     LeaderPanel->Show();
@@ -441,6 +442,7 @@ void GuildData::OpenData(int tab) {
     case settingsTab:
       ErrorQuitTxt->SetText("");
       GuildResign->Show(rank::MayResign(MyPosition));
+      ResignRankTxt->SetText(SteppingDown(rank::resignWord));
       GuildTitles->Show(MyPosition == rank::leader);
       GuildQuit->Show();
       Blockpanel->Release();

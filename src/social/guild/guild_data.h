@@ -128,6 +128,8 @@ class GuildData : public Behaviour {
   void UpdateTitle();
   // The guild's own title of a rank, or the usual one.
   const std::string& TitleOf(int rank) const;
+  // What the hand-over or the resignation makes of the own rank, and the word that confirms it.
+  std::string SteppingDown(std::string_view word) const;
   Routine FlagCountdown();
 
   Bound<Object> GuildData_{this, "GuildDataPanel"};
@@ -149,10 +151,12 @@ class GuildData : public Behaviour {
   Bound<ui::Text> KickNameTxt{this, "KickNameTxt"};
   Bound<Object> LeaderPanel{this, "LeaderPanel"};
   Bound<ui::Text> LeaderNameTxt{this, "LeaderNameTxt"};
+  Bound<ui::Text> LeaderRankTxt{this, "LeaderRankTxt"};
   Bound<ui::InputField> LeaderInput{this, "LeaderInput"};
   Bound<ui::Text> ErrorLeaderTxt{this, "ErrorLeaderTxt"};
   Bound<Object> GuildQuit{this, "GuildQuit"};
   Bound<Object> GuildResign{this, "GuildResign"};
+  Bound<ui::Text> ResignRankTxt{this, "ResignRankTxt"};
   Bound<Object> GuildLogo{this, "GuildLogo"};
   Bound<Object> noApplicants{this, "noApplicants"};
   Bound<ui::InputField> QuitInput{this, "QuitInput"};

@@ -113,6 +113,7 @@ void GuildData::OfferRankTools() {
   editNoticeBtn->Show(rank::MayRunHall(MyPosition));
   GuildLogo->Show(rank::MayRunHall(MyPosition));
   GuildResign->Show(rank::MayResign(MyPosition));
+  ResignRankTxt->SetText(SteppingDown(rank::resignWord));
   GuildTitles->Show(MyPosition == rank::leader);
   if (!Service<session::UserAccountManager>().GuildDataOpen) return;
   if (const bool accepts = rank::MayAccept(MyPosition);

@@ -2,6 +2,7 @@
 // and the titles of its ranks.
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "session/guild_ranks.h"
 #include "session/network_client.h"
 #include "social/guild/guild_data.h"
 #include "social/guild/guild_panel.h"
@@ -14,6 +15,11 @@ const std::string& GuildData::TitleOf(int rank) const {
   static const std::string none;
   if (rank < 0 || rank >= ranks) return none;
   return TitleLeader[rank];
+}
+
+// A guild that renamed its ranks calls the lowest by its own name, as every plate of it does.
+std::string GuildData::SteppingDown(std::string_view word) const {
+  return fmt::format("Your rank becomes {}. Type {} to confirm.", TitleOf(rank::recruit), word);
 }
 
 void GuildData::OpenNoticeEditor() {
