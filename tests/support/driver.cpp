@@ -170,6 +170,8 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
 // A row lays its children side by side from its left edge on; what they need past its room runs
 // over its right edge, and a row that wants more than its parent holds sticks out of the padding
 // on both sides once centred, onto the frame or out of the dialog, where no text check sees it.
+// A row of a fixed height holds its children within its padding too: a text squeezed into a
+// second line stood on the card's bottom rim, whole and unclipped.
 void CheckRows(std::string_view what, Vec2 size, const Widgets& shown) {
   const auto past = [&](const ui::Widget& part, float left, float right, const ui::Widget& room) {
     ADD_FAILURE() << fmt::format("{} at {}x{}: {} spans {} to {}, past the room of {}, {} to {}",
@@ -199,8 +201,18 @@ void CheckRows(std::string_view what, Vec2 size, const Widgets& shown) {
       const Rect box = child->WindowBox();
       const float half = child->Box().size.x * scale / 2;
       const float centre = box.min.x + box.size.x / 2;
-      if (centre - half >= room.min.x && centre + half <= room.Max().x) continue;
-      past(*child, room.min.x, room.Max().x, *row);
+      if (centre - half < room.min.x || centre + half > room.Max().x) {
+        past(*child, room.min.x, room.Max().x, *row);
+      }
+      if (row->layout.height.kind != ui::Length::Kind::Units) continue;
+      const float top = row->WindowBox().min.y + row->layout.padding.top * scale - layoutSlack;
+      const float bottom =
+          row->WindowBox().Max().y - row->layout.padding.bottom * scale + layoutSlack;
+      if (box.min.y >= top && box.Max().y <= bottom) continue;
+      ADD_FAILURE() << fmt::format(
+          "{} at {}x{}: {} spans {} to {} down, past the padding of the row {}, {} to {}", what,
+          size.x, size.y, child->GetObject().Path(), box.min.y, box.Max().y,
+          row->GetObject().Path(), top, bottom);
     }
   }
 }
