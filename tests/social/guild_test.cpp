@@ -9,8 +9,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "practice/character.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/user_account_manager.h"
@@ -353,6 +355,39 @@ TEST(Guild, ItsWidestNameNoticeAndDescriptionKeepToTheirScreens) {
   ben.WaitFor("ApplyBtnProfile");
   ben.WaitUntil([&] { return Rows(ben, "MemberListPos").size() == 1; });
   ben.Shot("social/guild_page_widest");
+}
+
+// The guild's name keeps its size whatever the figures beside it read: given what room they
+// left, a long name stepped a size down once the treasury gained a digit, and back at the next
+// spending.
+TEST(Guild, ItsNameKeepsItsSizeAsTheFiguresGrow) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Tap("CreateBtn");
+  ada.Type("GuildName", std::string(practice::Guilds::longestName, 'W'));
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  ada.Shot("social/guild_least_figures");
+  const Vec2 before = ada.Find<ui::Text>("GuildNameTxt").Box().size;
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.wealthpoints = practice::mostInWallet;
+  guild.Land = 10;
+  guild.glevel = session::guild::highestLevel;
+  for (int n = 1; n < 30; ++n) {
+    practice::Character& member =
+        game.Backend().AddCharacter(practice::Character{.name = fmt::format("Owl {}", n)});
+    member.guildId = guild.gid;
+    member.guildPos = 3;
+  }
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("999,999,999");
+  ada.WaitForText("30/30");
+  ada.ShotEverySize("social/guild_greatest_figures");
+  EXPECT_EQ(ada.Find<ui::Text>("GuildNameTxt").Box().size, before);
 }
 
 // Return in the search field asks once: the field and the search button both answer the key.
