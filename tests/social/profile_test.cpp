@@ -392,6 +392,57 @@ TEST(Profile, ALateFriendAnswerLeavesAnotherCharactersButtonsAlone) {
   EXPECT_TRUE(ada.CanTap("closeProfileBtn"));
 }
 
+// A friend request given up on is answered late, once the card shows another character whose own
+// request is out: the answer is the first request's, and leaves the second's buttons and wait as
+// they are until its own comes. A removal and a proposal asked after the give-up wait alike.
+TEST(Profile, ALateFriendAnswerIsTakenForItsOwnRequest) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  auto& link = ada.Service<session::NetworkClient>();
+  struct Case {
+    std::string_view name;
+    bool cleoIsFriend;
+    std::function<void()> ask;
+    std::string_view answered;  // the button that Cleopatra's answer shows
+  };
+  const std::vector<Case> cases{
+      {"an addition", false, [&] { ada.Tap("Add friend"); }, "Remove friend"},
+      {"a removal", true, [&] { ada.Tap("Remove friend"); }, "Add friend"},
+      {"a proposal", false,
+       [&] {
+         ada.Tap("Propose");
+         ada.Type("ProposalInput", "XAKZSRPP");
+         ada.Tap("sendProposalBtn");
+       },
+       "Add friend"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    FriendsOf(ada) = each.cleoIsFriend ? std::vector{cleo.Character().id} : std::vector<int>{};
+    OpenProfileOf(ada, ben.Character().Cid());
+    ada.WaitFor("Add friend");
+    link.SetPaused(true);
+    ada.Tap("Add friend");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Tap("closeProfileBtn");
+    OpenProfileOf(ada, cleo.Character().Cid());
+    ada.WaitFor(each.cleoIsFriend ? "Remove friend" : "Add friend");
+    game.StallBackend(true);
+    each.ask();
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+    EXPECT_EQ(ada.Shows("DellBtn"), each.cleoIsFriend) << "Benedict's answer swapped them";
+    EXPECT_FALSE(ada.CanTap("closeProfileBtn")) << "Cleopatra's request still waits";
+    game.StallBackend(false);
+    ada.WaitFor(each.answered);
+    ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); });
+    ada.Wait(2.5f);
+    ada.Tap("closeProfileBtn");
+  }
+}
+
 // The option menu of a line acts on the sender that it names, though a whisper that comes while
 // it is open makes its own sender the one to write to.
 TEST(Profile, TheChatsOptionsOpenTheCardOfTheSenderTheyName) {

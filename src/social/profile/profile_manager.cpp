@@ -69,6 +69,9 @@ void ProfileManager::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     friendAsked = false;
     proposalAsked = false;
+    // A refusal answers the oldest request, and a success only a proposal.
+    const bool refused = Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal;
+    TakeAsked(/*proposalOnly=*/!refused);
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
   });
   // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
@@ -253,14 +256,26 @@ void ProfileManager::FriendRequest(std::string_view event) {
   // click of a double click would undo the first.
   if (IsOwn() || GetRuntime().Now() - swapped < doubleClickSeconds) return;
   friendAsked = true;
-  friendCid = cid;
+  asked.push_back({.cid = cid, .connection = Service<session::NetworkClient>().Connections()});
   BlockPanel->Ask(event, session::ProposalData{.charId = cid});
 }
 
 void ProfileManager::SendProposal() {
   if (IsOwn()) return;
   friendAsked = proposalAsked = true;
+  asked.push_back({.cid = cid,
+                   .proposal = true,
+                   .connection = Service<session::NetworkClient>().Connections()});
   BlockPanel->Ask("SendProposal", session::ProposalData{.charId = cid});
+}
+
+std::optional<ProfileManager::Asked> ProfileManager::TakeAsked(bool proposalOnly) {
+  const int connection = Service<session::NetworkClient>().Connections();
+  std::erase_if(asked, [connection](const Asked& each) { return each.connection != connection; });
+  if (asked.empty() || (proposalOnly && !asked.front().proposal)) return std::nullopt;
+  Asked oldest = std::move(asked.front());
+  asked.pop_front();
+  return oldest;
 }
 
 void ProfileManager::AddFriend() { FriendRequest("AddFriend"); }
@@ -273,9 +288,11 @@ void ProfileManager::SuccessDell() { FriendAnswered(false); }
 
 void ProfileManager::FriendAnswered(bool added) {
   Service<session::SharedNotice>().Answered(*BlockPanel);
-  // The lock may be the wait for another character's card by now.
-  if (std::exchange(friendAsked, false)) BlockPanel->Release();
-  if (!shown || shown->_id != friendCid) return;
+  const std::optional<Asked> answered = TakeAsked();
+  // The lock may be the wait for another character's card by now, or for a request asked after
+  // this one, whose own answer is still to come.
+  if (asked.empty() && std::exchange(friendAsked, false)) BlockPanel->Release();
+  if (!answered || !shown || shown->_id != answered->cid) return;
   AddBtn->Show(!added);
   DellBtn->Show(added);
   swapped = GetRuntime().Now();

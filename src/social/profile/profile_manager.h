@@ -2,6 +2,7 @@
 // and the friend and proposal buttons. It lies over every scene; see Profiles.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,13 +86,22 @@ class ProfileManager : public Behaviour {
   int loading = 0;  // numbers the openings
   // When an answer last swapped the friend buttons, on the runtime's clock.
   double swapped = -1;
-  // A friend's addition or removal, or a proposal, is out: its refusal comes as a notice.
+  // The lock waits for a friend's addition or removal, or a proposal: its refusal comes as a
+  // notice.
   bool friendAsked = false;
   // The request out is a proposal, whose success is a notice as well.
   bool proposalAsked = false;
-  // Whom the last friend request was for. Its answer names nobody, and may come once the card
-  // shows another character, whose buttons it must not swap.
-  std::string friendCid;
+  // The friend requests and proposals not yet answered, oldest first. Their answers name nobody,
+  // and may come after a give-up, once another request is out, or the card shows another
+  // character: the backend answers in the order asked, so each answer is the oldest's.
+  struct Asked {
+    std::string cid;
+    bool proposal = false;
+    int connection = 0;  // of the link, which took the answer with it if it has dropped since
+  };
+  std::deque<Asked> asked;
+  // The oldest request still owed an answer, taken; with `proposalOnly`, only if it is a proposal.
+  std::optional<Asked> TakeAsked(bool proposalOnly = false);
 };
 
 }  // namespace craterwind::social
