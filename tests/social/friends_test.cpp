@@ -158,6 +158,32 @@ TEST(Friends, EveryListWaitsInTheOpenForAStalledBackend) {
   });
 }
 
+// A search that finds nobody says so until the next search starts: one that then gets no answer
+// says nothing of the name asked for before it, and offers to ask again for its own.
+TEST(Friends, ANewSearchTakesAwayTheWordOfTheLastOne) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.NewPlayer("Benedict");
+  ada.Tap("openList");
+  ada.WaitForText("No friends yet");
+  ada.Tap("listTab3");
+  ada.Type("SearchField", "Nobody Here");
+  ada.Tap("searchBtn");
+  ada.WaitForText("Nobody goes by that name");
+  game.StallBackend(true);
+  ada.Type("SearchField", "NEDI");
+  ada.Tap("searchBtn");
+  ada.Step();
+  EXPECT_FALSE(ada.Shows("noMatches")) << "as the search starts";
+  ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(ada.Shows("noMatches")) << "at its give-up";
+  ASSERT_TRUE(ada.Shows("searchAgain"));
+  game.StallBackend(false);
+  ada.Tap("searchAgain");
+  ada.WaitUntil([&] { return Rows(ada, "SearchPos").size() == 1; });
+  EXPECT_FALSE(ada.Shows("noMatches"));
+}
+
 // A friend added on a card, whose answer comes late while the list is being fetched, fetches the
 // list anew; the wait that the player asked for ends with that list and does not hang over it.
 TEST(Friends, AFriendAddedLateWhileTheListLoadsLeavesNoWaitOverIt) {

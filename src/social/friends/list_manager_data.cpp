@@ -258,12 +258,14 @@ void ListManagerData::SearchAgain() {
 Routine ListManagerData::SearchList(std::string text) {
   BlockPanel->Hold();
   searchAgain->Hide();
+  // It told of the name searched before: kept, it would say so of this one at its give-up.
+  noMatches->Hide();
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
   if (!request.HasList()) {
     BlockPanel->GiveUpNow();
-    searchAgain->Show(SearchPos->GetObject().Children().empty() && !noMatches->Shown());
+    searchAgain->Show(SearchPos->GetObject().Children().empty());
     co_return;
   }
   BlockPanel->Release();
