@@ -530,6 +530,59 @@ TEST(Friends, EachLateRemovalTakesItsOwnRow) {
   EXPECT_TRUE(ada.Reads("No friends yet"));
 }
 
+// A removal given up on is answered late, while a removal or a divorce asked after it is still out:
+// the answer takes its own row, and leaves the later request's wait until that one's own answer.
+TEST(Friends, ALateRemovalLeavesTheWaitOfTheRequestAfterIt) {
+  struct Case {
+    std::string_view name;
+    std::function<void(Client&)> ask;
+    std::string_view blocked;  // while it waits
+  };
+  const auto remove = [](Client& ada, std::string_view name) {
+    for (Object* row : Rows(ada, "MyListPos")) {
+      if (row->Part<ui::Text>("Namext").GetText() == name) {
+        return ada.Tap(row->Part<ui::Button>("DellButton"));
+      }
+    }
+    Fail("{} is not listed", name);
+  };
+  for (const auto& [name, ask, blocked] : {
+           Case{"a removal", [&](Client& ada) { remove(ada, "Cyrus"); }, "closeListBtn"},
+           {"a divorce",
+            [](Client& ada) {
+              ada.Tap("Divorce");
+              ada.Tap("confirmDivorceBtn");
+            },
+            "confirmDivorceBtn"},
+       }) {
+    SCOPED_TRACE(name);
+    Journey game;
+    Client& ben = game.NewPlayer("Benedict");
+    Client& cyd = game.NewPlayer("Cyrus");
+    Client& dot = game.NewPlayer("Dorothea");
+    Client& ada = game.NewPlayer("Adaline", [&](practice::Character& c) {
+      c.data.Get<practice::FriendList>().ids = {ben.Character().id, cyd.Character().id};
+      c.partnerCid = dot.Character().Cid();
+    });
+    dot.Character().partnerCid = ada.Character().Cid();
+    ada.Tap("openList");
+    ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 3; });
+    auto& link = ada.Service<session::NetworkClient>();
+    link.SetPaused(true);
+    remove(ada, "Benedict");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    game.StallBackend(true);
+    ask(ada);
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+    EXPECT_EQ(Rows(ada, "MyListPos").size(), 2) << "Benedict's row went";
+    EXPECT_FALSE(ada.CanTap(blocked)) << "the later request still waits";
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeListBtn"); });
+  }
+}
+
 // A proposal that comes up while the chat is being typed in takes the keys from it: what was typed
 // for the proposal went on into the chat's field beneath, out of sight.
 TEST(Friends, AProposalOverTheChatTakesTheKeysFromIt) {

@@ -300,14 +300,17 @@ void ListManagerData::DeleteList(const std::string& cid) {
 }
 
 void ListManagerData::SuccessDell() {
-  // Once the removal's wait has given up, the lock may be a list's that the player asked for since.
-  const bool waited = std::exchange(noticeOwed, false);
   Service<session::SharedNotice>().Answered(*BlockPanel);
-  if (waited) BlockPanel->Release();
   const auto removal = std::ranges::find(asked, false, &Asked::divorce);
+  std::string removed;
   if (removal != asked.end()) {
-    const std::string removed = std::move(removal->cid);
+    removed = std::move(removal->cid);
     asked.erase(removal);
+  }
+  // Once the removal's wait has given up, the lock may be a list's that the player asked for
+  // since, or a later removal's or divorce's, whose own answer is still to come.
+  if (asked.empty() && std::exchange(noticeOwed, false)) BlockPanel->Release();
+  if (!removed.empty()) {
     for (ListManager* row : MyListPos->GetObject().FindAllBelow<ListManager>()) {
       if (row->player._id != removed || row->GetObject().Doomed()) continue;
       row->GetObject().Discard();
