@@ -416,6 +416,63 @@ TEST_F(MarketJourney, ALateWithdrawalTakesItsOwnRow) {
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());
 }
 
+// A withdrawal given up on is answered late, while a request asked after it is still out: the
+// answer takes its own row, and leaves the later request's wait until that one's own answer.
+TEST_F(MarketJourney, ALateWithdrawalLeavesTheWaitOfTheRequestAfterIt) {
+  // Three listings, and a sword left to post.
+  for (int more = 0; more < 3; ++more) Give(ada, Kind::Weapon, swordId);
+  PostSword(ada, "700");
+  for (const std::string_view price : {"800", "850"}) {
+    Tap(ada, "MyAsssetPos/Sell");
+    ada.Type("postPrice", price);
+    Tap(ada, "postBtn");
+  }
+  struct Case {
+    std::string_view name;
+    std::function<void()> ask;
+  };
+  // Another listing than the first row's, whose withdrawal is still out.
+  const auto withdrawLast = [&] {
+    ada.Tap(ada.Find("AsssetPos")
+                .GetObject()
+                .FindAllBelow<social::AuctionListManager>()
+                .back()
+                ->GetObject()
+                .Part<ui::Widget>("CancelBtn"));
+    Tap(ada, "cancelConfirmBtn");
+  };
+  for (const auto& [name, ask] : {
+           Case{"a withdrawal", withdrawLast},
+           {"a posting",
+            [&] {
+              Tap(ada, "bagAssetsBtn");
+              Tap(ada, "MyAsssetPos/Sell");
+              ada.TypeHere("900");
+              Tap(ada, "postBtn");
+            }},
+       }) {
+    SCOPED_TRACE(name);
+    Tap(ada, "postedBtn");
+    const std::size_t listed = game.Backend().Get<practice::Market>().Listings().size();
+    auto& link = ada.Service<session::NetworkClient>();
+    link.SetPaused(true);
+    Tap(ada, "AsssetPos/Withdraw");
+    Tap(ada, "cancelConfirmBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), listed - 1);
+    game.StallBackend(true);
+    ask();
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+    EXPECT_TRUE(ada.Reads("Auction Deleted"));
+    EXPECT_FALSE(ada.CanTap("closeShopBtn")) << "the later request still waits";
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); });
+    ada.Wait(2.5f);
+  }
+}
+
 // As a late purchase, a late withdrawal or posting tells of itself only in the market: the player
 // who closed it has gone on in the town.
 TEST_F(MarketJourney, ALateWithdrawalOrPostingSaysNothingOverTheTown) {

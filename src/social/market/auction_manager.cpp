@@ -75,6 +75,8 @@ void AuctionManager::Listen() {
   // A full stall is refused by a notice, which names no ask: it answers the posting, and must not
   // be left for a purchase's "CoinError" to take in its place.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
+    // Which lets go of the block, as any notice does.
+    askWaits = false;
     if (!pending.empty() && pending.front().kind == Asked::Post &&
         Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal) {
       pending.pop_front();
@@ -199,6 +201,7 @@ void AuctionManager::EmitConfirmBuy() {
 void AuctionManager::Ask(Asked kind, std::string_view event, const net::Json& data,
                          std::string listing) {
   pending.push_back({.kind = kind, .listing = std::move(listing)});
+  askWaits = true;
   Blockpanel->Ask(event, data);
 }
 
@@ -210,15 +213,17 @@ void AuctionManager::BuyConfirmClose() {
 std::string AuctionManager::Answered(std::initializer_list<Asked> kinds) {
   const auto answered = std::ranges::find_if(
       pending, [kinds](const Pending& ask) { return std::ranges::count(kinds, ask.kind) > 0; });
-  if (answered == pending.end()) return {};
-  std::string listing = std::move(answered->listing);
-  pending.erase(pending.begin(), answered + 1);
+  std::string listing;
+  if (answered != pending.end()) {
+    listing = std::move(answered->listing);
+    pending.erase(pending.begin(), answered + 1);
+  }
+  if (pending.empty() && std::exchange(askWaits, false)) Blockpanel->Release();
   return listing;
 }
 
 void AuctionManager::AuctionBuySuccess() {
   const bool awaited = Blockpanel->Awaits(*ShopPanel);
-  BlockPanelHide();
   // Gone from the page at once, so that the page can tell whether it was the last. The row is the
   // purchase's own: after a give-up another may have been bought since. A late answer may find the
   // player on the own tab, over which the page's note must not show.
@@ -250,7 +255,6 @@ void AuctionManager::AuctionNotAvailble() {
 
 void AuctionManager::Refused(std::string text) {
   const bool awaited = Blockpanel->Awaits(*ShopPanel);
-  BlockPanelHide();
   if (!awaited) return;
   StartSuccess(std::move(text));
   Service<Audio>().Play("ui/error");

@@ -42,8 +42,16 @@ class AuctionManager : public Behaviour {
   // Holds the screen and sends; `listing` is the one bought or withdrawn, if any.
   void Ask(Asked kind, std::string_view event, const net::Json& data, std::string listing = {});
   // An ask whose answer answers nothing else, as the bag's.
-  void Ask(std::string_view event, const net::Json& data) { Blockpanel->Ask(event, data); }
-  // The answers to the market's asks; each lifts the block.
+  void Ask(std::string_view event, const net::Json& data) {
+    askWaits = false;
+    Blockpanel->Ask(event, data);
+  }
+  // The bag has come, asked for by the ask above: it lifts the block, unless the block is a
+  // market's ask's by now, whose own answer is still to come.
+  void BagLoaded() {
+    if (!askWaits) Blockpanel->Release();
+  }
+  // The answers to the market's asks; each lifts the block once no later one is out.
   void AuctionBuySuccess();
   void AuctionNotAvailble();
   void FundsError() {
@@ -64,7 +72,10 @@ class AuctionManager : public Behaviour {
   // closed it after the give-up, the word would stand over the town. Asked before the block lifts.
   bool Awaited() const { return Blockpanel->Awaits(*ShopPanel); }
   // Until the answer, a notice, or the lock's time-out.
-  void BlockPanelShow() { Blockpanel->Hold(); }
+  void BlockPanelShow() {
+    askWaits = false;
+    Blockpanel->Hold();
+  }
   void BlockPanelHide() { Blockpanel->Release(); }
   void BlockPanelGiveUp() { Blockpanel->GiveUpNow(); }
   // Shows the item of a row on the item card, to look at only.
@@ -78,7 +89,9 @@ class AuctionManager : public Behaviour {
   void Listen();
   void Refused(std::string text);
   // Takes the oldest ask of those kinds, and the listing that it bought. Asks before it were
-  // answered by a notice (a full stall, a save that failed), which names no ask.
+  // answered by a notice (a full stall, a save that failed), which names no ask. The block lifts
+  // once none is left out, if it still waits for one: after a give-up it may be a page's, or a
+  // later ask's, whose own answer is still to come.
   std::string Answered(std::initializer_list<Asked> kinds);
   Routine ListPage(int kind, int page);
   void DrawRows(const std::vector<AssetList>& reply);
@@ -115,6 +128,8 @@ class AuctionManager : public Behaviour {
   };
   // Not answered yet, oldest first: the backend answers in that order.
   std::deque<Pending> pending;
+  // Whether the block waits for one of them, rather than for a page or the bag.
+  bool askWaits = false;
 };
 
 }  // namespace craterwind::social

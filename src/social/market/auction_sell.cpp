@@ -165,7 +165,7 @@ void AuctionSell::ShowView(bool bag) {
 void AuctionSell::LoadAsset(bool _isSuccesPost) {
   AuctionManager& browse = Browse();
   const bool awaited = browse.Awaited();
-  browse.BlockPanelHide();
+  if (!_isSuccesPost) browse.BagLoaded();
   TitleTxt->SetText("My Bag Asset");
   ShowView(true);
   MyAsssetPos->Clear();
@@ -314,7 +314,6 @@ void AuctionSell::AuctionDeleted() {
   // The row is the withdrawal's own: after a give-up another may have been asked for since.
   const std::string id = browse.Withdrawn();
   const bool awaited = browse.Awaited();
-  browse.BlockPanelHide();
   for (AuctionListManager* row : AsssetPos->GetObject().FindAllBelow<AuctionListManager>()) {
     if (id.empty() || row->BagItemDic.id != id || row->GetObject().Doomed()) continue;
     row->GetObject().Discard();
