@@ -15,6 +15,7 @@
 #include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "session/wallet.h"
 #include "tests/support/journey.h"
@@ -637,6 +638,58 @@ TEST(Guild, EachLateKickTakesItsOwnMemberOnce) {
     EXPECT_EQ(ada.TextOf("GuildMemberTxt"),
               fmt::format("{}{}", before - (both ? 2 : 1), count.substr(count.find('/'))));
     ada.Tap("closeGuildBtn");
+  }
+}
+
+// A kick given up on is answered late, while a kick or a change of the flag asked after it is still
+// out: the answer takes its own member's row, and leaves the later request's wait until that one's
+// own answer.
+TEST(Guild, ALateKickLeavesTheWaitOfTheRequestAfterIt) {
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  struct Case {
+    std::string_view name;
+    std::function<void(Client&)> ask;
+  };
+  const auto kick = [](Client& ada, std::string_view name) {
+    ada.Tap(RowOf(ada, "MemberListContent", name));
+    ada.Tap("HiddenKick");
+    ada.Tap("kickConfirmBtn");
+  };
+  for (const auto& [name, ask] : {
+           Case{"a kick", [&](Client& ada) { kick(ada, "Cyrus"); }},
+           {"a flag",
+            [](Client& ada) {
+              ada.Tap("dataTab2");
+              ada.Tap("updateFlagBtn");
+            }},
+       }) {
+    SCOPED_TRACE(name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", in(9));
+    Client& ben = game.NewPlayer("Benedict", in(3));
+    game.NewPlayer("Cyrus", in(3));
+    ada.Tap("openGuild");
+    ada.WaitForText("My Guild");
+    ada.WaitUntil([&] { return ada.Reads("Cyrus"); });
+    auto& link = ada.Service<session::NetworkClient>();
+    link.SetPaused(true);
+    kick(ada, "Benedict");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ASSERT_EQ(ben.Character().guildId, "0");
+    game.StallBackend(true);
+    ask(ada);
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+    EXPECT_FALSE(ada.Reads("Benedict")) << "his row went";
+    EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the later request still waits";
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); });
   }
 }
 

@@ -89,7 +89,7 @@ void GuildData::OnCreate() {
   click("cancelUpgradeBtn", [this] { ConfirmUpgrade->Hide(); });
   click("confirmUpgradeBtn", [this] {
     ConfirmUpgrade->Hide();
-    Blockpanel->Ask("UpgradeFacility", net::Json::Object({{"UpgradeId", UpgradeIdG}}));
+    AskSetting("UpgradeFacility", net::Json::Object({{"UpgradeId", UpgradeIdG}}));
   });
   BgDropDown->SetOptions({std::begin(backgrounds), std::end(backgrounds)});
   SymbolDropDown->SetOptions({std::begin(icons), std::end(icons)});
@@ -160,11 +160,14 @@ void GuildData::ListenForRefusals() {
         {"GuildlevelError", "Guild Level Need To Upgrade First", false},
         {"GuildError", "Guild Error Try Again", true}}) {
     link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
-      Blockpanel->Release();
       BlockPnl->Release();
-      // Most likely the oldest charge's or acceptance's: the other requests refused so are asked
-      // only by one who has lost the rank that they need.
-      if (ofKick) NextCharged();
+      // The oldest request's, or for those that only an upgrade hears, the oldest upgrade's.
+      if (ofKick) {
+        NextCharged();
+      } else {
+        TakeSetting();
+      }
+      LetGo();
       Error(text);
     });
   }
@@ -176,7 +179,7 @@ void GuildData::ListenForRefusals() {
   });
   link.On("GuildDeny", this, [this] {
     TakeAcceptance();
-    Blockpanel->Release();
+    LetGo();
     Error("The Player Has a Guild Already");
   });
 }
@@ -188,7 +191,7 @@ void GuildData::ListenForRankChanges() {
     TakeAcceptance();
     Clanmember = Moved(Clanmember, 1);
     ShowMemberCount();
-    Blockpanel->Release();
+    LetGo();
     Success("Accepted Confirm");
   });
   link.On("GuildPromoteSuccess", this, [this](const net::Json& data) {
@@ -202,14 +205,14 @@ void GuildData::ListenForRankChanges() {
       }
       if (moved == IdCharTox) HideOption();
     }
-    Blockpanel->Release();
+    LetGo();
     Success("Promotion Succesfull");
   });
   // The kicked member's own row: after a give-up another may have been tapped since. One kicked
   // twice may be answered twice, as one kick sent twice: its row is gone, and it counts once.
   link.On("GuildKickSuccess", this, [this] {
-    Blockpanel->Release();
     const std::string kicked = NextCharged();
+    LetGo();
     if (kicked.empty()) return;
     for (ListMember* row : MemberListContent->GetObject().FindAllBelow<ListMember>()) {
       if (row->CharId != kicked || row->GetObject().Doomed()) continue;
@@ -233,7 +236,7 @@ void GuildData::ListenForRankChanges() {
       }
       if (crowned == IdCharTox) HideOption();
     }
-    Blockpanel->Release();
+    LetGo();
     Success("Leadership Changes Succesfull");
   });
   link.On("ResignSuccess", this, [this](const net::Json& data) {
@@ -243,7 +246,7 @@ void GuildData::ListenForRankChanges() {
     TakeRank(position, title);
     GuildResign->Hide();
     ResignInput->SetText("");
-    Blockpanel->Release();
+    TakeSetting();
     Success("Resign Succesfull");
   });
   // An acceptance, a promotion, a demotion or a hand-over by another officer: the own plate shows
@@ -276,7 +279,7 @@ void GuildData::ListenForSettings() {
     ClanbgId = bg;
     ClaniconId = icon;
     FlagInData->LoadStart(bg, icon);
-    Blockpanel->Release();
+    TakeSetting();
     Success("Update Flag Has Been Successfull");
   });
 }
@@ -292,6 +295,7 @@ void GuildData::ListenForLeaving() {
                                                   session::NoticeColor::Refusal);
   });
   link.On("QuitGuildData", this, [this] {
+    TakeSetting();
     Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
@@ -310,6 +314,26 @@ std::string GuildData::NextCharged() {
 
 void GuildData::TakeAcceptance() {
   if (!charged.empty() && charged.front().acceptance) charged.pop_front();
+}
+
+void GuildData::AskSetting(std::string_view event, const net::Json& data) {
+  charged.push_back({.setting = true});
+  Blockpanel->Ask(event, data);
+}
+
+void GuildData::AskCharge(std::string_view event, const net::Json& data) {
+  charged.push_back({.member = IdCharTox});
+  Blockpanel->Ask(event, data);
+}
+
+void GuildData::TakeSetting() {
+  const auto setting = std::ranges::find(charged, true, &Charge::setting);
+  if (setting != charged.end()) charged.erase(setting);
+  LetGo();
+}
+
+void GuildData::LetGo() {
+  if (std::ranges::all_of(charged, &Charge::acceptance)) Blockpanel->Release();
 }
 
 // The settings offer the new rank's tools.

@@ -101,6 +101,16 @@ class GuildData : public Behaviour {
   std::string NextCharged();
   // An acceptance's own answer takes it, if it is the oldest: others answer no acceptance.
   void TakeAcceptance();
+  // Holds the panel and sends a request that names no member: an upgrade, a setting, a
+  // resignation or a leave.
+  void AskSetting(std::string_view event, const net::Json& data);
+  // Holds the panel and sends a charge of the member chosen.
+  void AskCharge(std::string_view event, const net::Json& data);
+  // The oldest request that names no member, answered by its own success.
+  void TakeSetting();
+  // The answer that came lets go of the panel, unless a request asked after it is still out: the
+  // lock waits for that one by now.
+  void LetGo();
   void ShowMemberCount();
   // The own name plate names the rank as the town names everyone's, whatever the guild calls it.
   void ShowOwnPlate(const std::string& guild, int position);
@@ -204,10 +214,12 @@ class GuildData : public Behaviour {
   Ref<ListMember> ToDestroy;
   // The members kicked, promoted, demoted or handed the guild and not answered yet, oldest first:
   // the backend answers in that order, and after a give-up another may have been tapped since.
-  // The acceptances stand among them, as the same refusals answer them too.
+  // The acceptances stand among them, as the same refusals answer them too, and so do the panel's
+  // other requests, whose answers name nothing either.
   struct Charge {
     std::string member;
     bool acceptance = false;
+    bool setting = false;  // a request that names no member
   };
   std::deque<Charge> charged;
   int shownTab = 0;

@@ -166,13 +166,11 @@ void GuildData::CheckProfile2(const std::string& cid) {
 }
 
 void GuildData::PromoteMember(std::string_view event) {
-  charged.push_back({.member = IdCharTox});
-  Blockpanel->Ask(event, GuildCharge{.CharId = IdCharTox});
+  AskCharge(event, GuildCharge{.CharId = IdCharTox});
 }
 
 void GuildData::KickMember() {
-  charged.push_back({.member = IdCharTox});
-  Blockpanel->Ask("KickMember", GuildCharge{.CharId = IdCharTox});
+  AskCharge("KickMember", GuildCharge{.CharId = IdCharTox});
   KickPanel->Hide();
   KickNameTxt->SetText("");
   HideOption();
@@ -185,22 +183,21 @@ void GuildData::LeaderConfirm() {
   }
   LeaderPanel->Hide();
   ErrorLeaderTxt->SetText("");
-  charged.push_back({.member = IdCharTox});
-  Blockpanel->Ask("NewLeadernClan", ClanWord{.magicWord = typed, .cid = IdCharTox});
+  AskCharge("NewLeadernClan", ClanWord{.magicWord = typed, .cid = IdCharTox});
 }
 
 void GuildData::ResignConfirm() {
   const std::string typed = ResignInput->GetText();
   if (typed != rank::resignWord) return ErrorResignTxt->SetText("Type The Word  'RESIGN' ");
   ErrorResignTxt->SetText("");
-  Blockpanel->Ask("ResignClan", ClanWord{.magicWord = typed});
+  AskSetting("ResignClan", ClanWord{.magicWord = typed});
 }
 
 void GuildData::QuitConfirm() {
   const std::string typed = QuitInput->GetText();
   if (typed != rank::quitWord) return ErrorQuitTxt->SetText("Type The Word  'QUIT' ");
   ErrorQuitTxt->SetText("");
-  Blockpanel->Ask("QuitClan", ClanWord{.magicWord = typed});
+  AskSetting("QuitClan", ClanWord{.magicWord = typed});
 }
 
 void GuildData::ClosedGuildData() {

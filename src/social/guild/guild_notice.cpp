@@ -30,13 +30,13 @@ void GuildData::OpenNoticeEditor() {
 }
 
 void GuildData::UpdateNotiSetting() {
-  Blockpanel->Ask("UpdateNotiSetting",
-                  GuildNoti{.NotificationMsg = std::string(Trim(NotiTextInput->GetText()))});
+  AskSetting("UpdateNotiSetting",
+             GuildNoti{.NotificationMsg = std::string(Trim(NotiTextInput->GetText()))});
 }
 
 void GuildData::UpdatePromoSetting() {
   pendingPromo = std::string(Trim(PromoTextInput->GetText()));
-  Blockpanel->Ask("UpdatePromoSetting", GuildNoti{.NotificationMsg = pendingPromo});
+  AskSetting("UpdatePromoSetting", GuildNoti{.NotificationMsg = pendingPromo});
 }
 
 void GuildData::OpenTitles() {
@@ -60,28 +60,27 @@ void GuildData::UpdateTitleSetting() {
   }
   ErrorTitleTxt->SetText("");
   pendingTitles = typed;
-  Blockpanel->Ask("UpdateTitleSetting",
-                  GuildDataTitle{.LeaderName = typed[rank::leader],
-                                 .ViceLeaderName = typed[rank::lieutenantGeneral],
-                                 .ChampionName = typed[rank::majorGeneral],
-                                 .KnightrName = typed[rank::colonel],
-                                 .WarlordName = typed[rank::major],
-                                 .WarriorrName = typed[rank::captain],
-                                 .VeteranName = typed[rank::veteran],
-                                 .RecruitName = typed[rank::recruit]});
+  AskSetting("UpdateTitleSetting", GuildDataTitle{.LeaderName = typed[rank::leader],
+                                                  .ViceLeaderName = typed[rank::lieutenantGeneral],
+                                                  .ChampionName = typed[rank::majorGeneral],
+                                                  .KnightrName = typed[rank::colonel],
+                                                  .WarlordName = typed[rank::major],
+                                                  .WarriorrName = typed[rank::captain],
+                                                  .VeteranName = typed[rank::veteran],
+                                                  .RecruitName = typed[rank::recruit]});
 }
 
 void GuildData::UpdateNoti(const net::Json& data) {
   notice = data.Text("NewNotiMsg");
   GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
   // The editor stays open: its description may still be unsaved.
-  Blockpanel->Release();
+  TakeSetting();
   Success("Update Guild Notificatiom Has Been Successfull");
 }
 
 void GuildData::UpdatePromo() {
   promo = pendingPromo;
-  Blockpanel->Release();
+  TakeSetting();
   Success("Update Guild Description Has Been Successfull");
 }
 
@@ -89,7 +88,7 @@ void GuildData::UpdatePromo() {
 void GuildData::UpdateTitle() {
   if (!pendingTitles[rank::leader].empty()) TitleLeader = pendingTitles;
   TitlesPanel->Hide();
-  Blockpanel->Release();
+  TakeSetting();
   Success("Update Title Has Been Successfull");
 }
 

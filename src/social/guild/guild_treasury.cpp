@@ -102,13 +102,13 @@ void GuildData::UpdateUpgrade(const net::Json& data) {
     }
   }
   UpgradeIdG = 0;
-  Blockpanel->Release();
+  TakeSetting();
   Success("Upgrade Has Been Successfull");
 }
 
 void GuildData::UpdateFlagSetting() {
-  Blockpanel->Ask("UpdateFlagSetting", net::Json::Object({{"BgId", BgDropDown->Value()},
-                                                          {"IconId", SymbolDropDown->Value()}}));
+  AskSetting("UpdateFlagSetting", net::Json::Object({{"BgId", BgDropDown->Value()},
+                                                     {"IconId", SymbolDropDown->Value()}}));
   updateFlagBtn->SetInteractable(false);
   flagLock.Stop();
   flagLock = Start(FlagCountdown());
