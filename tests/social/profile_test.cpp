@@ -443,6 +443,32 @@ TEST(Profile, ALateFriendAnswerIsTakenForItsOwnRequest) {
   }
 }
 
+// A friend request refused after its give-up, once the card shows another character, says nothing
+// there: the refusal is of the character shown before, and read over the other's card it would
+// pass for that one's.
+TEST(Profile, ALateRefusalSaysNothingOverAnotherCharactersCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+  FriendsOf(ada) = {ben.Character().id};  // befriended meanwhile from another device
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Tap("Add friend");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  OpenProfileOf(ada, cleo.Character().Cid());
+  ada.WaitFor("Add friend");
+  link.SetPaused(false);
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Step();
+    EXPECT_FALSE(ada.Reads("Already your friend"));
+  }
+  EXPECT_TRUE(ada.CanTap("Add friend"));
+}
+
 // The option menu of a line acts on the sender that it names, though a whisper that comes while
 // it is open makes its own sender the one to write to.
 TEST(Profile, TheChatsOptionsOpenTheCardOfTheSenderTheyName) {

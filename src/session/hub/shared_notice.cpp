@@ -37,17 +37,24 @@ void SharedNotice::Answered(const RequestLock& lock) {
   if (debt != owed.end()) owed.erase(debt);
 }
 
+void SharedNotice::GoneOn(const RequestLock& lock) {
+  for (Debt& debt : owed) {
+    if (debt.lock.Get() == &lock) debt.goneOn = true;
+  }
+}
+
 void SharedNotice::Prune() {
   const int connection = runtime.Service<NetworkClient>().Connections();
   std::erase_if(owed, [connection](const Debt& debt) {
-    return !debt.lock || !debt.panel || !debt.lock->GaveUp() || debt.connection != connection;
+    return !debt.lock || !debt.panel || (!debt.lock->GaveUp() && !debt.goneOn) ||
+           debt.connection != connection;
   });
 }
 
 bool SharedNotice::Late() {
   Prune();
   if (owed.empty()) return false;
-  const bool late = !owed.front().panel->Shown();
+  const bool late = owed.front().goneOn || !owed.front().panel->Shown();
   owed.erase(owed.begin());
   return late;
 }

@@ -40,6 +40,9 @@ class SharedNotice : public Tracked {
   void Owed(RequestLock& lock, Object& panel, bool successToo = false);
   // Its oldest answer came otherwise, as a success: no refusal is owed to that request.
   void Answered(const RequestLock& lock);
+  // The panel shows something else now, as a card another character: what the lock owes is late
+  // there, as it would be once the panel had closed, and is owed still while the lock waits anew.
+  void GoneOn(const RequestLock& lock);
 
  private:
   // Whether the refusal that has come is the late one of a closed panel.
@@ -55,6 +58,7 @@ class SharedNotice : public Tracked {
     Ref<Object> panel;
     int connection = 0;  // of the link, that the request went out on
     bool successToo = false;
+    bool goneOn = false;
   };
   Runtime& runtime;
   Ref<Object> screen;

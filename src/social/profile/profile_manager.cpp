@@ -108,7 +108,11 @@ void ProfileManager::OpenProfile() {
   friendAsked = false;
   proposalAsked = false;
   BlockPanel->Hold();
-  if (!again) Blank();
+  if (!again) {
+    Blank();
+    // A refusal still owed is of the character shown before.
+    Service<session::SharedNotice>().GoneOn(*BlockPanel);
+  }
   Start(GetProfile(cid, ++loading));
 }
 
