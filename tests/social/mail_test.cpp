@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "social/mail/mail_manager.h"
 #include "tests/support/journey.h"
 
@@ -57,6 +58,33 @@ TEST(Mail, EachLateClaimTakesItsOwnLetterOnce) {
     EXPECT_EQ(ada.TextOf("badge0"), std::to_string(c.left));
     ada.Tap("closeMailBtn");
   }
+}
+
+// A claim given up on is answered late, while the claim asked after it is still out: the answer
+// takes its own letter, and leaves the second claim's wait until that one's own answer.
+TEST(Mail, ALateClaimLeavesTheWaitOfTheClaimAfterIt) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& mail = game.Backend().Get<practice::Mail>();
+  for (int gems : {10, 20, 30}) {
+    mail.Send(ada.Character(), session::MailKind::CaravanGems,
+              {.currency = session::MailPrize::Gem, .amount = gems});
+  }
+  ada.Tap("openMail");
+  ada.WaitUntil([&] { return Rows(ada).size() == 3; });
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Tap(Rows(ada).at(0)->GetObject().Part<ui::Button>("ClaimBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  game.StallBackend(true);
+  ada.Tap(Rows(ada).at(1)->GetObject().Part<ui::Button>("ClaimBtn"));
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  EXPECT_EQ(Rows(ada).size(), 2) << "the first letter went";
+  EXPECT_FALSE(ada.CanTap("closeMailBtn")) << "the second claim still waits";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rows(ada).size() == 1 && ada.CanTap("closeMailBtn"); });
 }
 
 }  // namespace

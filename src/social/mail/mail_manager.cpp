@@ -1,6 +1,7 @@
 #include "social/mail/mail_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/device/audio.h"
 #include "engine/scene/world.h"
@@ -108,6 +109,7 @@ Routine MailManager::GetMailList(bool asked) {
   loading.Stop();
   if (asked) {
     awaited = true;
+    claimWaits = false;
     Blockpanel->Hold();
   }
   net::WebRequest request = session::DataRequest(
@@ -158,6 +160,7 @@ void MailManager::ListData(const std::vector<MailList>& mails) {
 
 void MailManager::ClaimInbox(const std::string& id, int actionType) {
   claiming.push_back(id);
+  claimWaits = true;
   Blockpanel->Ask("ClaimInbox", InboxData{.IdList = id, .ActionType = actionType});
 }
 
@@ -167,14 +170,16 @@ void MailManager::ClaimSuccess() {
 }
 
 std::string MailManager::TakeClaim() {
-  if (claiming.empty()) return {};
-  std::string id = std::move(claiming.front());
-  claiming.pop_front();
+  std::string id;
+  if (!claiming.empty()) {
+    id = std::move(claiming.front());
+    claiming.pop_front();
+  }
+  if (claiming.empty() && std::exchange(claimWaits, false)) Blockpanel->Release();
   return id;
 }
 
 void MailManager::MailDeleted() {
-  Blockpanel->Release();
   // The letter's row, as the last list drew it. A letter claimed again after a give-up may be
   // answered twice, as one claim sent twice, and a list loaded meanwhile may no longer hold it:
   // either way it was counted already.
@@ -199,7 +204,6 @@ void MailManager::MailDeleted() {
 
 void MailManager::Answered(std::string notice) {
   TakeClaim();
-  Blockpanel->Release();
   StartSuccess(std::move(notice));
   Service<Audio>().Play("ui/error");
 }

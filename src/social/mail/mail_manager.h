@@ -83,6 +83,9 @@ class MailManager : public Behaviour {
   Routine GetMailList(bool asked = false);
   void ListData(const std::vector<MailList>& mails);
   void Answered(std::string notice);
+  // The oldest claim, which the answer that came is for. The lock lets go once no claim is left
+  // out, if it still waits for one: after a give-up it may be the inbox's, or a later claim's,
+  // whose own answer is still to come.
   std::string TakeClaim();
   void StartSuccess(std::string Errorstring);
   void ShowBadge(bool show);
@@ -97,6 +100,8 @@ class MailManager : public Behaviour {
   // The letters claimed and not answered yet, oldest first: the backend answers in the order of
   // the claims.
   std::deque<std::string> claiming;
+  // Whether the lock waits for a claim, rather than for the inbox.
+  bool claimWaits = false;
   RoutineHandle loading;
   bool awaited = false;  // whether the loading inbox is one that the player waits for
 };
