@@ -49,7 +49,6 @@ void SessionEvents::ListenForScenes() {
   link.On("ChooseCharacter", this, [this] { flow.GoTo("SelectChar"); });
   link.On("loadCountry", this, [this] { LeaveFor("Country"); });
   link.On("loadCamp", this, [this] { LeaveFor("Camp"); });
-  link.On("JoinCity", this, [this](const net::Json& data) { LeaveFor(data.Text("toScene")); });
   link.On("TransferToGuildCity", this, [this](const net::Json& data) {
     session.ArenaMapId = data.Int("map");
     LeaveFor("Camp");

@@ -471,6 +471,19 @@ TEST(GuildCity, ARefusedEntryLeavesTheTownsMusicPlaying) {
   ada.WaitForText("Join a guild to enter its city");
 }
 
+// A guild member told that no answer came stays in the town: the city that the backend opens
+// seconds later does not pull him out of whatever he has gone on to. The next tap takes him there.
+TEST(GuildCity, ALateWayToTheCityOpensNothing) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.TapUnanswered("openCity", "openShop");
+  ada.Wait(3);
+  EXPECT_EQ(ada.SceneName(), "Country");
+  EXPECT_EQ(ada.Service<Audio>().Music(), "music/town");
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+}
+
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the
 // dead do not count; stood up again there, it raises the shield once more.
 TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {

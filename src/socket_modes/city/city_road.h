@@ -1,5 +1,5 @@
 // The town's way into the guild city: the hub's "City" button asks the backend where one's city
-// is; its answer "JoinCity" opens the scene.
+// is; its answer "JoinCity" opens the scene, in the town and the camps, where the hub stands.
 #pragma once
 
 #include "engine/scene/behaviour.h"
@@ -11,7 +11,7 @@ class CityRoad : public Behaviour {
  private:
   void OnCreate() override;
 
-  // Until the city's scene or a refusal comes.
+  // Until the city's scene or a refusal comes. A scene that comes after the give-up is not opened.
   Bound<session::RequestLock> BlockPanel{this, "CityBlock"};
 };
 
