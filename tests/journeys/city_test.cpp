@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "socket_modes/city/bunkers.h"
 #include "socket_modes/city/game_manager_ro.h"
@@ -484,6 +485,95 @@ TEST(GuildCity, ALateWayToTheCityOpensNothing) {
   ada.WaitForScene("City");
 }
 
+// On a stalled backend each of the city's requests holds the city, says that it waits, and gives
+// up with a word, so that the player can walk, ask again or leave. A list that comes after the
+// give-up opens nothing over what the player has gone on to; a revive given up on is offered
+// again; a way out that comes late is still taken, for the backend has let the fighter go.
+TEST(GuildCity, AStalledBackendLetsTheCityGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "1";
+    c.wallet.coin = 250;
+  });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& manager = ManagerOf(ada);
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto waitsThenGivesUp = [&] {
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.CanTap("Button2"));
+    ada.Wait(session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+    EXPECT_FALSE(ada.Reads("On the way"));
+  };
+
+  WalkTo(ada, 12);
+  ada.WaitFor("PortalButton");
+  link.SetPaused(true);
+  ada.Tap("PortalButton");
+  waitsThenGivesUp();
+  EXPECT_TRUE(ada.CanTap("PortalButton"));
+  link.SetPaused(false);
+  ada.Wait(1);
+  EXPECT_FALSE(Shown(ada, "GuildAttackMenu")) << "the late list opens nothing";
+  ada.Tap("PortalButton");
+  ada.WaitFor("m_Dropdown");
+  ada.Tap("CloseAttackMenu");
+
+  // Fallen by the backend's word; the revive asked for is offered again at the give-up.
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 0, 100);
+  ada.WaitFor("ReviveButton", 5);
+  link.SetPaused(true);
+  ada.Tap("ReviveButton");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+  ada.WaitFor("ReviveButton", 3);
+  link.SetPaused(false);
+  manager.relivePlayer(id, static_cast<int>(whole));
+  ada.Wait(1);
+
+  // Set out for Bo's city on a stalled link: the city lets go, and the late way out is taken.
+  link.SetPaused(true);
+  ada.Tap("PortalButton");
+  link.Raise("AttackGuildListData",
+             net::Json::Object({{"Numlist", 1}, {"GuildName1", "Iron Bees"}, {"GuildId1", 2}}));
+  ada.Tap("m_Dropdown");
+  ada.Tap("Iron Bees");
+  ada.Tap("AttackButton");
+  waitsThenGivesUp();
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ada.Reads("Iron Bees") && ManagerOf(ada).isThisMyCity == 0; }, 20);
+}
+
+// The fallen past their last revive have no other way out than home: on a stalled backend they ask
+// again once the word of the give-up has been read.
+TEST(GuildCity, TheFallenAskAgainToGoHome) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& manager = ManagerOf(ada);
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::string id = manager.OwnerId;
+  const float whole = Hp(ada, id);
+  link.SetPaused(true);
+  // The backend's word of a fourth death: blood and a tomb, then the way home.
+  manager.Hitz(id, static_cast<int>(whole), 0, whole, 0, 0, 0, 0, 1, 3, 100);
+  ada.WaitForText("One moment...", 5);
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds + 1);
+  ada.WaitForText("One moment...", session::RequestLock::gaveUpSeconds + 1);
+  link.SetPaused(false);
+}
+
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the
 // dead do not count; stood up again there, it raises the shield once more.
 TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {
@@ -526,7 +616,7 @@ TEST(GuildCity, ARefusedReviveCountsDownOnlyForTheFallen) {
   ada.Wait(3);
   EXPECT_FALSE(ada.Shows("ReviveButton"));
   EXPECT_FALSE(manager.spawtimerOn);
-  EXPECT_FALSE(Shown(ada, "BlockPanel"));
+  EXPECT_FALSE(Shown(ada, "CityLock"));
   const float x = X(ada);
   WalkTo(ada, x + 2, 5);
   EXPECT_GT(X(ada), x + 1) << "it still walks";
@@ -716,10 +806,10 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
     SCOPED_TRACE(list.Dump());
     link.SetPaused(true);
     ManagerOf(ada).ShowGMenu();
-    EXPECT_TRUE(Shown(ada, "BlockPanel"));
+    EXPECT_TRUE(Shown(ada, "CityLock"));
     ada.GetRuntime().ExpectFault("AttackGuildListData");
     link.Raise("AttackGuildListData", list);
-    EXPECT_FALSE(Shown(ada, "BlockPanel"));
+    EXPECT_FALSE(Shown(ada, "CityLock"));
     EXPECT_FALSE(Shown(ada, "GuildAttackMenu"));
     link.SetPaused(false);
     ada.WaitFor("AttackButton");
@@ -730,9 +820,11 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
   link.SetPaused(true);
   ManagerOf(ada).StartPortal(1);
   EXPECT_TRUE(Shown(ada, "BlockPanel"));
+  EXPECT_TRUE(Shown(ada, "CityLock"));
   link.Raise(std::string(battle_protocol::city_event::portal),
              Json::Object({{"gotoLobby", 0}, {"gotoZone", 0}, {"toScene", "Nowhere"}}));
   EXPECT_FALSE(Shown(ada, "BlockPanel"));
+  EXPECT_FALSE(Shown(ada, "CityLock"));
   EXPECT_TRUE(ada.GetRuntime().GetWorld().FindByTag("Player"));
 }
 

@@ -119,20 +119,18 @@ Routine GameManagerRO::SpawnCountdown() {
 void GameManagerRO::MyTickSound() { Service<Audio>().Play("socket_modes/city/tick"); }
 
 void GameManagerRO::ImRevive() {
-  BlockPanel->Show();
   SpawnCanvas->Hide();
   if (std::exchange(portalOnce, true)) return;
   if (spawtimerOn) {
     SpawnIE.Stop();
     spawtimerOn = false;
   }
-  Service<session::NetworkClient>().Emit("ImRevive");
+  Ask("ImRevive");
 }
 
 void GameManagerRO::ImDeadPortal() {
-  BlockPanel->Show();
   if (std::exchange(portalOnce, true)) return;
-  Service<session::NetworkClient>().Emit("gotoCityDead");
+  Ask("gotoCityDead", {}, true);
 }
 
 void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
@@ -152,6 +150,7 @@ void GameManagerRO::relivePlayer(const std::string& hitname, int wholeHp) {
   SpawnIE.Stop();
   spawtimerOn = false;
   BlockPanel->Hide();
+  CityLock->Release();
   SpawnCanvas->Hide();
   if (PlayerManagerRO* own = Own()) own->UnLockPlayer();
   ShowControls();

@@ -50,6 +50,7 @@ void GameManagerRO::OnCreate() {
   Defence1->Hide();
   TimerObj->Hide();
   Listen();
+  CityLock->unanswered.Connect(this, &GameManagerRO::Unanswered);
   ReviveButton->clicked.Connect(this, &GameManagerRO::ImRevive);
   PortalButton->clicked.Connect(this, &GameManagerRO::ShowGMenu);
   CloseAttackMenu->clicked.Connect(this, &GameManagerRO::HideGMenu);
@@ -234,6 +235,7 @@ void GameManagerRO::Left(const Json& data) {
 void GameManagerRO::Refused(const Json& data) {
   const std::string request = data.Text("request");
   BlockPanel->Hide();
+  CityLock->Release();
   if (request == "ImRevive") {
     portalOnce = false;
     if (!ownFallen) return;
@@ -304,35 +306,51 @@ void GameManagerRO::ShoItem() {
   }
 }
 
-void GameManagerRO::ShowGMenu() {
-  BlockPanel->Show();
-  Service<session::NetworkClient>().Emit("AttackGuildList");
+void GameManagerRO::Ask(std::string_view request, const Json& data, bool leaves) {
+  asked = request;
+  if (leaves) BlockPanel->Show();
+  CityLock->Ask(request, data);
 }
 
-void GameManagerRO::AttackGuildListData(const Json& E) {
-  // Before the list is read: a garbled one is refused, and must not keep the city waiting.
+void GameManagerRO::Unanswered() {
   BlockPanel->Hide();
+  if (asked == "ImRevive" || asked == "gotoCityDead") portalOnce = false;
+  if (!ownFallen) return;
+  if (asked == "ImRevive") {
+    SpawnIE.Stop();
+    SpawnIE = Start(SpawnCountdown());
+  } else if (asked == "gotoCityDead") {
+    // The fallen have no other way out: they ask again once the word has been read.
+    After(session::RequestLock::gaveUpSeconds, [this] {
+      if (ownFallen) ImDeadPortal();
+    });
+  }
+}
+
+void GameManagerRO::ShowGMenu() { Ask("AttackGuildList"); }
+
+void GameManagerRO::AttackGuildListData(const Json& E) {
+  // Before the list is read: a garbled one is refused, and must not keep the city waiting. One
+  // that comes after the give-up is kept, but opens nothing over what the player went on to.
+  const bool awaited = CityLock->Awaits(*GuildAttackMenu);
+  CityLock->Release();
   guilds.Rebuild(E);
   m_Dropdown->SetOptions(guilds.Options());
   m_Dropdown->Set(0);
-  GuildAttackMenu->Show();
+  if (awaited) GuildAttackMenu->Show();
 }
 
 void GameManagerRO::StartGuildAttack() {
   GuildAttackMenu->Hide();
   const GuildAttackList::Entry* chosen = guilds.Chosen();
   if (chosen == nullptr) return;
-  BlockPanel->Show();
-  Service<session::NetworkClient>().Emit(
-      "GotoEnemyGuild", Json::Object({{"placeidx", chosen->id}, {"CityName", chosen->name}}));
+  Ask("GotoEnemyGuild", Json::Object({{"placeidx", chosen->id}, {"CityName", chosen->name}}), true);
 }
 
 void GameManagerRO::HideGMenu() { GuildAttackMenu->Hide(); }
 
 void GameManagerRO::StartPortal(int placeid) {
-  BlockPanel->Show();
-  Service<session::NetworkClient>().Emit("gotoPortal",
-                                         Json::Object({{"placeidx", placeid}, {"CityName", ""}}));
+  Ask("gotoPortal", Json::Object({{"placeidx", placeid}, {"CityName", ""}}), true);
 }
 
 // Every city has its gate, but one sets out only from one's own: in another guild's city the
@@ -355,6 +373,7 @@ void GameManagerRO::onJoinPortal(int gotoLobby, int gotoZone, const std::string&
   } else {
     // Not taken, as the scene is none of the client's: the city waits for it no more.
     BlockPanel->Hide();
+    CityLock->Release();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "net/json.h"
+#include "session/hub/request_lock.h"
 #include "socket_modes/city/city_parts.h"
 #include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/mode_hud.h"
@@ -107,6 +108,11 @@ class GameManagerRO : public Behaviour, public ModeHud {
 
   void Shield(std::optional<bool> shown, std::string_view log);
   Routine SettleShield(bool up);
+  // Holds the city and sends a request; one that leaves the city covers it "On the way".
+  void Ask(std::string_view request, const net::Json& data = {}, bool leaves = false);
+  // No answer came: the city is the player's again, and what the request stood for is offered
+  // again. A way out that comes later is still taken, for the backend has let the fighter go.
+  void Unanswered();
   // The own volley is over, landed or refused.
   void VolleyOver();
   // Lights each control as a press would find it: walking, firing and the options wait for the
@@ -130,6 +136,9 @@ class GameManagerRO : public Behaviour, public ModeHud {
   Bound<Object> Defence1{this, "Defence1"};
   Bound<Object> TimerObj{this, "TimerObj"};
   Bound<Object> BlockPanel{this, "BlockPanel"};
+  // Until the answer of the last request; `asked` names it.
+  Bound<session::RequestLock> CityLock{this, "CityLock"};
+  std::string asked;
   Bound<Object> SpawnCanvas{this, "SpawnCanvas"};
   Bound<ui::Text> SpawnText{this, "SpawnText"};
   Bound<ui::Text> SpawnPayText{this, "SpawnPayText"};
