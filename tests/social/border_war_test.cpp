@@ -240,6 +240,28 @@ TEST(BorderWar, ThePanelWaitsInTheOpenForItsCounts) {
   EXPECT_EQ(ada.TextOf("CaravanText"), "0");
 }
 
+// On a stalled backend the paid revive holds the screen and says so, and at the give-up it is
+// offered again: the offer had closed at the tap, and left the player nothing to tap again.
+TEST(BorderWar, AReviveUnansweredIsOfferedAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenWarTable(ada);
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Player().Emit(
+      "ShowReAlive",
+      net::Json::Object({{"Time", 60}, {"ReAlivePay", 300}, {"ReAlive", 0}, {"MaxRevive", 3}}));
+  ada.WaitFor("reviveBtn");
+  game.StallBackend(true);
+  ada.Tap("reviveBtn");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("attackSideBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("reviveBtn"));
+  game.StallBackend(false);
+  ada.WaitForText("You may enter the war already");
+}
+
 // The advisor's word is a notice like any other: Escape puts it away, and only it.
 TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   Journey game;

@@ -1,6 +1,7 @@
 #include "social/war/war_supplies.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -63,6 +64,14 @@ void WarSupplies::OnCreate() {
   GetObject().Part<ui::Button>("buyCannonBtn").clicked.Connect(this, [this] { AddCannon(1); });
   GetObject().Part<ui::Button>("buyMedicBtn").clicked.Connect(this, [this] { AddCannon(2); });
   GetObject().Part<ui::Button>("reviveBtn").clicked.Connect(this, &WarSupplies::EmitRevive);
+  // A paid revive is answered with the wallet, or refused with a notice, which lets go anyway. One
+  // unanswered offers the revive again, which the backend pays for once.
+  link.On("UpdateInfo", this, [this] {
+    if (std::exchange(reviveAsked, false)) BlockPanel->Release();
+  });
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (std::exchange(reviveAsked, false)) ReviveObj->Show();
+  });
   GetObject().Part<ui::Button>("closeReviveBtn").clicked.Connect(this, [this] {
     ReviveObj->Hide();
   });
@@ -84,6 +93,7 @@ bool WarSupplies::JoinAwaited() const {
 
 void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId,
                              battle_protocol::GameMode gameMode) {
+  reviveAsked = false;
   BlockPanel->Ask("OpenCannon", landCannon{.lid = landId,
                                            .mode = mode,
                                            .lobbyId = lobbyId,
@@ -92,6 +102,7 @@ void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId,
 }
 
 void WarSupplies::AddCannon(int dtype) {
+  reviveAsked = false;
   BlockPanel->Ask(
       "AddCannon",
       landCannon{
@@ -160,7 +171,8 @@ void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive
 
 void WarSupplies::EmitRevive() {
   ReviveObj->Hide();
-  Service<session::NetworkClient>().Emit("EmitRevive");
+  reviveAsked = true;
+  BlockPanel->Ask("EmitRevive");
 }
 
 }  // namespace craterwind::social

@@ -92,6 +92,8 @@ class WarSupplies : public Behaviour {
   Bound<ui::Notice> notice{this, "SupplyNotice"};
   Ref<session::RequestLock> joinLock;
   Ref<Object> joinRooms;
+  // From the revive's request until its answer or the give-up.
+  bool reviveAsked = false;
 };
 
 }  // namespace craterwind::social
