@@ -262,6 +262,32 @@ TEST(BorderWar, AReviveUnansweredIsOfferedAgain) {
   ada.WaitForText("You may enter the war already");
 }
 
+// A land's raiders are asked for under a lock of their own, which leaves the lands to choose: on a
+// stalled backend it says so, and a give-up leaves the rows of the land before no more, but a
+// button to ask again. The late answer fills in.
+TEST(BorderWar, ALandsRaidersUnansweredAreAskedForAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+  ada.Tap("CreateBtn");
+  ada.WaitUntil([&] { return ada.Shows("noAttackers"); });
+  game.StallBackend(true);
+  ada.Tap("landBtn2");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_TRUE(ada.CanTap("landBtn4"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.Shows("noAttackers"));
+  ada.Tap("attackersAgain");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Shows("attackersAgain"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("noAttackers") && !ada.Shows("AttackersBlock"); });
+}
+
 // The advisor's word is a notice like any other: Escape puts it away, and only it.
 TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   Journey game;

@@ -1,6 +1,7 @@
 #include "social/war/border_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -158,9 +159,18 @@ void BorderLandMenu::OnCreate() {
   link.On("AttackGuildListData", this, &BorderLandMenu::AttackGuildListData);
   link.On("AttackList", this, &BorderLandMenu::AttackList);
   link.On("NoAttackList", this, [this] {
+    AttackersCame();
     AttackerPos->Clear();
     noAttackers->Show();
   });
+  // The rows of the land before would stand for the land chosen: a button asks again instead.
+  AttackersBlock->unanswered.Connect(this, [this] {
+    if (!std::exchange(attackersAsked, false)) return;
+    AttackerPos->Clear();
+    noAttackers->Hide();
+    attackersAgain->Show();
+  });
+  attackersAgain->clicked.Connect(this, [this] { GetAttackList(CurrentSellect); });
   link.On("CreatedAttack", this, [this] { CreatedAttack(); });
 }
 
@@ -237,10 +247,19 @@ void BorderLandMenu::SelectRegion(int lid) {
 }
 
 void BorderLandMenu::GetAttackList(int lid) {
-  Service<session::NetworkClient>().Emit("AttackerList", selecland{.lid = lid});
+  attackersAgain->Hide();
+  attackersAsked = true;
+  AttackersBlock->Ask("AttackerList", selecland{.lid = lid});
 }
 
+void BorderLandMenu::AttackersCame() {
+  if (std::exchange(attackersAsked, false)) AttackersBlock->Release();
+  attackersAgain->Hide();
+}
+
+// A garbled list is refused, but the screen waits for it no more.
 void BorderLandMenu::AttackList(const Json& data) {
+  AttackersCame();
   const int count = std::clamp(data.Int("maxGd"), 0, mostRooms);
   std::vector<std::string> names;
   for (int row = 1; row <= count; ++row) {

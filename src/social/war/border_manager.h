@@ -41,6 +41,8 @@ class BorderLandMenu : public Behaviour {
   void OnCreate() override;
   void AttackGuildListData(const net::Json& data);
   void AttackList(const net::Json& data);
+  // The raiders of a land came, as a list or as none.
+  void AttackersCame();
   void CreatedAttack();
   ui::Button& LandButton(int land) const;
   void Mark(int land, bool shown) const;
@@ -51,8 +53,12 @@ class BorderLandMenu : public Behaviour {
   Bound<ui::Text> BorderPrice{this, "BorderPrice"};
   Bound<ui::Scroll> AttackerPos{this, "AttackerPos"};
   Bound<Object> noAttackers{this, "noAttackers"};
+  Bound<ui::Button> attackersAgain{this, "attackersAgain"};
+  Bound<session::RequestLock> AttackersBlock{this, "AttackersBlock"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<BorderManager> border{this, "border"};
+  // From the ask for a land's raiders until they come or the lock gives up.
+  bool attackersAsked = false;
 };
 
 class BorderManager : public Behaviour {
