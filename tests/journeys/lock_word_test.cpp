@@ -13,11 +13,12 @@
 namespace craterwind::test {
 namespace {
 
-// The lock of the screen that holds that widget: the first in the nearest template around it.
+// The lock of the screen that holds that widget: the first in the nearest template around it
+// that stands over a part on show, not over the well of a list in a panel that is hidden.
 session::RequestLock& LockAround(ui::Widget& widget) {
   for (Object* at = &widget.GetObject(); at != nullptr; at = at->Parent()) {
-    if (const auto locks = at->FindAllBelow<session::RequestLock>(); !locks.empty()) {
-      return *locks.front();
+    for (session::RequestLock* lock : at->FindAllBelow<session::RequestLock>()) {
+      if (lock->GetObject().Parent()->Active()) return *lock;
     }
   }
   throw std::runtime_error(widget.GetObject().Path() + " has no lock around it");

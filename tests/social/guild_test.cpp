@@ -1,6 +1,7 @@
 // Guilds by taps alone, with three clients: founding, finding, joining, ranks, the treasury, a
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
 #include <limits>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -551,6 +552,33 @@ TEST(Guild, ALateDonationAnswerOpensNoClosedPanel) {
   EXPECT_FALSE(ada.Shows("GuildDataPanel"));
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
+}
+
+// A tab's list is asked for under a lock over its well alone, so that the tab's own buttons stay
+// free: on a stalled backend it says so, and a give-up that leaves the well empty offers to ask
+// again, rather than an empty log, or "Nobody waits at the door" while nobody has answered.
+TEST(Guild, ATabsListUnansweredSaysSoAndMayBeAskedAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  FoundCometOwls(ada);
+  ada.WaitUntil([&] { return !Rows(ada, "MemberListContent").empty(); });
+  for (const auto& [tab, again, well] : {std::tuple{"dataTab3", "donationsAgain", "DonationsBlock"},
+                                         {"dataTab4", "applicantsAgain", "ApplicantsBlock"}}) {
+    SCOPED_TRACE(tab);
+    game.StallBackend(true);
+    ada.Tap(tab);
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.Reads("Nobody waits at the door"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.Shows(again));
+    ada.Tap(again);
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !ada.Shows(well) && !ada.Shows(again); });
+  }
+  EXPECT_TRUE(ada.Shows("noApplicants"));
 }
 
 // An answer after the give-up, once the player has closed the panel, opens nothing and says

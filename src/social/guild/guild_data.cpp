@@ -129,6 +129,7 @@ void GuildData::Listen() {
 void GuildData::ListenForPages() {
   auto& link = Service<session::NetworkClient>();
   link.On("YesGuild", this, &GuildData::OpenGuildData);
+  OfferAgainWhenEmpty();
   link.On("GetMember", this, &GuildData::GetMember);
   link.On("GetApplicant", this, &GuildData::ApplicantList);
   link.On("GetDataLog", this, &GuildData::GetDataLog);
@@ -146,6 +147,42 @@ void GuildData::ListenForPages() {
       Service<session::NetworkClient>().Emit("GetDataLog");
     });
   }
+}
+
+// A well that shows rows keeps them to tap while they are asked for again, as the answer only
+// brings them up to date; an empty one holds its lock, which says that something is coming.
+void GuildData::AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
+                        std::string_view event, const net::Json& data) {
+  again.Hide();
+  if (rows.GetObject().Children().empty()) return lock.Ask(event, data);
+  Service<session::NetworkClient>().Emit(event, data);
+}
+
+void GuildData::AskMembers() {
+  AskList(*MembersBlock, *membersAgain, *MemberListContent, "GetMember",
+          net::Json::Object({{"DataUps", DataMemUp}}));
+}
+
+void GuildData::AskDonations() {
+  AskList(*DonationsBlock, *donationsAgain, *DonationPos, "GetDataLog");
+}
+
+void GuildData::AskApplicants() {
+  noApplicants->Hide();
+  AskList(*ApplicantsBlock, *applicantsAgain, *AppListPos, "GetApplicant");
+}
+
+// The rows of an earlier answer stay; a well that has none offers to ask again.
+void GuildData::OfferAgainWhenEmpty() {
+  const auto offer = [this](session::RequestLock& lock, ui::Button& again, ui::Scroll& rows,
+                            void (GuildData::*ask)()) {
+    lock.unanswered.Connect(this,
+                            [&again, &rows] { again.Show(rows.GetObject().Children().empty()); });
+    again.clicked.Connect(this, [this, ask] { (this->*ask)(); });
+  };
+  offer(*MembersBlock, *membersAgain, *MemberListContent, &GuildData::AskMembers);
+  offer(*DonationsBlock, *donationsAgain, *DonationPos, &GuildData::AskDonations);
+  offer(*ApplicantsBlock, *applicantsAgain, *AppListPos, &GuildData::AskApplicants);
 }
 
 void GuildData::ListenForRefusals() {
@@ -449,19 +486,19 @@ void GuildData::OpenData(int tab) {
     GetObject().Part(fmt::format("dataPanel{}", each)).Show(each == tab);
     GetObject().Part<ui::Toggle>(fmt::format("dataTab{}", each)).SetSilently(each == tab);
   }
-  auto& link = Service<session::NetworkClient>();
   switch (tab) {
     case membersTab:
-      link.Emit("GetMember", net::Json::Object({{"DataUps", DataMemUp}}));
+      AskMembers();
       break;
     case donationsTab:
-      link.Emit("GetDataLog");
+      AskDonations();
       break;
     case applicantsTab:
       AppListPos->Clear();
-      noApplicants->Show();
       applicantsShown = rank::MayAccept(MyPosition);
-      if (applicantsShown) link.Emit("GetApplicant");
+      // Until the answer nobody knows who waits: the word is for those who may not see it.
+      noApplicants->Show(!applicantsShown);
+      if (applicantsShown) AskApplicants();
       break;
     case settingsTab:
       ErrorQuitTxt->SetText("");

@@ -85,6 +85,13 @@ class GuildData : public Behaviour {
   void OnCreate() override;
   void Listen();
   void ListenForPages();
+  // The tabs' lists, asked for under their locks.
+  void AskMembers();
+  void AskDonations();
+  void AskApplicants();
+  void AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
+               std::string_view event, const net::Json& data = {});
+  void OfferAgainWhenEmpty();
   void ListenForRefusals();
   void ListenForRankChanges();
   void ListenForSettings();
@@ -186,6 +193,14 @@ class GuildData : public Behaviour {
   Bound<session::RequestLock> Blockpanel{this, "GuildBlock"};
   Bound<session::RequestLock> BlockPnl{this, "DonateBlock"};
   Bound<session::RequestLock> HallBlock{this, "HallBlock"};
+  // Over the wells of the tabs' lists only, whose tabs' buttons stay free while an empty well is
+  // asked for; a give-up that leaves a well empty offers to ask again.
+  Bound<session::RequestLock> MembersBlock{this, "MembersBlock"};
+  Bound<session::RequestLock> DonationsBlock{this, "DonationsBlock"};
+  Bound<session::RequestLock> ApplicantsBlock{this, "ApplicantsBlock"};
+  Bound<ui::Button> membersAgain{this, "membersAgain"};
+  Bound<ui::Button> donationsAgain{this, "donationsAgain"};
+  Bound<ui::Button> applicantsAgain{this, "applicantsAgain"};
   Bound<ui::Notice> ErrorTextData{this, "GuildError"};
   Bound<ui::Text> GuildNoticeTxt{this, "GuildNoticeTxt"};
   Bound<ui::Button> editNoticeBtn{this, "editNoticeBtn"};

@@ -64,7 +64,10 @@ void AppList::LoadStart() {
   GenderTxt->SetText(Gender == 2 ? "Female" : "Male");
 }
 
+// Garbled, it is refused, but its well waits for it no more.
 void GuildData::GetMember(const net::Json& data) {
+  MembersBlock->Release();
+  membersAgain->Hide();
   const int count = std::max(0, data.Int("MemberMax"));
   std::vector<MemberRow> rows;
   for (int at = 1; at <= count; ++at) {
@@ -219,6 +222,8 @@ void GuildData::ApplicantList(const net::Json& data) {
     std::string name, cid;
     int gender = 1, level = 0;
   };
+  ApplicantsBlock->Release();
+  applicantsAgain->Hide();
   std::vector<Applicant> applicants;
   const int count = std::max(0, data.Int("maxGd"));
   for (int at = 1; at <= count; ++at) {

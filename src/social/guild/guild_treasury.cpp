@@ -34,6 +34,8 @@ void GuildData::ShowFacility(int facility, int level, int requirement) {
 }
 
 void GuildData::GetDataLog(const net::Json& data) {
+  DonationsBlock->Release();
+  donationsAgain->Hide();
   const int count = std::max(0, data.Int("DonateMax"));
   std::vector<std::string> lines;
   for (int at = 1; at <= count; ++at) {
