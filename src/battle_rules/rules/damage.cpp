@@ -10,9 +10,6 @@ namespace {
 constexpr float markedFactor = 1.5f;
 constexpr float hardSkinFactor = 3;
 
-// A defence of 100 halves it, one of 200 leaves a third.
-float Against(float attack, float defence) { return attack * 100 / (defence + 100); }
-
 bool IsCritical(const ServerData& data, float luck, int roll) {
   const float chance = data.MaxLuckChance * (std::min(luck, data.MaxLuck) / data.MaxLuck);
   return chance * criticalRolls >= static_cast<float>(roll);
@@ -38,6 +35,8 @@ float WithTowers(const ServerData& data, const Shot& shot, const Victim& victim,
 }
 
 }  // namespace
+
+float Against(float attack, float defence) { return attack * 100 / (defence + 100); }
 
 float BlastRadius(const ServerData& data, const Shot& shot) {
   if (shot.cannon) return data.CannonRange;

@@ -5,6 +5,10 @@
 
 namespace craterwind::battle_rules {
 
+// What an attack keeps through a defence: one of 100 halves it, one of 200 leaves a third. Fighters
+// and war units alike.
+float Against(float attack, float defence);
+
 float BlastRadius(const ServerData& data, const Shot& shot);
 
 // From 1 at the centre down to 0.1 at the rim, in steps. `distance` is below `radius`.

@@ -20,7 +20,7 @@ UnitSheet WallSheet(const ServerData& data, const Banner& banner) {
 std::optional<float> UnitDamage(const ServerData& data, const Shot& shot, const UnitTarget& target,
                                 float distanceFactor) {
   if (target.TowerLevel && !ReachesIntoTowers(shot)) return std::nullopt;
-  float damage = shot.attack.AttackHit * 100 / (target.defence + 100);
+  float damage = Against(shot.attack.AttackHit, target.defence);
   if (shot.IsHammerBlow()) damage += damage * At(data.HammerAdd, shot.Weaponlevel);
   if (shot.isPow) damage += damage * At(data.PowDamage, shot.Weaponlevel);
   damage *= distanceFactor;
