@@ -63,6 +63,17 @@ bool StrikesFoe(const Impact& impact, const MotorRB& fighter) {
          fighter.Side() != shooter->Side();
 }
 
+// What the shot does to one fighter in its blast; false when it leaves the fighter untouched.
+bool Reach(GameplayManager& referee, const Impact& impact, MotorRB& fighter, float factor) {
+  if (impact.shot.attack.isDamage) {
+    Strike(referee, impact, fighter, factor);
+    return true;
+  }
+  if (impact.shot.bulletType != BulletType::IceBomb) return false;
+  fighter.status.SolidIce(referee.Data().IceDuration);
+  return true;
+}
+
 // Returns whether the ground may be dug.
 bool HitFighters(GameplayManager& referee, const Impact& impact) {
   const Shot& shot = impact.shot;
@@ -77,13 +88,8 @@ bool HitFighters(GameplayManager& referee, const Impact& impact) {
     if (distance >= radius) continue;
 
     if (distance <= guardedGroundRadius && fighter->specials.GuardsGround()) needDig = false;
-    if (shot.attack.isDamage) {
-      hitFoe = hitFoe || StrikesFoe(impact, *fighter);
-      Strike(referee, impact, *fighter, DistanceFactor(distance, radius));
-    } else if (shot.bulletType == BulletType::IceBomb) {
-      hitFoe = hitFoe || StrikesFoe(impact, *fighter);
-      fighter->status.SolidIce(referee.Data().IceDuration);
-    }
+    const bool foe = StrikesFoe(impact, *fighter);
+    if (Reach(referee, impact, *fighter, DistanceFactor(distance, radius)) && foe) hitFoe = true;
   }
   if (hitFoe) ++referee.shotsHit[impact.shooterCid];
   return needDig;
