@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace craterwind::terrain {
@@ -65,7 +66,11 @@ PixelBuffer Fill(const Landscape& landscape, Canvas canvas, Paint paint) {
   const auto edge = [&](int part) { return canvas.width * part / parts; };
   std::vector<std::future<void>> others;
   for (int part = 1; part < parts; ++part) {
-    others.push_back(std::async(std::launch::async, paintColumns, edge(part), edge(part + 1)));
+    try {
+      others.push_back(std::async(std::launch::async, paintColumns, edge(part), edge(part + 1)));
+    } catch (const std::system_error&) {
+      paintColumns(edge(part), edge(part + 1));  // no thread to spare: painted here
+    }
   }
   paintColumns(0, edge(1));
   for (std::future<void>& other : others) other.get();
