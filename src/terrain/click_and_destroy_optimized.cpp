@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/element.h"
+#include "terrain/crater_tables.h"
 
 namespace craterwind::terrain {
 namespace {
 
-// Pixels, right and up. With a radius 8 less, the hole ends up 2 off the crater's centre.
-constexpr int outlineShift = 10;
+// The outline's hole is `Crater::rimWidth` smaller than the crater. Its box corner moves this many
+// pixels right and up, which leaves its centre 2 right of and above the crater's.
+constexpr int holeOffCentre = 2;
+constexpr int outlineShift = Crater::rimWidth + holeOffCentre;
 
 // Far enough out to miss every layer, and near enough to add a stamp to without overflow.
 int ToPixel(float scaled) {
