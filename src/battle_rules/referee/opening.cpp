@@ -26,6 +26,11 @@ constexpr float firstFighterSeconds = 15;
 // How often a wait looks again.
 constexpr float pollSeconds = 0.5f;
 
+// Every fighter stands facing right until told; the blue side turns toward the red.
+void FaceTheFoe(MotorRB& fighter) {
+  if (fighter.Team() == blueTeam) fighter.legs.Face(false);
+}
+
 }  // namespace
 
 void Opening::ImReady(MotorRB& fighter) {
@@ -89,7 +94,7 @@ void Opening::HandOutAndLineUp() {
   for (const Ref<MotorRB>& fighter : referee.roster.motorRb) {
     if (!fighter) continue;
     fighter->PlayeDistribution();
-    if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+    FaceTheFoe(*fighter);
   }
 }
 
@@ -153,7 +158,7 @@ Routine Opening::CatchUp(Ref<MotorRB> fighter) {
     }
   }
   fighter->PlayeDistribution();
-  if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  FaceTheFoe(*fighter);
   referee.port.SendTo(fighter->Owner(), message::BlackOffTarget{});
   referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
   if (referee.gameState != GameState::Running) co_return;
@@ -184,7 +189,7 @@ Routine Opening::TimeStartWar(Ref<MotorRB> fighter) {
 
   co_await Seconds(loadStepSeconds);
   if (!fighter) co_return;
-  if (fighter->Team() == blueTeam) fighter->legs.Face(false);
+  FaceTheFoe(*fighter);
   referee.port.SendTo(fighter->Owner(), message::StartCamSelf{});
 
   co_await Seconds(loadStepSeconds);
