@@ -188,6 +188,21 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"three"});
 }
 
+// The crier greets a newcomer while the welcome note stands over the banners: the greeting waits
+// for the note, however long the newcomer reads it.
+TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ASSERT_TRUE(ada.Shows("welcomeBtn"));
+  ada.Wait(8);
+  EXPECT_EQ(Lines(ada, "SystemTrumpetPosition").size(), 0);
+  ada.Tap("welcomeBtn");
+  ada.Step(2);
+  EXPECT_EQ(Lines(ada, "SystemTrumpetPosition"), Texts{"Fair winds, Adaline!"});
+  ada.Wait(5.1f);
+  EXPECT_EQ(Lines(ada, "SystemTrumpetPosition").size(), 0);
+}
+
 // A crowd's lines come faster than banners show: those that waited longest go unshown.
 TEST(Chat, BannersThatFallFarBehindGiveWayToTheLatest) {
   Journey game;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "session/hub/menu_hub.h"
 
 namespace craterwind::social {
 namespace {
@@ -16,10 +17,24 @@ void BannerQueue::Add(ChatLine line) {
   waiting.push_back(std::move(line));
 }
 
+bool BannerQueue::UnderWelcome() const {
+  const auto& menu = Service<session::MenuHub>().control;
+  return menu && menu->tutorManager->WelcomeShown();
+}
+
 void BannerQueue::OnFrame() {
+  if (UnderWelcome()) {
+    if (banner) {
+      banner->Destroy();
+      banner = {};
+      waiting.push_front(std::move(raised));
+    }
+    return;
+  }
   if (banner || waiting.empty()) return;
-  const ChatLine line = std::move(waiting.front());
+  raised = std::move(waiting.front());
   waiting.pop_front();
+  const ChatLine& line = raised;
 
   const bool isTrumpet = line.type == LineType::World;
   banner = GetObject().Instantiate("social/chat/banner");

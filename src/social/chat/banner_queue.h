@@ -21,6 +21,8 @@ class DestroyTrumphet : public Behaviour {
 };
 
 // The banners appear below its object. It moves on whenever the banner is gone, however it went.
+// A newcomer's welcome note stands over the town's banners as the crier greets them: while it is
+// up, a banner waits, and one that it came over is raised again, whole, once it is closed.
 class BannerQueue : public Behaviour {
  public:
   // Each banner shows for 5 s, and lines can come faster than that from a crowd: beyond these the
@@ -31,9 +33,11 @@ class BannerQueue : public Behaviour {
 
  private:
   void OnFrame() override;
+  bool UnderWelcome() const;
 
   std::deque<ChatLine> waiting;
   Ref<Object> banner;
+  ChatLine raised;  // the line of `banner`
 };
 
 }  // namespace craterwind::social
