@@ -143,6 +143,13 @@ TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
               ada.Tap("searchBtn");
             },
             "searchAgain", "Nobody goes by that name", true},
+           // Its last list said that it was empty: after a give-up that is not known.
+           {"mail",
+            [&] {
+              ada.Tap("closeListBtn");
+              ada.Tap("openMail");
+            },
+            "mailAgain", "Your mailbox is empty"},
        }) {
     SCOPED_TRACE(shot);
     game.StallBackend(true);

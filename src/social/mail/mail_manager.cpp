@@ -77,6 +77,8 @@ void MailManager::OnCreate() {
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Mail, this, MailPanel,
                                            [this] { OpenMail(); });
   GetObject().Part<ui::Button>("closeMailBtn").clicked.Connect(this, &MailManager::CloseMail);
+  mailAgain->clicked.Connect(this, [this] { loading = Start(GetMailList(true)); });
+  Blockpanel->unanswered.Connect(this, &MailManager::OfferAgain);
   auto& link = Service<NetworkClient>();
   link.On("MailDeleted", this, &MailManager::MailDeleted);
   link.On("NoSLot", this, &MailManager::NoSlot);
@@ -110,6 +112,7 @@ Routine MailManager::GetMailList(bool asked) {
   if (asked) {
     awaited = true;
     claimWaits = false;
+    mailAgain->Hide();
     Blockpanel->Hold();
   }
   net::WebRequest request = session::DataRequest(
@@ -125,8 +128,17 @@ Routine MailManager::GetMailList(bool asked) {
   ListData(mails);
 }
 
+void MailManager::OfferAgain() {
+  const auto rows = MailPos->GetObject().FindAllBelow<MailListManager>();
+  if (std::ranges::any_of(rows, [](const auto* row) { return !row->GetObject().Doomed(); })) return;
+  // An empty box that the last list showed may have letters by now.
+  noMail->Hide();
+  mailAgain->Show();
+}
+
 void MailManager::ListData(const std::vector<MailList>& mails) {
   UnreadMsg = 0;
+  mailAgain->Hide();
   MailPos->Clear();
   const auto& config = Service<session::SyncedConfig>();
   for (const MailList& mail : mails) {

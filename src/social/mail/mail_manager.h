@@ -82,6 +82,8 @@ class MailManager : public Behaviour {
   void OnCreate() override;
   Routine GetMailList(bool asked = false);
   void ListData(const std::vector<MailList>& mails);
+  // A give-up that leaves no letter shown offers to ask again where the letters would stand.
+  void OfferAgain();
   void Answered(std::string notice);
   // The oldest claim, which the answer that came is for. The lock lets go once no claim is left
   // out, if it still waits for one: after a give-up it may be the inbox's, or a later claim's,
@@ -93,6 +95,7 @@ class MailManager : public Behaviour {
   Bound<Object> MailPanel{this, "MailPanel"};
   Bound<ui::Scroll> MailPos{this, "MailPos"};
   Bound<Object> noMail{this, "noMail"};
+  Bound<ui::Button> mailAgain{this, "mailAgain"};
   Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "mailCard"};
