@@ -189,7 +189,8 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
 }
 
 // The crier greets a newcomer while the welcome note stands over the banners: the greeting waits
-// for the note, however long the newcomer reads it.
+// for the note, however long the newcomer reads it. So does a line that comes during a battle's
+// countdown, whose clock stands where a battle's banners do.
 TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
@@ -201,6 +202,19 @@ TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   EXPECT_EQ(Lines(ada, "SystemTrumpetPosition"), Texts{"Fair winds, Adaline!"});
   ada.Wait(5.1f);
   EXPECT_EQ(Lines(ada, "SystemTrumpetPosition").size(), 0);
+
+  Client& ben = game.NewPlayer("Benedict");
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 1, .teams = {{{&ada.Character()}, {&ben.Character()}}}});
+  ada.WaitUntil([&] { return ada.Shows("TimerObj"); }, 60);
+  Hear(ada, world, "Hear ye");
+  ada.Step(2);
+  ada.Shot("chat/banner_after_countdown");
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
+  ada.WaitUntil([&] { return ada.Shows("RoundTimerObj"); }, 60);
+  EXPECT_FALSE(ada.Shows("TimerObj"));
+  ada.Step(2);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
 }
 
 // A crowd's lines come faster than banners show: those that waited longest go unshown.
@@ -250,6 +264,8 @@ TEST(Chat, ABattlesLeaveDialogDimsItsBanners) {
   ada.GetRuntime().GetWorld().Instantiate("social/chat/window");
   ada.Step();
 
+  // After the countdown, whose clock holds the banners.
+  ada.WaitUntil([&] { return ada.Shows("RoundTimerObj"); }, 60);
   ada.PressKey("Escape");
   ada.WaitFor("cancelQuitDenyBtn");
   Hear(ada, world, "Hear ye");

@@ -26,7 +26,6 @@ class TutorManager : public Behaviour {
   // The welcome note and the pointer to the first dungeon; nothing at any later step.
   void ShowWelcome();
   void CloseWelcome() { WelComeNote->Hide(); }
-  bool WelcomeShown() const { return WelComeNote->Shown(); }
 
  private:
   void OnCreate() override;

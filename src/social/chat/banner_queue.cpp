@@ -1,8 +1,8 @@
 #include "social/chat/banner_queue.h"
 
+#include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "session/hub/menu_hub.h"
 
 namespace craterwind::social {
 namespace {
@@ -17,13 +17,12 @@ void BannerQueue::Add(ChatLine line) {
   waiting.push_back(std::move(line));
 }
 
-bool BannerQueue::UnderWelcome() const {
-  const auto& menu = Service<session::MenuHub>().control;
-  return menu && menu->tutorManager->WelcomeShown();
-}
+// A walk of the shown objects, and only while a banner waits or shows.
+bool BannerQueue::Held() const { return !!GetRuntime().GetWorld().FindByTag(holdsBanners); }
 
 void BannerQueue::OnFrame() {
-  if (UnderWelcome()) {
+  if (!banner && waiting.empty()) return;
+  if (Held()) {
     if (banner) {
       banner->Destroy();
       banner = {};

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string_view>
 
 #include "engine/scene/behaviour.h"
 #include "social/chat/chat_line.h"
@@ -21,10 +22,12 @@ class DestroyTrumphet : public Behaviour {
 };
 
 // The banners appear below its object. It moves on whenever the banner is gone, however it went.
-// A newcomer's welcome note stands over the town's banners as the crier greets them: while it is
-// up, a banner waits, and one that it came over is raised again, whole, once it is closed.
+// What stands where the banners stand and is to be read first is tagged `holdsBanners`, as a
+// newcomer's welcome note, which opens as the crier greets them, and a battle's countdown clock:
+// while one is shown a banner waits, and one that it came over is raised again, whole, after it.
 class BannerQueue : public Behaviour {
  public:
+  static constexpr std::string_view holdsBanners = "HoldsBanners";
   // Each banner shows for 5 s, and lines can come faster than that from a crowd: beyond these the
   // oldest waiting go unshown, as their rows in the chat still have them.
   static constexpr std::size_t mostWaiting = 8;
@@ -33,7 +36,7 @@ class BannerQueue : public Behaviour {
 
  private:
   void OnFrame() override;
-  bool UnderWelcome() const;
+  bool Held() const;
 
   std::deque<ChatLine> waiting;
   Ref<Object> banner;
