@@ -130,6 +130,8 @@ TEST_F(WarScreen, TheSiegeDeckOffersThePushAlone) {
   const battle_rules::SiegeMotor& siege = *Map().siegeMotor[2];
   const auto offered = [&] { return std::pair{ada.Shows("Push"), ada.Shows("Climb siege")}; };
   Put(ada, X(siege));
+  ada.Wait(1);
+  ada.Shot("war/under_siege");
   EXPECT_EQ(offered(), std::pair(true, true));
   ada.Tap("Climb siege");
   ada.Wait(1);
