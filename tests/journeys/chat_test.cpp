@@ -150,7 +150,8 @@ TEST(Chat, PanesKeepTheirLatestLinesAcrossScenes) {
   EXPECT_EQ(ada.GetRuntime().GetWorld().FindAllByTag("ChatManager").size(), 1);
 }
 
-// Once the lines overflow, the scroll's thumb stands at its right edge: no line runs under it.
+// Once the lines overflow, the scroll's thumb stands at its right edge: no line, nor the card
+// that a line of the open chat is drawn on, runs under it.
 TEST(Chat, LinesKeepClearOfTheThumb) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -171,6 +172,7 @@ TEST(Chat, LinesKeepClearOfTheThumb) {
       EXPECT_LE(text->Get<ui::Text>().WindowBox().Max().x, edge) << id;
     }
   }
+  ada.Shot("chat/overflowing");
 }
 
 TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
