@@ -399,8 +399,10 @@ TEST_P(RewardsTest, AHostedBattleCountsItsWinnersAndTheFoesTheyDowned) {
 class HostedTasksTest : public testing::TestWithParam<net::Transport> {
  protected:
   // Those of the red team against that many bots, or against the blue team when there are none.
-  ServerLink& Fight(std::array<std::vector<Character*>, 2> teams, int bots = 0) {
-    Battle& battle = battles.Order({.map = 5, .teams = std::move(teams), .bots = {.count = bots}});
+  ServerLink& Fight(std::array<std::vector<Character*>, 2> teams, int bots = 0,
+                    int battleType = 0) {
+    Battle& battle = battles.Order(
+        {.battleType = battleType, .map = 5, .teams = std::move(teams), .bots = {.count = bots}});
     rig.Run();
     servers.push_back(std::make_unique<ServerLink>(rig, hosting->launches.back()));
     servers.back()->Report("RoomCreatedFight");
@@ -460,20 +462,28 @@ TEST_P(HostedTasksTest, ABotDownedInAHostedBattleIsAFoeDowned) {
 }
 
 // A guild's tasks count what is done with the guild: a battle fought beside another of its
-// members. One fought among strangers, or against a guild mate, counts only for the daily tasks.
+// members. One fought among strangers, or against a guild mate, counts only for the daily tasks;
+// so does the royal arena, where guild mates who start on one side are foes all the same.
 TEST_P(HostedTasksTest, AGuildTaskCountsABattleFoughtBesideAGuildMate) {
   WirePlayer dee{rig, "Dee"};
   WirePlayer eve{rig, "Evelyn"};
   WirePlayer fay{rig, "Fay"};
+  WirePlayer gus{rig, "Gustav"};
+  WirePlayer hal{rig, "Halvard"};
   const std::string gid = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
-  for (WirePlayer* member : {&ada, &bo, &dee, &eve, &fay}) member->character.guildId = gid;
+  for (WirePlayer* member : {&ada, &bo, &dee, &eve, &fay, &gus, &hal}) {
+    member->character.guildId = gid;
+  }
   ServerLink& amongStrangers = Fight({{{&ada.character, &cy.character}, {}}}, 1);
   ServerLink& beside = Fight({{{&bo.character, &dee.character}, {}}}, 1);
   ServerLink& against = Fight({{{&eve.character}, {&fay.character}}});
+  ServerLink& royal =
+      Fight({{{&gus.character, &hal.character}, {}}}, 1, battle_protocol::royalArena);
   Down(amongStrangers, "", ada.character.Cid());
   Down(beside, "", bo.character.Cid());
   Down(against, fay.character.Cid(), eve.character.Cid());
-  for (ServerLink* server : {&amongStrangers, &beside, &against}) {
+  Down(royal, hal.character.Cid(), gus.character.Cid());
+  for (ServerLink* server : {&amongStrangers, &beside, &against, &royal}) {
     server->Outcome(battle_protocol::redTeam);
   }
   rig.Run(1);
@@ -484,7 +494,7 @@ TEST_P(HostedTasksTest, AGuildTaskCountsABattleFoughtBesideAGuildMate) {
   };
   for (const auto& [player, fought, won, downed] :
        {Case{&ada, 0, 0, 0}, Case{&bo, 1, 1, 1}, Case{&dee, 1, 1, 0}, Case{&eve, 0, 0, 0},
-        Case{&fay, 0, 0, 0}}) {
+        Case{&fay, 0, 0, 0}, Case{&gus, 0, 0, 0}, Case{&hal, 0, 0, 0}}) {
     SCOPED_TRACE(player->character.name);
     EXPECT_EQ(Done(*player, 0, "Fight a battle"), 1);
     EXPECT_EQ(Done(*player, 1, "Fight two battles with the guild"), fought);
