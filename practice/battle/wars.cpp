@@ -9,6 +9,13 @@ namespace craterwind::practice {
 
 Wars::Wars(Backend& backend) : Feature(backend) {
   backend.Get<Battles>().caravanDelivered.Connect(this, &Wars::PayRaider);
+  // The treasury lies beside the world: a load whose raider's coins could not be saved is put back.
+  backend.RefuseUnsaved("SubmitCaravan", [this](net::SocketPeer& /*peer*/) {
+    const Grab grab = std::exchange(lastGrab, {});
+    if (grab.settle != this->backend.Settles()) return;
+    const auto course = std::ranges::find(courses, grab.war, &Course::war);
+    if (course != courses.end()) course->treasury += grab.coins;
+  });
   backend.runtime.Every(Phase::Tick, this, [this] {
     std::erase_if(courses, [](const Course& course) { return !course.war || course.war->Over(); });
     // By index: the end of a war that is called off is heard by others.
@@ -84,6 +91,7 @@ void Wars::PayRaider(Battle& war, Seat& raider) {
     load = std::min(course->treasury, Table().Int("CaravanLoad"));
     grab = character->Earn(&Wallet::coin, load);
     course->treasury -= grab;
+    lastGrab = {.war = war, .coins = grab, .settle = backend.Settles() + 1};
   }
   if (Player* player = backend.FindPlayer(raider.character)) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));

@@ -48,11 +48,19 @@ class Wars : public Feature {
     bool calledOff = false;
   };
 
+  // The last load taken out of a treasury, with the settle that keeps it.
+  struct Grab {
+    Ref<Battle> war;
+    int coins = 0;
+    std::int64_t settle = -1;
+  };
+
   void Follow(Course& course);
   void PayRaider(Battle& war, Seat& raider);
   const ValueTable& Table() const { return backend.Table("wars"); }
 
   std::vector<Course> courses;
+  Grab lastGrab;
 };
 
 }  // namespace craterwind::practice

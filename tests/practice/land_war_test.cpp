@@ -1085,6 +1085,45 @@ TEST_P(UnsavedWarTest, AnEntryThatCannotBeSavedHoldsNoSeat) {
   EXPECT_TRUE(lands.attacks.at(0).begun);
 }
 
+// A stolen load whose delivery cannot be saved leaves the raider's wallet as it was, and stays in
+// the raid's treasury: the loads that follow once saving works again still add up to all of it.
+TEST_P(UnsavedWarTest, AStolenLoadThatCannotBeSavedStaysInTheTreasury) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  auto hosting = std::make_shared<StandInHosting>();
+  WireRig rig({.worldFile = folder.Path("world.db"), .hosting = hosting}, GetParam());
+  WirePlayer ada(rig, "Adaline");
+  const auto ask = [&](std::string_view event, const Json& data = {}) {
+    ada.Emit(event, data);
+    rig.Run();
+    return ada.Heard();
+  };
+  ada.character.wallet.coin = 5'000;
+  ask("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  rig.backend->world.data.Get<GuildBook>().Find(ada.character.guildId)->wealthpoints = 1'000;
+  ASSERT_THAT(ask("CreateAttack", Land(2)), ElementsAre("CreatedAttack"));
+  const std::string lobby = rig.backend->world.data.Get<LandBook>().attacks.at(0).lobbyId;
+  ASSERT_THAT(ask("GoAttackLand", Room(lobby, 2)), testing::Contains("loadWar"));
+  ServerLink server(rig, hosting->launches.back());
+  server.Report("RoomCreatedFight");
+  ada.Listen("CaravanGrab");
+  const auto deliver = [&] {
+    server.Report("SubmitCaravan",
+                  Json::Object({{"cid", ada.character.Cid()}, {"lobbyId", lobby}}));
+    return ada.Heard();
+  };
+  const int coins = ada.character.wallet.coin;
+
+  disk.Fill();
+  EXPECT_THAT(deliver(), testing::Not(testing::Contains("CaravanGrab")));
+  EXPECT_EQ(ada.character.wallet.coin, coins);
+  disk.Empty();
+  while (testing::Value(deliver(), testing::Contains("CaravanGrab")) &&
+         ada.Last("CaravanGrab").Int("Grab") > 0) {
+  }
+  EXPECT_EQ(ada.character.wallet.coin, coins + rig.backend->Table("wars").Int("Treasury"));
+}
+
 // One who is in a battle elsewhere is refused before a war is ordered for the room, which would
 // otherwise run on with nobody, and the room lapses as if he had never asked.
 TEST_P(LandWarTest, OneInAnotherBattleBeginsNoWar) {
