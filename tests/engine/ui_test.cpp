@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "engine/device/device.h"
 #include "engine/draw/drawable.h"
@@ -854,6 +855,60 @@ TEST_F(UiTest, AHiddenPanelNamesAheadWhatItDrawsWhenItShows) {
     if (const auto* image = std::get_if<draw::Image>(&command)) drawn.push_back(*image);
   }
   EXPECT_THAT(widths(drawn), ElementsAre(52));
+}
+
+// What the layout check finds of rows: each screen here is 1280x720, and a row either keeps
+// inside its room or is told once for each window shape that it is checked at.
+TEST(LayoutCheck, FindsARowPastItsRoomWhereverItLies) {
+  const struct {
+    const char* why;
+    const char* widgets;
+    bool past;
+  } cases[] = {
+      {"a row inside its panel's padding",
+       R"(<Panel anchor="center" width="400" padding="20"><Row gap="10">
+            <Panel width="170" height="40"/><Panel width="170" height="40"/></Row></Panel>)",
+       false},
+      {"a row wider than its panel's padding",
+       R"(<Panel anchor="center" width="400" padding="20"><Row width="380">
+            <Panel width="170" height="40"/></Row></Panel>)",
+       true},
+      {"a list's row inside its view",
+       R"(<Scroll anchor="center" size="400 100" padding="0 12 0 0"><Row height="60">
+            <Panel width="170" height="40"/></Row><Row height="60"/></Scroll>)",
+       false},
+      {"a list's row wider than its view, cut at the list's edge",
+       R"(<Scroll anchor="center" size="400 100" padding="0 12 0 0"><Row width="440" height="60">
+            <Panel width="170" height="40"/></Row><Row height="60"/></Scroll>)",
+       true},
+      {"a card's row past the card, in a list",
+       R"(<Scroll anchor="center" size="400 100"><Column width="300" padding="10">
+            <Row width="320"><Panel width="40" height="40"/></Row></Column></Scroll>)",
+       true},
+      {"the cards of a list that scrolls sideways, past its view by design",
+       R"(<Scroll horizontal="true" anchor="center" size="400 100"><Row width="300" height="60"/>
+            <Row width="300" height="60"><Panel width="40" height="40"/></Row></Scroll>)",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::TestRuntime own;
+    test::Driver looker{own};
+    own.Build(std::string("<Screen>") + c.widgets + "</Screen>");
+    testing::TestPartResultArray found;
+    {
+      const testing::ScopedFakeTestPartResultReporter reporter(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+      looker.CheckLayout(c.why);
+    }
+    std::vector<std::string> told;
+    for (int i = 0; i < found.size(); ++i) told.emplace_back(found.GetTestPartResult(i).message());
+    if (c.past) {
+      EXPECT_THAT(told, testing::Not(IsEmpty()));
+    } else {
+      EXPECT_THAT(told, IsEmpty());
+    }
+  }
 }
 
 TEST_F(UiTest, TheThemeShowsEveryKindOfWidget) {

@@ -167,11 +167,23 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
   }
 }
 
+// Whether a widget lies in a list that scrolls sideways, whose rows lie past its view by design.
+bool AcrossAScroll(const ui::Widget& widget) {
+  for (const ui::Widget* above = widget.ParentWidget(); above != nullptr;
+       above = above->ParentWidget()) {
+    const auto* scroll = dynamic_cast<const ui::Scroll*>(above);
+    if (scroll != nullptr && scroll->Horizontal()) return true;
+  }
+  return false;
+}
+
 // A row lays its children side by side from its left edge on; what they need past its room runs
 // over its right edge, and a row that wants more than its parent holds sticks out of the padding
 // on both sides once centred, onto the frame or out of the dialog, where no text check sees it.
 // A row of a fixed height holds its children within its padding too: a text squeezed into a
 // second line stood on the card's bottom rim, whole and unclipped.
+// In a list that scrolls up and down a row is held to its width all the same: what lies past it
+// is cut at the list's edge, unseen by the text checks, which pass over what a list holds.
 void CheckRows(std::string_view what, Vec2 size, const Widgets& shown) {
   const auto past = [&](const ui::Widget& part, float left, float right, const ui::Widget& room) {
     ADD_FAILURE() << fmt::format("{} at {}x{}: {} spans {} to {}, past the room of {}, {} to {}",
@@ -182,8 +194,8 @@ void CheckRows(std::string_view what, Vec2 size, const Widgets& shown) {
   for (const ui::Widget* row : shown) {
     if (row->layout.flow != ui::Flow::Row) continue;
     const ui::Widget* parent = row->ParentWidget();
-    if (parent != nullptr && !row->layout.anchor && ScrollAround(*row) == nullptr &&
-        dynamic_cast<const ui::Scroll*>(parent) == nullptr && parent->Box().size.x > 0) {
+    if (parent != nullptr && !row->layout.anchor && !AcrossAScroll(*row) &&
+        parent->Box().size.x > 0) {
       const Rect outer = parent->WindowBox();
       const float scale = outer.size.x / parent->Box().size.x;
       const float left = outer.min.x + parent->layout.padding.left * scale - layoutSlack;

@@ -74,8 +74,9 @@ class Driver {
 
   // Fails the test on clipped or off-screen text at 1280x720, 1024x768 or 2400x1080, on a button
   // that can be pressed but is under 48 units a side, on a paged list's row that leaves its well,
-  // and on a request lock's word that shows over a window but not above its bottom rail, inside
-  // the frame and clear of its contents.
+  // on a row that leaves its parent's padding or whose parts leave it, on a list a sliver longer
+  // than its view or whose thumb lies over its rows, and on a request lock's word that shows over
+  // a window but not above its bottom rail, inside the frame and clear of its contents.
   void CheckLayout(std::string_view what);
   // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder, from the way
   // that a window here draws. Then it also checks that SDL's renderer draws the screen as our
