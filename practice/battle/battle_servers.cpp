@@ -19,10 +19,6 @@ constexpr std::size_t mostHeldBytes = 16 << 10;
 // again on another port, this often before it registers, or else lost with its battle.
 constexpr int mostRestarts = 2;
 
-std::string ProcessId(const BattleServer& server) {
-  return fmt::format("battle-{}", server.Number());
-}
-
 }  // namespace
 
 std::string BattleServer::Address() const { return fmt::format("127.0.0.1:{}", port); }
@@ -112,8 +108,9 @@ BattleServer* BattleServers::Spare() const {
 }
 
 // The lowest that no server holds: one that is let go or lost ends with its record, and its number
-// and port are free for the next. Numbered on and on, the servers would walk out of the block of
-// ports beside the backend's, one for each time that a server was lost or two battles met.
+// and port are free for the next; its process id is not. Numbered on and on, the servers would walk
+// out of the block of ports beside the backend's, one for each time that a server was lost or two
+// battles met.
 int BattleServers::FreeNumber() const {
   int number = 1;
   while (std::ranges::find(servers, number, &BattleServer::Number) != servers.end()) ++number;
@@ -138,6 +135,8 @@ int BattleServers::FreePort(int number) const {
 BattleServer& BattleServers::Start() {
   auto server = std::make_unique<BattleServer>();
   server->number = FreeNumber();
+  // A server lost for being late may still register: it must not pass for the one in its place.
+  server->processId = fmt::format("battle-{}", ++started);
   Launch(*server);
   return *servers.emplace_back(std::move(server));
 }
@@ -147,7 +146,7 @@ void BattleServers::Launch(BattleServer& server) {
   server.registerBy = backend.runtime.Now() + registrationSeconds;
   server.process =
       hosting->Start({.backend = fmt::format("ws://127.0.0.1:{}", backend.server.Port()),
-                      .processId = ProcessId(server),
+                      .processId = server.processId,
                       .port = server.port,
                       .registrationPassword = registrationPassword,
                       .maintenancePassword = maintenancePassword});
@@ -174,7 +173,7 @@ bool BattleServers::Relaunch(BattleServer& server) {
 
 void BattleServers::Register(net::SocketPeer& peer, const net::Json& data) {
   const auto found = std::ranges::find(servers, TextIn(data, "pid"),
-                                       [](const auto& server) { return ProcessId(*server); });
+                                       [](const auto& server) { return server->processId; });
   if (found == servers.end() ||
       !common::SecretsEqual(TextIn(data, "keycode"), registrationPassword)) {
     backend.Log().Warn("A stranger tried to register as a battle server");

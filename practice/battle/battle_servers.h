@@ -29,6 +29,8 @@ class BattleServer final : public Tracked {
   friend class BattleServers;
 
   int number = 0;
+  // What it registers as: never that of another, even one that held its number before.
+  std::string processId;
   int port = 0;
   std::unique_ptr<HostedServer> process;
   Ref<net::SocketPeer> peer;
@@ -80,6 +82,7 @@ class BattleServers : public Feature {
   std::string maintenancePassword = common::SecureToken();
   std::vector<std::unique_ptr<BattleServer>> servers;
   std::vector<HeldReport> held;
+  int started = 0;
 };
 
 }  // namespace craterwind::practice

@@ -497,6 +497,40 @@ TEST(Store, OnlyShortReportsAreHeldForAConnectionThatHasYetToRegister) {
   EXPECT_THAT(notes, ElementsAre(5, 7));
 }
 
+// A server that did not register in time is lost, and the next takes its number and port; one that
+// registers late under the lost one's id is a stranger all the same, not the new server, whose
+// battle would be lost with the stray's link.
+TEST(BattleServers, ALateRegistrationIsNotTakenForTheServerInItsPlace) {
+  const auto hosting = std::make_shared<StandInHosting>();
+  Rig rig({.port = 48790, .hosting = hosting});
+  auto& servers = rig.backend->Get<BattleServers>();
+  Ref<BattleServer> lost = servers.Acquire();
+  rig.runtime.Run(16);
+  ASSERT_FALSE(lost);
+  const Ref<BattleServer> next = servers.Acquire();
+  ASSERT_EQ(hosting->launches.size(), 2U);
+  const Launch& late = hosting->launches.at(0);
+  const Launch& own = hosting->launches.at(1);
+  EXPECT_EQ(own.port, late.port);
+
+  const auto registers = [&](const Launch& launch) {
+    auto link = std::make_unique<net::SocketClient>(rig.runtime);
+    link->Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));
+    rig.runtime.Run(0.2f);
+    link->Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
+                                                   {"keycode", launch.registrationPassword},
+                                                   {"insidePass", 2345678}}));
+    rig.runtime.Run(0.2f);
+    return link;
+  };
+  const auto stray = registers(late);
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(next->Registered());
+  EXPECT_FALSE(stray->Connected());
+  const auto link = registers(own);
+  EXPECT_TRUE(next->Registered());
+}
+
 // A new world's seeds that cannot be stored would go again with the first commit that fails, from
 // under the townsfolk who walk the town: such a start is refused, and one with room or with an
 // older world goes ahead.
