@@ -1,5 +1,6 @@
 // The turn battle's rules, and its tables over the wire: seats, bots, turns, shots and impacts,
 // hostile requests included.
+#include <memory>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -616,6 +617,23 @@ TEST(TurnBattles, ASeatGivenBackFromTheTownIsBackInTheTown) {
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre("spawn"));
   EXPECT_EQ(ada.Last("spawn").Text("cid"), cy.character.Cid());
+
+  // Nor one whom the town showed on a link that has since dropped, signed in again and seated
+  // before coming to the town on the new one.
+  auto dee = std::make_unique<WirePlayer>(rig, "Delphine");
+  Character& delphine = dee->character;
+  dee->Emit("joinCountry");
+  rig.Run();
+  dee.reset();
+  rig.Run();
+  ada.Heard();
+  WirePlayer again{rig, delphine};
+  again.Emit(std::string(event::join));
+  rig.Run();
+  again.Emit(std::string(event::leave), stay);
+  rig.Run();
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(delphine));
+  EXPECT_THAT(ada.Heard(), IsEmpty()) << "the town would draw Delphine under her old link's id";
 }
 
 // A table whose last player has left, by the leave or by a dropped link, ends there, unpaid: it
