@@ -62,8 +62,22 @@ void BattleItemShop::Buy(Player& player, const net::Json& data) {
   }
   int& held = At(slots, slot - 1);
   if (held != id) {
-    if (!player.character.Pay(&Wallet::coin, backend.Table("economy").Int("ItemPrice", id))) {
+    // The item that the slot held was paid for and never used: it goes back for its price, so a
+    // change of mind costs the difference. Whole or not at all, as the wallet's top may not take
+    // it.
+    const ValueTable& prices = backend.Table("economy");
+    const int price = prices.Int("ItemPrice", id);
+    const int refund =
+        held >= item::iceBomb && held <= item::siegeBomb ? prices.Int("ItemPrice", held) : 0;
+    Character& character = player.character;
+    if (price >= refund && !character.Pay(&Wallet::coin, price - refund)) {
       return player.Refuse(tooFewCoins);
+    }
+    if (price < refund) {
+      if (!character.CanEarn(&Wallet::coin, refund - price)) {
+        return player.Refuse("Your wallet is full");
+      }
+      character.Earn(&Wallet::coin, refund - price);
     }
     held = id;
     player.SendWallet();

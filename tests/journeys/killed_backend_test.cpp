@@ -96,12 +96,13 @@ struct Request {
   int price = 0;   // what a post asks of a buyer
 
   // Known as it is once this has happened.
-  Known After(Known known, int itemPrice) const {
+  // `heldPrice` is that of the battle item that the slot held, which goes back for it.
+  Known After(Known known, int itemPrice, int heldPrice) const {
     switch (kind) {
       case Kind::BattleItem:
         if (known.belt.at(slot - 1) != item) {
           known.belt.at(slot - 1) = item;
-          known.coins -= itemPrice;
+          known.coins -= itemPrice - heldPrice;
         }
         break;
       case Kind::Rename:
@@ -390,7 +391,7 @@ class Player : public Tracked {
       }
     }
     const bool withUnanswered =
-        waiting && stored == waiting->After(known, tables.ItemPrice(waiting->item));
+        waiting && stored == waiting->After(known, tables.ItemPrice(waiting->item), HeldPrice());
     EXPECT_TRUE(stored == known || withUnanswered)
         << found->name << " has " << stored.coins << " coins, and was told " << known.coins;
     known = stored;
@@ -409,9 +410,14 @@ class Player : public Tracked {
     }
     return waiting && waiting->kind == kind;
   }
+  // What the battle item in the waiting request's slot cost, as far as the player knows.
+  int HeldPrice() {
+    if (waiting->kind != Request::Kind::BattleItem) return 0;
+    return tables.ItemPrice(known.belt.at(waiting->slot - 1));
+  }
   // The wallet's news has come before the answer.
   void Answered(bool withWallet) {
-    const Known now = waiting->After(known, tables.ItemPrice(waiting->item));
+    const Known now = waiting->After(known, tables.ItemPrice(waiting->item), HeldPrice());
     if (withWallet) {
       EXPECT_EQ(heardCoins, now.coins) << "what a request costs";
     }

@@ -827,6 +827,28 @@ TEST_P(RoomsTest, ABattleItemIsSoldOnlyForItsPrice) {
   EXPECT_EQ(ada.character.wallet.coin, price - 1);
 }
 
+// One bought into a slot that holds another, unused, gives that one back for its price: choosing
+// again costs the difference, either way, and a wallet at its top takes no refund that passes it.
+TEST_P(RoomsTest, ABattleItemBoughtInPlaceOfAnotherGivesThatOneBack) {
+  const auto price = [&](int id) { return rig.backend->Table("economy").Int("ItemPrice", id); };
+  ASSERT_LT(price(1), price(5));
+  ada.character.wallet.coin = 1'000;
+  Ask(ada, "BuyBattleItem", Json::Object({{"id", 1}, {"slot", 2}}));
+  EXPECT_THAT(Ask(ada, "BuyBattleItem", Json::Object({{"id", 5}, {"slot", 2}})),
+              Contains("BItemChange"));
+  EXPECT_EQ(ada.character.wallet.coin, 1'000 - price(5));
+  Ask(ada, "BuyBattleItem", Json::Object({{"id", 1}, {"slot", 2}}));
+  EXPECT_EQ(ada.character.wallet.coin, 1'000 - price(1));
+  EXPECT_EQ(BattleItemShop::SlotsOf(ada.character).at(1), 1);
+
+  Ask(ada, "BuyBattleItem", Json::Object({{"id", 5}, {"slot", 2}}));
+  ada.character.wallet.coin = mostInWallet;
+  EXPECT_THAT(Ask(ada, "BuyBattleItem", Json::Object({{"id", 1}, {"slot", 2}})),
+              ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.character.wallet.coin, mostInWallet);
+  EXPECT_EQ(BattleItemShop::SlotsOf(ada.character).at(1), 5);
+}
+
 // A battle item goes into one battle and is used up there: were a player seated at a turn table
 // and in a room's battle at once, both would be given the belt, and each would use it. So one at
 // a time, and nothing is bought into a belt that a table holds.
