@@ -4,7 +4,8 @@
 // twice at once among them, and the backend is killed twice on the way and started again on what
 // it left. After every step each kind of value, summed over wallets, bags, stables, pet corners,
 // letters, listings and the treasury, is what it was but for what the rules make or burn; and the
-// world that a kill left holds all that was answered.
+// world that a kill left holds all that was answered. A second run does the same for what comes
+// through the battle servers' reports: loot, pets, used battle items and the levels they bring.
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -16,9 +17,11 @@
 #include "items/model/rebate.h"
 #include "items/model/smithy_rules.h"
 #include "items/smithy/smithy_payloads.h"
+#include "practice/battle/battles.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/rooms/battle_item_shop.h"
 #include "practice/social/guilds.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
@@ -27,6 +30,8 @@
 #include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
 #include "session/synced_config.h"
+#include "tests/practice/server_link.h"
+#include "tests/practice/stand_in_hosting.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/temp_folder.h"
 
@@ -40,6 +45,8 @@ using net::Json;
 constexpr int forgeStone = 1;
 constexpr int energyStone = 11;
 constexpr int swordId = 3;
+constexpr int synthesisStone = 6;
+constexpr int elementGem = 16;
 constexpr int steps = 300;
 // The backend is killed before these steps, and started again on what it left.
 constexpr int kills[] = {steps / 3, steps * 2 / 3};
@@ -47,7 +54,7 @@ constexpr int kills[] = {steps / 3, steps * 2 / 3};
 struct Census {
   std::int64_t coins = 0, gems = 0, polygons = 0, points = 0, wealth = 0, supplies = 0;
   std::map<std::pair<Kind, int>, std::int64_t> pieces;
-  std::map<int, int> mounts, pets;  // by kind
+  std::map<int, int> mounts, pets, belts;  // by kind
   friend bool operator==(const Census&, const Census&) = default;
   friend void PrintTo(const Census& census, std::ostream* out) {
     *out << census.coins << " coins, " << census.gems << " gems, " << census.polygons
@@ -58,6 +65,7 @@ struct Census {
     }
     for (const auto& [mount, count] : census.mounts) *out << ", " << count << " mount " << mount;
     for (const auto& [pet, count] : census.pets) *out << ", " << count << " pet " << pet;
+    for (const auto& [id, count] : census.belts) *out << ", " << count << " battle item " << id;
   }
 
   void Add(const Item& item, int times = 1) {
@@ -86,7 +94,7 @@ class LedgerTest : public testing::TestWithParam<net::Transport> {
   LedgerTest() { Start(folder.Path("world.db")); }
 
   void Start(const std::string& world) {
-    BackendOptions options{.worldFile = world, .auditWorld = true};
+    BackendOptions options{.worldFile = world, .auditWorld = true, .hosting = hosting};
     // Started again, it goes on from the date that it had reached, as a machine's clock would.
     if (rig) options.startTime = rig->backend->Now();
     players.clear();
@@ -99,7 +107,8 @@ class LedgerTest : public testing::TestWithParam<net::Transport> {
                                              : std::make_unique<WirePlayer>(*rig, name));
       for (const char* event :
            {"ShopSuccess", "UpdateDelete", "ForgeUpdate", "PetOpen", "MountOpen", "MountActivated",
-            "UpdateChest", "UpdateEquip", "UpdateUnEquip", "UpdateHatch", "SmithyUpdate"}) {
+            "UpdateChest", "UpdateEquip", "UpdateUnEquip", "UpdateHatch", "SmithyUpdate",
+            "BItemChange", "DisplayRewardArena", "OpenLevelUp"}) {
         players.back()->Listen(event);
       }
     }
@@ -146,6 +155,9 @@ class LedgerTest : public testing::TestWithParam<net::Transport> {
       for (const Item& item : bag.worn.pieces) census.Add(item);
       for (const Item& item : bag.waiting) census.Add(item);
       for (const int mount : bag.mounts) ++census.mounts[mount];
+      for (const int id : BattleItemShop::SlotsOf(character)) {
+        if (id > 0) ++census.belts[id];
+      }
       for (const PetCorner::Kept& kept : PetsOf(*player).slots) {
         if (kept.species > 0) ++census.pets[kept.species];
       }
@@ -185,6 +197,8 @@ class LedgerTest : public testing::TestWithParam<net::Transport> {
 
   static constexpr const char* names[] = {"Adaline", "Bohdan", "Cyrilla"};
   const test::TempFolder folder;
+  // Starts nothing: the test speaks for each battle's server.
+  std::shared_ptr<StandInHosting> hosting = std::make_shared<StandInHosting>();
   std::string file;
   int killings = 0;
   std::unique_ptr<WireRig> rig;
@@ -706,6 +720,226 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
        {"PostAsset", "AuctionBuySuccess", "ShopSuccess", "UpdateDelete", "ForgeUpdate", "PetOpen",
         "MountOpen", "MountUnlock", "PetDispose", "married", "UpdateChest", "AddCannon", "lapsed",
         "UpdateEquip", "UpdateHatch", "fused", "SmithyUpdate"}) {
+    EXPECT_GE(done[kind], 1) << kind;
+  }
+}
+
+// What comes through a battle's server: each battle's outcome pays its fighters once, however many
+// times its server sends it, with the coins, finds and pet that the loot screen shows; a battle
+// item used in it is burnt, and one bought in its place is paid for; the levels that the battles
+// bring pay their reward once.
+TEST_P(LedgerTest, ABattlesReportsPayOnceWhatTheLootScreenShows) {
+  constexpr int battles = 36;
+  // Looked up each time: a kill starts another backend.
+  const auto rooms = [&]() -> const ValueTable& { return rig->backend->Table("rooms"); };
+  for (const auto& player : players) {
+    player->character.wallet.coin = 5'000;
+    // Two swords for the smithy to work on, and the stones of its synthesis and its elements.
+    for (const auto& [kind, id, quantity] : {std::tuple{Kind::Weapon, swordId, 1},
+                                             {Kind::Weapon, swordId, 1},
+                                             {Kind::Material, synthesisStone, 20},
+                                             {Kind::Material, elementGem, 20}}) {
+      ASSERT_NE(BagOf(*player).Add(Stock().Make(kind, id, quantity)), 0);
+    }
+  }
+  // One whose pet corner is full brings no pet home.
+  while (rig->backend->Get<PetCorner>().Adopt(players[2]->character, 1) != 0) {
+  }
+  rig->Run(1.1f);
+  std::map<int, int> rewarded;  // the last level whose reward each has been paid, by character
+  for (const auto& player : players) rewarded[player->character.id] = player->character.level;
+
+  std::mt19937 random(GetParam() == net::Transport::Memory ? 7 : 17);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  Census expected = Count();
+  std::map<std::string, int> done;
+  for (int step = 0; step < battles; ++step) {
+    if (step == battles / 2) {
+      const Census before = Count();
+      Start(Killed());
+      ASSERT_EQ(Count(), before) << "after the kill";
+    }
+    const int price = static_cast<int>(pick(3)) + 1;
+    // Battle items bought, now and then into a slot that holds another.
+    for (const auto& player : players) {
+      if (pick(2) == 0) continue;
+      std::vector<int>& belt = BattleItemShop::SlotsOf(player->character);
+      const int slot = static_cast<int>(pick(belt.size())) + 1;
+      const int id = static_cast<int>(pick(6)) + price;
+      const int held = belt.at(slot - 1);
+      player->Emit("BuyBattleItem", Json::Object({{"id", id}, {"slot", slot}}));
+      rig->Run();
+      if (!HeardAny(player->Heard(), "BItemChange") || held == id) continue;
+      ++done["bought"];
+      ++expected.belts[id];
+      expected.coins -= rig->backend->Table("economy").Int("ItemPrice", id);
+      if (held > 0) {
+        --expected.belts[held];
+        expected.coins += rig->backend->Table("economy").Int("ItemPrice", held);
+      }
+    }
+    std::erase_if(expected.belts, [](const auto& count) { return count.second == 0; });
+    ASSERT_EQ(Count(), expected) << "after the battle items of battle " << step;
+
+    {  // Between battles, one sword in the smithy: a stone and its price for a roll, or the work
+       // of one sword moved to the other for the price of that.
+      WirePlayer& smith = *players[pick(players.size())];
+      Bag& bag = BagOf(smith);
+      std::vector<int> swords;
+      for (int at = 1; at <= bag.Size(); ++at) {
+        if (bag.Holds(at, Kind::Weapon, swordId)) swords.push_back(at);
+      }
+      ASSERT_GE(swords.size(), 2U);
+      if (pick(2) == 0) std::swap(swords[0], swords[1]);
+      const std::size_t craft = pick(3);
+      const bool twice = pick(4) == 0;
+      Json data = Json::Object({{"ETypeClass", items::Number(Kind::Weapon)},
+                                {"EEquip", 0},
+                                {"ESlot", swords[0]},
+                                {"EIDx", swordId}});
+      const int stone = craft == 0 ? synthesisStone : elementGem;
+      const int stones = Find(bag, Kind::Material, stone);
+      int cost = Config().ConvertCost;
+      if (craft < 2) {
+        const int level = stones > 0 ? bag.Slot(stones).CombineLvl : 0;
+        data.Set("FTypeClass", items::Number(Kind::Material))
+            .Set("FSlot", pick(5) == 0 ? swords[1] : stones)
+            .Set("FIDx", stone)
+            .Set("Flevel", level);
+        cost =
+            craft == 0 ? items::SynthesisCost(Config(), level).value_or(0) : Config().ElementCost;
+      } else {
+        for (const auto& [n, at] :
+             {std::pair{1, swords[0]}, {2, pick(5) == 0 ? swords[0] : swords[1]}}) {
+          data.Set(fmt::format("ETypeClass{}", n), items::Number(Kind::Weapon))
+              .Set(fmt::format("EEquip{}", n), 0)
+              .Set(fmt::format("ESlot{}", n), at)
+              .Set(fmt::format("EIDx{}", n), swordId);
+        }
+      }
+      const char* event = std::array{"SynRoll", "Element", "Convert"}[craft];
+      const std::vector<std::string> heard = Ask(smith, event, data, twice);
+      // A copy sent at once hears what the first did, and pays nothing.
+      if (HeardAny(heard, "SmithyUpdate")) {
+        ++done[event];
+        expected.coins -= cost;
+        if (craft < 2) --expected.pieces[{Kind::Material, stone}];
+      }
+      std::erase_if(expected.pieces, [](const auto& count) { return count.second == 0; });
+      ASSERT_EQ(Count(), expected)
+          << smith.character.name << " " << event << " " << data.Dump() << (twice ? ", twice" : "");
+    }
+
+    // Some of the three against bots, in an arena or a dungeon.
+    std::vector<Character*> red;
+    for (const auto& player : players) {
+      if (pick(3) > 0) red.push_back(&player->character);
+    }
+    if (red.empty()) red.push_back(&players[pick(players.size())]->character);
+    const bool arena = pick(2) == 0;
+    BattleOrder order{
+        .mode = arena ? battle_protocol::GameMode::Arena : battle_protocol::GameMode::Adventure,
+        .battleType = arena ? static_cast<int>(pick(2)) + 1 : 0,
+        .map = arena ? 5 : static_cast<int>(pick(9)),
+        .teams = {red, {}},
+        .bots = {.count = arena ? 1 : 0}};
+    // A dungeon's pet is one of the first nine, by its map; the arena's the tenth.
+    const int species =
+        !arena ? order.map % (PetCorner::speciesCount - 2) + 1 : PetCorner::speciesCount - 1;
+    Battle& battle = rig->backend->Get<Battles>().Order(std::move(order));
+    rig->Run();
+    ServerLink server(*rig, hosting->launches.back());
+    server.Report("RoomCreatedFight");
+    for (Seat& seat : battle.seats) seat.state = Seat::State::Fighting;
+    server.Report("GameReport");
+    // Some items used, a report now and then sent twice.
+    for (Seat& seat : battle.seats) {
+      const int slot = static_cast<int>(pick(4));
+      if (slot >= battle_protocol::itemSlotCount) continue;
+      const int held = BattleItemShop::SlotsOf(seat.character).at(slot);
+      const Json used = Json::Object({{"cid", seat.character.Cid()}, {"slot", slot}});
+      server.Send("RegisterItem", used);
+      if (pick(3) == 0) server.Send("RegisterItem", used);
+      rig->Run();
+      if (held > 0) {
+        ++done["used"];
+        --expected.belts[held];
+      }
+    }
+    const bool won = pick(3) > 0;
+    std::map<int, bool> bringsPet;
+    for (const Seat& seat : battle.seats) {
+      const PetCorner::Pets& theirs = rig->backend->Get<PetCorner>().PetsOf(seat.character);
+      bringsPet[seat.character.id] =
+          won && std::ranges::count(theirs.won, species) == 0 &&
+          std::ranges::count(theirs.slots, 0, &PetCorner::Kept::species) > 0;
+    }
+    const Json outcome =
+        Json::Object({{"keycode", server.outcomePassword},
+                      {"whowin", won ? battle_protocol::redTeam : battle_protocol::blueTeam},
+                      {"whowinPlayer", 0}});
+    server.Send("GameOutcome", outcome);
+    const bool twice = pick(2) == 0;
+    if (twice) server.Send("GameOutcome", outcome);
+    rig->Run();
+    for (const auto& player : players) {
+      Character& self = player->character;
+      if (std::ranges::count(red, &self) == 0) continue;
+      player->Heard();
+      player->Emit("GetArenaReward");
+      rig->Run();
+      ASSERT_TRUE(HeardAny(player->Heard(), "DisplayRewardArena")) << self.name;
+      const Json spoils = player->Last("DisplayRewardArena");
+      const int gold = spoils.Int("MyGoldGain");
+      const int share = won ? 100 : rooms().Int("LoserShare");
+      // A streak adds to a win in the arena, and only there.
+      if (!arena || !won) {
+        EXPECT_EQ(gold,
+                  rooms().Int(arena ? "ArenaGold_" : "DungeonGold_",
+                              arena ? std::max(battle.order.battleType, 1) : battle.order.map) *
+                      share / 100)
+            << self.name << " in battle " << step;
+      }
+      expected.coins += gold;
+      if (spoils.Bool("isReward")) {
+        expected.Piece(static_cast<Kind>(spoils.Int("RewardType")), spoils.Int("RewardId"),
+                       spoils.Int("RewardQty"));
+      }
+      for (int i = 0; i < spoils.Int("Rewardnumber"); ++i) {
+        expected.Piece(static_cast<Kind>(spoils.Int(fmt::format("tc_{}", i))),
+                       spoils.Int(fmt::format("id_{}", i)), spoils.Int(fmt::format("qty_{}", i)));
+      }
+      if (spoils.Bool("isDrops")) {
+        ++done["rare"];
+        expected.Piece(static_cast<Kind>(spoils.Int("DropTc")), spoils.Int("DropId"),
+                       spoils.Int("DropQty"));
+      }
+      if (bringsPet[self.id]) {
+        ++done["pet"];
+        ++expected.pets[species];
+      }
+      player->Emit("ExitLobby");
+      // The levels that the battle brought, claimed now and then twice at once.
+      player->Emit("LevelUpReward");
+      if (pick(2) == 0) player->Emit("LevelUpReward");
+      rig->Run();
+      for (int& level = rewarded[self.id]; level < self.level;) {
+        ++done["levels"];
+        expected.coins += rooms().Int("LevelGold") * ++level;
+        expected.polygons += rooms().Int("LevelPolygons");
+      }
+    }
+    rig->Run(1.1f);
+    for (const auto& anyone : players) anyone->Heard();
+    std::erase_if(expected.pieces, [](const auto& count) { return count.second == 0; });
+    std::erase_if(expected.pets, [](const auto& count) { return count.second == 0; });
+    std::erase_if(expected.belts, [](const auto& count) { return count.second == 0; });
+    ASSERT_EQ(Count(), expected) << "after battle " << step << (twice ? ", told twice" : "");
+  }
+  for (const char* kind :
+       {"bought", "used", "rare", "pet", "levels", "SynRoll", "Element", "Convert"}) {
     EXPECT_GE(done[kind], 1) << kind;
   }
 }
