@@ -5,7 +5,8 @@
 // it left. After every step each kind of value, summed over wallets, bags, stables, pet corners,
 // letters, listings and the treasury, is what it was but for what the rules make or burn; and the
 // world that a kill left holds all that was answered. A second run does the same for what comes
-// through the battle servers' reports: loot, pets, used battle items and the levels they bring.
+// through the battle servers' reports: loot, pets, used battle items, the levels they bring, and a
+// land war's raids and winnings.
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -938,6 +939,81 @@ TEST_P(LedgerTest, ABattlesReportsPayOnceWhatTheLootScreenShows) {
     std::erase_if(expected.belts, [](const auto& count) { return count.second == 0; });
     ASSERT_EQ(Count(), expected) << "after battle " << step << (twice ? ", told twice" : "");
   }
+  // Then a land war of a guild of Adaline's and Bohdan's, whose server reports raided caravans and
+  // sends its outcome twice; and the guild dissolves, its treasury with it.
+  players[0]->Emit("CreateClan", Json::Object({{"NameGuild", "Dune Larks"}}));
+  rig->Run();
+  ASSERT_NE(GuildOf(*players[0]), nullptr);
+  const std::string gid = players[0]->character.guildId;
+  players[1]->character.guildId = gid;
+  GuildOf(*players[0])->wealthpoints = 6'000;
+  rig->Run(1.1f);
+  expected = Count();
+  LandBook& lands = rig->backend->world.data.Get<LandBook>();
+  players[0]->Emit("AttackLand", Json::Object({{"landId", 1}}));
+  rig->Run();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  expected.wealth -= rig->backend->Table("economy").Int("landPay_", 0);
+  const std::string lobby = lands.attacks.front().lobbyId;
+  for (int raider = 0; raider < 2; ++raider) {
+    players[raider]->Listen("CaravanGrab");
+    players[raider]->Emit("GoAttack", Json::Object({{"lobbyId", lobby}, {"landId", 1}}));
+    rig->Run();
+    ASSERT_THAT(players[raider]->Heard(), testing::Contains("loadWar"));
+  }
+  ServerLink server(*rig, hosting->launches.back());
+  server.Report("RoomCreatedFight");
+  Battle* war = rig->backend->Get<Battles>().Find(players[0]->character);
+  ASSERT_NE(war, nullptr);
+  for (Seat& seat : war->seats) seat.state = Seat::State::Fighting;
+  int raided = 0;
+  for (int caravan = 0; caravan < 6; ++caravan) {
+    WirePlayer& raider = *players[pick(2)];
+    server.Report("SubmitCaravan",
+                  Json::Object({{"cid", raider.character.Cid()}, {"lobbyId", lobby}}));
+    for (const std::string& event : raider.Heard()) {
+      if (event != "CaravanGrab") continue;
+      // A raid's treasure is made for the war, and is the raiders' as they take it.
+      raided += raider.Last("CaravanGrab").Int("Grab");
+      expected.coins += raider.Last("CaravanGrab").Int("Grab");
+    }
+  }
+  EXPECT_GT(raided, 0);
+  EXPECT_LE(raided, rig->backend->Table("wars").Int("Treasury"));
+  const Json outcome = Json::Object({{"keycode", server.outcomePassword},
+                                     {"whowin", battle_protocol::redTeam},
+                                     {"whowinPlayer", 0}});
+  server.Send("GameOutcome", outcome);
+  server.Send("GameOutcome", outcome);
+  rig->Run(1.1f);
+  EXPECT_TRUE(lands.attacks.empty());
+  // The winning guild's share, and each of its fighters' gems by mail.
+  expected.wealth += LandWars::winnerWealth;
+  expected.gems += 2 * LandWars::fighterGems;
+  EXPECT_EQ(Count(), expected) << "after the war";
+  // Another attack, with a caravan bought for it, that the guild leaves behind as it dissolves:
+  // the caravan's wealth goes with the treasury that paid for it, back to nobody.
+  players[0]->Emit("AttackLand", Json::Object({{"landId", 4}}));
+  rig->Run();
+  ASSERT_EQ(lands.attacks.size(), 1U);
+  // Dearer by the land that the guild now holds.
+  expected.wealth -= rig->backend->Table("economy").Int("landPay_", 1);
+  players[0]->Emit("AddCannon",
+                   Json::Object({{"lobbyId", lands.attacks.front().lobbyId}, {"dtype", 1}}));
+  rig->Run();
+  ASSERT_EQ(lands.attacks.front().supplies.size(), 1U);
+  expected.wealth -= rig->backend->Table("economy").Int("CannonPay_", 3);
+  ASSERT_EQ(Count(), expected) << "after the second attack";
+  expected.wealth -= GuildOf(*players[0])->wealthpoints;
+  for (int member : {1, 0}) {
+    players[member]->Emit("QuitClan", Json::Object({{"magicWord", "QUIT"}}));
+    rig->Run();
+  }
+  ASSERT_EQ(rig->backend->world.data.Get<GuildBook>().Find(gid), nullptr);
+  rig->Skip(std::chrono::days(2));
+  rig->Run(1.1f);
+  EXPECT_EQ(Count(), expected) << "after the guild dissolved";
+
   for (const char* kind :
        {"bought", "used", "rare", "pet", "levels", "SynRoll", "Element", "Convert"}) {
     EXPECT_GE(done[kind], 1) << kind;
