@@ -581,6 +581,41 @@ TEST(Guild, ATabsListUnansweredSaysSoAndMayBeAskedAgain) {
   EXPECT_TRUE(ada.Shows("noApplicants"));
 }
 
+// One promoted to see the applicants while the tab shows asks for them as the tab does: on a
+// stalled backend, "One moment..." rather than "Nobody waits at the door" over one who waits.
+TEST(Guild, APromotionOntoTheApplicantsTabWaitsForTheirList) {
+  Journey game;
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  Client& ada = game.NewPlayer("Adaline", in(9));
+  Client& ben = game.NewPlayer("Benedict", in(session::guild::major));
+  guild.applicants = {game.NewPlayer("Cyrus").Character().id};
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.Tap("dataTab4");
+  ben.WaitForText("Colonels and above see who applies");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Benedict"); });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenPromote");
+  ben.WaitUntil([&] { return ben.Character().guildPos == session::guild::colonel; });
+  game.StallBackend(true);
+  ben.Wait(1);
+  EXPECT_FALSE(ben.Reads("Nobody waits at the door"));
+  EXPECT_TRUE(ben.Reads("One moment..."));
+  ben.Shot("social/guild_promoted_applicants");
+  game.StallBackend(false);
+  ben.WaitUntil([&] { return Rows(ben, "AppListPos").size() == 1; });
+  EXPECT_FALSE(ben.Shows("noApplicants"));
+  EXPECT_FALSE(ben.Shows("ApplicantsBlock"));
+}
+
 // An answer after the give-up, once the player has closed the panel, opens nothing and says
 // nothing over the town: the guild's panel and its words stand over everything.
 TEST(Guild, ALateAnswerOpensAndSaysNothingOverTheTown) {

@@ -160,7 +160,8 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
     Widgets inside;
     AddShown(*frame, inside);
     for (const ui::Widget* part : inside) {
-      if (part == frame || ScrollAround(*part) != nullptr) continue;
+      // A lock over a part of the window, as a tab's well, lies inside the frame with its word.
+      if (part == frame || part == word || ScrollAround(*part) != nullptr) continue;
       const Rect overlap = box.Intersection(part->WindowBox().Grown(-layoutSlack));
       if (!overlap.Empty()) ADD_FAILURE() << where(*part) << ": it covers that";
     }

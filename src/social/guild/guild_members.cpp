@@ -123,8 +123,9 @@ void GuildData::OfferRankTools() {
       shownTab == applicantsTab && accepts != applicantsShown) {
     applicantsShown = accepts;
     AppListPos->Clear();
-    noApplicants->Show();
-    if (accepts) Service<session::NetworkClient>().Emit("GetApplicant");
+    // As at the tab's opening: the word is for those who may not see the list.
+    noApplicants->Show(!accepts);
+    if (accepts) AskApplicants();
   }
   // An editor or a confirmation open for a tool that the new rank lacks goes, and the open option
   // menu offers what the new rank allows over its member.
