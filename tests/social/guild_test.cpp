@@ -108,6 +108,38 @@ TEST(Guild, OneLetInPastTheCapStillWaitsOnTheTab) {
   ada.Shot("social/guild_full_applicant");
 }
 
+// The last applicant let into a full guild still waits: while the list is asked for again, the
+// emptied well says "One moment...", not "Nobody waits at the door".
+TEST(Guild, TheLastApplicantTurnedAwayByAFullGuildIsAskedForUnderTheLock) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& cyd = game.NewPlayer("Cyrus");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  auto& guilds = game.Backend().Get<practice::Guilds>();
+  while (std::ssize(practice::MembersOf(game.Backend(), guild.gid)) <
+         guilds.MemberCap(guild.glevel)) {
+    practice::Character& member = game.Backend().AddCharacter(practice::Character{.name = "Owl"});
+    member.guildId = guild.gid;
+    member.guildPos = 3;
+  }
+  guild.applicants = {cyd.Character().id};
+  game.Wait(0.1f);
+
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  ada.Tap(RowOf(ada, "AppListPos", "Cyrus").GetObject().Part<ui::Widget>("acceptBtn"));
+  ada.WaitForText("Guild Is Full");
+  game.StallBackend(true);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("Nobody waits at the door"));
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.Shot("social/guild_full_last_applicant");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
+  EXPECT_FALSE(ada.Shows("noApplicants"));
+}
+
 TEST(Guild, FoundedJoinedRunAndLeftByTaps) {
   const TempFolder folder;
   Journey game({.worldFile = folder.Path("world")});

@@ -212,7 +212,7 @@ void GuildData::ListenForRefusals() {
   link.On("GuildNoSlot", this, [this] {
     TakeAcceptance();
     Error("Guild Is Full");
-    Service<session::NetworkClient>().Emit("GetApplicant");
+    AskApplicants();
   });
   link.On("GuildDeny", this, [this] {
     TakeAcceptance();
