@@ -94,8 +94,10 @@ class BattleHosting : public ::testing::Test, public Tracked {
 
   Ref<Battle> Open(practice::BattleOrder order) {
     const Ref<Battle> battle = battles.Order(std::move(order));
-    for (int tenths = 0; tenths < 50 && !battle->RoomExists(); ++tenths) game.Wait(0.1f);
-    EXPECT_TRUE(battle->RoomExists());
+    for (int tenths = 0; tenths < 50 && battle && !battle->RoomExists(); ++tenths) {
+      game.Wait(0.1f);
+    }
+    EXPECT_TRUE(battle && battle->RoomExists()) << "called off";
     return battle;
   }
   Ref<Battle> Duel() { return Open({.teams = {{{ada.character}, {bob.character}}}}); }
@@ -367,15 +369,16 @@ TEST_F(BattleHosting, AServerWhosePortWasTakenFirstIsStartedOnAnother) {
   EXPECT_THAT(ada.heard["loadCountry"], SizeIs(2));
 }
 
-// A server lets its port go while it recycles, and another program may take it then.
+// A server lets its port go while it recycles, and another program may take it then. The next
+// battle, ordered meanwhile, is given it as the spare.
 TEST_F(BattleHosting, AServerWhosePortWasTakenAsItRecycledIsStartedOnAnother) {
   Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
   const std::string first = ada.Ask("GetIpad").Text("serverIp");
   ada.Say("QuitGameForce");
   const auto taken = game.Backend().runtime.Service<net::Network>().Listen(
       {.port = *ParseInt(first.substr(first.find(':') + 1))});
-  game.Wait(3);
   Open({.teams = {{{ada.character}}}, .bots = {.count = 1}});
+  EXPECT_EQ(game.Backend().Get<practice::BattleServers>().Count(), 1);
   EXPECT_NE(ada.Ask("GetIpad").Text("serverIp"), first);
   ada.Join();
   EXPECT_TRUE(ada.Connected());
