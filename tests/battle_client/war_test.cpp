@@ -395,7 +395,7 @@ TEST_F(WarScreen, ARaiderWithANearlyFullWalletIsToldWhyTheLoadPaidLess) {
 }
 
 // What comes and goes over a war, the shared notice and the chat's banners, does not hide that the
-// war waits for a rival.
+// war waits for a rival, nor does the notice hide the banners' words.
 TEST_F(WarScreen, NoticesAndBannersKeepClearOfTheWaitingBar) {
   Declare(GameMode::LandWar, 1);
   Client& ada = Join("Adaline", redTeam);
@@ -418,6 +418,13 @@ TEST_F(WarScreen, NoticesAndBannersKeepClearOfTheWaitingBar) {
     const Rect box = ada.Find(passing).WindowBox();
     ASSERT_GT(box.size.y, 0) << passing;
     EXPECT_TRUE(box.Intersection(bar).Empty()) << passing;
+  }
+  const Rect notice = ada.Find("sharedNotice").WindowBox();
+  for (const char* banner : {"SystemTrumpetPosition", "ChatTrumpetPosition"}) {
+    const Rect box = ada.Find(banner).WindowBox();
+    EXPECT_TRUE(notice.Intersection(box).Empty())
+        << banner << " at " << box.min.y << " to " << box.Max().y << ", the notice at "
+        << notice.min.y << " to " << notice.Max().y;
   }
 }
 
