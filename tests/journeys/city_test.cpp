@@ -574,6 +574,31 @@ TEST(GuildCity, TheFallenAskAgainToGoHome) {
   link.SetPaused(false);
 }
 
+// A portal asks for its way as the fighter walks in: one who still stands in it once the word of
+// a give-up has been read asks again, and one who has stepped out asks no more.
+TEST(GuildCity, OneWhoStaysInThePortalAsksAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& link = ada.Service<session::NetworkClient>();
+  WalkTo(ada, 18);
+  link.SetPaused(true);
+  WalkTo(ada, 21.5f);
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds + 1);
+  ada.WaitForText("One moment...", session::RequestLock::gaveUpSeconds + 1);
+
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds + 1);
+  WalkTo(ada, 17);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+  EXPECT_EQ(ada.SceneName(), "City");
+  link.SetPaused(false);
+  ada.WaitForScene("Country", 10);
+}
+
 // A defender who falls in the defence zone holds its shield no more, as on the backend, where the
 // dead do not count; stood up again there, it raises the shield once more.
 TEST(GuildCity, AFallenDefenderHoldsTheShieldNoMore) {

@@ -315,6 +315,13 @@ void GameManagerRO::Ask(std::string_view request, const Json& data, bool leaves)
 void GameManagerRO::Unanswered() {
   BlockPanel->Hide();
   if (asked == "ImRevive" || asked == "gotoCityDead") portalOnce = false;
+  if (asked == "gotoPortal") {
+    // A portal asks as the fighter walks in: one who still stands in it asks again once the word
+    // has been read, rather than stepping out and back in.
+    After(session::RequestLock::gaveUpSeconds, [this] {
+      if (portalStoodIn && !ownFallen && !CityLock->Held()) StartPortal(*portalStoodIn);
+    });
+  }
   if (!ownFallen) return;
   if (asked == "ImRevive") {
     SpawnIE.Stop();
@@ -350,6 +357,7 @@ void GameManagerRO::StartGuildAttack() {
 void GameManagerRO::HideGMenu() { GuildAttackMenu->Hide(); }
 
 void GameManagerRO::StartPortal(int placeid) {
+  portalStoodIn = placeid;
   Ask("gotoPortal", Json::Object({{"placeidx", placeid}, {"CityName", ""}}), true);
 }
 

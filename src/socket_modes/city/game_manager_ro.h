@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/ui/button.h"
@@ -65,6 +66,8 @@ class GameManagerRO : public Behaviour, public ModeHud {
 
   // From the portals of the fighters.
   void StartPortal(int placeid);
+  // The own fighter has stepped out of the portal that it asked from.
+  void LeftPortal() { portalStoodIn.reset(); }
   void ShowAttackButton();
   void HideAttackButton();
   void ShieldUp() { Shield(zone.ShieldUp(), "ShieldUp"); }
@@ -139,6 +142,8 @@ class GameManagerRO : public Behaviour, public ModeHud {
   // Until the answer of the last request; `asked` names it.
   Bound<session::RequestLock> CityLock{this, "CityLock"};
   std::string asked;
+  // The place of the portal that the own fighter stands in, asked for as it walked in.
+  std::optional<int> portalStoodIn;
   Bound<Object> SpawnCanvas{this, "SpawnCanvas"};
   Bound<ui::Text> SpawnText{this, "SpawnText"};
   Bound<ui::Text> SpawnPayText{this, "SpawnPayText"};

@@ -42,7 +42,10 @@ void Portal::OnTriggerEnter(Collider& other) {
 void Portal::OnTriggerExit(Collider& other) {
   if (!gamemanagerRo) return;
   const std::string& tag = other.Tag();
-  if (networkIdentity->IsControlling() && tag == "AttackGuild") gamemanagerRo->HideAttackButton();
+  if (networkIdentity->IsControlling()) {
+    if (tag == "AttackGuild") gamemanagerRo->HideAttackButton();
+    if (tag == "GoBackToCity" || tag == "PortalEnemy1") gamemanagerRo->LeftPortal();
+  }
   if (tag == "ShieldZone1") {
     inZone = false;
     Count(false);
