@@ -93,6 +93,7 @@ void Arms::sEndFire(float power) {
   isStartFire = false;
   power = ClampPower(power, CurrentRange());
   if (fighter.status.Has(Mark::Stun)) {
+    // The shake comes after the clamp: a stunned shot may fly past the weapon's range.
     power += fighter.GetRuntime().Rng().Float(-stunSpread, stunSpread);
     fighter.Tell(motor::ForceChange{power});
   }

@@ -20,6 +20,7 @@ bool IsShotItem(int kind) {
 
 }  // namespace
 
+// Unlike the other costs, a weapon special short of its SP is refused without a word.
 void Specials::sWeaponSpecial() {
   const WeaponSlot& inHand = fighter.arms.InHand();
   const float cost = At(fighter.Data().ItemSkillCost, inHand.skill);
