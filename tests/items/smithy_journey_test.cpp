@@ -463,6 +463,57 @@ TEST_F(SmithyJourney, ClosedWhileTheFireBurnsItSaysNothingOverTheTown) {
   }
 }
 
+// A refusal that the bag and the smithy both hear names no request. After a give-up it is the
+// oldest one's still out, whichever screen asked it: it must not end the wait of the strike asked
+// since, nor be said over the smithy as that strike's.
+TEST_F(SmithyJourney, ALateSharedRefusalLeavesTheStrikeAskedSince) {
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto giveUp = [&] {
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  };
+  // Both know the bag already, and ask for nothing as they open.
+  Open();
+  Tap("closeSmithyBtn");
+  for (const bool bag : {true, false}) {
+    SCOPED_TRACE(bag ? "the bag's" : "the smithy's");
+    if (bag) {
+      ada.Character().wallet.gem = 0;
+      Tap("openInventory");
+      link.SetPaused(true);
+      Tap("upgradeBagBtn");
+      Tap("confirmUpgradeBtn");
+      giveUp();
+      Tap("closeInventoryBtn");
+      Open();
+    } else {
+      Open();
+      ada.Character().wallet.coin = 10;
+      Place(Kind::Weapon, 3);
+      Place(Kind::Material, forgeStone);
+      link.SetPaused(true);
+      Tap("ForgeUpgradeBtn");
+      giveUp();
+      ada.Character().wallet.coin = purse;
+    }
+    Place(Kind::Weapon, 3);
+    Place(Kind::Material, forgeStone);
+    game.StallBackend(true);
+    Tap("ForgeUpgradeBtn");
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_FALSE(ada.CanTap("closeSmithyBtn")) << "the strike still waits";
+    EXPECT_FALSE(Screen().imReady);
+    if (bag) {
+      EXPECT_FALSE(ada.Reads("Insufficient Funds!"));
+    }
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.Shows("SuccessPop") || ada.Shows("FailedPop"); }, 5);
+    ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
+    Tap("closeSmithyBtn");
+  }
+}
+
 // Each tap is heard once: the hub's button clicks, a tab's toggle ticks.
 TEST_F(SmithyJourney, EachTapIsHeardOnce) {
   Ears ears(ada.GetRuntime());

@@ -4,6 +4,7 @@
 #include "items/model/bag_upgrade.h"
 #include "items/shop/shop_manager.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 
@@ -14,14 +15,25 @@ using session::HubButton;
 using session::MenuHub;
 using session::NetworkClient;
 
-constexpr std::pair<const char*, void (EquipmentManager::*)()> refusals[] = {
-    {"FundsErrorMount", &EquipmentManager::FundsError},
-    {"NoBagSlot", &EquipmentManager::BagIsFull},
-    {"FullEvolution", &EquipmentManager::FullEvolution},
-    {"DataNotCorrect", &EquipmentManager::DataNotCorrect},
-    {"NothingToChange", &EquipmentManager::NothingToChange},
-    {"NoBag", &EquipmentManager::NoBag},
+// The refusals that the bag's requests hear, with what it says for each.
+constexpr std::pair<std::string_view, const char*> refusals[] = {
+    {"FundsErrorMount", "Insufficient Funds!"},
+    {"NoBagSlot", "Bag Is Full!"},
+    {"FullEvolution", "Maximum Level!"},
+    {"DataNotCorrect", "Unknown Items!"},
+    {"NothingToChange", "Nothing to Convet Same All Data!"},
+    {"NoBag", "Bag is Full!"},
 };
+// Those of its requests that may be refused so.
+const std::vector<std::string> refusable{"Equip",    "UnEquip",     "DeleteItem", "OpenKChest",
+                                         "HatchEgg", "ChangeColor", "UpgradeBag"};
+
+std::string ItemsRefusal(std::string_view refusal) {
+  for (const auto& [event, text] : refusals) {
+    if (event == refusal) return text;
+  }
+  return {};
+}
 
 // These change the bag without saying how.
 constexpr const char* staleAfter[] = {"ShopSuccess", "MailDeleted", "Claimed", "ClaimDailySuccess",
@@ -88,20 +100,21 @@ void EquipmentManager::ConnectItems() {
 
 void EquipmentManager::Listen() {
   using Data = const net::Json&;
-  OnReply("UpdateDelete", [this](Data data) { inventory.UpdateDelete(data); });
-  OnReply("UpdateChest", [this](Data data) { TakeChest(data); });
-  OnReply("UpdateEquip", [this](Data data) {
+  OnReply("UpdateDelete", {"DeleteItem", "HatchEgg"},
+          [this](Data data) { inventory.UpdateDelete(data); });
+  OnReply("UpdateChest", {"OpenKChest"}, [this](Data data) { TakeChest(data); });
+  OnReply("UpdateEquip", {"Equip"}, [this](Data data) {
     inventory.UpdateEquip(data);
     ClosedAdvisor();
     Service<Audio>().Play("items/equip");
   });
-  OnReply("UpdateUnEquip", [this](Data data) {
+  OnReply("UpdateUnEquip", {"UnEquip"}, [this](Data data) {
     inventory.UpdateUnEquip(data);
     Service<Audio>().Play("items/unequip");
   });
-  OnReply("UpdateHideCup", [this](Data data) { UpdateHideCup(data.Int("HideCup")); });
-  OnReply("UpdateHideCape", [this](Data data) { UpdateHideCape(data.Int("HideCape")); });
-  OnReply("UpdateColor", [this](Data data) {
+  OnReply("UpdateHideCup", {}, [this](Data data) { UpdateHideCup(data.Int("HideCup")); });
+  OnReply("UpdateHideCape", {}, [this](Data data) { UpdateHideCape(data.Int("HideCape")); });
+  OnReply("UpdateColor", {"ChangeColor"}, [this](Data data) {
     UpdateColor(static_cast<Kind>(data.Int("TypeClass")), data.Int("NewColor"));
   });
 
@@ -113,27 +126,37 @@ void EquipmentManager::Listen() {
     if (Awaited()) KChestDetail->ShowHatched(data.Int("mountId"));
   });
   // The stable, the pet corner and the smithy hear these refusals too, and say them on their own
-  // notices. The bag's stands outside its panel, over whatever is beneath it, so it speaks only
-  // over the open bag or for a request that it waits for: not over the town for an answer that came
-  // after the give-up, once the player has closed the bag.
-  for (const auto& [event, notice] : refusals) {
-    link.On(event, this, [this, notice = notice] {
-      const bool own = Blockpanel->Held() || InventoryPanel->Shown();
-      BlockPanelHide();
-      if (own) (this->*notice)();
-    });
-  }
+  // notices.
+  session::SharedRefusals::Hearing hearing{
+      .requests = refusable,
+      .heard = [this](std::string_view refusal, bool late) { Refused(refusal, late); }};
+  for (const auto& [event, text] : refusals) hearing.refusals.emplace_back(event);
+  Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
   for (const char* event : staleAfter) {
     link.On(event, this, [this] { Service<MenuHub>().AlreadyBagdata = false; });
   }
 }
 
-void EquipmentManager::OnReply(std::string event, std::function<void(const net::Json&)> apply) {
-  Service<NetworkClient>().On(std::move(event), this, [this, apply](const net::Json& data) {
-    BlockPanelHide();
-    apply(data);
-    ReloadIcon();
-  });
+void EquipmentManager::OnReply(std::string event, std::vector<std::string> answers,
+                               std::function<void(const net::Json&)> apply) {
+  Service<NetworkClient>().On(std::move(event), this,
+                              [this, answers = std::move(answers), apply](const net::Json& data) {
+                                Service<session::SharedRefusals>().Answered(*Blockpanel, answers);
+                                BlockPanelHide();
+                                apply(data);
+                                ReloadIcon();
+                              });
+}
+
+// The bag's notice stands outside its panel, over whatever is beneath it: a refusal given up on
+// says nothing once the player has closed the bag, and lets the lock wait for what it asked since.
+void EquipmentManager::Refused(std::string_view refusal, bool late) {
+  if (late && Blockpanel->Held()) {
+    if (InventoryPanel->Shown()) ErrorText->Flash(ItemsRefusal(refusal));
+    return;
+  }
+  BlockPanelHide();
+  if (!late || InventoryPanel->Shown()) StartError(ItemsRefusal(refusal));
 }
 
 void EquipmentManager::OpenMenuInventory() {
@@ -198,6 +221,9 @@ void EquipmentManager::DressOwnAvatar() const {
 void EquipmentManager::TakeInventory(const net::Json& data) {
   BlockPanelHide();
   const auto view = static_cast<View>(data.Int("IdSmithy"));
+  if (view == View::Inventory) {
+    Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"});
+  }
   inventory.UpdateInventory(data);
   FunctionData = view;
   Service<MenuHub>().AlreadyBagdata = true;

@@ -42,22 +42,20 @@ class EquipmentManager : public Behaviour {
   // player has closed the bag after the give-up.
   bool Awaited() const { return Blockpanel->Awaits(*InventoryPanel); }
 
-  // Each lifts the block and shows its notice for a second.
+  // Lifts the block and shows the notice for a second.
   void StartError(std::string Errorstring);
-  void FundsError() { StartError("Insufficient Funds!"); }
-  void BagIsFull() { StartError("Bag Is Full!"); }
-  void FullEvolution() { StartError("Maximum Level!"); }
-  void DataNotCorrect() { StartError("Unknown Items!"); }
-  void NothingToChange() { StartError("Nothing to Convet Same All Data!"); }
-  void NoBag() { StartError("Bag is Full!"); }
 
  private:
   void OnCreate() override;
   void ConnectButtons();
   void ConnectItems();
   void Listen();
-  // The block panel goes even when the reply cannot be read.
-  void OnReply(std::string event, std::function<void(const net::Json&)> apply);
+  // The block panel goes even when the reply cannot be read. `answers` are the requests that it
+  // is the success of.
+  void OnReply(std::string event, std::vector<std::string> answers,
+               std::function<void(const net::Json&)> apply);
+  // A refusal that the smithy, the stable and the pet corner hear too; see SharedRefusals.
+  void Refused(std::string_view refusal, bool late);
 
   bool TakesTaps() const;
   // Known to be cut for the other figure; see ShopCache::CutForOtherFigure.

@@ -17,6 +17,7 @@
 #include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -66,6 +67,7 @@ void PetManager::OnCreate() {
 
 void PetManager::Listen() {
   Service<NetworkClient>().On("PetOpen", this, [this](const net::Json& data) {
+    Service<session::SharedRefusals>().Answered(*BlockPanel, {"FeedPet"});
     // All of it is read before any of it is shown.
     const PetState state = ReadPetState(data);
     const FedSlot fed = ReadFedSlot(data);
@@ -79,10 +81,18 @@ void PetManager::Listen() {
     }
     OpenPetData(state, std::move(food));
   });
-  Service<NetworkClient>().On("FundsErrorMount", this, &PetManager::FundsError);
+  Service<session::SharedRefusals>().Hear(
+      *BlockPanel, {.requests = {"FeedPet"},
+                    .refusals = {"FundsErrorMount"},
+                    .heard = [this](std::string_view, bool late) { FundsError(late); }});
 }
 
-void PetManager::FundsError() {
+// One given up on may find the lock waiting for what was asked since, whose answer is to come.
+void PetManager::FundsError(bool late) {
+  if (late && BlockPanel->Held()) {
+    if (PetPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
+    return;
+  }
   BlockPanelHide();
   FoodPnl->FundsError();
   // The inventory words it too, and sounds it, but beneath this screen.

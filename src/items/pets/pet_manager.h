@@ -30,7 +30,8 @@ class PetManager : public Behaviour {
  public:
   void OpenPet();
   void OpenPetData(const PetState& state, std::vector<Item> food);
-  void FundsError();
+  // `late` when its request was given up on; see SharedRefusals.
+  void FundsError(bool late = false);
   // A tile was tapped.
   void buttonListner(int slot) { LoadPet(slot); }
   void ClosePet();

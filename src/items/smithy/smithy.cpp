@@ -5,6 +5,7 @@
 
 #include "engine/scene/world.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/wallet.h"
@@ -17,7 +18,7 @@ using session::NetworkClient;
 namespace {
 
 // The refusals that lift the block, with what the screen says for each.
-constexpr std::pair<const char*, const char*> refusals[] = {
+constexpr std::pair<std::string_view, const char*> refusals[] = {
     {"FullEvolution", "Maximum Level!"},
     {"DataNotCorrect", "Unknown Items!"},
     {"NothingToChange", "Nothing to Convet Same All Data!"},
@@ -92,6 +93,17 @@ const Smithy::Tab& Smithy::Parts(Craft craft) {
   return At(tabs, Number(craft) - 1);
 }
 
+const std::vector<std::string>& Smithy::Strikes() {
+  static const std::vector<std::string> strikes = [] {
+    std::vector<std::string> requests;
+    for (int number = 1; number <= craftCount; ++number) {
+      requests.emplace_back(Parts(static_cast<Craft>(number)).request);
+    }
+    return requests;
+  }();
+  return strikes;
+}
+
 void Smithy::OnCreate() {
   Service<MenuHub>().Menu().Offer(session::HubButton::Smithy, this, SmithyPanel,
                                   [this] { OpenMenuSmithy(); });
@@ -138,9 +150,14 @@ void Smithy::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("ForgeUpdate", this, [this](const net::Json& data) { TakeResult(data, &ForgeUpdate); });
   link.On("SmithyUpdate", this, [this](const net::Json& data) { TakeResult(data, &SmithyUpdate); });
-  for (const auto& [event, text] : refusals) {
-    link.On(event, this, [this, text = text] { Refused(text); });
-  }
+  session::SharedRefusals::Hearing hearing{.heard = [this](std::string_view refusal, bool late) {
+    for (const auto& [event, text] : refusals) {
+      if (event == refusal) Refused(text, late);
+    }
+  }};
+  hearing.requests = Strikes();
+  for (const auto& [event, text] : refusals) hearing.refusals.emplace_back(event);
+  Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
   Blockpanel->unanswered.Connect(this, &Smithy::GaveUp);
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });

@@ -64,7 +64,10 @@ class Smithy : public Behaviour {
   void TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&));
   Routine Result(Craft craft, CraftResult result);
   Routine Pop(bool success);
-  void Refused(std::string_view text);
+  // `late` when the strike was given up on; see SharedRefusals.
+  void Refused(std::string_view text, bool late = false);
+  // The requests of the six tabs.
+  static const std::vector<std::string>& Strikes();
   // No answer came: the screen takes work again, and the lock says why.
   void GaveUp();
   Object& Effect(std::string_view holder, std::string_view effect);

@@ -3,6 +3,7 @@
 #include "engine/device/audio.h"
 #include "items/smithy/smithy.h"
 #include "items/smithy/smithy_payloads.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/wallet.h"
@@ -109,6 +110,7 @@ void Smithy::Send(Craft craft) {
 
 void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&)) {
   // Whatever the reply holds, the screen must not stay blocked.
+  Service<session::SharedRefusals>().Answered(*Blockpanel, Strikes());
   Blockpanel->Release();
   imReady = true;
   const CraftResult result = read(Owner().inventory, data);
@@ -196,9 +198,12 @@ void Smithy::GaveUp() {
   if (SmithyPanel->Shown()) Refresh();
 }
 
-void Smithy::Refused(std::string_view text) {
-  Blockpanel->Release();
-  imReady = true;
+void Smithy::Refused(std::string_view text, bool late) {
+  // Given up on, the strike may find the lock waiting for the strike asked since.
+  if (!late || !Blockpanel->Held()) {
+    Blockpanel->Release();
+    imReady = true;
+  }
   if (!SmithyPanel->Shown()) return;
   if (!text.empty()) ErrorText->Flash(std::string(text));
   Refresh();

@@ -15,6 +15,7 @@
 #include "items/widgets/stat_rows.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/names.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -84,6 +85,7 @@ void MountManager::OnCreate() {
 void MountManager::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("MountOpen", this, [this](const net::Json& data) {
+    Service<session::SharedRefusals>().Answered(*Blockpanel, {"FeedMount"});
     // All of it is read before any of it is shown.
     const MountState state = ReadMountState(data);
     const FedSlot fed = ReadFedSlot(data);
@@ -103,7 +105,10 @@ void MountManager::Listen() {
   });
   link.On("MountActivated", this,
           [this](const net::Json& data) { MountActivated(data.Int("mountId")); });
-  link.On("FundsErrorMount", this, &MountManager::FundsError);
+  Service<session::SharedRefusals>().Hear(
+      *Blockpanel, {.requests = {"MountUnlock", "FeedMount"},
+                    .refusals = {"FundsErrorMount"},
+                    .heard = [this](std::string_view, bool late) { FundsError(late); }});
   link.On("UpdateHatch", this, [this](const net::Json& data) {
     const int mountId = data.Int("mountId");
     // Hatched after the bag gave up and was closed: the stable keeps it, but opens nothing over
@@ -301,6 +306,7 @@ void MountManager::ShowStats(int mountId) {
 }
 
 void MountManager::MountActivated(int mountId) {
+  Service<session::SharedRefusals>().Answered(*Blockpanel, {"MountUnlock"});
   BlockPanelHide();
   Service<Audio>().Play("session/hub/unlock");
   if (!IsMount(mountId)) return;
@@ -309,7 +315,12 @@ void MountManager::MountActivated(int mountId) {
   LoadPet(mountId, true);
 }
 
-void MountManager::FundsError() {
+// One given up on may find the lock waiting for what was asked since, whose answer is to come.
+void MountManager::FundsError(bool late) {
+  if (late && Blockpanel->Held()) {
+    if (MountPanel->Shown()) ErrorText->Flash("Insufficient Funds!");
+    return;
+  }
   BlockPanelHide();
   FoodPnl->FundsError();
   // The inventory words it too, and sounds it, but beneath this screen.

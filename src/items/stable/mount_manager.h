@@ -43,7 +43,8 @@ class MountManager : public Behaviour {
   void OpenMount();
   void OpenMountData(const MountState& state, std::vector<Item> food);
   void MountActivated(int mountId);
-  void FundsError();
+  // `late` when its request was given up on; see SharedRefusals.
+  void FundsError(bool late = false);
   // A tab was tapped.
   void buttonListner(int mountId);
   void CloseMount();

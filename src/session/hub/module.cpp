@@ -11,11 +11,13 @@
 #include "session/hub/request_lock.h"
 #include "session/hub/setting_manager.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 
 namespace craterwind::session {
 
 void InstallHub(Runtime& runtime) {
   runtime.Provide<SharedNotice>(runtime);
+  runtime.Provide<SharedRefusals>(runtime);
   auto& hub = runtime.Provide<MenuHub>(runtime);
   hub.AddScreen("session/hub/notice_board");
   hub.AddScreen("session/hub/settings");

@@ -16,12 +16,14 @@ void RequestLock::HoldQuietly() { Begin(false); }
 
 void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Hold();
+  asked = event;
   Service<NetworkClient>().Emit(event, data);
 }
 
 void RequestLock::Begin(bool says) {
   Release();
   gaveUp = false;
+  asked.clear();
   askedOn = Service<NetworkClient>().Connections();
   GetObject().Get<ui::Widget>().blocks = true;
   Show();

@@ -13,6 +13,8 @@
 // word left the player to guess whether the tap had been heard.
 #pragma once
 
+#include <string>
+
 #include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/text.h"
@@ -50,6 +52,8 @@ class RequestLock : public Behaviour {
   // The connection of the backend link that the last wait began on: the answer comes on that one
   // or not at all, since a link that drops loses what it carried either way.
   int AskedOn() const { return askedOn; }
+  // The event of the last request that it sent, until the next Hold; empty for a wait without one.
+  const std::string& Asked() const { return asked; }
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
 
@@ -63,6 +67,7 @@ class RequestLock : public Behaviour {
   RoutineHandle timeOut;
   bool gaveUp = false;
   int askedOn = 0;
+  std::string asked;
 };
 
 }  // namespace craterwind::session

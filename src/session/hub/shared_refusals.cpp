@@ -1,0 +1,72 @@
+#include "session/hub/shared_refusals.h"
+
+#include <algorithm>
+
+#include "session/hub/request_lock.h"
+#include "session/network_client.h"
+
+namespace craterwind::session {
+
+bool SharedRefusals::Hearer::Hears(std::string_view refusal) const {
+  return lock && std::ranges::find(hearing.refusals, refusal) != hearing.refusals.end();
+}
+
+void SharedRefusals::Hear(RequestLock& lock, Hearing hearing) {
+  std::erase_if(hearers, [](const Hearer& hearer) { return !hearer.lock; });
+  for (const std::string& refusal : hearing.refusals) Listen(refusal);
+  hearers.push_back({.lock = lock, .hearing = std::move(hearing)});
+  lock.unanswered.Connect(this, [this, &lock] { GaveUp(lock); });
+}
+
+void SharedRefusals::Listen(const std::string& refusal) {
+  if (std::ranges::find(listened, refusal) != listened.end()) return;
+  listened.push_back(refusal);
+  runtime.Service<NetworkClient>().On(refusal, this, [this, refusal] { Refused(refusal); });
+}
+
+SharedRefusals::Hearer* SharedRefusals::Of(const RequestLock& lock) {
+  const auto hearer = std::ranges::find_if(
+      hearers, [&lock](const Hearer& hearer) { return hearer.lock.Get() == &lock; });
+  return hearer == hearers.end() ? nullptr : &*hearer;
+}
+
+void SharedRefusals::GaveUp(RequestLock& lock) {
+  const Hearer* hearer = Of(lock);
+  if (hearer == nullptr) return;
+  const auto& requests = hearer->hearing.requests;
+  if (std::ranges::find(requests, lock.Asked()) == requests.end()) return;
+  owed.push_back({.lock = lock, .request = lock.Asked(), .connection = lock.AskedOn()});
+}
+
+void SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {
+  const auto debt = std::ranges::find_if(owed, [&](const Debt& debt) {
+    return debt.lock.Get() == &lock && std::ranges::find(requests, debt.request) != requests.end();
+  });
+  if (debt != owed.end()) owed.erase(debt);
+}
+
+void SharedRefusals::Refused(std::string_view refusal) {
+  // A link that dropped took the answers of what it carried with it.
+  const int connection = runtime.Service<NetworkClient>().Connections();
+  std::erase_if(
+      owed, [connection](const Debt& debt) { return !debt.lock || debt.connection != connection; });
+  while (!owed.empty()) {
+    const Debt debt = owed.front();
+    owed.erase(owed.begin());
+    // A request that this refusal cannot answer has been answered before it, in some other way.
+    Hearer* hearer = Of(*debt.lock);
+    if (hearer == nullptr || !hearer->Hears(refusal)) continue;
+    return hearer->hearing.heard(refusal, true);
+  }
+  // Nothing given up on is out: it is for the lock that waits. One that waits for nothing hears it
+  // as of a request that it no longer waits for, as when a notice of another screen let go of it.
+  std::vector<Hearer*> hearing;  // first, since a screen that hears it may close another
+  for (Hearer& hearer : hearers) {
+    if (hearer.Hears(refusal)) hearing.push_back(&hearer);
+  }
+  for (Hearer* hearer : hearing) {
+    if (hearer->lock) hearer->hearing.heard(refusal, !hearer->lock->Held());
+  }
+}
+
+}  // namespace craterwind::session

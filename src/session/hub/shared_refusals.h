@@ -1,0 +1,62 @@
+// The refusals that several screens hear, as "NoBagSlot" for the bag and the smithy alike: none of
+// them names the request that it answers, so this one account hands each to the screen that asked.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+
+namespace craterwind::session {
+
+class RequestLock;
+
+// A service. The backend answers in the order it was asked, and answers every request. While a
+// request that its lock gave up on is still out, the next of these refusals is the oldest such
+// request's, whichever screen asked it: every request still held was asked after it, since each
+// lock gives up after the same time. With none out, it is for the screen that waits for it, and
+// the others hear it as late.
+class SharedRefusals : public Tracked {
+ public:
+  // `late` tells that the request was given up on: the lock may wait for another by now, and the
+  // player may have gone on to something else.
+  using Heard = std::function<void(std::string_view refusal, bool late)>;
+  struct Hearing {
+    // Those of the lock's requests that these refusals may answer.
+    std::vector<std::string> requests;
+    std::vector<std::string> refusals;
+    Heard heard;
+  };
+
+  explicit SharedRefusals(Runtime& runtime) : runtime(runtime) {}
+
+  // Once a lock, as its screen is made.
+  void Hear(RequestLock& lock, Hearing hearing);
+  // The oldest of `requests` that the lock gave up on was answered otherwise, as a success.
+  void Answered(const RequestLock& lock, const std::vector<std::string>& requests);
+
+ private:
+  struct Hearer {
+    Ref<RequestLock> lock;
+    Hearing hearing;
+    bool Hears(std::string_view refusal) const;
+  };
+  struct Debt {
+    Ref<RequestLock> lock;
+    std::string request;
+    int connection = 0;  // of the link, that the request went out on
+  };
+  void Listen(const std::string& refusal);
+  void Refused(std::string_view refusal);
+  void GaveUp(RequestLock& lock);
+  Hearer* Of(const RequestLock& lock);
+
+  Runtime& runtime;
+  std::vector<Hearer> hearers;
+  std::vector<std::string> listened;
+  std::vector<Debt> owed;  // oldest first
+};
+
+}  // namespace craterwind::session
