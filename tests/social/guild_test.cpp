@@ -788,6 +788,43 @@ TEST(Guild, ALateKickLeavesTheWaitOfTheRequestAfterIt) {
   }
 }
 
+// The applicants, the members and the log are asked for without a wait, and refused with the words
+// of a kick: a refused list takes no kick's place, whose wait lasts until its own answer, and that
+// answer takes its own member's row.
+TEST(Guild, ARefusedListLeavesTheKickAskedSince) {
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", in(session::guild::lieutenantGeneral));
+  Client& ben = game.NewPlayer("Benedict", in(session::guild::recruit));
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Benedict"); });
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  // Stepped down by the time the backend hears it, as by another's hand-over.
+  ada.Character().guildPos = session::guild::recruit;
+  ada.Tap("dataTab4");
+  ada.Wait(0.2f);
+  ada.Character().guildPos = session::guild::lieutenantGeneral;
+  game.StallBackend(true);
+  ada.Tap("dataTab0");
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenKick");
+  ada.Tap("kickConfirmBtn");
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("You not Authorized"));
+  EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the kick still waits";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ben.Character().guildId == "0"; });
+  ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn") && !ada.Reads("Benedict"); });
+}
+
 // A promotion answered after its lock gave up marks the member it was for, not the one tapped
 // since.
 TEST(Guild, EachLatePromotionMarksItsOwnMember) {

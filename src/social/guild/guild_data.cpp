@@ -130,9 +130,18 @@ void GuildData::ListenForPages() {
   auto& link = Service<session::NetworkClient>();
   link.On("YesGuild", this, &GuildData::OpenGuildData);
   OfferAgainWhenEmpty();
-  link.On("GetMember", this, &GuildData::GetMember);
-  link.On("GetApplicant", this, &GuildData::ApplicantList);
-  link.On("GetDataLog", this, &GuildData::GetDataLog);
+  link.On("GetMember", this, [this](const net::Json& data) {
+    TakeFetch("GetMember");
+    GetMember(data);
+  });
+  link.On("GetApplicant", this, [this](const net::Json& data) {
+    TakeFetch("GetApplicant");
+    ApplicantList(data);
+  });
+  link.On("GetDataLog", this, [this](const net::Json& data) {
+    TakeFetch("GetDataLog");
+    GetDataLog(data);
+  });
   link.On("UpgradeSuccess", this, &GuildData::UpdateUpgrade);
   link.On("ExitDonate", this, [this] { BlockPnl->Release(); });
   link.On("GetDataGuildSetting", this, [this] {
@@ -144,7 +153,7 @@ void GuildData::ListenForPages() {
   for (const char* event : {"ConquestMilitary", "CreatedAttack", "OpenCannon"}) {
     link.On(event, this, [this] {
       if (!Service<session::UserAccountManager>().GuildDataOpen) return;
-      Service<session::NetworkClient>().Emit("GetDataLog");
+      Fetch("GetDataLog");
     });
   }
 }
@@ -154,6 +163,7 @@ void GuildData::ListenForPages() {
 void GuildData::AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
                         std::string_view event, const net::Json& data) {
   again.Hide();
+  charged.push_back({.fetched = std::string(event)});
   if (rows.GetObject().Children().empty()) return lock.Ask(event, data);
   Service<session::NetworkClient>().Emit(event, data);
 }
@@ -299,8 +309,7 @@ void GuildData::ListenForRankChanges() {
     // A hand-over changes the old leader's row too, which would go on offering a leader's tools
     // for one who is now a recruit: an open panel asks for the whole list again.
     if (Service<session::UserAccountManager>().GuildDataOpen) {
-      Service<session::NetworkClient>().Emit("GetMember",
-                                             net::Json::Object({{"DataUps", DataMemUp}}));
+      Fetch("GetMember", net::Json::Object({{"DataUps", DataMemUp}}));
     }
   });
 }
@@ -353,6 +362,16 @@ void GuildData::TakeAcceptance() {
   if (!charged.empty() && charged.front().acceptance) charged.pop_front();
 }
 
+void GuildData::Fetch(std::string_view event, const net::Json& data) {
+  charged.push_back({.fetched = std::string(event)});
+  Service<session::NetworkClient>().Emit(event, data);
+}
+
+void GuildData::TakeFetch(std::string_view event) {
+  const auto fetch = std::ranges::find(charged, event, &Charge::fetched);
+  if (fetch != charged.end()) charged.erase(fetch);
+}
+
 void GuildData::AskSetting(std::string_view event, const net::Json& data) {
   charged.push_back({.setting = true});
   Blockpanel->Ask(event, data);
@@ -370,7 +389,11 @@ void GuildData::TakeSetting() {
 }
 
 void GuildData::LetGo() {
-  if (std::ranges::all_of(charged, &Charge::acceptance)) Blockpanel->Release();
+  if (std::ranges::all_of(charged, [](const Charge& charge) {
+        return charge.acceptance || !charge.fetched.empty();
+      })) {
+    Blockpanel->Release();
+  }
 }
 
 // The settings offer the new rank's tools.

@@ -108,6 +108,10 @@ class GuildData : public Behaviour {
   std::string NextCharged();
   // An acceptance's own answer takes it, if it is the oldest: others answer no acceptance.
   void TakeAcceptance();
+  // Sends a request for a list or the log, without a wait: the refusals of a kick refuse it too.
+  void Fetch(std::string_view event, const net::Json& data = {});
+  // Its answer came.
+  void TakeFetch(std::string_view event);
   // Holds the panel and sends a request that names no member: an upgrade, a setting, a
   // resignation or a leave.
   void AskSetting(std::string_view event, const net::Json& data);
@@ -235,6 +239,7 @@ class GuildData : public Behaviour {
     std::string member;
     bool acceptance = false;
     bool setting = false;  // a request that names no member
+    std::string fetched;   // the event of a list or the log asked for, that the panel waits not for
   };
   std::deque<Charge> charged;
   int shownTab = 0;
