@@ -7,6 +7,7 @@
 #include "engine/draw/sprite.h"
 #include "items/inventory/equipment_manager.h"
 #include "items/model/rebate.h"
+#include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
@@ -547,6 +548,41 @@ TEST_F(InventoryJourney, TheBagSaysItsRefusalsOnlyOverItself) {
   Tap("FeedBtnEmit");
   EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
   EXPECT_FALSE(bagSays());
+}
+
+// The stable hears "Insufficient Funds!" as the bag does: the bag's, answered after its give-up,
+// leaves the meal that the stable waits for to its own answer.
+TEST_F(InventoryJourney, TheBagsLateRefusalLeavesTheStablesMeal) {
+  Bag().mounts = {1};
+  ada.Character().wallet.gem = 0;
+  Tap("openMount");
+  Tap("FeedBtn");
+  TapFirstMeal(ada);
+  // As asked from the bag before the stable opened.
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  bagLock.Ask("UpgradeBag");
+  ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds);
+  ASSERT_TRUE(bagLock.GaveUp());
+  game.StallBackend(true);
+  Tap("FeedBtnEmit");
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  auto& stableLock = ada.GetRuntime()
+                         .GetWorld()
+                         .FindByType<items::MountManager>()
+                         ->GetObject()
+                         .Part<session::RequestLock>("Blockpanel");
+  EXPECT_FALSE(ada.Reads("Insufficient Funds!"));
+  EXPECT_TRUE(stableLock.Held()) << "the meal still waits";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !stableLock.Held(); });
+  EXPECT_FALSE(ada.Reads("Insufficient Funds!"));
 }
 
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
