@@ -825,6 +825,26 @@ TEST(Guild, ARefusedListLeavesTheKickAskedSince) {
   ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn") && !ada.Reads("Benedict"); });
 }
 
+// An empty well waits for its list under a lock of its own: a refusal answers it as well as the
+// list would, and the well stops saying that something is coming.
+TEST(Guild, ARefusedListLetsGoOfItsWell) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = session::guild::lieutenantGeneral;
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Adaline") && ada.Reads("Lieutenant General"); });
+  ada.Character().guildPos = session::guild::recruit;
+  ada.Tap("dataTab4");
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("You not Authorized"));
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("ApplicantsBlock"));
+  EXPECT_FALSE(ada.Reads("One moment..."));
+}
+
 // A promotion answered after its lock gave up marks the member it was for, not the one tapped
 // since.
 TEST(Guild, EachLatePromotionMarksItsOwnMember) {

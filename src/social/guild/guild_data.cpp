@@ -210,7 +210,7 @@ void GuildData::ListenForRefusals() {
       BlockPnl->Release();
       // The oldest request's, or for those that only an upgrade hears, the oldest upgrade's.
       if (ofKick) {
-        NextCharged();
+        if (!TakeRefusedList()) NextCharged();
       } else {
         TakeSetting();
       }
@@ -365,6 +365,21 @@ void GuildData::TakeAcceptance() {
 void GuildData::Fetch(std::string_view event, const net::Json& data) {
   charged.push_back({.fetched = std::string(event)});
   Service<session::NetworkClient>().Emit(event, data);
+}
+
+bool GuildData::TakeRefusedList() {
+  if (charged.empty() || charged.front().fetched.empty()) return false;
+  const std::string list = std::move(charged.front().fetched);
+  charged.pop_front();
+  if (std::ranges::find(charged, list, &Charge::fetched) != charged.end()) return true;
+  if (list == "GetMember") {
+    MembersBlock->Release();
+  } else if (list == "GetDataLog") {
+    DonationsBlock->Release();
+  } else if (list == "GetApplicant") {
+    ApplicantsBlock->Release();
+  }
+  return true;
 }
 
 void GuildData::TakeFetch(std::string_view event) {

@@ -112,6 +112,9 @@ class GuildData : public Behaviour {
   void Fetch(std::string_view event, const net::Json& data = {});
   // Its answer came.
   void TakeFetch(std::string_view event);
+  // Takes the oldest charge if it is a list's, which the refusal that came is for: its well waits
+  // no more, unless the same list was asked for again since.
+  bool TakeRefusedList();
   // Holds the panel and sends a request that names no member: an upgrade, a setting, a
   // resignation or a leave.
   void AskSetting(std::string_view event, const net::Json& data);
