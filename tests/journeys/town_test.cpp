@@ -544,6 +544,34 @@ TEST(Hub, ALongDemoBannerKeepsOffTheButtons) {
   ada.Shot("town/demo_banner");
 }
 
+// A refusal that comes while the crier's and a trumpet's banners show leaves their words readable.
+TEST(Hub, TheNoticeKeepsClearOfTheChatsBanners) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  for (const int type : {3, 8}) {  // a trumpet and a system line
+    ada.Service<session::NetworkClient>().Raise(
+        "SendChat", Json::Object({{"dataChat", "Hear ye, the fair opens at noon"},
+                                  {"dataOwner", "Stranger"},
+                                  {"dataOwnerId", "99"},
+                                  {"dataOwnerCid", "99"},
+                                  {"dataType", type},
+                                  {"dataTime", "12:00"}}));
+  }
+  ada.Service<session::SharedNotice>().ErrorProfile("Not enough coins",
+                                                    session::NoticeColor::Refusal);
+  ada.Wait(1);
+  ada.Shot("town/notice_and_banners");
+  const Rect notice = ada.Find<ui::Widget>("sharedNotice").WindowBox();
+  ASSERT_GT(notice.size.y, 0);
+  for (const char* banner : {"SystemTrumpetPosition", "ChatTrumpetPosition"}) {
+    const Rect box = ada.Find<ui::Widget>(banner).WindowBox();
+    ASSERT_GT(box.size.y, 0) << banner;
+    EXPECT_TRUE(notice.Intersection(box).Empty())
+        << banner << " at " << box.min.y << " to " << box.Max().y << ", the notice at "
+        << notice.min.y << " to " << notice.Max().y;
+  }
+}
+
 TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
