@@ -144,6 +144,26 @@ TEST_F(WarScreen, TheSiegeDeckOffersThePushAlone) {
   EXPECT_EQ(offered(), std::pair(false, false));
 }
 
+// A load hides the climb sign at the engine; put down there, the sign comes back at once.
+TEST_F(WarScreen, ALoadPutDownAtASiegeEngineGivesBackTheClimb) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  const battle_rules::SiegeMotor& siege = *Map().siegeMotor[2];
+  const auto offered = [&] { return std::pair{ada.Shows("Push"), ada.Shows("Climb siege")}; };
+  Put(ada, -13);
+  ada.WaitUntil([&] { return game.FighterOf(ada).war.igotCaravan; }, 10);
+  Put(ada, X(siege));
+  ada.Wait(1);
+  ada.Shot("war/siege_with_load");
+  EXPECT_EQ(offered(), std::pair(true, false));
+  ada.Tap("Unload");
+  ada.Wait(1);
+  ada.Shot("war/siege_unloaded");
+  ASSERT_FALSE(game.FighterOf(ada).war.igotCaravan);
+  EXPECT_EQ(offered(), std::pair(true, true));
+}
+
 // A cannon's ball leaves the barrel and comes down away from it on both kinds of war map, even
 // after a mere press of its control.
 TEST_F(WarScreen, ACannonShotFliesFromTheMuzzle) {

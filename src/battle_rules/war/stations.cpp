@@ -43,9 +43,10 @@ void Stations::Enter(const Collider& zone) {
 }
 
 void Stations::Stay(const Collider& zone) {
-  if (!siegeMotor && zone::Is(zone.Tag(), zone::siegePush, fighter.Team())) {
-    siegeMotor = OwnerOf<SiegeMotor>(zone);
-    OfferSiege();
+  if (zone::Is(zone.Tag(), zone::siegePush, fighter.Team())) {
+    if (!siegeMotor) siegeMotor = OwnerOf<SiegeMotor>(zone);
+    // Again while it stays: a load put down here lets the climb sign show.
+    if (IsPartOf(zone, siegeMotor)) OfferSiege();
   } else if (!shelter && IsShelter(zone.Tag(), fighter.Team())) {
     SetShelter(&OwnerOf<WarUnit>(zone));
   }
@@ -145,12 +146,15 @@ void Stations::SetShelter(WarUnit* unit) {
 
 // One message shows or hides the push button and the climb sign together, but a show that says the
 // fighter carries a load leaves the sign as it is. So the deck takes both away and gives the push
-// button back alone, and steps off it show both again.
+// button back alone, and steps off it show both again. A sign left hidden by a load is shown once
+// the load is gone.
 void Stations::OfferSiege() {
   using enum SiegeOffer;
   const SiegeOffer offer = !siegeMotor ? None : IsOnSiegeDeck() ? PushOnly : PushAndClimb;
-  if (std::exchange(siegeOffer, offer) == offer) return;
   const bool carrying = fighter.war.igotCaravan;
+  const bool signOwed = offer == PushAndClimb && signKept && !carrying;
+  if (std::exchange(siegeOffer, offer) == offer && !signOwed) return;
+  signKept = offer == PushAndClimb && carrying;
   fighter.Tell(motor::ShowEsiege{offer == PushAndClimb, carrying});
   if (offer == PushOnly) fighter.Tell(motor::ShowEsiege{true, true});
 }

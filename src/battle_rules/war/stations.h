@@ -51,6 +51,7 @@ class Stations {
   MotorRB& fighter;
   Ref<WarUnit> shelter;
   SiegeOffer siegeOffer = SiegeOffer::None;
+  bool signKept = false;  // the climb sign was offered while a load was carried, and stayed hidden
 };
 
 }  // namespace craterwind::battle_rules
