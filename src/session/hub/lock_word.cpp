@@ -64,6 +64,15 @@ const ui::Widget& ScreenOf(const ui::Widget& widget) {
   return *at;
 }
 
+// Where the layout put a widget, in the units of `screen` from `origin`, as large as it shows: a
+// turned one, as the aim's arrow, reaches beyond its upright box.
+Rect LaidOut(const ui::Widget& widget, const ui::Widget& screen, Vec2 origin) {
+  const Rect upright{ScreenCorner(widget) - origin, widget.Box().size};
+  const Vec2 shown = screen.ToWindow().Inverse().Bounds(widget.WindowBox()).size;
+  const Vec2 size{std::max(upright.size.x, shown.x), std::max(upright.size.y, shown.y)};
+  return {upright.Centre() - size / 2, size};
+}
+
 }  // namespace
 
 void LockWord::ArrangeInside(Rect inside) {
@@ -104,6 +113,7 @@ void LockWord::StandClear(Rect inside) {
     if (FindDrawn(*screen, *this, inside.size.y, drawn)) break;
   }
   const Vec2 origin = ScreenCorner(*this);
+  const ui::Widget& screen = ScreenOf(*this);
   constexpr float gap = 4;
   for (ui::Widget* child : ShownChildren()) {
     Rect word = child->Box();
@@ -111,7 +121,7 @@ void LockWord::StandClear(Rect inside) {
     for (bool lifted = true; lifted && word.min.y > inside.min.y;) {
       lifted = false;
       for (const ui::Widget* other : drawn) {
-        const Rect box{ScreenCorner(*other) - origin, other->Box().size};
+        const Rect box = LaidOut(*other, screen, origin);
         if (box.Intersection(word).Empty()) continue;
         word.min.y = box.min.y - gap - word.size.y;
         lifted = true;
