@@ -45,6 +45,7 @@ void SessionEvents::ListenForGuild() {
 }
 
 void SessionEvents::ListenForScenes() {
+  static constexpr std::string_view lootScene = "LoaderLoot";
   link.On("CreateCharacter", this, [this] { flow.GoTo("CreateChar"); });
   link.On("ChooseCharacter", this, [this] { flow.GoTo("SelectChar"); });
   link.On("loadCountry", this, [this] { LeaveFor("Country"); });
@@ -61,7 +62,10 @@ void SessionEvents::ListenForScenes() {
   link.On("loadWar", this, [this] { LeaveForBattle("LoaderWar"); });
   link.On("LootCorner", this, [this](const net::Json& data) {
     data.Int("battletype");  // required, though unused
-    if (flow.Open("LoaderLoot")) link.ClearAll();
+    // A request asked again after a give-up is answered twice: the second answer would open the
+    // loot screen afresh under the player, who may already have taken it in.
+    if (runtime.GetWorld().ActiveScene().Name() == lootScene) return;
+    if (flow.Open(lootScene)) link.ClearAll();
   });
 }
 

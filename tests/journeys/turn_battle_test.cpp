@@ -587,5 +587,42 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   bo.WaitForScene("LoaderLoot", 10);
 }
 
+// The end asks for the loot through the battle's lock: on a stalled backend the outcome says that
+// it waits, gives up with a word and asks again, since the player has no other way out; the door,
+// whose warning of a lost reward is untrue by then, stays shut. The two asks that the backend reads
+// at once when it wakes open the loot screen once.
+TEST(TurnBattle, TheLootIsAskedForUnderTheLockAndOpensOnceAfterAGiveUp) {
+  Journey game;
+  auto& battles = game.Backend().Get<practice::TurnBattles>();
+  battles.nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  for (int seat = 3; seat < 6; ++seat) battles.TableOf(ada.Character())->fighters[seat].hp = 1;
+  ada.WaitForText("Victory!", 400);
+  game.StallBackend(true);
+  ada.Wait(5);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "the loot is asked for, and waited for";
+  ada.ShotEverySize("socket_modes/turn_loot_waits");
+  ada.PressKey("Escape");
+  EXPECT_FALSE(ada.Shows("QuitPanel")) << "no warning of a lost reward over a battle won";
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "asked again";
+  int loots = 0;
+  Tracked listener;
+  ada.GetRuntime().GetWorld().sceneLoaded.Connect(&listener, [&](Scene& scene) {
+    if (scene.Name() == "LoaderLoot") ++loots;
+  });
+  game.StallBackend(false);
+  ada.WaitForScene("LoaderLoot", 10);
+  // The second answer may come frames after the first, over the loot screen that the first opened.
+  ada.Player().Emit("LootCorner", net::Json::Object({{"battletype", 0}}));
+  ada.Wait(3);
+  EXPECT_EQ(loots, 1);
+  EXPECT_EQ(ada.SceneName(), "LoaderLoot");
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -37,6 +37,7 @@ constexpr Vec2 deadPlace{0, -25};
 constexpr float placeSlack = 0.5f;
 constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
+constexpr std::string_view lootRequest = "LootGame";
 constexpr float turnDelay = 1;
 constexpr int turnBattle = static_cast<int>(BattleType::Turn);
 constexpr int slotCount = 6;
@@ -84,6 +85,7 @@ void GameManager::OnCreate() {
     QuitPanel->Hide();
     LeaveLock->Ask(event::leave);
   });
+  LeaveLock->unanswered.Connect(this, &GameManager::Unanswered);
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(event::seat), this, &GameManager::Seat);
   link.On(std::string(event::shot), this, &GameManager::Shot);
@@ -518,7 +520,8 @@ void GameManager::InviDead(const std::string& TagInvi) {
 }
 
 void GameManager::EndGame(int VictoryTeam) {
-  over = true;
+  // A repeated end would ask for the loot twice.
+  if (std::exchange(over, true)) return;
   Service<Audio>().Play(CeaseFireClip);
   // The outcome is paid for: there is nothing left to give up.
   leaveBtn->GetObject().Hide();
@@ -535,7 +538,16 @@ void GameManager::EndGame(int VictoryTeam) {
                     : VictoryTeam == own ? *OutcomeWon
                                          : *OutcomeLost;
   outcome.Show();
-  After(lootDelay, [this] { Service<session::NetworkClient>().Emit("LootGame"); });
+  After(lootDelay, [this] { LeaveLock->Ask(lootRequest); });
+}
+
+// The outcome leaves the player no other way out than the loot: it is asked for again once the
+// give-up has been read. A door's give-up before the end offers the door again, as it stands.
+void GameManager::Unanswered() {
+  if (!over || LeaveLock->Asked() != lootRequest) return;
+  After(session::RequestLock::gaveUpSeconds, [this] {
+    if (!LeaveLock->Held()) LeaveLock->Ask(lootRequest);
+  });
 }
 
 void GameManager::UpdateHP(float bar, float hp) {

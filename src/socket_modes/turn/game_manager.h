@@ -81,6 +81,8 @@ class GameManager : public Behaviour, public ModeHud {
  private:
   void OnCreate() override;
   void OnLateFrame() override;
+  // At a give-up of the lock of the ways out.
+  void Unanswered();
 
   // The look of the battle (turn_look.cpp).
   void Read(Attributes& xml) override;
