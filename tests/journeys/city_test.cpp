@@ -552,6 +552,34 @@ TEST(GuildCity, AStalledBackendLetsTheCityGo) {
   ada.WaitUntil([&] { return ada.Reads("Iron Bees") && ManagerOf(ada).isThisMyCity == 0; }, 20);
 }
 
+// A volley on a stalled backend says that it waits, and gives FIRE back at the give-up: the button
+// stayed grey with no word until the backend came back. The late volley still flies and reloads.
+TEST(GuildCity, AVolleyOnAStalledBackendSaysSoAndGivesTheFireBack) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);  // the parachute comes down
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  Fire(ada, 0.4f);
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("Button5"));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+  EXPECT_TRUE(ada.CanTap("Button5"));
+  link.SetPaused(false);
+  ada.WaitUntil(
+      [&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByName("CityShot")); }, 3);
+  WaitForReload(ada);
+  Fire(ada, 0.4f);
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.Reads("One moment...")) << "an answered volley says nothing";
+  WaitForReload(ada);
+}
+
 // The fallen past their last revive have no other way out than home: on a stalled backend they ask
 // again once the word of the give-up has been read.
 TEST(GuildCity, TheFallenAskAgainToGoHome) {

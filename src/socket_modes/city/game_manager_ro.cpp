@@ -34,6 +34,7 @@ constexpr float ownCameraX = 0, visitingCameraX = 40;
 constexpr Color ownPlaceColour{30, 132, 255, 200};
 constexpr Color enemyPlaceColour{255, 30, 30, 200};
 constexpr int defenders = 1, intruders = 2;
+constexpr std::string_view fireRequest = "fireBulletRO";
 
 Vec2 ReadPlace(const Json& data) {
   const Vec2 at{data.Float("x"), data.Float("y")};
@@ -212,7 +213,7 @@ void GameManagerRO::Move(const Json& data) {
 // A projectile that the backend launched; every client reports where its copy lands.
 void GameManagerRO::Shot(const Json& data) {
   const std::string id = data.Text("id");
-  data.Text("owner");
+  const std::string owner = data.Text("owner");
   const Vec2 from = ReadPlace(data);
   const Vec2 speed{data.Float("speedX"), data.Float("speedY")};
   if (!std::isfinite(speed.x) || !std::isfinite(speed.y)) Fail("the speed is not a number");
@@ -220,6 +221,8 @@ void GameManagerRO::Shot(const Json& data) {
   shot.Get<session::NetworkIdentity>().SetControllerID(id);
   shot.Get<Body>().SetVelocity(speed);
   if (speed.x < 0) shot.scale.x = -shot.scale.x;
+  // The own volley is launched: the backend has taken it, and its landing frees the fire.
+  if (owner == OwnerId && asked == fireRequest) CityLock->Release();
 }
 
 void GameManagerRO::Left(const Json& data) {
@@ -322,6 +325,9 @@ void GameManagerRO::Unanswered() {
       if (portalStoodIn && !ownFallen && !CityLock->Held()) StartPortal(*portalStoodIn);
     });
   }
+  // A volley that nobody launched leaves the fire to the player again; one that comes late still
+  // flies, and its end frees the fire as ever.
+  if (asked == fireRequest) return VolleyOver();
   if (!ownFallen) return;
   if (asked == "ImRevive") {
     SpawnIE.Stop();
@@ -466,9 +472,12 @@ void GameManagerRO::EnableShoot() {
 
 void GameManagerRO::DisableShoot() { Log().Info("Disable shoot"); }
 
+// The fighter has sent its volley: the city waits for its launch, as for any other request.
 void GameManagerRO::ShotFired() {
   DisableShoot();
   ShowControls();
+  asked = fireRequest;
+  CityLock->Hold();
 }
 
 void GameManagerRO::ShowControls() const {
