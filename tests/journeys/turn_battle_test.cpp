@@ -13,7 +13,9 @@
 #include "fighter_presentation/battle_items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/hub/request_lock.h"
 #include "session/item_names.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/turn/game_manager.h"
@@ -78,6 +80,44 @@ TEST(TurnBattle, AnOwnTurnThatRunsOutSaysSoAtOnce) {
   EXPECT_TRUE(ada.Reads("Time's up"));
   ada.Shot("socket_modes/turn_ran_out");
   ada.WaitForText("Bot P4's turn", 10);
+}
+
+// On a stalled backend the own turn's end says that it waits for the next turn, and gives up with a
+// word that frees the door; a shot waits for its launch alike. "Time's up" stood alone for ever.
+TEST(TurnBattle, AnOwnTurnOnAStalledBackendSaysThatItWaits) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Tap("Pass");
+  ada.Wait(2);
+  EXPECT_FALSE(ada.Reads("One moment...")) << "the next turn is not due yet";
+  ada.Wait(2);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.ShotEverySize("socket_modes/turn_pass_waits");
+  EXPECT_FALSE(ada.CanTap("leaveBtn"));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+  EXPECT_TRUE(ada.CanTap("leaveBtn"));
+  link.SetPaused(false);
+  ada.WaitForText("Your turn", 90);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  link.SetPaused(true);
+  ada.Hold("Button5");
+  ada.Wait(0.6f);
+  ada.Release();
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "the shot waits for its launch";
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Reads("One moment..."));
 }
 
 // On a slow backend the town is held, and says so, until the seat or the give-up. A seat that

@@ -39,6 +39,8 @@ constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr std::string_view lootRequest = "LootGame";
 constexpr float turnDelay = 1;
+// The backend gives the next turn 2.5 s after a pass: only a longer wait is worth a word.
+constexpr float passAnswerSeconds = 3;
 constexpr int turnBattle = static_cast<int>(BattleType::Turn);
 constexpr int slotCount = 6;
 constexpr int invisibleTurns = 3;
@@ -232,6 +234,16 @@ void GameManager::Shot(const Json& data) {
   shot.Get<session::NetworkIdentity>().SetControllerID(id);
   shot.Get<Body>().SetVelocity(speed);
   if (speed.x < 0) shot.scale.x = -shot.scale.x;
+  if (std::exchange(awaitingLaunch, false)) TurnLock->Release();
+}
+
+// The own volley waits for the backend to launch it, which it does at once; on a stalled backend
+// the battle says so, and gives up with a word. The backend's clock passes the turn either way.
+void GameManager::ShotFired() {
+  DisableControl();
+  if (over || LeaveLock->Held()) return;
+  awaitingLaunch = true;
+  TurnLock->Hold();
 }
 
 PlayerManager* GameManager::Fighter(const std::string& tag) const {
@@ -255,6 +267,9 @@ void GameManager::StartLobbyGame() {
 void GameManager::CheckPlayerIn(const std::string& _player) { Alive["T" + _player] = 1; }
 
 void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
+  ++turnsGiven;
+  awaitingLaunch = false;
+  TurnLock->Release();
   // The icons of the skills that the last turn used go with it.
   if (gameStart) {
     if (PlayerManager* last = Fighter(CurrentPlayerTag)) last->ClearSkill();
@@ -383,6 +398,10 @@ void GameManager::passOut() {
   myPlayerManager->StopMovingx();
   myPlayerManager->LockPlayer();
   myPlayerManager->DummyShooting();
+  // A pass is answered by the next turn.
+  After(passAnswerSeconds, [this, asked = turnsGiven] {
+    if (turnsGiven == asked && !over && !LeaveLock->Held()) TurnLock->Hold();
+  });
 }
 
 void GameManager::TimesOut(const std::string& playerTag) {
@@ -522,6 +541,8 @@ void GameManager::InviDead(const std::string& TagInvi) {
 void GameManager::EndGame(int VictoryTeam) {
   // A repeated end would ask for the loot twice.
   if (std::exchange(over, true)) return;
+  awaitingLaunch = false;
+  TurnLock->Release();
   Service<Audio>().Play(CeaseFireClip);
   // The outcome is paid for: there is nothing left to give up.
   leaveBtn->GetObject().Hide();

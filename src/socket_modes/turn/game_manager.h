@@ -58,7 +58,7 @@ class GameManager : public Behaviour, public ModeHud {
   void UpdateSP(float bar, float sp) override;
   void UpdateHP(float bar, float hp) override;
   void ShotStarted() override { StopTimer(); }
-  void ShotFired() override { DisableControl(); }
+  void ShotFired() override;
   void PassTurn() override { PassTimer(); }
   void Fell() override;
 
@@ -138,6 +138,10 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
   Bound<session::RequestLock> LeaveLock{this, "LeaveLock"};
+  Bound<session::RequestLock> TurnLock{this, "TurnLock"};
+  // The own shot waits for its launch; a pass, for the next turn.
+  bool awaitingLaunch = false;
+  int turnsGiven = 0;
   Bound<ui::Text> banner{this, "banner"};
   Bound<Object> OutcomeWon{this, "OutcomeWon"};
   Bound<Object> OutcomeLost{this, "OutcomeLost"};
