@@ -4,8 +4,10 @@
 
 #include "battle_rules/referee/gameplay_manager.h"
 #include "desktop/paint/svg.h"
+#include "engine/device/input.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
+#include "engine/ui/desk.h"
 #include "items/widgets/equipment_slot.h"
 #include "practice/battle/battles.h"
 #include "practice/items/items.h"
@@ -55,6 +57,13 @@ TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
       "isDrops": true, "DropId": 7, "DropTc": 1, "DropELevel": 3, "DropQty": 1, "DropBound": 1,
       "isDrops2": true, "DropId2": 1, "DropTc2": 13, "DropELevel2": 0, "DropQty2": 1, "DropBound2": 0})");
   ada.ShotEverySize("rooms/loot_all_kinds");
+  // And in the full screens that players use most, where the labels must not crowd their plates.
+  Vec2& window = ada.Service<Input>().window;
+  for (const Vec2 size : {Vec2{1920, 1080}, Vec2{2560, 1440}, Vec2{1280, 720}}) {
+    window = size;
+    ada.Service<ui::Desk>().Arrange();
+    ada.Shot(fmt::format("rooms/loot_all_kinds_{}x{}", size.x, size.y));
+  }
   EXPECT_EQ(ada.TextOf("Goldtxt"), "12,345");
   const std::vector<Object*> slots = ada.Find("rewardPos").GetObject().Children();
   ASSERT_EQ(slots.size(), 8);
