@@ -80,6 +80,10 @@ std::string Accounts::OpenSession(const Account& account) {
   return tempIds[account.id] = common::SecureToken();
 }
 
+void Accounts::CloseSession(const Account& account, std::string_view tempId) {
+  if (Holds(tempIds, account, tempId)) tempIds.erase(account.id);
+}
+
 void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request)) {
   RefuseUnsaved(path);
   backend.server.Route(std::move(path), this, std::bind_front(page, this));

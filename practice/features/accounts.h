@@ -26,6 +26,9 @@ class Accounts : public Feature {
   Account* Verify(std::string_view email, std::string_view tempId) const;
   // Starts a log-in, which ends the account's last one, and returns its temporary identity.
   std::string OpenSession(const Account& account);
+  // Its player logged out: that identity opens nothing any more. One that a newer log-in has
+  // replaced is left as it is.
+  void CloseSession(const Account& account, std::string_view tempId);
   // The account of that guest, made on first use.
   Account& Guest(std::string_view name);
   const PasswordWork& Passwords() const { return passwords; }

@@ -12,7 +12,7 @@ namespace craterwind::practice {
 SignIn::SignIn(Backend& backend) : Feature(backend) {
   backend.server.On("GetDataS", this, [](Peer& peer, const auto&) { peer.Emit("GetDataS"); });
   backend.server.On("signIn", this, std::bind_front(&SignIn::Identify, this));
-  backend.server.On("disconnect", this, [](Peer& peer, const auto&) { peer.Close(); });
+  backend.server.On("disconnect", this, std::bind_front(&SignIn::LogOut, this));
   OnWayIn("UpdateDataLog", &SignIn::Direct);
   OnWayIn("CreateCharacter", &SignIn::CreateCharacter, &SignIn::CreatedAgain);
   backend.RefuseUnsaved("CreateCharacter", [](Peer& peer) { peer.Emit("NameNotAvailble"); });
@@ -32,6 +32,19 @@ void SignIn::EndSession(const Account& account, const std::string& kept) {
   const Ref<Peer> peer = link->second.peer;
   links.erase(link);
   if (peer) Refuse(*peer, "InvalidSession");
+}
+
+// The client says so only as its player logs out; a connection that merely broke says nothing, and
+// its client signs in again with the same identity. One that a copied identity could open after
+// its owner has left would stay a way in for good.
+void SignIn::LogOut(Peer& peer, const net::Json&) {
+  const auto link =
+      std::ranges::find(links, &peer, [](const auto& entry) { return entry.second.peer.Get(); });
+  if (link != links.end()) {
+    backend.Get<Accounts>().CloseSession(*link->second.account, link->second.tempId);
+    links.erase(link);
+  }
+  peer.Close();
 }
 
 void SignIn::OnWayIn(std::string event, Step step, Again again) {

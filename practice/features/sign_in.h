@@ -27,6 +27,8 @@ class SignIn : public Feature {
   void OnWayIn(std::string event, Step step, Again again = nullptr);
 
   void Identify(Peer& peer, const net::Json& data);
+  // Its player logged out: the session that it showed ends with it.
+  void LogOut(Peer& peer, const net::Json& data);
   void Direct(Peer& peer, const Account& account, const net::Json& data);
   void CreateCharacter(Peer& peer, const Account& account, const net::Json& data);
   void ListCharacters(Peer& peer, const Account& account, const net::Json& data);

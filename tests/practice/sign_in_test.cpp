@@ -14,18 +14,24 @@ using testing::ElementsAre;
 // An account without a character, signed in on a socket of its own and asked to make one.
 struct Newcomer : Tracked {
   Newcomer(WireRig& rig, const std::string& name) : rig(rig), link(rig.runtime) {
-    Backend& backend = *rig.backend;
-    const Account& account = backend.world.AddAccount(name + "@example.com");
-    for (const char* event :
-         {"CreateCharacter", "ChooseCharacter", "NameNotAvailble", "signIn", "InvalidSession"}) {
+    const Account& account = rig.backend->world.AddAccount(name + "@example.com");
+    Enter(account.email, rig.backend->Get<Accounts>().OpenSession(account));
+  }
+  // The window of one who logged in as that address and was given that identity.
+  Newcomer(WireRig& rig, const std::string& email, const std::string& tempId)
+      : rig(rig), link(rig.runtime) {
+    Enter(email, tempId);
+  }
+
+  void Enter(const std::string& email, const std::string& tempId) {
+    for (const char* event : {"CreateCharacter", "ChooseCharacter", "NameNotAvailble", "signIn",
+                              "InvalidSession", "DoubleLog"}) {
       link.On(event, this, [this, event](const Json&) { heard.emplace_back(event); });
     }
-    link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", backend.server.Port()));
+    link.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", rig.backend->server.Port()));
     rig.RunUntil([&] { return link.Connected(); });
     link.Emit("signIn",
-              Json::Object({{"tempIdentity", backend.Get<Accounts>().OpenSession(account)},
-                            {"email", account.email},
-                            {"dataVersion", 0}}));
+              Json::Object({{"tempIdentity", tempId}, {"email", email}, {"dataVersion", 0}}));
     rig.Run(0.2f);
     link.Emit("UpdateDataLog");
     rig.RunUntil([&] { return !heard.empty(); });
@@ -42,6 +48,17 @@ struct Newcomer : Tracked {
   net::SocketClient link;
   std::vector<std::string> heard;
 };
+
+// An account web request, which carries no shared password; the reply's body.
+Json AskAccounts(WireRig& rig, std::string_view path, const net::Form& form) {
+  const auto transfer =
+      rig.web->Post(fmt::format("http://127.0.0.1:{}{}", rig.backend->server.Port(), path), form);
+  if (!rig.RunUntil([&] { return transfer->Response() != nullptr; })) {
+    ADD_FAILURE() << path << " went unanswered";
+    return Json::Object();
+  }
+  return Json::Parse(transfer->Response()->body).value_or(Json::Object());
+}
 
 class SignInTest : public testing::TestWithParam<net::Transport> {
  protected:
@@ -165,6 +182,50 @@ TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   bo.Emit("ChangeName", Json::Object({{"cname", "Bodil Ann"}}));
   rig.Run();
   EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));
+}
+
+// Logging out ends the session on the backend, so that a copy of its identity opens nothing after
+// the player has gone; a link that merely broke keeps it, as its client signs in again with it.
+TEST_P(SignInTest, ALogOutEndsItsSessionAndNothingElseDoes) {
+  const std::string email = "ada@example.com";
+  const net::Form password = {{"rUsername", email}, {"rPassword", "secret horse"}};
+  ASSERT_EQ(AskAccounts(rig, "/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}})
+                .Int("code"),
+            0);
+  const auto logIn = [&] { return AskAccounts(rig, "/account/login", password).Text("tempId"); };
+  const auto stillOpens = [&](const std::string& tempId) {
+    return AskAccounts(rig, "/account/verifyrequest", {{"rTempId", tempId}, {"rEmail", email}})
+               .Int("code") == 0;
+  };
+
+  const std::string first = logIn();
+  {
+    Newcomer broken(rig, email, first);
+    ASSERT_THAT(broken.heard, ElementsAre("CreateCharacter"));
+    broken.link.Close();
+    rig.Run(0.2f);
+  }
+  Newcomer back(rig, email, first);
+  EXPECT_THAT(back.heard, ElementsAre("CreateCharacter")) << "a broken link ended its session";
+
+  // A stranger's connection that never signed in, and a window whose session a newer log-in has
+  // replaced, log out: the newer session stays.
+  Newcomer stranger(rig, email, "guess");
+  ASSERT_THAT(stranger.heard, ElementsAre("InvalidSession"));
+  const std::string second = logIn();
+  back.link.Emit("disconnect");
+  rig.Run(0.2f);
+  EXPECT_TRUE(stillOpens(second));
+  Newcomer newer(rig, email, second);
+  EXPECT_THAT(newer.heard, ElementsAre("CreateCharacter"));
+
+  // Its own log-out ends it, for the socket and for the account pages alike.
+  newer.link.Emit("disconnect");
+  rig.Run(0.2f);
+  EXPECT_FALSE(stillOpens(second));
+  Newcomer copied(rig, email, second);
+  EXPECT_THAT(copied.heard, ElementsAre("InvalidSession"));
+  EXPECT_TRUE(rig.backend->Players().empty());
 }
 
 }  // namespace
