@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ struct Room {
   int fighters = 0;
   // Characters that the owner has put out; they may not come back in.
   std::vector<int> kicked;  // by character id
+  // When each wrong password was tried, by character id, so that a password cannot be guessed
+  // at the speed of the wire.
+  std::map<int, std::deque<double>> wrongPasswords;
 
   bool Waiting() const { return status == Status::Waiting; }
   std::vector<Character*> Members() const;

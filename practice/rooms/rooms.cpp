@@ -29,6 +29,9 @@ using net::Json;
 constexpr int longestName = 24;
 constexpr int firstEventMode = 3;
 constexpr int trainingGround = 0;  // the dungeon of the newcomer's first lesson
+// Of one character at one room within the window.
+constexpr std::size_t mostWrongPasswords = 5;
+constexpr double wrongPasswordWindow = 60;  // seconds
 
 const RoomEvents arena{.kind = RoomKind::Arena,
                        .table = "Arena",
@@ -206,7 +209,14 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
     if (TextIn(data, "passwordIn") != "1") {
       return player.Emit("onPassword" + events.suffix, Json::Object({{"roomid", room->id}}));
     }
-    if (!common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
+    // Beyond its wrong tries a character's password goes unchecked, right or not, until the
+    // oldest has aged.
+    std::deque<double>& wrong = room->wrongPasswords[player.character.id];
+    const double now = backend.runtime.Now();
+    while (!wrong.empty() && now - wrong.front() > wrongPasswordWindow) wrong.pop_front();
+    if (wrong.size() >= mostWrongPasswords ||
+        !common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
+      if (wrong.size() < mostWrongPasswords) wrong.push_back(now);
       return player.Emit("WrongPassword" + events.suffix);
     }
   }

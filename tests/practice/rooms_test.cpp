@@ -127,6 +127,25 @@ TEST_P(RoomsTest, APasswordIsCheckedHereAndShownToNoneButInvitedGuests) {
   EXPECT_EQ(cy.Last("InvitePlayer").At("password").Verbatim(), secret);
 }
 
+// A guesser's tries run out for a minute, its right one among them; nobody else's do.
+TEST_P(RoomsTest, APasswordCannotBeGuessedAtTheSpeedOfTheWire) {
+  const std::string secret = "open sesame";
+  const std::string id = Create(ada, threesome, secret);
+  for (const std::string_view guess : {"open", "sesame", "Open sesame", "open sesame ", ""}) {
+    EXPECT_THAT(Ask(bo, "joinRoom",
+                    Json::Object({{"roomid", id}, {"password", guess}, {"passwordIn", "1"}})),
+                ElementsAre("WrongPassword"))
+        << guess;
+  }
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, secret)), ElementsAre("WrongPassword"));
+  EXPECT_EQ(RoomOf(ada).Size(), 1);
+
+  EXPECT_THAT(Ask(cy, "joinRoom", Joining(id, secret)), Contains("OpenCreateRoom"));
+  rig.Run(61);
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, secret)), Contains("OpenCreateRoom"));
+  EXPECT_EQ(RoomOf(ada).Size(), 3);
+}
+
 TEST_P(RoomsTest, AKickedPlayerStaysOutUntilTheOwnerCallsItBack) {
   const std::string id = Create(ada, threesome);
   Ask(bo, "joinRoom", Joining(id));
