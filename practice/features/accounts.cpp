@@ -26,10 +26,20 @@ net::Json Reply(Code code, std::string_view message = {}) {
   return net::Json::Object({{"code", code}, {"msg", message}});
 }
 
+// A control of either range, as the console would obey it.
+bool HasControl(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const char32_t character = NextCharacter(text, offset);
+    if (character < U' ' || (character >= U'\x7F' && character <= U'\x9F')) return true;
+  }
+  return false;
+}
+
+// The address is printed on the console, where a mailed code goes, and shown on the account panel.
 bool IsEmail(std::string_view text) {
   const std::size_t at = text.find('@');
   return at != text.npos && at > 0 && at + 1 < text.size() && text.size() <= longestEmail &&
-         text.find_first_of("\" \t\r\n") == text.npos;
+         text.find_first_of("\" ") == text.npos && !HasControl(text);
 }
 
 bool IsSafe(std::string_view password) { return Utf16Length(password) >= shortestPassword; }

@@ -228,5 +228,25 @@ TEST_P(SignInTest, ALogOutEndsItsSessionAndNothingElseDoes) {
   EXPECT_TRUE(rig.backend->Players().empty());
 }
 
+// An address is printed on the backend's console and shown on the account panel: one that carries
+// a control would move the console's cursor, recolour it or clear it, and hide what it printed.
+TEST_P(SignInTest, AnAddressWithAControlInItMakesNoAccount) {
+  for (const std::string email :
+       {"ada\x1B[2J@example.com", "ada@exa\x07mple.com", "ada@example.com\x7F",
+        "ada\xC2\x9B"
+        "31m@example.com",
+        "ada\x08\x08\x08@example.com", "ada@example.com\v"}) {
+    const Json reply =
+        AskAccounts(rig, "/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}});
+    EXPECT_EQ(reply.Int("code"), 1) << email;
+    EXPECT_EQ(reply.Text("msg"), "Enter an address like you@example.com") << email;
+  }
+  EXPECT_TRUE(rig.backend->world.accounts.empty());
+  EXPECT_EQ(AskAccounts(rig, "/account/create",
+                        {{"rPassword", "secret horse"}, {"rEmail", "Ådå@exämple.com"}})
+                .Int("code"),
+            0);
+}
+
 }  // namespace
 }  // namespace craterwind::practice
