@@ -91,7 +91,8 @@ std::string Accounts::OpenSession(const Account& account) {
 }
 
 void Accounts::CloseSession(const Account& account, std::string_view tempId) {
-  if (Holds(tempIds, account, tempId)) tempIds.erase(account.id);
+  if (!Holds(tempIds, account, tempId)) return;
+  loggedOut[account.id] = tempIds.extract(account.id).mapped();
 }
 
 void Accounts::RouteOpen(std::string path, net::Json (Accounts::*page)(Request)) {
@@ -321,7 +322,8 @@ bool Accounts::SetPassword(const Account& account, std::string password, std::st
       if (unsaved) unsaved();
       return answer(Reply(Code::Refused, unsavedNotice));
     }
-    if (kept.empty()) {
+    const auto gone = loggedOut.find(known->id);
+    if (kept.empty() || (gone != loggedOut.end() && common::SecretsEqual(gone->second, kept))) {
       tempIds.erase(known->id);
     } else {
       tempIds[known->id] = kept;

@@ -90,6 +90,9 @@ class Accounts : public Feature {
 
   PasswordWork passwords;
   std::map<int, std::string> tempIds;  // by account
+  // The session that each account's player last logged out of: a password change that it sent
+  // just before must not bring it back.
+  std::map<int, std::string> loggedOut;
   Codes recoveryCodes, verificationCodes;
   std::map<int, std::deque<double>> failedTries;  // times, by account
   std::set<int> heldUp;                           // accounts whose tries wait now

@@ -484,6 +484,34 @@ TEST(PracticeCore, TheOldPasswordSentDuringAResetDoesNotOutlastIt) {
   rig.ExpectOwnersPasswordAlone();
 }
 
+// A change sent just before its player logged out lands, and leaves the session ended.
+TEST(PracticeCore, AChangeOfPasswordDoesNotUndoTheLogOutThatFollowedIt) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  rig.backend->Get<Characters>().CreateNewcomer(*rig.backend->world.FindAccount(rig.email), "Ada",
+                                                female);
+  const std::string tempId = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+  net::SocketClient link(rig.runtime);
+  std::vector<std::string> heard;
+  link.On("signIn", &rig, [&heard] { heard.emplace_back("signIn"); });
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", rig.backend->server.Port()));
+  rig.runtime.Run(0.2f);
+  link.Emit("signIn", net::Json::Object(
+                          {{"tempIdentity", tempId}, {"email", rig.email}, {"dataVersion", 0}}));
+  link.Emit("UpdateDataLog");
+  rig.runtime.Run(0.2f);
+  ASSERT_THAT(heard, testing::ElementsAre("signIn"));
+
+  const auto change = rig.Change(tempId);
+  rig.runtime.Run(0.1f);
+  link.Emit("disconnect");
+  EXPECT_EQ(rig.Answer(change).Int("code"), 0);
+  const net::Form session = {{"rTempId", tempId}, {"rEmail", rig.email}};
+  EXPECT_EQ(rig.Answer(rig.Send("/account/verifyrequest", session)).Int("code"), 1);
+  EXPECT_EQ(rig.Answer(rig.LogIn("thief horse")).Int("code"), 0);
+}
+
 // A change checked before the reset landed is hashed after it: it no longer replaces the password
 // that allowed it, and lands not.
 TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
