@@ -95,6 +95,10 @@ class Battle final : public Tracked {
   double deadline = 0;  // of this stage
   double opensAt = 0;   // about when the loading screens lift, once it runs
 
+  // The number of the last death, delivery or item report taken. Its server counts them from 1, so
+  // one that comes again, or after a later one, is a repeat and counts for nothing.
+  int reportsTaken = 0;
+
   // Once finished: the team that won, or 3 for neither; in the royal arena, the last tag standing.
   int whowin = 0;
   int whowinPlayer = 0;

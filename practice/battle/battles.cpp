@@ -56,9 +56,9 @@ Battles::Battles(Backend& backend) : Feature(backend) {
   OnReport("GetDataNetWork", &Battles::VerifyPlayer);
   OnReport("GameReport", &Battles::RoomStarted);
   OnReport("CloseLobby", &Battles::RoomEmpty);
-  OnReport("DiedRecords", &Battles::NoteDeath);
-  OnReport("RegisterItem", &Battles::NoteItem);
-  OnReport("SubmitCaravan", &Battles::NoteCaravan);
+  OnReport("DiedRecords", &Battles::NoteDeath, "fightId");
+  OnReport("RegisterItem", &Battles::NoteItem, "lobbyId");
+  OnReport("SubmitCaravan", &Battles::NoteCaravan, "lobbyId");
   OnReport("GameOutcome", &Battles::Finish);
   // The outcome stays decided in the battle, so nobody else will send them home.
   backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) {
@@ -256,14 +256,38 @@ void Battles::Close(Battle& battle) const {
   }
 }
 
-// A report counts for the battle of the server that sent it, whatever room it names.
-void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&)) {
+// A report counts for the battle of the server that sent it, and no other: a numbered one that
+// names another room is dropped.
+void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&),
+                       std::string_view roomKey) {
+  const std::string name = event;
   backend.Get<BattleServers>().OnReport(
-      std::move(event), this, [this, handler](BattleServer& server, const net::Json& data) {
+      std::move(event), this,
+      [this, handler, name, roomKey](BattleServer& server, const net::Json& data) {
         const auto found =
             std::ranges::find(battles, &server, [](auto& battle) { return battle->server.Get(); });
-        if (found != battles.end() && !(*found)->Over()) (this->*handler)(**found, data);
+        if (found == battles.end() || (*found)->Over()) return;
+        if (!roomKey.empty() && !TakeNumbered(**found, name, data, roomKey)) return;
+        (this->*handler)(**found, data);
       });
+}
+
+// Deaths count toward the boards and tasks, deliveries are paid from the war's treasury: a report
+// sent twice, or one of an earlier battle that reaches the server's next one late, must count for
+// nothing. A report held while its server recycled is heard only once the next battle is ordered.
+bool Battles::TakeNumbered(Battle& battle, std::string_view event, const net::Json& data,
+                           std::string_view roomKey) const {
+  if (TextIn(data, roomKey) != battle.lobbyId) {
+    backend.Log().Warn("A {} for another room reached {}", event, battle.lobbyId);
+    return false;
+  }
+  const std::optional<int> number = IntIn(data, "number");
+  if (!number || *number <= battle.reportsTaken) {
+    backend.Log().Warn("A {} of {} came again, or with no number", event, battle.lobbyId);
+    return false;
+  }
+  battle.reportsTaken = *number;
+  return true;
 }
 
 void Battles::RoomCreated(Battle& battle, const net::Json& /*data*/) {

@@ -73,7 +73,12 @@ class Battles : public Feature {
   void TellWait(const Battle& battle, int secondsLeft) const;
   void Close(Battle& battle) const;
 
-  void OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&));
+  // `roomKey`, when given, is the key that names the room in a numbered report, which is taken
+  // only once and only for the battle that it names.
+  void OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&),
+                std::string_view roomKey = {});
+  bool TakeNumbered(Battle& battle, std::string_view event, const net::Json& data,
+                    std::string_view roomKey) const;
   void RoomCreated(Battle& battle, const net::Json& data);
   void VerifyPlayer(Battle& battle, const net::Json& data);
   void RoomStarted(Battle& battle, const net::Json& data);

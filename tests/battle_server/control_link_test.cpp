@@ -304,9 +304,12 @@ TEST(ResultReports, GoOutOnlyWhereTheyApply) {
   }
   rig.Step(2);
   const auto sent = [&](const char* event) { return Json(rig.Reported(event)).Dump(); };
-  EXPECT_EQ(sent("DiedRecords"), R"([{"killed":"a","killer":"NoKiller","fightId":"r"}])");
-  EXPECT_EQ(sent("SubmitCaravan"), R"([{"cid":"b","lobbyId":"r"}])");
-  EXPECT_EQ(sent("RegisterItem"), R"([{"cid":"b","slot":2},{"cid":"b","slot":2}])");
+  // Numbered together, in the order in which they went out.
+  EXPECT_EQ(sent("DiedRecords"),
+            R"([{"killed":"a","killer":"NoKiller","fightId":"r","number":2}])");
+  EXPECT_EQ(sent("SubmitCaravan"), R"([{"cid":"b","lobbyId":"r","number":3}])");
+  EXPECT_EQ(sent("RegisterItem"), R"([{"cid":"b","slot":2,"lobbyId":"r","number":1},)"
+                                  R"({"cid":"b","slot":2,"lobbyId":"r","number":4}])");
   ASSERT_THAT(rig.Reported("GameOutcome"), SizeIs(2));
   EXPECT_EQ(rig.Reported("GameOutcome")[1].Dump(),
             R"({"fightId":"r","dataId":"","keycode":"outcome-secret","whowin":1,"serverNum":7,)"

@@ -882,8 +882,7 @@ TEST_P(LandWarTest, AStolenLoadThatAFullWalletCannotTakeStaysInTheTreasury) {
   server.Report("RoomCreatedFight");
   for (WirePlayer* raider : {&ada, &bo}) raider->Listen("CaravanGrab");
   const auto deliver = [&](WirePlayer& raider) {
-    server.Report("SubmitCaravan",
-                  Json::Object({{"cid", raider.character.Cid()}, {"lobbyId", lobby}}));
+    server.Report("SubmitCaravan", Json::Object({{"cid", raider.character.Cid()}}));
     return raider.Heard();
   };
   const auto grabbed = [](const WirePlayer& raider) {
@@ -1108,8 +1107,7 @@ TEST_P(UnsavedWarTest, AStolenLoadThatCannotBeSavedStaysInTheTreasury) {
   server.Report("RoomCreatedFight");
   ada.Listen("CaravanGrab");
   const auto deliver = [&] {
-    server.Report("SubmitCaravan",
-                  Json::Object({{"cid", ada.character.Cid()}, {"lobbyId", lobby}}));
+    server.Report("SubmitCaravan", Json::Object({{"cid", ada.character.Cid()}}));
     return ada.Heard();
   };
   const int coins = ada.character.wallet.coin;

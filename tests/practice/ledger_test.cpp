@@ -969,8 +969,7 @@ TEST_P(LedgerTest, ABattlesReportsPayOnceWhatTheLootScreenShows) {
   int raided = 0;
   for (int caravan = 0; caravan < 6; ++caravan) {
     WirePlayer& raider = *players[pick(2)];
-    server.Report("SubmitCaravan",
-                  Json::Object({{"cid", raider.character.Cid()}, {"lobbyId", lobby}}));
+    server.Report("SubmitCaravan", Json::Object({{"cid", raider.character.Cid()}}));
     for (const std::string& event : raider.Heard()) {
       if (event != "CaravanGrab") continue;
       // A raid's treasure is made for the war, and is the raiders' as they take it.

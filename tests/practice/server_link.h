@@ -16,11 +16,21 @@ namespace craterwind::practice {
 // Speaks for the battle server that the backend has just started, over its control link.
 class ServerLink : public Tracked {
  public:
-  ServerLink(WireRig& rig, const Launch& launch) : rig(rig), socket(rig.runtime) {
+  ServerLink(WireRig& rig, const Launch& launch) : rig(rig), launch(launch), socket(rig.runtime) {
     socket.On("GetDataServer", this,
               [this](const net::Json& data) { outcomePassword = data.Text("ServerPassword"); });
+    socket.On("createRoomServer", this, [this](const net::Json& data) {
+      room = data.Text("lobbyid");
+      reportsSent = 0;
+    });
     socket.Connect(launch.backend + "/socket.io/?EIO=4");
     if (!rig.RunUntil([&] { return socket.Connected(); })) Fail("the server could not connect");
+    Register();
+  }
+
+  // Again, as after a recycle.
+  void Register() {
+    outcomePassword.clear();
     socket.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
                                                     {"keycode", launch.registrationPassword},
                                                     {"insidePass", 2345678}}));
@@ -31,7 +41,19 @@ class ServerLink : public Tracked {
     Send(event, data);
     rig.Run();
   }
-  void Send(std::string_view event, const net::Json& data) { socket.Emit(event, data); }
+  // A death, delivery or item report is given its room and its number, as our server gives them,
+  // unless the test has given them.
+  void Send(std::string_view event, const net::Json& data) {
+    net::Json report = data;
+    const std::string_view roomKey = event == "DiedRecords" ? "fightId" : "lobbyId";
+    if (event == "DiedRecords" || event == "SubmitCaravan" || event == "RegisterItem") {
+      if (report.IsObject() && report.Find(roomKey) == nullptr) report.Set(roomKey, room);
+      if (report.IsObject() && report.Find("number") == nullptr)
+        report.Set("number", ++reportsSent);
+    }
+    SendAsIs(event, report);
+  }
+  void SendAsIs(std::string_view event, const net::Json& data) { socket.Emit(event, data); }
   // `present`, when given, names those still in the battle at its end, as a newer server does.
   void Outcome(int whowin, const std::optional<net::Json>& present = std::nullopt) {
     net::Json outcome =
@@ -45,10 +67,14 @@ class ServerLink : public Tracked {
   }
 
   std::string outcomePassword;
+  // The lobby id of the last room ordered.
+  std::string room;
 
  private:
   WireRig& rig;
+  Launch launch;
   net::SocketClient socket;
+  int reportsSent = 0;
 };
 
 }  // namespace craterwind::practice

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -61,6 +62,11 @@ void ControlLink::GetDataServers(double port, const std::string& host,
                                        .pid = processId});
 }
 
+void ControlLink::TakeRoom(std::string lobbyId) {
+  LobbyId = std::move(lobbyId);
+  reportsSent = 0;
+}
+
 void ControlLink::CloseLobby() { socket.Emit("CloseLobby", LobbyC{LobbyId}); }
 
 void ControlLink::DisconnectLine() {
@@ -83,17 +89,17 @@ void ControlLink::DiedRecords(const RoomDetails& room, const std::string& killed
                               const std::string& killer) {
   if (!room.ordered || room.FightMode == GameMode::Adventure || killed == killer) return;
   runtime.Log().Info("DIE RECORDS");
-  socket.Emit("DiedRecords", DeadRegister{killed, killer, room.Name});
+  socket.Emit("DiedRecords", DeadRegister{killed, killer, room.Name, ++reportsSent});
 }
 
 void ControlLink::SubmitCaravan(const RoomDetails& room, const std::string& cid) {
   if (!room.ordered || room.FightMode != GameMode::LandCaravan) return;
   runtime.Log().Info("Submit Caravan");
-  socket.Emit("SubmitCaravan", CaravanData{cid, room.Name});
+  socket.Emit("SubmitCaravan", CaravanData{cid, room.Name, ++reportsSent});
 }
 
 void ControlLink::RegisterItem(const RoomDetails& room, const std::string& cid, int slot) {
-  if (room.ordered) socket.Emit("RegisterItem", ItemRegister{cid, slot});
+  if (room.ordered) socket.Emit("RegisterItem", ItemRegister{cid, slot, room.Name, ++reportsSent});
 }
 
 void ControlLink::GameOutcome(const RoomDetails& room, int whowin, int whowinPlayer,

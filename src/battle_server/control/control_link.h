@@ -23,6 +23,9 @@ class ControlLink final : public Reports {
   // Of the last room order that was obeyed.
   std::string LobbyId;
 
+  // Obeys a room order: its reports are counted afresh.
+  void TakeRoom(std::string lobbyId);
+
   // Registers under a new pass number, which voids the one before.
   void GetDataServers(double port, const std::string& host, const std::string& processId);
   void CloseLobby();
@@ -42,6 +45,8 @@ class ControlLink final : public Reports {
 
  private:
   Runtime& runtime;
+  // The result reports of the ordered room so far.
+  int reportsSent = 0;
 };
 
 }  // namespace craterwind::battle_server

@@ -40,26 +40,34 @@ struct LobbyCs {
   CRATERWIND_KEYS(lobbyId, numbPlayer);
 };
 
+// The three reports of what happened during a battle each end with `number`: they are counted
+// from 1 in each room, deaths, deliveries and items together, so that the backend takes each once
+// and for its own battle, however often a report reaches it. The item report names its room too.
+
 // "DiedRecords"
 struct DeadRegister {
   std::string killed;  // empty for a bot
   std::string killer;  // likewise; "NoKiller" for a fall
   std::string fightId;
-  CRATERWIND_KEYS(killed, killer, fightId);
+  int number = 0;
+  CRATERWIND_KEYS(killed, killer, fightId, number);
 };
 
 // "SubmitCaravan"
 struct CaravanData {
   std::string cid;
   std::string lobbyId;
-  CRATERWIND_KEYS(cid, lobbyId);
+  int number = 0;
+  CRATERWIND_KEYS(cid, lobbyId, number);
 };
 
 // "RegisterItem"
 struct ItemRegister {
   std::string cid;
   int slot = 0;
-  CRATERWIND_KEYS(cid, slot);
+  std::string lobbyId;
+  int number = 0;
+  CRATERWIND_KEYS(cid, slot, lobbyId, number);
 };
 
 // One fighter's shots that struck a foe, for the backend's tasks.

@@ -210,7 +210,7 @@ void ServerNet::CreateRoom(const net::Json& order) {
   const Ref<LobbyNetwork> lobby = Lobby();
   const Refusal refusal = lobby ? CheckRoomValues(room) : "The server is being recycled.";
   if (refusal) return Log().Warn("Order for room {} refused: {}", room.Name, *refusal);
-  Link().LobbyId = room.Name;
+  Link().TakeRoom(room.Name);
   lobby->createRoomData(std::move(room));
 }
 
