@@ -18,6 +18,10 @@ constexpr std::size_t mostHeldBytes = 16 << 10;
 // another program may take it first, and the server then ends before it registers. It is started
 // again on another port, this often before it registers, or else lost with its battle.
 constexpr int mostRestarts = 2;
+// With a port given, the servers keep to the nine beside it, so a machine's ports can be shared out
+// in blocks of ten. A tenth battle at once is refused, with nobody sent anywhere, rather than
+// take a port of the next block.
+constexpr int blockServers = 9;
 
 }  // namespace
 
@@ -133,8 +137,13 @@ int BattleServers::FreePort(int number) const {
 }
 
 BattleServer& BattleServers::Start() {
+  const int number = FreeNumber();
+  if (const int fixed = backend.options.port; fixed != 0 && number > blockServers) {
+    Fail("Ports {} to {} are all held by battle servers: no further battle until one ends",
+         fixed + 1, fixed + blockServers);
+  }
   auto server = std::make_unique<BattleServer>();
-  server->number = FreeNumber();
+  server->number = number;
   // A server lost for being late may still register: it must not pass for the one in its place.
   server->processId = fmt::format("battle-{}", ++started);
   Launch(*server);

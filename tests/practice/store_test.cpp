@@ -11,6 +11,8 @@
 #include "net/module.h"
 #include "net/socket_client.h"
 #include "practice/battle/battle_servers.h"
+#include "practice/battle/battles.h"
+#include "practice/battle/wars.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
 #include "practice/items/items.h"
@@ -529,6 +531,27 @@ TEST(BattleServers, ALateRegistrationIsNotTakenForTheServerInItsPlace) {
   EXPECT_FALSE(stray->Connected());
   const auto link = registers(own);
   EXPECT_TRUE(next->Registered());
+}
+
+// With a port given, the servers keep to the nine beside it: a tenth battle at once is refused,
+// and once one ends the next takes its port.
+TEST(BattleServers, ATenthBattleAtOnceIsRefusedWithinTheBlockOfPorts) {
+  const auto hosting = std::make_shared<StandInHosting>();
+  Rig rig({.port = 48790, .hosting = hosting});
+  auto& wars = rig.backend->Get<Wars>();
+  std::vector<Ref<Battle>> running;
+  for (int war = 0; war < 9; ++war) running.emplace_back(wars.Declare({.mode = GameMode::LandWar}));
+  std::vector<int> ports;
+  for (const Launch& launch : hosting->launches) ports.push_back(launch.port);
+  EXPECT_THAT(ports, ElementsAre(48791, 48792, 48793, 48794, 48795, 48796, 48797, 48798, 48799));
+  EXPECT_THAT([&] { wars.Declare({.mode = GameMode::LandWar}); },
+              testing::ThrowsMessage<Error>(testing::HasSubstr("48791 to 48799")));
+  EXPECT_EQ(hosting->launches.size(), 9U);
+
+  rig.backend->Get<Battles>().Abort(*running.at(3), "it is over");
+  rig.runtime.Run(0.1f);
+  const Battle& next = wars.Declare({.mode = GameMode::LandWar});
+  EXPECT_EQ(next.server->Address(), "127.0.0.1:48794");
 }
 
 // A new world's seeds that cannot be stored would go again with the first commit that fails, from
