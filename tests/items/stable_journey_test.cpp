@@ -1,11 +1,14 @@
 // The stable by taps: buying food, unlocking a mount, riding it where others see it, and feeding
 // it to its next level.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include <gmock/gmock.h>
 
 #include "avatar/char_manager.h"
+#include "engine/draw/drawable.h"
+#include "engine/ui/desk.h"
 #include "items/inventory/equipment_manager.h"
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
@@ -97,6 +100,30 @@ TEST_F(StableJourney, AMountIsUnlockedRiddenAndFed) {
   EXPECT_EQ(ada.TextOf("LevelInfo"), "Lv. 2");
   EXPECT_EQ(ada.TextOf("LevelInfoExp"), "0 / 200");
   EXPECT_EQ(Bag().worn.MountLevel, 2);
+}
+
+// A stall's name, as drawn, stays clear of the stall's ink outline; the longest, "Emerald Dragon",
+// ran up against it.
+TEST_F(StableJourney, EachStallsNameKeepsClearOfItsOutline) {
+  Tap("openMount");
+  Runtime& runtime = ada.GetRuntime();
+  DrawList list;
+  DrawFrame(runtime, runtime.Service<Input>().window, list);
+  TextMetrics& metrics = runtime.Service<ui::Desk>().Metrics();
+  for (int stall = 1; stall <= 6; ++stall) {
+    const Rect frame = ada.Find(fmt::format("PetNav{}", stall)).WindowBox();
+    const std::string name = ada.TextOf(fmt::format("NamePet{}", stall));
+    const auto drawn = std::ranges::find_if(list, [&](const draw::Command& command) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      return text != nullptr && text->line == name && frame.Contains(text->transform * text->at);
+    });
+    ASSERT_NE(drawn, list.end()) << name;
+    const auto& text = std::get<draw::Text>(*drawn);
+    const float left = (text.transform * text.at).x;
+    const float right = (text.transform * (text.at + Vec2{metrics.Width(name, text.font), 0})).x;
+    EXPECT_GE(left - frame.min.x, 12) << name;
+    EXPECT_GE(frame.Max().x - right, 12) << name;
+  }
 }
 
 TEST_F(StableJourney, TheInventoryKeepsTheLevelOfTheMountRidden) {
