@@ -585,6 +585,32 @@ TEST_F(InventoryJourney, TheBagsLateRefusalLeavesTheStablesMeal) {
   EXPECT_FALSE(ada.Reads("Insufficient Funds!"));
 }
 
+// A request given up on may be refused by a notice, as a rebate that the wallet cannot take: it is
+// answered then, and the next refusal that the bag shares is the next request's, here its own.
+TEST_F(InventoryJourney, ARequestRefusedByANoticeOwesNoSharedRefusal) {
+  Open();
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  ada.Character().wallet.coin = practice::mostInWallet - 100;
+  ada.Character().wallet.gem = 0;
+  game.StallBackend(true);
+  Tap(fish);
+  Tap("DeleteBtn");
+  Tap("confirmDeleteBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  game.StallBackend(false);
+  ada.WaitForText("Your wallet is full", 1);
+  ada.Wait(2);
+
+  Tap("upgradeBagBtn");
+  Tap("confirmUpgradeBtn");
+  EXPECT_FALSE(bagLock.Held()) << "the upgrade's refusal was taken for the rebate's";
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+}
+
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
 // that it waits and gives up with a word, and the bag that comes later fills it.
 TEST_F(InventoryJourney, TheFirstListWaitsInTheOpen) {

@@ -1,11 +1,24 @@
 #include "session/hub/shared_refusals.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "session/hub/request_lock.h"
+#include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 
 namespace craterwind::session {
+
+SharedRefusals::SharedRefusals(Runtime& runtime) : runtime(runtime) {
+  runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
+    // A spoiled notice is the notice's own fault to report; it answers nothing here.
+    const net::Json* color = data.Find("Color");
+    const std::optional<int> told = color != nullptr ? color->AsInt() : std::nullopt;
+    if (told != static_cast<int>(NoticeColor::Refusal)) return;
+    Prune();
+    if (!owed.empty()) owed.erase(owed.begin());
+  });
+}
 
 bool SharedRefusals::Hearer::Hears(std::string_view refusal) const {
   return lock && std::ranges::find(hearing.refusals, refusal) != hearing.refusals.end();
@@ -45,11 +58,15 @@ void SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::st
   if (debt != owed.end()) owed.erase(debt);
 }
 
-void SharedRefusals::Refused(std::string_view refusal) {
-  // A link that dropped took the answers of what it carried with it.
+// A link that dropped took the answers of what it carried with it.
+void SharedRefusals::Prune() {
   const int connection = runtime.Service<NetworkClient>().Connections();
   std::erase_if(
       owed, [connection](const Debt& debt) { return !debt.lock || debt.connection != connection; });
+}
+
+void SharedRefusals::Refused(std::string_view refusal) {
+  Prune();
   while (!owed.empty()) {
     const Debt debt = owed.front();
     owed.erase(owed.begin());

@@ -17,7 +17,8 @@ class RequestLock;
 // request that its lock gave up on is still out, the next of these refusals is the oldest such
 // request's, whichever screen asked it: every request still held was asked after it, since each
 // lock gives up after the same time. With none out, it is for the screen that waits for it, and
-// the others hear it as late.
+// the others hear it as late. A request given up on may be refused by a shared notice instead, as
+// when a rebate would overfill the wallet or nothing can be saved: that notice answers the oldest.
 class SharedRefusals : public Tracked {
  public:
   // `late` tells that the request was given up on: the lock may wait for another by now, and the
@@ -30,7 +31,7 @@ class SharedRefusals : public Tracked {
     Heard heard;
   };
 
-  explicit SharedRefusals(Runtime& runtime) : runtime(runtime) {}
+  explicit SharedRefusals(Runtime& runtime);
 
   // Once a lock, as its screen is made.
   void Hear(RequestLock& lock, Hearing hearing);
@@ -50,6 +51,8 @@ class SharedRefusals : public Tracked {
   };
   void Listen(const std::string& refusal);
   void Refused(std::string_view refusal);
+  // Lets go of the debts whose request was on a link that has dropped since.
+  void Prune();
   void GaveUp(RequestLock& lock);
   Hearer* Of(const RequestLock& lock);
 
