@@ -585,30 +585,37 @@ TEST_F(InventoryJourney, TheBagsLateRefusalLeavesTheStablesMeal) {
   EXPECT_FALSE(ada.Reads("Insufficient Funds!"));
 }
 
-// A request given up on may be refused by a notice, as a rebate that the wallet cannot take: it is
-// answered then, and the next refusal that the bag shares is the next request's, here its own.
-TEST_F(InventoryJourney, ARequestRefusedByANoticeOwesNoSharedRefusal) {
+// A request given up on is answered later, by its success or by a refusal told as a notice, as a
+// rebate that the wallet cannot take: either way it owes nothing, and the next refusal that the bag
+// shares with other screens is the next request's, here its own.
+TEST_F(InventoryJourney, ALateAnswerLeavesTheNextSharedRefusalToItsRequest) {
   Open();
   auto& bagLock = ada.GetRuntime()
                       .GetWorld()
                       .FindByType<items::EquipmentManager>()
                       ->GetObject()
                       .Part<session::RequestLock>("Blockpanel");
-  ada.Character().wallet.coin = practice::mostInWallet - 100;
   ada.Character().wallet.gem = 0;
-  game.StallBackend(true);
-  Tap(fish);
-  Tap("DeleteBtn");
-  Tap("confirmDeleteBtn");
-  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
-  game.StallBackend(false);
-  ada.WaitForText("Your wallet is full", 1);
-  ada.Wait(2);
+  for (const bool notice : {true, false}) {
+    SCOPED_TRACE(notice ? "refused by a notice" : "sold");
+    ada.Character().wallet.coin = notice ? practice::mostInWallet - 100 : 0;
+    game.StallBackend(true);
+    Tap(notice ? fish : ring);
+    Tap("DeleteBtn");
+    Tap("confirmDeleteBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    game.StallBackend(false);
+    ada.Wait(0.3f);
+    ASSERT_EQ(ada.Reads("Your wallet is full"), notice);
+    ASSERT_EQ(InBag(ring) == nullptr, !notice);
+    ada.Wait(2);
 
-  Tap("upgradeBagBtn");
-  Tap("confirmUpgradeBtn");
-  EXPECT_FALSE(bagLock.Held()) << "the upgrade's refusal was taken for the rebate's";
-  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+    Tap("upgradeBagBtn");
+    Tap("confirmUpgradeBtn");
+    EXPECT_FALSE(bagLock.Held()) << "the upgrade's refusal was taken for the late one's";
+    EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+    ada.Wait(2);
+  }
 }
 
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
