@@ -14,6 +14,7 @@
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 
@@ -286,6 +287,46 @@ TEST(BorderWar, ALandsRaidersUnansweredAreAskedForAgain) {
   EXPECT_FALSE(ada.Shows("attackersAgain"));
   game.StallBackend(false);
   ada.WaitUntil([&] { return ada.Shows("noAttackers") && !ada.Shows("AttackersBlock"); });
+}
+
+// The lands stay free to choose while a land's raiders are asked for: the answer for the land
+// before, come since, neither stands under the name of the land chosen nor ends its wait.
+TEST(BorderWar, TheRaidersOfTheLandBeforeStandNotForTheLandChosen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back({.land = 2,
+                          .mode = static_cast<int>(battle_protocol::GameMode::LandCaravan),
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = "2",
+                          .defender = "0",
+                          .openedAt = game.Backend().Now().time_since_epoch().count()});
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Tap("CreateBtn");
+  ada.WaitUntil([&] { return ada.Shows("noAttackers"); });
+  const auto raidersListed = [&] {
+    return !ada.Find("AttackerPos").GetObject().Children().empty() && !ada.Shows("noAttackers");
+  };
+  ada.Tap("landBtn2");
+  ada.WaitUntil([&] { return !ada.Shows("AttackersBlock"); });
+  ASSERT_TRUE(raidersListed());
+
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Tap("landBtn4");
+  ada.Wait(0.3f);
+  game.StallBackend(true);
+  ada.Tap("landBtn2");
+  ada.Wait(0.3f);
+  link.SetPaused(false);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("noAttackers")) << "land 4's answer stood for land 2";
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !ada.Shows("AttackersBlock"); });
+  EXPECT_TRUE(raidersListed());
 }
 
 // The advisor's word is a notice like any other: Escape puts it away, and only it.

@@ -159,13 +159,13 @@ void BorderLandMenu::OnCreate() {
   link.On("AttackGuildListData", this, &BorderLandMenu::AttackGuildListData);
   link.On("AttackList", this, &BorderLandMenu::AttackList);
   link.On("NoAttackList", this, [this] {
-    AttackersCame();
+    if (!AttackersCame()) return;
     AttackerPos->Clear();
     noAttackers->Show();
   });
   // The rows of the land before would stand for the land chosen: a button asks again instead.
   AttackersBlock->unanswered.Connect(this, [this] {
-    if (!std::exchange(attackersAsked, false)) return;
+    if (attackersAsked.empty()) return;
     AttackerPos->Clear();
     noAttackers->Hide();
     attackersAgain->Show();
@@ -248,18 +248,24 @@ void BorderLandMenu::SelectRegion(int lid) {
 
 void BorderLandMenu::GetAttackList(int lid) {
   attackersAgain->Hide();
-  attackersAsked = true;
+  attackersAsked.push_back(Service<session::NetworkClient>().Connections());
   AttackersBlock->Ask("AttackerList", selecland{.lid = lid});
 }
 
-void BorderLandMenu::AttackersCame() {
-  if (std::exchange(attackersAsked, false)) AttackersBlock->Release();
+bool BorderLandMenu::AttackersCame() {
+  // A link that dropped took the answers of what it carried with it.
+  const int connection = Service<session::NetworkClient>().Connections();
+  std::erase_if(attackersAsked, [connection](int asked) { return asked != connection; });
+  if (!attackersAsked.empty()) attackersAsked.pop_front();
+  if (!attackersAsked.empty()) return false;
+  AttackersBlock->Release();
   attackersAgain->Hide();
+  return true;
 }
 
 // A garbled list is refused, but the screen waits for it no more.
 void BorderLandMenu::AttackList(const Json& data) {
-  AttackersCame();
+  if (!AttackersCame()) return;
   const int count = std::clamp(data.Int("maxGd"), 0, mostRooms);
   std::vector<std::string> names;
   for (int row = 1; row <= count; ++row) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ class BorderLandMenu : public Behaviour {
   void OnCreate() override;
   void AttackGuildListData(const net::Json& data);
   void AttackList(const net::Json& data);
-  // The raiders of a land came, as a list or as none.
-  void AttackersCame();
+  // The raiders of a land came, as a list or as none: false while a later ask is out, whose land
+  // is the one chosen now.
+  bool AttackersCame();
   void CreatedAttack();
   ui::Button& LandButton(int land) const;
   void Mark(int land, bool shown) const;
@@ -57,8 +59,9 @@ class BorderLandMenu : public Behaviour {
   Bound<session::RequestLock> AttackersBlock{this, "AttackersBlock"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<BorderManager> border{this, "border"};
-  // From the ask for a land's raiders until they come or the lock gives up.
-  bool attackersAsked = false;
+  // The connections of the link that the asks for a land's raiders still out went on, oldest
+  // first: the backend answers them in order, and only the last is for the land chosen.
+  std::deque<int> attackersAsked;
 };
 
 class BorderManager : public Behaviour {
