@@ -191,6 +191,36 @@ TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   EXPECT_EQ(Held(Kind::Helmet, 33), helmets);
 }
 
+// The shop's refusal outlives its window by a moment where the chat's banners stand, the crier's
+// greeting and a trumpet's: they wait for it, and are then raised whole.
+TEST_F(ShopJourney, ARefusalThatOutlivesTheShopKeepsOffTheCriersBanner) {
+  Tap("openShop");
+  Tap("focus1");
+  Tap("helmBtn");
+  ada.Character().wallet.coin = 100;
+  TapIn(Article(Kind::Helmet, 33), "BuyObj");
+  ada.Service<session::NetworkClient>().Raise(
+      "SendChat", net::Json::Object({{"dataChat", "Hear ye, the fair opens at noon"},
+                                     {"dataOwner", "Stranger"},
+                                     {"dataOwnerId", "99"},
+                                     {"dataOwnerCid", "99"},
+                                     {"dataType", 3},
+                                     {"dataTime", "12:00"}}));
+  ada.Tap("confirmBuyBtn");
+  ada.Step(2);
+  ASSERT_TRUE(ada.Reads("Insufficient funds"));
+  ada.Tap("closeShopBtn");
+  ada.Step(6);
+  ASSERT_TRUE(ada.Reads("Insufficient funds"));
+  ada.ShotEverySize("items/shop_refusal_over_town");
+  EXPECT_FALSE(ada.Shows("SystemTrumpetPosition/MsgTxt"));
+  EXPECT_FALSE(ada.Shows("ChatTrumpetPosition/MsgTxt"));
+  ada.Wait(1.5f);
+  EXPECT_FALSE(ada.Reads("Insufficient funds"));
+  EXPECT_EQ(ada.TextOf("SystemTrumpetPosition/MsgTxt"), "Fair winds, Adaline!");
+  EXPECT_EQ(ada.TextOf("ChatTrumpetPosition/MsgTxt"), "Hear ye, the fair opens at noon");
+}
+
 // The bag asks for pages of its own, whose lists come to the shop as well.
 TEST_F(ShopJourney, APageAskedForTwiceIsListedOnce) {
   Tap("openShop");
