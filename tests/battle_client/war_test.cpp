@@ -116,6 +116,9 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
   ada.Wait(3.5f);
   ada.Shot("war/ore_fallen");
   EXPECT_EQ(war->whowin, redTeam);
+  // The war is over: it waits for nobody, and its "Cease fire!" stands where the bar stood.
+  EXPECT_TRUE(ada.Reads("Cease fire!"));
+  EXPECT_FALSE(ada.Shows("WarWaits"));
   ada.WaitForText("Victory");
   ada.Wait(2);
   ada.Shot("war/victory");
@@ -408,9 +411,14 @@ TEST_F(WarScreen, ARaiderWithANearlyFullWalletIsToldWhyTheLoadPaidLess) {
   ada.WaitForText("Succefully steal caravan and get 10 treasure.", 5);
   ada.WaitForText("Your wallet is full", 2);
   ada.Shot("war/delivered_to_full_wallet");
-  // Nor does it hide that the war waits for a rival.
-  EXPECT_TRUE(
-      ada.Find("sharedNotice").WindowBox().Intersection(ada.Find("WarWaits").WindowBox()).Empty());
+  // Nor does it hide that the war waits for a rival, nor what floats in the middle of the screen.
+  const Rect notice = ada.Find("sharedNotice").WindowBox();
+  EXPECT_TRUE(notice.Intersection(ada.Find("WarWaits").WindowBox()).Empty());
+  const Rect floating = ada.Find("unEnergyPos/leftText").WindowBox();
+  EXPECT_TRUE(notice.Intersection(floating).Empty())
+      << "the notice at " << notice.min.y << " to " << notice.Max().y << ", \""
+      << ada.TextOf("unEnergyPos/leftText") << "\" at " << floating.min.y << " to "
+      << floating.Max().y;
   EXPECT_EQ(ada.Character().wallet.coin, practice::mostInWallet);
 }
 

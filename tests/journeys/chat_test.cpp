@@ -192,7 +192,7 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
 
 // The crier greets a newcomer while the welcome note stands over the banners: the greeting waits
 // for the note, however long the newcomer reads it. So does a line that comes during a battle's
-// countdown, whose clock stands where a battle's banners do.
+// countdown, whose clock stands where a battle's banners do, and during the "Fight!" after it.
 TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
@@ -216,6 +216,9 @@ TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   ada.WaitUntil([&] { return ada.Shows("RoundTimerObj"); }, 60);
   EXPECT_FALSE(ada.Shows("TimerObj"));
   ada.Step(2);
+  EXPECT_TRUE(ada.Reads("Fight!"));
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
+  ada.Wait(1.8f);
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
 }
 
@@ -266,8 +269,9 @@ TEST(Chat, ABattlesLeaveDialogDimsItsBanners) {
   ada.GetRuntime().GetWorld().Instantiate("social/chat/window");
   ada.Step();
 
-  // After the countdown, whose clock holds the banners.
+  // After the countdown and the "Fight!" after it, which hold the banners.
   ada.WaitUntil([&] { return ada.Shows("RoundTimerObj"); }, 60);
+  ada.Wait(1.8f);
   ada.PressKey("Escape");
   ada.WaitFor("cancelQuitDenyBtn");
   Hear(ada, world, "Hear ye");

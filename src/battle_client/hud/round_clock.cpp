@@ -79,7 +79,9 @@ void RoundClock::ResetBomb() const {
 }
 
 void RoundClock::ShowCeaseFire() {
+  ceased = true;
   TimerObj->Hide();
+  WarWaits->Hide();
   screen->tutorial->Dismiss();
   urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "stay"}});
 }

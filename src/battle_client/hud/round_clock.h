@@ -22,17 +22,21 @@ class RoundClock final : public ScreenPart {
   void TimerBeep(float seconds);
   // For a battle in turns: forgets the shots of the last one.
   void ResetBomb() const;
+  // The war's waiting bar goes with it: nobody is waited for any more.
   void ShowCeaseFire();
+  bool Ceased() const { return ceased; }
 
  private:
   int round = 0;
   bool namedAhead = false;  // during the countdown
+  bool ceased = false;
   Bound<Animator> TimerObj{this, "TimerObj"};
   Bound<ui::Text> Timertxt{this, "Timertxt"};
   Bound<Object> RoundTimerObj{this, "RoundTimerObj"};
   Bound<ui::Text> RoundText{this, "RoundText"};
   Bound<ui::Text> TimerText{this, "TimerText"};
   Bound<Object> urTurnPos{this, "urTurnPos"};
+  Bound<Object> WarWaits{this, "WarWaits"};
 };
 
 }  // namespace craterwind::battle_client

@@ -4,6 +4,7 @@
 #include "avatar/profile_taps.h"
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/fighter_status.h"
+#include "battle_client/hud/round_clock.h"
 #include "battle_client/join/battle_join.h"
 #include "battle_client/messages/fighter_link.h"
 #include "battle_client/shots/shot_foresight.h"
@@ -63,7 +64,8 @@ Routine PlayerLooks::WatchForRivals() {
     // Once rivals have fallen and been sent out, or left, none is still to come.
     WarWaitsYet->Show(!rivalsCame);
     WarWaitsAgain->Show(rivalsCame);
-    WarWaits->Show(IsWar(screen->GameMode) && screen->myMotorRb && rivals.empty());
+    WarWaits->Show(IsWar(screen->GameMode) && screen->myMotorRb && rivals.empty() &&
+                   !screen->clock->Ceased());
   }
 }
 

@@ -17,8 +17,12 @@ void BannerQueue::Add(ChatLine line) {
   waiting.push_back(std::move(line));
 }
 
-// A walk of the shown objects, and only while a banner waits or shows.
-bool BannerQueue::Held() const { return !!GetRuntime().GetWorld().FindByTag(holdsBanners); }
+// A walk of the shown objects, and only while a banner waits or shows. One that has faded out and
+// waits to be dropped, as a battle's "Fight!" does, holds nothing.
+bool BannerQueue::Held() const {
+  return !!GetRuntime().GetWorld().FindIf(
+      [](const Object& object) { return object.tag == holdsBanners && object.alpha > 0; });
+}
 
 void BannerQueue::OnFrame() {
   if (!banner && waiting.empty()) return;
