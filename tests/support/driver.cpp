@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 
 namespace craterwind::test {
@@ -164,6 +167,64 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
       if (part == frame || part == word || ScrollAround(*part) != nullptr) continue;
       const Rect overlap = box.Intersection(part->WindowBox().Grown(-layoutSlack));
       if (!overlap.Empty()) ADD_FAILURE() << where(*part) << ": it covers that";
+    }
+  }
+}
+
+// What says something to the player for a moment, over the world and the screens: the chat's
+// banners, a screen's timed notices and the shared one, a battle's floating notices, its round
+// banners, countdown clock, waiting bar and fall, and what holds the banners. Where two of them
+// lie on one another, one hides the words of the other.
+bool SaysSomething(const ui::Widget& widget) {
+  static const std::set<std::string, std::less<>> places{"SystemTrumpetPosition",
+                                                         "ChatTrumpetPosition",
+                                                         "unEnergyPos",
+                                                         "urTurnPos",
+                                                         "TimerObj",
+                                                         "WarWaits",
+                                                         "WarOver",
+                                                         "DeadPanel"};
+  const Object& object = widget.GetObject();
+  return dynamic_cast<const ui::Notice*>(&widget) != nullptr || places.contains(object.Id()) ||
+         object.tag == "HoldsBanners";
+}
+
+// Of a text that says something, the one that says it, and the plate that it is written on.
+struct Message {
+  const ui::Widget* says = nullptr;
+  Rect face;
+};
+
+std::optional<Message> MessageOf(const ui::Text& text) {
+  std::optional<Rect> face;
+  for (const ui::Widget* above = &text; above != nullptr; above = above->ParentWidget()) {
+    if (!face && above->HasBackground()) face = above->WindowBox();
+    if (SaysSomething(*above)) return Message{above, face.value_or(text.WindowBox())};
+  }
+  return std::nullopt;
+}
+
+// Two messages shown at once stand apart, each with its plate whole.
+void CheckMessages(std::string_view what, Vec2 size, const Widgets& shown) {
+  std::vector<std::pair<const ui::Text*, Message>> messages;
+  for (const ui::Widget* widget : shown) {
+    const auto* text = dynamic_cast<const ui::Text*>(widget);
+    if (text == nullptr || text->GetText().empty()) continue;
+    if (std::optional<Message> message = MessageOf(*text)) messages.emplace_back(text, *message);
+  }
+  for (std::size_t one = 0; one < messages.size(); ++one) {
+    for (std::size_t other = one + 1; other < messages.size(); ++other) {
+      const auto& [first, firstSays] = messages[one];
+      const auto& [second, secondSays] = messages[other];
+      if (firstSays.says == secondSays.says) continue;
+      const Rect a = firstSays.face;
+      const Rect b = secondSays.face;
+      if (a.Intersection(b.Grown(-layoutSlack)).Empty()) continue;
+      ADD_FAILURE() << fmt::format(
+          "{} at {}x{}: \"{}\" ({}) at {},{} to {},{} lies on \"{}\" ({}) at {},{} to {},{}", what,
+          size.x, size.y, first->GetText(), firstSays.says->GetObject().Path(), a.min.x, a.min.y,
+          a.Max().x, a.Max().y, second->GetText(), secondSays.says->GetObject().Path(), b.min.x,
+          b.min.y, b.Max().x, b.Max().y);
     }
   }
 }
@@ -461,6 +522,7 @@ void Driver::CheckLayout(std::string_view what) {
     CheckLockWords(what, size, AllShown(runtime));
     CheckPagedRows(what, size, AllShown(runtime));
     CheckRows(what, size, AllShown(runtime));
+    CheckMessages(what, size, AllShown(runtime));
   }
 }
 

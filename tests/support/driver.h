@@ -76,7 +76,9 @@ class Driver {
   // that can be pressed but is under 48 units a side, on a paged list's row that leaves its well,
   // on a row that leaves its parent's padding or whose parts leave it, on a list a sliver longer
   // than its view or whose thumb lies over its rows, and on a request lock's word that shows over
-  // a window but not above its bottom rail, inside the frame and clear of its contents.
+  // a window but not above its bottom rail, inside the frame and clear of its contents; and where
+  // two messages shown at once (banners, notices, a battle's notices, banners and clock) lie on one
+  // another.
   void CheckLayout(std::string_view what);
   // CheckLayout, and with CRATERWIND_SHOTS set, a picture <name>.png in that folder, from the way
   // that a window here draws. Then it also checks that SDL's renderer draws the screen as our
