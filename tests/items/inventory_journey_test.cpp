@@ -618,6 +618,38 @@ TEST_F(InventoryJourney, ALateAnswerLeavesTheNextSharedRefusalToItsRequest) {
   }
 }
 
+// A request given up on and asked again may be answered late, with success: what it tells is kept,
+// but the bag still waits for the request asked since, and takes no third.
+TEST_F(InventoryJourney, ALateSuccessLeavesTheRequestAskedSince) {
+  Open();
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Character().wallet.gem = 1000;
+  const int size = Bag().Size();
+  link.SetPaused(true);
+  Tap("upgradeBagBtn");
+  Tap("confirmUpgradeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  game.StallBackend(true);
+  Tap(sword);
+  Tap("EquipBtn");
+  ASSERT_TRUE(bagLock.Held());
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  EXPECT_GT(Bag().Size(), size);
+  EXPECT_TRUE(bagLock.Held()) << "the equip still waits";
+  EXPECT_FALSE(ada.CanTap("closeInventoryBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
+  ada.Wait(0.3f);
+  EXPECT_EQ(Posed().GunId, sword.id);
+}
+
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
 // that it waits and gives up with a word, and the bag that comes later fills it.
 TEST_F(InventoryJourney, TheFirstListWaitsInTheOpen) {

@@ -514,6 +514,30 @@ TEST_F(SmithyJourney, ALateSharedRefusalLeavesTheStrikeAskedSince) {
   }
 }
 
+// A strike given up on and struck again may be answered late, with success: its fire burns, but
+// the smithy still waits for the strike asked since, and takes no third.
+TEST_F(SmithyJourney, ALateSuccessLeavesTheStrikeAskedSince) {
+  auto& link = ada.Service<session::NetworkClient>();
+  Open();
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  link.SetPaused(true);
+  Tap("ForgeUpgradeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  game.StallBackend(true);
+  Tap("ForgeUpgradeBtn");
+  link.SetPaused(false);
+  // Long enough for the first strike's fire and blast to end.
+  ada.Wait(3);
+  EXPECT_FALSE(ada.CanTap("closeSmithyBtn")) << "the strike still waits";
+  EXPECT_FALSE(Screen().imReady);
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
+}
+
 // Each tap is heard once: the hub's button clicks, a tab's toggle ticks.
 TEST_F(SmithyJourney, EachTapIsHeardOnce) {
   Ears ears(ada.GetRuntime());

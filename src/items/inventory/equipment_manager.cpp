@@ -139,13 +139,18 @@ void EquipmentManager::Listen() {
 
 void EquipmentManager::OnReply(std::string event, std::vector<std::string> answers,
                                std::function<void(const net::Json&)> apply) {
-  Service<NetworkClient>().On(std::move(event), this,
-                              [this, answers = std::move(answers), apply](const net::Json& data) {
-                                Service<session::SharedRefusals>().Answered(*Blockpanel, answers);
-                                BlockPanelHide();
-                                apply(data);
-                                ReloadIcon();
-                              });
+  Service<NetworkClient>().On(
+      std::move(event), this, [this, answers = std::move(answers), apply](const net::Json& data) {
+        LetGo(Service<session::SharedRefusals>().Answered(*Blockpanel, answers));
+        apply(data);
+        ReloadIcon();
+      });
+}
+
+// A success given up on may find the lock waiting for what the player asked since, whose answer is
+// to come: letting go then would take a third request while that one is still out.
+void EquipmentManager::LetGo(bool late) {
+  if (!late || !Blockpanel->Held()) BlockPanelHide();
 }
 
 // The bag's notice stands outside its panel, over whatever is beneath it: a refusal given up on
@@ -219,11 +224,9 @@ void EquipmentManager::DressOwnAvatar() const {
 }
 
 void EquipmentManager::TakeInventory(const net::Json& data) {
-  BlockPanelHide();
   const auto view = static_cast<View>(data.Int("IdSmithy"));
-  if (view == View::Inventory) {
-    Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"});
-  }
+  LetGo(view == View::Inventory &&
+        Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"}));
   inventory.UpdateInventory(data);
   FunctionData = view;
   Service<MenuHub>().AlreadyBagdata = true;

@@ -54,6 +54,8 @@ class EquipmentManager : public Behaviour {
   // is the success of.
   void OnReply(std::string event, std::vector<std::string> answers,
                std::function<void(const net::Json&)> apply);
+  // At a success; `late` when the request that it answers was given up on.
+  void LetGo(bool late);
   // A refusal that the smithy, the stable and the pet corner hear too; see SharedRefusals.
   void Refused(std::string_view refusal, bool late);
 

@@ -62,7 +62,10 @@ class Smithy : public Behaviour {
   void Send(Craft craft);
 
   void TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&));
-  Routine Result(Craft craft, CraftResult result);
+  // `late` when the strike was given up on.
+  Routine Result(Craft craft, CraftResult result, bool late);
+  // Whether the lock waits for a strike.
+  bool StrikeOut() const;
   Routine Pop(bool success);
   // `late` when the strike was given up on; see SharedRefusals.
   void Refused(std::string_view text, bool late = false);

@@ -1,4 +1,6 @@
 // The smithy's side of a request: sending it, and playing its result.
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 #include "engine/device/audio.h"
 #include "items/smithy/smithy.h"
@@ -109,9 +111,10 @@ void Smithy::Send(Craft craft) {
 }
 
 void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, const net::Json&)) {
-  // Whatever the reply holds, the screen must not stay blocked.
-  Service<session::SharedRefusals>().Answered(*Blockpanel, Strikes());
-  Blockpanel->Release();
+  // Whatever the reply holds, the screen must not stay blocked; but a strike given up on may find
+  // the lock waiting for the strike asked since, whose answer is to come.
+  const bool late = Service<session::SharedRefusals>().Answered(*Blockpanel, Strikes());
+  if (!late || !Blockpanel->Held()) Blockpanel->Release();
   imReady = true;
   const CraftResult result = read(Owner().inventory, data);
   imReady = false;
@@ -123,11 +126,11 @@ void Smithy::TakeResult(const net::Json& data, CraftResult (*read)(Inventory&, c
       tray.pieces.at(piece) = result.pieces.at(piece);
     }
   }
-  Start(Result(result.Forger, result));
+  Start(Result(result.Forger, result, late));
   RedrawList();
 }
 
-Routine Smithy::Result(Craft craft, CraftResult result) {
+Routine Smithy::Result(Craft craft, CraftResult result, bool late) {
   const Tab& tab = Parts(craft);
   Tray& tray = At(trays, Number(craft));
   const std::optional<int> rolled =
@@ -175,7 +178,8 @@ Routine Smithy::Result(Craft craft, CraftResult result) {
   if ((result.YSuccess == 1 || result.YSuccess == 0) && SmithyPanel->Shown()) {
     Start(Pop(result.YSuccess == 1));
   }
-  imReady = true;
+  // Nor does a late strike's end take work while the strike asked since is out.
+  if (!late || !StrikeOut()) imReady = true;
   if (craft == open) Refresh();
 }
 
@@ -191,6 +195,10 @@ Routine Smithy::Pop(bool success) {
 
 Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
   return GetObject().Part<ui::Widget>(holder).Append(fmt::format("items/smithy/{}", effect));
+}
+
+bool Smithy::StrikeOut() const {
+  return Blockpanel->Held() && std::ranges::find(Strikes(), Blockpanel->Asked()) != Strikes().end();
 }
 
 void Smithy::GaveUp() {

@@ -51,11 +51,13 @@ void SharedRefusals::GaveUp(RequestLock& lock) {
   owed.push_back({.lock = lock, .request = lock.Asked(), .connection = lock.AskedOn()});
 }
 
-void SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {
+bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {
   const auto debt = std::ranges::find_if(owed, [&](const Debt& debt) {
     return debt.lock.Get() == &lock && std::ranges::find(requests, debt.request) != requests.end();
   });
-  if (debt != owed.end()) owed.erase(debt);
+  if (debt == owed.end()) return false;
+  owed.erase(debt);
+  return true;
 }
 
 // A link that dropped took the answers of what it carried with it.

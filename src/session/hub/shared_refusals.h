@@ -35,8 +35,9 @@ class SharedRefusals : public Tracked {
 
   // Once a lock, as its screen is made.
   void Hear(RequestLock& lock, Hearing hearing);
-  // The oldest of `requests` that the lock gave up on was answered otherwise, as a success.
-  void Answered(const RequestLock& lock, const std::vector<std::string>& requests);
+  // The oldest of `requests` that the lock gave up on was answered otherwise, as a success. True
+  // when there was one: the success is late, and the lock may wait for what was asked since.
+  bool Answered(const RequestLock& lock, const std::vector<std::string>& requests);
 
  private:
   struct Hearer {
