@@ -78,7 +78,7 @@ Guilds::Guilds(Backend& backend) : Feature(backend) {
   // What a refused commit answers in place of the request's own answers, so that the screen
   // stops waiting.
   for (const char* event :
-       {"CreateClan", "ApplyAccept", "PromoteMember", "DemoteMember", "KickMember",
+       {"CreateClan", "ApplyAccept", "ApplyReject", "PromoteMember", "DemoteMember", "KickMember",
         "NewLeadernClan", "ResignClan", "QuitClan", "UpgradeFacility", "UpdateFlagSetting",
         "UpdateNotiSetting", "UpdatePromoSetting", "UpdateTitleSetting"}) {
     backend.RefuseUnsaved(event, [](net::SocketPeer& peer) { peer.Emit("GuildError"); });
@@ -318,6 +318,8 @@ void Guilds::Reject(Player& player, const Json& data) {
   if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
   const Character* applicant = backend.world.FindCharacter(TextIn(data, "cidg"));
   if (applicant != nullptr) std::erase(guild->applicants, applicant->id);
+  // Its answer, which a refusal's words could not be told from otherwise.
+  Applicants(player);
 }
 
 void Guilds::Members(Player& player, const Json& data) {

@@ -527,7 +527,9 @@ TEST_P(GuildTest, OnlyOfficersTurnAnApplicantAwayAndTheListHasAnEnd) {
   const Json applied = World();
   EXPECT_THAT(Ask(bo, "ApplyReject", Applicant(cy.character)), ElementsAre("UnAuthorized"));
   EXPECT_EQ(World(), applied);
-  EXPECT_THAT(Ask(ada, "ApplyReject", Applicant(cy.character)), IsEmpty());
+  // Answered with the list as it stands, so that its refusal can be told from another request's.
+  EXPECT_THAT(Ask(ada, "ApplyReject", Applicant(cy.character)), ElementsAre("GetApplicant"));
+  EXPECT_EQ(ada.Last("GetApplicant").Int("maxGd"), 0);
   EXPECT_THAT(GuildOf(ada)->applicants, IsEmpty());
 
   // A full list takes nobody more; these ids are nobody's.

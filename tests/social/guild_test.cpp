@@ -825,6 +825,75 @@ TEST(Guild, ARefusedListLeavesTheKickAskedSince) {
   ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn") && !ada.Reads("Benedict"); });
 }
 
+// A rejection is sent without a wait and refused with the words of a charge: its refusal takes no
+// place of the resignation asked since, whose wait lasts until its own answer. Rejections asked one
+// after another keep their rows away while the lists that answer them come in.
+TEST(Guild, ARejectionIsAnsweredInItsTurn) {
+  const auto in = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildPos = rank;
+    };
+  };
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", in(session::guild::lieutenantGeneral));
+  practice::Character& ben = game.NewPlayer("Benedict").Character();
+  practice::Character& cyd = game.NewPlayer("Cyrus").Character();
+  practice::Character& eda = game.NewPlayer("Edmund").Character();
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.applicants = {ben.id, cyd.id, eda.id};
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 3; });
+  const auto reject = [&](std::string_view name) {
+    ada.Tap(RowOf(ada, "AppListPos", name).GetObject().Part<ui::Widget>("rejectBtn"));
+    ada.Wait(0.2f);
+  };
+
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  // Stepped down by the time the backend hears it, as by another's hand-over.
+  ada.Character().guildPos = session::guild::recruit;
+  reject("Benedict");
+  ada.Character().guildPos = session::guild::lieutenantGeneral;
+  game.StallBackend(true);
+  ada.Tap("dataTab5");
+  ada.Type("ResignInput", "RESIGN");
+  ada.Tap("resignBtn");
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("You not Authorized"));
+  EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the resignation still waits";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Character().guildPos == session::guild::recruit; });
+  ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); });
+  EXPECT_TRUE(ada.Reads("Resign Succesfull"));
+
+  // Back to an officer, who turns two away at once.
+  ada.Character().guildPos = session::guild::lieutenantGeneral;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab4");
+  ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 3; });
+  // The first one's answer is made before the backend hears the second, and comes after it.
+  link.SetPaused(true);
+  reject("Cyrus");
+  game.StallBackend(true);
+  reject("Edmund");
+  link.SetPaused(false);
+  ada.Wait(0.2f);
+  EXPECT_EQ(Rows(ada, "AppListPos").size(), 1U) << "the row turned away since came back";
+  game.StallBackend(false);
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Wait(1.0f / 60);
+    ASSERT_EQ(Rows(ada, "AppListPos").size(), 1U) << "a row turned away came back";
+  }
+  EXPECT_NO_THROW(RowOf(ada, "AppListPos", "Benedict"));
+  EXPECT_EQ(guild.applicants, std::vector<int>{ben.id});
+}
+
 // An empty well waits for its list under a lock of its own: a refusal answers it as well as the
 // list would, and the well stops saying that something is coming.
 TEST(Guild, ARefusedListLetsGoOfItsWell) {

@@ -135,7 +135,7 @@ void GuildData::ListenForPages() {
     GetMember(data);
   });
   link.On("GetApplicant", this, [this](const net::Json& data) {
-    TakeFetch("GetApplicant");
+    TakeApplicants();
     ApplicantList(data);
   });
   link.On("GetDataLog", this, [this](const net::Json& data) {
@@ -355,7 +355,7 @@ std::string GuildData::NextCharged() {
   if (charged.empty()) return {};
   Charge oldest = std::move(charged.front());
   charged.pop_front();
-  return oldest.acceptance ? std::string() : std::move(oldest.member);
+  return oldest.applicant.empty() ? std::move(oldest.member) : std::string();
 }
 
 void GuildData::TakeAcceptance() {
@@ -382,6 +382,18 @@ bool GuildData::TakeRefusedList() {
   return true;
 }
 
+// The backend answers a rejection with the applicants as they stand, as it answers their list.
+void GuildData::TakeApplicants() {
+  const auto answered = std::ranges::find_if(charged, [](const Charge& charge) {
+    return charge.rejection || charge.fetched == "GetApplicant";
+  });
+  if (answered != charged.end()) charged.erase(answered);
+}
+
+bool GuildData::Tapped(const std::string& applicant) const {
+  return std::ranges::find(charged, applicant, &Charge::applicant) != charged.end();
+}
+
 void GuildData::TakeFetch(std::string_view event) {
   const auto fetch = std::ranges::find(charged, event, &Charge::fetched);
   if (fetch != charged.end()) charged.erase(fetch);
@@ -405,7 +417,7 @@ void GuildData::TakeSetting() {
 
 void GuildData::LetGo() {
   if (std::ranges::all_of(charged, [](const Charge& charge) {
-        return charge.acceptance || !charge.fetched.empty();
+        return !charge.applicant.empty() || !charge.fetched.empty();
       })) {
     Blockpanel->Release();
   }

@@ -108,6 +108,11 @@ class GuildData : public Behaviour {
   std::string NextCharged();
   // An acceptance's own answer takes it, if it is the oldest: others answer no acceptance.
   void TakeAcceptance();
+  // A list of the applicants came: the oldest rejection's answer, or that of the list asked for.
+  void TakeApplicants();
+  // Whether an acceptance or a rejection of the applicant is still out: the row went at the tap,
+  // and a list that the backend made before it heard the tap would bring it back.
+  bool Tapped(const std::string& applicant) const;
   // Sends a request for a list or the log, without a wait: the refusals of a kick refuse it too.
   void Fetch(std::string_view event, const net::Json& data = {});
   // Its answer came.
@@ -236,13 +241,15 @@ class GuildData : public Behaviour {
   Ref<ListMember> ToDestroy;
   // The members kicked, promoted, demoted or handed the guild and not answered yet, oldest first:
   // the backend answers in that order, and after a give-up another may have been tapped since.
-  // The acceptances stand among them, as the same refusals answer them too, and so do the panel's
-  // other requests, whose answers name nothing either.
+  // The acceptances and rejections stand among them, as the same refusals answer them too, and so
+  // do the panel's other requests, whose answers name nothing either.
   struct Charge {
     std::string member;
     bool acceptance = false;
     bool setting = false;  // a request that names no member
     std::string fetched;   // the event of a list or the log asked for, that the panel waits not for
+    bool rejection = false;
+    std::string applicant;  // of an acceptance or a rejection, which the panel waits not for
   };
   std::deque<Charge> charged;
   int shownTab = 0;

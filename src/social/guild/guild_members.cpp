@@ -229,6 +229,7 @@ void GuildData::ApplicantList(const net::Json& data) {
   const int count = std::max(0, data.Int("maxGd"));
   for (int at = 1; at <= count; ++at) {
     if (!data.Has(fmt::format("cid_{}", at))) break;
+    if (Tapped(data.Text(fmt::format("cid_{}", at)))) continue;
     applicants.push_back({.name = data.Text(fmt::format("charname_{}", at)),
                           .cid = data.Text(fmt::format("cid_{}", at)),
                           .gender = data.Int(fmt::format("gender_{}", at)),
@@ -248,13 +249,14 @@ void GuildData::ApplicantList(const net::Json& data) {
 }
 
 void GuildData::Accept(AppList& row) {
-  charged.push_back({.acceptance = true});
+  charged.push_back({.acceptance = true, .applicant = row.CharId});
   Service<session::NetworkClient>().Emit("ApplyAccept", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
   noApplicants->Show(AppListPos->GetObject().Children().empty());
 }
 
 void GuildData::Reject(AppList& row) {
+  charged.push_back({.rejection = true, .applicant = row.CharId});
   Service<session::NetworkClient>().Emit("ApplyReject", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
   noApplicants->Show(AppListPos->GetObject().Children().empty());
