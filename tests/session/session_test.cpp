@@ -329,5 +329,27 @@ TEST_F(Session, ALockWordStandsOnTheRailOfTheWindowThatItHolds) {
   window = {1280, 720};
 }
 
+// The word at the foot stands clear of a turned picture's whole extent, as the aim's arrow's: over
+// it the word stood on the picture, whose upright box it cleared.
+TEST_F(Session, ALockWordAtTheFootClearsATurnedPicture) {
+  for (const float angle : {0.0f, 57.0f, 90.0f, 123.0f}) {
+    Object& screen = runtime.Build(R"(<Screen>
+      <Image id="arrow" picture="ui/icons/coin" size="160 12" anchor="bottom" offset="0 -70"/>
+      <Panel style="block"><RequestLock/></Panel>
+    </Screen>)");
+    Object& arrow = *screen.FindId("arrow");
+    arrow.angle = angle;
+    screen.FindAllBelow<RequestLock>().at(0)->Hold();
+    runtime.Run(1);
+    runtime.Service<ui::Desk>().Arrange();
+    const Rect word =
+        screen.FindAllBelow<LockWord>().at(0)->GetObject().Part<ui::Text>("word").WindowBox();
+    EXPECT_TRUE(word.Intersection(arrow.Get<ui::Widget>().WindowBox()).Empty()) << angle;
+    EXPECT_GT(word.min.y, 0) << angle;
+    screen.Destroy();
+    runtime.Run(0.1f);
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::session
