@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "battle_protocol/turn_events.h"
 #include "engine/device/audio.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
@@ -640,6 +641,16 @@ TEST(TurnBattle, TheLootIsAskedForUnderTheLockAndOpensOnceAfterAGiveUp) {
   ada.WaitForText("Battle begins", 15);
   for (int seat = 3; seat < 6; ++seat) battles.TableOf(ada.Character())->fighters[seat].hp = 1;
   ada.WaitForText("Victory!", 400);
+  Tracked listener;
+  int asks = 0;
+  game.Backend().server.received.Connect(
+      &listener, [&](net::SocketPeer&, const std::string& event, const net::Json&) {
+        if (event == "LootGame") ++asks;
+      });
+  // A repeated end, as a late copy of the backend's, asks nothing more.
+  ada.Player().Emit(std::string(battle_protocol::turn_event::end),
+                    net::Json::Object({{"VictoryTeam", 1}}));
+  ada.Wait(0.5f);
   game.StallBackend(true);
   ada.Wait(5);
   EXPECT_TRUE(ada.Reads("One moment...")) << "the loot is asked for, and waited for";
@@ -651,7 +662,6 @@ TEST(TurnBattle, TheLootIsAskedForUnderTheLockAndOpensOnceAfterAGiveUp) {
   ada.Wait(session::RequestLock::gaveUpSeconds + 1);
   EXPECT_TRUE(ada.Reads("One moment...")) << "asked again";
   int loots = 0;
-  Tracked listener;
   ada.GetRuntime().GetWorld().sceneLoaded.Connect(&listener, [&](Scene& scene) {
     if (scene.Name() == "LoaderLoot") ++loots;
   });
@@ -662,6 +672,7 @@ TEST(TurnBattle, TheLootIsAskedForUnderTheLockAndOpensOnceAfterAGiveUp) {
   ada.Wait(3);
   EXPECT_EQ(loots, 1);
   EXPECT_EQ(ada.SceneName(), "LoaderLoot");
+  EXPECT_EQ(asks, 2) << "once at the end, and once more after the give-up";
 }
 
 }  // namespace
