@@ -70,6 +70,12 @@ Accounts::Accounts(Backend& backend)
 
   RouteLoggedInLater("/account/changepass", std::bind_front(&Accounts::ChangePassword, this));
   RouteLoggedIn("/account/verifyemail", std::bind_front(&Accounts::VerifyEmail, this));
+  // The server choice logs out with no link to the backend yet: its page ends the session as the
+  // link's word at a log-out does.
+  RouteLoggedIn("/account/logout", [this](Account& account, Request request) {
+    CloseSession(account, request.Field("rTempId"));
+    return Reply(Code::Ok);
+  });
   RouteLoggedIn("/account/verifyrequest",
                 [this](Account& account, Request) { return Mail(account, verificationCodes); });
   for (const bool pending : {true, false}) {

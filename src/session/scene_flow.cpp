@@ -6,6 +6,7 @@
 #include "session/login/auto_login.h"
 #include "session/user_account_hash.h"
 #include "session/user_account_manager.h"
+#include "session/web_requests.h"
 
 namespace craterwind::session {
 
@@ -24,7 +25,15 @@ bool SceneFlow::Open(std::string_view loader) {
 }
 
 void SceneFlow::LogOut() {
-  runtime.Service<UserAccountHash>().ForgetIdentity();
+  auto& account = runtime.Service<UserAccountHash>();
+  // The backend ends the session too, so that a copy of its identity opens nothing afterwards. The
+  // server choice has no link to say so on, and the answer changes nothing here.
+  if (!account.TempId.empty()) {
+    farewell.reset();
+    farewell.emplace(AccountRequest(runtime, "/account/logout",
+                                    {{"rEmail", account.Email}, {"rTempId", account.TempId}}));
+  }
+  account.ForgetIdentity();
   runtime.Service<CredentialStore>().Remove();
   const bool byProvider = StoredAutoLogin(runtime) == AutoLogin::Provider;
   StoreAutoLogin(runtime, byProvider ? AutoLogin::ProviderSignOut : AutoLogin::None);

@@ -1,9 +1,11 @@
 // How the client moves between scenes: through a loader, or back to the title through "Empty".
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/scene/runtime.h"
+#include "net/web_request.h"
 
 namespace craterwind::session {
 
@@ -29,6 +31,8 @@ class SceneFlow {
   bool Refuse(std::string_view scene) const;
 
   Runtime& runtime;
+  // The last log-out's word to the backend, kept until it has gone.
+  std::optional<net::WebRequest> farewell;
 };
 
 }  // namespace craterwind::session

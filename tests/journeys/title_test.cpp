@@ -252,6 +252,40 @@ TEST(Title, AGuestNeedsNoPasswordAndSurvivesAForcedReconnection) {
   EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), AutoLogin::None);
 }
 
+// Every log-out ends its session on the backend, at the server choice before any link as in the
+// town and on the creation screen: a copy of its identity opens nothing afterwards.
+TEST(Title, EveryLogOutEndsItsSessionOnTheBackend) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const auto& accounts = game.Backend().Get<practice::Accounts>();
+  const auto endsItsSession = [&](Client& client, const std::function<void()>& logOut) {
+    const auto& account = client.Service<session::UserAccountHash>();
+    const std::string email = account.Email, tempId = account.TempId;
+    EXPECT_NE(accounts.Verify(email, tempId), nullptr);
+    logOut();
+    client.WaitFor("Start");
+    client.Wait(1);
+    return accounts.Verify(email, tempId) == nullptr;
+  };
+  EXPECT_TRUE(endsItsSession(ada, [&] {
+    ada.Tap("openSetting");
+    ada.Tap("logOutBtn");
+  })) << "the town";
+  ada.Tap("Start");
+  ada.Tap("toLogInBtn");
+  LogIn(ada, Journey::EmailOf("Adaline"), Journey::password);
+  ada.WaitFor("Enter");
+  EXPECT_TRUE(endsItsSession(ada, [&] { ada.Tap("logOutBtn"); })) << "the server choice";
+
+  Client& guest = game.StartClient({.guestName = "player1"});
+  guest.WaitFor("Start");
+  guest.Tap("Start");
+  guest.Wait(fadeSeconds);
+  guest.Tap("Play as Guest");
+  Enter(guest, "CreateChar");
+  EXPECT_TRUE(endsItsSession(guest, [&] { guest.Tap("Log Out"); })) << "the creation screen";
+}
+
 // Past the server's Enter, the creation and the choice are the only screens before the town: each
 // leads back to the title, and what was made before stays with the account.
 TEST(Title, TheCreationAndTheChoiceLeadBackToTheTitle) {

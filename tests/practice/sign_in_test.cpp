@@ -228,6 +228,28 @@ TEST_P(SignInTest, ALogOutEndsItsSessionAndNothingElseDoes) {
   EXPECT_TRUE(rig.backend->Players().empty());
 }
 
+// Before any link, as at the server choice, the log-out ends its session by a page; one that names
+// another identity than the latest ends nothing.
+TEST_P(SignInTest, ALogOutWithoutALinkEndsItsSessionByItsPage) {
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(AskAccounts(rig, "/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}})
+                .Int("code"),
+            0);
+  const std::string tempId =
+      AskAccounts(rig, "/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}})
+          .Text("tempId");
+  const auto logOut = [&](const std::string& shown) {
+    return AskAccounts(rig, "/account/logout", {{"rTempId", shown}, {"rEmail", email}}).Int("code");
+  };
+  EXPECT_NE(logOut("guess"), 0);
+  EXPECT_NE(logOut(""), 0);
+  EXPECT_NE(rig.backend->Get<Accounts>().Verify(email, tempId), nullptr);
+  EXPECT_EQ(logOut(tempId), 0);
+  EXPECT_EQ(rig.backend->Get<Accounts>().Verify(email, tempId), nullptr);
+  Newcomer copied(rig, email, tempId);
+  EXPECT_THAT(copied.heard, ElementsAre("InvalidSession"));
+}
+
 // An address is printed on the backend's console and shown on the account panel: one that carries
 // a control would move the console's cursor, recolour it or clear it, and hide what it printed.
 TEST_P(SignInTest, AnAddressWithAControlInItMakesNoAccount) {
