@@ -32,6 +32,7 @@ constexpr int trainingGround = 0;  // the dungeon of the newcomer's first lesson
 // Of one character at one room within the window.
 constexpr std::size_t mostWrongPasswords = 5;
 constexpr double wrongPasswordWindow = 60;  // seconds
+constexpr std::string_view tooManyPasswords = "Too many wrong passwords: try again in a minute";
 
 const RoomEvents arena{.kind = RoomKind::Arena,
                        .table = "Arena",
@@ -210,13 +211,13 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
       return player.Emit("onPassword" + events.suffix, Json::Object({{"roomid", room->id}}));
     }
     // Beyond its wrong tries a character's password goes unchecked, right or not, until the
-    // oldest has aged.
+    // oldest has aged; the player is told to wait rather than that a right one is wrong.
     std::deque<double>& wrong = room->wrongPasswords[player.character.id];
     const double now = backend.runtime.Now();
     while (!wrong.empty() && now - wrong.front() > wrongPasswordWindow) wrong.pop_front();
-    if (wrong.size() >= mostWrongPasswords ||
-        !common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
-      if (wrong.size() < mostWrongPasswords) wrong.push_back(now);
+    if (wrong.size() >= mostWrongPasswords) return player.Refuse(tooManyPasswords);
+    if (!common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
+      wrong.push_back(now);
       return player.Emit("WrongPassword" + events.suffix);
     }
   }

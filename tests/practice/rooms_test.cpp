@@ -127,7 +127,9 @@ TEST_P(RoomsTest, APasswordIsCheckedHereAndShownToNoneButInvitedGuests) {
   EXPECT_EQ(cy.Last("InvitePlayer").At("password").Verbatim(), secret);
 }
 
-// A guesser's tries run out for a minute, its right one among them; nobody else's do.
+// A guesser's tries run out for a minute, its right one among them; nobody else's do. Once they
+// have, the player is told to wait: "Invalid Password" over the right one sent the player to ask
+// for the password again, which would have been refused as well.
 TEST_P(RoomsTest, APasswordCannotBeGuessedAtTheSpeedOfTheWire) {
   const std::string secret = "open sesame";
   const std::string id = Create(ada, threesome, secret);
@@ -137,7 +139,11 @@ TEST_P(RoomsTest, APasswordCannotBeGuessedAtTheSpeedOfTheWire) {
                 ElementsAre("WrongPassword"))
         << guess;
   }
-  EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, secret)), ElementsAre("WrongPassword"));
+  for (const std::string& held : {secret, std::string("open")}) {
+    EXPECT_THAT(Ask(bo, "joinRoom", Joining(id, held)), ElementsAre("ErrorData")) << held;
+    EXPECT_EQ(bo.Last("ErrorData").Text("Error"),
+              "Too many wrong passwords: try again in a minute");
+  }
   EXPECT_EQ(RoomOf(ada).Size(), 1);
 
   EXPECT_THAT(Ask(cy, "joinRoom", Joining(id, secret)), Contains("OpenCreateRoom"));
