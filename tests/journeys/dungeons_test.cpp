@@ -1,7 +1,8 @@
-// A dungeon past the training ground, cleared by a party: the loot, the bag, the level up, and the
-// room that it comes back to.
+// A dungeon past the training ground, played by a party: the loot, the bag, the level up, and the
+// room that it comes back to, after a clear, after a wipe and with members lost on the way.
 #include <gtest/gtest.h>
 
+#include "battle_rules/fighter/motor_rb.h"
 #include "practice/items/bag.h"
 #include "practice/items/items.h"
 #include "tests/support/battle_steps.h"
@@ -78,6 +79,85 @@ TEST(Dungeons, APartyClearsOneAndMeetsInItsRoomAgain) {
   ada.WaitForScene("LoaderLoot", longestBattle);
   ada.WaitForText("Back to ");
   EXPECT_TRUE(ada.Shows("Victory"));
+}
+
+battle_rules::MotorRB& FighterOf(Journey& game, Client& player) {
+  const int id =
+      battle_client::FindBattleScreen(player.GetRuntime())->myMotorRb->GetNetworkObject().Id();
+  auto& server = game.hosting->Servers().back()->Service<net::ServerManager>();
+  return server.Find(id)->GetObject().Get<battle_rules::MotorRB>();
+}
+
+// One of three quits mid-fight and another's client is killed and started again: the one who
+// stays clears the dungeon, is paid and meets its room again; the other two are paid nothing and
+// are free to play on.
+TEST(Dungeons, APartyThatLosesTwoOnTheWayFinishesWithOne) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  Client& cat = game.NewPlayer("Catkins");
+  MeetInDungeonRoom(ada, bob);
+  OpenList(cat, "openDungeons", "Buzzing Orchard");
+  TapWhenReady(cat, "Bugs");
+  TapWhenReady(cat, "Ready");
+  const Before adaBefore = Take(game, ada);
+  const int bobCoins = bob.Character().wallet.coin;
+  const int catCoins = cat.Character().wallet.coin;
+  StartTogether(game, ada, bob);
+  WaitForBattle(cat);
+  cat.Wait(3);
+  cat.Tap("quitBtn");
+  cat.Tap("confirmQuitBtn");
+  cat.WaitForTown(60);
+  const practice::Account& account = *game.Backend().world.FindAccount(Journey::EmailOf("Bobbin"));
+  game.Quit(bob);
+  Client& again = game.ReturnPlayer(account);
+  again.WaitForTown();
+
+  ada.WaitForScene("LoaderLoot", longestBattle);
+  ada.WaitForText("Back to ");
+  ExpectPaid(game, ada, adaBefore);
+  EXPECT_EQ(again.Character().wallet.coin, bobCoins);
+  EXPECT_EQ(cat.Character().wallet.coin, catCoins);
+  ada.WaitForText("ROOM ID", 30);
+  for (Client* player : {&again, &cat}) {
+    OpenList(*player, "openDungeons", "Buzzing Orchard");
+    TapWhenReady(*player, "Bugs");
+    player->WaitFor("Ready");
+  }
+}
+
+// All of a party fall: each reads its defeat, is paid the loser's share and no finds, and the room
+// takes them back for another go.
+TEST(Dungeons, APartyThatFallsMeetsInItsRoomAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  MeetInDungeonRoom(ada, bob);
+  const Before adaBefore = Take(game, ada);
+  const Before bobBefore = Take(game, bob);
+  TapWhenReady(bob, "Ready");
+  ada.WaitUntil([&] { return ada.CanTap("StartFight"); });
+  ada.Tap("StartFight");
+  WaitForBattle(ada);
+  WaitForBattle(bob);
+  ada.Wait(3);
+  for (Client* player : {&ada, &bob}) {
+    FighterOf(game, *player).CurseDmgCall(1e7f, battle_protocol::Curse::Hazard);
+  }
+  for (Client* player : {&ada, &bob}) {
+    player->WaitForScene("LoaderLoot", 120);
+    player->WaitForText("Back to ");
+    EXPECT_TRUE(player->Shows("Defeat"));
+    EXPECT_EQ(player->TextOf("Wheretxt"), "Back to your room in");
+  }
+  for (auto [player, before] : {std::pair{&ada, adaBefore}, {&bob, bobBefore}}) {
+    const int gain = player->Character().wallet.coin - before.coins;
+    EXPECT_GT(gain, 0);
+    EXPECT_EQ(player->TextOf("Goldtxt"), std::to_string(gain));
+    EXPECT_EQ(CountOf(game, *player, Kind{17}, 1), before.stones);
+  }
+  StartTogether(game, ada, bob);
 }
 
 }  // namespace
