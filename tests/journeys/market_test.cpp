@@ -943,6 +943,25 @@ TEST_F(MailJourney, ALargeAmountKeepsToOneLine) {
   EXPECT_FLOAT_EQ(heights[0], heights[1]);
 }
 
+// A gift of coins, gems or polygons says what it brings; only one of an item is equipment.
+TEST_F(MailJourney, AGiftOfAnAmountNamesItsCurrency) {
+  using practice::MailPrize;
+  for (const MailPrize prize : {MailPrize::Coin, MailPrize::Gem, MailPrize::Polygon}) {
+    Send(practice::MailKind::SystemGift, {.currency = prize, .amount = 10});
+  }
+  Send(practice::MailKind::SystemGift,
+       {.item = {.TypeClass = items::Kind::Ring, .EquipmenId = 2, .Quantity = 1}});
+  Open();
+  std::vector<std::string> words;
+  for (ui::Widget* row : ada.Find<ui::Widget>("MailPos").ShownChildren()) {
+    words.push_back(row->GetObject().Part<ui::Text>("mailMsgText").GetText());
+  }
+  // The newest first.
+  EXPECT_EQ(words, (std::vector<std::string>{"Equipment Gift", "Blue Gems Reward", "Gems Reward",
+                                             "Gold Reward"}));
+  ada.Shot("mail/gifts");
+}
+
 TEST_F(MailJourney, LettersOfUnknownKindsAndItemsDrawPlainRows) {
   for (const int kind : {16, -1}) Send(static_cast<practice::MailKind>(kind));
   items::Item strange{

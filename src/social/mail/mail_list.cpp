@@ -34,4 +34,11 @@ std::string_view CurrencyIcon(int prizeType) {
   return AtOr(icons, prizeType, icons[0]);
 }
 
+// In the words of the caravan's letters, whose polygons are blue gems.
+std::string_view AmountGiftWords(int prizeType) {
+  constexpr std::array<std::string_view, 4> words{"", "Gold Reward", "Gems Reward",
+                                                  "Blue Gems Reward"};
+  return AtOr(words, prizeType, words[0]);
+}
+
 }  // namespace craterwind::social

@@ -40,5 +40,8 @@ struct MailLook {
 MailLook LookOf(int actionType);
 // The icon of a letter's PrizeType; a gift for one that names no currency.
 std::string_view CurrencyIcon(int prizeType);
+// The message of a gift that brings an amount of a PrizeType instead of an item; "" for one that
+// names no currency.
+std::string_view AmountGiftWords(int prizeType);
 
 }  // namespace craterwind::social

@@ -35,14 +35,19 @@ void MailListManager::LoadStart() {
   logoBack->SetPicture(fmt::format("ui/round_button?main={}", look.color));
   logoIcon->SetPicture(look.icon);
   mailNameText->SetText(kind ? std::string(At(session::InboxName, actionType)) : "");
-  mailMsgText->SetText(kind ? std::string(At(session::InboxMsg, actionType)) : "");
+  // A gift may bring an amount instead of an item: the rewards' coins, gems and polygons. Its
+  // kind's message would call it equipment.
+  const bool amountGift =
+      kind && session::CarriesItem(*kind) && !BagItemDic.Occupied() && prizeAmount > 0;
+  const std::string_view giftWords = amountGift ? AmountGiftWords(prizeType) : "";
+  mailMsgText->SetText(!giftWords.empty() ? std::string(giftWords)
+                       : kind             ? std::string(At(session::InboxMsg, actionType))
+                                          : "");
   // A personal letter has no message: its title then stands alone in the middle of the row.
   mailMsgText->Show(!mailMsgText->GetText().empty());
   RewardPos->Clear();
   if (!kind) return;
 
-  // A gift may bring an amount instead of an item: the rewards' coins, gems and polygons.
-  const bool amountGift = session::CarriesItem(*kind) && !BagItemDic.Occupied() && prizeAmount > 0;
   if (session::CarriesItem(*kind) && !amountGift) {
     auto& slot = RewardPos->Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(BagItemDic);
