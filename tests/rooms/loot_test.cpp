@@ -80,6 +80,30 @@ TEST(Loot, ShowsEveryKindOfRewardEvenWithoutAQuality) {
   EXPECT_EQ(pictures.size(), slots.size());
 }
 
+// A find as a dungeon gives it, with its longest names, reads on the smallest screen as the
+// game's body text does: its name neither cut nor under 16 pixels.
+TEST(Loot, ADungeonsFindsReadAtFourByThree) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ShowResult(ada, R"({"gameMode": 2, "VictoryClaim": 1, "MyGoldGain": 2200, "MyExpGain": 1700,
+      "isReward": false, "isDungeons": true, "Rewardnumber": 3,
+      "id_0": 4, "tc_0": 17, "qty_0": 2, "bound_0": 0, "id_1": 16, "tc_1": 17, "qty_1": 1,
+      "bound_1": 0, "id_2": 13, "tc_2": 20, "qty_2": 1, "bound_2": 0,
+      "isDrops": true, "DropId": 14, "DropTc": 4, "DropELevel": 0, "DropQty": 1, "DropBound": 0, "isDrops2": false})");
+  Vec2& window = ada.Service<Input>().window;
+  window = {1024, 768};
+  ada.Service<ui::Desk>().Arrange();
+  ada.Shot("rooms/loot_dungeon_1024x768");
+  const float scale = std::min(window.x / 1280, window.y / 720);
+  const std::vector<Object*> slots = ada.Find("rewardPos").GetObject().Children();
+  ASSERT_EQ(slots.size(), 4);
+  for (Object* slot : slots) {
+    const auto& name = slot->Part<ui::Text>("itemName");
+    EXPECT_GE(name.lettering.font.size * scale, 16) << name.GetText();
+    EXPECT_FALSE(name.Overflows()) << name.GetText();
+  }
+}
+
 TEST(Loot, AWarShowsNoGains) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -14,6 +14,9 @@ namespace {
 using battle_protocol::GameMode;
 
 constexpr int exitSeconds = 8;
+// As many finds as keep to one row on wide plates: a battle gives four at most. More take the
+// narrow ones, which eight fill.
+constexpr std::size_t mostRoomyRewards = 6;
 constexpr int defeat = 0;
 constexpr int victory = 1;
 
@@ -94,8 +97,11 @@ void LootManager::ShowGains(const Gains& gains) {
   Goldtxt->SetText(Grouped(gains.gold));
   Exptxt->SetText(Grouped(gains.experience));
   rewardPos->Clear();
+  const Parameters look = gains.rewards.size() <= mostRoomyRewards
+                              ? Parameters{}
+                              : Parameters{{"width", "142"}, {"fontSize", "17"}};
   for (const items::Item& item : gains.rewards) {
-    rewardPos->Append<RewardList>("rooms/reward").LoadStart(item);
+    rewardPos->Append<RewardList>("rooms/reward", look).LoadStart(item);
   }
 }
 
