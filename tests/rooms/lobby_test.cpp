@@ -331,6 +331,7 @@ TEST(Lobby, TheRewardTilesSayWhatAWinAndALossBring) {
   ada.WaitFor("TrewardObj");
   ada.Tap("rewardInfoBtn");
   EXPECT_TRUE(ada.Shows("tierInfo") && ada.Shows("prizeInfo"));
+  EXPECT_EQ(ada.TextOf("prizeInfo"), "Prize: every winner finds a Queen Treasure.");
   EXPECT_FALSE(ada.Shows("plainInfo"));
   ada.Shot("rooms/reward_info");
   ada.PressKey("Escape");

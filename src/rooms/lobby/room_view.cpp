@@ -4,6 +4,7 @@
 
 #include "avatar/icons.h"
 #include "items/model/item.h"
+#include "items/model/item_texts.h"
 #include "session/hub/menu_hub.h"
 
 namespace craterwind::rooms {
@@ -59,6 +60,11 @@ void RoomView::Open(const Mode& mode, bool withInvitations) {
   prize->Show(mode.prizeChest != 0);
   RewardIconArena->SetPicture(avatar::ItemIcon(
       GetRuntime().GetAssets(), {.kind = Number(items::Kind::Chest), .id = mode.prizeChest}));
+  // The chests of the families look alike in a small tile: the words name the one it is.
+  const std::string_view chest =
+      items::ItemName({.TypeClass = items::Kind::Chest, .EquipmenId = mode.prizeChest});
+  prizeInfo->SetText(chest.empty() ? std::string("Prize: every winner finds this chest.")
+                                   : fmt::format("Prize: every winner finds a {}.", chest));
   TrewardObj->Hide();
 
   for (int number = 1; number <= slotCount; ++number) {

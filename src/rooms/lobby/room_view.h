@@ -51,7 +51,7 @@ class RoomView : public Behaviour {
   Bound<Object> LeaveAsk{this, "LeaveAsk"};
   Bound<ui::Button> rewardInfoBtn{this, "rewardInfoBtn"};
   Bound<Object> RewardInfo{this, "RewardInfo"};
-  Bound<Object> prizeInfo{this, "prizeInfo"};
+  Bound<ui::Text> prizeInfo{this, "prizeInfo"};
   Bound<Object> tierInfo{this, "tierInfo"};
   Bound<Object> plainInfo{this, "plainInfo"};
   Bound<ui::Button> closeRewardInfoBtn{this, "closeRewardInfoBtn"};
