@@ -173,6 +173,35 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// A prize's picture does not say what it is: a tap on it shows the item's card, on a tier's page,
+// a task and a chest alike, and Escape goes back to the panel.
+TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { Unsigned(c); });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  const auto look = [&](ui::Widget& prize, std::string_view name, std::string_view panel) {
+    ada.Tap(prize);
+    ada.Wait(0.6f);
+    EXPECT_TRUE(ada.Reads(name)) << name;
+    EXPECT_FALSE(ada.CanTap("EquipBtn") || ada.CanTap("DeleteBtn")) << name;
+    ada.Shot(fmt::format("social/prize_card_{}", panel));
+    ada.PressKey("Escape");
+    ada.Wait(0.3f);
+    EXPECT_FALSE(ada.Reads(name)) << name;
+    EXPECT_TRUE(ada.Shows(panel)) << name;
+  };
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  look(*ada.Find<ui::Widget>("RewardEquip").ShownChildren().at(1), "Mystical Gem I", "RewardPanel");
+  ada.Tap("closeTierBtn");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  look(Rows(ada, "TListPos0")[3]->Part<ui::Widget>("equipmentSlot"), "Enhance Stone I",
+       "TaskPanel");
+  look(ada.Find<ui::Widget>("dequipmentSlot"), "King Treasure", "TaskPanel");
+}
+
 // A tier says what it waits for in words: a bare number under a level's tier read as nothing.
 TEST(Rewards, EachTierSaysWhatItWaitsFor) {
   Journey game;

@@ -46,7 +46,12 @@ struct TaskManager::TaskInfo {
   std::array<int, 6> prizes{};
 };
 
-void ListTask::OnCreate() { ClaimBtn->clicked.Connect(this, &ListTask::ClaimTask); }
+void ListTask::OnCreate() {
+  ClaimBtn->clicked.Connect(this, &ListTask::ClaimTask);
+  equipmentSlot->clicked.Connect(this, [this] {
+    if (taskManager) taskManager->Inspect(equipmentSlot->GetItem());
+  });
+}
 
 void ListTask::StartList() {
   const bool isItem = PrizeType == itemPrize && item.Occupied();
@@ -135,6 +140,7 @@ void TaskManager::OnCreate() {
     chest.text = object.Part<ui::Text>(fmt::format("{}Text", prefix));
     chest.slot = object.Part<items::EquipmentSlot>(fmt::format("{}equipmentSlot", prefix));
     chest.button->clicked.Connect(this, [this, chestId] { ClaimDaily(chestId); });
+    chest.slot->clicked.Connect(this, [this, &chest] { Inspect(chest.slot->GetItem()); });
   };
   bind(daily, "d", dailyChest);
   bind(guild, "g", guildChest);

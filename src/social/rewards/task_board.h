@@ -12,6 +12,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
 #include "session/hub/request_lock.h"
 
@@ -94,6 +95,8 @@ class TaskManager : public Behaviour {
   void ClaimDailySuccess();
   void ClaimGuildSuccess();
   void CloseTask() { TaskPanel->Hide(); }
+  // Shows a prize on the card, to look at only: a picture alone does not say what it is.
+  void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
 
  private:
   // A claim of a task or a chest that the backend has not answered yet. The backend answers a
@@ -120,6 +123,7 @@ class TaskManager : public Behaviour {
   Bound<Object> DailyPanel{this, "DailyPanel"};
   Bound<Object> GuildPanel{this, "GuildPanel"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "taskCard"};
   std::array<Ref<ui::Scroll>, lists> TListPos;
   std::array<Ref<Object>, lists> TList;
   std::array<Ref<ui::Toggle>, lists> TListFocus;

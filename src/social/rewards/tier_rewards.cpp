@@ -142,9 +142,9 @@ void TierRewardManager::LoadReward(int rId) {
                                  Value(table, key("q")), items::quality::Profile);
     if (!item.Occupied()) continue;
     if (panel->energy) item.EnergyLvl = Value(table, key("el"));
-    auto& slot = slots.Append<items::EquipmentSlot>("items/slot", {{"isClick", "true"}});
-    slot.isClick = true;
+    auto& slot = slots.Append<items::EquipmentSlot>("items/slot");
     slot.LoadStart(item);
+    slot.clicked.Connect(this, [this, item] { Inspect(item); });
   }
   auto& claim = page.GetObject().Part<ui::Button>("ClaimBtn");
   claim.clicked.Connect(this, [this, rId] { ClaimReward(rId); });

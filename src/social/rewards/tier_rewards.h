@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/text.h"
+#include "items/card/items_detail_manager.h"
 #include "session/hub/menu_manager_control.h"
 #include "session/hub/request_lock.h"
 #include "session/synced_config.h"
@@ -56,6 +57,8 @@ class TierRewardManager : public ui::WheelPages {
   int Counter() const;
   void ClaimSuccess();
   void ShowPage(int page);
+  // Shows a prize on the card, to look at only: a picture alone does not say what it is.
+  void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
   // As the arrows would: not while a claim holds the panel.
   void TurnBy(int by) override {
     if (!BlockPanel->Held()) ShowPage(std::clamp(pages + by, 0, LastPage()));
@@ -69,6 +72,7 @@ class TierRewardManager : public ui::WheelPages {
   Bound<ui::Button> PrevBtn{this, "PrevBtn"};
   Bound<ui::Widget> Pages{this, "Pages"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "tierCard"};
   std::vector<Ref<Object>> RewardDataPanel;
   std::vector<Ref<ui::Button>> ClaimBtn;
   // The tiers claimed and not answered yet, oldest first: the backend answers in that order, and
