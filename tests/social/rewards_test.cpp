@@ -174,12 +174,11 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
 }
 
 // A prize's picture does not say what it is: a tap on it shows the item's card, on a tier's page,
-// a task and a chest alike, and Escape goes back to the panel.
+// a task, a chest and a day still to come alike, and Escape goes back to the panel.
 TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { Unsigned(c); });
   ada.WaitForText("Daily Rewards");
-  ada.Tap("closeRewardBtn");
   const auto look = [&](ui::Widget& prize, std::string_view name, std::string_view panel) {
     ada.Tap(prize);
     ada.Wait(0.6f);
@@ -191,6 +190,10 @@ TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {
     EXPECT_FALSE(ada.Reads(name)) << name;
     EXPECT_TRUE(ada.Shows(panel)) << name;
   };
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  look(Rows(ada, "ListPos")[5]->Part<ui::Widget>("equipmentSlot"), "King Treasure", "RewardPanel");
+  EXPECT_EQ(Letters(ada), 0U) << "only today's prize is claimed by a tap";
+  ada.Tap("closeRewardBtn");
   ada.Tap("openLReward");
   ada.WaitForText("Level Rewards");
   look(*ada.Find<ui::Widget>("RewardEquip").ShownChildren().at(1), "Mystical Gem I", "RewardPanel");

@@ -23,7 +23,11 @@ constexpr int mostDays = 35;
 void ListReward::OnCreate() {
   GetObject().Part<ui::Button>("ClaimBtn").clicked.Connect(this, &ListReward::ClaimReward);
   // An item prize's slot is a button of its own in the middle of the card: it would take the tap.
-  equipmentSlot->GetObject().Get<ui::Button>().clicked.Connect(this, &ListReward::ClaimReward);
+  // On another day it shows what the item is.
+  equipmentSlot->GetObject().Get<ui::Button>().clicked.Connect(this, [this] {
+    if (Claimable()) return ClaimReward();
+    if (mrewardManager) mrewardManager->Inspect(item);
+  });
 }
 
 void ListReward::StartList() {
@@ -49,7 +53,7 @@ void ListReward::StartList() {
 }
 
 void ListReward::ClaimReward() {
-  if (day != today || status != 0 || !mrewardManager) return;
+  if (!Claimable() || !mrewardManager) return;
   mrewardManager->ClaimReward(day, *this);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
 #include "session/hub/request_lock.h"
 
@@ -31,6 +32,7 @@ class ListReward : public Behaviour {
 
  private:
   void OnCreate() override;
+  bool Claimable() const { return day == today && status == 0; }
 
   Bound<items::EquipmentSlot> equipmentSlot{this, "equipmentSlot"};
   Bound<ui::Image> prizeObj{this, "prizeObj"};
@@ -55,6 +57,8 @@ class MRewardManager : public Behaviour {
   void ClaimReward(int day, ListReward& row);
   void OpenRewardData(const net::Json& data);
   void ClaimSuccess();
+  // Shows a day's item on the card, to look at only: a picture alone does not say what it is.
+  void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
 
  private:
   void OnCreate() override;
@@ -62,6 +66,7 @@ class MRewardManager : public Behaviour {
   Bound<Object> RewardPanel{this, "RewardPanel"};
   Bound<ui::Scroll> ListPos{this, "ListPos"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  Bound<items::ItemsDetailManager> ItemDetail{this, "calendarCard"};
   Ref<ListReward> CurrentList;
 };
 
