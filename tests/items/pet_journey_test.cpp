@@ -12,6 +12,7 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
 
@@ -308,6 +309,40 @@ TEST_F(PetJourney, AnUnansweredTapMayBeTriedAgain) {
   }
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);  // the late meal was eaten, once
+}
+
+// A request given up on may be answered late, with success: what it tells is kept, but the pet
+// corner still waits for the request asked since, and takes no third.
+TEST_F(PetJourney, ALateSuccessLeavesTheRequestAskedSince) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 3)));
+  auto& link = ada.Service<session::NetworkClient>();
+  auto& corner = *ada.GetRuntime().GetWorld().FindByType<items::PetManager>();
+  const auto& lock = corner.GetObject().Part<session::RequestLock>("BlockPanel");
+  Tap("openPet");
+  for (const std::string_view button : {"UsedBtn", "FeedBtnEmit"}) {
+    SCOPED_TRACE(button);
+    link.SetPaused(true);
+    if (button == "FeedBtnEmit") {
+      Tap("FeedBtn");
+      TapFirstMeal(ada);
+    }
+    Tap(button);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    game.StallBackend(true);
+    corner.OpenPet();  // as the hub's button does
+    ASSERT_TRUE(lock.Held());
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_TRUE(lock.Held()) << "the opening still waits";
+    EXPECT_FALSE(ada.CanTap("closePetBtn"));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); }, 5);
+    ada.Wait(0.3f);
+  }
+  EXPECT_EQ(Kept().inUse, 1);
+  EXPECT_EQ(Held(Kind::PetFood, 1), 0);
 }
 
 // A spoilt slot's worth, shown as a whole number of experience, would be undefined.

@@ -14,6 +14,7 @@
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "session/synced_config.h"
 #include "tests/items/food_tray.h"
 #include "tests/support/journey.h"
@@ -251,6 +252,53 @@ TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
     ada.Wait(session::RequestLock::gaveUpSeconds);
   }
   EXPECT_EQ(Bag().worn.MountId, 2);
+}
+
+// A request given up on may be answered late, with success: what it tells is kept, but the stable
+// still waits for the request asked since, and takes no third.
+TEST_F(StableJourney, ALateSuccessLeavesTheRequestAskedSince) {
+  auto& link = ada.Service<session::NetworkClient>();
+  auto& stable = *ada.GetRuntime().GetWorld().FindByType<items::MountManager>();
+  const auto& lock = stable.GetObject().Part<session::RequestLock>("Blockpanel");
+  Bag().mounts = {2};
+  const auto& stables = game.Backend().Get<practice::Stable>();
+  const auto fed = [&] {
+    const auto& raised = stables.RaisedOf(ada.Character(), 2);
+    return std::pair(raised.level, raised.experience);
+  };
+  const auto unfed = fed();
+  Tap("openMount");
+  const std::vector<std::vector<std::string_view>> cases{
+      {"PetNav1", "unlockBtn", "confirmUnlockBtn"},  // answered by "MountActivated"
+      {"PetNav2", "MountUsedBtn"},
+      {"PetNav2", "FeedBtn", "meal", "FeedBtnEmit"},
+  };
+  for (const auto& taps : cases) {
+    SCOPED_TRACE(taps.back());
+    link.SetPaused(true);
+    for (const std::string_view tap : taps) {
+      if (tap == "meal") {
+        TapFirstMeal(ada);
+      } else {
+        Tap(tap);
+      }
+    }
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    game.StallBackend(true);
+    stable.OpenMount();  // as the inventory's button does
+    ASSERT_TRUE(lock.Held());
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_TRUE(lock.Held()) << "the opening still waits";
+    EXPECT_FALSE(ada.CanTap("closeMountBtn"));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); }, 5);
+    ada.Wait(0.3f);
+  }
+  EXPECT_THAT(Bag().mounts, testing::Contains(1));
+  EXPECT_EQ(Bag().worn.MountId, 2);
+  EXPECT_NE(fed(), unfed);
 }
 
 TEST_F(StableJourney, TheLastMountHasNoPriceAndCannotBeBought) {

@@ -67,7 +67,8 @@ void PetManager::OnCreate() {
 
 void PetManager::Listen() {
   Service<NetworkClient>().On("PetOpen", this, [this](const net::Json& data) {
-    Service<session::SharedRefusals>().Answered(*BlockPanel, {"FeedPet"});
+    const bool late = Service<session::SharedRefusals>().Answered(
+        *BlockPanel, {"OpenPet", "PetSelected", "FeedPet", "PetDispose"});
     // All of it is read before any of it is shown.
     const PetState state = ReadPetState(data);
     const FedSlot fed = ReadFedSlot(data);
@@ -79,10 +80,11 @@ void PetManager::Listen() {
       bag->inventory.WriteSlot(fed.slot, fed.item);
       if (fresh) food = ReadFood(data, bag->inventory, true, Kind::PetFood);
     }
-    OpenPetData(state, std::move(food));
+    OpenPetData(state, std::move(food), late);
   });
   Service<session::SharedRefusals>().Hear(
       *BlockPanel, {.requests = {"FeedPet"},
+                    .successes = {"OpenPet", "PetSelected", "PetDispose"},
                     .refusals = {"FundsErrorMount"},
                     .heard = [this](std::string_view, bool late) { FundsError(late); }});
 }
@@ -107,24 +109,28 @@ void PetManager::OpenPet() {
   BlockPanel->Ask("OpenPet", MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadPet ? 1 : 0});
 }
 
-void PetManager::OpenPetData(const PetState& state, std::vector<Item> food) {
+void PetManager::OpenPetData(const PetState& state, std::vector<Item> food, bool late) {
   // An answer that comes after the lock gave up finds the player gone on to something else: it
   // keeps what it tells, but opens nothing over the town.
   const bool awaited = BlockPanel->Awaits(*PetPanel);
+  // A success given up on may find the lock waiting for what the player asked since, whose answer
+  // is to come: letting go then would take a third request while that one is still out.
+  const bool waits = late && BlockPanel->Held();
   DisposeBtn->SetInteractable(false);
   ConfirmPanel->Hide();
   isSelectedObj->Hide();
   if (awaited) PetPanel->Show();
-  BlockPanelHide();
+  if (!waits) BlockPanelHide();
   RestdBtn->Hide();
   UsedBtn->Hide();
   FoodPnl->ClearFood();
 
   if (state.dispose) oldIntPet = 0;
   // A refused meal is answered with the pet as it was, and it has nothing to be glad of.
-  const bool ate = IsSlot(fedSlot) && At(state.slots, fedSlot).species > 0 &&
+  // The meal asked since, when it is still out, is for its own answer to tell.
+  const bool ate = !waits && IsSlot(fedSlot) && At(state.slots, fedSlot).species > 0 &&
                    At(state.slots, fedSlot).experience > fedExperience;
-  const int ateSlot = std::exchange(fedSlot, 0);
+  const int ateSlot = waits ? 0 : std::exchange(fedSlot, 0);
   // A pet won in a battle since the tiles were built needs one of its own.
   const bool sameTiles =
       std::ranges::equal(pets.slots, state.slots, [](const KeptPet& a, const KeptPet& b) {

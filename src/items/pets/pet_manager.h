@@ -29,7 +29,8 @@ struct PetInfo {
 class PetManager : public Behaviour {
  public:
   void OpenPet();
-  void OpenPetData(const PetState& state, std::vector<Item> food);
+  // `late` when the request that it answers was given up on; see SharedRefusals.
+  void OpenPetData(const PetState& state, std::vector<Item> food, bool late = false);
   // `late` when its request was given up on; see SharedRefusals.
   void FundsError(bool late = false);
   // A tile was tapped.

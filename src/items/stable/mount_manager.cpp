@@ -85,7 +85,8 @@ void MountManager::OnCreate() {
 void MountManager::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("MountOpen", this, [this](const net::Json& data) {
-    Service<session::SharedRefusals>().Answered(*Blockpanel, {"FeedMount"});
+    const bool late = Service<session::SharedRefusals>().Answered(
+        *Blockpanel, {"OpenMount", "MountSelected", "FeedMount"});
     // All of it is read before any of it is shown.
     const MountState state = ReadMountState(data);
     const FedSlot fed = ReadFedSlot(data);
@@ -101,12 +102,15 @@ void MountManager::Listen() {
     if (fed.slot > 0 && bag && hub.AlreadyBagdata) {
       food = ReadFood(data, bag->inventory, true, Kind::MountFood);
     }
-    OpenMountData(state, std::move(food));
+    OpenMountData(state, std::move(food), late);
   });
-  link.On("MountActivated", this,
-          [this](const net::Json& data) { MountActivated(data.Int("mountId")); });
+  link.On("MountActivated", this, [this](const net::Json& data) {
+    MountActivated(data.Int("mountId"),
+                   Service<session::SharedRefusals>().Answered(*Blockpanel, {"MountUnlock"}));
+  });
   Service<session::SharedRefusals>().Hear(
       *Blockpanel, {.requests = {"MountUnlock", "FeedMount"},
+                    .successes = {"OpenMount", "MountSelected"},
                     .refusals = {"FundsErrorMount"},
                     .heard = [this](std::string_view, bool late) { FundsError(late); }});
   link.On("UpdateHatch", this, [this](const net::Json& data) {
@@ -134,21 +138,29 @@ int MountManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 
 
 void MountManager::BlockPanelHide() { Blockpanel->Release(); }
 
+// A success given up on may find the lock waiting for what the player asked since, whose answer is
+// to come: letting go then would take a third request while that one is still out.
+void MountManager::LetGo(bool late) {
+  if (!late || !Blockpanel->Held()) BlockPanelHide();
+}
+
 void MountManager::OpenMount() {
   Blockpanel->Ask("OpenMount",
                   MountJeta{.Bagdataz = Loaded(), .MountLoader = AlreadLoadMount ? 1 : 0});
 }
 
-void MountManager::OpenMountData(const MountState& state, std::vector<Item> food) {
+void MountManager::OpenMountData(const MountState& state, std::vector<Item> food, bool late) {
   // An answer that comes after the lock gave up finds the player gone on to something else: it
   // keeps what it tells, but opens nothing over the town.
   const bool awaited = Blockpanel->Awaits(*MountPanel);
   FoodPnl->ClearFood();
-  BlockPanelHide();
+  // Whether the ride asked for is still to be answered, by a later reply.
+  const bool waits = late && Blockpanel->Held();
+  LetGo(late);
   if (awaited) MountPanel->Show();
   // The answer to riding it; a first look at the mount one rides already celebrates nothing.
-  const bool chosen = std::exchange(awaitingRide, false) && state.mountSelect != OldMount &&
-                      state.mountSelect == state.currentSelect;
+  const bool chosen = !waits && std::exchange(awaitingRide, false) &&
+                      state.mountSelect != OldMount && state.mountSelect == state.currentSelect;
   const auto levelOf = [this](int id) { return IsMount(id) ? At(mounts, id).level : 0; };
   const int riddenLevel = levelOf(state.mountSelect);
   for (int id = 1; id <= mountCount; ++id) {
@@ -305,9 +317,8 @@ void MountManager::ShowStats(int mountId) {
                                       std::max(At(mounts, mountId).level, 1)));
 }
 
-void MountManager::MountActivated(int mountId) {
-  Service<session::SharedRefusals>().Answered(*Blockpanel, {"MountUnlock"});
-  BlockPanelHide();
+void MountManager::MountActivated(int mountId, bool late) {
+  LetGo(late);
   Service<Audio>().Play("session/hub/unlock");
   if (!IsMount(mountId)) return;
   At(mounts, mountId).unlocked = 1;

@@ -41,8 +41,9 @@ class MountManager : public Behaviour {
  public:
   // From the hub and the inventory's button; the inventory's mount follows every reply.
   void OpenMount();
-  void OpenMountData(const MountState& state, std::vector<Item> food);
-  void MountActivated(int mountId);
+  // `late` when the request that it answers was given up on; see SharedRefusals.
+  void OpenMountData(const MountState& state, std::vector<Item> food, bool late = false);
+  void MountActivated(int mountId, bool late = false);
   // `late` when its request was given up on; see SharedRefusals.
   void FundsError(bool late = false);
   // A tab was tapped.
@@ -71,6 +72,8 @@ class MountManager : public Behaviour {
   void MountRestEmit();
   void FeedEmit(const Item& food, int amount);
   void BlockPanelHide();
+  // At a success; `late` when the request that it answers was given up on.
+  void LetGo(bool late);
   // Gives the own avatars and the inventory's model the mount that is ridden now.
   void Ride(int mountId);
   int Loaded() const;

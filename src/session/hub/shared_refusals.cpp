@@ -24,6 +24,11 @@ bool SharedRefusals::Hearer::Hears(std::string_view refusal) const {
   return lock && std::ranges::find(hearing.refusals, refusal) != hearing.refusals.end();
 }
 
+bool SharedRefusals::Hearer::Kept(std::string_view request) const {
+  return std::ranges::find(hearing.requests, request) != hearing.requests.end() ||
+         std::ranges::find(hearing.successes, request) != hearing.successes.end();
+}
+
 void SharedRefusals::Hear(RequestLock& lock, Hearing hearing) {
   std::erase_if(hearers, [](const Hearer& hearer) { return !hearer.lock; });
   for (const std::string& refusal : hearing.refusals) Listen(refusal);
@@ -45,9 +50,7 @@ SharedRefusals::Hearer* SharedRefusals::Of(const RequestLock& lock) {
 
 void SharedRefusals::GaveUp(RequestLock& lock) {
   const Hearer* hearer = Of(lock);
-  if (hearer == nullptr) return;
-  const auto& requests = hearer->hearing.requests;
-  if (std::ranges::find(requests, lock.Asked()) == requests.end()) return;
+  if (hearer == nullptr || !hearer->Kept(lock.Asked())) return;
   owed.push_back({.lock = lock, .request = lock.Asked(), .connection = lock.AskedOn()});
 }
 
@@ -74,7 +77,9 @@ void SharedRefusals::Refused(std::string_view refusal) {
     owed.erase(owed.begin());
     // A request that this refusal cannot answer has been answered before it, in some other way.
     Hearer* hearer = Of(*debt.lock);
-    if (hearer == nullptr || !hearer->Hears(refusal)) continue;
+    if (hearer == nullptr || !hearer->Hears(refusal) ||
+        std::ranges::find(hearer->hearing.requests, debt.request) == hearer->hearing.requests.end())
+      continue;
     return hearer->hearing.heard(refusal, true);
   }
   // Nothing given up on is out: it is for the lock that waits. One that waits for nothing hears it

@@ -27,6 +27,9 @@ class SharedRefusals : public Tracked {
   struct Hearing {
     // Those of the lock's requests that these refusals may answer.
     std::vector<std::string> requests;
+    // Its other requests, that only a success answers: a give-up on one is kept as well, so that
+    // its late success is known as late, and no refusal is taken for it.
+    std::vector<std::string> successes;
     std::vector<std::string> refusals;
     Heard heard;
   };
@@ -44,6 +47,7 @@ class SharedRefusals : public Tracked {
     Ref<RequestLock> lock;
     Hearing hearing;
     bool Hears(std::string_view refusal) const;
+    bool Kept(std::string_view request) const;
   };
   struct Debt {
     Ref<RequestLock> lock;
