@@ -7,6 +7,7 @@
 #include "avatar/char_manager_pose.h"
 #include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
+#include "items/inventory/equipment_manager.h"
 #include "items/pets/pet_manager.h"
 #include "items/shop/shop_manager.h"
 #include "practice/items/items.h"
@@ -343,6 +344,46 @@ TEST_F(PetJourney, ALateSuccessLeavesTheRequestAskedSince) {
   }
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
+}
+
+// A pet given away late may hand the bag back unasked, to keep for when it next opens: an equip
+// asked since keeps its wait for its own answer, which that one is not.
+TEST_F(PetJourney, APetGivenAwayLateEndsNoWaitOfTheBag) {
+  // Hoot's food fills more than a stack, which the bag that the client holds takes in so.
+  Kept().slots[1].level = 90;
+  Kept().slots[1].experience = 400'500;
+  Tap("openInventory");
+  Tap("closeInventoryBtn");
+  auto& link = ada.Service<session::NetworkClient>();
+  Tap("openPet");
+  TapTile(1);
+  Tap("DisposeBtn");
+  link.SetPaused(true);
+  Tap("confirmDisposeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  Tap("closePetBtn");
+  Tap("openInventory");
+  game.StallBackend(true);
+  for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<items::EquipmentSlot>()) {
+    if (slot->Shown() && slot->GetItem().TypeClass == Kind::Weapon) {
+      ada.Tap(slot->GetObject().Get<ui::Widget>());
+      ada.Wait(0.3f);
+      break;
+    }
+  }
+  Tap("EquipBtn");
+  Object& bag = ada.GetRuntime().GetWorld().FindByType<items::EquipmentManager>()->GetObject();
+  const auto& bagLock = bag.Part<session::RequestLock>("Blockpanel");
+  ASSERT_TRUE(bagLock.Held());
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  EXPECT_EQ(Kept().slots[1].species, 0);
+  EXPECT_TRUE(bagLock.Held()) << "the equip still waits";
+  EXPECT_FALSE(ada.CanTap("closeInventoryBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
+  EXPECT_TRUE(ada.CanTap("closeInventoryBtn"));
 }
 
 // A spoilt slot's worth, shown as a whole number of experience, would be undefined.

@@ -225,8 +225,12 @@ void EquipmentManager::DressOwnAvatar() const {
 
 void EquipmentManager::TakeInventory(const net::Json& data) {
   const auto view = static_cast<View>(data.Int("IdSmithy"));
-  LetGo(view == View::Inventory &&
-        Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"}));
+  // A view past the market's is a bag handed over unasked, to keep for the next opening, as after
+  // a pet given away: it answers nothing that the bag waits for.
+  if (view <= View::Market) {
+    LetGo(view == View::Inventory &&
+          Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"}));
+  }
   inventory.UpdateInventory(data);
   FunctionData = view;
   Service<MenuHub>().AlreadyBagdata = true;
