@@ -52,14 +52,14 @@ int TagOf(GameMode mode, int team, int place) {
 Battles::Battles(Backend& backend) : Feature(backend) {
   battleItems = [](Character&) { return BattleItems{}; };
 
-  OnReport("RoomCreatedFight", &Battles::RoomCreated);
-  OnReport("GetDataNetWork", &Battles::VerifyPlayer);
-  OnReport("GameReport", &Battles::RoomStarted);
-  OnReport("CloseLobby", &Battles::RoomEmpty);
-  OnReport("DiedRecords", &Battles::NoteDeath, "fightId");
-  OnReport("RegisterItem", &Battles::NoteItem, "lobbyId");
-  OnReport("SubmitCaravan", &Battles::NoteCaravan, "lobbyId");
-  OnReport("GameOutcome", &Battles::Finish);
+  OnReport("RoomCreatedFight", &Battles::RoomCreated, {.roomKey = "lobbyId"});
+  OnReport("GetDataNetWork", &Battles::VerifyPlayer, {});
+  OnReport("GameReport", &Battles::RoomStarted, {.roomKey = "lobbyId"});
+  OnReport("CloseLobby", &Battles::RoomEmpty, {.roomKey = "lobbyId"});
+  OnReport("DiedRecords", &Battles::NoteDeath, {.roomKey = "fightId", .numbered = true});
+  OnReport("RegisterItem", &Battles::NoteItem, {.roomKey = "lobbyId", .numbered = true});
+  OnReport("SubmitCaravan", &Battles::NoteCaravan, {.roomKey = "lobbyId", .numbered = true});
+  OnReport("GameOutcome", &Battles::Finish, {});
   // The outcome stays decided in the battle, so nobody else will send them home.
   backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) {
     if (std::exchange(sentHomeSettle, -1) != this->backend.Settles()) return;
@@ -256,31 +256,30 @@ void Battles::Close(Battle& battle) const {
   }
 }
 
-// A report counts for the battle of the server that sent it, and no other: a numbered one that
-// names another room is dropped.
+// A report counts for the battle of the server that sent it, and no other: one that names another
+// room, or none, is dropped. A report held while its server recycled is heard only once the next
+// battle is ordered, so a room's closing of the last battle would otherwise call off the next.
 void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&),
-                       std::string_view roomKey) {
+                       ReportCheck check) {
   const std::string name = event;
   backend.Get<BattleServers>().OnReport(
       std::move(event), this,
-      [this, handler, name, roomKey](BattleServer& server, const net::Json& data) {
+      [this, handler, name, check](BattleServer& server, const net::Json& data) {
         const auto found =
             std::ranges::find(battles, &server, [](auto& battle) { return battle->server.Get(); });
         if (found == battles.end() || (*found)->Over()) return;
-        if (!roomKey.empty() && !TakeNumbered(**found, name, data, roomKey)) return;
-        (this->*handler)(**found, data);
+        Battle& battle = **found;
+        if (!check.roomKey.empty() && TextIn(data, check.roomKey) != battle.lobbyId) {
+          return backend.Log().Warn("A {} for another room reached {}", name, battle.lobbyId);
+        }
+        if (check.numbered && !TakeNumbered(battle, name, data)) return;
+        (this->*handler)(battle, data);
       });
 }
 
 // Deaths count toward the boards and tasks, deliveries are paid from the war's treasury: a report
-// sent twice, or one of an earlier battle that reaches the server's next one late, must count for
-// nothing. A report held while its server recycled is heard only once the next battle is ordered.
-bool Battles::TakeNumbered(Battle& battle, std::string_view event, const net::Json& data,
-                           std::string_view roomKey) const {
-  if (TextIn(data, roomKey) != battle.lobbyId) {
-    backend.Log().Warn("A {} for another room reached {}", event, battle.lobbyId);
-    return false;
-  }
+// sent twice, or out of turn, must count for nothing.
+bool Battles::TakeNumbered(Battle& battle, std::string_view event, const net::Json& data) const {
   const std::optional<int> number = IntIn(data, "number");
   if (!number || *number <= battle.reportsTaken) {
     backend.Log().Warn("A {} of {} came again, or with no number", event, battle.lobbyId);

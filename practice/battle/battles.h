@@ -73,12 +73,15 @@ class Battles : public Feature {
   void TellWait(const Battle& battle, int secondsLeft) const;
   void Close(Battle& battle) const;
 
-  // `roomKey`, when given, is the key that names the room in a numbered report, which is taken
-  // only once and only for the battle that it names.
+  struct ReportCheck {
+    // The key that names the room: a report is taken only for the battle that it names.
+    std::string_view roomKey;
+    // Whether it is numbered, and so taken only once.
+    bool numbered = false;
+  };
   void OnReport(std::string event, void (Battles::*handler)(Battle&, const net::Json&),
-                std::string_view roomKey = {});
-  bool TakeNumbered(Battle& battle, std::string_view event, const net::Json& data,
-                    std::string_view roomKey) const;
+                ReportCheck check);
+  bool TakeNumbered(Battle& battle, std::string_view event, const net::Json& data) const;
   void RoomCreated(Battle& battle, const net::Json& data);
   void VerifyPlayer(Battle& battle, const net::Json& data);
   void RoomStarted(Battle& battle, const net::Json& data);

@@ -757,8 +757,8 @@ TEST(GarbledReports, FailNoHandler) {
   const std::string_view reports[] = {"RoomCreatedFight", "GetDataNetWork", "GameReport",
                                       "DiedRecords",      "RegisterItem",   "SubmitCaravan",
                                       "GameOutcome",      "CloseLobby"};
-  const std::string_view keys[] = {"keycode", "whowin", "whowinPlayer", "cid",    "killed",
-                                   "killer",  "slot",   "hits",         "present"};
+  const std::string_view keys[] = {"keycode", "whowin", "whowinPlayer", "cid",     "killed",
+                                   "killer",  "slot",   "hits",         "present", "lobbyId"};
   const Json garbage[] = {Json::Object({{"x", 1}}), Json::Array({Json::Object()}), Json("text"),
                           Json(1e300), Json()};
   LateOutcome world(net::Transport::Memory);

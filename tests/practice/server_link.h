@@ -31,6 +31,7 @@ class ServerLink : public Tracked {
   // Again, as after a recycle.
   void Register() {
     outcomePassword.clear();
+    room.clear();
     socket.Emit("GetDataServer", net::Json::Object({{"pid", launch.processId},
                                                     {"keycode", launch.registrationPassword},
                                                     {"insidePass", 2345678}}));
@@ -41,15 +42,24 @@ class ServerLink : public Tracked {
     Send(event, data);
     rig.Run();
   }
-  // A death, delivery or item report is given its room and its number, as our server gives them,
-  // unless the test has given them.
+  // A room's making, start and closing are given its room, and a death, delivery or item report
+  // its room and its number, as our server gives them, unless the test has given them. As our
+  // server, it names a room only once the backend has ordered one.
   void Send(std::string_view event, const net::Json& data) {
     net::Json report = data;
     const std::string_view roomKey = event == "DiedRecords" ? "fightId" : "lobbyId";
-    if (event == "DiedRecords" || event == "SubmitCaravan" || event == "RegisterItem") {
-      if (report.IsObject() && report.Find(roomKey) == nullptr) report.Set(roomKey, room);
-      if (report.IsObject() && report.Find("number") == nullptr)
-        report.Set("number", ++reportsSent);
+    const bool numbered =
+        event == "DiedRecords" || event == "SubmitCaravan" || event == "RegisterItem";
+    const bool named =
+        numbered || event == "RoomCreatedFight" || event == "GameReport" || event == "CloseLobby";
+    if (named && report.IsObject() && report.Find(roomKey) == nullptr) {
+      if (room.empty() && !rig.RunUntil([&] { return !room.empty(); }, 10)) {
+        Fail("no room was ordered");
+      }
+      report.Set(roomKey, room);
+    }
+    if (numbered && report.IsObject() && report.Find("number") == nullptr) {
+      report.Set("number", ++reportsSent);
     }
     SendAsIs(event, report);
   }

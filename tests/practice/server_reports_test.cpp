@@ -1,6 +1,6 @@
 // What a battle server reports during a battle, sent twice, out of turn, for another room, or late
 // into the server's next battle: each death, delivery and item counts once, and only for its own
-// battle.
+// battle, and a room's making, start and closing move only the battle of the room they name.
 #include <gmock/gmock.h>
 
 #include "practice/battle/battles.h"
@@ -103,6 +103,52 @@ TEST_P(ServerReportsTest, HostileReportsCountOnceAndOnlyForTheirOwnBattle) {
   }
 }
 
+TEST_P(ServerReportsTest, ARoomsMakingStartAndClosingCountOnlyForTheRoomTheyName) {
+  Battle& battle = Arena();
+  rig.Run();
+  server = std::make_unique<ServerLink>(rig, hosting->launches.back());
+  rig.Run();
+  ASSERT_EQ(battle.stage, Battle::Stage::Requested);
+  ASSERT_EQ(server->room, battle.lobbyId);
+  const Json room = battle.lobbyId;
+  for (Seat& seat : battle.seats) seat.state = Seat::State::Fighting;
+
+  const struct {
+    const char* why;
+    const char* event;
+    Json data;
+    Battle::Stage stage;  // of the battle after it
+  } cases[] = {
+      {"a room made for another battle is not this one's", "RoomCreatedFight",
+       Json::Object({{"lobbyId", "battle99"}}), Battle::Stage::Requested},
+      {"nor one that names no room", "RoomCreatedFight", Json::Object(), Battle::Stage::Requested},
+      {"nor one whose name is garbled", "RoomCreatedFight",
+       Json::Object({{"lobbyId", Json::Array({room})}}), Battle::Stage::Requested},
+      {"the room made for it gathers", "RoomCreatedFight", Json::Object({{"lobbyId", room}}),
+       Battle::Stage::Gathering},
+      {"another room's start does not start it", "GameReport",
+       Json::Object({{"lobbyId", "battle99"}, {"numbPlayer", 2}}), Battle::Stage::Gathering},
+      {"nor a start that names no room", "GameReport", Json::Object({{"numbPlayer", 2}}),
+       Battle::Stage::Gathering},
+      {"its own start does", "GameReport", Json::Object({{"lobbyId", room}, {"numbPlayer", 2}}),
+       Battle::Stage::Running},
+      {"another room's closing does not call it off", "CloseLobby",
+       Json::Object({{"lobbyId", "battle99"}}), Battle::Stage::Running},
+      {"nor a closing that names no room", "CloseLobby", Json::Object(), Battle::Stage::Running},
+      {"nor one whose name is garbled", "CloseLobby", Json::Object({{"lobbyId", 1}}),
+       Battle::Stage::Running},
+      {"its own closing does", "CloseLobby", Json::Object({{"lobbyId", room}}),
+       Battle::Stage::Closed},
+  };
+  const Ref<Battle> watched(battle);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    server->SendAsIs(c.event, c.data);
+    rig.Run();
+    EXPECT_EQ(watched ? watched->stage : Battle::Stage::Closed, c.stage);
+  }
+}
+
 // A report that the server sent after its battle closed waits, while the server recycles, for its
 // registration, and then reaches the next battle that the server was given: it is not that one's.
 TEST_P(ServerReportsTest, AReportOfTheLastBattleIsNotTheNextOnes) {
@@ -121,16 +167,21 @@ TEST_P(ServerReportsTest, AReportOfTheLastBattleIsNotTheNextOnes) {
       "RegisterItem",
       Json::Object(
           {{"cid", ada.character.Cid()}, {"slot", 0}, {"lobbyId", firstRoom}, {"number", 51}}));
+  link.SendAsIs("RoomCreatedFight", Json::Object({{"lobbyId", firstRoom}}));
+  link.SendAsIs("CloseLobby", Json::Object({{"lobbyId", firstRoom}}));
   rig.Run();
   BattleItemShop::SlotsOf(ada.character).at(0) = 1;
 
-  Battle& next = Arena();
+  const Ref<Battle> next(Arena());
   ASSERT_EQ(hosting->launches.size(), 1U) << "the recycled server is the spare";
   link.Register();
   rig.Run();
-  EXPECT_EQ(next.FindSeat(ada.character.Cid())->kills, 0);
+  // Neither the room made for the last battle nor its closing is the next one's.
+  ASSERT_TRUE(next) << "the next battle was called off";
+  EXPECT_EQ(next->stage, Battle::Stage::Requested);
+  EXPECT_EQ(next->FindSeat(ada.character.Cid())->kills, 0);
   EXPECT_EQ(BattleItemShop::SlotsOf(ada.character).at(0), 1);
-  EXPECT_EQ(next.reportsTaken, 0);
+  EXPECT_EQ(next->reportsTaken, 0);
 }
 
 }  // namespace
