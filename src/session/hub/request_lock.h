@@ -6,7 +6,7 @@
 //   void AddFriend() { BlockPanel->Ask("AddFriend", ProposalData{cid}); }
 //   void SuccessAdd() { BlockPanel->Release(); ... }
 //
-// The lock lets go on the screen's own answer, on any shared notice (every refusal is one), and
+// The lock lets go on the screen's own answer, on any shared notice (as most refusals are), and
 // at the latest after giveUpSeconds, so that no lost or unexpected answer leaves a screen blocked.
 // A wait that outlasts quietSeconds says so on the panel, and a give-up says that no answer came,
 // as the title's screens do: a block is unseen, and a screen that froze and came back without a
