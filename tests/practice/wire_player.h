@@ -53,6 +53,8 @@ class WirePlayer : public Tracked {
   WirePlayer(WireRig& rig, Character& character, int port = 0);
 
   void Emit(std::string_view event, const net::Json& data = {}) { link.Emit(event, data); }
+  // Its link breaks, as a lost connection's would: what was sent before is on the wire.
+  void Hang() { link.Close(); }
   // The events that it has heard since it last asked, by name.
   std::vector<std::string> Heard();
   // The payload of the last event of that name.

@@ -1,0 +1,245 @@
+// The sign-out, a private room's password, the battle belt, the turn table's way out and a battle
+// server's registration, as a peer that does not play by the client's rules sends them: with values
+// of the wrong type, missing, huge or negative, twice at once, out of their order, or on a link
+// that breaks as it sends. The backend answers, fails in no handler, and changes nothing that the
+// request did not lawfully ask for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "battle_protocol/turn_events.h"
+#include "practice/features/accounts.h"
+#include "practice/rooms/battle_item_shop.h"
+#include "practice/rooms/rooms.h"
+#include "practice/socket_modes/turn_battles.h"
+#include "tests/practice/server_link.h"
+#include "tests/practice/wire_player.h"
+
+namespace craterwind::practice {
+namespace {
+
+using net::Json;
+using testing::AnyOfArray;
+using testing::Contains;
+
+namespace turn_event = battle_protocol::turn_event;
+
+constexpr int threesome = 6;  // a room of three seats
+constexpr std::string_view secret = "open sesame";
+
+// Values that no client sends where a number, a text or a flag belongs.
+std::vector<Json> Garbage() {
+  return {Json::Object({{"x", 1}}),
+          Json::Array({1, 2}),
+          Json(1e300),
+          Json(-1e300),
+          Json(-1),
+          Json(),
+          Json(""),
+          Json(std::string(20'000, 'z'))};
+}
+
+class HostilePeer : public testing::TestWithParam<net::Transport> {
+ protected:
+  HostilePeer() {
+    for (WirePlayer* player : {&ada, &bo}) {
+      for (const char* event : {"OpenCreateRoom", "UpdateRoomIn", "RoomNotAvailable", "onPassword",
+                                "WrongPassword", "FullRoom", "BItemChange", "NotQualify"}) {
+        player->Listen(event);
+      }
+    }
+    ada.Emit("createRoomArena", Json::Object({{"roomname", "Ours"},
+                                              {"roompass", secret},
+                                              {"hadpass", 1},
+                                              {"arenaModez", threesome}}));
+    rig.Run();
+    roomId = ada.Last("OpenCreateRoom").Text("id");
+    bo.character.wallet.coin = 10'000;
+    // The belt is written out as it is first read, as empty as it was.
+    for (WirePlayer* player : {&ada, &bo}) BattleItemShop::SlotsOf(player->character);
+  }
+
+  std::vector<std::string> Ask(WirePlayer& player, std::string_view event, const Json& data) {
+    player.Heard();
+    player.Emit(event, data);
+    rig.Run();
+    return player.Heard();
+  }
+  Room& TheRoom() { return *rig.backend->Get<Rooms>().RoomOf(ada.character); }
+  Json Joining(const Json& password) const {
+    return Json::Object({{"roomid", roomId}, {"password", password}, {"passwordIn", "1"}});
+  }
+  // What a request may change of the two: their records and where they are.
+  Json State() {
+    Json state = Json::Array();
+    for (const Character* character : {&ada.character, &bo.character}) {
+      state.Push(
+          Json::Object({{"character", Json(*character).Set("data", character->data.ToJson())},
+                        {"inTown", rig.backend->FindPlayer(*character) != nullptr},
+                        {"seated", rig.backend->Get<TurnBattles>().Seated(*character)}}));
+    }
+    return state.Push(TheRoom().Size());
+  }
+
+  WireRig rig{{.auditWorld = true}, GetParam()};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  std::string roomId;
+};
+
+OVER_BOTH_TRANSPORTS(HostilePeer);
+
+TEST_P(HostilePeer, BadValuesChangeNothingAndAreAnswered) {
+  struct Row {
+    std::string_view event;
+    std::vector<Json> payloads;
+    std::vector<std::string> answers;  // one of them answers each
+  };
+  std::vector<Row> rows{
+      {"joinRoom", {Json::Object()}, {"RoomNotAvailable"}},
+      {"BuyBattleItem", {Json::Object()}, {"ErrorData"}},
+      {"BuyBattleItem",
+       {Json::Object({{"id", 1}, {"slot", 0}}), Json::Object({{"id", 0}, {"slot", 1}}),
+        Json::Object({{"id", 1}, {"slot", battle_protocol::itemSlotCount + 1}})},
+       {"ErrorData"}},
+  };
+  for (const Json& garbage : Garbage()) {
+    rows.push_back({"joinRoom",
+                    {Json::Object({{"roomid", garbage}}),
+                     Json::Object({{"roomid", roomId}, {"passwordIn", garbage}})},
+                    {"RoomNotAvailable", "onPassword"}});
+    // Each a wrong try, and then a try held up with a word to wait: never a seat.
+    rows.push_back({"joinRoom", {Joining(garbage)}, {"WrongPassword", "ErrorData"}});
+    rows.push_back({"BuyBattleItem",
+                    {Json::Object({{"id", garbage}, {"slot", 1}}),
+                     Json::Object({{"id", 1}, {"slot", garbage}})},
+                    {"ErrorData"}});
+    // From the town, where no table holds the player: it is sent home, or told nothing.
+    rows.push_back({std::string_view(turn_event::leave),
+                    {Json::Object({{"Stay", garbage}})},
+                    {"loadCountry"}});
+  }
+  for (const Row& row : rows) {
+    for (const Json& payload : row.payloads) {
+      SCOPED_TRACE(testing::Message() << row.event << " " << payload.Dump().substr(0, 80));
+      const Json before = State();
+      EXPECT_THAT(Ask(bo, row.event, payload), Contains(AnyOfArray(row.answers)));
+      EXPECT_EQ(State().Dump(), before.Dump());
+    }
+  }
+  // Nothing above took its seat, and nothing held its belt.
+  EXPECT_EQ(TheRoom().Size(), 1);
+  EXPECT_EQ(BattleItemShop::SlotsOf(bo.character),
+            std::vector<int>(battle_protocol::itemSlotCount, battle_protocol::item::none));
+}
+
+TEST_P(HostilePeer, ARequestSentTwiceAtOnceIsDoneOnce) {
+  // The right password twice: one seat, and both answered as the member that it made.
+  bo.Emit("joinRoom", Joining(Json(secret)));
+  bo.Emit("joinRoom", Joining(Json(secret)));
+  rig.Run();
+  EXPECT_EQ(TheRoom().Size(), 2);
+  EXPECT_THAT(bo.Heard(), testing::Each(AnyOfArray({"OpenCreateRoom", "UpdateRoomIn"})));
+
+  // Six tries in one frame, the right one last: the guesser's minute is spent before it.
+  WirePlayer cy(rig, "Cyrus");
+  cy.Listen("WrongPassword");
+  for (int guess = 0; guess < 5; ++guess) cy.Emit("joinRoom", Joining(Json(std::to_string(guess))));
+  cy.Emit("joinRoom", Joining(Json(secret)));
+  rig.Run();
+  EXPECT_EQ(TheRoom().Size(), 2);
+  EXPECT_THAT(cy.Heard(), testing::ElementsAre("WrongPassword", "WrongPassword", "WrongPassword",
+                                               "WrongPassword", "WrongPassword", "ErrorData"));
+
+  // A sign-out twice, then the table's way out twice from one who has just sat down.
+  cy.Emit("disconnect");
+  cy.Emit("disconnect");
+  rig.Run();
+  EXPECT_EQ(rig.backend->FindPlayer(cy.character), nullptr);
+  WirePlayer dee(rig, "Deirdre");
+  dee.Emit(std::string(turn_event::join));
+  dee.Emit(std::string(turn_event::leave), Json::Object({{"Stay", true}}));
+  dee.Emit(std::string(turn_event::leave), Json::Object({{"Stay", true}}));
+  rig.Run();
+  EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(dee.character));
+  EXPECT_NE(rig.backend->FindPlayer(dee.character), nullptr);
+  EXPECT_EQ(rig.backend->Get<TurnBattles>().Tables(), 0);
+}
+
+TEST_P(HostilePeer, RequestsOutOfTheirOrderAreRefused) {
+  // Belt bought at a table that gathers: refused, the coins and the belt as they were.
+  bo.Emit(std::string(turn_event::join));
+  rig.Run();
+  ASSERT_TRUE(rig.backend->Get<TurnBattles>().Seated(bo.character));
+  const Json seated = State();
+  EXPECT_THAT(Ask(bo, "BuyBattleItem", Json::Object({{"id", 1}, {"slot", 1}})),
+              Contains("ErrorData"));
+  EXPECT_EQ(State().Dump(), seated.Dump());
+  // A seated player's join of a room is a refusal, whatever its password.
+  EXPECT_THAT(Ask(bo, "joinRoom", Joining(Json(secret))), Contains("NotQualify"));
+  EXPECT_EQ(TheRoom().Size(), 1);
+  bo.Emit(std::string(turn_event::leave), Json::Object({{"Stay", true}}));
+  rig.Run();
+
+  // A sign-out that comes between the identity and the entry: the entry finds no way in, and the
+  // identity opens nothing afterwards.
+  const Account& account = rig.backend->world.AddAccount("eve@example.com");
+  const std::string tempId = rig.backend->Get<Accounts>().OpenSession(account);
+  net::SocketClient early(rig.runtime);
+  early.Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", rig.backend->server.Port()));
+  ASSERT_TRUE(rig.RunUntil([&] { return early.Connected(); }));
+  early.Emit(
+      "signIn",
+      Json::Object({{"tempIdentity", tempId}, {"email", account.email}, {"dataVersion", 0}}));
+  early.Emit("disconnect");
+  early.Emit("UpdateDataLog");
+  rig.Run(0.5f);
+  EXPECT_EQ(rig.backend->Get<Accounts>().Verify(account.email, tempId), nullptr);
+  EXPECT_EQ(rig.backend->Players().size(), 2u);
+
+  // A player's link that claims to be a battle server is let go, and no server takes its word.
+  WirePlayer liar(rig, "Liar");
+  liar.Emit("GetDataServer",
+            Json::Object({{"pid", "battle-1"}, {"keycode", "guess"}, {"insidePass", 1}}));
+  rig.Run(0.5f);
+  EXPECT_EQ(rig.backend->FindPlayer(liar.character), nullptr);
+}
+
+// Each request, and the link gone at once behind it: its player signs in again to the town,
+// held by no room, table or seat, and the others go on as before.
+TEST_P(HostilePeer, ALinkThatBreaksAsItSendsLeavesNothingHalfDone) {
+  const struct {
+    std::string_view event;
+    Json payload;
+    std::string_view name;  // of the player who sends it
+  } rows[] = {
+      {"joinRoom", Joining(Json(secret)), "Brock"},
+      {"BuyBattleItem", Json::Object({{"id", 1}, {"slot", 1}}), "Cassia"},
+      {turn_event::join, Json::Object(), "Dorian"},
+      {"createRoomArena", Json::Object({{"arenaModez", threesome}, {"hadpass", 1}}), "Elowen"},
+      {"disconnect", Json::Object(), "Fintan"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.event);
+    auto breaker = std::make_unique<WirePlayer>(rig, row.name);
+    Character& character = breaker->character;
+    character.wallet.coin = 10'000;
+    breaker->Emit(row.event, row.payload);
+    breaker->Hang();
+    rig.Run(1);
+    EXPECT_EQ(rig.backend->FindPlayer(character), nullptr);
+    EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(character), nullptr);
+    EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(character));
+    EXPECT_EQ(TheRoom().Size(), 1);
+    breaker.reset();
+    WirePlayer back(rig, character);
+    EXPECT_NE(rig.backend->FindPlayer(character), nullptr);
+  }
+  EXPECT_EQ(rig.backend->Get<TurnBattles>().Tables(), 0);
+  EXPECT_NE(rig.backend->FindPlayer(ada.character), nullptr);
+}
+
+}  // namespace
+}  // namespace craterwind::practice
