@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <list>
+#include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -78,6 +80,7 @@ class Bout {
     }
     if (!linkIsUp) ToggleLink();
 
+    ExpectNumberedOnce();
     const auto reported = std::ssize(rig.Reported("GameOutcome"));
     EXPECT_GE(Outcomes(), Deserted() && !released ? 0 : 1);
     EXPECT_LE(Outcomes(), 1);
@@ -132,6 +135,25 @@ class Bout {
 
     if (Every(linkIsUp ? calmSeconds * 8 : 5)) ToggleLink();
     if (linkIsUp) GiveOrders();
+  }
+
+  // The backend takes a death, a delivery or an item once, by its number, and only for the room
+  // that the report names: a number given twice, or one that falls back, would lose the later
+  // report there, and a room named wrong every one.
+  void ExpectNumberedOnce() {
+    std::set<int> numbers;
+    for (const auto& [event, roomKey] : {std::pair{"DiedRecords", "fightId"},
+                                         {"SubmitCaravan", "lobbyId"},
+                                         {"RegisterItem", "lobbyId"}}) {
+      int last = 0;
+      for (const Json& report : rig.Reported(event)) {
+        const int number = report.Int("number");
+        EXPECT_EQ(report.Text(roomKey), ScriptedBattle::lobbyId) << event;
+        EXPECT_GT(number, last) << event << " fell back or came again";
+        EXPECT_TRUE(numbers.insert(number).second) << event << " took a number already given";
+        last = number;
+      }
+    }
   }
 
   // On both sides.
