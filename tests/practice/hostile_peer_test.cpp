@@ -13,6 +13,7 @@
 #include "practice/features/accounts.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/rooms.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/server_link.h"
 #include "tests/practice/wire_player.h"
@@ -205,6 +206,42 @@ TEST_P(HostilePeer, RequestsOutOfTheirOrderAreRefused) {
             Json::Object({{"pid", "battle-1"}, {"keycode", "guess"}, {"insidePass", 1}}));
   rig.Run(0.5f);
   EXPECT_EQ(rig.backend->FindPlayer(liar.character), nullptr);
+}
+
+// A rejection is answered with the applicants as they stand, whatever it names, and one sent twice
+// at once turns the applicant away once.
+TEST_P(HostilePeer, ARejectionIsAnsweredWithTheApplicantsWhateverItNames) {
+  ada.character.wallet.gem = 5'000;
+  ada.character.wallet.coin = 50'000;
+  ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+  rig.Run();
+  bo.Emit("ApplyGuild", Json::Object({{"GuildId", ada.character.guildId}}));
+  rig.Run();
+  const Guild& guild = *rig.backend->world.data.Get<GuildBook>().Find(ada.character.guildId);
+  ASSERT_EQ(guild.applicants, std::vector<int>{bo.character.id});
+
+  std::vector<Json> payloads{Json::Object()};
+  for (const Json& garbage : Garbage()) payloads.push_back(Json::Object({{"cidg", garbage}}));
+  payloads.push_back(Json::Object({{"cidg", ada.character.Cid()}}));
+  for (const Json& payload : payloads) {
+    SCOPED_TRACE(payload.Dump().substr(0, 80));
+    const Json before = State();
+    EXPECT_THAT(Ask(ada, "ApplyReject", payload), Contains("GetApplicant"));
+    EXPECT_EQ(State().Dump(), before.Dump());
+    EXPECT_EQ(guild.applicants, std::vector<int>{bo.character.id});
+  }
+  // One of no guild is refused, and does not turn himself away.
+  EXPECT_THAT(Ask(bo, "ApplyReject", Json::Object({{"cidg", bo.character.Cid()}})),
+              Contains("GuildError"));
+  EXPECT_EQ(guild.applicants, std::vector<int>{bo.character.id});
+
+  ada.Heard();
+  ada.Emit("ApplyReject", Json::Object({{"cidg", bo.character.Cid()}}));
+  ada.Emit("ApplyReject", Json::Object({{"cidg", bo.character.Cid()}}));
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(ada.Heard(), "GetApplicant"), 2);
+  EXPECT_THAT(guild.applicants, testing::IsEmpty());
+  EXPECT_EQ(bo.character.guildId, "0");
 }
 
 // Each request, and the link gone at once behind it: its player signs in again to the town,
