@@ -14,6 +14,7 @@
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/rooms.h"
 #include "practice/social/social_world.h"
+#include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "tests/practice/server_link.h"
 #include "tests/practice/wire_player.h"
@@ -276,6 +277,41 @@ TEST_P(HostilePeer, ALinkThatBreaksAsItSendsLeavesNothingHalfDone) {
   }
   EXPECT_EQ(rig.backend->Get<TurnBattles>().Tables(), 0);
   EXPECT_NE(rig.backend->FindPlayer(ada.character), nullptr);
+}
+
+// A shot, and the link gone at once behind it, at a running turn table and in a guild city: the
+// table, left to its bots, ends; the city lets its fighter go; and the player signs in again to the
+// town.
+TEST_P(HostilePeer, AShotWhoseLinkBreaksLeavesNoTableOrCityHeld) {
+  const Json shot =
+      Json::Object({{"angleRotation", 45}, {"spower", 50}, {"facingRight", true}, {"numbshot", 1}});
+  for (const bool inCity : {false, true}) {
+    SCOPED_TRACE(inCity ? "in a city" : "at a turn table");
+    auto shooter = std::make_unique<WirePlayer>(rig, inCity ? "Gideon" : "Hestia");
+    Character& character = shooter->character;
+    if (inCity) {
+      character.guildId = "1";
+      shooter->Emit("JoinCityWhere");
+      rig.Run();
+      shooter->Emit("joinMainCity");
+      rig.Run();
+      ASSERT_TRUE(rig.backend->Get<GuildCities>().InCity(character));
+    } else {
+      shooter->Emit(std::string(turn_event::join));
+      rig.Run(10);  // the table gathers and opens
+      ASSERT_NE(rig.backend->Get<TurnBattles>().TableOf(character), nullptr);
+    }
+    shooter->Emit(inCity ? "fireBulletRO" : "fireBullet", shot);
+    shooter->Hang();
+    rig.Run(2);
+    EXPECT_EQ(rig.backend->FindPlayer(character), nullptr);
+    EXPECT_FALSE(rig.backend->Get<GuildCities>().InCity(character));
+    EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(character));
+    EXPECT_EQ(rig.backend->Get<TurnBattles>().Tables(), 0);
+    shooter.reset();
+    WirePlayer back(rig, character);
+    EXPECT_NE(rig.backend->FindPlayer(character), nullptr);
+  }
 }
 
 }  // namespace
