@@ -675,5 +675,31 @@ TEST(TurnBattle, TheLootIsAskedForUnderTheLockAndOpensOnceAfterAGiveUp) {
   EXPECT_EQ(asks, 2) << "once at the end, and once more after the give-up";
 }
 
+// A refusal told as the shared notice and a line of the chat in its banner may come at once, and
+// neither hides the other.
+TEST(TurnBattle, ANoticeAndTheChatsBannersKeepApart) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto hear = [&](const std::string& message) {
+    link.Raise("SendChat", net::Json::Object({{"dataChat", message},
+                                              {"dataOwner", "Stranger"},
+                                              {"dataOwnerId", "99"},
+                                              {"dataOwnerCid", "99"},
+                                              {"dataType", 3},
+                                              {"dataTime", "12:00"}}));
+  };
+  hear("Hear ye");
+  ada.Wait(0.5f);
+  link.Raise("ErrorData", net::Json::Object({{"Error", "It is not your turn"}, {"Color", 0}}));
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("Hear ye"));
+  EXPECT_TRUE(ada.Reads("It is not your turn"));
+  ada.Shot("socket_modes/turn_notice_and_banner");
+}
+
 }  // namespace
 }  // namespace craterwind::test
