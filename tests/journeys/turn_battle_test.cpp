@@ -14,6 +14,7 @@
 #include "fighter_presentation/battle_items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/item_names.h"
 #include "session/network_client.h"
@@ -699,6 +700,38 @@ TEST(TurnBattle, ANoticeAndTheChatsBannersKeepApart) {
   EXPECT_TRUE(ada.Reads("Hear ye"));
   EXPECT_TRUE(ada.Reads("It is not your turn"));
   ada.Shot("socket_modes/turn_notice_and_banner");
+}
+
+// The outcome stands where the chat's banners stand, over the field and then on the loot screen,
+// which covers them: a line that comes meanwhile waits, and is raised in the town.
+TEST(TurnBattle, TheOutcomeHoldsTheChatsBanners) {
+  Journey game;
+  auto& battles = game.Backend().Get<practice::TurnBattles>();
+  battles.nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Battle begins", 15);
+  for (int seat = 3; seat < 6; ++seat) battles.TableOf(ada.Character())->fighters[seat].hp = 1;
+  ada.WaitForText("Victory!", 400);
+  ada.Service<session::NetworkClient>().Raise("SendChat",
+                                              net::Json::Object({{"dataChat", "Well fought"},
+                                                                 {"dataOwner", "Stranger"},
+                                                                 {"dataOwnerId", "99"},
+                                                                 {"dataOwnerCid", "99"},
+                                                                 {"dataType", 3},
+                                                                 {"dataTime", "12:00"}}));
+  ada.Wait(1);
+  const auto banners = [&] {
+    return ada.Service<session::MenuHub>().chat->GetObject().Part("ChatTrumpetPosition").Children();
+  };
+  EXPECT_TRUE(banners().empty()) << "a banner lies on the outcome";
+  ada.Shot("socket_modes/turn_outcome_holds_banners");
+  ada.WaitForScene("LoaderLoot", 10);
+  ada.Wait(1);
+  EXPECT_TRUE(banners().empty()) << "a banner stands under the loot screen";
+  ada.WaitForScene("Country", 60);
+  ada.WaitForText("Well fought", 5);
+  EXPECT_EQ(banners().size(), 1U);
 }
 
 }  // namespace
