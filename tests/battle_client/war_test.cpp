@@ -393,6 +393,8 @@ TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
 
   ada.WaitForText("Land caravan event is over", 540);
   ada.Wait(1);
+  // Nor does the war wait for players any more, though no rival ever came.
+  EXPECT_FALSE(ada.Shows("WarWaits"));
   ada.Shot("war/event_over");
   EXPECT_TRUE(Map().cannonMotor[2] && Map().healthMotor[8]);
   ada.WaitForText("Draw");

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "battle_client/hud/round_clock.h"
 #include "battle_client/hud/tutorial.h"
 #include "battle_client/sounds.h"
 #include "engine/ui/desk.h"
@@ -74,6 +75,7 @@ void Notices::ObsWarOver(battle_protocol::WarOverCode code) {
   if (!InRange(OverCode, index)) return Log().Warn("No war ends with the code {}", index);
   WarOverTxt->SetText(At(OverCode, index));
   WarOver->Show();
+  screen->clock->EndWait();
 }
 
 void Notices::LandName(const std::string& ownerName, const std::string& landName) {

@@ -78,10 +78,14 @@ void RoundClock::ResetBomb() const {
   session.BombCount = session.reBombCount = 0;
 }
 
-void RoundClock::ShowCeaseFire() {
-  ceased = true;
-  TimerObj->Hide();
+void RoundClock::EndWait() {
+  waitEnded = true;
   WarWaits->Hide();
+}
+
+void RoundClock::ShowCeaseFire() {
+  EndWait();
+  TimerObj->Hide();
   screen->tutorial->Dismiss();
   urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "stay"}});
 }

@@ -24,12 +24,14 @@ class RoundClock final : public ScreenPart {
   void ResetBomb() const;
   // The war's waiting bar goes with it: nobody is waited for any more.
   void ShowCeaseFire();
-  bool Ceased() const { return ceased; }
+  // A war that its time or its attackers ended waits for nobody, though its outcome comes later.
+  void EndWait();
+  bool WaitEnded() const { return waitEnded; }
 
  private:
   int round = 0;
   bool namedAhead = false;  // during the countdown
-  bool ceased = false;
+  bool waitEnded = false;
   Bound<Animator> TimerObj{this, "TimerObj"};
   Bound<ui::Text> Timertxt{this, "Timertxt"};
   Bound<Object> RoundTimerObj{this, "RoundTimerObj"};

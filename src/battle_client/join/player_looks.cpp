@@ -65,7 +65,7 @@ Routine PlayerLooks::WatchForRivals() {
     WarWaitsYet->Show(!rivalsCame);
     WarWaitsAgain->Show(rivalsCame);
     WarWaits->Show(IsWar(screen->GameMode) && screen->myMotorRb && rivals.empty() &&
-                   !screen->clock->Ceased());
+                   !screen->clock->WaitEnded());
   }
 }
 
