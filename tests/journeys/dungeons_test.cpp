@@ -5,6 +5,7 @@
 #include "battle_rules/fighter/motor_rb.h"
 #include "practice/items/bag.h"
 #include "practice/items/items.h"
+#include "session/hub/request_lock.h"
 #include "tests/support/battle_steps.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -158,6 +159,38 @@ TEST(Dungeons, APartyThatFallsMeetsInItsRoomAgain) {
     EXPECT_EQ(CountOf(game, *player, Kind{17}, 1), before.stones);
   }
   StartTogether(game, ada, bob);
+}
+
+// The end asks for the loot under a lock: on a stalled backend the cover says that it waits, gives
+// up with a word and asks again, since the player has no other way on. The two asks that the
+// backend reads at once when it wakes open the loot screen once.
+TEST(Dungeons, TheLootIsAskedForUnderALockOnAStalledBackend) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  ada.WaitForText("Cease fire!", longestBattle);
+  game.StallBackend(true);
+  ada.Wait(7);
+  EXPECT_TRUE(ada.Reads("Counting the spoils..."));
+  EXPECT_TRUE(ada.Reads("One moment...")) << "the loot is asked for, and waited for";
+  ada.ShotEverySize("battle/loot_waits");
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "asked again";
+  int loots = 0;
+  Tracked listener;
+  ada.GetRuntime().GetWorld().sceneLoaded.Connect(&listener, [&](Scene& scene) {
+    if (scene.Name() == "LoaderLoot") ++loots;
+  });
+  game.StallBackend(false);
+  ada.WaitForScene("LoaderLoot", 10);
+  ada.Wait(3);
+  EXPECT_EQ(loots, 1);
+  EXPECT_TRUE(ada.Shows("Victory"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void BattleExits::OnCreate() {
   confirmQuitBtn->clicked.Connect(this, &BattleExits::ConfirmQuitGame);
   cancelQuitBtn->clicked.Connect(this, &BattleExits::CancelQuitGame);
   cancelQuitDenyBtn->clicked.Connect(this, &BattleExits::CancelQuitDeny);
+  ExitLock->unanswered.Connect(this, &BattleExits::Unanswered);
 }
 
 // The outcome is known and the backend has paid for it: there is nothing left to give up, and a
@@ -48,7 +49,16 @@ void BattleExits::LeavingWar() { Leave(warExitSeconds, "LeavingWar"); }
 void BattleExits::Leave(float seconds, std::string event) {
   if (std::exchange(left, true)) return;
   screen->cameraman->StopFollowing();
-  After(seconds, [this, event] { Service<session::NetworkClient>().Emit(event); });
+  leftBy = std::move(event);
+  After(seconds, [this] { ExitLock->Ask(leftBy); });
+}
+
+// The battle leaves the player no other way on than the next scene, which only the backend sends:
+// the way out is asked for again once the give-up has been read.
+void BattleExits::Unanswered() {
+  After(session::RequestLock::gaveUpSeconds, [this] {
+    if (!ExitLock->Held()) ExitLock->Ask(leftBy);
+  });
 }
 
 bool BattleExits::TooEarlyToQuit() const {

@@ -5,6 +5,7 @@
 
 #include "battle_client/screen_part.h"
 #include "engine/ui/button.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::battle_client {
 
@@ -33,6 +34,8 @@ class BattleExits final : public ScreenPart {
   void CancelQuitGame() { QuitPanel->Hide(); }
   void CancelQuitDeny() { QuitDeny->Hide(); }
   void Leave(float seconds, std::string event);
+  // At a give-up of the way out's lock.
+  void Unanswered();
 
   Bound<ui::Button> quitBtn{this, "quitBtn"};
   Bound<Object> QuitPanel{this, "QuitPanel"};
@@ -40,9 +43,11 @@ class BattleExits final : public ScreenPart {
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<Object> QuitDeny{this, "QuitDeny"};
   Bound<ui::Button> cancelQuitDenyBtn{this, "cancelQuitDenyBtn"};
+  Bound<session::RequestLock> ExitLock{this, "ExitLock"};
 
   // One way out has been reported to the backend.
   bool left = false;
+  std::string leftBy;  // the event of the way out that the lock asks for
   bool linkLost = false;
 };
 
