@@ -222,6 +222,25 @@ TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
 }
 
+// The cover of a battle's join hides the banners: a line that comes while it shows waits for the
+// battle, rather than come and go unseen under it.
+TEST(Chat, ALineThatComesUnderABattlesCoverWaitsForTheBattle) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Wait(5.1f);
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 1, .teams = {{{&ada.Character()}, {&ben.Character()}}}});
+  ada.WaitUntil([&] { return ada.Shows("LoadingScreen"); }, 60);
+  Hear(ada, world, "Hear ye");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Shows("LoadingScreen"));
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty()) << "a banner stands under the cover";
+  ada.WaitUntil([&] { return !Lines(ada, "ChatTrumpetPosition").empty(); }, 60);
+  EXPECT_FALSE(ada.Shows("LoadingScreen"));
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
+}
+
 // A crowd's lines come faster than banners show: those that waited longest go unshown.
 TEST(Chat, BannersThatFallFarBehindGiveWayToTheLatest) {
   Journey game;
