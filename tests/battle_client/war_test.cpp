@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "battle_client/game_manager_rt.h"
+#include "battle_client/hud/notices.h"
 #include "battle_client/war/building_views.h"
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/war/war_map.h"
@@ -393,10 +395,16 @@ TEST_F(WarScreen, ARaiderIsPaidForACaravanAndTheBackendEndsTheRaid) {
 
   ada.WaitForText("Land caravan event is over", 540);
   ada.Wait(1);
-  // Nor does the war wait for players any more, though no rival ever came.
+  // Nor does the war wait for players any more, though no rival ever came; and a fall told while
+  // the outcome is due keeps clear of the war's end.
   EXPECT_FALSE(ada.Shows("WarWaits"));
+  battle_client::FindBattleScreen(ada.GetRuntime())->notices->Fallen("Bertram", true);
+  ada.Wait(0.5f);
   ada.Shot("war/event_over");
   EXPECT_TRUE(Map().cannonMotor[2] && Map().healthMotor[8]);
+  // Its "Cease fire!" takes the place of why it ended.
+  ada.WaitForText("Cease fire!", 10);
+  EXPECT_FALSE(ada.Shows("WarOver"));
   ada.WaitForText("Draw");
   ada.Wait(2);
   ada.Shot("war/draw");

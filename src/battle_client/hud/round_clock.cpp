@@ -86,6 +86,7 @@ void RoundClock::EndWait() {
 void RoundClock::ShowCeaseFire() {
   EndWait();
   TimerObj->Hide();
+  WarOver->Hide();
   screen->tutorial->Dismiss();
   urTurnPos->Instantiate("battle_client/banner", {{"text", "Cease fire!"}, {"state", "stay"}});
 }

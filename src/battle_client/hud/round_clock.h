@@ -22,7 +22,8 @@ class RoundClock final : public ScreenPart {
   void TimerBeep(float seconds);
   // For a battle in turns: forgets the shots of the last one.
   void ResetBomb() const;
-  // The war's waiting bar goes with it: nobody is waited for any more.
+  // The war's waiting bar goes with it: nobody is waited for any more. So does the word of why a
+  // war ended, which stands where the banner comes.
   void ShowCeaseFire();
   // A war that its time or its attackers ended waits for nobody, though its outcome comes later.
   void EndWait();
@@ -39,6 +40,7 @@ class RoundClock final : public ScreenPart {
   Bound<ui::Text> TimerText{this, "TimerText"};
   Bound<Object> urTurnPos{this, "urTurnPos"};
   Bound<Object> WarWaits{this, "WarWaits"};
+  Bound<Object> WarOver{this, "WarOver"};
 };
 
 }  // namespace craterwind::battle_client
