@@ -193,5 +193,32 @@ TEST(Dungeons, TheLootIsAskedForUnderALockOnAStalledBackend) {
   EXPECT_TRUE(ada.Shows("Victory"));
 }
 
+// A backend that wakes from a short stall at a battle's end tells of the pet that followed the
+// player home, in the battle, and opens the loot screen under that notice in the same moment: the
+// notice keeps clear of the gains there.
+TEST(Dungeons, ANoticeOfTheBattlesEndKeepsClearOfTheGains) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  ada.WaitForText("Cease fire!", longestBattle);
+  game.StallBackend(true);
+  ada.Wait(8);
+  game.StallBackend(false);
+  ada.WaitForScene("LoaderLoot", 10);
+  ada.Wait(0.5f);
+  ASSERT_TRUE(ada.Reads("Jellybean followed you home! Meet it in your Pets"));
+  ASSERT_TRUE(ada.Shows("Rewards"));
+  ada.Shot("rooms/loot_under_a_notice");
+  const Rect notice = ada.Find("sharedNotice").WindowBox();
+  const Rect gains = ada.Find("Rewards").WindowBox();
+  EXPECT_TRUE(notice.Intersection(gains).Empty())
+      << "the notice at " << notice.min.y << " to " << notice.Max().y << ", the gains at "
+      << gains.min.y << " to " << gains.Max().y;
+}
+
 }  // namespace
 }  // namespace craterwind::test

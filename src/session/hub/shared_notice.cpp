@@ -10,6 +10,11 @@
 namespace craterwind::session {
 
 SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
+  // A notice that came just before the scene changed, as a battle's as its loot screen opens,
+  // would stand where the last scene kept clear, over what the new one shows there.
+  runtime.GetWorld().sceneLoaded.Connect(this, [this](Scene&) {
+    if (screen) Place(screen->Part<ui::Notice>("sharedNotice"));
+  });
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
     const auto told = static_cast<NoticeColor>(data.Int("Color"));
     if (told == NoticeColor::Refusal && Late()) {

@@ -50,7 +50,8 @@ class SharedNotice : public Tracked {
   // Lets go of the debts that no answer can come for any more.
   void Prune();
   // Where the theme puts it, unless a scene whose top holds more has a widget of the id
-  // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there.
+  // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there. A
+  // scene that loads while the notice shows places it again.
   void Place(ui::Notice& notice) const;
 
   struct Debt {
