@@ -269,10 +269,14 @@ void Battles::OnReport(std::string event, void (Battles::*handler)(Battle&, cons
             std::ranges::find(battles, &server, [](auto& battle) { return battle->server.Get(); });
         if (found == battles.end() || (*found)->Over()) return;
         Battle& battle = **found;
-        if (!check.roomKey.empty() && TextIn(data, check.roomKey) != battle.lobbyId) {
+        // A server of the build before the numbers sends none, nor a room with its items: its
+        // reports count as they always did, until the battle has had a numbered one.
+        const bool earlier = check.numbered && !data.Has("number") && battle.reportsTaken == 0;
+        if (!check.roomKey.empty() && TextIn(data, check.roomKey) != battle.lobbyId &&
+            !(earlier && !data.Has(check.roomKey))) {
           return backend.Log().Warn("A {} for another room reached {}", name, battle.lobbyId);
         }
-        if (check.numbered && !TakeNumbered(battle, name, data)) return;
+        if (check.numbered && !earlier && !TakeNumbered(battle, name, data)) return;
         (this->*handler)(battle, data);
       });
 }

@@ -149,6 +149,31 @@ TEST_P(ServerReportsTest, ARoomsMakingStartAndClosingCountOnlyForTheRoomTheyName
   }
 }
 
+// A server of the build before reports were numbered sends its reports without a number, and its
+// item report without a room: they count as they did, once the battle has no numbered one.
+TEST_P(ServerReportsTest, AnEarlierBuildsUnnumberedReportsStillCount) {
+  BattleItemShop::SlotsOf(ada.character).at(0) = 1;
+  Battle& war = rig.backend->Get<Wars>().Declare(
+      {.mode = GameMode::LandCaravan, .teams = {{{&ada.character}, {&bo.character}}}});
+  ServerLink& link = Start(war);
+  const Json adaCid = ada.character.Cid();
+  const int coins = ada.character.wallet.coin;
+
+  link.SendAsIs("SubmitCaravan", Json::Object({{"cid", adaCid}, {"lobbyId", war.lobbyId}}));
+  link.SendAsIs(
+      "DiedRecords",
+      Json::Object({{"killed", bo.character.Cid()}, {"killer", adaCid}, {"fightId", war.lobbyId}}));
+  link.SendAsIs("RegisterItem", Json::Object({{"cid", adaCid}, {"slot", 0}}));
+  link.SendAsIs(
+      "DiedRecords",
+      Json::Object({{"killed", bo.character.Cid()}, {"killer", adaCid}, {"fightId", "battle99"}}));
+  rig.Run();
+  EXPECT_EQ(ada.character.wallet.coin - coins, rig.backend->Table("wars").Int("CaravanLoad"));
+  EXPECT_EQ(war.FindSeat(ada.character.Cid())->kills, 1)
+      << "the other room's death counts for nothing";
+  EXPECT_EQ(BattleItemShop::SlotsOf(ada.character).at(0), 0);
+}
+
 // A report that the server sent after its battle closed waits, while the server recycles, for its
 // registration, and then reaches the next battle that the server was given: it is not that one's.
 TEST_P(ServerReportsTest, AReportOfTheLastBattleIsNotTheNextOnes) {
