@@ -406,6 +406,47 @@ TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
   EXPECT_EQ(player.TextOf("age"), "2147483645");
 }
 
+// An accent typed as a character of its own, a skin tone and the people of a family emoji belong
+// to the letter before them: the keys went between them, and Delete left an "e" without its accent
+// or a family of two and a joiner.
+TEST_F(UiTest, KeysStepAndEraseWholeLettersAndWithControlWholeWords) {
+  Open(R"(<Column anchor="center"><Input id="chat"/> <Input id="word" secret="true"/></Column>)");
+  const KeyEvent left{.key = "Left"};
+  const KeyEvent back{.key = "Backspace"};
+  const KeyEvent del{.key = "Delete"};
+  const KeyEvent home{.key = "Home"};
+  const KeyEvent wordLeft{.key = "Left", .control = true};
+  const KeyEvent wordBack{.key = "Backspace", .control = true};
+  const struct {
+    std::string_view field, typed;
+    std::vector<KeyEvent> keys;
+    std::string_view left;
+  } cases[] = {
+      {"chat", "cafe\u0301", {back}, "caf"},
+      {"chat", "e\u0301x", {home, del}, "x"},
+      {"chat", "e\u0301\u0323x", {left, back}, "x"},
+      {"chat", "a👍🏽b", {left, back}, "ab"},
+      {"chat", "a👨‍👩‍👧!", {left, back}, "a!"},
+      {"chat", "🇫🇷🇩🇪", {left, back}, "🇩🇪"},
+      {"chat", "🇫🇷🇩🇪🇮", {left, back}, "🇫🇷🇮"},
+      {"chat", "say hello  world", {wordBack}, "say hello  "},
+      {"chat",
+       "say hello world",
+       {wordLeft, wordLeft, KeyEvent{.key = "Delete", .control = true}},
+       "say  world"},
+      {"chat", "one two", {KeyEvent{.key = "Left", .shift = true, .control = true}, back}, "one "},
+      {"chat", "  ", {wordBack}, ""},
+      {"word", "my pass", {wordLeft, KeyEvent{.key = "Right", .control = true}, wordBack}, ""},
+  };
+  for (const auto& [field, typed, keys, left] : cases) {
+    player.Type(field, typed);
+    for (const KeyEvent& key : keys) Post(key);
+    EXPECT_EQ(player.Find<ui::InputField>(field).GetText(), left) << typed;
+  }
+  player.Type("word", "ne\u0301e");
+  EXPECT_EQ(player.TextOf("word"), "•••") << "a dot a letter";
+}
+
 // Dropping what a number field cannot hold would leave another number than the one pasted.
 TEST_F(UiTest, ANumberIsPastedWholeOrNotAtAll) {
   Open(R"(<Input id="price" integer="true" limit="5" anchor="center"/>)");

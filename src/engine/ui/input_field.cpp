@@ -61,6 +61,7 @@ void InputField::ReadLook(Attributes& xml) {
   lettering.Read(xml);
   xml.Read("hint", hint);
   xml.Read("secret", secret);
+  editor.secret = secret;
   xml.Read("integer", editor.integer);
   xml.Read("limit", editor.limit);
   ReadPicture(xml, "focusBackground", focusBackground);
@@ -83,7 +84,7 @@ bool InputField::Focused() const { return GetDesk().Focus() == this; }
 std::string InputField::Masked(std::string_view text) const {
   if (!secret) return std::string(text);
   std::string dots;
-  for (std::size_t at = 0; at < text.size(); NextCharacter(text, at)) dots += "•";
+  for (std::size_t at = 0; at < text.size(); at = NextLetter(text, at)) dots += "•";
   return dots;
 }
 
@@ -109,7 +110,7 @@ void InputField::OnPointer(PointerEvent::Kind kind, Vec2 at) {
   const float x = at.x - Inside().min.x + slid;
   std::size_t nearest = 0;
   for (std::size_t next = 0; next < editor.Text().size(); nearest = next) {
-    NextCharacter(editor.Text(), next);
+    next = NextLetter(editor.Text(), next);
     if (x < (WidthUpTo(nearest) + WidthUpTo(next)) / 2) break;
   }
   editor.MoveTo(nearest, kind == PointerEvent::Kind::Move);
@@ -117,14 +118,16 @@ void InputField::OnPointer(PointerEvent::Kind kind, Vec2 at) {
 
 void InputField::OnKey(const KeyEvent& event) {
   const std::string before = editor.Text();
-  event.control ? Shortcut(event.key) : Edit(event);
+  const bool shortcut = event.control && event.key.size() == 1;
+  shortcut ? Shortcut(event.key) : Edit(event);
   NotifyIfChanged(before);
 }
 
 void InputField::Edit(const KeyEvent& event) {
+  // With Control held, the arrows and the erasing keys go by words.
   const std::string& key = event.key;
-  if (key == "Backspace" || key == "Delete") editor.Erase(key == "Delete");
-  if (key == "Left" || key == "Right") editor.Step(key == "Right", event.shift);
+  if (key == "Backspace" || key == "Delete") editor.Erase(key == "Delete", event.control);
+  if (key == "Left" || key == "Right") editor.Step(key == "Right", event.shift, event.control);
   if (key == "Home" || key == "End")
     editor.MoveTo(key == "End" ? std::string::npos : 0, event.shift);
 }

@@ -23,7 +23,7 @@ class InputField : public Control {
     hint = std::move(text);
     ++edits;
   }
-  void SetSecret(bool mask) { secret = mask; }
+  void SetSecret(bool mask) { secret = editor.secret = mask; }
   void Focus();
   // Chooses the whole text, so that what is typed next replaces it.
   void SelectAll() { editor.SelectAll(); }

@@ -6,8 +6,74 @@ namespace craterwind::inline engine::ui {
 namespace {
 
 constexpr int longestText = 1000;  // so that a stray paste cannot stall the game
+constexpr char32_t zeroWidthJoiner = 0x200D;
+
+// Whether it belongs to the letter before it rather than standing as one of its own.
+bool Extends(char32_t c) {
+  constexpr std::pair<char32_t, char32_t> marks[] = {
+      {0x0300, 0x036F},    // combining accents
+      {0x1AB0, 0x1AFF},    // and their extensions
+      {0x1DC0, 0x1DFF},    //
+      {0x20D0, 0x20FF},    // combining marks for symbols
+      {0xFE00, 0xFE0F},    // variation selectors: text or emoji look
+      {0xFE20, 0xFE2F},    // combining half marks
+      {0x1F3FB, 0x1F3FF},  // skin tones
+      {0xE0020, 0xE007F},  // the tags of a regional flag
+      {0xE0100, 0xE01EF},  // more variation selectors
+  };
+  return c == zeroWidthJoiner || std::ranges::any_of(marks, [c](auto range) {
+           return c >= range.first && c <= range.second;
+         });
+}
+
+char32_t CharacterAt(std::string_view text, std::size_t offset) {
+  return NextCharacter(text, offset);
+}
+
+// Two of them make a flag.
+bool IsRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+bool IsBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x3000; }
 
 }  // namespace
+
+std::size_t NextLetter(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  char32_t last = NextCharacter(text, offset);
+  if (std::size_t pair = offset;
+      IsRegional(last) && pair < text.size() && IsRegional(NextCharacter(text, pair))) {
+    offset = pair;
+  }
+  while (offset < text.size()) {
+    std::size_t next = offset;
+    const char32_t character = NextCharacter(text, next);
+    if (!Extends(character) && last != zeroWidthJoiner) break;
+    last = character;
+    offset = next;
+  }
+  return offset;
+}
+
+std::size_t PreviousLetter(std::string_view text, std::size_t offset) {
+  if (offset == 0 || text.empty()) return 0;
+  offset = PreviousCharacter(text, std::min(offset, text.size()));
+  if (IsRegional(CharacterAt(text, offset))) {
+    // A flag's half pairs with the one before it when an odd number of halves stands before it.
+    int before = 0;
+    for (std::size_t at = offset;
+         at > 0 && IsRegional(CharacterAt(text, PreviousCharacter(text, at)));
+         at = PreviousCharacter(text, at)) {
+      ++before;
+    }
+    if (before % 2 == 1) offset = PreviousCharacter(text, offset);
+  }
+  while (offset > 0) {
+    const std::size_t before = PreviousCharacter(text, offset);
+    if (!Extends(CharacterAt(text, offset)) && CharacterAt(text, before) != zeroWidthJoiner) break;
+    offset = before;
+  }
+  return offset;
+}
 
 std::string_view LineEditor::Selection() const {
   return std::string_view(text).substr(SelectionStart(), std::max(caret, mark) - SelectionStart());
@@ -50,8 +116,8 @@ void LineEditor::Insert(std::string_view typed) {
   mark = markBefore;
 }
 
-void LineEditor::Erase(bool forward) {
-  if (caret == mark) Step(forward, true);
+void LineEditor::Erase(bool forward, bool word) {
+  if (caret == mark) Step(forward, true, word);
   EraseSelection();
 }
 
@@ -60,16 +126,30 @@ void LineEditor::EraseSelection() {
   caret = mark = SelectionStart();
 }
 
-void LineEditor::Step(bool forward, bool select) {
+void LineEditor::Step(bool forward, bool select, bool word) {
   std::size_t to = caret;
-  if (!select && caret != mark) {
+  if (word) {
+    to = WordEnd(caret, forward);
+  } else if (!select && caret != mark) {
     to = forward ? std::max(caret, mark) : SelectionStart();
-  } else if (!forward) {
-    to = PreviousCharacter(text, caret);
-  } else if (to < text.size()) {
-    NextCharacter(text, to);
+  } else {
+    to = forward ? NextLetter(text, caret) : PreviousLetter(text, caret);
   }
   MoveTo(to, select);
+}
+
+// Forward, past the blanks and then the word after them; backward, to the start of the word before.
+std::size_t LineEditor::WordEnd(std::size_t from, bool forward) const {
+  if (secret) return forward ? text.size() : 0;
+  const auto blankAt = [this](std::size_t at) { return IsBlank(CharacterAt(text, at)); };
+  if (forward) {
+    while (from < text.size() && blankAt(from)) from = NextLetter(text, from);
+    while (from < text.size() && !blankAt(from)) from = NextLetter(text, from);
+    return from;
+  }
+  while (from > 0 && blankAt(PreviousLetter(text, from))) from = PreviousLetter(text, from);
+  while (from > 0 && !blankAt(PreviousLetter(text, from))) from = PreviousLetter(text, from);
+  return from;
 }
 
 void LineEditor::MoveTo(std::size_t offset, bool select) {

@@ -7,11 +7,19 @@
 
 namespace craterwind::inline engine::ui {
 
-// Offsets are bytes, and always lie between two characters.
+// A letter as the player sees it: a character with the accents, variation selectors and skin tones
+// that follow it, and the characters that a zero-width joiner ties to it. An "e" and its combining
+// acute are one letter, as is a family emoji of five characters.
+std::size_t NextLetter(std::string_view text, std::size_t offset);
+std::size_t PreviousLetter(std::string_view text, std::size_t offset);
+
+// Offsets are bytes, and always lie between two letters.
 class LineEditor {
  public:
   int limit = 0;         // in UTF-16 units; 0 for none
   bool integer = false;  // digits only, and never more than an int holds
+  // A secret's words are not told apart: a step by word goes to its end.
+  bool secret = false;
 
   const std::string& Text() const { return text; }
   std::size_t Caret() const { return caret; }
@@ -21,15 +29,16 @@ class LineEditor {
   void SetText(std::string_view newText);
   // Replaces the selection with as much of `typed` as the rules let in.
   void Insert(std::string_view typed);
-  // The selection, or else one character.
-  void Erase(bool forward);
-  void Step(bool forward, bool select);
+  // The selection, or else one letter, or with `word` up to the next end of a word.
+  void Erase(bool forward, bool word = false);
+  void Step(bool forward, bool select, bool word = false);
   void MoveTo(std::size_t offset, bool select);
   void SelectAll();
 
  private:
   void EraseSelection();
   bool Accepts(char32_t character) const;
+  std::size_t WordEnd(std::size_t from, bool forward) const;
 
   std::string text;
   std::size_t caret = 0;
