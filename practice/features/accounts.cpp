@@ -11,7 +11,7 @@ enum class Code { Ok = 0, Refused = 1, EmailTaken = 2, WrongPassword = 2, Unsafe
 constexpr std::string_view guestDomain = "@guest.invalid";
 constexpr std::size_t shortestMachineSecret = 32;
 constexpr int codeBytes = 4;
-constexpr std::size_t longestEmail = 100;
+constexpr int longestEmail = 100;    // in UTF-16 units, as the sign-up field counts
 constexpr int shortestPassword = 6;  // in UTF-16 units
 // Of one account within the window; beyond, a try is refused unhashed until the oldest has aged.
 constexpr std::size_t mostFailedTries = 5;
@@ -38,7 +38,7 @@ bool HasControl(std::string_view text) {
 // The address is printed on the console, where a mailed code goes, and shown on the account panel.
 bool IsEmail(std::string_view text) {
   const std::size_t at = text.find('@');
-  return at != text.npos && at > 0 && at + 1 < text.size() && text.size() <= longestEmail &&
+  return at != text.npos && at > 0 && at + 1 < text.size() && Utf16Length(text) <= longestEmail &&
          text.find_first_of("\" ") == text.npos && !HasControl(text);
 }
 

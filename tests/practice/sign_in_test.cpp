@@ -2,6 +2,7 @@
 // naming it, and the codes that would come by mail.
 #include <gmock/gmock.h>
 
+#include "engine/core/text.h"
 #include "practice/features/accounts.h"
 #include "tests/practice/wire_player.h"
 
@@ -268,6 +269,24 @@ TEST_P(SignInTest, AnAddressWithAControlInItMakesNoAccount) {
                         {{"rPassword", "secret horse"}, {"rEmail", "Ådå@exämple.com"}})
                 .Int("code"),
             0);
+}
+
+// The sign-up field takes 100 characters; counted in bytes, an address of accented letters was
+// refused as no address at all well before the field was full.
+TEST_P(SignInTest, AnAddressIsAsLongAsItsFieldLetsAPlayerType) {
+  const std::string domain = "@exämple.com";
+  const auto address = [&](int letters) {
+    std::string name;
+    for (int each = 0; each < letters; ++each) name += "é";
+    return name + domain;
+  };
+  const int fits = 100 - Utf16Length(domain);
+  for (const auto& [email, code] : {std::pair{address(fits), 0}, {address(fits + 1), 1}}) {
+    const Json reply =
+        AskAccounts(rig, "/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}});
+    EXPECT_EQ(reply.Int("code"), code) << Utf16Length(email);
+  }
+  EXPECT_EQ(rig.backend->world.accounts.size(), 1U);
 }
 
 }  // namespace
