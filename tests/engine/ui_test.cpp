@@ -410,7 +410,8 @@ TEST_F(UiTest, WhatAFieldLetsNotInLeavesItsSelectionAsItWas) {
 // to the letter before them: the keys went between them, and Delete left an "e" without its accent
 // or a family of two and a joiner.
 TEST_F(UiTest, KeysStepAndEraseWholeLettersAndWithControlWholeWords) {
-  Open(R"(<Column anchor="center"><Input id="chat"/> <Input id="word" secret="true"/></Column>)");
+  Open(R"(<Column anchor="center"><Input id="chat"/> <Input id="word" secret="true"/>
+            <Input id="short" limit="4"/></Column>)");
   const KeyEvent left{.key = "Left"};
   const KeyEvent back{.key = "Backspace"};
   const KeyEvent del{.key = "Delete"};
@@ -436,6 +437,8 @@ TEST_F(UiTest, KeysStepAndEraseWholeLettersAndWithControlWholeWords) {
        "say  world"},
       {"chat", "one two", {KeyEvent{.key = "Left", .shift = true, .control = true}, back}, "one "},
       {"chat", "  ", {wordBack}, ""},
+      {"short", "cafe\u0301", {}, "caf"},
+      {"short", "ab👍🏽", {}, "ab"},
       {"word", "my pass", {wordLeft, KeyEvent{.key = "Right", .control = true}, wordBack}, ""},
   };
   for (const auto& [field, typed, keys, left] : cases) {

@@ -99,15 +99,20 @@ void LineEditor::Insert(std::string_view typed) {
   EraseSelection();
   bool took = false;
   int room = (limit > 0 ? limit : longestText) - Utf16Length(text);
+  // A letter goes in whole or not at all: cut at the limit, an "e" went in without its accent.
   for (std::size_t at = 0; at < typed.size();) {
-    const std::size_t start = at;
-    if (!Accepts(NextCharacter(typed, at))) continue;
-    const std::string_view character = typed.substr(start, at - start);
-    room -= Utf16Length(character);
+    const std::size_t end = NextLetter(typed, at);
+    std::string letter;
+    while (at < end) {
+      const std::size_t start = at;
+      if (Accepts(NextCharacter(typed, at))) letter += typed.substr(start, at - start);
+    }
+    if (letter.empty()) continue;
+    room -= Utf16Length(letter);
     if (room < 0) break;
-    if (integer && !ParseInt(std::string(text).insert(caret, character))) break;  // too large
-    text.insert(caret, character);
-    mark = caret += character.size();
+    if (integer && !ParseInt(std::string(text).insert(caret, letter))) break;  // too large
+    text.insert(caret, letter);
+    mark = caret += letter.size();
     took = true;
   }
   if (took) return;
