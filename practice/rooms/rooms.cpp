@@ -27,6 +27,9 @@ namespace {
 using net::Json;
 
 constexpr int longestName = 24;
+// Both in UTF-16 units, as the create dialog's fields count them. The password goes to every guest
+// invited, so a peer's own of any length would be copied to each.
+constexpr int longestPassword = 24;
 constexpr int firstEventMode = 3;
 constexpr int trainingGround = 0;  // the dungeon of the newcomer's first lesson
 // Of one character at one room within the window.
@@ -183,7 +186,9 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   room.name = Utf16Prefix(Trim(OneLine(VerbatimIn(data, "roomname"))), longestName);
   // A name blank to the eye, or of quotes alone, which clients drop, would leave an empty row.
   if (ShowsNothing(room.name)) room.name = player.character.name;
-  if (NumberIn(data, "hadpass") == 1) room.password = VerbatimIn(data, "roompass");
+  if (NumberIn(data, "hadpass") == 1) {
+    room.password = Utf16Prefix(VerbatimIn(data, "roompass"), longestPassword);
+  }
   room.seats = backend.Table("rooms").Int(fmt::format("{}Seats_", events.table), room.mode);
   for (int slot = 1; slot <= room.seats; ++slot) room.Numbered(slot)->open = true;
   room.owner = &player.character;

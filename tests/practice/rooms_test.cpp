@@ -343,6 +343,23 @@ TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
   }
 }
 
+// The create dialog's fields hold 24 characters; a peer's longer name or password was kept whole.
+TEST_P(RoomsTest, ARoomsNameAndPasswordAreNoLongerThanTheirFields) {
+  std::string longest;
+  for (int each = 0; each < 24; ++each) longest += "é";
+  const std::string id = Create(ada, duel, longest + std::string(4000, 'x'));
+  EXPECT_EQ(RoomOf(ada).password, longest);
+  Ask(bo, "joinRoom", Joining(id, longest));
+  EXPECT_EQ(&RoomOf(bo), &RoomOf(ada)) << "the password kept lets in one who types it";
+
+  Ask(cy, "createRoomArena",
+      Json::Object({{"roomname", longest + "and more"},
+                    {"roompass", ""},
+                    {"hadpass", 0},
+                    {"arenaModez", duel}}));
+  EXPECT_EQ(RoomOf(cy).name, longest);
+}
+
 // Each is answered, and leaves the room as it was.
 TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
   const std::string id = Create(ada, threesome);
