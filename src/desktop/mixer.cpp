@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -44,17 +45,30 @@ void Limit(int /*channel*/, void* stream, int bytes, void* /*unused*/) {
 
 // Trying a device that is not there would fill the terminal with the driver's complaints.
 bool OpenDevice() {
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(0) != 0 &&
-         Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 1, bufferSamples, nullptr, 0) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_GetNumAudioDevices(0) != 0 &&
+      Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 1, bufferSamples, nullptr, 0) == 0) {
+    return true;
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// SDL's driver that plays to nowhere opens as a device would, and is silence all the same.
+bool Silent(bool open) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return !open || (driver != nullptr && std::string_view(driver) == "dummy");
 }
 
 }  // namespace
 
 Mixer::Mixer(Audio& audio, const Logger& log) : audio(audio), open(OpenDevice()) {
-  if (!open) {
+  if (Silent(open)) {
     log.Info("There is no sound device; the game is silent.");
-    return;
+  } else {
+    log.Info("Playing sound through SDL's {} driver", SDL_GetCurrentAudioDriver());
   }
+  if (!open) return;
   Mix_AllocateChannels(channels);
   Mix_ReserveChannels(musicChannel + 1);
   Mix_MasterVolume(MIX_MAX_VOLUME / headroom);
@@ -69,6 +83,7 @@ Mixer::~Mixer() {
   Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
   clips.clear();
   Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Mixer::Play(const Recipe& sound, float volume, const Tracked* source) {

@@ -20,6 +20,22 @@ namespace {
 constexpr int musicChannel = 0;
 int musicEnds = 0;
 
+// A driver that is not there, and SDL's that plays to nowhere, are both silence: the log says so
+// once, where a player who hears nothing looks. The one that plays to nowhere opened as a device
+// would, and the log said nothing.
+TEST(MixerTest, SaysOnceThatTheGameIsSilentWithoutADevice) {
+  for (const char* driver : {"none", "dummy"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    test::TestRuntime runtime;
+    {
+      Mixer mixer(runtime.Service<Audio>(), runtime.Log());
+      mixer.Update();
+    }
+    EXPECT_EQ(runtime.Logged("There is no sound device; the game is silent."), 1);
+  }
+}
+
 // Played on SDL's device that plays to nowhere, so that no machine needs a sound card.
 TEST(MixerTest, MusicAskedForAgainBeginsAgainAfterItsFade) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
