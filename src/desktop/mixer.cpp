@@ -18,6 +18,9 @@ constexpr int bufferSamples = 1024;
 constexpr int channels = 32;
 constexpr int musicChannel = 0;
 constexpr float fadePerFrame = 0.03f;
+// A sound cut off in the middle of a swing would click, so it falls to naught over this many
+// samples first. The mixer's own fade steps once a buffer, which clicks as well.
+constexpr int cutFadeSamples = sampleRate / 100;
 // Channels are mixed this much quieter, so that as many loud sounds at once add up before the
 // device's limit cuts them; the limiter below gives the loudness back.
 constexpr int headroom = 4;
@@ -60,6 +63,18 @@ bool Silent(bool open) {
   return !open || (driver != nullptr && std::string_view(driver) == "dummy");
 }
 
+// One channel's fade, in its own samples; what comes after it is silence.
+void FadeOut(int /*channel*/, void* stream, int bytes, void* samplesLeft) {
+  auto& left = *static_cast<std::atomic<int>*>(samplesLeft);
+  int remaining = left.load();
+  for (std::int16_t& sample :
+       std::span(static_cast<std::int16_t*>(stream), bytes / sizeof(std::int16_t))) {
+    remaining = std::max(remaining - 1, 0);
+    sample = static_cast<std::int16_t>(sample * remaining / cutFadeSamples);
+  }
+  left = remaining;
+}
+
 }  // namespace
 
 Mixer::Mixer(Audio& audio, const Logger& log) : audio(audio), open(OpenDevice()) {
@@ -94,7 +109,9 @@ void Mixer::Play(const Recipe& sound, float volume, const Tracked* source) {
 void Mixer::Stop(const Tracked& source) {
   std::erase_if(due, [&](const auto& sound) { return sound.second.source.Get() == &source; });
   for (const auto& [channel, playedBy] : sources) {
-    if (playedBy.Get() == &source) Mix_HaltChannel(channel);
+    if (playedBy.Get() != &source || Mix_Playing(channel) == 0) continue;
+    const auto [entry, isNew] = fading.try_emplace(channel, cutFadeSamples);
+    if (isNew) Mix_RegisterEffect(channel, FadeOut, nullptr, &entry->second);
   }
 }
 
@@ -108,16 +125,30 @@ void Mixer::SetMusic(const Recipe* music, float volume) {
 
 void Mixer::Update() {
   if (!open) return;
+  HaltFaded();
   std::erase_if(due, [this](const auto& sound) {
     Mix_Chunk* chunk = Ready(*sound.first);
     if (chunk == nullptr) return false;
     // On the chunk and not on the channel, which is only known once the sound has begun.
     Mix_VolumeChunk(chunk, MixerVolume(sound.second.volume));
     const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) sources[channel] = sound.second.source;
+    if (channel >= 0) {
+      sources[channel] = sound.second.source;
+      fading.erase(channel);  // its last sound ended, and took its fade with it
+    }
     return true;
   });
   UpdateMusic();
+}
+
+void Mixer::HaltFaded() {
+  std::erase_if(fading, [](const auto& channel) {
+    // One that ended by itself has lost its effect already, and may play the next sound.
+    if (Mix_Playing(channel.first) == 0) return true;
+    if (channel.second.load() > 0) return false;
+    Mix_HaltChannel(channel.first);
+    return true;
+  });
 }
 
 Mix_Chunk* Mixer::Ready(const Recipe& recipe) {

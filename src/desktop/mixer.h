@@ -1,6 +1,7 @@
 // Plays the game's sounds on the machine's sound device.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -45,6 +46,7 @@ class Mixer : public Speaker {
   // Null while it is being made.
   Mix_Chunk* Ready(const Recipe& recipe);
   void UpdateMusic();
+  void HaltFaded();
 
   Audio& audio;
   bool open = false;
@@ -52,6 +54,9 @@ class Mixer : public Speaker {
   // The same sound twice in one frame would only be louder, so it plays once.
   std::map<const Recipe*, Cue> due;
   std::map<int, Ref<const Tracked>> sources;  // of what each channel played last
+  // The channels that a source cut off, by the samples that their fade has left; the device's
+  // thread counts them down, and each is halted once its fade is over.
+  std::map<int, std::atomic<int>> fading;
   const Recipe* wantedMusic = nullptr;
   const Recipe* playingMusic = nullptr;
   float musicVolume = 0;

@@ -214,6 +214,11 @@ TEST(Mixer, OverlapsSoundsAndFadesMusicInAndOut) {
     audio.Play("ui/defeat");
     EXPECT_TRUE(comesTrue([] { return Mix_Playing(-1) == 3; }));
     audio.Stop(herald);
+    // It dies away first, in a buffer or two of the device's, and long before its end.
+    for (int frame = 0; frame < 20; ++frame) {
+      std::this_thread::sleep_for(10ms);
+      mixer.Update();
+    }
     EXPECT_LE(Mix_Playing(-1), 2);
     audio.StopMusic();
     EXPECT_TRUE(comesTrue([] { return Mix_Playing(0) == 0; }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -131,6 +132,68 @@ TEST(MixerTest, ACrowdOfSoundsDoesNotClipAndALoneOneKeepsItsLoudness) {
   heard(criticalHit);
   EXPECT_EQ(atFullScale, 0);
   EXPECT_GT(loudest, 20000);
+}
+
+// All that the device was given, in order, while it listens.
+struct Recording {
+  std::mutex mutex;
+  std::vector<std::int16_t> samples;
+};
+
+void Record(void* recording, Uint8* samples, int bytes) {
+  const std::span heard(reinterpret_cast<const std::int16_t*>(samples),
+                        bytes / sizeof(std::int16_t));
+  auto& to = *static_cast<Recording*>(recording);
+  const std::scoped_lock lock(to.mutex);
+  to.samples.insert(to.samples.end(), heard.begin(), heard.end());
+}
+
+int LargestStep(const std::vector<std::int16_t>& samples) {
+  int largest = 0;
+  for (std::size_t at = 1; at < samples.size(); ++at) {
+    largest = std::max(largest, std::abs(samples[at] - samples[at - 1]));
+  }
+  return largest;
+}
+
+// A source that cuts its sound off, as the warning of low health does when it hides, lets it die
+// away: halted at once, the sound fell from the middle of a swing to naught and clicked.
+TEST(MixerTest, ASoundCutOffByItsSourceDiesAwayWithoutAClick) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  Mixer mixer(audio, runtime.Log());
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  struct Source : Tracked {
+  } source;
+  const auto listen = [&](bool cut) {
+    runtime.Step();
+    Recording recording;
+    Mix_SetPostMix(Record, &recording);
+    audio.Play("battle/heart_beat", 1, &source);
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) == 0; ++frame) {
+      mixer.Update();
+      SDL_Delay(1);
+    }
+    EXPECT_NE(Mix_Playing(-1), 0) << "it was never made";
+    SDL_Delay(120);  // into its first beat, while it swings
+    if (cut) audio.Stop(source);
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) > 0; ++frame) {
+      mixer.Update();
+      SDL_Delay(1);
+    }
+    SDL_Delay(100);
+    Mix_SetPostMix(nullptr, nullptr);
+    const std::scoped_lock lock(recording.mutex);
+    return recording.samples;
+  };
+  const std::vector<std::int16_t> whole = listen(false);
+  const std::vector<std::int16_t> cut = listen(true);
+  ASSERT_LT(cut.size(), whole.size()) << "the cut one ended sooner";
+  EXPECT_GT(std::abs(int{
+                std::ranges::max(whole, {}, [](std::int16_t sample) { return std::abs(sample); })}),
+            4000);
+  EXPECT_LE(LargestStep(cut), 2 * LargestStep(whole) + 64);
 }
 
 // However loud the mix, the limiter bends it short of full scale: in float its curve reached the
