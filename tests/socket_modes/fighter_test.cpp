@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/device/audio.h"
 #include "engine/draw/sprite.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
@@ -50,6 +51,12 @@ TEST(SocketFighter, AnArmedSkillsIconIsItsButtonsPicture) {
               backgrounds[std::string(socket_modes::SkillButton(skillId))])
         << skillId;
   }
+}
+
+// The field is a battle, with the battle's music: the title's, or the town's, went on over it.
+TEST(SocketFighter, TheFieldPlaysTheBattlesMusic) {
+  Stage stage("SocketStage");
+  EXPECT_EQ(stage.ada.Service<Audio>().Music(), "music/battle");
 }
 
 TEST(SocketFighter, StandsOnItsWheelsAndWalksBothWaysOnTheHills) {

@@ -1,6 +1,7 @@
 #include "socket_modes/stage/socket_stage.h"
 
 #include "avatar/char_manager.h"
+#include "engine/device/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
@@ -30,6 +31,8 @@ void SocketStage::Read(Attributes& xml) {
 }
 
 void SocketStage::OnStart() {
+  // A battle's music, as the turn battle and the city have.
+  Service<Audio>().PlayMusic("music/battle");
   ShowRowsOfMode();
   auto& link = Service<session::NetworkClient>();
   if (link.ClientID.empty()) link.ClientID = "stage";
