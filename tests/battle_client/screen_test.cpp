@@ -86,8 +86,8 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
     return text.find("onnect") != std::string::npos;
   });
   EXPECT_THAT(told, ElementsAre("Waiting for connection to server."));
-  // The cover's own hourglass is not left without a word meanwhile.
-  EXPECT_TRUE(ada.Shows("waitTxt"));
+  // Nor does the cover's own pill say the same wait again in other words beside it.
+  EXPECT_FALSE(ada.Shows("waitPill"));
 
   const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
   // A repeated answer must not leave a second loop behind.
@@ -98,7 +98,12 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   EXPECT_EQ(attempts(), 2);
 
   ada.Service<battle_server::LobbyClient>().arrived.Emit();
+  ada.Service<battle_server::LobbyClient>().versionChecked.Emit(true);
   ada.Wait(7);
+  // The connection stands: the cover's hourglass is not left without a word while the battle is
+  // made ready.
+  EXPECT_FALSE(ada.Reads("Waiting for connection to server."));
+  EXPECT_TRUE(ada.Shows("waitTxt"));
   EXPECT_EQ(attempts(), 2);
   EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
   // Where a countdown follows, the word that the connection stands comes with its first number:
@@ -146,7 +151,7 @@ TEST_F(BattleScreen, AWarSaysConnectedOnceSignedIn) {
   Open(GameMode::LandWar);
   Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));
   ada.Wait(2.5f);
-  EXPECT_TRUE(ada.Shows("waitTxt"));
+  EXPECT_FALSE(ada.Shows("waitPill"));
   ada.Service<battle_server::LobbyClient>().arrived.Emit();
   ada.Wait(0.1f);
   EXPECT_TRUE(ada.Shows("DebugTxt"));

@@ -1,7 +1,6 @@
 #include "battle_client/join/loading_cover.h"
 
 #include "battle_client/sounds.h"
-#include "battle_server/screens/messages_canvas.h"
 #include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
@@ -34,6 +33,15 @@ void LoadingCover::OnCreate() {
   closeMilitaryBtn->clicked.Connect(this, &LoadingCover::CloseMilitary);
 }
 
+// While the lobby's line says "Waiting for connection to server.", the pill's "Opening the
+// gates..." beside it told of the same wait again.
+void LoadingCover::OnFrame() {
+  if (!LoadingScreen->Shown()) return;
+  if (!lobbyLines) lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>();
+  const bool lobbyTells = lobbyLines && lobbyLines->Shown() && lobbyLines->FullMessages->Shown();
+  waitPill->Show(!(lobbyTells && waitTxt->Shown()));
+}
+
 void LoadingCover::ShowReadyPanel() {
   panelDue = true;
   ReadyTxt->SetText("");
@@ -63,9 +71,8 @@ void LoadingCover::bLoadingScreen() {
   waitTxt->Hide();
   DebugTxt->Hide();
   spoilsTxt->Show();
-  if (const auto lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>()) {
-    lobbyLines->GetObject().Hide();
-  }
+  if (!lobbyLines) lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>();
+  if (lobbyLines) lobbyLines->GetObject().Hide();
   LoadingScreen->Show();
 }
 

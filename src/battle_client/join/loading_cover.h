@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle_client/screen_part.h"
+#include "battle_server/screens/messages_canvas.h"
 #include "engine/ui/button.h"
 
 namespace craterwind::battle_client {
@@ -21,6 +22,7 @@ class LoadingCover final : public ScreenPart {
 
  private:
   void OnCreate() override;
+  void OnFrame() override;
   void ShowMilitary();
   void CloseMilitary();
 
@@ -30,12 +32,14 @@ class LoadingCover final : public ScreenPart {
   Bound<Object> spoilsTxt{this, "spoilsTxt"};
   Bound<Object> ReadyObj{this, "ReadyObj"};
   Bound<ui::Text> ReadyTxt{this, "ReadyTxt"};
+  Bound<Object> waitPill{this, "waitPill"};
   Bound<Object> waitTxt{this, "waitTxt"};
   Bound<Object> DebugTxt{this, "DebugTxt"};
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
   Bound<ui::Text> MiliTxt{this, "MiliTxt"};
   Bound<Object> MiliOri{this, "MiliOri"};
   Bound<ui::Button> closeMilitaryBtn{this, "closeMilitaryBtn"};
+  Ref<battle_server::MessagesCanvas> lobbyLines;
   bool countdownDue = false;
   bool panelDue = false;
 };
