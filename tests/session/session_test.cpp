@@ -351,5 +351,27 @@ TEST_F(Session, ALockWordAtTheFootClearsATurnedPicture) {
   }
 }
 
+// A picture that turns under the word once it shows, as the aim's arrow under a battle's lock,
+// moves the word again: placed once as it appeared, it stayed over the arrow.
+TEST_F(Session, ALockWordAtTheFootClearsAPictureTurnedWhileItShows) {
+  Object& screen = runtime.Build(R"(<Screen>
+    <Image id="arrow" picture="ui/icons/coin" size="160 12" anchor="bottom" offset="0 -70"/>
+    <Panel style="block"><RequestLock/></Panel>
+  </Screen>)");
+  Object& arrow = *screen.FindId("arrow");
+  screen.FindAllBelow<RequestLock>().at(0)->Hold();
+  runtime.Run(1);
+  auto& desk = runtime.Service<ui::Desk>();
+  desk.Arrange();
+  const auto& word = screen.FindAllBelow<LockWord>().at(0)->GetObject().Part<ui::Text>("word");
+  for (const float angle : {57.0f, 90.0f, 0.0f, 123.0f}) {
+    arrow.angle = angle;
+    desk.Arrange();
+    EXPECT_TRUE(word.WindowBox().Intersection(arrow.Get<ui::Widget>().WindowBox()).Empty())
+        << angle;
+  }
+  screen.Destroy();
+}
+
 }  // namespace
 }  // namespace craterwind::session

@@ -1,6 +1,8 @@
 #include "session/hub/lock_word.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/ui/button.h"
 #include "engine/ui/desk.h"
@@ -75,7 +77,25 @@ Rect LaidOut(const ui::Widget& widget, const ui::Widget& screen, Vec2 origin) {
 
 }  // namespace
 
+ui::SizeInputs LockWord::Sizing() const {
+  // FNV-1a over the bits of each window box: any turn or move of one shows in the sum.
+  std::uint64_t sum = 14695981039346656037ULL;
+  const auto mix = [&sum](float value) {
+    sum = (sum ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ULL;
+  };
+  for (const Ref<const ui::Widget>& widget : cleared) {
+    if (!widget) {
+      mix(-1);
+      continue;
+    }
+    const Rect box = widget->WindowBox();
+    for (const float value : {box.min.x, box.min.y, box.size.x, box.size.y}) mix(value);
+  }
+  return {sum, cleared.size()};
+}
+
 void LockWord::ArrangeInside(Rect inside) {
+  cleared.clear();
   ui::Widget* found = nullptr;
   for (ui::Screen* screen : GetDesk().Screens()) {
     if (FindFrame(*screen, *this, found)) break;
@@ -115,6 +135,7 @@ void LockWord::StandClear(Rect inside) {
   const Vec2 origin = ScreenCorner(*this);
   const ui::Widget& screen = ScreenOf(*this);
   constexpr float gap = 4;
+  if (!ShownChildren().empty()) cleared.assign(drawn.begin(), drawn.end());
   for (ui::Widget* child : ShownChildren()) {
     Rect word = child->Box();
     // Each lift clears one widget, and never lowers the word: the loop ends.

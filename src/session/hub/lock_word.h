@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/widget.h"
 
@@ -30,12 +31,16 @@ class LockWord : public ui::Widget {
 
   // The frame that the word stood in at the last layout; null where no window was shown.
   const ui::Widget* Frame() const { return frame.Get(); }
+  // At the foot, where the widgets that it stood clear of show now: one that turns or moves under
+  // the word, as the aim's arrow, changes no layout of its own, and the word stayed over it.
+  ui::SizeInputs Sizing() const override;
 
  private:
   void ArrangeInside(Rect inside) override;
   void StandClear(Rect inside);
 
   Ref<ui::Widget> frame;
+  std::vector<Ref<const ui::Widget>> cleared;
 };
 
 }  // namespace craterwind::session
