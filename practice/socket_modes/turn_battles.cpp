@@ -459,7 +459,8 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
     // A pass that comes after its turn ran out has what it asked for; a shot is too late.
     if (game->table->RanOut(seat)) {
-      if (fire.numbshot > 0) player.Refuse("Time's up");
+      // The banner of the turn's end already reads "Time's up": this says what became of the shot.
+      if (fire.numbshot > 0) player.Refuse("Your shot came too late");
       return;
     }
     return player.Refuse("It is not your turn");

@@ -946,7 +946,8 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
 
 // Over a slow link the own client's pass, or a shot released as its countdown ends, reaches the
 // backend after the turn has run out there. The pass is what happened and is not refused; the shot
-// is refused as too late, never as out of the player's turn.
+// is refused as too late, never as out of the player's turn, and in words of its own: the banner
+// above already reads "Time's up", and the refusal said it a second time.
 TEST_P(TurnBattlesOverTheWire, WhatComesAfterTheOwnTurnRanOutIsToldAsTooLate) {
   for (const int numbshot : {0, 1}) {
     SCOPED_TRACE(numbshot);
@@ -966,7 +967,7 @@ TEST_P(TurnBattlesOverTheWire, WhatComesAfterTheOwnTurnRanOutIsToldAsTooLate) {
       EXPECT_THAT(heard, IsEmpty());
     } else {
       ASSERT_THAT(heard, ElementsAre("ErrorData"));
-      EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Time's up");
+      EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your shot came too late");
     }
   }
 }
