@@ -6,8 +6,10 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "practice/battle/battles.h"
+#include "session/flow/loaders.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
+#include "session/scene_flow.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -239,6 +241,40 @@ TEST(Chat, ALineThatComesUnderABattlesCoverWaitsForTheBattle) {
   ada.WaitUntil([&] { return !Lines(ada, "ChatTrumpetPosition").empty(); }, 60);
   EXPECT_FALSE(ada.Shows("LoadingScreen"));
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
+}
+
+// A battle's line-up holds the banners too, and so does a scene's loader: where a battle's banners
+// stand they lay over the line-up's VS, and one that came, or that the screen before held, as the
+// town loaded rose under the loader and spent part of its time there unseen.
+TEST(Chat, ALineThatComesOverALineUpOrALoaderWaitsForWhatFollows) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Wait(5.1f);
+  const auto loading = [&] {
+    return !!ada.GetRuntime().GetWorld().FindByType<session::Preloader>();
+  };
+  ada.Service<session::SceneFlow>().GoTo("Country", "Loader");
+  ada.WaitUntil(loading, 5);
+  Hear(ada, world, "Hear ye");
+  ada.Wait(0.2f);
+  ASSERT_TRUE(loading());
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty()) << "a banner stands under the loader";
+  ada.WaitUntil([&] { return !Lines(ada, "ChatTrumpetPosition").empty(); }, 60);
+  EXPECT_FALSE(loading());
+  ada.Wait(5.5f);
+  ASSERT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
+
+  game.Backend().Get<practice::Battles>().Order(
+      {.battleType = 1, .teams = {{{&ada.Character()}, {&ben.Character()}}}});
+  ada.WaitUntil([&] { return ada.Shows("ModeLogoPos"); }, 60);
+  Hear(ada, world, "Hear ye again");
+  ada.Wait(0.5f);
+  ASSERT_TRUE(ada.Shows("ModeLogoPos"));
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty()) << "a banner stands over the line-up";
+  ada.WaitUntil([&] { return !Lines(ada, "ChatTrumpetPosition").empty(); }, 60);
+  EXPECT_FALSE(ada.Shows("ModeLogoPos"));
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye again"});
 }
 
 // A crowd's lines come faster than banners show: those that waited longest go unshown.

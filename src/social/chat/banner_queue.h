@@ -23,11 +23,11 @@ class DestroyTrumphet : public Behaviour {
 
 // The banners appear below its object. It moves on whenever the banner is gone, however it went.
 // What stands where the banners stand and is to be read first is tagged `holdsBanners`, as a
-// newcomer's welcome note, which opens as the crier greets them, the cover of a battle's join and
-// end, its countdown clock and its "Fight!" and "Cease fire!", a battle's outcome, which the loot
-// screen shows over the banners too, and a feature screen's notice, which may outlive its window
-// by a moment: while one is shown a banner waits, and one that it came over is raised again,
-// whole, after it.
+// newcomer's welcome note, which opens as the crier greets them, a scene's loader, a battle's
+// line-up, the cover of a battle's join and end, its countdown clock and its "Fight!" and "Cease
+// fire!", a battle's outcome, which the loot screen shows over the banners too, and a feature
+// screen's notice, which may outlive its window by a moment: while one is shown a banner waits, and
+// one that it came over is raised again, whole, after it.
 class BannerQueue : public Behaviour {
  public:
   static constexpr std::string_view holdsBanners = "HoldsBanners";
