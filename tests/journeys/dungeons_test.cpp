@@ -1,8 +1,11 @@
 // A dungeon past the training ground, played by a party: the loot, the bag, the level up, and the
 // room that it comes back to, after a clear, after a wipe and with members lost on the way.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "battle_rules/fighter/motor_rb.h"
+#include "engine/ui/image.h"
 #include "practice/items/bag.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
@@ -218,6 +221,15 @@ TEST(Dungeons, ANoticeOfTheBattlesEndKeepsClearOfTheGains) {
   EXPECT_TRUE(notice.Intersection(gains).Empty())
       << "the notice at " << notice.min.y << " to " << notice.Max().y << ", the gains at "
       << gains.min.y << " to " << gains.Max().y;
+  // Nor does it cover the trophy's rim, the top of its picture; nor the countdown at the foot.
+  const std::vector<ui::Image*> pictures =
+      ada.Find("Victory").GetObject().FindAllBelow<ui::Image>();
+  const auto cup = std::ranges::find_if(
+      pictures, [](const ui::Image* picture) { return picture->Box().size == Vec2{360, 240}; });
+  ASSERT_NE(cup, pictures.end());
+  const Rect trophy = (*cup)->WindowBox();
+  EXPECT_LT(notice.Max().y, trophy.min.y) << "the trophy's picture from " << trophy.min.y;
+  EXPECT_LE(ada.Find("countdown").WindowBox().Max().y, 720);
 }
 
 }  // namespace
