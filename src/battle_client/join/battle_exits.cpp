@@ -4,6 +4,7 @@
 
 #include "battle_client/camera/cameraman.h"
 #include "battle_client/hud/round_clock.h"
+#include "battle_client/join/loading_cover.h"
 #include "battle_client/sounds.h"
 #include "session/network_client.h"
 
@@ -31,6 +32,7 @@ void BattleExits::GameOver() {
   quitBtn->GetObject().Hide();
   QuitPanel->Hide();
   QuitDeny->Hide();
+  screen->cover->DismissMilitary();
   StartCease();
   Leave(lootSeconds, "LootGame");
 }

@@ -19,6 +19,9 @@ class LoadingCover final : public ScreenPart {
   // The referee covers the field again once the battle is over, before it lets the players go.
   void bLoadingScreen();
   void HideLoadingScreen();
+  // At the war's end the orders are out of date, and the dialog would hide the cease fire and the
+  // word of how the war ended.
+  void DismissMilitary() { MiliAdvisor->Hide(); }
 
  private:
   void OnCreate() override;
