@@ -128,14 +128,16 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
 
 // On the deck of a siege engine there is nothing left to climb, but the engine can still be pushed
 // from there; a step off the deck offers both again, and a step away neither.
-// A defender still reading the orders when the war ends: the dialog stood over the cease fire until
-// the loot screen took the player away.
+// A defender still reading the orders when the war ends: the dialog stood over the word of why it
+// ended and over the cease fire, until the loot screen took the player away.
 TEST_F(WarScreen, TheOrdersGiveWayWhenTheWarEnds) {
   Declare(GameMode::LandWar, 1);
   Client& ada = game.NewPlayer("Adaline");
   game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), blueTeam);
   ada.WaitFor("closeMilitaryBtn", 60);
   game.Backend().Get<practice::Wars>().ForceEndTime(*war);
+  ada.WaitUntil([&] { return ada.Shows("WarOver"); }, 10);
+  EXPECT_FALSE(ada.Shows("MiliAdvisor"));
   ada.WaitForText("Cease fire!", 10);
   EXPECT_FALSE(ada.Shows("MiliAdvisor"));
 }

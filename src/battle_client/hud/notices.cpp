@@ -4,6 +4,7 @@
 
 #include "battle_client/hud/round_clock.h"
 #include "battle_client/hud/tutorial.h"
+#include "battle_client/join/loading_cover.h"
 #include "battle_client/sounds.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
@@ -75,6 +76,7 @@ void Notices::ObsWarOver(battle_protocol::WarOverCode code) {
   if (!InRange(OverCode, index)) return Log().Warn("No war ends with the code {}", index);
   WarOverTxt->SetText(At(OverCode, index));
   WarOver->Show();
+  screen->cover->DismissMilitary();
   screen->clock->EndWait();
 }
 

@@ -19,8 +19,8 @@ class LoadingCover final : public ScreenPart {
   // The referee covers the field again once the battle is over, before it lets the players go.
   void bLoadingScreen();
   void HideLoadingScreen();
-  // At the war's end the orders are out of date, and the dialog would hide the cease fire and the
-  // word of how the war ended.
+  // At the war's end the orders are out of date, and the dialog would hide the word of why it ended
+  // and the cease fire.
   void DismissMilitary() { MiliAdvisor->Hide(); }
 
  private:
