@@ -215,7 +215,7 @@ TEST(Dungeons, ANoticeOfTheBattlesEndKeepsClearOfTheGains) {
   ada.Wait(0.5f);
   ASSERT_TRUE(ada.Reads("Jellybean followed you home! Meet it in your Pets"));
   ASSERT_TRUE(ada.Shows("Rewards"));
-  ada.Shot("rooms/loot_under_a_notice");
+  ada.ShotEverySize("rooms/loot_under_a_notice");
   const Rect notice = ada.Find("sharedNotice").WindowBox();
   const Rect gains = ada.Find("Rewards").WindowBox();
   EXPECT_TRUE(notice.Intersection(gains).Empty())

@@ -699,7 +699,7 @@ TEST(TurnBattle, ANoticeAndTheChatsBannersKeepApart) {
   ada.Wait(0.3f);
   EXPECT_TRUE(ada.Reads("Hear ye"));
   EXPECT_TRUE(ada.Reads("It is not your turn"));
-  ada.Shot("socket_modes/turn_notice_and_banner");
+  ada.ShotEverySize("socket_modes/turn_notice_and_banner");
 }
 
 // The outcome stands where the chat's banners stand, over the field and then on the loot screen,
