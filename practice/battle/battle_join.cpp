@@ -5,6 +5,7 @@
 #include "practice/battle/battle_payloads.h"
 #include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
+#include "practice/features/town.h"
 
 namespace craterwind::practice {
 
@@ -26,7 +27,17 @@ BattleJoin::BattleJoin(Backend& backend) : Feature(backend) {
     backend.On(event, this, [this](Player& player, const auto&) { Quit(player, false); });
   }
   backend.On("SafeLeavingWar", this, [this](Player& player, const auto&) { Quit(player, true); });
-  backend.Get<Battles>().serverReady.Connect(this, [this](Battle& battle) {
+  auto& battles = backend.Get<Battles>();
+  battles.left.Connect(this, [this](Battle& battle, Seat& seat, bool safely) {
+    if (safely && battle.IsWar()) {
+      portalCamps.insert_or_assign(seat.character.Cid(), Battles::PortalCamp(battle));
+    } else {
+      portalCamps.erase(seat.character.Cid());
+    }
+  });
+  battles.invited.Connect(this,
+                          [this](Character& character) { portalCamps.erase(character.Cid()); });
+  battles.serverReady.Connect(this, [this](Battle& battle) {
     for (Seat& seat : battle.seats) {
       if (seat.state == Seat::State::Asking) Address(battle, seat);
     }
@@ -84,11 +95,16 @@ void BattleJoin::GiveFaces(const Asker& asker) const {
   asker.player.Emit("GetReady");
 }
 
-// A client never leaves the battle scene by itself, so even one without a seat is answered.
+// A client never leaves the battle scene by itself, so even one without a seat is answered: where
+// its last way out led, as a way out asked again on a stalled backend comes after the first.
 void BattleJoin::Quit(Player& player, bool safely) const {
   auto& battles = backend.Get<Battles>();
   Battle* battle = battles.Find(player.character);
-  if (battle == nullptr) return player.Emit("loadCountry");
+  if (battle == nullptr) {
+    const auto camp = portalCamps.find(player.character.Cid());
+    if (camp == portalCamps.end()) return player.Emit("loadCountry");
+    return backend.Get<Town>().Transfer(player, camp->second);
+  }
   battles.Leave(*battle, *battle->FindSeat(player.character.Cid()), safely);
 }
 

@@ -1,6 +1,7 @@
 // Answers the battle screen, from its first question to its ready report, and on its ways out.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "practice/battle/battle.h"
@@ -30,6 +31,9 @@ class BattleJoin : public Feature {
   void GiveFaces(const Asker& asker) const;
   void Quit(Player& player, bool safely) const;
   net::Json AppearanceOf(const Seat& seat) const;
+
+  // By character id: the camp that the last way out of a battle led to, through a war's portal.
+  std::map<std::string, int, std::less<>> portalCamps;
 };
 
 }  // namespace craterwind::practice

@@ -115,11 +115,15 @@ void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
   Player* player = backend.FindPlayer(seat.character);
   if (player != nullptr && safely && IsWar(battle.order.mode)) {
     // A war's exit portal opens on the camp of that land.
-    backend.Get<Town>().Transfer(*player, Town::firstCamp + battle.order.map % Town::campCount);
+    backend.Get<Town>().Transfer(*player, PortalCamp(battle));
   } else {
     SendHome(seat);
   }
   left.Emit(battle, seat, safely);
+}
+
+int Battles::PortalCamp(const Battle& battle) {
+  return Town::firstCamp + battle.order.map % Town::campCount;
 }
 
 void Battles::Unseat(Battle& battle, Seat& seat) {

@@ -47,8 +47,10 @@ class Battles : public Feature {
   // An order to its server, such as "AddCannon" or "ForceEndTime". Lost until the room exists.
   void Command(const Battle& battle, std::string_view event,
                net::Json order = net::Json::Object()) const;
-  // Takes the fighter out, and sends its player to the town.
+  // Takes the fighter out, and sends its player to the town, or through a war's portal to the
+  // camp of its land.
   void Leave(Battle& battle, Seat& seat, bool safely = false);
+  static int PortalCamp(const Battle& battle);
   // Takes back a seat whose taking could not be saved: its player was told no, and stays where it
   // is.
   void Unseat(Battle& battle, Seat& seat);

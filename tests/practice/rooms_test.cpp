@@ -733,6 +733,34 @@ TEST_P(LateOutcomeTest, OneWhoAsksMidFightAndThenDesertsIsPaidNothing) {
   }
 }
 
+// A battle's way out is asked again when the backend stalls: the two come together, and the
+// second, from one no longer in the battle, sends the player where the first did. A war's portal
+// leads to a camp, and the town in its place would take the player there from the camp.
+TEST_P(LateOutcomeTest, AWayOutAskedTwiceLeadsWhereTheFirstDid) {
+  for (const auto& [mode, exit, way] :
+       {std::tuple{GameMode::LandCaravan, "SafeLeavingWar", "TransferToGuildCity"},
+        {GameMode::LandWar, "LeavingWar", "loadCountry"},
+        {GameMode::Arena, "QuitGameForce", "loadCountry"}}) {
+    SCOPED_TRACE(exit);
+    LateOutcome world(GetParam());
+    world.ada.Listen("TransferToGuildCity");
+    world.Fight(mode);
+    world.ada.Emit(exit);
+    world.ada.Emit(exit);
+    world.rig.Run();
+    const std::vector<std::string> heard = world.ada.Heard();
+    EXPECT_EQ(LateOutcome::Count(heard, way), 2);
+    EXPECT_EQ(
+        LateOutcome::Count(heard, "loadCountry") + LateOutcome::Count(heard, "TransferToGuildCity"),
+        2);
+    std::set<int> camps;
+    for (const auto& [event, data] : world.ada.transcript) {
+      if (event == "TransferToGuildCity") camps.insert(data.Int("map"));
+    }
+    EXPECT_LE(camps.size(), 1U) << "both lead to one camp";
+  }
+}
+
 // A newer server names those still in the battle at its end. A fighter gone from it, its
 // connection to the battle dropped while its link to the backend stands, is paid nothing for the
 // side's win and is sent home, as one who quit; a list that is no list, as one that is missing
