@@ -196,6 +196,37 @@ TEST(Dungeons, TheLootIsAskedForUnderALockOnAStalledBackend) {
   EXPECT_TRUE(ada.Shows("Victory"));
 }
 
+// The loot screen's way on waits under a lock too: on a stalled backend "Back to town in 0" stood
+// alone for ever. It now says that it waits, gives up with a word and asks again, and the town
+// opens once the backend wakes.
+TEST(Dungeons, TheLootScreensWayOnIsAskedForUnderALock) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  ada.WaitForScene("LoaderLoot", longestBattle);
+  ada.WaitForText("Back to town in", 5);
+  game.StallBackend(true);
+  ada.Wait(9);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "the way on is asked for, and waited for";
+  ada.ShotEverySize("rooms/loot_waits");
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "asked again";
+  int towns = 0;
+  Tracked listener;
+  ada.GetRuntime().GetWorld().sceneLoaded.Connect(&listener, [&](Scene& scene) {
+    if (scene.Name() == "Country") ++towns;
+  });
+  game.StallBackend(false);
+  ada.WaitForScene("Country", 20);
+  ada.Wait(3);
+  EXPECT_EQ(towns, 1);
+}
+
 // A backend that wakes from a short stall at a battle's end tells of the pet that followed the
 // player home, in the battle, and opens the loot screen under that notice in the same moment: the
 // notice keeps clear of the gains there.

@@ -46,10 +46,20 @@ void LootManager::OnStart() {
   Service<session::MenuHub>().AlreadyBagdata = false;
   auto& link = Service<session::NetworkClient>();
   link.On("DisplayRewardArena", this, &LootManager::LoadStart);
-  link.Emit("GetArenaReward");
+  LootLock->unanswered.Connect(this, &LootManager::Unanswered);
+  LootLock->Ask("GetArenaReward");
+}
+
+// The screen leaves the player no other way on than the next scene, which only the backend sends:
+// what it waits for is asked for again once the give-up has been read.
+void LootManager::Unanswered() {
+  After(session::RequestLock::gaveUpSeconds, [this, event = LootLock->Asked()] {
+    if (!LootLock->Held()) LootLock->Ask(event);
+  });
 }
 
 void LootManager::LoadStart(const net::Json& result) {
+  if (LootLock->Asked() == "GetArenaReward") LootLock->Release();
   // Before anything is read: without the countdown a faulty result would keep the player here.
   if (!countdown->Shown()) Start(ExitLobby());
   // A key of our own: a party meets in its room again, a lone fighter goes to the town. Without
@@ -111,7 +121,7 @@ Routine LootManager::ExitLobby() {
     Timertxt->SetText(std::to_string(count));
     co_await Seconds(1);
   }
-  Service<session::NetworkClient>().Emit("ExitLobby");
+  LootLock->Ask("ExitLobby");
 }
 
 }  // namespace craterwind::rooms

@@ -4,6 +4,7 @@
 
 #include "items/widgets/equipment_slot.h"
 #include "net/json.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::rooms {
 
@@ -32,6 +33,8 @@ class LootManager : public Behaviour {
   Gains ReadGains(const net::Json& result) const;
   void ShowGains(const Gains& gains);
   Routine ExitLobby();
+  // At a give-up of the lock.
+  void Unanswered();
 
   Bound<Object> Victory{this, "Victory"};
   Bound<Object> Defeat{this, "Defeat"};
@@ -43,6 +46,7 @@ class LootManager : public Behaviour {
   Bound<ui::Text> Timertxt{this, "Timertxt"};
   Bound<ui::Text> Wheretxt{this, "Wheretxt"};
   Bound<ui::Widget> rewardPos{this, "rewardPos"};
+  Bound<session::RequestLock> LootLock{this, "LootLock"};
 };
 
 }  // namespace craterwind::rooms
