@@ -650,6 +650,28 @@ TEST_F(InventoryJourney, ALateSuccessLeavesTheRequestAskedSince) {
   EXPECT_EQ(Posed().GunId, sword.id);
 }
 
+// The stable presents a hatched mount by itself: a ride asked for meanwhile keeps the stable
+// waiting for its own answer, and the screen takes no second request while it is out.
+TEST_F(InventoryJourney, AHatchedMountsShowLeavesTheRideAskedMeanwhile) {
+  Open();
+  Tap(egg);
+  Tap("OpenEggBtn");
+  ASSERT_TRUE(ada.Shows("MountPanel"));
+  auto& lock = ada.GetRuntime()
+                   .GetWorld()
+                   .FindByType<items::MountManager>()
+                   ->GetObject()
+                   .Part<session::RequestLock>("Blockpanel");
+  game.StallBackend(true);
+  Tap(ada.Shows("MountRestBtn") ? "MountRestBtn" : "MountUsedBtn");
+  ASSERT_TRUE(lock.Held());
+  ada.Wait(1.5f);
+  EXPECT_TRUE(lock.Held()) << "the ride still waits";
+  EXPECT_FALSE(ada.CanTap("closeMountBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); }, 5);
+}
+
 // Opened before the bag is known, the screen asks for it: on a stalled backend the empty list says
 // that it waits and gives up with a word, and the bag that comes later fills it.
 TEST_F(InventoryJourney, TheFirstListWaitsInTheOpen) {

@@ -131,7 +131,8 @@ Routine MountManager::Hatched(int mountId) {
   co_await Seconds(1);
   buttonListner(mountId);
   co_await Seconds(0.5f);
-  MountActivated(mountId);
+  // No request of the stable's is answered by this, and one may be out, as a ride tapped meanwhile.
+  Unlocked(mountId);
 }
 
 int MountManager::Loaded() const { return Service<MenuHub>().AlreadyBagdata ? 1 : 0; }
@@ -319,6 +320,10 @@ void MountManager::ShowStats(int mountId) {
 
 void MountManager::MountActivated(int mountId, bool late) {
   LetGo(late);
+  Unlocked(mountId);
+}
+
+void MountManager::Unlocked(int mountId) {
   Service<Audio>().Play("session/hub/unlock");
   if (!IsMount(mountId)) return;
   At(mounts, mountId).unlocked = 1;

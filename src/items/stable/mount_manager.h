@@ -43,6 +43,7 @@ class MountManager : public Behaviour {
   void OpenMount();
   // `late` when the request that it answers was given up on; see SharedRefusals.
   void OpenMountData(const MountState& state, std::vector<Item> food, bool late = false);
+  // The answer to an unlock. `late` when its request was given up on; see SharedRefusals.
   void MountActivated(int mountId, bool late = false);
   // `late` when its request was given up on; see SharedRefusals.
   void FundsError(bool late = false);
@@ -57,6 +58,8 @@ class MountManager : public Behaviour {
   void OnCreate() override;
   void Listen();
   Routine Hatched(int mountId);
+  // Shows the mount as newly the player's, as an unlock's answer and a hatching do.
+  void Unlocked(int mountId);
 
   void LoadPet(int PetId, bool activated);
   void ShowStand(int mountId, bool activated);
