@@ -76,7 +76,7 @@ BagRequests::BagRequests(Backend& backend) : Feature(backend), stock(backend.Get
                                        {"HatchEgg", &BagRequests::HatchEgg}}) {
     backend.On(event, this, [this, answer = handler](Player& player, const Json& data) {
       (this->*answer)(player, data);
-      if (TakeInWaiting(player)) SendInventory(player);
+      if (TakeInWaiting(player)) SendInventory(player, quietInventory);
     });
   }
   On("ChangeColor", &BagRequests::ChangeColor);
@@ -173,7 +173,7 @@ void BagRequests::Delete(Player& player, const Json& data) {
   player.Emit("UpdateDelete",
               TwoSlots(bag, named.slot, rebateSlots.empty() ? 0 : rebateSlots.front()));
   // The reply names one slot of the rebate; the others come with the whole bag.
-  if (rebateSlots.size() > 1) SendInventory(player);
+  if (rebateSlots.size() > 1) SendInventory(player, quietInventory);
   if (gold == 0) return;
   player.character.Earn(&Wallet::coin, gold);
   player.SendWallet();
@@ -235,7 +235,7 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
 
   // Whoever is on foot rides the first mount at once.
   backend.Get<Stable>().Ride(player.character, mount);
-  SendInventory(player);
+  SendInventory(player, quietInventory);
 }
 
 void BagRequests::ChangeColor(Player& player, const Json& data) {

@@ -16,6 +16,9 @@ void WriteItem(net::Json& payload, const items::Item& item, std::string_view pre
 // what the row has already.
 void WriteItemTexts(net::Json& row, const items::Item& item);
 
+// The view of an "UpdateInventory" that answers no request, as the whole bag after a reply that
+// names only some of its slots: the client keeps and draws it, and waits on for what it asked.
+inline constexpr int quietInventory = 12;
 // The payload of "UpdateInventory", for that view.
 net::Json FullInventory(const Character& character, const Bag& bag, int view);
 // The two slots of "UpdateDelete" and "UpdateChest"; the second may be 0.

@@ -20,8 +20,6 @@ using net::Json;
 
 // What a pet given away leaves behind.
 constexpr int refundFood = 1;
-// An "UpdateInventory" that the client only keeps, and draws when the inventory next opens.
-constexpr int quietInventory = 12;
 // Those that dungeons give; the arena's come after them.
 constexpr int dungeonPets = PetCorner::speciesCount - 2;
 

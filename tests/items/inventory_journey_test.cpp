@@ -650,6 +650,38 @@ TEST_F(InventoryJourney, ALateSuccessLeavesTheRequestAskedSince) {
   EXPECT_EQ(Posed().GunId, sword.id);
 }
 
+// A hatching on foot rides the new mount and hands the whole bag over after its answer: given up
+// on and answered late, that bag is no answer to the equip asked since, which still waits.
+TEST_F(InventoryJourney, ALateHatchsBagLeavesTheEquipAskedSince) {
+  Open();
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  auto& link = ada.Service<session::NetworkClient>();
+  ASSERT_EQ(Bag().worn.MountId, 0);
+  link.SetPaused(true);
+  Tap(egg);
+  Tap("OpenEggBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  game.StallBackend(true);
+  Tap(sword);
+  Tap("EquipBtn");
+  ASSERT_TRUE(bagLock.Held());
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  EXPECT_NE(Bag().worn.MountId, 0);
+  EXPECT_TRUE(bagLock.Held()) << "the equip still waits";
+  EXPECT_FALSE(ada.CanTap("closeInventoryBtn"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
+  ada.Wait(0.3f);
+  EXPECT_EQ(Posed().GunId, sword.id);
+  EXPECT_EQ(AdaAsSeenBy(ada).Rig().mountId, Bag().worn.MountId) << "the town sees the ride";
+}
+
 // The stable presents a hatched mount by itself: a ride asked for meanwhile keeps the stable
 // waiting for its own answer, and the screen takes no second request while it is out.
 TEST_F(InventoryJourney, AHatchedMountsShowLeavesTheRideAskedMeanwhile) {

@@ -225,19 +225,20 @@ void EquipmentManager::DressOwnAvatar() const {
 
 void EquipmentManager::TakeInventory(const net::Json& data) {
   const auto view = static_cast<View>(data.Int("IdSmithy"));
-  // A view past the market's is a bag handed over unasked, to keep for the next opening, as after
-  // a pet given away: it answers nothing that the bag waits for.
-  if (view <= View::Market) {
+  // A view past the market's is a bag handed over unasked, as after a pet given away or after a
+  // reply that the whole bag follows: it answers nothing that the bag or the smithy waits for, and
+  // the screen that shows the bag stays as it is.
+  const bool unasked = view > View::Market;
+  if (!unasked) {
     LetGo(view == View::Inventory &&
           Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"}));
+    FunctionData = view;
   }
   inventory.UpdateInventory(data);
-  FunctionData = view;
   Service<MenuHub>().AlreadyBagdata = true;
   AskWhatFits();
-  if (view > View::Market) return;
   ReloadIcon();
-  loaded.Emit(data);
+  if (!unasked) loaded.Emit(data);
 }
 
 void EquipmentManager::TakeChest(const net::Json& data) {
