@@ -10,6 +10,7 @@
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
+#include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 #include "session/wallet.h"
 #include "tests/items/food_tray.h"
@@ -648,6 +649,56 @@ TEST_F(InventoryJourney, ALateSuccessLeavesTheRequestAskedSince) {
   ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
   ada.Wait(0.3f);
   EXPECT_EQ(Posed().GunId, sword.id);
+}
+
+// A request that another's notice let go of is still out, and owed: its late answer, a refusal or
+// a success, is its own and leaves the equip asked since waiting; once answered it owes nothing,
+// and the next refusal is the next request's.
+TEST_F(InventoryJourney, ARequestLetGoByANoticeKeepsItsLateAnswer) {
+  Open();
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  auto& stableLock = ada.GetRuntime()
+                         .GetWorld()
+                         .FindByType<items::MountManager>()
+                         ->GetObject()
+                         .Part<session::RequestLock>("Blockpanel");
+  auto& link = ada.Service<session::NetworkClient>();
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused, after another's refusal" : "upgraded, after a pet won");
+    ada.Character().wallet.gem = refused ? 0 : 1000;
+    link.SetPaused(true);
+    // A refusal notice is another's when a request asked before is still out: here the stable's.
+    if (refused) stableLock.Ask("OpenMount", items::MountJeta{.Bagdataz = 1});
+    bagLock.Ask("UpgradeBag");
+    ada.Wait(0.3f);
+    ada.Service<session::SharedNotice>().ErrorProfile(
+        refused ? "Too many wrong passwords" : "A pet followed you home",
+        refused ? session::NoticeColor::Refusal : session::NoticeColor::Success);
+    ASSERT_FALSE(bagLock.Held());
+    ada.Wait(2.5f);
+    game.StallBackend(true);
+    Tap(refused ? sword : tradableHammer);
+    Tap("EquipBtn");
+    if (!refused) Tap("confirmEquipBtn");
+    ASSERT_TRUE(bagLock.Held());
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_TRUE(bagLock.Held()) << "the equip still waits";
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
+    ada.Wait(2);
+    if (refused) Tap("closeMountBtn");
+  }
+  EXPECT_EQ(Posed().GunId, tradableHammer.id);
+  ada.Character().wallet.gem = 0;
+  Tap("upgradeBagBtn");
+  Tap("confirmUpgradeBtn");
+  EXPECT_FALSE(bagLock.Held());
+  EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
 }
 
 // A hatching on foot rides the new mount and hands the whole bag over after its answer: given up

@@ -254,6 +254,45 @@ TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
   EXPECT_EQ(Bag().worn.MountId, 2);
 }
 
+// A notice that lets go of the stable's request may be another screen's, so the request is owed
+// until its answer: the reply that follows the stable's own refusal notices pays that debt, and
+// the next shared refusal is the next request's own.
+TEST_F(StableJourney, TheReplyAfterARefusalNoticeLeavesNothingOwed) {
+  auto& stable = *ada.GetRuntime().GetWorld().FindByType<items::MountManager>();
+  auto& lock = stable.GetObject().Part<session::RequestLock>("Blockpanel");
+  Bag().mounts = {2};
+  Tap("openMount");
+  Tap("PetNav2");
+  for (const std::string_view refused :
+       {"This mount cannot grow any more", "That mount is not for sale"}) {
+    SCOPED_TRACE(refused);
+    if (refused == "That mount is not for sale") {
+      // As a client whose prices are older than the backend's would ask.
+      lock.Ask("MountUnlock", items::MountSelected{.MountId = 3, .Loaded = 0});
+    } else {
+      game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 2).level =
+          practice::Stable::topLevel;
+      Tap("FeedBtn");
+      TapFirstMeal(ada);
+      Tap("FeedBtnEmit");
+    }
+    ada.Wait(0.3f);
+    ASSERT_TRUE(ada.Reads(refused));
+    ASSERT_FALSE(lock.Held());
+    ada.Wait(2);
+    game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 2).level = 1;
+    ada.Character().wallet.coin = 0;
+    Tap("PetNav2");
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    Tap("FeedBtnEmit");
+    EXPECT_FALSE(lock.Held());
+    EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+    ada.Character().wallet.coin = 10'000;
+    ada.Wait(2);
+  }
+}
+
 // A request given up on may be answered late, with success: what it tells is kept, but the stable
 // still waits for the request asked since, and takes no third.
 TEST_F(StableJourney, ALateSuccessLeavesTheRequestAskedSince) {

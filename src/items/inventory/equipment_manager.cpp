@@ -229,9 +229,10 @@ void EquipmentManager::TakeInventory(const net::Json& data) {
   // reply that the whole bag follows: it answers nothing that the bag or the smithy waits for, and
   // the screen that shows the bag stays as it is.
   const bool unasked = view > View::Market;
+  // The whole bag answers a bag upgrade, and any request of the bag's sent twice at once.
   if (!unasked) {
     LetGo(view == View::Inventory &&
-          Service<session::SharedRefusals>().Answered(*Blockpanel, {"UpgradeBag"}));
+          Service<session::SharedRefusals>().Answered(*Blockpanel, refusable));
     FunctionData = view;
   }
   inventory.UpdateInventory(data);

@@ -85,8 +85,9 @@ void MountManager::OnCreate() {
 void MountManager::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("MountOpen", this, [this](const net::Json& data) {
+    // It follows the notice that a mount is not for sale, or that a meal is refused.
     const bool late = Service<session::SharedRefusals>().Answered(
-        *Blockpanel, {"OpenMount", "MountSelected", "FeedMount"});
+        *Blockpanel, {"OpenMount", "MountSelected", "FeedMount", "MountUnlock"});
     // All of it is read before any of it is shown.
     const MountState state = ReadMountState(data);
     const FedSlot fed = ReadFedSlot(data);

@@ -8,7 +8,15 @@ namespace craterwind::session {
 void RequestLock::OnCreate() {
   Hide();
   word = GetObject().Instantiate("session/hub/waiting").Part<ui::Text>("word");
-  Service<SharedNotice>().shown.Connect(this, &RequestLock::Release);
+  auto& notice = Service<SharedNotice>();
+  notice.Track(*this);
+  notice.shown.Connect(this, [this] { LetGo(true); });
+}
+
+void RequestLock::LetGo(bool byNotice) {
+  const bool out = Held() && !asked.empty();
+  Release();
+  if (out) letGo.Emit(byNotice);
 }
 
 void RequestLock::Hold() { Begin(true); }
@@ -17,11 +25,12 @@ void RequestLock::HoldQuietly() { Begin(false); }
 void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Hold();
   asked = event;
+  askedNumber = ++sent;
   Service<NetworkClient>().Emit(event, data);
 }
 
 void RequestLock::Begin(bool says) {
-  Release();
+  LetGo(false);
   gaveUp = false;
   asked.clear();
   askedOn = Service<NetworkClient>().Connections();

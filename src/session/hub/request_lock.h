@@ -13,6 +13,7 @@
 // word left the player to guess whether the tap had been heard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -54,13 +55,20 @@ class RequestLock : public Behaviour {
   int AskedOn() const { return askedOn; }
   // The event of the last request that it sent, until the next Hold; empty for a wait without one.
   const std::string& Asked() const { return asked; }
+  // Where that request stands among all that the locks have sent: the backend answers in that
+  // order.
+  std::int64_t AskedNumber() const { return askedNumber; }
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
+  // The lock lets go of a request that may still be out, with no give-up: a notice came (true),
+  // which may be another's, or it asks anew (false). `Asked` is that request's still.
+  Signal<bool> letGo;
 
  private:
   void OnCreate() override;
   void Begin(bool says);
   void GiveUp();
+  void LetGo(bool byNotice);
 
   Ref<ui::Text> word;
   RoutineHandle speak;
@@ -68,6 +76,8 @@ class RequestLock : public Behaviour {
   bool gaveUp = false;
   int askedOn = 0;
   std::string asked;
+  std::int64_t askedNumber = 0;
+  static inline std::int64_t sent = 0;
 };
 
 }  // namespace craterwind::session

@@ -17,16 +17,28 @@ SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   });
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
     const auto told = static_cast<NoticeColor>(data.Int("Color"));
-    if (told == NoticeColor::Refusal && Late()) {
-      color = told;
-      return shown.Emit();
-    }
+    if (told == NoticeColor::Refusal && Late()) return Tell(told);
     if (told == NoticeColor::Success) {
       Prune();
       if (!owed.empty() && owed.front().successToo) owed.erase(owed.begin());
     }
     ErrorProfile(data.Text("Error"), told);
   });
+}
+
+void SharedNotice::Track(RequestLock& lock) {
+  std::erase_if(locks, [](const Ref<RequestLock>& tracked) { return !tracked; });
+  locks.emplace_back(lock);
+}
+
+void SharedNotice::Tell(NoticeColor told) {
+  color = told;
+  oldestHeld = 0;
+  for (const Ref<RequestLock>& lock : locks) {
+    if (!lock || !lock->Held() || lock->Asked().empty()) continue;
+    if (oldestHeld == 0 || lock->AskedNumber() < oldestHeld) oldestHeld = lock->AskedNumber();
+  }
+  shown.Emit();
 }
 
 void SharedNotice::Owed(RequestLock& lock, Object& panel, bool successToo) {
@@ -66,8 +78,7 @@ bool SharedNotice::Late() {
 
 void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
   constexpr float seconds = 2;
-  color = colorType;
-  shown.Emit();
+  Tell(colorType);
   if (!screen) {
     screen = runtime.GetWorld().Instantiate("session/hub/shared_notice");
     screen->Persist();

@@ -1,6 +1,7 @@
 // The one timed notice that any screen may show, over everything, in any scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class SharedNotice : public Tracked {
   Signal<> shown;
   // Of the notice that `shown` tells of, while it does, whether it shows or is kept quiet.
   NoticeColor Color() const { return color; }
+  // Of the requests that locks held as that notice came, the number of the one asked first; 0 for
+  // none. The backend answers in order, so a refusal notice is none of the later ones' own.
+  std::int64_t OldestHeld() const { return oldestHeld; }
+  // Each lock, as it is made.
+  void Track(RequestLock& lock);
 
   // A request whose refusal is such a notice, and whose lock has given up on it: should its
   // refusal come once the panel is closed, the player has gone on to something else, and it says
@@ -49,6 +55,8 @@ class SharedNotice : public Tracked {
   bool Late();
   // Lets go of the debts that no answer can come for any more.
   void Prune();
+  // Emits `shown`, with what the locks held as it came.
+  void Tell(NoticeColor told);
   // Where the theme puts it, unless a scene whose top holds more has a widget of the id
   // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there. A
   // scene that loads while the notice shows places it again.
@@ -65,7 +73,9 @@ class SharedNotice : public Tracked {
   Ref<Object> screen;
   ui::Layout usual;  // of the notice, as the theme has it
   std::vector<Debt> owed;
+  std::vector<Ref<RequestLock>> locks;
   NoticeColor color = NoticeColor::Refusal;
+  std::int64_t oldestHeld = 0;
 };
 
 }  // namespace craterwind::session

@@ -34,6 +34,7 @@ void SharedRefusals::Hear(RequestLock& lock, Hearing hearing) {
   for (const std::string& refusal : hearing.refusals) Listen(refusal);
   hearers.push_back({.lock = lock, .hearing = std::move(hearing)});
   lock.unanswered.Connect(this, [this, &lock] { GaveUp(lock); });
+  lock.letGo.Connect(this, [this, &lock](bool byNotice) { LetGo(lock, byNotice); });
 }
 
 void SharedRefusals::Listen(const std::string& refusal) {
@@ -51,7 +52,30 @@ SharedRefusals::Hearer* SharedRefusals::Of(const RequestLock& lock) {
 void SharedRefusals::GaveUp(RequestLock& lock) {
   const Hearer* hearer = Of(lock);
   if (hearer == nullptr || !hearer->Kept(lock.Asked())) return;
-  owed.push_back({.lock = lock, .request = lock.Asked(), .connection = lock.AskedOn()});
+  // One let go of by a notice is owed from then, before others asked earlier have given up.
+  const auto later = std::ranges::find_if(
+      owed, [&lock](const Debt& debt) { return debt.number > lock.AskedNumber(); });
+  owed.insert(later, {.lock = lock,
+                      .request = lock.Asked(),
+                      .number = lock.AskedNumber(),
+                      .connection = lock.AskedOn()});
+}
+
+// Let go of without an answer, the request is out still, and owed until its answer comes. But a
+// refusal notice may be its own answer, as any request may be refused by one when nothing can be
+// saved: owed then, it would take the next answer of its kind for its own. The backend answers in
+// order, so such a notice is its own only when nothing asked before it is still out.
+void SharedRefusals::LetGo(RequestLock& lock, bool byNotice) {
+  const auto& notice = runtime.Service<SharedNotice>();
+  if (byNotice && notice.Color() == NoticeColor::Refusal) {
+    Prune();
+    const std::int64_t number = lock.AskedNumber();
+    const bool olderOut =
+        (notice.OldestHeld() != 0 && notice.OldestHeld() < number) ||
+        std::ranges::any_of(owed, [number](const Debt& debt) { return debt.number < number; });
+    if (!olderOut) return;
+  }
+  GaveUp(lock);
 }
 
 bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {

@@ -2,6 +2,7 @@
 // them names the request that it answers, so this one account hands each to the screen that asked.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class RequestLock;
 // lock gives up after the same time. With none out, it is for the screen that waits for it, and
 // the others hear it as late. A request given up on may be refused by a shared notice instead, as
 // when a rebate would overfill the wallet or nothing can be saved: that notice answers the oldest.
+// One that a notice let go of while it was held is out still, and owed as one given up on, unless
+// that notice may have been its own refusal.
 class SharedRefusals : public Tracked {
  public:
   // `late` tells that the request was given up on: the lock may wait for another by now, and the
@@ -52,19 +55,21 @@ class SharedRefusals : public Tracked {
   struct Debt {
     Ref<RequestLock> lock;
     std::string request;
-    int connection = 0;  // of the link, that the request went out on
+    std::int64_t number = 0;  // among the requests sent
+    int connection = 0;       // of the link, that the request went out on
   };
   void Listen(const std::string& refusal);
   void Refused(std::string_view refusal);
   // Lets go of the debts whose request was on a link that has dropped since.
   void Prune();
   void GaveUp(RequestLock& lock);
+  void LetGo(RequestLock& lock, bool byNotice);
   Hearer* Of(const RequestLock& lock);
 
   Runtime& runtime;
   std::vector<Hearer> hearers;
   std::vector<std::string> listened;
-  std::vector<Debt> owed;  // oldest first
+  std::vector<Debt> owed;  // oldest first, in the order asked
 };
 
 }  // namespace craterwind::session
