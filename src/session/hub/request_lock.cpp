@@ -25,7 +25,7 @@ void RequestLock::HoldQuietly() { Begin(false); }
 void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Hold();
   asked = event;
-  askedNumber = ++sent;
+  askedNumber = Service<SharedNotice>().NumberNextRequest();
   Service<NetworkClient>().Emit(event, data);
 }
 

@@ -77,7 +77,6 @@ class RequestLock : public Behaviour {
   int askedOn = 0;
   std::string asked;
   std::int64_t askedNumber = 0;
-  static inline std::int64_t sent = 0;
 };
 
 }  // namespace craterwind::session

@@ -35,6 +35,8 @@ class SharedNotice : public Tracked {
   std::int64_t OldestHeld() const { return oldestHeld; }
   // Each lock, as it is made.
   void Track(RequestLock& lock);
+  // Numbers each request that a lock sends, in the order sent: the backend answers in that order.
+  std::int64_t NumberNextRequest() { return ++sent; }
 
   // A request whose refusal is such a notice, and whose lock has given up on it: should its
   // refusal come once the panel is closed, the player has gone on to something else, and it says
@@ -76,6 +78,7 @@ class SharedNotice : public Tracked {
   std::vector<Ref<RequestLock>> locks;
   NoticeColor color = NoticeColor::Refusal;
   std::int64_t oldestHeld = 0;
+  std::int64_t sent = 0;  // requests numbered by NumberNextRequest
 };
 
 }  // namespace craterwind::session
