@@ -74,6 +74,21 @@ class MarketJourney : public testing::Test {
     EXPECT_EQ(seller.Find<ui::InputField>("postPrice").GetText(), price) << "over the offered 0";
     Tap(seller, "postBtn");
   }
+  // How often the text is drawn whole, on one line, at every size.
+  static void ExpectWhole(Client& player, const std::string& text, int times) {
+    Vec2& window = player.Service<Input>().window;
+    for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
+      window = size;
+      player.Step();
+      DrawList list;
+      DrawFrame(player.GetRuntime(), window, list);
+      std::vector<std::string> drawn;
+      for (const draw::Command& command : list) {
+        if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+      }
+      EXPECT_THAT(drawn, testing::Contains(text).Times(times)) << size.x << "x" << size.y;
+    }
+  }
   // A dialog's two buttons stand in the middle of the window, under the dialog's heading.
   static void ExpectCentred(Client& player, std::string_view dialog, std::string_view left,
                             std::string_view right) {
@@ -307,6 +322,29 @@ TEST_F(MarketJourney, AFullStallsNoticeLeavesLaterPurchasesTheirRows) {
   Tap(bo, "buyConfirmBtn");
   ASSERT_EQ(game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size(), 1);
   EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy")) << "the bought row stays on the page";
+}
+
+// The count of a full stall stands on one line beside its tag, as the shorter counts do.
+TEST_F(MarketJourney, AFullStallsCountReadsWhole) {
+  auto& stock = game.Backend().world.data.Get<practice::MarketStock>();
+  const auto now = game.Backend().Now().time_since_epoch().count();
+  for (int n = 0; n < practice::Market::mostPosted; ++n) {
+    stock.listings.push_back({.id = fmt::format("F{}", n),
+                              .owner = ada.Character().id,
+                              .posted = now,
+                              .expires = now + 3600,
+                              .price = 100,
+                              .item = Stock().Make(Kind::Chest, 1)});
+  }
+  // A new menu scene hears what the player has up.
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  ASSERT_EQ(ada.TextOf("postedLabel"), "My listings (100)");
+  ada.Shot("market/full_stall");
+  ExpectWhole(ada, "My listings (100)", 1);
 }
 
 TEST_F(MarketJourney, AWithdrawnAndAnExpiredListingComeBackByMail) {
@@ -678,28 +716,13 @@ TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {
 TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
   constexpr int longestCape = 17;
   const std::string name = "Cape Of Relentless Nightmares";
-  // How often the name is drawn whole, at every size.
-  const auto expectWhole = [&name](Client& player, int times) {
-    Vec2& window = player.Service<Input>().window;
-    for (const Vec2 size : {Vec2{1024, 768}, Vec2{2400, 1080}, Vec2{1280, 720}}) {
-      window = size;
-      player.Step();
-      DrawList list;
-      DrawFrame(player.GetRuntime(), window, list);
-      std::vector<std::string> drawn;
-      for (const draw::Command& command : list) {
-        if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
-      }
-      EXPECT_THAT(drawn, testing::Contains(name).Times(times)) << size.x << "x" << size.y;
-    }
-  };
   for (items::Item& item : BagOf(ada).slots) item.Bound = items::boundToOwner;
   Give(ada, Kind::Cape, longestCape);
   Tap(ada, "openAuction");
   Tap(ada, "ownTab");
   Tap(ada, "MyAsssetPos/Sell");
   // On the bag's row under the form, and in it.
-  expectWhole(ada, 2);
+  ExpectWhole(ada, name, 2);
   ada.Type("postPrice", "999999999");
   Tap(ada, "postBtn");
   ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
@@ -710,7 +733,7 @@ TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
   Tap(bo, "EquipmentPos/Buy");
   bo.Shot("market/buy_long_name");
   // On the page under the dialog, and in it.
-  expectWhole(bo, 2);
+  ExpectWhole(bo, name, 2);
 }
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
