@@ -289,6 +289,7 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
   const int frame = Give(ada, Kind::Frame, 2);
   int empty = 1;
   while (BagOf(ada).Slot(empty).Occupied()) ++empty;
+  // Into the first empty slot, which it leaves empty again: what is up is in no bag.
   Post(ada, Give(ada, Kind::Weapon, 9), 1, 4'000);
   Post(ada, Give(ada, Kind::Cape, 3), 1, 20);
   const std::string dear = Listings()[0].id;
@@ -316,6 +317,11 @@ TEST_P(MarketTest, HostileRequestsNeitherMakeNorLoseAnything) {
       {&ada, "BuyAuction", Json::Object({{"IdList", Json::Array({cheap})}}), "AuctionNotAvailble"},
       {&cy, "CancelAuction", Naming(cheap), "AuctionNotAvailble"},
       {&cy, "CancelAuction", Json::Object(), "AuctionNotAvailble"},
+      // The actor is the connection's, whatever the request says of the owner.
+      {&cy, "CancelAuction", Json::Object({{"IdList", cheap}, {"Owner", ada.character.Cid()}}),
+       "AuctionNotAvailble"},
+      {&ada, "BuyAuction", Json::Object({{"IdList", cheap}, {"Owner", bo.character.Cid()}}),
+       "AuctionNotAvailble"},
       {&ada, "PostAsset", posting(bound, 1, 100), "FundsError"},
       {&ada, "PostAsset", posting(worn, 1, 100), "FundsError"},
       {&ada, "PostAsset", posting(frame, 1, 100), "FundsError"},
