@@ -80,6 +80,46 @@ TEST(Rewards, TheCalendarOffersEachDayOnceAndTheNextDayTheNext) {
   ada.WaitUntil([&] { return Letters(ada) == 2; });
 }
 
+// The day turns while the calendar is open: the new day's card is offered there and then, and
+// does not wait for the calendar to be closed and opened again.
+TEST(Rewards, TheDayThatTurnsOverAnOpenCalendarOffersItsCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", Unsigned);
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  ada.Tap(Rows(ada, "ListPos")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitUntil([&] { return Letters(ada) == 1; });
+
+  game.Backend().options.startTime += std::chrono::days(1);
+  ada.WaitUntil([&] {
+    return Rows(ada, "ListPos").size() == 7 && Rows(ada, "ListPos")[1]->Part("focusObj").Shown();
+  });
+  EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
+  ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitUntil([&] { return Letters(ada) == 2; });
+}
+
+// The same for the task board: yesterday's claimed task and its count do not stay on it.
+TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Fought);
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  Object* task = Rows(ada, "TListPos0")[0];
+  ada.Tap(task->Part<ui::Button>("ClaimBtn"));
+  ada.WaitUntil([&] { return task->Part("DoneIMG").Shown(); });
+  EXPECT_EQ(ada.TextOf("dText"), "1/3");
+
+  game.Backend().options.startTime += std::chrono::days(1);
+  ada.WaitUntil([&] {
+    const auto rows = Rows(ada, "TListPos0");
+    return rows.size() == 4 && !rows[0]->Part("DoneIMG").Shown();
+  });
+  EXPECT_EQ(Rows(ada, "TListPos0")[0]->Part<ui::Text>("Numbtxt").GetText(), "0/1");
+  EXPECT_EQ(ada.TextOf("dText"), "0/3");
+}
+
 // The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.
 TEST(Rewards, TheCalendarWaitsInTheOpen) {
   Journey game;

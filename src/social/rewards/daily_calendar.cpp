@@ -70,7 +70,12 @@ void MRewardManager::OnCreate() {
     ClaimSuccess();
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
-  link.On("MRewardReset", this, [this] { alreadyLoad = false; });
+  // The day has turned: its card is asked for at the next opening, or now over an open calendar,
+  // which would go on offering nothing until it was closed.
+  link.On("MRewardReset", this, [this] {
+    alreadyLoad = false;
+    if (RewardPanel->Shown()) OpenReward();
+  });
   // Each arrival in the town offers the day's prize until it is claimed, unless the player is on
   // the way back to a room.
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {

@@ -160,6 +160,13 @@ void TaskManager::OnCreate() {
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
+  // The day has turned: an open board would go on showing yesterday's counts and claims.
+  link.On("MRewardReset", this, [this] {
+    if (!TaskPanel->Shown()) return;
+    for (int list = 0; list < lists; ++list) {
+      if (TList.at(list)->Shown()) return OpenList(list);
+    }
+  });
   // A task finished in the town, where no arrival brings the count.
   link.On("cw.quest", this,
           [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
