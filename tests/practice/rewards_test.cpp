@@ -108,6 +108,43 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
   EXPECT_EQ(Letters(), mailed);
 }
 
+// Numbers no int holds, and names of another character: each claim is refused, and neither Ada
+// nor Bruno, whose tier, day and task stand open, is paid by them.
+TEST_P(RewardsTest, HugeNumbersAndAnotherCharactersNamePayNothing) {
+  WirePlayer bruno{rig, "Bruno"};
+  bruno.character.level = 50;
+  bruno.character.data.Get<RewardBook>().levelClaimed = 1;
+  ada.character.data.Get<RewardBook>().levelClaimed = 1;
+  Book().Note(bruno.character, Deed::Fought);
+  const std::string other = bruno.character.Cid();
+  const auto with = [&](Json data) { return data.Set("cid", other).Set("charId", other); };
+  const Json huge[] = {Json(2'147'483'648LL), Json(-2'147'483'649LL), Json(1e300),
+                       Json("99999999999999999999")};
+  std::vector<std::pair<std::string_view, Json>> cases;
+  for (const Json& number : huge) {
+    cases.emplace_back("ClaimLevelReward", Json::Object({{"rId", number}}));
+    cases.emplace_back("ClaimReward", Json::Object({{"rId", number}}));
+    cases.emplace_back("ClaimTask", Json::Object({{"listId", number}, {"taskType", 0}}));
+    cases.emplace_back("ClaimTask", Json::Object({{"listId", 1}, {"taskType", number}}));
+    cases.emplace_back("ClaimDaily", Json::Object({{"listId", number}}));
+  }
+  // Bruno's open tier and finished task, asked for by Ada, who has reached neither.
+  cases.emplace_back("ClaimLevelReward", with(Id(2)));
+  cases.emplace_back("ClaimTask", with(Task(1, 0)));
+  ada.Emit("ClaimReward", Id(1));
+  rig.Run();
+  ada.Heard();
+  cases.emplace_back("ClaimReward", with(Id(1)));
+  const std::size_t before = Letters();
+  for (const auto& [event, data] : cases) {
+    Send(event, data);
+    EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData")) << event << data.Dump();
+  }
+  EXPECT_EQ(Letters(), before);
+  EXPECT_TRUE(rig.backend->Get<Mail>().LettersOf(bruno.character).empty());
+  EXPECT_EQ(Book().Quest(bruno.character), 1);
+}
+
 TEST_P(RewardsTest, TheCalendarOffersOneDayADay) {
   Send("GetRewardInfo");
   Json info = ada.Last("GetRewardInfo");
