@@ -245,6 +245,32 @@ TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {
   look(ada.Find<ui::Widget>("dequipmentSlot"), "King Treasure", "TaskPanel");
 }
 
+// The card of a prize lies beside its screen, whose close button stays in reach: closing the screen
+// puts its card away, which otherwise stayed over the town.
+TEST(Rewards, ClosingAScreenPutsAwayItsPrizesCard) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { Unsigned(c); });
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  const auto closes = [&](ui::Widget& prize, std::string_view name, std::string_view close) {
+    ada.Tap(prize);
+    ada.Wait(0.6f);
+    ASSERT_TRUE(ada.Reads(name)) << name;
+    ada.Tap(close);
+    ada.Wait(0.3f);
+    EXPECT_FALSE(ada.Reads(name)) << close;
+  };
+  closes(Rows(ada, "ListPos")[5]->Part<ui::Widget>("equipmentSlot"), "King Treasure",
+         "closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  closes(*ada.Find<ui::Widget>("RewardEquip").ShownChildren().at(1), "Mystical Gem I",
+         "closeTierBtn");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  closes(ada.Find<ui::Widget>("dequipmentSlot"), "King Treasure", "closeTaskBtn");
+}
+
 // A tier says what it waits for in words: a bare number under a level's tier read as nothing.
 TEST(Rewards, EachTierSaysWhatItWaitsFor) {
   Journey game;

@@ -53,7 +53,11 @@ class MRewardManager : public Behaviour {
   bool alreadyLoad = false;
 
   void OpenReward();
-  void CloseReward() { RewardPanel->Hide(); }
+  // The prize's card lies beside the calendar, not over it, and goes with it.
+  void CloseReward() {
+    RewardPanel->Hide();
+    ItemDetail->CloseEquipDetail();
+  }
   void ClaimReward(int day, ListReward& row);
   void OpenRewardData(const net::Json& data);
   void ClaimSuccess();

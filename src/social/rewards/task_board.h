@@ -94,7 +94,11 @@ class TaskManager : public Behaviour {
   void ClaimDaily(int chest);
   void ClaimDailySuccess();
   void ClaimGuildSuccess();
-  void CloseTask() { TaskPanel->Hide(); }
+  // The prize's card lies beside the board, not over it, and goes with it.
+  void CloseTask() {
+    TaskPanel->Hide();
+    ItemDetail->CloseEquipDetail();
+  }
   // Shows a prize on the card, to look at only: a picture alone does not say what it is.
   void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
 

@@ -45,7 +45,11 @@ class TierRewardManager : public ui::WheelPages {
   int Reached() const;
   void Alarm();
   void OpenReward();
-  void CloseReward() { RewardPanel->Hide(); }
+  // The prize's card lies beside the panel, not over it, and goes with it.
+  void CloseReward() {
+    RewardPanel->Hide();
+    ItemDetail->CloseEquipDetail();
+  }
   void ClaimReward(int tier);
   void NextPage();
   void PrevPage();
