@@ -3,6 +3,7 @@
 #include <limits>
 #include <tuple>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "avatar/name_plate.h"
@@ -1616,6 +1617,27 @@ TEST(Guild, AnUnansweredApplicationSaysSoAndMayBeSentAgain) {
 
 // What a backend may send that the panel must bear: numbers out of range, keys left out, a
 // donation credited before any member list, and a quit while the panel is closed.
+// The header counts the members that the list shows, though another officer let one in or sent
+// one away while the panel stood open, which hears only of its own acceptances and kicks.
+TEST(Guild, TheMemberCountFollowsTheMemberList) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  FoundCometOwls(ada);
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 1; });
+  EXPECT_EQ(ada.TextOf("GuildMemberTxt"), "1/10");
+  practice::Character& other = ben.Character();
+  for (const auto& [gid, rows] : {std::pair{ada.Character().guildId, 2U}, {std::string("0"), 1U}}) {
+    other.guildId = gid;
+    other.guildName = gid == "0" ? "" : "Comet Owls";
+    other.guildPos = gid == "0" ? 0 : session::guild::recruit;
+    ada.Tap("dataTab3");
+    ada.Tap("dataTab0");
+    ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == rows; });
+    EXPECT_EQ(ada.TextOf("GuildMemberTxt"), fmt::format("{}/10", rows));
+  }
+}
+
 TEST(Guild, ThePanelBearsWhatItIsSent) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

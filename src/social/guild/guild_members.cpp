@@ -107,6 +107,10 @@ void GuildData::GetMember(const net::Json& data) {
       ShowOwnPlate(ClanguildName, member.position);
     }
   }
+  // The list is the whole guild: the count above it follows those that another officer let in or
+  // sent away, which this panel heard nothing of.
+  Clanmember = static_cast<int>(rows.size());
+  ShowMemberCount();
   OfferRankTools();
 }
 
