@@ -1,5 +1,7 @@
 // The guilds' rules over the wire: founding, joining and running a guild, and that no request,
 // from whatever rank or for whatever guild, changes what it may not.
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "practice/social/guilds.h"
@@ -432,6 +434,78 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
     EXPECT_THAT(Ask(*hostile.player, hostile.event, hostile.data), ElementsAre(hostile.answer));
   }
   EXPECT_EQ(World(), before);
+}
+
+// Each rank between the recruit and the leader may do what its rank allows and nothing above it:
+// Bo, at the rank of each row, tries a tool of a higher rank, over Cyrus at the row's rank or
+// over the leader, and nothing changes.
+TEST_P(GuildTest, EachRankIsRefusedTheToolsAboveIt) {
+  Found(ada, "Comet Owls");
+  Enlist(ada, bo);
+  Enlist(ada, cy);
+  GuildOf(ada)->wealthpoints = 1'000'000;
+  Character& puddle = *rig.backend->world.FindCharacterNamed("Sir Puddle");
+  struct Case {
+    WirePlayer* player;
+    int bos, cys;  // ranks
+    std::string_view event;
+    Json data;
+    std::vector<std::string> answers;
+  };
+  const Json cyrus = Naming(cy.character);
+  const Json leader = Naming(ada.character);
+  const std::vector<Case> cases = {
+      // A recruit has no rank to step down from, and a major sees no applicants.
+      {&bo, 3, 3, "ResignClan", Word("RESIGN"), {"UnAuthorized"}},
+      {&bo, 6, 3, "GetApplicant", {}, {"UnAuthorized"}},
+      // A colonel takes applicants in, but runs nothing.
+      {&bo, 7, 3, "KickMember", cyrus, {"UnAuthorized"}},
+      {&bo, 7, 3, "PromoteMember", cyrus, {"UnAuthorized"}},
+      {&bo, 7, 4, "DemoteMember", cyrus, {"UnAuthorized"}},
+      {&bo, 7, 3, "UpgradeFacility", Json::Object({{"UpgradeId", 0}}), {"UnAuthorized"}},
+      {&bo,
+       7,
+       3,
+       "UpdateFlagSetting",
+       Json::Object({{"BgId", 1}, {"IconId", 1}}),
+       {"UnAuthorized"}},
+      {&bo, 7, 3, "UpdateNotiSetting", Notice("Colonels rule"), {"UnAuthorized"}},
+      {&bo, 7, 3, "UpdatePromoSetting", Notice("Colonels rule"), {"UnAuthorized"}},
+      // An officer moves only those below him, never the leader, and names no ranks.
+      {&bo, 8, 8, "KickMember", cyrus, {"UnAuthorized"}},
+      {&bo, 8, 8, "PromoteMember", cyrus, {"UnAuthorized"}},
+      {&bo, 8, 8, "DemoteMember", cyrus, {"UnAuthorized"}},
+      {&bo, 8, 9, "KickMember", cyrus, {"UnAuthorized"}},
+      {&bo, 8, 9, "DemoteMember", cyrus, {"UnAuthorized"}},
+      {&bo, 8, 3, "DemoteMember", cyrus, {"UnAuthorized"}},  // no rank below a recruit
+      {&bo, 9, 3, "KickMember", leader, {"UnAuthorized"}},
+      {&bo, 9, 3, "DemoteMember", leader, {"UnAuthorized"}},
+      {&bo, 9, 3, "PromoteMember", leader, {"UnAuthorized"}},
+      {&bo, 9, 3, "NewLeadernClan", Word("LEADERSHIP", cy.character.Cid()), {"UnAuthorized"}},
+      {&bo, 9, 3, "UpdateTitleSetting", Titles("Bo"), {"UnAuthorized"}},
+      {&bo, 9, 3, "KickMember", Naming(puddle), {"UnAuthorized"}},  // another guild's leader
+      // The one seat of the second rank is the promoter's own.
+      {&bo, 9, 8, "PromoteMember", cyrus, {"NoSlotOffice"}},
+      // The leader leaves only once another leads.
+      {&ada, 8, 3, "QuitClan", Word("QUIT"), {"GuildError", "ErrorData"}},
+  };
+  for (const Case& hostile : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << hostile.bos << " " << hostile.event << " " << hostile.data.Dump());
+    bo.character.guildPos = hostile.bos;
+    cy.character.guildPos = hostile.cys;
+    rig.Run();
+    const Json before = World();
+    EXPECT_EQ(Ask(*hostile.player, hostile.event, hostile.data), hostile.answers);
+    EXPECT_EQ(World(), before);
+  }
+  // What the rank does allow: a colonel sees the applicants, an officer raises the one below.
+  bo.character.guildPos = 7;
+  cy.character.guildPos = 3;
+  EXPECT_THAT(Ask(bo, "GetApplicant"), ElementsAre("GetApplicant"));
+  bo.character.guildPos = 8;
+  EXPECT_THAT(Ask(bo, "PromoteMember", cyrus), ElementsAre("GuildPromoteSuccess"));
+  EXPECT_EQ(cy.character.guildPos, 4);
 }
 
 // A double tap, or a client that sends again: the gift is given and the facility raised once.
