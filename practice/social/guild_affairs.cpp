@@ -153,9 +153,14 @@ Guild* Guilds::OfficersWords(Player& player, const Json& data, int longest,
 }
 
 void Guilds::Notice(Player& player, const Json& data) {
+  // The same notice sent twice at once is posted once, and answered again.
+  const bool again = done.Again(player, "UpdateNotiSetting", data);
   Guild* guild = OfficersWords(player, data, longestNotice, &Guild::notice);
   if (guild == nullptr) return;
-  Note(*guild, fmt::format("{} posted a notice", player.character.name));
+  if (!again) {
+    Note(*guild, fmt::format("{} posted a notice", player.character.name));
+    done.Done(player, "UpdateNotiSetting", data);
+  }
   player.Emit("UpdateNoti", Json::Object({{"NewNotiMsg", guild->notice}}));
 }
 
@@ -170,6 +175,8 @@ void Guilds::Titles(Player& player, const Json& data) {
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (player.character.guildPos != rank::leader) return player.Emit("UnAuthorized");
+  // The same titles sent twice at once are named once, and answered again.
+  if (done.Again(player, "UpdateTitleSetting", data)) return player.Emit("UpdateTitle");
   std::vector<std::string> titles;
   for (auto key = std::rbegin(titleKeys); key != std::rend(titleKeys); ++key) {
     std::optional<std::string> title = Line(TextIn(data, *key), longestTitle);
@@ -179,6 +186,7 @@ void Guilds::Titles(Player& player, const Json& data) {
   }
   guild->titles = std::move(titles);
   Note(*guild, fmt::format("{} renamed the ranks", player.character.name));
+  done.Done(player, "UpdateTitleSetting", data);
   player.Emit("UpdateTitle");
 }
 

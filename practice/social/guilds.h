@@ -93,7 +93,7 @@ class Guilds : public Feature {
   void Join(Character& character, Guild& guild, int rank);
   void Leave(Character& character, Guild& guild);
 
-  // Gifts and upgrades sent twice at once are done once.
+  // Gifts, upgrades and the words sent twice at once are done once.
   Repeats done{backend};
 };
 

@@ -508,6 +508,26 @@ TEST_P(GuildTest, EachRankIsRefusedTheToolsAboveIt) {
   EXPECT_EQ(cy.character.guildPos, 4);
 }
 
+// The same words sent twice at once are posted once: the log tells of them once.
+TEST_P(GuildTest, WordsSentTwiceAtOnceArePostedOnce) {
+  Found(ada, "Comet Owls");
+  for (const auto& [event, data, answer] :
+       {std::tuple{"UpdateNotiSetting", Notice("War at dusk"), "UpdateNoti"},
+        {"UpdateTitleSetting", Titles("Night Queen"), "UpdateTitle"}}) {
+    SCOPED_TRACE(event);
+    const std::size_t lines = GuildOf(ada)->log.size();
+    ada.Heard();
+    ada.Emit(event, data);
+    ada.Emit(event, data);
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre(answer, answer));
+    EXPECT_EQ(GuildOf(ada)->log.size(), lines + 1);
+    // Answered, the same words are posted anew.
+    Ask(ada, event, data);
+    EXPECT_EQ(GuildOf(ada)->log.size(), lines + 2);
+  }
+}
+
 // A double tap, or a client that sends again: the gift is given and the facility raised once.
 TEST_P(GuildTest, AGiftOrAnUpgradeSentTwiceAtOnceIsDoneOnce) {
   Found(ada, "Comet Owls");
