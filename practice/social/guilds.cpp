@@ -289,11 +289,11 @@ void Guilds::Accept(Player& player, const Json& data) {
   Character* applicant = backend.world.FindCharacter(TextIn(data, "cidg"));
   const auto waiting = applicant != nullptr ? std::ranges::find(guild->applicants, applicant->id)
                                             : guild->applicants.end();
-  // One that another officer let in at the same time has a guild now, which is no error to try
-  // again.
+  // One that another officer let in at the same time, or that has joined another guild since
+  // applying (which took it off every list), has a guild now, which is no error to try again.
   if (waiting == guild->applicants.end()) {
-    const bool member = applicant != nullptr && applicant->guildId == guild->gid;
-    return player.Emit(member ? "GuildDeny" : "GuildError");
+    return player.Emit(applicant != nullptr && GuildOf(*applicant) != nullptr ? "GuildDeny"
+                                                                              : "GuildError");
   }
   if (GuildOf(*applicant) != nullptr) {
     guild->applicants.erase(waiting);

@@ -275,7 +275,9 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
        {"UnAuthorized"}},
       {&ada, "NewLeadernClan", Word("LEADERSHIP", cy.character.Cid()), {"UnAuthorized"}},
       {&ada, "NewLeadernClan", Word("leadership", bo.character.Cid()), {"GuildError"}},
-      {&ada, "ApplyAccept", Applicant(cy.character), {"GuildError"}},  // never applied
+      // Never applied, but has a guild of her own: no error to try again, as for one who joined
+      // it after applying.
+      {&ada, "ApplyAccept", Applicant(cy.character), {"GuildDeny"}},
       {&ada, "ApplyAccept", Json::Object(), {"GuildError"}},
       {&ada, "ApplyAccept", Json::Object({{"cidg", Json::Object({{"id", 1}})}}), {"GuildError"}},
       // Let in already, as by another officer at once: not an error to try again.
@@ -506,6 +508,21 @@ TEST_P(GuildTest, EachRankIsRefusedTheToolsAboveIt) {
   bo.character.guildPos = 8;
   EXPECT_THAT(Ask(bo, "PromoteMember", cyrus), ElementsAre("GuildPromoteSuccess"));
   EXPECT_EQ(cy.character.guildPos, 4);
+}
+
+// One who applied and then founded a guild, or was let in by another, is told apart from one who
+// never applied: the officer hears that the player has a guild already.
+TEST_P(GuildTest, AnApplicantWhoJoinedAnotherGuildMeanwhileIsDenied) {
+  Found(ada, "Comet Owls");
+  Found(bo, "Dusk Herons");
+  for (const std::string& gid : {ada.character.guildId, bo.character.guildId}) {
+    EXPECT_THAT(Ask(cy, "ApplyGuild", Json::Object({{"GuildId", gid}})), ElementsAre("ApplyGuild"));
+  }
+  EXPECT_THAT(Ask(bo, "ApplyAccept", Applicant(cy.character)), ElementsAre("GuildAcceptSuccess"));
+  const Json before = World();
+  EXPECT_THAT(Ask(ada, "ApplyAccept", Applicant(cy.character)), ElementsAre("GuildDeny"));
+  EXPECT_EQ(World(), before);
+  EXPECT_EQ(cy.character.guildId, bo.character.guildId);
 }
 
 // The same words sent twice at once are posted once: the log tells of them once.
