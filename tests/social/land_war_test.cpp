@@ -487,7 +487,8 @@ TEST(ConquestMap, MarksAVictoryOnlyOnALandOfTheMapAndOnceAnAnswer) {
 }
 
 // Ten guilds of long names, each land under attack by another and each marked as won: no pin's
-// caption, name plate, attack line or victory marker reaches into its neighbour's.
+// caption, name plate, attack line or victory marker reaches into its neighbour's, nor onto the
+// map's own drawings.
 TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -534,6 +535,25 @@ TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
           for (const Rect theirs : parts(other)) {
             EXPECT_TRUE(mine.Intersection(theirs).Empty()) << "lands " << land << " and " << other;
           }
+        }
+      }
+    }
+    // Nor onto the drawings in the map's corners: the marker is a word above a picture, each
+    // narrower than the two together.
+    const std::vector<Object*> corners = ada.Find("mapCorners").GetObject().Children();
+    ASSERT_FALSE(corners.empty());
+    for (int land = 1; land <= practice::LandWars::lands; ++land) {
+      std::vector<Rect> mine = parts(land);
+      std::erase(mine,
+                 ada.Find<ui::Widget>(fmt::format("pin{}/VictoryPos/Victory", land)).WindowBox());
+      for (Object* mark :
+           ada.Find(fmt::format("pin{}/VictoryPos/Victory", land)).GetObject().Children()) {
+        mine.push_back(mark->Get<ui::Widget>().WindowBox());
+      }
+      for (const Rect part : mine) {
+        for (const Object* corner : corners) {
+          EXPECT_TRUE(part.Intersection(corner->Get<ui::Widget>().WindowBox()).Empty())
+              << "land " << land;
         }
       }
     }
