@@ -32,6 +32,7 @@ constexpr double openingSeconds = 5;
 constexpr double runningSeconds = 3600;
 // The referee disconnects the players 6.5 s after the outcome.
 constexpr double farewellSeconds = 8;
+constexpr std::string_view outrunWar = "The war was over before you reached the field";
 
 const char* LoadEvent(GameMode mode) {
   if (IsWar(mode)) return "loadWar";
@@ -384,6 +385,9 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
     if (seat.state >= Seat::State::Fighting && !gone) continue;
     if (Player* player = seat.Present() ? backend.FindPlayer(seat.character) : nullptr) {
       sentHome.emplace_back(*player);
+      // A war takes fighters until its end, which may come while one is still on the way in: the
+      // town that follows would otherwise be all that he learns of it.
+      if (battle.IsWar() && seat.state < Seat::State::Fighting) player->Refuse(outrunWar);
     }
     Leave(battle, seat);
   }

@@ -16,6 +16,7 @@
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
+#include "practice/battle/battles.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
 #include "tests/support/journey.h"
@@ -227,6 +228,39 @@ TEST_F(GuildWar, TwoNewGuildsFightOverALandThatIsHeldOnceAndWonOnce) {
   keeper.WaitUntil([&] { return keeper.TextOf("LandTxt") == "0"; });
   keeper.Tap("closeGuildBtn");
   ReadLog(keeper, "Conquered");
+}
+
+// A fighter on the way into a war that ends before he reaches the field, as one that its attackers
+// have left ends at a round start, is sent back to the town and told why.
+TEST_F(GuildWar, OneOnTheWayIntoAWarThatEndsIsToldWhyHeIsBackInTown) {
+  Found(ada, "Stone Keepers");
+  const std::string keepers = ada.Character().guildId;
+  Client& cyd = game.NewPlayer("Cedric", [&](practice::Character& character) {
+    character.guildId = keepers;
+    character.guildPos = 1;
+  });
+  Attack(ada);
+  Enter(ada);
+  ada.Tap("quitBtn");
+  ada.Tap("confirmQuitBtn");
+  ada.WaitForTown(60);
+  // The fifth round that starts without an attacker ends the war: the one after the round that she
+  // left in and four more.
+  battle_rules::GameplayManager& referee = Referee();
+  const int last = referee.rounds.Round() + 5;
+  cyd.WaitUntil([&] { return referee.rounds.Round() == last - 1; }, 90);
+  cyd.WaitUntil([&] { return referee.rounds.State().gameCountDown <= 3; }, 20);
+  cyd.Tap("openConquest");
+  cyd.WaitFor("openWarRoomBtn");
+  cyd.Tap("openWarRoomBtn");
+  cyd.WaitUntil([&] { return !Rooms(cyd).empty() && !cyd.Shows("ConquestBlock"); });
+  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.WaitForScene("LoaderWar");
+  cyd.WaitForText("The war was over before you reached the field", 60);
+  cyd.Shot("journeys/guild_war_outrun");
+  cyd.WaitForTown(60);
+  EXPECT_NE(Lands().owners.at(land - 1), keepers);
+  EXPECT_EQ(game.Backend().Get<practice::Battles>().Find(cyd.Character()), nullptr);
 }
 
 }  // namespace
