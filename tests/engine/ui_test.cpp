@@ -430,6 +430,11 @@ TEST_F(UiTest, KeysStepAndEraseWholeLettersAndWithControlWholeWords) {
       {"chat", "a👨‍👩‍👧!", {left, back}, "a!"},
       {"chat", "🇫🇷🇩🇪", {left, back}, "🇩🇪"},
       {"chat", "🇫🇷🇩🇪🇮", {left, back}, "🇫🇷🇮"},
+      // A flag given its emoji look, stepped into from behind, kept one half.
+      {"chat", "🇫🇷\uFE0F🇩🇪", {left, back}, "🇩🇪"},
+      // A Hangul syllable of its jamo, as pasted text may bring it, is one letter.
+      {"chat", "a\u1112\u1161\u11ABx", {left, back}, "ax"},
+      {"chat", "\uAC00\u11A8\u1100\u1161", {back, back}, ""},
       {"chat", "say hello  world", {wordBack}, "say hello  "},
       {"chat",
        "say hello world",
@@ -439,6 +444,7 @@ TEST_F(UiTest, KeysStepAndEraseWholeLettersAndWithControlWholeWords) {
       {"chat", "  ", {wordBack}, ""},
       {"short", "cafe\u0301", {}, "caf"},
       {"short", "ab👍🏽", {}, "ab"},
+      {"short", "ab\u1112\u1161\u11AB", {}, "ab"},
       {"word", "my pass", {wordLeft, KeyEvent{.key = "Right", .control = true}, wordBack}, ""},
   };
   for (const auto& [field, typed, keys, left] : cases) {

@@ -35,6 +35,41 @@ bool IsRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 bool IsBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x3000; }
 
+// The parts of a Hangul syllable: its leading consonants, its vowels, its trailing consonants, and
+// the syllables made whole already, which either end in a vowel or bear a trailing consonant too.
+enum class Jamo { None, Leading, Vowel, Trailing, SyllableWithVowelLast, SyllableWithTrailing };
+
+Jamo JamoOf(char32_t c) {
+  constexpr char32_t firstSyllable = 0xAC00;
+  constexpr char32_t lastSyllable = 0xD7A3;
+  constexpr char32_t syllablesAVowel = 28;  // one bare, and one with each trailing consonant
+  if ((c >= 0x1100 && c <= 0x115F) || (c >= 0xA960 && c <= 0xA97C)) return Jamo::Leading;
+  if ((c >= 0x1160 && c <= 0x11A7) || (c >= 0xD7B0 && c <= 0xD7C6)) return Jamo::Vowel;
+  if ((c >= 0x11A8 && c <= 0x11FF) || (c >= 0xD7CB && c <= 0xD7FB)) return Jamo::Trailing;
+  if (c < firstSyllable || c > lastSyllable) return Jamo::None;
+  return (c - firstSyllable) % syllablesAVowel == 0 ? Jamo::SyllableWithVowelLast
+                                                    : Jamo::SyllableWithTrailing;
+}
+
+// Whether `next` goes on building the syllable that `last` is part of.
+bool BuildsSyllable(char32_t last, char32_t next) {
+  const Jamo before = JamoOf(last);
+  const Jamo after = JamoOf(next);
+  switch (before) {
+    case Jamo::Leading:
+      return after != Jamo::None && after != Jamo::Trailing;
+    case Jamo::Vowel:
+    case Jamo::SyllableWithVowelLast:
+      return after == Jamo::Vowel || after == Jamo::Trailing;
+    case Jamo::Trailing:
+    case Jamo::SyllableWithTrailing:
+      return after == Jamo::Trailing;
+    case Jamo::None:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t NextLetter(std::string_view text, std::size_t offset) {
@@ -47,32 +82,30 @@ std::size_t NextLetter(std::string_view text, std::size_t offset) {
   while (offset < text.size()) {
     std::size_t next = offset;
     const char32_t character = NextCharacter(text, next);
-    if (!Extends(character) && last != zeroWidthJoiner) break;
+    if (!Extends(character) && last != zeroWidthJoiner && !BuildsSyllable(last, character)) break;
     last = character;
     offset = next;
   }
   return offset;
 }
 
+// Letters are only told apart reading forward, as a flag's halves pair from the front: this goes
+// back to where one surely begins, a plain character that no joiner ties to the one before it, and
+// reads forward from there, so that a step back always lands where a step forward would.
 std::size_t PreviousLetter(std::string_view text, std::size_t offset) {
-  if (offset == 0 || text.empty()) return 0;
-  offset = PreviousCharacter(text, std::min(offset, text.size()));
-  if (IsRegional(CharacterAt(text, offset))) {
-    // A flag's half pairs with the one before it when an odd number of halves stands before it.
-    int before = 0;
-    for (std::size_t at = offset;
-         at > 0 && IsRegional(CharacterAt(text, PreviousCharacter(text, at)));
-         at = PreviousCharacter(text, at)) {
-      ++before;
+  offset = std::min(offset, text.size());
+  std::size_t from = offset;
+  while (from > 0) {
+    from = PreviousCharacter(text, from);
+    constexpr unsigned char plain = 0x80;
+    if (from > 0 && static_cast<unsigned char>(text[from]) < plain &&
+        CharacterAt(text, PreviousCharacter(text, from)) != zeroWidthJoiner) {
+      break;
     }
-    if (before % 2 == 1) offset = PreviousCharacter(text, offset);
   }
-  while (offset > 0) {
-    const std::size_t before = PreviousCharacter(text, offset);
-    if (!Extends(CharacterAt(text, offset)) && CharacterAt(text, before) != zeroWidthJoiner) break;
-    offset = before;
-  }
-  return offset;
+  std::size_t start = from;
+  for (std::size_t at = from; at < offset; at = NextLetter(text, at)) start = at;
+  return start;
 }
 
 std::string_view LineEditor::Selection() const {
