@@ -373,5 +373,34 @@ TEST_F(Session, ALockWordAtTheFootClearsAPictureTurnedWhileItShows) {
   screen.Destroy();
 }
 
+// A glow that throbs under the word, as a charged shot's in the power button, or an icon that spins
+// far from it, leaves the word where it stands: it rode each throb up and down, and each frame of
+// either laid every screen out again.
+TEST_F(Session, ALockWordAtTheFootStandsStillOverWhatThrobsOrSpins) {
+  Object& screen = runtime.Build(R"(<Screen>
+    <Image id="glow" picture="ui/icons/coin" size="300 104" anchor="bottom" offset="0 -8">
+      <Animator states="fighter/throb"/>
+    </Image>
+    <Image picture="ui/icons/refresh" size="40" anchor="top-left"><Animator states="fighter/spin"/></Image>
+    <Panel style="block"><RequestLock/></Panel>
+  </Screen>)");
+  screen.FindAllBelow<RequestLock>().at(0)->Hold();
+  runtime.Run(1);
+  auto& desk = runtime.Service<ui::Desk>();
+  desk.Arrange();
+  const auto& word = screen.FindAllBelow<LockWord>().at(0)->GetObject().Part<ui::Text>("word");
+  const ui::Widget& glow = screen.FindId("glow")->Get<ui::Widget>();
+  const Rect first = word.WindowBox();
+  EXPECT_LE(first.Max().y, glow.Box().min.y) << "above the glow as it rests";
+  const std::uint64_t arranged = desk.Arrangements();
+  for (int frame = 0; frame < 42; ++frame) {
+    runtime.Run(1.0f / 60);
+    desk.Arrange();
+    EXPECT_EQ(word.WindowBox(), first) << frame;
+  }
+  EXPECT_EQ(desk.Arrangements(), arranged);
+  screen.Destroy();
+}
+
 }  // namespace
 }  // namespace craterwind::session

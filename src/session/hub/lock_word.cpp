@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/ui/button.h"
@@ -66,11 +67,25 @@ const ui::Widget& ScreenOf(const ui::Widget& widget) {
   return *at;
 }
 
+// How a widget is placed in the window, turned and moved as it is but at the size that it rests at:
+// a glow that throbs, or a cross that pops in, passes through its sizes, and a word that cleared
+// each of them rode up and down with it.
+Affine Steady(const ui::Widget& widget) {
+  const ui::Widget* parent = widget.ParentWidget();
+  if (parent == nullptr) return widget.ToWindow();  // a screen, which the desk fits to the window
+  const Object& self = widget.GetObject();
+  const Rect box = widget.Box();
+  const Vec2 centre = box.Centre() + Vec2{self.position.x, -self.position.y};
+  const Vec2 flips{std::copysign(1.0f, self.scale.x), std::copysign(1.0f, self.scale.y)};
+  return Steady(*parent) * Affine::Place(centre, -self.angle, flips) * Affine::Place(box.size / -2);
+}
+
 // Where the layout put a widget, in the units of `screen` from `origin`, as large as it shows: a
 // turned one, as the aim's arrow, reaches beyond its upright box.
 Rect LaidOut(const ui::Widget& widget, const ui::Widget& screen, Vec2 origin) {
   const Rect upright{ScreenCorner(widget) - origin, widget.Box().size};
-  const Vec2 shown = screen.ToWindow().Inverse().Bounds(widget.WindowBox()).size;
+  const Vec2 shown =
+      screen.ToWindow().Inverse().Bounds(Steady(widget).Bounds({{}, widget.Box().size})).size;
   const Vec2 size{std::max(upright.size.x, shown.x), std::max(upright.size.y, shown.y)};
   return {upright.Centre() - size / 2, size};
 }
@@ -78,24 +93,22 @@ Rect LaidOut(const ui::Widget& widget, const ui::Widget& screen, Vec2 origin) {
 }  // namespace
 
 ui::SizeInputs LockWord::Sizing() const {
-  // FNV-1a over the bits of each window box: any turn or move of one shows in the sum.
+  // FNV-1a over where each word would stand now: what turns or moves under the word shows in the
+  // sum, and what does far from it leaves every screen as it was laid out.
   std::uint64_t sum = 14695981039346656037ULL;
   const auto mix = [&sum](float value) {
     sum = (sum ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ULL;
   };
-  for (const Ref<const ui::Widget>& widget : cleared) {
-    if (!widget) {
-      mix(-1);
-      continue;
-    }
-    const Rect box = widget->WindowBox();
-    for (const float value : {box.min.x, box.min.y, box.size.x, box.size.y}) mix(value);
+  for (const Rect foot : feet) {
+    const Rect word = Lifted(foot);
+    for (const float value : {word.min.x, word.min.y, word.size.x, word.size.y}) mix(value);
   }
-  return {sum, cleared.size()};
+  return {sum, feet.size()};
 }
 
 void LockWord::ArrangeInside(Rect inside) {
   cleared.clear();
+  feet.clear();
   ui::Widget* found = nullptr;
   for (ui::Screen* screen : GetDesk().Screens()) {
     if (FindFrame(*screen, *this, found)) break;
@@ -132,24 +145,30 @@ void LockWord::StandClear(Rect inside) {
   for (ui::Screen* screen : GetDesk().Screens()) {
     if (FindDrawn(*screen, *this, inside.size.y, drawn)) break;
   }
+  cleared.assign(drawn.begin(), drawn.end());
+  lane = inside;
+  for (ui::Widget* child : ShownChildren()) {
+    feet.push_back(child->Box());
+    child->Arrange(Lifted(feet.back()));
+  }
+}
+
+Rect LockWord::Lifted(Rect word) const {
   const Vec2 origin = ScreenCorner(*this);
   const ui::Widget& screen = ScreenOf(*this);
   constexpr float gap = 4;
-  if (!ShownChildren().empty()) cleared.assign(drawn.begin(), drawn.end());
-  for (ui::Widget* child : ShownChildren()) {
-    Rect word = child->Box();
-    // Each lift clears one widget, and never lowers the word: the loop ends.
-    for (bool lifted = true; lifted && word.min.y > inside.min.y;) {
-      lifted = false;
-      for (const ui::Widget* other : drawn) {
-        const Rect box = LaidOut(*other, screen, origin);
-        if (box.Intersection(word).Empty()) continue;
-        word.min.y = box.min.y - gap - word.size.y;
-        lifted = true;
-      }
+  // Each lift clears one widget, and never lowers the word: the loop ends.
+  for (bool lifted = true; lifted && word.min.y > lane.min.y;) {
+    lifted = false;
+    for (const Ref<const ui::Widget>& other : cleared) {
+      if (!other) continue;
+      const Rect box = LaidOut(*other, screen, origin);
+      if (box.Intersection(word).Empty()) continue;
+      word.min.y = box.min.y - gap - word.size.y;
+      lifted = true;
     }
-    child->Arrange(word);
   }
+  return word;
 }
 
 }  // namespace craterwind::session

@@ -31,16 +31,23 @@ class LockWord : public ui::Widget {
 
   // The frame that the word stood in at the last layout; null where no window was shown.
   const ui::Widget* Frame() const { return frame.Get(); }
-  // At the foot, where the widgets that it stood clear of show now: one that turns or moves under
-  // the word, as the aim's arrow, changes no layout of its own, and the word stayed over it.
+  // At the foot, where the word would stand clear of what it stood clear of: one that turns or
+  // moves under the word, as the aim's arrow, changes no layout of its own, and the word stayed
+  // over it.
   ui::SizeInputs Sizing() const override;
 
  private:
   void ArrangeInside(Rect inside) override;
   void StandClear(Rect inside);
+  // Where a word laid out at `word` stands clear of what it stood clear of at the last layout.
+  Rect Lifted(Rect word) const;
 
   Ref<ui::Widget> frame;
+  // At the foot: what the words stand clear of, where each was laid out before it was lifted, and
+  // the room that they were laid out in.
   std::vector<Ref<const ui::Widget>> cleared;
+  std::vector<Rect> feet;
+  Rect lane;
 };
 
 }  // namespace craterwind::session
