@@ -277,6 +277,28 @@ TEST(Chat, ALineThatComesOverALineUpOrALoaderWaitsForWhatFollows) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye again"});
 }
 
+// A line-up whose battle server never opens the field holds the banners only while it is the
+// line-up to read: once it says what it still waits for, a line that came, or comes, shows over it.
+// Held for as long as the wait, a whisper of "the server is down" was never seen.
+TEST(Chat, ALineUpThatWaitsOnTheBattleServerLetsTheBannersGo) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Wait(5.1f);
+  ada.Player().Emit("loadAdventure", net::Json::Object({{"battletype", 0}}));
+  ada.WaitForScene("LoaderAdventure");
+  ada.Player().Emit("AdventureInfo",
+                    net::Json::Object({{"ArenaMapId", 1}, {"GameMode", 2}, {"AllPlayer", 0}}));
+  ada.Wait(2);
+  Hear(ada, world, "Hear ye");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty()) << "a banner stands over the line-up";
+  ada.WaitUntil([&] { return ada.Reads("Waiting for the battle server to open the field"); }, 30);
+  ada.WaitUntil([&] { return !Lines(ada, "ChatTrumpetPosition").empty(); }, 2);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
+  EXPECT_EQ(ada.SceneName(), "LoaderAdventure");
+  ada.Shot("rooms/banner_over_a_long_wait");
+}
+
 // A crowd's lines come faster than banners show: those that waited longest go unshown.
 TEST(Chat, BannersThatFallFarBehindGiveWayToTheLatest) {
   Journey game;

@@ -70,7 +70,11 @@ Routine PreBattleScreen::LoadBattle(std::string sceneName) {
 
 Routine PreBattleScreen::CheckIfRoomCreated() {
   for (int checks = 0; !roomDone; ++checks) {
-    if (checks > 0) progress->ShowWaiting("Waiting for the battle server to open the field");
+    if (checks > 0) {
+      progress->ShowWaiting("Waiting for the battle server to open the field");
+      // The line-up has been read; a wait that may not end holds no chat's banner back with it.
+      holdsBanners->Hide();
+    }
     Service<NetworkClient>().Emit(events.checkRoom);
     co_await Seconds(roomCheckSeconds);
   }

@@ -39,6 +39,7 @@ class PreBattleScreen : public Behaviour {
   Bound<Object> MapPos{this, "MapPos"};
   Bound<Object> camera{this, "camera"};
   Bound<session::LoadProgress> progress{this, "loadProgress"};
+  Bound<Object> holdsBanners{this, "lineUpHoldsBanners"};
   Events events;
   bool loading = false;
   bool roomDone = false;
