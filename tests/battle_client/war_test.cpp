@@ -126,8 +126,6 @@ TEST_F(WarScreen, AnAttackerUsesTheUnitsAndWins) {
   ada.Shot("war/victory");
 }
 
-// On the deck of a siege engine there is nothing left to climb, but the engine can still be pushed
-// from there; a step off the deck offers both again, and a step away neither.
 // A defender still reading the orders when the war ends: the dialog stood over the word of why it
 // ended and over the cease fire, until the loot screen took the player away.
 TEST_F(WarScreen, TheOrdersGiveWayWhenTheWarEnds) {
@@ -142,6 +140,34 @@ TEST_F(WarScreen, TheOrdersGiveWayWhenTheWarEnds) {
   EXPECT_FALSE(ada.Shows("MiliAdvisor"));
 }
 
+// One who joins as the war ends has the field uncovered only after the word of its end: the orders
+// of the war that was over came up then, and stood until the loot screen.
+TEST_F(WarScreen, OneWhoJoinsAsTheWarEndsIsNotBriefedOverItsEnd) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Battles>().JoinWar(*war, ada.Character(), blueTeam);
+  ada.WaitUntil(
+      [&] {
+        const auto screen = battle_client::FindBattleScreen(ada.GetRuntime());
+        return screen != nullptr && screen->myMotorRb;
+      },
+      60);
+  ASSERT_TRUE(ada.Shows("LoadingScreen"));
+  game.Backend().Get<practice::Wars>().ForceEndTime(*war);
+  bool over = false, orders = false;
+  ada.WaitUntil(
+      [&] {
+        over |= ada.Shows("WarOver");
+        orders |= over && ada.Shows("MiliAdvisor");
+        return ada.Reads("Back to town in");
+      },
+      40);
+  EXPECT_TRUE(over);
+  EXPECT_FALSE(orders) << "the orders of a war that was over";
+}
+
+// On the deck of a siege engine there is nothing left to climb, but the engine can still be pushed
+// from there; a step off the deck offers both again, and a step away neither.
 TEST_F(WarScreen, TheSiegeDeckOffersThePushAlone) {
   Declare(GameMode::LandWar, 1);
   Client& ada = Join("Adaline", redTeam);

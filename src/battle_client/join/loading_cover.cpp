@@ -78,7 +78,7 @@ void LoadingCover::bLoadingScreen() {
 
 void LoadingCover::HideLoadingScreen() {
   LoadingScreen->Hide();
-  if (IsWar(screen->GameMode)) ShowMilitary();
+  if (IsWar(screen->GameMode) && !warOver) ShowMilitary();
 }
 
 void LoadingCover::ShowMilitary() {

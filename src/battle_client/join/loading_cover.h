@@ -20,8 +20,11 @@ class LoadingCover final : public ScreenPart {
   void bLoadingScreen();
   void HideLoadingScreen();
   // At the war's end the orders are out of date, and the dialog would hide the word of why it ended
-  // and the cease fire.
-  void DismissMilitary() { MiliAdvisor->Hide(); }
+  // and the cease fire; one who was still joining is not given them when the cover lifts.
+  void DismissMilitary() {
+    warOver = true;
+    MiliAdvisor->Hide();
+  }
 
  private:
   void OnCreate() override;
@@ -44,6 +47,7 @@ class LoadingCover final : public ScreenPart {
   Bound<ui::Button> closeMilitaryBtn{this, "closeMilitaryBtn"};
   Ref<battle_server::MessagesCanvas> lobbyLines;
   bool countdownDue = false;
+  bool warOver = false;
   bool panelDue = false;
 };
 
