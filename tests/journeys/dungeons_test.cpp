@@ -227,6 +227,29 @@ TEST(Dungeons, TheLootScreensWayOnIsAskedForUnderALock) {
   EXPECT_EQ(towns, 1);
 }
 
+// A result that comes while the loot screen's lock says that it gave up is the one asked for: asked
+// again after it, the outcome's fanfare played a second time over the gains.
+TEST(Dungeons, ALootResultThatComesAsTheLockGivesUpIsNotAskedForAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  int asks = 0;
+  game.Backend().On("GetArenaReward", &game.Backend(), [&](auto&, auto&) { ++asks; });
+  ada.WaitForScene("LoaderLoot", longestBattle);
+  game.StallBackend(true);
+  ASSERT_EQ(asks, 0);
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds + 1);
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("Victory"); }, session::RequestLock::gaveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_EQ(asks, 1);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+}
+
 // A backend that wakes from a short stall at a battle's end tells of the pet that followed the
 // player home, in the battle, and opens the loot screen under that notice in the same moment: the
 // notice keeps clear of the gains there.

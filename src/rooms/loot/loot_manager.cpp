@@ -47,19 +47,21 @@ void LootManager::OnStart() {
   auto& link = Service<session::NetworkClient>();
   link.On("DisplayRewardArena", this, &LootManager::LoadStart);
   LootLock->unanswered.Connect(this, &LootManager::Unanswered);
-  LootLock->Ask("GetArenaReward");
+  LootLock->Ask(resultEvent);
 }
 
 // The screen leaves the player no other way on than the next scene, which only the backend sends:
-// what it waits for is asked for again once the give-up has been read.
+// what it waits for is asked for again once the give-up has been read, unless it came meanwhile.
 void LootManager::Unanswered() {
   After(session::RequestLock::gaveUpSeconds, [this, event = LootLock->Asked()] {
-    if (!LootLock->Held()) LootLock->Ask(event);
+    if (LootLock->Held() || (event == resultEvent && resulted)) return;
+    LootLock->Ask(event);
   });
 }
 
 void LootManager::LoadStart(const net::Json& result) {
-  if (LootLock->Asked() == "GetArenaReward") LootLock->Release();
+  resulted = true;
+  if (LootLock->Asked() == resultEvent) LootLock->Release();
   // Before anything is read: without the countdown a faulty result would keep the player here.
   if (!countdown->Shown()) Start(ExitLobby());
   // A key of our own: a party meets in its room again, a lone fighter goes to the town. Without

@@ -2,6 +2,8 @@
 // town, or to the room of a party.
 #pragma once
 
+#include <string_view>
+
 #include "items/widgets/equipment_slot.h"
 #include "net/json.h"
 #include "session/hub/request_lock.h"
@@ -47,6 +49,8 @@ class LootManager : public Behaviour {
   Bound<ui::Text> Wheretxt{this, "Wheretxt"};
   Bound<ui::Widget> rewardPos{this, "rewardPos"};
   Bound<session::RequestLock> LootLock{this, "LootLock"};
+  static constexpr std::string_view resultEvent = "GetArenaReward";
+  bool resulted = false;  // the battle's result has come
 };
 
 }  // namespace craterwind::rooms
