@@ -1,7 +1,9 @@
 #include <limits>
+#include <optional>
 
 #include <gmock/gmock.h>
 
+#include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
 #include "engine/physics/body.h"
 #include "engine/ui/slider.h"
@@ -54,14 +56,61 @@ TEST_F(Fighter, NumbersFloatByTheirKindAndCleanUpAfterThemselves) {
   EXPECT_THAT((std::array{shown("damage"), shown("critical"), shown("burn"), shown("poison"),
                           shown("heal"), shown("sp")}),
               ElementsAre(11, 12, 13, 14, 15, 16));
-  // All start at the anchor over the plate; one that started lower would sit on the name.
+  // All start over the anchor, never below it.
   const Vec2 anchor = actor.Part("BaseDamage").WorldPosition();
   for (const char* kind : {"damage", "critical", "burn", "poison", "heal", "sp"}) {
-    EXPECT_EQ(client.GetWorld().FindRoot(fmt::format("number_{}", kind))->WorldPosition(), anchor)
-        << kind;
+    const Vec2 at = client.GetWorld().FindRoot(fmt::format("number_{}", kind))->WorldPosition();
+    EXPECT_EQ(at.x, anchor.x) << kind;
+    EXPECT_GE(at.y, anchor.y) << kind;
   }
   Run(3);
   EXPECT_EQ(client.GetWorld().ObjectCount(), before);
+}
+
+// What the window shows of a number at its largest, against the top of everything else drawn over
+// the fighter: the plate is the highest of it. Window y runs down.
+TEST_F(Fighter, ANumberPopsUpClearOfThePlateHoweverTallItStands) {
+  struct Case {
+    const char* what;
+    Casting casting;
+    bool badge = false;
+    bool crowded = false;
+  };
+  for (const Case& one :
+       {Case{"a plain plate", {}},
+        Case{"the own plate, with its guild and marker", {.kind = Kind::Own}},
+        Case{"a plate with a badge", {.kind = Kind::Own}, true},
+        Case{"a plate lifted over a neighbour's", {.at = {0.3f, 0}}, false, true}}) {
+    SCOPED_TRACE(one.what);
+    std::optional<Actor> neighbour;
+    if (one.crowded) neighbour.emplace(Enter({.name = "Juniper"}));
+    const Actor actor = Enter(one.casting);
+    if (one.badge) actor.Part("GeneralIcon").Show();
+    Run(1.5f);
+    Show(actor, DamageHit{.damage = 612, .isCritical = true});
+    Run(0.15f);
+    DrawList list;
+    DrawFrame(client, {1280, 720}, list);
+    std::optional<float> numberBottom;
+    float plateTop = std::numeric_limits<float>::max();
+    for (const draw::Command& command : list) {
+      if (const auto* text = std::get_if<draw::Text>(&command)) {
+        if (text->line == "-612") {
+          numberBottom = (text->transform * Vec2{0, -text->at.y}).y;
+        } else {
+          plateTop = std::min(plateTop, (text->transform * text->at).y);
+        }
+      } else if (const auto* image = std::get_if<draw::Image>(&command)) {
+        plateTop = std::min(plateTop, image->transform.Bounds(image->box).min.y);
+      }
+    }
+    ASSERT_TRUE(numberBottom);
+    EXPECT_LT(*numberBottom, plateTop);
+    Run(2);
+    actor.server.GetObject().Destroy();
+    if (neighbour) neighbour->server.GetObject().Destroy();
+    Run();
+  }
 }
 
 TEST_F(Fighter, FlinchesUnlessChargingAndCriesOutOnlyAtAShot) {

@@ -56,6 +56,8 @@ void Trail::OnLateFrame() {
 // Where the overshoot's slope is nought: 10.5 left² + 5 left = 0.
 float FloatingNumber::MostSwell() { return Overshoot(1 - 5 / 10.5f); }
 
+float FloatingNumber::Reach() const { return size * TextMetrics::lineHeight / 2 * MostSwell(); }
+
 std::string FloatingNumber::Label() const {
   return showNumber ? leftText + Fixed(number, 0) : leftText;
 }

@@ -107,6 +107,8 @@ class FloatingNumber : public Drawable {
 
   // How far it swells past its size as it pops up, from nothing.
   static float MostSwell();
+  // How far, in world units, it reaches below its centre at its largest.
+  float Reach() const;
 
   std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;

@@ -55,19 +55,28 @@ bool FighterPlate::Seen() const {
   return true;
 }
 
+Rect FighterPlate::RestingRoom() const {
+  const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
+  // The anchor is the point of the plate (y down) that hangs at the canvas: mostly its bottom, but
+  // a tower's or a wall's plate hangs from its top.
+  const Vec2 anchor = plate->layout.anchor.value_or(Vec2{0.5f, 1});
+  return {GetObject().WorldPosition() - Vec2{size.x * anchor.x, size.y * (1 - anchor.y)}, size};
+}
+
 void FighterPlate::FindRoom() {
   std::vector<Rect> taken;
   for (const Ref<FighterPlate>& older : Service<FighterPlates>().all) {
     if (older.Get() == this) break;
     if (older && !older->room.Empty()) taken.push_back(older->room);
   }
-  const Vec2 size = plate->Measure({ui::unbounded, ui::unbounded}) / canvas->unit;
-  // The anchor is the point of the plate (y down) that hangs at the canvas: mostly its bottom, but
-  // a tower's or a wall's plate hangs from its top.
-  const Vec2 anchor = plate->layout.anchor.value_or(Vec2{0.5f, 1});
-  room = {GetObject().WorldPosition() - Vec2{size.x * anchor.x, size.y * (1 - anchor.y)}, size};
+  room = RestingRoom();
   wantedLift = LiftClearOf(room, taken);
   room.min.y += wantedLift;
+}
+
+float FighterPlate::Top() const {
+  if (!plate) return GetObject().WorldPosition().y;
+  return RestingRoom().Max().y + std::max(lift, wantedLift);
 }
 
 }  // namespace craterwind::fighter_presentation

@@ -22,12 +22,18 @@ struct FighterPlates {
 // On the plate's canvas, whose first child is the plate: a fighter's, or a war unit's, which
 // stand as close. It gives way only to older plates, so two never chase each other.
 class FighterPlate final : public Behaviour {
+ public:
+  // The height in the world of the plate's top, where it settles among its neighbours.
+  float Top() const;
+
  private:
   void OnCreate() override;
   void OnLateFrame() override;
   Routine KeepClear();
   bool Seen() const;
   void FindRoom();
+  // Where the plate hangs at rest, unlifted.
+  Rect RestingRoom() const;
 
   Ref<ui::Canvas> canvas;
   Ref<ui::Widget> plate;

@@ -3,6 +3,7 @@
 
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/fighter_part.h"
+#include "fighter_presentation/parts/fighter_plate.h"
 
 namespace craterwind::fighter_presentation {
 
@@ -31,6 +32,7 @@ class FighterVitals final : public FighterPart {
   Bound<ui::Slider> hpSLider{this, "hpSLider"};
   Bound<ui::Slider> spSLider{this, "spSLider"};
   Bound<Object> BaseDamage{this, "BaseDamage"};
+  Bound<FighterPlate> Canvas{this, "Canvas"};
   Bound<Object> bloodpos{this, "bloodpos"};
   Bound<Object> HealthPos{this, "HealthPos"};
 
