@@ -62,7 +62,7 @@ void Town::Join(Player& player) {
   // others see it once it is back, by the join that its way home ends with.
   const bool away = backend.Get<Battles>().Find(player.character) != nullptr ||
                     backend.Get<TurnBattles>().Seated(player.character);
-  if (!own.placed) own.position = {FreeSpot(), 0};
+  if (!own.placed || (!shown && Taken(own.position.x))) own.position = {FreeSpot(), 0};
   own.placed = true;
   own.player = player;
   own.id = player.Id();
@@ -202,10 +202,13 @@ float Town::FreeSpot() const {
   constexpr float gap = 4;
   constexpr std::array spots{-5.0f,        -5 + gap,     -5 + 2 * gap, -5 + 3 * gap,
                              -5 + 4 * gap, -5 + 5 * gap, -5 + 6 * gap, -5 + 7 * gap};
-  const auto taken = [this](float x) { return Near(x, plateWidth / 2); };
-  const auto free = std::ranges::find_if_not(spots, taken);
+  const auto free = std::ranges::find_if_not(spots, [this](float x) { return Taken(x); });
   return free != spots.end() ? *free : spots.front();
 }
+
+// One who comes back to where another now stands would be drawn behind that one, with only the
+// name showing over their heads.
+bool Town::Taken(float x) const { return Near(x, plateWidth / 2); }
 
 bool Town::NearAPlayer(float x) const { return Near(x, plateWidth); }
 

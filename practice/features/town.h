@@ -76,6 +76,8 @@ class Town : public Feature {
   Avatar& AvatarOf(const Character& character);
   // Where a player who comes to the town for the first time stands.
   float FreeSpot() const;
+  // Whether a player in the town stands on that spot.
+  bool Taken(float x) const;
   // Whether a player stands on the square within `reach` of x.
   bool Near(float x, float reach) const;
   void TellOthers(const Character& character, std::string_view event, const net::Json& data) const;

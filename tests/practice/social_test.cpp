@@ -1,5 +1,7 @@
 // Friends, proposals, profiles and boards as the backend answers them over the wire, hostile
 // requests included.
+#include <ranges>
+
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
@@ -624,6 +626,41 @@ TEST_P(SocialTest, NewcomersToTheTownStandApart) {
   std::ranges::sort(spots);
   EXPECT_GE(spots.front(), -5);
   for (std::size_t at = 1; at < spots.size(); ++at) EXPECT_GE(spots[at] - spots[at - 1], 3.9f);
+}
+
+// One who comes back to the town, after a lost link or a battle, stands where they stood, unless
+// another has stepped there meanwhile: then both would be drawn on one spot, the one behind hidden
+// and only its name showing over the other's head.
+TEST_P(SocialTest, OneWhoComesBackToATakenSpotStandsOnAFreeOne) {
+  const auto shownAt = [](const WirePlayer& player, std::string_view cid) {
+    for (const auto& [event, data] : std::views::reverse(player.transcript)) {
+      if (event == "spawn" && data.Text("cid") == cid) return data.At("position").Float("x");
+    }
+    Fail("{} was not shown {}", player.character.name, cid);
+  };
+  ada.Listen("spawn");
+  bo.Listen("spawn");
+  Ask(ada, "joinCountry");
+  Ask(bo, "joinCountry");
+  const float left = shownAt(ada, ada.character.Cid());
+  ada.Hang();
+  rig.Run(1);
+  bo.Emit("updatePosition", Json::Object({{"position", Json::Object({{"x", left}, {"y", 0}})},
+                                          {"facingRight", true}}));
+  rig.Run(1);
+  WirePlayer back{rig, ada.character};
+  back.Listen("spawn");
+  Ask(back, "joinCountry");
+  const float now = shownAt(back, ada.character.Cid());
+  EXPECT_GE(std::abs(now - left), Town::plateWidth / 2);
+  EXPECT_EQ(shownAt(bo, ada.character.Cid()), now) << "Bo sees Ada where she stands";
+  // Where no one has stepped meanwhile, the spot is kept.
+  back.Hang();
+  rig.Run(1);
+  WirePlayer again{rig, ada.character};
+  again.Listen("spawn");
+  Ask(again, "joinCountry");
+  EXPECT_EQ(shownAt(again, ada.character.Cid()), now);
 }
 
 // A strolling townsperson stops only where no player stands, so that their names are never
