@@ -40,12 +40,12 @@ int CountAvatars(Client& client) {
       roots, [](const Object* root) { return root->Find<avatar::CharManager>() != nullptr; }));
 }
 
-// In world units, of every avatar that the client shows.
-std::vector<Rect> NamePlates(Client& client) {
+// In world units, of every avatar that the client shows, or of all but its own.
+std::vector<Rect> NamePlates(Client& client, bool othersOnly = false) {
   std::vector<Rect> plates;
   for (const Object* root : client.GetRuntime().GetWorld().ActiveScene().Roots()) {
     const auto* walker = root->Find<socket_modes::PlayerManagerMP>();
-    if (walker == nullptr || !walker->Plate()) continue;
+    if (walker == nullptr || !walker->Plate() || (othersOnly && walker->IsOwn())) continue;
     const Object& plate = *walker->Plate();
     const float unit = plate.Get<ui::Canvas>().unit;
     const Vec2 size =
@@ -252,6 +252,46 @@ TEST(Town, NamePlatesOfACrowdStayAboveTheChat) {
   for (const Rect& plate : NamePlates(ada)) {
     EXPECT_LE(camera->WorldToWindow(plate.min).y, chatTop) << plate.min.x;
   }
+}
+
+// Walking left, the camera looks ahead of her: she stands right of the middle, over the hub's
+// buttons, which stand taller than the chat.
+TEST(Town, NamePlatesOfAvatarsThatStandTogetherStayAboveTheHubsButtons) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Walk(ada, "Button1", 2);
+  const float x = AvatarOf(ada, ada)->position.x;
+  game.Backend().Get<practice::Town>().Walk(ben.Character(), x);
+  game.Wait(3);
+  ada.Shot("town/over_buttons");
+  game.Wait(0.1f);
+  ada.Shot("town/over_buttons");
+
+  EXPECT_FALSE(PlatesMeet(ada));
+  const Ref<Object> dock = ada.GetRuntime().GetWorld().FindByName("hubDock");
+  ASSERT_TRUE(dock);
+  const Ref<Camera> camera = Camera::Main(ada.GetRuntime());
+  int over = 0;
+  // Her own plate hangs where the camera keeps it clear of the controls.
+  for (const Rect& plate : NamePlates(ada, true)) {
+    const Vec2 topLeft = camera->WorldToWindow({plate.min.x, plate.Max().y});
+    const Rect shown{topLeft, camera->WorldToWindow({plate.Max().x, plate.min.y}) - topLeft};
+    bool overButtons = false;
+    // The large buttons' pictures stand out over their tops.
+    for (const ui::Widget* part : dock->FindAllBelow<ui::Widget>()) {
+      bool seen = true;
+      for (const Object* up = &part->GetObject(); up != dock.Get(); up = up->Parent()) {
+        seen = seen && up->Shown();
+      }
+      const Rect box = part->WindowBox();
+      if (!seen || shown.Max().x <= box.min.x || shown.min.x >= box.Max().x) continue;
+      overButtons = true;
+      EXPECT_LE(shown.Max().y, box.min.y) << plate.min.x << " over " << part->GetObject().Path();
+    }
+    over += overButtons ? 1 : 0;
+  }
+  EXPECT_GE(over, 1) << "Benedict stands over the buttons";
 }
 
 TEST(Town, ATapOnAnAvatarOpensItsProfile) {

@@ -228,6 +228,10 @@ TEST(PlateDrops, APlateThatWouldHangBelowTheFloorGoesOverItsAvatarsHead) {
   // Each keeps its row from frame to frame, though the one over the heads is placed last.
   EXPECT_THAT(drops({own, {1, 3, 0, 1, -3, false, -3}, {0, 2, 0, 1, 1, false, -3}}, -2.5f),
               testing::ElementsAre(0, -3, 1));
+  // A plate's own floor, where something taller stands under it, holds as the floor of all does.
+  PlateSpan overButtons = first;
+  overButtons.floor = -1.5f;
+  EXPECT_THAT(drops({own, overButtons, second}, -10), testing::ElementsAre(0, -3, 1));
   // Without the floor in the way, or a place over the head, none goes up.
   EXPECT_THAT(drops({own, first, second}, -10), testing::ElementsAre(0, 1, 2));
   EXPECT_THAT(drops({own, {0, 2, 0, 1}, {1, 3, 0, 1}}, -2.5f), testing::ElementsAre(0, 1, 2));

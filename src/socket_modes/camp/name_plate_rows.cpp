@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <ranges>
 #include <tuple>
 
 #include "engine/draw/camera.h"
@@ -36,6 +37,14 @@ Vec2 PlateSize(const Object& plate) {
   return {};
 }
 
+// The window boxes of a widget and of each shown one below it, each on its own: a button's
+// picture may stand out over its box, and a row's small buttons stand lower than its large ones.
+void PartsOf(const ui::Widget& widget, std::vector<Rect>& boxes) {
+  const Rect box = widget.WindowBox();
+  if (box.size.x > 0 && box.size.y > 0) boxes.push_back(box);
+  for (const ui::Widget* child : widget.ShownChildren()) PartsOf(*child, boxes);
+}
+
 }  // namespace
 
 std::vector<float> PlateDrops(std::span<const PlateSpan> plates, float floor) {
@@ -63,10 +72,11 @@ std::vector<float> PlateDrops(std::span<const PlateSpan> plates, float floor) {
     // Where it hangs, or else right under one of the plates in its way; where that is below the
     // floor, over the head or right over a plate there. The lowest bottom is always free.
     float drop = 0;
+    const float lowest = std::max(floor, plates[i].floor);
     if (!free(drop)) {
       // Above the floor first, then a drop before a rise, then the shorter move.
       const auto rank = [&](float move) {
-        return std::tuple(span(i, move).first < floor, move < 0, std::abs(move));
+        return std::tuple(span(i, move).first < lowest, move < 0, std::abs(move));
       };
       std::optional<float> best;
       const auto consider = [&](float move) {
@@ -89,20 +99,34 @@ std::vector<float> PlateDrops(std::span<const PlateSpan> plates, float floor) {
 }
 
 void NamePlateRows::Read(Attributes& xml) {
-  xml.Read("keepAbove", keepAbove);
+  std::string names;
+  xml.Read("keepAbove", names);
+  for (const auto part : std::views::split(names, ' ')) {
+    if (!part.empty()) keepAbove.emplace_back(part.begin(), part.end());
+  }
+  covers.resize(keepAbove.size());
   xml.Read("overHeads", overHeads);
 }
 
-float NamePlateRows::Floor() {
-  constexpr float none = -std::numeric_limits<float>::infinity();
-  if (keepAbove.empty()) return none;
-  // The chat outlives the scene that it came with, so it is looked for where it is.
-  if (!cover) cover = GetRuntime().GetWorld().FindByName(keepAbove);
+std::vector<NamePlateRows::Cover> NamePlateRows::Covers() {
+  std::vector<Cover> found;
   const Ref<Camera> camera = Camera::Main(GetRuntime());
-  const auto* widget = cover ? cover->Find<ui::Widget>() : nullptr;
-  // Until it is first laid out, it has no place.
-  if (widget == nullptr || !cover->Shown() || widget->Box().Empty() || !camera) return none;
-  return camera->WindowToWorld(widget->WindowBox().min).y;
+  if (!camera) return found;
+  for (std::size_t i = 0; i < keepAbove.size(); ++i) {
+    // The chat outlives the scene that it came with, so each is looked for where it is.
+    if (!covers[i]) covers[i] = GetRuntime().GetWorld().FindByName(keepAbove[i]);
+    const auto* widget = covers[i] ? covers[i]->Find<ui::Widget>() : nullptr;
+    // Until it is first laid out, it has no place.
+    if (widget == nullptr || !covers[i]->Shown() || widget->Box().Empty()) continue;
+    std::vector<Rect> boxes;
+    PartsOf(*widget, boxes);
+    for (const Rect& box : boxes) {
+      const Vec2 topLeft = camera->WindowToWorld(box.min);
+      const Vec2 right = camera->WindowToWorld(box.Max());
+      found.push_back({.left = topLeft.x, .right = right.x, .top = topLeft.y});
+    }
+  }
+  return found;
 }
 
 void NamePlateRows::OnLateFrame() {
@@ -124,7 +148,15 @@ void NamePlateRows::OnLateFrame() {
                      .own = walker->IsOwn(),
                      .raised = overHeads > 0 ? rest - size.y - overHeads : 0});
   }
-  const std::vector<float> drops = PlateDrops(spans, Floor());
+  const std::vector<Cover> under = Covers();
+  for (PlateSpan& span : spans) {
+    for (const Cover& cover : under) {
+      if (span.left < cover.right && cover.left < span.right) {
+        span.floor = std::max(span.floor, cover.top);
+      }
+    }
+  }
+  const std::vector<float> drops = PlateDrops(spans);
   for (std::size_t i = 0; i < walkers.size(); ++i) walkers[i]->DropPlate(drops[i]);
 }
 

@@ -22,6 +22,8 @@ struct PlateSpan {
   bool own = false;
   // The drop, below zero, that hangs it over its avatar's head; zero keeps it below the feet.
   float raised = 0;
+  // How low it may hang where it stands, as the floor of all does.
+  float floor = -std::numeric_limits<float>::infinity();
 };
 
 // How far below its own place each plate hangs: just under the plates that it would cover, or,
@@ -32,19 +34,27 @@ struct PlateSpan {
 std::vector<float> PlateDrops(std::span<const PlateSpan> plates,
                               float floor = -std::numeric_limits<float>::infinity());
 
-// <NamePlateRows keepAbove="menuDock" overHeads="3"/>, once in the scene: it moves the plates
-// of every avatar there, and keeps them above the top of that widget (the chat's corner), which
-// would hide them; a plate that finds no room there hangs that far above its avatar's feet.
+// <NamePlateRows keepAbove="menuDock hubDock" overHeads="3"/>, once in the scene: it moves the
+// plates of every avatar there, and keeps each above the top of those widgets (the chat's corner,
+// the hub's buttons) that stand under it, which would hide it; a plate that finds no room there
+// hangs that far above its avatar's feet.
 class NamePlateRows : public Behaviour {
  private:
+  // A widget's span along x and its top, in world units.
+  struct Cover {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+  };
+
   void Read(Attributes& xml) override;
   void OnLateFrame() override;
-  // In world units; none while the widget is not there.
-  float Floor();
+  // Those that are there and laid out.
+  std::vector<Cover> Covers();
 
-  std::string keepAbove;
+  std::vector<std::string> keepAbove;
   float overHeads = 0;
-  Ref<Object> cover;
+  std::vector<Ref<Object>> covers;
 };
 
 }  // namespace craterwind::socket_modes
