@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "battle_rules/fighter/motor_rb.h"
+#include "engine/device/audio.h"
+#include "engine/device/recipe.h"
+#include "engine/scene/assets.h"
 #include "engine/ui/image.h"
 #include "practice/items/bag.h"
 #include "practice/items/items.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "tests/support/battle_steps.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
@@ -194,6 +198,41 @@ TEST(Dungeons, TheLootIsAskedForUnderALockOnAStalledBackend) {
   ada.Wait(3);
   EXPECT_EQ(loots, 1);
   EXPECT_TRUE(ada.Shows("Victory"));
+}
+
+// Counts the sounds played of one recipe.
+struct Ears : Speaker {
+  explicit Ears(const Recipe& sound) : sound(sound) {}
+  void Play(const Recipe& played, float /*volume*/, const Tracked* /*source*/) override {
+    if (&played == &sound) ++heard;
+  }
+  void Stop(const Tracked& /*source*/) override {}
+  void SetMusic(const Recipe* /*music*/, float /*volume*/) override {}
+
+  const Recipe& sound;
+  int heard = 0;
+};
+
+// A result asked for again after a give-up is answered twice once the backend wakes, and over a
+// socket the second answer may come frames after the first: the outcome sounded with each.
+TEST(Dungeons, TheLootScreensResultAnsweredTwiceSoundsOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  TapWhenReady(ada, "StartFight");
+  Fight(game, ada);
+  ada.WaitForScene("LoaderLoot", longestBattle);
+  Ears ears(ada.GetRuntime().GetAssets().Table<Recipe>("sounds/ui/victory"));
+  ada.Service<Audio>().SetSpeaker(&ears);
+  ada.WaitForText("Back to town in", 5);
+  EXPECT_TRUE(ada.Shows("Victory"));
+  ada.Service<session::NetworkClient>().Emit("GetArenaReward");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Shows("Victory"));
+  EXPECT_EQ(ears.heard, 1);
+  ada.Service<Audio>().SetSpeaker(nullptr);
 }
 
 // The loot screen's way on waits under a lock too: on a stalled backend "Back to town in 0" stood

@@ -1,5 +1,7 @@
 #include "rooms/loot/loot_manager.h"
 
+#include <utility>
+
 #include "battle_protocol/vocabulary.h"
 #include "engine/core/text.h"
 #include "engine/device/audio.h"
@@ -84,7 +86,9 @@ void LootManager::ShowOutcome(int victoryClaim) {
   Victory->Show(victoryClaim == victory);
   Defeat->Show(victoryClaim == defeat);
   undecided->Show(victoryClaim != victory && victoryClaim != defeat);
-  if (!undecided->Shown()) Service<Audio>().Play(Victory->Shown() ? "ui/victory" : "ui/defeat");
+  // A result asked for again is answered again, frames apart over a socket: it sounds once.
+  if (undecided->Shown() || std::exchange(outcomeSounded, true)) return;
+  Service<Audio>().Play(Victory->Shown() ? "ui/victory" : "ui/defeat");
 }
 
 LootManager::Gains LootManager::ReadGains(const net::Json& result) const {

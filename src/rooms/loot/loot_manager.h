@@ -51,6 +51,7 @@ class LootManager : public Behaviour {
   Bound<session::RequestLock> LootLock{this, "LootLock"};
   static constexpr std::string_view resultEvent = "GetArenaReward";
   bool resulted = false;  // the battle's result has come
+  bool outcomeSounded = false;
 };
 
 }  // namespace craterwind::rooms
