@@ -543,6 +543,30 @@ TEST_F(BattleScreen, BriefsAndServesAWar) {
   EXPECT_THAT(heard, testing::Contains("SafeLeavingWar"));
 }
 
+// The word of why a war ended gives way to its cease fire, which one who has already taken a way
+// out does not get: the plate stood until the scene went, and held the chat's banners all along.
+TEST_F(BattleScreen, WhyAWarEndedGoesForOneWhoHasLeftIt) {
+  auto& screen = Enter(GameMode::LandWar, battle_protocol::blueTeam);
+  ada.Tap("closeMilitaryBtn");
+  game.StallBackend(true);
+  screen.exits->SafeLeavingWar();
+  ada.Wait(1.1f);
+  screen.notices->ObsWarOver(battle_protocol::WarOverCode::AttackerAbandoned);
+  screen.exits->GameOver();
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("Attacker abandon war")) << "read for a moment";
+  Answer("SendChat", net::Json::Object({{"dataChat", "Hear ye"},
+                                        {"dataOwner", "Stranger"},
+                                        {"dataOwnerId", "99"},
+                                        {"dataOwnerCid", "99"},
+                                        {"dataType", 3},
+                                        {"dataTime", "12:00"}}));
+  ada.Wait(6);
+  EXPECT_FALSE(ada.Shows("WarOver"));
+  EXPECT_TRUE(ada.Shows("ChatTrumpetPosition/Hear ye"));
+  ada.Shot("battle/war_over_after_leaving");
+}
+
 // Any fault fails the test.
 TEST_F(BattleScreen, SkipsNumbersThatNameNothing) {
   auto& screen = Enter(GameMode{9});

@@ -4,6 +4,7 @@
 
 #include "battle_client/hud/round_clock.h"
 #include "battle_client/hud/tutorial.h"
+#include "battle_client/join/battle_exits.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_client/sounds.h"
 #include "engine/ui/desk.h"
@@ -34,6 +35,8 @@ constexpr std::array ErrorCode{"Insufficient energy",
 constexpr std::array OverCode{"Land war event is over", "Land caravan event is over",
                               "Attacker abandon war", "Max round limit reach for the game", ""};
 
+// How long the word of why a war ended stands where no cease fire comes to take its place.
+constexpr float warOverReadSeconds = 4;
 constexpr std::string_view caravanIcon = "fighter/caravan/load_1";
 // The least and most of its size that a notice passes as it pops in (battle_client/notice).
 constexpr float noticeLeast = 0.7f;
@@ -76,6 +79,11 @@ void Notices::ObsWarOver(battle_protocol::WarOverCode code) {
   if (!InRange(OverCode, index)) return Log().Warn("No war ends with the code {}", index);
   WarOverTxt->SetText(At(OverCode, index));
   WarOver->Show();
+  // The cease fire takes its place, but not for one who has taken a way out by then: the plate,
+  // which holds the chat's banners, stood for them until the scene went.
+  After(warOverReadSeconds, [this] {
+    if (screen->exits && screen->exits->Left()) WarOver->Hide();
+  });
   screen->cover->DismissMilitary();
   screen->clock->EndWait();
 }
