@@ -120,8 +120,8 @@ void CheckPagedRows(std::string_view what, Vec2 size, const Widgets& shown) {
 // drawn under it, whole inside the frame and over nothing that the window holds: across the
 // bottom edge it stood half outside the window. With no window under it, it covers no button,
 // text or field, nor a picture lower than a quarter of the screen (a bar, an icon: not the
-// scenery), drawn before it: at the foot of the town it sat over the hub and the chat, and at the
-// foot of a battle over its power bar.
+// scenery), and stands across the rim of no panel, drawn before it: at the foot of the town it sat
+// over the hub and the chat, and at the foot of a battle over its power bar.
 void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
   ui::Widget* frame = nullptr;
   for (std::size_t at = 0; at < shown.size(); ++at) {
@@ -143,6 +143,12 @@ void CheckLockWords(std::string_view what, Vec2 size, const Widgets& shown) {
     if (frame == nullptr) {
       for (std::size_t under = 0; under < at; ++under) {
         const ui::Widget& part = *shown[under];
+        // Half on a panel and half off, it stood across the panel's rim.
+        const Rect face = part.WindowBox().Grown(-layoutSlack);
+        if (part.HasBackground() && !box.Intersection(face).Empty() &&
+            !(face.Contains(box.min) && face.Contains(box.Max()))) {
+          ADD_FAILURE() << where(part) << ": it stands across that one's rim";
+        }
         if (dynamic_cast<const ui::Button*>(&part) == nullptr &&
             dynamic_cast<const ui::InputField*>(&part) == nullptr &&
             (dynamic_cast<const ui::Image*>(&part) == nullptr ||

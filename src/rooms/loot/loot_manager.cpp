@@ -65,7 +65,7 @@ void LootManager::LoadStart(const net::Json& result) {
   resulted = true;
   if (LootLock->Asked() == resultEvent) LootLock->Release();
   // Before anything is read: without the countdown a faulty result would keep the player here.
-  if (!countdown->Shown()) Start(ExitLobby());
+  if (!std::exchange(countingDown, true)) Start(ExitLobby());
   // A key of our own: a party meets in its room again, a lone fighter goes to the town. Without
   // it, or garbled, the town is said, as it was.
   const net::Json* toRoom = result.Find("toRoom");
@@ -128,6 +128,9 @@ Routine LootManager::ExitLobby() {
     co_await Seconds(1);
   }
   LootLock->Ask("ExitLobby");
+  // Its "0" says nothing more once the way on waits: the lock's word, due now, takes its place.
+  co_await Seconds(session::RequestLock::quietSeconds);
+  countdown->Hide();
 }
 
 }  // namespace craterwind::rooms

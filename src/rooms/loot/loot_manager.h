@@ -52,6 +52,7 @@ class LootManager : public Behaviour {
   static constexpr std::string_view resultEvent = "GetArenaReward";
   bool resulted = false;  // the battle's result has come
   bool outcomeSounded = false;
+  bool countingDown = false;
 };
 
 }  // namespace craterwind::rooms

@@ -61,6 +61,15 @@ bool FindDrawn(ui::Widget& widget, const ui::Widget& lock, float screenHeight,
   return false;
 }
 
+// The shown place that a screen gives the word, if it gives one.
+const ui::Widget* FindPlace(const ui::Widget& widget) {
+  if (widget.GetObject().name == LockWord::placeName) return &widget;
+  for (const ui::Widget* child : widget.ShownChildren()) {
+    if (const ui::Widget* place = FindPlace(*child)) return place;
+  }
+  return nullptr;
+}
+
 const ui::Widget& ScreenOf(const ui::Widget& widget) {
   const ui::Widget* at = &widget;
   while (at->ParentWidget() != nullptr) at = at->ParentWidget();
@@ -115,6 +124,17 @@ void LockWord::ArrangeInside(Rect inside) {
   }
   frame = found;
   if (found == nullptr) {
+    if (const ui::Widget* place = FindPlace(ScreenOf(*this))) {
+      // Laid out again as the place moves.
+      if (!ShownChildren().empty()) cleared.emplace_back(place);
+      const Vec2 centre =
+          Rect{ScreenCorner(*place) - ScreenCorner(*this), place->Box().size}.Centre();
+      for (ui::Widget* child : ShownChildren()) {
+        const Vec2 size = child->Measure(inside.size);
+        child->Arrange({centre - size / 2, size});
+      }
+      return;
+    }
     if (!HoldsFrames(ScreenOf(*this).GetObject())) {
       Widget::ArrangeInside(inside);
       StandClear(inside);

@@ -5,7 +5,9 @@
 // answer before they show one), it stands in the middle of the screen, where that window opens: at
 // the foot it sat over the town's hub and chat. On a screen that has no windows, as the title's, it
 // stands at the foot, where its own anchor puts it, clear of the dialogs in the middle, and above
-// what the screens below draw there, as a battle's power bar.
+// what the screens below draw there, as a battle's power bar. A screen whose foot is taken, as the
+// loot screen's by its gains and countdown, names the place of the word with a widget of the id
+// "lockWordPlace": the word stands in its middle.
 //
 //   <LockWord width="fill" height="fill"><Text id="word">One moment...</Text></LockWord>
 //
@@ -25,6 +27,8 @@ class LockWord : public ui::Widget {
  public:
   // The object name of a window's frame.
   static constexpr std::string_view frameName = "window";
+  // The object name of the place that a screen without windows gives the word.
+  static constexpr std::string_view placeName = "lockWordPlace";
   // How high the wooden rail at the foot of a window's frame is drawn, its ink line included: the
   // word stands on the parchment above it, in the rest of the frame's bottom padding.
   static constexpr float railHeight = 18;
