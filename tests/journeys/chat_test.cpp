@@ -193,7 +193,7 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
 }
 
 // The crier greets a newcomer while the welcome note stands over the banners: the greeting waits
-// for the note, however long the newcomer reads it. So does a line that comes during a battle's
+// for the note while the newcomer reads it. So does a line that comes during a battle's
 // countdown, whose clock stands where a battle's banners do, and during the "Fight!" after it.
 TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   Journey game;
@@ -222,6 +222,27 @@ TEST(Chat, TheCriersGreetingWaitsForTheWelcomeNote) {
   EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
   ada.Wait(1.8f);
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
+}
+
+// The welcome note opens again at each return to the town before the first dungeon, and may stand
+// for minutes: a line held all that while is old news, and rose as new once the note went, or at
+// the start of the next battle. It goes unshown, as its row in the chat still has it; a line that
+// came a moment ago still waits for the note.
+TEST(Chat, ALineHeldForMinutesGoesUnshown) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ASSERT_TRUE(ada.Shows("welcomeBtn"));
+  Hear(ada, world, "Anyone for a duel?");
+  ada.Wait(180);
+  Hear(ada, world, "Hear ye");
+  ada.Wait(2);
+  ASSERT_TRUE(ada.Shows("welcomeBtn"));
+  ada.Tap("welcomeBtn");
+  ada.Step(2);
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"Hear ye"});
+  ada.Wait(5.1f);
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
+  EXPECT_TRUE(ada.Reads("Anyone for a duel?")) << "in the small chat";
 }
 
 // The cover of a battle's join hides the banners: a line that comes while it shows waits for the

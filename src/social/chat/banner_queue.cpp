@@ -14,7 +14,7 @@ constexpr Color systemColor{255, 0, 0, 125};
 
 void BannerQueue::Add(ChatLine line) {
   if (waiting.size() >= mostWaiting) waiting.pop_front();
-  waiting.push_back(std::move(line));
+  waiting.push_back({std::move(line), GetRuntime().Now()});
 }
 
 // A walk of the shown objects, and only while a banner waits or shows. One that has faded out and
@@ -34,10 +34,13 @@ void BannerQueue::OnFrame() {
     }
     return;
   }
-  if (banner || waiting.empty()) return;
+  if (banner) return;
+  const double now = GetRuntime().Now();
+  while (!waiting.empty() && now - waiting.front().came > staleSeconds) waiting.pop_front();
+  if (waiting.empty()) return;
   raised = std::move(waiting.front());
   waiting.pop_front();
-  const ChatLine& line = raised;
+  const ChatLine& line = raised.line;
 
   const bool isTrumpet = line.type == LineType::World;
   banner = GetObject().Instantiate("social/chat/banner");

@@ -34,6 +34,10 @@ class BannerQueue : public Behaviour {
   // Each banner shows for 5 s, and lines can come faster than that from a crowd: beyond these the
   // oldest waiting go unshown, as their rows in the chat still have them.
   static constexpr std::size_t mostWaiting = 8;
+  // What holds the banners is read for a moment, but the welcome note may stand for minutes: a line
+  // that has waited longer than this is old news and goes unshown, as its row in the chat still has
+  // it. A loader, a battle's join or its countdown holds them for seconds.
+  static constexpr double staleSeconds = 30;
 
   void Add(ChatLine line);
 
@@ -41,9 +45,14 @@ class BannerQueue : public Behaviour {
   void OnFrame() override;
   bool Held() const;
 
-  std::deque<ChatLine> waiting;
+  struct Waiting {
+    ChatLine line;
+    double came = 0;  // runtime seconds
+  };
+
+  std::deque<Waiting> waiting;
   Ref<Object> banner;
-  ChatLine raised;  // the line of `banner`
+  Waiting raised;  // the line of `banner`
 };
 
 }  // namespace craterwind::social
