@@ -221,7 +221,9 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
     const double now = backend.runtime.Now();
     while (!wrong.empty() && now - wrong.front() > wrongPasswordWindow) wrong.pop_front();
     if (wrong.size() >= mostWrongPasswords) return player.Refuse(tooManyPasswords);
-    if (!common::SecretsEqual(VerbatimIn(data, "password"), room->password)) {
+    // Cut as the room's own was: a peer that made it with a longer one tries the same whole.
+    const std::string tried = VerbatimIn(data, "password");
+    if (!common::SecretsEqual(Utf16Prefix(tried, longestPassword), room->password)) {
       wrong.push_back(now);
       return player.Emit("WrongPassword" + events.suffix);
     }

@@ -209,6 +209,52 @@ TEST_P(HostilePeer, RequestsOutOfTheirOrderAreRefused) {
   EXPECT_EQ(rig.backend->FindPlayer(liar.character), nullptr);
 }
 
+// A peer's password past the dialog's 24 characters is cut to them as the room is made; the same
+// password tried whole is the right one, and lets in whoever types it, twice at once or not. A
+// letter outside the first plane is not split: the cut falls before it.
+TEST_P(HostilePeer, APasswordPastItsFieldIsTheRightOneWholeOrCut) {
+  std::string accented;
+  for (int each = 0; each < 23; ++each) accented += "é";
+  const struct {
+    std::string given;
+    std::string kept;
+  } rows[] = {
+      {accented + "ée and more", accented + "é"},
+      {accented + "\U0001F600zz", accented},
+      {std::string(24, 'k') + std::string(5000, 'x'), std::string(24, 'k')},
+  };
+  int joiner = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kept);
+    WirePlayer owner(rig, fmt::format("Owner{}", ++joiner));
+    owner.Listen("OpenCreateRoom");
+    owner.Emit("createRoomArena", Json::Object({{"roomname", "Long"},
+                                                {"roompass", row.given},
+                                                {"hadpass", 1},
+                                                {"arenaModez", threesome}}));
+    rig.Run();
+    Room* room = rig.backend->Get<Rooms>().RoomOf(owner.character);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->password, row.kept);
+    const Json whole = Json::Object({{"roomid", owner.Last("OpenCreateRoom").Text("id")},
+                                     {"password", row.given},
+                                     {"passwordIn", "1"}});
+    const Json cut = Json(whole).Set("password", row.kept);
+    WirePlayer peer(rig, fmt::format("Peer{}", joiner));
+    peer.Listen("UpdateRoomIn");
+    peer.Emit("joinRoom", whole);
+    peer.Emit("joinRoom", whole);
+    rig.Run();
+    EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(peer.character), room) << "the whole one";
+    WirePlayer typist(rig, fmt::format("Typist{}", joiner));
+    typist.Listen("UpdateRoomIn");
+    typist.Emit("joinRoom", cut);
+    rig.Run();
+    EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(typist.character), room) << "the one typed";
+    EXPECT_EQ(room->Size(), 3);
+  }
+}
+
 // A rejection is answered with the applicants as they stand, whatever it names, and one sent twice
 // at once turns the applicant away once.
 TEST_P(HostilePeer, ARejectionIsAnsweredWithTheApplicantsWhateverItNames) {
