@@ -761,6 +761,54 @@ TEST_P(LateOutcomeTest, AWayOutAskedTwiceLeadsWhereTheFirstDid) {
   }
 }
 
+// The camp that a war's portal led to is where a way out asked again leads, whatever its payload,
+// and only until the player's next battle: from there, and after it, the town. A link that breaks
+// as it goes through leaves no seat held, and its player signs in again to the town.
+TEST_P(LateOutcomeTest, APortalsCampIsRememberedOnlyUntilTheNextBattle) {
+  LateOutcome world(GetParam());
+  world.ada.Listen("TransferToGuildCity");
+  const auto camps = [&] {
+    std::vector<int> maps;
+    for (const auto& [event, data] : world.ada.transcript) {
+      if (event == "TransferToGuildCity") maps.push_back(data.Int("map"));
+    }
+    world.ada.transcript.clear();
+    return maps;
+  };
+  Battle& war = world.Fight(GameMode::LandCaravan);
+  war.order.map = 3;
+  const int camp = Battles::PortalCamp(war);
+  // A camp named in the request is no camp to go to.
+  world.ada.Emit("SafeLeavingWar", Json::Object({{"map", 6}}));
+  world.ada.Emit("SafeLeavingWar", Json::Object({{"map", std::string(20'000, 'z')}}));
+  for (const char* exit : {"LeavingWar", "QuitGameForce", "SafeLeavingWar"}) {
+    world.ada.Emit(exit, Json::Object({{"map", -1}}));
+  }
+  world.rig.Run();
+  EXPECT_EQ(LateOutcome::Count(world.ada.Heard(), "loadCountry"), 0);
+  EXPECT_EQ(camps(), std::vector<int>(5, camp));
+
+  world.Ask(world.bo, "LeavingWar");
+  world.Fight(GameMode::Arena);
+  EXPECT_THAT(world.Ask(world.ada, "SafeLeavingWar"), ElementsAre("loadCountry"))
+      << "an arena's way out is the town";
+  EXPECT_THAT(world.Ask(world.ada, "SafeLeavingWar"), ElementsAre("loadCountry"));
+  EXPECT_THAT(camps(), testing::IsEmpty());
+
+  world.Ask(world.bo, "QuitGameForce");
+  Battle& next = world.Fight(GameMode::LandWar);
+  next.order.map = 4;
+  Character& ada = world.ada.character;
+  world.ada.Emit("SafeLeavingWar");
+  world.ada.Hang();
+  world.rig.Run(1);
+  EXPECT_EQ(world.battles.Find(ada), nullptr);
+  EXPECT_EQ(world.rig.backend->FindPlayer(ada), nullptr);
+  WirePlayer back(world.rig, ada);
+  EXPECT_EQ(world.battles.Find(ada), nullptr);
+  EXPECT_NE(world.rig.backend->FindPlayer(ada), nullptr);
+}
+
 // A newer server names those still in the battle at its end. A fighter gone from it, its
 // connection to the battle dropped while its link to the backend stands, is paid nothing for the
 // side's win and is sent home, as one who quit; a list that is no list, as one that is missing

@@ -1,10 +1,14 @@
 // The way in as a client that does not play by the rules would take it: making a character,
 // naming it, and the codes that would come by mail.
+#include <filesystem>
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/text.h"
 #include "practice/features/accounts.h"
 #include "tests/practice/wire_player.h"
+#include "tests/support/temp_folder.h"
 
 namespace craterwind::practice {
 namespace {
@@ -287,6 +291,43 @@ TEST_P(SignInTest, AnAddressIsAsLongAsItsFieldLetsAPlayerType) {
     EXPECT_EQ(reply.Int("code"), code) << Utf16Length(email);
   }
   EXPECT_EQ(rig.backend->world.accounts.size(), 1U);
+}
+
+// An address at its field's limit, signed up twice at once and then killed with the answer out:
+// one account, and the backend started again on what the kill left lets it log in.
+TEST_P(SignInTest, AnAnsweredSignUpOutlivesAKill) {
+  const test::TempFolder folder;
+  const std::string file = folder.Path("world.db");
+  const std::string domain = "@exämple.com";
+  std::string email;
+  while (Utf16Length(email) < 100 - Utf16Length(domain)) email += "ö";
+  email += domain;
+  const net::Form form{{"rPassword", "secret horse"}, {"rEmail", email}};
+  std::string killed = folder.Path("killed.db");
+  {
+    WireRig first{{.worldFile = file, .auditWorld = true}, GetParam()};
+    const std::string url =
+        fmt::format("http://127.0.0.1:{}/account/create", first.backend->server.Port());
+    const auto one = first.web->Post(url, form);
+    const auto two = first.web->Post(url, form);
+    ASSERT_TRUE(first.RunUntil([&] { return one->Response() && two->Response(); }));
+    std::multiset<int> codes;
+    for (const auto* transfer : {one.get(), two.get()}) {
+      codes.insert(Json::Parse(transfer->Response()->body).value_or(Json::Object()).Int("code"));
+    }
+    EXPECT_EQ(codes, (std::multiset<int>{0, 2})) << "made once, and taken the second time";
+    // As a kill leaves the files: nothing written after the answers.
+    for (const char* suffix : {"", "-wal"}) {
+      if (std::filesystem::exists(file + suffix)) {
+        std::filesystem::copy_file(file + suffix, killed + suffix);
+      }
+    }
+  }
+  WireRig again{{.worldFile = killed, .auditWorld = true}, GetParam()};
+  EXPECT_EQ(again.backend->world.accounts.size(), 1U);
+  const Json welcome =
+      AskAccounts(again, "/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}});
+  EXPECT_EQ(welcome.Int("code"), 0) << welcome.Dump();
 }
 
 }  // namespace

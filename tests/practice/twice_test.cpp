@@ -1,6 +1,7 @@
 // A request that spends or grants, sent twice in one frame as a double tap or a client that sends
 // again would: the world comes out of it as it does from the request sent once.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "items/model/inventory.h"
+#include "items/model/rebate.h"
 #include "practice/features/chat.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
@@ -550,6 +552,57 @@ TEST_P(TwiceAtOnce, TheCopyOfARequestThatCouldNotBeSavedIsARequestOfItsOwn) {
     EXPECT_EQ(unsaved, 2);
     EXPECT_THAT(Town::Differences(before, town.Everything()), testing::IsEmpty());
   }
+}
+
+// A weapon whose rebate fills several stacks, deleted twice at once on a link that breaks behind
+// the second: deleted once, each of its stones in the bag, and all of it there when the backend
+// is killed with the answers out and started again on what it left.
+TEST_P(TwiceAtOnce, ARebateInSeveralStacksIsPaidOnceAndOutlivesAKill) {
+  const test::TempFolder folder;
+  const std::string file = folder.Path("world.db");
+  const std::string killed = folder.Path("killed.db");
+  const auto stones = [](Bag& bag) {
+    int count = 0;
+    for (const items::Item& item : bag.slots)
+      count += item.TypeClass == Kind::Material ? item.Quantity : 0;
+    return count;
+  };
+  int rebate = 0;    // the stones in the bag once it is paid
+  long weapons = 0;  // of the bag, besides the one deleted
+  {
+    Town town(GetParam(), {.worldFile = file, .auditWorld = true});
+    weapons = std::ranges::count(town.BagOf(town.ada).slots, Kind::Weapon, &items::Item::TypeClass);
+    const int slot = town.Give(town.ada, Kind::Weapon, 3);
+    items::Item& weapon = town.BagOf(town.ada).Slot(slot);
+    while (items::RebateFor(town.Stock().Config(), weapon).stones.Quantity <=
+           2 * Bag::mostInStack) {
+      weapon.EnergyExp = weapon.EnergyExp * 2 + 1000;
+    }
+    rebate = stones(town.BagOf(town.ada)) +
+             items::RebateFor(town.Stock().Config(), weapon).stones.Quantity;
+    town.rig.Run(1.1f);
+    const Json data = Json::Object(
+        {{"InventoryType", items::Number(Kind::Weapon)}, {"InventoryId", 3}, {"SlotNumber", slot}});
+    Character& ada = town.ada.character;
+    town.ada.Emit("DeleteItem", data);
+    town.ada.Emit("DeleteItem", data);
+    town.ada.Hang();
+    town.rig.Run();
+    Bag& bag = town.Stock().BagOf(ada);
+    EXPECT_NE(bag.Slot(slot).TypeClass, Kind::Weapon);
+    EXPECT_EQ(stones(bag), rebate);
+    for (const char* suffix : {"", "-wal"}) {
+      if (std::filesystem::exists(file + suffix)) {
+        std::filesystem::copy_file(file + suffix, killed + suffix);
+      }
+    }
+  }
+  WireRig again({.worldFile = killed, .auditWorld = true}, GetParam());
+  Character* ada = again.backend->world.FindCharacterNamed("Adaline");
+  ASSERT_NE(ada, nullptr);
+  Bag& bag = again.backend->Get<Items>().BagOf(*ada);
+  EXPECT_EQ(stones(bag), rebate);
+  EXPECT_EQ(std::ranges::count(bag.slots, Kind::Weapon, &items::Item::TypeClass), weapons);
 }
 
 }  // namespace
