@@ -708,5 +708,26 @@ TEST(Rewards, ALateClaimAndTheNextOneEachKeepTheirOwnCount) {
   }
 }
 
+// A notice of another matter while a claim is out, as loot kept for the player come to the bag,
+// is no answer to the claim: the claim's own answer still counts it and marks its row.
+TEST(Rewards, ANoticeFromElsewhereLeavesATaskClaimToItsAnswer) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Fought);
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  ASSERT_EQ(ada.TextOf("dText"), "0/3");
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.Player().Emit("ErrorData", net::Json::Object({{"Error",
+                                                     "Loot that was kept for you is in "
+                                                     "your bag now"},
+                                                    {"Color", 1}}));
+  game.StallBackend(false);
+  ada.WaitForText("Successfully claim reward");
+  EXPECT_TRUE(Rows(ada, "TListPos0")[0]->Part("DoneIMG").Shown());
+  EXPECT_EQ(ada.TextOf("dText"), "1/3");
+}
+
 }  // namespace
 }  // namespace craterwind::test

@@ -187,8 +187,14 @@ void TaskManager::OnCreate() {
   // A refusal comes as a notice: the claim was not made, and a task claim takes back the chest
   // count that it raised. One that no answer came for takes it back too, so that the chest does
   // not stand ready for a claim that may not have been made; should it come late, it counts then.
+  // Any other screen's notice lets go of the lock as well, but answers no claim: a success notice
+  // is no refusal, and one that came while a request asked before the oldest claim was out is
+  // that request's, as the backend answers in order.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
-    if (!ownNotice) Answered(false, false);
+    const auto& notice = Service<session::SharedNotice>();
+    if (ownNotice || claimsOut.empty() || notice.Color() != session::NoticeColor::Refusal) return;
+    if (notice.OldestHeld() != 0 && notice.OldestHeld() < claimsOut.front().number) return;
+    Answered(false, false);
   });
   // A list given up on takes nothing back: counted anew before any list came, the chests would
   // read as needing nothing, full and ready to open.
@@ -343,11 +349,13 @@ void TaskManager::ClaimTask(int listId, int taskType, ListTask& row) {
   claimsOut.push_back({.task = true, .row = row, .chest = chest ? taskType : -1, .ahead = chest});
   Recount();
   BlockPanel->Ask("ClaimTask", TaskDataClaim{.listId = listId, .taskType = taskType});
+  claimsOut.back().number = BlockPanel->AskedNumber();
 }
 
 void TaskManager::ClaimDaily(int chest) {
   claimsOut.push_back({});
   BlockPanel->Ask("ClaimDaily", TaskData{.listId = chest});
+  claimsOut.back().number = BlockPanel->AskedNumber();
 }
 
 void TaskManager::ClaimDailySuccess() {

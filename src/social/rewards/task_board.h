@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -106,10 +107,11 @@ class TaskManager : public Behaviour {
   // A claim of a task or a chest that the backend has not answered yet. The backend answers a
   // player's requests in the order they were sent, so each answer belongs to the oldest claim.
   struct Claim {
-    bool task = false;   // or a chest
-    Ref<ListTask> row;   // the task's, while the list is shown
-    int chest = -1;      // the list whose chest a task claim counts toward, if any
-    bool ahead = false;  // counted on that chest before its answer, until a give-up
+    bool task = false;        // or a chest
+    Ref<ListTask> row;        // the task's, while the list is shown
+    int chest = -1;           // the list whose chest a task claim counts toward, if any
+    bool ahead = false;       // counted on that chest before its answer, until a give-up
+    std::int64_t number = 0;  // among all that the locks have asked, as the backend answers
   };
 
   struct TaskInfo;
