@@ -1,6 +1,8 @@
 #include "practice/social/boards.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/text.h"
 #include "practice/battle/battles.h"
@@ -178,6 +180,14 @@ void Boards::Count(const Battle& battle) {
     if (duel) ++deeds.DPoints;
   }
 }
+
+void Boards::NoteKills(const Character& killer, int downed) {
+  Deeds& deeds = DeedsOf(killer);
+  deeds.kills = static_cast<int>(std::min<std::int64_t>(
+      std::int64_t{deeds.kills} + std::max(downed, 0), std::numeric_limits<int>::max()));
+}
+
+void Boards::NoteWin(const Character& winner) { ++DeedsOf(winner).SPoints; }
 
 void Boards::SeedOnce() {
   GuildBook& book = backend.world.data.Get<GuildBook>();

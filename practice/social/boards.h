@@ -23,6 +23,11 @@ class Boards : public Feature {
   // tables/social.xml.
   void SeedOnce();
 
+  // What a battle of the backend's own, a turn table, adds: foes downed as kills outside the
+  // wars, and a win as a hosted arena's win. It is never a one against one.
+  void NoteKills(const Character& killer, int downed);
+  void NoteWin(const Character& winner);
+
  private:
   using Score = std::function<int(Character&)>;
 

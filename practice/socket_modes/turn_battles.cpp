@@ -14,6 +14,7 @@
 #include "practice/items/items.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/rooms/loot.h"
+#include "practice/social/boards.h"
 #include "practice/social/rewards.h"
 #include "practice/socket_modes/city_guilds.h"
 #include "terrain/landscape.h"
@@ -258,7 +259,10 @@ void TurnBattles::Open(Game& game) {
     auto& rewards = backend.Get<Rewards>();
     const bool withGuild = GuildMateBeside(self->seats, *self->table, seat);
     rewards.Note(*character, Deed::Hit, 1, withGuild);
-    if (downed > 0) rewards.Note(*character, Deed::Downed, downed, withGuild);
+    if (downed > 0) {
+      rewards.Note(*character, Deed::Downed, downed, withGuild);
+      backend.Get<Boards>().NoteKills(*character, downed);
+    }
   };
   const std::vector<float> itemPrices = ItemPrices(values);
   SeatFighters(game, itemPrices);
@@ -375,7 +379,10 @@ void TurnBattles::Close(Game& game) {
     // A turn battle is a battle fought for the tasks too; the table, not a client, decided it.
     const bool withGuild = GuildMateBeside(game.seats, *game.table, seat);
     rewards.Note(*character, Deed::Fought, 1, withGuild);
-    if (outcome == Loot::Outcome::Victory) rewards.Note(*character, Deed::Won, 1, withGuild);
+    if (outcome == Loot::Outcome::Victory) {
+      rewards.Note(*character, Deed::Won, 1, withGuild);
+      backend.Get<Boards>().NoteWin(*character);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "practice/features/town.h"
 #include "practice/rooms/battle_item_shop.h"
 #include "practice/social/rewards.h"
+#include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "practice/socket_modes/turn_table.h"
@@ -461,10 +462,12 @@ TEST(TurnBattles, TheSameSeedPlaysTheSameBattle) {
 
 // A turn battle counts toward the tasks as a hosted one does: each of the player's shots that
 // struck a foe, and each foe that they downed. A turn has one shooter and a plain volley one shot,
-// so whatever strikes between a shot's launch and the next is of that shot.
-TEST(TurnBattles, APlayersHitsAndDownedFoesCountTowardTheTasks) {
+// so whatever strikes between a shot's launch and the next is of that shot. The boards count as
+// they do of an arena: the downed foes as kills, outside the wars, and a win. Three a side are no
+// one against one.
+TEST(TurnBattles, APlayersHitsAndDownedFoesCountTowardTheTasksAndTheBoards) {
   WireRig rig;
-  rig.backend->Get<TurnBattles>().nextSeed = 11;
+  rig.backend->Get<TurnBattles>().nextSeed = 12;
   rig.backend->Get<TurnBattles>().nextMap = 3;
   WirePlayer ada{rig, "Adaline"};
   ada.Emit(std::string(event::join));
@@ -487,6 +490,12 @@ TEST(TurnBattles, APlayersHitsAndDownedFoesCountTowardTheTasks) {
   ASSERT_EQ(deeds.size(), static_cast<std::size_t>(deedCount));
   EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Hit)), static_cast<int>(struck.size()));
   EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Downed)), downed);
+  const Deeds& boards = ada.character.data.Peek<Deeds>();
+  EXPECT_EQ(boards.kills, downed);
+  EXPECT_EQ(boards.wkills, 0);
+  EXPECT_EQ(deeds.at(static_cast<std::size_t>(Deed::Won)), 1) << "the seed's battle is won";
+  EXPECT_EQ(boards.SPoints, 1);
+  EXPECT_EQ(boards.DPoints, 0);
 }
 
 // Where the six seats stand on the map drawn for the table: each map's own ground, and for an id
