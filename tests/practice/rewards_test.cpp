@@ -3,6 +3,7 @@
 #include "practice/social/rewards.h"
 
 #include <limits>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -384,15 +385,25 @@ TEST_P(RewardsTest, OnlyForgingAPieceCountsAsForging) {
   ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
   EXPECT_EQ(forged(), 0);
 
-  Send("Forge", Json(items::ForgeInfo{.ETypeClass = static_cast<int>(Kind::Weapon),
-                                      .ESlot = sword,
-                                      .EIDx = 3,
-                                      .Elevel = bag.Slot(sword).level,
-                                      .FTypeClass1 = static_cast<int>(Kind::Material),
-                                      .FSlot1 = stones,
-                                      .FIDx1 = 1,
-                                      .Flevel1 = 1}));
-  ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+  // A forge that fails has spent its stones and coins as one that succeeds: each is a forging.
+  std::set<int> outcomes;
+  for (int tries = 1; tries <= 8 && outcomes.size() < 2; ++tries) {
+    Send("Forge", Json(items::ForgeInfo{.ETypeClass = static_cast<int>(Kind::Weapon),
+                                        .ESlot = sword,
+                                        .EIDx = 3,
+                                        .Elevel = bag.Slot(sword).level,
+                                        .FTypeClass1 = static_cast<int>(Kind::Material),
+                                        .FSlot1 = stones,
+                                        .FIDx1 = 1,
+                                        .Flevel1 = 1}));
+    ASSERT_THAT(ada.Heard(), testing::Contains("ForgeUpdate"));
+    outcomes.insert(ada.Last("ForgeUpdate").Int("YSuccess"));
+    EXPECT_EQ(
+        ada.character.data.Peek<RewardBook>().deeds.at(static_cast<std::size_t>(Deed::Forged)),
+        tries)
+        << ada.Last("ForgeUpdate").Dump();
+  }
+  EXPECT_EQ(outcomes, (std::set{0, 1}));
   EXPECT_EQ(forged(), 1);
 }
 
