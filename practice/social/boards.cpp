@@ -96,7 +96,10 @@ Boards::Boards(Backend& backend) : Feature(backend) {
   auto& battles = backend.Get<Battles>();
   battles.finished.Connect(this, [this](Battle& battle) { Count(battle); });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
-    if (killed == nullptr || killer == nullptr || !battle.Foes(*killer, *killed)) return;
+    if (killed == nullptr || killer == nullptr || !killer->Present() ||
+        !battle.Foes(*killer, *killed)) {
+      return;
+    }
     Deeds& deeds = DeedsOf(killer->character);
     ++(battle.IsWar() ? deeds.wkills : deeds.kills);
   });

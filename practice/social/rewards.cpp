@@ -131,7 +131,8 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     }
   });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
-    if (killer == nullptr || killer == killed) return;
+    // One who has left gets nothing of the battle, whatever a shot that it left behind downs.
+    if (killer == nullptr || killer == killed || !killer->Present()) return;
     // A bot has no seat, and its server names no character for it: a death reported with a killer
     // but with nobody seated killed is one of the arena's bots, which are the blue team.
     if (killed == nullptr && battle.order.bots.count == 0) return;

@@ -253,8 +253,13 @@ void TurnBattles::Open(Game& game) {
   // For the tasks, as the battle server's outcome counts a hosted battle's hits and downed foes.
   game.table->struck = [this, self](int seat, int downed) {
     const Character* seated = self->seats.at(static_cast<std::size_t>(seat));
-    // Through the world, so that the count is saved even of one who has left meanwhile.
-    Character* character = seated != nullptr ? backend.world.FindCharacter(seated->Cid()) : nullptr;
+    // One who has left the table gets nothing of it, as of a hosted battle, whatever a shot that
+    // it left in the air still strikes.
+    if (seated == nullptr || !self->table->fighters.at(static_cast<std::size_t>(seat)).present) {
+      return;
+    }
+    // Through the world, so that the count is saved even of one who has signed out meanwhile.
+    Character* character = backend.world.FindCharacter(seated->Cid());
     if (character == nullptr) return;
     auto& rewards = backend.Get<Rewards>();
     const bool withGuild = GuildMateBeside(self->seats, *self->table, seat);

@@ -441,6 +441,12 @@ TEST_P(RewardsTest, AHostedBattleCountsItsWinnersAndTheFoesTheyDowned) {
   royal.seats.push_back({.character = cy.character, .team = 1, .tag = 2});
   battles.died.Emit(royal, &royal.seats[1], &royal.seats[0]);
   EXPECT_EQ(count(bo, Deed::Downed), 1);
+
+  // One who has left gets nothing of the battle, whatever a shot that it left behind still downs.
+  royal.seats[0].state = Seat::State::Left;
+  battles.died.Emit(royal, &royal.seats[1], &royal.seats[0]);
+  EXPECT_EQ(count(bo, Deed::Downed), 1);
+  EXPECT_EQ(bo.character.data.Peek<Deeds>().kills, 1) << "nor on the boards";
 }
 
 // Hosted battles whose servers the test speaks for, and what the task board shows of them.

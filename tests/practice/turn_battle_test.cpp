@@ -1292,5 +1292,37 @@ TEST(TurnBattles, ASeatFightsWithItsWeaponsIdAndEvolution) {
   EXPECT_LT(table.fighters[3].hp, table.fighters[3].maxHp);
 }
 
+// One who has left the table gets nothing of it: a shot that it left in the air and that another
+// client reports down on a foe counts toward neither its tasks nor the boards.
+TEST(TurnBattles, AShotLeftBehindCountsForNobody) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  table.fighters[3].hp = 1;
+  ada.Emit("fireBullet", Shot(1));
+  rig.Run();
+  const Json shot = ada.Last(event::shot);
+  ada.Emit(std::string(event::leave));
+  rig.Run();
+  const Vec2 landed = Flown(FlightOf(ada, shot), 60);
+  table.fighters[3].position = landed;
+  bo.Emit("collisionDestroy",
+          Json::Object({{"id", shot.Text("id")}, {"x", landed.x}, {"y", landed.y}}));
+  rig.Run();
+  ASSERT_EQ(bo.Last(event::hit).Int("DeadP1"), 1) << "the shot downed P4";
+  const std::vector<int> deeds = ada.character.data.Peek<RewardBook>().deeds;
+  for (const Deed deed : {Deed::Hit, Deed::Downed}) {
+    EXPECT_EQ(deeds.empty() ? 0 : deeds.at(static_cast<std::size_t>(deed)), 0)
+        << static_cast<int>(deed);
+  }
+  EXPECT_EQ(ada.character.data.Peek<Deeds>().kills, 0);
+}
+
 }  // namespace
 }  // namespace craterwind::practice
