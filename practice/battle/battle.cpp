@@ -17,6 +17,11 @@ bool Battle::Foes(const Seat& one, const Seat& other) const {
   return &one != &other && (Royal() || one.team != other.team);
 }
 
+bool Battle::DownsAFoe(const Seat& killer, const Seat* killed) const {
+  if (killed != nullptr) return Foes(killer, *killed);
+  return order.bots.count > 0 && (Royal() || killer.team != battle_protocol::blueTeam);
+}
+
 Seat* Battle::FindSeat(std::string_view cid) {
   const auto found = std::find_if(seats.rbegin(), seats.rend(),
                                   [&](const Seat& seat) { return seat.character.Cid() == cid; });

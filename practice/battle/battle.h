@@ -113,6 +113,10 @@ class Battle final : public Tracked {
   // Whether one that downs the other has downed a foe: in the royal arena everyone is one, and
   // elsewhere a team mate caught in a blast is none.
   bool Foes(const Seat& one, const Seat& other) const;
+  // Whether a death that the battle server reports downs a foe of its killer. A bot has no seat,
+  // and its server names no character for it: a death with nobody seated killed is one of the
+  // arena's bots, which are the blue team.
+  bool DownsAFoe(const Seat& killer, const Seat* killed) const;
   // The latest seat of that character, or null.
   Seat* FindSeat(std::string_view cid);
   int Count(Seat::State state) const;

@@ -96,10 +96,8 @@ Boards::Boards(Backend& backend) : Feature(backend) {
   auto& battles = backend.Get<Battles>();
   battles.finished.Connect(this, [this](Battle& battle) { Count(battle); });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
-    if (killed == nullptr || killer == nullptr || !killer->Present() ||
-        !battle.Foes(*killer, *killed)) {
-      return;
-    }
+    // As on the tasks: an arena's bot is a foe downed, and a leaver downs nobody.
+    if (killer == nullptr || !killer->Present() || !battle.DownsAFoe(*killer, killed)) return;
     Deeds& deeds = DeedsOf(killer->character);
     ++(battle.IsWar() ? deeds.wkills : deeds.kills);
   });

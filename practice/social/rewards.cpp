@@ -131,14 +131,9 @@ Rewards::Rewards(Backend& backend) : Feature(backend) {
     }
   });
   battles.died.Connect(this, [this](Battle& battle, Seat* killed, Seat* killer) {
-    // One who has left gets nothing of the battle, whatever a shot that it left behind downs.
-    if (killer == nullptr || killer == killed || !killer->Present()) return;
-    // A bot has no seat, and its server names no character for it: a death reported with a killer
-    // but with nobody seated killed is one of the arena's bots, which are the blue team.
-    if (killed == nullptr && battle.order.bots.count == 0) return;
-    const int killedTeam = killed != nullptr ? killed->team : battle_protocol::blueTeam;
-    // A team mate caught in one's blast is no foe downed; in the royal arena everyone is a foe.
-    if (!battle.Royal() && killedTeam == killer->team) return;
+    // One who has left gets nothing of the battle, whatever a shot that it left behind downs. A
+    // team mate caught in one's blast is no foe downed; in the royal arena everyone is a foe.
+    if (killer == nullptr || !killer->Present() || !battle.DownsAFoe(*killer, killed)) return;
     Note(*this->backend.world.FindCharacter(killer->character.Cid()), Deed::Downed, 1,
          GuildMateBeside(battle, *killer));
   });

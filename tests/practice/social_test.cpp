@@ -775,6 +775,17 @@ TEST_P(SocialTest, ArenaWinsDuelsAndKillsCountForTheBoards) {
   EXPECT_EQ(deeds(ada), std::tuple(1, 1, 1, 0));
   EXPECT_EQ(deeds(bo), std::tuple(0, 0, 0, 0));
 
+  // An arena's bot, which its server reports by its killer alone, is a foe downed, as on the
+  // tasks; a bot is of the blue team, and a blue fighter downs none of them.
+  Battle bots;
+  bots.order.bots.count = 3;
+  bots.seats.push_back({.character = ada.character, .team = 1, .tag = 1});
+  battles.died.Emit(bots, nullptr, &bots.seats[0]);
+  EXPECT_EQ(deeds(ada), std::tuple(1, 1, 2, 0));
+  bots.seats.front().team = battle_protocol::blueTeam;
+  battles.died.Emit(bots, nullptr, &bots.seats[0]);
+  EXPECT_EQ(deeds(ada), std::tuple(1, 1, 2, 0));
+
   Battle war;
   war.order.mode = battle_protocol::GameMode::LandWar;
   war.seats.push_back({.character = bo.character, .team = 1, .tag = 1});
