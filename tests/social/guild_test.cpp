@@ -632,6 +632,7 @@ TEST(Guild, APromotionOntoTheApplicantsTabWaitsForTheirList) {
   ben.WaitForText("My Guild");
   ben.Tap("dataTab4");
   ben.WaitForText("Colonels and above see who applies");
+  EXPECT_FALSE(ben.Reads("Nobody waits at the door")) << "a major cannot know that nobody waits";
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
   ada.WaitUntil([&] { return ada.Reads("Benedict"); });
@@ -1135,6 +1136,8 @@ TEST(Guild, AFormerLeaderKeepsNoToolOfTheOldRank) {
   ada.Tap(RowOf(ada, "AppListPos", "Benedict").GetObject().Part<ui::Widget>("acceptBtn"));
   ben.WaitForText("My Guild");
   EXPECT_TRUE(ada.Shows("noApplicants")) << "the last applicant let in leaves the tab saying so";
+  EXPECT_TRUE(ada.Reads("Nobody waits at the door."));
+  EXPECT_FALSE(ada.Reads("Colonels and above")) << "the leader is told nothing of a rank they have";
 
   ada.Tap("dataTab0");
   ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });

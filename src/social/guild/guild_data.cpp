@@ -547,7 +547,7 @@ void GuildData::OpenData(int tab) {
       AppListPos->Clear();
       applicantsShown = rank::MayAccept(MyPosition);
       // Until the answer nobody knows who waits: the word is for those who may not see it.
-      noApplicants->Show(!applicantsShown);
+      SayNobodyApplies(!applicantsShown);
       if (applicantsShown) AskApplicants();
       break;
     case settingsTab:

@@ -89,6 +89,8 @@ class GuildData : public Behaviour {
   void AskMembers();
   void AskDonations();
   void AskApplicants();
+  // Shows or hides the empty applicants tab's word, which fits the own rank.
+  void SayNobodyApplies(bool shown);
   void AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
                std::string_view event, const net::Json& data = {});
   void OfferAgainWhenEmpty();
@@ -187,7 +189,7 @@ class GuildData : public Behaviour {
   Bound<Object> GuildResign{this, "GuildResign"};
   Bound<ui::Text> ResignRankTxt{this, "ResignRankTxt"};
   Bound<Object> GuildLogo{this, "GuildLogo"};
-  Bound<Object> noApplicants{this, "noApplicants"};
+  Bound<ui::Text> noApplicants{this, "noApplicants"};
   Bound<ui::InputField> QuitInput{this, "QuitInput"};
   Bound<ui::Text> ErrorQuitTxt{this, "ErrorQuitTxt"};
   Bound<ui::InputField> ResignInput{this, "ResignInput"};

@@ -128,7 +128,7 @@ void GuildData::OfferRankTools() {
     applicantsShown = accepts;
     AppListPos->Clear();
     // As at the tab's opening: the word is for those who may not see the list.
-    noApplicants->Show(!accepts);
+    SayNobodyApplies(!accepts);
     if (accepts) AskApplicants();
   }
   // An editor or a confirmation open for a tool that the new rank lacks goes, and the open option
@@ -240,7 +240,7 @@ void GuildData::ApplicantList(const net::Json& data) {
                           .level = data.Int(fmt::format("level_{}", at))});
   }
   AppListPos->Clear();
-  noApplicants->Show(applicants.empty());
+  SayNobodyApplies(applicants.empty());
   for (const Applicant& applicant : applicants) {
     auto& row = AppListPos->Append<AppList>("social/guild/applicant_row");
     row.clanManager = this;
@@ -252,18 +252,25 @@ void GuildData::ApplicantList(const net::Json& data) {
   }
 }
 
+// One who sees the list is told that it is empty; one who does not is told who sees it.
+void GuildData::SayNobodyApplies(bool shown) {
+  noApplicants->SetText(rank::MayAccept(MyPosition) ? "Nobody waits at the door."
+                                                    : "Colonels and above see who applies.");
+  noApplicants->Show(shown);
+}
+
 void GuildData::Accept(AppList& row) {
   charged.push_back({.acceptance = true, .applicant = row.CharId});
   Service<session::NetworkClient>().Emit("ApplyAccept", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
-  noApplicants->Show(AppListPos->GetObject().Children().empty());
+  SayNobodyApplies(AppListPos->GetObject().Children().empty());
 }
 
 void GuildData::Reject(AppList& row) {
   charged.push_back({.rejection = true, .applicant = row.CharId});
   Service<session::NetworkClient>().Emit("ApplyReject", ApplyData{.cidg = row.CharId});
   row.GetObject().Discard();
-  noApplicants->Show(AppListPos->GetObject().Children().empty());
+  SayNobodyApplies(AppListPos->GetObject().Children().empty());
 }
 
 }  // namespace craterwind::social
