@@ -62,7 +62,7 @@ void Town::Join(Player& player) {
   // others see it once it is back, by the join that its way home ends with.
   const bool away = backend.Get<Battles>().Find(player.character) != nullptr ||
                     backend.Get<TurnBattles>().Seated(player.character);
-  if (!own.placed || (!shown && Taken(own.position.x))) own.position = {FreeSpot(), 0};
+  if (!own.placed || (!shown && Taken(own))) own.position = {FreeSpot(own.map), 0};
   own.placed = true;
   own.player = player;
   own.id = player.Id();
@@ -114,13 +114,7 @@ void Town::Walk(const Character& character, float x, std::optional<bool> facingR
   if (!avatar.present) return;
   avatar.facingRight = facingRight.value_or(x >= avatar.position.x);
   avatar.position.x = std::clamp(x, -halfWidth, halfWidth);
-  TellOthers(character, "updatePosition",
-             net::Json::Object({{"id", avatar.id},
-                                {"position", Point(avatar.position)},
-                                {"enumState", walking},
-                                {"facingRight", avatar.facingRight},
-                                {"tankRotation", 0},
-                                {"barrelRotation", 0}}));
+  TellOthers(character, "updatePosition", Step(avatar));
 }
 
 void Town::Settle(const Character& character, float x) {
@@ -154,6 +148,12 @@ void Town::Unwithdraw(const Character& character) { AvatarOf(character).present 
 void Town::Return(Player& player) {
   Avatar& avatar = AvatarOf(player.character);
   if (!avatar.placed || avatar.player.Get() != &player || avatar.id != player.Id()) return;
+  if (Taken(avatar)) {
+    // Its own client still draws it on the old spot: it walks off to the new one, as the others
+    // are told to draw it there at once.
+    avatar.position = {FreeSpot(avatar.map), 0};
+    player.Emit("updatePosition", Step(avatar));
+  }
   avatar.present = true;
   Reintroduce(player.character);
 }
@@ -192,7 +192,7 @@ Town::Avatar& Town::AvatarOf(const Character& character) {
   return avatars.emplace_back(Avatar{.character = &character});
 }
 
-float Town::FreeSpot() const {
+float Town::FreeSpot(int map) const {
   // Newcomers stand in a row from the fountain, and not on one another's toes: each takes the
   // first spot that no player in the town stands on; when all are taken, the one beside the
   // fountain. The spots are a guild member's plate apart, the widest, so that no plate has to
@@ -202,21 +202,33 @@ float Town::FreeSpot() const {
   constexpr float gap = 4;
   constexpr std::array spots{-5.0f,        -5 + gap,     -5 + 2 * gap, -5 + 3 * gap,
                              -5 + 4 * gap, -5 + 5 * gap, -5 + 6 * gap, -5 + 7 * gap};
-  const auto free = std::ranges::find_if_not(spots, [this](float x) { return Taken(x); });
+  const auto free =
+      std::ranges::find_if_not(spots, [&](float x) { return Near(x, plateWidth / 2, map); });
   return free != spots.end() ? *free : spots.front();
 }
 
 // One who comes back to where another now stands would be drawn behind that one, with only the
 // name showing over their heads.
-bool Town::Taken(float x) const { return Near(x, plateWidth / 2); }
+bool Town::Taken(const Avatar& avatar) const {
+  return Near(avatar.position.x, plateWidth / 2, avatar.map, &avatar);
+}
 
-bool Town::NearAPlayer(float x) const { return Near(x, plateWidth); }
+bool Town::NearAPlayer(float x) const { return Near(x, plateWidth, square); }
 
-bool Town::Near(float x, float reach) const {
+bool Town::Near(float x, float reach, int map, const Avatar* besides) const {
   return std::ranges::any_of(avatars, [&](const Avatar& avatar) {
-    return avatar.present && avatar.player && avatar.map == square &&
+    return &avatar != besides && avatar.present && avatar.player && avatar.map == map &&
            std::abs(avatar.position.x - x) < reach;
   });
+}
+
+net::Json Town::Step(const Avatar& avatar) {
+  return net::Json::Object({{"id", avatar.id},
+                            {"position", Point(avatar.position)},
+                            {"enumState", walking},
+                            {"facingRight", avatar.facingRight},
+                            {"tankRotation", 0},
+                            {"barrelRotation", 0}});
 }
 
 net::Json Town::Describe(const Avatar& avatar) {

@@ -74,14 +74,16 @@ class Town : public Feature {
   // Tells the others the steps held back by the pace of Move.
   void TellHeld();
   Avatar& AvatarOf(const Character& character);
-  // Where a player who comes to the town for the first time stands.
-  float FreeSpot() const;
-  // Whether a player in the town stands on that spot.
-  bool Taken(float x) const;
-  // Whether a player stands on the square within `reach` of x.
-  bool Near(float x, float reach) const;
+  // Where a player who comes to a map for the first time, or back to a taken spot, stands.
+  float FreeSpot(int map) const;
+  // Whether another player on its map stands on its spot.
+  bool Taken(const Avatar& avatar) const;
+  // Whether a player, other than `besides`, stands on the map within `reach` of x.
+  bool Near(float x, float reach, int map, const Avatar* besides = nullptr) const;
   void TellOthers(const Character& character, std::string_view event, const net::Json& data) const;
   static net::Json Describe(const Avatar& avatar);
+  // The "updatePosition" that walks an avatar to where it stands.
+  static net::Json Step(const Avatar& avatar);
 
   std::deque<Avatar> avatars;
 };

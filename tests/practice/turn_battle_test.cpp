@@ -1,5 +1,6 @@
 // The turn battle's rules, and its tables over the wire: seats, bots, turns, shots and impacts,
 // hostile requests included.
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -643,6 +644,42 @@ TEST(TurnBattles, ASeatGivenBackFromTheTownIsBackInTheTown) {
   rig.Run();
   EXPECT_FALSE(rig.backend->Get<TurnBattles>().Seated(delphine));
   EXPECT_THAT(ada.Heard(), IsEmpty()) << "the town would draw Delphine under her old link's id";
+}
+
+// One who gives a seat back from the town, where another has stepped onto their spot meanwhile,
+// stands on a free one: the others would draw both on one spot, a name plate hanging over no one,
+// and their own client walks them there.
+TEST(TurnBattles, ASeatGivenBackFromTheTownLeavesATakenSpot) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Listen("spawn");
+  ada.Listen("updatePosition");
+  bo.Listen("spawn");
+  ada.Emit("joinCountry");
+  rig.Run();
+  const auto mine = std::ranges::find_if(ada.transcript, [&](const auto& heard) {
+    return heard.first == "spawn" && heard.second.Text("cid") == ada.character.Cid();
+  });
+  ASSERT_NE(mine, ada.transcript.end());
+  const Json own = mine->second;
+  const float left = own.At("position").Float("x");
+  bo.Emit("joinCountry");
+  rig.Run();
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  ASSERT_TRUE(rig.backend->Get<TurnBattles>().Seated(ada.character));
+  bo.Emit("updatePosition", Json::Object({{"position", Json::Object({{"x", left}, {"y", 0}})},
+                                          {"facingRight", true}}));
+  rig.Run(1);
+  ada.Emit(std::string(event::leave), Json::Object({{"Stay", true}}));
+  rig.Run();
+  ASSERT_EQ(bo.Last("spawn").Text("cid"), ada.character.Cid());
+  const float now = bo.Last("spawn").At("position").Float("x");
+  EXPECT_GE(std::abs(now - left), Town::plateWidth / 2);
+  const Json& walked = ada.Last("updatePosition");
+  EXPECT_EQ(walked.Text("id"), own.Text("id"));
+  EXPECT_EQ(walked.At("position").Float("x"), now);
 }
 
 // A table whose last player has left, by the leave or by a dropped link, ends there, unpaid: it
