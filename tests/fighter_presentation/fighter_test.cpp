@@ -113,6 +113,44 @@ TEST_F(Fighter, ANumberPopsUpClearOfThePlateHoweverTallItStands) {
   }
 }
 
+// Numbers from one fighter that follow each other fast, of kinds that rise at their own paces,
+// are each readable for all their lives: a new one, rising fast, caught up with one that had slowed
+// down and was printed over it. Window y runs down.
+TEST_F(Fighter, NumbersRisingTogetherNeverCoverEachOther) {
+  const Actor actor = Enter();
+  Run(1.5f);
+  Show(actor, DamageHit{.damage = 12});
+  Run(0.3f);
+  Show(actor, DamageHit{.damage = 44, .isCritical = true});
+  Run(0.1f);
+  Show(actor, OHpHeal{30});
+  int together = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    DrawList list;
+    DrawFrame(client, {1280, 720}, list);
+    std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      if (text == nullptr || (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
+        continue;
+      }
+      spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
+                                          (text->transform * Vec2{0, -text->at.y}).y});
+    }
+    together = std::max(together, static_cast<int>(spans.size()));
+    for (std::size_t a = 0; a < spans.size(); ++a) {
+      for (std::size_t b = a + 1; b < spans.size(); ++b) {
+        const auto& [one, first] = spans[a];
+        const auto& [other, second] = spans[b];
+        EXPECT_TRUE(first.y <= second.x || second.y <= first.x)
+            << one << " and " << other << " meet at frame " << frame;
+      }
+    }
+    Run(0.04f);
+  }
+  EXPECT_EQ(together, 3);
+}
+
 TEST_F(Fighter, FlinchesUnlessChargingAndCriesOutOnlyAtAShot) {
   const Actor actor = Enter({.mount = mount::horse});
   actor.view.dnaVoice(2, avatar::female);

@@ -62,13 +62,19 @@ std::string FloatingNumber::Label() const {
   return showNumber ? leftText + Fixed(number, 0) : leftText;
 }
 
+// Fast at first, slowing to a stop at the end of its life.
+float FloatingNumber::RisenIn(float seconds) const {
+  const float left = Clamp01(1 - (age + seconds) / life);
+  return rise * (1 - left * left);
+}
+
 void FloatingNumber::Draw(DrawList& list, const Affine& toWindow, float alpha) {
   const float left = Clamp01(1 - age / life);
   const float pixelsPerUnit = toWindow.yAxis.Length();
   const float opacity = alpha * Clamp01(left / fadingShare);
   const Font font{size * pictureUnitsPerWorldUnit};
   const float scale = Overshoot(age / popSeconds) * pixelsPerUnit / pictureUnitsPerWorldUnit;
-  const Vec2 centre = toWindow.origin - Vec2{0, rise * (1 - left * left) * pixelsPerUnit};
+  const Vec2 centre = toWindow.origin - Vec2{0, RisenIn(0) * pixelsPerUnit};
   std::string label = Label();
   const Vec2 extent{Service<ui::Desk>().Metrics().Width(label, font),
                     font.size * TextMetrics::lineHeight};
@@ -93,6 +99,30 @@ void FloatingNumber::Read(Attributes& xml) {
 void FloatingNumber::OnFrame() {
   age += FrameSeconds();
   if (age >= life) GetObject().Destroy();
+}
+
+// A new number rises fast while one still rising from the same spot has slowed down, and would
+// catch up with it and be printed over it; kinds also rise at paces of their own. Each older one is
+// lifted, before it is drawn again, as far as it must be to stay clear above the one after it.
+void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
+  constexpr int samples = 24;  // points of their lives at which two are kept apart
+  std::erase_if(rising, [](const Ref<Object>& one) { return !one; });
+  const Object* below = &newest;
+  for (auto older = rising.rbegin(); older != rising.rend(); ++older) {
+    const FloatingNumber& under = below->Get<FloatingNumber>();
+    const FloatingNumber& over = (*older)->Get<FloatingNumber>();
+    const float together = std::min(under.SecondsLeft(), over.SecondsLeft());
+    float lift = 0;
+    for (int step = 0; step <= samples; ++step) {
+      const float after = together * static_cast<float>(step) / samples;
+      const float underTop = below->WorldPosition().y + under.RisenIn(after) + under.Reach();
+      const float overBottom = (*older)->WorldPosition().y + over.RisenIn(after) - over.Reach();
+      lift = std::max(lift, underTop - overBottom);
+    }
+    (*older)->SetWorldPosition((*older)->WorldPosition() + Vec2{0, lift});
+    below = older->Get();
+  }
+  rising.emplace_back(newest);
 }
 
 void Backdrop::Draw(DrawList& list, const Affine& toWindow, float alpha) {

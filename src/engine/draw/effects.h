@@ -109,6 +109,10 @@ class FloatingNumber : public Drawable {
   static float MostSwell();
   // How far, in world units, it reaches below its centre at its largest.
   float Reach() const;
+  // How far above where it stands it will be drawn so many seconds from now, in world units.
+  float RisenIn(float seconds) const;
+  // The seconds it still has before it goes.
+  float SecondsLeft() const { return life - age; }
 
   std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
@@ -122,6 +126,11 @@ class FloatingNumber : public Drawable {
   float life = 1.2f;
   float age = 0;
 };
+
+// Keeps the numbers rising from one spot readable: lifts each of `rising` (objects that carry a
+// FloatingNumber, oldest first; gone ones are dropped) clear above the one after it for the rest
+// of their lives, then adds `newest`.
+void LiftOver(std::vector<Ref<Object>>& rising, Object& newest);
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)
 // and drifts. It repeats `every` so many world units, or where it ends when that is 0; one cloud

@@ -134,6 +134,7 @@ void FighterVitals::ShowNumber(std::string_view kind, float number) {
     at.y = std::max(at.y, Canvas->Top() + floating.Reach() + numberGap);
     shown.SetWorldPosition(at);
   }
+  LiftOver(rising, shown);
 }
 
 battle_protocol::BattleView* FighterVitals::ScreenWithFace(bool isBot) const {
