@@ -1399,6 +1399,39 @@ TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   EXPECT_TRUE(ada.CanTap("upgradeBtn2"));
 }
 
+// A facility goes as high as the guild: one at the guild's level offers no upgrade until the guild
+// rises, and then at once.
+TEST(Guild, AFacilityAsHighAsTheGuildOffersNoUpgrade) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  guild.glevel = 2;
+  guild.storeLevel = 2;
+  guild.trainLevel = 1;
+  guild.smithyLevel = 2;
+  guild.wealthpoints = 40'000;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("40,000");
+  ada.Tap("dataTab1");
+  EXPECT_TRUE(ada.CanTap("upgradeBtn0"));
+  EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
+  EXPECT_TRUE(ada.CanTap("upgradeBtn2"));
+  EXPECT_FALSE(ada.CanTap("upgradeBtn3"));
+  ada.Tap("upgradeBtn2");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt2") == "Lv.2"; });
+  EXPECT_FALSE(ada.CanTap("upgradeBtn2"));
+  game.Wait(1.1f);  // the notice shows one thing at a time
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitUntil([&] { return ada.TextOf("levelTxt0") == "Lv.3"; });
+  for (const char* facility : {"upgradeBtn1", "upgradeBtn2", "upgradeBtn3"}) {
+    EXPECT_TRUE(ada.CanTap(facility)) << facility;
+  }
+}
+
 // One accepted into a guild while founding her own finds no founding dialog left over the town.
 TEST(Guild, AnAcceptanceClosesTheFoundingDialogWithTheHall) {
   Journey game;

@@ -27,10 +27,12 @@ constexpr std::string_view notEnoughGems = "Insufficient Gems";
 void GuildData::ShowFacility(int facility, int level, int requirement) {
   GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
   GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
-  // Nothing stands above the highest level: its button would offer a level that is none.
+  // Nothing stands above the highest level, and no facility above the guild itself: the button
+  // would offer a level that the backend refuses.
+  const int ceiling = facility == 0 ? rank::highestLevel : levels[0];
   GetObject()
       .Part<ui::Button>(fmt::format("upgradeBtn{}", facility))
-      .SetInteractable(level < rank::highestLevel);
+      .SetInteractable(level < ceiling);
 }
 
 void GuildData::GetDataLog(const net::Json& data) {
@@ -98,6 +100,10 @@ void GuildData::UpdateUpgrade(const net::Json& data) {
     requirements.at(facility) = requirement;
     ShowFacility(facility, level, requirement);
     if (facility == 0) {
+      // A higher guild lets its facilities rise again.
+      for (int other = 1; other < facilities; ++other) {
+        ShowFacility(other, levels[other], requirements[other]);
+      }
       ClanmemberMax = memberMax;
       GuildLevelTxt->SetText(Lv(level));
       ShowMemberCount();
