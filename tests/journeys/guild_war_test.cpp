@@ -127,6 +127,8 @@ class GuildWar : public testing::Test {
     player.WaitFor("openLogBtn");
     player.Tap("openLogBtn");
     player.WaitUntil([&] { return !player.Shows("ConquestBlock"); });
+    // The war is over, and no other is on.
+    EXPECT_FALSE(player.Shows("ConquestNoti"));
     const std::vector<Object*> lines = player.Find<ui::Scroll>("LogListPos").GetObject().Children();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front()->Part<ui::Text>("Text2").GetText(), happened);
