@@ -43,6 +43,9 @@ GuildCities::GuildCities(Backend& backend) : Feature(backend) {
   On("gotoPortal", &GuildCities::Portal);
   On("AttackGuildList", &GuildCities::AttackList);
   On("GotoEnemyGuild", &GuildCities::Attack);
+  // A raider's city asks for the border as well, and waits for no answer: a raid has no camp of
+  // its own here, and the city's own join has placed the fighter or said why not.
+  backend.On("joinMainBorder", this, [](Player&, const Json&) {});
   // A city fighter's parachute has closed: the backend keeps its place from its moves alone.
   backend.On("turnOffPara", this, [](Player&, const Json&) {});
   // The town's own spawn: whoever is there has left every city.

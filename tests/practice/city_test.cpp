@@ -201,6 +201,8 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
        {"ErrorData", std::string(event::refused)}},
       {"a revive of the living", ada, "ImRevive", {}, {std::string(event::refused)}},
       {"a join from the city", ada, "joinMainCity", {}, {std::string(event::refused)}},
+      {"the border's join in a city", ada, "joinMainBorder", {}, {}},
+      {"the border's join from a turn table", cy, "joinMainBorder", {}, {}},
       {"the town's way to the city from another's", ada, "JoinCityWhere", {}, {"ErrorData"}},
       {"the way home of the living", ada, "gotoCityDead", {}, {std::string(event::refused)}},
       {"a portal to town in another's city",
@@ -237,6 +239,7 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
     EXPECT_THAT(Names(other.transcript, &other == &ada ? adaBefore : boBefore), IsEmpty())
         << c.name;
   }
+  EXPECT_EQ(rig.runtime.Logged("No feature answers"), 0);
 
   // Nor past the city's edge, however short the step.
   adaAt = Walk(rig, ada, adaAt, values.Float("MapHalfWidth"));

@@ -146,6 +146,39 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   EXPECT_EQ(battles.Find(cyd.Character()), war);
 }
 
+// Opening a raid marks the player as bound for the border: a city that a backend opens for him
+// then asks for the border as well as for the city. The town's way to the city is the city's
+// alone.
+TEST(BorderWar, ARaiderSentToACityAsksForTheBorderThere) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  int borderJoins = 0;
+  const Tracked listener;
+  game.Backend().On("joinMainBorder", &listener, [&](auto&, const net::Json&) { ++borderJoins; });
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn2");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  ada.Tap("closeAdvisorBtn");
+
+  ada.Player().Emit("JoinCity", net::Json::Object({{"toScene", "City"}}));
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(1);
+  EXPECT_EQ(borderJoins, 1);
+
+  ada.Player().Emit("loadCountry");
+  ada.WaitForTown();
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.Wait(3);
+  EXPECT_EQ(borderJoins, 1);
+}
+
 // A full page of raids stands in the list's well, clear of the page buttons below it.
 TEST(BorderWar, AFullPageOfRaidsStaysInItsWell) {
   Journey game;
