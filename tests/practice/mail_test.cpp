@@ -92,6 +92,10 @@ TEST_P(MailTest, RefusedClaimsChangeNothing) {
   const std::string gems =
       Post().Send(ada.character, MailKind::CaravanGems, {.currency = MailPrize::Gem, .amount = 50});
   const std::string bosOwn = Post().Send(bo.character, MailKind::Personal);
+  // Coins with a piece: neither comes without the other.
+  const std::string both = Post().Send(
+      ada.character, MailKind::SystemGift,
+      {.item = Stock().Make(Kind::Ring, 2), .currency = MailPrize::Coin, .amount = 300});
   const Json before = Json::Array({Inbox(ada.character), Inbox(bo.character)});
   const Wallet wallet = ada.character.wallet;
 
@@ -115,9 +119,10 @@ TEST_P(MailTest, RefusedClaimsChangeNothing) {
     if (!slot.Occupied()) slot = Stock().Make(Kind::Ring, 3);
   }
   Claim(ada, Claiming(ring, MailKind::WeddingRing));
+  Claim(ada, Claiming(both, MailKind::SystemGift));
   ada.character.wallet.gem = 999'999'990;
   Claim(ada, Claiming(gems, MailKind::CaravanGems));
-  EXPECT_THAT(ada.Heard(), ElementsAre("NoSLot", "NotValid"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("NoSLot", "NoSLot", "NotValid"));
   ada.character.wallet.gem = wallet.gem;
 
   EXPECT_EQ(Json::Array({Inbox(ada.character), Inbox(bo.character)}), before);
