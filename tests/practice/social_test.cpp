@@ -121,6 +121,7 @@ TEST_P(SocialTest, TheListsShowFriendsOnlineFirstGuildMatesAndFoundNames) {
 TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   const int pay = rig.backend->Table("economy").Int("proposalPay");
   const int gems = ada.character.wallet.gem;
+  WirePlayer dee{rig, "Deirdre"};
   EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
   EXPECT_EQ(ada.Last("ErrorData").Int("Color"), 1) << "on its way";
   const Json reach = bo.Last("ProposalReach");
@@ -148,13 +149,19 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
       {&bo, "AcceptProposal", Naming(cy.character), "That proposal is no longer open"},
       {&bo, "AcceptProposal", Json::Object(), "That proposal is no longer open"},
       {&cy, "SendDivorce", Json::Object(), "You are not married"},
+      // One gem short of what the wedding will cost.
+      {&cy, "SendProposal", Naming(dee.character), "Insufficient Gems"},
   };
+  const int cysGems = cy.character.wallet.gem;
+  cy.character.wallet.gem = pay - 1;
   for (const auto& [actor, event, data, refusal] : cases) {
     SCOPED_TRACE(testing::Message() << actor->character.name << " " << event);
     EXPECT_THAT(Ask(*actor, event, data), ElementsAre("ErrorData"));
     EXPECT_EQ(actor->Last("ErrorData").Text("Error"), refusal);
   }
   EXPECT_THAT(bo.Heard(), IsEmpty()) << "nobody else proposed to Bo";
+  EXPECT_THAT(dee.Heard(), IsEmpty()) << "nor to Deirdre";
+  cy.character.wallet.gem = cysGems;
 
   EXPECT_THAT(Ask(bo, "AcceptProposal", Naming(ada.character)), ElementsAre("ErrorData"));
   EXPECT_EQ(ada.character.partnerCid, bo.character.Cid());
