@@ -229,6 +229,11 @@ class Player : public Tracked {
   }
   const std::string& Cid() const { return cid; }
   int Number() const { return number; }
+  // The species in that pet slot, as the corner last said; 0 for none.
+  int PetIn(int slot) const {
+    const Json* species = pets ? pets->Find(fmt::format("{}_PetId", slot)) : nullptr;
+    return species != nullptr ? species->AsInt().value_or(0) : 0;
+  }
   // As its last hall said.
   std::string GuildOf(const std::string& member) const {
     const auto found = std::ranges::find(cids, member);
@@ -462,6 +467,11 @@ std::vector<Action> Actions() {
        [](Player&, std::mt19937& random) {
          return Object({{"PetId", Pick(random, 0, 3)}, {"SelectedId", 1}});
        }},
+      {"PetDispose",
+       [](Player& player, std::mt19937& random) {
+         const int slot = Pick(random, 1, 3);
+         return Object({{"PetSlotID", slot}, {"PetId", player.PetIn(slot)}, {"Loaded", 1}});
+       }},
       {"MountSelected", Id("MountId", 1, 6)},
       {"ClaimReward", Id("rId", 1, 4)},
       {"ClaimLevelReward", Id("rId", 1, 4)},
@@ -554,8 +564,8 @@ practice::Invitation StartBackend(std::optional<practice::ChildProcess>& backend
   Fail("the practice backend left no invitation");
 }
 
-// Between runs, as an operator would: riches to spend and levels to be rewarded for, so that the
-// requests are done as well as refused.
+// Between runs, as an operator would: riches to spend, levels to be rewarded for and pets to keep,
+// so that the requests are done as well as refused.
 void Replenish(practice::SavedWorld& world, const std::vector<std::string>& cids) {
   for (const std::string& cid : cids) {
     Character* character = cid.empty() ? nullptr : world.FindCharacter(cid);
@@ -568,6 +578,12 @@ void Replenish(practice::SavedWorld& world, const std::vector<std::string>& cids
     // The first tiers of the purchase and spending rewards.
     character->purchase = std::max(character->purchase, 1);
     character->spurchase = std::max(character->spurchase, 1'000);
+    // Pets in the first slots, to be fed, taken along and given away.
+    auto& pets = character->data.Get<practice::PetCorner::Pets>();
+    pets.slots.resize(practice::PetCorner::slotCount);
+    for (int slot = 0; slot < 3; ++slot) {
+      if (pets.slots.at(slot).species == 0) pets.slots.at(slot) = {.species = slot + 1};
+    }
   }
 }
 
