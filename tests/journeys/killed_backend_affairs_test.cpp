@@ -27,6 +27,7 @@
 #include "practice/saved_world.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
+#include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
 #include "tests/support/temp_folder.h"
@@ -564,8 +565,8 @@ practice::Invitation StartBackend(std::optional<practice::ChildProcess>& backend
   Fail("the practice backend left no invitation");
 }
 
-// Between runs, as an operator would: riches to spend, levels to be rewarded for and pets to keep,
-// so that the requests are done as well as refused.
+// Between runs, as an operator would: riches to spend, levels to be rewarded for, tasks done and
+// pets to keep, so that the requests are done as well as refused.
 void Replenish(practice::SavedWorld& world, const std::vector<std::string>& cids) {
   for (const std::string& cid : cids) {
     Character* character = cid.empty() ? nullptr : world.FindCharacter(cid);
@@ -578,6 +579,17 @@ void Replenish(practice::SavedWorld& world, const std::vector<std::string>& cids
     // The first tiers of the purchase and spending rewards.
     character->purchase = std::max(character->purchase, 1);
     character->spurchase = std::max(character->spurchase, 1'000);
+    // Battles fought, won, and foes downed and hit in them, today and for good, for the tasks.
+    auto& book = character->data.Get<practice::RewardBook>();
+    for (std::vector<int>* counts : {&book.dailyDeeds, &book.deeds}) {
+      // Today's count only once the book has begun a day, which would otherwise empty it.
+      if (counts == &book.dailyDeeds && book.day < 0) continue;
+      counts->resize(practice::deedCount);
+      for (const practice::Deed deed : {practice::Deed::Fought, practice::Deed::Won,
+                                        practice::Deed::Downed, practice::Deed::Hit}) {
+        counts->at(static_cast<std::size_t>(deed)) += 2;
+      }
+    }
     // Pets in the first slots, to be fed, taken along and given away.
     auto& pets = character->data.Get<practice::PetCorner::Pets>();
     pets.slots.resize(practice::PetCorner::slotCount);
