@@ -1,4 +1,5 @@
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -115,39 +116,55 @@ TEST_F(Fighter, ANumberPopsUpClearOfThePlateHoweverTallItStands) {
 
 // Numbers from one fighter that follow each other fast, of kinds that rise at their own paces,
 // are each readable for all their lives: a new one, rising fast, caught up with one that had slowed
-// down and was printed over it. Window y runs down.
-TEST_F(Fighter, NumbersRisingTogetherNeverCoverEachOther) {
+// down and was printed over it. One lifted clear of a newer one glides there, less than its own
+// height from one frame to the next, so that the eye follows it: it jumped, and was lost to the
+// eye that read it. Window y runs down.
+TEST_F(Fighter, NumbersRisingTogetherNeverCoverEachOtherNorJump) {
   const Actor actor = Enter();
   Run(1.5f);
-  Show(actor, DamageHit{.damage = 12});
-  Run(0.3f);
-  Show(actor, DamageHit{.damage = 44, .isCritical = true});
-  Run(0.1f);
-  Show(actor, OHpHeal{30});
   int together = 0;
-  for (int frame = 0; frame < 40; ++frame) {
-    DrawList list;
-    DrawFrame(client, {1280, 720}, list);
-    std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom
-    for (const draw::Command& command : list) {
-      const auto* text = std::get_if<draw::Text>(&command);
-      if (text == nullptr || (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
-        continue;
+  int frame = 0;
+  std::map<std::string, float> centres;  // where each label was drawn the frame before
+  // Draws each frame for that long and looks at the numbers that it shows.
+  const auto watch = [&](float seconds) {
+    for (const int end = frame + RoundToInt(seconds / rig.ServerRuntime().FrameSeconds());
+         frame < end; ++frame) {
+      rig.Step();
+      DrawList list;
+      DrawFrame(client, {1280, 720}, list);
+      std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom
+      for (const draw::Command& command : list) {
+        const auto* text = std::get_if<draw::Text>(&command);
+        if (text == nullptr ||
+            (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
+          continue;
+        }
+        spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
+                                            (text->transform * Vec2{0, -text->at.y}).y});
       }
-      spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
-                                          (text->transform * Vec2{0, -text->at.y}).y});
-    }
-    together = std::max(together, static_cast<int>(spans.size()));
-    for (std::size_t a = 0; a < spans.size(); ++a) {
-      for (std::size_t b = a + 1; b < spans.size(); ++b) {
+      together = std::max(together, static_cast<int>(spans.size()));
+      for (std::size_t a = 0; a < spans.size(); ++a) {
         const auto& [one, first] = spans[a];
-        const auto& [other, second] = spans[b];
-        EXPECT_TRUE(first.y <= second.x || second.y <= first.x)
-            << one << " and " << other << " meet at frame " << frame;
+        const float centre = (first.x + first.y) / 2;
+        if (const auto before = centres.find(one); before != centres.end()) {
+          EXPECT_LT(std::abs(centre - before->second), first.y - first.x)
+              << one << " jumps at frame " << frame;
+        }
+        centres[one] = centre;
+        for (std::size_t b = a + 1; b < spans.size(); ++b) {
+          const auto& [other, second] = spans[b];
+          EXPECT_TRUE(first.y <= second.x || second.y <= first.x)
+              << one << " and " << other << " meet at frame " << frame;
+        }
       }
     }
-    Run(0.04f);
-  }
+  };
+  actor.server.Send(DamageHit{.damage = 12});
+  watch(0.4f);
+  actor.server.Send(DamageHit{.damage = 44, .isCritical = true});
+  watch(0.1f);
+  actor.server.Send(OHpHeal{30});
+  watch(1.6f);
   EXPECT_EQ(together, 3);
 }
 

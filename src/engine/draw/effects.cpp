@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/text.h"
 #include "engine/draw/placing.h"
@@ -17,6 +18,13 @@ constexpr float fadingShare = 0.3f;  // the end of a floating number's life
 float Overshoot(float progress) {
   const float left = Clamp01(progress) - 1;
   return 1 + left * left * (3.5f * left + 2.5f);
+}
+
+// How far a glide has come at `progress` (0 to 1) of its time, from 0 to 1: setting off and
+// settling gently.
+float Glided(float progress) {
+  const float done = Clamp01(progress);
+  return done * done * (3 - 2 * done);
 }
 
 }  // namespace
@@ -62,10 +70,29 @@ std::string FloatingNumber::Label() const {
   return showNumber ? leftText + Fixed(number, 0) : leftText;
 }
 
+float FloatingNumber::ReachIn(float seconds) const {
+  // The overshoot grows until its slope is nought, where MostSwell is.
+  const float swelling = std::min((age + seconds) / popSeconds, 1 - 5 / 10.5f);
+  return size * TextMetrics::lineHeight / 2 * Overshoot(swelling);
+}
+
 // Fast at first, slowing to a stop at the end of its life.
 float FloatingNumber::RisenIn(float seconds) const {
   const float left = Clamp01(1 - (age + seconds) / life);
-  return rise * (1 - left * left);
+  return rise * (1 - left * left) + LiftIn(seconds);
+}
+
+float FloatingNumber::LiftIn(float seconds) const {
+  if (lifts.empty()) return 0;
+  const float at = std::max(liftAge + seconds, 0.0f) / liftStep;
+  const auto before = static_cast<std::size_t>(at);
+  if (before + 1 >= lifts.size()) return lifts.back();
+  return Lerp(lifts[before], lifts[before + 1], at - static_cast<float>(before));
+}
+
+void FloatingNumber::LiftAlong(std::vector<float> along) {
+  lifts = std::move(along);
+  liftAge = 0;
 }
 
 void FloatingNumber::Draw(DrawList& list, const Affine& toWindow, float alpha) {
@@ -98,28 +125,47 @@ void FloatingNumber::Read(Attributes& xml) {
 
 void FloatingNumber::OnFrame() {
   age += FrameSeconds();
+  liftAge += FrameSeconds();
   if (age >= life) GetObject().Destroy();
 }
 
 // A new number rises fast while one still rising from the same spot has slowed down, and would
-// catch up with it and be printed over it; kinds also rise at paces of their own. Each older one is
-// lifted, before it is drawn again, as far as it must be to stay clear above the one after it.
+// catch up with it and be printed over it; kinds also rise at paces of their own. Each older one
+// glides up as far as it must to stay clear above the one after it, and where the new one would
+// reach it before that, as one that pops up right under it, it is pushed along ahead of it: a lift
+// that jumped there at once moved a number that was being read.
 void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
-  constexpr int samples = 24;  // points of their lives at which two are kept apart
+  constexpr float step = FloatingNumber::liftStep;
+  constexpr float glideSeconds = 0.4f;
   std::erase_if(rising, [](const Ref<Object>& one) { return !one; });
   const Object* below = &newest;
   for (auto older = rising.rbegin(); older != rising.rend(); ++older) {
     const FloatingNumber& under = below->Get<FloatingNumber>();
-    const FloatingNumber& over = (*older)->Get<FloatingNumber>();
+    auto& over = (*older)->Get<FloatingNumber>();
     const float together = std::min(under.SecondsLeft(), over.SecondsLeft());
-    float lift = 0;
-    for (int step = 0; step <= samples; ++step) {
-      const float after = together * static_cast<float>(step) / samples;
-      const float underTop = below->WorldPosition().y + under.RisenIn(after) + under.Reach();
-      const float overBottom = (*older)->WorldPosition().y + over.RisenIn(after) - over.Reach();
-      lift = std::max(lift, underTop - overBottom);
+    // How much higher than it would rise by itself it must be drawn at each moment.
+    std::vector<float> needed;
+    for (int at = 0; at <= static_cast<int>(together / step); ++at) {
+      const float after = static_cast<float>(at) * step;
+      const float underTop =
+          below->WorldPosition().y + under.RisenIn(after) + under.ReachIn(after + step);
+      const float overBottom = (*older)->WorldPosition().y + over.RisenIn(after) -
+                               over.LiftIn(after) - over.ReachIn(after + step);
+      needed.push_back(underTop - overBottom);
     }
-    (*older)->SetWorldPosition((*older)->WorldPosition() + Vec2{0, lift});
+    const float from = over.LiftIn(0);
+    const float to = std::max(*std::ranges::max_element(needed), over.LiftGoal());
+    std::vector<float> lifts;
+    float pushed = from;
+    bool clear = true;
+    for (std::size_t at = 0; at < needed.size(); ++at) {
+      const float after = static_cast<float>(at) * step;
+      const float now = over.LiftIn(after);
+      clear = clear && now >= needed[at];
+      pushed = std::max(pushed, needed[at]);
+      lifts.push_back(std::max({now, pushed, from + (to - from) * Glided(after / glideSeconds)}));
+    }
+    if (!clear) over.LiftAlong(std::move(lifts));
     below = older->Get();
   }
   rising.emplace_back(newest);

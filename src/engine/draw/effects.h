@@ -109,10 +109,23 @@ class FloatingNumber : public Drawable {
   static float MostSwell();
   // How far, in world units, it reaches below its centre at its largest.
   float Reach() const;
-  // How far above where it stands it will be drawn so many seconds from now, in world units.
+  // How far it reaches below its centre so many seconds from now, at the most up to then: it
+  // grows as it pops up and keeps its largest reach after that.
+  float ReachIn(float seconds) const;
+  // How far above where it stands it will be drawn so many seconds from now, in world units, its
+  // lift included.
   float RisenIn(float seconds) const;
   // The seconds it still has before it goes.
   float SecondsLeft() const { return life - age; }
+  // The seconds between two steps of a lift.
+  static constexpr float liftStep = 1 / 120.0f;
+  // From now on it is drawn `along[n]` higher than it would rise by itself n steps from now, and
+  // the last of them after that.
+  void LiftAlong(std::vector<float> along);
+  // How much higher than it would rise by itself it will be drawn so many seconds from now.
+  float LiftIn(float seconds) const;
+  // How much higher it is drawn in the end.
+  float LiftGoal() const { return lifts.empty() ? 0 : lifts.back(); }
 
   std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
@@ -125,11 +138,13 @@ class FloatingNumber : public Drawable {
   float rise = 1.5f;
   float life = 1.2f;
   float age = 0;
+  std::vector<float> lifts;  // begun `liftAge` seconds ago
+  float liftAge = 0;
 };
 
-// Keeps the numbers rising from one spot readable: lifts each of `rising` (objects that carry a
-// FloatingNumber, oldest first; gone ones are dropped) clear above the one after it for the rest
-// of their lives, then adds `newest`.
+// Keeps the numbers rising from one spot readable: glides each of `rising` (objects that carry a
+// FloatingNumber, oldest first; gone ones are dropped) up clear above the one after it for the
+// rest of their lives, then adds `newest`.
 void LiftOver(std::vector<Ref<Object>>& rising, Object& newest);
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)
