@@ -1,10 +1,15 @@
+#include <limits>
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "engine/device/audio.h"
+#include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "tests/socket_modes/stage.h"
@@ -369,6 +374,64 @@ TEST(SocketFighter, TheHpBarShowsHitsAndHealsAndTheOwnOneTellsTheHud) {
   stage.ada.Step();
   EXPECT_TRUE(stage.ada.Reads("HP 1000")) << "another's hit stays off the HUD";
   stage.ada.Shot("socket_modes/turn_field");
+}
+
+// A hit, a critical one and a heal on the own fighter, close on each other, as a volley of the
+// turn battle or the city brings them: each number is readable for all its life, clear of the
+// others and of the plate under it (a long name takes two lines), and one lifted clear of a newer
+// one glides there, less than its own height from one frame to the next. Window y runs down.
+TEST(SocketFighter, NumbersInQuickSuccessionRiseApartClearOfThePlateAndGlide) {
+  const std::string name = "Wilhelmina Ashcombe";
+  for (const char* scene : {"SocketStage", "SocketStageCity"}) {
+    SCOPED_TRACE(scene);
+    Stage stage(scene);
+    stage.Own().FindId("CharNameTMP")->Get<ui::Text>().SetText(name);
+    stage.ada.Wait(0.5f);
+    auto& life = stage.Own().Get<socket_modes::HpLife>();
+    life.HpDamagex(12, 0, 1);
+    stage.ada.Wait(0.3f);
+    life.HpDamagex(44, 1, 1);
+    stage.ada.Wait(0.1f);
+    life.HpHealz(30, 1);
+    std::map<std::string, float> centres;  // where each label was drawn the frame before
+    std::size_t together = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      stage.ada.Step();
+      DrawList list;
+      DrawFrame(stage.ada.GetRuntime(), {1280, 720}, list);
+      std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom
+      float nameTop = std::numeric_limits<float>::max();
+      for (const draw::Command& command : list) {
+        const auto* text = std::get_if<draw::Text>(&command);
+        if (text == nullptr || text->line.empty()) continue;
+        const Vec2 span{(text->transform * text->at).y, (text->transform * Vec2{0, -text->at.y}).y};
+        if (text->line == "-12" || text->line == "-44" || text->line == "+30") {
+          spans.emplace_back(text->line, span);
+        } else if (name.find(text->line) != std::string::npos) {
+          nameTop = std::min(nameTop, span.x);
+        }
+      }
+      together = std::max(together, spans.size());
+      if (frame == 8) stage.ada.Shot(fmt::format("socket_modes/numbers_{}", scene));
+      ASSERT_LT(nameTop, std::numeric_limits<float>::max()) << "the name is drawn";
+      for (std::size_t a = 0; a < spans.size(); ++a) {
+        const auto& [one, first] = spans[a];
+        EXPECT_LT(first.y, nameTop) << one << " lies on the name at frame " << frame;
+        const float centre = (first.x + first.y) / 2;
+        if (const auto before = centres.find(one); before != centres.end()) {
+          EXPECT_LT(std::abs(centre - before->second), first.y - first.x)
+              << one << " jumps at frame " << frame;
+        }
+        centres[one] = centre;
+        for (std::size_t b = a + 1; b < spans.size(); ++b) {
+          const auto& [other, second] = spans[b];
+          EXPECT_TRUE(first.y <= second.x || second.y <= first.x)
+              << one << " and " << other << " meet at frame " << frame;
+        }
+      }
+    }
+    EXPECT_EQ(together, 3U);
+  }
 }
 
 TEST(SocketFighter, TheTurnSenderCountsItsPacketsAndIsSilentWhileLocked) {

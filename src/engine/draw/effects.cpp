@@ -6,6 +6,7 @@
 
 #include "engine/core/text.h"
 #include "engine/draw/placing.h"
+#include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 
 namespace craterwind::inline engine {
@@ -169,6 +170,18 @@ void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
     below = older->Get();
   }
   rising.emplace_back(newest);
+}
+
+Object& RisingNumbers::Show(World& world, std::string_view kind, const Placement& at, float number,
+                            float floor) {
+  Object& shown = world.Instantiate(kind, at);
+  auto* floating = shown.Find<FloatingNumber>();
+  if (floating == nullptr) return shown;
+  floating->number = number;
+  const float lowest = floor + floating->Reach() + gap;
+  if (at.position.y < lowest) shown.SetWorldPosition({at.position.x, lowest});
+  LiftOver(rising, shown);
+  return shown;
 }
 
 void Backdrop::Draw(DrawList& list, const Affine& toWindow, float alpha) {

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/draw/drawable.h"
 
 namespace craterwind::inline engine {
+
+class World;
+struct Placement;
 
 // Pairs are "from to" ranges, but for size and colours, which run over a particle's life.
 // <Particles picture="fx/puff" burst="12" rate="0" duration="0" life="0.4 0.8" speed="2 5"
@@ -146,6 +151,21 @@ class FloatingNumber : public Drawable {
 // FloatingNumber, oldest first; gone ones are dropped) up clear above the one after it for the
 // rest of their lives, then adds `newest`.
 void LiftOver(std::vector<Ref<Object>>& rising, Object& newest);
+
+// The numbers that rise from one spot, as over a fighter, kept readable.
+class RisingNumbers {
+ public:
+  // Between a number at its largest and the top of what stands under it, in world units.
+  static constexpr float gap = 0.1f;
+
+  // Makes a number from the template `kind` that shows `number`, at `at` or, higher, clear above
+  // `floor` (the top of a plate under the spot, say), and glides the older ones clear above it.
+  Object& Show(World& world, std::string_view kind, const Placement& at, float number,
+               float floor = -std::numeric_limits<float>::infinity());
+
+ private:
+  std::vector<Ref<Object>> rising;  // oldest first
+};
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)
 // and drifts. It repeats `every` so many world units, or where it ends when that is 0; one cloud

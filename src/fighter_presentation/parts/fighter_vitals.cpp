@@ -1,6 +1,7 @@
 #include "fighter_presentation/parts/fighter_vitals.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/draw/effects.h"
@@ -13,8 +14,6 @@ namespace {
 using battle_protocol::Curse;
 
 constexpr float secondsToFall = 0.45f;
-// Between a floating number at its largest and the top of the plate under it, in world units.
-constexpr float numberGap = 0.1f;
 
 Color HpColor(float fraction) {
   if (fraction > 0.5f) return palette::leaf;
@@ -125,16 +124,10 @@ void FighterVitals::SetHp(battle_protocol::Gauge hp) {
 // badge or a neighbour's plate under it lift the plate, and a number that started inside it lay
 // over the name.
 void FighterVitals::ShowNumber(std::string_view kind, float number) {
-  Object& shown = GetRuntime().GetWorld().Instantiate(
-      fmt::format("battle/fighter/fx/number_{}", kind), Here(BaseDamage->WorldPosition()));
-  auto& floating = shown.Get<FloatingNumber>();
-  floating.number = number;
-  if (Canvas->GetObject().Active() && Canvas->GetObject().Shown()) {
-    Vec2 at = shown.WorldPosition();
-    at.y = std::max(at.y, Canvas->Top() + floating.Reach() + numberGap);
-    shown.SetWorldPosition(at);
-  }
-  LiftOver(rising, shown);
+  const bool plate = Canvas->GetObject().Active() && Canvas->GetObject().Shown();
+  rising.Show(GetRuntime().GetWorld(), fmt::format("battle/fighter/fx/number_{}", kind),
+              Here(BaseDamage->WorldPosition()), number,
+              plate ? Canvas->Top() : -std::numeric_limits<float>::infinity());
 }
 
 battle_protocol::BattleView* FighterVitals::ScreenWithFace(bool isBot) const {

@@ -1,8 +1,7 @@
 // Shows a fighter's hit points and SP as they change: bars, numbers, hurts and its death.
 #pragma once
 
-#include <vector>
-
+#include "engine/draw/effects.h"
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/fighter_part.h"
 #include "fighter_presentation/parts/fighter_plate.h"
@@ -39,8 +38,7 @@ class FighterVitals final : public FighterPart {
   Bound<Object> HealthPos{this, "HealthPos"};
 
   bool died = false;
-  // The numbers still rising from this fighter, oldest first.
-  std::vector<Ref<Object>> rising;
+  RisingNumbers rising;
 };
 
 }  // namespace craterwind::fighter_presentation

@@ -56,8 +56,11 @@ void NumbersClearOfChat::OnLateFrame() {
     }
   }
   for (Rising& r : rising) {
+    // One lifted clear above a newer one rises that much higher.
+    const auto* floating = r.number->Find<FloatingNumber>();
+    const float lift = floating != nullptr ? floating->LiftGoal() : 0;
     const float drop =
-        DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, reach}, halfWidth);
+        DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, reach + lift}, halfWidth);
     r.number->position = r.from - Vec2{0, drop};
   }
 }

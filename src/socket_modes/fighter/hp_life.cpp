@@ -1,10 +1,13 @@
 #include "socket_modes/fighter/hp_life.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/draw/effects.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widget.h"
 
 namespace craterwind::socket_modes {
 
@@ -42,13 +45,23 @@ void HpLife::HpHealz(int HpHeal, int battletype) {
 
 void HpLife::SpMinusPref(int SpMana) { Number("battle/fighter/fx/number_sp", SpMana); }
 
-// Floating numbers are put in the scene, so that they stay upright under a mirrored fighter.
-void HpLife::Number(std::string_view kind, int value) const {
-  Object& number =
-      GetRuntime().GetWorld().Instantiate(kind, {.position = BaseDamage->WorldPosition()});
-  if (const auto floating = number.FindAllBelow<FloatingNumber>(); !floating.empty()) {
-    floating.front()->number = static_cast<float>(value);
+// Floating numbers are put in the scene, so that they stay upright under a mirrored fighter. They
+// start above the plate: its skills and a long name's second line stand it taller than the anchor.
+void HpLife::Number(std::string_view kind, int value) {
+  rising.Show(GetRuntime().GetWorld(), kind, {.position = BaseDamage->WorldPosition()},
+              static_cast<float>(value), PlateTop());
+}
+
+float HpLife::PlateTop() const {
+  const auto* canvas = Canvas->Find<ui::Canvas>();
+  if (canvas == nullptr || !Canvas->Active() || !Canvas->Shown() || Canvas->Children().empty()) {
+    return -std::numeric_limits<float>::infinity();
   }
+  auto* plate = Canvas->Children().front()->Find<ui::Widget>();
+  if (plate == nullptr) return -std::numeric_limits<float>::infinity();
+  // It stands on the canvas, and sinks where a corner of the screen would cover it.
+  const float height = plate->Measure({ui::unbounded, ui::unbounded}).y - plate->layout.offset.y;
+  return Canvas->WorldPosition().y + height / canvas->unit;
 }
 
 void HpLife::Forward(int battletype, float shown) const {

@@ -2,6 +2,7 @@
 // fighter when a wheel touches the map.
 #pragma once
 
+#include "engine/draw/effects.h"
 #include "engine/ui/slider.h"
 #include "session/presence/network_identity.h"
 #include "socket_modes/fighter/hit_bomb.h"
@@ -29,13 +30,17 @@ class HpLife : public Behaviour {
   void Read(Attributes& xml) override;
   void OnStart() override { HtBomb = GetObject().Find<HitBomb>(); }
   void Forward(int battletype, float shown) const;
-  void Number(std::string_view kind, int value) const;
+  void Number(std::string_view kind, int value);
+  // The height in the world of the top of the plate over the fighter; unbounded below without one.
+  float PlateTop() const;
 
   Bound<session::NetworkIdentity> networkIdentity{this, "fighter"};
   Bound<ui::Slider> hpSLider{this, "hpSLider"};
   Bound<Object> BaseDamage{this, "BaseDamage"};
   Bound<Object> bloodpos{this, "bloodpos"};
   Bound<Object> HealthPos{this, "HealthPos"};
+  Bound<Object> Canvas{this, "Canvas"};
+  RisingNumbers rising;
 };
 
 // On each wheel. <DeathZone wheelNumber="0"/>
