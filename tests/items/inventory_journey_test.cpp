@@ -9,6 +9,8 @@
 #include "items/model/rebate.h"
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
+#include "practice/social/social_world.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
@@ -699,6 +701,74 @@ TEST_F(InventoryJourney, ARequestLetGoByANoticeKeepsItsLateAnswer) {
   Tap("confirmUpgradeBtn");
   EXPECT_FALSE(bagLock.Held());
   EXPECT_TRUE(ada.Reads("Insufficient Funds!"));
+}
+
+// A refusal notice that is not the upgrade's own lets go of it while it is out: the late refusal
+// of a friend request given up on, which answers that older request, or a notice that the client
+// raises itself. The upgrade's refusal, when it comes, is its own and leaves the equip asked since
+// waiting.
+TEST_F(InventoryJourney, ANoticeThatIsAnothersLeavesTheRequestOwed) {
+  Client& ben = game.NewPlayer("Benedict");
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto openProfileOf = [&](const std::string& cid) {
+    ada.Service<session::MenuHub>().OpenProfile(cid);
+    ada.WaitFor("closeProfileBtn");
+    ada.Wait(0.3f);
+  };
+  ada.Character().wallet.gem = 0;
+  for (const bool friendRequest : {true, false}) {
+    SCOPED_TRACE(friendRequest ? "a friend request's late refusal" : "the client's own notice");
+    Open();
+    if (friendRequest) {
+      openProfileOf(ben.Character().Cid());
+      ada.WaitFor("Add friend");
+      // Befriended meanwhile from another device: the request is refused by a notice alone.
+      ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+      link.SetPaused(true);
+      ada.Tap("Add friend");
+      ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      ada.Tap("closeProfileBtn");
+      game.StallBackend(true);
+    } else {
+      link.SetPaused(true);
+    }
+    Tap("upgradeBagBtn");
+    Tap("confirmUpgradeBtn");
+    ASSERT_TRUE(bagLock.Held());
+    if (friendRequest) {
+      link.SetPaused(false);
+      ada.Wait(0.3f);
+      EXPECT_FALSE(ada.Reads("Already your friend")) << "said over the bag";
+      // The upgrade's refusal waits on the link.
+      link.SetPaused(true);
+      game.StallBackend(false);
+      ada.Wait(0.3f);
+    } else {
+      openProfileOf("nobody");
+      ASSERT_TRUE(ada.Reads("There is no such player"));
+      ada.Tap("closeProfileBtn");
+      ada.Wait(2);
+    }
+    ASSERT_FALSE(bagLock.Held());
+    game.StallBackend(true);
+    Tap(friendRequest ? sword : tradableHammer);
+    Tap("EquipBtn");
+    if (!friendRequest) Tap("confirmEquipBtn");
+    ASSERT_TRUE(bagLock.Held());
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_TRUE(bagLock.Held()) << "the upgrade's refusal was taken for the equip's";
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !bagLock.Held(); }, 5);
+    EXPECT_EQ(Posed().GunId, (friendRequest ? sword : tradableHammer).id);
+    ada.Wait(2);
+    Tap("closeInventoryBtn");
+  }
 }
 
 // A hatching on foot rides the new mount and hands the whole bag over after its answer: given up

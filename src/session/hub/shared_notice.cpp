@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/notice.h"
 #include "session/hub/request_lock.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 
 namespace craterwind::session {
@@ -17,12 +18,19 @@ SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   });
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
     const auto told = static_cast<NoticeColor>(data.Int("Color"));
-    if (told == NoticeColor::Refusal && Late()) return Tell(told);
-    if (told == NoticeColor::Success) {
-      Prune();
-      if (!owed.empty() && owed.front().successToo) owed.erase(owed.begin());
+    std::string text = data.Text("Error");
+    Prune();
+    const std::int64_t oldest = Oldest();
+    // It answers the oldest request out: a debt here only when that is the debt's request.
+    if (!owed.empty() &&
+        (told == NoticeColor::Refusal ? owed.front().number == oldest : owed.front().successToo)) {
+      const Debt debt = owed.front();
+      owed.erase(owed.begin());
+      if (told == NoticeColor::Refusal && (debt.goneOn || !debt.panel->Shown())) {
+        return Tell(told, true, oldest);
+      }
     }
-    ErrorProfile(data.Text("Error"), told);
+    Show(std::move(text), told, true, oldest);
   });
 }
 
@@ -31,20 +39,36 @@ void SharedNotice::Track(RequestLock& lock) {
   locks.emplace_back(lock);
 }
 
-void SharedNotice::Tell(NoticeColor told) {
-  color = told;
-  oldestHeld = 0;
+std::int64_t SharedNotice::Oldest() {
+  std::int64_t oldest = runtime.Service<SharedRefusals>().OldestOwed();
+  const auto older = [&oldest](std::int64_t number) {
+    if (number != 0 && (oldest == 0 || number < oldest)) oldest = number;
+  };
+  if (!owed.empty()) older(owed.front().number);
+  // A lock that still waits for a request sent on a link that has dropped since waits for nothing.
+  const int connection = runtime.Service<NetworkClient>().Connections();
   for (const Ref<RequestLock>& lock : locks) {
-    if (!lock || !lock->Held() || lock->Asked().empty()) continue;
-    if (oldestHeld == 0 || lock->AskedNumber() < oldestHeld) oldestHeld = lock->AskedNumber();
+    if (lock && lock->Held() && !lock->Asked().empty() && lock->AskedOn() == connection) {
+      older(lock->AskedNumber());
+    }
   }
+  return oldest;
+}
+
+void SharedNotice::Tell(NoticeColor told, bool answer, std::int64_t oldest) {
+  color = told;
+  fromBackend = answer;
+  oldestOut = oldest;
   shown.Emit();
 }
 
 void SharedNotice::Owed(RequestLock& lock, Object& panel, bool successToo) {
   // The lock asks anew and keeps only its latest connection: the debt keeps its own.
-  owed.push_back(
-      {.lock = lock, .panel = panel, .connection = lock.AskedOn(), .successToo = successToo});
+  owed.push_back({.lock = lock,
+                  .panel = panel,
+                  .number = lock.AskedNumber(),
+                  .connection = lock.AskedOn(),
+                  .successToo = successToo});
 }
 
 // A lock that gave up twice owes twice, and the success answers the first of the two.
@@ -68,17 +92,14 @@ void SharedNotice::Prune() {
   });
 }
 
-bool SharedNotice::Late() {
+void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
   Prune();
-  if (owed.empty()) return false;
-  const bool late = owed.front().goneOn || !owed.front().panel->Shown();
-  owed.erase(owed.begin());
-  return late;
+  Show(std::move(text), colorType, false, Oldest());
 }
 
-void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
+void SharedNotice::Show(std::string text, NoticeColor colorType, bool answer, std::int64_t oldest) {
   constexpr float seconds = 2;
-  Tell(colorType);
+  Tell(colorType, answer, oldest);
   if (!screen) {
     screen = runtime.GetWorld().Instantiate("session/hub/shared_notice");
     screen->Persist();

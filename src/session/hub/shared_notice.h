@@ -30,9 +30,13 @@ class SharedNotice : public Tracked {
   Signal<> shown;
   // Of the notice that `shown` tells of, while it does, whether it shows or is kept quiet.
   NoticeColor Color() const { return color; }
-  // Of the requests that locks held as that notice came, the number of the one asked first; 0 for
-  // none. The backend answers in order, so a refusal notice is none of the later ones' own.
-  std::int64_t OldestHeld() const { return oldestHeld; }
+  // Whether that notice came from the backend: one that the client raises itself, as on a web
+  // request's answer or a check of its own, answers no request that it lets go of.
+  bool FromBackend() const { return fromBackend; }
+  // Of the requests out as that notice came, held by a lock or owed an answer, the number of the
+  // one asked first; 0 for none. The backend answers in order, so a refusal notice from it is that
+  // one's, and none of the later ones' own.
+  std::int64_t OldestOut() const { return oldestOut; }
   // Each lock, as it is made.
   void Track(RequestLock& lock);
   // Numbers each request that a lock sends, in the order sent: the backend answers in that order.
@@ -40,9 +44,10 @@ class SharedNotice : public Tracked {
 
   // A request whose refusal is such a notice, and whose lock has given up on it: should its
   // refusal come once the panel is closed, the player has gone on to something else, and it says
-  // nothing, though it lets go of every lock as any notice does. The refusals owed are taken in
-  // the order of their give-ups; a lock held anew owes none, and neither does one whose request
-  // went out on a connection of the link that has dropped since, which took its answer with it.
+  // nothing, though it lets go of every lock as any notice does. A refusal is taken for a debt
+  // only while its request is the oldest out, here or with SharedRefusals; a lock held anew owes
+  // none, and neither does one whose request went out on a connection of the link that has
+  // dropped since, which took its answer with it.
   // With `successToo`, the request's success is such a notice as well: a success that comes while
   // its debt is the oldest answers it, as a refusal would.
   void Owed(RequestLock& lock, Object& panel, bool successToo = false);
@@ -53,12 +58,13 @@ class SharedNotice : public Tracked {
   void GoneOn(const RequestLock& lock);
 
  private:
-  // Whether the refusal that has come is the late one of a closed panel.
-  bool Late();
   // Lets go of the debts that no answer can come for any more.
   void Prune();
-  // Emits `shown`, with what the locks held as it came.
-  void Tell(NoticeColor told);
+  // The number of the oldest request out, as OldestOut tells.
+  std::int64_t Oldest();
+  // Emits `shown`, with what was out as it came.
+  void Tell(NoticeColor told, bool answer, std::int64_t oldest);
+  void Show(std::string text, NoticeColor colorType, bool answer, std::int64_t oldest);
   // Where the theme puts it, unless a scene whose top holds more has a widget of the id
   // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there. A
   // scene that loads while the notice shows places it again.
@@ -67,7 +73,8 @@ class SharedNotice : public Tracked {
   struct Debt {
     Ref<RequestLock> lock;
     Ref<Object> panel;
-    int connection = 0;  // of the link, that the request went out on
+    std::int64_t number = 0;  // among the requests sent
+    int connection = 0;       // of the link, that the request went out on
     bool successToo = false;
     bool goneOn = false;
   };
@@ -77,7 +84,8 @@ class SharedNotice : public Tracked {
   std::vector<Debt> owed;
   std::vector<Ref<RequestLock>> locks;
   NoticeColor color = NoticeColor::Refusal;
-  std::int64_t oldestHeld = 0;
+  bool fromBackend = false;
+  std::int64_t oldestOut = 0;
   std::int64_t sent = 0;  // requests numbered by NumberNextRequest
 };
 

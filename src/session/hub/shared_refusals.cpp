@@ -1,7 +1,6 @@
 #include "session/hub/shared_refusals.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
@@ -10,13 +9,13 @@
 namespace craterwind::session {
 
 SharedRefusals::SharedRefusals(Runtime& runtime) : runtime(runtime) {
-  runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
-    // A spoiled notice is the notice's own fault to report; it answers nothing here.
-    const net::Json* color = data.Find("Color");
-    const std::optional<int> told = color != nullptr ? color->AsInt() : std::nullopt;
-    if (told != static_cast<int>(NoticeColor::Refusal)) return;
+  // Before the locks hear it: a refusal notice from the backend answers the oldest request out,
+  // which may be one owed here.
+  auto& notice = runtime.Service<SharedNotice>();
+  notice.shown.Connect(this, [this, &notice] {
+    if (!notice.FromBackend() || notice.Color() != NoticeColor::Refusal) return;
     Prune();
-    if (!owed.empty()) owed.erase(owed.begin());
+    if (!owed.empty() && owed.front().number == notice.OldestOut()) owed.erase(owed.begin());
   });
 }
 
@@ -62,20 +61,21 @@ void SharedRefusals::GaveUp(RequestLock& lock) {
 }
 
 // Let go of without an answer, the request is out still, and owed until its answer comes. But a
-// refusal notice may be its own answer, as any request may be refused by one when nothing can be
-// saved: owed then, it would take the next answer of its kind for its own. The backend answers in
-// order, so such a notice is its own only when nothing asked before it is still out.
+// refusal notice from the backend may be its own answer, as any request may be refused by one when
+// nothing can be saved: owed then, it would take the next answer of its kind for its own. The
+// backend answers in order, so such a notice is its own when it was the oldest request out.
 void SharedRefusals::LetGo(RequestLock& lock, bool byNotice) {
   const auto& notice = runtime.Service<SharedNotice>();
-  if (byNotice && notice.Color() == NoticeColor::Refusal) {
-    Prune();
-    const std::int64_t number = lock.AskedNumber();
-    const bool olderOut =
-        (notice.OldestHeld() != 0 && notice.OldestHeld() < number) ||
-        std::ranges::any_of(owed, [number](const Debt& debt) { return debt.number < number; });
-    if (!olderOut) return;
+  if (byNotice && notice.FromBackend() && notice.Color() == NoticeColor::Refusal &&
+      notice.OldestOut() == lock.AskedNumber()) {
+    return;
   }
   GaveUp(lock);
+}
+
+std::int64_t SharedRefusals::OldestOwed() {
+  Prune();
+  return owed.empty() ? 0 : owed.front().number;
 }
 
 bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {

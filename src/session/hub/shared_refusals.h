@@ -19,9 +19,10 @@ class RequestLock;
 // request's, whichever screen asked it: every request still held was asked after it, since each
 // lock gives up after the same time. With none out, it is for the screen that waits for it, and
 // the others hear it as late. A request given up on may be refused by a shared notice instead, as
-// when a rebate would overfill the wallet or nothing can be saved: that notice answers the oldest.
-// One that a notice let go of while it was held is out still, and owed as one given up on, unless
-// that notice may have been its own refusal.
+// when a rebate would overfill the wallet or nothing can be saved: that notice answers the oldest
+// request out, owed here or not. One that a notice let go of while it was held is out still, and
+// owed as one given up on, unless that notice came from the backend while it was the oldest
+// request out, and so was its own refusal.
 class SharedRefusals : public Tracked {
  public:
   // `late` tells that the request was given up on: the lock may wait for another by now, and the
@@ -44,6 +45,8 @@ class SharedRefusals : public Tracked {
   // The oldest of `requests` that the lock gave up on was answered otherwise, as a success. True
   // when there was one: the success is late, and the lock may wait for what was asked since.
   bool Answered(const RequestLock& lock, const std::vector<std::string>& requests);
+  // The number among the requests sent of the oldest one owed here; 0 for none.
+  std::int64_t OldestOwed();
 
  private:
   struct Hearer {

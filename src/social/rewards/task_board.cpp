@@ -188,12 +188,16 @@ void TaskManager::OnCreate() {
   // count that it raised. One that no answer came for takes it back too, so that the chest does
   // not stand ready for a claim that may not have been made; should it come late, it counts then.
   // Any other screen's notice lets go of the lock as well, but answers no claim: a success notice
-  // is no refusal, and one that came while a request asked before the oldest claim was out is
-  // that request's, as the backend answers in order.
+  // is no refusal, one that the client raises itself answers nothing, and one that came while a
+  // request asked before the oldest claim was out is that request's, as the backend answers in
+  // order.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     const auto& notice = Service<session::SharedNotice>();
-    if (ownNotice || claimsOut.empty() || notice.Color() != session::NoticeColor::Refusal) return;
-    if (notice.OldestHeld() != 0 && notice.OldestHeld() < claimsOut.front().number) return;
+    if (ownNotice || claimsOut.empty() || notice.Color() != session::NoticeColor::Refusal ||
+        !notice.FromBackend()) {
+      return;
+    }
+    if (notice.OldestOut() != 0 && notice.OldestOut() < claimsOut.front().number) return;
     Answered(false, false);
   });
   // A list given up on takes nothing back: counted anew before any list came, the chests would
