@@ -256,16 +256,23 @@ TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
 
 // A notice that lets go of the stable's request may be another screen's, so the request is owed
 // until its answer: the reply that follows the stable's own refusal notices pays that debt, and
-// the next shared refusal is the next request's own.
+// the next shared refusal is the next request's own. Here the notice is taken for another screen's
+// request asked before, whose answer has not come, as one answered out of turn would.
 TEST_F(StableJourney, TheReplyAfterARefusalNoticeLeavesNothingOwed) {
   auto& stable = *ada.GetRuntime().GetWorld().FindByType<items::MountManager>();
   auto& lock = stable.GetObject().Part<session::RequestLock>("Blockpanel");
+  auto& bagLock = ada.GetRuntime()
+                      .GetWorld()
+                      .FindByType<items::EquipmentManager>()
+                      ->GetObject()
+                      .Part<session::RequestLock>("Blockpanel");
   Bag().mounts = {2};
   Tap("openMount");
   Tap("PetNav2");
   for (const std::string_view refused :
        {"This mount cannot grow any more", "That mount is not for sale"}) {
     SCOPED_TRACE(refused);
+    bagLock.Ask("AnsweredLater");
     if (refused == "That mount is not for sale") {
       // As a client whose prices are older than the backend's would ask.
       lock.Ask("MountUnlock", items::MountSelected{.MountId = 3, .Loaded = 0});
@@ -279,6 +286,7 @@ TEST_F(StableJourney, TheReplyAfterARefusalNoticeLeavesNothingOwed) {
     ada.Wait(0.3f);
     ASSERT_TRUE(ada.Reads(refused));
     ASSERT_FALSE(lock.Held());
+    ASSERT_FALSE(bagLock.Held());
     ada.Wait(2);
     game.Backend().Get<practice::Stable>().RaisedOf(ada.Character(), 2).level = 1;
     ada.Character().wallet.coin = 0;
