@@ -87,7 +87,9 @@ bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::st
   return true;
 }
 
-// A link that dropped took the answers of what it carried with it.
+// A link that dropped took the answers of what it carried with it. A lock gone with its scene owes
+// nothing either: the success of its request would come to no screen that records it, and a debt
+// kept past its answer would take each later refusal of its kind for the request before it.
 void SharedRefusals::Prune() {
   const int connection = runtime.Service<NetworkClient>().Connections();
   std::erase_if(

@@ -63,7 +63,7 @@ class SharedRefusals : public Tracked {
   };
   void Listen(const std::string& refusal);
   void Refused(std::string_view refusal);
-  // Lets go of the debts whose request was on a link that has dropped since.
+  // Lets go of the debts whose request was on a link that has dropped since, or whose lock is gone.
   void Prune();
   void GaveUp(RequestLock& lock);
   void LetGo(RequestLock& lock, bool byNotice);
