@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include "desktop/paint/svg.h"
 #include "engine/core/text.h"
 #include "engine/device/input.h"
+#include "engine/scene/assets.h"
 #include "engine/ui/desk.h"
 #include "items/model/smithy_rules.h"
 #include "items/smithy/smithy.h"
@@ -356,6 +358,30 @@ TEST_F(SmithyJourney, TheNotesBesideTheListStandOutFromTheirGround) {
   for (const char* note : {"emptyListTxt", "listHintTxt"}) {
     EXPECT_GE(contrast(ada.Find<ui::Text>(note).lettering.color, palette::parchment), 3) << note;
   }
+}
+
+// The anvil's stage brings its own rounded frame, which the window's parchment shows around: no
+// stroke of its wall may reach past the frame's corners, where it shows as a speck on the
+// parchment.
+TEST(SmithyStage, ItsWallStaysInsideTheFramesCorners) {
+  // In the picture's units: the frame's outer edge is rounded by 20, and 1 more is left for the
+  // edge's smoothing. Drawn as at 1920x1080.
+  constexpr float side = 560, corner = 20, slack = 1, scale = 1.5f;
+  constexpr int pixels = static_cast<int>(side * scale);
+  const desktop::Bitmap stage =
+      desktop::Rasterise(GameAssets()->GetPicture("items/smithy/stage"), pixels, pixels);
+  int specks = 0;
+  for (int y = 0; y < pixels; ++y) {
+    for (int x = 0; x < pixels; ++x) {
+      // How far the pixel's middle lies from the middle of its corner's arc, on the outer side.
+      const float u = (x + 0.5f) / scale, v = (y + 0.5f) / scale;
+      const float dx = std::max(corner - std::min(u, side - u), 0.0f);
+      const float dy = std::max(corner - std::min(v, side - v), 0.0f);
+      if (std::hypot(dx, dy) <= corner + slack) continue;
+      specks += (stage.Row(y)[x] >> 24) > 32;
+    }
+  }
+  EXPECT_EQ(specks, 0);
 }
 
 // Opened before the bag is known, the smithy asks for it: on a stalled backend the empty list says
