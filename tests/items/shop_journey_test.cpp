@@ -399,6 +399,28 @@ Painted PaintedDoll(Client& client) {
   return doll;
 }
 
+// The kinds of a page sit in a row of tabs that share its width: each name stands in the middle
+// of its tab, so that a row of two or three reads as tabs and not as a list gone sideways.
+TEST_F(ShopJourney, EachKindsNameStandsInTheMiddleOfItsTab) {
+  Tap("openShop");
+  for (const auto& [page, kinds] :
+       {std::pair{"focus1",
+                  std::vector{"weaponBtn", "armourBtn", "helmBtn", "jewelBtn", "capeBtn"}},
+        {"focus2", std::vector{"hairBtn", "eyesBtn"}},
+        {"focus3", std::vector{"forgeBtn", "fishBtn", "trumpBtn"}}}) {
+    Tap(page);
+    ada.Wait(1);
+    ada.Service<ui::Desk>().Arrange();
+    for (const char* kind : kinds) {
+      const Rect tab = ada.Find(kind).WindowBox();
+      const std::vector<ui::Text*> names = ada.Find(kind).GetObject().FindAllBelow<ui::Text>();
+      ASSERT_EQ(names.size(), 1) << kind;
+      const Rect name = names.front()->WindowBox();
+      EXPECT_NEAR(name.min.x + name.size.x / 2, tab.min.x + tab.size.x / 2, 1) << kind;
+    }
+  }
+}
+
 TEST_F(ShopJourney, TheDollKeepsInsideItsFrameWhateverItTriesOn) {
   Tap("openShop");
   Tap("focus1");
