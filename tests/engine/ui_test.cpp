@@ -644,6 +644,29 @@ TEST_F(UiTest, AnImageShowsOnlyItsFillFromItsSide) {
   EXPECT_THAT(clips(), IsEmpty());
 }
 
+// A sliver of a gauge falls inside the outline of its round end and shows nothing: a fighter with a
+// little life left would seem to have none. Anything in it shows at least that end.
+TEST_F(UiTest, AGaugeWithAnythingInItShowsAtLeastItsRoundEnd) {
+  Open(R"(<Bar id="health" anchor="top-left" size="400 24" value="0"/>)");
+  auto& health = screen->Part<ui::Slider>("health");
+  const auto fill = [&](float value) {
+    health.SetSilently(value);
+    DrawList list;
+    DrawFrame(runtime, runtime.Service<Input>().window, list);
+    std::vector<float> widths;
+    for (const draw::Command& command : list) {
+      if (const auto* clip = std::get_if<draw::BeginClip>(&command)) {
+        widths.push_back(clip->window.size.x);
+      }
+    }
+    return widths;
+  };
+  EXPECT_THAT(fill(0), IsEmpty());
+  EXPECT_THAT(fill(0.001f), ElementsAre(24));
+  EXPECT_THAT(fill(0.5f), ElementsAre(200));
+  EXPECT_THAT(fill(1), ElementsAre(400));
+}
+
 TEST_F(UiTest, AnEmptyImageNamesAheadWhatItShowsAsItFillsOnceForEachPlace) {
   Foreshow& foreshow = runtime.Service<Foreshow>();
   foreshow.Take();

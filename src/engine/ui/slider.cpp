@@ -1,5 +1,7 @@
 #include "engine/ui/slider.h"
 
+#include <algorithm>
+
 #include "engine/scene/assets.h"
 
 namespace craterwind::inline engine::ui {
@@ -34,8 +36,13 @@ void Slider::DrawSelf(const Paint& paint) {
   const Rect filled{track.min, {track.size.x * value, track.size.y}};
   DrawPicture(paint, background, track, tint);
   if (value > 0) {
+    // Anything in it shows as long as the bar is high at least, so that its round end shows whole:
+    // a sliver would fall inside the end's outline, and a fighter with a little life left would
+    // seem to have none. A knob stays at the value itself.
+    const float end = std::min(track.size.y, track.size.x);
+    const Rect shown{track.min, {std::max(filled.size.x, end), track.size.y}};
     // The whole bar under a clip, so that its picture is drawn at one size only.
-    paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(filled)});
+    paint.list.emplace_back(draw::BeginClip{paint.toWindow.Bounds(shown)});
     DrawPicture(paint, bar, track, barTint);
     paint.list.emplace_back(draw::EndClip{});
   }
