@@ -245,6 +245,22 @@ TEST(Chat, ALineHeldForMinutesGoesUnshown) {
   EXPECT_TRUE(ada.Reads("Anyone for a duel?")) << "in the small chat";
 }
 
+// A crowd's lines wait their turns behind one another's banners, five seconds each, with nothing
+// holding them: the last of a full queue waits longer than half a minute, and still shows.
+TEST(Chat, ALineWaitingItsTurnIsShownHoweverLongTheQueue) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  const Texts crowd{"one", "two", "three", "four", "five", "six", "seven", "eight"};
+  for (const std::string& message : crowd) Hear(ada, world, message);
+  ada.Step(2);
+  for (const std::string& message : crowd) {
+    EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{message});
+    if (message == crowd.back()) ada.Shot("chat/last_of_a_crowd");
+    ada.Wait(5.1f);
+  }
+  EXPECT_TRUE(Lines(ada, "ChatTrumpetPosition").empty());
+}
+
 // The cover of a battle's join hides the banners: a line that comes while it shows waits for the
 // battle, rather than come and go unseen under it.
 TEST(Chat, ALineThatComesUnderABattlesCoverWaitsForTheBattle) {

@@ -1,5 +1,7 @@
 #include "social/chat/banner_queue.h"
 
+#include <algorithm>
+
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,7 +28,9 @@ bool BannerQueue::Held() const {
 
 void BannerQueue::OnFrame() {
   if (!banner && waiting.empty()) return;
+  const double now = GetRuntime().Now();
   if (Held()) {
+    if (heldFrom < 0) heldFrom = now;
     if (banner) {
       banner->Destroy();
       banner = {};
@@ -34,10 +38,8 @@ void BannerQueue::OnFrame() {
     }
     return;
   }
-  if (banner) return;
-  const double now = GetRuntime().Now();
-  while (!waiting.empty() && now - waiting.front().came > staleSeconds) waiting.pop_front();
-  if (waiting.empty()) return;
+  EndHold(now);
+  if (banner || waiting.empty()) return;
   raised = std::move(waiting.front());
   waiting.pop_front();
   const ChatLine& line = raised.line;
@@ -49,6 +51,13 @@ void BannerQueue::OnFrame() {
       .SetPicture(isTrumpet ? "session/hub/icons/trumpet" : "session/hub/icons/bell");
   banner->Part<ui::Text>("NameTxt").SetText(line.ownerName + " : ");
   banner->Part<ui::Text>("MsgTxt").SetText(line.message);
+}
+
+void BannerQueue::EndHold(double now) {
+  if (heldFrom < 0) return;
+  for (Waiting& line : waiting) line.held += now - std::max(heldFrom, line.came);
+  heldFrom = -1;
+  std::erase_if(waiting, [](const Waiting& line) { return line.held > staleSeconds; });
 }
 
 }  // namespace craterwind::social

@@ -35,8 +35,9 @@ class BannerQueue : public Behaviour {
   // oldest waiting go unshown, as their rows in the chat still have them.
   static constexpr std::size_t mostWaiting = 8;
   // What holds the banners is read for a moment, but the welcome note may stand for minutes: a line
-  // that has waited longer than this is old news and goes unshown, as its row in the chat still has
-  // it. A loader, a battle's join or its countdown holds them for seconds.
+  // that it has held longer than this is old news and goes unshown, as its row in the chat still
+  // has it. A loader, a battle's join or its countdown holds them for seconds. The time a line
+  // waits its turn behind other banners is no hold: that line is shown, however long the queue.
   static constexpr double staleSeconds = 30;
 
   void Add(ChatLine line);
@@ -48,11 +49,15 @@ class BannerQueue : public Behaviour {
   struct Waiting {
     ChatLine line;
     double came = 0;  // runtime seconds
+    double held = 0;  // seconds held by what holds the banners, before the current hold
   };
+  // Adds the current hold to each waiting line's, and drops those held too long.
+  void EndHold(double now);
 
   std::deque<Waiting> waiting;
   Ref<Object> banner;
-  Waiting raised;  // the line of `banner`
+  Waiting raised;        // the line of `banner`
+  double heldFrom = -1;  // runtime seconds, while something holds the banners
 };
 
 }  // namespace craterwind::social
