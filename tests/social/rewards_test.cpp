@@ -18,7 +18,9 @@
 #include "practice/social/mail.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "session/synced_config.h"
+#include "social/rewards/daily_calendar.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
@@ -97,6 +99,35 @@ TEST(Rewards, TheDayThatTurnsOverAnOpenCalendarOffersItsCard) {
   EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
   ada.Tap(Rows(ada, "ListPos")[1]->Part<ui::Button>("ClaimBtn"));
   ada.WaitUntil([&] { return Letters(ada) == 2; });
+}
+
+// A claim still out as the day turns: its answer comes after the turn's reload was asked for,
+// and the calendar stays blocked until the reload's own answer, rather than take taps on the
+// days of the day before.
+TEST(Rewards, AClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", Unsigned);
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  auto& lock = ada.GetRuntime()
+                   .GetWorld()
+                   .FindByType<social::MRewardManager>()
+                   ->GetObject()
+                   .Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "ListPos")[0]->Part<ui::Button>("ClaimBtn"));
+  // What the stalled backend has sent meanwhile: the turn of the day, then the claim's answer.
+  auto& link = ada.Service<session::NetworkClient>();
+  link.Raise("MRewardReset");
+  ASSERT_EQ(lock.Asked(), "GetRewardInfo");
+  link.Raise("ClaimSuccess");
+  ada.Wait(0.1f);
+  EXPECT_TRUE(lock.Held());
+
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  EXPECT_EQ(Letters(ada), 1U);
+  EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
 }
 
 // The same for the task board: yesterday's claimed task and its count do not stay on it.

@@ -144,8 +144,10 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
   }
 }
 
+// A claim still out as the day turned is answered after the reload was asked for: its answer
+// leaves the lock to the reload, whose days are the ones to tap.
 void MRewardManager::ClaimSuccess() {
-  BlockPanel->Release();
+  if (BlockPanel->Asked() == "ClaimReward") BlockPanel->Release();
   Service<Audio>().Play("items/reward");
   if (!CurrentList) return;
   ++CurrentList->today;
