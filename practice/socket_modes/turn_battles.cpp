@@ -475,6 +475,11 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
       if (fire.numbshot > 0) player.Refuse("Your shot came too late");
       return;
     }
+    // Later still, the next turn has begun: it was the player's turn when they sent it.
+    if (game->table->RanOutBefore(seat)) {
+      return player.Refuse(fire.numbshot > 0 ? "Your shot came too late"
+                                             : "Your turn had already ended");
+    }
     return player.Refuse("It is not your turn");
   }
   shots.Done(player, "fireBullet", data);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "battle_protocol/turn_events.h"
 #include "battle_rules/fighter/specials.h"
@@ -54,7 +55,7 @@ void Table::Tick(double now) {
 }
 
 void Table::GiveTurn(double now) {
-  ranOut = -1;
+  ranOutBefore = std::exchange(ranOut, -1);
   if (current >= 0) fighters.at(static_cast<std::size_t>(current)).state.lockPlayer = true;
   NextTurn next = NextActor(fighters, current);
   if (next.seat < 0) return Finish(WinnerOnPoints(fighters));

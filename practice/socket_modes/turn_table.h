@@ -81,6 +81,9 @@ class Table {
   // Whether the seat's countdown ran out in the turn that the table has not yet given on: what it
   // sends now left in time on its own clock and came too late over the link.
   bool RanOut(int seat) const { return seat == ranOut; }
+  // The same for the turn before the one now played: what the seat sends now came over the link
+  // after the next turn was given.
+  bool RanOutBefore(int seat) const { return seat == ranOutBefore; }
 
  private:
   enum class Stage { Waiting, Opening, Aiming, Flying, Between, Over };
@@ -106,7 +109,8 @@ class Table {
   Stage stage = Stage::Waiting;
   double deadline = 0;
   int current = -1;
-  int ranOut = -1;  // the seat whose countdown ran out, until the next turn is given
+  int ranOut = -1;        // the seat whose countdown ran out, until the next turn is given
+  int ranOutBefore = -1;  // then that seat, until the turn after
   int roundNumber = 1;
   int turnNumber = 0;
   int winner = 0;

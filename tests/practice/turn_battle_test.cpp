@@ -991,30 +991,54 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
 }
 
 // Over a slow link the own client's pass, or a shot released as its countdown ends, reaches the
-// backend after the turn has run out there. The pass is what happened and is not refused; the shot
-// is refused as too late, never as out of the player's turn, and in words of its own: the banner
-// above already reads "Time's up", and the refusal said it a second time.
+// backend after the turn has run out there, or even after the next one has begun. Neither is
+// refused as out of the player's turn, which it was not when it left. Until the next turn the pass
+// is what happened and is not refused; the shot is refused as too late, in words of its own: the
+// banner above already reads "Time's up", and the refusal said it a second time. Once the next
+// turn has begun, the pass is told that the turn had ended, and changes nothing of the new one.
+// One whose turn it never was is told so.
 TEST_P(TurnBattlesOverTheWire, WhatComesAfterTheOwnTurnRanOutIsToldAsTooLate) {
-  for (const int numbshot : {0, 1}) {
-    SCOPED_TRACE(numbshot);
+  struct Case {
+    int numbshot;
+    float after;          // seconds after the time-out
+    const char* refusal;  // none for a pass that is what happened
+  };
+  for (const Case& c : {Case{0, 0.1f, nullptr},
+                        {1, 0.1f, "Your shot came too late"},
+                        {0, 3, "Your turn had already ended"},
+                        {1, 3, "Your shot came too late"}}) {
+    SCOPED_TRACE(testing::Message() << c.numbshot << " after " << c.after);
     WireRig rig{{}, GetParam()};
     rig.backend->Get<TurnBattles>().nextSeed = 5;
     WirePlayer ada{rig, "Adaline"};
+    WirePlayer bo{rig, "Bo"};
     ada.Emit(std::string(event::join));
+    bo.Emit(std::string(event::join));
     rig.Run(9 + 11);
     ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
-    rig.Run(16.6f);
+    bo.Heard();
+    bo.Emit("fireBullet", Shot(c.numbshot));
+    rig.Run();
+    ASSERT_THAT(bo.Heard(), ElementsAre("ErrorData"));
+    EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "It is not your turn");
+
+    rig.Run(16.5f);
     ASSERT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P1");
+    rig.Run(c.after);
+    const turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+    const int playing = table.Current();
+    ASSERT_EQ(playing != 0, c.after > 1) << "the next turn has begun";
     const std::size_t before = ada.transcript.size();
-    ada.Emit("fireBullet", Shot(numbshot));
+    ada.Emit("fireBullet", Shot(c.numbshot));
     rig.Run();
     const std::vector<std::string> heard = Names(ada.transcript, before);
-    if (numbshot == 0) {
+    if (c.refusal == nullptr) {
       EXPECT_THAT(heard, IsEmpty());
     } else {
       ASSERT_THAT(heard, ElementsAre("ErrorData"));
-      EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Your shot came too late");
+      EXPECT_EQ(ada.Last("ErrorData").Text("Error"), c.refusal);
     }
+    EXPECT_EQ(table.Current(), playing);
   }
 }
 
