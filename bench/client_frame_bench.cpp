@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "battle_server/screens/messages_canvas.h"
 #include "bench/figures.h"
 #include "bench/gauges.h"
 #include "bench/live_game.h"
@@ -12,6 +13,8 @@
 #include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/frame_rate.h"
+#include "engine/scene/world.h"
+#include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
 
@@ -82,6 +85,41 @@ Figures BattleFrame() {
           {"frameLogic", 1000 * logic / (frames + framesAtFullHd)}};
 }
 CRATERWIND_BENCHMARK(BattleFrame);
+
+// The client's step while the battle's cover waits for the battle server, which here never
+// answers: as the lobby's line shows beside it, and with the line out of sight from the start.
+Figures CoverFrames() {
+  constexpr int coverFrames = 10 * 60;
+  const auto measure = [](bool linesHidden) {
+    test::Journey game;
+    game.checkLayouts = false;
+    test::Client& ada = game.NewPlayer("Adaline");
+    Runtime& runtime = ada.GetRuntime();
+    World& world = runtime.GetWorld();
+    Tracked hider;
+    if (linesHidden) {
+      world.sceneLoaded.Connect(&hider, [&world](Scene& scene) {
+        if (scene.Name() != "MapRT") return;
+        world.FindByType<battle_server::MessagesCanvas>()->GetObject().Hide();
+      });
+    }
+    ada.Service<session::UserAccountManager>().GameMode = 1;
+    world.Load("MapRT");
+    ada.WaitForScene("MapRT");
+    ada.Wait(1);
+    if (!ada.Shows("LoadingScreen")) Fail("the battle's cover is not up");
+    double spent = 0;
+    game.stepRuntime = [&](Runtime& each) {
+      const double seconds = ThreadSecondsOf([&] { each.Step(); });
+      if (&each == &runtime) spent += seconds;
+    };
+    game.Wait(static_cast<float>(coverFrames) / 60);
+    if (!ada.Shows("LoadingScreen")) Fail("the battle's cover was lifted");
+    return 1000 * spent / coverFrames;
+  };
+  return {{"coverStep", measure(false)}, {"coverStepNoLine", measure(true)}};
+}
+CRATERWIND_BENCHMARK(CoverFrames);
 
 // A screen that shows what it showed before, as the main loop meets it each frame: the runtime
 // steps, the list is made, and the painter finds it the same as the one it painted. No screen of

@@ -48,6 +48,8 @@ constexpr Row rows[] = {
     {"war tick, 40 fighters against 20", "warGrowth40", "times", AtMost(2)},
     {"battle frame, six fighting: logic and draw list", "frameLogic", "ms", AtMost(1)},
     {"battle frame: painting 1280x720", "paint720", "ms"},
+    {"battle cover, waiting: step", "coverStep", "ms"},
+    {"battle cover, waiting, the lobby's line out of sight: step", "coverStepNoLine", "ms"},
     {"battle frame: painting 1920x1080", "paint1080", "ms"},
     {"title frame, 1920x1080, a stepped clock: painting, processor", "titlePaintCore", ofACore},
     {"title frame, 1920x1080, a stepped clock, a frame's period apart: painting, processor",

@@ -144,6 +144,35 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   EXPECT_FALSE(ada.Shows("DebugTxt"));
 }
 
+// The cover asks each frame whether the lobby's line tells of the wait. With the line out of sight
+// from the start, it does not walk the whole scene again each frame to look for it, and still
+// reads it once it shows.
+TEST_F(BattleScreen, TheCoverLooksForTheLobbysLineOnce) {
+  World& world = ada.GetRuntime().GetWorld();
+  Ref<Object> lines;
+  world.sceneLoaded.Connect(this, [&](Scene& scene) {
+    if (scene.Name() != "MapRT") return;
+    lines = world.FindByType<battle_server::MessagesCanvas>()->GetObject();
+    lines->Hide();
+  });
+  // The town's greeting is raised and gone: no banner waits under the cover, which would look for
+  // the cover each frame of its own.
+  ada.Wait(12);
+  Open(GameMode::Arena);
+  Answer("GetIpad", net::Json::Object({{"serverIp", "nowhere:9"}}));
+  ada.Wait(0.5f);
+  ASSERT_TRUE(ada.Shows("LoadingScreen"));
+  EXPECT_TRUE(ada.Shows("waitPill"));
+  const std::size_t walks = world.Walks();
+  ada.Wait(1);
+  EXPECT_LT(world.Walks() - walks, 10U);
+
+  lines->Show();
+  ada.Wait(0.1f);
+  EXPECT_TRUE(ada.Reads("Waiting for connection to server."));
+  EXPECT_FALSE(ada.Shows("waitPill"));
+}
+
 // A link that ends before the server has welcomed it, as when the welcome is lost, is tried again:
 // the backend would otherwise send the player home a minute later without a battle.
 // A battle without a countdown says so as soon as the connection stands.

@@ -1,5 +1,8 @@
 #include "battle_client/join/loading_cover.h"
 
+#include <utility>
+#include <vector>
+
 #include "battle_client/sounds.h"
 #include "engine/scene/world.h"
 
@@ -27,18 +30,39 @@ constexpr Briefing briefings[] = {
     {GameMode::LandWar, redTeam, true, "To win this war destroy the enemy Clan ore."},
 };
 
+// Hidden ones count: the lines are looked for once, and may show after that.
+Ref<battle_server::MessagesCanvas> FindLines(const std::vector<Object*>& objects) {
+  for (Object* object : objects) {
+    if (auto* lines = object->Find<battle_server::MessagesCanvas>()) return *lines;
+    if (Ref<battle_server::MessagesCanvas> lines = FindLines(object->Children())) return lines;
+  }
+  return {};
+}
+
 }  // namespace
 
 void LoadingCover::OnCreate() {
   closeMilitaryBtn->clicked.Connect(this, &LoadingCover::CloseMilitary);
+  // The lobby's lines come with a scene or not at all: where there are none, a walk of the whole
+  // world each frame would find none again.
+  GetRuntime().GetWorld().sceneLoaded.Connect(this, [this](Scene&) { linesSought = false; });
+}
+
+Ref<battle_server::MessagesCanvas> LoadingCover::LobbyLines() {
+  if (!lobbyLines && !std::exchange(linesSought, true)) {
+    for (const auto& scene : GetRuntime().GetWorld().Scenes()) {
+      if ((lobbyLines = FindLines(scene->Roots()))) break;
+    }
+  }
+  return lobbyLines;
 }
 
 // While the lobby's line says "Waiting for connection to server.", the pill's "Opening the
 // gates..." beside it told of the same wait again.
 void LoadingCover::OnFrame() {
   if (!LoadingScreen->Shown()) return;
-  if (!lobbyLines) lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>();
-  const bool lobbyTells = lobbyLines && lobbyLines->Shown() && lobbyLines->FullMessages->Shown();
+  const Ref<battle_server::MessagesCanvas> lines = LobbyLines();
+  const bool lobbyTells = lines && lines->GetObject().Active() && lines->FullMessages->Shown();
   waitPill->Show(!(lobbyTells && waitTxt->Shown()));
 }
 
@@ -71,8 +95,7 @@ void LoadingCover::bLoadingScreen() {
   waitTxt->Hide();
   DebugTxt->Hide();
   spoilsTxt->Show();
-  if (!lobbyLines) lobbyLines = GetRuntime().GetWorld().FindByType<battle_server::MessagesCanvas>();
-  if (lobbyLines) lobbyLines->GetObject().Hide();
+  if (const Ref<battle_server::MessagesCanvas> lines = LobbyLines()) lines->GetObject().Hide();
   LoadingScreen->Show();
 }
 

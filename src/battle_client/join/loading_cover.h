@@ -31,6 +31,8 @@ class LoadingCover final : public ScreenPart {
   void OnFrame() override;
   void ShowMilitary();
   void CloseMilitary();
+  // Of the lobby, which a battle uses for its two message lines; null where there are none.
+  Ref<battle_server::MessagesCanvas> LobbyLines();
 
   Bound<Object> LoadingScreen{this, "LoadingScreen"};
   Bound<ui::Text> coverTitle{this, "coverTitle"};
@@ -46,6 +48,7 @@ class LoadingCover final : public ScreenPart {
   Bound<Object> MiliOri{this, "MiliOri"};
   Bound<ui::Button> closeMilitaryBtn{this, "closeMilitaryBtn"};
   Ref<battle_server::MessagesCanvas> lobbyLines;
+  bool linesSought = false;  // since the last scene came
   bool countdownDue = false;
   bool warOver = false;
   bool panelDue = false;

@@ -83,6 +83,7 @@ Object& World::Instantiate(const Element& element, Object* parent) {
 }
 
 Ref<Object> World::FindIf(const std::function<bool(Object&)>& matches) const {
+  ++walks;
   for (const auto& scene : scenes) {
     if (Object* found = FindActive(scene->roots, matches)) return found;
   }

@@ -138,6 +138,9 @@ class World {
     return found ? found->Find<T>() : nullptr;
   }
   Ref<Object> FindIf(const std::function<bool(Object&)>& matches) const;
+  // How many walks of the scenes the finds above have made. Each costs as much as the scenes are
+  // large, so none should be made each frame.
+  std::size_t Walks() const { return walks; }
 
   // Runs the start hooks that are due. A frame does so between its steps; the multiplayer layer
   // does so between a spawn and the first message for it.
@@ -196,6 +199,7 @@ class World {
   std::shared_ptr<SceneLoad> building;
   Ref<Scene> buildingScene;
   std::vector<Ref<Scene>> unloads;
+  mutable std::size_t walks = 0;
 };
 
 }  // namespace craterwind::inline engine
