@@ -21,6 +21,7 @@
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "social/rewards/daily_calendar.h"
+#include "social/rewards/task_board.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
@@ -149,6 +150,26 @@ TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
   });
   EXPECT_EQ(Rows(ada, "TListPos0")[0]->Part<ui::Text>("Numbtxt").GetText(), "0/1");
   EXPECT_EQ(ada.TextOf("dText"), "0/3");
+}
+
+// The same for a chest of the task board: the board waits for the day's counts.
+TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
+  auto& lock = board.GetObject().Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  board.ClaimDaily(social::TaskManager::dailyChest);  // refused once the backend goes on
+  auto& link = ada.Service<session::NetworkClient>();
+  link.Raise("MRewardReset");
+  ASSERT_EQ(lock.Asked(), "GetTaskInfo");
+  link.Raise("ClaimDailySuccess",
+             net::Json::Object({{"Type", social::TaskManager::dailyChest}, {"quest", 0}}));
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
 }
 
 // The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.

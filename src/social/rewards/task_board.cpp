@@ -362,14 +362,16 @@ void TaskManager::ClaimDaily(int chest) {
   claimsOut.back().number = BlockPanel->AskedNumber();
 }
 
+// A chest claimed as the day turned is answered after the board's reload was asked for: the
+// lock is the reload's then.
 void TaskManager::ClaimDailySuccess() {
-  BlockPanel->Release();
+  if (BlockPanel->Asked() == "ClaimDaily") BlockPanel->Release();
   daily.status = 1;
   daily.Check();
 }
 
 void TaskManager::ClaimGuildSuccess() {
-  BlockPanel->Release();
+  if (BlockPanel->Asked() == "ClaimDaily") BlockPanel->Release();
   guild.status = 1;
   guild.Check();
 }
