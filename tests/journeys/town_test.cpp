@@ -648,6 +648,35 @@ TEST(Hub, TheNoticeBoardListsNewsAndLeavesABadEventBlank) {
   ada.Shot("town/events_none");
 }
 
+// News that did not come is not told as none: the page offers to ask again, and the player who
+// does sees the news, or the offer again if it failed once more.
+TEST(Hub, TheNoticeBoardAsksAgainForNewsThatDidNotCome) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  bool failing = true;
+  game.Backend().Route("/announcement/log", &game.Backend(), [&](const net::HttpRequest&) {
+    if (failing) return Json::Object({{"code", 500}});
+    return Json::Array({Json::Object({{"id", "1"},
+                                      {"Title", "Back again"},
+                                      {"DateText", "Today"},
+                                      {"BodyText", "The crier has found his voice."}})});
+  });
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Tap("openNotice");
+  EXPECT_FALSE(ada.Reads("No news yet"));
+  ada.Tap("Ask again");
+  ada.WaitForText("No Answer! Try Again");
+  ada.Shot("town/news_again");
+
+  failing = false;
+  ada.Tap("Ask again");
+  ada.WaitForText("Back again");
+  EXPECT_FALSE(ada.Reads("Ask again"));
+  EXPECT_FALSE(ada.Reads("No news yet"));
+}
+
 TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -37,6 +37,7 @@ void NoticeBoard::OnCreate() {
   for (int page = 0; page < pageCount; ++page) {
     TabOf(*NoticeObj, page).clicked.Connect(this, [this, page] { OpenNoticepages(page); });
   }
+  newsAgain->clicked.Connect(this, &NoticeBoard::AskAgain);
 }
 
 void NoticeBoard::OnStart() {
@@ -66,12 +67,27 @@ void NoticeBoard::FillCalendar() {
   noEvents->Show(calendar->GetObject().Children().empty());
 }
 
+// The first asking goes out with the town, before anyone looks; this one is the player's, who
+// waits for it.
+void NoticeBoard::AskAgain() {
+  newsAgain->Hide();
+  BlockPanel->Hold();
+  Start(GetLogList());
+}
+
 Routine NoticeBoard::GetLogList() {
   const net::Form form{WebPassword(GetRuntime())};
   net::WebRequest request = DataRequest(GetRuntime(), "/announcement/log", form);
   co_await request.Wait();
-  if (!request.HasList()) co_return;
-
+  if (!request.HasList()) {
+    // A failed asking would otherwise read as "No news yet", for as long as the town stands.
+    BlockPanel->GiveUpNow();
+    noNews->Hide();
+    newsAgain->Show(AnnouncePos->GetObject().Children().empty());
+    co_return;
+  }
+  BlockPanel->Release();
+  newsAgain->Hide();
   AnnouncePos->Clear();
   for (const AnnouncementData& entry : request.List<AnnouncementData>()) {
     Object& row = AnnouncePos->Append("session/hub/announcement_row");

@@ -1,7 +1,9 @@
 // The hub's notice window: the backend's announcements and the calendar of events.
 #pragma once
 
+#include "engine/ui/button.h"
 #include "engine/ui/widget.h"
+#include "session/hub/request_lock.h"
 
 namespace craterwind::session {
 
@@ -13,6 +15,7 @@ class NoticeBoard : public Behaviour {
   void OpenNoticepages(int current);
   void CloseNotice() { NoticeObj->Hide(); }
   void FillCalendar();
+  void AskAgain();
   Routine GetLogList();
 
   Bound<Object> NoticeObj{this, "NoticeObj"};
@@ -21,6 +24,9 @@ class NoticeBoard : public Behaviour {
   // Until the backend's announcements come, and when none do, the page says so.
   Bound<ui::Widget> noNews{this, "noNews"};
   Bound<ui::Widget> noEvents{this, "noEvents"};
+  // Where the news would stand when none came: it is not that there is none.
+  Bound<ui::Button> newsAgain{this, "newsAgain"};
+  Bound<RequestLock> BlockPanel{this, "NoticeBlock"};
 };
 
 }  // namespace craterwind::session
