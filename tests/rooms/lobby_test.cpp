@@ -23,6 +23,7 @@
 #include "rooms/lobby/room_view.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
+#include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
 
@@ -563,9 +564,31 @@ TEST(Invitations, ExpireAndHeedTheSettings) {
                                           .Set("gid", gid));
     ada.Wait(0.5f);
   };
+  // Which switch turned off hides an invitation from a host of which guild, for Ada in which.
+  struct Heeds {
+    const char* own;
+    const char* off;
+    const char* gid;
+    bool shown;
+  };
+  for (const auto& [own, off, gid, shown] :
+       {Heeds{"5", "InviteG", "5", false}, Heeds{"5", "InviteG", "6", true},
+        Heeds{"5", "InviteNG", "6", false}, Heeds{"5", "InviteNG", "0", false},
+        // No guild is no guild in common: a guildless host is one of everyone else.
+        Heeds{"0", "InviteNG", "0", false}, Heeds{"0", "InviteG", "0", true}}) {
+    SCOPED_TRACE(fmt::format("in guild {}, {} off, from guild {}", own, off, gid));
+    ada.Service<session::UserAccountManager>().MyGuildId = own;
+    for (const char* key : {"InviteG", "InviteNG"}) {
+      ada.machine.settings->SetInt(key, key == std::string_view(off) ? 1 : 0);
+    }
+    invite(gid);
+    EXPECT_EQ(ada.Reads("Stranger"), shown);
+    if (ada.Reads("Stranger")) ada.Find<ui::Button>("declineAllBtn").clicked.Emit();
+    ada.Wait(0.5f);
+  }
+  ada.Service<session::UserAccountManager>().MyGuildId = "0";
+  ada.machine.settings->SetInt("InviteNG", 0);
   ada.machine.settings->SetInt("InviteG", 1);
-  invite("0");
-  EXPECT_FALSE(ada.Reads("Stranger"));
   invite("5");
   ada.Wait(13);
   EXPECT_TRUE(ada.Reads("Stranger"));

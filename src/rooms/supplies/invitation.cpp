@@ -68,7 +68,10 @@ void Invitations::OnCreate() {
 }
 
 bool Invitations::Wanted(const std::string& gid) const {
-  const bool ownGuild = gid == Service<session::UserAccountManager>().MyGuildId;
+  // Two without a guild share the "0" of none, and are no guild mates: a stranger's invitation
+  // would otherwise pass as one from the own guild, whatever the switch for everyone else says.
+  const auto& account = Service<session::UserAccountManager>();
+  const bool ownGuild = account.InGuild() && gid == account.MyGuildId;
   return session::IsSwitchedOn(Service<Settings>(), ownGuild ? session::switches::guildInvites
                                                              : session::switches::otherInvites);
 }
