@@ -88,6 +88,8 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   EXPECT_THAT(told, ElementsAre("Waiting for connection to server."));
   // Nor does the cover's own pill say the same wait again in other words beside it.
   EXPECT_FALSE(ada.Shows("waitPill"));
+  ada.CheckLayout("battle cover, the connection sought");
+  const Rect titleWhileHeld = ada.Find("coverTitle").WindowBox();
 
   const auto attempts = [&] { return ada.GetRuntime().Logged("Connecting to nowhere:9"); };
   // A repeated answer must not leave a second loop behind.
@@ -104,6 +106,9 @@ TEST_F(BattleScreen, KeepsTryingToConnectUntilTheLobbyStands) {
   // made ready.
   EXPECT_FALSE(ada.Reads("Waiting for connection to server."));
   EXPECT_TRUE(ada.Shows("waitTxt"));
+  // The pill comes into a place kept for it: the title and the lessons above it stay put.
+  ada.CheckLayout("battle cover, the connection made");
+  EXPECT_EQ(ada.Find("coverTitle").WindowBox().min.y, titleWhileHeld.min.y);
   EXPECT_EQ(attempts(), 2);
   EXPECT_THAT(heard, ElementsAre("GetIpad", "ServerPrep"));
   // Where a countdown follows, the word that the connection stands comes with its first number:
