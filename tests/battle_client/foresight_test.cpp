@@ -257,10 +257,10 @@ TEST_F(Foresight, TheNumbersThatAHitPopsUpAreNamedAtTheSizesTheyTake) {
 }
 
 // The fires left on the ground stand on the minimap for turns, too large there to be tiny copies.
-TEST_F(Foresight, TheMinimapNamesTheNumbersTypeAndTheStandingFiresAtItsOwnScale) {
-  ForeseeFighting(runtime);
+// The numbers of hits are not drawn there, so no type is made ready for them at its scale.
+TEST_F(Foresight, TheMinimapNamesTheStandingFiresAtItsOwnScaleAndNoType) {
   foreshow.Take();
-  const std::vector<Foreshow::Type> battle = foreshow.TakeType();
+  foreshow.TakeType();
   // The battle's camera draws 48 pixels to the world unit, the minimap a quarter of that.
   ForeseeInset(runtime, 12);
   const std::set<Drawn> named = Foreseen();
@@ -269,18 +269,7 @@ TEST_F(Foresight, TheMinimapNamesTheNumbersTypeAndTheStandingFiresAtItsOwnScale)
     Camera::Main(runtime)->size = window.y / (2 * pixelsPerUnit);
     ExpectNamed(Shown("hazards/blaze", {}, 1, {}, true), named, "a fire on the minimap");
   }
-  const std::vector<Foreshow::Type> inset = foreshow.TakeType();
-  ASSERT_FALSE(inset.empty());
-  for (const Foreshow::Type& type : inset) {
-    EXPECT_TRUE(std::ranges::any_of(battle,
-                                    [&](const Foreshow::Type& other) {
-                                      return other.text.line == type.text.line &&
-                                             std::abs(other.text.font.size / 4 -
-                                                      type.text.font.size) < 0.01f &&
-                                             std::abs(other.most / 4 - type.most) < 0.01f;
-                                    }))
-        << type.text.line << " at " << type.text.font.size;
-  }
+  EXPECT_TRUE(foreshow.TakeType().empty());
 }
 
 TEST_F(Foresight, AFiguresMoodsMouthsAndSecondWeaponAreDrawnOnlyAtSizesNamedAhead) {

@@ -332,6 +332,23 @@ TEST_F(BattleScreen, TheCameraKeepsTheFighterClearOfTheControls) {
   }
 }
 
+// The minimap shows dots and the arcs of shots: a hit's number there was a smudge over the dot, too
+// small to read.
+TEST_F(BattleScreen, TheNumbersOfHitsShowOnlyInTheBattlesView) {
+  Enter(GameMode::Arena);
+  for (const char* kind : {"damage", "critical", "heal", "sp", "burn", "poison"}) {
+    const Ref<Object> number = ada.GetRuntime().GetWorld().Instantiate(
+        fmt::format("battle/fighter/fx/number_{}", kind), {{0, 1}});
+    ASSERT_TRUE(number) << kind;
+    number->Get<FloatingNumber>().number = 28;
+    const std::string label = number->Get<FloatingNumber>().Label();
+    ada.Wait(0.2f);
+    EXPECT_EQ(std::ranges::count(ada.DrawnLines(), label), 1) << kind;
+    number->Destroy();
+    ada.Step();
+  }
+}
+
 // A window narrower than 4:3, as a square one, a 5:4 screen or one stood upright, shows less than
 // the look-ahead and a margin to each side: the camera looks only so far ahead that the fighter and
 // its name plate stay in view.

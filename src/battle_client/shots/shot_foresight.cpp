@@ -82,12 +82,8 @@ float ScaleOf(const Element& object) {
 
 class Foreseer {
  public:
-  // Only type, where `typeOnly`: an inset camera's tiny pictures are drawn from larger sizes.
-  Foreseer(Runtime& runtime, float pixelsPerUnit, bool typeOnly = false)
-      : runtime(runtime),
-        foreshow(runtime.Service<Foreshow>()),
-        pixelsPerUnit(pixelsPerUnit),
-        typeOnly(typeOnly) {}
+  Foreseer(Runtime& runtime, float pixelsPerUnit)
+      : runtime(runtime), foreshow(runtime.Service<Foreshow>()), pixelsPerUnit(pixelsPerUnit) {}
 
   // What another layer shows, as the minimap's marker of a shot, is named at the battle camera's
   // sizes all the same: the minimap's tiny copies are drawn from a larger size that is kept.
@@ -95,8 +91,8 @@ class Foreseer {
     if (element.name == "Object" || element.name == "Template") {
       scale = scale * Span{ScaleOf(element), ScaleOf(element)} * AnimatedScale(runtime, element);
     }
-    if (element.name == "Sprite" && !typeOnly) Sprite(element, scale);
-    if (element.name == "Particles" && !typeOnly) Particles(element, scale);
+    if (element.name == "Sprite") Sprite(element, scale);
+    if (element.name == "Particles") Particles(element, scale);
     if (element.name == "FloatingNumber") Number(element);
     for (const Element& child : element.children) Walk(child, scale);
   }
@@ -159,7 +155,6 @@ class Foreseer {
   Runtime& runtime;
   Foreshow& foreshow;
   float pixelsPerUnit;
-  bool typeOnly;
 };
 
 float PixelsPerUnit(Runtime& runtime) {
@@ -173,12 +168,12 @@ void ForeseeEntry(Runtime& runtime, std::string_view table, const std::string& n
   if (entry != nullptr) ForeseeTemplate(runtime, entry->Prefab, entry->parameters);
 }
 
-// The numbers that a hit, a heal or a curse pops up over a fighter, or only their type.
-void NameNumbers(Runtime& runtime, float pixelsPerUnit, bool typeOnly) {
+// The numbers that a hit, a heal or a curse pops up over a fighter.
+void NameNumbers(Runtime& runtime, float pixelsPerUnit) {
   if (!(pixelsPerUnit > 0)) return;
   for (const std::string& name : runtime.GetAssets().List(numberTemplates, ".xml")) {
     if (!name.starts_with("number_")) continue;
-    Foreseer(runtime, pixelsPerUnit, typeOnly)
+    Foreseer(runtime, pixelsPerUnit)
         .Walk(runtime.GetAssets().TemplateTree(fmt::format("{}/{}", numbers, name)), {});
   }
 }
@@ -207,11 +202,10 @@ void ForeseeFighting(Runtime& runtime) {
         "battle/fighter/fx/ice_mist", "battle/fighter/fx/ice_shatter"}) {
     ForeseeTemplate(runtime, name);
   }
-  NameNumbers(runtime, PixelsPerUnit(runtime), false);
+  NameNumbers(runtime, PixelsPerUnit(runtime));
 }
 
 void ForeseeInset(Runtime& runtime, float pixelsPerUnit) {
-  NameNumbers(runtime, pixelsPerUnit, true);
   if (!(pixelsPerUnit > 0)) return;
   for (const std::string_view name : standingFires) {
     Foreseer(runtime, pixelsPerUnit).Walk(runtime.GetAssets().TemplateTree(name), {});

@@ -14,9 +14,9 @@ namespace craterwind::battle_client {
 // What any fighter's shot shows as it leaves, a hit on a fighter, and a fire left on the ground.
 void ForeseeFighting(Runtime& runtime);
 // What an inset camera that draws `pixelsPerUnit` window pixels to the world unit, the minimap's,
-// shows at a size of its own: the type of the numbers that a hit, a heal or a curse pops up over
-// a fighter, and the fires that a burning shot or a fire bomb leaves, whose glow and flames stand
-// there for turns. What passes there is drawn from the battle view's larger pictures.
+// shows at a size of its own: the fires that a burning shot or a fire bomb leaves, whose glow and
+// flames stand there for turns. What passes there is drawn from the battle view's larger pictures;
+// the numbers that a hit, a heal or a curse pops up over a fighter are not drawn there at all.
 void ForeseeInset(Runtime& runtime, float pixelsPerUnit);
 // What a fighter's mount shows as its special is used; nothing without one.
 void ForeseeMount(Runtime& runtime, int mountId);
