@@ -283,6 +283,33 @@ TEST_F(MarketJourney, APostingsFeeRefusalLeavesALaterPurchaseItsRow) {
   EXPECT_TRUE(bo.Shows("emptyPage"));
 }
 
+// A notice that the client raises itself lets go of a posting's lock but is not its refusal: the
+// posting's own refusal for its fee comes after, and the purchase asked since still takes its row.
+TEST_F(MarketJourney, ANoticeThatIsAnothersLeavesThePostingOut) {
+  PostSword(ada, "10");
+  Tap(ada, "closeShopBtn");
+  Give(bo, Kind::Weapon, swordId);
+  bo.Character().wallet.coin = 30;
+  bo.Player().SendWallet(false);
+  Tap(bo, "openAuction");
+  Tap(bo, "ownTab");
+  auto& link = bo.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  Tap(bo, "MyAsssetPos/Sell");
+  bo.Type("postPrice", "500");
+  Tap(bo, "postBtn");
+  bo.Service<session::MenuHub>().OpenProfile("nobody");
+  bo.WaitForText("There is no such player");
+  Tap(bo, "closeProfileBtn");
+  Tap(bo, "gearTab");
+  Tap(bo, "EquipmentPos/Buy");
+  Tap(bo, "buyConfirmBtn");
+  link.SetPaused(false);
+  bo.Wait(0.5f);
+  ASSERT_EQ(game.Backend().Get<practice::Mail>().LettersOf(bo.Character()).size(), 1);
+  EXPECT_FALSE(bo.CanTap("EquipmentPos/Buy")) << "the bought row stays on the page";
+}
+
 // A full stall refuses a posting by a notice, which names no ask: a purchase refused for its coins
 // after it is still the purchase's own refusal, and the next purchase takes its own row.
 TEST_F(MarketJourney, AFullStallsNoticeLeavesLaterPurchasesTheirRows) {

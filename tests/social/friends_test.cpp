@@ -583,6 +583,43 @@ TEST(Friends, ALateRemovalLeavesTheWaitOfTheRequestAfterIt) {
   }
 }
 
+// A notice that the client raises itself lets go of a removal's lock but is not its answer: the
+// removal is still out, its answer takes its own row, and the removal asked since still waits.
+TEST(Friends, ANoticeThatIsAnothersLeavesTheRemovalOut) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cyd = game.NewPlayer("Cyrus");
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& c) {
+    c.data.Get<practice::FriendList>().ids = {ben.Character().id, cyd.Character().id};
+  });
+  ada.Tap("openList");
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").size() == 2; });
+  const auto remove = [&](std::string_view name) {
+    for (Object* row : Rows(ada, "MyListPos")) {
+      if (row->Part<ui::Text>("Namext").GetText() == name) {
+        return ada.Tap(row->Part<ui::Button>("DellButton"));
+      }
+    }
+    Fail("{} is not listed", name);
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  remove("Benedict");
+  ada.Service<session::MenuHub>().OpenProfile("nobody");
+  ada.WaitForText("There is no such player");
+  ada.Tap("closeProfileBtn");
+  ada.Wait(0.5f);
+  game.StallBackend(true);
+  remove("Cyrus");
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  ASSERT_EQ(Rows(ada, "MyListPos").size(), 1);
+  EXPECT_EQ(Rows(ada, "MyListPos")[0]->Part<ui::Text>("Namext").GetText(), "Cyrus");
+  EXPECT_FALSE(ada.CanTap("closeListBtn")) << "Cyrus's removal still waits";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rows(ada, "MyListPos").empty(); });
+}
+
 // A proposal that comes up while the chat is being typed in takes the keys from it: what was typed
 // for the proposal went on into the chat's field beneath, out of sight.
 TEST(Friends, AProposalOverTheChatTakesTheKeysFromIt) {

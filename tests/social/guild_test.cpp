@@ -1595,6 +1595,30 @@ TEST(Guild, ARefusedApplicationFromTheListMayBeSentAgain) {
   EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
 }
 
+// A notice that is not the application's own, as one that the client raises itself over the hall,
+// leaves the application out: its button stays greyed, and the answer marks it as taken.
+TEST(Guild, ANoticeThatIsAnothersLeavesTheApplicationOut) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  practice::Guild& guild = game.Backend().world.data.Get<practice::GuildBook>().guilds.front();
+  ben.Tap("openGuild");
+  ben.WaitForText(guild.guildName);
+  ben.Type("SearchField", guild.guildName);
+  ben.Tap("searchBtn");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == 1; });
+  auto& link = ben.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ben.Tap("ApplyBtn");
+  ben.Service<session::MenuHub>().OpenProfile("nobody");
+  ben.WaitForText("There is no such player");
+  ben.Tap("closeProfileBtn");
+  EXPECT_FALSE(ben.CanTap("ApplyBtn")) << "the notice was taken for the application's refusal";
+  link.SetPaused(false);
+  ben.WaitForText("Applied!");
+  EXPECT_FALSE(ben.CanTap("ApplyBtn"));
+  EXPECT_EQ(guild.applicants, std::vector<int>{ben.Character().id});
+}
+
 // A guild that dissolved while the hall showed it: the refused application lists the hall again,
 // which no longer offers it, nor its details and apply button.
 TEST(Guild, TheHallDropsAGuildThatIsGoneOnceItsApplicationIsRefused) {

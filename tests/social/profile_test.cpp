@@ -443,6 +443,36 @@ TEST(Profile, ALateFriendAnswerIsTakenForItsOwnRequest) {
   }
 }
 
+// A notice that the client raises itself lets go of a friend request's lock but is not its answer:
+// that answer, come later, is still the request's own, and leaves the request asked since on
+// another character's card, its buttons and its wait, as they are.
+TEST(Profile, ANoticeThatIsAnothersLeavesTheFriendRequestOut) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cleo = game.NewPlayer("Cleopatra");
+  auto& link = ada.Service<session::NetworkClient>();
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+  link.SetPaused(true);
+  ada.Tap("Add friend");
+  ada.Service<session::MenuHub>().OpenProfile("nobody");
+  ada.WaitForText("There is no such player");
+  ada.Tap("closeProfileBtn");
+  OpenProfileOf(ada, cleo.Character().Cid());
+  ada.WaitFor("Add friend");
+  game.StallBackend(true);
+  ada.Tap("Add friend");
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Shows("DellBtn")) << "Benedict's answer swapped Cleopatra's buttons";
+  EXPECT_FALSE(ada.CanTap("closeProfileBtn")) << "Cleopatra's request still waits";
+  game.StallBackend(false);
+  ada.WaitFor("Remove friend");
+  ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); });
+  EXPECT_EQ(FriendsOf(ada), (std::vector{ben.Character().id, cleo.Character().id}));
+}
+
 // A friend request refused after its give-up, once the card shows another character, says nothing
 // there: the refusal is of the character shown before, and read over the other's card it would
 // pass for that one's.

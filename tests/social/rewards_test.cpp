@@ -417,6 +417,37 @@ TEST(Rewards, ATierClaimedTwiceCountsOnce) {
   EXPECT_EQ(Letters(ada), 12U) << "the second tier";
 }
 
+// A notice that the client raises itself lets go of a tier claim's lock but answers no claim: the
+// two claims then sent are each answered as their own, and no tier beyond them reads as claimed.
+TEST(Rewards, ANoticeThatIsAnothersLeavesTheTierClaimOut) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 6;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Tap("Claim");
+  ada.Service<session::MenuHub>().OpenProfile("nobody");
+  ada.WaitForText("There is no such player");
+  ada.Tap("closeProfileBtn");
+  ada.Tap("NxtBtn");
+  ada.WaitForText("Tier 2");
+  ada.Tap("Claim");
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return Letters(ada) == 12U; });
+  ada.Wait(1);
+  if (ada.Shows("MailPanel")) ada.Tap("closeMailBtn");
+  ada.Tap("openLReward");
+  ada.WaitFor("NxtBtn");
+  EXPECT_TRUE(ada.Reads("Tier 3")) << "the page of the first tier not claimed";
+  EXPECT_FALSE(ada.Reads("Done")) << "tier 3 reads as claimed";
+}
+
 // The practice backend sells nothing for money and never raises the total itself; a backend that
 // does sends "PurchaseUpdate".
 TEST(Rewards, APurchaseTotalFromTheBackendLightsItsTiers) {

@@ -37,6 +37,14 @@ class SharedNotice : public Tracked {
   // one asked first; 0 for none. The backend answers in order, so a refusal notice from it is that
   // one's, and none of the later ones' own.
   std::int64_t OldestOut() const { return oldestOut; }
+  // Whether that notice is the refusal of the request of that number (a lock's AskedNumber as it
+  // sent it), still out: it came from the backend, and nothing asked before it was out. A success,
+  // one that the client raised itself, or one that came while an older request was out answers
+  // another, and leaves that request owed. Each screen that keeps its own requests asks this.
+  bool Refuses(std::int64_t number) const {
+    return color == NoticeColor::Refusal && fromBackend && number != 0 &&
+           (oldestOut == 0 || oldestOut >= number);
+  }
   // Each lock, as it is made.
   void Track(RequestLock& lock);
   // Numbers each request that a lock sends, in the order sent: the backend answers in that order.

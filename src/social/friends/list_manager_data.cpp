@@ -90,14 +90,17 @@ void ListManagerData::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     noticeOwed = false;
     auto& notice = Service<session::SharedNotice>();
-    // A refusal answers the oldest request, a removal's (the list fetched again shows the friend
-    // still there) or a divorce's, and is the one owed where it was. A success answers only a
-    // divorce: one that came after the give-up owes no refusal any more, and the next refusal
-    // belongs to another request.
-    const bool refused = notice.Color() == session::NoticeColor::Refusal;
-    if (!asked.empty() && (refused || asked.front().divorce)) {
-      if (!refused) notice.Answered(*BlockPanel);
-      asked.pop_front();
+    // A refusal from the backend while nothing asked before was out answers the oldest request, a
+    // removal's (the list fetched again shows the friend still there) or a divorce's, and is the
+    // one owed where it was; another screen's, or one that the client raised itself, leaves it
+    // out. A success from the backend answers only a divorce: one that came after the give-up owes
+    // no refusal any more, and the next refusal belongs to another request.
+    if (!asked.empty()) {
+      const bool refused = notice.Refuses(asked.front().number);
+      const bool divorced = asked.front().divorce && notice.FromBackend() &&
+                            notice.Color() == session::NoticeColor::Success;
+      if (divorced) notice.Answered(*BlockPanel);
+      if (refused || divorced) asked.pop_front();
     }
     CloseDivorce();
     myListRefresh = 0;
@@ -297,6 +300,7 @@ void ListManagerData::DeleteList(const std::string& cid) {
   asked.push_back({.cid = cid});
   noticeOwed = true;
   BlockPanel->Ask("DellFriendList", session::ProposalData{.charId = cid});
+  asked.back().number = BlockPanel->AskedNumber();
 }
 
 void ListManagerData::SuccessDell() {
@@ -324,6 +328,7 @@ void ListManagerData::SendDivorce() {
   asked.push_back({.divorce = true});
   noticeOwed = true;
   BlockPanel->Ask("SendDivorce");
+  asked.back().number = BlockPanel->AskedNumber();
 }
 
 }  // namespace craterwind::social

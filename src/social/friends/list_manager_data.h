@@ -2,6 +2,7 @@
 // name. Rows open profiles, remove friends, or ask for a divorce.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -107,6 +108,7 @@ class ListManagerData : public Behaviour {
   struct Asked {
     bool divorce = false;
     std::string cid;
+    std::int64_t number = 0;  // among the requests sent
   };
   std::deque<Asked> asked;
   // A removal or a divorce is out: its refusal comes as a notice.

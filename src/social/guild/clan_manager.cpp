@@ -90,7 +90,9 @@ void ClanManager::OnCreate() {
   link.On("ApplyGuild", this, [this](const net::Json& data) { AppConfirm(data.Text("GuildId")); });
   // A refusal comes as a notice: the application was not taken, and may be sent again. So may one
   // that no answer came for.
+  // Another screen's notice, or one that the client raised itself, leaves it out.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (!Service<session::SharedNotice>().Refuses(applyNumber)) return;
     const std::string refused = applying;
     ApplicationRefused();
     // The guild may have been dissolved, or filled, since the list was drawn: the hall shows it as
@@ -212,6 +214,7 @@ void ClanManager::ApplyGuild() {
   applying = detail.gid;
   ApplyBtn->SetInteractable(false);
   Blockpanel->Ask("ApplyGuild", ApplyGuildData{.GuildId = detail.gid});
+  applyNumber = Blockpanel->AskedNumber();
 }
 
 void ClanManager::AppConfirm(const std::string& gid) {
@@ -351,6 +354,7 @@ void ClanManager::ApplyGuildProfile() {
   applying = GidProfile;
   ApplyBtnProfile->SetInteractable(false);
   DetailBlock->Ask("ApplyGuildSet", ApplyGuildData{.GuildId = GidProfile});
+  applyNumber = DetailBlock->AskedNumber();
 }
 
 }  // namespace craterwind::social

@@ -3,6 +3,7 @@
 // guild is GuildData; both answer to the hub's guild button, which asks the backend which to show.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -122,7 +123,8 @@ class ClanManager : public Behaviour {
   std::string GidProfile;
   // The guild of an application not yet answered.
   std::string applying;
-  std::string listPath;  // and what the last list or search asked
+  std::int64_t applyNumber = 0;  // of the application among the requests sent
+  std::string listPath;          // and what the last list or search asked
   net::Form listForm;
   int listRequest = 0;    // each list or search numbers its request; older answers are dropped
   int detailRequest = 0;  // and each profile view its own

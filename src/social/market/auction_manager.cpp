@@ -78,7 +78,7 @@ void AuctionManager::Listen() {
     // Which lets go of the block, as any notice does.
     askWaits = false;
     if (!pending.empty() && pending.front().kind == Asked::Post &&
-        Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal) {
+        Service<session::SharedNotice>().Refuses(pending.front().number)) {
       pending.pop_front();
     }
   });
@@ -203,6 +203,7 @@ void AuctionManager::Ask(Asked kind, std::string_view event, const net::Json& da
   pending.push_back({.kind = kind, .listing = std::move(listing)});
   askWaits = true;
   Blockpanel->Ask(event, data);
+  pending.back().number = Blockpanel->AskedNumber();
 }
 
 void AuctionManager::BuyConfirmClose() {

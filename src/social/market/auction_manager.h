@@ -2,6 +2,7 @@
 // by the backend's pages, with buying. The player's own tab is AuctionSell, beside it.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -125,6 +126,7 @@ class AuctionManager : public Behaviour {
   struct Pending {
     Asked kind;
     std::string listing;
+    std::int64_t number = 0;  // among the requests sent
   };
   // Not answered yet, oldest first: the backend answers in that order.
   std::deque<Pending> pending;

@@ -69,9 +69,14 @@ void ProfileManager::OnCreate() {
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     friendAsked = false;
     proposalAsked = false;
-    // A refusal answers the oldest request, and a success only a proposal.
-    const bool refused = Service<session::SharedNotice>().Color() == session::NoticeColor::Refusal;
-    TakeAsked(/*proposalOnly=*/!refused);
+    // A refusal from the backend answers the oldest request while nothing asked before was out,
+    // and a success from it only a proposal; another screen's, or one that the client raised
+    // itself, leaves the request out.
+    const auto& notice = Service<session::SharedNotice>();
+    TakeAsked([&notice](const Asked& oldest) {
+      return notice.Refuses(oldest.number) || (oldest.proposal && notice.FromBackend() &&
+                                               notice.Color() == session::NoticeColor::Success);
+    });
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
   });
   // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
@@ -262,6 +267,7 @@ void ProfileManager::FriendRequest(std::string_view event) {
   friendAsked = true;
   asked.push_back({.cid = cid, .connection = Service<session::NetworkClient>().Connections()});
   BlockPanel->Ask(event, session::ProposalData{.charId = cid});
+  asked.back().number = BlockPanel->AskedNumber();
 }
 
 void ProfileManager::SendProposal() {
@@ -271,12 +277,14 @@ void ProfileManager::SendProposal() {
                    .proposal = true,
                    .connection = Service<session::NetworkClient>().Connections()});
   BlockPanel->Ask("SendProposal", session::ProposalData{.charId = cid});
+  asked.back().number = BlockPanel->AskedNumber();
 }
 
-std::optional<ProfileManager::Asked> ProfileManager::TakeAsked(bool proposalOnly) {
+std::optional<ProfileManager::Asked> ProfileManager::TakeAsked(
+    const std::function<bool(const Asked&)>& answers) {
   const int connection = Service<session::NetworkClient>().Connections();
   std::erase_if(asked, [connection](const Asked& each) { return each.connection != connection; });
-  if (asked.empty() || (proposalOnly && !asked.front().proposal)) return std::nullopt;
+  if (asked.empty() || (answers && !answers(asked.front()))) return std::nullopt;
   Asked oldest = std::move(asked.front());
   asked.pop_front();
   return oldest;

@@ -2,7 +2,9 @@
 // and the friend and proposal buttons. It lies over every scene; see Profiles.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,11 +99,12 @@ class ProfileManager : public Behaviour {
   struct Asked {
     std::string cid;
     bool proposal = false;
-    int connection = 0;  // of the link, which took the answer with it if it has dropped since
+    int connection = 0;       // of the link, which took the answer with it if it has dropped since
+    std::int64_t number = 0;  // among the requests sent
   };
   std::deque<Asked> asked;
-  // The oldest request still owed an answer, taken; with `proposalOnly`, only if it is a proposal.
-  std::optional<Asked> TakeAsked(bool proposalOnly = false);
+  // The oldest request still owed an answer, taken; with `answers`, only if that holds for it.
+  std::optional<Asked> TakeAsked(const std::function<bool(const Asked&)>& answers = {});
 };
 
 }  // namespace craterwind::social

@@ -193,12 +193,9 @@ void TaskManager::OnCreate() {
   // order.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
     const auto& notice = Service<session::SharedNotice>();
-    if (ownNotice || claimsOut.empty() || notice.Color() != session::NoticeColor::Refusal ||
-        !notice.FromBackend()) {
-      return;
+    if (!ownNotice && !claimsOut.empty() && notice.Refuses(claimsOut.front().number)) {
+      Answered(false, false);
     }
-    if (notice.OldestOut() != 0 && notice.OldestOut() < claimsOut.front().number) return;
-    Answered(false, false);
   });
   // A list given up on takes nothing back: counted anew before any list came, the chests would
   // read as needing nothing, full and ready to open.

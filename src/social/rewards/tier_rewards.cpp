@@ -114,7 +114,11 @@ void TierRewardManager::OnCreate() {
     Service<session::Wallet>().changed.Connect(this, [this](bool) { Alarm(); });
   }
   Service<session::SharedNotice>().shown.Connect(this, [this] {
-    if (!ownNotice && !claiming.empty()) claiming.pop_front();
+    // Only a refusal from the backend while nothing asked before was out is the oldest claim's.
+    if (!ownNotice && !claiming.empty() &&
+        Service<session::SharedNotice>().Refuses(claiming.front().number)) {
+      claiming.pop_front();
+    }
   });
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
     // More claims than tiers would open past the last page.
@@ -202,8 +206,9 @@ void TierRewardManager::NextPage() { ShowPage(std::min(pages + 1, LastPage())); 
 void TierRewardManager::PrevPage() { ShowPage(std::max(pages - 1, 0)); }
 
 void TierRewardManager::ClaimReward(int tier) {
-  claiming.push_back(tier);
+  claiming.push_back({.tier = tier});
   BlockPanel->Ask(std::string(panel->claimEvent), RewardData{.rId = tier});
+  claiming.back().number = BlockPanel->AskedNumber();
 }
 
 void TierRewardManager::ClaimSuccess() {
@@ -215,7 +220,7 @@ void TierRewardManager::ClaimSuccess() {
   // claim sent twice: it counts once.
   int tier = claimed + 1;
   if (!claiming.empty()) {
-    tier = claiming.front();
+    tier = claiming.front().tier;
     claiming.pop_front();
   }
   Service<Audio>().Play("items/reward");

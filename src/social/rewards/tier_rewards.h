@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,11 @@ class TierRewardManager : public ui::WheelPages {
   std::vector<Ref<ui::Button>> ClaimBtn;
   // The tiers claimed and not answered yet, oldest first: the backend answers in that order, and
   // a refusal comes as a notice.
-  std::deque<int> claiming;
+  struct Claim {
+    int tier = 0;
+    std::int64_t number = 0;  // among the requests sent
+  };
+  std::deque<Claim> claiming;
   bool ownNotice = false;  // the success's notice, which answers no other claim
 };
 
