@@ -10,6 +10,7 @@
 #include "items/inventory/equipment_manager.h"
 #include "items/pets/pet_manager.h"
 #include "items/shop/shop_manager.h"
+#include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "session/hub/request_lock.h"
@@ -344,6 +345,37 @@ TEST_F(PetJourney, ALateSuccessLeavesTheRequestAskedSince) {
   }
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
+}
+
+// A stable's request given up on, and refused by a notice that its state follows, is settled by
+// the two at once, and by nothing else: the stable's next request, given up on as well, keeps its
+// own refusal for its funds, which the pet corner does not take for the pet taken along since.
+TEST_F(PetJourney, AStablesRefusalNoticeAndItsReplySettleOneRequest) {
+  auto& link = ada.Service<session::NetworkClient>();
+  auto& stable = ada.GetRuntime()
+                     .GetWorld()
+                     .FindByType<items::MountManager>()
+                     ->GetObject()
+                     .Part<session::RequestLock>("Blockpanel");
+  Object& corner = ada.GetRuntime().GetWorld().FindByType<items::PetManager>()->GetObject();
+  Tap("openPet");
+  ada.Character().wallet = {};
+  link.SetPaused(true);
+  // A client whose prices are older than the backend's asks for a mount that is not for sale, and
+  // then for one that it cannot pay for, from the stable beneath.
+  for (const int mount : {99, 1}) {
+    stable.Ask("MountUnlock", items::MountSelected{.MountId = mount, .Loaded = 0});
+    ada.WaitUntil([&] { return stable.GaveUp(); }, 2 * session::RequestLock::giveUpSeconds);
+  }
+  Tap("UsedBtn");
+  link.SetPaused(false);
+  ada.Wait(0.5f);
+  ASSERT_TRUE(ada.Reads("That mount is not for sale"));
+  EXPECT_FALSE(corner.Part<ui::Notice>("ErrorText").GetText() == "Insufficient Funds!" &&
+               corner.Part("ErrorText").Shown())
+      << "the stable's refusal was said for the pet taken along";
+  EXPECT_EQ(Kept().inUse, 1);
+  EXPECT_TRUE(ada.CanTap("closePetBtn"));
 }
 
 // A pet given away late may hand the bag back unasked, to keep for when it next opens: an equip

@@ -85,6 +85,9 @@ void PetManager::Listen() {
   Service<session::SharedRefusals>().Hear(
       *BlockPanel, {.requests = {"FeedPet"},
                     .successes = {"OpenPet", "PetSelected", "PetDispose"},
+                    // A meal refused, or a farewell whose food finds no room: the corner's state
+                    // follows the notice.
+                    .replied = {"FeedPet", "PetDispose"},
                     .refusals = {"FundsErrorMount"},
                     .heard = [this](std::string_view, bool late) { FundsError(late); }});
 }

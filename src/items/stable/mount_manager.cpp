@@ -112,6 +112,8 @@ void MountManager::Listen() {
   Service<session::SharedRefusals>().Hear(
       *Blockpanel, {.requests = {"MountUnlock", "FeedMount"},
                     .successes = {"OpenMount", "MountSelected"},
+                    // Not for sale, or a meal refused: the stable's state follows the notice.
+                    .replied = {"MountUnlock", "FeedMount"},
                     .refusals = {"FundsErrorMount"},
                     .heard = [this](std::string_view, bool late) { FundsError(late); }});
   link.On("UpdateHatch", this, [this](const net::Json& data) {

@@ -12,10 +12,22 @@ SharedRefusals::SharedRefusals(Runtime& runtime) : runtime(runtime) {
   // Before the locks hear it: a refusal notice from the backend answers the oldest request out,
   // which may be one owed here.
   auto& notice = runtime.Service<SharedNotice>();
+  // One whose reply is still to come is settled by that reply.
   notice.shown.Connect(this, [this, &notice] {
-    if (!notice.FromBackend() || notice.Color() != NoticeColor::Refusal) return;
+    if (!notice.FromBackend()) return;
     Prune();
-    if (!owed.empty() && owed.front().number == notice.OldestOut()) owed.erase(owed.begin());
+    Settle();
+    if (notice.Color() != NoticeColor::Refusal || owed.empty() ||
+        owed.front().number != notice.OldestOut()) {
+      return;
+    }
+    const Hearer* hearer = Of(*owed.front().lock);
+    if (hearer != nullptr && std::ranges::find(hearer->hearing.replied, owed.front().request) !=
+                                 hearer->hearing.replied.end()) {
+      owed.front().noticed = true;
+    } else {
+      owed.erase(owed.begin());
+    }
   });
 }
 
@@ -75,13 +87,22 @@ void SharedRefusals::LetGo(RequestLock& lock, bool byNotice) {
 
 std::int64_t SharedRefusals::OldestOwed() {
   Prune();
-  return owed.empty() ? 0 : owed.front().number;
+  const auto oldest = std::ranges::find(owed, false, &Debt::noticed);
+  return oldest == owed.end() ? 0 : oldest->number;
 }
 
+// The reply that a refusal notice promised answers nothing else: the notice was its request's
+// answer, and the request asked after it still waits for its own.
 bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::string>& requests) {
-  const auto debt = std::ranges::find_if(owed, [&](const Debt& debt) {
+  const auto of = [&](const Debt& debt) {
     return debt.lock.Get() == &lock && std::ranges::find(requests, debt.request) != requests.end();
-  });
+  };
+  const auto noticed =
+      std::ranges::find_if(owed, [&](const Debt& debt) { return debt.noticed && of(debt); });
+  const bool replied = noticed != owed.end();
+  Settle();
+  if (replied) return true;
+  const auto debt = std::ranges::find_if(owed, of);
   if (debt == owed.end()) return false;
   owed.erase(debt);
   return true;
@@ -98,6 +119,7 @@ void SharedRefusals::Prune() {
 
 void SharedRefusals::Refused(std::string_view refusal) {
   Prune();
+  Settle();
   while (!owed.empty()) {
     const Debt debt = owed.front();
     owed.erase(owed.begin());

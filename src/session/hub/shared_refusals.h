@@ -34,6 +34,10 @@ class SharedRefusals : public Tracked {
     // Its other requests, that only a success answers: a give-up on one is kept as well, so that
     // its late success is known as late, and no refusal is taken for it.
     std::vector<std::string> successes;
+    // Of these, those whose refusal notice is followed by a reply, as the state that the screen
+    // shows: that reply, and not the notice, settles the request given up on, so that it is not
+    // taken for another's.
+    std::vector<std::string> replied;
     std::vector<std::string> refusals;
     Heard heard;
   };
@@ -60,9 +64,14 @@ class SharedRefusals : public Tracked {
     std::string request;
     std::int64_t number = 0;  // among the requests sent
     int connection = 0;       // of the link, that the request went out on
+    bool noticed = false;     // refused by a notice, and its reply still to come
   };
   void Listen(const std::string& refusal);
   void Refused(std::string_view refusal);
+  // Another answer has come: a reply that a refusal notice promised would have come before it.
+  void Settle() {
+    std::erase_if(owed, [](const Debt& debt) { return debt.noticed; });
+  }
   // Lets go of the debts whose request was on a link that has dropped since, or whose lock is gone.
   void Prune();
   void GaveUp(RequestLock& lock);
