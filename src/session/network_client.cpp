@@ -64,6 +64,7 @@ void NetworkClient::StartUp(int serverIndex) {
   settings.Save();
 
   timerEnd = 0;
+  connectionsBefore = connections;
   registeredAt.reset();
   ClearAll();
   SetPaused(false);

@@ -38,6 +38,8 @@ class NetworkClient final : public net::SocketClient {
   bool AlreadyConnected() const { return alreadyConnect; }
   // Counts the connections made, so that one can be told from the next.
   int Connections() const { return connections; }
+  // The connections made before the last StartUp: a later one is of this run of the link.
+  int ConnectionsBefore() const { return connectionsBefore; }
 
   void ClearAll() { cleared.Emit(); }
   // Stops delivering events, but stays connected.
@@ -61,6 +63,7 @@ class NetworkClient final : public net::SocketClient {
   // Whether the loss of the current attempt has been counted already.
   bool lossCounted = false;
   int connections = 0;
+  int connectionsBefore = 0;
 };
 
 }  // namespace craterwind::session

@@ -73,9 +73,12 @@ void SessionEvents::ListenForEndings() {
   link.On("InvalidSession", this, [this] {
     runtime.Log().Warn(">>>>>InvalidSession>>>>>>>>>> ");
     // The backend ended a session that it had let in on this connection, as a new password does.
-    // One refused as it signs in, as by a backend that has restarted and knows it no more, goes
-    // back to the title to sign in afresh.
-    runtime.Service<UserAccountHash>().SessionEnded = letIn == link.Connections();
+    // One refused as it signs in goes back to the title to sign in afresh. When it had been let in
+    // earlier on this run of the link, the backend has started again under the player and knows
+    // the session no more: the title says that the connection was lost.
+    auto& hash = runtime.Service<UserAccountHash>();
+    hash.SessionEnded = letIn == link.Connections();
+    if (!hash.SessionEnded && letIn > link.ConnectionsBefore()) hash.LinkLost = true;
     letIn = 0;
     link.Close();
     flow.ReturnToTitle();

@@ -116,7 +116,11 @@ TEST(RealSockets, AWindowLeftOpenGetsInAgainOnceItsBackendIsBack) {
   while (!backend->ExitCode()) std::this_thread::sleep_for(5ms);
   backend.emplace(command);
 
-  // The guest is signed in again by itself; the server is chosen by hand, as at every start.
+  // Whether the link gave up or came back to a backend that knows it no more, the title says that
+  // it was lost. The guest is then signed in again by itself; the server is chosen by hand, as at
+  // every start.
+  guest.WaitForText("The connection to the server was lost.", patience);
+  client.Tap("doubleLogBtn");
   client.Tap("Enter");
   guest.WaitFor("welcomeBtn", patience);
   EXPECT_EQ(guest.TextOf("NameChar"), "Adaline");

@@ -612,6 +612,21 @@ TEST(Link, OutlastsABrokenConnectionButNotADeadBackend) {
   client.WaitForText("Failed Connection");
 }
 
+// A backend that is started again at once knows the session no more. The player, who was in the
+// town and did nothing, is told why he is back at the title rather than dropped there unasked.
+TEST(Link, ABackendStartedAgainUnderThePlayerSaysSoAtTheTitle) {
+  Journey game;
+  Client& client = game.NewPlayer("Adaline");
+  game.StopBackend();
+  game.StartBackend();
+  client.WaitForScene("StartUp");
+  client.WaitForText("The connection to the server was lost.");
+  EXPECT_EQ(client.GetRuntime().Logged("InvalidSession"), 1);
+  EXPECT_EQ(client.GetRuntime().Logged("Connect failed super"), 0);
+  client.Tap("doubleLogBtn");
+  EXPECT_FALSE(client.Shows("doubleLogBtn"));
+}
+
 // Each break that the link comes back from for good is over once it has: a long session that has
 // had a few does not give up at the next, as if the backend had been out of reach for all of them.
 TEST(Link, OutlastsManyBrokenConnectionsOneAfterAnother) {
