@@ -96,6 +96,11 @@ std::string Accounts::OpenSession(const Account& account) {
   return tempIds[account.id] = common::SecureToken();
 }
 
+std::string_view Accounts::SessionOf(int accountId) const {
+  const auto session = tempIds.find(accountId);
+  return session == tempIds.end() ? std::string_view() : std::string_view(session->second);
+}
+
 void Accounts::CloseSession(const Account& account, std::string_view tempId) {
   if (!Holds(tempIds, account, tempId)) return;
   loggedOut[account.id] = tempIds.extract(account.id).mapped();

@@ -26,6 +26,8 @@ class Accounts : public Feature {
   Account* Verify(std::string_view email, std::string_view tempId) const;
   // Starts a log-in, which ends the account's last one, and returns its temporary identity.
   std::string OpenSession(const Account& account);
+  // The temporary identity of that account's latest log-in, or empty when it has none open.
+  std::string_view SessionOf(int accountId) const;
   // Its player logged out: that identity opens nothing any more. One that a newer log-in has
   // replaced is left as it is.
   void CloseSession(const Account& account, std::string_view tempId);

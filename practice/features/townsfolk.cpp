@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/text.h"
+#include "practice/features/accounts.h"
 #include "practice/features/chat.h"
 #include "practice/features/town.h"
 
@@ -34,7 +35,12 @@ Townsfolk::Townsfolk(Backend& backend) : Feature(backend) {
   }
 
   speakAt = shortestSilence;
-  backend.entered.Connect(this, [this](Player& player) { toGreet.insert(player.character.id); });
+  backend.entered.Connect(this, [this](Player& player) {
+    const auto last = greeted.find(player.character.id);
+    if (last == greeted.end() || last->second != SessionOf(player)) {
+      toGreet.insert(player.character.id);
+    }
+  });
   town.arrived.Connect(this, &Townsfolk::Greet);
   backend.Get<Chat>().whispered.Connect(this, &Townsfolk::Answer);
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
@@ -68,7 +74,12 @@ void Townsfolk::Tick() {
 // Once a session, not after every battle.
 void Townsfolk::Greet(Player& player) {
   if (toGreet.erase(player.character.id) == 0) return;
+  greeted[player.character.id] = SessionOf(player);
   backend.Get<Chat>().Announce(player, fmt::format("Fair winds, {}!", player.character.name));
+}
+
+std::string Townsfolk::SessionOf(const Player& player) const {
+  return std::string(backend.Get<Accounts>().SessionOf(player.character.accountId));
 }
 
 void Townsfolk::Answer(Player& player, const Character& character) {

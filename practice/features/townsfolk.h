@@ -1,6 +1,7 @@
 // Makes the town feel lived in: its folk stroll, say a word now and then, and greet newcomers.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class Townsfolk : public Feature {
 
   void Tick();
   void Greet(Player& player);
+  std::string SessionOf(const Player& player) const;
   void Answer(Player& player, const Character& character);
   static const std::string& NextSaying(Stroller& stroller);
 
@@ -33,6 +35,9 @@ class Townsfolk : public Feature {
   Random random{7};
   std::vector<Stroller> strollers;
   std::set<int> toGreet;  // characters
+  // The log-in in which each character was last greeted: a link that broke and came back is the
+  // same one.
+  std::map<int, std::string> greeted;
   std::size_t speeches = 0;
   double speakAt = 0;
 };

@@ -192,6 +192,28 @@ TEST(Chat, BannersOfAKindTakeTurnsEvenWhenOneIsRemovedEarly) {
   EXPECT_EQ(Lines(ada, "ChatTrumpetPosition"), Texts{"three"});
 }
 
+// The crier greets once a session. A link that broke and came back is the same session: the
+// returning player finds his rows as he left them, not the greeting again below what he said.
+// One who logs out and in again is greeted anew.
+TEST(Chat, TheCrierGreetsOnceASessionAndNotAgainAfterABrokenLink) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.PressKey("Return");
+  Say(ada, "Back in a moment");
+  game.network->Sever(game.Backend().server.Port());
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Wait(3);
+  EXPECT_EQ(Lines(ada, "pane0"), (Texts{"Fair winds, Adaline!", "Back in a moment"}));
+
+  const practice::Account& account = *game.Backend().world.FindAccount(Journey::EmailOf("Adaline"));
+  game.Quit(ada);
+  Client& again = game.ReturnPlayer(account);
+  again.WaitForTown();
+  again.Wait(3);
+  EXPECT_EQ(Lines(again, "pane0").back(), "Fair winds, Adaline!");
+}
+
 // The crier greets a newcomer while the welcome note stands over the banners: the greeting waits
 // for the note while the newcomer reads it. So does a line that comes during a battle's
 // countdown, whose clock stands where a battle's banners do, and during the "Fight!" after it.
