@@ -10,6 +10,8 @@
 #include "engine/device/audio.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/effects.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -340,8 +342,10 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   for (int frame = 0; frame < 80 && under; ++frame) {
     ada.Step();  // as each frame is drawn
     if (!under) break;
-    // The template's rise, and half its label's height.
-    underTop = std::min(underTop, camera.WorldToWindow(under->position + Vec2{0, 2.2f + 0.5f}).y);
+    // How far it has risen, and half its label's height.
+    const auto& floating = under->Get<FloatingNumber>();
+    const float above = floating.RisenIn(0) + floating.ReachIn(0);
+    underTop = std::min(underTop, camera.WorldToWindow(under->position + Vec2{0, above}).y);
     if (onTower) towerTop = std::min(towerTop, towerTopOf().y);
     if (onTower && !numberOf().Intersection(barOf()).Empty()) ++covering;
     EXPECT_EQ(clear->position, clearFrom);
@@ -350,6 +354,61 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   EXPECT_GE(underTop, chat.Max().y);
   EXPECT_GE(towerTop, chat.Max().y);
   EXPECT_EQ(covering, 0) << "frames in which the tower's number covers its HP bar";
+}
+
+// A fighter under the chat is hit, hit hard and healed, close on each other: its numbers go down
+// below the view together, each readable, clear of the others: each one dropped by its own
+// amount, lift included, reached the same ceiling as the newer one and was printed over it.
+TEST(GuildCity, AFightersNumbersUnderTheChatStayApart) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  World& world = ada.GetRuntime().GetWorld();
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const Rect chat = world.FindByName("SmallChatView")->Get<ui::Widget>().WindowBox();
+  const Vec2 spot = camera.WindowToWorld({chat.min.x + 80, chat.Max().y + 40});
+  RisingNumbers rising;
+  const auto show = [&](std::string_view kind, float number) {
+    rising.Show(world, fmt::format("battle/fighter/fx/number_{}", kind), {.position = spot},
+                number);
+  };
+  show("damage", 12);
+  ada.Wait(0.3f);
+  show("critical", 44);
+  ada.Wait(0.1f);
+  show("heal", 30);
+  std::size_t together = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Step();
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), ada.GetRuntime().Service<Input>().window, list);
+    std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom, y running down
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      if (text == nullptr || (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
+        continue;
+      }
+      // The small map over the top of the screen shows them too, a few pixels high.
+      if (text->transform.yAxis.Length() < 0.1f) continue;
+      spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
+                                          (text->transform * Vec2{0, -text->at.y}).y});
+    }
+    together = std::max(together, spans.size());
+    if (frame == 20) ada.Shot("socket_modes/city_numbers_under_chat");
+    for (std::size_t a = 0; a < spans.size(); ++a) {
+      const auto& [one, first] = spans[a];
+      EXPECT_GE(first.x, chat.Max().y - 0.5f) << one << " under the chat at frame " << frame;
+      for (std::size_t b = a + 1; b < spans.size(); ++b) {
+        const auto& [other, second] = spans[b];
+        EXPECT_TRUE(first.y <= second.x || second.y <= first.x)
+            << one << " and " << other << " meet at frame " << frame;
+      }
+    }
+  }
+  EXPECT_EQ(together, 3U);
 }
 
 // A tower's HP bar hangs just over its flag, and stays below the chat's small view at the top left

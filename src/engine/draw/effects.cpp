@@ -1,6 +1,7 @@
 #include "engine/draw/effects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -172,12 +173,18 @@ void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
   rising.emplace_back(newest);
 }
 
+RisingNumbers::RisingNumbers() {
+  static std::atomic<int> made = 0;
+  stack = ++made;
+}
+
 Object& RisingNumbers::Show(World& world, std::string_view kind, const Placement& at, float number,
                             float floor) {
   Object& shown = world.Instantiate(kind, at);
   auto* floating = shown.Find<FloatingNumber>();
   if (floating == nullptr) return shown;
   floating->number = number;
+  floating->stack = stack;
   const float lowest = floor + floating->Reach() + gap;
   if (at.position.y < lowest) shown.SetWorldPosition({at.position.x, lowest});
   LiftOver(rising, shown);

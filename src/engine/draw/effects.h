@@ -109,6 +109,8 @@ class FloatingNumber : public Drawable {
   float number = 0;
   std::string leftText;
   bool showNumber = true;
+  // The numbers that rise from one spot, as over one fighter, share it; 0 for one on its own.
+  int stack = 0;
 
   // How far it swells past its size as it pops up, from nothing.
   static float MostSwell();
@@ -158,12 +160,15 @@ class RisingNumbers {
   // Between a number at its largest and the top of what stands under it, in world units.
   static constexpr float gap = 0.1f;
 
+  RisingNumbers();
+
   // Makes a number from the template `kind` that shows `number`, at `at` or, higher, clear above
   // `floor` (the top of a plate under the spot, say), and glides the older ones clear above it.
   Object& Show(World& world, std::string_view kind, const Placement& at, float number,
                float floor = -std::numeric_limits<float>::infinity());
 
  private:
+  int stack;                        // what its numbers carry
   std::vector<Ref<Object>> rising;  // oldest first
 };
 

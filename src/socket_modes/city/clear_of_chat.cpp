@@ -1,6 +1,7 @@
 #include "socket_modes/city/clear_of_chat.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/draw/camera.h"
 #include "engine/draw/effects.h"
@@ -42,10 +43,7 @@ float DropClearOfChatAndItsLabels(Runtime& runtime, Vec2 top, float halfWidth) {
   return drop;
 }
 
-void NumbersClearOfChat::Read(Attributes& xml) {
-  xml.Read("reach", reach);
-  xml.Read("halfWidth", halfWidth);
-}
+void NumbersClearOfChat::Read(Attributes& xml) { xml.Read("halfWidth", halfWidth); }
 
 void NumbersClearOfChat::OnLateFrame() {
   std::erase_if(rising, [](const Rising& r) { return !r.number; });
@@ -55,13 +53,30 @@ void NumbersClearOfChat::OnLateFrame() {
       rising.push_back({root, root->position});
     }
   }
+  // The numbers of one stack go down together, as far as the one that reaches highest now must:
+  // each one dropped by its own amount, lift included, ended at the same ceiling as the newer one
+  // that it was lifted clear of, and was printed over it. A stack rises back gently where it need
+  // not stand so low any more, as when its highest goes: at once it jumped by a number's height.
+  const float mostBack = riseBack * FrameSeconds();
+  std::map<int, float> stackDrops;
+  std::vector<float> drops;
   for (Rising& r : rising) {
-    // One lifted clear above a newer one rises that much higher.
     const auto* floating = r.number->Find<FloatingNumber>();
-    const float lift = floating != nullptr ? floating->LiftGoal() : 0;
+    const float above = floating != nullptr ? floating->RisenIn(0) + floating->ReachIn(0) : 0;
     const float drop =
-        DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, reach + lift}, halfWidth);
-    r.number->position = r.from - Vec2{0, drop};
+        std::max(DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, above}, halfWidth),
+                 r.drop - mostBack);
+    drops.push_back(drop);
+    if (floating != nullptr && floating->stack != 0) {
+      float& most = stackDrops[floating->stack];
+      most = std::max(most, drop);
+    }
+  }
+  for (std::size_t at = 0; at < rising.size(); ++at) {
+    Rising& r = rising[at];
+    const auto* floating = r.number->Find<FloatingNumber>();
+    r.drop = floating != nullptr && floating->stack != 0 ? stackDrops[floating->stack] : drops[at];
+    r.number->position = r.from - Vec2{0, r.drop};
   }
 }
 

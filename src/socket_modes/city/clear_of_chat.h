@@ -19,20 +19,23 @@ float DropClearOfChat(Runtime& runtime, Vec2 top, float halfWidth);
 // cover, as a tower's HP bar under the view: a number held on one covered it.
 float DropClearOfChatAndItsLabels(Runtime& runtime, Vec2 top, float halfWidth);
 
-// <NumbersClearOfChat reach="2.8" halfWidth="0.9"/>, once in the scene: keeps each floating
-// number that rises from where it was made, `reach` at most above it, below the chat's view and
-// the labels kept below it.
+// <NumbersClearOfChat halfWidth="0.9"/>, once in the scene: keeps each floating number below the
+// chat's view and the labels kept below it as it rises; the numbers that rise from one spot go
+// down together.
 class NumbersClearOfChat final : public Behaviour {
  private:
   struct Rising {
     Ref<Object> number;
     Vec2 from;
+    float drop = 0;  // how far down it stood the frame before
   };
+  // How fast, in world units a second, a number dropped goes back up where it need not stand so
+  // low.
+  static constexpr float riseBack = 1.5f;
 
   void Read(Attributes& xml) override;
   void OnLateFrame() override;
 
-  float reach = 2.8f;
   float halfWidth = 0.9f;
   std::vector<Rising> rising;
 };
