@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
 #include "tests/fighter_presentation/stage.h"
+#include "tests/support/driver.h"
 
 namespace craterwind::fighter_presentation {
 namespace {
@@ -166,6 +167,59 @@ TEST_F(Fighter, NumbersRisingTogetherNeverCoverEachOtherNorJump) {
   actor.server.Send(OHpHeal{30});
   watch(1.6f);
   EXPECT_EQ(together, 3);
+}
+
+// A fighter near the top of the view is hit four times fast: the oldest numbers, lifted clear
+// above the newer ones, rose off the top of the window and went unread. The stack stays within
+// the view, each number clear of the others, and moves less than a number's height between two
+// frames. Window y runs down.
+TEST_F(Fighter, NumbersRisingFastNearTheTopStayInTheViewApart) {
+  const Actor actor = Enter({.at = {0, 0.5f}});
+  Run(1.5f);
+  std::map<std::string, float> centres;  // where each label was drawn the frame before
+  std::size_t together = 0;
+  float highest = std::numeric_limits<float>::max();
+  const auto watch = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      rig.Step();
+      DrawList list;
+      DrawFrame(client, {1280, 720}, list);
+      std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom
+      for (const draw::Command& command : list) {
+        const auto* text = std::get_if<draw::Text>(&command);
+        if (text == nullptr || text->line.size() != 3 || text->line[1] != '1') continue;
+        spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
+                                            (text->transform * Vec2{0, -text->at.y}).y});
+      }
+      together = std::max(together, spans.size());
+      for (std::size_t a = 0; a < spans.size(); ++a) {
+        const auto& [one, first] = spans[a];
+        highest = std::min(highest, first.x);
+        EXPECT_GE(first.x, 0) << one << " is off the top";
+        const float centre = (first.x + first.y) / 2;
+        if (const auto before = centres.find(one); before != centres.end()) {
+          EXPECT_LT(std::abs(centre - before->second), first.y - first.x) << one << " jumps";
+        }
+        centres[one] = centre;
+        for (std::size_t b = a + 1; b < spans.size(); ++b) {
+          const auto& [other, second] = spans[b];
+          EXPECT_TRUE(first.y <= second.x || second.y <= first.x) << one << " and " << other;
+        }
+      }
+    }
+  };
+  actor.server.Send(DamageHit{.damage = 11});
+  watch(12);
+  actor.server.Send(DamageHit{.damage = 12, .isCritical = true});
+  watch(12);
+  actor.server.Send(DamageHit{.damage = 13});
+  watch(12);
+  actor.server.Send(OHpHeal{14});
+  watch(10);
+  test::Driver(client).Shot("fighter/numbers_near_the_top");
+  watch(140);
+  EXPECT_EQ(together, 4U);
+  EXPECT_LT(highest, 20) << "the stack reaches the top of the view";
 }
 
 TEST_F(Fighter, FlinchesUnlessChargingAndCriesOutOnlyAtAShot) {

@@ -391,8 +391,6 @@ TEST(GuildCity, AFightersNumbersUnderTheChatStayApart) {
       if (text == nullptr || (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
         continue;
       }
-      // The small map over the top of the screen shows them too, a few pixels high.
-      if (text->transform.yAxis.Length() < 0.1f) continue;
       spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
                                           (text->transform * Vec2{0, -text->at.y}).y});
     }

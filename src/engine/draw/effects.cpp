@@ -1,7 +1,6 @@
 #include "engine/draw/effects.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -63,6 +62,18 @@ void Trail::OnLateFrame() {
   marks.push_back({GetObject().WorldPosition(), now});
 }
 
+float NumberStack::HeldDown(float needed, double now) {
+  // Each of the stack is drawn in the same frame, and by more than one camera maybe: all of them
+  // go back up from where the stack stood the frame before.
+  if (now != heldAt) {
+    before = held;
+    since = now - heldAt;
+    heldAt = now;
+  }
+  held = std::max(needed, static_cast<float>(before - riseBack * since));
+  return held;
+}
+
 // Where the overshoot's slope is nought: 10.5 left² + 5 left = 0.
 float FloatingNumber::MostSwell() { return Overshoot(1 - 5 / 10.5f); }
 
@@ -98,12 +109,36 @@ void FloatingNumber::LiftAlong(std::vector<float> along) {
 }
 
 void FloatingNumber::Draw(DrawList& list, const Affine& toWindow, float alpha) {
+  DrawDown(list, toWindow, alpha, 0);
+}
+
+// A fighter near the top of the view hit fast several times lifted its oldest numbers off the top,
+// unread: the whole stack is drawn lower, as far as its highest must go to stay in the view.
+void FloatingNumber::DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                                 const Sight& sight) {
+  const float pixelsPerUnit = toWindow.yAxis.Length();
+  if (!stack || !(pixelsPerUnit > 0)) return Draw(list, toWindow, alpha);
+  // How far above where this one stands the highest of the stack reaches, in world units.
+  const float here = GetObject().WorldPosition().y;
+  float highest = RisenIn(0) + ReachIn(0);
+  for (const Ref<Object>& one : stack->rising) {
+    const auto* other = one ? one->Find<FloatingNumber>() : nullptr;
+    if (other == nullptr) continue;
+    highest =
+        std::max(highest, one->WorldPosition().y - here + other->RisenIn(0) + other->ReachIn(0));
+  }
+  const float ceiling = sight.window.min.y + RisingNumbers::gap * pixelsPerUnit;
+  const float needed = (ceiling - (toWindow.origin.y - highest * pixelsPerUnit)) / pixelsPerUnit;
+  DrawDown(list, toWindow, alpha, stack->HeldDown(std::max(needed, 0.0f), GetRuntime().Now()));
+}
+
+void FloatingNumber::DrawDown(DrawList& list, const Affine& toWindow, float alpha, float down) {
   const float left = Clamp01(1 - age / life);
   const float pixelsPerUnit = toWindow.yAxis.Length();
   const float opacity = alpha * Clamp01(left / fadingShare);
   const Font font{size * pictureUnitsPerWorldUnit};
   const float scale = Overshoot(age / popSeconds) * pixelsPerUnit / pictureUnitsPerWorldUnit;
-  const Vec2 centre = toWindow.origin - Vec2{0, RisenIn(0) * pixelsPerUnit};
+  const Vec2 centre = toWindow.origin - Vec2{0, (RisenIn(0) - down) * pixelsPerUnit};
   std::string label = Label();
   const Vec2 extent{Service<ui::Desk>().Metrics().Width(label, font),
                     font.size * TextMetrics::lineHeight};
@@ -173,11 +208,6 @@ void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
   rising.emplace_back(newest);
 }
 
-RisingNumbers::RisingNumbers() {
-  static std::atomic<int> made = 0;
-  stack = ++made;
-}
-
 Object& RisingNumbers::Show(World& world, std::string_view kind, const Placement& at, float number,
                             float floor) {
   Object& shown = world.Instantiate(kind, at);
@@ -187,7 +217,7 @@ Object& RisingNumbers::Show(World& world, std::string_view kind, const Placement
   floating->stack = stack;
   const float lowest = floor + floating->Reach() + gap;
   if (at.position.y < lowest) shown.SetWorldPosition({at.position.x, lowest});
-  LiftOver(rising, shown);
+  LiftOver(stack->rising, shown);
   return shown;
 }
 

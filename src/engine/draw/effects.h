@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,24 @@ class Trail : public Drawable {
   std::deque<Mark> marks;  // oldest first
 };
 
+// What the numbers that rise from one spot, as over one fighter, share.
+struct NumberStack {
+  // How fast, in world units a second, a stack held down goes back up where it need not stand so
+  // low any more, as when its highest number goes.
+  static constexpr float riseBack = 1.5f;
+
+  // How far down to draw them this frame, at the least `needed`: down at once, back up gently.
+  float HeldDown(float needed, double now);
+
+  std::vector<Ref<Object>> rising;  // oldest first
+
+ private:
+  float held = 0;    // world units
+  float before = 0;  // held, the frame before
+  double since = 0;  // seconds from that frame to this one
+  double heldAt = -std::numeric_limits<double>::infinity();
+};
+
 // A number or text that pops, rises, fades and destroys its object. Never mirrored or tilted.
 // <FloatingNumber size="0.8" rise="1.5" life="1.2" tint="red" leftText="-" showNumber="true"/>
 class FloatingNumber : public Drawable {
@@ -109,8 +128,9 @@ class FloatingNumber : public Drawable {
   float number = 0;
   std::string leftText;
   bool showNumber = true;
-  // The numbers that rise from one spot, as over one fighter, share it; 0 for one on its own.
-  int stack = 0;
+  // Shared by the numbers that rise from one spot, which are drawn lower together where the
+  // highest would leave the top of the view; none for one on its own.
+  std::shared_ptr<NumberStack> stack;
 
   // How far it swells past its size as it pops up, from nothing.
   static float MostSwell();
@@ -136,10 +156,14 @@ class FloatingNumber : public Drawable {
 
   std::string Label() const;
   void Draw(DrawList& list, const Affine& toWindow, float alpha) override;
+  void DrawInSight(DrawList& list, const Affine& toWindow, float alpha,
+                   const Sight& sight) override;
 
  private:
   void Read(Attributes& xml) override;
   void OnFrame() override;
+  // Drawn `down` world units lower than it stands.
+  void DrawDown(DrawList& list, const Affine& toWindow, float alpha, float down);
 
   float size = 0.8f;
   float rise = 1.5f;
@@ -154,13 +178,11 @@ class FloatingNumber : public Drawable {
 // rest of their lives, then adds `newest`.
 void LiftOver(std::vector<Ref<Object>>& rising, Object& newest);
 
-// The numbers that rise from one spot, as over a fighter, kept readable.
+// The numbers that rise from one spot, as over a fighter, kept readable and within the view.
 class RisingNumbers {
  public:
   // Between a number at its largest and the top of what stands under it, in world units.
   static constexpr float gap = 0.1f;
-
-  RisingNumbers();
 
   // Makes a number from the template `kind` that shows `number`, at `at` or, higher, clear above
   // `floor` (the top of a plate under the spot, say), and glides the older ones clear above it.
@@ -168,8 +190,7 @@ class RisingNumbers {
                float floor = -std::numeric_limits<float>::infinity());
 
  private:
-  int stack;                        // what its numbers carry
-  std::vector<Ref<Object>> rising;  // oldest first
+  std::shared_ptr<NumberStack> stack = std::make_shared<NumberStack>();
 };
 
 // A picture repeated along x that follows the camera by `follow` (1 stands still in the window)

@@ -57,8 +57,8 @@ void NumbersClearOfChat::OnLateFrame() {
   // each one dropped by its own amount, lift included, ended at the same ceiling as the newer one
   // that it was lifted clear of, and was printed over it. A stack rises back gently where it need
   // not stand so low any more, as when its highest goes: at once it jumped by a number's height.
-  const float mostBack = riseBack * FrameSeconds();
-  std::map<int, float> stackDrops;
+  const float mostBack = NumberStack::riseBack * FrameSeconds();
+  std::map<const NumberStack*, float> stackDrops;
   std::vector<float> drops;
   for (Rising& r : rising) {
     const auto* floating = r.number->Find<FloatingNumber>();
@@ -67,15 +67,15 @@ void NumbersClearOfChat::OnLateFrame() {
         std::max(DropClearOfChatAndItsLabels(GetRuntime(), r.from + Vec2{0, above}, halfWidth),
                  r.drop - mostBack);
     drops.push_back(drop);
-    if (floating != nullptr && floating->stack != 0) {
-      float& most = stackDrops[floating->stack];
+    if (floating != nullptr && floating->stack) {
+      float& most = stackDrops[floating->stack.get()];
       most = std::max(most, drop);
     }
   }
   for (std::size_t at = 0; at < rising.size(); ++at) {
     Rising& r = rising[at];
     const auto* floating = r.number->Find<FloatingNumber>();
-    r.drop = floating != nullptr && floating->stack != 0 ? stackDrops[floating->stack] : drops[at];
+    r.drop = floating != nullptr && floating->stack ? stackDrops[floating->stack.get()] : drops[at];
     r.number->position = r.from - Vec2{0, r.drop};
   }
 }

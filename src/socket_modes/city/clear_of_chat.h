@@ -29,9 +29,6 @@ class NumbersClearOfChat final : public Behaviour {
     Vec2 from;
     float drop = 0;  // how far down it stood the frame before
   };
-  // How fast, in world units a second, a number dropped goes back up where it need not stand so
-  // low.
-  static constexpr float riseBack = 1.5f;
 
   void Read(Attributes& xml) override;
   void OnLateFrame() override;
