@@ -15,12 +15,15 @@ void MountSoundManager::Read(Attributes& xml) {
 
 void MountSoundManager::OnAnimationEvent(std::string_view event) {
   if (GetRuntime().IsServer()) return;
-  auto& audio = Service<Audio>();
-  if (event == "Run1") audio.Play(Footstep1);
-  if (event == "Run2") audio.Play(Footstep2);
-  if (event == "Grawl") audio.Play(MouthSound1);
-  if (event == "Breath") audio.Play(MouthSound2);
-  if (event == "Breath2") audio.Play(MouthSound3);
+  // A town is wider than the window, and every walker's mount trots to the same clips.
+  const auto play = [&](std::string_view sound) {
+    Service<Audio>().PlayAt(GetObject().WorldPosition(), sound);
+  };
+  if (event == "Run1") play(Footstep1);
+  if (event == "Run2") play(Footstep2);
+  if (event == "Grawl") play(MouthSound1);
+  if (event == "Breath") play(MouthSound2);
+  if (event == "Breath2") play(MouthSound3);
   if (event == "DustInst") DustInst();
 }
 

@@ -11,9 +11,11 @@
 #include "avatar/module.h"
 #include "avatar/name_plate.h"
 #include "common/pose_code.h"
+#include "engine/animation/animator.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
 #include "session/names.h"
+#include "tests/support/ears.h"
 #include "tests/support/test_runtime.h"
 
 namespace craterwind::avatar {
@@ -317,6 +319,23 @@ TEST(UsedPictures, TakeTheOuterValuesAndRejectUnknownOnes) {
   EXPECT_THAT(ring, Not(HasSubstr("<use")));
   EXPECT_ANY_THROW(assets.GetPicture("items/ring?jem=red"));
   EXPECT_ANY_THROW(assets.GetPicture("items/ring?sign=../../ring"));
+}
+
+// A town is wider than its window, and every walker's mount trots to the same clips: only the
+// ones in sight, or about to come into it, are heard.
+TEST_F(Avatar, AMountIsHeardOnlyNearTheView) {
+  const test::Ears ears(runtime);
+  runtime.Build(R"(<Object><Camera size="9"/></Object>)");
+  Object& horse = runtime.GetWorld().Instantiate("avatar/mount/horse");
+  horse.Get<Animator>().Play("Run");
+  const auto trot = [&](Vec2 at) {
+    horse.position = at;
+    runtime.Run(1);
+    return ears.Heard("avatar/hoof1") + ears.Heard("avatar/hoof2");
+  };
+  EXPECT_EQ(trot({0, 0}), 4) << "a stride of half a second has two steps";
+  EXPECT_EQ(trot({60, 0}), 4) << "from across the town";
+  EXPECT_EQ(trot({-17.5f, 0}), 8) << "just past the edge";
 }
 
 }  // namespace

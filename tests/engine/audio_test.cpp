@@ -4,6 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/device/synthesiser.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/assets.h"
 #include "tests/support/test_runtime.h"
 
@@ -135,6 +136,43 @@ TEST(Audio, ASourceSaysTheSameThingOnceAFrame) {
   audio.Play("ui/click");
   runtime.Step();
   audio.Play("fighter/voice/hiyah_female_0", 1, &fighter);
+}
+
+// A thing far out of the window is no clue to anything on screen, so it is not heard; one just
+// past the edge is heard softer, so that a walker who comes into view is heard as it comes.
+TEST(Audio, AThingIsHeardByHowNearItIsToTheView) {
+  testing::StrictMock<MockSpeaker> speaker;
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  EXPECT_EQ(audio.Nearness({500, 0}), 1) << "with no camera there is no view to be out of";
+
+  runtime.Build(R"(<Object pos="100 0"><Camera size="8"/></Object>)");
+  const Rect view = Camera::Main(runtime)->View();
+  ASSERT_NEAR(view.size.y, 16, 0.001);
+  const float fade = 4;  // a quarter of the view's height
+  const Vec2 centre = view.Centre();
+  const struct {
+    Vec2 at;
+    float heard;
+  } cases[] = {
+      {centre, 1},
+      {view.min, 1},
+      {{view.Max().x + fade / 2, centre.y}, 0.5f},
+      {{centre.x, view.min.y - fade / 4}, 0.75f},
+      {view.Max() + Vec2{fade, fade} * 0.75f, 0},  // past both edges, each by less than the fade
+      {{view.min.x - fade, centre.y}, 0},
+      {{0, 0}, 0},
+  };
+  for (const auto& one : cases) {
+    EXPECT_NEAR(audio.Nearness(one.at), one.heard, 0.001) << one.at.x << " " << one.at.y;
+  }
+
+  EXPECT_CALL(speaker, SetMusic(nullptr, _));
+  audio.SetSpeaker(&speaker);
+  EXPECT_CALL(speaker, Play(_, testing::FloatNear(0.25f, 0.001f), nullptr));
+  audio.PlayAt({view.Max().x + fade / 2, centre.y}, "ui/click", 0.5f);
+  audio.PlayAt({0, 0}, "ui/click");
+  EXPECT_THROW(audio.PlayAt({0, 0}, "ui/kazoo"), Error) << "a name is checked though not heard";
 }
 
 }  // namespace

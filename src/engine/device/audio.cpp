@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/recipe.h"
+#include "engine/draw/camera.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/runtime.h"
 
@@ -20,6 +21,22 @@ void Audio::Play(std::string_view sound, float volume, const Tracked* source) {
   if (std::ranges::find(playedThisFrame, played) != playedThisFrame.end()) return;
   playedThisFrame.push_back(played);
   speaker->Play(recipe, loudness, source);
+}
+
+void Audio::PlayAt(Vec2 where, std::string_view sound, float volume, const Tracked* source) {
+  Play(sound, volume * Nearness(where), source);
+}
+
+float Audio::Nearness(Vec2 where) const {
+  constexpr float fadeOfViewHeight = 0.25f;
+  const Ref<Camera> camera = Camera::Main(runtime);
+  if (!camera) return 1;
+  const Rect view = camera->View();
+  const Vec2 past{std::max({view.min.x - where.x, where.x - view.Max().x, 0.0f}),
+                  std::max({view.min.y - where.y, where.y - view.Max().y, 0.0f})};
+  const float fade = view.size.y * fadeOfViewHeight;
+  if (fade <= 0) return past == Vec2{} ? 1 : 0;
+  return Clamp01(1 - past.Length() / fade);
 }
 
 void Audio::Stop(const Tracked& source) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/geometry.h"
+
 namespace craterwind::inline engine {
 
 class Runtime;
@@ -32,6 +34,14 @@ class Audio {
   // An empty name plays nothing; a missing recipe throws. A source that asks for one sound
   // again in the same frame is heard once: the copies would only add up to a louder one.
   void Play(std::string_view sound, float volume = 1, const Tracked* source = nullptr);
+  // The sound of a thing at that point of the world, softened by its Nearness.
+  void PlayAt(Vec2 where, std::string_view sound, float volume = 1,
+              const Tracked* source = nullptr);
+  // How much of its sound a thing at that point makes heard, from 0 to 1: all of it while the
+  // window shows it, less the further it is past the view's edge, and none from a quarter of the
+  // view's height beyond. A sound from across the map would be no clue to anything on screen.
+  // With no camera to see by, there is no edge: all of it.
+  float Nearness(Vec2 where) const;
   // Cuts off all that was played with that source.
   void Stop(const Tracked& source);
   // Loops until another replaces it; the one that already plays goes on.
