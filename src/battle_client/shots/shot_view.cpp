@@ -3,7 +3,6 @@
 #include "common/server_objects.h"
 #include "engine/animation/animator.h"
 #include "engine/device/audio.h"
-#include "engine/draw/camera.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 
@@ -92,11 +91,7 @@ void SpikeSound::OnAnimationEvent(std::string_view event) {
   if (event == "Spike") Spike();
 }
 
-// A long map has many traps; only those in sight are heard.
-void SpikeSound::Spike() const {
-  const Ref<Camera> camera = Camera::Main(GetRuntime());
-  const bool inSight = camera && camera->View().Contains(GetObject().WorldPosition());
-  if (inSight) Service<Audio>().Play(SpikeClip);
-}
+// A long map has many traps; only those in sight, or nearly, are heard.
+void SpikeSound::Spike() const { Service<Audio>().PlayAt(GetObject().WorldPosition(), SpikeClip); }
 
 }  // namespace craterwind::battle_client
