@@ -686,13 +686,24 @@ TEST(Lobby, TheFirstListSaysThatItWaitsAndGivesUp) {
   ada.Wait(session::RequestLock::giveUpSeconds);
   EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
   EXPECT_TRUE(ada.CanTap("Create Room"));
+  // The list that the give-up leaves blank offers to ask again, and asking waits as before.
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Shot("rooms/list_ask_again");
+  ada.Tap("Ask again");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Shows("Ask again"));
+  ada.Wait(session::RequestLock::giveUpSeconds);
+  EXPECT_TRUE(ada.CanTap("Ask again"));
   game.StallBackend(false);
   ada.WaitForText("No rooms yet");
-
-  // A later list, or one that crosses a request, lets go of no other wait.
+  EXPECT_FALSE(ada.Shows("Ask again")) << "a late answer fills the list";
   ada.Tap("closeButtonArena");
   ada.Tap("Skirmish");
   ada.WaitForText("No rooms yet");
+  EXPECT_FALSE(ada.Shows("Ask again")) << "a new opening starts without it";
+
+  // A later list, or one that crosses a request, lets go of no other wait.
   game.StallBackend(true);
   ada.Tap("Create Room");
   ada.Type("troomName", "Slow");

@@ -11,6 +11,10 @@ void RoomList::OnCreate() {
   pager->drawRow = [this](ui::Widget& rows, int index) { AddRow(rows, At(rooms, index)); };
   // Between the arrows of a list without rooms there stood nothing, or a page that was gone.
   pager->sayEmpty = true;
+  again->clicked.Connect(this, [this] {
+    again->Hide();
+    askedAgain.Emit();
+  });
 }
 
 void RoomList::Open(const Mode& mode) {
@@ -22,11 +26,19 @@ void RoomList::Open(const Mode& mode) {
   rooms.clear();
   pager->Reset();
   noRooms->Hide();
+  again->Hide();
+  answered = false;
   Show();
+}
+
+void RoomList::OfferAgain() {
+  if (Shown() && !answered) again->Show();
 }
 
 void RoomList::UpdateRoomList(const net::Json& reply) {
   rooms = ReadRoomList(reply);
+  answered = true;
+  again->Hide();
   noRooms->Show(rooms.empty());
   pager->SetCount(static_cast<int>(rooms.size()));
 }

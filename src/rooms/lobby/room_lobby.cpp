@@ -20,7 +20,10 @@ constexpr float pollSeconds = 5;
 void RoomLobby::OnCreate() {
   // Until the town has taken the player in.
   BlockPanel->HoldQuietly();
-  BlockPanel->unanswered.Connect(this, [this] { listAwaited = false; });
+  BlockPanel->unanswered.Connect(this, [this] {
+    listAwaited = false;
+    ArenaMain->OfferAgain();
+  });
   ConnectViews();
   ListenForRooms();
   ListenForRefusals();
@@ -41,6 +44,7 @@ void RoomLobby::ConnectViews() {
   onClick("createRoomBtn", [this] { ConfirmRoom->ConfirmCreateRoom(); });
 
   ArenaMain->chosen.Connect(this, [this](const std::string& id) { onJoinRoom(id, ""); });
+  ArenaMain->askedAgain.Connect(this, &RoomLobby::AskListAgain);
   ConfirmRoom->confirmed.Connect(this, [this] { CreateRoom(ConfirmRoom->Request(ArenaModeId)); });
   PasswordPanel->submitted.Connect(this,
                                    [this](const RoomIdentiy& room) { Ask(events.join, room); });
@@ -106,6 +110,13 @@ void RoomLobby::OpenList() {
   listAwaited = true;
   if (owedOn != Service<NetworkClient>().Connections()) listsOwed = 0;
   staleLists = listsOwed;
+  poll = Start(UpdateArena());
+}
+
+// The list asked for now is this opening's, as the polls that went out under it are.
+void RoomLobby::AskListAgain() {
+  BlockPanel->Hold();
+  listAwaited = true;
   poll = Start(UpdateArena());
 }
 

@@ -87,6 +87,7 @@ class RoomLobby : public Behaviour {
   // still this lobby's.
   void PollRoom();
   void AskForList();
+  void AskListAgain();
   // Whether a list answer is the open list's: the answer names no mode, but the link keeps the
   // order of what it carries, so the ones owed to an earlier opening come first.
   bool TakeList();
