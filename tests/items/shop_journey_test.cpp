@@ -347,8 +347,13 @@ TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
   }
   ada.Service<Input>().window = {1280, 720};
   ada.ShotEverySize("items/shop_tutorial");
+  // The hand leads to the Equipment tab, and has nothing to point at once that tab is open.
+  ada.Tap("focus1");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.Shows("tHand3"));
   ada.Tap("focus3");
   ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Shows("tHand3"));
   ada.Tap("fishBtn");
   ada.Wait(0.3f);
   ada.Tap("BuyObj");
@@ -356,6 +361,10 @@ TEST(ShopTutorial, TheShopStepLeadsToTheShopAndEndsWithAPurchase) {
   ada.Tap("confirmBuyBtn");
   ada.Wait(0.3f);
   EXPECT_EQ(ada.Character().tutorial, 2);
+  EXPECT_FALSE(ada.Shows("tHand3"));
+  EXPECT_FALSE(ada.Reads("Buy weapon, armor and other accessories")) << "the step has ended";
+  ada.Tap("focus0");
+  ada.Wait(0.3f);
   EXPECT_FALSE(ada.Shows("tHand3"));
   ada.Tap("closeShopBtn");
   ada.Wait(0.3f);

@@ -59,6 +59,10 @@ void ShopManager::OnCreate() {
   auto& hub = Service<session::MenuHub>();
   hub.Menu().Offer(session::HubButton::Shop, this, ShopPanel, [this] { OpenShop(); });
   At(hub.Menu().tutorManager->tHand, shopHand) = GetObject().Part("tHand3");
+  // The purchase that ends the shop's step leaves no advice to buy on the screen.
+  hub.Menu().tutorManager->stepShown.Connect(this, [this] {
+    if (!Teaching()) ShopAdvisor->Hide();
+  });
   ConnectButtons();
   Listen();
   const auto& config = Service<session::SyncedConfig>();
@@ -108,10 +112,7 @@ void ShopManager::Listen() {
 
 void ShopManager::OpenShop() {
   ShopPanel->Show();
-  const bool teaching =
-      Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
-  GetObject().Part("tHand3").Show(teaching);
-  ShopAdvisor->Show(teaching);
+  ShopAdvisor->Show(Teaching());
   // The first page does not wait for the look, so that a tab tapped meanwhile is not undone.
   OpenTreasurePanel();
   OpenTreasurex();
@@ -157,7 +158,13 @@ void ShopManager::OpenTreasurePanel() {
   Focus(Tab::Treasure);
 }
 
+bool ShopManager::Teaching() const {
+  return Service<session::MenuHub>().Menu().tutorManager->tutorNumb == session::tutorial_step::shop;
+}
+
+// The hand points at the Equipment tab until that tab is open.
 void ShopManager::Focus(Tab tab) {
+  GetObject().Part("tHand3").Show(Teaching() && tab != Tab::Equipment);
   for (int each = 0; each < std::ssize(buttonSets); ++each) {
     GetObject()
         .Part<ui::Toggle>(fmt::format("focus{}", each))

@@ -55,6 +55,8 @@ class ShopManager : public Behaviour {
   void ConnectButtons();
   void Listen();
   void Focus(Tab tab);
+  // Whether the tutorial is at the shop's step.
+  bool Teaching() const;
   void EmitSHop(int dataGet);
   void LoadShopList(int LoadData);
 

@@ -29,6 +29,7 @@ void TutorManager::LoadStart() {
   }
   for (const auto& [step, hand] : hubHands) At(tHand, hand)->Show(step == tutorNumb);
   ShowWelcome();
+  stepShown.Emit();
 }
 
 void TutorManager::ShowWelcome() {

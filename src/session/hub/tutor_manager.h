@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
 
 namespace craterwind::session {
@@ -21,6 +22,8 @@ class TutorManager : public Behaviour {
   // The hub has hands 2, 4 and 5. A feature puts its own in (3 the shop's, 6 and 7 the arena's),
   // made from the template "session/hub/hand", and each new step hides them.
   std::array<Ref<Object>, 10> tHand;
+  // After each LoadStart: a feature takes down what it shows of a step that has ended.
+  Signal<> stepShown;
 
   void LoadStart();
   // The welcome note and the pointer to the first dungeon; nothing at any later step.
