@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/paged_rows.h"
+#include "net/web_request.h"
 #include "practice/battle/battle.h"
 #include "practice/features/tutorial.h"
 #include "practice/rooms/rooms.h"
@@ -527,6 +528,39 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   EXPECT_EQ(names, (std::vector<std::string>{"Bobbin", cidney, "Absent Abe"}));
   ada.Tap("guildTab");
   ada.WaitForText("Nobody to invite");
+}
+
+// On a stalled backend the lists say that they wait and give up with a word; an empty one offers to
+// ask again, for the tab on show.
+TEST(Invitations, AListThatGetsNoAnswerOffersToAskAgain) {
+  Journey game;
+  const int cidneyId = game.NewPlayer("Cidney").Character().id;
+  Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
+    own.data.Get<practice::FriendList>().ids = {cidneyId};
+  });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Us");
+  game.StallBackend(true);
+  ada.Tap("InviteItemPanel");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(ada.Shows("nobody")) << "nobody can say whom there is to invite";
+  ada.Shot("rooms/invite_ask_again");
+  game.StallBackend(false);
+  ada.Tap("Ask again");
+  ada.WaitForText("Cidney");
+  EXPECT_FALSE(ada.Shows("Ask again"));
+
+  game.StallBackend(true);
+  ada.Tap("guildTab");
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  game.StallBackend(false);
+  ada.Tap("Ask again");
+  ada.WaitForText("Nobody to invite");
+  EXPECT_TRUE(ada.Find<ui::Toggle>("guildTab").IsOn());
+  EXPECT_FALSE(ada.Shows("Ask again"));
 }
 
 // The sign-in named no partner; a wedding since then puts the new partner first at once.

@@ -56,6 +56,23 @@ void InvitePanel::OnCreate() {
   friendsTab->changed.Connect(this, [this](bool) { OpenInvite(); });
   guildTab->changed.Connect(this, [this](bool) { OpenClanInvite(); });
   GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, &InvitePanel::CloseInvite);
+  // The friends' list waits for the partner's answer first: the lock may give up before either
+  // request does.
+  InviteBlock->unanswered.Connect(this, [this] {
+    if (!(friendsTab->IsOn() ? *MyListPos : *ClanPos).GetObject().Children().empty()) return;
+    nobody->Hide();
+    inviteAgain->Show();
+  });
+  inviteAgain->clicked.Connect(this, [this] {
+    if (friendsTab->IsOn()) return OpenInvite();
+    OpenClanInvite();
+  });
+}
+
+void InvitePanel::CloseInvite() {
+  request.Stop();
+  InviteBlock->Release();
+  Hide();
 }
 
 void InvitePanel::OpenInvite() {
@@ -77,7 +94,21 @@ void InvitePanel::ShowTab(bool friends) {
   MyListPos->Show(friends);
   ClanPos->Show(!friends);
   nobody->Hide();
+  inviteAgain->Hide();
   Show();
+  // Until the list comes the lock says that it waits, and gives up with a word.
+  InviteBlock->Hold();
+}
+
+void InvitePanel::Listed(ui::Widget& list, bool came) {
+  if (came) {
+    InviteBlock->Release();
+  } else {
+    InviteBlock->GiveUpNow();
+  }
+  const bool empty = list.GetObject().Children().empty();
+  nobody->Show(came && empty);
+  inviteAgain->Show(!came && empty);
 }
 
 Routine InvitePanel::ListFriends() {
@@ -105,19 +136,19 @@ Routine InvitePanel::AmaList() {
   const auto& session = Service<UserAccountManager>();
   net::WebRequest friends = Post(GetRuntime(), "/invite/mylist", {"cid", session.Cid});
   co_await friends.Wait();
-  if (!friends.HasList()) co_return;
-  AddRows(*MyListPos, friends.List<CListData>(), session.PartnerCid);
-  nobody->Show(MyListPos->GetObject().Children().empty());
+  if (friends.HasList()) AddRows(*MyListPos, friends.List<CListData>(), session.PartnerCid);
+  Listed(*MyListPos, friends.HasList());
 }
 
 Routine InvitePanel::ClanList() {
   const auto& session = Service<UserAccountManager>();
   net::WebRequest members = Post(GetRuntime(), "/invite/clan", {"gid", session.MyGuildId});
   co_await members.Wait();
-  if (!members.HasList()) co_return;
-  ClanPos->Clear();
-  AddRows(*ClanPos, members.List<CListData>(), session.Cid);
-  nobody->Show(ClanPos->GetObject().Children().empty());
+  if (members.HasList()) {
+    ClanPos->Clear();
+    AddRows(*ClanPos, members.List<CListData>(), session.Cid);
+  }
+  Listed(*ClanPos, members.HasList());
 }
 
 }  // namespace craterwind::rooms

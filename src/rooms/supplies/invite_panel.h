@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ui/button.h"
+#include "session/hub/request_lock.h"
 #include "session/player_records.h"
 
 namespace craterwind::rooms {
@@ -29,8 +30,10 @@ class InvitePanel : public Behaviour {
   void OnCreate() override;
   void OpenInvite();
   void OpenClanInvite();
-  void CloseInvite() { Hide(); }
+  void CloseInvite();
   void ShowTab(bool friends);
+  // The list came (true) or will not: a list that it leaves empty offers to ask again.
+  void Listed(ui::Widget& list, bool came);
   Routine ListFriends();
   Routine PartnerList();
   Routine AmaList();
@@ -43,6 +46,8 @@ class InvitePanel : public Behaviour {
   Bound<ui::Widget> MyListPos{this, "MyListPos"};
   Bound<ui::Widget> ClanPos{this, "ClanPos"};
   Bound<Object> nobody{this, "nobody"};
+  Bound<ui::Button> inviteAgain{this, "inviteAgain"};
+  Bound<session::RequestLock> InviteBlock{this, "InviteBlock"};
   RoutineHandle request;
 };
 
