@@ -678,7 +678,15 @@ TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
   bo.Wait(0.5f);
   EXPECT_TRUE(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().empty());
   EXPECT_FALSE(bo.Shows("emptyPage")) << "nothing said that the page is empty";
+  bo.Wait(session::RequestLock::gaveUpSeconds);
+  bo.Shot("market/ask_again");
+  // The emptied page offers to ask again, for the page under its title.
+  const std::string title = bo.TextOf("TitleTxt");
   game.StallBackend(false);
+  Tap(bo, "Ask again");
+  EXPECT_FALSE(bo.Shows("Ask again"));
+  EXPECT_EQ(bo.TextOf("TitleTxt"), title);
+  EXPECT_TRUE(bo.Shows("emptyPage")) << "the goods' page lists no sword";
   Tap(bo, "gearTab");
   EXPECT_EQ(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().size(), 1U);
 }

@@ -57,6 +57,8 @@ void AuctionManager::ConnectTabs() {
     button.clicked.Connect(this, [this, kind] { CategoryData(kind); });
   }
   NextBtn->clicked.Connect(this, &AuctionManager::NextPage);
+  pageAgain->clicked.Connect(this,
+                             [this] { listing = Start(ListPage(CurrentCategory, Currentpage)); });
   PrevBtn->clicked.Connect(this, &AuctionManager::PrevPage);
   screen.Part<ui::Button>("buyConfirmBtn").clicked.Connect(this, &AuctionManager::EmitConfirmBuy);
   screen.Part<ui::Button>("buyCloseBtn").clicked.Connect(this, &AuctionManager::BuyConfirmClose);
@@ -110,6 +112,7 @@ void AuctionManager::ShowTab(int tab) {
   for (int n = 0; n < std::ssize(CategoryPanel); ++n) CategoryPanel.at(n)->Show(n == shown);
   pager->Show(tab != ownTab);
   emptyPage->Hide();
+  pageAgain->Hide();
   listing.Stop();
 }
 
@@ -136,9 +139,11 @@ void AuctionManager::PrevPage() {
 
 // A page asked for later replaces this one, so that a slow reply never fills the list of another
 // kind or page. The lock says that the page waits. Without an answer it gives up and says
-// so, and the rows go: under this title and page number they would pass for this page's.
+// so, and the rows go: under this title and page number they would pass for this page's. The
+// page offers to ask again where they stood.
 Routine AuctionManager::ListPage(int kind, int page) {
   listing.Stop();
+  pageAgain->Hide();
   PagesTxt->SetText(fmt::format("Page: {}", page));
   BlockPanelShow();
   TitleTxt->SetText(std::string(CategoryTitle(kind)));
@@ -152,6 +157,7 @@ Routine AuctionManager::ListPage(int kind, int page) {
     emptyPage->Hide();
     NextBtn->SetInteractable(false);
     Blockpanel->GiveUpNow();
+    pageAgain->Show();
     co_return;
   }
   const std::vector<AssetList> rows = request.List<AssetList>();

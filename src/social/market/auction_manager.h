@@ -109,6 +109,7 @@ class AuctionManager : public Behaviour {
   Bound<ui::Button> PrevBtn{this, "PrevBtn"};
   Bound<ui::Scroll> EquipmentPos{this, "EquipmentPos"};
   Bound<Object> emptyPage{this, "emptyPage"};
+  Bound<ui::Button> pageAgain{this, "pageAgain"};
   Bound<Object> BuyConfirmPnl{this, "BuyConfirmPnl"};
   Bound<ui::Text> PriceTxt{this, "PriceTxt"};
   Bound<AuctionListManager> auctionListConfirm{this, "auctionListConfirm"};
