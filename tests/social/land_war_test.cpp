@@ -450,6 +450,24 @@ TEST(ConquestMap, EachPageWaitsInTheOpenAndALateAnswerOpensNothing) {
   }
 }
 
+// The war rooms that a give-up leaves without a list offer to ask again, and asking lists them.
+TEST(ConquestMap, WarRoomsLeftEmptyByAGiveUpOfferToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  ada.Tap("openConquest");
+  ada.WaitFor("openWarRoomBtn");
+  game.StallBackend(true);
+  ada.Tap("openWarRoomBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(ada.Shows("noWarRooms")) << "nobody can say that no land is under attack";
+  ada.Shot("social/war_rooms_ask_again");
+  game.StallBackend(false);
+  ada.Tap("Ask again");
+  ada.WaitForText("No land is under attack");
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 // A map of ten free lands, as the backend draws it, that marks the land `olid` as won.
 net::Json FreeLands(std::optional<int> olid) {
   net::Json map = net::Json::Object({{"ClanLand", 0},

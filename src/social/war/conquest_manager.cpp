@@ -90,6 +90,14 @@ void ConquestManager::OnCreate() {
   GetObject().Part<ui::Button>("closeAdvisorBtn").clicked.Connect(this, [this] {
     MiliAdvisor->Hide();
   });
+  // The war rooms that a give-up leaves without a list offer to ask again where its rows would
+  // stand.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (BlockPanel->Asked() != "WarRoom" || !WarRoomPanel->Shown() || !rooms.empty()) return;
+    noRooms->Hide();
+    roomsAgain->Show();
+  });
+  roomsAgain->clicked.Connect(this, &ConquestManager::OpenWarRoom);
   WarTime->SetText("War Time: " + Service<session::SyncedConfig>().EventTime[6]);
 
   auto& link = Service<session::NetworkClient>();
@@ -199,6 +207,7 @@ void ConquestManager::EmitAttackLand() {
 }
 
 void ConquestManager::OpenWarRoom() {
+  roomsAgain->Hide();
   BlockPanel->Ask("WarRoom");
   WarRoomPanel->Show();
 }
@@ -215,6 +224,7 @@ void ConquestManager::WarRoomData(const Json& data) {
     read.push_back(ReadWarRoom(data, row, data.Int("Mode_" + std::to_string(row))));
   }
   rooms = std::move(read);
+  roomsAgain->Hide();
   noRooms->Show(rooms.empty());
   roomPager->SetCount(static_cast<int>(rooms.size()));
 }

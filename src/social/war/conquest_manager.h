@@ -89,6 +89,7 @@ class ConquestManager : public Behaviour {
   Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
   Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
   Bound<Object> noRooms{this, "noWarRooms"};
+  Bound<ui::Button> roomsAgain{this, "warRoomsAgain"};
   Bound<Object> RankObj{this, "RankObj"};
   Bound<ui::Scroll> ClanListPos{this, "ClanListPos"};
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
