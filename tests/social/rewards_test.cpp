@@ -172,6 +172,25 @@ TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   ada.WaitUntil([&] { return !lock.Held(); });
 }
 
+// A task list that a give-up leaves empty offers to ask again, for the tab on show.
+TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.StallBackend(true);
+  ada.Tap("openTask");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("TListFocus2");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Shot("social/tasks_ask_again");
+  game.StallBackend(false);
+  ada.Tap("Ask again");
+  ada.WaitUntil([&] { return !Rows(ada, "TListPos2").empty(); });
+  EXPECT_FALSE(ada.Shows("Ask again"));
+  EXPECT_TRUE(ada.Find<ui::Toggle>("TListFocus2").IsOn());
+}
+
 // The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.
 TEST(Rewards, TheCalendarWaitsInTheOpen) {
   Journey game;

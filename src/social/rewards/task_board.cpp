@@ -199,6 +199,12 @@ void TaskManager::OnCreate() {
   });
   // A list given up on takes nothing back: counted anew before any list came, the chests would
   // read as needing nothing, full and ready to open.
+  // A list that a give-up leaves empty offers to ask again where its rows would stand.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (BlockPanel->Asked() != "GetTaskInfo" || !TaskPanel->Shown()) return;
+    if (TList.at(ShownList())->Children().empty()) tasksAgain->Show();
+  });
+  tasksAgain->clicked.Connect(this, [this] { OpenList(ShownList()); });
   BlockPanel->unanswered.Connect(this, [this] {
     if (claimsOut.empty()) return;
     for (Claim& claim : claimsOut) claim.ahead = false;
@@ -242,7 +248,15 @@ void TaskManager::OpenTask() {
   OpenList(0);
 }
 
+int TaskManager::ShownList() const {
+  for (int list = 0; list < lists; ++list) {
+    if (TList.at(list)->Shown()) return list;
+  }
+  return 0;
+}
+
 void TaskManager::OpenList(int list) {
+  tasksAgain->Hide();
   for (int each = 0; each < lists; ++each) {
     TList.at(each)->Show(each == list);
     TListFocus.at(each)->SetSilently(each == list);
@@ -258,6 +272,7 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const TaskInfo info = ReadTaskInfo(data, maxList);
 
   BlockPanel->Release();
+  tasksAgain->Hide();
   TakeCounts(info);
   if (TaskId == 1) {
     DailyPanel->Hide();

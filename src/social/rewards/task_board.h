@@ -124,11 +124,14 @@ class TaskManager : public Behaviour {
   void Answered(bool made, bool task);
   void Recount();
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
+  // The list of the tab on show.
+  int ShownList() const;
 
   Bound<Object> TaskPanel{this, "TaskPanel"};
   Bound<Object> DailyPanel{this, "DailyPanel"};
   Bound<Object> GuildPanel{this, "GuildPanel"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  Bound<ui::Button> tasksAgain{this, "tasksAgain"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "taskCard"};
   std::array<Ref<ui::Scroll>, lists> TListPos;
   std::array<Ref<Object>, lists> TList;
