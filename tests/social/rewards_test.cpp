@@ -199,6 +199,22 @@ TEST(Rewards, TheCalendarWaitsInTheOpen) {
   ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
 }
 
+// Days that a give-up leaves empty offer to ask again, and asking brings them.
+TEST(Rewards, CalendarDaysLeftEmptyByAGiveUpOfferToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.StallBackend(true);
+  ada.Tap("openReward");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_TRUE(Rows(ada, "ListPos").empty()) << "the days come only with an answer";
+  ada.Shot("social/calendar_ask_again");
+  game.StallBackend(false);
+  ada.Tap("Ask again");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 // The third day's prize is an item: a tap on its picture, in the middle of the card, claims it.
 TEST(Rewards, ATapOnTodaysItemClaimsTheDay) {
   Journey game;

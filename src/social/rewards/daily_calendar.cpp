@@ -63,6 +63,12 @@ void MRewardManager::OnCreate() {
   GetObject()
       .Part<ui::Button>("closeRewardBtn")
       .clicked.Connect(this, &MRewardManager::CloseReward);
+  // Days that a give-up leaves empty offer to ask again where their cards would stand.
+  BlockPanel->unanswered.Connect(this, [this] {
+    if (BlockPanel->Asked() != "GetRewardInfo" || !RewardPanel->Shown()) return;
+    if (ListPos->GetObject().Children().empty()) daysAgain->Show();
+  });
+  daysAgain->clicked.Connect(this, &MRewardManager::OpenReward);
   auto& link = Service<session::NetworkClient>();
   link.On("GetRewardInfo", this, &MRewardManager::OpenRewardData);
   link.On("ClaimSuccess", this, [this] {
@@ -89,6 +95,7 @@ void MRewardManager::OnCreate() {
 void MRewardManager::OpenReward() {
   RewardPanel->Show();
   if (alreadyLoad) return;
+  daysAgain->Hide();
   BlockPanel->Ask("GetRewardInfo");
 }
 
@@ -115,6 +122,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
 
   BlockPanel->Release();
   alreadyLoad = true;
+  daysAgain->Hide();
   ListPos->Clear();
   CurrentList = {};
   const auto& config = Service<session::SyncedConfig>();

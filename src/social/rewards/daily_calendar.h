@@ -70,6 +70,7 @@ class MRewardManager : public Behaviour {
   Bound<Object> RewardPanel{this, "RewardPanel"};
   Bound<ui::Scroll> ListPos{this, "ListPos"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
+  Bound<ui::Button> daysAgain{this, "daysAgain"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "calendarCard"};
   Ref<ListReward> CurrentList;
 };
