@@ -462,6 +462,20 @@ TEST_F(InventoryJourney, EveryRefusalLiftsTheBlockAndSaysWhy) {
   }
 }
 
+// A bag given up on would read as empty: it offers to ask again over its sockets.
+TEST_F(InventoryJourney, ABagGivenUpOnOffersToAskAgain) {
+  game.StallBackend(true);
+  Open();
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Shot("items/bag_ask_again");
+  game.StallBackend(false);
+  Tap("Ask again");
+  ada.WaitUntil([&] { return !ada.TextOf("BagSlotTxt").empty(); });
+  EXPECT_EQ(std::ssize(ada.Find("BagTransform").ShownChildren()), Bag().Size());
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 TEST_F(InventoryJourney, OnlyAStaleBagIsAskedForAgain) {
   Open();
   Tap("closeInventoryBtn");

@@ -7,15 +7,21 @@ void BagList::OnCreate() {
     toggle->changed.Connect(this, [this, tab](bool) { BagLoader(static_cast<BagTab>(tab)); });
     ++tab;
   }
+  again->clicked.Connect(this, [this] {
+    again->Hide();
+    askedAgain.Emit();
+  });
 }
 
 void BagList::BagLoad(const Inventory& inventory) {
+  again->Hide();
   contents = inventory.Contents();
   capacity = inventory.BagSlot;
   Redraw();
 }
 
 void BagList::LoadEmptySlot() {
+  again->Hide();
   contents.clear();
   Redraw();
   BagSlotTxt->SetText("");

@@ -81,6 +81,11 @@ void EquipmentManager::ConnectItems() {
 
   ItemsDetailManager& card = *itemsDetailManager;
   bagList->closed.Connect(this, &EquipmentManager::CloseDialogs);
+  bagList->askedAgain.Connect(this, &EquipmentManager::UpdateInventory);
+  Blockpanel->unanswered.Connect(this, [this] {
+    if (Blockpanel->Asked() != "UpdateInventory" || !InventoryPanel->Shown()) return;
+    if (!Service<MenuHub>().AlreadyBagdata) bagList->OfferAgain();
+  });
   card.wear.Connect(this, &EquipmentManager::Wear);
   card.upgrade.Connect(this, &EquipmentManager::UpgradeShorCut);
   card.openChest.Connect(this, &EquipmentManager::OpenChest);
