@@ -250,6 +250,20 @@ TEST_F(ShopJourney, APageWhoseListIsSlowSaysSo) {
   });
 }
 
+// A page that a give-up leaves empty offers to ask again, for that page.
+TEST_F(ShopJourney, APageGivenUpOnOffersToAskAgain) {
+  Tap("openShop");
+  game.StallBackend(true);
+  Tap("focus3");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Shot("items/shop_ask_again");
+  game.StallBackend(false);
+  Tap("Ask again");
+  ada.WaitUntil([&] { return !ada.Find("ForgePanel").ShownChildren().empty(); });
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 TEST_F(ShopJourney, OnlyTheArticlesOfOnesOwnFigureAreListed) {
   Tap("openShop");
   Tap("focus1");

@@ -104,7 +104,16 @@ void ShopManager::Listen() {
   link.On("OpenShoper", this, &ShopManager::OpenTreasure);
   link.On("LoadShop", this, &ShopManager::LoadShop);
   // A list given up on that comes late fills its page, but no longer ends a wait.
-  Blockpanel->unanswered.Connect(this, [this] { awaitedPage.reset(); });
+  // A page that it leaves empty offers to ask again where its rows would stand.
+  Blockpanel->unanswered.Connect(this, [this] {
+    if (!awaitedPage) return;
+    againPage = *std::exchange(awaitedPage, std::nullopt);
+    const PageLayout* layout = LayoutOf(againPage);
+    if (layout == nullptr || !ShopPanel->Shown()) return;
+    const Object& list = GetObject().Part(layout->list);
+    if (list.Shown() && list.Children().empty()) shopAgain->Show();
+  });
+  shopAgain->clicked.Connect(this, [this] { OpenPage(againPage); });
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
@@ -149,6 +158,7 @@ void ShopManager::OpenTreasure(const net::Json& data) {
 }
 
 void ShopManager::OpenTreasurePanel() {
+  shopAgain->Hide();
   TreasurePanel->Show();
   AvatarPose->Hide();
   FrameMain->Hide();
@@ -182,6 +192,7 @@ void ShopManager::ClosedShop() {
 void ShopManager::OpenPage(int dataGet) {
   const PageLayout* layout = LayoutOf(dataGet);
   if (layout == nullptr) return;
+  shopAgain->Hide();
   TreasurePanel->Hide();
   AvatarPose->Show();
   FrameMain->Show();
@@ -202,7 +213,7 @@ void ShopManager::EmitSHop(int dataGet) {
   const auto& cache = Service<ShopCache>();
   if (!cache.Has(dataGet)) {
     // Until the list comes the page is empty: the lock says that it waits, and gives up with a
-    // word, after which a tap on the page asks again.
+    // word, after which the page offers to ask again.
     awaitedPage = dataGet;
     Blockpanel->Ask("LoadShop", ShopData{.DataType = dataGet});
   } else if (!At(alreadyLoad, dataGet)) {
@@ -227,6 +238,7 @@ void ShopManager::LoadShopList(int LoadData) {
   if (rows == nullptr || layout == nullptr) return;
   // A second reply for the same page replaces the first rather than adding to it.
   auto& list = GetObject().Part<ui::Widget>(layout->list);
+  if (list.Shown()) shopAgain->Hide();
   list.Clear();
   for (int number = 1; const ShopRow& row : *rows) {
     const int here = number++;

@@ -79,6 +79,7 @@ class ShopManager : public Behaviour {
   Bound<Object> AvatarPose{this, "AvatarPose"};
   Bound<Object> FrameMain{this, "FrameMain"};
   Bound<ui::Scroll> ScrollBarx{this, "ScrollBarx"};
+  Bound<ui::Button> shopAgain{this, "shopAgain"};
   Bound<ui::Stage> dollStage{this, "dollStage"};
   Bound<ui::Toggle> CupToggle{this, "CupToggle"};
   Bound<Object> ConfirmBuyPanel{this, "ConfirmBuyPanel"};
@@ -98,6 +99,7 @@ class ShopManager : public Behaviour {
   // The page whose list the lock waits for; the bag asks for pages of its own, whose lists do not
   // end that wait.
   std::optional<int> awaitedPage;
+  int againPage = 0;  // the page that shopAgain asks for
   Ref<avatar::CharManagerPose> playermanager;
 };
 
