@@ -400,6 +400,22 @@ TEST_F(SmithyJourney, TheBagListWaitsInTheOpen) {
   ada.WaitUntil([&] { return !ada.Shows("SmithyBlock") && listed(); });
 }
 
+// A list that the give-up leaves without the bag offers to ask again.
+TEST_F(SmithyJourney, ABagListGivenUpOnOffersToAskAgain) {
+  game.StallBackend(true);
+  Open();
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Shot("items/smithy_ask_again");
+  game.StallBackend(false);
+  Tap("Ask again");
+  ada.WaitUntil([&] {
+    return std::ranges::any_of(ada.Find("SmithyBag").GetObject().FindAllBelow<EquipmentSlot>(),
+                               [](const EquipmentSlot* slot) { return slot->Shown(); });
+  });
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 TEST_F(SmithyJourney, NoConfirmationOrRefusalLeavesItBusy) {
   constexpr int tradableHammer = 7;
   Open();

@@ -160,6 +160,7 @@ void Smithy::Listen() {
   Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
   Blockpanel->unanswered.Connect(this, &Smithy::GaveUp);
+  smithyAgain->clicked.Connect(this, [this] { OpenTab(open); });
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });
   Owner().loaded.Connect(this, [this](const net::Json&) {
     if (std::exchange(bagAwaited, false)) Blockpanel->Release();
@@ -201,6 +202,7 @@ void Smithy::OpenTab(Craft craft) {
   } else {
     // The list stays empty until the bag comes: the lock says that it waits.
     bagAwaited = true;
+    smithyAgain->Hide();
     Blockpanel->Ask("UpdateInventory", Smithyj{Number(craft)});
   }
   RedrawList();
@@ -234,6 +236,7 @@ void Smithy::RedrawList() {
   for (std::size_t index = 0; index < cells.size(); ++index)
     cells[index]->Show(index < shown.size());
   emptyListTxt->Show(shown.empty() && Service<MenuHub>().AlreadyBagdata);
+  if (Service<MenuHub>().AlreadyBagdata) smithyAgain->Hide();
 }
 
 EquipmentSlot& Smithy::Cell(std::size_t index) {

@@ -81,6 +81,7 @@ class Smithy : public Behaviour {
   Bound<ui::Toggle> stoneListBtn{this, "stoneListBtn"};
   Bound<ui::Widget> SmithyBag{this, "SmithyBag"};
   Bound<ui::Text> emptyListTxt{this, "emptyListTxt"};
+  Bound<ui::Button> smithyAgain{this, "smithyAgain"};
   Bound<QuantityPicker> EnergyQty{this, "EnergyQty"};
   Bound<ItemsDetailManager> SmithyCard{this, "SmithyCard"};
   Bound<Object> cSmithyPanel{this, "cSmithyPanel"};

@@ -201,9 +201,12 @@ bool Smithy::StrikeOut() const {
   return Blockpanel->Held() && std::ranges::find(Strikes(), Blockpanel->Asked()) != Strikes().end();
 }
 
+// A list that the bag has not come for offers to ask again where its items would stand.
 void Smithy::GaveUp() {
   imReady = true;
-  if (SmithyPanel->Shown()) Refresh();
+  if (!SmithyPanel->Shown()) return;
+  Refresh();
+  if (!Service<session::MenuHub>().AlreadyBagdata) smithyAgain->Show();
 }
 
 void Smithy::Refused(std::string_view text, bool late) {
