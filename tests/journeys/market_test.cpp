@@ -728,6 +728,32 @@ TEST_F(MarketJourney, TheOwnListsWaitInTheOpen) {
   EXPECT_TRUE(ada.Reads("700"));
 }
 
+// Each own list that a give-up leaves empty offers to ask again.
+TEST_F(MarketJourney, TheOwnListsLeftEmptyByAGiveUpOfferToAskAgain) {
+  Tap(bo, "openAuction");
+  game.StallBackend(true);
+  Tap(bo, "ownTab");
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(bo.Shows("nothingToSell")) << "nobody can say what the bag holds";
+  bo.Shot("market/bag_ask_again");
+  game.StallBackend(false);
+  Tap(bo, "Ask again");
+  bo.WaitUntil(
+      [&] { return bo.Shows("nothingToSell") || !bo.Find("MyAsssetPos").ShownChildren().empty(); });
+  EXPECT_FALSE(bo.Shows("Ask again"));
+
+  game.StallBackend(true);
+  Tap(bo, "postedBtn");
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(bo.Shows("nothingPosted"));
+  game.StallBackend(false);
+  Tap(bo, "Ask again");
+  bo.WaitForText("You have nothing up for sale");
+  EXPECT_FALSE(bo.Shows("Ask again"));
+}
+
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
 // card.
 TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {

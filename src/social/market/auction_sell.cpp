@@ -108,6 +108,17 @@ void AuctionSell::OnCreate() {
   Object& screen = GetObject();
   bagAssetsBtn->clicked.Connect(this, &AuctionSell::Open);
   postedBtn->clicked.Connect(this, &AuctionSell::LoadPost);
+  // Either list that a give-up leaves empty offers to ask again where its rows would stand.
+  assetsAgain->clicked.Connect(this, &AuctionSell::Open);
+  postedAgain->clicked.Connect(this, &AuctionSell::LoadPost);
+  marketLock->unanswered.Connect(this, [this] {
+    if (marketLock->Asked() != "UpdateInventory" || !MyAsssetPnl->Shown() ||
+        Service<session::MenuHub>().AlreadyBagdata) {
+      return;
+    }
+    nothingToSell->Hide();
+    assetsAgain->Show();
+  });
   screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
   screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);
   screen.Part<ui::Button>("cancelConfirmBtn")
@@ -143,6 +154,7 @@ void AuctionSell::OnStart() {
 
 void AuctionSell::Open() {
   ShowView(true);
+  assetsAgain->Hide();
   // Before the wait: the title of the list before would stand over the bag's until it came.
   TitleTxt->SetText("My Bag Asset");
   if (Service<session::MenuHub>().AlreadyBagdata) {
@@ -168,6 +180,7 @@ void AuctionSell::LoadAsset(bool _isSuccesPost) {
   if (!_isSuccesPost) browse.BagLoaded();
   TitleTxt->SetText("My Bag Asset");
   ShowView(true);
+  assetsAgain->Hide();
   MyAsssetPos->Clear();
   int rows = 0;
   if (equipmentManager && Service<session::MenuHub>().AlreadyBagdata) {
@@ -264,6 +277,7 @@ Routine AuctionSell::ListOwn(bool asked) {
   AuctionManager& browse = Browse();
   if (asked) {
     ownAwaited = true;
+    postedAgain->Hide();
     browse.BlockPanelShow();
   }
   net::WebRequest request = session::DataRequest(
@@ -271,12 +285,15 @@ Routine AuctionSell::ListOwn(bool asked) {
       {session::WebPassword(GetRuntime()), {"cid", Service<session::UserAccountManager>().Cid}});
   co_await request.Wait();
   if (!request.HasList()) {
-    if (std::exchange(ownAwaited, false)) browse.BlockPanelGiveUp();
+    if (!std::exchange(ownAwaited, false)) co_return;
+    browse.BlockPanelGiveUp();
+    if (AsssetPos->GetObject().Children().empty()) postedAgain->Show();
     co_return;
   }
 
   const std::vector<AssetList> reply = request.List<AssetList>();
   if (std::exchange(ownAwaited, false)) browse.BlockPanelHide();
+  postedAgain->Hide();
   AsssetPos->Clear();
   for (const AssetList& listed : reply) {
     auto& row = AsssetPos->Append<AuctionListManager>("social/market/row", {{"listType", "1"}});

@@ -61,9 +61,12 @@ class AuctionSell : public Behaviour {
   Bound<Object> MyAsssetPnl{this, "MyAsssetPnl"};
   Bound<ui::Scroll> MyAsssetPos{this, "MyAsssetPos"};
   Bound<Object> nothingToSell{this, "nothingToSell"};
+  Bound<ui::Button> assetsAgain{this, "assetsAgain"};
   Bound<Object> AsssetPnl{this, "AsssetPnl"};
   Bound<ui::Scroll> AsssetPos{this, "AsssetPos"};
   Bound<Object> nothingPosted{this, "nothingPosted"};
+  Bound<ui::Button> postedAgain{this, "postedAgain"};
+  Bound<session::RequestLock> marketLock{this, "Blockpanel"};
   Bound<ui::Toggle> bagAssetsBtn{this, "bagAssetsBtn"};
   Bound<ui::Toggle> postedBtn{this, "postedBtn"};
   Bound<ui::Text> postedLabel{this, "postedLabel"};
