@@ -19,7 +19,7 @@ std::FILE* DivertLogs() {
   const std::string log = ProgramFolder() + "/bench.log";
   std::FILE* console = fdopen(dup(STDERR_FILENO), "w");
   std::setbuf(console, nullptr);
-  fmt::print(console, "All benchmarks take two minutes. The programs' logs go to {}\n", log);
+  fmt::print(console, "The programs' logs go to {}\n", log);
   if (std::freopen(log.c_str(), "w", stderr) == nullptr) Fail("cannot write {}", log);
   return console;
 }
