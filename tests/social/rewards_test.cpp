@@ -191,6 +191,29 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   EXPECT_TRUE(ada.Find<ui::Toggle>("TListFocus2").IsOn());
 }
 
+// And for a task's claim, whose answer also says so in a notice: that notice lets go of every
+// lock, the reload's as well, unless the board asks for the day's counts again.
+TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Fought);
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
+  auto& lock = board.GetObject().Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+  auto& link = ada.Service<session::NetworkClient>();
+  link.Raise("MRewardReset");
+  ASSERT_EQ(lock.Asked(), "GetTaskInfo");
+  link.Raise("Claimed", net::Json::Object({{"quest", 0}}));
+  EXPECT_TRUE(lock.Held());
+  EXPECT_EQ(lock.Asked(), "GetTaskInfo");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  EXPECT_EQ(Rows(ada, "TListPos0").size(), 4U);
+}
+
 // The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.
 TEST(Rewards, TheCalendarWaitsInTheOpen) {
   Journey game;

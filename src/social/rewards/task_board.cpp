@@ -148,25 +148,27 @@ void TaskManager::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("GetTaskInfo", this, &TaskManager::OpenTaskData);
   link.On("Claimed", this, [this](const net::Json& data) {
+    // A task claimed as the day turned is answered after the board's reload was asked for, and its
+    // notice lets go of every lock: the board asks for the day's counts again, and waits for them.
+    const bool reloading = BlockPanel->Held() && BlockPanel->Asked() == "GetTaskInfo";
     Service<session::MenuHub>().AlreadyBagdata = false;
     Answered(true, true);
     ownNotice = true;
     Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
                                                   session::NoticeColor::Success);
     ownNotice = false;
-    BlockPanel->Release();
+    if (reloading) {
+      ReopenList();
+    } else {
+      BlockPanel->Release();
+    }
     Service<Audio>().Play("items/reward");
     const int quest = data.Int("quest");
     ShowQuest(GetRuntime(), quest);
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
   });
   // The day has turned: an open board would go on showing yesterday's counts and claims.
-  link.On("MRewardReset", this, [this] {
-    if (!TaskPanel->Shown()) return;
-    for (int list = 0; list < lists; ++list) {
-      if (TList.at(list)->Shown()) return OpenList(list);
-    }
-  });
+  link.On("MRewardReset", this, [this] { ReopenList(); });
   // A task finished in the town, where no arrival brings the count.
   link.On("cw.quest", this,
           [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
@@ -233,6 +235,13 @@ void TaskManager::Recount() {
     chest.ahead = static_cast<int>(std::ranges::count_if(
         claimsOut, [&](const Claim& claim) { return claim.ahead && claim.chest == list; }));
     chest.Count();
+  }
+}
+
+void TaskManager::ReopenList() {
+  if (!TaskPanel->Shown()) return;
+  for (int list = 0; list < lists; ++list) {
+    if (TList.at(list)->Shown()) return OpenList(list);
   }
 }
 

@@ -123,6 +123,8 @@ class TaskManager : public Behaviour {
   void ShowChests(const TaskInfo& info);
   void Answered(bool made, bool task);
   void Recount();
+  // Asks again for the list that an open board shows.
+  void ReopenList();
   TaskChest& Chest(int list) { return list == 1 ? guild : daily; }
   // The list of the tab on show.
   int ShownList() const;
