@@ -152,7 +152,7 @@ TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
   EXPECT_EQ(ada.TextOf("dText"), "0/3");
 }
 
-// The same for a chest of the task board: the board waits for the day's counts.
+// The same for a chest of the task board, either of the two: the board waits for the day's counts.
 TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -160,16 +160,19 @@ TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
   auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
   auto& lock = board.GetObject().Part<session::RequestLock>("BlockPanel");
-  game.StallBackend(true);
-  board.ClaimDaily(social::TaskManager::dailyChest);  // refused once the backend goes on
   auto& link = ada.Service<session::NetworkClient>();
-  link.Raise("MRewardReset");
-  ASSERT_EQ(lock.Asked(), "GetTaskInfo");
-  link.Raise("ClaimDailySuccess",
-             net::Json::Object({{"Type", social::TaskManager::dailyChest}, {"quest", 0}}));
-  EXPECT_TRUE(lock.Held());
-  game.StallBackend(false);
-  ada.WaitUntil([&] { return !lock.Held(); });
+  for (const int chest : {social::TaskManager::dailyChest, social::TaskManager::guildChest}) {
+    SCOPED_TRACE(chest);
+    game.StallBackend(true);
+    board.ClaimDaily(chest);  // refused once the backend goes on
+    link.Raise("MRewardReset");
+    ASSERT_EQ(lock.Asked(), "GetTaskInfo");
+    link.Raise("ClaimDailySuccess", net::Json::Object({{"Type", chest}, {"quest", 0}}));
+    EXPECT_TRUE(lock.Held());
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); });
+    ada.Wait(2.5f);  // the refusal's notice goes
+  }
 }
 
 // A task list that a give-up leaves empty offers to ask again, for the tab on show.
