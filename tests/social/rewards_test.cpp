@@ -16,8 +16,11 @@
 #include "net/multiplayer/server_manager.h"
 #include "practice/battle/battles.h"
 #include "practice/social/mail.h"
+#include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
+#include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "social/rewards/daily_calendar.h"
@@ -142,6 +145,8 @@ TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
   ada.Tap(task->Part<ui::Button>("ClaimBtn"));
   ada.WaitUntil([&] { return task->Part("DoneIMG").Shown(); });
   EXPECT_EQ(ada.TextOf("dText"), "1/3");
+  // Answered, the claim is out no more: kept, it would take the next refusal for its own.
+  EXPECT_EQ(ada.Service<session::SharedRefusals>().OldestOwed(), 0);
 
   game.Backend().options.startTime += std::chrono::days(1);
   ada.WaitUntil([&] {
@@ -215,6 +220,37 @@ TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   game.StallBackend(false);
   ada.WaitUntil([&] { return !lock.Held(); });
   EXPECT_EQ(Rows(ada, "TListPos0").size(), 4U);
+}
+
+// A friend request given up on over a card since closed owes a quiet refusal, but a refusal that
+// comes while a claim asked before it is out is the claim's: it shows, and the friend request's,
+// after it, says nothing over the board.
+TEST(Rewards, AnOlderClaimsRefusalIsNotTakenForALaterFriendRequests) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
+  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+  ada.WaitFor("Add friend");
+  ada.Wait(0.3f);
+  // Befriended meanwhile from another device: the request is refused by a notice alone.
+  ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  board.ClaimDaily(social::TaskManager::dailyChest);  // not ready: refused by a notice
+  ada.Tap("Add friend");
+  ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); },
+                2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  EXPECT_TRUE(ada.Reads("Chest not available"));
+  for (int frame = 0; frame < 150; ++frame) {
+    ada.Step();
+    ASSERT_FALSE(ada.Reads("Already your friend")) << "said over the board";
+  }
 }
 
 // The calendar's days, asked for on a stalled backend, say that they wait and give up with a word.

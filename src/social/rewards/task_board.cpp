@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "social/mail/mail_manager.h"
@@ -145,6 +146,9 @@ void TaskManager::OnCreate() {
   bind(daily, "d", dailyChest);
   bind(guild, "g", guildChest);
 
+  // A claim given up on is out still, until its answer comes: a refusal notice that comes
+  // meanwhile is the claim's, and none of a request asked since.
+  Service<session::SharedRefusals>().Hear(*BlockPanel, {.requests = {"ClaimTask", "ClaimDaily"}});
   auto& link = Service<session::NetworkClient>();
   link.On("GetTaskInfo", this, &TaskManager::OpenTaskData);
   link.On("Claimed", this, [this](const net::Json& data) {
@@ -152,16 +156,15 @@ void TaskManager::OnCreate() {
     // notice lets go of every lock: the board asks for the day's counts again, and waits for them.
     const bool reloading = BlockPanel->Held() && BlockPanel->Asked() == "GetTaskInfo";
     Service<session::MenuHub>().AlreadyBagdata = false;
+    Service<session::SharedRefusals>().Answered(*BlockPanel, {"ClaimTask"});
     Answered(true, true);
+    // Its wait ends before its notice, which would let go of it as of a request still out.
+    if (!reloading) BlockPanel->Release();
     ownNotice = true;
     Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
                                                   session::NoticeColor::Success);
     ownNotice = false;
-    if (reloading) {
-      ReopenList();
-    } else {
-      BlockPanel->Release();
-    }
+    if (reloading) ReopenList();
     Service<Audio>().Play("items/reward");
     const int quest = data.Int("quest");
     ShowQuest(GetRuntime(), quest);
@@ -174,6 +177,7 @@ void TaskManager::OnCreate() {
           [this](const net::Json& data) { ShowQuest(GetRuntime(), data.Int("quest")); });
   link.On("ClaimDailySuccess", this, [this](const net::Json& data) {
     Service<session::MenuHub>().AlreadyBagdata = false;
+    Service<session::SharedRefusals>().Answered(*BlockPanel, {"ClaimDaily"});
     Answered(true, false);
     const int type = data.Int("Type");
     const int quest = data.Int("quest");
