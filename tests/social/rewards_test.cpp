@@ -2,6 +2,7 @@
 // between days.
 #include "practice/social/rewards.h"
 
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -24,6 +25,7 @@
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "social/rewards/daily_calendar.h"
+#include "social/rewards/prizes.h"
 #include "social/rewards/task_board.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
@@ -224,32 +226,53 @@ TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
 
 // A friend request given up on over a card since closed owes a quiet refusal, but a refusal that
 // comes while a claim asked before it is out is the claim's: it shows, and the friend request's,
-// after it, says nothing over the board.
+// after it, says nothing over the screen. So for a chest of the task board and a calendar's day.
 TEST(Rewards, AnOlderClaimsRefusalIsNotTakenForALaterFriendRequests) {
-  Journey game;
-  Client& ada = game.NewPlayer("Adaline");
-  Client& ben = game.NewPlayer("Benedict");
-  ada.Tap("openTask");
-  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
-  auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
-  ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
-  ada.WaitFor("Add friend");
-  ada.Wait(0.3f);
-  // Befriended meanwhile from another device: the request is refused by a notice alone.
-  ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
-  auto& link = ada.Service<session::NetworkClient>();
-  link.SetPaused(true);
-  board.ClaimDaily(social::TaskManager::dailyChest);  // not ready: refused by a notice
-  ada.Tap("Add friend");
-  ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); },
-                2 * session::RequestLock::giveUpSeconds);
-  ada.Tap("closeProfileBtn");
-  link.SetPaused(false);
-  ada.Wait(0.3f);
-  EXPECT_TRUE(ada.Reads("Chest not available"));
-  for (int frame = 0; frame < 150; ++frame) {
-    ada.Step();
-    ASSERT_FALSE(ada.Reads("Already your friend")) << "said over the board";
+  struct Case {
+    const char* name;
+    const char* refusal;
+    std::function<void(Client&)> claim;
+  };
+  const std::vector<Case> cases{
+      {"a chest not ready", "Chest not available",
+       [](Client& ada) {
+         ada.GetRuntime().GetWorld().FindByType<social::TaskManager>()->ClaimDaily(
+             social::TaskManager::dailyChest);
+       }},
+      {"a day claimed already", "Already claimed today", [](Client& ada) {
+         ada.GetRuntime()
+             .GetWorld()
+             .FindByType<social::MRewardManager>()
+             ->GetObject()
+             .Part<session::RequestLock>("BlockPanel")
+             .Ask("ClaimReward", social::RewardData{.rId = 1});
+       }}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    Client& ben = game.NewPlayer("Benedict");
+    ada.Tap("openTask");
+    ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+    ada.Service<session::MenuHub>().OpenProfile(ben.Character().Cid());
+    ada.WaitFor("Add friend");
+    ada.Wait(0.3f);
+    // Befriended meanwhile from another device: the request is refused by a notice alone.
+    ada.Character().data.Get<practice::FriendList>().ids = {ben.Character().id};
+    auto& link = ada.Service<session::NetworkClient>();
+    link.SetPaused(true);
+    each.claim(ada);
+    ada.Tap("Add friend");
+    ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); },
+                  2 * session::RequestLock::giveUpSeconds);
+    ada.Tap("closeProfileBtn");
+    link.SetPaused(false);
+    ada.Wait(0.3f);
+    EXPECT_TRUE(ada.Reads(each.refusal));
+    for (int frame = 0; frame < 150; ++frame) {
+      ada.Step();
+      ASSERT_FALSE(ada.Reads("Already your friend")) << "said over the screen";
+    }
   }
 }
 

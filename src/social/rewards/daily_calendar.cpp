@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
 #include "session/hub/menu_hub.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "social/mail/mail_manager.h"
@@ -69,9 +70,13 @@ void MRewardManager::OnCreate() {
     if (ListPos->GetObject().Children().empty()) daysAgain->Show();
   });
   daysAgain->clicked.Connect(this, &MRewardManager::OpenReward);
+  // A claim given up on is out still, until its answer comes: a refusal notice that comes
+  // meanwhile is the claim's, and none of a request asked since.
+  Service<session::SharedRefusals>().Hear(*BlockPanel, {.requests = {"ClaimReward"}});
   auto& link = Service<session::NetworkClient>();
   link.On("GetRewardInfo", this, &MRewardManager::OpenRewardData);
   link.On("ClaimSuccess", this, [this] {
+    Service<session::SharedRefusals>().Answered(*BlockPanel, {"ClaimReward"});
     Service<session::MenuHub>().AlreadyBagdata = false;
     ClaimSuccess();
     MailManager::RecountOf(GetRuntime().GetWorld());  // the prize waits there
