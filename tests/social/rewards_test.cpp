@@ -27,6 +27,7 @@
 #include "social/rewards/daily_calendar.h"
 #include "social/rewards/prizes.h"
 #include "social/rewards/task_board.h"
+#include "social/rewards/tier_rewards.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
 #include "tests/support/tactician.h"
@@ -238,6 +239,10 @@ TEST(Rewards, AnOlderClaimsRefusalIsNotTakenForALaterFriendRequests) {
        [](Client& ada) {
          ada.GetRuntime().GetWorld().FindByType<social::TaskManager>()->ClaimDaily(
              social::TaskManager::dailyChest);
+       }},
+      {"a tier out of turn", "Reward not available",
+       [](Client& ada) {
+         ada.GetRuntime().GetWorld().FindByType<social::TierRewardManager>()->ClaimReward(2);
        }},
       {"a day claimed already", "Already claimed today", [](Client& ada) {
          ada.GetRuntime()

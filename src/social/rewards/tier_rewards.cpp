@@ -9,6 +9,7 @@
 #include "items/widgets/equipment_slot.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/shared_notice.h"
+#include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "session/wallet.h"
@@ -100,6 +101,10 @@ void TierRewardManager::OnCreate() {
   PrevBtn->clicked.Connect(this, &TierRewardManager::PrevPage);
   for (int rId = 1; rId <= static_cast<int>(panel->thresholds.size()); ++rId) LoadReward(rId);
 
+  // A claim given up on is out still, until its answer comes: a refusal notice that comes
+  // meanwhile is the claim's, and none of a request asked since.
+  Service<session::SharedRefusals>().Hear(*BlockPanel,
+                                          {.requests = {std::string(panel->claimEvent)}});
   auto& link = Service<session::NetworkClient>();
   link.On(std::string(panel->claimEvent), this, &TierRewardManager::ClaimSuccess);
   if (panel->button == HubButton::PReward) {
@@ -215,6 +220,7 @@ void TierRewardManager::ClaimSuccess() {
   // An answer after the lock gave up finds the player gone on to something else: the mailbox does
   // not open over it, but counts the letters for its badge.
   const bool awaited = BlockPanel->Awaits(*RewardPanel);
+  Service<session::SharedRefusals>().Answered(*BlockPanel, {std::string(panel->claimEvent)});
   BlockPanel->Release();
   // The oldest claim's tier. One claimed again after a give-up may be answered twice, as one
   // claim sent twice: it counts once.
