@@ -200,9 +200,14 @@ turn::Table* TurnBattles::TableOf(const Character& character) {
   return game != nullptr && game->stage == Game::Stage::Running ? game->table.get() : nullptr;
 }
 
-void TurnBattles::Join(Player& player) {
+void TurnBattles::Join(Player& player, const Json& data) {
   int seat = 0;
-  if (Find(player.character, seat) != nullptr) return player.Refuse("You are already at a table");
+  if (const Game* at = Find(player.character, seat)) {
+    // A copy sent at once is the join just done: it hears its seat again. Refused, it would stand
+    // over the table's waiting screen as if the seat had not been taken.
+    if (joins.Again(player, event::join, data)) return TellSeat(player, *at, seat);
+    return player.Refuse("You are already at a table");
+  }
   // A table is given the belt as a battle is: in both at once, each would use the same items.
   if (HeldElsewhere(backend, player.character)) return player.Refuse(heldElsewhere);
   if (backend.Get<GuildCities>().InCity(player.character)) {
@@ -228,10 +233,15 @@ void TurnBattles::Join(Player& player) {
   joined = {.game = game, .seat = free, .settle = backend.Settles() + 1};
   // Seated, the player is no longer in the town that the others see.
   backend.Get<Town>().Withdraw(player.character);
-  player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(free)},
-                                          {"Tag", turn::TagOf(free)},
-                                          {"ArenaMapId", game->map}}));
+  joins.Done(player, event::join, data);
+  TellSeat(player, *game, free);
   if (game->Humans() == turn::seatCount) Open(*game);
+}
+
+void TurnBattles::TellSeat(Player& player, const Game& game, int seat) {
+  player.Emit(event::order, Json::Object({{"PlayerNum", turn::TurnNumberOf(seat)},
+                                          {"Tag", turn::TagOf(seat)},
+                                          {"ArenaMapId", game.map}}));
 }
 
 void TurnBattles::Open(Game& game) {

@@ -39,7 +39,8 @@ class TurnBattles : public Feature {
  private:
   struct Game;
 
-  void Join(Player& player);
+  void Join(Player& player, const net::Json& data);
+  void TellSeat(Player& player, const Game& game, int seat);
   void Leave(Player& player);
   void Quit(Player& player, const net::Json& data);
   void Shoot(Player& player, const net::Json& data);
@@ -71,6 +72,7 @@ class TurnBattles : public Feature {
 
   std::deque<std::unique_ptr<Game>> games;
   Repeats shots{backend};
+  Repeats joins{backend};
   // The seat that the last join took, given up when the join cannot be saved.
   struct Joined {
     Game* game = nullptr;

@@ -990,6 +990,34 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
   }
 }
 
+// A join sent twice at once, as a client that sends again would: one seat, and the copy hears that
+// seat again rather than "You are already at a table", which stood over the table's waiting screen
+// as if the Turns button had failed.
+TEST_P(TurnBattlesOverTheWire, AJoinSentTwiceAtOnceTakesOneSeat) {
+  WireRig rig{{}, GetParam()};
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  auto& tables = rig.backend->Get<TurnBattles>();
+  ada.Emit(std::string(event::join));
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Not(Contains("ErrorData")));
+  std::vector<std::string> tags;
+  for (const auto& [name, data] : ada.transcript) {
+    if (name == event::order) tags.push_back(data.Text("Tag"));
+  }
+  EXPECT_THAT(tags, ElementsAre("P1", "P1"));
+  // The other seat is still free for the next player, at the same table.
+  bo.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
+  EXPECT_EQ(tables.Tables(), 1);
+  // A join sent again later, once the first has been answered, is still refused.
+  ada.Emit(std::string(event::join));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), Contains("ErrorData"));
+}
+
 // Over a slow link the own client's pass, or a shot released as its countdown ends, reaches the
 // backend after the turn has run out there, or even after the next one has begun. Neither is
 // refused as out of the player's turn, which it was not when it left. Until the next turn the pass
