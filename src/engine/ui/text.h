@@ -41,6 +41,10 @@ class Text : public Widget {
   void NameTypeAhead(std::string_view more);
   // Whether the last layout left some of it outside its box.
   bool Overflows() const;
+  // What the last layout made of it: the size that its type was shrunk to, and whether it was cut
+  // short with an ellipsis, which the checks for clipped text let pass.
+  float ShownSize() const { return setting.fontSize; }
+  bool IsCut() const { return setting.cut; }
   SizeInputs Sizing() const override {
     return {edits, Packed(lettering.font, static_cast<int>(overflow))};
   }
