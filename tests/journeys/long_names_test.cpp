@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
+#include "socket_modes/camp/player_manager_mp.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -52,6 +53,15 @@ TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
   ui::Dropdown& picker = ada.Find<ui::Dropdown>("msgDrop");
   EXPECT_EQ(picker.Label(), widest);
   ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "the private target");
+}
+
+TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
+  Journey game;
+  Client& ada = game.NewPlayer(widest);
+  Object& walker = ada.Service<session::MenuHub>().ownAvatar->GetObject();
+  Object& plate = *walker.Get<socket_modes::PlayerManagerMP>().Plate();
+  ada.Shot("town/long_name");
+  ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), "the own plate");
 }
 
 }  // namespace
