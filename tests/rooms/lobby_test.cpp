@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/paged_rows.h"
+#include "engine/ui/text.h"
 #include "net/web_request.h"
 #include "practice/battle/battle.h"
 #include "practice/features/tutorial.h"
@@ -398,6 +399,8 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
       right = std::max(right, box.Max().x);
     }
     EXPECT_LT((right - left) * scale, pitch) << "slot " << number;
+    // The room is wide enough that no name need be cut short.
+    EXPECT_FALSE(slot(number).Part<ui::Text>("CharNameTMP").IsCut()) << "slot " << number;
   }
 }
 
