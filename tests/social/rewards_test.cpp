@@ -937,5 +937,48 @@ TEST(Rewards, ANoticeFromElsewhereLeavesATaskClaimToItsAnswer) {
   EXPECT_EQ(ada.TextOf("dText"), "1/3");
 }
 
+// A request of another screen given up on, still out as a task is claimed: its late refusal is
+// its own, and the claim's answer after it still marks the row and counts toward the chest.
+TEST(Rewards, AnotherScreensLateRefusalLeavesATaskClaimToItsAnswer) {
+  Journey game;
+  struct Case {
+    const char* name;
+    // Asks for what the backend refuses once it goes on: a day or a tier not yet due.
+    std::function<void(Client&, Object& day)> ask;
+  };
+  const Case cases[] = {
+      {"Adaline",
+       [](Client& ada, Object& day) {
+         ada.GetRuntime().GetWorld().FindByType<social::MRewardManager>()->ClaimReward(
+             5, day.Get<social::ListReward>());
+       }},
+      {"Beatrix",
+       [](Client& ada, Object&) {
+         ada.GetRuntime().GetWorld().FindByType<social::TierRewardManager>()->ClaimReward(9);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client& ada = game.NewPlayer(c.name, Unsigned);
+    game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Fought);
+    ada.WaitForText("Daily Rewards");
+    ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+    Object& day = *Rows(ada, "ListPos")[4];
+    ada.Tap("closeRewardBtn");
+    ada.Tap("openTask");
+    ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+    ASSERT_EQ(ada.TextOf("dText"), "0/3");
+    game.StallBackend(true);
+    c.ask(ada, day);
+    ada.Wait(session::RequestLock::giveUpSeconds + session::RequestLock::gaveUpSeconds + 1);
+    ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+    game.StallBackend(false);
+    ada.WaitForText("Successfully claim reward");
+    EXPECT_TRUE(Rows(ada, "TListPos0")[0]->Part("DoneIMG").Shown());
+    EXPECT_EQ(ada.TextOf("dText"), "1/3");
+    ada.Tap("closeTaskBtn");
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test
