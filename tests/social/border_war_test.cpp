@@ -16,6 +16,7 @@
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
+#include "social/war/border_manager.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -41,6 +42,17 @@ void OpenWarTable(Client& player, std::string_view shot = {}) {
   player.Tap("openBorderBtn");
   player.WaitForText("caravan raids on the road");
   player.WaitUntil([&] { return !player.TextOf("CaravanText").empty(); });
+}
+
+// A raid that the guild opened on land 9, which nobody holds and so nobody defends.
+void OpenRaidOnAFreeLand(Journey& game, std::string attacker) {
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back({.land = 9,
+                          .mode = static_cast<int>(battle_protocol::GameMode::LandCaravan),
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = std::move(attacker),
+                          .defender = "0",
+                          .openedAt = game.Backend().Now().time_since_epoch().count()});
 }
 
 void OpenSide(Client& player, const char* side, std::size_t rooms) {
@@ -158,6 +170,7 @@ TEST(BorderWar, ARaiderSentToACityAsksForTheBorderThere) {
   game.Backend().On("joinMainBorder", &listener, [&](auto&, const net::Json&) { ++borderJoins; });
   OpenWarTable(ada);
   ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
   ada.Tap("landBtn2");
@@ -206,6 +219,7 @@ TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
   OpenWarTable(ada);
   ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
   ada.Tap("landBtn2");
@@ -229,6 +243,7 @@ TEST(BorderWar, LateCaravansOpenNothingOverTheTown) {
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
   OpenWarTable(ada);
   ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
   ada.Tap("landBtn2");
@@ -272,6 +287,74 @@ TEST(BorderWar, ThePanelWaitsInTheOpenForItsCounts) {
   ada.Tap("openGuildMode");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+}
+
+// A side's first rooms are asked for under the lock: on a stalled backend the list says that it
+// waits, gives up with a word, and then offers to ask again where its rows would stand, rather
+// than standing blank with nothing to tap but the way out. The late answer fills it.
+TEST(BorderWar, ASidesRoomsUnansweredSaySoAndMayBeAskedForAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenRaidOnAFreeLand(game, "4");
+  OpenWarTable(ada);
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  game.StallBackend(true);
+  ada.Tap("attackSideBtn");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("closeArenaBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_FALSE(ada.Shows("noBorderRooms"));
+  EXPECT_TRUE(ada.CanTap("closeArenaBtn"));
+  ada.ShotEverySize("social/border_rooms_ask_again");
+  ada.Tap("borderRoomsAgain");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Shows("borderRoomsAgain"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Rooms(ada).size() == 1 && !ada.Shows("BorderBlock"); });
+  EXPECT_FALSE(ada.Shows("borderRoomsAgain"));
+
+  // Another side starts without the button, and the polls after its first list hold nothing.
+  ada.Tap("closeArenaBtn");
+  ada.Tap("openBorderBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Tap("defenceSideBtn");
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms") && !ada.Shows("BorderBlock"); });
+  EXPECT_FALSE(ada.Shows("borderRoomsAgain"));
+  game.StallBackend(true);
+  ada.Wait(social::BorderManager::pollSeconds + 1);
+  EXPECT_TRUE(ada.CanTap("closeArenaBtn"));
+  game.StallBackend(false);
+}
+
+// The list names no side: the raiders' rooms, answered to a poll that went out before the player
+// turned to the defence, neither stand as the defenders' nor end the defence's wait.
+TEST(BorderWar, TheRoomsOfTheSideBeforeStandNotForTheSideOpened) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenRaidOnAFreeLand(game, "4");
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", 1);
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  ada.Wait(social::BorderManager::pollSeconds);
+  game.StallBackend(true);
+  ada.Tap("closeArenaBtn");
+  ada.Tap("openBorderBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("defenceSideBtn");
+  link.SetPaused(false);
+  ada.Wait(1);
+  EXPECT_TRUE(Rooms(ada).empty()) << "the raiders' rooms stood for the defenders'";
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("noBorderRooms") && !ada.Shows("BorderBlock"); });
+  EXPECT_TRUE(Rooms(ada).empty());
 }
 
 // On a stalled backend the paid revive holds the screen and says so, and at the give-up it is
@@ -370,6 +453,7 @@ TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   ada.WaitForText("caravan raids on the road");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
   ada.Tap("attackLandBtn");

@@ -48,6 +48,14 @@ void BorderManager::OnCreate() {
   click("defenceSideBtn", [this] { OpenBorderRoom(defenceSide); });
   click("closeArenaBtn", [this] { CloseBorderRoom(); });
   click("CreateBtn", [this] { landMenu->ShowGMenu(); });
+  roomsAgain->clicked.Connect(this, &BorderManager::AskListAgain);
+  // A side that a give-up leaves without a list offers to ask again where its rows would stand.
+  BlockPanel->unanswered.Connect(this, [this] {
+    listAwaited = false;
+    if (!ArenaMain->Shown() || answered) return;
+    noRooms->Hide();
+    roomsAgain->Show();
+  });
   CaravanTime->SetText("Caravan Time: " + Service<session::SyncedConfig>().EventTime[7]);
 
   auto& link = Service<session::NetworkClient>();
@@ -89,7 +97,10 @@ void BorderManager::GetCaravan(const Json& data) {
 }
 
 void BorderManager::OpenBorderRoom(int side) {
-  GameModeId = side == defenceSide ? defenceSide : attackSide;
+  const int chosen = side == defenceSide ? defenceSide : attackSide;
+  // Back from the land menu to the raids that it lies over, which stand as they were.
+  const bool again = ArenaMain->Shown() && chosen == GameModeId;
+  GameModeId = chosen;
   ModeLogo->SetPicture(GameModeId == defenceSide ? "social/war/side_defence"
                                                  : "social/war/side_attack");
   arenaTitle->SetText(GameModeId == defenceSide ? "Hold your lands" : "Raid a caravan");
@@ -99,6 +110,18 @@ void BorderManager::OpenBorderRoom(int side) {
   // Only the raiders' side has the button that opens one.
   noRooms->SetText(GameModeId == defenceSide ? "No caravan is on the road."
                                              : "No caravan is on the road. Open a raid on a land!");
+  if (!again) {
+    rooms.clear();
+    roomPager->Reset();
+    noRooms->Hide();
+    roomsAgain->Hide();
+    answered = false;
+    // Until the first list comes the lock says that the side waits, and gives up with a word.
+    if (owedOn != Service<session::NetworkClient>().Connections()) listsOwed = 0;
+    staleLists = listsOwed;
+    BlockPanel->Hold();
+    listAwaited = true;
+  }
   UpdateArenaMain.Stop();
   UpdateArenaMain = Start(Poll(GameModeId));
 }
@@ -106,12 +129,47 @@ void BorderManager::OpenBorderRoom(int side) {
 Routine BorderManager::Poll(int side) {
   onupdate = true;
   for (;;) {
-    Service<session::NetworkClient>().Emit("onShowLobbyMode", ArenaData{.arenaModID = side});
+    AskForList(side);
     co_await Seconds(pollSeconds);
   }
 }
 
+void BorderManager::AskForList(int side) {
+  auto& link = Service<session::NetworkClient>();
+  // What is not sent is owed no answer.
+  if (!link.Connected()) return;
+  // A link that dropped lost what it carried, answers included.
+  if (owedOn != link.Connections()) listsOwed = staleLists = 0;
+  owedOn = link.Connections();
+  ++listsOwed;
+  link.Emit("onShowLobbyMode", ArenaData{.arenaModID = side});
+}
+
+// The list asked for now is the side's, as the polls that went out under the give-up are; the
+// poll keeps its beat.
+void BorderManager::AskListAgain() {
+  roomsAgain->Hide();
+  BlockPanel->Hold();
+  listAwaited = true;
+  AskForList(GameModeId);
+}
+
+bool BorderManager::TakeList() {
+  if (owedOn != Service<session::NetworkClient>().Connections()) listsOwed = staleLists = 0;
+  if (listsOwed > 0) --listsOwed;
+  if (staleLists == 0) return true;
+  --staleLists;
+  return false;
+}
+
+void BorderManager::ListCame() {
+  if (std::exchange(listAwaited, false) && BlockPanel->Held() && BlockPanel->Asked().empty()) {
+    BlockPanel->Release();
+  }
+}
+
 void BorderManager::CloseBorderRoom() {
+  ListCame();
   ArenaMain->Hide();
   roomPager->Reset();
   rooms.clear();
@@ -121,16 +179,19 @@ void BorderManager::CloseBorderRoom() {
 }
 
 // The whole page is read before the list changes. A poll answer that comes after the list was
-// closed draws nothing. The list names no side, so one that was on its way when the side changed
-// is drawn, until the new side's, asked for at once, follows it.
+// closed draws nothing, nor does one owed to the side shown before.
 void BorderManager::UpdateRoomList(const Json& data) {
+  if (!TakeList()) return;
   const int count = std::min(data.Int("maxGd"), mostRooms);
   std::vector<WarRoomRow> read;
   for (int row = 1; row <= count; ++row) read.push_back(ReadWarRoom(data, row, GameModeId));
   if (!ArenaMain->Shown()) return;
   rooms = std::move(read);
+  answered = true;
+  roomsAgain->Hide();
   noRooms->Show(rooms.empty());
   roomPager->SetCount(static_cast<int>(rooms.size()));
+  ListCame();
 }
 
 void BorderManager::DrawRoom(ui::Widget& rows, int index) {

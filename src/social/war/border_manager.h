@@ -83,6 +83,15 @@ class BorderManager : public Behaviour {
   void UpdateRoomList(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
   Routine Poll(int side);
+  // Not through the lock's Ask: no refusal answers it, and it must not claim a refusal owed to
+  // a join.
+  void AskForList(int side);
+  void AskListAgain();
+  // The first list of the side came: the lock lets go, unless it waits for another request now.
+  void ListCame();
+  // Whether a list answer is the open side's: the answer names no side, but the link keeps the
+  // order of what it carries, so the ones owed to the side shown before come first.
+  bool TakeList();
 
   Bound<Object> GuildModeMain{this, "GuildModeMain"};
   Bound<ui::Text> CaravanText{this, "CaravanText"};
@@ -98,12 +107,22 @@ class BorderManager : public Behaviour {
   Bound<ui::Button> CreateBtn{this, "CreateBtn"};
   Bound<ui::PagedRows> roomPager{this, "borderPager"};
   Bound<ui::Text> noRooms{this, "noBorderRooms"};
+  Bound<ui::Button> roomsAgain{this, "borderRoomsAgain"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<WarSupplies> supplies{this, "supplies"};
   Bound<BorderLandMenu> landMenu{this, "GuildAttackMenu"};
 
   RoutineHandle UpdateArenaMain;
   std::vector<WarRoomRow> rooms;
+  // The lock holds for the first list of a side, which the polls after it do not; a request asked
+  // meanwhile takes the lock over, and its answer alone lets go.
+  bool listAwaited = false;
+  bool answered = false;  // since the side opened
+  // The lists asked for and not yet answered, on the connection that they went out on, and how
+  // many of them the side shown found owed: those answers are the side's before.
+  int listsOwed = 0;
+  int owedOn = 0;
+  int staleLists = 0;
 };
 
 }  // namespace craterwind::social
