@@ -444,6 +444,45 @@ TEST(Guild, TheGuildButtonWaitsInTheOpenAndALateAnswerOpensNothing) {
   ada.WaitForText("My Guild");
 }
 
+// The backend sends one without a guild to the hall, which opens as it asks for its list: a list
+// refused, or one that no answer comes for, leaves the hall to search and to found a guild in, with
+// a button to ask again where the guilds would stand. Nothing had opened but the give-up's word.
+TEST(Guild, TheHallOpensThoughItsListFailsAndAsksForItAgain) {
+  using Fail = void (*)(practice::Backend&);
+  for (const auto& [way, fail] :
+       {std::pair<const char*, Fail>{"refused",
+                                     [](practice::Backend& backend) {
+                                       backend.Route("/guild/list", &backend,
+                                                     [](const net::HttpRequest&) {
+                                                       return net::Json::Object();
+                                                     });
+                                     }},
+        {"unanswered", [](practice::Backend& backend) {
+           backend.server.RouteLater("/guild/list", &backend,
+                                     [](const net::HttpRequest&, const net::LaterAnswer&) {});
+         }}}) {
+    SCOPED_TRACE(way);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    fail(game.Backend());
+    ada.Tap("openGuild");
+    ada.WaitUntil([&] { return ada.Shows("guildsAgain"); },
+                  2 * session::RequestLock::giveUpSeconds);
+    EXPECT_TRUE(ada.Reads("No Answer! Try Again"));
+    EXPECT_FALSE(ada.Shows("noGuilds"));
+    if (std::string_view(way) == "refused") ada.ShotEverySize("social/guild_hall_ask_again");
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    EXPECT_TRUE(ada.CanTap("CreateBtn"));
+    EXPECT_TRUE(ada.CanTap("searchBtn"));
+
+    game.Backend().Route("/guild/list", &game.Backend(),
+                         [](const net::HttpRequest&) { return net::Json::Array(); });
+    ada.Tap("guildsAgain");
+    ada.WaitUntil([&] { return ada.Shows("noGuilds") && !ada.Shows("HallBlock"); });
+    EXPECT_FALSE(ada.Shows("guildsAgain"));
+  }
+}
+
 TEST(Guild, ReturnSearchesOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

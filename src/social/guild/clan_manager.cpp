@@ -76,8 +76,9 @@ void ClanManager::OnCreate() {
   link.On("NoGuildData", this, [this] {
     // After a give-up the player has gone on, and the hall does not open over what they do now.
     if (!Blockpanel->Awaits(*GuildPanel)) return;
-    OpenGuildList();
+    OpenHall();
   });
+  guildsAgain->clicked.Connect(this, [this] { Start(Fetch(listPath, listForm)); });
   // The session takes the new guild id of these first, wherever they come.
   link.On("CreateGuild", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
@@ -99,7 +100,10 @@ void ClanManager::OnCreate() {
     // it is now.
     if (!refused.empty() && refused == detail.gid && GuildPanel->Shown()) Start(Relist(refused));
   });
-  Blockpanel->unanswered.Connect(this, &ClanManager::ApplicationRefused);
+  Blockpanel->unanswered.Connect(this, [this] {
+    ApplicationRefused();
+    OfferListAgain();
+  });
   DetailBlock->unanswered.Connect(this, &ClanManager::ApplicationRefused);
   link.On("CloseGuildSearch", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
@@ -123,6 +127,16 @@ void ClanManager::OpenGuildSearch() {
   Blockpanel->Ask("GuildBtn", net::Json::Object({{"DataUps", DataUp}}));
 }
 
+// The hall serves to search and to found a guild without its list, so it opens at once and the
+// list that comes fills it, as the room lists do.
+void ClanManager::OpenHall() {
+  ClearHall();
+  noGuilds->Hide();
+  guildsAgain->Hide();
+  listed = false;
+  OpenGuildList();
+}
+
 void ClanManager::OpenGuildList() {
   SearchField->SetText("");
   Start(Fetch("/guild/list", {session::WebPassword(GetRuntime())}));
@@ -139,16 +153,26 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   const int asked = ++listRequest;
   listPath = path;
   listForm = form;
+  guildsAgain->Hide();
   Blockpanel->Hold();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
-  if (asked != listRequest) co_return;
+  // A hall closed after a give-up does not open again for its answer.
+  if (asked != listRequest || !GuildPanel->Shown()) co_return;
   if (!request.HasList()) {
     Blockpanel->GiveUpNow();
+    // The lock may have let go for a notice, and then gives up on nothing.
+    OfferListAgain();
     co_return;
   }
   Blockpanel->Release();
   ListData(request.List<ClanList>());
+}
+
+void ClanManager::OfferListAgain() {
+  if (!GuildPanel->Shown() || listed) return;
+  noGuilds->Hide();
+  guildsAgain->Show();
 }
 
 Routine ClanManager::Relist(std::string keep) {
@@ -159,7 +183,7 @@ Routine ClanManager::Relist(std::string keep) {
   ListData(request.List<ClanList>(), keep);
 }
 
-void ClanManager::ListData(const std::vector<ClanList>& guilds, const std::string& keep) {
+void ClanManager::ClearHall() {
   alreadyGdFocus = false;
   GuildPanel->Show();
   ApplyBtn->SetInteractable(false);
@@ -167,6 +191,12 @@ void ClanManager::ListData(const std::vector<ClanList>& guilds, const std::strin
   DetailBox->Hide();
   gdPoint->Clear();
   ShadowgdEntryMan = nullptr;
+}
+
+void ClanManager::ListData(const std::vector<ClanList>& guilds, const std::string& keep) {
+  ClearHall();
+  listed = true;
+  guildsAgain->Hide();
   noGuilds->Show(guilds.empty());
   const bool kept = std::ranges::find(guilds, keep, &ClanList::gid) != guilds.end();
   bool first = true;
@@ -278,6 +308,7 @@ void ClanManager::SwitchGuildInfo() {
 void ClanManager::ClosedGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = false;
   GuildPanel->Hide();
+  listed = false;
   // It stands beside the hall, and an acceptance may close the hall while it is open.
   CreateGuildPnl->Hide();
   ApplyCache.clear();

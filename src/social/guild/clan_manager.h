@@ -67,6 +67,13 @@ class ClanManager : public Behaviour {
 
  private:
   void OnCreate() override;
+  // The hall as the backend sends the player there: empty, while its list is asked for.
+  void OpenHall();
+  // No rows, no details, and nothing chosen.
+  void ClearHall();
+  // A hall that no list has filled since it opened offers to ask again where the guilds would
+  // stand.
+  void OfferListAgain();
   void DisplayDetail();
   void ApplicationRefused();
   Routine Fetch(std::string path, net::Form form);
@@ -89,6 +96,7 @@ class ClanManager : public Behaviour {
   Bound<avatar::FlagManager> FlagPos{this, "FlagDetail"};
   Bound<Object> DetailBox{this, "DetailBox"};
   Bound<Object> noGuilds{this, "noGuilds"};
+  Bound<ui::Button> guildsAgain{this, "guildsAgain"};
   Bound<ui::Button> ApplyBtn{this, "ApplyBtn"};
   Bound<Object> ApplyConfirm{this, "ApplyConfirm"};
   Bound<ui::Button> CreateBtn{this, "CreateBtn"};
@@ -127,6 +135,7 @@ class ClanManager : public Behaviour {
   std::string listPath;          // and what the last list or search asked
   net::Form listForm;
   int listRequest = 0;    // each list or search numbers its request; older answers are dropped
+  bool listed = false;    // since the hall opened
   int detailRequest = 0;  // and each profile view its own
 };
 
