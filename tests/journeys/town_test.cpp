@@ -677,6 +677,40 @@ TEST(Hub, TheNoticeBoardAsksAgainForNewsThatDidNotCome) {
   EXPECT_FALSE(ada.Reads("No news yet"));
 }
 
+// The news comes by the web, not by the link: a notice meanwhile, as another screen's refusal,
+// leaves the page waiting for it, with its word, rather than blank and unheld.
+TEST(Hub, TheNoticeBoardWaitsForItsNewsThroughANotice) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  bool failing = true;
+  game.Backend().Route("/announcement/log", &game.Backend(), [&](const net::HttpRequest&) {
+    if (failing) return Json::Object({{"code", 500}});
+    return Json::Array({Json::Object({{"id", "1"},
+                                      {"Title", "Back again"},
+                                      {"DateText", "Today"},
+                                      {"BodyText", "The crier has found his voice."}})});
+  });
+  ada.Player().Emit("loadCountry");
+  ada.WaitForScene("Loader");
+  ada.WaitForTown();
+  ada.Tap("openNotice");
+  ada.WaitFor("Ask again");
+
+  failing = false;
+  game.StallBackend(true);
+  ada.Tap("Ask again");
+  ada.Wait(1);
+  ada.Service<session::NetworkClient>().Raise(
+      "ErrorData", Json::Object({{"Error", "Not enough coins"}, {"Color", 0}}));
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("closeNoticeBtn"));
+  game.StallBackend(false);
+  ada.WaitForText("Back again");
+  EXPECT_FALSE(ada.Reads("One moment..."));
+  EXPECT_TRUE(ada.CanTap("closeNoticeBtn"));
+}
+
 TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

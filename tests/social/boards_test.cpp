@@ -1,4 +1,6 @@
 // The leaderboards, played by taps: every tab with its podium, and the rows that open profiles.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/ui/button.h"
@@ -10,6 +12,7 @@
 #include "practice/social/social_world.h"
 #include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -183,6 +186,56 @@ TEST(Boards, AGuildPageWaitsInTheOpen) {
   ada.WaitFor("closeDetailBtn");
   EXPECT_EQ(ada.TextOf("GuildNameProfile"), "Sky Foxes");
   ada.WaitUntil([&] { return !ada.Find("MemberListPos").ShownChildren().empty(); });
+}
+
+// What a board shows or opens comes by the web, not by the link: a notice meanwhile, as another
+// screen's refusal, leaves it waiting for its own answer with its word, rather than unheld.
+TEST(Boards, WhatABoardAsksForWaitsForItsOwnAnswerThroughANotice) {
+  struct Case {
+    std::string_view name;
+    std::function<void(Client&)> ready, ask;
+    std::function<bool(Client&)> came;
+  };
+  const auto firstName = [](Client& client) {
+    return FirstRow(client, "ListPlayerPos").Part<ui::Text>("Namext").GetText();
+  };
+  const auto guilds = [](Client& client) {
+    client.WaitFor("Guilds");
+    client.Tap("Guilds");
+    client.WaitForText("Moss Lanterns");
+  };
+  for (const Case& test : {
+           Case{"a tab", [](Client&) {}, [](Client& client) { client.Tap("PvP"); },
+                [&](Client& client) { return firstName(client) == "Aster Vane"; }},
+           {"a guild's page", guilds,
+            [](Client& client) {
+              client.Tap(FirstRow(client, "ListClanPos").Part<ui::Button>("rowGuildBtn"));
+            },
+            [](Client& client) { return client.Shows("closeDetailBtn"); }},
+           {"a profile", [](Client&) {},
+            [](Client& client) {
+              client.Tap(FirstRow(client, "ListPlayerPos").Part<ui::Button>("rowProfileBtn"));
+            },
+            [](Client& client) { return client.Shows("profileName"); }},
+       }) {
+    SCOPED_TRACE(test.name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    ada.Tap("openRank");
+    ada.WaitForText("Brakka Ironjaw");
+    test.ready(ada);
+    game.StallBackend(true);
+    test.ask(ada);
+    ada.Wait(1);
+    ada.Service<session::NetworkClient>().Raise(
+        "ErrorData", net::Json::Object({{"Error", "Not enough coins"}, {"Color", 0}}));
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.CanTap("Level"));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return test.came(ada); });
+    EXPECT_FALSE(ada.Reads("One moment..."));
+  }
 }
 
 }  // namespace

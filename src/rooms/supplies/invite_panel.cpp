@@ -97,7 +97,7 @@ void InvitePanel::ShowTab(bool friends) {
   inviteAgain->Hide();
   Show();
   // Until the list comes the lock says that it waits, and gives up with a word.
-  InviteBlock->Hold();
+  InviteBlock->HoldForWeb();
 }
 
 void InvitePanel::Listed(ui::Widget& list, bool came) {

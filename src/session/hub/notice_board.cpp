@@ -71,7 +71,7 @@ void NoticeBoard::FillCalendar() {
 // waits for it.
 void NoticeBoard::AskAgain() {
   newsAgain->Hide();
-  BlockPanel->Hold();
+  BlockPanel->HoldForWeb();
   Start(GetLogList());
 }
 

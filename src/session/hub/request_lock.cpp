@@ -10,7 +10,9 @@ void RequestLock::OnCreate() {
   word = GetObject().Instantiate("session/hub/waiting").Part<ui::Text>("word");
   auto& notice = Service<SharedNotice>();
   notice.Track(*this);
-  notice.shown.Connect(this, [this] { LetGo(true); });
+  notice.shown.Connect(this, [this] {
+    if (!byWeb) LetGo(true);
+  });
 }
 
 void RequestLock::LetGo(bool byNotice) {
@@ -21,6 +23,7 @@ void RequestLock::LetGo(bool byNotice) {
 
 void RequestLock::Hold() { Begin(true); }
 void RequestLock::HoldQuietly() { Begin(false); }
+void RequestLock::HoldForWeb() { Begin(true, true); }
 
 void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Hold();
@@ -29,9 +32,10 @@ void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Service<NetworkClient>().Emit(event, data);
 }
 
-void RequestLock::Begin(bool says) {
+void RequestLock::Begin(bool says, bool web) {
   LetGo(false);
   gaveUp = false;
+  byWeb = web;
   asked.clear();
   askedOn = Service<NetworkClient>().Connections();
   GetObject().Get<ui::Widget>().blocks = true;

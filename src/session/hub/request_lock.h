@@ -6,11 +6,11 @@
 //   void AddFriend() { BlockPanel->Ask("AddFriend", ProposalData{cid}); }
 //   void SuccessAdd() { BlockPanel->Release(); ... }
 //
-// The lock lets go on the screen's own answer, on any shared notice (as most refusals are), and
-// at the latest after giveUpSeconds, so that no lost or unexpected answer leaves a screen blocked.
-// A wait that outlasts quietSeconds says so on the panel, and a give-up says that no answer came,
-// as the title's screens do: a block is unseen, and a screen that froze and came back without a
-// word left the player to guess whether the tap had been heard.
+// The lock lets go on the screen's own answer, on any shared notice (as most refusals are) unless
+// it waits for a web answer, and at the latest after giveUpSeconds, so that no lost or unexpected
+// answer leaves a screen blocked. A wait that outlasts quietSeconds says so on the panel, and a
+// give-up says that no answer came, as the title's screens do: a block is unseen, and a screen that
+// froze and came back without a word left the player to guess whether the tap had been heard.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,11 @@ class RequestLock : public Behaviour {
   // As Hold, without a word: for a wait that a cover over it already tells of, as the town's
   // "Arriving...".
   void HoldQuietly();
+  // As Hold, for a web request: its answer comes by the web, never as a notice, so no notice lets
+  // go of it (another screen's refusal would leave the list blank and unheld until its answer).
+  // It lets go at its answer, gives up at once when the request fails (GiveUpNow), or at its
+  // time-out.
+  void HoldForWeb();
   void Release();
   // The answer is known not to come, as for a web request that failed at once: the lock gives up
   // now, with the word of a give-up, rather than at its time-out. Nothing unless it is held.
@@ -66,7 +71,7 @@ class RequestLock : public Behaviour {
 
  private:
   void OnCreate() override;
-  void Begin(bool says);
+  void Begin(bool says, bool web = false);
   void GiveUp();
   void LetGo(bool byNotice);
 
@@ -74,6 +79,7 @@ class RequestLock : public Behaviour {
   RoutineHandle speak;
   RoutineHandle timeOut;
   bool gaveUp = false;
+  bool byWeb = false;  // the wait is for a web answer, which no notice gives
   int askedOn = 0;
   std::string asked;
   std::int64_t askedNumber = 0;

@@ -99,7 +99,7 @@ void RankManager::OpenRank(Board board) {
   ShowTab(board);
   playersAgain->Hide();
   guildsAgain->Hide();
-  BlockPanel->Hold();
+  BlockPanel->HoldForWeb();
   Start(board == Board::Guilds ? GuildBoard(++loading) : PlayerBoard(board, ++loading));
 }
 

@@ -159,7 +159,7 @@ void ListManagerData::LoadOwn(bool asked) {
 // For a list that the player asked for, the lock says that it waits; without an answer it gives up
 // by itself and says so. Then the next opening asks again.
 Routine ListManagerData::OwnList(bool asked) {
-  if (asked) BlockPanel->Hold();
+  if (asked) BlockPanel->HoldForWeb();
   listCame = false;
   co_await PartnerList();
   if (listCame) co_await AmaList();
@@ -217,7 +217,7 @@ void ListManagerData::ClanStart() {
 
 // Without a guild the id is empty or "0", and the backend answers with nobody.
 Routine ListManagerData::ClanList() {
-  BlockPanel->Hold();
+  BlockPanel->HoldForWeb();
   clanAgain->Hide();
   net::WebRequest request =
       session::DataRequest(GetRuntime(), "/player/clan",
@@ -259,7 +259,7 @@ void ListManagerData::SearchAgain() {
 }
 
 Routine ListManagerData::SearchList(std::string text) {
-  BlockPanel->Hold();
+  BlockPanel->HoldForWeb();
   searchAgain->Hide();
   // It told of the name searched before: kept, it would say so of this one at its give-up.
   noMatches->Hide();

@@ -154,7 +154,7 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   listPath = path;
   listForm = form;
   guildsAgain->Hide();
-  Blockpanel->Hold();
+  Blockpanel->HoldForWeb();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
   // A hall closed after a give-up does not open again for its answer.
@@ -317,7 +317,7 @@ void ClanManager::ClosedGuildSearch() {
 // Until the answer comes the lock says that it waits; without one it gives up with a word, and an
 // answer after that opens nothing over what the player has gone on to.
 void ClanManager::OpenGuildDetail(const std::string& gid) {
-  DetailBlock->Hold();
+  DetailBlock->HoldForWeb();
   Start(GetProfileGuild(gid, ++detailRequest));
 }
 

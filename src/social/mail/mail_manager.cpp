@@ -118,7 +118,7 @@ Routine MailManager::GetMailList(bool asked) {
     awaited = true;
     claimWaits = false;
     mailAgain->Hide();
-    Blockpanel->Hold();
+    Blockpanel->HoldForWeb();
   }
   net::WebRequest request = session::DataRequest(
       GetRuntime(), "/mail/inbox",

@@ -72,10 +72,10 @@ class AuctionManager : public Behaviour {
   // Whether an answer that comes now finds the player in the market to read its word: once he has
   // closed it after the give-up, the word would stand over the town. Asked before the block lifts.
   bool Awaited() const { return Blockpanel->Awaits(*ShopPanel); }
-  // Until the answer, a notice, or the lock's time-out.
+  // For a list of the market's: until its web answer, its failure, or the lock's time-out.
   void BlockPanelShow() {
     askWaits = false;
-    Blockpanel->Hold();
+    Blockpanel->HoldForWeb();
   }
   void BlockPanelHide() { Blockpanel->Release(); }
   void BlockPanelGiveUp() { Blockpanel->GiveUpNow(); }

@@ -112,7 +112,7 @@ void ProfileManager::OpenProfile() {
   // owed no refusal at this wait's give-up.
   friendAsked = false;
   proposalAsked = false;
-  BlockPanel->Hold();
+  BlockPanel->HoldForWeb();
   if (!again) {
     Blank();
     // A refusal still owed is of the character shown before.
