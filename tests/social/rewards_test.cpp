@@ -183,7 +183,8 @@ TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   }
 }
 
-// A task list that a give-up leaves empty offers to ask again, for the tab on show.
+// A task list that a give-up leaves empty offers to ask again, for the tab on show, until that
+// tab's own answer comes.
 TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -195,6 +196,16 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
   ada.Shot("social/tasks_ask_again");
+  // The first tab's answer, late, leaves the tab on show as empty as it was.
+  net::Json first = net::Json::Object({{"TaskId", 0}, {"maxList", 0}});
+  for (const char* key :
+       {"dMax", "gMax", "dMaxC", "dtask", "dtaskStatus", "gMaxC", "gtask", "gtaskStatus", "Class",
+        "ItemId", "Quantity", "gClass", "gItemId", "gQuantity"}) {
+    first.Set(key, 0);
+  }
+  for (int prize = 0; prize < 6; ++prize) first.Set(fmt::format("prize_{}", prize), 0);
+  ada.Service<session::NetworkClient>().Raise("GetTaskInfo", first);
+  EXPECT_TRUE(ada.CanTap("Ask again"));
   game.StallBackend(false);
   ada.Tap("Ask again");
   ada.WaitUntil([&] { return !Rows(ada, "TListPos2").empty(); });

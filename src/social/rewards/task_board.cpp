@@ -285,7 +285,8 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const TaskInfo info = ReadTaskInfo(data, maxList);
 
   BlockPanel->Release();
-  tasksAgain->Hide();
+  // A late answer for another tab leaves the one on show as empty as it was.
+  if (TaskId == ShownList()) tasksAgain->Hide();
   TakeCounts(info);
   if (TaskId == 1) {
     DailyPanel->Hide();
