@@ -468,7 +468,7 @@ TEST_F(InventoryJourney, ABagGivenUpOnOffersToAskAgain) {
   Open();
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Shot("items/bag_ask_again");
+  ada.ShotEverySize("items/bag_ask_again");
   game.StallBackend(false);
   Tap("Ask again");
   ada.WaitUntil([&] { return !ada.TextOf("BagSlotTxt").empty(); });

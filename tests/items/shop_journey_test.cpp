@@ -257,7 +257,7 @@ TEST_F(ShopJourney, APageGivenUpOnOffersToAskAgain) {
   Tap("focus3");
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Shot("items/shop_ask_again");
+  ada.ShotEverySize("items/shop_ask_again");
   game.StallBackend(false);
   Tap("Ask again");
   ada.WaitUntil([&] { return !ada.Find("ForgePanel").ShownChildren().empty(); });

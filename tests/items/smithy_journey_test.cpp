@@ -406,7 +406,7 @@ TEST_F(SmithyJourney, ABagListGivenUpOnOffersToAskAgain) {
   Open();
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Shot("items/smithy_ask_again");
+  ada.ShotEverySize("items/smithy_ask_again");
   game.StallBackend(false);
   Tap("Ask again");
   ada.WaitUntil([&] {

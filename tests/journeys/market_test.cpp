@@ -679,7 +679,7 @@ TEST_F(MarketJourney, APageThatGetsNoAnswerSaysSoAndShowsNoOtherPagesRows) {
   EXPECT_TRUE(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().empty());
   EXPECT_FALSE(bo.Shows("emptyPage")) << "nothing said that the page is empty";
   bo.Wait(session::RequestLock::gaveUpSeconds);
-  bo.Shot("market/ask_again");
+  bo.ShotEverySize("market/ask_again");
   // The emptied page offers to ask again, for the page under its title.
   const std::string title = bo.TextOf("TitleTxt");
   game.StallBackend(false);
@@ -736,7 +736,7 @@ TEST_F(MarketJourney, TheOwnListsLeftEmptyByAGiveUpOfferToAskAgain) {
   bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
   bo.Wait(session::RequestLock::gaveUpSeconds);
   EXPECT_FALSE(bo.Shows("nothingToSell")) << "nobody can say what the bag holds";
-  bo.Shot("market/bag_ask_again");
+  bo.ShotEverySize("market/bag_ask_again");
   game.StallBackend(false);
   Tap(bo, "Ask again");
   bo.WaitUntil(

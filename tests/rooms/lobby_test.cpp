@@ -550,7 +550,7 @@ TEST(Invitations, AListThatGetsNoAnswerOffersToAskAgain) {
   ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
   EXPECT_FALSE(ada.Shows("nobody")) << "nobody can say whom there is to invite";
-  ada.Shot("rooms/invite_ask_again");
+  ada.ShotEverySize("rooms/invite_ask_again");
   game.StallBackend(false);
   ada.Tap("Ask again");
   ada.WaitForText("Cidney");
@@ -725,7 +725,7 @@ TEST(Lobby, TheFirstListSaysThatItWaitsAndGivesUp) {
   EXPECT_TRUE(ada.CanTap("Create Room"));
   // The list that the give-up leaves blank offers to ask again, and asking waits as before.
   ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Shot("rooms/list_ask_again");
+  ada.ShotEverySize("rooms/list_ask_again");
   ada.Tap("Ask again");
   ada.Wait(1);
   EXPECT_TRUE(ada.Reads("One moment..."));

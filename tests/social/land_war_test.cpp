@@ -461,7 +461,7 @@ TEST(ConquestMap, WarRoomsLeftEmptyByAGiveUpOfferToAskAgain) {
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
   EXPECT_FALSE(ada.Shows("noWarRooms")) << "nobody can say that no land is under attack";
-  ada.Shot("social/war_rooms_ask_again");
+  ada.ShotEverySize("social/war_rooms_ask_again");
   game.StallBackend(false);
   ada.Tap("Ask again");
   ada.WaitForText("No land is under attack");

@@ -195,7 +195,7 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   ada.Tap("TListFocus2");
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Shot("social/tasks_ask_again");
+  ada.ShotEverySize("social/tasks_ask_again");
   // The first tab's answer, late, leaves the tab on show as empty as it was.
   net::Json first = net::Json::Object({{"TaskId", 0}, {"maxList", 0}});
   for (const char* key :
@@ -309,7 +309,7 @@ TEST(Rewards, CalendarDaysLeftEmptyByAGiveUpOfferToAskAgain) {
   ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
   ada.Wait(session::RequestLock::gaveUpSeconds);
   EXPECT_TRUE(Rows(ada, "ListPos").empty()) << "the days come only with an answer";
-  ada.Shot("social/calendar_ask_again");
+  ada.ShotEverySize("social/calendar_ask_again");
   game.StallBackend(false);
   ada.Tap("Ask again");
   ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
