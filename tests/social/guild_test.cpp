@@ -1273,8 +1273,8 @@ TEST(Guild, AnotherOfficersHandReachesTheOwnPlateAtOnce) {
 }
 
 // Another officer's hand reaches the tab that a member is looking at: a demoted officer loses the
-// notice's editor, the flag's tools and the applicants, and a new leader is offered the titles in
-// place of resigning.
+// notice's editor, the facilities' upgrades, the flag's tools and the applicants, and a new leader
+// is offered the titles in place of resigning.
 TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
@@ -1303,6 +1303,19 @@ TEST(Guild, ARankGivenOrTakenChangesTheTabShownAtOnce) {
   step("HiddenDemote", "Comet Owls / Colonel");
   EXPECT_FALSE(ben.Shows("NoticePanel"));
   EXPECT_FALSE(ben.Shows("editNoticeBtn"));
+
+  // The facilities' upgrades, and one's confirmation open, likewise.
+  ben.Tap("dataTab1");
+  for (const char* facility : {"upgradeBtn0", "upgradeBtn3"}) {
+    EXPECT_FALSE(ben.Shows(facility)) << facility;
+  }
+  step("HiddenPromote", "Comet Owls / Major General");
+  ASSERT_TRUE(ben.CanTap("upgradeBtn0"));
+  ben.Tap("upgradeBtn0");
+  EXPECT_TRUE(ben.Shows("ConfirmUpgrade"));
+  step("HiddenDemote", "Comet Owls / Colonel");
+  EXPECT_FALSE(ben.Shows("ConfirmUpgrade"));
+  EXPECT_FALSE(ben.Shows("upgradeBtn0"));
 
   ben.Tap("dataTab2");
   EXPECT_FALSE(ben.Shows("GuildLogo"));

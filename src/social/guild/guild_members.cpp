@@ -122,6 +122,9 @@ void GuildData::OfferRankTools() {
   GuildResign->Show(rank::MayResign(MyPosition));
   ResignRankTxt->SetText(SteppingDown(rank::resignWord));
   GuildTitles->Show(MyPosition == rank::leader);
+  for (int facility = 0; facility < facilities; ++facility) {
+    ShowFacility(facility, levels[facility], requirements[facility]);
+  }
   if (!Service<session::UserAccountManager>().GuildDataOpen) return;
   if (const bool accepts = rank::MayAccept(MyPosition);
       shownTab == applicantsTab && accepts != applicantsShown) {
@@ -133,7 +136,10 @@ void GuildData::OfferRankTools() {
   }
   // An editor or a confirmation open for a tool that the new rank lacks goes, and the open option
   // menu offers what the new rank allows over its member.
-  if (!rank::MayRunHall(MyPosition)) NoticePanel->Hide();
+  if (!rank::MayRunHall(MyPosition)) {
+    NoticePanel->Hide();
+    ConfirmUpgrade->Hide();
+  }
   if (MyPosition != rank::leader) TitlesPanel->Hide();
   if (HiddenOption->Shown() && ToDestroy) {
     ShowOption(*ToDestroy);

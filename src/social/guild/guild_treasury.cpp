@@ -28,11 +28,12 @@ void GuildData::ShowFacility(int facility, int level, int requirement) {
   GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
   GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
   // Nothing stands above the highest level, and no facility above the guild itself: the button
-  // would offer a level that the backend refuses.
+  // would offer a level that the backend refuses. Only the officers who run the hall are offered
+  // it at all; the others see the levels and what the next costs.
   const int ceiling = facility == 0 ? rank::highestLevel : levels[0];
-  GetObject()
-      .Part<ui::Button>(fmt::format("upgradeBtn{}", facility))
-      .SetInteractable(level < ceiling);
+  auto& upgrade = GetObject().Part<ui::Button>(fmt::format("upgradeBtn{}", facility));
+  upgrade.Show(rank::MayRunHall(MyPosition));
+  upgrade.SetInteractable(level < ceiling);
 }
 
 void GuildData::GetDataLog(const net::Json& data) {
