@@ -84,6 +84,12 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
   const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
   const bool running = begun != wars.end() && begun->second && !begun->second->Over();
+  // A copy sent at once is the entry just done: it hears the war's loading again. Refused as one
+  // held elsewhere, by the seat that the first took, it would stand over the war as it loads.
+  const std::string_view event = border ? "GoAttackLand" : "GoAttack";
+  if (running && entries.Again(player, event, data)) {
+    return player.Emit("loadWar", Json::Object({{"battletype", begun->second->order.battleType}}));
+  }
   // Nobody enters the room of a dissolved guild's attack, which lapses within a second, unless its
   // war runs.
   auto& guilds = backend.world.data.Get<GuildBook>();
@@ -141,6 +147,7 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
     attack->begun = true;
     backend.Get<Battles>().JoinWar(*war, self, team);
     joined = {.settle = backend.Settles() + 1, .war = *war, .cid = self.Cid()};
+    entries.Done(player, event, data);
   } catch (const std::exception& error) {
     backend.Log().Warn("{} could not join {}: {}", self.name, attack->lobbyId, error.what());
     refuse("NoLobby", "The war could not begin");

@@ -165,10 +165,11 @@ class LandWars : public Feature {
     double until = 0;
   } revived;
   // A caravan asked for twice at once by a double tap is bought once, and so is an attack opened
-  // or a revive paid for; the second copy is answered as the first was.
+  // or a revive paid for, and a war entered; the second copy is answered as the first was.
   Repeats purchased{backend};
   Repeats opened{backend};
   Repeats revivedTwice{backend};
+  Repeats entries{backend};
   // The seat that the last entry into a war took, given back when the entry cannot be saved: its
   // player was told no, and would otherwise be held in that war until it gave up waiting.
   struct Joined {

@@ -187,7 +187,7 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
 
 // An attack and a revive sent twice at once are done once, and the second copy hears what the first
 // did: a refusal after the first copy's success would tell the player that it had failed.
-TEST_P(LandWarTest, AnAttackOrARevivesSecondCopyIsNeitherDoneNorRefused) {
+TEST_P(LandWarTest, AnAttackAnEntryOrARevivesSecondCopyIsNeitherDoneNorRefused) {
   WirePlayer eve{rig, "Eve"};  // an officer of the Sky Foxes
   eve.character.guildId = "1";
   eve.character.guildPos = 9;
@@ -209,9 +209,24 @@ TEST_P(LandWarTest, AnAttackOrARevivesSecondCopyIsNeitherDoneNorRefused) {
   EXPECT_EQ(foxes().wealthpoints, 1'000 - raidPrice);
   ASSERT_EQ(lands().attacks.size(), 2U);
 
+  // Each room's entry, sent twice at once, takes one seat and loads the war for both copies.
   const std::string lobby = lands().attacks[0].lobbyId;
-  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  dee.Emit("GoAttack", Room(lobby, 1));
+  dee.Emit("GoAttack", Room(lobby, 1));
+  const std::string raid = lands().attacks[1].lobbyId;
+  cy.Emit("GoAttackLand", Room(raid, 5));
+  cy.Emit("GoAttackLand", Room(raid, 5));
+  rig.Run();
+  EXPECT_THAT(dee.Heard(), ElementsAre("loadWar", "loadWar"));
+  EXPECT_THAT(cy.Heard(), ElementsAre("loadWar", "loadWar"));
   auto& battles = rig.backend->Get<Battles>();
+  for (WirePlayer* player : {&dee, &cy}) {
+    const Battle* entered = battles.Find(player->character);
+    ASSERT_NE(entered, nullptr);
+    EXPECT_EQ(std::ranges::count(entered->seats, player->character.Cid(),
+                                 [](const Seat& seat) { return seat.character.Cid(); }),
+              1);
+  }
   Battle* war = battles.Find(dee.character);
   ASSERT_NE(war, nullptr);
   battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
