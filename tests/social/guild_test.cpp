@@ -1418,6 +1418,42 @@ TEST(Guild, EachRankChangeReachesTheOpenMemberMenu) {
   EXPECT_FALSE(ben.Shows("HiddenKick"));
 }
 
+// An officer sent away and taken in by a guild again is offered no tool of his old rank there
+// while its member list, which tells the new one, is on its way.
+TEST(Guild, ARankLeftBehindOffersNothingInTheNextHall) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  Client& ben = game.NewPlayer("Benedict");
+  FoundCometOwls(ada);
+  practice::Guild& guild = GuildOf(game, ada);
+  const auto enlist = [&](int rank) {
+    ben.Character().guildId = guild.gid;
+    ben.Character().guildName = guild.guildName;
+    ben.Character().guildPos = rank;
+  };
+  enlist(8);
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  ben.WaitUntil([&] { return Rows(ben, "MemberListContent").size() == 2; });
+  ASSERT_TRUE(ben.Shows("editNoticeBtn"));
+  ada.Tap("dataTab0");
+  ada.WaitUntil([&] { return Rows(ada, "MemberListContent").size() == 2; });
+  ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+  ada.Tap("HiddenKick");
+  ada.Tap("kickConfirmBtn");
+  ben.WaitForText("You Has Been Kicked in The Guild");
+
+  enlist(3);
+  game.Wait(2.5f);  // the notice shows one thing at a time
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  game.StallBackend(true);
+  EXPECT_FALSE(ben.Shows("editNoticeBtn"));
+  ben.Tap("dataTab1");
+  EXPECT_FALSE(ben.Shows("upgradeBtn0"));
+  game.StallBackend(false);
+}
+
 // A guild at the highest level offers no upgrade of it, after raising it and when opened again.
 TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   Journey game;

@@ -334,6 +334,7 @@ void GuildData::ListenForLeaving() {
   auto& link = Service<session::NetworkClient>();
   // The session forgets the guild whether or not the panel is open, and so does the own plate.
   link.On("CloseGuildData", this, [this] {
+    ForgetRank();
     Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     ClosedGuildData();
@@ -342,6 +343,7 @@ void GuildData::ListenForLeaving() {
   });
   link.On("QuitGuildData", this, [this] {
     TakeSetting();
+    ForgetRank();
     Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
@@ -428,6 +430,13 @@ void GuildData::TakeRank(int position, std::string title) {
   MyPosition = position;
   OfferRankTools();
   if (Mylist) Mylist->ShowRank(position, std::move(title));
+}
+
+// Out of the guild, the rank held there offers nothing: the next guild's panel would show its tools
+// until its own member list told the rank, and go on showing them if that list never came.
+void GuildData::ForgetRank() {
+  MyPosition = 0;
+  OfferRankTools();
 }
 
 void GuildData::ShowMemberCount() {

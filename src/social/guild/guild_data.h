@@ -105,6 +105,8 @@ class GuildData : public Behaviour {
   void OfferRankTools();
   // The own rank changed: the tools and the own row follow it.
   void TakeRank(int position, std::string title);
+  // A kick or a quit: no rank until the next guild's member list.
+  void ForgetRank();
   // Takes the oldest charge, which the answer that came is for: its member, or none for an
   // acceptance.
   std::string NextCharged();
