@@ -63,7 +63,7 @@ void DefineProps(World& world) {
 
   world.Define<Projectile, Lerptest, CarControl, CameraMovement, ScrollBackground, PlaneAI>();
 
-  world.Define<AnimationManager, GameManagerz, WagonManager, WhoActivatedMe, DestrucionTest>();
+  world.Define<AnimationManager, GameManagerz, WhoActivatedMe, DestrucionTest>();
 }
 
 void DefineWarUnits(World& world) {

@@ -25,10 +25,11 @@ namespace craterwind::fighter_presentation {
 void InstallClient(Runtime& runtime) {
   runtime.Provide<FighterPlates>();
   World& world = runtime.GetWorld();
-  world.Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
-               FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose,
-               FighterSpecials, FighterVisibility, FighterVitals, SfxProjMan, IceManager,
-               SelfDestruct, WakeSound, BattleItems, CameraScope, LimitMap, IconFace>();
+  world
+      .Define<battle_protocol::FighterCommands, FighterView, EnemyProfile, FighterAim,
+              FighterCharge, FighterIce, FighterMarkers, FighterPlate, FighterPose, FighterSpecials,
+              FighterVisibility, FighterVitals, SfxProjMan, IceManager, SelfDestruct, WakeSound,
+              WagonManager, BattleItems, CameraScope, LimitMap, IconFace>();
   DefineProps(world);
 }
 

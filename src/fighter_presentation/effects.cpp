@@ -22,4 +22,17 @@ void WakeSound::OnSleep() {
   if (whileShown) Service<Audio>().Stop(*this);
 }
 
+void WagonManager::Read(Attributes& xml) { xml.Read("WagonClip", WagonClip); }
+
+void WagonManager::RunSound() {
+  Service<Audio>().PlayAt(GetObject().WorldPosition(), WagonClip, 1, this);
+}
+
+void WagonManager::StopSound() { Service<Audio>().Stop(*this); }
+
+void WagonManager::OnAnimationEvent(std::string_view event) {
+  if (event == "RunSound") RunSound();
+  if (event == "StopSound") StopSound();
+}
+
 }  // namespace craterwind::fighter_presentation

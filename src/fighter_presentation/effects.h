@@ -1,7 +1,8 @@
-// Two small behaviours that let an effect's template look after itself.
+// Small behaviours that let a template look after itself and its sounds.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/behaviour.h"
 
@@ -27,6 +28,21 @@ class WakeSound final : public Behaviour {
 
   std::string sound;
   bool whileShown = false;
+};
+
+// A hauled cart's rumble, from its animation's event "RunSound" until "StopSound". It is heard
+// where it rolls, as a mount's steps are: a battle's carts would otherwise all be heard at once.
+// <WagonManager WagonClip="fighter/cart"/>
+class WagonManager final : public Behaviour {
+ public:
+  void RunSound();
+  void StopSound();
+
+ private:
+  void Read(Attributes& xml) override;
+  void OnAnimationEvent(std::string_view event) override;
+
+  std::string WagonClip;
 };
 
 }  // namespace craterwind::fighter_presentation

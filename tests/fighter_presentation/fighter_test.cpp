@@ -346,6 +346,23 @@ TEST_F(Fighter, WarMarkersAndLoadsReplaceEachOther) {
   EXPECT_FALSE(actor.Part("caravan3").Shown());
 }
 
+// The cart rumbles once a turn of its wheels while it rolls, and only where the view shows it,
+// as a mount's steps: the other side's carts would otherwise be heard across the whole map.
+TEST_F(Fighter, AHauledCartRumblesWhileItRollsAndOnlyWhereItIsSeen) {
+  const Actor near = Enter();
+  const Actor far = Enter({.at = {80, 0}});
+  for (const Actor* hauler : {&near, &far}) {
+    Show(*hauler, ObSpawnCaravan{Load::Cannon}, SetState{Stance::Walk});
+  }
+  Run(2.5f);
+  EXPECT_EQ(Heard("cart"), 3);
+  const std::size_t stopsBefore = stops;
+  Show(near, SetState{Stance::Stand});
+  EXPECT_GT(stops, stopsBefore);
+  Run(2);
+  EXPECT_EQ(Heard("cart"), 3);
+}
+
 TEST_F(Fighter, TheIceBlockGoesHoweverQuicklyItsStagesCome) {
   const Actor actor = Enter();
   const auto stage = [](IceStage now) { return IceBombActivated{now}; };

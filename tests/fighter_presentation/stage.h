@@ -93,11 +93,12 @@ class Stage : public testing::Test, private Speaker {
   test::MultiplayerRig rig;
   test::TestRuntime& client;
   Ref<NotingScreen> screen;
+  std::size_t stops = 0;  // of sounds cut off by their source
 
  private:
   void Dress(FighterView& view, const Casting& casting);
   void Play(const Recipe& sound, float, const Tracked*) override { played.push_back(&sound); }
-  void Stop(const Tracked&) override {}
+  void Stop(const Tracked&) override { ++stops; }
   void SetMusic(const Recipe*, float) override {}
 
   std::vector<const Recipe*> played;

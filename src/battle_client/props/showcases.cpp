@@ -1,7 +1,6 @@
 #include "battle_client/props/showcases.h"
 
 #include "engine/animation/animator.h"
-#include "engine/device/audio.h"
 #include "engine/draw/camera.h"
 #include "engine/physics/body.h"
 #include "engine/scene/element.h"
@@ -57,16 +56,6 @@ void GameManagerz::Step(int by) {
 
 void GameManagerz::Spawn(Vec2 at) {
   GetRuntime().GetWorld().Instantiate(At(fx_prefabs, index_fx), {at});
-}
-
-void WagonManager::Read(Attributes& xml) { xml.Read("WagonClip", WagonClip); }
-
-void WagonManager::RunSound() { Service<Audio>().Play(WagonClip, 1, this); }
-void WagonManager::StopSound() { Service<Audio>().Stop(*this); }
-
-void WagonManager::OnAnimationEvent(std::string_view event) {
-  if (event == "RunSound") RunSound();
-  if (event == "StopSound") StopSound();
 }
 
 void DestrucionTest::OnCreate() {

@@ -1,4 +1,4 @@
-// Behaviours for trying out animations, effects and sounds in a scene.
+// Behaviours for trying out animations and effects in a scene.
 #pragma once
 
 #include <string>
@@ -42,20 +42,6 @@ class GameManagerz final : public Behaviour {
   std::vector<std::string> fx_prefabs;
   int index_fx = 0;
   Bound<ui::Text> text_fx_name{this, "text_fx_name"};
-};
-
-// A wagon's sound, between its animation's events "RunSound" and "StopSound".
-// <WagonManager WagonClip="a sound"/>
-class WagonManager final : public Behaviour {
- public:
-  void RunSound();
-  void StopSound();
-
- private:
-  void Read(Attributes& xml) override;
-  void OnAnimationEvent(std::string_view event) override;
-
-  std::string WagonClip;
 };
 
 // Remembers who set its object off.
