@@ -20,6 +20,7 @@
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
 #include "socket_modes/camp/player_manager_mp.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -371,6 +372,50 @@ TEST(Town, AFellowWhoIsAnnouncedBeforeTheOwnCharacterCanStillBeRemoved) {
   link.Raise("disconnected", Json::Object({{"id", spawn.Text("id")}}));
   ada.Step();
   EXPECT_FALSE(AvatarOf(ada, ben));
+}
+
+// It keeps to the sky over the town's own stretch and loops on both sides of the square; its
+// engine is heard where the view shows it, as a walker's steps are.
+TEST(Town, ABiplanePatrolsOverTheSquareAndLoopsOnBothSides) {
+  // In world units: what the hub's top rows of buttons cover, seen from the street.
+  constexpr float underTheHub = 5.9f;
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Ears ears(ada.GetRuntime());
+  const Ref<Object> plane = ada.GetRuntime().GetWorld().FindByName("plane");
+  ASSERT_TRUE(plane);
+  Vec2 low = plane->WorldPosition();
+  Vec2 high = low;
+  int loopsOnTheLeft = 0;
+  int loopsOnTheRight = 0;
+  int underTheButtons = 0;
+  float heading = 0;  // the sign of its last step along the street
+  constexpr int steps = 90 * 10;
+  for (int step = 0; step < steps; ++step) {
+    const float before = plane->WorldPosition().x;
+    ada.Wait(0.1f);
+    const Vec2 at = plane->WorldPosition();
+    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    if (at.y > underTheHub) ++underTheButtons;
+    const float now = at.x > before ? 1.0f : -1.0f;
+    if (std::exchange(heading, now) == -now) ++(at.x < 0 ? loopsOnTheLeft : loopsOnTheRight);
+    if (step == 450) ada.Shot("town/biplane");
+  }
+  EXPECT_GE(loopsOnTheLeft, 2);
+  EXPECT_GE(loopsOnTheRight, 2);
+  EXPECT_GT(low.x, -35);
+  EXPECT_LT(high.x, 35);
+  // Over the walkers' heads, and behind the buttons only about the tops of its loops.
+  EXPECT_GT(low.y, 2.2f);
+  EXPECT_LT(underTheButtons, steps / 5);
+
+  // It pulls up over the west and dives over the east: at the east gate only the dive is heard.
+  Walk(ada, "Button2", 9);
+  ears.Forget();
+  ada.Wait(45);
+  EXPECT_GT(ears.Heard("camp/plane_dive"), 0);
+  EXPECT_EQ(ears.Heard("camp/plane_climb"), 0);
 }
 
 TEST(Town, EachCampHasItsOwnMapAndCompanyAndTheTownForgetsABattlesMap) {

@@ -63,7 +63,7 @@ Routine PlaneAI::Fly() {
 }
 
 Routine PlaneAI::HalfLoop() {
-  Service<Audio>().Play(Stif);
+  Service<Audio>().PlayAt(GetObject().WorldPosition(), Stif);
   for (float pitch = pitchStep; pitch <= onItsBack; pitch += pitchStep) {
     WalkUp(pitch);
     co_await Seconds(stepSeconds);
@@ -72,7 +72,7 @@ Routine PlaneAI::HalfLoop() {
 }
 
 Routine PlaneAI::Dive() {
-  Service<Audio>().Play(SDive);
+  Service<Audio>().PlayAt(GetObject().WorldPosition(), SDive);
   for (float pitch = onItsBack + pitchStep; pitch < 2 * onItsBack; pitch += pitchStep) {
     WalkUp(pitch);
     co_await Seconds(stepSeconds);

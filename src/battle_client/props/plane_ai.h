@@ -1,4 +1,5 @@
-// A plane that patrols around a point by itself, and turns back in half loops.
+// A plane that patrols around a point by itself, and turns back in half loops. Its engine is
+// heard where it flies, as a mount's steps are: the town is wider than the window.
 #pragma once
 
 #include <string>
