@@ -2,11 +2,13 @@
 
 #include "avatar/module.h"
 #include "engine/device/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/desk.h"
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "session/calendar.h"
 #include "session/general_method.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/lock_word.h"
 #include "session/hub/request_lock.h"
 #include "session/hub/shared_notice.h"
@@ -255,6 +257,58 @@ TEST_F(Session, ARequestLockSaysThatItWaitsAndThatItGaveUp) {
   runtime.Run(1.5f);
   EXPECT_FALSE(lock->Held());
   EXPECT_EQ(says(), "");
+}
+
+// A list that a give-up left empty offers to ask again where its rows would stand, and no other:
+// one that an earlier answer filled keeps its rows, and a late answer for another tab's list
+// leaves the tab on show as empty as it was.
+TEST_F(Session, AskAgainStandsInForTheRowsThatAGiveUpLeftEmpty) {
+  Object& screen = runtime.Build(R"(<Screen>
+    <Stack id="well">
+      <Scroll id="tab0"/>
+      <Scroll id="tab1" hidden="true"/>
+      <Text id="none">Nothing here yet</Text>
+    </Stack>
+    <Panel style="block"><RequestLock/></Panel>
+  </Screen>)");
+  RequestLock& lock = *screen.FindAllBelow<RequestLock>().at(0);
+  auto& again = screen.Part<ui::Widget>("well").Append<AskAgain>("session/hub/ask_again");
+  Object& none = screen.Part("none");
+  again.emptyWord = none;
+  const auto shownTab = [&]() -> const Object* {
+    return &screen.Part(screen.Part("tab0").Shown() ? "tab0" : "tab1");
+  };
+  again.Follow(lock, shownTab);
+  int asked = 0;
+  again.asked.Connect(this, [&] { ++asked; });
+  const auto giveUp = [&] {
+    lock.Hold();
+    runtime.Run(RequestLock::giveUpSeconds + 1);
+  };
+
+  giveUp();
+  EXPECT_TRUE(again.Shown());
+  EXPECT_EQ(again.GetObject().Get<ui::Button>().Label(), "Ask again");
+  EXPECT_FALSE(none.Shown()) << "no answer said that there is nothing";
+
+  // The answer for the other tab, late, is not the one that the button stands in for.
+  again.Answered(screen.Part("tab1"));
+  EXPECT_TRUE(again.Shown());
+  again.Answered(screen.Part("tab0"));
+  EXPECT_FALSE(again.Shown());
+
+  // Rows that an earlier answer left are kept, with nothing to ask for.
+  screen.Part<ui::Widget>("tab0").Append("session/hub/event_row");
+  giveUp();
+  EXPECT_FALSE(again.Shown());
+  // A row on its way out counts for nothing.
+  screen.Part<ui::Widget>("tab0").GetObject().Children().at(0)->Destroy();
+  giveUp();
+  ASSERT_TRUE(again.Shown());
+
+  again.GetObject().Get<ui::Button>().clicked.Emit();
+  EXPECT_FALSE(again.Shown()) << "the tap asks, and the button goes";
+  EXPECT_EQ(asked, 1);
 }
 
 // A lock's word stands on the bottom rail of the frontmost window drawn under it, inside the frame

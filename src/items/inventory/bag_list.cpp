@@ -7,10 +7,7 @@ void BagList::OnCreate() {
     toggle->changed.Connect(this, [this, tab](bool) { BagLoader(static_cast<BagTab>(tab)); });
     ++tab;
   }
-  again->clicked.Connect(this, [this] {
-    again->Hide();
-    askedAgain.Emit();
-  });
+  again->asked.Connect(this, [this] { askedAgain.Emit(); });
 }
 
 void BagList::BagLoad(const Inventory& inventory) {

@@ -6,6 +6,7 @@
 #include "items/model/inventory.h"
 #include "items/model/shelves.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/ask_again.h"
 
 namespace craterwind::items {
 
@@ -22,7 +23,7 @@ class BagList : public Behaviour {
   void LoadEmptySlot();
   // After a give-up on the bag: its sockets would read as an empty bag, so it offers to ask again
   // over them.
-  void OfferAgain() { again->Show(); }
+  void OfferAgain() { again->Offer(); }
   void BagLoader(BagTab ClassShower);
   // Marks the item of that bag slot; 0 marks none.
   void Select(int slotNumber);
@@ -37,7 +38,7 @@ class BagList : public Behaviour {
   Bound<ui::Widget> BagTransform{this, "BagTransform"};
   Bound<ui::Text> BagSlotTxt{this, "BagSlotTxt"};
   Bound<Object> FocusTap{this, "FocusTap"};
-  Bound<ui::Button> again{this, "bagAgain"};
+  Bound<session::AskAgain> again{this, "bagAgain"};
 
   // Reused from one redraw to the next, so that the list keeps its place.
   std::vector<Ref<EquipmentSlot>> cells;

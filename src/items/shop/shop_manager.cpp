@@ -103,17 +103,18 @@ void ShopManager::Listen() {
   auto& link = Service<NetworkClient>();
   link.On("OpenShoper", this, &ShopManager::OpenTreasure);
   link.On("LoadShop", this, &ShopManager::LoadShop);
-  // A list given up on that comes late fills its page, but no longer ends a wait.
-  // A page that it leaves empty offers to ask again where its rows would stand.
-  Blockpanel->unanswered.Connect(this, [this] {
-    if (!awaitedPage) return;
-    againPage = *std::exchange(awaitedPage, std::nullopt);
-    const PageLayout* layout = LayoutOf(againPage);
-    if (layout == nullptr || !ShopPanel->Shown()) return;
+  // A page that a give-up leaves empty offers to ask again where its rows would stand.
+  shopAgain->Follow(*Blockpanel, [this]() -> const Object* {
+    const PageLayout* layout = awaitedPage ? LayoutOf(*awaitedPage) : nullptr;
+    if (layout == nullptr || !ShopPanel->Shown()) return nullptr;
     const Object& list = GetObject().Part(layout->list);
-    if (list.Shown() && list.Children().empty()) shopAgain->Show();
+    return list.Shown() ? &list : nullptr;
   });
-  shopAgain->clicked.Connect(this, [this] { OpenPage(againPage); });
+  // A list given up on that comes late fills its page, but no longer ends a wait.
+  Blockpanel->unanswered.Connect(this, [this] {
+    if (awaitedPage) againPage = *std::exchange(awaitedPage, std::nullopt);
+  });
+  shopAgain->asked.Connect(this, [this] { OpenPage(againPage); });
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
@@ -238,7 +239,7 @@ void ShopManager::LoadShopList(int LoadData) {
   if (rows == nullptr || layout == nullptr) return;
   // A second reply for the same page replaces the first rather than adding to it.
   auto& list = GetObject().Part<ui::Widget>(layout->list);
-  if (list.Shown()) shopAgain->Hide();
+  shopAgain->Answered(list.GetObject());
   list.Clear();
   for (int number = 1; const ShopRow& row : *rows) {
     const int here = number++;

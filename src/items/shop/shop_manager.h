@@ -9,6 +9,7 @@
 #include "engine/ui/scroll.h"
 #include "items/card/items_detail_manager.h"
 #include "items/shop/shop_list_manager.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::items {
@@ -79,7 +80,7 @@ class ShopManager : public Behaviour {
   Bound<Object> AvatarPose{this, "AvatarPose"};
   Bound<Object> FrameMain{this, "FrameMain"};
   Bound<ui::Scroll> ScrollBarx{this, "ScrollBarx"};
-  Bound<ui::Button> shopAgain{this, "shopAgain"};
+  Bound<session::AskAgain> shopAgain{this, "shopAgain"};
   Bound<ui::Stage> dollStage{this, "dollStage"};
   Bound<ui::Toggle> CupToggle{this, "CupToggle"};
   Bound<Object> ConfirmBuyPanel{this, "ConfirmBuyPanel"};

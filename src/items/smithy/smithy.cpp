@@ -160,7 +160,7 @@ void Smithy::Listen() {
   Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
   Blockpanel->unanswered.Connect(this, &Smithy::GaveUp);
-  smithyAgain->clicked.Connect(this, [this] { OpenTab(open); });
+  smithyAgain->asked.Connect(this, [this] { OpenTab(open); });
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });
   Owner().loaded.Connect(this, [this](const net::Json&) {
     if (std::exchange(bagAwaited, false)) Blockpanel->Release();

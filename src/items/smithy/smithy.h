@@ -8,6 +8,7 @@
 #include "items/model/smithy_replies.h"
 #include "items/smithy/tray.h"
 #include "items/widgets/quantity_picker.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::items {
@@ -81,7 +82,7 @@ class Smithy : public Behaviour {
   Bound<ui::Toggle> stoneListBtn{this, "stoneListBtn"};
   Bound<ui::Widget> SmithyBag{this, "SmithyBag"};
   Bound<ui::Text> emptyListTxt{this, "emptyListTxt"};
-  Bound<ui::Button> smithyAgain{this, "smithyAgain"};
+  Bound<session::AskAgain> smithyAgain{this, "smithyAgain"};
   Bound<QuantityPicker> EnergyQty{this, "EnergyQty"};
   Bound<ItemsDetailManager> SmithyCard{this, "SmithyCard"};
   Bound<Object> cSmithyPanel{this, "cSmithyPanel"};

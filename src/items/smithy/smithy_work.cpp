@@ -206,7 +206,7 @@ void Smithy::GaveUp() {
   imReady = true;
   if (!SmithyPanel->Shown()) return;
   Refresh();
-  if (!Service<session::MenuHub>().AlreadyBagdata) smithyAgain->Show();
+  if (!Service<session::MenuHub>().AlreadyBagdata) smithyAgain->Offer();
 }
 
 void Smithy::Refused(std::string_view text, bool late) {

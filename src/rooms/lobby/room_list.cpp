@@ -11,10 +11,7 @@ void RoomList::OnCreate() {
   pager->drawRow = [this](ui::Widget& rows, int index) { AddRow(rows, At(rooms, index)); };
   // Between the arrows of a list without rooms there stood nothing, or a page that was gone.
   pager->sayEmpty = true;
-  again->clicked.Connect(this, [this] {
-    again->Hide();
-    askedAgain.Emit();
-  });
+  again->asked.Connect(this, [this] { askedAgain.Emit(); });
 }
 
 void RoomList::Open(const Mode& mode) {
@@ -32,7 +29,7 @@ void RoomList::Open(const Mode& mode) {
 }
 
 void RoomList::OfferAgain() {
-  if (Shown() && !answered) again->Show();
+  if (Shown() && !answered) again->Offer();
 }
 
 void RoomList::UpdateRoomList(const net::Json& reply) {

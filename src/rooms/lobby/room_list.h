@@ -5,6 +5,7 @@
 #include "engine/ui/paged_rows.h"
 #include "rooms/lobby/room_state.h"
 #include "rooms/modes.h"
+#include "session/hub/ask_again.h"
 
 namespace craterwind::rooms {
 
@@ -30,7 +31,7 @@ class RoomList : public Behaviour {
   Bound<ui::Text> title{this, "listTitle"};
   Bound<ui::Text> blurb{this, "listBlurb"};
   Bound<Object> noRooms{this, "noRooms"};
-  Bound<ui::Button> again{this, "roomsAgain"};
+  Bound<session::AskAgain> again{this, "roomsAgain"};
   Bound<ui::PagedRows> pager{this, "roomPager"};
 
   std::vector<RoomRow> rooms;

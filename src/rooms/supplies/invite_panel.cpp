@@ -58,12 +58,10 @@ void InvitePanel::OnCreate() {
   GetObject().Part<ui::Button>("closeInvite").clicked.Connect(this, &InvitePanel::CloseInvite);
   // The friends' list waits for the partner's answer first: the lock may give up before either
   // request does.
-  InviteBlock->unanswered.Connect(this, [this] {
-    if (!(friendsTab->IsOn() ? *MyListPos : *ClanPos).GetObject().Children().empty()) return;
-    nobody->Hide();
-    inviteAgain->Show();
-  });
-  inviteAgain->clicked.Connect(this, [this] {
+  inviteAgain->emptyWord = nobody;
+  inviteAgain->Follow(*InviteBlock,
+                      [this] { return &(friendsTab->IsOn() ? *MyListPos : *ClanPos).GetObject(); });
+  inviteAgain->asked.Connect(this, [this] {
     if (friendsTab->IsOn()) return OpenInvite();
     OpenClanInvite();
   });
@@ -101,14 +99,14 @@ void InvitePanel::ShowTab(bool friends) {
 }
 
 void InvitePanel::Listed(ui::Widget& list, bool came) {
-  if (came) {
-    InviteBlock->Release();
-  } else {
+  if (!came) {
     InviteBlock->GiveUpNow();
+    inviteAgain->Offer(list.GetObject());
+    return;
   }
-  const bool empty = list.GetObject().Children().empty();
-  nobody->Show(came && empty);
-  inviteAgain->Show(!came && empty);
+  InviteBlock->Release();
+  inviteAgain->Answered(list.GetObject());
+  nobody->Show(list.GetObject().Children().empty());
 }
 
 Routine InvitePanel::ListFriends() {

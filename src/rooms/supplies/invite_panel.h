@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ui/button.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "session/player_records.h"
 
@@ -46,7 +47,7 @@ class InvitePanel : public Behaviour {
   Bound<ui::Widget> MyListPos{this, "MyListPos"};
   Bound<ui::Widget> ClanPos{this, "ClanPos"};
   Bound<Object> nobody{this, "nobody"};
-  Bound<ui::Button> inviteAgain{this, "inviteAgain"};
+  Bound<session::AskAgain> inviteAgain{this, "inviteAgain"};
   Bound<session::RequestLock> InviteBlock{this, "InviteBlock"};
   RoutineHandle request;
 };

@@ -3,6 +3,7 @@
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
 #include "engine/ui/widget.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/get_time.h"
 #include "session/hub/lock_word.h"
 #include "session/hub/menu_hub.h"
@@ -24,7 +25,7 @@ void InstallHub(Runtime& runtime) {
 
   World& world = runtime.GetWorld();
   world.Define<MenuManagerControl, AlarmManager, GetTime, MoneyManager, NoticeBoard, SettingManager,
-               SoundManagerBg, TutorManager, UserInfoManager, RequestLock>();
+               SoundManagerBg, TutorManager, UserInfoManager, RequestLock, AskAgain>();
   world.Define("LockWord", [] { return std::make_unique<LockWord>(); }, true);
   // The hub builds every screen with its scene, the largest part of the town's build, in steps
   // (MenuManagerControl); expanding their templates and reading their pictures can be done while

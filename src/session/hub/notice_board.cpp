@@ -37,7 +37,8 @@ void NoticeBoard::OnCreate() {
   for (int page = 0; page < pageCount; ++page) {
     TabOf(*NoticeObj, page).clicked.Connect(this, [this, page] { OpenNoticepages(page); });
   }
-  newsAgain->clicked.Connect(this, &NoticeBoard::AskAgain);
+  newsAgain->emptyWord = noNews->GetObject();
+  newsAgain->asked.Connect(this, &NoticeBoard::AskForNews);
 }
 
 void NoticeBoard::OnStart() {
@@ -69,8 +70,7 @@ void NoticeBoard::FillCalendar() {
 
 // The first asking goes out with the town, before anyone looks; this one is the player's, who
 // waits for it.
-void NoticeBoard::AskAgain() {
-  newsAgain->Hide();
+void NoticeBoard::AskForNews() {
   BlockPanel->HoldForWeb();
   Start(GetLogList());
 }
@@ -82,12 +82,11 @@ Routine NoticeBoard::GetLogList() {
   if (!request.HasList()) {
     // A failed asking would otherwise read as "No news yet", for as long as the town stands.
     BlockPanel->GiveUpNow();
-    noNews->Hide();
-    newsAgain->Show(AnnouncePos->GetObject().Children().empty());
+    newsAgain->Offer(AnnouncePos->GetObject());
     co_return;
   }
   BlockPanel->Release();
-  newsAgain->Hide();
+  newsAgain->Answered(AnnouncePos->GetObject());
   AnnouncePos->Clear();
   for (const AnnouncementData& entry : request.List<AnnouncementData>()) {
     Object& row = AnnouncePos->Append("session/hub/announcement_row");

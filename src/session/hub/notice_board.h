@@ -3,6 +3,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::session {
@@ -15,7 +16,7 @@ class NoticeBoard : public Behaviour {
   void OpenNoticepages(int current);
   void CloseNotice() { NoticeObj->Hide(); }
   void FillCalendar();
-  void AskAgain();
+  void AskForNews();
   Routine GetLogList();
 
   Bound<Object> NoticeObj{this, "NoticeObj"};
@@ -25,7 +26,7 @@ class NoticeBoard : public Behaviour {
   Bound<ui::Widget> noNews{this, "noNews"};
   Bound<ui::Widget> noEvents{this, "noEvents"};
   // Where the news would stand when none came: it is not that there is none.
-  Bound<ui::Button> newsAgain{this, "newsAgain"};
+  Bound<AskAgain> newsAgain{this, "newsAgain"};
   Bound<RequestLock> BlockPanel{this, "NoticeBlock"};
 };
 

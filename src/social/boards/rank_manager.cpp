@@ -87,8 +87,8 @@ void RankManager::OnCreate() {
     button.clicked.Connect(
         this, [this, place] { Service<session::MenuHub>().OpenProfile(At(podiumCids, place)); });
   }
-  for (ui::Button* again : {&*playersAgain, &*guildsAgain}) {
-    again->clicked.Connect(this, [this] { OpenRank(shown); });
+  for (session::AskAgain* again : {&*playersAgain, &*guildsAgain}) {
+    again->asked.Connect(this, [this] { OpenRank(shown); });
   }
   auto& hub = Service<session::MenuHub>();
   hub.Menu().Offer(session::HubButton::Rank, this, RankPanel, [this] { OpenRank(Board::Duels); });
@@ -123,8 +123,8 @@ void RankManager::Failed(Board board, int ticket) {
   BlockPanel->GiveUpNow();
   if (board != shown) ShowTab(shown);
   const bool guilds = shown == Board::Guilds;
-  ui::Button& again = guilds ? *guildsAgain : *playersAgain;
-  again.Show((guilds ? *ListClanPos : *ListPlayerPos).GetObject().Children().empty());
+  session::AskAgain& again = guilds ? *guildsAgain : *playersAgain;
+  again.Offer((guilds ? *ListClanPos : *ListPlayerPos).GetObject());
 }
 
 // A reply to an earlier tab is dropped: it would fill the list under the wrong highlight.

@@ -8,6 +8,7 @@
 #include "avatar/flag_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/boards/rank_data.h"
 #include "social/boards/rank_mark.h"
@@ -89,8 +90,8 @@ class RankManager : public Behaviour {
   Bound<ui::Text> pointsHeading{this, "pointsHeading"};
   Bound<session::RequestLock> BlockPanel{this, "RankBlock"};
   // Over an empty list that the lock gave up on, which stood empty with nothing to tap.
-  Bound<ui::Button> playersAgain{this, "playersAgain"};
-  Bound<ui::Button> guildsAgain{this, "guildsAgain"};
+  Bound<session::AskAgain> playersAgain{this, "playersAgain"};
+  Bound<session::AskAgain> guildsAgain{this, "guildsAgain"};
 
   std::array<std::string, medalPlaces> podiumCids;
   int RankClub = 0;            // the TimeCode of the guild board shown

@@ -80,9 +80,9 @@ void ListManagerData::OnCreate() {
                                    {"confirmDivorceBtn", &ListManagerData::SendDivorce}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
-  ownAgain->clicked.Connect(this, [this] { LoadOwn(true); });
-  clanAgain->clicked.Connect(this, &ListManagerData::ClanStart);
-  searchAgain->clicked.Connect(this, &ListManagerData::SearchAgain);
+  ownAgain->asked.Connect(this, [this] { LoadOwn(true); });
+  clanAgain->asked.Connect(this, &ListManagerData::ClanStart);
+  searchAgain->asked.Connect(this, &ListManagerData::SearchAgain);
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
   // Any notice may tell of a wedding or a divorce, whoever asked for it, and answers a divorce:
   // the own list is asked for again at its next opening, and at once while it shows, so that no
@@ -168,7 +168,7 @@ Routine ListManagerData::OwnList(bool asked) {
     if (asked) BlockPanel->GiveUpNow();
     // The list was cleared for the answer that did not come.
     MyListPos->Clear();
-    ownAgain->Show();
+    ownAgain->Offer(MyListPos->GetObject());
     co_return;
   }
   if (asked) BlockPanel->Release();
@@ -228,7 +228,7 @@ Routine ListManagerData::ClanList() {
     myClanRefresh = 0;
     BlockPanel->GiveUpNow();
     // The rows of an earlier answer stay; a well that has none offers to ask again.
-    clanAgain->Show(ClanPos->GetObject().Children().empty() && !noGuildMates->Shown());
+    if (!noGuildMates->Shown()) clanAgain->Offer(ClanPos->GetObject());
     co_return;
   }
   BlockPanel->Release();
@@ -268,7 +268,7 @@ Routine ListManagerData::SearchList(std::string text) {
   co_await request.Wait();
   if (!request.HasList()) {
     BlockPanel->GiveUpNow();
-    searchAgain->Show(SearchPos->GetObject().Children().empty());
+    searchAgain->Offer(SearchPos->GetObject());
     co_return;
   }
   BlockPanel->Release();

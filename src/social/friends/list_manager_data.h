@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "session/player_records.h"
 
@@ -89,9 +90,9 @@ class ListManagerData : public Behaviour {
   Bound<ui::Text> noGuildMates{this, "noGuildMates"};
   Bound<ui::Text> noMatches{this, "noMatches"};
   // In a list's well that the lock gave up on, which stood empty with nothing to tap.
-  Bound<ui::Button> ownAgain{this, "ownAgain"};
-  Bound<ui::Button> clanAgain{this, "clanAgain"};
-  Bound<ui::Button> searchAgain{this, "searchAgain"};
+  Bound<session::AskAgain> ownAgain{this, "ownAgain"};
+  Bound<session::AskAgain> clanAgain{this, "clanAgain"};
+  Bound<session::AskAgain> searchAgain{this, "searchAgain"};
   Bound<ui::InputField> SearchField{this, "SearchField"};
   Bound<Object> DivrocePanel{this, "DivrocePanel"};
   Bound<ui::Text> DivorceTxt{this, "DivorceTxt"};

@@ -78,7 +78,8 @@ void ClanManager::OnCreate() {
     if (!Blockpanel->Awaits(*GuildPanel)) return;
     OpenHall();
   });
-  guildsAgain->clicked.Connect(this, [this] { Start(Fetch(listPath, listForm)); });
+  guildsAgain->emptyWord = noGuilds;
+  guildsAgain->asked.Connect(this, [this] { Start(Fetch(listPath, listForm)); });
   // The session takes the new guild id of these first, wherever they come.
   link.On("CreateGuild", this, [this](const net::Json& data) {
     data.Text("GuildId");  // required
@@ -170,9 +171,7 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
 }
 
 void ClanManager::OfferListAgain() {
-  if (!GuildPanel->Shown() || listed) return;
-  noGuilds->Hide();
-  guildsAgain->Show();
+  if (GuildPanel->Shown() && !listed) guildsAgain->Offer();
 }
 
 Routine ClanManager::Relist(std::string keep) {

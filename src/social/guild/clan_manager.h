@@ -13,6 +13,7 @@
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "net/http.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/boards/rank_data.h"
 
@@ -96,7 +97,7 @@ class ClanManager : public Behaviour {
   Bound<avatar::FlagManager> FlagPos{this, "FlagDetail"};
   Bound<Object> DetailBox{this, "DetailBox"};
   Bound<Object> noGuilds{this, "noGuilds"};
-  Bound<ui::Button> guildsAgain{this, "guildsAgain"};
+  Bound<session::AskAgain> guildsAgain{this, "guildsAgain"};
   Bound<ui::Button> ApplyBtn{this, "ApplyBtn"};
   Bound<Object> ApplyConfirm{this, "ApplyConfirm"};
   Bound<ui::Button> CreateBtn{this, "CreateBtn"};

@@ -160,8 +160,8 @@ void GuildData::ListenForPages() {
 
 // A well that shows rows keeps them to tap while they are asked for again, as the answer only
 // brings them up to date; an empty one holds its lock, which says that something is coming.
-void GuildData::AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
-                        std::string_view event, const net::Json& data) {
+void GuildData::AskList(session::RequestLock& lock, session::AskAgain& again,
+                        const ui::Scroll& rows, std::string_view event, const net::Json& data) {
   again.Hide();
   charged.push_back({.fetched = std::string(event)});
   if (rows.GetObject().Children().empty()) return lock.Ask(event, data);
@@ -184,11 +184,10 @@ void GuildData::AskApplicants() {
 
 // The rows of an earlier answer stay; a well that has none offers to ask again.
 void GuildData::OfferAgainWhenEmpty() {
-  const auto offer = [this](session::RequestLock& lock, ui::Button& again, ui::Scroll& rows,
-                            void (GuildData::*ask)()) {
-    lock.unanswered.Connect(this,
-                            [&again, &rows] { again.Show(rows.GetObject().Children().empty()); });
-    again.clicked.Connect(this, [this, ask] { (this->*ask)(); });
+  const auto offer = [this](session::RequestLock& lock, session::AskAgain& again,
+                            const ui::Scroll& rows, void (GuildData::*ask)()) {
+    again.Follow(lock, [&rows] { return &rows.GetObject(); });
+    again.asked.Connect(this, [this, ask] { (this->*ask)(); });
   };
   offer(*MembersBlock, *membersAgain, *MemberListContent, &GuildData::AskMembers);
   offer(*DonationsBlock, *donationsAgain, *DonationPos, &GuildData::AskDonations);

@@ -14,6 +14,7 @@
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "net/json.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::social {
@@ -91,7 +92,7 @@ class GuildData : public Behaviour {
   void AskApplicants();
   // Shows or hides the empty applicants tab's word, which fits the own rank.
   void SayNobodyApplies(bool shown);
-  void AskList(session::RequestLock& lock, ui::Button& again, const ui::Scroll& rows,
+  void AskList(session::RequestLock& lock, session::AskAgain& again, const ui::Scroll& rows,
                std::string_view event, const net::Json& data = {});
   void OfferAgainWhenEmpty();
   void ListenForRefusals();
@@ -214,9 +215,9 @@ class GuildData : public Behaviour {
   Bound<session::RequestLock> MembersBlock{this, "MembersBlock"};
   Bound<session::RequestLock> DonationsBlock{this, "DonationsBlock"};
   Bound<session::RequestLock> ApplicantsBlock{this, "ApplicantsBlock"};
-  Bound<ui::Button> membersAgain{this, "membersAgain"};
-  Bound<ui::Button> donationsAgain{this, "donationsAgain"};
-  Bound<ui::Button> applicantsAgain{this, "applicantsAgain"};
+  Bound<session::AskAgain> membersAgain{this, "membersAgain"};
+  Bound<session::AskAgain> donationsAgain{this, "donationsAgain"};
+  Bound<session::AskAgain> applicantsAgain{this, "applicantsAgain"};
   Bound<ui::Notice> ErrorTextData{this, "GuildError"};
   Bound<ui::Text> GuildNoticeTxt{this, "GuildNoticeTxt"};
   Bound<ui::Button> editNoticeBtn{this, "editNoticeBtn"};

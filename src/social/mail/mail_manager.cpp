@@ -82,8 +82,11 @@ void MailManager::OnCreate() {
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Mail, this, MailPanel,
                                            [this] { OpenMail(); });
   GetObject().Part<ui::Button>("closeMailBtn").clicked.Connect(this, &MailManager::CloseMail);
-  mailAgain->clicked.Connect(this, [this] { loading = Start(GetMailList(true)); });
-  Blockpanel->unanswered.Connect(this, &MailManager::OfferAgain);
+  // A give-up that leaves no letter shown offers to ask again where the letters would stand; an
+  // empty box that the last list showed may have letters by now.
+  mailAgain->emptyWord = noMail;
+  mailAgain->Follow(*Blockpanel, [this] { return &MailPos->GetObject(); });
+  mailAgain->asked.Connect(this, [this] { loading = Start(GetMailList(true)); });
   auto& link = Service<NetworkClient>();
   link.On("MailDeleted", this, &MailManager::MailDeleted);
   link.On("NoSLot", this, &MailManager::NoSlot);
@@ -131,14 +134,6 @@ Routine MailManager::GetMailList(bool asked) {
   const std::vector<MailList> mails = request.List<MailList>();
   if (std::exchange(awaited, false)) Blockpanel->Release();
   ListData(mails);
-}
-
-void MailManager::OfferAgain() {
-  const auto rows = MailPos->GetObject().FindAllBelow<MailListManager>();
-  if (std::ranges::any_of(rows, [](const auto* row) { return !row->GetObject().Doomed(); })) return;
-  // An empty box that the last list showed may have letters by now.
-  noMail->Hide();
-  mailAgain->Show();
 }
 
 void MailManager::ListData(const std::vector<MailList>& mails) {

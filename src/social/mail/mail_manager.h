@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/mail/mail_list.h"
 
@@ -82,8 +83,6 @@ class MailManager : public Behaviour {
   void OnCreate() override;
   Routine GetMailList(bool asked = false);
   void ListData(const std::vector<MailList>& mails);
-  // A give-up that leaves no letter shown offers to ask again where the letters would stand.
-  void OfferAgain();
   void Answered(std::string notice);
   // The oldest claim, which the answer that came is for. The lock lets go once no claim is left
   // out, if it still waits for one: after a give-up it may be the inbox's, or a later claim's,
@@ -95,7 +94,7 @@ class MailManager : public Behaviour {
   Bound<Object> MailPanel{this, "MailPanel"};
   Bound<ui::Scroll> MailPos{this, "MailPos"};
   Bound<Object> noMail{this, "noMail"};
-  Bound<ui::Button> mailAgain{this, "mailAgain"};
+  Bound<session::AskAgain> mailAgain{this, "mailAgain"};
   Bound<session::RequestLock> Blockpanel{this, "Blockpanel"};
   Bound<ui::Notice> SuccesText{this, "SuccesText"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "mailCard"};

@@ -57,8 +57,8 @@ void AuctionManager::ConnectTabs() {
     button.clicked.Connect(this, [this, kind] { CategoryData(kind); });
   }
   NextBtn->clicked.Connect(this, &AuctionManager::NextPage);
-  pageAgain->clicked.Connect(this,
-                             [this] { listing = Start(ListPage(CurrentCategory, Currentpage)); });
+  pageAgain->asked.Connect(this,
+                           [this] { listing = Start(ListPage(CurrentCategory, Currentpage)); });
   PrevBtn->clicked.Connect(this, &AuctionManager::PrevPage);
   screen.Part<ui::Button>("buyConfirmBtn").clicked.Connect(this, &AuctionManager::EmitConfirmBuy);
   screen.Part<ui::Button>("buyCloseBtn").clicked.Connect(this, &AuctionManager::BuyConfirmClose);
@@ -157,7 +157,7 @@ Routine AuctionManager::ListPage(int kind, int page) {
     emptyPage->Hide();
     NextBtn->SetInteractable(false);
     Blockpanel->GiveUpNow();
-    pageAgain->Show();
+    pageAgain->Offer(EquipmentPos->GetObject());
     co_return;
   }
   const std::vector<AssetList> rows = request.List<AssetList>();

@@ -9,6 +9,7 @@
 #include "engine/ui/notice.h"
 #include "engine/ui/scroll.h"
 #include "items/card/items_detail_manager.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/market/auction_list_manager.h"
 
@@ -109,7 +110,7 @@ class AuctionManager : public Behaviour {
   Bound<ui::Button> PrevBtn{this, "PrevBtn"};
   Bound<ui::Scroll> EquipmentPos{this, "EquipmentPos"};
   Bound<Object> emptyPage{this, "emptyPage"};
-  Bound<ui::Button> pageAgain{this, "pageAgain"};
+  Bound<session::AskAgain> pageAgain{this, "pageAgain"};
   Bound<Object> BuyConfirmPnl{this, "BuyConfirmPnl"};
   Bound<ui::Text> PriceTxt{this, "PriceTxt"};
   Bound<AuctionListManager> auctionListConfirm{this, "auctionListConfirm"};

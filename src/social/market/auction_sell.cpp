@@ -109,15 +109,15 @@ void AuctionSell::OnCreate() {
   bagAssetsBtn->clicked.Connect(this, &AuctionSell::Open);
   postedBtn->clicked.Connect(this, &AuctionSell::LoadPost);
   // Either list that a give-up leaves empty offers to ask again where its rows would stand.
-  assetsAgain->clicked.Connect(this, &AuctionSell::Open);
-  postedAgain->clicked.Connect(this, &AuctionSell::LoadPost);
+  assetsAgain->asked.Connect(this, &AuctionSell::Open);
+  postedAgain->asked.Connect(this, &AuctionSell::LoadPost);
+  assetsAgain->emptyWord = nothingToSell;
   marketLock->unanswered.Connect(this, [this] {
     if (marketLock->Asked() != "UpdateInventory" || !MyAsssetPnl->Shown() ||
         Service<session::MenuHub>().AlreadyBagdata) {
       return;
     }
-    nothingToSell->Hide();
-    assetsAgain->Show();
+    assetsAgain->Offer();
   });
   screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
   screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);
@@ -287,7 +287,7 @@ Routine AuctionSell::ListOwn(bool asked) {
   if (!request.HasList()) {
     if (!std::exchange(ownAwaited, false)) co_return;
     browse.BlockPanelGiveUp();
-    if (AsssetPos->GetObject().Children().empty()) postedAgain->Show();
+    postedAgain->Offer(AsssetPos->GetObject());
     co_return;
   }
 

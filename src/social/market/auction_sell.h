@@ -61,11 +61,11 @@ class AuctionSell : public Behaviour {
   Bound<Object> MyAsssetPnl{this, "MyAsssetPnl"};
   Bound<ui::Scroll> MyAsssetPos{this, "MyAsssetPos"};
   Bound<Object> nothingToSell{this, "nothingToSell"};
-  Bound<ui::Button> assetsAgain{this, "assetsAgain"};
+  Bound<session::AskAgain> assetsAgain{this, "assetsAgain"};
   Bound<Object> AsssetPnl{this, "AsssetPnl"};
   Bound<ui::Scroll> AsssetPos{this, "AsssetPos"};
   Bound<Object> nothingPosted{this, "nothingPosted"};
-  Bound<ui::Button> postedAgain{this, "postedAgain"};
+  Bound<session::AskAgain> postedAgain{this, "postedAgain"};
   Bound<session::RequestLock> marketLock{this, "Blockpanel"};
   Bound<ui::Toggle> bagAssetsBtn{this, "bagAssetsBtn"};
   Bound<ui::Toggle> postedBtn{this, "postedBtn"};

@@ -63,7 +63,7 @@ void ProfileManager::OnCreate() {
   PartnerBtn->clicked.Connect(this, &ProfileManager::OpenPartner);
   switchBtn->clicked.Connect(this, &ProfileManager::SwitchStat);
   ProposeBtn->clicked.Connect(this, [this] { openPropose.Emit(); });
-  profileAgain->clicked.Connect(this, &ProfileManager::OpenProfile);
+  profileAgain->asked.Connect(this, &ProfileManager::OpenProfile);
   // A wedding or a divorce is told by a notice, and the card that shows one of the two would go
   // on calling them single, or married, and offering to propose or not: it is asked for again.
   Service<session::SharedNotice>().shown.Connect(this, [this] {
@@ -150,7 +150,7 @@ Routine ProfileManager::GetProfile(std::string wanted, int ticket) {
   if (!request.HasReply()) {
     BlockPanel->GiveUpNow();
     // The card shows nobody, or buttons not yet usable: it offers to ask again.
-    profileAgain->Show();
+    profileAgain->Offer();
     co_return;
   }
   CharacterData character = request.Reply<CharacterData>();

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/profile/character_data.h"
 
@@ -73,7 +74,7 @@ class ProfileManager : public Behaviour {
   Bound<ui::Button> DellBtn{this, "DellBtn"};
   Bound<ui::Button> ProposeBtn{this, "ProposeBtn"};
   // On a card that got no answer, which stood empty with nothing to tap.
-  Bound<ui::Button> profileAgain{this, "profileAgain"};
+  Bound<session::AskAgain> profileAgain{this, "profileAgain"};
   Bound<ui::Button> PartnerBtn{this, "PartnerBtn"};
   Bound<ui::Text> PartnerText{this, "PartnerText"};
   Bound<ui::Widget> totalRows{this, "profileTotals"};

@@ -65,11 +65,11 @@ void MRewardManager::OnCreate() {
       .Part<ui::Button>("closeRewardBtn")
       .clicked.Connect(this, &MRewardManager::CloseReward);
   // Days that a give-up leaves empty offer to ask again where their cards would stand.
-  BlockPanel->unanswered.Connect(this, [this] {
-    if (BlockPanel->Asked() != "GetRewardInfo" || !RewardPanel->Shown()) return;
-    if (ListPos->GetObject().Children().empty()) daysAgain->Show();
+  daysAgain->Follow(*BlockPanel, [this]() -> const Object* {
+    if (BlockPanel->Asked() != "GetRewardInfo" || !RewardPanel->Shown()) return nullptr;
+    return &ListPos->GetObject();
   });
-  daysAgain->clicked.Connect(this, &MRewardManager::OpenReward);
+  daysAgain->asked.Connect(this, &MRewardManager::OpenReward);
   // A claim given up on is out still, until its answer comes: a refusal notice that comes
   // meanwhile is the claim's, and none of a request asked since.
   Service<session::SharedRefusals>().Hear(*BlockPanel, {.requests = {"ClaimReward"}});

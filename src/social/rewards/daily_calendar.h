@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::social {
@@ -70,7 +71,7 @@ class MRewardManager : public Behaviour {
   Bound<Object> RewardPanel{this, "RewardPanel"};
   Bound<ui::Scroll> ListPos{this, "ListPos"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
-  Bound<ui::Button> daysAgain{this, "daysAgain"};
+  Bound<session::AskAgain> daysAgain{this, "daysAgain"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "calendarCard"};
   Ref<ListReward> CurrentList;
 };

@@ -206,11 +206,11 @@ void TaskManager::OnCreate() {
   // A list given up on takes nothing back: counted anew before any list came, the chests would
   // read as needing nothing, full and ready to open.
   // A list that a give-up leaves empty offers to ask again where its rows would stand.
-  BlockPanel->unanswered.Connect(this, [this] {
-    if (BlockPanel->Asked() != "GetTaskInfo" || !TaskPanel->Shown()) return;
-    if (TList.at(ShownList())->Children().empty()) tasksAgain->Show();
+  tasksAgain->Follow(*BlockPanel, [this]() -> const Object* {
+    if (BlockPanel->Asked() != "GetTaskInfo" || !TaskPanel->Shown()) return nullptr;
+    return &*TList.at(ShownList());
   });
-  tasksAgain->clicked.Connect(this, [this] { OpenList(ShownList()); });
+  tasksAgain->asked.Connect(this, [this] { OpenList(ShownList()); });
   BlockPanel->unanswered.Connect(this, [this] {
     if (claimsOut.empty()) return;
     for (Claim& claim : claimsOut) claim.ahead = false;
@@ -286,7 +286,7 @@ void TaskManager::OpenTaskData(const net::Json& data) {
 
   BlockPanel->Release();
   // A late answer for another tab leaves the one on show as empty as it was.
-  if (TaskId == ShownList()) tasksAgain->Hide();
+  tasksAgain->Answered(*TList.at(TaskId));
   TakeCounts(info);
   if (TaskId == 1) {
     DailyPanel->Hide();

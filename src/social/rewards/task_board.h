@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "items/card/items_detail_manager.h"
 #include "items/widgets/equipment_slot.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 
 namespace craterwind::social {
@@ -133,7 +134,7 @@ class TaskManager : public Behaviour {
   Bound<Object> DailyPanel{this, "DailyPanel"};
   Bound<Object> GuildPanel{this, "GuildPanel"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
-  Bound<ui::Button> tasksAgain{this, "tasksAgain"};
+  Bound<session::AskAgain> tasksAgain{this, "tasksAgain"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "taskCard"};
   std::array<Ref<ui::Scroll>, lists> TListPos;
   std::array<Ref<Object>, lists> TList;

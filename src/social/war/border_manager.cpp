@@ -48,13 +48,12 @@ void BorderManager::OnCreate() {
   click("defenceSideBtn", [this] { OpenBorderRoom(defenceSide); });
   click("closeArenaBtn", [this] { CloseBorderRoom(); });
   click("CreateBtn", [this] { landMenu->ShowGMenu(); });
-  roomsAgain->clicked.Connect(this, &BorderManager::AskListAgain);
+  roomsAgain->asked.Connect(this, &BorderManager::AskListAgain);
+  roomsAgain->emptyWord = noRooms->GetObject();
   // A side that a give-up leaves without a list offers to ask again where its rows would stand.
   BlockPanel->unanswered.Connect(this, [this] {
     listAwaited = false;
-    if (!ArenaMain->Shown() || answered) return;
-    noRooms->Hide();
-    roomsAgain->Show();
+    if (ArenaMain->Shown() && !answered) roomsAgain->Offer();
   });
   CaravanTime->SetText("Caravan Time: " + Service<session::SyncedConfig>().EventTime[7]);
 
@@ -148,7 +147,6 @@ void BorderManager::AskForList(int side) {
 // The list asked for now is the side's, as the polls that went out under the give-up are; the
 // poll keeps its beat.
 void BorderManager::AskListAgain() {
-  roomsAgain->Hide();
   BlockPanel->Hold();
   listAwaited = true;
   AskForList(GameModeId);
@@ -225,13 +223,13 @@ void BorderLandMenu::OnCreate() {
     noAttackers->Show();
   });
   // The rows of the land before would stand for the land chosen: a button asks again instead.
+  attackersAgain->emptyWord = noAttackers;
   AttackersBlock->unanswered.Connect(this, [this] {
     if (attackersAsked.empty()) return;
     AttackerPos->Clear();
-    noAttackers->Hide();
-    attackersAgain->Show();
+    attackersAgain->Offer(AttackerPos->GetObject());
   });
-  attackersAgain->clicked.Connect(this, [this] { GetAttackList(CurrentSellect); });
+  attackersAgain->asked.Connect(this, [this] { GetAttackList(CurrentSellect); });
   link.On("CreatedAttack", this, [this] { CreatedAttack(); });
 }
 

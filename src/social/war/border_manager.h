@@ -15,6 +15,7 @@
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "net/json.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/war/war_supplies.h"
 
@@ -55,7 +56,7 @@ class BorderLandMenu : public Behaviour {
   Bound<ui::Text> BorderPrice{this, "BorderPrice"};
   Bound<ui::Scroll> AttackerPos{this, "AttackerPos"};
   Bound<Object> noAttackers{this, "noAttackers"};
-  Bound<ui::Button> attackersAgain{this, "attackersAgain"};
+  Bound<session::AskAgain> attackersAgain{this, "attackersAgain"};
   Bound<session::RequestLock> AttackersBlock{this, "AttackersBlock"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<BorderManager> border{this, "border"};
@@ -107,7 +108,7 @@ class BorderManager : public Behaviour {
   Bound<ui::Button> CreateBtn{this, "CreateBtn"};
   Bound<ui::PagedRows> roomPager{this, "borderPager"};
   Bound<ui::Text> noRooms{this, "noBorderRooms"};
-  Bound<ui::Button> roomsAgain{this, "borderRoomsAgain"};
+  Bound<session::AskAgain> roomsAgain{this, "borderRoomsAgain"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<WarSupplies> supplies{this, "supplies"};
   Bound<BorderLandMenu> landMenu{this, "GuildAttackMenu"};

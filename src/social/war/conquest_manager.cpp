@@ -92,12 +92,13 @@ void ConquestManager::OnCreate() {
   });
   // The war rooms that a give-up leaves without a list offer to ask again where its rows would
   // stand.
+  roomsAgain->emptyWord = noRooms;
   BlockPanel->unanswered.Connect(this, [this] {
-    if (BlockPanel->Asked() != "WarRoom" || !WarRoomPanel->Shown() || !rooms.empty()) return;
-    noRooms->Hide();
-    roomsAgain->Show();
+    if (BlockPanel->Asked() == "WarRoom" && WarRoomPanel->Shown() && rooms.empty()) {
+      roomsAgain->Offer();
+    }
   });
-  roomsAgain->clicked.Connect(this, &ConquestManager::OpenWarRoom);
+  roomsAgain->asked.Connect(this, &ConquestManager::OpenWarRoom);
   WarTime->SetText("War Time: " + Service<session::SyncedConfig>().EventTime[6]);
 
   auto& link = Service<session::NetworkClient>();

@@ -14,6 +14,7 @@
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "net/json.h"
+#include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
 #include "social/shared/war_log_row.h"
 #include "social/war/war_supplies.h"
@@ -89,7 +90,7 @@ class ConquestManager : public Behaviour {
   Bound<Object> WarRoomPanel{this, "WarRoomPanel"};
   Bound<ui::PagedRows> roomPager{this, "warRoomPager"};
   Bound<Object> noRooms{this, "noWarRooms"};
-  Bound<ui::Button> roomsAgain{this, "warRoomsAgain"};
+  Bound<session::AskAgain> roomsAgain{this, "warRoomsAgain"};
   Bound<Object> RankObj{this, "RankObj"};
   Bound<ui::Scroll> ClanListPos{this, "ClanListPos"};
   Bound<Object> MiliAdvisor{this, "MiliAdvisor"};
