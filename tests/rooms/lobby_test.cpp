@@ -16,6 +16,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/text.h"
+#include "net/http.h"
 #include "net/web_request.h"
 #include "practice/battle/battle.h"
 #include "practice/features/tutorial.h"
@@ -564,6 +565,33 @@ TEST(Invitations, AListThatGetsNoAnswerOffersToAskAgain) {
   ada.WaitForText("Nobody to invite");
   EXPECT_TRUE(ada.Find<ui::Toggle>("guildTab").IsOn());
   EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
+// The partner's row is not the friends' list: standing alone after the friends' list got no
+// answer, it read as a player without friends, with no way to ask for them again.
+TEST(Invitations, APartnerAloneIsNoAnswerForTheFriends) {
+  Journey game;
+  Client& bob = game.NewPlayer("Bobbin");
+  Client& ada = game.NewPlayer(
+      "Adaline", [&](practice::Character& own) { own.partnerCid = bob.Character().Cid(); });
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, "Us");
+  // The partner is answered; the friends, asked for next, are not.
+  game.network->requestTap = [](std::string_view, net::HttpRequest& request) {
+    if (request.Path() == "/invite/mylist") request.target = "/invite/lost";
+  };
+  ada.Tap("InviteItemPanel");
+  ada.WaitForText("No Answer! Try Again");
+  EXPECT_TRUE(ada.CanTap("Ask again"));
+  EXPECT_FALSE(ada.Shows("nobody"));
+  EXPECT_TRUE(ada.Find("MyListPos").GetObject().Children().empty())
+      << "the partner's row would stand for the whole list";
+
+  game.network->requestTap = {};
+  ada.Tap("Ask again");
+  ada.WaitUntil([&] { return ada.Shows("partnerMark"); });
+  EXPECT_FALSE(ada.Shows("Ask again"));
+  EXPECT_EQ(ada.Find("MyListPos").GetObject().Children().size(), 1U);
 }
 
 // The sign-in named no partner; a wedding since then puts the new partner first at once.

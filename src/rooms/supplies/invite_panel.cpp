@@ -117,6 +117,7 @@ Routine InvitePanel::ListFriends() {
 // Asked for even when the sign-in named no partner: a wedding or a divorce since then shows at
 // once, and the partner's id is kept up to date from the answer.
 Routine InvitePanel::PartnerList() {
+  onlinePartner.reset();
   auto& session = Service<UserAccountManager>();
   // The field is called "pid", yet the backend wants the character's id.
   net::WebRequest partner = Post(GetRuntime(), "/player/partner", {"pid", session.Cid});
@@ -125,16 +126,22 @@ Routine InvitePanel::PartnerList() {
   const auto player = partner.Reply<CListData>();
   session.PartnerCid = player._id;
   if (player._id.empty() || player.Online != 1) co_return;
-  auto& row = MyListPos->Append<InviteList>("rooms/invite_row");
-  row.LoadStart(player);
-  row.GetObject().Part("partnerMark").Show();
+  onlinePartner = player;
 }
 
 Routine InvitePanel::AmaList() {
   const auto& session = Service<UserAccountManager>();
   net::WebRequest friends = Post(GetRuntime(), "/invite/mylist", {"cid", session.Cid});
   co_await friends.Wait();
-  if (friends.HasList()) AddRows(*MyListPos, friends.List<CListData>(), session.PartnerCid);
+  // The partner's row waits for the friends': alone, it would pass for a list without them.
+  if (friends.HasList()) {
+    if (onlinePartner) {
+      auto& row = MyListPos->Append<InviteList>("rooms/invite_row");
+      row.LoadStart(*onlinePartner);
+      row.GetObject().Part("partnerMark").Show();
+    }
+    AddRows(*MyListPos, friends.List<CListData>(), session.PartnerCid);
+  }
   Listed(*MyListPos, friends.HasList());
 }
 

@@ -1,6 +1,8 @@
 // The lists of friends and guild mates from which a player invites others into a room.
 #pragma once
 
+#include <optional>
+
 #include "engine/ui/button.h"
 #include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
@@ -50,6 +52,7 @@ class InvitePanel : public Behaviour {
   Bound<session::AskAgain> inviteAgain{this, "inviteAgain"};
   Bound<session::RequestLock> InviteBlock{this, "InviteBlock"};
   RoutineHandle request;
+  std::optional<CListData> onlinePartner;  // as the friends' list was asked for
 };
 
 }  // namespace craterwind::rooms
