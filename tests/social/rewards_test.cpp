@@ -213,6 +213,26 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   EXPECT_TRUE(ada.Find<ui::Toggle>("TListFocus2").IsOn());
 }
 
+// A list given up on that comes late fills its tab, but sets no chest beside the tab on show: the
+// guild's chest stood beside a list that had never shown it.
+TEST(Rewards, ALateTaskListLeavesTheChestBesideTheTabOnShow) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return !Rows(ada, "TListPos0").empty(); });
+  game.StallBackend(true);
+  ada.Tap("TListFocus1");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("TListFocus2");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !Rows(ada, "TListPos2").empty(); });
+  EXPECT_TRUE(ada.Shows("DailyPanel"));
+  EXPECT_FALSE(ada.Shows("GuildPanel"));
+  EXPECT_FALSE(ada.Find("TaskPanel").GetObject().Part("TListPos1").Children().empty())
+      << "what it tells is kept";
+}
+
 // And for a task's claim, whose answer also says so in a notice: that notice lets go of every
 // lock, the reload's as well, unless the board asks for the day's counts again.
 TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {

@@ -285,15 +285,13 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const TaskInfo info = ReadTaskInfo(data, maxList);
 
   BlockPanel->Release();
-  // A late answer for another tab leaves the one on show as empty as it was.
+  // A late answer for another tab leaves the one on show as empty as it was, and the chest
+  // beside it as it was: it fills its own tab, which the player has left.
   tasksAgain->Answered(*TList.at(TaskId));
   TakeCounts(info);
-  if (TaskId == 1) {
-    DailyPanel->Hide();
-    GuildPanel->Show();
-  } else if (TaskId == 0) {
-    DailyPanel->Show();
-    GuildPanel->Hide();
+  if (TaskId == ShownList() && (TaskId == 0 || TaskId == 1)) {
+    DailyPanel->Show(TaskId == 0);
+    GuildPanel->Show(TaskId == 1);
   }
   ShowRows(TaskId, info);
   ShowChests(info);
