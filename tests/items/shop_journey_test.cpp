@@ -250,7 +250,8 @@ TEST_F(ShopJourney, APageWhoseListIsSlowSaysSo) {
   });
 }
 
-// A page that a give-up leaves empty offers to ask again, for that page.
+// A page that a give-up leaves empty offers to ask again, for that page, until its rows come: late,
+// or asked for again.
 TEST_F(ShopJourney, APageGivenUpOnOffersToAskAgain) {
   Tap("openShop");
   game.StallBackend(true);
@@ -259,8 +260,16 @@ TEST_F(ShopJourney, APageGivenUpOnOffersToAskAgain) {
   ada.Wait(session::RequestLock::gaveUpSeconds);
   ada.ShotEverySize("items/shop_ask_again");
   game.StallBackend(false);
-  Tap("Ask again");
   ada.WaitUntil([&] { return !ada.Find("ForgePanel").ShownChildren().empty(); });
+  EXPECT_FALSE(ada.Shows("Ask again")) << "it would stand over the rows that came";
+
+  game.StallBackend(true);
+  Tap("fishBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  game.StallBackend(false);
+  Tap("Ask again");
+  ada.WaitUntil([&] { return !ada.Find("FishPanel").ShownChildren().empty(); });
   EXPECT_FALSE(ada.Shows("Ask again"));
 }
 
