@@ -752,6 +752,15 @@ TEST_F(MarketJourney, TheOwnListsLeftEmptyByAGiveUpOfferToAskAgain) {
   Tap(bo, "Ask again");
   bo.WaitForText("You have nothing up for sale");
   EXPECT_FALSE(bo.Shows("Ask again"));
+
+  // Asked for again, the list that said it was empty says so no more at a give-up: the button
+  // stood on the words.
+  game.StallBackend(true);
+  Tap(bo, "postedBtn");
+  bo.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  bo.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_TRUE(bo.CanTap("Ask again"));
+  EXPECT_FALSE(bo.Shows("nothingPosted"));
 }
 
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its

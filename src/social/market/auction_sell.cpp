@@ -112,6 +112,7 @@ void AuctionSell::OnCreate() {
   assetsAgain->asked.Connect(this, &AuctionSell::Open);
   postedAgain->asked.Connect(this, &AuctionSell::LoadPost);
   assetsAgain->emptyWord = nothingToSell;
+  postedAgain->emptyWord = nothingPosted;
   marketLock->unanswered.Connect(this, [this] {
     if (marketLock->Asked() != "UpdateInventory" || !MyAsssetPnl->Shown() ||
         Service<session::MenuHub>().AlreadyBagdata) {
