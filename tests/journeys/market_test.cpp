@@ -763,6 +763,29 @@ TEST_F(MarketJourney, TheOwnListsLeftEmptyByAGiveUpOfferToAskAgain) {
   EXPECT_FALSE(bo.Shows("nothingPosted"));
 }
 
+// A bag known to be stale, as after a claimed letter, lists nothing while it is asked for: its old
+// rows stood under the wait, and under "Ask again" after a give-up, offering to sell what the bag
+// may no longer hold.
+TEST_F(MarketJourney, AStaleBagListsNothingUntilItComes) {
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  ASSERT_FALSE(ada.Find("MyAsssetPos").ShownChildren().empty());
+  Tap(ada, "postedBtn");
+  ada.Service<session::MenuHub>().AlreadyBagdata = false;
+  game.StallBackend(true);
+  ada.Tap("bagAssetsBtn");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Find("MyAsssetPos").ShownChildren().empty());
+  ada.WaitForText("No Answer! Try Again", 2 * net::WebRequest::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  EXPECT_TRUE(ada.Find("MyAsssetPos").ShownChildren().empty());
+  EXPECT_TRUE(ada.CanTap("Ask again"));
+  game.StallBackend(false);
+  Tap(ada, "Ask again");
+  EXPECT_FALSE(ada.Find("MyAsssetPos").ShownChildren().empty());
+  EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
 // The buy dialog's row answers as the page's does: the seller opens its profile, the piece its
 // card.
 TEST_F(MarketJourney, TheBuyDialogOpensTheSellersProfileAndThePiecesCard) {

@@ -161,7 +161,10 @@ void AuctionSell::Open() {
   if (Service<session::MenuHub>().AlreadyBagdata) {
     LoadAsset(false);
   } else {
-    // The list stays empty until the bag comes: the lock says that it waits.
+    // The list stays empty until the bag comes: the lock says that it waits. The rows of the bag
+    // before would offer what it may no longer hold.
+    MyAsssetPos->Clear();
+    nothingToSell->Hide();
     Browse().Ask("UpdateInventory", items::Smithyj{marketView});
   }
 }
