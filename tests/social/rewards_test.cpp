@@ -44,6 +44,17 @@ std::size_t Letters(Client& client) {
 // As on a first sign-in, with the calendar's first day to claim.
 void Unsigned(practice::Character& character) { character.data.Get<practice::RewardBook>() = {}; }
 bool Badge(Client& client, int slot) { return client.Shows(fmt::format("badge{}", slot)); }
+// A task list's answer, as the backend words it, with no tasks and nothing counted.
+net::Json EmptyTaskList(int list) {
+  net::Json answer = net::Json::Object({{"TaskId", list}, {"maxList", 0}});
+  for (const char* key :
+       {"dMax", "gMax", "dMaxC", "dtask", "dtaskStatus", "gMaxC", "gtask", "gtaskStatus", "Class",
+        "ItemId", "Quantity", "gClass", "gItemId", "gQuantity"}) {
+    answer.Set(key, 0);
+  }
+  for (int prize = 0; prize < 6; ++prize) answer.Set(fmt::format("prize_{}", prize), 0);
+  return answer;
+}
 // The mail badge counts the letters waiting, as the last inbox loaded listed them.
 bool MailBadgeCounts(Client& client, std::size_t letters) {
   return Badge(client, 0) && client.TextOf("badge0") == std::to_string(letters);
@@ -197,14 +208,7 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   ada.Wait(session::RequestLock::gaveUpSeconds);
   ada.ShotEverySize("social/tasks_ask_again");
   // The first tab's answer, late, leaves the tab on show as empty as it was.
-  net::Json first = net::Json::Object({{"TaskId", 0}, {"maxList", 0}});
-  for (const char* key :
-       {"dMax", "gMax", "dMaxC", "dtask", "dtaskStatus", "gMaxC", "gtask", "gtaskStatus", "Class",
-        "ItemId", "Quantity", "gClass", "gItemId", "gQuantity"}) {
-    first.Set(key, 0);
-  }
-  for (int prize = 0; prize < 6; ++prize) first.Set(fmt::format("prize_{}", prize), 0);
-  ada.Service<session::NetworkClient>().Raise("GetTaskInfo", first);
+  ada.Service<session::NetworkClient>().Raise("GetTaskInfo", EmptyTaskList(0));
   EXPECT_TRUE(ada.CanTap("Ask again"));
   game.StallBackend(false);
   ada.Tap("Ask again");
@@ -231,6 +235,31 @@ TEST(Rewards, ALateTaskListLeavesTheChestBesideTheTabOnShow) {
   EXPECT_FALSE(ada.Shows("GuildPanel"));
   EXPECT_FALSE(ada.Find("TaskPanel").GetObject().Part("TListPos1").Children().empty())
       << "what it tells is kept";
+}
+
+// Nor does it let go of the lock that waits for the list asked since: the board took taps, with
+// nothing on it and no word, before the list on show came.
+TEST(Rewards, ALateTaskListLetsGoOfNoWaitForAnother) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return !Rows(ada, "TListPos0").empty(); });
+  auto& lock = ada.GetRuntime()
+                   .GetWorld()
+                   .FindByType<social::TaskManager>()
+                   ->GetObject()
+                   .Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  ada.Tap("TListFocus1");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("TListFocus2");
+  // What the stalled backend sends first: the guild tab's list, given up on.
+  ada.Service<session::NetworkClient>().Raise("GetTaskInfo", EmptyTaskList(1));
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  EXPECT_FALSE(Rows(ada, "TListPos2").empty());
 }
 
 // And for a task's claim, whose answer also says so in a notice: that notice lets go of every

@@ -284,9 +284,10 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   if (TaskId < 0 || TaskId >= lists) return Log().Warn("A task list {} is unknown", TaskId);
   const TaskInfo info = ReadTaskInfo(data, maxList);
 
-  BlockPanel->Release();
   // A late answer for another tab leaves the one on show as empty as it was, and the chest
-  // beside it as it was: it fills its own tab, which the player has left.
+  // beside it as it was: it fills its own tab, which the player has left. Nor is it the answer
+  // that the lock waits for now.
+  if (TaskId == ShownList() && BlockPanel->Asked() == "GetTaskInfo") BlockPanel->Release();
   tasksAgain->Answered(*TList.at(TaskId));
   TakeCounts(info);
   if (TaskId == ShownList() && (TaskId == 0 || TaskId == 1)) {
