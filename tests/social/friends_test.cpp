@@ -158,6 +158,31 @@ TEST(Friends, EveryListWaitsInTheOpenForAStalledBackend) {
   });
 }
 
+// The own list, slow behind its partner's answer and given up on, failed after the guild's tab had
+// asked for its list: it gave up on the guild's wait, with the word, while the guild's list was on
+// its way still.
+TEST(Friends, AListGivenUpOnLeavesTheWaitOfTheTabAskedSinceAlone) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  Client& ada = game.NewPlayer(
+      "Adaline", [&](practice::Character& c) { c.partnerCid = ben.Character().Cid(); });
+  ben.Character().partnerCid = ada.Character().Cid();
+  game.StallBackend(true);
+  ada.Tap("openList");
+  ada.Wait(session::RequestLock::giveUpSeconds / 2);
+  // The partner is answered halfway through the wait; the friends, asked for then, are not.
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !Rows(ada, "MyListPos").empty(); });
+  game.StallBackend(true);
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds);
+  ada.Tap("listTab1");
+  // Past the own list's failure, and short of the guild list's.
+  ada.Wait(session::RequestLock::giveUpSeconds / 2 + 0.5f);
+  EXPECT_FALSE(ada.Reads("No Answer! Try Again"));
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.CanTap("listTab0")) << "the guild's list is waited for";
+}
+
 // A search that finds nobody says so until the next search starts: one that then gets no answer
 // says nothing of the name asked for before it, and offers to ask again for its own.
 TEST(Friends, ANewSearchTakesAwayTheWordOfTheLastOne) {

@@ -157,7 +157,8 @@ void ListManagerData::LoadOwn(bool asked) {
 }
 
 // For a list that the player asked for, the lock says that it waits; without an answer it gives up
-// by itself and says so. Then the next opening asks again.
+// by itself and says so. Then the next opening asks again. The three tabs share the lock: a list
+// given up on that fails or comes once another tab has asked leaves that tab's wait alone.
 Routine ListManagerData::OwnList(bool asked) {
   if (asked) BlockPanel->HoldForWeb();
   listCame = false;
@@ -165,13 +166,13 @@ Routine ListManagerData::OwnList(bool asked) {
   if (listCame) co_await AmaList();
   if (!listCame) {
     myListRefresh = 0;
-    if (asked) BlockPanel->GiveUpNow();
+    if (asked && MyPanel->Shown()) BlockPanel->GiveUpNow();
     // The list was cleared for the answer that did not come.
     MyListPos->Clear();
     ownAgain->Offer(MyListPos->GetObject());
     co_return;
   }
-  if (asked) BlockPanel->Release();
+  if (asked && MyPanel->Shown()) BlockPanel->Release();
 }
 
 // Asked for even when the sign-in named no partner: a wedding or a divorce since then shows at
@@ -226,12 +227,12 @@ Routine ListManagerData::ClanList() {
   co_await request.Wait();
   if (!request.HasList()) {
     myClanRefresh = 0;
-    BlockPanel->GiveUpNow();
+    if (ClanPanel->Shown()) BlockPanel->GiveUpNow();
     // The rows of an earlier answer stay; a well that has none offers to ask again.
     if (!noGuildMates->Shown()) clanAgain->Offer(ClanPos->GetObject());
     co_return;
   }
-  BlockPanel->Release();
+  if (ClanPanel->Shown()) BlockPanel->Release();
   ClanPos->Clear();
   AddRows(*ClanPos, request.List<CListData>(), ListKind::Member);
   // A member's list holds at least the member: an empty one is the guildless player's.
@@ -267,11 +268,11 @@ Routine ListManagerData::SearchList(std::string text) {
       GetRuntime(), "/player/search", {{"rSearch", text}, session::WebPassword(GetRuntime())});
   co_await request.Wait();
   if (!request.HasList()) {
-    BlockPanel->GiveUpNow();
+    if (SearchPanel->Shown()) BlockPanel->GiveUpNow();
     searchAgain->Offer(SearchPos->GetObject());
     co_return;
   }
-  BlockPanel->Release();
+  if (SearchPanel->Shown()) BlockPanel->Release();
   SearchPos->Clear();
   AddRows(*SearchPos, request.List<CListData>(), ListKind::Member);
   noMatches->Show(SearchPos->GetObject().Children().empty());
