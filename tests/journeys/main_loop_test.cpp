@@ -94,12 +94,18 @@ TEST(MainLoop, ANewcomerIsLedThroughTheTutorialIntoTheArenaAndFightsAgain) {
   ada.Tap("Skirmish");
   ada.Wait(0.2f);
   ada.ShotEverySize("rooms/tutorial_list");
-  // The hand points at the button and leaves the mode's description readable.
+  // The hand points at the button and leaves the mode's description readable, all the way up
+  // and down its bob.
   const auto box = [&](std::string_view id) { return ada.Find<ui::Widget>(id).WindowBox(); };
   EXPECT_TRUE(box("listHand").Intersection(box("listBlurb")).Empty());
-  const Rect finger =
-      ada.Find<ui::Widget>("listHand").GetObject().Part<ui::Widget>("finger").WindowBox();
-  EXPECT_TRUE(box("createRoomBtn").Contains(Vec2{finger.Centre().x, finger.Max().y - 1}));
+  for (int frame = 0; frame < 16; ++frame) {
+    const Rect finger =
+        ada.Find<ui::Widget>("listHand").GetObject().Part<ui::Widget>("finger").WindowBox();
+    EXPECT_TRUE(finger.Intersection(box("listBlurb")).Empty()) << "at frame " << frame;
+    EXPECT_TRUE(box("createRoomBtn").Contains(Vec2{finger.Centre().x, finger.Max().y - 1}))
+        << "at frame " << frame;
+    ada.Wait(0.05f);
+  }
   CreateRoom(ada, "First blood");
   ada.Tap("battleItem1");
   ada.Tap("Potion");
