@@ -467,7 +467,9 @@ void TurnBattles::Quit(Player& player, const Json& data) {
 void TurnBattles::Shoot(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
-  if (game == nullptr || game->stage != Game::Stage::Running) return;
+  if (game == nullptr) return;
+  // Nobody's turn has come while the table gathers.
+  if (game->stage != Game::Stage::Running) return player.Refuse("It is not your turn");
   Hold(*game);
   const std::optional<float> degrees = FloatIn(data, "angleRotation"),
                              power = FloatIn(data, "spower");

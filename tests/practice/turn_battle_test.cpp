@@ -736,6 +736,14 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   bo.Emit(std::string(event::join));
   rig.Run();
   EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "You are already at a table");
+  // While the table gathers nobody's turn has come: a shot or a pass is told so.
+  for (const int numbshot : {1, 0}) {
+    ada.Heard();
+    ada.Emit("fireBullet", Shot(numbshot));
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData")) << numbshot;
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "It is not your turn");
+  }
 
   rig.Run(9);  // the table gathers, then starts
   EXPECT_THAT(Names(ada.transcript, 0), Contains(std::string(event::start)));
