@@ -14,6 +14,8 @@ namespace event = battle_protocol::turn_event;
 using net::Json;
 
 constexpr int iceBreaks = 2;  // the iP1 of a hit that frees a frozen fighter
+// How far a held fighter's reported place may stray: twice the reports' rounding to 0.01.
+constexpr float heldSlack = 0.02f;
 
 }  // namespace
 
@@ -176,6 +178,12 @@ bool Table::Move(int seat, Vec2 at) {
   if (!Acting(seat)) return false;
   Fighter& f = fighters.at(static_cast<std::size_t>(seat));
   if (!f.Alive()) return false;
+  // Frozen, its walk and its jump are off, as its buttons are: it only settles, its x held, or
+  // falls.
+  if (f.state.onFreezer &&
+      (std::abs(at.x - f.position.x) > heldSlack || at.y > f.position.y + heldSlack)) {
+    return false;
+  }
   f.position = at;
   send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", at.x}, {"yy", at.y}}));
   return true;

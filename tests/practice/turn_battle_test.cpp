@@ -339,6 +339,41 @@ TEST(TurnRules, ABeltsItemServesOneTurnOnly) {
   EXPECT_THAT(table.fighters[0].items, Each(battle_item::empty));
 }
 
+// Under Freeze a fighter's walk and jump are off, as its own buttons are: in its turn it only
+// settles, its x held, or falls. Thawed, it walks again.
+TEST(TurnRules, AFrozenFighterOnlySettlesOrFalls) {
+  const battle_rules::ServerData data;
+  turn::Table table{data, {}, 4, [](int, std::string_view, const Json&) {}};
+  table.fighters = SixFighters();
+  turn::Fighter& frozen = table.fighters[0];
+  frozen.TurnsOf(socket_modes::Status::Freeze) = 2;
+  frozen.state.onFreezer = true;
+  table.Start(0);
+  table.Tick(11);
+  ASSERT_EQ(table.Current(), 0);
+  ASSERT_TRUE(frozen.state.onFreezer) << "one of its two turns is left";
+  struct Case {
+    const char* name;
+    Vec2 step;
+    bool taken;
+  };
+  for (const Case& c : {Case{"a walk", {0.5f, 0}, false},
+                        {"a walk downhill", {0.5f, -0.3f}, false},
+                        {"a jump", {0, 1}, false},
+                        {"a settle", {0, -0.05f}, true},
+                        {"a fall", {0, -5}, true}}) {
+    const Vec2 from = frozen.position;
+    EXPECT_EQ(table.Move(0, from + c.step), c.taken) << c.name;
+    EXPECT_FLOAT_EQ(frozen.position.y, c.taken ? from.y + c.step.y : from.y) << c.name;
+    EXPECT_FLOAT_EQ(frozen.position.x, from.x) << c.name;
+  }
+  // The next seat is not frozen: its walk is taken.
+  ASSERT_TRUE(table.Shoot(0, {.numbshot = 0}, 11));
+  table.Tick(13.5);
+  ASSERT_EQ(table.Current(), 3);
+  EXPECT_TRUE(table.Move(3, table.fighters[3].position + Vec2{0.5f, 0}));
+}
+
 // A fire of no shots is the pass: it launches nothing, and the next turn comes after the pause.
 TEST(TurnRules, APassLaunchesNothing) {
   const battle_rules::ServerData data;
