@@ -126,7 +126,8 @@ Vec2 WindPush(const common::WindDraw& wind) {
   return {reading.toTheRight ? reading.strength : -reading.strength, 0};
 }
 
-bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest) {
+bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest,
+              const std::function<bool(Vec2)>& inGround) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y) || !(step > 0)) return false;
   const auto dot = [](Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; };
   // The point of the step from `a` to `b` nearest to the report.
@@ -138,10 +139,13 @@ bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float long
   };
   Vec2 place = flight.from, velocity = flight.velocity;
   const int steps = static_cast<int>(std::ceil(longest / step));
+  bool landed = false;
   for (int n = 0; n < steps; ++n) {
     velocity = velocity + flight.pull * step;
     const Vec2 next = place + velocity * step;
     if (near(place, next)) return true;
+    if (landed) return false;
+    landed = inGround && inGround(next);
     place = next;
   }
   return false;

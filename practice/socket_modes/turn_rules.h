@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,8 +123,10 @@ struct Flight {
 };
 // Whether an impact at `at` lies within `slack` of that way, before `longest` seconds of steps of
 // `step` seconds. A client reports the shot's centre where it first met something, which lies on
-// the way between two steps.
-bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest);
+// the way between two steps. The way ends in the ground, where `inGround` says a point lies:
+// every client's shot stops there, a step in at most.
+bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest,
+              const std::function<bool(Vec2)>& inGround = {});
 
 // What a volley carries, as its shooter armed it.
 struct Payload {

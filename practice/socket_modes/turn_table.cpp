@@ -140,7 +140,7 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
   }
   const auto shot = flying.find(id);
   if (shot == flying.end() ||
-      !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight)) {
+      !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight, inGround)) {
     return false;
   }
   const Flying taken = shot->second;

@@ -74,6 +74,8 @@ class Table {
   std::function<void(int seat, int slot)> itemUsed;
   // A shot of `seat` has struck a foe, and downed `downed` of those that it struck.
   std::function<void(int seat, int downed)> struck;
+  // Whether a point lies inside the map's ground, where every shot's way ends.
+  std::function<bool(Vec2 at)> inGround;
 
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }

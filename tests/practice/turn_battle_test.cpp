@@ -15,6 +15,7 @@
 #include "practice/socket_modes/turn_rules.h"
 #include "practice/socket_modes/turn_table.h"
 #include "session/item_names.h"
+#include "terrain/landscape.h"
 #include "tests/net/relay.h"
 #include "tests/practice/wire_player.h"
 #include "tests/support/full_disk.h"
@@ -218,6 +219,15 @@ TEST(TurnRules, AnImpactCountsOnlyOnItsShotsWayInTheWind) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(turn::OnFlight(flight, c.at, 0.5f, 1.0f / 60, 8), c.counts) << c.name;
+  }
+  // A wall of ground across its way from its 60th step on: the shot stops there, a step in at most.
+  const float wall = Flown(flight, 60).x;
+  const auto inGround = [wall](Vec2 at) { return at.x >= wall; };
+  for (const Case& c : {Case{"where it went in", Flown(flight, 60), true},
+                        {"a step in", Flown(flight, 61), true},
+                        {"through the wall", landed, false},
+                        {"before the wall", (Flown(flight, 30) + Flown(flight, 31)) / 2, true}}) {
+    EXPECT_EQ(turn::OnFlight(flight, c.at, 0.5f, 1.0f / 60, 8, inGround), c.counts) << c.name;
   }
   EXPECT_GT(turn::WindPush({.force = 0.5f, .direction = 3}).x, 0);
   EXPECT_FLOAT_EQ(turn::WindPush({.force = 0.5f, .direction = 6}).x, -0.5f);
@@ -1031,6 +1041,45 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
     EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::turn)),
               numbshot == 0 ? 1 : 0);
   }
+}
+
+// A shot's way ends in the map's ground, where every client's copy of it stops: a report from
+// further on, as of one that flew through a hill onto the foes behind it, counts nothing, and the
+// report of where it went in still ends the volley.
+TEST(TurnBattles, AShotsWayEndsInTheGround) {
+  WireRig rig;
+  auto& tables = rig.backend->Get<TurnBattles>();
+  tables.nextSeed = 5;
+  tables.nextMap = 3;
+  WirePlayer ada{rig, "Adaline"};
+  ada.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  ada.Emit("fireBullet", Shot().Set("angleRotation", -45));
+  rig.Run();
+  const Json shot = ada.Last(event::shot);
+  const turn::Flight flight = FlightOf(ada, shot);
+  const terrain::Landscape& ground = terrain::Landscape::Named(rig.runtime.GetAssets(), "turn_4");
+  const auto inGround = [&](Vec2 at) {
+    return std::ranges::any_of(ground.lands, [&](const terrain::Land& land) {
+      return at.x >= land.Left() && at.x <= land.Right() && at.y < land.Top(at.x) - 0.5f &&
+             at.y > land.Bottom(at.x) + 0.5f;
+    });
+  };
+  int in = 1;
+  while (in < 60 && !inGround(Flown(flight, in))) ++in;
+  ASSERT_LT(in, 60) << "the shot goes into the ground before it";
+  const std::size_t before = ada.transcript.size();
+  const auto report = [&](Vec2 at) {
+    ada.Emit("collisionDestroy", Json::Object({{"id", shot.Text("id")}, {"x", at.x}, {"y", at.y}}));
+    rig.Run(3);
+  };
+  report(Flown(flight, in + 30));
+  EXPECT_THAT(Names(ada.transcript, before), Not(Contains(std::string(event::turn))))
+      << "through the ground";
+  report(Flown(flight, in));
+  EXPECT_THAT(Names(ada.transcript, before), Contains(std::string(event::turn)))
+      << "where it went in";
 }
 
 // A join sent twice at once, as a client that sends again would: one seat, and the copy hears that
