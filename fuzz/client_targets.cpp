@@ -133,6 +133,7 @@ class Visit {
       posts[std::string(request.Path())] = {std::string(url), request};
       if (choices.Left() && choices.OneIn(2)) forger.SpoilForm(request);
     };
+    spoilRequests = true;
     while (choices.Left()) {
       if (choices.OneIn(2)) Fiddle();
       if (!posts.empty() && choices.OneIn(4)) {
@@ -155,6 +156,7 @@ class Visit {
       }
       Pause();
     }
+    spoilRequests = false;
     player.Wait(1);
     game.network->requestTap = nullptr;
     client.onFault = faults;
@@ -164,6 +166,8 @@ class Visit {
   const bool member;
   // Whether the battle server's frames are spoilt on their way to the client.
   bool spoilFrames = false;
+  // Whether the text of the client's socket events is spoilt on its way to the backend.
+  bool spoilRequests = false;
   Samples samples;
   test::Journey game;
   test::Client& player;
@@ -185,6 +189,18 @@ class Visit {
       }
       if (!message.starts_with(net::packet::event)) return;
       if (auto event = net::DecodeEvent(message)) samples[event->name] = std::move(event->data);
+    };
+    // The backend reads each event's text itself, as a peer wrote it: now and then damaged, or
+    // with its payload written as no writer here would.
+    game.network->uptap = [this](std::string& message) {
+      if (!spoilRequests || !message.starts_with(net::packet::event) || !choices.Left() ||
+          !choices.OneIn(8)) {
+        return;
+      }
+      const std::optional<net::SocketEvent> event = net::DecodeEvent(message);
+      if (!event || choices.OneIn(4)) return choices.Damage(message);
+      message = fmt::format("{}[{},{}]", net::packet::event, net::Json(event->name).Dump(),
+                            OddJson(event->data, choices));
     };
     return game.NewPlayer("Adaline", [this](practice::Character& character) {
       character.level = choices.Between(1, 50);

@@ -22,6 +22,7 @@ struct Pipe {
   SocketState client;
   SocketState server;
   std::function<void(std::string& message)> wiretap;
+  std::function<void(std::string& message)> uptap;
 };
 
 class MemorySocket final : public Socket {
@@ -40,6 +41,7 @@ class MemorySocket final : public Socket {
   void Send(std::string message, Format /*format*/) override {
     if (near.state != State::Open) return;
     if (pipe->wiretap && &near == &pipe->server) pipe->wiretap(message);
+    if (pipe->uptap && &near == &pipe->client) pipe->uptap(message);
     if (far.inbox.Bytes() > near.limits.backlogBytes) {
       near.End(problem::notReading);
       far.End(lost);
@@ -137,6 +139,7 @@ std::unique_ptr<Socket> MemoryNetwork::Connect(std::string_view url, SocketLimit
   const auto pipe = std::make_shared<Pipe>();
   pipe->client.limits = limits;
   pipe->wiretap = wiretap;
+  pipe->uptap = uptap;
   const std::shared_ptr<Port> port = Find(url);
   if (port) {
     std::erase_if(port->pipes, [](const std::weak_ptr<Pipe>& other) {

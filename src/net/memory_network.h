@@ -26,6 +26,8 @@ class MemoryNetwork final : public Network, public WebClient {
 
   // Overhears, and may change, all that a listening side sends on connections made from now on.
   std::function<void(std::string& message)> wiretap;
+  // The same for all that a connecting side sends.
+  std::function<void(std::string& message)> uptap;
   // May change each web request posted from now on, before the listening side reads it.
   std::function<void(std::string_view url, HttpRequest& request)> requestTap;
   // May change each reply to a web request posted from now on, before its sender reads it.
