@@ -12,6 +12,7 @@
 #include "practice/socket_modes/city_guilds.h"
 #include "practice/socket_modes/city_rules.h"
 #include "practice/socket_modes/city_visitors.h"
+#include "terrain/landscape.h"
 
 namespace craterwind::practice {
 namespace {
@@ -111,8 +112,13 @@ void GuildCities::Impact(Player& player, const Json& data) {
   if (city == nullptr || found == flights.end() || found->second.gid != city->gid) return;
   const ValueTable& values = backend.Table("city");
   const Flight flight = found->second;
+  const terrain::Landscape& ground =
+      terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground"));
+  const auto inGround = [&ground, depth = values.Float("PathSlack")](Vec2 point) {
+    return turn::InGround(ground, point, depth);
+  };
   if (!city::OnPath(flight.from, flight.velocity, values.Float("Gravity"), at,
-                    values.Float("PathSlack"), values.Float("FlightSeconds"))) {
+                    values.Float("PathSlack"), values.Float("FlightSeconds"), inGround)) {
     return;
   }
   flights.erase(found);

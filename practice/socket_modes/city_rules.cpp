@@ -17,19 +17,28 @@ float TowerHp(int level, float base, float perLevel) {
   return base + perLevel * static_cast<float>(std::max(level - 1, 0));
 }
 
-bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest) {
+bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest,
+            const std::function<bool(Vec2)>& inGround) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
   // A shot that flies nearly straight up says little by its x: it is followed step by step, as the
   // clients fly it, so that it rises no higher than its speed carries it and drifts as it goes.
   constexpr float steep = 0.5f, step = 1.0f / 60;
   if (std::abs(velocity.x) < steep) {
     return turn::OnFlight({.from = from, .velocity = velocity, .pull = {0, -gravity}}, at, slack,
-                          step, longest);
+                          step, longest, inGround);
   }
   const float t = (at.x - from.x) / velocity.x;
   if (t < -slack / std::abs(velocity.x) || t > longest) return false;
-  const float y = from.y + velocity.y * t - 0.5f * gravity * t * t;
-  return std::abs(y - at.y) <= slack;
+  const auto place = [&](float s) {
+    return Vec2{from.x + velocity.x * s, from.y + velocity.y * s - 0.5f * gravity * s * s};
+  };
+  if (std::abs(place(t).y - at.y) > slack) return false;
+  // Every client's copy stops where it goes into the ground, a step in at most.
+  if (!inGround) return true;
+  for (float s = 0; s < t - step; s += step) {
+    if (inGround(place(s))) return false;
+  }
+  return true;
 }
 
 Options BuyOptions(float sp, const OptionPrices& prices, const Wanted& wanted) {

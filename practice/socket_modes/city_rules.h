@@ -3,6 +3,7 @@
 // blast does to the fighters and towers around it. The damage is the battle server's own rule.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ float Elevation(float shootAngle, bool facingRight);
 float TowerHp(int level, float base, float perLevel);
 
 // Whether an impact at `at` lies on the path of a shot that left `from` at `velocity` under
-// `gravity`, within `slack` units, before `longest` seconds of flight.
-bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest);
+// `gravity`, within `slack` units, before `longest` seconds of flight. The path ends in the
+// ground, where `inGround` says a point lies, as the turn battle's way does.
+bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest,
+            const std::function<bool(Vec2)>& inGround = {});
 
 // What a volley's options cost in SP: the trident, each double and each bomb.
 struct OptionPrices {

@@ -51,14 +51,6 @@ float GroundAt(const terrain::Landscape& landscape, float x) {
   return top;
 }
 
-// Whether `at` lies deeper than `depth` inside a body of the ground.
-bool InGround(const terrain::Landscape& landscape, Vec2 at, float depth) {
-  return std::ranges::any_of(landscape.lands, [&](const terrain::Land& land) {
-    return at.x >= land.Left() && at.x <= land.Right() && at.y < land.Top(at.x) - depth &&
-           at.y > land.Bottom(at.x) + depth;
-  });
-}
-
 // How many turn maps the tables know a ground for.
 int MapCount(const ValueTable& values) {
   int count = 0;
@@ -290,7 +282,7 @@ void TurnBattles::Open(Game& game) {
   // A shot's way ends where it meets the map's ground, as every client's copy of it does.
   const terrain::Landscape& ground = GroundOf(backend.runtime.GetAssets(), values, game.map);
   game.table->inGround = [&ground, depth = values.Float("PathSlack")](Vec2 at) {
-    return InGround(ground, at, depth);
+    return turn::InGround(ground, at, depth);
   };
   const std::vector<float> itemPrices = ItemPrices(values);
   SeatFighters(game, itemPrices);

@@ -8,6 +8,7 @@
 #include "battle_rules/rules/bot_aim.h"
 #include "battle_rules/rules/damage.h"
 #include "battle_rules/rules/shot.h"
+#include "terrain/landscape.h"
 
 namespace craterwind::practice::turn {
 namespace {
@@ -149,6 +150,13 @@ bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float long
     place = next;
   }
   return false;
+}
+
+bool InGround(const terrain::Landscape& landscape, Vec2 at, float depth) {
+  return std::ranges::any_of(landscape.lands, [&](const terrain::Land& land) {
+    return at.x >= land.Left() && at.x <= land.Right() && at.y < land.Top(at.x) - depth &&
+           at.y > land.Bottom(at.x) + depth;
+  });
 }
 
 namespace {

@@ -14,6 +14,10 @@
 #include "engine/core/random.h"
 #include "socket_modes/fighter/fighter_rules.h"
 
+namespace craterwind::terrain {
+class Landscape;
+}  // namespace craterwind::terrain
+
 namespace craterwind::practice::turn {
 
 using battle_rules::ServerData;
@@ -127,6 +131,8 @@ struct Flight {
 // every client's shot stops there, a step in at most.
 bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float longest,
               const std::function<bool(Vec2)>& inGround = {});
+// Whether `at` lies deeper than `depth` inside a body of the map's ground.
+bool InGround(const terrain::Landscape& landscape, Vec2 at, float depth);
 
 // What a volley carries, as its shooter armed it.
 struct Payload {

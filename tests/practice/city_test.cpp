@@ -49,6 +49,13 @@ TEST(CityRules, AnImpactCountsOnlyOnItsShotsPath) {
   // A steep shot rises no higher than its speed carries it, and drifts as it flies.
   EXPECT_FALSE(city::OnPath(from, {0, 10}, g, {0, 40}, slack, longest)) << "above its top";
   EXPECT_TRUE(city::OnPath(from, {0.4f, 30}, g, {2.4f, 0}, slack, longest)) << "where it fell";
+  // It ends where it goes into the ground: a wall from x 5 on, and an island above the steep one.
+  const auto wall = [](Vec2 at) { return at.x >= 5; };
+  EXPECT_TRUE(city::OnPath(from, velocity, g, {5, 3.75f}, slack, longest, wall)) << "into the wall";
+  EXPECT_FALSE(city::OnPath(from, velocity, g, {10, 5}, slack, longest, wall)) << "through it";
+  const auto island = [](Vec2 at) { return at.y > 20 && at.y < 30; };
+  EXPECT_FALSE(city::OnPath(from, {0.4f, 30}, g, {2.4f, 0}, slack, longest, island))
+      << "through the island";
 }
 
 std::vector<std::string> Names(const std::vector<std::pair<std::string, Json>>& transcript,
@@ -99,6 +106,13 @@ Json ImpactAt(const Json& shot, float x, float gravity) {
   const float t = (x - shot.Float("x")) / shot.Float("speedX");
   const float y = shot.Float("y") + shot.Float("speedY") * t - 0.5f * gravity * t * t;
   return Json::Object({{"id", shot.Text("id")}, {"x", x}, {"y", y}, {"z", 0}, {"reverse", 0}});
+}
+
+// Where the launched shot comes down to `height` again.
+Json ImpactDownAt(const Json& shot, float height, float gravity) {
+  const float vy = shot.Float("speedY");
+  const float t = (vy + std::sqrt(vy * vy + 2 * gravity * (shot.Float("y") - height))) / gravity;
+  return ImpactAt(shot, shot.Float("x") + shot.Float("speedX") * t, gravity);
 }
 
 // What the shooter hears of one shot from `at` that lands on `target`.
@@ -549,8 +563,9 @@ TEST(GuildCities, ABombPaidForHitsHarder) {
   const ValueTable& values = rig.backend->Table("city");
   const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
   const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
-  // Bo's volley on Ada, each of its shots reported where she stands, with the whole SP back
-  // first unless `rested` is false; the damage of a blow, or -1 for a critical one.
+  // Bo's volley on Ada, each of its shots reported where it comes down to her height, which is
+  // where she stands for one aimed at her, with the whole SP back first unless `rested` is false;
+  // the damage of a blow, or -1 for a critical one.
   const auto volley = [&](int numbshot, int triden, int bombs, bool rested = true) {
     if (rested) rig.Run(15);
     Json shot = Aimed(boAt, adaAt, values);
@@ -561,7 +576,7 @@ TEST(GuildCities, ABombPaidForHitsHarder) {
     for (std::size_t n = before; n < bo.transcript.size(); ++n) {
       if (bo.transcript[n].first != event::shot) continue;
       ada.Emit("collisionDestroyRO",
-               ImpactAt(bo.transcript[n].second, adaAt.x, values.Float("Gravity")));
+               ImpactDownAt(bo.transcript[n].second, adaAt.y, values.Float("Gravity")));
     }
     rig.Run();
     const Json& hit = ada.Last(event::hit);
@@ -587,6 +602,29 @@ TEST(GuildCities, ABombPaidForHitsHarder) {
     EXPECT_EQ(unpaid, plain);
     break;
   }
+}
+
+// A shot's path ends in the city's ground, where every client's copy of it stops: a report from
+// further on counts nothing, and the one where it came down still ends the volley.
+TEST(GuildCities, AShotsPathEndsInTheGround) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
+  rig.Run();
+  const Json shot = bo.Last(event::shot);
+  bo.Heard();
+  ada.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x + 10, gravity));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), IsEmpty()) << "deep in the ground beyond Ada";
+  ada.Emit("collisionDestroyRO", ImpactDownAt(shot, adaAt.y, gravity));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), Contains(event::ready)) << "on Ada";
 }
 
 // Every screen keeps a standing shield up while an intruder walks in under it, until the last
