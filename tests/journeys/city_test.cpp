@@ -1,6 +1,7 @@
 // The guild city from the town, by taps: two players of two guilds. One sets out through the
 // attack gate for the other's city, strikes its shield and a tower, falls, pays to stand up again
 // and goes home through the portal.
+#include <limits>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -370,32 +371,53 @@ TEST(GuildCity, AFightersNumbersUnderTheChatStayApart) {
   const Camera& camera = *Camera::Main(ada.GetRuntime());
   const Rect chat = world.FindByName("SmallChatView")->Get<ui::Widget>().WindowBox();
   const Vec2 spot = camera.WindowToWorld({chat.min.x + 80, chat.Max().y + 40});
+  // The same numbers over a fighter in the open, as far apart as those under the chat should be.
+  const Vec2 open = camera.WindowToWorld({640, 500});
   RisingNumbers rising;
+  RisingNumbers inTheOpen;
   const auto show = [&](std::string_view kind, float number) {
-    rising.Show(world, fmt::format("battle/fighter/fx/number_{}", kind), {.position = spot},
-                number);
+    const std::string name = fmt::format("battle/fighter/fx/number_{}", kind);
+    rising.Show(world, name, {.position = spot}, number);
+    inTheOpen.Show(world, name, {.position = open}, number + 1);
   };
   show("damage", 12);
   ada.Wait(0.3f);
   show("critical", 44);
   ada.Wait(0.1f);
   show("heal", 30);
+  // From the top of the highest label to the bottom of the lowest.
+  const auto height = [](const std::vector<std::pair<std::string, Vec2>>& spans) {
+    float top = std::numeric_limits<float>::infinity();
+    float bottom = -top;
+    for (const auto& [line, span] : spans) {
+      top = std::min(top, span.x);
+      bottom = std::max(bottom, span.y);
+    }
+    return bottom - top;
+  };
   std::size_t together = 0;
   for (int frame = 0; frame < 60; ++frame) {
     ada.Step();
     DrawList list;
     DrawFrame(ada.GetRuntime(), ada.GetRuntime().Service<Input>().window, list);
     std::vector<std::pair<std::string, Vec2>> spans;  // a label's top and bottom, y running down
+    std::vector<std::pair<std::string, Vec2>> openSpans;
     for (const draw::Command& command : list) {
       const auto* text = std::get_if<draw::Text>(&command);
-      if (text == nullptr || (text->line != "-12" && text->line != "-44" && text->line != "+30")) {
-        continue;
-      }
-      spans.emplace_back(text->line, Vec2{(text->transform * text->at).y,
-                                          (text->transform * Vec2{0, -text->at.y}).y});
+      if (text == nullptr) continue;
+      const bool under = text->line == "-12" || text->line == "-44" || text->line == "+30";
+      if (!under && text->line != "-13" && text->line != "-45" && text->line != "+31") continue;
+      (under ? spans : openSpans)
+          .emplace_back(text->line, Vec2{(text->transform * text->at).y,
+                                         (text->transform * Vec2{0, -text->at.y}).y});
     }
     together = std::max(together, spans.size());
     if (frame == 20) ada.Shot("socket_modes/city_numbers_under_chat");
+    // The chat moves the stack down whole: a number shown while the others stood moved was lifted
+    // clear of where they stood, and they all went further down, the newest off the window.
+    if (spans.size() == 3 && openSpans.size() == 3) {
+      EXPECT_NEAR(height(spans), height(openSpans), 2) << "frame " << frame;
+    }
     for (std::size_t a = 0; a < spans.size(); ++a) {
       const auto& [one, first] = spans[a];
       EXPECT_GE(first.x, chat.Max().y - 0.5f) << one << " under the chat at frame " << frame;

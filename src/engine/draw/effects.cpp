@@ -184,10 +184,9 @@ void LiftOver(std::vector<Ref<Object>>& rising, Object& newest) {
     std::vector<float> needed;
     for (int at = 0; at <= static_cast<int>(together / step); ++at) {
       const float after = static_cast<float>(at) * step;
-      const float underTop =
-          below->WorldPosition().y + under.RisenIn(after) + under.ReachIn(after + step);
-      const float overBottom = (*older)->WorldPosition().y + over.RisenIn(after) -
-                               over.LiftIn(after) - over.ReachIn(after + step);
+      const float underTop = under.shownAt.y + under.RisenIn(after) + under.ReachIn(after + step);
+      const float overBottom =
+          over.shownAt.y + over.RisenIn(after) - over.LiftIn(after) - over.ReachIn(after + step);
       needed.push_back(underTop - overBottom);
     }
     const float from = over.LiftIn(0);
@@ -217,6 +216,7 @@ Object& RisingNumbers::Show(World& world, std::string_view kind, const Placement
   floating->stack = stack;
   const float lowest = floor + floating->Reach() + gap;
   if (at.position.y < lowest) shown.SetWorldPosition({at.position.x, lowest});
+  floating->shownAt = shown.WorldPosition();
   LiftOver(stack->rising, shown);
   return shown;
 }

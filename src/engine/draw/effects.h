@@ -131,6 +131,9 @@ class FloatingNumber : public Drawable {
   // Shared by the numbers that rise from one spot, which are drawn lower together where the
   // highest would leave the top of the view; none for one on its own.
   std::shared_ptr<NumberStack> stack;
+  // Where it stood in the world as it was shown. The numbers of a stack are kept apart from there:
+  // what moves a stack, as the city's chat does, moves all of it, but not yet a number just shown.
+  Vec2 shownAt;
 
   // How far it swells past its size as it pops up, from nothing.
   static float MostSwell();
@@ -175,7 +178,7 @@ class FloatingNumber : public Drawable {
 
 // Keeps the numbers rising from one spot readable: glides each of `rising` (objects that carry a
 // FloatingNumber, oldest first; gone ones are dropped) up clear above the one after it for the
-// rest of their lives, then adds `newest`.
+// rest of their lives, each from where it was shown, then adds `newest`.
 void LiftOver(std::vector<Ref<Object>>& rising, Object& newest);
 
 // The numbers that rise from one spot, as over a fighter, kept readable and within the view.
