@@ -5,7 +5,10 @@
 #include "battle_client/war/building_views.h"
 #include "battle_rules/map/map_connector.h"
 #include "battle_rules/war/war_map.h"
+#include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
+#include "engine/draw/effects.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/canvas.h"
@@ -300,6 +303,46 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
     EXPECT_TRUE(angle.Intersection(OnScreen(bea, Seen(bea, *unit).Part("PanelName"))).Empty())
         << Seen(bea, *unit).name;
   }
+}
+
+// Three shots of a volley strike the wall at once: their numbers rise apart, each readable, as
+// over a fighter. Each rose on its own from the same spot, printed over the others.
+TEST_F(WarScreen, AVolleysNumbersOverAUnitRiseApart) {
+  Declare(GameMode::LandWar, 1);
+  Client& ada = Join("Adaline", redTeam);
+  ada.WaitForText("Round ");
+  const WarUnit& wall = *Map().wallMotor;
+  Put(ada, X(wall) - 4);
+  Strike(wall, 1, 3);
+  std::size_t most = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    ada.Step();
+    std::vector<std::string> labels;  // the map's scene holds them
+    for (const auto& scene : ada.GetRuntime().GetWorld().Scenes()) {
+      for (Object* root : scene->Roots()) {
+        if (const auto* number = root->Find<FloatingNumber>()) labels.push_back(number->Label());
+      }
+    }
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), ada.GetRuntime().Service<Input>().window, list);
+    std::vector<Rect> shown;
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      if (text == nullptr || std::ranges::find(labels, text->line) == labels.end()) continue;
+      const Vec2 a = text->transform * text->at;
+      const Vec2 b = text->transform * -text->at;
+      shown.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)},
+                       Vec2{std::abs(b.x - a.x), std::abs(b.y - a.y)}});
+    }
+    if (shown.size() == 3 && most < 3) ada.Shot("war/volley_numbers");
+    most = std::max(most, shown.size());
+    for (std::size_t one = 0; one < shown.size(); ++one) {
+      for (std::size_t other = one + 1; other < shown.size(); ++other) {
+        EXPECT_TRUE(shown[one].Intersection(shown[other]).Empty()) << "frame " << frame;
+      }
+    }
+  }
+  EXPECT_EQ(most, 3U);
 }
 
 // Where the pictures of a unit lie in the window.

@@ -48,12 +48,11 @@ void UnitView::ShowStock(war::Ammunition stock) const {
   BulletTxt.Show();
 }
 
-void UnitView::ShowHit(const war::sDamageHit& hit, std::string_view debris) const {
+void UnitView::ShowHit(const war::sDamageHit& hit, std::string_view debris) {
   ShowLife(hit.hp);
   Effect(debris, EffectPos());
-  Object& number = GetRuntime().GetWorld().Instantiate("battle/fighter/fx/number_damage",
-                                                       Here(EffectPos() + numberLift));
-  number.Get<FloatingNumber>().number = hit.damage;
+  rising.Show(GetRuntime().GetWorld(), "battle/fighter/fx/number_damage",
+              Here(EffectPos() + numberLift), hit.damage);
 }
 
 void UnitView::ShowLife(battle_protocol::Gauge hp) const {

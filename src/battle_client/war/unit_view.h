@@ -7,6 +7,7 @@
 
 #include "battle_protocol/war_ports.h"
 #include "engine/animation/animator.h"
+#include "engine/draw/effects.h"
 #include "net/multiplayer/network_behaviour.h"
 
 namespace craterwind::battle_client {
@@ -19,8 +20,9 @@ class UnitView : public net::NetworkBehaviour {
   // The state's own name is not shown; `name` is.
   void ShowUnit(std::string name, const war::UnitState& unit);
   void ShowStock(war::Ammunition stock) const;
-  // `debris` is a template under war/fx.
-  void ShowHit(const war::sDamageHit& hit, std::string_view debris) const;
+  // `debris` is a template under war/fx. The numbers of a volley's hits rise apart, as over a
+  // fighter.
+  void ShowHit(const war::sDamageHit& hit, std::string_view debris);
   // The mark on the ground shows only for the unit's own side.
   void MarkZoneFor(int viewerTeam) const;
   int ViewerTeam() const;
@@ -38,6 +40,7 @@ class UnitView : public net::NetworkBehaviour {
  private:
   void ShowLife(battle_protocol::Gauge hp) const;
 
+  RisingNumbers rising;
   int level = 0;
   int team = battle_protocol::redTeam;
   Bound<Object> PanelName{this, "PanelName"};
