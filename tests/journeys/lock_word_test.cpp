@@ -8,6 +8,7 @@
 #include "engine/device/input.h"
 #include "engine/ui/desk.h"
 #include "session/hub/request_lock.h"
+#include "session/network_client.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -164,6 +165,52 @@ TEST(LockWord, AnEmptyListThatGotNoAnswerOffersToAskAgain) {
     ada.Tap(again);
     ada.WaitUntil([&] { return ada.Reads(answered); }, 5);
     EXPECT_FALSE(ada.Shows(again));
+  }
+}
+
+// A list that comes by the web, not by the link, waits for its own answer through a notice, as
+// another screen's refusal: let go of, it stood blank and unheld until the answer came.
+TEST(LockWord, AWebListWaitsForItsOwnAnswerThroughANotice) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  struct Case {
+    std::string_view shot;
+    std::function<void()> ready, ask;
+    std::string_view close;
+  };
+  for (const auto& [shot, ready, ask, close] : {
+           Case{"friends", [] {}, [&] { ada.Tap("openList"); }, "closeListBtn"},
+           {"guild mates", [&] { ada.Tap("openList"); }, [&] { ada.Tap("listTab1"); },
+            "closeListBtn"},
+           {"search",
+            [&] {
+              ada.Tap("openList");
+              ada.WaitFor("listTab3");
+              ada.Tap("listTab3");
+              ada.Type("SearchField", "Nobody Here");
+            },
+            [&] { ada.Tap("searchBtn"); }, "closeListBtn"},
+           {"mail", [] {}, [&] { ada.Tap("openMail"); }, "closeMailBtn"},
+           {"market", [] {}, [&] { ada.Tap("openAuction"); }, "closeShopBtn"},
+           {"guild hall", [&] { ada.Tap("openGuild"); }, [&] { ada.Tap("searchBtn"); },
+            "closeHallBtn"},
+       }) {
+    SCOPED_TRACE(shot);
+    ready();
+    ada.Wait(2);
+    game.StallBackend(true);
+    ask();
+    ada.Wait(1);
+    ada.Service<session::NetworkClient>().Raise(
+        "ErrorData", net::Json::Object({{"Error", "Not enough coins"}, {"Color", 0}}));
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.CanTap(close));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap(close); }, 5);
+    EXPECT_FALSE(ada.Reads("One moment..."));
+    ada.Tap(close);
+    ada.Wait(1);
   }
 }
 
