@@ -173,6 +173,16 @@ TEST(Audio, AThingIsHeardByHowNearItIsToTheView) {
   audio.PlayAt({view.Max().x + fade / 2, centre.y}, "ui/click", 0.5f);
   audio.PlayAt({0, 0}, "ui/click");
   EXPECT_THROW(audio.PlayAt({0, 0}, "ui/kazoo"), Error) << "a name is checked though not heard";
+
+  // Two things step at once, one past the edge and one in view: the step is heard as the nearer
+  // one's, whichever asked first, and a softer copy after it adds nothing.
+  runtime.Step();
+  const Vec2 pastTheEdge{view.Max().x + fade / 2, centre.y};
+  EXPECT_CALL(speaker, Play(_, testing::FloatNear(0.5f, 0.001f), nullptr));
+  EXPECT_CALL(speaker, Play(_, testing::FloatNear(1, 0.001f), nullptr));
+  audio.PlayAt(pastTheEdge, "ui/click");
+  audio.PlayAt(centre, "ui/click");
+  audio.PlayAt(pastTheEdge, "ui/click");
 }
 
 }  // namespace

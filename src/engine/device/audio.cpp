@@ -17,9 +17,16 @@ void Audio::Play(std::string_view sound, float volume, const Tracked* source) {
   const float loudness = Clamp01(volume) * soundVolume;
   if (speaker == nullptr || loudness <= 0) return;
   if (std::exchange(playedFrame, runtime.Frame()) != runtime.Frame()) playedThisFrame.clear();
-  const std::pair played{&recipe, source};
-  if (std::ranges::find(playedThisFrame, played) != playedThisFrame.end()) return;
-  playedThisFrame.push_back(played);
+  const auto played = std::ranges::find_if(playedThisFrame, [&](const Played& one) {
+    return one.recipe == &recipe && one.source == source;
+  });
+  if (played == playedThisFrame.end()) {
+    playedThisFrame.push_back({&recipe, source, loudness});
+  } else if (loudness > played->loudness) {
+    played->loudness = loudness;
+  } else {
+    return;
+  }
   speaker->Play(recipe, loudness, source);
 }
 

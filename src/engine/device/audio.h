@@ -32,7 +32,9 @@ class Audio {
   explicit Audio(Runtime& runtime);
 
   // An empty name plays nothing; a missing recipe throws. A source that asks for one sound
-  // again in the same frame is heard once: the copies would only add up to a louder one.
+  // again in the same frame is heard once: the copies would only add up to a louder one. A copy
+  // louder than the first is passed on all the same, and the speaker keeps the loudest: the
+  // sounds of things are softer the further they are from the view.
   void Play(std::string_view sound, float volume = 1, const Tracked* source = nullptr);
   // The sound of a thing at that point of the world, softened by its Nearness.
   void PlayAt(Vec2 where, std::string_view sound, float volume = 1,
@@ -63,7 +65,12 @@ class Audio {
   Runtime& runtime;
   Speaker* speaker = nullptr;
   std::int64_t playedFrame = -1;
-  std::vector<std::pair<const Recipe*, const Tracked*>> playedThisFrame;
+  struct Played {
+    const Recipe* recipe;
+    const Tracked* source;
+    float loudness;
+  };
+  std::vector<Played> playedThisFrame;
   std::string musicName;
   const Recipe* musicRecipe = nullptr;
   float trackVolume = 1;
