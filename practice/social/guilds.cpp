@@ -245,6 +245,9 @@ void Guilds::Create(Player& player, const Json& data) {
   Note(guild, fmt::format("{} founded the guild", self.name));
   done.Done(player, "CreateClan", data);
   player.SendWallet();
+  // The own plate follows the guild panel that the founding opens, and a founding answered after
+  // the client gave up on it opens none.
+  TellPlate(self, guild);
   player.Emit("CreateGuild", Json::Object({{"GuildId", guild.gid}}));
 }
 

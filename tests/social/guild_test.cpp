@@ -707,6 +707,9 @@ TEST(Guild, ALateAnswerOpensAndSaysNothingOverTheTown) {
   ada.WaitUntil([&] { return ada.Service<session::UserAccountManager>().InGuild(); });
   ada.Wait(1);
   EXPECT_FALSE(ada.Shows("GuildDataPanel"));
+  // What it tells stands all the same: the own plate names the guild that the player leads, as
+  // the others' plates of the player do.
+  EXPECT_EQ(OwnPlate(ada), "Comet Owls / Great General");
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
 
