@@ -2,6 +2,7 @@
 
 #include "engine/device/audio.h"
 #include "engine/scene/element.h"
+#include "engine/ui/widget.h"
 
 namespace craterwind::avatar {
 
@@ -13,11 +14,27 @@ void MountSoundManager::Read(Attributes& xml) {
   xml.Read("MouthSound3", MouthSound3);
 }
 
+namespace {
+
+// Whether a screen draws it, as the stable's stand or a room's podium does, where the screen
+// stands, rather than the camera where it stands in the world.
+bool OnAScreen(const Object& object) {
+  for (const Object* at = object.Parent(); at != nullptr; at = at->Parent()) {
+    if (at->Find<ui::Widget>() != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void MountSoundManager::OnAnimationEvent(std::string_view event) {
   if (GetRuntime().IsServer()) return;
-  // A town is wider than the window, and every walker's mount trots to the same clips.
+  // A town is wider than the window, and every walker's mount trots to the same clips. One on a
+  // screen is heard as it is seen, wherever the world's view is.
   const auto play = [&](std::string_view sound) {
-    Service<Audio>().PlayAt(GetObject().WorldPosition(), sound);
+    auto& audio = Service<Audio>();
+    if (OnAScreen(GetObject())) return audio.Play(sound);
+    audio.PlayAt(GetObject().WorldPosition(), sound);
   };
   if (event == "Run1") play(Footstep1);
   if (event == "Run2") play(Footstep2);

@@ -13,10 +13,12 @@
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
 #include "practice/items/stable.h"
+#include "session/hub/menu_hub.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "tests/items/food_tray.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -197,9 +199,16 @@ TEST_F(StableJourney, OnlyAMountJustChosenRearsForJoy) {
   Bag().worn.MountLevel = 1;
   Tap("openMount");
   EXPECT_FALSE(ada.Shows("levelUpRays"));
+  // Far along the town from where the stable's stand lies in the world: the mount on the stand is
+  // heard as it is seen, whatever the town's view shows.
+  ada.Service<session::MenuHub>().ownAvatar->GetObject().position.x += 40;
+  ada.Wait(3);
   Tap("PetNav2");
+  const Ears ears(ada.GetRuntime());
   Tap("MountUsedBtn");
   EXPECT_TRUE(ada.Shows("levelUpRays"));
+  ada.Wait(2);
+  EXPECT_EQ(ears.Heard("avatar/neigh"), 1) << "the mount rears with a neigh";
 }
 
 TEST_F(StableJourney, FeedingAnotherMountLeavesTheRiderOnHers) {
