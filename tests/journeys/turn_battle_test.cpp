@@ -142,8 +142,9 @@ TEST(TurnBattle, TheTurnsButtonWaitsInTheOpen) {
   ada.WaitForScene("TurnBattle");
 }
 
-// The door is open while the table gathers, and the seat it gives up can be taken again. The
-// battle has the battle's music, and the town its own again after.
+// The door is open while the table gathers, and the seat it gives up can be taken again: its
+// question tells of the seat, as no turn nor reward is there to lose yet. The battle has the
+// battle's music, and the town its own again after.
 TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
@@ -153,6 +154,10 @@ TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   ada.WaitForText("Waiting for the other fighters");
   EXPECT_EQ(audio.Music(), "music/battle");
   ada.Tap("leaveBtn");
+  EXPECT_TRUE(ada.Reads("Leave the table?"));
+  EXPECT_TRUE(ada.Reads("The battle will begin without you."));
+  EXPECT_FALSE(ada.Reads("Your turns will pass, and you will get no reward."));
+  ada.Shot("socket_modes/turn_leave_gathering");
   ada.Tap("cancelQuitBtn");
   ada.Tap("leaveBtn");
   ada.Tap("confirmQuitBtn");
@@ -596,6 +601,8 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   cy.Tap("Pass");
   ada.WaitForText("Bot P5's turn", 15);
   cy.Tap("leaveBtn");
+  EXPECT_TRUE(cy.Reads("Leave the battle?"));
+  EXPECT_TRUE(cy.Reads("Your turns will pass, and you will get no reward."));
   cy.Shot("socket_modes/turn_leave");
   cy.Tap("confirmQuitBtn");
   cy.WaitForTown();

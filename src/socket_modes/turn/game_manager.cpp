@@ -81,7 +81,10 @@ void GameManager::OnCreate() {
     if (const Ref<Object> control = HudObject(GetRuntime(), unused)) control->Hide();
   }
   // Leaving gives the seat up; the backend sends the player back to the town.
-  leaveBtn->clicked.Connect(this, [this] { QuitPanel->Show(); });
+  leaveBtn->clicked.Connect(this, [this] {
+    SayWhatLeavingCosts();
+    QuitPanel->Show();
+  });
   cancelQuitBtn->clicked.Connect(this, [this] { QuitPanel->Hide(); });
   confirmQuitBtn->clicked.Connect(this, [this] {
     QuitPanel->Hide();
@@ -259,6 +262,7 @@ bool GameManager::IsAlive(const std::string& tag) const {
 
 void GameManager::StartLobbyGame() {
   BlockPanel->Hide();
+  SayWhatLeavingCosts();
   banner->SetText("Battle begins");
   DisableControl();
   OpeningPan();
@@ -560,6 +564,15 @@ void GameManager::EndGame(int VictoryTeam) {
                                          : *OutcomeLost;
   outcome.Show();
   After(lootDelay, [this] { LeaveLock->Ask(lootRequest); });
+}
+
+// While the table gathers a leaver gives up its seat, with no turn to pass nor reward to lose
+// yet; once the battle runs its turns pass, unpaid.
+void GameManager::SayWhatLeavingCosts() {
+  const bool gathering = BlockPanel->Shown();
+  quitAsk->SetText(gathering ? "Leave the table?" : "Leave the battle?");
+  quitWhy->SetText(gathering ? "The battle will begin without you."
+                             : "Your turns will pass, and you will get no reward.");
 }
 
 // The outcome leaves the player no other way out than the loot: it is asked for again once the

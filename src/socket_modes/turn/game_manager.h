@@ -83,6 +83,8 @@ class GameManager : public Behaviour, public ModeHud {
   void OnLateFrame() override;
   // At a give-up of the lock of the ways out.
   void Unanswered();
+  // The door's question, by whether the table still gathers.
+  void SayWhatLeavingCosts();
 
   // The look of the battle (turn_look.cpp).
   void Read(Attributes& xml) override;
@@ -137,6 +139,8 @@ class GameManager : public Behaviour, public ModeHud {
   Bound<Object> QuitPanel{this, "QuitPanel"};
   Bound<ui::Button> cancelQuitBtn{this, "cancelQuitBtn"};
   Bound<ui::Button> confirmQuitBtn{this, "confirmQuitBtn"};
+  Bound<ui::Text> quitAsk{this, "quitAsk"};
+  Bound<ui::Text> quitWhy{this, "quitWhy"};
   Bound<session::RequestLock> LeaveLock{this, "LeaveLock"};
   Bound<session::RequestLock> TurnLock{this, "TurnLock"};
   // The own shot waits for its launch; a pass, for the next turn.
