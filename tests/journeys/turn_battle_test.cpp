@@ -294,6 +294,32 @@ Object& FighterOf(Client& client, std::string_view tag) {
   return *found;
 }
 
+// A fighter whose ground gave way under it falls into the deadly zone as its turn is given, within
+// the second before its controls: no countdown starts for the fallen, whose pass would then reach
+// the table in the next fighter's turn.
+TEST(TurnBattle, AFighterThatFallsAsItsTurnBeginsStartsNoCountdown) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ASSERT_FALSE(manager.timerOn) << "the second before the controls";
+  FighterOf(ada, "P1").position = {0, -30};
+  ada.WaitUntil([&] { return !manager.IsAlive("P1"); }, 1);
+  ada.Wait(1.5f);
+  EXPECT_FALSE(manager.timerOn);
+  EXPECT_FALSE(ada.Reads("14"));
+  ada.WaitForText("Bot P4's turn", 5);
+  bool refused = false;
+  for (int tenth = 0; tenth < 160; ++tenth) {
+    ada.Wait(0.1f);
+    refused = refused || ada.Reads("It is not your turn");
+  }
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(ada.Reads("Time's up"));
+}
+
 // A blue seat stands facing the red ones: its read-out shows its aim, and its shot flies their way.
 // Every seat holds its weapon as the weapon's family does.
 // Its skill's button is off, as its other controls are, until its first turn.

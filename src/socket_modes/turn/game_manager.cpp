@@ -300,8 +300,10 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
   if (acting->Freeze != 0) return;
   Service<Audio>().Play(MyTurnClip);
   After(turnDelay, [this] {
-    // An end that came within the delay leaves the turn unplayed.
+    // An end that came within the delay leaves the turn unplayed, and so does a fall: its
+    // countdown's pass would reach the table in the next fighter's turn.
     if (!myPlayerManager || CurrentPlayerTag != myTag || over) return;
+    if (fellOnce || !IsAlive(myTag)) return;
     EnableControl();
     myPlayerManager->SpReset();
     myPlayerManager->UnLockPlayer();
