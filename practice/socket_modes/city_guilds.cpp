@@ -337,25 +337,32 @@ void GuildCities::Move(Player& player, const Json& data) {
   const ValueTable& values = backend.Table("city");
   const float reach = values.Float("MoveReach");
   const Vec2 from = visitor->fighter.position;
-  // A fall is paced by the ground, not by the client: as in the turn battle, only the way sideways
-  // and up counts against the stride, or a long fall, reported frame by frame, would leave the
-  // fighter behind for good.
-  const float stride = std::max(std::abs(at.x - from.x), at.y - from.y);
   // Step by step a fighter could climb into the sky or sink through the ground, where no blast
   // reaches it: it stays in the box of the scene's ground, widened by a step.
   const Rect ground =
       terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground")).Bounds();
+  turn::Stride& stride = visitor->stride;
+  const auto beyond = [&](Vec2 base) { return Distance(at, base) > reach; };
   if (std::abs(at.x) > values.Float("MapHalfWidth") || !ground.Grown(reach).Contains(at) ||
-      Distance(at, from) > reach || !visitor->stride.Take(stride, reach, backend.runtime.Now())) {
+      (beyond(from) && (!stride.last || beyond(*stride.last)))) {
     return;
   }
-  visitor->fighter.position = at;
+  stride.last = at;
+  // A fall is paced by the ground, not by the client: as in the turn battle, only the way sideways
+  // and up counts against the stride, or a long fall, reported frame by frame, would leave the
+  // fighter behind. A step from the report before that goes beyond the stride is gone toward so
+  // far: the place that a stalled link left behind catches up with the fighter, which no later
+  // report, too far from it, would move again.
+  Vec2 to = stride.Toward(from, at, reach, backend.runtime.Now());
+  if (const float step = Distance(to, from); step > reach) to = from + (to - from) * (reach / step);
+  if (to == from && at != from) return;
+  visitor->fighter.position = to;
   visitor->facingRight = facingRight;
   Recount(*city, *visitor);
   Tell(*city, event::move,
        Json::Object({{"id", visitor->id},
-                     {"x", at.x},
-                     {"y", at.y},
+                     {"x", to.x},
+                     {"y", to.y},
                      {"facingRight", facingRight},
                      {"tankRotation", tilt},
                      {"barrelRotation", barrel}}),

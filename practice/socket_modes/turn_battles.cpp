@@ -576,7 +576,9 @@ void TurnBattles::Vanish(Player& player, const Json& /*data*/) {
 // make. A client reports its place every 0.2 s while its fighter is free, which is in its own turn:
 // a walk goes about 0.6 units in that time. A locked fighter can only settle or fall, and its fall
 // is reported at its next turn: so a step may go down as far as the map, but sideways and up only
-// `MoveReach`, and no further in each 0.2 s however many steps come.
+// `MoveReach`, and no further in each 0.2 s however many steps come. A step from the report before
+// that goes beyond is gone toward so far, so that a place left behind by a stalled link catches up
+// with the fighter.
 void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
@@ -591,11 +593,15 @@ void TurnBattles::Move(Player& player, const Json& data) {
   const float reach = values.Float("MoveReach");
   const Rect map = GroundOf(backend.runtime.GetAssets(), values, game->map).Bounds().Grown(reach);
   const Vec2 from = game->table->fighters.at(static_cast<std::size_t>(seat)).position;
-  const float sideways = std::abs(at.x - from.x), up = at.y - from.y;
-  if (!map.Contains(at) || sideways > reach || up > reach) return;
   turn::Stride& stride = game->strides.at(static_cast<std::size_t>(seat));
-  if (!stride.Take(std::max(sideways, up), reach, backend.runtime.Now())) return;
-  game->table->Move(seat, at);
+  const auto beyond = [&](Vec2 base) {
+    return std::abs(at.x - base.x) > reach || at.y - base.y > reach;
+  };
+  if (!map.Contains(at) || (beyond(from) && (!stride.last || beyond(*stride.last)))) return;
+  stride.last = at;
+  const Vec2 to = stride.Toward(from, at, reach, backend.runtime.Now());
+  if (to == from && at != from) return;
+  game->table->Move(seat, to);
 }
 
 }  // namespace craterwind::practice

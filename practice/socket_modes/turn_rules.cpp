@@ -76,7 +76,7 @@ NextTurn NextActor(std::vector<Fighter>& fighters, int current) {
   return next;
 }
 
-bool Stride::Take(float length, float reach, double now) {
+Vec2 Stride::Toward(Vec2 from, Vec2 to, float reach, double now) {
   // Later reports of the same frame share what the first found. A quiet spell held back a report
   // each reportSeconds but the one that is due now.
   if (now != at) {
@@ -85,9 +85,11 @@ bool Stride::Take(float length, float reach, double now) {
     left = static_cast<float>(std::min(left + quiet / reportSeconds * reach, most));
     at = now;
   }
-  if (!(length <= left)) return false;
-  left -= length;
-  return true;
+  const float length = std::max(std::abs(to.x - from.x), to.y - from.y);
+  if (!(length > 0)) return to;
+  const float taken = std::clamp(std::min(length, reach), 0.0f, std::max(left, 0.0f));
+  left -= taken;
+  return taken >= length ? to : from + (to - from) * (taken / length);
 }
 
 std::optional<int> Winner(const std::vector<Fighter>& fighters) {

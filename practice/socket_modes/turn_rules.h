@@ -88,16 +88,21 @@ int TurnNumberOf(int seat);
 // back at that pace, up to one report's worth, so that two honest reports that come together both
 // count. A link that stalls delivers the reports of the stall together, once it moves again: those
 // that come in one frame after a quiet spell share the reach of the reports that it held back, up
-// to `longestStall`. Without that the fighter's place would stay behind, and every later report,
-// too far from it, would be refused.
+// to `longestStall`. A report beyond what is left is gone toward as far as that goes: a place left
+// behind by a longer stall then catches up with its fighter at the pace of the reach, where
+// refusing every later report, too far from it, kept it behind for good. Such a report is a step
+// from the report before it (`last`), though not from the place.
 struct Stride {
   static constexpr double reportSeconds = 0.2;
   static constexpr double longestStall = 2;
   float left = 0;
-  double at = -1e9;  // when `left` was last reckoned
+  double at = -1e9;          // when `left` was last reckoned
+  std::optional<Vec2> last;  // the last report taken, which the place may be behind
 
-  // Whether a step of `length` fits what is left of the reach at `now`, which it then uses up.
-  bool Take(float length, float reach, double now);
+  // Where a place at `from` moves toward a report at `to`: all the way if the step fits a report's
+  // `reach` and what is left of it at `now`, else as far as they allow, which it then uses up.
+  // Only the way sideways and up counts; a fall goes as deep as the report says.
+  Vec2 Toward(Vec2 from, Vec2 to, float reach, double now);
 };
 
 // Once one team has none alive: the other team, or 3 when both died together.

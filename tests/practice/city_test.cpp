@@ -286,14 +286,14 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_EQ(ada.Last(event::move).Text("id"), boId);
   boAt.x += 1;
-  // A flood of steps, each within reach, carries Bo no further than one.
+  // A flood of steps, each within reach, carries Bo no further than one report's reach.
   rig.Run(0.2f);
   for (int step = 1; step <= 8; ++step) {
     bo.Emit("updatePositionRO", MoveTo(boAt + Vec2{1.5f * static_cast<float>(step), 0}));
   }
   rig.Run();
-  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("x"), boAt.x + 1.5f);
-  boAt.x += 1.5f;
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("x"), boAt.x + values.Float("MoveReach"));
+  boAt.x += values.Float("MoveReach");
   // But a fall, told frame by frame, is paced by the ground: all of it is taken, and Bo walks on.
   rig.Run(0.2f);
   for (int frame = 1; frame <= 8; ++frame) {
@@ -776,6 +776,43 @@ const Json& OwnArrival(const WirePlayer& player) {
     if (heard->first == event::spawn && heard->second.Text("id") == own) return heard->second;
   }
   throw std::runtime_error("no arrival of the own fighter");
+}
+
+// A link that stalls for twelve seconds while its fighter walks brings the walk's reports at once,
+// more than the two seconds that the stride takes of them: the place that they leave behind
+// catches up as the walk goes on, so that the others see the fighter where it is and the portal
+// home takes it there. It stayed behind for good, every later report too far from it, and the
+// portal that the fighter walked into refused it.
+TEST(GuildCities, APlaceThatAStalledLinkLeftBehindCatchesUp) {
+  WireRig rig;
+  const ValueTable& values = rig.backend->Table("city");
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  ASSERT_EQ(ada.Last(event::place).Int("isThisMyCity"), 0);
+  const float portal = values.Float("HomePortalX_", 0);
+  Vec2 at = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")}, portal - 36);
+  constexpr float walk = 0.6f;  // a report's worth of walking
+  rig.Run(12);
+  for (int report = 0; report < 40; ++report) {
+    at.x += walk;
+    ada.Emit("updatePositionRO", MoveTo(at));
+  }
+  rig.Run();
+  EXPECT_LT(bo.Last(event::move).Float("x"), at.x - 5) << "behind, at first";
+  while (at.x < portal) {
+    at.x = std::min(at.x + walk, portal);
+    ada.Emit("updatePositionRO", MoveTo(at));
+    rig.Run(0.2f);
+  }
+  rig.Run(1);
+  ada.Emit("updatePositionRO", MoveTo(at));
+  rig.Run();
+  EXPECT_FLOAT_EQ(bo.Last(event::move).Float("x"), at.x);
+  ada.Heard();
+  ada.Emit("gotoPortal", Json::Object({{"placeidx", 1}, {"CityName", ""}}));
+  rig.Run();
+  EXPECT_THAT(ada.Heard(), ElementsAre(std::string(event::portal)));
 }
 
 // A fighter walks from city to city as it is: its wounds go with it through the portal home and

@@ -148,22 +148,56 @@ TEST(TurnRules, AStrideTakesTheWalkThatAStalledLinkHeldButNoFlood) {
       {"the walk of a stall of two seconds", 2, 10, walk, 10},
       {"a flood after a long quiet, what two seconds held", 30, 20, 1.5f, 12},
   };
+  // Each report a step on from the last, from where the place is now.
+  const auto report = [&](turn::Stride& stride, Vec2& place, float step, double now) {
+    const Vec2 to = place + Vec2{step, 0};
+    place = stride.Toward(place, to, reach, now);
+    return place == to;
+  };
   for (const Case& c : cases) {
     turn::Stride stride;
+    Vec2 place;
     double now = 0;
-    for (int report = 0; report < 5; ++report) {
-      now = report * turn::Stride::reportSeconds;
-      stride.Take(walk, reach, now);
+    for (int sent = 0; sent < 5; ++sent) {
+      now = sent * turn::Stride::reportSeconds;
+      report(stride, place, walk, now);
     }
     now += c.quiet;
     int taken = 0;
-    for (int step = 0; step < c.steps; ++step) taken += stride.Take(c.step, reach, now) ? 1 : 0;
+    for (int step = 0; step < c.steps; ++step) taken += report(stride, place, c.step, now) ? 1 : 0;
     EXPECT_EQ(taken, c.taken) << c.name;
     // What the quiet saved is not kept for the frames after.
     now += turn::Stride::reportSeconds;
-    EXPECT_TRUE(stride.Take(reach, reach, now)) << c.name;
-    EXPECT_FALSE(stride.Take(0.1f, reach, now)) << c.name;
+    EXPECT_TRUE(report(stride, place, reach, now)) << c.name;
+    const Vec2 stood = place;
+    EXPECT_FALSE(report(stride, place, 0.1f, now)) << c.name;
+    EXPECT_EQ(place, stood) << c.name;
   }
+}
+
+// A stall longer than the stride keeps leaves the place behind the fighter that walked on: the
+// later reports, each a walk's step from the one before, bring it up at the pace of the reach.
+TEST(TurnRules, AStrideCatchesUpWithTheWalkOfALongStall) {
+  constexpr float reach = 2, walk = 0.6f;
+  turn::Stride stride;
+  Vec2 place, walker;
+  double now = 0;
+  // Twelve seconds of walking come at once.
+  now += 12;
+  for (int sent = 0; sent < 60; ++sent) {
+    walker.x += walk;
+    place = stride.Toward(place, walker, reach, now);
+  }
+  EXPECT_NEAR(place.x, 9 * reach, 0.01f) << "what two seconds held";
+  int reports = 0;
+  while (place != walker && reports < 100) {
+    now += turn::Stride::reportSeconds;
+    walker.x += walk;
+    place = stride.Toward(place, walker, reach, now);
+    ++reports;
+  }
+  EXPECT_EQ(place, walker);
+  EXPECT_LE(reports, 14) << "a lag of 18 units closes at 7 units a second";
 }
 
 // Six bots on uneven ground: in calm air each shot comes down on the nearest enemy, not beyond
@@ -894,13 +928,15 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     EXPECT_EQ(ada.Last(event::move).Text("tagdead"), "P4");
     EXPECT_FLOAT_EQ(ada.Last(event::move).Float("yy"), p4.y + step.y);
   }
-  // A flood of steps toward the enemies, each within a walk's reach, goes no further than one.
+  // A flood of steps toward the enemies, each within a walk's reach, goes no further than one
+  // report's reach.
   const Vec2 stood = p4 + Vec2{0.6f, 0};
   for (int step = 1; step <= 8; ++step) {
     bo.Emit("updatePositionTurn", place(stood - Vec2{1.5f * static_cast<float>(step), 0}));
   }
   rig.Run();
-  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("xx"), stood.x - 1.5f);
+  EXPECT_FLOAT_EQ(ada.Last(event::move).Float("xx"),
+                  stood.x - rig.backend->Table("turns").Float("MoveReach"));
 
   // Bo leaves mid-battle for the town: its seat passes its turn at once.
   bo.Heard();
