@@ -1,9 +1,16 @@
 // Names as long as character creation allows, where they are shown: whole, and large enough to
 // read at 1280x720, where a window's unit is a pixel.
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
+#include "practice/social/guilds.h"
+#include "practice/social/social_world.h"
+#include "session/character_name.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "socket_modes/camp/player_manager_mp.h"
@@ -25,9 +32,34 @@ void Hear(Client& client, int type, const std::string& message) {
                                                                     {"dataTime", "12:00"}}));
 }
 
+// Whole, and at least `smallest` pixels tall as the last frame drew it at 1280x720: the size that a
+// text was shrunk to is in its own units, which a plate's canvas and the camera scale.
 void ExpectWhole(const ui::Text& text, std::string_view where, float smallest = 12) {
   EXPECT_FALSE(text.IsCut()) << where << " reads " << text.GetText();
-  EXPECT_GE(text.ShownSize(), smallest) << where;
+  EXPECT_GE(text.DrawnSize(), smallest) << where << " reads " << text.GetText();
+}
+
+// Every text shown with one of the names in it, on the screens and on the plates in the world,
+// after a frame drawn at 1280x720; and at least one of them for each name.
+void ExpectNamesWhole(Client& client, const std::vector<std::string>& names,
+                      std::string_view where) {
+  client.DrawnLines();
+  std::vector<int> found(names.size());
+  for (const auto& scene : client.GetRuntime().GetWorld().Scenes()) {
+    for (const Object* root : scene->Roots()) {
+      for (const ui::Text* text : root->FindAllBelow<ui::Text>()) {
+        if (!text->Awake() || text->DrawnSize() == 0) continue;
+        for (std::size_t n = 0; n < names.size(); ++n) {
+          if (text->GetText().find(names[n]) == std::string::npos) continue;
+          ++found[n];
+          ExpectWhole(*text, fmt::format("{}: {}", where, text->GetObject().Path()));
+        }
+      }
+    }
+  }
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    EXPECT_GT(found[n], 0) << where << " shows no " << names[n];
+  }
 }
 
 TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
@@ -62,6 +94,42 @@ TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
   Object& plate = *walker.Get<socket_modes::PlayerManagerMP>().Plate();
   ada.Shot("town/long_name");
   ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), "the own plate");
+}
+
+// The widest guild name that the backend takes, and a fighter of the widest name in it, on each
+// screen that shows them: seen by a member of the guild, who is as wide.
+TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
+  Journey game;
+  const std::string guildName(practice::Guilds::longestName, 'W');
+  const std::string leader(session::longestCharacterName, 'M');
+  practice::SavedWorld& world = game.Backend().world;
+  practice::Guild& foxes = *world.data.Get<practice::GuildBook>().Find("1");
+  foxes.guildName = guildName;
+  practice::Character& aster = *world.FindCharacterNamed("Aster Vane");
+  aster.name = leader;
+  aster.guildName = guildName;
+  Client& ada = game.NewPlayer(widest, [&](practice::Character& character) {
+    character.guildId = foxes.gid;
+    character.guildName = guildName;
+    character.guildPos = 9;  // of the longest title, "Lieutenant General"
+  });
+  const std::vector<std::string> both{guildName, leader};
+
+  struct Case {
+    std::string_view shot;
+    std::function<void()> open;
+    std::vector<std::string> names;
+    std::string_view close;
+  };
+  for (const Case& screen : std::initializer_list<Case>{
+           {"town/long_guild", [] {}, {guildName, widest}, ""},
+       }) {
+    SCOPED_TRACE(screen.shot);
+    screen.open();
+    ada.ShotEverySize(screen.shot);
+    ExpectNamesWhole(ada, screen.names, screen.shot);
+    if (!screen.close.empty()) ada.Tap(screen.close);
+  }
 }
 
 }  // namespace

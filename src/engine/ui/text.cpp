@@ -220,6 +220,7 @@ void Text::DrawSelf(const Paint& paint) {
   Set(inside.size.x);
   Lettering fitted = lettering;
   fitted.font.size = setting.fontSize;
+  if (!paint.rehearses) drawnSize = setting.fontSize * paint.toWindow.yAxis.Length();
   if (paint.foresees) NameCount(paint, setting.fontSize);
   if (paint.rehearses) {
     const bool count = std::ranges::any_of(

@@ -45,6 +45,9 @@ class Text : public Widget {
   // short with an ellipsis, which the checks for clipped text let pass.
   float ShownSize() const { return setting.fontSize; }
   bool IsCut() const { return setting.cut; }
+  // The size in window pixels that its type was last drawn at: on a plate in the world, its
+  // canvas and the camera scale the size that it was shrunk to.
+  float DrawnSize() const { return drawnSize; }
   SizeInputs Sizing() const override {
     return {edits, Packed(lettering.font, static_cast<int>(overflow))};
   }
@@ -96,6 +99,7 @@ class Text : public Widget {
   std::uint64_t edits = 0;  // of its words or look, each of which forgets both
   float drawnPixels = 0;    // its type's size in the window in the frame before
   float namedPixels = 0;    // and where its count was last named
+  float drawnSize = 0;      // as drawnPixels, for any text, and only in a frame that is shown
 };
 
 }  // namespace craterwind::inline engine::ui
