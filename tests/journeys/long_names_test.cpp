@@ -123,6 +123,12 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   };
   for (const Case& screen : std::initializer_list<Case>{
            {"town/long_guild", [] {}, {guildName, widest}, ""},
+           {"social/profile_long_names",
+            [&] {
+              ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
+              ada.WaitForText(leader);
+            },
+            both, "closeProfileBtn"},
        }) {
     SCOPED_TRACE(screen.shot);
     screen.open();
