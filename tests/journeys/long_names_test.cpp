@@ -123,6 +123,14 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   };
   for (const Case& screen : std::initializer_list<Case>{
            {"town/long_guild", [] {}, {guildName, widest}, ""},
+           {"social/boards_guilds_long_names",
+            [&] {
+              ada.Tap("openRank");
+              ada.WaitFor("Guilds");
+              ada.Tap("Guilds");
+              ada.WaitUntil([&] { return ada.TextOf("ClanNameTxt0") == guildName; });
+            },
+            both, "closeRankBtn"},
            {"social/profile_long_names",
             [&] {
               ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
