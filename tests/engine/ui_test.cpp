@@ -124,12 +124,14 @@ struct EvenMetrics : TextMetrics {
   }
 };
 
-// A name under a small face shrinks first, and takes two lines only where one would be cut.
+// A name under a small face shrinks a little first, and takes two lines where one would have to
+// shrink further: "Adalinewww" kept to one line read at 60 % of its size.
 TEST_F(UiTest, AFoldingTextShrinksThenTakesTwoLinesAtItsMiddleOrItsBlank) {
   runtime.Service<ui::Desk>().SetMetrics(std::make_shared<EvenMetrics>());
   for (const auto& [text, shown] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"Ada", {"Ada"}},
-           {"Adalinewww", {"Adalinewww"}},
+           {"Adaline", {"Adaline"}},
+           {"Adalinewww", {"Adali", "newww"}},
            {"Wwwwwwwwwwwwww", {"Wwwwwww", "wwwwwww"}},
            {"Ada Wwwwwwwwwww", {"Ada", "Wwwwwwwwwww"}},
            {"Wwwww Wwwwwwww", {"Wwwww", "Wwwwwwww"}},

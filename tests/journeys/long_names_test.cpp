@@ -1,5 +1,6 @@
 // Names as long as character creation allows, where they are shown: whole, and large enough to
 // read at 1280x720, where a window's unit is a pixel.
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -40,9 +41,10 @@ void ExpectWhole(const ui::Text& text, std::string_view where, float smallest = 
 }
 
 // Every text shown with one of the names in it, on the screens and on the plates in the world,
-// after a frame drawn at 1280x720; and at least one of them for each name.
-void ExpectNamesWhole(Client& client, const std::vector<std::string>& names,
-                      std::string_view where) {
+// after a frame drawn at 1280x720; and at least one of them for each name. Those with an id of
+// `mayCut` stand on a row too narrow for the name, and may end in an ellipsis.
+void ExpectNamesWhole(Client& client, const std::vector<std::string>& names, std::string_view where,
+                      const std::vector<std::string_view>& mayCut = {}) {
   client.DrawnLines();
   std::vector<int> found(names.size());
   for (const auto& scene : client.GetRuntime().GetWorld().Scenes()) {
@@ -52,7 +54,12 @@ void ExpectNamesWhole(Client& client, const std::vector<std::string>& names,
         for (std::size_t n = 0; n < names.size(); ++n) {
           if (text->GetText().find(names[n]) == std::string::npos) continue;
           ++found[n];
-          ExpectWhole(*text, fmt::format("{}: {}", where, text->GetObject().Path()));
+          const std::string path = fmt::format("{}: {}", where, text->GetObject().Path());
+          if (std::ranges::find(mayCut, text->GetObject().Id()) == mayCut.end()) {
+            ExpectWhole(*text, path);
+          } else {
+            EXPECT_GE(text->DrawnSize(), 12) << path;
+          }
         }
       }
     }
@@ -119,30 +126,59 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
     std::string_view shot;
     std::function<void()> open;
     std::vector<std::string> names;
-    std::string_view close;
+    std::vector<std::string_view> close;
+    std::vector<std::string_view> mayCut;
   };
   for (const Case& screen : std::initializer_list<Case>{
-           {"town/long_guild", [] {}, {guildName, widest}, ""},
-           {"social/boards_guilds_long_names",
+           {"town/long_guild", [] {}, {guildName, widest}},
+           // Beside the rank's title, the guild's name has less than half the row.
+           {"social/boards_level_long_names",
             [&] {
               ada.Tap("openRank");
+              ada.WaitFor("Level");
+              ada.Tap("Level");
+              ada.WaitForText(leader);
+            },
+            both,
+            {},
+            {"GuildTxt"}},
+           {"social/boards_guilds_long_names",
+            [&] {
               ada.WaitFor("Guilds");
               ada.Tap("Guilds");
               ada.WaitUntil([&] { return ada.TextOf("ClanNameTxt0") == guildName; });
             },
-            both, "closeRankBtn"},
+            both,
+            {"closeRankBtn"}},
+           {"social/guild_members_long_names",
+            [&] {
+              ada.Tap("openGuild");
+              ada.WaitForText(leader);
+            },
+            both,
+            {"closeGuildBtn"}},
+           {"social/friends_guild_long_names",
+            [&] {
+              ada.Tap("openList");
+              ada.WaitUntil([&] { return ada.CanTap("Guild"); });
+              ada.Tap("Guild");
+              ada.WaitForText(leader);
+            },
+            both,
+            {"closeListBtn"}},
            {"social/profile_long_names",
             [&] {
               ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
               ada.WaitForText(leader);
             },
-            both, "closeProfileBtn"},
+            both,
+            {"closeProfileBtn"}},
        }) {
     SCOPED_TRACE(screen.shot);
     screen.open();
     ada.ShotEverySize(screen.shot);
-    ExpectNamesWhole(ada, screen.names, screen.shot);
-    if (!screen.close.empty()) ada.Tap(screen.close);
+    ExpectNamesWhole(ada, screen.names, screen.shot, screen.mayCut);
+    for (const std::string_view tap : screen.close) ada.Tap(tap);
   }
 }
 

@@ -16,6 +16,9 @@ namespace {
 
 constexpr float slack = 0.5f;  // for rounding in the layout
 constexpr float smallestShrink = 0.55f;
+// A folding text keeps to one line down to this share of its size, and takes two below it: a
+// fourteen-letter name kept to one line shrank to 11 px on a podium.
+constexpr float smallestOnOneLine = 0.75f;
 
 }  // namespace
 
@@ -111,8 +114,10 @@ const Text::Setting& Text::Set(float room) {
 
 std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   const float asked = setting.fontSize;
-  while (setting.fontSize - 1 >= setting.askedSize * smallestShrink) setting.fontSize -= 1;
+  while (setting.fontSize - 1 >= setting.askedSize * smallestOnOneLine) setting.fontSize -= 1;
   const bool fitsWhole = WidthOf(paragraph) <= setting.room;
+  // The halves fit where they do at the smallest size that shrinking allows.
+  while (setting.fontSize - 1 >= setting.askedSize * smallestShrink) setting.fontSize -= 1;
   std::vector<std::string_view> halves{paragraph};
   float best = unbounded;
   // Where the wider half is narrowest: at a blank if there is one and the halves then fit, else

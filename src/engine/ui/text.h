@@ -23,7 +23,8 @@ struct Lettering {
 std::uint64_t Packed(Font font, int choice = 0);
 
 // What a text does when it is wider than its box. A folding one shrinks too, and one that would
-// still be cut at its smallest size takes two lines instead, as a long name under a small face.
+// have to shrink by more than a quarter takes two lines instead, as a long name under a small
+// face; each of them shrinks as far as a shrinking text does.
 enum class Overflow { Wrap, Shrink, Ellipsis, Fold };
 
 class Text : public Widget {
@@ -77,7 +78,8 @@ class Text : public Widget {
   bool Serves(const Setting& kept, float room) const;
   void Forget();
   void Wrap(std::string_view paragraph);
-  // The paragraph whole, or its two halves if it fits whole at no size that shrinking allows.
+  // The paragraph whole, or its two halves if it fits whole at no size that a fold keeps to one
+  // line.
   std::vector<std::string_view> Folded(std::string_view paragraph);
   void Cut(std::string_view line);
   void AddLine(std::string line);
