@@ -154,6 +154,24 @@ TEST_F(UiTest, AFoldingTextShrinksThenTakesTwoLinesAtItsMiddleOrItsBlank) {
   }
 }
 
+// One that may shrink no further than its least size, and is too long for two lines there, fills
+// the first and ends the second in an ellipsis: each half cut read as two names.
+TEST_F(UiTest, AFoldingTextAtItsLeastSizeFillsItsFirstLineAndCutsItsSecond) {
+  runtime.Service<ui::Desk>().SetMetrics(std::make_shared<EvenMetrics>());
+  Open(R"(<Column anchor="center" width="60"><Text id="name" fontSize="20" minFontSize="15"
+            height="auto" overflow="fold">Wwwwwwwwwwwwwwwwwwww</Text></Column>)");
+  DrawList list;
+  DrawFrame(runtime, {1280, 720}, list);
+  std::vector<std::string> drawn;
+  for (const draw::Command& command : list) {
+    if (const auto* line = std::get_if<draw::Text>(&command)) drawn.push_back(line->line);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Wwwwwwww", "wwwww…"}));
+  const auto& name = screen->Part<ui::Text>("name");
+  EXPECT_EQ(name.ShownSize(), 15);
+  EXPECT_TRUE(name.IsCut());
+}
+
 TEST_F(UiTest, ALongParagraphIsWrappedInMeasuresThatGrowOnlyWithItsLength) {
   const auto metrics = std::make_shared<CountedMetrics>();
   runtime.Service<ui::Desk>().SetMetrics(metrics);

@@ -173,6 +173,16 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
             },
             both,
             {"closeProfileBtn"}},
+           // A face stands in a row of six beside the radar.
+           {"socket_modes/turn_long_name",
+            [&] {
+              ada.Tap("openTurns");
+              ada.WaitForScene("TurnBattle");
+              ada.WaitForText("Your turn", 40);
+            },
+            {widest},
+            {},
+            {"NameTag"}},
        }) {
     SCOPED_TRACE(screen.shot);
     screen.open();

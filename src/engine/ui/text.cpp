@@ -49,6 +49,7 @@ void Text::ReadLook(Attributes& xml) {
   Widget::ReadLook(xml);
   lettering.Read(xml);
   ReadAlign(xml, "textAlign", textAlign);
+  xml.Read("minFontSize", minFontSize);
   xml.ReadChoice("overflow", overflow,
                  {{"wrap", Overflow::Wrap},
                   {"shrink", Overflow::Shrink},
@@ -68,6 +69,8 @@ void Text::Forget() {
   earlier = {};
   ++edits;
 }
+
+float Text::Smallest() const { return std::max(setting.askedSize * smallestShrink, minFontSize); }
 
 float Text::WidthOf(std::string_view line) const {
   return GetDesk().Metrics().Width(line, {setting.fontSize, lettering.font.bold});
@@ -100,8 +103,7 @@ const Text::Setting& Text::Set(float room) {
   }
   const bool shrinks = overflow == Overflow::Shrink || overflow == Overflow::Fold;
   for (const std::string_view paragraph : paragraphs) {
-    while (shrinks && WidthOf(paragraph) > room &&
-           setting.fontSize - 1 >= setting.askedSize * smallestShrink) {
+    while (shrinks && WidthOf(paragraph) > room && setting.fontSize - 1 >= Smallest()) {
       setting.fontSize -= 1;
       setting.whole = false;
     }
@@ -114,10 +116,11 @@ const Text::Setting& Text::Set(float room) {
 
 std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   const float asked = setting.fontSize;
-  while (setting.fontSize - 1 >= setting.askedSize * smallestOnOneLine) setting.fontSize -= 1;
+  const float oneLine = std::max(setting.askedSize * smallestOnOneLine, Smallest());
+  while (setting.fontSize - 1 >= oneLine) setting.fontSize -= 1;
   const bool fitsWhole = WidthOf(paragraph) <= setting.room;
   // The halves fit where they do at the smallest size that shrinking allows.
-  while (setting.fontSize - 1 >= setting.askedSize * smallestShrink) setting.fontSize -= 1;
+  while (setting.fontSize - 1 >= Smallest()) setting.fontSize -= 1;
   std::vector<std::string_view> halves{paragraph};
   float best = unbounded;
   // Where the wider half is narrowest: at a blank if there is one and the halves then fit, else
@@ -138,6 +141,17 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   if (!fitsWhole) {
     if (paragraph.find(' ') != std::string_view::npos) halve(true);
     if (best > setting.room) halve(false);
+  }
+  // Too long for two lines at that size: the first holds all that it can, and only the second
+  // ends in an ellipsis, rather than each half.
+  if (!fitsWhole && best > setting.room) {
+    std::size_t fits = 0;
+    for (std::size_t end = 0; end < paragraph.size();) {
+      NextCharacter(paragraph, end);
+      if (WidthOf(paragraph.substr(0, end)) > setting.room) break;
+      fits = end;
+    }
+    if (fits > 0) halves = {paragraph.substr(0, fits), paragraph.substr(fits)};
   }
   setting.fontSize = asked;
   return halves;
@@ -215,8 +229,9 @@ bool Text::Overflows() const {
   if (text.empty()) return false;
   // The line box has air above and below the letters, which may stick out.
   const float air = setting.fontSize * (TextMetrics::lineHeight - 1);
-  return (setting.cut && overflow != Overflow::Ellipsis) ||
-         setting.extent.y > Box().size.y + air + slack;
+  // A cut is meant where it ends in an ellipsis by choice, or short of a least size.
+  const bool meant = overflow == Overflow::Ellipsis || minFontSize > 0;
+  return (setting.cut && !meant) || setting.extent.y > Box().size.y + air + slack;
 }
 
 void Text::DrawSelf(const Paint& paint) {

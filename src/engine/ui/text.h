@@ -32,6 +32,9 @@ class Text : public Widget {
   Lettering lettering;
   Align textAlign = Align::Start;
   Overflow overflow = Overflow::Wrap;
+  // The least size that it shrinks to, in units: by default 55 % of its own. One that would have
+  // to go smaller is cut short, as a name that has to stay readable in a narrow place.
+  float minFontSize = 0;
 
   void SetText(std::string newText);
   const std::string& GetText() const { return text; }
@@ -84,6 +87,7 @@ class Text : public Widget {
   void Cut(std::string_view line);
   void AddLine(std::string line);
   float WidthOf(std::string_view line) const;
+  float Smallest() const;
   // On a screen that foresees, a line that shows a count names all the characters of a count at
   // the size where it rests, once: whichever digit it shows next is then on the card.
   void NameCount(const Paint& paint, float fontSize);
