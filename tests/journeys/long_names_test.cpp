@@ -120,6 +120,12 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
     character.guildName = guildName;
     character.guildPos = 9;  // of the longest title, "Lieutenant General"
   });
+  // Wide letters of the other scripts that the fonts have.
+  const std::string mixed = "ЩШЖΩΨΦŴÆЮMWŴЩЖ";
+  Client& bo = game.NewPlayer(mixed, [&](practice::Character& character) {
+    character.guildId = foxes.gid;
+    character.guildName = guildName;
+  });
   const std::vector<std::string> both{guildName, leader};
 
   struct Case {
@@ -128,6 +134,7 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
     std::vector<std::string> names;
     std::vector<std::string_view> close;
     std::vector<std::string_view> mayCut;
+    Client* viewer = nullptr;  // the one of the guild whose own name is the widest
   };
   for (const Case& screen : std::initializer_list<Case>{
            {"town/long_guild", [] {}, {guildName, widest}},
@@ -183,12 +190,24 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
             {widest},
             {},
             {"NameTag"}},
+           {"socket_modes/city_long_names",
+            [&] {
+              bo.Tap("openCity");
+              bo.WaitForScene("City");
+              bo.WaitForText(guildName, 15);
+              bo.Wait(4);  // the parachute comes down
+            },
+            {guildName, mixed},
+            {},
+            {},
+            &bo},
        }) {
     SCOPED_TRACE(screen.shot);
+    Client& viewer = screen.viewer != nullptr ? *screen.viewer : ada;
     screen.open();
-    ada.ShotEverySize(screen.shot);
-    ExpectNamesWhole(ada, screen.names, screen.shot, screen.mayCut);
-    for (const std::string_view tap : screen.close) ada.Tap(tap);
+    viewer.ShotEverySize(screen.shot);
+    ExpectNamesWhole(viewer, screen.names, screen.shot, screen.mayCut);
+    for (const std::string_view tap : screen.close) viewer.Tap(tap);
   }
 }
 
