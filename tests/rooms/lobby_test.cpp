@@ -400,8 +400,12 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
       right = std::max(right, box.Max().x);
     }
     EXPECT_LT((right - left) * scale, pitch) << "slot " << number;
-    // The room is wide enough that no name need be cut short.
-    EXPECT_FALSE(slot(number).Part<ui::Text>("CharNameTMP").IsCut()) << "slot " << number;
+    // The room is wide enough that no name need be cut short, nor shrunk past reading.
+    for (const char* part : {"CharNameTMP", "GuildNameTMP"}) {
+      const auto& text = slot(number).Part<ui::Text>(part);
+      EXPECT_FALSE(text.IsCut()) << "slot " << number << ": " << part;
+      EXPECT_GE(text.DrawnSize(), 12) << "slot " << number << ": " << part;
+    }
   }
 }
 
