@@ -27,6 +27,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
+#include "engine/ui/text.h"
 #include "fighter_presentation/player_management.h"
 #include "net/multiplayer/network_manager.h"
 #include "net/multiplayer/server_manager.h"
@@ -384,6 +385,15 @@ TEST_F(LandWarJourney, TheWidestGuildNamesKeepToTheMapAndTheCaravans) {
   ada.Shot("social/conquest_map_widest");
   ada.Tap("openWarRoomBtn");
   ada.WaitUntil([&] { return Rooms(ada).size() == 2; });
+  ada.ShotEverySize("social/war_rooms_widest");
+  // A room's row has the width for both names whole.
+  for (Object* room : Rooms(ada)) {
+    for (const char* part : {"guildName", "oguildName"}) {
+      const auto& text = room->Part<ui::Text>(part);
+      EXPECT_FALSE(text.IsCut()) << part << " reads " << text.GetText();
+      EXPECT_GE(text.DrawnSize(), 12) << part << " reads " << text.GetText();
+    }
+  }
   ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
   ada.WaitForText("Caravans");
   ada.Shot("social/war_caravans_widest");
