@@ -13,10 +13,13 @@
 #include "net/multiplayer/client_manager.h"
 #include "practice/battle/quick_battle.h"
 #include "practice/rooms/room.h"
+#include "practice/social/guilds.h"
+#include "practice/social/social_world.h"
 #include "session/deployment.h"
 #include "session/network_client.h"
 #include "terrain/click_and_destroy_optimized.h"
 #include "tests/battle_client/battle_game.h"
+#include "tests/support/readable_names.h"
 #include "tests/support/tactician.h"
 
 namespace craterwind::test {
@@ -59,6 +62,29 @@ float FlightOfAShot(Client& player) {
   const float moved = shot->position.x - from;
   player.WaitUntil([&] { return !shot; }, 10);
   return moved;
+}
+
+// The widest names that the backend takes, of a guild's and two fighters', on the faces over the
+// field and on the fighters' plates.
+TEST(Duel, TheWidestNamesReadOnTheFacesAndThePlates) {
+  BattleGame game;
+  const std::string guildName(practice::Guilds::longestName, 'W');
+  game.Backend().world.data.Get<practice::GuildBook>().Find("1")->guildName = guildName;
+  const auto inGuild = [&](practice::Character& character) {
+    character.guildId = "1";
+    character.guildName = guildName;
+    character.guildPos = 9;  // of the longest title, "Lieutenant General"
+  };
+  const std::string wide(14, 'W');
+  const std::string mixed = "ЩШЖΩΨΦŴÆЮMWŴЩЖ";
+  Client& ada = game.NewPlayer(wide, inGuild);
+  Client& bert = game.NewPlayer(mixed, inGuild);
+  game.Order(ada, {.map = 1, .teams = {{{&ada.Character()}, {&bert.Character()}}}});
+  game.WaitForPlay(ada);
+  ada.Wait(0.2f);
+  ada.ShotEverySize("battle/long_names");
+  // A face is narrower than a plate, and may cut a name short.
+  ExpectNamesWhole(ada, {wide, mixed, guildName}, "battle/long_names", {"NameTag"});
 }
 
 TEST(Duel, BothClientsSeeWhatTheServerDecides) {
