@@ -29,6 +29,7 @@
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
 #include "tests/support/lobby_steps.h"
+#include "tests/support/readable_names.h"
 
 namespace craterwind::test {
 namespace {
@@ -824,6 +825,21 @@ TEST(Lobby, AListOwedToAnEarlierOpeningIsSetAside) {
   ada.WaitForText("Hall 0");
   ada.Wait(6);
   EXPECT_FALSE(ada.Reads("Hall 0"));
+}
+
+// A room's name as long as the backend keeps, of the widest letter, in another's list.
+TEST(Lobby, TheLongestRoomNameReadsWholeInTheList) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bob = game.NewPlayer("Bobbin");
+  const std::string name(24, 'W');
+  OpenList(ada, "openArena", "Skirmish");
+  CreateRoom(ada, name);
+  ada.WaitFor("StartFight");
+  OpenList(bob, "openArena", "Skirmish");
+  bob.WaitForText(name);
+  bob.ShotEverySize("rooms/list_long_name");
+  ExpectNamesWhole(bob, {name}, "rooms/list_long_name");
 }
 
 // The create dialog opens to name the room: the field takes the keys at once, its offered name
