@@ -137,6 +137,17 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
             },
             both,
             {"closeListBtn"}},
+           // A land's plate is as narrow as the lands of the lower row stand apart.
+           {"social/lands_long_names",
+            [&] {
+              ada.Tap("openGuild");
+              ada.WaitFor("openLandsBtn");
+              ada.Tap("openLandsBtn");
+              ada.WaitFor("openRankBtn");
+            },
+            {guildName},
+            {"closeConquestBtn", "closeGuildBtn"},
+            {"clanNameTxt"}},
            {"social/profile_long_names",
             [&] {
               ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
