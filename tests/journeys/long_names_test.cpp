@@ -146,7 +146,18 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
               ada.WaitFor("openRankBtn");
             },
             {guildName},
-            {"closeConquestBtn", "closeGuildBtn"},
+            {},
+            {"clanNameTxt"}},
+           {"social/caravan_ranking_long_names",
+            [&] {
+              ada.Tap("openRankBtn");
+              ada.WaitUntil([&] {
+                return ada.Shows("ClanListPos") &&
+                       !ada.Find("ClanListPos").GetObject().Children().empty();
+              });
+            },
+            both,
+            {"closeRankBtn", "closeConquestBtn", "closeGuildBtn"},
             {"clanNameTxt"}},
            {"social/profile_long_names",
             [&] {
