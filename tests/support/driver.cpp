@@ -307,26 +307,43 @@ desktop::Offscreen& SharedOffscreen() {
 }
 
 bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
-                 std::string_view name) {
+                 std::string_view name, bool shiftEdges) {
   EXPECT_EQ(painted.Size(), drawn.Size()) << name;
   if (painted.Size() != drawn.Size()) return false;
   // A channel this far apart is seen, and edges that the two draw each their own way may be, here
   // and there.
   constexpr int tolerance = 24;
   constexpr double mostSeen = 0.002;
+  const auto apart = [](desktop::Pixel one, desktop::Pixel other) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      most = std::max(most, std::abs(static_cast<int>((one >> shift) & 0xFF) -
+                                     static_cast<int>((other >> shift) & 0xFF)));
+    }
+    return most;
+  };
+  // What is missing, moved by more than a pixel or of another colour has no such neighbour.
+  const auto nearby = [&](int x, int y, desktop::Pixel one) {
+    if (!shiftEdges) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= drawn.Width() || ny >= drawn.Height()) continue;
+        if (apart(one, drawn.Row(ny)[nx]) <= tolerance) return true;
+      }
+    }
+    return false;
+  };
   int seen = 0;
   int worst = 0;
   for (int y = 0; y < painted.Height(); ++y) {
     for (int x = 0; x < painted.Width(); ++x) {
       const desktop::Pixel one = painted.Row(y)[x];
-      const desktop::Pixel other = drawn.Row(y)[x];
-      int apart = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        apart = std::max(apart, std::abs(static_cast<int>((one >> shift) & 0xFF) -
-                                         static_cast<int>((other >> shift) & 0xFF)));
-      }
-      worst = std::max(worst, apart);
-      seen += apart > tolerance ? 1 : 0;
+      const int most = apart(one, drawn.Row(y)[x]);
+      if (most <= tolerance || nearby(x, y, one)) continue;
+      worst = std::max(worst, most);
+      ++seen;
     }
   }
   EXPECT_LE(seen, mostSeen * painted.Width() * painted.Height())
@@ -544,7 +561,7 @@ void Driver::Shot(std::string_view name) {
   desktop::Offscreen& offscreen = SharedOffscreen();
   const desktop::Bitmap painted = offscreen.Paint(list, window);
   const std::optional<desktop::Bitmap> drawn = offscreen.DrawOnCard(list, window);
-  const bool alike = !drawn || ExpectAlike(painted, *drawn, name);
+  const bool alike = !drawn || ExpectAlike(painted, *drawn, name, true);
   const std::filesystem::path file = fmt::format("{}/{}.png", folder, name);
   desktop::SavePng(drawn && offscreen.ThroughCard() ? *drawn : painted, file);
   if (alike) return;

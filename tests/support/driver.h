@@ -20,9 +20,12 @@ namespace craterwind::test {
 // One for the process: opening SDL's renderer takes a while.
 desktop::Offscreen& SharedOffscreen();
 
-// Fails the test where the two frames differ visibly, and then returns false.
+// Fails the test where the two frames differ visibly, and then returns false. A whole screen's
+// text may `shiftEdges`: the card lays each glyph at the nearest quarter pixel of its pen, so an
+// edge of text may stand a fraction of a pixel from the painter's, and a pixel that the card has
+// within a pixel of it is then not counted.
 bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
-                 std::string_view name);
+                 std::string_view name, bool shiftEdges = false);
 
 // A `target` is a widget's id or the text on it, or a path of those: "bagPanel/closeBtn". Among
 // several, the one that a pointer can reach counts. What a person could not do (it is hidden,
