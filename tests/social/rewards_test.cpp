@@ -148,6 +148,38 @@ TEST(Rewards, AClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
 }
 
+// A list given up on comes late, once a day shown still was tapped: it let go of the claim's wait,
+// and its cards, drawn again, lost the claim's mark, so that the day claimed offered itself again.
+TEST(Rewards, ALateCalendarLetsGoOfNoClaimAskedSince) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", Unsigned);
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  auto& calendar = *ada.GetRuntime().GetWorld().FindByType<social::MRewardManager>();
+  auto& lock = calendar.GetObject().Part<session::RequestLock>("BlockPanel");
+  ada.Tap("closeRewardBtn");
+  game.StallBackend(true);
+  auto& link = ada.Service<session::NetworkClient>();
+  link.Raise("MRewardReset");  // over a closed calendar: its days are asked for at the opening
+  ada.Tap("openReward");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap(Rows(ada, "ListPos")[0]->Part<ui::Button>("ClaimBtn"));
+  ASSERT_EQ(lock.Asked(), "ClaimReward");
+  // What the stalled backend sends first: the days given up on, as they stood before the claim.
+  net::Json days = net::Json::Object({{"RDay", 1}, {"RStatus", 0}, {"DListMax", 7}});
+  for (int i = 1; i <= 7; ++i) {
+    days.Set(fmt::format("RewardType_{}", i), 1).Set(fmt::format("Reward_{}", i), 100);
+  }
+  link.Raise("GetRewardInfo", days);
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  EXPECT_EQ(Letters(ada), 1U);
+  EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
+  EXPECT_FALSE(ada.Reads("Tap to claim"));
+}
+
 // The same for the task board: yesterday's claimed task and its count do not stay on it.
 TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
   Journey game;

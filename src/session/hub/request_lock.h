@@ -44,6 +44,12 @@ class RequestLock : public Behaviour {
   // time-out.
   void HoldForWeb();
   void Release();
+  // Lets go at an answer to `event` only if the last request asked was one: the backend answers in
+  // the order asked, so one that comes once the screen has asked something else is late, and the
+  // lock waits for that other's answer by now.
+  void ReleaseFor(std::string_view event) {
+    if (asked == event) Release();
+  }
   // The answer is known not to come, as for a web request that failed at once: the lock gives up
   // now, with the word of a give-up, rather than at its time-out. Nothing unless it is held.
   void GiveUpNow();

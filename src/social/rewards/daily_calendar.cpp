@@ -125,7 +125,10 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     }
   }
 
-  BlockPanel->Release();
+  // A list given up on may come once a day shown was tapped: it leaves the claim its wait, and the
+  // claim its card, drawn again, to mark at its answer.
+  BlockPanel->ReleaseFor("GetRewardInfo");
+  const int claimed = BlockPanel->Asked() == "ClaimReward" && CurrentList ? CurrentList->day : 0;
   alreadyLoad = true;
   daysAgain->Hide();
   ListPos->Clear();
@@ -148,6 +151,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     row.item = PrizeItem(config, each.kind, each.id, each.prize, items::quality::Profile);
     row.StartList();
     if (row.day == row.today) today = row;
+    if (row.day == claimed) CurrentList = row;
   }
   // A cycle longer than a week runs past the window: today's card is scrolled into view.
   ListPos->ScrollToStart();
@@ -160,7 +164,7 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
 // A claim still out as the day turned is answered after the reload was asked for: its answer
 // leaves the lock to the reload, whose days are the ones to tap.
 void MRewardManager::ClaimSuccess() {
-  if (BlockPanel->Asked() == "ClaimReward") BlockPanel->Release();
+  BlockPanel->ReleaseFor("ClaimReward");
   Service<Audio>().Play("items/reward");
   if (!CurrentList) return;
   ++CurrentList->today;

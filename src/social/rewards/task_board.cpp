@@ -287,7 +287,7 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   // A late answer for another tab leaves the one on show as empty as it was, and the chest
   // beside it as it was: it fills its own tab, which the player has left. Nor is it the answer
   // that the lock waits for now.
-  if (TaskId == ShownList() && BlockPanel->Asked() == "GetTaskInfo") BlockPanel->Release();
+  if (TaskId == ShownList()) BlockPanel->ReleaseFor("GetTaskInfo");
   tasksAgain->Answered(*TList.at(TaskId));
   TakeCounts(info);
   if (TaskId == ShownList() && (TaskId == 0 || TaskId == 1)) {
@@ -390,13 +390,13 @@ void TaskManager::ClaimDaily(int chest) {
 // A chest claimed as the day turned is answered after the board's reload was asked for: the
 // lock is the reload's then.
 void TaskManager::ClaimDailySuccess() {
-  if (BlockPanel->Asked() == "ClaimDaily") BlockPanel->Release();
+  BlockPanel->ReleaseFor("ClaimDaily");
   daily.status = 1;
   daily.Check();
 }
 
 void TaskManager::ClaimGuildSuccess() {
-  if (BlockPanel->Asked() == "ClaimDaily") BlockPanel->Release();
+  BlockPanel->ReleaseFor("ClaimDaily");
   guild.status = 1;
   guild.Check();
 }
