@@ -784,6 +784,33 @@ TEST(Hub, ANameChangesOnlyWhenConfirmedLawfulAndFree) {
   EXPECT_EQ(AvatarOf(ben, ada)->Get<avatar::CharManager>().CharName, "Lady Adaline");
 }
 
+// A name given up on and refused late, once another was asked for: the refusal let go of the new
+// name's wait and stood under it, as if that one had been refused.
+TEST(Hub, ALateRefusalOfANameLeavesTheNameAskedSinceItsWait) {
+  Journey game;
+  game.NewPlayer("Benedict");
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openSetting");
+  ada.Tap("Change Name");
+  game.StallBackend(true);
+  ada.Type("CharName", "benedict");
+  ada.Type("ConfirmName", "CONFIRM");
+  ada.Tap("changeNameBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Type("CharName", "Lady Adaline");
+  ada.Tap("changeNameBtn");
+  // What the stalled backend sends first: the answer to the name given up on.
+  ada.Service<session::NetworkClient>().Raise(
+      "ErrorName", Json::Object({{"Error", "That name is not available."}}));
+  ada.Wait(0.2f);
+  EXPECT_FALSE(ada.CanTap("closeNameBtn"));
+  EXPECT_EQ(ada.TextOf("ErrorText"), "");
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !ada.Shows("ChangeNamePanel"); });
+  EXPECT_EQ(ada.TextOf("NameChar"), "Lady Adaline");
+}
+
 // An answer lost on the way, or a refusal that comes as a notice, must not leave the whole screen
 // under its "One moment...".
 TEST(Hub, ARenameThatHearsNoAnswerLetsTheScreenGo) {

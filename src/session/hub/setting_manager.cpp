@@ -1,6 +1,8 @@
 #include "session/hub/setting_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "avatar/name_plate.h"
 #include "session/character_name.h"
@@ -82,14 +84,28 @@ void SettingManager::ChangeName() {
   ErrorText->SetText(
       std::string(confirmed ? NameProblem(CharName->GetText()) : "Pls Enter: CONFIRM"));
   if (!ErrorText->GetText().empty()) return;
+  // A link that dropped lost what it carried, answers and all.
+  const int link = Service<NetworkClient>().Connections();
+  if (std::exchange(renamingOn, link) != link) renaming = 0;
+  ++renaming;
   BlockPanel->Ask("ChangeName", CharMandata{.cname = CharName->GetText()});
+}
+
+// A rename given up on may be answered once the player has asked for another name: its answer
+// leaves that one its wait, and its panel, and a refusal of it says nothing of the name asked
+// since.
+bool SettingManager::LastRename() {
+  renaming = std::max(renaming - 1, 0);
+  return renaming == 0;
 }
 
 void SettingManager::Success(const net::Json& data) {
   const std::string name = data.Text("NewName");
   Service<UserAccountManager>().CharName = name;
-  BlockPanel->Release();
-  CloseName();
+  if (LastRename()) {
+    BlockPanel->Release();
+    CloseName();
+  }
 
   const auto& hub = Service<MenuHub>();
   hub.Menu().userInfo->ShowName(name);
@@ -100,8 +116,10 @@ void SettingManager::Success(const net::Json& data) {
 }
 
 void SettingManager::Error(const net::Json& data) {
+  const std::string error = data.Text("Error");
+  if (!LastRename()) return;
   BlockPanel->Release();
-  ErrorText->SetText(data.Text("Error"));
+  ErrorText->SetText(error);
 }
 
 }  // namespace craterwind::session

@@ -20,6 +20,8 @@ class SettingManager : public Behaviour {
   void ChangeName();
   void Success(const net::Json& data);
   void Error(const net::Json& data);
+  // Takes an answer for the oldest rename out; true when none asked since is out still.
+  bool LastRename();
 
   Bound<Object> SettingPanel{this, "SettingPanel"};
   Bound<Object> ChangeNamePanel{this, "ChangeNamePanel"};
@@ -27,6 +29,9 @@ class SettingManager : public Behaviour {
   Bound<ui::Text> ErrorText{this, "ErrorText"};
   Bound<ui::InputField> CharName{this, "CharName"};
   Bound<ui::InputField> ConfirmName{this, "ConfirmName"};
+  // The renames out, each answered in the order asked, and the link that they went out on.
+  int renaming = 0;
+  int renamingOn = 0;
 };
 
 }  // namespace craterwind::session
