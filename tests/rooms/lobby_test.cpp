@@ -857,6 +857,44 @@ TEST(Lobby, TheCreateDialogTakesTheNameAsItIsTyped) {
   ada.WaitFor("StartFight");
 }
 
+// A join given up on is answered late, once the player has gone on to found a room: its answer,
+// a locked room's question for the password or a refusal, let go of the founding's wait, and
+// opened the other room's password over the list or said why that room was not joined.
+TEST(Lobby, ALateAnswerToAJoinLeavesTheRoomAskedSinceItsWait) {
+  for (const auto& [answer, says] : {std::pair{"onPassword", ""},
+                                     {"FullRoom", "Full Room"},
+                                     {"RoomNotAvailable", "Room not available"},
+                                     {"WrongPassword", "Invalid Password"}}) {
+    SCOPED_TRACE(answer);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline");
+    Client& bob = game.NewPlayer("Bobbin");
+    OpenList(ada, "openArena", "Skirmish");
+    CreateRoom(ada, "Ours alone", "sesame");
+    OpenList(bob, "openArena", "Skirmish");
+    bob.WaitFor("Ours alone");
+    game.StallBackend(true);
+    bob.Tap("Ours alone");
+    bob.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    bob.Wait(session::RequestLock::gaveUpSeconds);
+    bob.Tap("Create Room");
+    bob.Type("troomName", "Bobs den");
+    bob.Tap("ConfirmRoomBtn");
+    // What the stalled backend sends first: the answer to the join given up on.
+    bob.Service<session::NetworkClient>().Raise(answer, Json::Object({{"roomid", "1"}}));
+    bob.Wait(1);
+    EXPECT_FALSE(bob.Shows("okPass"));
+    if (*says != '\0') {
+      EXPECT_FALSE(bob.Reads(says));
+    }
+    EXPECT_TRUE(bob.Reads("One moment...")) << "the founding is waited for";
+    EXPECT_FALSE(bob.CanTap("Create Room"));
+    game.StallBackend(false);
+    bob.WaitFor("StartFight");
+    EXPECT_FALSE(bob.Shows("okPass"));
+  }
+}
+
 // The password's OK and the room's own buttons ask through the lobby's lock as every other of its
 // requests: a double tap, whose second comes before the answer, lands on the lock, and the
 // request goes out once.

@@ -130,9 +130,13 @@ void RoomLobby::onJoinRoom(const std::string& rid, const std::string& pass) {
       RoomIdentiy{.roomid = rid, .password = pass, .passwordIn = pass.empty() ? "0" : "1"});
 }
 
+// A join given up on may be answered once the player has asked for something else, as a room of
+// their own: its question, as its refusals, opens nothing over that, and leaves its wait alone.
 void RoomLobby::onOpenPassword(const Json& data) {
+  const std::string room = data.Text("roomid");
+  if (BlockPanel->Asked() != events.join) return;
   BlockPanel->Release();
-  PasswordPanel->Open(data.Text("roomid"));
+  PasswordPanel->Open(room);
 }
 
 void RoomLobby::OnCreateRoomComplete(const Json& room) {
@@ -200,6 +204,10 @@ void RoomLobby::CloseMenuRoom() {
 void RoomLobby::NoRoom() {
   if (ArenaRoom->Shown()) BackToTown();
   Refuse("Room Not Found");
+}
+
+void RoomLobby::RefuseJoin(const char* notice) {
+  if (BlockPanel->Asked() == events.join) Refuse(notice);
 }
 
 void RoomLobby::Refuse(const char* notice) {

@@ -70,14 +70,16 @@ class RoomLobby : public Behaviour {
   // To the cards, for a mode that has no list, and to the town from the first lesson.
   void BackToList();
 
-  void onFullRoom() { Refuse("Full Room"); }
-  void onRoomNotAvailable() { Refuse("Room not available"); }
-  void onWrongPass() { Refuse("Invalid Password"); }
+  void onFullRoom() { RefuseJoin("Full Room"); }
+  void onRoomNotAvailable() { RefuseJoin("Room not available"); }
+  void onWrongPass() { RefuseJoin("Invalid Password"); }
   void NotQualify() { Refuse("Not Qualify For Requirements"); }
   void NotEnoughPlayer() { StartError("Not Enough Player"); }
   void NoRoom();
   // Ends the wait for a room.
   void Refuse(const char* notice);
+  // A join's refusal, that says nothing once the player has asked for something else since.
+  void RefuseJoin(const char* notice);
   void StartError(const char* notice) { ErrorText->Flash(notice); }
 
   void CloseViews();
