@@ -125,6 +125,37 @@ TEST_F(ShopJourney, ALatePurchaseSaysSoOnlyInTheShop) {
   }
 }
 
+// A purchase given up on and answered once the player has asked something else, a page or another
+// purchase: its answer let go of that wait, and the shop took taps while it was out.
+TEST_F(ShopJourney, ALatePurchaseLetsGoOfNoWaitAskedSince) {
+  for (const bool buysAgain : {false, true}) {
+    SCOPED_TRACE(buysAgain ? "another purchase" : "a page");
+    Tap("openShop");
+    Tap("focus1");
+    Tap("helmBtn");
+    TapIn(Article(Kind::Helmet, 26), "BuyObj");
+    game.StallBackend(true);
+    Tap("confirmBuyBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    if (buysAgain) {
+      TapIn(Article(Kind::Helmet, 26), "BuyObj");
+      ada.Tap("confirmBuyBtn");
+    } else {
+      ada.Tap("focus3");
+    }
+    // What the stalled backend sends first: the answer to the purchase given up on.
+    ada.Service<session::NetworkClient>().Raise("ShopSuccess");
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.CanTap("closeShopBtn"));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); });
+    ada.Wait(2);
+    Tap("closeShopBtn");
+  }
+}
+
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   Tap("openShop");
   ada.ShotEverySize("items/shop");

@@ -118,6 +118,11 @@ void ShopManager::Listen() {
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (!buying.empty() && Service<session::SharedNotice>().Refuses(buying.front().number)) {
+      buying.pop_front();
+    }
+  });
 }
 
 void ShopManager::OpenShop() {
@@ -260,20 +265,37 @@ void ShopManager::ConfirmBuy(const ShopListManager& row) {
 
 void ShopManager::BuyItems() {
   CancelConfirm();
-  Blockpanel->Ask("BuyEquipment", ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
-                                               .InventoryId = shopListConfirm->dInventoryId,
-                                               .QuantityItem = shopListConfirm->QuantityItem()});
+  Buy("BuyEquipment", ShopDataItem{.InventoryType = shopListConfirm->dInventoryType,
+                                   .InventoryId = shopListConfirm->dInventoryId,
+                                   .QuantityItem = shopListConfirm->QuantityItem()});
 }
 
-void ShopManager::BuyCoin(int idProduct) {
-  Blockpanel->Ask("BuyCoin", CheckOn{.productId = idProduct});
+void ShopManager::BuyCoin(int idProduct) { Buy("BuyCoin", CheckOn{.productId = idProduct}); }
+
+void ShopManager::Buy(std::string_view event, const net::Json& data) {
+  Blockpanel->Ask(event, data);
+  buying.push_back(
+      {.number = Blockpanel->AskedNumber(), .link = Service<NetworkClient>().Connections()});
+}
+
+// A purchase given up on may be answered once the player has asked something else, a page or
+// another purchase: that one's wait is left to its own answer. One that no purchase out awaits
+// leaves nothing held.
+void ShopManager::PurchaseAnswered() {
+  // A link that dropped lost what it carried, answers and all.
+  const int link = Service<NetworkClient>().Connections();
+  std::erase_if(buying, [link](const Purchase& each) { return each.link != link; });
+  if (buying.empty()) return BlockPanelHide();
+  buying.pop_front();
+  const std::string& asked = Blockpanel->Asked();
+  if (buying.empty() && (asked == "BuyEquipment" || asked == "BuyCoin")) BlockPanelHide();
 }
 
 // The notices stand outside the shop, over whatever is beneath it: an answer that comes after the
 // give-up, once the player has closed the shop, says nothing over the town.
 void ShopManager::ShopSuccess() {
   const bool awaited = Blockpanel->Awaits(*ShopPanel);
-  BlockPanelHide();
+  PurchaseAnswered();
   if (!awaited) return;
   SuccesText->Flash("Your Purchase Was Successful!");
   // The inventory hears it too, and asks for the bag anew when it is next opened. The purse's
@@ -282,7 +304,7 @@ void ShopManager::ShopSuccess() {
 
 void ShopManager::ShopError(int ErrorType) {
   const bool awaited = Blockpanel->Awaits(*ShopPanel);
-  BlockPanelHide();
+  PurchaseAnswered();
   if (!awaited) return;
   Service<Audio>().Play("ui/error");
   // A code without a text has nothing to show.

@@ -2,7 +2,10 @@
 // can try on. A purchase is a request; "ShopSuccess" or "ShopError" answers it.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <string_view>
 
 #include "avatar/char_manager_pose.h"
 #include "engine/ui/notice.h"
@@ -74,6 +77,10 @@ class ShopManager : public Behaviour {
   void Redraw();
 
   void BlockPanelHide() { Blockpanel->Release(); }
+  void Buy(std::string_view event, const net::Json& data);
+  // Takes an answer for the oldest purchase out, and lets go of the lock unless it waits for what
+  // was asked since.
+  void PurchaseAnswered();
 
   Bound<Object> ShopPanel{this, "ShopPanel"};
   Bound<Object> TreasurePanel{this, "TreasurePanel"};
@@ -101,6 +108,13 @@ class ShopManager : public Behaviour {
   // end that wait.
   std::optional<int> awaitedPage;
   int againPage = 0;  // the page that shopAgain asks for
+  // The purchases out, oldest first, each by its number among the requests sent and the link that
+  // it went out on: the backend answers them in that order.
+  struct Purchase {
+    std::int64_t number = 0;
+    int link = 0;
+  };
+  std::deque<Purchase> buying;
   Ref<avatar::CharManagerPose> playermanager;
 };
 
