@@ -157,6 +157,7 @@ TEST(TurnBattle, TheDoorLeadsBackToTheTownWhileTheTableGathers) {
   EXPECT_TRUE(ada.Reads("Leave the table?"));
   EXPECT_TRUE(ada.Reads("The battle will begin without you."));
   EXPECT_FALSE(ada.Reads("Your turns will pass, and you will get no reward."));
+  EXPECT_EQ(ada.TextOf("cancelQuitBtn"), "Stay");
   ada.Shot("socket_modes/turn_leave_gathering");
   ada.Tap("cancelQuitBtn");
   ada.Tap("leaveBtn");
@@ -629,6 +630,7 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   cy.Tap("leaveBtn");
   EXPECT_TRUE(cy.Reads("Leave the battle?"));
   EXPECT_TRUE(cy.Reads("Your turns will pass, and you will get no reward."));
+  EXPECT_EQ(cy.TextOf("cancelQuitBtn"), "Fight on");
   cy.Shot("socket_modes/turn_leave");
   cy.Tap("confirmQuitBtn");
   cy.WaitForTown();

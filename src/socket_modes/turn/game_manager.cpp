@@ -575,6 +575,7 @@ void GameManager::SayWhatLeavingCosts() {
   quitAsk->SetText(gathering ? "Leave the table?" : "Leave the battle?");
   quitWhy->SetText(gathering ? "The battle will begin without you."
                              : "Your turns will pass, and you will get no reward.");
+  cancelQuitBtn->SetLabel(gathering ? "Stay" : "Fight on");
 }
 
 // The outcome leaves the player no other way out than the loot: it is asked for again once the
