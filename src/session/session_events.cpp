@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "session/config_sync.h"
+#include "session/guild_ranks.h"
 #include "session/login/auto_login.h"
 #include "session/network_client.h"
 #include "session/scene_flow.h"
@@ -35,13 +36,26 @@ SessionEvents::SessionEvents(Runtime& runtime)
 // player, in a battle too, where no guild screen listens. These run before the screens' own
 // handlers, so that a request that those send carries the new guild.
 void SessionEvents::ListenForGuild() {
-  for (const char* event : {"CreateGuild", "CloseGuildSearch"}) {
-    link.On(event, this,
-            [this](const net::Json& data) { session.MyGuildId = data.Text("GuildId"); });
+  // A founder leads; one let in starts as a recruit, and the guild's plate that follows says so.
+  for (const auto& [event, rank] :
+       {std::pair{"CreateGuild", guild::leader}, {"CloseGuildSearch", guild::recruit}}) {
+    link.On(event, this, [this, rank = rank](const net::Json& data) {
+      session.MyGuildId = data.Text("GuildId");
+      session.MyGuildRank = rank;
+    });
   }
   for (const char* event : {"CloseGuildData", "QuitGuildData"}) {
-    link.On(event, this, [this] { session.MyGuildId = "0"; });
+    link.On(event, this, [this] {
+      session.MyGuildId = "0";
+      session.MyGuildRank = 0;
+    });
   }
+  // A rank given or taken by another officer, wherever it finds the player. The own resignation
+  // and hand-over answer the guild panel, which tells the session.
+  link.On("GuildPlate", this, [this](const net::Json& data) {
+    const int rank = data.Int("PositionId");
+    if (data.Text("GuildId") == session.MyGuildId) session.MyGuildRank = rank;
+  });
 }
 
 void SessionEvents::ListenForScenes() {
@@ -118,6 +132,8 @@ void SessionEvents::TakeSessionReply(const net::Json& data) {
   session.Pid = std::move(pid);
   session.CharName = std::move(charName);
   session.MyGuildId = std::move(guildId);
+  // The rank comes with the own figure in the town, which may be another character's.
+  session.MyGuildRank = 0;
   wallet.Manager_Gem = gem;
   wallet.Manager_Coin = coin;
   wallet.ContriPoints = contriPoints;

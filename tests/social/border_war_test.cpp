@@ -158,6 +158,24 @@ TEST(BorderWar, ARaidIsOpenedJoinedByBothSidesAndAFallenDefenderRevives) {
   EXPECT_EQ(battles.Find(cyd.Character()), war);
 }
 
+// Only an officer may open a raid: the raiders' side of a recruit, or of one in no guild, offers
+// no button for one, nor bids him open one where no caravan is on the road.
+TEST(BorderWar, OnlyAnOfficerIsOfferedARaid) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 3));
+  Client& cyd = game.NewPlayer("Cyrus");
+  for (Client* player : {&ben, &cyd}) {
+    player->Tap("openGuildMode");
+    player->WaitForText("caravan raids on the road");
+    player->WaitUntil([&] { return !player->Shows("BorderBlock"); });
+    player->Tap("attackSideBtn");
+    player->WaitUntil([&] { return player->Shows("noBorderRooms"); });
+    EXPECT_FALSE(player->Shows("CreateBtn"));
+    EXPECT_EQ(player->TextOf("noBorderRooms"), "No caravan is on the road.");
+  }
+  ben.ShotEverySize("social/border_table_member");
+}
+
 // Opening a raid marks the player as bound for the border: a city that a backend opens for him
 // then asks for the border as well as for the city. The town's way to the city is the city's
 // alone.
@@ -446,9 +464,10 @@ TEST(BorderWar, TheRaidersOfTheLandBeforeStandNotForTheLandChosen) {
 }
 
 // The advisor's word is a notice like any other: Escape puts it away, and only it.
-TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
+TEST(BorderWar, ARaidRefusedSaysWhyAndEscapeClosesTheWord) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline");
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 0;
   ada.Tap("openGuildMode");
   ada.WaitForText("caravan raids on the road");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
@@ -457,7 +476,7 @@ TEST(BorderWar, AGuildlessRaiderIsToldWhyAndEscapeClosesTheWord) {
   ada.Tap("CreateBtn");
   ada.WaitForText("Open a Caravan Raid");
   ada.Tap("attackLandBtn");
-  ada.WaitForText("You have no guild");
+  ada.WaitForText("Your guild needs more wealth");
   ada.PressKey("Escape");
   EXPECT_FALSE(ada.Shows("MiliAdvisor"));
   EXPECT_TRUE(ada.Reads("Raid a caravan"));
@@ -643,7 +662,7 @@ TEST(BorderWar, TheScreenBearsWhatItIsSent) {
 
 TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
   Journey game;
-  Client& ada = game.NewPlayer("Adaline");
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
   Tracked listener;
   std::map<int, int> asked;  // by side
   game.Backend().server.received.Connect(

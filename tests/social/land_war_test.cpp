@@ -421,6 +421,57 @@ TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   eve.Shot("social/conquest_too_late");
 }
 
+// The backend lets only an officer open an attack or buy a caravan from the treasury: a recruit
+// sees the map and the war's caravans with no button to do either, and is offered both once an
+// officer raises him to a rank that may, wherever that finds him.
+TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
+  guilds.Find("4")->wealthpoints = 1'000;
+  ada.Tap("openConquest");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+
+  ben.Tap("openConquest");
+  ben.WaitForText("vs Puddle Guard");
+  for (const char* pin : {"pin5/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
+  ben.Tap("openWarRoomBtn");
+  ben.WaitUntil([&] { return Rooms(ben).size() == 2 && !ben.Shows("ConquestBlock"); });
+  ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
+  ben.WaitForText("Caravans");
+  for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) EXPECT_FALSE(ben.Shows(buy)) << buy;
+  ben.Shot("social/war_caravans_member");
+  ben.Tap("closeCannonBtn");
+  ben.Tap("closeWarRoomBtn");
+  ben.Tap("closeConquestBtn");
+
+  // Raised step by step to Major General, the first rank of the officers.
+  ada.Tap("closeAdvisorBtn");
+  ada.Tap("closeConquestBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  const auto benRow = [&]() -> Object* {
+    for (Object* row : ada.Find<ui::Scroll>("MemberListContent").GetObject().Children()) {
+      if (row->Part<ui::Text>("NameTxt").GetText() == "Benedict") return row;
+    }
+    return nullptr;
+  };
+  ada.WaitUntil([&] { return benRow() != nullptr; });
+  for (int rank = 4; rank <= 8; ++rank) {
+    ada.Tap(benRow()->Get<ui::Widget>());
+    ada.Tap("HiddenPromote");
+    ada.WaitUntil([&] { return ben.Character().guildPos == rank; });
+  }
+  ben.Wait(0.5f);
+  ben.Tap("openConquest");
+  ben.WaitFor("pin9/atkBtn");
+  ben.Tap("openWarRoomBtn");
+  ben.WaitUntil([&] { return Rooms(ben).size() == 2 && !ben.Shows("ConquestBlock"); });
+  ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
+  ben.WaitForText("Caravans");
+  EXPECT_TRUE(ben.CanTap("buyCannonBtn"));
+}
+
 // On a stalled backend each page of the lands says that it waits and gives up with a word; an
 // answer after that opens nothing over the town, where the player has gone on.
 TEST(ConquestMap, EachPageWaitsInTheOpenAndALateAnswerOpensNothing) {

@@ -1,6 +1,10 @@
 #include "session/hub/menu_hub.h"
 
+#include <algorithm>
+
 #include "avatar/name_plate.h"
+#include "session/guild_ranks.h"
+#include "session/names.h"
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 
@@ -21,6 +25,12 @@ void MenuHub::TakeOwnSpawn(const net::Json& spawn, avatar::CharManager& avatar) 
   session.purchase = spawn.Int("purchase");
   session.spurchase = spawn.Int("spurchase");
   session.tutorial = spawn.Int("tutorial");
+  // The figure wears the rank by its name; no name, or none of a rank, is no guild.
+  const std::string rankName = spawn.Text("GuildPos");
+  const auto rank =
+      std::ranges::find(GuildPosName.begin() + guild::recruit, GuildPosName.end(), rankName);
+  session.MyGuildRank =
+      rank == GuildPosName.end() ? 0 : static_cast<int>(std::distance(GuildPosName.begin(), rank));
   session.isLobby = true;
 
   MenuManagerControl& menu = Menu();

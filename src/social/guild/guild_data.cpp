@@ -427,6 +427,7 @@ void GuildData::LetGo() {
 // The settings offer the new rank's tools.
 void GuildData::TakeRank(int position, std::string title) {
   MyPosition = position;
+  Service<session::UserAccountManager>().MyGuildRank = position;
   OfferRankTools();
   if (Mylist) Mylist->ShowRank(position, std::move(title));
 }

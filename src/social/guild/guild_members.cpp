@@ -104,6 +104,7 @@ void GuildData::GetMember(const net::Json& data) {
     if (member.id == own) {
       Mylist = row;
       MyPosition = member.position;
+      Service<session::UserAccountManager>().MyGuildRank = member.position;
       ShowOwnPlate(ClanguildName, member.position);
     }
   }

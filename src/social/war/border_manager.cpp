@@ -5,6 +5,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -105,10 +106,13 @@ void BorderManager::OpenBorderRoom(int side) {
   arenaTitle->SetText(GameModeId == defenceSide ? "Hold your lands" : "Raid a caravan");
   GuildModeMain->Hide();
   ArenaMain->Show();
-  CreateBtn->Show(GameModeId == attackSide);
-  // Only the raiders' side has the button that opens one.
-  noRooms->SetText(GameModeId == defenceSide ? "No caravan is on the road."
-                                             : "No caravan is on the road. Open a raid on a land!");
+  // Only the raiders' side has the button that opens one, and only its officers may.
+  const bool opens =
+      GameModeId == attackSide &&
+      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
+  CreateBtn->Show(opens);
+  noRooms->SetText(opens ? "No caravan is on the road. Open a raid on a land!"
+                         : "No caravan is on the road.");
   if (!again) {
     rooms.clear();
     roomPager->Reset();

@@ -5,9 +5,11 @@
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "session/guild_name.h"
+#include "session/guild_ranks.h"
 #include "session/hub/menu_hub.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "session/user_account_manager.h"
 #include "social/boards/rank_manager.h"
 
 namespace craterwind::social {
@@ -63,6 +65,10 @@ void PinManager::LoadStart() {
     enemNameTxt->SetText("vs " + enemyName);
   }
   if (guildId > 0 && guildId == clanId) atkBtn->Hide();
+  // Only an officer may open an attack; the others see the map as it stands.
+  if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
+    atkBtn->Hide();
+  }
 }
 
 void PinManager::AttackConquest() {

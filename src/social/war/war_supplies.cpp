@@ -6,7 +6,9 @@
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 #include "engine/ui/button.h"
+#include "session/guild_ranks.h"
 #include "session/network_client.h"
+#include "session/user_account_manager.h"
 
 namespace craterwind::social {
 
@@ -147,9 +149,14 @@ void WarSupplies::CheckCannon(const Json& data) {
     GetObject().Part(fmt::format("CannonTier{}", tier)).alpha = alpha;
     GetObject().Part(fmt::format("MedicTier{}", tier)).alpha = alpha;
   }
-  // With every tier bought, neither button would buy anything: the backend refuses a fourth.
+  // With every tier bought, neither button would buy anything: the backend refuses a fourth. The
+  // treasury pays, so only an officer is offered them; the others see what the side has.
+  const bool buys =
+      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
   for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) {
-    GetObject().Part<ui::Button>(buy).SetInteractable(bought < shownTiers);
+    auto& button = GetObject().Part<ui::Button>(buy);
+    button.Show(buys);
+    button.SetInteractable(bought < shownTiers);
   }
   for (int mark = 0; mark < cannonMarks; ++mark) {
     GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
