@@ -256,8 +256,8 @@ void Rewards::SendPrize(Character& character, int type, int amount, int kind, in
   mail.Send(character, MailKind::SystemGift, {.currency = prize, .amount = amount});
 }
 
-// Only the next tier may be claimed, and only once its counter reaches it: the client enables
-// every reached tier and counts its claims blindly.
+// Only the next tier may be claimed, and only once its counter reaches it: the client offers only
+// that one, but a peer may ask for any, and counts its claims blindly.
 void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   Character& character = player.character;
   RewardBook& book = BookOf(character);

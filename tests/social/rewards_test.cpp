@@ -482,6 +482,37 @@ TEST(Rewards, AReachedTierIsClaimedIntoTheMailAndItsBadgeGoes) {
   EXPECT_EQ(Letters(ada), 12U);
 }
 
+// Tiers are paid in order: with three reached and none claimed, only the first offers its claim,
+// and once it is paid, only the second; a later one would be refused "Reward not available".
+TEST(Rewards, OnlyTheNextTierReachedOffersItsClaim) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 10;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  const auto offered = [&] {
+    std::vector<bool> claims;
+    ada.Tap("openLReward");
+    ada.WaitForText("Level Rewards");
+    while (ada.CanTap("PrevBtn")) ada.Tap("PrevBtn");
+    for (int page = 0; page < 3; ++page) {
+      if (page > 0) ada.Tap("NxtBtn");
+      claims.push_back(ada.CanTap("ClaimBtn"));
+    }
+    return claims;
+  };
+  EXPECT_THAT(offered(), testing::ElementsAre(true, false, false));
+  ada.Tap("PrevBtn");
+  ada.Tap("PrevBtn");
+  ada.Tap("Claim");
+  ada.WaitForText("Mailbox");
+  ada.WaitFor("closeMailBtn");
+  ada.Tap("closeMailBtn");
+  EXPECT_THAT(offered(), testing::ElementsAre(false, true, false));
+}
+
 // A prize's picture does not say what it is: a tap on it shows the item's card, on a tier's page,
 // a task, a chest and a day still to come alike, and Escape goes back to the panel.
 TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {

@@ -189,7 +189,9 @@ void TierRewardManager::OpenReward() {
     ui::Button& button = *ClaimBtn.at(tier);
     const bool done = tier < claimed;
     button.SetLabel(done ? "Done" : "Claim");
-    button.SetInteractable(!done && tier < reached);
+    // Tiers are paid in order: a later tier reached waits for the one before it, which the
+    // backend would pay first.
+    button.SetInteractable(tier == claimed && tier < reached);
     RewardDataPanel.at(tier)->Part("DoneMark").Show(done);
   }
   PrevBtn->SetInteractable(true);
@@ -214,6 +216,10 @@ void TierRewardManager::ClaimReward(int tier) {
   claiming.push_back({.tier = tier});
   BlockPanel->Ask(std::string(panel->claimEvent), RewardData{.rId = tier});
   claiming.back().number = BlockPanel->AskedNumber();
+  // The backend answers in order, so the tier after it may be claimed while this one is out.
+  if (tier >= 1 && tier < std::min(Reached(), static_cast<int>(ClaimBtn.size()))) {
+    ClaimBtn.at(tier)->SetInteractable(true);
+  }
 }
 
 void TierRewardManager::ClaimSuccess() {
