@@ -10,6 +10,7 @@
 
 #include "practice/feature.h"
 #include "practice/repeats.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 
@@ -25,10 +26,10 @@ class Guilds : public Feature {
   static constexpr int longestName = 20;
   static constexpr int mostApplicants = 50;
   static constexpr int logKept = 50;
-  static constexpr int mostListed = 100;         // guilds that the hall and a search list
-  static constexpr int mostDonated = 1'000'000;  // gems at once
-  static constexpr int flagChoices = 5;          // backgrounds, and icons
-  static constexpr int longestNotice = 120;      // in characters
+  static constexpr int mostListed = 100;  // guilds that the hall and a search list
+  static constexpr int mostDonated = session::guild::mostDonated;
+  static constexpr int flagChoices = 5;      // backgrounds, and icons
+  static constexpr int longestNotice = 120;  // in characters
   static constexpr int longestPromo = 200;
   static constexpr int longestTitle = 20;
 

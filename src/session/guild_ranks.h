@@ -15,7 +15,8 @@ inline constexpr int colonel = 7;
 inline constexpr int majorGeneral = 8;
 inline constexpr int lieutenantGeneral = 9;
 inline constexpr int leader = 10;
-inline constexpr int highestLevel = 5;  // the guild and each facility
+inline constexpr int highestLevel = 5;         // the guild and each facility
+inline constexpr int mostDonated = 1'000'000;  // gems given to the treasury at once
 
 // A guild id is a decimal integer above 0; "0", like an empty id, is none.
 constexpr bool IsGuild(std::string_view gid) { return !gid.empty() && gid != "0"; }

@@ -582,6 +582,24 @@ TEST(Guild, TheDonationBoxGroupsItsGems) {
   EXPECT_EQ(ada.TextOf("ConfirmGemValue"), "1,000");
 }
 
+// The box holds no more than the backend takes as one gift, however many gems the wallet has.
+TEST(Guild, TheDonationBoxStopsAtTheLargestGift) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 1'000'100;
+  });
+  FoundCometOwls(ada);
+  ada.Tap("dataTab3");
+  ada.WaitUntil([&] { return !ada.Shows("DonationsBlock"); });  // its log empties the box
+  // Twenty thousand presses, each what a tap does, without the frames between them.
+  auto& plus = ada.Find<ui::Button>("plusGemBtn");
+  for (int n = 0; n < 20'000; ++n) plus.clicked.Emit();
+  ASSERT_EQ(ada.TextOf("DonateGem"), "1,000,000");
+  ada.Tap("plusGemBtn");
+  EXPECT_EQ(ada.TextOf("DonateGem"), "1,000,000");
+}
+
 // The donation box says why it gives nothing: no gems chosen, or no more gems to add.
 TEST(Guild, TheDonationBoxSaysWhyItGivesNothing) {
   Journey game;

@@ -60,11 +60,11 @@ void GuildData::GetDataLog(const net::Json& data) {
 }
 
 // Only adding asks for the gems: a box that holds more than is left, once gems went elsewhere,
-// still comes down.
+// still comes down. It holds no more than one gift, which the backend would refuse.
 void GuildData::ChangeDonation(int step) {
   const int next = curentint + step;
   const bool owned = step < 0 || next <= Service<session::Wallet>().Manager_Gem;
-  if (next >= 0 && owned) curentint = next;
+  if (next >= 0 && next <= rank::mostDonated && owned) curentint = next;
   // A tap that adds nothing says why.
   if (!owned) Error(std::string(notEnoughGems));
   DonateGem->SetText(Grouped(curentint));
