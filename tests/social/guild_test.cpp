@@ -501,6 +501,43 @@ TEST(Guild, ReturnSearchesOnce) {
   EXPECT_THAT(asked[0], testing::Contains(std::pair<std::string, std::string>("rSearch", "comet")));
 }
 
+// A search that gets no answer after one that found nothing says nothing of the name searched: the
+// word of the search before stood for it, and the empty well offered nothing to tap.
+TEST(Guild, ASearchUnansweredAfterOneThatFoundNoneAsksAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  std::vector<std::string> searched;
+  game.Backend().Route("/guild/search", &game.Backend(), [&](const net::HttpRequest& request) {
+    for (const auto& [key, value] : net::DecodeForm(request.body)) {
+      if (key == "rSearch") searched.push_back(value);
+    }
+    return net::Json::Array();
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  ada.Type("SearchField", "comet");
+  ada.PressKey("Return");
+  ada.WaitUntil([&] { return ada.Shows("noGuilds"); });
+
+  game.Backend().server.RouteLater("/guild/search", &game.Backend(),
+                                   [](const net::HttpRequest&, const net::LaterAnswer&) {});
+  ada.Type("SearchField", "sky");
+  ada.PressKey("Return");
+  ada.WaitUntil([&] { return ada.Shows("guildsAgain"); }, 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.Shows("noGuilds"));
+
+  game.Backend().Route("/guild/search", &game.Backend(), [&](const net::HttpRequest& request) {
+    for (const auto& [key, value] : net::DecodeForm(request.body)) {
+      if (key == "rSearch") searched.push_back(value);
+    }
+    return net::Json::Array();
+  });
+  ada.Tap("guildsAgain");
+  ada.WaitUntil([&] { return ada.Shows("noGuilds") && !ada.Shows("HallBlock"); });
+  EXPECT_FALSE(ada.Shows("guildsAgain"));
+  EXPECT_THAT(searched, testing::ElementsAre("comet", "sky"));
+}
+
 // Enter sends the form whose field has the focus, as on every other screen: the founding dialog,
 // the notice and the description (each its own, from one editor), the rank titles and the typed
 // word of the settings tab. A dialog opened to be typed in takes the keys at once, and Escape puts

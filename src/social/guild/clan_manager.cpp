@@ -134,7 +134,6 @@ void ClanManager::OpenHall() {
   ClearHall();
   noGuilds->Hide();
   guildsAgain->Hide();
-  listed = false;
   OpenGuildList();
 }
 
@@ -155,6 +154,8 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   listPath = path;
   listForm = form;
   guildsAgain->Hide();
+  // It told of the name searched before: kept, it would say so of this one at its give-up.
+  noGuilds->Hide();
   Blockpanel->HoldForWeb();
   net::WebRequest request = session::DataRequest(GetRuntime(), path, form);
   co_await request.Wait();
@@ -170,8 +171,10 @@ Routine ClanManager::Fetch(std::string path, net::Form form) {
   ListData(request.List<ClanList>());
 }
 
+// Over the guilds of an earlier answer it would hide them; a search that found none leaves the
+// well as empty as no list at all.
 void ClanManager::OfferListAgain() {
-  if (GuildPanel->Shown() && !listed) guildsAgain->Offer();
+  if (GuildPanel->Shown()) guildsAgain->Offer(gdPoint->GetObject());
 }
 
 Routine ClanManager::Relist(std::string keep) {
@@ -194,7 +197,6 @@ void ClanManager::ClearHall() {
 
 void ClanManager::ListData(const std::vector<ClanList>& guilds, const std::string& keep) {
   ClearHall();
-  listed = true;
   guildsAgain->Hide();
   noGuilds->Show(guilds.empty());
   const bool kept = std::ranges::find(guilds, keep, &ClanList::gid) != guilds.end();
@@ -307,7 +309,6 @@ void ClanManager::SwitchGuildInfo() {
 void ClanManager::ClosedGuildSearch() {
   Service<session::UserAccountManager>().GuildDataSearch = false;
   GuildPanel->Hide();
-  listed = false;
   // It stands beside the hall, and an acceptance may close the hall while it is open.
   CreateGuildPnl->Hide();
   ApplyCache.clear();

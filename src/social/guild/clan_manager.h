@@ -136,7 +136,6 @@ class ClanManager : public Behaviour {
   std::string listPath;          // and what the last list or search asked
   net::Form listForm;
   int listRequest = 0;    // each list or search numbers its request; older answers are dropped
-  bool listed = false;    // since the hall opened
   int detailRequest = 0;  // and each profile view its own
 };
 
