@@ -25,46 +25,30 @@ namespace {
 namespace event = battle_protocol::turn_event;
 using net::Json;
 
-constexpr std::string_view TickClip = "battle/tick";
 constexpr std::string_view MyTurnClip = "battle/horn";
 constexpr std::string_view CeaseFireClip = "battle/cease_fire";
-constexpr int countdownFrom = 14;
-// The own turn's end says so at once: "Your turn" would stand until the backend gives the next.
-constexpr const char* timesUpWord = "Time's up";
-constexpr const char* passedWord = "Turn passed";
-constexpr int amberFrom = 10, amberTo = 6, redFrom = 5;
-constexpr Vec2 deadPlace{0, -25};
-constexpr float placeSlack = 0.5f;
-constexpr float deathDelay = 1.2f;
 constexpr float lootDelay = 4.25f;
 constexpr std::string_view lootRequest = "LootGame";
 constexpr float turnDelay = 1;
-// The backend gives the next turn 2.5 s after a pass: only a longer wait is worth a word.
-constexpr float passAnswerSeconds = 3;
-constexpr int turnBattle = static_cast<int>(BattleType::Turn);
 constexpr int slotCount = 6;
-constexpr int invisibleTurns = 3;
 // Far above any fighter's (a newcomer has 300), and still a whole number of the HUD's.
 constexpr float mostSp = 1'000'000;
-constexpr float dropHeight = 0.5f;    // above the backend's place on the ground, to settle on it
-constexpr float ownInvisible = 0.5f;  // the own fighter sees itself, faintly
+constexpr float dropHeight = 0.5f;  // above the backend's place on the ground, to settle on it
 using battle_protocol::IceStage;
-constexpr int iceBreaks = 2;    // a hit's iP1 that breaks the block
-constexpr int frozenTurns = 3;  // counted at each of its turns: two sat out, the third thaws
 // The order in which a turn's start counts the statuses down.
 constexpr std::array<Status, 5> countedStatuses{Status::Freeze, Status::Poison, Status::Stun,
                                                 Status::Sleep, Status::Dark};
 
-bool IsSlot(std::string_view tag) {
-  return tag.size() == 2 && tag[0] == 'P' && tag[1] >= '1' && tag[1] <= '6';
-}
-
 std::string Slot(std::string tag) {
-  if (!IsSlot(tag)) Fail("\"{}\" names no slot", tag);
+  if (!GameManager::IsSlot(tag)) Fail("\"{}\" names no slot", tag);
   return tag;
 }
 
 }  // namespace
+
+bool GameManager::IsSlot(std::string_view tag) {
+  return tag.size() == 2 && tag[0] == 'P' && tag[1] >= '1' && tag[1] <= '6';
+}
 
 void GameManager::OnCreate() {
   // The battle's music, as a real-time battle has; the town's comes back with the town.
@@ -338,210 +322,6 @@ void GameManager::updateRound(int roundt, int turnt) {
 
 void GameManager::windMill(float wind, int wdirect, float /*pwind*/, int /*pwdirect*/) {
   WindController->AssignWind(wind, wdirect);
-}
-
-void GameManager::StartTimer() {
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Show();
-  TimerObj->Show();
-  TimerIe.Stop();
-  TimerIe = Start(Countdown());
-}
-
-Routine GameManager::Countdown() {
-  timerOn = true;
-  int value = countdownFrom;
-  ShowCountdown(value);
-  for (;;) {
-    co_await Seconds(1);
-    if (value <= 0) {
-      // A countdown that runs out ends the turn like a pass: a later fall must not pass again.
-      timerOn = false;
-      banner->SetText(timesUpWord);
-      passOut();
-      co_return;
-    }
-    ShowCountdown(--value);
-  }
-}
-
-void GameManager::ShowCountdown(int value) {
-  constexpr std::uint8_t alpha = 155;
-  Color colour{255, 255, 255, alpha};
-  if (value <= amberFrom && value >= amberTo) colour = {255, 195, 0, alpha};
-  if (value <= redFrom) {
-    colour = {255, 0, 0, alpha};
-    Service<Audio>().Play(TickClip);
-  }
-  Timertxt->SetColor(colour);
-  Timertxt->SetText(std::to_string(value));
-}
-
-void GameManager::StopTimer() {
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
-  if (timerOn) {
-    TimerIe.Stop();
-    timerOn = false;
-  }
-}
-
-void GameManager::PassTimer() {
-  if (!timerOn) return;
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
-  TimerIe.Stop();
-  timerOn = false;
-  banner->SetText(passedWord);
-  passOut();
-}
-
-void GameManager::passOut() {
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
-  Timertxt->SetText("");
-  DisableControl();
-  if (!myPlayerManager) return;
-  myPlayerManager->StopMovingx();
-  myPlayerManager->LockPlayer();
-  myPlayerManager->DummyShooting();
-  // A pass is answered by the next turn.
-  After(passAnswerSeconds, [this, asked = turnsGiven] {
-    if (turnsGiven == asked && !over && !LeaveLock->Held()) TurnLock->Hold();
-  });
-}
-
-void GameManager::TimesOut(const std::string& playerTag) {
-  if (playerTag != myTag) return;
-  banner->SetText(timesUpWord);
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
-  Timertxt->SetText("");
-  DisableControl();
-  if (IsAlive(playerTag) && myPlayerManager) {
-    myPlayerManager->StopMovingx();
-    myPlayerManager->LockPlayer();
-  }
-  StopTimer();
-}
-
-void GameManager::DisableControl() {
-  if (myPlayerManager) myPlayerManager->DisableMoveBtnB1();
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass"))
-    pass->Get<ui::Button>().SetInteractable(false);
-}
-
-void GameManager::EnableControl() {
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass"))
-    pass->Get<ui::Button>().SetInteractable(true);
-  if (myPlayerManager) myPlayerManager->EnableMoveBtnB1();
-}
-
-// Only this client sees its fighter fall under the map, where its reported places stop: it tells
-// the backend, whose deadly hit every client then shows. The parked dead lie down there too.
-void GameManager::Fell() {
-  if (!myPlayerManager || !IsAlive(myTag) || std::exchange(fellOnce, true)) return;
-  if (timerOn) PassTimer();
-  Service<session::NetworkClient>().Emit(event::fall);
-}
-
-void GameManager::Hitz(int P1, int CP1, int iP1, int DeadP1, const std::string& TagPlayer,
-                       int SkillWeapon, int AffectedTurn) {
-  PlayerManager* fighter = Fighter(TagPlayer);
-  if (fighter == nullptr) return;
-  Object& object = fighter->GetObject();
-  object.Get<HpLife>().HpDamagex(P1, CP1, turnBattle);
-  fighter->LockConstrainHitz();
-  if (iP1 == iceBreaks) {
-    fighter->Freeze = 0;
-    fighter->IceGrow(IceStage::Smashed);
-  }
-  Reappear(*fighter);
-  if (DeadP1 == 1) {
-    Alive[TagPlayer] = 1;
-    fighter->PlayByDead();
-    Ref<Object> dead = &object;
-    After(deathDelay, [this, dead, TagPlayer] {
-      if (dead) Imdead(*dead, TagPlayer);
-    });
-  } else if (P1 > 0) {
-    fighter->PlayByHurt();
-  }
-  // A status outlasts even the death that came with it; the ice bomb's block is IceHitz's.
-  const std::optional<Status> status = StatusOfSkill(SkillWeapon);
-  if (AffectedTurn > 0 && status && *status != Status::IceBomb) {
-    fighter->StatusOnB1(*status, static_cast<float>(AffectedTurn));
-  }
-}
-
-void GameManager::IceHitz(int P1, const std::string& hitTag) {
-  if (P1 != 1) return;
-  PlayerManager* fighter = Fighter(hitTag);
-  if (fighter == nullptr) return;
-  fighter->Freeze = frozenTurns;
-  fighter->IceGrow(IceStage::Encased);
-  Reappear(*fighter);
-}
-
-void GameManager::Reappear(PlayerManager& fighter) {
-  if (fighter.state.InviStatus <= 0) return;
-  fighter.state.InviStatus = 0;
-  fighter.AlphaPlayer(1);
-}
-
-void GameManager::Healz(int HpHeal, const std::string& TagHeal) {
-  if (HpHeal <= 0 || !IsSlot(TagHeal)) return;
-  if (PlayerManager* fighter = Fighter(TagHeal)) {
-    fighter->GetObject().Get<HpLife>().HpHealz(HpHeal, turnBattle);
-  }
-}
-
-void GameManager::Invithis(const std::string& TagInvi) {
-  PlayerManager* fighter = Fighter(TagInvi);
-  if (fighter == nullptr) return;
-  fighter->state.InviStatus = invisibleTurns;
-  fighter->AlphaPlayer(TagInvi == myTag ? ownInvisible : 0);
-}
-
-void GameManager::AnimateSkill(const std::string& Tagz, int SkillId) {
-  if (PlayerManager* fighter = Fighter(Tagz)) fighter->DisplaySkill(SkillId);
-}
-
-void GameManager::UpdatePositionTag(const std::string& tagdead, float xx, float yy) {
-  if (!IsAlive(tagdead) || tagdead == myTag) return;
-  PlayerManager* fighter = Fighter(tagdead);
-  if (fighter == nullptr) return;
-  fighter->AnimPlayer(1);
-  fighter->NormalizedWeapon();
-  Object& object = fighter->GetObject();
-  const Vec2 at = object.position;
-  if (std::abs(at.x - xx) > placeSlack || std::abs(at.y - yy) > placeSlack) {
-    object.position = {xx, yy};
-  }
-}
-
-void GameManager::AlreadyDeadCheck(const std::string& tagdead) {
-  if (!IsAlive(tagdead)) return;
-  Alive[tagdead] = 1;
-  if (PlayerManager* fighter = Fighter(tagdead)) Imdead(fighter->GetObject(), tagdead);
-}
-
-// The marker "t_" + name exists only once the fighter played its death; without it the rest holds.
-void GameManager::Imdead(Object& PlayerDead, const std::string& Deadtag) {
-  World& world = GetRuntime().GetWorld();
-  if (const Ref<Object> marker = world.FindByName("t_" + PlayerDead.name))
-    marker->position = deadPlace;
-  const Vec2 at = PlayerDead.WorldPosition();
-  world.Instantiate("socket_modes/blood2", {.position = at + Vec2{0, 0.75f}});
-  // The fighter's place is under its wheels: the stone, 1.1 tall, stands on the ground there.
-  world.Instantiate("socket_modes/tomb", {.position = at + Vec2{0, 0.5f}});
-  InviDead(Deadtag);
-}
-
-void GameManager::InviDead(const std::string& TagInvi) {
-  if (PlayerManager* fighter = Fighter(TagInvi)) {
-    fighter->AlphaPlayer(0);
-    fighter->GetObject().position = deadPlace;
-  }
 }
 
 void GameManager::EndGame(int VictoryTeam) {

@@ -26,6 +26,8 @@ class PlayerManager;
 
 class GameManager : public Behaviour, public ModeHud {
  public:
+  // Whether a tag names one of the six seats' fighters, "P1" to "P6".
+  static bool IsSlot(std::string_view tag);
   // Entry points of the backend's turn messages.
   void StartLobbyGame();
   void CheckPlayerIn(const std::string& _player);
@@ -79,6 +81,8 @@ class GameManager : public Behaviour, public ModeHud {
   std::string FaceTemplate = "socket_modes/turn_face";
 
  private:
+  static constexpr int turnBattle = static_cast<int>(BattleType::Turn);
+
   void OnCreate() override;
   void OnLateFrame() override;
   // At a give-up of the lock of the ways out.
