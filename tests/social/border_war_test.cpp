@@ -1,7 +1,10 @@
 // The border caravan war by taps: an officer opens a raid from the guild panel's war table, the
 // rooms of both sides fill by their poll, a member and a defender enter the caravan war, and a
 // defender who falls there is offered a revive before entering again.
+#include <functional>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -541,6 +544,85 @@ TEST(BorderWar, ALateRefusedJoinSaysNothingOverTheTown) {
       if (ada.Shows("closeBorderBtn")) ada.Tap("closeBorderBtn");
       if (ada.Shows("closeGuildBtn")) ada.Tap("closeGuildBtn");
     }
+  }
+}
+
+// The land menu's list as the backend words it: every land another guild's.
+net::Json LandList() {
+  net::Json lands = net::Json::Object({{"Numlist", 10}, {"Wealth", 1'000}});
+  for (int land = 1; land <= 10; ++land) {
+    const std::string i = std::to_string(land);
+    lands.Set("LandId" + i, land).Set("GuildName" + i, "Sky Foxes").Set("GuildId" + i, "1");
+  }
+  return lands;
+}
+
+session::RequestLock& BorderLock(Client& player) {
+  return player.GetRuntime()
+      .GetWorld()
+      .FindByType<social::BorderManager>()
+      ->GetObject()
+      .Part<session::RequestLock>("BorderBlock");
+}
+
+// A request given up on, and another asked since under the screen's lock, of the same event or
+// not: the late answer to the first let go of the second's wait, and the screen took taps, or
+// opened the land menu over the join asked since.
+TEST(BorderWar, ALateAnswerLetsGoOfNoWaitAskedSince) {
+  struct Case {
+    const char* name;
+    std::function<void(Client&)> first, then;
+    const char* late;
+    net::Json answer;
+  };
+  const auto tap = [](const char* id) { return [id](Client& player) { player.Tap(id); }; };
+  const auto join = [](Client& player) {
+    player.Tap(Rooms(player).at(0)->Part<ui::Widget>("joinBtn"));
+  };
+  const auto reopen = [](Client& player) {
+    player.Tap("closeBorderBtn");
+    player.Tap("openBorderBtn");
+  };
+  const std::vector<Case> cases = {
+      {"a raid asked again", tap("attackLandBtn"), tap("attackLandBtn"), "CreatedAttack",
+       net::Json::Object({{"MiliText", "The caravan raid is open"}})},
+      {"a join over the land menu", tap("CreateBtn"), join, "AttackGuildListData", LandList()},
+      {"the land menu over a join", join, tap("CreateBtn"), "NoLobby", {}},
+      {"the table opened again", reopen, reopen, "GetCaravanData",
+       net::Json::Object({{"Caravan", 7}, {"Attack", 0}, {"Defend", 0}})},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+    game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+    OpenWarTable(ada);
+    ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+    if (std::string_view(each.late) != "GetCaravanData") {
+      ada.Tap("attackSideBtn");
+      ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
+      ada.Player().Emit("ModeList", RoomList(1));
+      ada.WaitUntil([&] { return Rooms(ada).size() == 1; });
+    }
+    if (std::string_view(each.late) == "CreatedAttack") {
+      ada.Tap("CreateBtn");
+      ada.WaitUntil([&] { return ada.Shows("GuildAttackMenu") && !ada.Shows("BorderBlock"); });
+    }
+    session::RequestLock& lock = BorderLock(ada);
+    game.StallBackend(true);
+    each.first(ada);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    each.then(ada);
+    const bool menuShown = ada.Shows("GuildAttackMenu");
+    // What the stalled backend sends first: the answer to the request given up on.
+    ada.Service<session::NetworkClient>().Raise(each.late, each.answer);
+    ada.Wait(1);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_EQ(ada.Shows("GuildAttackMenu"), menuShown);
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); });
   }
 }
 

@@ -1,5 +1,7 @@
 #include "session/hub/request_lock.h"
 
+#include <algorithm>
+
 #include "session/hub/shared_notice.h"
 #include "session/network_client.h"
 
@@ -11,6 +13,8 @@ void RequestLock::OnCreate() {
   auto& notice = Service<SharedNotice>();
   notice.Track(*this);
   notice.shown.Connect(this, [this] {
+    auto& told = Service<SharedNotice>();
+    if (!out.empty() && told.Refuses(out.front().number)) out.pop_front();
     if (!byWeb) LetGo(true);
   });
 }
@@ -26,10 +30,33 @@ void RequestLock::HoldQuietly() { Begin(false); }
 void RequestLock::HoldForWeb() { Begin(true, true); }
 
 void RequestLock::Ask(std::string_view event, const net::Json& data) {
+  // What was out before is out still only while it is waited for or was given up on: else its
+  // answer, or a notice, let go of it.
+  const int connection = Service<NetworkClient>().Connections();
+  if ((!Held() && !gaveUp) || outOn != connection) out.clear();
+  outOn = connection;
   Hold();
   asked = event;
   askedNumber = Service<SharedNotice>().NumberNextRequest();
+  out.push_back({.event = std::string(event), .number = askedNumber});
   Service<NetworkClient>().Emit(event, data);
+}
+
+bool RequestLock::Answered(std::initializer_list<std::string_view> events) {
+  if (outOn != Service<NetworkClient>().Connections()) out.clear();
+  const auto answered = std::ranges::find_if(
+      out, [events](const Out& each) { return std::ranges::count(events, each.event) > 0; });
+  // One that nothing asked is out for, as after a link dropped, is no late one.
+  if (answered == out.end()) {
+    if (!out.empty()) return false;
+    if (!asked.empty()) Release();
+    return true;
+  }
+  out.erase(out.begin(), answered + 1);
+  // A wait for no request, as for a list that comes by itself, is not this reply's to end.
+  if (!out.empty() || asked.empty()) return false;
+  Release();
+  return true;
 }
 
 void RequestLock::Begin(bool says, bool web) {

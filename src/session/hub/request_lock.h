@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -50,6 +52,14 @@ class RequestLock : public Behaviour {
   void ReleaseFor(std::string_view event) {
     if (asked == event) Release();
   }
+  // For a screen whose requests may be asked again, of one event or another, before a reply given
+  // up on comes: a reply to one of `events` answers the oldest such request out (the backend
+  // answers in order, so whatever was asked before that one has had its answer), and the lock lets
+  // go only once nothing that it asked is out. Whether the reply was the last request's, or one
+  // that no request out awaits: one that comes before the last is late, and shows nothing over
+  // what the player has asked for since. A refusal notice of the oldest request out answers that
+  // one too.
+  bool Answered(std::initializer_list<std::string_view> events);
   // The answer is known not to come, as for a web request that failed at once: the lock gives up
   // now, with the word of a give-up, rather than at its time-out. Nothing unless it is held.
   void GiveUpNow();
@@ -89,6 +99,14 @@ class RequestLock : public Behaviour {
   int askedOn = 0;
   std::string asked;
   std::int64_t askedNumber = 0;
+  // The requests that Answered may still hear of, oldest first, and the link's connection that
+  // they went out on: one that dropped lost what it carried.
+  struct Out {
+    std::string event;
+    std::int64_t number = 0;
+  };
+  std::deque<Out> out;
+  int outOn = 0;
 };
 
 }  // namespace craterwind::session

@@ -61,9 +61,10 @@ void BorderManager::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("GetCaravanData", this, &BorderManager::GetCaravan);
   link.On("ModeList", this, &BorderManager::UpdateRoomList);
-  // Every answer to a join lets the screen go; the shared supplies show the notice or the offer.
+  // An answer to a join lets the screen go, unless the player has asked something else since; the
+  // shared supplies show the notice or the offer.
   for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
-    link.On(event, this, [this] { BlockPanel->Release(); });
+    link.On(event, this, [this] { BlockPanel->Answered({"GoAttackLand"}); });
   }
   Service<session::MenuHub>().Menu().Offer(session::HubButton::GuildMode, this, GuildModeMain,
                                            [this] { OpenBorderMode(); });
@@ -85,7 +86,7 @@ void BorderManager::GetCaravan(const Json& data) {
   const int attacks = data.Int("Attack");
   const int defences = data.Int("Defend");
   // The lock may wait for a join by now, which this answer is not.
-  if (GuildModeMain->Shown()) BlockPanel->Release();
+  BlockPanel->Answered({"GetCaravanData"});
   CaravanText->SetText(Grouped(caravans));
   AtkText->SetText(Grouped(attacks));
   DefText->SetText(Grouped(defences));
@@ -229,7 +230,6 @@ void BorderLandMenu::OnCreate() {
   // The rows of the land before would stand for the land chosen: a button asks again instead.
   attackersAgain->emptyWord = noAttackers;
   AttackersBlock->unanswered.Connect(this, [this] {
-    if (attackersAsked.empty()) return;
     AttackerPos->Clear();
     attackersAgain->Offer(AttackerPos->GetObject());
   });
@@ -277,6 +277,9 @@ void BorderLandMenu::AttackGuildListData(const Json& data) {
   static constexpr std::array<const char*, 3> spriteColor = {"social/war/land_tile?fill=#B9AFA0",
                                                              "social/war/land_tile?fill=#F0503C",
                                                              "social/war/land_tile?fill=#63C24A"};
+  // A list given up on that comes once the player has asked something else, as a join, opens
+  // nothing over it.
+  if (!BlockPanel->Answered({"AttackGuildList"})) return;
   ListofGuildName.clear();
   ListofGuildName[0] = "DefaultName";
   for (int at = 1; at <= count; ++at) {
@@ -290,7 +293,6 @@ void BorderLandMenu::AttackGuildListData(const Json& data) {
   }
   Mark(CurrentSellect, false);
   CurrentSellect = 1;
-  BlockPanel->Release();
   GuildAttackMenu->Show();
   clanWealth->SetText(Grouped(wealth));
   Mark(CurrentSellect, true);
@@ -311,17 +313,11 @@ void BorderLandMenu::SelectRegion(int lid) {
 
 void BorderLandMenu::GetAttackList(int lid) {
   attackersAgain->Hide();
-  attackersAsked.push_back(Service<session::NetworkClient>().Connections());
   AttackersBlock->Ask("AttackerList", selecland{.lid = lid});
 }
 
 bool BorderLandMenu::AttackersCame() {
-  // A link that dropped took the answers of what it carried with it.
-  const int connection = Service<session::NetworkClient>().Connections();
-  std::erase_if(attackersAsked, [connection](int asked) { return asked != connection; });
-  if (!attackersAsked.empty()) attackersAsked.pop_front();
-  if (!attackersAsked.empty()) return false;
-  AttackersBlock->Release();
+  if (!AttackersBlock->Answered({"AttackerList"})) return false;
   attackersAgain->Hide();
   return true;
 }
@@ -347,9 +343,10 @@ void BorderLandMenu::StartGuildAttack() {
   BlockPanel->Ask("CreateAttack", LandGo{.landId = CurrentSellect});
 }
 
+// A raid given up on and asked again is answered twice: the first answer leaves the second its
+// wait, and the menu in which it was asked.
 void BorderLandMenu::CreatedAttack() {
-  BlockPanel->Release();
-  GuildAttackMenu->Hide();
+  if (BlockPanel->Answered({"CreateAttack"})) GuildAttackMenu->Hide();
 }
 
 void BorderLandMenu::CloseAttackCreate() {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ class BorderLandMenu : public Behaviour {
   void AttackGuildListData(const net::Json& data);
   void AttackList(const net::Json& data);
   // The raiders of a land came, as a list or as none: false while a later ask is out, whose land
-  // is the one chosen now.
+  // is the one chosen now (the backend answers in order).
   bool AttackersCame();
   void CreatedAttack();
   ui::Button& LandButton(int land) const;
@@ -60,9 +59,6 @@ class BorderLandMenu : public Behaviour {
   Bound<session::RequestLock> AttackersBlock{this, "AttackersBlock"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<BorderManager> border{this, "border"};
-  // The connections of the link that the asks for a land's raiders still out went on, oldest
-  // first: the backend answers them in order, and only the last is for the land chosen.
-  std::deque<int> attackersAsked;
 };
 
 class BorderManager : public Behaviour {
