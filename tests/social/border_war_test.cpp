@@ -626,6 +626,48 @@ TEST(BorderWar, ALateAnswerLetsGoOfNoWaitAskedSince) {
   }
 }
 
+// A room's caravans given up on, and another room's asked since: the first room's late panel let
+// go of the second's wait and opened, so that a purchase went to the room not chosen last.
+TEST(BorderWar, ARoomsLateCaravansLetGoOfNoRoomAskedSince) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  OpenRaidOnAFreeLand(game, "4");
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back(book.attacks.back());
+  book.attacks.back().land = 10;
+  book.attacks.back().lobbyId = fmt::format("land{}", ++book.attacksOpened);
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", 2);
+  const auto& supplies = *ada.GetRuntime().GetWorld().FindByType<social::WarSupplies>();
+  const auto& lock = supplies.GetObject().Parent()->Part<session::RequestLock>("SupplyBlock");
+  game.StallBackend(true);
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap(Rooms(ada).at(1)->Part<ui::Widget>("cannonBtn"));
+  // What the stalled backend sends first: the first room's caravans.
+  ada.Service<session::NetworkClient>().Raise(
+      "OpenCannon", net::Json::Object({{"landId", 9},
+                                       {"modeId", 1},
+                                       {"CannonNumb", 0},
+                                       {"MedicNumb", 0},
+                                       {"maxCannon", 3},
+                                       {"maxMedic", 3},
+                                       {"Wealth", 1'000},
+                                       {"attakerName", "Puddle Guard"},
+                                       {"ownerName", "Nobody"},
+                                       {"lobbyId", book.attacks.front().lobbyId}}));
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("CannonPanel"));
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("CannonPanel") && !lock.Held(); });
+  ada.Wait(1);
+  EXPECT_EQ(supplies.currentLid, 10);
+  EXPECT_EQ(supplies.currentLobbyId, book.attacks.back().lobbyId);
+}
+
 TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));

@@ -79,8 +79,9 @@ void WarSupplies::OnCreate() {
   });
 }
 
+// A closed lobby may answer a room's caravans too, given up on: those asked since are waited for.
 void WarSupplies::Refused(const std::string& text) {
-  BlockPanel->Release();
+  BlockPanel->Answered({"OpenCannon", "AddCannon"});
   if (JoinAwaited()) notice->Flash(text, noticeSeconds);
 }
 
@@ -114,8 +115,9 @@ void WarSupplies::AddCannon(int dtype) {
 void WarSupplies::CheckCannon(const Json& data) {
   const auto& config = Service<session::SyncedConfig>();
   // An answer after the give-up finds the player gone on: the panel, over everything, stays shut.
+  // Nor does it open once another room's caravans are asked for since: the lock waits for those.
   const bool awaited = BlockPanel->Awaits(*CannonPanel);
-  BlockPanel->Release();
+  if (!BlockPanel->Answered({"OpenCannon", "AddCannon"})) return;
   // All of it is read before any of it is shown.
   const int landId = data.Int("landId");
   const std::string sides = LandNameOf(config, landId) + " (" + data.Text("ownerName") + ") vs " +
