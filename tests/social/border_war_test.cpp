@@ -466,6 +466,41 @@ TEST(BorderWar, TheRaidersOfTheLandBeforeStandNotForTheLandChosen) {
   EXPECT_TRUE(raidersListed());
 }
 
+// While the raiders of the land chosen are on their way, the well under its name shows neither the
+// word nor the rows of the land before, as they would be that land's: it waits with the lock's
+// word.
+TEST(BorderWar, ALandChosenShowsNothingOfTheLandBeforeWhileItsRaidersLoad) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back({.land = 2,
+                          .mode = static_cast<int>(battle_protocol::GameMode::LandCaravan),
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = "2",
+                          .defender = "0",
+                          .openedAt = game.Backend().Now().time_since_epoch().count()});
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Tap("CreateBtn");
+  ada.WaitUntil([&] { return ada.Shows("noAttackers") && !ada.Shows("AttackersBlock"); });
+  // From a land nobody raids to one raided, and back, and on to another that nobody raids.
+  for (const auto& [land, nobody] :
+       {std::pair{"landBtn2", false}, {"landBtn3", true}, {"landBtn4", true}}) {
+    SCOPED_TRACE(land);
+    game.StallBackend(true);
+    ada.Tap(land);
+    ada.Wait(1);
+    EXPECT_FALSE(ada.Shows("noAttackers")) << "the word of the land before";
+    EXPECT_TRUE(ada.Find("AttackerPos").GetObject().Children().empty());
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !ada.Shows("AttackersBlock"); });
+    EXPECT_EQ(ada.Shows("noAttackers"), nobody);
+    EXPECT_EQ(ada.Find("AttackerPos").GetObject().Children().empty(), nobody);
+  }
+}
+
 // The advisor's word is a notice like any other: Escape puts it away, and only it.
 TEST(BorderWar, ARaidRefusedSaysWhyAndEscapeClosesTheWord) {
   Journey game;

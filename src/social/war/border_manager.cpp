@@ -311,7 +311,11 @@ void BorderLandMenu::SelectRegion(int lid) {
   GetAttackList(lid);
 }
 
+// Under the new land's name the rows or the word of the land before would pass for its own: the
+// well stands empty, with the lock's word, until they come.
 void BorderLandMenu::GetAttackList(int lid) {
+  AttackerPos->Clear();
+  noAttackers->Hide();
   attackersAgain->Hide();
   AttackersBlock->Ask("AttackerList", selecland{.lid = lid});
 }
