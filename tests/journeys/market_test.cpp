@@ -870,6 +870,26 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
 }
 
+// While the page of another kind is on its way, the well under its title shows neither the rows
+// nor the word of the kind before, as they would be its own: it waits with the lock's word.
+TEST_F(MarketJourney, AKindAskedForShowsNothingOfTheKindBeforeWhileItLoads) {
+  PostSword(ada, "1200");
+  Tap(bo, "openAuction");
+  ASSERT_TRUE(bo.Reads("Weapon Asset"));
+  // From the swords to a kind that nobody sells, and on to another.
+  for (const char* kind : {"kind8", "kind2"}) {
+    SCOPED_TRACE(kind);
+    game.StallBackend(true);
+    bo.Tap(kind);
+    bo.Wait(1);
+    EXPECT_FALSE(bo.Shows("emptyPage")) << "the word of the kind before";
+    EXPECT_TRUE(bo.Find<ui::Widget>("EquipmentPos").ShownChildren().empty());
+    EXPECT_TRUE(bo.Reads("One moment..."));
+    game.StallBackend(false);
+    bo.WaitUntil([&] { return bo.Shows("emptyPage"); });
+  }
+}
+
 TEST_F(MarketJourney, PagesComeFromTheBackendAndAListingOpensOnTheCard) {
   auto& stock = game.Backend().world.data.Get<practice::MarketStock>();
   const int now = static_cast<int>(game.Backend().Now().time_since_epoch().count());

@@ -138,12 +138,14 @@ void AuctionManager::PrevPage() {
 }
 
 // A page asked for later replaces this one, so that a slow reply never fills the list of another
-// kind or page. The lock says that the page waits. Without an answer it gives up and says
-// so, and the rows go: under this title and page number they would pass for this page's. The
-// page offers to ask again where they stood.
+// kind or page. The rows and the word of the page before go at once: under this title and page
+// number they would pass for this page's. The lock says that the page waits. Without an answer it
+// gives up and says so, and the page offers to ask again where the rows stand.
 Routine AuctionManager::ListPage(int kind, int page) {
   listing.Stop();
   pageAgain->Hide();
+  EquipmentPos->Clear();
+  emptyPage->Hide();
   PagesTxt->SetText(fmt::format("Page: {}", page));
   BlockPanelShow();
   TitleTxt->SetText(std::string(CategoryTitle(kind)));
