@@ -16,8 +16,8 @@ struct UserAccountManager {
   std::string Cid;  // the character
   std::string CharName;
   std::string MyGuildId;  // "0" without a guild
-  // The own rank there (guild_ranks.h), which the screens outside the guild panel offer the
-  // officers' tools by; 0 without a guild, and until the town or the guild tells it.
+  // The own rank there (guild_ranks.h), which every screen offers the officers' tools by, the
+  // guild panel too; 0 without a guild, and until the town or the guild tells it.
   int MyGuildRank = 0;
   std::string PartnerCid;  // empty without a partner
   int MyLevel = 0;

@@ -1512,6 +1512,28 @@ TEST(Guild, ARankLeftBehindOffersNothingInTheNextHall) {
   game.StallBackend(false);
 }
 
+// An officer who comes into the town is offered the tools of the rank that the town's figure wears
+// as the hall opens, not only once its member list has come, and not never if that list is lost.
+TEST(Guild, AnOfficerNewInTheTownIsOfferedTheRanksToolsAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  FoundCometOwls(ada);
+  const practice::Guild& guild = GuildOf(game, ada);
+  Client& ben = game.NewPlayer("Benedict", [&](practice::Character& c) {
+    c.guildId = guild.gid;
+    c.guildName = guild.guildName;
+    c.guildPos = 8;
+  });
+  ben.Tap("openGuild");
+  ben.WaitForText("My Guild");
+  game.StallBackend(true);
+  EXPECT_TRUE(Rows(ben, "MemberListContent").empty());
+  EXPECT_TRUE(ben.Shows("editNoticeBtn"));
+  ben.Tap("dataTab1");
+  EXPECT_TRUE(ben.Shows("upgradeBtn0"));
+  game.StallBackend(false);
+}
+
 // A guild at the highest level offers no upgrade of it, after raising it and when opened again.
 TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   Journey game;

@@ -331,9 +331,10 @@ void GuildData::ListenForSettings() {
 
 void GuildData::ListenForLeaving() {
   auto& link = Service<session::NetworkClient>();
-  // The session forgets the guild whether or not the panel is open, and so does the own plate.
+  // The session forgets the guild and its rank whether or not the panel is open: the tools and the
+  // own plate follow.
   link.On("CloseGuildData", this, [this] {
-    ForgetRank();
+    OfferRankTools();
     Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     ClosedGuildData();
@@ -342,7 +343,7 @@ void GuildData::ListenForLeaving() {
   });
   link.On("QuitGuildData", this, [this] {
     TakeSetting();
-    ForgetRank();
+    OfferRankTools();
     Service<session::MenuHub>().ShowOwnGuild("", "");
     if (!Service<session::UserAccountManager>().GuildDataOpen) return;
     Blockpanel->Release();
@@ -426,18 +427,12 @@ void GuildData::LetGo() {
 
 // The settings offer the new rank's tools.
 void GuildData::TakeRank(int position, std::string title) {
-  MyPosition = position;
   Service<session::UserAccountManager>().MyGuildRank = position;
   OfferRankTools();
   if (Mylist) Mylist->ShowRank(position, std::move(title));
 }
 
-// Out of the guild, the rank held there offers nothing: the next guild's panel would show its tools
-// until its own member list told the rank, and go on showing them if that list never came.
-void GuildData::ForgetRank() {
-  MyPosition = 0;
-  OfferRankTools();
-}
+int GuildData::MyPosition() const { return Service<session::UserAccountManager>().MyGuildRank; }
 
 void GuildData::ShowMemberCount() {
   GuildMemberTxt->SetText(fmt::format("{}/{}", Clanmember, ClanmemberMax));
@@ -519,9 +514,8 @@ void GuildData::OpenGuildData(const net::Json& data) {
     Mylist->Contribution = Moved(Mylist->Contribution, credit);
     Mylist->LoadStart();
   }
-  for (int facility = 0; facility < facilities; ++facility) {
-    ShowFacility(facility, levels[facility], requirements[facility]);
-  }
+  // The rank is known before the member list comes, from the town's figure.
+  OfferRankTools();
   GuildNameTxt->SetText(ClanguildName);
   GuildNoticeTxt->SetText(notice.empty() ? std::string(noNotice) : notice);
   ShowMemberCount();
@@ -554,22 +548,22 @@ void GuildData::OpenData(int tab) {
       break;
     case applicantsTab:
       AppListPos->Clear();
-      applicantsShown = rank::MayAccept(MyPosition);
+      applicantsShown = rank::MayAccept(MyPosition());
       // Until the answer nobody knows who waits: the word is for those who may not see it.
       SayNobodyApplies(!applicantsShown);
       if (applicantsShown) AskApplicants();
       break;
     case settingsTab:
       ErrorQuitTxt->SetText("");
-      GuildResign->Show(rank::MayResign(MyPosition));
+      GuildResign->Show(rank::MayResign(MyPosition()));
       ResignRankTxt->SetText(SteppingDown(rank::resignWord));
-      GuildTitles->Show(MyPosition == rank::leader);
+      GuildTitles->Show(MyPosition() == rank::leader);
       GuildQuit->Show();
       Blockpanel->Release();
       break;
     default:
       // The flag tab offers its tools to the officers.
-      GuildLogo->Show(rank::MayRunHall(MyPosition));
+      GuildLogo->Show(rank::MayRunHall(MyPosition()));
       FlagInSetting->LoadStart(ClanbgId, ClaniconId);
       BgDropDown->Set(ClanbgId);
       SymbolDropDown->Set(ClaniconId);

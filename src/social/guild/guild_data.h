@@ -106,8 +106,10 @@ class GuildData : public Behaviour {
   void OfferRankTools();
   // The own rank changed: the tools and the own row follow it.
   void TakeRank(int position, std::string title);
-  // A kick or a quit: no rank until the next guild's member list.
-  void ForgetRank();
+  // The session's, which the town's figure, the member list and every rank change that reaches
+  // the player tell, and a kick or a quit forgets: a panel that kept its own rank offered a new
+  // guild the tools of the old one, and an officer new in the town none until the list came.
+  int MyPosition() const;
   // Takes the oldest charge, which the answer that came is for: its member, or none for an
   // acceptance.
   std::string NextCharged();
@@ -229,7 +231,6 @@ class GuildData : public Behaviour {
   Bound<ui::Text> ErrorTitleTxt{this, "ErrorTitleTxt"};
   Bound<ui::Notice> SuccessText{this, "GuildSuccess"};
 
-  int MyPosition = 0;
   Ref<ListMember> Mylist;
   std::string ClanId, ClanguildName;
   int ClanGuildWealth = 0, Clanmember = 0, ClanmemberMax = 0, Clanwrank = 0, ClaniconId = 0,

@@ -103,7 +103,6 @@ void GuildData::GetMember(const net::Json& data) {
     if (member.id == IdCharTox) ToDestroy = row;
     if (member.id == own) {
       Mylist = row;
-      MyPosition = member.position;
       Service<session::UserAccountManager>().MyGuildRank = member.position;
       ShowOwnPlate(ClanguildName, member.position);
     }
@@ -118,16 +117,16 @@ void GuildData::GetMember(const net::Json& data) {
 // Another officer's hand may move the own rank while a tab shows: what that tab offers follows at
 // once, not at the next opening.
 void GuildData::OfferRankTools() {
-  editNoticeBtn->Show(rank::MayRunHall(MyPosition));
-  GuildLogo->Show(rank::MayRunHall(MyPosition));
-  GuildResign->Show(rank::MayResign(MyPosition));
+  editNoticeBtn->Show(rank::MayRunHall(MyPosition()));
+  GuildLogo->Show(rank::MayRunHall(MyPosition()));
+  GuildResign->Show(rank::MayResign(MyPosition()));
   ResignRankTxt->SetText(SteppingDown(rank::resignWord));
-  GuildTitles->Show(MyPosition == rank::leader);
+  GuildTitles->Show(MyPosition() == rank::leader);
   for (int facility = 0; facility < facilities; ++facility) {
     ShowFacility(facility, levels[facility], requirements[facility]);
   }
   if (!Service<session::UserAccountManager>().GuildDataOpen) return;
-  if (const bool accepts = rank::MayAccept(MyPosition);
+  if (const bool accepts = rank::MayAccept(MyPosition());
       shownTab == applicantsTab && accepts != applicantsShown) {
     applicantsShown = accepts;
     AppListPos->Clear();
@@ -137,15 +136,15 @@ void GuildData::OfferRankTools() {
   }
   // An editor or a confirmation open for a tool that the new rank lacks goes, and the open option
   // menu offers what the new rank allows over its member.
-  if (!rank::MayRunHall(MyPosition)) {
+  if (!rank::MayRunHall(MyPosition())) {
     NoticePanel->Hide();
     ConfirmUpgrade->Hide();
   }
-  if (MyPosition != rank::leader) TitlesPanel->Hide();
+  if (MyPosition() != rank::leader) TitlesPanel->Hide();
   if (HiddenOption->Shown() && ToDestroy) {
     ShowOption(*ToDestroy);
-    if (!rank::MayKick(MyPosition, PositionTox)) KickPanel->Hide();
-    if (!rank::MayHandOver(MyPosition, PositionTox)) LeaderPanel->Hide();
+    if (!rank::MayKick(MyPosition(), PositionTox)) KickPanel->Hide();
+    if (!rank::MayHandOver(MyPosition(), PositionTox)) LeaderPanel->Hide();
   }
 }
 
@@ -159,10 +158,10 @@ void GuildData::ShowOption(ListMember& row) {
   const auto offer = [&](std::string_view id, bool shown) {
     GetObject().Part(id).Show(!self && shown);
   };
-  offer("HiddenPromote", rank::MayPromote(MyPosition, PositionTox));
-  offer("HiddenDemote", rank::MayDemote(MyPosition, PositionTox));
-  offer("HiddenKick", rank::MayKick(MyPosition, PositionTox));
-  offer("HiddenLeader", rank::MayHandOver(MyPosition, PositionTox));
+  offer("HiddenPromote", rank::MayPromote(MyPosition(), PositionTox));
+  offer("HiddenDemote", rank::MayDemote(MyPosition(), PositionTox));
+  offer("HiddenKick", rank::MayKick(MyPosition(), PositionTox));
+  offer("HiddenLeader", rank::MayHandOver(MyPosition(), PositionTox));
   HiddenOption->Show();
 }
 
@@ -261,8 +260,8 @@ void GuildData::ApplicantList(const net::Json& data) {
 
 // One who sees the list is told that it is empty; one who does not is told who sees it.
 void GuildData::SayNobodyApplies(bool shown) {
-  noApplicants->SetText(rank::MayAccept(MyPosition) ? "Nobody waits at the door."
-                                                    : "Colonels and above see who applies.");
+  noApplicants->SetText(rank::MayAccept(MyPosition()) ? "Nobody waits at the door."
+                                                      : "Colonels and above see who applies.");
   noApplicants->Show(shown);
 }
 

@@ -32,7 +32,7 @@ void GuildData::ShowFacility(int facility, int level, int requirement) {
   // it at all; the others see the levels and what the next costs.
   const int ceiling = facility == 0 ? rank::highestLevel : levels[0];
   auto& upgrade = GetObject().Part<ui::Button>(fmt::format("upgradeBtn{}", facility));
-  upgrade.Show(rank::MayRunHall(MyPosition));
+  upgrade.Show(rank::MayRunHall(MyPosition()));
   upgrade.SetInteractable(level < ceiling);
 }
 
