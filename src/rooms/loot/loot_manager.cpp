@@ -63,7 +63,7 @@ void LootManager::Unanswered() {
 
 void LootManager::LoadStart(const net::Json& result) {
   resulted = true;
-  if (LootLock->Asked() == resultEvent) LootLock->Release();
+  LootLock->ReleaseFor(resultEvent);
   // Before anything is read: without the countdown a faulty result would keep the player here.
   if (!std::exchange(countingDown, true)) Start(ExitLobby());
   // A key of our own: a party meets in its room again, a lone fighter goes to the town. Without
