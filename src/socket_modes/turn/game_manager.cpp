@@ -14,7 +14,6 @@
 #include "engine/scene/world.h"
 #include "fighter_presentation/battle_items.h"
 #include "session/network_client.h"
-#include "socket_modes/fighter/collision_destroy.h"
 #include "socket_modes/fighter/fighter_rules.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
