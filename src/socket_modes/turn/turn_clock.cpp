@@ -68,8 +68,6 @@ void GameManager::StopTimer() {
 
 void GameManager::PassTimer() {
   if (!timerOn) return;
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
   TimerIe.Stop();
   timerOn = false;
   banner->SetText(passedWord);
@@ -94,8 +92,6 @@ void GameManager::passOut() {
 void GameManager::TimesOut(const std::string& playerTag) {
   if (playerTag != myTag) return;
   banner->SetText(timesUpWord);
-  if (const Ref<Object> pass = HudObject(GetRuntime(), "Pass")) pass->Hide();
-  TimerObj->Hide();
   Timertxt->SetText("");
   DisableControl();
   if (IsAlive(playerTag) && myPlayerManager) {
