@@ -72,6 +72,7 @@ void Table::GiveTurn(double now) {
   ++turnNumber;
   Fighter& f = fighters.at(static_cast<std::size_t>(current));
   BeginOwnTurn(f);
+  held = f.position;
   const common::WindDraw previous = wind;
   wind = common::DrawWind(random);
   send(-1, event::round, Json::Object({{"roundt", roundNumber}, {"turnt", turnNumber}}));
@@ -178,11 +179,12 @@ bool Table::Move(int seat, Vec2 at) {
   if (!Acting(seat)) return false;
   Fighter& f = fighters.at(static_cast<std::size_t>(seat));
   if (!f.Alive()) return false;
-  // Frozen, its walk and its jump are off, as its buttons are: it only settles, its x held, or
-  // falls.
-  if (f.state.onFreezer &&
-      (std::abs(at.x - f.position.x) > heldSlack || at.y > f.position.y + heldSlack)) {
-    return false;
+  // Frozen, its walk and its jump are off, as its buttons are: it only settles, its x held where
+  // the turn found it, or falls. Held to its last place, steps each within the slack of the one
+  // before would walk or lift it all the same.
+  if (f.state.onFreezer) {
+    if (std::abs(at.x - held.x) > heldSlack || at.y > held.y + heldSlack) return false;
+    held.y = std::min(held.y, at.y);
   }
   f.position = at;
   send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", at.x}, {"yy", at.y}}));

@@ -111,6 +111,9 @@ class Table {
   Stage stage = Stage::Waiting;
   double deadline = 0;
   int current = -1;
+  // Where the acting fighter stood as its turn began, and the lowest it has settled or fallen to
+  // since: Freeze holds it there.
+  Vec2 held;
   int ranOut = -1;        // the seat whose countdown ran out, until the next turn is given
   int ranOutBefore = -1;  // then that seat, until the turn after
   int roundNumber = 1;

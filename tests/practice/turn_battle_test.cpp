@@ -411,6 +411,13 @@ TEST(TurnRules, AFrozenFighterOnlySettlesOrFalls) {
     EXPECT_FLOAT_EQ(frozen.position.y, c.taken ? from.y + c.step.y : from.y) << c.name;
     EXPECT_FLOAT_EQ(frozen.position.x, from.x) << c.name;
   }
+  // Nor does it creep away by steps each too short to be a walk or a jump.
+  const Vec2 held = frozen.position;
+  for (const Vec2 step : {Vec2{0.015f, 0}, Vec2{0, 0.015f}}) {
+    for (int n = 0; n < 50; ++n) table.Move(0, frozen.position + step);
+  }
+  EXPECT_NEAR(frozen.position.x, held.x, 0.02f);
+  EXPECT_NEAR(frozen.position.y, held.y, 0.02f);
   // The next seat is not frozen: its walk is taken.
   ASSERT_TRUE(table.Shoot(0, {.numbshot = 0}, 11));
   table.Tick(13.5);
