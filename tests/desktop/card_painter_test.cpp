@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "desktop/offscreen.h"
 #include "desktop/paint/painter.h"
@@ -934,6 +935,29 @@ TEST(OffscreenTest, EndsWithItsCardAndCanBeMadeAgain) {
     const auto drawn = offscreen.DrawOnCard({draw::Fill{everything, {}, blue}}, window);
     ASSERT_TRUE(drawn.has_value());
     EXPECT_EQ(drawn->Row(10)[10] & 0xFFFFFF, 0x0000FFu);
+  }
+}
+
+// A whole screen's shot lets an edge stand a pixel from where the other frame has it, and no more:
+// a thin stroke that only one of the two has is seen, whichever one it is.
+TEST(ScreenShotCheck, LetsAnEdgeMoveAPixelButSeesAStrokeEitherFrameLacks) {
+  constexpr int side = 40;
+  const auto stroke = [](int column) {
+    Bitmap bitmap(side, side);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) bitmap.Row(y)[x] = x == column ? 0x202020 : 0xF0F0F0;
+    }
+    return bitmap;
+  };
+  constexpr int none = -1;
+  EXPECT_TRUE(test::ExpectAlike(stroke(10), stroke(11), "moved a pixel", true));
+  for (const auto& [name, painted, drawn] : {std::tuple{"missing on the card", 10, none},
+                                             {"only on the card", none, 10},
+                                             {"moved two pixels", 10, 12}}) {
+    bool alike = true;
+    EXPECT_NONFATAL_FAILURE(alike = test::ExpectAlike(stroke(painted), stroke(drawn), name, true),
+                            name);
+    EXPECT_FALSE(alike) << name;
   }
 }
 

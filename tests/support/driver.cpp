@@ -322,15 +322,16 @@ bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
     }
     return most;
   };
-  // What is missing, moved by more than a pixel or of another colour has no such neighbour.
-  const auto nearby = [&](int x, int y, desktop::Pixel one) {
+  // What is missing, added, moved by more than a pixel or of another colour has no such neighbour
+  // in the other frame.
+  const auto nearby = [&](const desktop::Bitmap& in, int x, int y, desktop::Pixel one) {
     if (!shiftEdges) return false;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = x + dx;
         const int ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= drawn.Width() || ny >= drawn.Height()) continue;
-        if (apart(one, drawn.Row(ny)[nx]) <= tolerance) return true;
+        if (nx < 0 || ny < 0 || nx >= in.Width() || ny >= in.Height()) continue;
+        if (apart(one, in.Row(ny)[nx]) <= tolerance) return true;
       }
     }
     return false;
@@ -340,8 +341,11 @@ bool ExpectAlike(const desktop::Bitmap& painted, const desktop::Bitmap& drawn,
   for (int y = 0; y < painted.Height(); ++y) {
     for (int x = 0; x < painted.Width(); ++x) {
       const desktop::Pixel one = painted.Row(y)[x];
-      const int most = apart(one, drawn.Row(y)[x]);
-      if (most <= tolerance || nearby(x, y, one)) continue;
+      const desktop::Pixel other = drawn.Row(y)[x];
+      const int most = apart(one, other);
+      if (most <= tolerance || (nearby(drawn, x, y, one) && nearby(painted, x, y, other))) {
+        continue;
+      }
       worst = std::max(worst, most);
       ++seen;
     }
