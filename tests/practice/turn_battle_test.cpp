@@ -1103,12 +1103,8 @@ TEST(TurnBattles, AShotsWayEndsInTheGround) {
   const Json shot = ada.Last(event::shot);
   const turn::Flight flight = FlightOf(ada, shot);
   const terrain::Landscape& ground = terrain::Landscape::Named(rig.runtime.GetAssets(), "turn_4");
-  const auto inGround = [&](Vec2 at) {
-    return std::ranges::any_of(ground.lands, [&](const terrain::Land& land) {
-      return at.x >= land.Left() && at.x <= land.Right() && at.y < land.Top(at.x) - 0.5f &&
-             at.y > land.Bottom(at.x) + 0.5f;
-    });
-  };
+  const float slack = rig.backend->Table("turns").Float("PathSlack");
+  const auto inGround = [&](Vec2 at) { return turn::InGround(ground, at, slack); };
   int in = 1;
   while (in < 60 && !inGround(Flown(flight, in))) ++in;
   ASSERT_LT(in, 60) << "the shot goes into the ground before it";
