@@ -1,6 +1,7 @@
 // Two newcomers, each the founder of a guild, at war over a land: one takes a free land alone
 // against its buildings, the other attacks it twice, once held and once won, and all that the
 // wars change of the treasuries, lands, logs and mail is still there after a restart.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,14 @@ class GuildWar : public testing::Test {
   static std::vector<Object*> Rooms(Client& player) {
     return player.Find("warRoomPager").GetObject().Part("pageRows").Children();
   }
+  // The way into the room of the player's own side, the one row that offers it.
+  static ui::Widget& OwnJoin(Client& player) {
+    const std::vector<Object*> rooms = Rooms(player);
+    const auto own =
+        std::ranges::find_if(rooms, [](Object* row) { return row->Part("joinBtn").Shown(); });
+    EXPECT_NE(own, rooms.end());
+    return (own != rooms.end() ? *own : rooms.at(0))->Part<ui::Widget>("joinBtn");
+  }
 
   // By taps from the town: founds the guild and gives it the gems.
   static void Found(Client& player, const std::string& name) {
@@ -77,14 +86,14 @@ class GuildWar : public testing::Test {
     player.Tap("closeConquestBtn");
     player.Tap("closeGuildBtn");
   }
-  // Into the war from the town's map; the side comes from the guild, whichever room is tapped.
+  // Into the war from the town's map, by the room of the own guild's side.
   static void Enter(Client& player) {
     player.Tap("openConquest");
     player.WaitFor("openWarRoomBtn");
     player.Tap("openWarRoomBtn");
     // A free land has no defenders' room.
     player.WaitUntil([&] { return !Rooms(player).empty() && !player.Shows("ConquestBlock"); });
-    player.Tap(Rooms(player).at(0)->Part<ui::Widget>("joinBtn"));
+    player.Tap(OwnJoin(player));
     player.WaitForScene("LoaderWar");
     player.WaitFor("closeMilitaryBtn", 60);
     player.Tap("closeMilitaryBtn");
@@ -256,7 +265,7 @@ TEST_F(GuildWar, OneOnTheWayIntoAWarThatEndsIsToldWhyHeIsBackInTown) {
   cyd.WaitFor("openWarRoomBtn");
   cyd.Tap("openWarRoomBtn");
   cyd.WaitUntil([&] { return !Rooms(cyd).empty() && !cyd.Shows("ConquestBlock"); });
-  cyd.Tap(Rooms(cyd).at(0)->Part<ui::Widget>("joinBtn"));
+  cyd.Tap(OwnJoin(cyd));
   cyd.WaitForScene("LoaderWar");
   cyd.WaitForText("The war was over before you reached the field", 60);
   cyd.Shot("journeys/guild_war_outrun");

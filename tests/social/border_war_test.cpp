@@ -232,11 +232,50 @@ TEST(BorderWar, AFullPageOfRaidsStaysInItsWell) {
   ada.ShotEverySize("social/border_rooms_full");
 }
 
-// A raid that one may not join says why, not that its lobby is closed, and lets the screen go.
+// A raid is entered, and its caravans opened, only from the row of the player's own side: one of
+// another guild is offered neither, nor are the owners on the raiders' row.
+TEST(BorderWar, OnlyTheRowOfTheOwnSideOffersItsWayInAndCaravans) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& bee = game.NewPlayer("Beatrix", inGuild("2", 9));
+  Client& cyd = game.NewPlayer("Cyrus", inGuild("1", 3));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  OpenWarTable(ada);
+  ada.Tap("attackSideBtn");
+  ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
+  ada.Tap("CreateBtn");
+  ada.WaitForText("Open a Caravan Raid");
+  ada.Tap("landBtn2");
+  ada.Tap("attackLandBtn");
+  ada.WaitForText("The caravan raid is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.WaitUntil([&] { return Rooms(ada).size() == 1; }, 6);
+
+  const auto offers = [](Client& player) {
+    Object& row = *Rooms(player).at(0);
+    return std::pair{row.Part("joinBtn").Shown(), row.Part("cannonBtn").Shown()};
+  };
+  EXPECT_EQ(offers(ada), std::pair(true, true));
+  OpenWarTable(bee);
+  OpenSide(bee, "attackSideBtn", 1);
+  EXPECT_EQ(offers(bee), std::pair(false, false));
+  bee.ShotEverySize("social/border_rooms_outsider");
+  OpenWarTable(cyd);
+  OpenSide(cyd, "attackSideBtn", 1);
+  EXPECT_EQ(offers(cyd), std::pair(false, false));
+  cyd.Tap("closeArenaBtn");
+  cyd.Tap("openBorderBtn");
+  cyd.WaitUntil([&] { return !cyd.Shows("BorderBlock"); });
+  OpenSide(cyd, "defenceSideBtn", 1);
+  EXPECT_EQ(offers(cyd), std::pair(true, true));
+}
+
+// A raid that one may not join says why, not that its lobby is closed, and lets the screen go: here
+// the member's guild has left the war since his list came.
 TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
-  Client& bee = game.NewPlayer("Beatrix", inGuild("2", 3));
+  Client& bee = game.NewPlayer("Beatrix", inGuild("4", 3));
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
   OpenWarTable(ada);
   ada.Tap("attackSideBtn");
@@ -249,6 +288,7 @@ TEST(BorderWar, AJoinRefusedForAnotherReasonSaysWhy) {
 
   OpenWarTable(bee);
   OpenSide(bee, "attackSideBtn", 1);
+  bee.Character().guildId = "2";
   bee.Tap(Rooms(bee).at(0)->Part<ui::Widget>("joinBtn"));
   bee.WaitForText("Your guild takes no part in this war");
   EXPECT_FALSE(bee.Reads("Lobby is Already Closed"));
@@ -531,7 +571,7 @@ TEST(BorderWar, ARaidRefusedSaysWhyAndEscapeClosesTheWord) {
   EXPECT_THAT(ada.TextOf("noBorderRooms"), testing::Not(testing::HasSubstr("Open a raid")));
 }
 
-// A "ModeList" of `count` rooms on side 1, the n-th on land n % 10 + 1.
+// A "ModeList" of `count` rooms on side 1, raids of guild 4, the n-th on land n % 10 + 1.
 net::Json RoomList(int count) {
   net::Json list = net::Json::Object({{"maxGd", count}});
   for (int row = 1; row <= count; ++row) {
@@ -544,7 +584,7 @@ net::Json RoomList(int count) {
         .Set("GuildName_" + i, fmt::format("Owner {}", row))
         .Set("GuildNameOp_" + i, "Raiders")
         .Set("lobbyId_" + i, fmt::format("gone{}", row))
-        .Set("GID_" + i, "9");
+        .Set("GID_" + i, "4");
   }
   return list;
 }

@@ -472,6 +472,39 @@ TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   EXPECT_TRUE(ben.CanTap("buyCannonBtn"));
 }
 
+// Each guild at war enters, and sees the caravans of, its own side's room alone: the attackers the
+// first row, the owners the second, and one of a third guild neither.
+TEST_F(LandWarJourney, OnlyTheRowOfTheOwnSideOffersItsWayInAndCaravans) {
+  Client& eve = game.NewPlayer("Evelyn", inGuild("2", 9));
+  guilds.Find("4")->wealthpoints = 1'000;
+  ada.Tap("openConquest");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.Tap("closeConquestBtn");
+
+  const auto offers = [](Client& player) {
+    std::vector<bool> shown;
+    for (Object* row : Rooms(player)) {
+      for (const char* button : {"joinBtn", "cannonBtn"})
+        shown.push_back(row->Part(button).Shown());
+    }
+    return shown;
+  };
+  OpenWarRooms(ada);
+  EXPECT_THAT(offers(ada), testing::ElementsAre(true, true, false, false));
+  OpenWarRooms(cyd);
+  EXPECT_THAT(offers(cyd), testing::ElementsAre(false, false, true, true));
+  cyd.ShotEverySize("social/war_rooms_defender");
+  eve.Tap("openConquest");
+  eve.WaitFor("openWarRoomBtn");
+  eve.Tap("openWarRoomBtn");
+  eve.WaitUntil([&] { return Rooms(eve).size() == 2 && !eve.Shows("ConquestBlock"); });
+  EXPECT_THAT(offers(eve), testing::ElementsAre(false, false, false, false));
+}
+
 // On a stalled backend each page of the lands says that it waits and gives up with a word; an
 // answer after that opens nothing over the town, where the player has gone on.
 TEST(ConquestMap, EachPageWaitsInTheOpenAndALateAnswerOpensNothing) {

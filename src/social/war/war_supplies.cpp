@@ -43,8 +43,17 @@ void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, battle_protocol::GameM
   row.Part("DefSlot").Show(room.mode == 2);
   row.Part<ui::Text>("slotNum1").SetText(room.slot + "/" + room.attackSlot);
   row.Part<ui::Text>("slotNum2").SetText(room.slot + "/" + room.defSlot);
-  row.Part<ui::Button>("joinBtn").clicked.Connect(owner, std::move(join));
-  row.Part<ui::Button>("cannonBtn").clicked.Connect(owner, [panel = Ref(supplies), room, gameMode] {
+  // The side comes from the guild: a room is entered, and its caravans are seen and bought, only
+  // from the row of the own guild's side. Any other row's buttons could only be refused, or would
+  // open the caravans of the side that the player is on under the other side's row.
+  const auto& account = rows.Service<session::UserAccountManager>();
+  const bool ownSide = account.InGuild() && room.gid == account.MyGuildId;
+  auto& joinBtn = row.Part<ui::Button>("joinBtn");
+  auto& cannonBtn = row.Part<ui::Button>("cannonBtn");
+  joinBtn.Show(ownSide);
+  cannonBtn.Show(ownSide);
+  joinBtn.clicked.Connect(owner, std::move(join));
+  cannonBtn.clicked.Connect(owner, [panel = Ref(supplies), room, gameMode] {
     if (panel) panel->OpenCannon(room.lid, room.mode, room.lobbyId, gameMode);
   });
 }
