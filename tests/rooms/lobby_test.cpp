@@ -671,6 +671,26 @@ TEST(Invitations, ExpireAndHeedTheSettings) {
   EXPECT_FALSE(ada.Reads("Stranger"));
 }
 
+// A newcomer reads the welcome note first: an invitation that comes meanwhile waits out of sight,
+// its time with it, rather than lie over the note.
+TEST(Invitations, WaitForTheWelcomeNote) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ASSERT_TRUE(ada.Shows("welcomeBtn"));
+  ada.Player().Emit("InvitePlayer", *Json::Parse(R"({"level": 5, "cid": "9", "gid": "0",
+      "charName": "Stranger", "roomId": "1", "roomType": 2, "modeType": 77, "gender": 2,
+      "hadPass": 0})"));
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("acceptBtn"));
+  ada.Wait(19);
+  ada.Tap("welcomeBtn");
+  ada.Step(2);
+  EXPECT_TRUE(ada.CanTap("acceptBtn"));
+  EXPECT_GE(std::stoi(ada.TextOf("TimerText")), 14);
+  ada.Wait(0.5f);
+  ada.Shot("rooms/invitation_after_welcome");
+}
+
 TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -52,9 +52,11 @@ void Invitation::Accept() {
 }
 
 Routine Invitation::TimerIe() {
-  for (int count = firstCount; count > 1; --count) {
+  for (int count = firstCount; count > 1;) {
     TimerText->SetText(std::to_string(count));
     co_await Seconds(1);
+    // A card kept out of sight keeps its time.
+    if (GetObject().Shown()) --count;
   }
   GetObject().Destroy();
 }
@@ -65,6 +67,16 @@ void Invitations::OnCreate() {
       InviteShow(data);
     }
   });
+}
+
+// The welcome note is read first: the cards would lie over it, and one tap would meet both. They
+// wait out of sight until the note is closed.
+void Invitations::OnFrame() {
+  const Ref<session::MenuManagerControl>& menu = Service<session::MenuHub>().control;
+  const bool held = menu && menu->tutorManager->WelcomeShown();
+  for (Object* popup : GetObject().Children()) {
+    if (popup->Shown() == held) popup->Show(!held);
+  }
 }
 
 bool Invitations::Wanted(const std::string& gid) const {

@@ -47,6 +47,7 @@ class Invitations : public Behaviour {
 
  private:
   void OnCreate() override;
+  void OnFrame() override;
   bool Wanted(const std::string& gid) const;
   void InviteShow(const net::Json& data);
 

@@ -29,6 +29,7 @@ class TutorManager : public Behaviour {
   // The welcome note and the pointer to the first dungeon; nothing at any later step.
   void ShowWelcome();
   void CloseWelcome() { WelComeNote->Hide(); }
+  bool WelcomeShown() const { return WelComeNote->Shown(); }
 
  private:
   void OnCreate() override;
