@@ -165,6 +165,7 @@ void SignIn::SendSession(Player& player) {
                             .Set("playerId", character.Cid())
                             .Set("charname", character.name)
                             .Set("GuildId", character.guildId)
+                            .Set("GuildPos", character.guildPos)
                             .Set("partnerCid", character.partnerCid)
                             .Set("map", 1)
                             .Set("Loader", player.firstScene.loader)

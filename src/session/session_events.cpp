@@ -1,6 +1,7 @@
 #include "session/session_events.h"
 
 #include "engine/scene/world.h"
+#include "net/record.h"
 #include "session/config_sync.h"
 #include "session/guild_ranks.h"
 #include "session/login/auto_login.h"
@@ -128,12 +129,15 @@ void SessionEvents::TakeSessionReply(const net::Json& data) {
   std::string partnerCid = data.Text("partnerCid");
   const std::string loader = data.Text("Loader");
   if (loader == "LoaderAdventure") session.isChat = false;
+  // The rank beside the guild, so that it is known wherever the sign-in lands; a backend that does
+  // not say it leaves it to the town's own figure.
+  int rank = 0;
+  net::Fill(rank, data.Find("GuildPos"));
 
   session.Pid = std::move(pid);
   session.CharName = std::move(charName);
   session.MyGuildId = std::move(guildId);
-  // The rank comes with the own figure in the town, which may be another character's.
-  session.MyGuildRank = 0;
+  session.MyGuildRank = rank;
   wallet.Manager_Gem = gem;
   wallet.Manager_Coin = coin;
   wallet.ContriPoints = contriPoints;

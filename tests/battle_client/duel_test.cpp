@@ -17,6 +17,7 @@
 #include "practice/social/social_world.h"
 #include "session/deployment.h"
 #include "session/network_client.h"
+#include "session/user_account_manager.h"
 #include "terrain/click_and_destroy_optimized.h"
 #include "tests/battle_client/battle_game.h"
 #include "tests/support/readable_names.h"
@@ -411,6 +412,22 @@ TEST(QuickBattle, TakesAGuestFromTheTitleIntoPlayWithoutATap) {
   EXPECT_EQ(guest.Find<ui::Image>("item1/IconTrans").PictureName(), "");
   guest.Wait(2);
   guest.Shot("battle/item_in_hand");
+}
+
+// A sign-in that lands in a battle knows the own guild rank at once, as the town does from the own
+// figure, so that an officer is an officer wherever he goes on from there.
+TEST(QuickBattle, ASignInIntoABattleKnowsTheOwnGuildRank) {
+  BattleGame game;
+  const practice::QuickBattle quick(game.Backend(), 1, 3, "guest");
+  practice::Character& character = game.Backend().world.characters.back();
+  character.guildId = "1";
+  character.guildPos = 9;
+  Client& guest = game.StartClient({.guestName = "guest"});
+  guest.Service<session::Deployment>().autoEnter = true;
+  game.WaitForPlay(guest);
+  const auto& session = guest.Service<session::UserAccountManager>();
+  EXPECT_EQ(session.MyGuildId, "1");
+  EXPECT_EQ(session.MyGuildRank, 9);
 }
 
 }  // namespace
