@@ -131,10 +131,11 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
               testing::IsSupersetOf({"Adaline bought a cannon for Amber Downs: 300 wealth",
                                      "Adaline bought a medic for Amber Downs: 360 wealth"}));
 
-  // Both sides enter the one war; a recruit may join though it may not buy.
-  for (WirePlayer* player : {&bo, &dee}) {
-    EXPECT_THAT(Ask(*player, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
-  }
+  // Both sides enter the one war; a recruit may join though it may not buy. The side is the
+  // guild's, whatever row or side the request names.
+  EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+  EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1).Set("mode", 1).Set("Mode", 1)),
+              testing::Contains("loadWar"));
   auto& battles = rig.backend->Get<Battles>();
   Battle* war = battles.Find(bo.character);
   ASSERT_NE(war, nullptr);
