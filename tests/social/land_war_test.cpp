@@ -422,10 +422,16 @@ TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
 }
 
 // The backend lets only an officer open an attack or buy a caravan from the treasury: a recruit
-// sees the map and the war's caravans with no button to do either, and is offered both once an
-// officer raises him to a rank that may, wherever that finds him.
+// sees the map and the war's caravans with no button to do either, and is offered the caravans
+// once an officer raises him to a rank that may, wherever that finds him. No attack is offered to
+// him then, as his guild attacks a land already.
 TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   guilds.Find("4")->wealthpoints = 1'000;
+  ben.Tap("openConquest");
+  ben.WaitUntil([&] { return ben.Reads("Sky Foxes") && !ben.Shows("ConquestBlock"); });
+  for (const char* pin : {"pin5/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
+  ben.Tap("closeConquestBtn");
+
   ada.Tap("openConquest");
   ada.WaitFor("pin1/atkBtn");
   ada.Tap("pin1/atkBtn");
@@ -433,8 +439,7 @@ TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   ada.WaitForText("The war room is open");
 
   ben.Tap("openConquest");
-  ben.WaitForText("vs Puddle Guard");
-  for (const char* pin : {"pin5/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
+  ben.WaitUntil([&] { return ben.Reads("vs Puddle Guard") && !ben.Shows("ConquestBlock"); });
   ben.Tap("openWarRoomBtn");
   ben.WaitUntil([&] { return Rooms(ben).size() == 2 && !ben.Shows("ConquestBlock"); });
   ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
@@ -464,7 +469,8 @@ TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   }
   ben.Wait(0.5f);
   ben.Tap("openConquest");
-  ben.WaitFor("pin9/atkBtn");
+  ben.WaitUntil([&] { return ben.Reads("vs Puddle Guard") && !ben.Shows("ConquestBlock"); });
+  EXPECT_FALSE(ben.Shows("pin9/atkBtn"));
   ben.Tap("openWarRoomBtn");
   ben.WaitUntil([&] { return Rooms(ben).size() == 2 && !ben.Shows("ConquestBlock"); });
   ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
@@ -503,6 +509,29 @@ TEST_F(LandWarJourney, OnlyTheRowOfTheOwnSideOffersItsWayInAndCaravans) {
   eve.Tap("openWarRoomBtn");
   eve.WaitUntil([&] { return Rooms(eve).size() == 2 && !eve.Shows("ConquestBlock"); });
   EXPECT_THAT(offers(eve), testing::ElementsAre(false, false, false, false));
+}
+
+// A guild attacks one land at a time, by either kind of war: while its caravan raid is on the road
+// its officer is offered no attack on the map, which could only be refused, and another guild's
+// officer still is.
+TEST_F(LandWarJourney, AGuildThatAttacksALandIsOfferedNoOther) {
+  Client& eve = game.NewPlayer("Evelyn", inGuild("2", 9));
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back({.land = 2,
+                          .mode = static_cast<int>(GameMode::LandCaravan),
+                          .lobbyId = fmt::format("land{}", ++book.attacksOpened),
+                          .attacker = "4",
+                          .defender = "1",
+                          .openedAt = game.Backend().Now().time_since_epoch().count()});
+  for (Client* player : {&ada, &eve}) {
+    player->Tap("openConquest");
+    player->WaitForText("vs Puddle Guard");
+  }
+  for (const char* pin : {"pin1/atkBtn", "pin3/atkBtn", "pin9/atkBtn"}) {
+    EXPECT_FALSE(ada.Shows(pin)) << pin;
+    EXPECT_TRUE(eve.Shows(pin)) << pin;
+  }
+  ada.Shot("social/conquest_while_attacking");
 }
 
 // On a stalled backend each page of the lands says that it waits and gives up with a word; an

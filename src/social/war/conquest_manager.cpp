@@ -65,6 +65,7 @@ void PinManager::LoadStart() {
     enemNameTxt->SetText("vs " + enemyName);
   }
   if (guildId > 0 && guildId == clanId) atkBtn->Hide();
+  if (guildAttacking) atkBtn->Hide();
   // Only an officer may open an attack; the others see the map as it stands.
   if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
     atkBtn->Hide();
@@ -161,6 +162,9 @@ void ConquestManager::ConquestData(const Json& data) {
   const bool caravan = data.Bool("isCaravan");
   // Marks the land that the guild has won; one of no land marks nothing.
   const int victory = data.Bool("isOccupied") ? data.Int("Olid") : 0;
+  const bool attacking = ownGuild > 0 && std::ranges::any_of(lands, [&](const Land& land) {
+                           return land.attacker == ownGuild;
+                         });
   BlockPanel->Release();
   myClanLand = clanLand;
   guildId = ownGuild;
@@ -179,6 +183,7 @@ void ConquestManager::ConquestData(const Json& data) {
     pin.enemyName = read.enemy;
     pin.guildId = guildId;
     pin.attackGid = read.attacker;
+    pin.guildAttacking = attacking;
     pin.landId = land;
     pin.onAttack = read.onAttack;
     pin.LoadStart();

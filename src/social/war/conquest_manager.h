@@ -35,6 +35,8 @@ class PinManager : public Behaviour {
   int attackGid = 0;
   std::string enemyName;
   int guildId = 0;  // the player's
+  // The player's guild attacks a land already, by either kind of war: it may attack one at a time.
+  bool guildAttacking = false;
 
   void LoadStart();
   void AttackConquest();
