@@ -354,6 +354,15 @@ TEST_P(BackendLink, APeerThatFallsSilentIsLetGo) {
   EXPECT_TRUE(server->Peers().empty());
 }
 
+// Only the frames move a connection to a literal address: none of it waits on another thread,
+// which a busy machine could leave behind while the frames run on.
+TEST_P(BackendLink, ASocketToALiteralAddressOpensOnTheNextFrame) {
+  const std::unique_ptr<Socket> socket =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/socket.io/?EIO=4", port));
+  backend.Step();
+  EXPECT_EQ(socket->GetState(), Socket::State::Open);
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace

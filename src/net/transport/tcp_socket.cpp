@@ -41,6 +41,14 @@ class Session : public SocketState, public std::enable_shared_from_this<Session>
   void Connect(Url address) {
     url = std::move(address);
     AbortAfter(openingTime);
+    // A literal address is connected to straight away: the resolver would look it up on a thread
+    // of its own, and until that thread gets round to it nothing moves on the wire.
+    ErrorCode notLiteral;
+    if (const auto literal = asio::ip::make_address(url.host, notLiteral); !notLiteral) {
+      stream.next_layer().async_connect({literal, static_cast<asio::ip::port_type>(url.port)},
+                                        Then(&Session::Handshake));
+      return;
+    }
     resolver.async_resolve(url.host, std::to_string(url.port),
                            [self = shared_from_this()](ErrorCode error, const auto& endpoints) {
                              if (self->Failed(error) || self->state == State::Closed) return;
