@@ -85,7 +85,8 @@ class Network {
   virtual std::unique_ptr<Listener> Listen(const ListenOptions& options) = 0;
   // Moves what can be moved without waiting. net::Install calls it every frame.
   virtual void Poll() = 0;
-  // For main loops: sleeps until there is traffic (true) or the deadline has come (false).
+  // For main loops: sleeps until there is traffic (true) or the deadline has come (false). Traffic
+  // that waits already counts, even after the deadline.
   virtual bool Wait(Clock::time_point deadline) = 0;
   // Also for main loops. From its first call on, SIGTERM and SIGINT no longer end the process: they
   // count as traffic and make this true.

@@ -363,6 +363,24 @@ TEST_P(BackendLink, ASocketToALiteralAddressOpensOnTheNextFrame) {
   EXPECT_EQ(socket->GetState(), Socket::State::Open);
 }
 
+// What journeys over sockets count on: a settled network has carried all that was sent, without a
+// frame of either side.
+TEST_P(BackendLink, SettlingCarriesAConnectionAndWhatItSays) {
+  const std::unique_ptr<Listener> listener = network->Listen({});
+  const std::unique_ptr<Socket> socket =
+      network->Connect(fmt::format("ws://127.0.0.1:{}/", listener->Port()));
+  Settle(*network);
+  const std::unique_ptr<Socket> accepted = listener->Accept();
+  ASSERT_NE(accepted, nullptr);
+  Settle(*network);
+  ASSERT_EQ(socket->GetState(), Socket::State::Open);
+  socket->Send("hello", Socket::Format::Text);
+  accepted->Send("welcome", Socket::Format::Text);
+  Settle(*network);
+  EXPECT_EQ(accepted->Receive(), "hello");
+  EXPECT_EQ(socket->Receive(), "welcome");
+}
+
 TEST_P(BackendLink, APortInUseIsAnError) { EXPECT_THROW(network->Listen({.port = port}), Error); }
 
 }  // namespace

@@ -32,8 +32,9 @@ class TcpNetwork final : public Network {
     }
   }
 
+  // Looks before it sleeps: run_one_until alone takes nothing at all once its deadline has come.
   bool Wait(Clock::time_point deadline) override {
-    if (context.io.run_one_until(deadline) == 0) return false;
+    if (context.io.poll_one() == 0 && context.io.run_one_until(deadline) == 0) return false;
     Poll();
     return true;
   }
