@@ -263,6 +263,9 @@ void TurnBattles::Open(Game& game) {
   game.table->inGround = [&ground, depth = values.Float("PathSlack")](Vec2 at) {
     return turn::InGround(ground, at, depth);
   };
+  game.table->nearGround = [&ground, reach = values.Float("PathSlack")](Vec2 at) {
+    return turn::NearGround(ground, at, reach);
+  };
   const std::vector<float> itemPrices = ItemPrices(values);
   SeatFighters(game, itemPrices);
   AnnounceSeats(game, itemPrices);

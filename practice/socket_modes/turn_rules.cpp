@@ -161,6 +161,20 @@ bool InGround(const terrain::Landscape& landscape, Vec2 at, float depth) {
   });
 }
 
+bool NearGround(const terrain::Landscape& landscape, Vec2 at, float reach) {
+  return std::ranges::any_of(landscape.lands, [&](const terrain::Land& land) {
+    if (at.x < land.Left() - reach || at.x > land.Right() + reach) return false;
+    const float x = std::clamp(at.x, land.Left(), land.Right());
+    return at.y < land.Top(x) + reach && at.y > land.Bottom(x) - reach;
+  });
+}
+
+bool TouchesHull(Vec2 body, Vec2 at, float slack) {
+  constexpr float halfWidth = 0.55f + 0.15f, bottom = 0.35f - 0.15f, top = 1.85f + 0.15f;
+  return std::abs(at.x - body.x) <= halfWidth + slack && at.y >= body.y + bottom - slack &&
+         at.y <= body.y + top + slack;
+}
+
 namespace {
 
 // The weapon skills but PowerUp are magic; PowerUp is the power shot; the dShield leaves the

@@ -138,6 +138,11 @@ bool OnFlight(const Flight& flight, Vec2 at, float slack, float step, float long
               const std::function<bool(Vec2)>& inGround = {});
 // Whether `at` lies deeper than `depth` inside a body of the map's ground.
 bool InGround(const terrain::Landscape& landscape, Vec2 at, float depth);
+// Whether `at` lies no further than `reach` outside a body of the map's ground, beside or above.
+bool NearGround(const terrain::Landscape& landscape, Vec2 at, float reach);
+// Whether a shot whose centre is at `at` touches, within `slack`, the hull of a fighter that stands
+// at `body`: the box of 1.1 by 1.5 units above its wheels, met by the shot's radius of 0.15.
+bool TouchesHull(Vec2 body, Vec2 at, float slack);
 
 // What a volley carries, as its shooter armed it.
 struct Payload {

@@ -140,8 +140,9 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
     return false;
   }
   const auto shot = flying.find(id);
-  if (shot == flying.end() ||
-      !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight, inGround)) {
+  if (shot == flying.end() || !Reports(seat, shot->second.seat) ||
+      !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight, inGround) ||
+      !Touches(at)) {
     return false;
   }
   const Flying taken = shot->second;
@@ -221,6 +222,23 @@ bool Table::Fall(int seat, Vec2 into, double now) {
     EndVolley(now);
   }
   return true;
+}
+
+// A player's shot is its own client's to report: another's report, first, would burst it in the
+// air before its target, or past it. A bot's shot, and one whose player has left, any seat reports.
+bool Table::Reports(int seat, int shooter) const {
+  const Fighter& f = fighters.at(static_cast<std::size_t>(shooter));
+  return seat == shooter || f.bot || !f.present;
+}
+
+// Every copy of a shot bursts on the first thing that it meets: the ground, a fighter's hull or
+// the deadly zone. A burst anywhere else on its way is one that no copy saw. The fallen count too:
+// a second shot of a volley meets the hull of one that the first downed, before its client hears.
+bool Table::Touches(Vec2 at) const {
+  if (at.y <= times.deadlyTop + times.pathSlack) return true;
+  if (!nearGround || nearGround(at)) return true;
+  return std::ranges::any_of(
+      fighters, [&](const Fighter& f) { return TouchesHull(f.position, at, times.pathSlack); });
 }
 
 bool Table::Acting(int seat) const {

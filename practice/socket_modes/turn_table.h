@@ -30,6 +30,7 @@ struct Times {
   int effectTurns = 2;     // of a status that a weapon skill's hit puts on
   float pathSlack = 0.5f;  // how far off its way a reported impact may lie
   float step = 1.0f / 60;  // the clients' physics step: their fixed frame
+  float deadlyTop = -13;   // where the deadly zone under every map begins
 };
 
 // What a fighter's "fireBullet" asks for. Where it leaves is the backend's own record.
@@ -76,6 +77,8 @@ class Table {
   std::function<void(int seat, int downed)> struck;
   // Whether a point lies inside the map's ground, where every shot's way ends.
   std::function<bool(Vec2 at)> inGround;
+  // Whether a shot at a point touches the map's ground, within the way's slack.
+  std::function<bool(Vec2 at)> nearGround;
 
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }
@@ -101,6 +104,10 @@ class Table {
   void BotShoots(double now);
   void Launch(const Fire& fire, double now);
   bool Acting(int seat) const;
+  // Whether a report of `seat` may tell where a shot of `shooter` burst.
+  bool Reports(int seat, int shooter) const;
+  // Whether a shot at `at` meets something that it bursts on.
+  bool Touches(Vec2 at) const;
   // Takes an item of `itemId` from the seat's belt if its rules take the press.
   std::optional<socket_modes::Use> TakeItem(int seat, int itemId);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,7 @@
 #include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "practice/socket_modes/turn_game.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "practice/socket_modes/turn_table.h"
 #include "session/item_names.h"
@@ -466,9 +468,29 @@ turn::Flight FlightOf(const WirePlayer& player, const Json& shot) {
           .pull = turn::WindPush(wind) + Vec2{0, -9.81f}};
 }
 
+// Where every client's copy of a shot of the player's table bursts: on the first step that takes
+// it into the map's ground, against a seat's hull, or into the deadly zone.
+Vec2 Landing(WireRig& rig, const WirePlayer& player, const Json& shot) {
+  constexpr float deadlyTop = -13;
+  const turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(player.character);
+  int map = 0;
+  for (const auto& [name, data] : player.transcript) {
+    if (name == event::order && data.Has("ArenaMapId")) map = data.Int("ArenaMapId");
+  }
+  const terrain::Landscape& ground =
+      TurnGroundOf(rig.backend->runtime.GetAssets(), rig.backend->Table("turns"), map);
+  const turn::Flight flight = FlightOf(player, shot);
+  for (int steps = 1;; ++steps) {
+    const Vec2 at = Flown(flight, steps);
+    const bool hull = std::ranges::any_of(table.fighters, [at](const turn::Fighter& f) {
+      return turn::TouchesHull(f.position, at, 0);
+    });
+    if (hull || turn::InGround(ground, at, 0) || at.y < deadlyTop) return at;
+  }
+}
+
 // Plays a table as an honest client would: shoots on its turn, and reports every shot where it
-// comes down to the height of the nearest living enemy of its shooter. Returns the events that
-// decide the battle.
+// bursts. Returns the events that decide the battle.
 std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float seconds) {
   std::set<int> dead;
   std::vector<std::string> decisions;
@@ -485,12 +507,18 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
       if (name == event::hit && data.Int("DeadP1") == 1)
         dead.insert(SeatOf(data.Text("TagPlayer")));
       if (name == event::turn && data.Bool("MyTurn")) {
-        const Vec2 at = SeatPlace(player, SeatOf(data.Text("tag")));
+        const int seat = SeatOf(data.Text("tag"));
+        const Vec2 at = SeatPlace(player, seat);
+        // It aims as the bots do, at the nearest foe, and takes no wind into account.
+        const turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(player.character);
+        Random steady{1};
+        const turn::BotAim aim =
+            turn::AimBot(table.fighters, seat, 9.81f, 0, steady).value_or(turn::BotAim{});
         player.Emit("fireBullet",
                     Json::Object({{"position", Json::Object({{"x", at.x}, {"y", at.y}})},
-                                  {"angleRotation", 45},
-                                  {"facingRight", true},
-                                  {"spower", 0.6},
+                                  {"angleRotation", aim.degrees},
+                                  {"facingRight", aim.facingRight},
+                                  {"spower", aim.power},
                                   {"numbshot", 1},
                                   {"IceBomb", 0}}));
       }
@@ -503,14 +531,7 @@ std::vector<std::string> PlayHonestly(WireRig& rig, WirePlayer& player, float se
           if (target < 0 || d(s) < d(target)) target = s;
         }
         if (target < 0) continue;
-        const turn::Flight flight = FlightOf(player, data);
-        const float height = SeatPlace(player, target).y;
-        int steps = 1;
-        while (steps < 8 * 60 && (Flown(flight, steps).y > height ||
-                                  Flown(flight, steps).y > Flown(flight, steps - 1).y)) {
-          ++steps;
-        }
-        const Vec2 at = Flown(flight, steps);
+        const Vec2 at = Landing(rig, player, data);
         player.Emit("collisionDestroy",
                     Json::Object({{"id", data.Text("id")}, {"x", at.x}, {"y", at.y}}));
       }
@@ -899,24 +920,33 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
     EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "That is not a shot") << name;
   }
 
-  // One launch. A report right on P4, off the shot's way, counts nothing. The first on its way
-  // counts, high above everyone whatever it says of where they stood, and ends the volley; a
-  // second report of it counts nothing.
+  // One launch. Its shooter's own client alone tells where it burst, and only where every copy
+  // bursts: a report off its way, one high in the air on it, whatever it says of where the
+  // fighters stood, and another client's of where it lands, first, count nothing. The shooter's
+  // report of the landing ends the volley; a second report of it counts nothing.
   const std::size_t before = ada.transcript.size();
   ada.Emit("fireBullet", Shot());
   rig.Run();
-  const std::string id = ada.Last(event::shot).Text("id");
-  const Json onP4 = Json::Object({{"id", id}, {"x", p4.x}, {"y", p4.y}});
-  bo.Emit("collisionDestroy", onP4);
+  const Json& shot = ada.Last(event::shot);
+  const std::string id = shot.Text("id");
+  const Vec2 high = Flown(FlightOf(ada, shot), 40), landing = Landing(rig, ada, shot);
+  const auto at = [&id](Vec2 point) {
+    return Json::Object({{"id", id}, {"x", point.x}, {"y", point.y}});
+  };
+  for (const auto& [name, from, report] :
+       {std::tuple<const char*, WirePlayer*, Json>{"right on P4, off its way", &bo, at(p4)},
+        {"high in the air on its way", &ada, at(high).Set("P4posx", high.x).Set("P4posy", high.y)},
+        {"where it lands, by another client", &bo, at(landing)}}) {
+    from->Emit("collisionDestroy", report);
+    rig.Run();
+    EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot)) << name;
+  }
+  // Had any of them counted, the volley would have ended, and the next turn come 2.5 s later.
+  rig.Run(3);
+  EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot)) << "the shot still flies";
+  ada.Emit("collisionDestroy", at(landing));
+  bo.Emit("collisionDestroy", at(landing));
   rig.Run();
-  EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot)) << "off its way";
-  const Vec2 high = Flown(FlightOf(ada, ada.Last(event::shot)), 40);
-  ada.Emit("collisionDestroy",
-           Json::Object(
-               {{"id", id}, {"x", high.x}, {"y", high.y}, {"P4posx", high.x}, {"P4posy", high.y}}));
-  bo.Emit("collisionDestroy", onP4);
-  rig.Run();
-  EXPECT_THAT(Names(ada.transcript, before), ElementsAre(event::shot));
 
   // P4's turn: Bo's fighter moves, but not beyond what a walk or a fall makes.
   rig.Run(3);
