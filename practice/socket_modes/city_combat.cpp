@@ -101,7 +101,8 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   }
 }
 
-// Every client with a copy reports where it landed: the first report on the shot's path counts.
+// Every client with a copy reports where it landed, but only its shooter's report counts, the
+// first on the shot's path: a foe who told first would burst it in the air before it reached him.
 void GuildCities::Impact(Player& player, const Json& data) {
   const std::string id = TextIn(data, "id");
   const std::optional<float> x = FloatIn(data, "x"), y = FloatIn(data, "y");
@@ -109,7 +110,10 @@ void GuildCities::Impact(Player& player, const Json& data) {
   const Vec2 at{*x, *y};
   City* city = Find(player.character);
   const auto found = flights.find(id);
-  if (city == nullptr || found == flights.end() || found->second.gid != city->gid) return;
+  if (city == nullptr || found == flights.end() || found->second.gid != city->gid ||
+      found->second.shooter != player.character.id) {
+    return;
+  }
   const ValueTable& values = backend.Table("city");
   const Flight flight = found->second;
   const terrain::Landscape& ground =

@@ -369,9 +369,16 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   dora.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x, gravity));
   rig.Run();
   EXPECT_THAT(ada.Heard(), IsEmpty()) << "a report from another city";
+  // Nor does Ada's, on its path: only its shooter's client tells where it landed, or a foe who
+  // told first would burst it in the air before it reached him.
+  bo.Heard();
+  ada.Emit("collisionDestroyRO", ImpactAt(shot, boAt.x + 3, gravity));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), IsEmpty()) << "a report of another's shot";
   bo.Emit("collisionDestroyRO", ImpactAt(shot, boAt.x + 3, gravity));
   rig.Run();
   EXPECT_THAT(ada.Heard(), IsEmpty());
+  EXPECT_THAT(bo.Heard(), ElementsAre(event::ready));
 
   // Bo's shots on Ada until she falls.
   bool dead = false;
@@ -379,7 +386,7 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
     bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
     rig.Run();
     shot = bo.Last(event::shot);
-    ada.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x, gravity));
+    bo.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x, gravity));
     rig.Run();
     dead = ada.Last(event::hit).Int("dead") == 1;
   }
@@ -447,8 +454,7 @@ Json ShootDown(WireRig& rig, WirePlayer& ada, WirePlayer& bo) {
   for (int shots = 0; shots < 200; ++shots) {
     bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
     rig.Run();
-    ada.Emit("collisionDestroyRO",
-             ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+    bo.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
     rig.Run();
     if (ada.Last(event::hit).Int("dead") == 1) return ada.Last(event::hit);
   }
@@ -575,8 +581,8 @@ TEST(GuildCities, ABombPaidForHitsHarder) {
     rig.Run();
     for (std::size_t n = before; n < bo.transcript.size(); ++n) {
       if (bo.transcript[n].first != event::shot) continue;
-      ada.Emit("collisionDestroyRO",
-               ImpactDownAt(bo.transcript[n].second, adaAt.y, values.Float("Gravity")));
+      bo.Emit("collisionDestroyRO",
+              ImpactDownAt(bo.transcript[n].second, adaAt.y, values.Float("Gravity")));
     }
     rig.Run();
     const Json& hit = ada.Last(event::hit);
@@ -619,10 +625,10 @@ TEST(GuildCities, AShotsPathEndsInTheGround) {
   rig.Run();
   const Json shot = bo.Last(event::shot);
   bo.Heard();
-  ada.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x + 10, gravity));
+  bo.Emit("collisionDestroyRO", ImpactAt(shot, adaAt.x + 10, gravity));
   rig.Run();
   EXPECT_THAT(bo.Heard(), IsEmpty()) << "deep in the ground beyond Ada";
-  ada.Emit("collisionDestroyRO", ImpactDownAt(shot, adaAt.y, gravity));
+  bo.Emit("collisionDestroyRO", ImpactDownAt(shot, adaAt.y, gravity));
   rig.Run();
   EXPECT_THAT(bo.Heard(), Contains(event::ready)) << "on Ada";
 }
@@ -830,7 +836,7 @@ TEST(GuildCities, WoundsGoAlongFromCityToCity) {
   const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
   bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
   rig.Run();
-  ada.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+  bo.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
   rig.Run();
   const float wounded = ada.Last(event::hit).Float("hpleft");
   ASSERT_GT(wounded, 0);
@@ -870,7 +876,7 @@ TEST(GuildCities, WoundsGoAlongFromCityToCity) {
   arrive(Json::Object({{"placeidx", 2}, {"CityName", "Iron Bees"}}), "GotoEnemyGuild");
   bo.Emit("fireBulletRO", Aimed(boAt, adaAt, values));
   rig.Run();
-  ada.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
+  bo.Emit("collisionDestroyRO", ImpactAt(bo.Last(event::shot), adaAt.x, values.Float("Gravity")));
   rig.Run();
   ASSERT_LT(ada.Last(event::hit).Float("hpleft"), whole);
   Walk(rig, ada, adaAt, values.Float("HomePortalX_", 0));
