@@ -65,7 +65,8 @@ turn::Times TimesOf(const ValueTable& values) {
           .spread = values.Float("Spread"),
           .botJitter = values.Float("BotJitter"),
           .effectTurns = values.Int("EffectTurns"),
-          .pathSlack = values.Float("PathSlack")};
+          .pathSlack = values.Float("PathSlack"),
+          .walkSp = values.Float("WalkSP")};
 }
 
 // SP prices by item id, as the fighters' template would have them.

@@ -187,6 +187,12 @@ bool Table::Move(int seat, Vec2 at) {
     if (std::abs(at.x - held.x) > heldSlack || at.y > held.y + heldSlack) return false;
     held.y = std::min(held.y, at.y);
   }
+  // What its walk costs is the backend's to charge, from the places themselves: a client that paid
+  // nothing would walk on and still have its SP for its skills.
+  const float run = std::abs(at.x - f.position.x);
+  const float paid = std::min(run, f.state.sp.SpCurrent / times.walkSp);
+  if (paid < run) at.x = f.position.x + (at.x - f.position.x) * (paid / run);
+  f.state.sp.Minus(paid * times.walkSp);
   f.position = at;
   send(-1, event::move, Json::Object({{"tagdead", f.tag}, {"xx", at.x}, {"yy", at.y}}));
   return true;

@@ -31,6 +31,9 @@ struct Times {
   float pathSlack = 0.5f;  // how far off its way a reported impact may lie
   float step = 1.0f / 60;  // the clients' physics step: their fixed frame
   float deadlyTop = -13;   // where the deadly zone under every map begins
+  // SP that a unit walked sideways costs. Its client pays 5 for each 0.2 s of its wheels' 3 units a
+  // second, and 5 as it sets out; this asks less, as a roll or a fall runs on unpaid.
+  float walkSp = 4;
 };
 
 // What a fighter's "fireBullet" asks for. Where it leaves is the backend's own record.
@@ -58,7 +61,7 @@ class Table {
   // Requests. Each returns whether it changed anything.
   bool Shoot(int seat, const Fire& fire, double now);
   bool Impact(int seat, std::string_view id, Vec2 at, double now);
-  // Only in the seat's own turn.
+  // Only in the seat's own turn; a walk sideways costs SP, and goes no further once they are spent.
   bool Move(int seat, Vec2 at);
   void Leave(int seat, double now);
   // The seat's fighter fell into the deadly zone, as only its own client sees: it lies at `into`.

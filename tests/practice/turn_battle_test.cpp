@@ -427,6 +427,31 @@ TEST(TurnRules, AFrozenFighterOnlySettlesOrFalls) {
   EXPECT_TRUE(table.Move(3, table.fighters[3].position + Vec2{0.5f, 0}));
 }
 
+// The walk's SP is the backend's to charge, from the places that the client sends: sideways at
+// 4 SP a unit, up to what is left, after which the fighter only settles or falls where it stands.
+TEST(TurnRules, AWalkCostsItsSpAndEndsWhenTheyAreSpent) {
+  const battle_rules::ServerData data;
+  turn::Table table{data, {}, 4, [](int, std::string_view, const Json&) {}};
+  table.fighters = SixFighters();
+  turn::Fighter& walker = table.fighters[0];
+  table.Start(0);
+  table.Tick(11);
+  ASSERT_EQ(table.Current(), 0);
+  ASSERT_FLOAT_EQ(walker.state.sp.SpCurrent, 300);
+  const Vec2 start = walker.position;
+  for (int step = 0; step < 10; ++step) table.Move(0, walker.position + Vec2{0.5f, 0});
+  EXPECT_FLOAT_EQ(walker.state.sp.SpCurrent, 280) << "5 units walked";
+
+  for (int step = 0; step < 140; ++step) table.Move(0, walker.position + Vec2{-0.5f, 0});
+  EXPECT_FLOAT_EQ(walker.state.sp.SpCurrent, 0);
+  EXPECT_FLOAT_EQ(walker.position.x, start.x + 5 - 70) << "as far as its SP carried it";
+  const Vec2 spent = walker.position;
+  EXPECT_TRUE(table.Move(0, spent + Vec2{-0.5f, -2})) << "a fall";
+  EXPECT_FLOAT_EQ(walker.position.x, spent.x);
+  EXPECT_FLOAT_EQ(walker.position.y, spent.y - 2);
+  EXPECT_FALSE(table.Skill(0, skill::Double)) << "no SP left for it";
+}
+
 // A fire of no shots is the pass: it launches nothing, and the next turn comes after the pause.
 TEST(TurnRules, APassLaunchesNothing) {
   const battle_rules::ServerData data;
