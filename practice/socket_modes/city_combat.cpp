@@ -64,9 +64,7 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   const ValueTable& values = backend.Table("city");
   // The volley carries what the fighter's SP pays for, whatever the request asks.
   const double now = backend.runtime.Now();
-  const float sp =
-      std::min(values.Float("WholeSp"),
-               visitor->sp + static_cast<float>(now - visitor->spAt) * values.Float("SpPerSecond"));
+  const float sp = visitor->SpAt(now, values.Float("WholeSp"), values.Float("SpPerSecond"));
   const city::Options options = city::BuyOptions(sp,
                                                  {.trident = values.Float("TridenSp"),
                                                   .twice = values.Float("DoubleSp"),

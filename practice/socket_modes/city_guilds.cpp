@@ -356,6 +356,13 @@ void GuildCities::Move(Player& player, const Json& data) {
   Vec2 to = stride.Toward(from, at, reach, backend.runtime.Now());
   if (const float step = Distance(to, from); step > reach) to = from + (to - from) * (reach / step);
   if (to == from && at != from) return;
+  // What its walk costs is the backend's to charge, from the places themselves: a client that
+  // paid nothing would keep its SP for the doubles, trident and bombs of its volleys.
+  const double now = backend.runtime.Now();
+  visitor->sp = std::max(visitor->SpAt(now, values.Float("WholeSp"), values.Float("SpPerSecond")) -
+                             std::abs(to.x - from.x) * values.Float("WalkSp"),
+                         0.0f);
+  visitor->spAt = now;
   visitor->fighter.position = to;
   visitor->facingRight = facingRight;
   Recount(*city, *visitor);

@@ -2,6 +2,7 @@
 // files of GuildCities.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct GuildCities::Visitor {
   double spAt = 0;
 
   bool Dead() const { return !fighter.Alive(); }
+  // Its SP at `now`, grown back by `perSecond` up to `whole`.
+  float SpAt(double now, float whole, float perSecond) const {
+    return std::min(whole, sp + static_cast<float>(now - spAt) * perSecond);
+  }
 };
 
 struct GuildCities::City {

@@ -523,6 +523,27 @@ TEST(GuildCities, AVolleyCarriesWhatItsSpPays) {
   EXPECT_EQ(volley(3), 1);            // so no double is left
 }
 
+// A walk costs SP as its client pays them, which the backend charges from the places sent: a
+// client that paid nothing walked as far and kept its whole SP for its volleys.
+TEST(GuildCities, AWalkTakesItsSpFromTheVolley) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+  const Vec2 boAt =
+      Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("HomeX") + 26);
+  // 26 units at 7 cost 182 of the 300, and about 70 came back in the 3.6 s that it took.
+  Json shot = Aimed(boAt, adaAt, values);
+  shot.Set("numbshot", 5);
+  bo.Heard();
+  bo.Emit("fireBulletRO", shot);
+  rig.Run();
+  EXPECT_EQ(std::ranges::count(bo.Heard(), std::string(event::shot)), 3)
+      << "one double of what is left";
+}
+
 // A blast reaches as far as the weapon's own radius at its evolution, as on the battle server:
 // neither another weapon's nor one grown by forging.
 TEST(GuildCities, ABlastReachesAsFarAsTheWeaponAtItsEvolution) {
