@@ -57,8 +57,8 @@ void Install(Runtime& runtime) {
                HpLife, DeathZone, ColiderBridge, CollisionDestroy, NetworkTransformRO,
                NetworkTransformRT, SocketStage, GameManager, TurnRoad, WindControll, HitBomb,
                CameraController>();
-  world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, HpDamage, CameraSimpleRO,
-               CityRoad, NumbersClearOfChat, KeptClearOfChat>();
+  world.Define<GameManagerRO, Portal, PortalID, BunkerManager, BunkerLife, CameraSimpleRO, CityRoad,
+               NumbersClearOfChat, KeptClearOfChat>();
   world.Define<NetworkTransform>("SocketTransform");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/turn_road");
   runtime.Service<session::MenuHub>().AddScreen("socket_modes/city/road");

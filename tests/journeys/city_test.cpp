@@ -315,12 +315,15 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   const Ref<Object> clear = number({chat.Max().x + 200, chat.Max().y + 60});
   const Vec2 clearFrom = clear->position;
   world.FindByName("PlayerT2")->Get<socket_modes::BunkerLife>().HpDamagex(40, 0, 100, 60);
-  const Ref<Object> onTower =
-      world.FindIf([](Object& object) { return object.Find<socket_modes::HpDamage>() != nullptr; });
+  const Ref<Object> onTower = world.FindIf([&](Object& object) {
+    return object.Find<FloatingNumber>() != nullptr && &object != under.Get() &&
+           &object != clear.Get();
+  });
   ASSERT_TRUE(onTower);
-  // Half the height of a label of 26 points on a canvas of 45 to the unit.
   const auto towerTopOf = [&] {
-    return camera.WorldToWindow(onTower->WorldPosition() + Vec2{0, 0.3f});
+    const auto& floating = onTower->Get<FloatingNumber>();
+    return camera.WorldToWindow(onTower->WorldPosition() +
+                                Vec2{0, floating.RisenIn(0) + floating.ReachIn(0)});
   };
   ASSERT_LT(towerTopOf().x, chat.Max().x) << "the tower stands clear of the chat";
 
@@ -334,8 +337,11 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
     return Rect{corner, (half * 2) / camera.UnitsAPixel()};
   };
   const auto numberOf = [&] {
-    const Vec2 corner = camera.WorldToWindow(onTower->WorldPosition() + Vec2{-0.9f, 0.3f});
-    return Rect{corner, Vec2{1.8f, 0.6f} / camera.UnitsAPixel()};
+    const auto& floating = onTower->Get<FloatingNumber>();
+    const float reach = floating.ReachIn(0);
+    const Vec2 corner =
+        camera.WorldToWindow(onTower->WorldPosition() + Vec2{-0.9f, floating.RisenIn(0) + reach});
+    return Rect{corner, Vec2{1.8f, 2 * reach} / camera.UnitsAPixel()};
   };
   int covering = 0;
 
@@ -355,6 +361,49 @@ TEST(GuildCity, NumbersRiseBelowTheChat) {
   EXPECT_GE(underTop, chat.Max().y);
   EXPECT_GE(towerTop, chat.Max().y);
   EXPECT_EQ(covering, 0) << "frames in which the tower's number covers its HP bar";
+}
+
+// Three shots of a volley strike a tower at once: their numbers rise apart, each readable, as over
+// a fighter. Each rose on its own from the same spot, printed over the others.
+TEST(GuildCity, AVolleysNumbersOverATowerRiseApart) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  WalkTo(ada, -20.2f);  // at the second tower, clear of the chat
+  World& world = ada.GetRuntime().GetWorld();
+  auto& life = world.FindByName("PlayerT2")->Get<socket_modes::BunkerLife>();
+  life.HpDamagex(40, 0, 100, 60);
+  life.HpDamagex(41, 1, 100, 19);
+  life.HpDamagex(42, 0, 100, 0);
+  TextMetrics& metrics = ada.GetRuntime().Service<ui::Desk>().Metrics();
+  std::size_t most = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    ada.Step();
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), ada.GetRuntime().Service<Input>().window, list);
+    std::vector<Rect> shown;
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      if (text == nullptr || (text->line != "-40" && text->line != "-41" && text->line != "-42")) {
+        continue;
+      }
+      const Vec2 extent{metrics.Width(text->line, text->font),
+                        text->font.size * TextMetrics::lineHeight};
+      const Rect box = text->transform.Bounds({text->at, extent});
+      if (box.size.y > 8) shown.push_back(box);  // the radar draws them again, a few pixels tall
+    }
+    if (shown.size() == 3 && most < 3) ada.Shot("socket_modes/city_tower_volley");
+    most = std::max(most, shown.size());
+    for (std::size_t one = 0; one < shown.size(); ++one) {
+      for (std::size_t other = one + 1; other < shown.size(); ++other) {
+        EXPECT_TRUE(shown[one].Intersection(shown[other]).Empty()) << "frame " << frame;
+      }
+    }
+  }
+  EXPECT_EQ(most, 3U);
 }
 
 // A fighter under the chat is hit, hit hard and healed, close on each other: its numbers go down

@@ -1,18 +1,16 @@
 #include "socket_modes/city/bunkers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
-#include "socket_modes/city/clear_of_chat.h"
+#include "engine/ui/canvas.h"
 
 namespace craterwind::socket_modes {
 namespace {
 
 constexpr int tenPicture = 10;
-constexpr float riseSpeed = 1.2f;  // units a second
-constexpr float riseSeconds = 1;
-constexpr float labelHalfHeight = 0.35f, labelHalfWidth = 0.7f;  // a number of the Canvas's unit
 
 // The owner's flag colour and the layer of its tower's shield, by owner 1 to 4.
 struct Owner {
@@ -87,31 +85,19 @@ void BunkerManager::PutDigit(Object& holder, int picture, std::optional<Color> t
 
 void BunkerLife::HpDamagex(int Damage, int CRT, float WholeHp, float CurrentHp) {
   HpFill->SetFill(WholeHp > 0 ? std::max(CurrentHp, 0.0f) / WholeHp : 0);
-  Object& number = BaseDamage->Instantiate(CRT == 1 ? "socket_modes/city/damage_critical"
-                                                    : "socket_modes/city/damage_normal");
-  number.Get<HpDamage>().DamageKit(Damage);
+  rising.Show(GetRuntime().GetWorld(),
+              CRT == 1 ? "battle/fighter/fx/number_critical" : "battle/fighter/fx/number_damage",
+              {.position = BaseDamage->WorldPosition()}, static_cast<float>(Damage), BarTop());
 }
 
-void HpDamage::Read(Attributes& xml) { xml.Read("delay", delay); }
-
-void HpDamage::OnStart() {
-  from = GetObject().WorldPosition();
-  After(riseSeconds + delay, [this] { GetObject().Destroy(); });
+// The bar stands centred on its canvas, which hangs below the chat's view where that covers it.
+float BunkerLife::BarTop() {
+  Object& track = *HpFill->GetObject().Parent();
+  const auto* canvas = track.Parent() != nullptr ? track.Parent()->Find<ui::Canvas>() : nullptr;
+  auto* widget = track.Find<ui::Widget>();
+  if (canvas == nullptr || widget == nullptr) return -std::numeric_limits<float>::infinity();
+  const float height = widget->Measure({ui::unbounded, ui::unbounded}).y;
+  return track.Parent()->WorldPosition().y + height / 2 / canvas->unit;
 }
-
-// It rises for its first second, below the chat's view and the tower bars held there, and stays
-// upright while its parent turns.
-void HpDamage::OnFrame() {
-  if (GetObject().angle != 0) GetObject().angle = 0;
-  age += FrameSeconds();
-  const Vec2 risen = from + Vec2{0, riseSpeed * std::min(age, riseSeconds)};
-  const float drop =
-      DropClearOfChatAndItsLabels(GetRuntime(), risen + Vec2{0, labelHalfHeight}, labelHalfWidth);
-  GetObject().SetWorldPosition(risen - Vec2{0, drop});
-}
-
-void HpDamage::DamageKit(int damage) { DamageText->SetText("-" + std::to_string(damage)); }
-
-void HpDamage::HealKit(int damage) { DamageText->SetText("+" + std::to_string(damage)); }
 
 }  // namespace craterwind::socket_modes

@@ -1,11 +1,12 @@
 // The city's towers as they show: the flag in its owner's colour with the level in two digits,
-// the HP bar with a floating number for each hit, and the number itself.
+// the HP bar with a floating number for each hit.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 
+#include "engine/draw/effects.h"
 #include "engine/draw/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -40,32 +41,18 @@ class BunkerManager : public Behaviour {
   Bound<Object> SecondDigit{this, "SecondDigit"};
 };
 
-// <BunkerLife/>: the tower's HP bar "HpLife"; its numbers rise from "BaseDamage".
+// <BunkerLife/>: the tower's HP bar "HpLife"; its numbers rise from "BaseDamage", apart and clear
+// above the bar, as over a fighter.
 class BunkerLife : public Behaviour {
  public:
   void HpDamagex(int Damage, int CRT, float WholeHp, float CurrentHp);
 
  private:
+  float BarTop();  // in world units
+
   Bound<ui::Image> HpFill{this, "HpLife"};  // the bar that the flag fills too
   Bound<Object> BaseDamage{this, "BaseDamage"};
-};
-
-// <HpDamage delay="0.3"/>: a floating number over a tower. It stays upright and goes when its
-// rise is over.
-class HpDamage : public Behaviour {
- public:
-  void DamageKit(int damage);
-  void HealKit(int damage);
-
- private:
-  void Read(Attributes& xml) override;
-  void OnStart() override;
-  void OnFrame() override;
-
-  float delay = 0.3f;
-  float age = 0;
-  Vec2 from;  // where it began to rise
-  Bound<ui::Text> DamageText{this, "DamageText"};
+  RisingNumbers rising;
 };
 
 }  // namespace craterwind::socket_modes
