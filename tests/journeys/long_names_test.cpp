@@ -102,7 +102,6 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   };
   for (const Case& screen : std::initializer_list<Case>{
            {"town/long_guild", [] {}, {guildName, widest}},
-           // Beside the rank's title, the guild's name has less than half the row.
            {"social/boards_level_long_names",
             [&] {
               ada.Tap("openRank");
@@ -110,9 +109,7 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
               ada.Tap("Level");
               ada.WaitForText(leader);
             },
-            both,
-            {},
-            {"GuildTxt"}},
+            both},
            {"social/boards_guilds_long_names",
             [&] {
               ada.WaitFor("Guilds");
