@@ -160,6 +160,11 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
             [&] {
               ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
               ada.WaitForText(leader);
+              // The plate's guild and rank share a text, which may break between them only: a
+              // break within the guild left its last letters on the rank's line.
+              for (const std::string& line : ada.DrawnLines()) {
+                EXPECT_EQ(line.find("W  Great General"), std::string::npos) << line;
+              }
             },
             both,
             {"closeProfileBtn"}},
