@@ -373,7 +373,7 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
     party.push_back(&game.NewPlayer(name, [](auto& character) {
       character.level = 100;
       character.guildName = "WWWWWWWWWWWWWWWWWWWW";
-      character.guildPos = 1;
+      character.guildPos = 9;  // of the longest title, "Lieutenant General"
     }));
   }
   Client& ada = *party[0];
