@@ -8,7 +8,9 @@
 #include "engine/core/text.h"
 #include "engine/device/input.h"
 #include "engine/draw/camera.h"
+#include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/slider.h"
 #include "net/multiplayer/client_manager.h"
 #include "practice/battle/quick_battle.h"
@@ -86,6 +88,24 @@ TEST(Duel, TheWidestNamesReadOnTheFacesAndThePlates) {
   ada.ShotEverySize("battle/long_names");
   // A face is narrower than a plate, and may cut a name short.
   ExpectNamesWhole(ada, {wide, mixed, guildName}, "battle/long_names", {"NameTag"});
+  // The other stands near the window's right edge, where the plate's guild line ran off it.
+  DrawList list;
+  const Vec2 window = ada.GetRuntime().Service<Input>().window;
+  DrawFrame(ada.GetRuntime(), window, list);
+  TextMetrics& metrics = ada.GetRuntime().Service<ui::Desk>().Metrics();
+  int plates = 0;
+  for (const draw::Command& command : list) {
+    const auto* text = std::get_if<draw::Text>(&command);
+    if (text == nullptr || (text->line != guildName && text->line != "Lieutenant General"))
+      continue;
+    const Rect box = text->transform.Bounds(
+        {text->at, {metrics.Width(text->line, text->font), text->font.size}});
+    if (box.size.y < 8) continue;  // the radar draws the field again, a few pixels tall
+    ++plates;
+    EXPECT_GE(box.min.x, 0) << text->line;
+    EXPECT_LE(box.Max().x, window.x) << text->line;
+  }
+  EXPECT_EQ(plates, 4);
 }
 
 TEST(Duel, BothClientsSeeWhatTheServerDecides) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/draw/camera.h"
+
 namespace craterwind::fighter_presentation {
 namespace {
 
@@ -9,6 +11,7 @@ namespace {
 constexpr float secondsBetweenLooks = 0.2f;
 constexpr float secondsToSettle = 0.12f;
 constexpr float gap = 0.04f;
+constexpr float edgeMargin = 0.1f;  // between a plate shifted into the view and its edge
 
 }  // namespace
 
@@ -38,6 +41,18 @@ void FighterPlate::OnLateFrame() {
   if (!plate) return;
   lift = Lerp(lift, wantedLift, FrameSeconds() / secondsToSettle);
   plate->layout.offset.y = -lift * canvas->unit;
+  plate->layout.offset.x = ShiftIntoView(width) * canvas->unit;
+}
+
+float FighterPlate::ShiftIntoView(float plateWidth) const {
+  const Ref<Camera> camera = Camera::Main(GetRuntime());
+  if (!camera || !(plateWidth > 0)) return 0;
+  const Rect view = camera->View();
+  const float half = plateWidth / 2 + edgeMargin;
+  // One wider than the view stays centred over its fighter.
+  if (2 * half >= view.size.x) return 0;
+  const float x = GetObject().WorldPosition().x;
+  return std::clamp(x, view.min.x + half, view.Max().x - half) - x;
 }
 
 Routine FighterPlate::KeepClear() {
@@ -70,6 +85,8 @@ void FighterPlate::FindRoom() {
     if (older && !older->room.Empty()) taken.push_back(older->room);
   }
   room = RestingRoom();
+  width = room.size.x;
+  room.min.x += ShiftIntoView(width);
   wantedLift = LiftClearOf(room, taken);
   room.min.y += wantedLift;
 }

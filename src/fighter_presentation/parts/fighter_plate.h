@@ -1,4 +1,5 @@
-// Lifts the plate over a fighter clear of its neighbours' plates, so that a crowd stays readable.
+// Lifts the plate over a fighter clear of its neighbours' plates, so that a crowd stays readable,
+// and keeps it within the view.
 #pragma once
 
 #include <span>
@@ -34,6 +35,9 @@ class FighterPlate final : public Behaviour {
   void FindRoom();
   // Where the plate hangs at rest, unlifted.
   Rect RestingRoom() const;
+  // How far along x, in world units, a plate of `width` must move from over the fighter to lie
+  // within the main camera's view: a fighter near its edge had half a long guild's line beyond it.
+  float ShiftIntoView(float width) const;
 
   Ref<ui::Canvas> canvas;
   Ref<ui::Widget> plate;
@@ -41,6 +45,7 @@ class FighterPlate final : public Behaviour {
   Rect room;  // empty while it is unseen: making way for it would give it away
   float wantedLift = 0;
   float lift = 0;
+  float width = 0;  // in world units, as last measured
 };
 
 }  // namespace craterwind::fighter_presentation
