@@ -13,6 +13,7 @@
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "tests/socket_modes/stage.h"
+#include "tests/support/readable_names.h"
 
 namespace craterwind::test {
 namespace {
@@ -345,6 +346,20 @@ TEST(SocketFighter, AStatusLastsFromItsHitToTheEchoOfItsStopRequest) {
   stage.ada.Service<session::NetworkClient>().Raise(
       "SkillEmitRSkillStop", net::Json::Object({{"Playerid", "visitor"}, {"SkillWeapon", 99}}));
   EXPECT_TRUE(stage.ada.Find<ui::Button>("Button1").Interactable());
+}
+
+// Fourteen wide letters of the other scripts, the longest name that creation takes, on the plate
+// of each socket fighter: the real-time scene's fighters stand as near as the turn battle's.
+TEST(SocketFighter, EveryFightersPlateShowsTheWidestNameReadable) {
+  const std::string widest = "ЩШЖΩΨΦŴÆЮMWŴЩЖ";
+  for (const char* scene : {"SocketStage", "SocketStageCity", "SocketStageRT"}) {
+    SCOPED_TRACE(scene);
+    Stage stage(scene);
+    stage.Own().FindId("CharNameTMP")->Get<ui::Text>().SetText(widest);
+    stage.ada.Wait(0.2f);
+    stage.ada.Shot(fmt::format("socket_modes/long_name_{}", scene));
+    ExpectNamesWhole(stage.ada, {widest}, scene);
+  }
 }
 
 TEST(SocketFighter, TheDeadlyZoneEndsTheRealTimeScenesFighterOnce) {
