@@ -664,9 +664,10 @@ TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
         const std::string target = fmt::format("pin{}/{}", land, part);
         if (!ada.Shows(target)) continue;
         const auto& widget = ada.Find<ui::Widget>(target);
-        // The name stands on a plate.
-        boxes.push_back(std::string_view(part) == "clanNameTxt" ? widget.ParentWidget()->WindowBox()
-                                                                : widget.WindowBox());
+        // The names stand on plates.
+        const bool onPlate =
+            std::string_view(part) == "clanNameTxt" || std::string_view(part) == "cityNameTxt";
+        boxes.push_back(onPlate ? widget.ParentWidget()->WindowBox() : widget.WindowBox());
       }
       return boxes;
     };
