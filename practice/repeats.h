@@ -1,10 +1,17 @@
-// What each character last did in this frame, so that a request sent twice at once (a double tap,
-// a client that sends again) is done once. What could not be saved was not done, so its copy is
+// What each character last did, so that a request sent twice at once (a double tap, a client that
+// sends again) is done once. What could not be saved was not done, so its copy is
 // a request of its own:
 //
 //   if (repeats.Again(player, "BuyCoin", data)) return player.Emit("ShopSuccess");
 //   ...pay and deliver...
 //   repeats.Done(player, "BuyCoin", data);
+//
+// Over a socket the copy may come in a later read than its first, even after the first's answer
+// has gone out, and nothing on the wire tells it from a second request that the player meant. So
+// a copy in a later read is known only by what it would find: a request that would now be refused
+// because the character's last one here, to the letter, was done (a join to where it already is,
+// a claim of what it has claimed) asks Copy, and is answered as that one was. A purchase, which a
+// player may mean twice, is merged only within a frame.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +31,22 @@ class Repeats {
 
   // Whether the character's last request done in this frame was this one, to the letter, and kept.
   bool Again(const Player& player, std::string_view event, const net::Json& data) const {
-    if (frame != backend.runtime.Frame()) return false;
+    const auto last = done.find(player.character.id);
+    return last != done.end() && last->second.frame == backend.runtime.Frame() &&
+           last->second.key == Key(event, data) && !backend.PutBack(last->second.settle);
+  }
+  // Whether a request that its first copy's success would have refused is that copy, in this frame
+  // or a later one: the character's last request here, to the letter, and kept. Asked only where
+  // the request would otherwise be refused, so that a second one meant after a change (a table
+  // left, a day gone by) is never taken for a copy.
+  bool Copy(const Player& player, std::string_view event, const net::Json& data) const {
     const auto last = done.find(player.character.id);
     return last != done.end() && last->second.key == Key(event, data) &&
-           !backend.PutBack(last->second.settle);
+           !backend.PutBackSince(last->second.settle);
   }
   // Called while the request is handled, before its settle.
   void Done(const Player& player, std::string_view event, const net::Json& data) {
-    // Only this frame's requests can come again, so the map holds no more than one frame's.
-    if (backend.runtime.Frame() != frame) done.clear();
-    frame = backend.runtime.Frame();
-    done[player.character.id] = {Key(event, data), backend.Settles() + 1};
+    done[player.character.id] = {Key(event, data), backend.Settles() + 1, backend.runtime.Frame()};
   }
 
  private:
@@ -48,11 +60,11 @@ class Repeats {
   struct Request {
     std::string key;
     std::int64_t settle;  // the one that keeps it or puts it back
+    std::int64_t frame;   // in which it was done
   };
 
   const Backend& backend;
-  std::int64_t frame = -1;
-  std::map<int, Request> done;  // by character id
+  std::map<int, Request> done;  // the last of each character, by id
 };
 
 }  // namespace craterwind::practice

@@ -183,9 +183,9 @@ turn::Table* TurnBattles::TableOf(const Character& character) {
 void TurnBattles::Join(Player& player, const Json& data) {
   int seat = 0;
   if (const Game* at = Find(player.character, seat)) {
-    // A copy sent at once is the join just done: it hears its seat again. Refused, it would stand
-    // over the table's waiting screen as if the seat had not been taken.
-    if (joins.Again(player, event::join, data)) return TellSeat(player, *at, seat);
+    // A copy of the join just done, in this read or a later one, hears its seat again. Refused, it
+    // would stand over the table's waiting screen as if the seat had not been taken.
+    if (joins.Copy(player, event::join, data)) return TellSeat(player, *at, seat);
     return player.Refuse("You are already at a table");
   }
   // A table is given the belt as a battle is: in both at once, each would use the same items.

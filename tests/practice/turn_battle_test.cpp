@@ -865,9 +865,11 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   rig.Run();
   EXPECT_EQ(ada.Last(event::order).Text("Tag"), "P1");
   EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
+  // A join where one sits already is answered with that seat, and takes no second one.
   bo.Emit(std::string(event::join));
   rig.Run();
-  EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "You are already at a table");
+  EXPECT_THAT(bo.Heard(), Not(Contains("ErrorData")));
+  EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
   // While the table gathers nobody's turn has come: a shot or a pass is told so.
   for (const int numbshot : {1, 0}) {
     ada.Heard();
@@ -1176,32 +1178,34 @@ TEST(TurnBattles, AShotsWayEndsInTheGround) {
       << "where it went in";
 }
 
-// A join sent twice at once, as a client that sends again would: one seat, and the copy hears that
-// seat again rather than "You are already at a table", which stood over the table's waiting screen
-// as if the Turns button had failed.
-TEST_P(TurnBattlesOverTheWire, AJoinSentTwiceAtOnceTakesOneSeat) {
-  WireRig rig{{}, GetParam()};
-  WirePlayer ada{rig, "Adaline"};
-  WirePlayer bo{rig, "Bo"};
-  auto& tables = rig.backend->Get<TurnBattles>();
-  ada.Emit(std::string(event::join));
-  ada.Emit(std::string(event::join));
-  rig.Run();
-  EXPECT_THAT(ada.Heard(), Not(Contains("ErrorData")));
-  std::vector<std::string> tags;
-  for (const auto& [name, data] : ada.transcript) {
-    if (name == event::order) tags.push_back(data.Text("Tag"));
+// A join sent twice, as a double tap or a client that sends again would: one seat, and the copy
+// hears that seat again rather than "You are already at a table", which stood over the table's
+// waiting screen as if the Turns button had failed. Over a socket the copy may come in the same
+// read, in the next frame's, or after the first's answer has gone out; a join where the player
+// already sits is answered as that join was, however late.
+TEST_P(TurnBattlesOverTheWire, AJoinSentTwiceTakesOneSeat) {
+  for (const float pause : {0.0f, 1.0f / 30, 0.5f}) {
+    SCOPED_TRACE(pause);
+    WireRig rig{{}, GetParam()};
+    WirePlayer ada{rig, "Adaline"};
+    WirePlayer bo{rig, "Bo"};
+    auto& tables = rig.backend->Get<TurnBattles>();
+    ada.Emit(std::string(event::join));
+    rig.Run(pause);
+    ada.Emit(std::string(event::join));
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), Not(Contains("ErrorData")));
+    std::vector<std::string> tags;
+    for (const auto& [name, data] : ada.transcript) {
+      if (name == event::order) tags.push_back(data.Text("Tag"));
+    }
+    EXPECT_THAT(tags, ElementsAre("P1", "P1"));
+    // The other seat is still free for the next player, at the same table.
+    bo.Emit(std::string(event::join));
+    rig.Run();
+    EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
+    EXPECT_EQ(tables.Tables(), 1);
   }
-  EXPECT_THAT(tags, ElementsAre("P1", "P1"));
-  // The other seat is still free for the next player, at the same table.
-  bo.Emit(std::string(event::join));
-  rig.Run();
-  EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
-  EXPECT_EQ(tables.Tables(), 1);
-  // A join sent again later, once the first has been answered, is still refused.
-  ada.Emit(std::string(event::join));
-  rig.Run();
-  EXPECT_THAT(ada.Heard(), Contains("ErrorData"));
 }
 
 // Over a slow link the own client's pass, or a shot released as its countdown ends, reaches the
