@@ -69,14 +69,14 @@ const std::vector<Letter>& Mail::LettersOf(Character& character) const {
 void Mail::Claim(Player& player, const Json& data) {
   const std::string id = TextIn(data, "IdList");
   const int kind = NumberIn(data, "ActionType", -1);
-  // The same claim sent twice at once pays once, and is answered again.
-  if (claims.Again(player, "ClaimInbox", data)) return player.Emit(claimed);
-
   Character& owner = player.character;
   std::vector<Letter>& letters = owner.data.Get<Mailbox>().letters;
   const auto letter = std::ranges::find(letters, id, &Letter::id);
   // Only its own mailbox is searched, so another's letter is no more found than a made-up one.
   if (id.empty() || letter == letters.end() || static_cast<int>(letter->kind) != kind) {
+    // The copy of the claim just paid, in this read or a later one, finds its letter gone: it is
+    // answered again. A letter's id is never given twice, so no later claim can be meant by it.
+    if (claims.Copy(player, "ClaimInbox", data)) return player.Emit(claimed);
     return player.Emit(refused);
   }
   const Enclosure& enclosure = letter->enclosure;

@@ -87,10 +87,13 @@ void Market::Post(Player& player, const Json& data) {
   ReturnExpired();
   Character& seller = player.character;
   Bag& bag = backend.Get<Items>().BagOf(seller);
-  if (posted.Again(player, "PostAsset", data)) {
-    return player.Emit("UpdateInventory",
-                       FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
-  }
+  const auto answer = [&] {
+    player.Emit("UpdateInventory",
+                FullInventory(seller, bag, marketView).Set("isSuccesPost", true));
+  };
+  // Part of a stack may be posted twice over, as a player may mean: only a copy sent at once, or
+  // one that finds no more to post, is taken for the listing just posted.
+  if (posted.Again(player, "PostAsset", data)) return answer();
   const int slot = NumberIn(data, "SlotId");
   const int quantity = NumberIn(data, "Qty");
   const int price = NumberIn(data, "Price");
@@ -102,6 +105,9 @@ void Market::Post(Player& player, const Json& data) {
   Item& piece = bag.Slot(slot);
   if (!piece.Occupied() || piece.Worn() || piece.Bound != items::tradable ||
       !MarketCategoryOf(piece.TypeClass) || quantity < 1 || quantity > piece.Quantity) {
+    // The copy of the listing just posted, in this read or a later one, finds the piece gone from
+    // its slot: it is answered again.
+    if (posted.Copy(player, "PostAsset", data)) return answer();
     return player.Emit(refusedPosting);
   }
   // The seller hears all its listings at once, so their count is held to what one message carries.
@@ -131,14 +137,17 @@ void Market::Post(Player& player, const Json& data) {
 }
 
 void Market::Buy(Player& player, const Json& data) {
-  // The same purchase sent twice at once buys once, and is answered again.
-  if (posted.Again(player, "BuyAuction", data)) return player.Emit(bought);
   ReturnExpired();
   std::vector<Listing>& listings = Stock();
   const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
   Character& buyer = player.character;
   // One's own listing is not for sale to oneself: it is withdrawn instead.
-  if (listing == listings.end() || listing->owner == buyer.id) return player.Emit(gone);
+  if (listing == listings.end() || listing->owner == buyer.id) {
+    // The copy of the purchase just made, in this read or a later one, finds the listing gone: it
+    // is answered again. A listing's id is never given twice, so no later purchase is meant by it.
+    if (posted.Copy(player, "BuyAuction", data)) return player.Emit(bought);
+    return player.Emit(gone);
+  }
   Character& seller = SellerOf(*listing);
   if (!buyer.Pay(&Wallet::coin, listing->price)) return player.Emit(shortOfCoins);
 
@@ -157,12 +166,12 @@ void Market::Buy(Player& player, const Json& data) {
 }
 
 void Market::Cancel(Player& player, const Json& data) {
-  // A withdrawal sent twice at once returns the piece once, and is answered again.
-  if (posted.Again(player, "CancelAuction", data)) return player.Emit(withdrawn);
   ReturnExpired();
   std::vector<Listing>& listings = Stock();
   const auto listing = std::ranges::find(listings, TextIn(data, "IdList"), &Listing::id);
   if (listing == listings.end() || listing->owner != player.character.id) {
+    // The copy of the withdrawal just done, however late, finds the listing gone, as its first did.
+    if (posted.Copy(player, "CancelAuction", data)) return player.Emit(withdrawn);
     return player.Emit(gone);
   }
   backend.Get<Mail>().Send(player.character, MailKind::AuctionCancel, {.item = listing->item});

@@ -268,11 +268,11 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   const int counter = tier == Tier::Level      ? character.level
                       : tier == Tier::Purchase ? character.purchase
                                                : character.spurchase;
-  // The same claim sent twice at once pays one tier, and is answered again.
-  if (claims.Again(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
   const ValueTable& thresholds = backend.Table("rewards");
   const int rId = NumberIn(data, "rId");
   if (rId != claimed + 1 || rId > Tiers(thresholds, rule.thresholds)) {
+    // The copy of the claim just paid, in this read or a later one, is answered again.
+    if (claims.Copy(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
     return player.Refuse("Reward not available");
   }
   if (counter < thresholds.Int(fmt::format("{}{}", rule.thresholds, rId))) {
@@ -325,11 +325,14 @@ void Rewards::Info(Player& player) {
 }
 
 void Rewards::ClaimDay(Player& player, const Json& data) {
-  if (claims.Again(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
   RewardBook& book = BookOf(player.character);
   const int rId = NumberIn(data, "rId");
   const int today = Today();
-  if (book.signedOn >= today) return player.Refuse("Already claimed today");
+  if (book.signedOn >= today) {
+    // The copy of today's claim, however late, is answered again.
+    if (claims.Copy(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
+    return player.Refuse("Already claimed today");
+  }
   const ValueTable& table = backend.Table("rewards");
   if (rId != book.signedDays + 1 || rId > Count(table, "day", "type")) {
     return player.Refuse("Reward not available");
@@ -395,14 +398,17 @@ void Rewards::TaskInfo(Player& player, const Json& data) {
 void Rewards::ClaimTask(Player& player, const Json& data) {
   const int number = NumberIn(data, "listId");
   const int list = NumberIn(data, "taskType", -1);
-  if (claims.Again(player, "ClaimTask", data)) {
-    return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
-  }
   RewardBook& book = BookOf(player.character);
   const auto task = std::ranges::find_if(
       tasks, [&](const Task& t) { return t.list == list && t.number == number; });
   if (task == tasks.end()) return player.Refuse("Not Valid");
-  if (Holds(book.claimedTasks, task->row)) return player.Refuse("Already claimed");
+  if (Holds(book.claimedTasks, task->row)) {
+    // The copy of the claim just paid, in this read or a later one, is answered again.
+    if (claims.Copy(player, "ClaimTask", data)) {
+      return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
+    }
+    return player.Refuse("Already claimed");
+  }
   if (Progress(book, *task) < task->need) return player.Refuse("Task not finished");
   const ValueTable& table = backend.Table("rewards");
   const auto at = [&](std::string_view field) {
@@ -417,13 +423,17 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
 void Rewards::ClaimChest(Player& player, const Json& data) {
   const int chest = NumberIn(data, "listId");
   if (chest != dailyChest && chest != guildChest) return player.Refuse("Not Valid");
-  if (claims.Again(player, "ClaimDaily", data)) {
-    return player.Emit("ClaimDailySuccess",
-                       Json::Object({{"Type", chest}, {"quest", Quest(player.character)}}));
-  }
   const int list = chest == dailyChest ? dailyList : guildList;
   RewardBook& book = BookOf(player.character);
-  if (!ChestReady(book, list)) return player.Refuse("Chest not available");
+  if (!ChestReady(book, list)) {
+    // The copy of the chest opened today, in this read or a later one, is answered again.
+    const bool opened = list == dailyList ? book.dailyChest : book.guildChest;
+    if (opened && claims.Copy(player, "ClaimDaily", data)) {
+      return player.Emit("ClaimDailySuccess",
+                         Json::Object({{"Type", chest}, {"quest", Quest(player.character)}}));
+    }
+    return player.Refuse("Chest not available");
+  }
   const ValueTable& table = backend.Table("rewards");
   const std::string_view name = list == dailyList ? "DailyChest" : "GuildChest";
   const auto at = [&](std::string_view field) {

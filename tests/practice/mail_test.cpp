@@ -74,13 +74,14 @@ TEST_P(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
 
   const int coins = ada.character.wallet.coin;
   const int stonesBefore = CountOf(ada.character, Kind::Material, 4);
-  // The same claim twice in one frame, answered twice and paid once, then once more.
+  // The same claim twice in one frame, answered twice and paid once, then once more, its copy
+  // answered as it was.
   ada.Emit("ClaimInbox", Claiming(payment, MailKind::AuctionPayment));
   ada.Emit("ClaimInbox", Claiming(payment, MailKind::AuctionPayment));
   Claim(ada, Claiming(parcel, MailKind::AuctionBuy));
   Claim(ada, Claiming(parcel, MailKind::AuctionBuy));
-  EXPECT_THAT(ada.Heard(),
-              ElementsAre("MailDeleted", "UpdateInfo", "MailDeleted", "MailDeleted", "NotValid"));
+  EXPECT_THAT(ada.Heard(), ElementsAre("MailDeleted", "UpdateInfo", "MailDeleted", "MailDeleted",
+                                       "MailDeleted"));
   EXPECT_EQ(ada.character.wallet.coin, coins + 900);
   EXPECT_EQ(CountOf(ada.character, Kind::Material, 4), stonesBefore);
   EXPECT_THAT(Inbox(ada.character).Items(), IsEmpty());

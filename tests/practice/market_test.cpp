@@ -168,7 +168,8 @@ TEST_P(MarketTest, AWithdrawnOrExpiredListingComesBackByMail) {
   EXPECT_THAT(Ask(bo, "CancelAuction", Naming(withdrawn)), ElementsAre("AuctionNotAvailble"));
   EXPECT_THAT(Ask(ada, "CancelAuction", Naming(withdrawn)),
               ElementsAre("AuctionDeleted", "UpdatePosted"));
-  EXPECT_THAT(Ask(ada, "CancelAuction", Naming(withdrawn)), ElementsAre("AuctionNotAvailble"));
+  // Its copy, come after the answer, is answered as it was, and sends no second piece.
+  EXPECT_THAT(Ask(ada, "CancelAuction", Naming(withdrawn)), ElementsAre("AuctionDeleted"));
 
   // A day short of the week it stays; after the week it is back.
   rig.Skip(std::chrono::days(6));

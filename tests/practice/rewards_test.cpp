@@ -57,7 +57,8 @@ TEST_P(RewardsTest, EachTierPaysOnceAndOnlyWhenReached) {
       {"ClaimLevelReward", Json::Object(), "ErrorData", false},
       {"ClaimLevelReward", Json::Object({{"rId", "first"}}), "ErrorData", false},
       {"ClaimLevelReward", Id(1), "ClaimLevelReward", true},
-      {"ClaimLevelReward", Id(1), "ErrorData", false},  // twice
+      // Twice: the copy of the claim just paid, as a resend is, hears it again and is not paid.
+      {"ClaimLevelReward", Id(1), "ClaimLevelReward", false},
       {"ClaimLevelReward", Id(2), "ClaimLevelReward", true},
       {"ClaimLevelReward", Id(3), "ErrorData", false},  // level 10 not reached
       {"ClaimSpendReward", Id(1), "ErrorData", false},  // no gems spent
@@ -283,7 +284,8 @@ TEST_P(RewardsTest, AClockSetBackPaysNoDayOrTaskAgain) {
   Send("ClaimReward", Id(1));
   Send("ClaimReward", Id(2));
   Send("ClaimTask", Task(1, 0));
-  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData", "ErrorData"));
+  // The task's claim is the copy of the last one paid, which hears it again, unpaid.
+  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData", "Claimed"));
   EXPECT_EQ(Letters(), 2U);
   Send("GetRewardInfo");
   EXPECT_EQ(ada.Last("GetRewardInfo").Int("RStatus"), 1);

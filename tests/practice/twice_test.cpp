@@ -605,5 +605,41 @@ TEST_P(TwiceAtOnce, ARebateInSeveralStacksIsPaidOnceAndOutlivesAKill) {
   EXPECT_EQ(std::ranges::count(bag.slots, Kind::Weapon, &items::Item::TypeClass), weapons);
 }
 
+// Over a socket the copy may come in a later read than its first, even after the first's answer.
+// A request that could not be meant twice over (a claim, a join, a purchase of one listing) is then
+// still done once and answered as the first was. Purchases from the shop may be meant twice, and
+// are not among these.
+TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
+  const std::set<std::string_view> once{"ClaimReward",      "ClaimTask",  "ClaimDaily",
+                                        "ClaimLevelReward", "ClaimInbox", "BuyAuction",
+                                        "CancelAuction"};
+  for (const float pause : {1.0f / 30, 0.5f}) {
+    for (const Twice& row : rows) {
+      if (!once.contains(row.event)) continue;
+      SCOPED_TRACE(fmt::format("{} {} s apart", row.event, pause));
+      std::vector<Json> after;
+      for (const int times : {1, 2}) {
+        Town town(GetParam(), {.auditWorld = true});
+        const Json data = row.ready(town);
+        town.rig.Run();
+        town.ada.Heard();
+        const std::size_t earlier = town.ada.transcript.size();
+        for (int sent = 0; sent < times; ++sent) {
+          town.ada.Emit(row.event, data);
+          town.rig.Run(pause);
+        }
+        town.rig.Run();
+        after.push_back(town.Everything());
+        for (std::size_t i = earlier; i < town.ada.transcript.size(); ++i) {
+          const auto& heard = town.ada.transcript[i];
+          EXPECT_FALSE(Refusal(heard))
+              << times << " sent, heard " << heard.first << " " << heard.second.Dump();
+        }
+      }
+      EXPECT_THAT(Town::Differences(after[0], after[1]), testing::IsEmpty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::practice
