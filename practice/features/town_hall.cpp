@@ -41,8 +41,9 @@ void TownHall::TellTime(Player& player) {
 
 void TownHall::ChangeName(Player& player, const net::Json& data) {
   const std::string name = VerbatimIn(data, "cname");
-  // The same rename sent twice at once finds the name taken by itself: it is answered again.
-  if (renamed.Again(player, "ChangeName", data)) {
+  // The same rename sent twice, in one read or a later one, finds the name taken by itself: it is
+  // answered again.
+  if (player.character.name == name && renamed.Copy(player, "ChangeName", data)) {
     return player.Emit("SuccessName", net::Json::Object({{"NewName", player.character.name}}));
   }
   if (!backend.Get<Characters>().IsNameFree(name)) {

@@ -31,13 +31,16 @@ Friends::Friends(Backend& backend) : Feature(backend) {
 }
 
 void Friends::Add(Player& player, const Json& data) {
-  if (repeated.Again(player, "AddFriend", data)) return player.Emit("SuccessAdd");
   Character& self = player.character;
   const Character* other = backend.world.FindCharacter(CharIdOf(data));
   if (other == nullptr) return player.Refuse("There is no such player");
   if (other == &self) return player.Refuse("You cannot befriend yourself");
   FriendList& list = self.data.Get<FriendList>();
-  if (list.Has(*other)) return player.Refuse("Already your friend");
+  if (list.Has(*other)) {
+    // The copy of the friendship just made, in this read or a later one, is answered again.
+    if (repeated.Copy(player, "AddFriend", data)) return player.Emit("SuccessAdd");
+    return player.Refuse("Already your friend");
+  }
   if (static_cast<int>(list.ids.size()) >= FriendList::most) {
     return player.Refuse("Your friend list is full");
   }
@@ -47,11 +50,14 @@ void Friends::Add(Player& player, const Json& data) {
 }
 
 void Friends::Remove(Player& player, const Json& data, std::string_view success) {
-  if (repeated.Again(player, success, data)) return player.Emit(success);
   std::vector<int>& ids = player.character.data.Get<FriendList>().ids;
   const Character* other = backend.world.FindCharacter(CharIdOf(data));
   const auto found = other != nullptr ? std::ranges::find(ids, other->id) : ids.end();
-  if (found == ids.end()) return player.Refuse("That player is not your friend");
+  if (found == ids.end()) {
+    // The copy of the removal just done, in this read or a later one, is answered again.
+    if (repeated.Copy(player, success, data)) return player.Emit(success);
+    return player.Refuse("That player is not your friend");
+  }
   ids.erase(found);
   repeated.Done(player, success, data);
   player.Emit(success);

@@ -208,8 +208,9 @@ void Guilds::Open(Player& player, const Json& /*data*/) {
 
 void Guilds::Create(Player& player, const Json& data) {
   Character& self = player.character;
-  // The same founding sent twice at once founds one guild, and is answered again.
-  if (const Guild* founded = GuildOf(self); founded && done.Again(player, "CreateClan", data)) {
+  // The same founding sent twice, in one read or a later one, founds one guild, and is answered
+  // again.
+  if (const Guild* founded = GuildOf(self); founded && done.Copy(player, "CreateClan", data)) {
     return player.Emit("CreateGuild", Json::Object({{"GuildId", founded->gid}}));
   }
   if (GuildOf(self) != nullptr) return player.Emit("GuildDeny");
@@ -284,8 +285,6 @@ void Guilds::Applicants(Player& player) {
 }
 
 void Guilds::Accept(Player& player, const Json& data) {
-  // The copy of an acceptance just done would find the applicant waiting no more.
-  if (done.Again(player, "ApplyAccept", data)) return player.Emit("GuildAcceptSuccess");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
@@ -295,6 +294,12 @@ void Guilds::Accept(Player& player, const Json& data) {
   // One that another officer let in at the same time, or that has joined another guild since
   // applying (which took it off every list), has a guild now, which is no error to try again.
   if (waiting == guild->applicants.end()) {
+    // The copy of an acceptance just done, in this read or a later one, finds the applicant
+    // waiting no more, a member now: it is answered again.
+    if (applicant != nullptr && applicant->guildId == guild->gid &&
+        done.Copy(player, "ApplyAccept", data)) {
+      return player.Emit("GuildAcceptSuccess");
+    }
     return player.Emit(applicant != nullptr && GuildOf(*applicant) != nullptr ? "GuildDeny"
                                                                               : "GuildError");
   }
@@ -384,10 +389,13 @@ void Guilds::Promote(Player& player, const Json& data, int step) {
 }
 
 void Guilds::Kick(Player& player, const Json& data) {
-  // The copy of a kick just done would find the member gone.
-  if (done.Again(player, "KickMember", data)) return player.Emit("GuildKickSuccess");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
+  // The copy of a kick just done, in this read or a later one, finds the member gone.
+  if (const Character* named = backend.world.FindCharacter(TextIn(data, "CharId"));
+      named != nullptr && named->guildId != guild->gid && done.Copy(player, "KickMember", data)) {
+    return player.Emit("GuildKickSuccess");
+  }
   Character* member = MemberNamed(player, *guild, data, "CharId");
   if (member == nullptr) return;
   if (!rank::MayKick(player.character.guildPos, member->guildPos)) {
@@ -401,8 +409,6 @@ void Guilds::Kick(Player& player, const Json& data) {
 }
 
 void Guilds::HandOver(Player& player, const Json& data) {
-  // The copy of a hand-over just done would find its sender no longer the leader.
-  if (done.Again(player, "NewLeadernClan", data)) return player.Emit("ChangeLeader");
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (TextIn(data, "magicWord") != rank::leadershipWord) return player.Emit("GuildError");
@@ -410,6 +416,11 @@ void Guilds::HandOver(Player& player, const Json& data) {
   if (member == nullptr) return;
   Character& self = player.character;
   if (member == &self || !rank::MayHandOver(self.guildPos, member->guildPos)) {
+    // The copy of a hand-over just done, in this read or a later one, finds its sender no longer
+    // the leader: it is answered again.
+    if (member->guildPos == rank::leader && done.Copy(player, "NewLeadernClan", data)) {
+      return player.Emit("ChangeLeader");
+    }
     return player.Emit("UnAuthorized");
   }
   member->guildPos = rank::leader;
@@ -430,9 +441,12 @@ void Guilds::Resign(Player& player, const Json& data) {
   Character& self = player.character;
   const Json resigned =
       Json::Object({{"TitlePosition", guild->Title(rank::recruit)}, {"PositionId", rank::recruit}});
-  // The copy of a step down just done would find its sender a recruit, who has no rank to leave.
-  if (done.Again(player, "ResignClan", data)) return player.Emit("ResignSuccess", resigned);
-  if (!rank::MayResign(self.guildPos)) return player.Emit("UnAuthorized");
+  if (!rank::MayResign(self.guildPos)) {
+    // The copy of a step down just done, in this read or a later one, finds its sender a recruit,
+    // who has no rank to leave: it is answered again.
+    if (done.Copy(player, "ResignClan", data)) return player.Emit("ResignSuccess", resigned);
+    return player.Emit("UnAuthorized");
+  }
   self.guildPos = rank::recruit;
   Redraw(self);
   Note(*guild, fmt::format("{} stepped down", self.name));
@@ -441,8 +455,10 @@ void Guilds::Resign(Player& player, const Json& data) {
 }
 
 void Guilds::Quit(Player& player, const Json& data) {
-  // The copy of a quit just done would find its sender in no guild.
-  if (done.Again(player, "QuitClan", data)) return player.Emit("QuitGuildData");
+  // The copy of a quit just done, in this read or a later one, finds its sender in no guild.
+  if (GuildOf(player.character) == nullptr && done.Copy(player, "QuitClan", data)) {
+    return player.Emit("QuitGuildData");
+  }
   Guild* guild = OwnGuild(player);
   if (guild == nullptr) return;
   if (TextIn(data, "magicWord") != rank::quitWord) return player.Emit("GuildError");

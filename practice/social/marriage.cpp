@@ -114,8 +114,11 @@ Character* Marriage::ProposerOf(Player& player, const Json& data) {
 
 void Marriage::Accept(Player& player, const Json& data) {
   Character& self = player.character;
-  // The same yes sent twice at once weds once, and is answered again.
-  if (repeated.Again(player, "AcceptProposal", data)) {
+  // The same yes sent twice, in one read or a later one, weds once, and is answered again while
+  // the two are wed.
+  if (const Character* named = backend.world.FindCharacter(CharIdOf(data));
+      named != nullptr && self.partnerCid == named->Cid() &&
+      repeated.Copy(player, "AcceptProposal", data)) {
     const Character* partner = backend.world.FindCharacter(self.partnerCid);
     return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
   }
@@ -170,12 +173,14 @@ void Marriage::Lapse(const Character& character, std::string_view because) {
 }
 
 void Marriage::Reject(Player& player, const Json& data) {
-  // The same no sent twice at once declines once, and is answered again.
-  if (repeated.Again(player, "RejectProposal", data)) {
-    return Tell(player.character, "You declined the proposal", true);
-  }
   Character* proposer = ProposerOf(player, data);
-  if (proposer == nullptr) return player.Refuse("That proposal is no longer open");
+  if (proposer == nullptr) {
+    // The copy of the no just said, in this read or a later one, declines nothing more.
+    if (repeated.Copy(player, "RejectProposal", data)) {
+      return Tell(player.character, "You declined the proposal", true);
+    }
+    return player.Refuse("That proposal is no longer open");
+  }
   waiting.erase(proposer->id);
   repeated.Done(player, "RejectProposal", data);
   Tell(*proposer, player.character.name + " declined your proposal", false);
@@ -191,10 +196,12 @@ void Marriage::Away(Player& player, const Json& data) {
 
 void Marriage::Divorce(Player& player) {
   Character& self = player.character;
-  // The same divorce sent twice at once is paid once, and is answered again.
-  if (divorced.Again(player, "SendDivorce", {})) return Tell(self, "You are divorced", true);
   Character* partner = backend.world.FindCharacter(self.partnerCid);
-  if (partner == nullptr) return player.Refuse("You are not married");
+  if (partner == nullptr) {
+    // The copy of the divorce just paid, in this read or a later one, is answered again.
+    if (divorced.Copy(player, "SendDivorce", {})) return Tell(self, "You are divorced", true);
+    return player.Refuse("You are not married");
+  }
   if (!self.Pay(fee, backend.Table("economy").Int("divorcePay"))) {
     return player.Refuse(tooFewGems);
   }

@@ -322,6 +322,12 @@ const Twice rows[] = {
        EXPECT_EQ(listings.size(), 1u);
        return Json::Object({{"IdList", listings.empty() ? "" : listings.front().id}});
      }},
+    {"PostAsset",
+     [](Town& town) {
+       Rich(town);
+       const int slot = town.Give(town.ada, Kind::Weapon, 3);
+       return Json::Object({{"SlotId", slot}, {"Qty", 1}, {"Price", 100}});
+     }},
     {"CancelAuction",
      [](Town& town) {
        Rich(town);
@@ -610,9 +616,11 @@ TEST_P(TwiceAtOnce, ARebateInSeveralStacksIsPaidOnceAndOutlivesAKill) {
 // still done once and answered as the first was. Purchases from the shop may be meant twice, and
 // are not among these.
 TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
-  const std::set<std::string_view> once{"ClaimReward",      "ClaimTask",  "ClaimDaily",
-                                        "ClaimLevelReward", "ClaimInbox", "BuyAuction",
-                                        "CancelAuction"};
+  const std::set<std::string_view> once{
+      "ClaimReward", "ClaimTask",      "ClaimDaily",    "ClaimLevelReward", "ClaimInbox",
+      "BuyAuction",  "PostAsset",      "CancelAuction", "CreateClan",       "ApplyAccept",
+      "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
+      "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal"};
   for (const float pause : {1.0f / 30, 0.5f}) {
     for (const Twice& row : rows) {
       if (!once.contains(row.event)) continue;
