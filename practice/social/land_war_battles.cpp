@@ -84,12 +84,6 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   const GameMode mode = border ? GameMode::LandCaravan : GameMode::LandWar;
   const auto begun = attack != nullptr ? wars.find(attack->lobbyId) : wars.end();
   const bool running = begun != wars.end() && begun->second && !begun->second->Over();
-  // A copy sent at once is the entry just done: it hears the war's loading again. Refused as one
-  // held elsewhere, by the seat that the first took, it would stand over the war as it loads.
-  const std::string_view event = border ? "GoAttackLand" : "GoAttack";
-  if (running && entries.Again(player, event, data)) {
-    return player.Emit("loadWar", Json::Object({{"battletype", begun->second->order.battleType}}));
-  }
   // Nobody enters the room of a dissolved guild's attack, which lapses within a second, unless its
   // war runs.
   auto& guilds = backend.world.data.Get<GuildBook>();
@@ -113,7 +107,18 @@ void LandWars::GoAttack(Player& player, const Json& data, bool border) {
   }
   // Checked before a war is ordered for one who could not join it. A room's battle, about to be
   // ordered, would find its member in the war and not start.
-  if (HeldElsewhere(backend, self)) return refuse("NoLobby", heldElsewhere);
+  const std::string_view event = border ? "GoAttackLand" : "GoAttack";
+  if (HeldElsewhere(backend, self)) {
+    // A copy of the entry just done, in this read or a later one, finds its sender in the war: it
+    // hears the war's loading again. Refused as one held elsewhere, by the seat that the first
+    // took, it would stand over the war as it loads.
+    if (running && backend.Get<Battles>().Find(self) == begun->second.Get() &&
+        entries.Copy(player, event, data)) {
+      return player.Emit("loadWar",
+                         Json::Object({{"battletype", begun->second->order.battleType}}));
+    }
+    return refuse("NoLobby", heldElsewhere);
+  }
   if (backend.Get<GuildCities>().InCity(self)) return refuse("NoLobby", "Leave the city first");
   Ref<Battle>& war = wars[attack->lobbyId];
   const int team = side == attackSide ? redTeam : blueTeam;

@@ -220,6 +220,11 @@ TEST_P(LandWarTest, AnAttackAnEntryOrARevivesSecondCopyIsNeitherDoneNorRefused) 
   rig.Run();
   EXPECT_THAT(dee.Heard(), ElementsAre("loadWar", "loadWar"));
   EXPECT_THAT(cy.Heard(), ElementsAre("loadWar", "loadWar"));
+  // A copy in a later read, after the first's answer, finds its seat taken by that first: it hears
+  // the loading again, rather than that the fighter is held elsewhere.
+  dee.Emit("GoAttack", Room(lobby, 1));
+  rig.Run();
+  EXPECT_THAT(dee.Heard(), ElementsAre("loadWar"));
   auto& battles = rig.backend->Get<Battles>();
   for (WirePlayer* player : {&dee, &cy}) {
     const Battle* entered = battles.Find(player->character);
@@ -1259,8 +1264,14 @@ TEST_P(LandWarTest, HostileRequestsChangeNothingAndAreEachAnswered) {
   EXPECT_THAT(Ask(bo, "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
   EXPECT_EQ(bo.Last("ConquestError").Text("Error"), "Lobby is Full");
   EXPECT_EQ(rig.backend->Get<Battles>().Find(bo.character), nullptr);
-  // Nor does one who is in the war already enter it again, from either side's room.
-  EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("ConquestError"));
+  // Nor does one who is in the war already enter it again, from either side's room: its entry sent
+  // again hears the loading as the first did, and takes no second seat.
+  EXPECT_THAT(Ask(*members[0], "GoAttack", Room(lobby, 1)), ElementsAre("loadWar"));
+  const Battle* entered = rig.backend->Get<Battles>().Find(members[0]->character);
+  ASSERT_NE(entered, nullptr);
+  EXPECT_EQ(std::ranges::count(entered->seats, members[0]->character.Cid(),
+                               [](const Seat& seat) { return seat.character.Cid(); }),
+            1);
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
   EXPECT_THAT(Ask(dee, "GoAttackLand", Room(lobby, 1)), ElementsAre("NoLobby"));
   const Battle* war = rig.backend->Get<Battles>().Find(dee.character);
