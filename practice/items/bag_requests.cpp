@@ -107,8 +107,14 @@ bool BagRequests::TakeInWaiting(Player& player) {
 void BagRequests::Equip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
+  // The piece that the change took off may be a second of the same, which a copy would put on
+  // again: one sent at once is answered without a look.
   if (done.Again(player, "Equip", data)) return SendInventory(player);
-  if (!named.IsIn(bag) || !items::IsWearable(named.kind)) return player.Emit(unknownItem);
+  if (!named.IsIn(bag) || !items::IsWearable(named.kind)) {
+    // The copy of the change just made, in this read or a later one, finds the piece worn.
+    if (done.Copy(player, "Equip", data)) return SendInventory(player);
+    return player.Emit(unknownItem);
+  }
   if (MadeForOtherFigure(bag.Slot(named.slot), player.character.look.gender)) {
     return player.Emit(unknownItem);
   }
@@ -132,8 +138,11 @@ void BagRequests::Equip(Player& player, const Json& data) {
 void BagRequests::UnEquip(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
-  if (done.Again(player, "UnEquip", data)) return SendInventory(player);
-  if (!named.IsWornIn(bag)) return player.Emit(unknownItem);
+  if (!named.IsWornIn(bag)) {
+    // The copy of the change just made, in this read or a later one, finds the piece in the bag.
+    if (done.Copy(player, "UnEquip", data)) return SendInventory(player);
+    return player.Emit(unknownItem);
+  }
   const int slot = bag.Add(bag.worn[named.kind]);
   if (slot == 0) return player.Emit(bagFull);
   bag.worn[named.kind] = {};
@@ -148,8 +157,11 @@ void BagRequests::UnEquip(Player& player, const Json& data) {
 void BagRequests::Delete(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data, "InventoryType", "InventoryId", "SlotNumber");
-  if (done.Again(player, "DeleteItem", data)) return SendInventory(player);
-  if (!named.IsIn(bag)) return player.Emit(unknownItem);
+  if (!named.IsIn(bag)) {
+    // The copy of the deletion just done, in this read or a later one, finds the piece gone.
+    if (done.Copy(player, "DeleteItem", data)) return SendInventory(player);
+    return player.Emit(unknownItem);
+  }
 
   const auto [gold, stones] = items::RebateFor(stock.Config(), bag.Slot(named.slot));
   // Paid whole or not at all, as a letter's coins are.
@@ -217,13 +229,19 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   Bag& bag = stock.BagOf(player.character);
   const Named named = NamedIn(data);
   if (done.Again(player, "HatchEgg", data)) return SendInventory(player);
-  if (!named.IsIn(bag) || named.kind != Kind::Egg) return player.Emit(unknownItem);
+  if (!named.IsIn(bag) || named.kind != Kind::Egg) {
+    // The copy of the last egg just hatched, in a later read, finds it gone.
+    if (done.Copy(player, "HatchEgg", data)) return SendInventory(player);
+    return player.Emit(unknownItem);
+  }
 
   const int mount = named.id + eggToMount;
   // Only a damaged world holds an egg of a mount that the stable does not keep.
   if (mount > Stable::mountCount) return player.Emit(unknownItem);
   // A second egg of one kind would hatch nothing, so it is kept for its rebate.
   if (std::ranges::count(bag.mounts, mount) > 0) {
+    // The copy of the egg just hatched, in a later read, finds the dragon in the stable.
+    if (done.Copy(player, "HatchEgg", data)) return SendInventory(player);
     return player.Refuse("You already have this dragon!");
   }
   bag.Spend(named.slot);

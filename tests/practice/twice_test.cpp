@@ -620,7 +620,8 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
       "ClaimReward", "ClaimTask",      "ClaimDaily",    "ClaimLevelReward", "ClaimInbox",
       "BuyAuction",  "PostAsset",      "CancelAuction", "CreateClan",       "ApplyAccept",
       "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
-      "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal"};
+      "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal",
+      "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg"};
   for (const float pause : {1.0f / 30, 0.5f}) {
     for (const Twice& row : rows) {
       if (!once.contains(row.event)) continue;
@@ -631,6 +632,10 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
         const Json data = row.ready(town);
         town.rig.Run();
         town.ada.Heard();
+        for (const char* event : {"ShopError", "ErrorChat", "ErrorName", "FundsErrorMount",
+                                  "FullEvolution", "NothingToChange", "NoBag"}) {
+          town.ada.Listen(event);
+        }
         const std::size_t earlier = town.ada.transcript.size();
         for (int sent = 0; sent < times; ++sent) {
           town.ada.Emit(row.event, data);
