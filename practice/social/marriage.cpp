@@ -82,7 +82,13 @@ void Marriage::Propose(Player& player, const Json& data) {
   if (AwayFromTown(backend, *other)) {
     return player.Refuse(other->name + " must be in the main lobby to answer");
   }
-  if (waiting.contains(self.id)) return player.Refuse("You are waiting for an answer already");
+  if (const auto mine = waiting.find(self.id); mine != waiting.end()) {
+    // The copy of the proposal just sent, in this read or a later one, is on its way as that is.
+    if (mine->second == other->id && repeated.Copy(player, "SendProposal", data)) {
+      return Tell(self, "Your proposal is on its way", true);
+    }
+    return player.Refuse("You are waiting for an answer already");
+  }
   // Crossed proposals: the other's is on its way to this one's screen, to be answered there.
   if (const auto theirs = waiting.find(other->id);
       theirs != waiting.end() && theirs->second == self.id) {

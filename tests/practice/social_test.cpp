@@ -51,13 +51,14 @@ OVER_BOTH_TRANSPORTS(SocialTest);
 
 TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("SuccessAdd"));
+  // Sent again after its answer, as a resend would be, it is answered as the first was.
+  EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("SuccessAdd"));
   struct Case {
     std::string_view event;
     Json data;
     std::string_view refusal;
   };
   const Case cases[] = {
-      {"AddFriend", Naming(bo.character), "Already your friend"},
       {"AddFriend", Naming(ada.character), "You cannot befriend yourself"},
       {"AddFriend", Json::Object({{"charId", "99999"}}), "There is no such player"},
       {"AddFriend", Json::Object(), "There is no such player"},
@@ -79,8 +80,14 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_EQ(FriendsOf(ada), std::vector{bo.character.id});
 
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
-  EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
   EXPECT_THAT(FriendsOf(ada), IsEmpty());
+  // A friend whom the last request did not add is one already.
+  ada.character.data.Get<FriendList>().ids = {bo.character.id};
+  rig.Run();
+  EXPECT_THAT(Ask(ada, "AddFriend", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "Already your friend");
+  ada.character.data.Get<FriendList>().ids.clear();
 
   // A full list takes nobody more; these ids are nobody's.
   std::vector<int>& ids = ada.character.data.Get<FriendList>().ids;
@@ -129,6 +136,11 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(reach.Text("charName"), "Adaline");
   EXPECT_EQ(reach.Int("level"), ada.character.level);
   bo.Heard();
+  // Its copy, come after the answer as a resend of a client that gave up on it would, is on its
+  // way as the first is, and reaches nobody again.
+  EXPECT_THAT(Ask(ada, "SendProposal", Naming(bo.character)), ElementsAre("ErrorData"));
+  EXPECT_EQ(ada.Last("ErrorData").Int("Color"), 1) << "on its way";
+  EXPECT_THAT(bo.Heard(), IsEmpty());
 
   struct Case {
     WirePlayer* actor;
