@@ -619,7 +619,8 @@ TEST(Guild, TheDonationBoxGroupsItsGems) {
   EXPECT_EQ(ada.TextOf("ConfirmGemValue"), "1,000");
 }
 
-// The box holds no more than the backend takes as one gift, however many gems the wallet has.
+// The box holds no more than the backend takes as one gift, however many gems the wallet has, and
+// a tap past it says so: the box stood still without a word.
 TEST(Guild, TheDonationBoxStopsAtTheLargestGift) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", [](auto& c) {
@@ -635,6 +636,7 @@ TEST(Guild, TheDonationBoxStopsAtTheLargestGift) {
   ASSERT_EQ(ada.TextOf("DonateGem"), "1,000,000");
   ada.Tap("plusGemBtn");
   EXPECT_EQ(ada.TextOf("DonateGem"), "1,000,000");
+  EXPECT_TRUE(ada.Reads("A gift is at most 1,000,000 gems"));
 }
 
 // The donation box says why it gives nothing: no gems chosen, or no more gems to add.

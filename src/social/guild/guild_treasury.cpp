@@ -64,9 +64,14 @@ void GuildData::GetDataLog(const net::Json& data) {
 void GuildData::ChangeDonation(int step) {
   const int next = curentint + step;
   const bool owned = step < 0 || next <= Service<session::Wallet>().Manager_Gem;
-  if (next >= 0 && next <= rank::mostDonated && owned) curentint = next;
-  // A tap that adds nothing says why.
-  if (!owned) Error(std::string(notEnoughGems));
+  const bool fits = next <= rank::mostDonated;
+  if (next >= 0 && fits && owned) curentint = next;
+  // A tap that adds nothing says why: past the largest gift, more gems would not help.
+  if (!fits) {
+    Error(fmt::format("A gift is at most {} gems", Grouped(rank::mostDonated)));
+  } else if (!owned) {
+    Error(std::string(notEnoughGems));
+  }
   DonateGem->SetText(Grouped(curentint));
 }
 
