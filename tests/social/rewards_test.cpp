@@ -226,6 +226,30 @@ TEST(Rewards, AChestClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   }
 }
 
+// Both chests are claimed by one event: the daily chest's claim given up on, and the guild's
+// claimed then, the first's late success let go of the second's wait, and the board took taps
+// while that claim was out.
+TEST(Rewards, ALateChestClaimLeavesTheOtherChestsClaimItsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTask");
+  ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+  auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
+  auto& lock = board.GetObject().Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  board.ClaimDaily(social::TaskManager::dailyChest);
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  board.ClaimDaily(social::TaskManager::guildChest);
+  // What the stalled backend sends first: the daily chest's answer, given up on.
+  ada.Service<session::NetworkClient>().Raise(
+      "ClaimDailySuccess",
+      net::Json::Object({{"Type", social::TaskManager::dailyChest}, {"quest", 0}}));
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+}
+
 // A task list that a give-up leaves empty offers to ask again, for the tab on show, until that
 // tab's own answer comes.
 TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {

@@ -388,15 +388,16 @@ void TaskManager::ClaimDaily(int chest) {
 }
 
 // A chest claimed as the day turned is answered after the board's reload was asked for: the
-// lock is the reload's then.
+// lock is the reload's then. Both chests are claimed by one event, so a late answer for one given
+// up on leaves the lock to the other's claim asked since.
 void TaskManager::ClaimDailySuccess() {
-  BlockPanel->ReleaseFor("ClaimDaily");
+  BlockPanel->Answered({"ClaimDaily"});
   daily.status = 1;
   daily.Check();
 }
 
 void TaskManager::ClaimGuildSuccess() {
-  BlockPanel->ReleaseFor("ClaimDaily");
+  BlockPanel->Answered({"ClaimDaily"});
   guild.status = 1;
   guild.Check();
 }
