@@ -537,6 +537,29 @@ TEST(Rewards, OnlyTheNextTierReachedOffersItsClaim) {
   EXPECT_THAT(offered(), testing::ElementsAre(false, true, false));
 }
 
+// A refused claim leaves the next tier waiting for it again: the next tier's Claim, lit while the
+// first claim was out, stayed lit over a tier that the backend would not pay.
+TEST(Rewards, ARefusedTierClaimPutsOutTheNextTiersClaim) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 10;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  // Claimed elsewhere since the panel's count came: the backend takes the first tier for paid.
+  ada.Character().data.Get<practice::RewardBook>().levelClaimed = 1;
+  ada.Tap("Claim");
+  ada.WaitForText("Reward not available");
+  ada.Tap("NxtBtn");
+  ASSERT_TRUE(ada.Reads("Tier 2"));
+  EXPECT_FALSE(ada.CanTap("ClaimBtn"));
+  ada.Tap("PrevBtn");
+  EXPECT_TRUE(ada.CanTap("ClaimBtn")) << "the first tier, as far as the panel knows";
+}
+
 // A prize's picture does not say what it is: a tap on it shows the item's card, on a tier's page,
 // a task, a chest and a day still to come alike, and Escape goes back to the panel.
 TEST(Rewards, ATapOnAPrizeShowsWhatItIs) {

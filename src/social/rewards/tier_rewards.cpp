@@ -122,7 +122,9 @@ void TierRewardManager::OnCreate() {
     // Only a refusal from the backend while nothing asked before was out is the oldest claim's.
     if (!ownNotice && !claiming.empty() &&
         Service<session::SharedNotice>().Refuses(claiming.front().number)) {
+      // The tier after a refused claim waits for it again.
       claiming.pop_front();
+      OfferClaims();
     }
   });
   Service<session::MenuHub>().ownSpawn.Connect(this, [this](const net::Json& spawn) {
@@ -216,9 +218,14 @@ void TierRewardManager::ClaimReward(int tier) {
   claiming.push_back({.tier = tier});
   BlockPanel->Ask(std::string(panel->claimEvent), RewardData{.rId = tier});
   claiming.back().number = BlockPanel->AskedNumber();
-  // The backend answers in order, so the tier after it may be claimed while this one is out.
-  if (tier >= 1 && tier < std::min(Reached(), static_cast<int>(ClaimBtn.size()))) {
-    ClaimBtn.at(tier)->SetInteractable(true);
+  OfferClaims();
+}
+
+void TierRewardManager::OfferClaims() {
+  const int reached = Reached();
+  for (int tier = claimed; tier < static_cast<int>(ClaimBtn.size()); ++tier) {
+    const bool next = tier == claimed || std::ranges::count(claiming, tier, &Claim::tier) > 0;
+    ClaimBtn.at(tier)->SetInteractable(next && tier < reached);
   }
 }
 

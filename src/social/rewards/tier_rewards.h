@@ -62,6 +62,9 @@ class TierRewardManager : public ui::WheelPages {
   int Counter() const;
   void ClaimSuccess();
   void ShowPage(int page);
+  // Lights the Claim of the next tier reached, and of the tier after each claim out: the backend
+  // pays them in order, so that one may be claimed while the one before is out.
+  void OfferClaims();
   // Shows a prize on the card, to look at only: a picture alone does not say what it is.
   void Inspect(const items::Item& item) { ItemDetail->LoadStart(item, {.isInShop = true}); }
   // As the arrows would: not while a claim holds the panel.
