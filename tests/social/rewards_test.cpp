@@ -180,6 +180,31 @@ TEST(Rewards, ALateCalendarLetsGoOfNoClaimAskedSince) {
   EXPECT_FALSE(ada.Reads("Tap to claim"));
 }
 
+// A day claimed again after a give-up is two claims out: the first's late answer let go of the
+// second's wait, and the calendar took taps while that claim was out. The day pays once.
+TEST(Rewards, ALateDayClaimLeavesTheClaimAskedAgainItsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", Unsigned);
+  ada.WaitForText("Daily Rewards");
+  ada.WaitUntil([&] { return Rows(ada, "ListPos").size() == 7; });
+  auto& calendar = *ada.GetRuntime().GetWorld().FindByType<social::MRewardManager>();
+  auto& lock = calendar.GetObject().Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  ada.Tap(Rows(ada, "ListPos")[0]->Part<ui::Button>("ClaimBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap(Rows(ada, "ListPos")[0]->Part<ui::Button>("ClaimBtn"));
+  ASSERT_TRUE(lock.Held());
+  // What the stalled backend sends first: the answer to the claim given up on.
+  ada.Service<session::NetworkClient>().Raise("ClaimSuccess");
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  ada.Wait(1);
+  EXPECT_EQ(Letters(ada), 1U);
+  EXPECT_TRUE(Rows(ada, "ListPos")[0]->Part("clearObj").Shown());
+}
+
 // The same for the task board: yesterday's claimed task and its count do not stay on it.
 TEST(Rewards, TheDayThatTurnsOverAnOpenTaskBoardCountsAfresh) {
   Journey game;

@@ -125,9 +125,10 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
     }
   }
 
-  // A list given up on may come once a day shown was tapped: it leaves the claim its wait, and the
-  // claim its card, drawn again, to mark at its answer.
-  BlockPanel->ReleaseFor("GetRewardInfo");
+  // A list given up on may come once a day shown was tapped, or the days were asked again: it
+  // leaves the request asked since its wait, and a claim its card, drawn again, to mark at its
+  // answer.
+  BlockPanel->Answered({"GetRewardInfo"});
   const int claimed = BlockPanel->Asked() == "ClaimReward" && CurrentList ? CurrentList->day : 0;
   alreadyLoad = true;
   daysAgain->Hide();
@@ -162,9 +163,10 @@ void MRewardManager::OpenRewardData(const net::Json& data) {
 }
 
 // A claim still out as the day turned is answered after the reload was asked for: its answer
-// leaves the lock to the reload, whose days are the ones to tap.
+// leaves the lock to the reload, whose days are the ones to tap. A day claimed again after a
+// give-up is answered twice, and the first answer leaves the second its wait.
 void MRewardManager::ClaimSuccess() {
-  BlockPanel->ReleaseFor("ClaimReward");
+  BlockPanel->Answered({"ClaimReward"});
   Service<Audio>().Play("items/reward");
   if (!CurrentList) return;
   ++CurrentList->today;
