@@ -343,6 +343,30 @@ TEST(Rewards, ALateTaskListLetsGoOfNoWaitForAnother) {
   EXPECT_FALSE(Rows(ada, "TListPos2").empty());
 }
 
+// Nor the wait for the list on show asked again: its first answer, late, let go of the second's,
+// and a task claimed then was drawn unclaimed again by the second's rows, which the backend had
+// answered before the claim.
+TEST(Rewards, ALateTaskListLetsGoOfNoWaitForItsTabAskedAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  auto& lock = ada.GetRuntime()
+                   .GetWorld()
+                   .FindByType<social::TaskManager>()
+                   ->GetObject()
+                   .Part<session::RequestLock>("BlockPanel");
+  game.StallBackend(true);
+  ada.Tap("openTask");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("Ask again");
+  // What the stalled backend sends first: the list given up on.
+  ada.Service<session::NetworkClient>().Raise("GetTaskInfo", EmptyTaskList(0));
+  EXPECT_TRUE(lock.Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !lock.Held(); });
+  EXPECT_EQ(Rows(ada, "TListPos0").size(), 4U);
+}
+
 // And for a task's claim, whose answer also says so in a notice: that notice lets go of every
 // lock, the reload's as well, unless the board asks for the day's counts again.
 TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {

@@ -285,9 +285,9 @@ void TaskManager::OpenTaskData(const net::Json& data) {
   const TaskInfo info = ReadTaskInfo(data, maxList);
 
   // A late answer for another tab leaves the one on show as empty as it was, and the chest
-  // beside it as it was: it fills its own tab, which the player has left. Nor is it the answer
-  // that the lock waits for now.
-  if (TaskId == ShownList()) BlockPanel->ReleaseFor("GetTaskInfo");
+  // beside it as it was: it fills its own tab, which the player has left. Nor is a late one the
+  // answer that the lock waits for now, for that tab or the one on show asked again.
+  BlockPanel->Answered({"GetTaskInfo"});
   tasksAgain->Answered(*TList.at(TaskId));
   TakeCounts(info);
   if (TaskId == ShownList() && (TaskId == 0 || TaskId == 1)) {
