@@ -119,6 +119,9 @@ struct Request {
         known.applied.insert(id);
         break;
       case Kind::Found:
+        // Sent again by a guild's founder, it is the founding's copy, answered as the founding was
+        // and paid for once.
+        if (known.inGuild) break;
         // A member is nobody's applicant.
         known.coins -= coins;
         known.inGuild = true;
