@@ -696,6 +696,7 @@ TEST(BorderWar, ALateAnswerLetsGoOfNoWaitAskedSince) {
     EXPECT_TRUE(lock.Held());
     EXPECT_TRUE(ada.Reads("One moment..."));
     EXPECT_EQ(ada.Shows("GuildAttackMenu"), menuShown);
+    EXPECT_FALSE(ada.Shows("MiliAdvisor"));
     game.StallBackend(false);
     ada.WaitUntil([&] { return !lock.Held(); });
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -38,6 +39,7 @@
 #include "practice/social/social_world.h"
 #include "session/hub/request_lock.h"
 #include "session/network_client.h"
+#include "social/war/conquest_manager.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -589,6 +591,73 @@ TEST(ConquestMap, WarRoomsLeftEmptyByAGiveUpOfferToAskAgain) {
   ada.Tap("Ask again");
   ada.WaitForText("No land is under attack");
   EXPECT_FALSE(ada.Shows("Ask again"));
+}
+
+// A page of the map given up on, and another asked since under its lock: the late answer to the
+// first let go of the second's wait, and opened the ranking or the advisor over it, or spoke its
+// refusal there.
+TEST(ConquestMap, ALateAnswerLetsGoOfNoWaitAskedSince) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> first, then;
+    const char* late;
+    net::Json answer;
+    const char* unsaid;  // what the late answer would open or say
+  };
+  const std::vector<Case> cases = {
+      {"the ranking over the rooms",
+       {"openWarRoomBtn"},
+       {"closeWarRoomBtn", "openRankBtn"},
+       "WarRoom",
+       net::Json::Object({{"maxGd", 0}}),
+       "No land is under attack"},
+      {"the rooms over the ranking",
+       {"openRankBtn"},
+       {"openWarRoomBtn"},
+       "RankCaravan",
+       net::Json::Object({{"MaxData", 0}}),
+       "RankObj"},
+      {"the rooms over an attack",
+       {"pin9/atkBtn", "confirmAttackBtn"},
+       {"openWarRoomBtn"},
+       "ConquestMilitary",
+       net::Json::Object({{"MiliText", "Send your fighters"}}),
+       "MiliAdvisor"},
+      {"the log over a refused attack",
+       {"pin9/atkBtn", "confirmAttackBtn"},
+       {"openLogBtn"},
+       "ConquestError",
+       net::Json::Object({{"Error", "That land is taken"}}),
+       "That land is taken"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+    game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+    ada.Tap("openConquest");
+    ada.WaitFor("pin9/atkBtn");
+    const auto& lock = ada.GetRuntime()
+                           .GetWorld()
+                           .FindByType<social::ConquestManager>()
+                           ->GetObject()
+                           .Part<session::RequestLock>("ConquestBlock");
+    ada.WaitUntil([&] { return !lock.Held(); });
+    for (std::size_t tap = 0; tap + 1 < each.first.size(); ++tap) ada.Tap(each.first[tap]);
+    game.StallBackend(true);
+    ada.Tap(each.first.back());
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    for (const std::string_view tap : each.then) ada.Tap(tap);
+    // What the stalled backend sends first: the answer to the page given up on.
+    ada.Service<session::NetworkClient>().Raise(each.late, each.answer);
+    ada.Wait(0.5f);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.Shows(each.unsaid));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); });
+  }
 }
 
 // A map of ten free lands, as the backend draws it, that marks the land `olid` as won.

@@ -234,7 +234,7 @@ void BorderLandMenu::OnCreate() {
     attackersAgain->Offer(AttackerPos->GetObject());
   });
   attackersAgain->asked.Connect(this, [this] { GetAttackList(CurrentSellect); });
-  link.On("CreatedAttack", this, [this] { CreatedAttack(); });
+  link.On("CreatedAttack", this, &BorderLandMenu::CreatedAttack);
 }
 
 ui::Button& BorderLandMenu::LandButton(int land) const {
@@ -348,9 +348,13 @@ void BorderLandMenu::StartGuildAttack() {
 }
 
 // A raid given up on and asked again is answered twice: the first answer leaves the second its
-// wait, and the menu in which it was asked.
-void BorderLandMenu::CreatedAttack() {
-  if (BlockPanel->Answered({"CreateAttack"})) GuildAttackMenu->Hide();
+// wait, and the menu in which it was asked. Only the last says what the advisor has to say, and
+// only while the menu is shown or waited for: not over the town or what the player asked since.
+void BorderLandMenu::CreatedAttack(const Json& data) {
+  const bool awaited = BlockPanel->Awaits(*GuildAttackMenu);
+  if (!BlockPanel->Answered({"CreateAttack"})) return;
+  GuildAttackMenu->Hide();
+  if (awaited) advisor->ShowAdvisor(data.Text("MiliText"));
 }
 
 void BorderLandMenu::CloseAttackCreate() {

@@ -16,6 +16,7 @@
 #include "net/json.h"
 #include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
+#include "social/war/conquest_manager.h"
 #include "social/war/war_supplies.h"
 
 namespace craterwind::social {
@@ -45,7 +46,7 @@ class BorderLandMenu : public Behaviour {
   // The raiders of a land came, as a list or as none: false while a later ask is out, whose land
   // is the one chosen now (the backend answers in order).
   bool AttackersCame();
-  void CreatedAttack();
+  void CreatedAttack(const net::Json& data);
   ui::Button& LandButton(int land) const;
   void Mark(int land, bool shown) const;
 
@@ -59,6 +60,7 @@ class BorderLandMenu : public Behaviour {
   Bound<session::RequestLock> AttackersBlock{this, "AttackersBlock"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<BorderManager> border{this, "border"};
+  Bound<ConquestManager> advisor{this, "landWar"};
 };
 
 class BorderManager : public Behaviour {

@@ -119,13 +119,12 @@ void ConquestManager::OnCreate() {
     xStartError(data.Text("Error"));
     Service<session::NetworkClient>().Emit("Conquest");
   });
-  link.On("ConquestMilitary", this,
-          [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
-  link.On("CreatedAttack", this, [this](const Json& data) { ShowAdvisor(data.Text("MiliText")); });
-  // The border war's answers to a join also let this screen go.
-  for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
-    link.On(event, this, [this] { Unblock(); });
-  }
+  link.On("ConquestMilitary", this, [this](const Json& data) {
+    if (BlockPanel->Answered({"AttackLand"}) && Awaited()) ShowAdvisor(data.Text("MiliText"));
+  });
+  // Of the answers to a join, the revive offer is this screen's too: a closed or full lobby is
+  // told of by the border's, whose raids alone are words so.
+  link.On("ShowReAlive", this, [this] { BlockPanel->Answered({"GoAttack"}); });
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,
                                            [this] { OpenConquest(); });
 }
@@ -165,7 +164,8 @@ void ConquestManager::ConquestData(const Json& data) {
   const bool attacking = ownGuild > 0 && std::ranges::any_of(lands, [&](const Land& land) {
                            return land.attacker == ownGuild;
                          });
-  BlockPanel->Release();
+  // A late map still tells how the lands stand, but leaves the wait for what was asked since.
+  BlockPanel->Answered({"Conquest"});
   myClanLand = clanLand;
   guildId = ownGuild;
   ConquestNoti->Show(atWar);
@@ -228,13 +228,15 @@ void ConquestManager::OpenWarRoom() {
 // closed it opens nothing over the town.
 bool ConquestManager::Awaited() const { return BlockPanel->Awaits(*ConquestPanel); }
 
+// A list given up on that comes once the player has asked something else draws nothing: the rooms
+// asked for since, or another page, are waited for.
 void ConquestManager::WarRoomData(const Json& data) {
-  BlockPanel->Release();
   std::vector<WarRoomRow> read;
   const int count = std::clamp(data.Int("maxGd"), 0, mostRooms);
   for (int row = 1; row <= count; ++row) {
     read.push_back(ReadWarRoom(data, row, data.Int("Mode_" + std::to_string(row))));
   }
+  if (!BlockPanel->Answered({"WarRoom"})) return;
   rooms = std::move(read);
   roomsAgain->Hide();
   noRooms->Show(rooms.empty());
@@ -269,9 +271,7 @@ void ConquestManager::RankCaravan(const Json& data) {
                       .Leadername = data.Text("Leadername_" + i),
                       .LeaderId = data.Text("LeaderId_" + i)});
   }
-  const bool awaited = Awaited();
-  BlockPanel->Release();
-  if (!awaited) return;
+  if (!BlockPanel->Answered({"RankCaravan"}) || !Awaited()) return;
   RankObj->Show();
   ClanListPos->Clear();
   for (std::size_t at = 0; at < guilds.size(); ++at) {
@@ -299,7 +299,7 @@ void ConquestManager::LandLogData(const Json& data) {
                    .ownerName = line.Text("ownerName"),
                    .landId = line.Int("landId")});
   }
-  BlockPanel->Release();
+  if (!BlockPanel->Answered({"LandLog"})) return;
   LogListPos->Clear();
   noLogTxt->Show(log.empty());
   for (const Loglist& entry : log) {
@@ -310,16 +310,14 @@ void ConquestManager::LandLogData(const Json& data) {
 }
 
 void ConquestManager::ShowAdvisor(const std::string& text) {
-  const bool awaited = Awaited();
-  BlockPanel->Release();
-  if (!awaited) return;
   MiliText->SetText(text);
   MiliAdvisor->Show();
 }
 
+// A refusal of a request given up on says nothing over what the player has asked since.
 void ConquestManager::xStartError(const std::string& text) {
-  BlockPanel->Release();
-  ErrorTextData->Flash(text, 2.5F);
+  if (BlockPanel->Answered({"Conquest", "AttackLand", "GoAttack"}))
+    ErrorTextData->Flash(text, 2.5F);
 }
 
 }  // namespace craterwind::social

@@ -68,11 +68,10 @@ class ConquestManager : public Behaviour {
   void OpenRankCaravan();
   void OpenLog();
   void CloseLog() { LogPanel->Hide(); }
+  // The advisor's word, over whatever is shown: the caller knows that the player waits for it.
   void ShowAdvisor(const std::string& text);
   bool Awaited() const;
   void xStartError(const std::string& text);
-  // Lets go of the block panel: any answer to a join does.
-  void Unblock() { BlockPanel->Release(); }
 
  private:
   void OnCreate() override;
