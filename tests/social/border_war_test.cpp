@@ -663,6 +663,8 @@ TEST(BorderWar, ALateAnswerLetsGoOfNoWaitAskedSince) {
        net::Json::Object({{"MiliText", "The caravan raid is open"}})},
       {"a join over the land menu", tap("CreateBtn"), join, "AttackGuildListData", LandList()},
       {"the land menu over a join", join, tap("CreateBtn"), "NoLobby", {}},
+      {"the land menu over a join to revive", join, tap("CreateBtn"), "ShowReAlive",
+       net::Json::Object({{"Time", 30}, {"ReAlivePay", 300}, {"ReAlive", 0}, {"MaxRevive", 3}})},
       {"the table opened again", reopen, reopen, "GetCaravanData",
        net::Json::Object({{"Caravan", 7}, {"Attack", 0}, {"Defend", 0}})},
   };
@@ -692,11 +694,13 @@ TEST(BorderWar, ALateAnswerLetsGoOfNoWaitAskedSince) {
     const bool menuShown = ada.Shows("GuildAttackMenu");
     // What the stalled backend sends first: the answer to the request given up on.
     ada.Service<session::NetworkClient>().Raise(each.late, each.answer);
-    ada.Wait(1);
+    ada.Wait(0.5f);
     EXPECT_TRUE(lock.Held());
     EXPECT_TRUE(ada.Reads("One moment..."));
     EXPECT_EQ(ada.Shows("GuildAttackMenu"), menuShown);
     EXPECT_FALSE(ada.Shows("MiliAdvisor"));
+    EXPECT_FALSE(ada.Reads("Lobby is Already Closed"));
+    EXPECT_FALSE(ada.Shows("ReviveObj"));
     game.StallBackend(false);
     ada.WaitUntil([&] { return !lock.Held(); });
   }
@@ -742,6 +746,40 @@ TEST(BorderWar, ARoomsLateCaravansLetGoOfNoRoomAskedSince) {
   ada.Wait(1);
   EXPECT_EQ(supplies.currentLid, 10);
   EXPECT_EQ(supplies.currentLobbyId, book.attacks.back().lobbyId);
+}
+
+// A closed lobby answers both a join and a room's caravans, each under a lock of its own: given up
+// on, either one's late answer let go of the other's wait, asked since, and was told as a refused
+// join. The backend answers in order: it is the one asked first's.
+TEST(BorderWar, AClosedLobbyIsTheAnswerOfWhatWasAskedFirst) {
+  for (const bool joinFirst : {true, false}) {
+    SCOPED_TRACE(joinFirst ? "a join, then the caravans" : "the caravans, then a join");
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+    OpenRaidOnAFreeLand(game, "4");
+    OpenWarTable(ada);
+    OpenSide(ada, "attackSideBtn", 1);
+    ada.WaitUntil([&] { return !BorderLock(ada).Held(); });
+    const auto& supplies = *ada.GetRuntime().GetWorld().FindByType<social::WarSupplies>();
+    const auto& caravans = supplies.GetObject().Parent()->Part<session::RequestLock>("SupplyBlock");
+    const auto join = [&] { ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("joinBtn")); };
+    const auto open = [&] { ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn")); };
+    game.StallBackend(true);
+    joinFirst ? join() : open();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    joinFirst ? open() : join();
+    // What the stalled backend sends first: the answer to the request given up on.
+    ada.Service<session::NetworkClient>().Raise("NoLobby", {});
+    ada.Wait(0.5f);
+    EXPECT_TRUE((joinFirst ? caravans : BorderLock(ada)).Held());
+    EXPECT_EQ(ada.Reads("Lobby is Already Closed"), joinFirst)
+        << "only the rooms' own join says it";
+    // The lobby closes meanwhile, so that both are refused.
+    game.Backend().world.data.Get<practice::LandBook>().attacks.clear();
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !caravans.Held() && !BorderLock(ada).Held(); });
+  }
 }
 
 TEST(BorderWar, TheScreenBearsWhatItIsSent) {

@@ -42,10 +42,15 @@ void RequestLock::Ask(std::string_view event, const net::Json& data) {
   Service<NetworkClient>().Emit(event, data);
 }
 
+std::deque<RequestLock::Out>::const_iterator RequestLock::OldestOf(
+    std::initializer_list<std::string_view> events) const {
+  return std::ranges::find_if(
+      out, [events](const Out& each) { return std::ranges::count(events, each.event) > 0; });
+}
+
 bool RequestLock::Answered(std::initializer_list<std::string_view> events) {
   if (outOn != Service<NetworkClient>().Connections()) out.clear();
-  const auto answered = std::ranges::find_if(
-      out, [events](const Out& each) { return std::ranges::count(events, each.event) > 0; });
+  const auto answered = OldestOf(events);
   // One that nothing asked is out for, as after a link dropped, is no late one.
   if (answered == out.end()) {
     if (!out.empty()) return false;
@@ -57,6 +62,12 @@ bool RequestLock::Answered(std::initializer_list<std::string_view> events) {
   if (!out.empty() || asked.empty()) return false;
   Release();
   return true;
+}
+
+std::int64_t RequestLock::OldestOut(std::initializer_list<std::string_view> events) const {
+  if (outOn != Service<NetworkClient>().Connections()) return 0;
+  const auto oldest = OldestOf(events);
+  return oldest != out.end() ? oldest->number : 0;
 }
 
 void RequestLock::Begin(bool says, bool web) {

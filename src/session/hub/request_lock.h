@@ -60,6 +60,9 @@ class RequestLock : public Behaviour {
   // what the player has asked for since. A refusal notice of the oldest request out answers that
   // one too.
   bool Answered(std::initializer_list<std::string_view> events);
+  // The number (as AskedNumber) of the oldest request of `events` that Answered would take a reply
+  // for, 0 for none: of two locks that hear the same reply, it is the one that asked first's.
+  std::int64_t OldestOut(std::initializer_list<std::string_view> events) const;
   // The answer is known not to come, as for a web request that failed at once: the lock gives up
   // now, with the word of a give-up, rather than at its time-out. Nothing unless it is held.
   void GiveUpNow();
@@ -107,6 +110,7 @@ class RequestLock : public Behaviour {
   };
   std::deque<Out> out;
   int outOn = 0;
+  std::deque<Out>::const_iterator OldestOf(std::initializer_list<std::string_view> events) const;
 };
 
 }  // namespace craterwind::session

@@ -61,11 +61,8 @@ void BorderManager::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("GetCaravanData", this, &BorderManager::GetCaravan);
   link.On("ModeList", this, &BorderManager::UpdateRoomList);
-  // An answer to a join lets the screen go, unless the player has asked something else since; the
-  // shared supplies show the notice or the offer.
-  for (const char* event : {"NoLobby", "FullLobby", "ShowReAlive"}) {
-    link.On(event, this, [this] { BlockPanel->Answered({"GoAttackLand"}); });
-  }
+  // The shared supplies take the answers to a join, and show the notice or the offer.
+  supplies->Joins(*BlockPanel, *ArenaMain, "GoAttackLand");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::GuildMode, this, GuildModeMain,
                                            [this] { OpenBorderMode(); });
 }
@@ -204,7 +201,6 @@ void BorderManager::DrawRoom(ui::Widget& rows, int index) {
 }
 
 void BorderManager::onJoinWar(const std::string& lobby, int landId) {
-  supplies->Joining(*BlockPanel, *ArenaMain);
   BlockPanel->Ask("GoAttackLand", warland{.lobbyId = lobby, .landId = landId});
 }
 

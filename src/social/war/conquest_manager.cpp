@@ -122,9 +122,8 @@ void ConquestManager::OnCreate() {
   link.On("ConquestMilitary", this, [this](const Json& data) {
     if (BlockPanel->Answered({"AttackLand"}) && Awaited()) ShowAdvisor(data.Text("MiliText"));
   });
-  // Of the answers to a join, the revive offer is this screen's too: a closed or full lobby is
-  // told of by the border's, whose raids alone are words so.
-  link.On("ShowReAlive", this, [this] { BlockPanel->Answered({"GoAttack"}); });
+  // The shared supplies take the revive offer that answers a join; a refusal is ConquestError.
+  supplies->Joins(*BlockPanel, *WarRoomPanel, "GoAttack");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,
                                            [this] { OpenConquest(); });
 }
@@ -250,7 +249,6 @@ void ConquestManager::DrawRoom(ui::Widget& rows, int index) {
 }
 
 void ConquestManager::onJoinWar(const std::string& lobby, int landId) {
-  supplies->Joining(*BlockPanel, *WarRoomPanel);
   BlockPanel->Ask("GoAttack", warland{.lobbyId = lobby, .landId = landId});
 }
 

@@ -62,13 +62,18 @@ void WarSupplies::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("OpenCannon", this, &WarSupplies::CheckCannon);
   link.On("ShowReAlive", this, [this](const Json& data) {
-    if (!JoinAwaited()) return;
-    OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
-               data.Int("MaxRevive"));
+    JoinAnswered("ShowReAlive", [this, data] {
+      OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
+                 data.Int("MaxRevive"));
+    });
   });
   // The refusals of a join, whichever screen asked.
-  link.On("NoLobby", this, [this] { Refused("Lobby is Already Closed"); });
-  link.On("FullLobby", this, [this] { Refused("Lobby is Full"); });
+  for (const auto& [event, text] :
+       {std::pair{"NoLobby", "Lobby is Already Closed"}, std::pair{"FullLobby", "Lobby is Full"}}) {
+    link.On(event, this, [this, event, text] {
+      JoinAnswered(event, [this, text] { notice->Flash(text, noticeSeconds); });
+    });
+  }
   GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
     CannonPanel->Hide();
   });
@@ -88,19 +93,31 @@ void WarSupplies::OnCreate() {
   });
 }
 
-// A closed lobby may answer a room's caravans too, given up on: those asked since are waited for.
-void WarSupplies::Refused(const std::string& text) {
-  BlockPanel->Answered({"OpenCannon", "AddCannon"});
-  if (JoinAwaited()) notice->Flash(text, noticeSeconds);
+void WarSupplies::Joins(session::RequestLock& lock, Object& rooms, std::string event) {
+  joins.push_back({.lock = lock, .rooms = rooms, .event = std::move(event)});
 }
 
-void WarSupplies::Joining(session::RequestLock& lock, Object& rooms) {
-  joinLock = lock;
-  joinRooms = rooms;
-}
-
-bool WarSupplies::JoinAwaited() const {
-  return !joinLock || !joinRooms || joinLock->Awaits(*joinRooms);
+void WarSupplies::JoinAnswered(std::string_view event, const std::function<void()>& show) {
+  const Join* oldest = nullptr;
+  std::int64_t first = 0;
+  for (const Join& join : joins) {
+    const std::int64_t asked = join.lock ? join.lock->OldestOut({join.event}) : 0;
+    if (asked != 0 && (first == 0 || asked < first)) {
+      oldest = &join;
+      first = asked;
+    }
+  }
+  const std::int64_t caravans =
+      event == "NoLobby" ? BlockPanel->OldestOut({"OpenCannon", "AddCannon"}) : 0;
+  if (caravans != 0 && (first == 0 || caravans < first)) {
+    const bool awaited = BlockPanel->Awaits(*CannonPanel);
+    if (BlockPanel->Answered({"OpenCannon", "AddCannon"}) && awaited) show();
+    return;
+  }
+  // One that nothing asked is out for, as after a link dropped, is no late one.
+  if (oldest == nullptr) return show();
+  const bool awaited = !oldest->rooms || oldest->lock->Awaits(*oldest->rooms);
+  if (oldest->lock->Answered({oldest->event}) && awaited) show();
 }
 
 void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId,

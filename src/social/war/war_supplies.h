@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle_protocol/vocabulary.h"
 #include "engine/ui/notice.h"
@@ -63,9 +64,10 @@ class WarSupplies : public Behaviour {
   int currentMode = 1;
   std::string currentLobbyId;
 
-  // A join is asked for under that lock, from the rooms on that panel: its answer, the revive
-  // offer or a refusal, shows here, and not once the player has closed the rooms after a give-up.
-  void Joining(session::RequestLock& lock, Object& rooms);
+  // A screen asks its joins, of `event`, under that lock, from the rooms on that panel: their
+  // answers, the revive offer or a refusal, show here, and not once the player has closed the
+  // rooms after a give-up, nor over what the lock was asked since.
+  void Joins(session::RequestLock& lock, Object& rooms, std::string event);
   void OpenCannon(int landId, int mode, const std::string& lobbyId,
                   battle_protocol::GameMode gameMode);
   void AddCannon(int dtype);
@@ -78,8 +80,10 @@ class WarSupplies : public Behaviour {
 
   void OnCreate() override;
   void CheckCannon(const net::Json& data);
-  void Refused(const std::string& text);
-  bool JoinAwaited() const;
+  // A join's answer, of `event`, shown by `show` if it is the last that its lock waits for. A
+  // closed lobby answers a room's caravans too, and either screen may have a join out: the backend
+  // answers in order, so it is the answer of whichever of them was asked first.
+  void JoinAnswered(std::string_view event, const std::function<void()>& show);
 
   Bound<Object> CannonPanel{this, "CannonPanel"};
   Bound<ui::Text> CannonLandNameTxt{this, "CannonLandNameTxt"};
@@ -90,8 +94,12 @@ class WarSupplies : public Behaviour {
   Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
   Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
   Bound<ui::Notice> notice{this, "SupplyNotice"};
-  Ref<session::RequestLock> joinLock;
-  Ref<Object> joinRooms;
+  struct Join {
+    Ref<session::RequestLock> lock;
+    Ref<Object> rooms;
+    std::string event;
+  };
+  std::vector<Join> joins;
   // From the revive's request until its answer or the give-up.
   bool reviveAsked = false;
 };
