@@ -43,7 +43,7 @@ void OpenWarTable(Client& player, std::string_view shot = {}) {
   player.WaitFor("openBorderBtn");
   if (!shot.empty()) player.ShotEverySize(shot);
   player.Tap("openBorderBtn");
-  player.WaitForText("caravan raids on the road");
+  player.WaitForText(" on the road");
   player.WaitUntil([&] { return !player.TextOf("CaravanText").empty(); });
 }
 
@@ -169,7 +169,7 @@ TEST(BorderWar, OnlyAnOfficerIsOfferedARaid) {
   Client& cyd = game.NewPlayer("Cyrus");
   for (Client* player : {&ben, &cyd}) {
     player->Tap("openGuildMode");
-    player->WaitForText("caravan raids on the road");
+    player->WaitForText(" on the road");
     player->WaitUntil([&] { return !player->Shows("BorderBlock"); });
     player->Tap("attackSideBtn");
     player->WaitUntil([&] { return player->Shows("noBorderRooms"); });
@@ -547,7 +547,7 @@ TEST(BorderWar, ARaidRefusedSaysWhyAndEscapeClosesTheWord) {
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 0;
   ada.Tap("openGuildMode");
-  ada.WaitForText("caravan raids on the road");
+  ada.WaitForText(" on the road");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("attackSideBtn");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
@@ -782,12 +782,36 @@ TEST(BorderWar, AClosedLobbyIsTheAnswerOfWhatWasAskedFirst) {
   }
 }
 
+// While its counts load, the war table read "caravan raids on the road" and its other words with
+// no numbers, and once opened before, with the numbers of that look as if they were the counts.
+TEST(BorderWar, TheWarTableShowsNoCountsUntilTheyCome) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  ada.Tap("openGuild");
+  ada.WaitFor("openBorderBtn");
+  for (const char* look : {"first", "again"}) {
+    SCOPED_TRACE(look);
+    game.StallBackend(true);
+    ada.Tap("openBorderBtn");
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    for (const char* count :
+         {"CaravanText", "CaravanNoun", "AtkText", "AtkNoun", "DefText", "DefNoun"}) {
+      EXPECT_FALSE(ada.Shows(count)) << count;
+    }
+    game.StallBackend(false);
+    ada.WaitForText(" on the road");
+    EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+    ada.Tap("closeBorderBtn");
+  }
+}
+
 TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
   game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
   ada.Tap("openGuildMode");
-  ada.WaitForText("caravan raids on the road");
+  ada.WaitForText(" on the road");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
   ada.Tap("attackSideBtn");
   ada.WaitUntil([&] { return ada.Shows("noBorderRooms"); });
@@ -908,7 +932,7 @@ TEST(BorderWar, TheRoomsOfOneSideAreAskedForEveryFiveSecondsWhileTheyAreShown) {
         if (event == "onShowLobbyMode") ++asked[data.Int("arenaModID")];
       });
   ada.Tap("openGuildMode");
-  ada.WaitForText("caravan raids on the road");
+  ada.WaitForText(" on the road");
   ada.WaitUntil([&] { return !ada.Shows("BorderBlock"); });
 
   ada.Tap("attackSideBtn");

@@ -67,10 +67,16 @@ void BorderManager::OnCreate() {
                                            [this] { OpenBorderMode(); });
 }
 
-// Until the counts come the lock says that the panel waits.
+// Until the counts come the lock says that the panel waits, and no figure stands there: words
+// without their numbers, or the numbers of the last look, would pass for the counts.
 void BorderManager::OpenBorderMode() {
+  for (ui::Text* count : Counts()) count->Hide();
   GuildModeMain->Show();
   BlockPanel->Ask("GetCaravanData");
+}
+
+std::array<ui::Text*, 6> BorderManager::Counts() const {
+  return {&*CaravanText, &*CaravanNoun, &*AtkText, &*AtkNoun, &*DefText, &*DefNoun};
 }
 
 void BorderManager::CloseBorderMode() {
@@ -92,6 +98,7 @@ void BorderManager::GetCaravan(const Json& data) {
   CaravanNoun->SetText(fmt::format("caravan {} on the road", noun(caravans)));
   AtkNoun->SetText(fmt::format("{} by your guild", noun(attacks)));
   DefNoun->SetText(fmt::format("{} on your lands", noun(defences)));
+  for (ui::Text* count : Counts()) count->Show();
 }
 
 void BorderManager::OpenBorderRoom(int side) {

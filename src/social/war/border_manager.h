@@ -79,6 +79,8 @@ class BorderManager : public Behaviour {
  private:
   void OnCreate() override;
   void GetCaravan(const net::Json& data);
+  // The figures of the war table and the words under them.
+  std::array<ui::Text*, 6> Counts() const;
   void UpdateRoomList(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
   Routine Poll(int side);
