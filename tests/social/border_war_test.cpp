@@ -806,6 +806,49 @@ TEST(BorderWar, TheWarTableShowsNoCountsUntilTheyCome) {
   }
 }
 
+// A purchase refused is told by a notice and answered by its room's panel: given up on, and another
+// room's caravans asked since, the notice was taken for the purchase's whole answer, and the panel
+// that followed opened as the room asked since.
+TEST(BorderWar, ARefusedPurchasesPanelIsNotTheRoomAskedSince) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenRaidOnAFreeLand(game, "4");
+  auto& book = game.Backend().world.data.Get<practice::LandBook>();
+  book.attacks.push_back(book.attacks.back());
+  book.attacks.back().land = 10;
+  book.attacks.back().lobbyId = fmt::format("land{}", ++book.attacksOpened);
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", 2);
+  const auto& supplies = *ada.GetRuntime().GetWorld().FindByType<social::WarSupplies>();
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitFor("buyCannonBtn");
+  const net::Json firstRoom = net::Json::Object({{"landId", 9},
+                                                 {"modeId", 1},
+                                                 {"CannonNumb", 0},
+                                                 {"MedicNumb", 0},
+                                                 {"maxCannon", 3},
+                                                 {"maxMedic", 3},
+                                                 {"Wealth", 0},
+                                                 {"attakerName", "Puddle Guard"},
+                                                 {"ownerName", "Nobody"},
+                                                 {"lobbyId", book.attacks.front().lobbyId}});
+  game.StallBackend(true);
+  ada.Tap("buyCannonBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("closeCannonBtn");
+  ada.Tap(Rooms(ada).at(1)->Part<ui::Widget>("cannonBtn"));
+  // What the stalled backend sends first: the purchase's refusal, and its room's panel.
+  auto& link = ada.Service<session::NetworkClient>();
+  link.Raise("ErrorData",
+             net::Json::Object({{"Error", "Your guild needs more wealth"}, {"Color", 0}}));
+  link.Raise("OpenCannon", firstRoom);
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Shows("CannonPanel"));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("CannonPanel") && supplies.currentLid == 10; });
+}
+
 TEST(BorderWar, TheScreenBearsWhatItIsSent) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));

@@ -14,7 +14,10 @@ void RequestLock::OnCreate() {
   notice.Track(*this);
   notice.shown.Connect(this, [this] {
     auto& told = Service<SharedNotice>();
-    if (!out.empty() && told.Refuses(out.front().number)) out.pop_front();
+    if (!out.empty() && told.Refuses(out.front().number) &&
+        std::ranges::count(replied, out.front().event) == 0) {
+      out.pop_front();
+    }
     if (!byWeb) LetGo(true);
   });
 }

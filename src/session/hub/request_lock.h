@@ -17,6 +17,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/scene/behaviour.h"
@@ -82,6 +83,9 @@ class RequestLock : public Behaviour {
   // Where that request stands among all that the locks have sent: the backend answers in that
   // order.
   std::int64_t AskedNumber() const { return askedNumber; }
+  // The events whose refusal notice the backend follows with a reply, as a purchase with the panel
+  // as it stands: that reply answers them for Answered, not the notice.
+  std::vector<std::string> replied;
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
   // The lock lets go of a request that may still be out, with no give-up: a notice came (true),

@@ -61,6 +61,8 @@ void AddWarRoom(ui::Widget& rows, const WarRoomRow& room, battle_protocol::GameM
 void WarSupplies::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("OpenCannon", this, &WarSupplies::CheckCannon);
+  // A purchase refused is answered with the panel as it stands after the notice.
+  BlockPanel->replied = {"AddCannon"};
   link.On("ShowReAlive", this, [this](const Json& data) {
     JoinAnswered("ShowReAlive", [this, data] {
       OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
