@@ -130,9 +130,11 @@ void SessionEvents::TakeSessionReply(const net::Json& data) {
   const std::string loader = data.Text("Loader");
   if (loader == "LoaderAdventure") session.isChat = false;
   // The rank beside the guild, so that it is known wherever the sign-in lands; a backend that does
-  // not say it leaves it to the town's own figure.
+  // not say it leaves it to the town's own figure. One without a guild, or outside the ranks, is
+  // none, as the figure's is.
   int rank = 0;
   net::Fill(rank, data.Find("GuildPos"));
+  if (!guild::IsGuild(guildId) || rank < guild::recruit || rank > guild::leader) rank = 0;
 
   session.Pid = std::move(pid);
   session.CharName = std::move(charName);

@@ -450,5 +450,21 @@ TEST(QuickBattle, ASignInIntoABattleKnowsTheOwnGuildRank) {
   EXPECT_EQ(session.MyGuildRank, 9);
 }
 
+// A rank that the sign-in gives without a guild, or outside the ranks, is none, as the town takes a
+// figure's: a guildless player with a leader's number would be offered an officer's tools.
+TEST(QuickBattle, ASignInKeepsNoRankWithoutAGuildOrOutsideTheRanks) {
+  for (const auto& [guild, rank] : {std::pair{"0", 10}, {"1", 42}, {"1", -1}}) {
+    BattleGame game;
+    const practice::QuickBattle quick(game.Backend(), 1, 3, "guest");
+    practice::Character& character = game.Backend().world.characters.back();
+    character.guildId = guild;
+    character.guildPos = rank;
+    Client& guest = game.StartClient({.guestName = "guest"});
+    guest.Service<session::Deployment>().autoEnter = true;
+    game.WaitForPlay(guest);
+    EXPECT_EQ(guest.Service<session::UserAccountManager>().MyGuildRank, 0) << guild << " " << rank;
+  }
+}
+
 }  // namespace
 }  // namespace craterwind::test
