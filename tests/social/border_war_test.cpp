@@ -806,6 +806,28 @@ TEST(BorderWar, TheWarTableShowsNoCountsUntilTheyCome) {
   }
 }
 
+// A give-up leaves the war table without its figures, and nothing else on it to tap but the way
+// out: it offers to ask for them again, and the button goes once they come.
+TEST(BorderWar, AWarTableThatGotNoAnswerOffersToAskAgain) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  ada.Tap("openGuild");
+  ada.WaitFor("openBorderBtn");
+  game.StallBackend(true);
+  ada.Tap("openBorderBtn");
+  ada.WaitFor("tableAgain", 2 * session::RequestLock::giveUpSeconds);
+  EXPECT_FALSE(ada.Shows("CaravanText"));
+  ada.ShotEverySize("social/border_table_ask_again");
+  ada.Tap("tableAgain");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Shows("tableAgain"));
+  game.StallBackend(false);
+  ada.WaitForText(" on the road");
+  EXPECT_EQ(ada.TextOf("CaravanText"), "0");
+  EXPECT_FALSE(ada.Shows("tableAgain"));
+}
+
 // A purchase refused is told by a notice and answered by its room's panel: given up on, and another
 // room's caravans asked since, the notice was taken for the purchase's whole answer, and the panel
 // that followed opened as the room asked since.

@@ -55,7 +55,10 @@ void BorderManager::OnCreate() {
   BlockPanel->unanswered.Connect(this, [this] {
     listAwaited = false;
     if (ArenaMain->Shown() && !answered) roomsAgain->Offer();
+    // The war table without its counts tells nothing: it offers to ask for them again.
+    if (GuildModeMain->Shown() && !CaravanText->Shown()) tableAgain->Offer();
   });
+  tableAgain->asked.Connect(this, [this] { OpenBorderMode(); });
   CaravanTime->SetText("Caravan Time: " + Service<session::SyncedConfig>().EventTime[7]);
 
   auto& link = Service<session::NetworkClient>();
@@ -99,6 +102,7 @@ void BorderManager::GetCaravan(const Json& data) {
   AtkNoun->SetText(fmt::format("{} by your guild", noun(attacks)));
   DefNoun->SetText(fmt::format("{} on your lands", noun(defences)));
   for (ui::Text* count : Counts()) count->Show();
+  tableAgain->Hide();
 }
 
 void BorderManager::OpenBorderRoom(int side) {

@@ -109,6 +109,8 @@ class BorderManager : public Behaviour {
   Bound<ui::PagedRows> roomPager{this, "borderPager"};
   Bound<ui::Text> noRooms{this, "noBorderRooms"};
   Bound<session::AskAgain> roomsAgain{this, "borderRoomsAgain"};
+  // Where the war table's figures stand, once a give-up has left them out.
+  Bound<session::AskAgain> tableAgain{this, "tableAgain"};
   Bound<session::RequestLock> BlockPanel{this, "BorderBlock"};
   Bound<WarSupplies> supplies{this, "supplies"};
   Bound<BorderLandMenu> landMenu{this, "GuildAttackMenu"};
