@@ -278,6 +278,14 @@ TEST_F(WarScreen, PlatesAndLabelsKeepClearOfEachOther) {
   EXPECT_TRUE(cannon.Intersection(medic).Empty());
   Object& own = *ada.GetRuntime().GetWorld().FindRoot(ada.Character().Cid());
   EXPECT_TRUE(OnScreen(ada, own.Part("PaneltxtAngle")).Intersection(plate(siege)).Empty());
+  // A unit beyond the view keeps its plate over it, out of sight: pulled in, those of the far
+  // towers and wall stood in a column along the window's edge.
+  const Rect window{{0, 0}, ada.GetRuntime().Service<Input>().window};
+  const WarUnit* const farUnits[] = {&*map.wallMotor, &*map.towerMotor[0], &*map.towerMotor[1]};
+  for (const WarUnit* far : farUnits) {
+    ASSERT_FALSE(window.Contains(camera.WorldToWindow(Seen(ada, *far).WorldPosition())));
+    EXPECT_TRUE(plate(*far).Intersection(window).Empty()) << Seen(ada, *far).name;
+  }
 
   // A fighter's plate rises over the plate of a unit that it stands by.
   for (const WarUnit* unit : {&*map.healthMotor[1], &*map.cannonMotor[1]}) {

@@ -52,7 +52,10 @@ float FighterPlate::ShiftIntoView(float plateWidth) const {
   // One wider than the view stays centred over its fighter.
   if (2 * half >= view.size.x) return 0;
   const float x = GetObject().WorldPosition().x;
-  return std::clamp(x, view.min.x + half, view.Max().x - half) - x;
+  // It moves no further than keeps it over its fighter, so that the plate of one beyond the view
+  // stays beyond it with the fighter rather than stand at the edge.
+  const float shift = std::clamp(x, view.min.x + half, view.Max().x - half) - x;
+  return std::clamp(shift, -plateWidth / 2, plateWidth / 2);
 }
 
 Routine FighterPlate::KeepClear() {

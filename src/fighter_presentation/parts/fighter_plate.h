@@ -37,6 +37,7 @@ class FighterPlate final : public Behaviour {
   Rect RestingRoom() const;
   // How far along x, in world units, a plate of `width` must move from over the fighter to lie
   // within the main camera's view: a fighter near its edge had half a long guild's line beyond it.
+  // It still hangs over the fighter, so one beyond the view keeps its plate out of sight.
   float ShiftIntoView(float width) const;
 
   Ref<ui::Canvas> canvas;
