@@ -22,10 +22,12 @@
 #include "battle_rules/war/buildings.h"
 #include "battle_rules/war/caravan_motor.h"
 #include "battle_rules/war/war_map.h"
+#include "engine/device/input.h"
 #include "engine/draw/drawable.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
@@ -749,6 +751,22 @@ TEST(ConquestMap, KeepsEachPinToItsOwnLand) {
         }
       }
     }
+    // A name that folds stands centred on its plate under the flag, as one on a single line does.
+    DrawList list;
+    DrawFrame(ada.GetRuntime(), ada.GetRuntime().Service<Input>().window, list);
+    TextMetrics& metrics = ada.GetRuntime().Service<ui::Desk>().Metrics();
+    const Rect plate = ada.Find<ui::Widget>("pin8/cityNameTxt").ParentWidget()->WindowBox();
+    int folded = 0;
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      if (text == nullptr || (text->line != "(Whistling" && text->line != "Tor Region)")) continue;
+      const Rect box = text->transform.Bounds(
+          {text->at, {metrics.Width(text->line, text->font), text->font.size}});
+      if (!plate.Contains(box.min + box.size / 2)) continue;
+      ++folded;
+      EXPECT_NEAR(box.min.x + box.size.x / 2, plate.min.x + plate.size.x / 2, 1) << text->line;
+    }
+    EXPECT_EQ(folded, 2);
     // Nor onto the drawings in the map's corners: the marker is a word above a picture, each
     // narrower than the two together.
     const std::vector<Object*> corners = ada.Find("mapCorners").GetObject().Children();
