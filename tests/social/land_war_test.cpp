@@ -482,6 +482,59 @@ TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   EXPECT_TRUE(ben.CanTap("buyCannonBtn"));
 }
 
+// A rank given or taken while the map is open changes what it offers at once: a colonel raised to
+// an officer is offered the attack, and one sent down again, or sent away, loses it, with its
+// confirmation, rather than being refused on tapping what still stood there.
+TEST(ConquestMap, ARankGivenOrTakenChangesTheAttacksOfferedAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 7));
+  const auto charge = [&](const char* event) {
+    const int rank = ben.Character().guildPos;
+    ada.Service<session::NetworkClient>().Emit(
+        event, net::Json::Object({{"CharId", ben.Character().Cid()}}));
+    ben.WaitUntil([&] { return ben.Character().guildPos != rank; });
+    ben.Wait(0.2f);
+  };
+  ben.Tap("openConquest");
+  ben.WaitUntil([&] { return ben.Reads("Sky Foxes") && !ben.Shows("ConquestBlock"); });
+  EXPECT_FALSE(ben.Shows("pin9/atkBtn"));
+
+  charge("PromoteMember");
+  for (const char* pin : {"pin1/atkBtn", "pin9/atkBtn"}) EXPECT_TRUE(ben.CanTap(pin)) << pin;
+  ben.Tap("pin9/atkBtn");
+  ben.WaitForText("Attack this land?");
+  charge("DemoteMember");
+  EXPECT_FALSE(ben.Shows("ConfirmPanel"));
+  for (const char* pin : {"pin1/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
+
+  charge("PromoteMember");
+  ASSERT_TRUE(ben.CanTap("pin9/atkBtn"));
+  charge("KickMember");
+  EXPECT_FALSE(ben.Shows("pin9/atkBtn"));
+
+  // Taken into the Sky Foxes and raised there, he finds the map of the guild before, which would
+  // offer him the Foxes' own lands: it offers nothing until it comes anew.
+  Client& eve = game.NewPlayer("Evelyn", inGuild("1", 9));
+  ben.Service<session::NetworkClient>().Emit("ApplyGuild", net::Json::Object({{"GuildId", "1"}}));
+  ben.Wait(0.5f);
+  eve.Service<session::NetworkClient>().Emit("ApplyAccept",
+                                             net::Json::Object({{"cidg", ben.Character().Cid()}}));
+  ben.WaitUntil([&] { return ben.Character().guildId == "1"; });
+  while (ben.Character().guildPos < 8) {
+    const int rank = ben.Character().guildPos;
+    eve.Service<session::NetworkClient>().Emit(
+        "PromoteMember", net::Json::Object({{"CharId", ben.Character().Cid()}}));
+    ben.WaitUntil([&] { return ben.Character().guildPos != rank; });
+  }
+  ben.Wait(0.2f);
+  for (const char* pin : {"pin1/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
+  ben.Tap("closeConquestBtn");
+  ben.Tap("openConquest");
+  ben.WaitUntil([&] { return ben.CanTap("pin9/atkBtn"); });
+  EXPECT_FALSE(ben.Shows("pin1/atkBtn"));
+}
+
 // Each guild at war enters, and sees the caravans of, its own side's room alone: the attackers the
 // first row, the owners the second, and one of a third guild neither.
 TEST_F(LandWarJourney, OnlyTheRowOfTheOwnSideOffersItsWayInAndCaravans) {

@@ -58,18 +58,19 @@ void PinManager::LoadStart() {
     clanNameTxt->SetColor(freeLand);
     skullIcon->Show();
   }
-  enemNameTxt->SetText("");
-  atkBtn->Show();
-  if (onAttack) {
-    atkBtn->Hide();
-    enemNameTxt->SetText("vs " + enemyName);
-  }
-  if (guildId > 0 && guildId == clanId) atkBtn->Hide();
-  if (guildAttacking) atkBtn->Hide();
-  // Only an officer may open an attack; the others see the map as it stands.
-  if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
-    atkBtn->Hide();
-  }
+  enemNameTxt->SetText(onAttack ? "vs " + enemyName : "");
+  OfferAttack();
+}
+
+// A land under attack, or the guild's own, is attacked by nobody, and a guild attacks one land at
+// a time. Only an officer may open an attack; the others see the map as it stands. A map drawn for
+// a guild that the player has left since tells the lands and the attack of that one: it offers
+// nothing until it comes anew.
+void PinManager::OfferAttack() {
+  const auto& account = Service<session::UserAccountManager>();
+  const bool ownMap = ParseInt(account.MyGuildId).value_or(0) == guildId;
+  atkBtn->Show(ownMap && !onAttack && !(guildId > 0 && guildId == clanId) && !guildAttacking &&
+               session::guild::MayDeclareWar(account.MyGuildRank));
 }
 
 void PinManager::AttackConquest() {
@@ -122,6 +123,19 @@ void ConquestManager::OnCreate() {
   link.On("ConquestMilitary", this, [this](const Json& data) {
     if (BlockPanel->Answered({"AttackLand"}) && Awaited()) ShowAdvisor(data.Text("MiliText"));
   });
+  // A rank that another officer gives or takes, or a kick, finds the map as it stands: it offers
+  // the attacks by the new rank, which the session keeps by then, and an attack's confirmation
+  // that the rank does not allow closes, as the backend would refuse it.
+  for (const char* event : {"GuildPlate", "CloseGuildData"}) {
+    link.On(event, this, [this] {
+      for (int land = 1; land <= landCount; ++land) {
+        if (pinManager[land]->landId != 0) pinManager[land]->OfferAttack();
+      }
+      if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
+        ConfirmPanel->Hide();
+      }
+    });
+  }
   // The shared supplies take the revive offer that answers a join; a refusal is ConquestError.
   supplies->Joins(*BlockPanel, *WarRoomPanel, "GoAttack");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::Conquest, this, ConquestPanel,

@@ -39,6 +39,8 @@ class PinManager : public Behaviour {
   bool guildAttacking = false;
 
   void LoadStart();
+  // The attack button, by the land and the player's rank as they stand.
+  void OfferAttack();
   void AttackConquest();
 
  private:
