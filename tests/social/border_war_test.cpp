@@ -179,6 +179,37 @@ TEST(BorderWar, OnlyAnOfficerIsOfferedARaid) {
   ben.ShotEverySize("social/border_table_member");
 }
 
+// A rank given or taken while the raiders' side is open changes what it offers at once: a colonel
+// raised to an officer is offered a raid, and one sent down again loses it, and the land menu
+// that it opened, rather than being refused at its end.
+TEST(BorderWar, ARankGivenOrTakenChangesTheRaidOfferedAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 7));
+  const auto charge = [&](const char* event) {
+    const int rank = ben.Character().guildPos;
+    ada.Service<session::NetworkClient>().Emit(
+        event, net::Json::Object({{"CharId", ben.Character().Cid()}}));
+    ben.WaitUntil([&] { return ben.Character().guildPos != rank; });
+    ben.Wait(0.2f);
+  };
+  OpenWarTable(ben);
+  OpenSide(ben, "attackSideBtn", 0);
+  ben.WaitUntil([&] { return ben.Shows("noBorderRooms"); });
+  EXPECT_FALSE(ben.Shows("CreateBtn"));
+
+  charge("PromoteMember");
+  EXPECT_TRUE(ben.CanTap("CreateBtn"));
+  EXPECT_EQ(ben.TextOf("noBorderRooms"), "No caravan is on the road. Open a raid on a land!");
+  ben.Tap("CreateBtn");
+  ben.WaitForText("Open a Caravan Raid");
+  charge("DemoteMember");
+  EXPECT_FALSE(ben.Shows("GuildAttackMenu"));
+  EXPECT_TRUE(ben.Shows("ArenaMain"));
+  EXPECT_FALSE(ben.Shows("CreateBtn"));
+  EXPECT_EQ(ben.TextOf("noBorderRooms"), "No caravan is on the road.");
+}
+
 // Opening a raid marks the player as bound for the border: a city that a backend opens for him
 // then asks for the border as well as for the city. The town's way to the city is the city's
 // alone.

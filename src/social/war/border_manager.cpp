@@ -64,6 +64,11 @@ void BorderManager::OnCreate() {
   auto& link = Service<session::NetworkClient>();
   link.On("GetCaravanData", this, &BorderManager::GetCaravan);
   link.On("ModeList", this, &BorderManager::UpdateRoomList);
+  // A rank that another officer gives or takes, or a kick, finds the side as it stands: it offers
+  // a raid by the new rank, which the session keeps by then.
+  for (const char* event : {"GuildPlate", "CloseGuildData"}) {
+    link.On(event, this, [this] { OfferRaid(); });
+  }
   // The shared supplies take the answers to a join, and show the notice or the offer.
   supplies->Joins(*BlockPanel, *ArenaMain, "GoAttackLand");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::GuildMode, this, GuildModeMain,
@@ -115,13 +120,7 @@ void BorderManager::OpenBorderRoom(int side) {
   arenaTitle->SetText(GameModeId == defenceSide ? "Hold your lands" : "Raid a caravan");
   GuildModeMain->Hide();
   ArenaMain->Show();
-  // Only the raiders' side has the button that opens one, and only its officers may.
-  const bool opens =
-      GameModeId == attackSide &&
-      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
-  CreateBtn->Show(opens);
-  noRooms->SetText(opens ? "No caravan is on the road. Open a raid on a land!"
-                         : "No caravan is on the road.");
+  OfferRaid();
   if (!again) {
     rooms.clear();
     roomPager->Reset();
@@ -136,6 +135,17 @@ void BorderManager::OpenBorderRoom(int side) {
   }
   UpdateArenaMain.Stop();
   UpdateArenaMain = Start(Poll(GameModeId));
+}
+
+// Only the raiders' side has the button that opens one, and only its officers may.
+void BorderManager::OfferRaid() {
+  const bool opens =
+      GameModeId == attackSide &&
+      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
+  CreateBtn->Show(opens);
+  noRooms->SetText(opens ? "No caravan is on the road. Open a raid on a land!"
+                         : "No caravan is on the road.");
+  landMenu->OfferRaid();
 }
 
 Routine BorderManager::Poll(int side) {
@@ -362,6 +372,14 @@ void BorderLandMenu::CreatedAttack(const Json& data) {
   if (!BlockPanel->Answered({"CreateAttack"})) return;
   GuildAttackMenu->Hide();
   if (awaited) advisor->ShowAdvisor(data.Text("MiliText"));
+}
+
+// A rank that may open no raid closes the menu, back to the raids that it lies over: its order
+// could only be refused. One already sent is still answered as it was asked.
+void BorderLandMenu::OfferRaid() {
+  if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
+    GuildAttackMenu->Hide();
+  }
 }
 
 void BorderLandMenu::CloseAttackCreate() {

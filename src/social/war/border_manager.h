@@ -35,6 +35,8 @@ class BorderLandMenu : public Behaviour {
   void GetAttackList(int lid);
   void StartGuildAttack();
   void CloseAttackCreate();
+  // Closes the menu when the player's rank may open no raid.
+  void OfferRaid();
 
  private:
   // The colours of the land buttons: nobody's, another guild's, the own guild's.
@@ -81,6 +83,8 @@ class BorderManager : public Behaviour {
   void GetCaravan(const net::Json& data);
   // The figures of the war table and the words under them.
   std::array<ui::Text*, 6> Counts() const;
+  // The button that opens a raid, and the word of an empty side, by the side and the rank.
+  void OfferRaid();
   void UpdateRoomList(const net::Json& data);
   void DrawRoom(ui::Widget& rows, int index);
   Routine Poll(int side);
