@@ -210,6 +210,34 @@ TEST(BorderWar, ARankGivenOrTakenChangesTheRaidOfferedAtOnce) {
   EXPECT_EQ(ben.TextOf("noBorderRooms"), "No caravan is on the road.");
 }
 
+// The caravans' buy buttons follow a rank given or taken while the panel shows: the treasury pays,
+// so an officer made meanwhile may buy at once, and one sent down may no more.
+TEST(BorderWar, ARankGivenOrTakenChangesTheCaravansOfferedAtOnce) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 7));
+  OpenRaidOnAFreeLand(game, "4");
+  const auto charge = [&](const char* event) {
+    const int rank = ben.Character().guildPos;
+    ada.Service<session::NetworkClient>().Emit(
+        event, net::Json::Object({{"CharId", ben.Character().Cid()}}));
+    ben.WaitUntil([&] { return ben.Character().guildPos != rank; });
+    ben.Wait(0.2f);
+  };
+  const auto buys = [&] { return ben.Shows("buyCannonBtn") || ben.Shows("buyMedicBtn"); };
+  OpenWarTable(ben);
+  OpenSide(ben, "attackSideBtn", 1);
+  ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
+  ben.WaitForText("Caravans");
+  EXPECT_FALSE(buys());
+
+  charge("PromoteMember");
+  for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) EXPECT_TRUE(ben.CanTap(buy)) << buy;
+  charge("DemoteMember");
+  EXPECT_TRUE(ben.Shows("CannonPanel"));
+  EXPECT_FALSE(buys());
+}
+
 // Opening a raid marks the player as bound for the border: a city that a backend opens for him
 // then asks for the border as well as for the city. The town's way to the city is the city's
 // alone.

@@ -76,6 +76,10 @@ void WarSupplies::OnCreate() {
       JoinAnswered(event, [this, text] { notice->Flash(text, noticeSeconds); });
     });
   }
+  // A rank that another officer gives or takes, or a kick, finds the panel as it stands.
+  for (const char* event : {"GuildPlate", "CloseGuildData"}) {
+    link.On(event, this, &WarSupplies::OfferPurchases);
+  }
   GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
     CannonPanel->Hide();
   });
@@ -179,15 +183,11 @@ void WarSupplies::CheckCannon(const Json& data) {
     GetObject().Part(fmt::format("CannonTier{}", tier)).alpha = alpha;
     GetObject().Part(fmt::format("MedicTier{}", tier)).alpha = alpha;
   }
-  // With every tier bought, neither button would buy anything: the backend refuses a fourth. The
-  // treasury pays, so only an officer is offered them; the others see what the side has.
-  const bool buys =
-      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
+  // With every tier bought, neither button would buy anything: the backend refuses a fourth.
   for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) {
-    auto& button = GetObject().Part<ui::Button>(buy);
-    button.Show(buys);
-    button.SetInteractable(bought < shownTiers);
+    GetObject().Part<ui::Button>(buy).SetInteractable(bought < shownTiers);
   }
+  OfferPurchases();
   for (int mark = 0; mark < cannonMarks; ++mark) {
     GetObject().Part(fmt::format("CannonCheck{}", mark)).Show(mark < cannons);
   }
@@ -195,6 +195,14 @@ void WarSupplies::CheckCannon(const Json& data) {
     GetObject().Part(fmt::format("MedicCheck{}", mark)).Show(mark < medics);
   }
   CannonPanel->Show();
+}
+
+// The treasury pays, so only an officer is offered the buy buttons; the others see what the side
+// has.
+void WarSupplies::OfferPurchases() {
+  const bool buys =
+      session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
+  for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) GetObject().Part(buy).Show(buys);
 }
 
 void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive) {

@@ -80,6 +80,8 @@ class WarSupplies : public Behaviour {
 
   void OnCreate() override;
   void CheckCannon(const net::Json& data);
+  // The buy buttons, by the rank that the session keeps.
+  void OfferPurchases();
   // A join's answer, of `event`, shown by `show` if it is the last that its lock waits for. A
   // closed lobby answers a room's caravans too, and either screen may have a join out: the backend
   // answers in order, so it is the answer of whichever of them was asked first.
