@@ -126,6 +126,48 @@ TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
   ada.Shot("social/friends_guild_widest");
 }
 
+// The guild tab follows the player's own guild: sent away, he is shown no guild mates, neither by
+// the tab that shows nor by one opened again before its list would be fetched anew, and taken in
+// again, he is shown the guild's.
+TEST(Friends, TheGuildTabFollowsTheGuildLeftOrJoined) {
+  Journey game;
+  const auto inPuddleGuard = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildName = "Puddle Guard";
+      c.guildPos = rank;
+    };
+  };
+  Client& ada = game.NewPlayer("Adaline", inPuddleGuard(9));
+  Client& ben = game.NewPlayer("Benedict", inPuddleGuard(3));
+  const auto charge = [&](Client& from, const char* event, net::Json data) {
+    from.Service<session::NetworkClient>().Emit(event, std::move(data));
+  };
+  const net::Json named = net::Json::Object({{"CharId", ben.Character().Cid()}});
+  ben.Tap("openList");
+  ben.WaitUntil([&] { return ben.CanTap("Guild"); });
+  ben.Tap("Guild");
+  ben.WaitUntil([&] { return Rows(ben, "ClanPos").size() == 4; });
+
+  charge(ada, "KickMember", named);
+  ben.WaitForText("You are in no guild yet");
+  EXPECT_THAT(Rows(ben, "ClanPos"), IsEmpty());
+
+  charge(ben, "ApplyGuild", net::Json::Object({{"GuildId", "4"}}));
+  ben.Wait(0.5f);
+  charge(ada, "ApplyAccept", net::Json::Object({{"cidg", ben.Character().Cid()}}));
+  ben.WaitUntil([&] { return Rows(ben, "ClanPos").size() == 4; });
+  EXPECT_FALSE(ben.Shows("noGuildMates"));
+
+  ben.Tap("Friends");
+  charge(ada, "KickMember", named);
+  ben.WaitUntil([&] { return ben.Character().guildId == "0"; });
+  ben.Wait(0.5f);
+  ben.Tap("Guild");
+  ben.WaitForText("You are in no guild yet");
+  EXPECT_THAT(Rows(ben, "ClanPos"), IsEmpty());
+}
+
 // On a stalled backend each list of the panel says that it waits and gives up with a word, never
 // telling one with a friend that they have none; opened again, it asks again.
 TEST(Friends, EveryListWaitsInTheOpenForAStalledBackend) {

@@ -84,6 +84,16 @@ void ListManagerData::OnCreate() {
   clanAgain->asked.Connect(this, &ListManagerData::ClanStart);
   searchAgain->asked.Connect(this, &ListManagerData::SearchAgain);
   Service<session::NetworkClient>().On("SuccessDellR", this, &ListManagerData::SuccessDell);
+  // The guild mates are the own guild's: a guild left or joined, by a kick, a quit, an acceptance
+  // or a founding, lets the next opening of the tab fetch them again, and fetches them at once
+  // while it shows, or the old guild's rows would stand there. The session keeps the new guild by
+  // then.
+  for (const char* event : {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData"}) {
+    Service<session::NetworkClient>().On(event, this, [this] {
+      myClanRefresh = 0;
+      if (ListPanel->Shown() && ClanPanel->Shown()) ClanStart();
+    });
+  }
   // Any notice may tell of a wedding or a divorce, whoever asked for it, and answers a divorce:
   // the own list is asked for again at its next opening, and at once while it shows, so that no
   // partner's row stays as it was to offer a divorce from nobody, or lacks for a new partner.
