@@ -238,6 +238,22 @@ TEST(BorderWar, ARankGivenOrTakenChangesTheCaravansOfferedAtOnce) {
   EXPECT_FALSE(buys());
 }
 
+// The war table's figures of the own guild are asked for again when the guild changes under it:
+// sent away from the guild that raids, the player read its raid as his guild's still.
+TEST(BorderWar, TheWarTableCountsTheGuildLeftNoMore) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 3));
+  OpenRaidOnAFreeLand(game, "4");
+  ben.Tap("openGuildMode");
+  ben.WaitUntil([&] { return ben.Reads("raid by your guild") && !ben.Shows("BorderBlock"); });
+  ada.Service<session::NetworkClient>().Emit(
+      "KickMember", net::Json::Object({{"CharId", ben.Character().Cid()}}));
+  ben.WaitUntil([&] { return ben.Reads("raids by your guild") && ben.Shows("AtkText"); });
+  EXPECT_EQ(ben.TextOf("AtkText"), "0");
+  EXPECT_EQ(ben.TextOf("CaravanText"), "1");
+}
+
 // Opening a raid marks the player as bound for the border: a city that a backend opens for him
 // then asks for the border as well as for the city. The town's way to the city is the city's
 // alone.

@@ -69,6 +69,13 @@ void BorderManager::OnCreate() {
   for (const char* event : {"GuildPlate", "CloseGuildData"}) {
     link.On(event, this, [this] { OfferRaid(); });
   }
+  // The war table counts the raids of the own guild and on its lands: a guild left or joined under
+  // it asks for them again, or the other guild's would stand as the player's.
+  for (const char* event : {"CloseGuildData", "CloseGuildSearch"}) {
+    link.On(event, this, [this] {
+      if (GuildModeMain->Shown()) OpenBorderMode();
+    });
+  }
   // The shared supplies take the answers to a join, and show the notice or the offer.
   supplies->Joins(*BlockPanel, *ArenaMain, "GoAttackLand");
   Service<session::MenuHub>().Menu().Offer(session::HubButton::GuildMode, this, GuildModeMain,
