@@ -254,6 +254,37 @@ float CameraX(Client& client) {
   return client.GetRuntime().GetWorld().FindByTag("MainCamera")->WorldPosition().x;
 }
 
+// An upright window shows less across than the camera's look-ahead: the fighter, and its plate,
+// stayed beyond the window's edge however it faced. It stays in view now, at rest and on the move.
+TEST(GuildCity, TheCameraKeepsTheFighterInViewInAnUprightWindow) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+  ada.Tap("openCity");
+  ada.WaitForScene("City");
+  ada.WaitUntil([&] { return static_cast<bool>(ada.GetRuntime().GetWorld().FindByTag("Player")); });
+  ada.Wait(4);
+  const Camera& camera = *Camera::Main(ada.GetRuntime());
+  const auto expectInView = [&](const std::string& where) {
+    const Rect view = camera.View();
+    EXPECT_GE(X(ada) - 1.5f, view.min.x) << where;
+    EXPECT_LE(X(ada) + 1.5f, view.Max().x) << where;
+  };
+  for (const Vec2 window : {Vec2{720, 1280}, Vec2{1080, 1920}}) {
+    ada.Service<Input>().window = window;
+    ada.GetRuntime().Service<ui::Desk>().Arrange();
+    for (const char* walk : {"Button1", "Button2"}) {
+      const std::string where = fmt::format("{}x{} after {}", window.x, window.y, walk);
+      ada.Hold(walk);
+      ada.Wait(1.5f);
+      expectInView(where + ", walking");
+      ada.Release();
+      ada.Wait(2);
+      expectInView(where);
+    }
+  }
+  ada.Shot("socket_modes/city_upright");
+}
+
 // A visitor comes in looking ahead toward the keep; once past a defender it turns round, and the
 // camera turns with it, so the defender stands in the open field of view and not at its edge.
 TEST(GuildCity, TheCameraLooksTheWayTheFighterTurns) {

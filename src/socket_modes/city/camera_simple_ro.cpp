@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/draw/camera.h"
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/camera/look_ahead.h"
 
 namespace craterwind::socket_modes {
 namespace {
 
 constexpr float closestZoom = 5;
 constexpr float widestZoom = 6;
+// World units, at the least, from the followed fighter to the window's edge: room for the fighter
+// and its plate. At 4:3 and wider the whole look-ahead fits.
+constexpr float keptInView = 2;
 
 }  // namespace
 
@@ -43,6 +48,19 @@ void CameraSimpleRO::OnFrame() {
   FaceWithTarget();
   gap = {xgapx, 0};
   FollowingCamera::OnFrame();
+  KeepTargetInView();
+}
+
+// The gap builds up to about four units ahead, more than half of what an upright window shows
+// across, which left the own fighter beyond its edge.
+void CameraSimpleRO::KeepTargetInView() {
+  if (!targetToFollow) return;
+  const float most = fighter_presentation::LookAhead(
+      GetObject().Get<Camera>(), std::numeric_limits<float>::infinity(), keptInView);
+  const float x = targetToFollow->WorldPosition().x;
+  float& at = GetObject().position.x;
+  at = std::clamp(at, x - most, x + most);
+  LimitMapFun();
 }
 
 // The side is the one the manager gave until the fighter turns: then it is the side it faces, so

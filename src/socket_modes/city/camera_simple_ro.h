@@ -35,6 +35,8 @@ class CameraSimpleRO final : public fighter_presentation::FollowingCamera {
   void OnFrame() override;
   Routine GapSystem();
   void FaceWithTarget();
+  // Holds the camera no farther from the fighter than keeps it within a narrow window.
+  void KeepTargetInView();
 
   float above = 0;
   bool IfStart = false;
