@@ -1,12 +1,16 @@
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "avatar/char_manager_pose.h"
 #include "desktop/offscreen.h"
 #include "desktop/paint/bitmap.h"
+#include "engine/device/input.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/sprite.h"
+#include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "practice/battle/battles.h"
@@ -149,6 +153,66 @@ TEST(PreBattle, AMountedPartyOfThreeKeepsApart) {
     }
     EXPECT_EQ(shared, 0) << "figure " << at + 1 << " paints over another";
     EXPECT_GT(left, 0) << "figure " << at + 1 << " is cut at the window's edge";
+  }
+}
+
+// Names, guilds and ranks of the most that their rules allow, in each size of line-up: beside a
+// guild of twenty wide letters, a rank reached into the next plate of a side of three's front row
+// and off the window, and that guild lost its end to an ellipsis.
+TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
+  const std::string guild = "WWWWWWWWWWWWWWWWWWWW";
+  const std::string rank = "Lieutenant General";  // the longest title
+  const std::vector<std::string> names = {"WMWMWMWMWMWMWM", "MWMWMWMWMWMWMW", "WWWWWWWWWWWWWW",
+                                          "MMMMMMMMMMMMMM", "WWWWWWWMMMMMMM", "MMMMMMMWWWWWWW"};
+  struct Case {
+    int battleType;
+    std::size_t side;
+    const char* title;
+    int wholeGuilds;  // of the plates beside another in their row
+  };
+  for (const Case& lineUp : {Case{1, 1, "Skirmish", 0}, Case{5, 2, "Clan Battle 2v2", 0},
+                             Case{6, 3, "Clan Battle 3v3", 4}}) {
+    SCOPED_TRACE(lineUp.title);
+    Journey game;
+    practice::BattleOrder order{.battleType = lineUp.battleType, .map = 3};
+    std::vector<Client*> all;
+    for (std::size_t at = 0; at < 2 * lineUp.side; ++at) {
+      all.push_back(&game.NewPlayer(names[at], [&](auto& character) {
+        character.level = 100;
+        character.guildName = guild;
+        character.guildPos = 9;
+      }));
+      order.teams[at / lineUp.side].push_back(&all.back()->Character());
+    }
+    Client& ada = *all[0];
+    game.Backend().Get<practice::Battles>().Order(order);
+    ada.WaitForText(lineUp.title);
+    ada.Wait(2);
+    ada.ShotEverySize(fmt::format("rooms/line_up_long_names_{}", lineUp.side));
+
+    // Each line of each plate as drawn, whole or cut: none within another's, nor beyond the window.
+    DrawList list;
+    const Vec2 window = ada.GetRuntime().Service<Input>().window;
+    DrawFrame(ada.GetRuntime(), window, list);
+    TextMetrics& metrics = ada.GetRuntime().Service<ui::Desk>().Metrics();
+    std::vector<Rect> lines;
+    int guilds = 0;
+    for (const draw::Command& command : list) {
+      const auto* text = std::get_if<draw::Text>(&command);
+      const bool ofPlate =
+          text != nullptr && !text->line.empty() &&
+          (text->line == rank || text->line.find_first_not_of("WM\u2026") == std::string::npos);
+      if (!ofPlate) continue;
+      guilds += text->line == guild ? 1 : 0;
+      const Rect box = text->transform.Bounds(
+          {text->at, {metrics.Width(text->line, text->font), text->font.size}});
+      EXPECT_GE(box.min.x, 0) << text->line;
+      EXPECT_LE(box.Max().x, window.x) << text->line;
+      for (const Rect& other : lines) EXPECT_TRUE(box.Intersection(other).Empty()) << text->line;
+      lines.push_back(box);
+    }
+    EXPECT_EQ(lines.size(), 2 * lineUp.side * 3);
+    EXPECT_GE(guilds, lineUp.wholeGuilds);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "rooms/pre_battle/preloaders.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -93,8 +94,18 @@ void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int
                            bool bots) {
   const float scale = AtOr(figureScales, teamSize, 1.0f);
   const bool facesRight = side == Side::Red;
-  for (const Contender& contender : ReadTeam(info, side, teamSize, bots)) {
-    Object& poser = anchor.Instantiate("rooms/contender", {{"side", facesRight ? "red" : "blue"}});
+  const std::vector<Contender> team = ReadTeam(info, side, teamSize, bots);
+  for (const Contender& contender : team) {
+    // Beside the plate of another in its row, a guild of twenty wide letters leaves no room for
+    // the rank after it, which goes under it. Alone in its row, the plate keeps to two lines: the
+    // back row's third would stand over the foot's tip, and a wider row off the window.
+    Parameters parameters{{"side", facesRight ? "red" : "blue"}};
+    const auto row = [](const Contender& other) { return other.place.y; };
+    if (std::ranges::count(team, contender.place.y, row) > 1) {
+      parameters.insert(parameters.end(),
+                        {{"guildWidth", "250"}, {"guildLayout", "column"}, {"guildGap", "0"}});
+    }
+    Object& poser = anchor.Instantiate("rooms/contender", parameters);
     poser.position = contender.place * placeUnit;
     const float size =
         contender.mount != 0 && teamSize >= crowdedSide ? scale * crowdedMountScale : scale;
