@@ -168,6 +168,17 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
             },
             both,
             {"closeProfileBtn"}},
+           // The bag's plate is the profile's, of the player's own character.
+           {"items/bag_long_names",
+            [&] {
+              ada.Tap("openInventory");
+              ada.WaitUntil([&] { return ada.CanTap("closeInventoryBtn"); });
+              for (const std::string& line : ada.DrawnLines()) {
+                EXPECT_EQ(line.find("W  Lieutenant General"), std::string::npos) << line;
+              }
+            },
+            {guildName, widest},
+            {"closeInventoryBtn"}},
            // A face stands in a row of six beside the radar.
            {"socket_modes/turn_long_name",
             [&] {
