@@ -510,9 +510,14 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   Client& abe = game.NewPlayer("Absent Abe");
   const int abeId = abe.Character().id;
   game.Quit(abe);
-  // Names may be 14 letters, of the widest.
+  // Names may be 14 letters, of the widest, and a guild's 20.
   const std::string cidney = "CWMWMWMWMWMWMW";
-  const int cidneyId = game.NewPlayer(cidney).Character().id;
+  const std::string guild = "WWWWWWWWWWWWWWWWWWWW";
+  Client& cid = game.NewPlayer(cidney, [&](practice::Character& character) {
+    character.guildName = guild;
+    character.guildPos = 9;  // of the longest title, "Lieutenant General"
+  });
+  const int cidneyId = cid.Character().id;
   game.NewPlayer("Stranger Stan");
   Client& bob = game.NewPlayer("Bobbin");
   Client& ada = game.NewPlayer("Adaline", [&](practice::Character& own) {
@@ -525,10 +530,12 @@ TEST(Invitations, ThePartnerComesFirstAndReopeningDoublesNothing) {
   invite.clicked.Emit();
   invite.clicked.Emit();
   ada.Wait(1);
-  ada.Shot("rooms/invite_panel");
-  // Whole on its row, not cut short (the town behind shows it whole on the plate too).
+  ada.ShotEverySize("rooms/invite_panel");
+  // Whole on its row, not cut short (the town behind shows it whole on the plate too); the guild
+  // lost its last four letters to an ellipsis.
   EXPECT_THAT(ada.DrawnLines(), testing::Not(testing::Contains(testing::AllOf(
                                     testing::StartsWith("CWMW"), testing::EndsWith("…")))));
+  ExpectNamesWhole(ada, {guild}, "rooms/invite_panel");
 
   std::vector<std::string> names;
   for (Object* row : ada.Find("MyListPos").GetObject().Children()) {
