@@ -275,6 +275,41 @@ TEST(Rewards, ALateChestClaimLeavesTheOtherChestsClaimItsWait) {
   ada.WaitUntil([&] { return !lock.Held(); });
 }
 
+// A task claimed, given up on, and another task or a chest claimed then: the first's late success
+// is no answer to the second, which keeps its wait, nor does its notice let go of it.
+TEST(Rewards, ALateTaskClaimLeavesTheClaimAskedSinceItsWait) {
+  Journey game;
+  for (const char* name : {"Adaline", "Beatrix"}) {
+    const bool chest = name == std::string_view("Beatrix");
+    SCOPED_TRACE(chest ? "a chest since" : "a task since");
+    Client& ada = game.NewPlayer(name);
+    auto& rewards = game.Backend().Get<practice::Rewards>();
+    rewards.Note(ada.Character(), practice::Deed::Fought);
+    rewards.Note(ada.Character(), practice::Deed::Won);
+    ada.Tap("openTask");
+    ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+    auto& board = *ada.GetRuntime().GetWorld().FindByType<social::TaskManager>();
+    auto& lock = board.GetObject().Part<session::RequestLock>("BlockPanel");
+    game.StallBackend(true);
+    ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn"));
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    if (chest) {
+      board.ClaimDaily(social::TaskManager::guildChest);
+    } else {
+      ada.Tap(Rows(ada, "TListPos0")[1]->Part<ui::Button>("ClaimBtn"));
+    }
+    // What the stalled backend sends first: the first task's answer, given up on.
+    ada.Service<session::NetworkClient>().Raise("Claimed", net::Json::Object({{"quest", 0}}));
+    ada.Wait(0.1f);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(Rows(ada, "TListPos0")[0]->Part("DoneIMG").Shown());
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return !lock.Held(); });
+    ada.Tap("closeTaskBtn");
+  }
+}
+
 // A task list that a give-up leaves empty offers to ask again, for the tab on show, until that
 // tab's own answer comes.
 TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {

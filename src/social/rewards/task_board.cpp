@@ -158,12 +158,16 @@ void TaskManager::OnCreate() {
     Service<session::MenuHub>().AlreadyBagdata = false;
     Service<session::SharedRefusals>().Answered(*BlockPanel, {"ClaimTask"});
     Answered(true, true);
-    // Its wait ends before its notice, which would let go of it as of a request still out.
-    if (!reloading) BlockPanel->Release();
-    ownNotice = true;
-    Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
-                                                  session::NoticeColor::Success);
-    ownNotice = false;
+    // Its wait ends before its notice, which would let go of it as of a request still out. A late
+    // one for a claim given up on, with another claim asked since, leaves that claim its wait,
+    // which its notice would end: the row it marks tells of it, and the other's answer speaks.
+    const bool last = BlockPanel->Answered({"ClaimTask"});
+    if (last || reloading) {
+      ownNotice = true;
+      Service<session::SharedNotice>().ErrorProfile("Successfully claim reward",
+                                                    session::NoticeColor::Success);
+      ownNotice = false;
+    }
     if (reloading) ReopenList();
     Service<Audio>().Play("items/reward");
     const int quest = data.Int("quest");
