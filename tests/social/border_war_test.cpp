@@ -857,6 +857,35 @@ TEST(BorderWar, AClosedLobbyIsTheAnswerOfWhatWasAskedFirst) {
   }
 }
 
+// A join given up on, and a room's caravans asked then: the join's late revive offer is the join's,
+// and shows over the rooms, but the caravans keep their wait until their own answer.
+TEST(BorderWar, ALateReviveOfferLeavesTheCaravansAskedSinceTheirWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  OpenRaidOnAFreeLand(game, "4");
+  OpenWarTable(ada);
+  OpenSide(ada, "attackSideBtn", 1);
+  ada.WaitUntil([&] { return !BorderLock(ada).Held(); });
+  const auto& supplies = *ada.GetRuntime().GetWorld().FindByType<social::WarSupplies>();
+  // The join's own answer, once the backend goes on, loads the war, which ends the screen.
+  const Ref<session::RequestLock> caravans(
+      supplies.GetObject().Parent()->Part<session::RequestLock>("SupplyBlock"));
+  game.StallBackend(true);
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("joinBtn"));
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  // What the stalled backend sends first: the join's answer, given up on.
+  ada.Service<session::NetworkClient>().Raise(
+      "ShowReAlive",
+      net::Json::Object({{"Time", 30}, {"ReAlivePay", 300}, {"ReAlive", 0}, {"MaxRevive", 3}}));
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Shows("ReviveObj"));
+  EXPECT_TRUE(caravans->Held());
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return !caravans || !caravans->Held(); });
+}
+
 // While its counts load, the war table read "caravan raids on the road" and its other words with
 // no numbers, and once opened before, with the numbers of that look as if they were the counts.
 TEST(BorderWar, TheWarTableShowsNoCountsUntilTheyCome) {

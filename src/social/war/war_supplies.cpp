@@ -205,8 +205,9 @@ void WarSupplies::OfferPurchases() {
   for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) GetObject().Part(buy).Show(buys);
 }
 
+// The offer answers a join, which a screen's own lock waits for: this panel's lock may wait for a
+// room's caravans asked since, and keeps that wait.
 void WarSupplies::OpenRevive(int timeLeft, int price, int reAlive, int maxRevive) {
-  BlockPanel->Release();
   ReviveObj->Show();
   RevivePay->SetText(Grouped(price));
   ReviveText->SetText(
