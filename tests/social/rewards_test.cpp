@@ -796,6 +796,37 @@ TEST(Rewards, ATierClaimedTwiceCountsOnce) {
   EXPECT_EQ(Letters(ada), 12U) << "the second tier";
 }
 
+// A tier given up on, and the next claimed then: the first's late success leaves the panel to the
+// second's claim, which it waits for, and says nothing over it; the last answer opens the mail.
+TEST(Rewards, ALateTierClaimLeavesTheNextTiersClaimItsWait) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    Unsigned(c);
+    c.level = 6;
+  });
+  ada.WaitForText("Daily Rewards");
+  ada.Tap("closeRewardBtn");
+  ada.Tap("openLReward");
+  ada.WaitForText("Level Rewards");
+  game.StallBackend(true);
+  ada.Tap("Claim");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("NxtBtn");
+  ada.Wait(1);
+  ada.Tap("Claim");
+  // What the stalled backend sends first: the first tier's answer, given up on.
+  ada.Service<session::NetworkClient>().Raise("ClaimLevelReward");
+  ada.Wait(0.5f);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  EXPECT_FALSE(ada.Reads("Reward Claim Success"));
+  EXPECT_FALSE(ada.Shows("MailPanel"));
+  game.StallBackend(false);
+  ada.WaitForText("Mailbox");
+  ada.Wait(1);
+  EXPECT_EQ(Letters(ada), 12U) << "both tiers";
+}
+
 // A notice that the client raises itself lets go of a tier claim's lock but answers no claim: the
 // two claims then sent are each answered as their own, and no tier beyond them reads as claimed.
 TEST(Rewards, ANoticeThatIsAnothersLeavesTheTierClaimOut) {

@@ -234,13 +234,25 @@ void TierRewardManager::ClaimSuccess() {
   // not open over it, but counts the letters for its badge.
   const bool awaited = BlockPanel->Awaits(*RewardPanel);
   Service<session::SharedRefusals>().Answered(*BlockPanel, {std::string(panel->claimEvent)});
-  BlockPanel->Release();
   // The oldest claim's tier. One claimed again after a give-up may be answered twice, as one
   // claim sent twice: it counts once.
   int tier = claimed + 1;
   if (!claiming.empty()) {
     tier = claiming.front().tier;
     claiming.pop_front();
+  }
+  // A late one, with the next tier claimed since, counts and leaves the panel to that claim: its
+  // notice would let go of the wait, and the mail opens at the last answer.
+  if (!BlockPanel->Answered({panel->claimEvent})) {
+    claimed = std::clamp(std::max(claimed, tier), 0, static_cast<int>(panel->thresholds.size()));
+    for (int done = 0; done < claimed; ++done) {
+      ClaimBtn.at(done)->SetLabel("Done");
+      ClaimBtn.at(done)->SetInteractable(false);
+      RewardDataPanel.at(done)->Part("DoneMark").Show();
+    }
+    OfferClaims();
+    Alarm();
+    return MailManager::RecountOf(GetRuntime().GetWorld());
   }
   Service<Audio>().Play("items/reward");
   ownNotice = true;
