@@ -355,13 +355,17 @@ void GuildCities::Move(Player& player, const Json& data) {
   // report, too far from it, would move again.
   Vec2 to = stride.Toward(from, at, reach, backend.runtime.Now());
   if (const float step = Distance(to, from); step > reach) to = from + (to - from) * (reach / step);
-  if (to == from && at != from) return;
   // What its walk costs is the backend's to charge, from the places themselves: a client that
-  // paid nothing would keep its SP for the doubles, trident and bombs of its volleys.
+  // paid nothing would keep its SP for the doubles, trident and bombs of its volleys. Once they
+  // are spent it goes no further sideways than what grows back pays, as its client stops there.
   const double now = backend.runtime.Now();
-  visitor->sp = std::max(visitor->SpAt(now, values.Float("WholeSp"), values.Float("SpPerSecond")) -
-                             std::abs(to.x - from.x) * values.Float("WalkSp"),
-                         0.0f);
+  const float sp = visitor->SpAt(now, values.Float("WholeSp"), values.Float("SpPerSecond"));
+  const float walkSp = values.Float("WalkSp");
+  const float run = std::abs(to.x - from.x);
+  const float paid = std::min(run, sp / walkSp);
+  if (paid < run) to.x = from.x + (to.x - from.x) * (paid / run);
+  if (to == from && at != from) return;
+  visitor->sp = std::max(sp - paid * walkSp, 0.0f);
   visitor->spAt = now;
   visitor->fighter.position = to;
   visitor->facingRight = facingRight;

@@ -544,6 +544,37 @@ TEST(GuildCities, AWalkTakesItsSpFromTheVolley) {
       << "one double of what is left";
 }
 
+// Its client stops a walk once its SP are spent; the backend walks it no further sideways than
+// what grows back pays, while a fall still takes it down.
+TEST(GuildCities, ASpentWalkGoesOnlyAsFarAsItsSpGrowBack) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float home = values.Float("HomeX");
+  // 200 units at 7 cost 1400, far beyond the 300 and the 530 that grow back in the 27 s.
+  Vec2 at = Walk(rig, bo, {home, values.Float("SpawnY")}, home + 40);
+  at = Walk(rig, bo, at, home - 40);
+  Walk(rig, bo, at, home + 40);
+  const auto place = [&] {
+    const Json& move = ada.Last(event::move);
+    return Vec2{move.Float("x"), move.Float("y")};
+  };
+  const Vec2 spent = place();
+  EXPECT_LT(spent.x, home + 30) << "it went back only as far as what grew back carried it";
+
+  bo.Emit("updatePositionRO", MoveTo(spent + Vec2{1.5f, 0}));
+  rig.Run(0.2f);
+  // The 0.1 s since its last place and these 0.2 s grew back 6 SP: less than a unit.
+  EXPECT_GT(place().x, spent.x);
+  EXPECT_LT(place().x, spent.x + 1);
+  const Vec2 walked = place();
+  bo.Emit("updatePositionRO", MoveTo(walked + Vec2{0, -1.5f}));
+  rig.Run();
+  EXPECT_FLOAT_EQ(place().x, walked.x);
+  EXPECT_FLOAT_EQ(place().y, walked.y - 1.5f) << "a fall";
+}
 // A blast reaches as far as the weapon's own radius at its evolution, as on the battle server:
 // neither another weapon's nor one grown by forging.
 TEST(GuildCities, ABlastReachesAsFarAsTheWeaponAtItsEvolution) {
