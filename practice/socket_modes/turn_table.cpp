@@ -140,11 +140,20 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
     return false;
   }
   const auto shot = flying.find(id);
-  if (shot == flying.end() || !Reports(seat, shot->second.seat) ||
+  if (shot == flying.end() ||
       !OnFlight(shot->second.flight, at, times.pathSlack, times.step, times.flight, inGround) ||
       !Touches(at)) {
     return false;
   }
+  if (!Reports(seat, shot->second.seat)) {
+    if (!shot->second.told) shot->second.told = at;
+    return false;
+  }
+  Burst(shot, at, now);
+  return true;
+}
+
+void Table::Burst(std::map<std::string, Flying, std::less<>>::iterator shot, Vec2 at, double now) {
   const Flying taken = shot->second;
   flying.erase(shot);
   const std::vector<Blow> blows =
@@ -168,7 +177,6 @@ bool Table::Impact(int seat, std::string_view id, Vec2 at, double now) {
     struck(taken.seat, static_cast<int>(std::ranges::count_if(blows, &Blow::kills)));
   }
   if (flying.empty() && stage == Stage::Flying) EndVolley(now);
-  return true;
 }
 
 bool Table::Move(int seat, Vec2 at) {
@@ -202,6 +210,14 @@ void Table::Leave(int seat, double now) {
   if (seat < 0 || seat >= std::ssize(fighters)) return;
   fighters.at(static_cast<std::size_t>(seat)).present = false;
   if (stage == Stage::Aiming && seat == current) deadline = now;
+  // Its word on its shots in flight will not come, and the others have told theirs already.
+  std::vector<std::pair<std::string, Vec2>> told;
+  for (const auto& [id, shot] : flying) {
+    if (shot.seat == seat && shot.told) told.emplace_back(id, *shot.told);
+  }
+  for (const auto& [id, at] : told) {
+    if (const auto shot = flying.find(id); shot != flying.end()) Burst(shot, at, now);
+  }
 }
 
 bool Table::Fall(int seat, Vec2 into, double now) {

@@ -99,6 +99,9 @@ class Table {
     int seat = 0;
     Payload payload;
     Flight flight;
+    // The first report of another seat that its shooter's word would not let count: once the
+    // shooter leaves, the others have told already, and that one lands it.
+    std::optional<Vec2> told;
   };
 
   void GiveTurn(double now);
@@ -106,6 +109,8 @@ class Table {
   void Finish(int team);
   void BotShoots(double now);
   void Launch(const Fire& fire, double now);
+  // The shot bursts at `at`, which its reports have been found to allow.
+  void Burst(std::map<std::string, Flying, std::less<>>::iterator shot, Vec2 at, double now);
   bool Acting(int seat) const;
   // Whether a report of `seat` may tell where a shot of `shooter` burst.
   bool Reports(int seat, int shooter) const;

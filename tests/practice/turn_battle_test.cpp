@@ -1603,5 +1603,43 @@ TEST(TurnBattles, AShotLeftBehindCountsForNobody) {
   EXPECT_EQ(ada.character.data.Peek<Deeds>().kills, 0);
 }
 
+// Every client reports where it saw a shot land, but a player's shot counts by its own client's
+// word while the player stays. Once the shooter has left that word never comes: the first of the
+// others', told already, lands it, rather than the shot waiting out its flight for nothing.
+TEST(TurnBattles, AShotThatTheOthersToldLandsOnceItsShooterLeaves) {
+  WireRig rig;
+  rig.backend->Get<TurnBattles>().nextSeed = 5;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  ada.Emit(std::string(event::join));
+  bo.Emit(std::string(event::join));
+  rig.Run(9 + 11);
+  ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+  turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
+  ada.Emit("fireBullet", Shot(1));
+  rig.Run();
+  const Json shot = ada.Last(event::shot);
+  const Vec2 landed = Flown(FlightOf(ada, shot), 60);
+  table.fighters[3].position = landed;
+  const Json report = Json::Object({{"id", shot.Text("id")}, {"x", landed.x}, {"y", landed.y}});
+  bo.Heard();
+  // Off its way, the first is not kept.
+  bo.Emit("collisionDestroy",
+          Json::Object({{"id", shot.Text("id")}, {"x", landed.x + 3}, {"y", landed.y + 3}}));
+  bo.Emit("collisionDestroy", report);
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), Not(Contains(event::hit))) << "its shooter's word counts while it stays";
+  ada.Emit(std::string(event::leave));
+  rig.Run(3);
+  const std::vector<std::string> heard = bo.Heard();
+  EXPECT_THAT(heard, Contains(event::hit)) << "where the others saw it land";
+  EXPECT_THAT(heard, Contains(event::turn)) << "the next turn, without waiting out the flight";
+  EXPECT_NE(bo.Last(event::hit).Int("P1"), 0);
+  ada.Emit("collisionDestroy", report);
+  bo.Emit("collisionDestroy", report);
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), Not(Contains(event::hit))) << "it landed once";
+}
+
 }  // namespace
 }  // namespace craterwind::practice
