@@ -87,7 +87,8 @@ void GuildCities::Shoot(Player& player, const Json& data) {
                    .from = launch.from,
                    .velocity = launch.velocity,
                    .until = until,
-                   .shells = options.shells};
+                   .shells = options.shells,
+                   .shielded = city->shield};
     ++visitor->flying;
     Tell(*city, event::shot,
          Json::Object({{"id", id},
@@ -116,8 +117,13 @@ void GuildCities::Impact(Player& player, const Json& data) {
   const Flight flight = found->second;
   const terrain::Landscape& ground =
       terrain::Landscape::Named(backend.runtime.GetAssets(), values.Text("Ground"));
-  const auto inGround = [&ground, depth = values.Float("PathSlack")](Vec2 point) {
-    return turn::InGround(ground, point, depth);
+  // Its path also ends in a tower's shield, or in the dome if it stood all the while, as its copies
+  // burst there: a report from beyond would be a shot through them.
+  const bool dome = flight.shielded && city->shield;
+  const float shapeDepth = values.Float("ShapeDepth");
+  const auto inGround = [&, depth = values.Float("PathSlack")](Vec2 point) {
+    return turn::InGround(ground, point, depth) ||
+           city::Stops(Shapes(), flight.from, point, shapeDepth, dome);
   };
   if (!city::OnPath(flight.from, flight.velocity, values.Float("Gravity"), at,
                     values.Float("PathSlack"), values.Float("FlightSeconds"), inGround)) {

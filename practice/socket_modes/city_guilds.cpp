@@ -89,6 +89,14 @@ const std::string& GuildCities::OwnGuild(const Character& character) const {
   return guild != nullptr ? guild->gid : none;
 }
 
+const city::Shapes& GuildCities::Shapes() {
+  if (!shapes) {
+    shapes = std::make_unique<const city::Shapes>(
+        city::ShapesOf(backend.runtime.GetAssets().SceneTree(cityScene)));
+  }
+  return *shapes;
+}
+
 GuildCities::City& GuildCities::CityOf(const std::string& gid) {
   std::unique_ptr<City>& city = cities[gid];
   if (!city) {

@@ -14,6 +14,9 @@
 #include "practice/repeats.h"
 
 namespace craterwind::practice {
+namespace city {
+struct Shapes;
+}
 
 class GuildCities : public Feature {
  public:
@@ -63,6 +66,8 @@ class GuildCities : public Feature {
   // The city and the visitor of a player who stands in one; null when none.
   City* Find(const Character& character, Visitor** visitor = nullptr);
   const std::string& OwnGuild(const Character& character) const;
+  // What the city's shots burst on, read once from the scene that its clients fly them in.
+  const city::Shapes& Shapes();
 
   std::map<std::string, std::unique_ptr<City>, std::less<>> cities;  // by guild id
   std::map<int, std::string> bound;  // character id to the guild whose city it will enter
@@ -70,6 +75,7 @@ class GuildCities : public Feature {
   std::map<int, float> carried;
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
+  std::unique_ptr<const city::Shapes> shapes;
   Repeats done{backend};
   // The city as it stood before the last paid revive, put back when the payment cannot be saved:
   // the fighter lies fallen again, its revive unspent.

@@ -41,6 +41,63 @@ bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float
   return true;
 }
 
+namespace {
+
+void Gather(const Element& element, const Affine& parent, Shapes& shapes) {
+  Affine place = parent;
+  std::string tag;
+  if (element.name == "Object") {
+    Attributes xml(element);
+    Vec2 position, scale{1, 1};
+    float degrees = 0;
+    xml.Read("pos", position);
+    xml.Read("angle", degrees);
+    xml.Read("scale", scale);
+    xml.Read("tag", tag);
+    place = parent * Affine::Place(position, degrees, scale);
+  }
+  for (const Element& child : element.children) {
+    Attributes xml(child);
+    if (tag == "Shield" && child.name == "BoxCollider") {
+      const Vec2 size = xml.Get<Vec2>("size"), offset = xml.Get("offset", Vec2{});
+      const Vec2 a = place * (offset - size / 2), b = place * (offset + size / 2);
+      const Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+      shapes.towers.push_back({low, Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} - low});
+    } else if (tag == "BigShield" && child.name == "CircleCollider") {
+      shapes.domeCentre = place * xml.Get("offset", Vec2{});
+      shapes.domeRadius = xml.Get<float>("radius") * place.xAxis.Length();
+    } else {
+      Gather(child, place, shapes);
+    }
+  }
+}
+
+// Whether `at` lies deeper than `depth` inside `box`; a negative depth reaches out of it.
+bool Inside(Rect box, Vec2 at, float depth) {
+  return at.x > box.min.x + depth && at.x < box.Max().x - depth && at.y > box.min.y + depth &&
+         at.y < box.Max().y - depth;
+}
+
+}  // namespace
+
+Shapes ShapesOf(const Element& scene) {
+  Shapes shapes;
+  Gather(scene, {}, shapes);
+  return shapes;
+}
+
+bool Stops(const Shapes& shapes, Vec2 from, Vec2 at, float depth, bool stands) {
+  constexpr float shotRadius = 0.15f;
+  if (stands && shapes.domeRadius > 0 &&
+      Distance(from, shapes.domeCentre) > shapes.domeRadius + shotRadius &&
+      Distance(at, shapes.domeCentre) < shapes.domeRadius - depth) {
+    return true;
+  }
+  return std::ranges::any_of(shapes.towers, [&](Rect box) {
+    return !Inside(box, from, -shotRadius) && Inside(box, at, depth);
+  });
+}
+
 Options BuyOptions(float sp, const OptionPrices& prices, const Wanted& wanted) {
   constexpr int mostRepeats = 5;
   constexpr int mostShells = 4;  // the client's options fit in its whole SP of 300

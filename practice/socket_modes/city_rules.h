@@ -11,6 +11,7 @@
 #include "battle_protocol/city_events.h"
 #include "engine/core/geometry.h"
 #include "engine/core/random.h"
+#include "engine/scene/element.h"
 #include "practice/socket_modes/turn_rules.h"
 
 namespace craterwind::practice::city {
@@ -32,6 +33,21 @@ float TowerHp(int level, float base, float perLevel);
 // ground, where `inGround` says a point lies, as the turn battle's way does.
 bool OnPath(Vec2 from, Vec2 velocity, float gravity, Vec2 at, float slack, float longest,
             const std::function<bool(Vec2)>& inGround = {});
+
+// What a city's shot bursts on besides the ground and the fighters' hulls, where the scene that its
+// clients fly it in stands them: each tower's shield, a box, and the dome over the defence zone.
+struct Shapes {
+  std::vector<Rect> towers;
+  Vec2 domeCentre;
+  float domeRadius = 0;
+};
+// The box colliders of the scene's objects tagged "Shield" and the circle of the one tagged
+// "BigShield", placed as the scene places them.
+Shapes ShapesOf(const Element& scene);
+// Whether a shot that left `from` has gone, at `at`, deeper than `depth` into one of `shapes`,
+// where every copy of it has burst: a tower's shield, or the dome while it `stands`. A shape that
+// the shot left from inside stops nothing, as its copies may fly out of it.
+bool Stops(const Shapes& shapes, Vec2 from, Vec2 at, float depth, bool stands);
 
 // What a volley's options cost in SP: the trident, each double and each bomb.
 struct OptionPrices {

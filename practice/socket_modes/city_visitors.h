@@ -68,7 +68,8 @@ struct GuildCities::Flight {
   Vec2 from;
   Vec2 velocity;
   double until = 0;
-  int shells = 0;  // bombs bought for its volley
+  int shells = 0;         // bombs bought for its volley
+  bool shielded = false;  // the shield stood as it left
 };
 
 }  // namespace craterwind::practice

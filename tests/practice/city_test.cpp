@@ -115,14 +115,28 @@ Json ImpactDownAt(const Json& shot, float height, float gravity) {
   return ImpactAt(shot, shot.Float("x") + shot.Float("speedX") * t, gravity);
 }
 
-// What the shooter hears of one shot from `at` that lands on `target`.
+// Where a client's copy of the shot bursts on its way to x: where it first goes into a tower's
+// shield, or into the dome while it stands, else at x.
+Json Met(WireRig& rig, const Json& shot, float x, bool dome) {
+  const city::Shapes shapes = city::ShapesOf(rig.backend->runtime.GetAssets().SceneTree("City"));
+  const float gravity = rig.backend->Table("city").Float("Gravity");
+  const Vec2 from{shot.Float("x"), shot.Float("y")};
+  const float way = x < from.x ? -0.01f : 0.01f;
+  for (float on = from.x; (x - on) * way > 0; on += way) {
+    const Json impact = ImpactAt(shot, on, gravity);
+    if (city::Stops(shapes, from, {impact.Float("x"), impact.Float("y")}, 0, dome)) return impact;
+  }
+  return ImpactAt(shot, x, gravity);
+}
+
+// What the shooter hears of one shot from `at` that lands on `target`, or on what stands in its
+// way, the dome if it stands.
 std::vector<std::string> ShootAt(WireRig& rig, WirePlayer& shooter, Vec2 at, Vec2 target,
-                                 const ValueTable& values) {
+                                 const ValueTable& values, bool dome = false) {
   shooter.Heard();
   shooter.Emit("fireBulletRO", Aimed(at, target, values));
   rig.Run();
-  shooter.Emit("collisionDestroyRO",
-               ImpactAt(shooter.Last(event::shot), target.x, values.Float("Gravity")));
+  shooter.Emit("collisionDestroyRO", Met(rig, shooter.Last(event::shot), target.x, dome));
   rig.Run();
   return shooter.Heard();
 }
@@ -328,8 +342,8 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
           Json::Object({{"id", shot.Text("id")}, {"x", boAt.x}, {"y", boAt.y}}));
   rig.Run();
   EXPECT_THAT(ada.Heard(), IsEmpty());
-  ada.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
-  bo.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  ada.Emit("collisionDestroyRO", Met(rig, shot, tower.x, true));
+  bo.Emit("collisionDestroyRO", Met(rig, shot, tower.x, true));
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::ready));
 
@@ -344,8 +358,8 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   shot = ada.Last(event::shot);
   ada.Heard();
   bo.Heard();
-  ada.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
-  bo.Emit("collisionDestroyRO", ImpactAt(shot, tower.x, gravity));
+  ada.Emit("collisionDestroyRO", Met(rig, shot, tower.x, false));
+  bo.Emit("collisionDestroyRO", Met(rig, shot, tower.x, false));
   rig.Run();
   const auto heard = ada.Heard();
   EXPECT_EQ(std::ranges::count(heard, std::string(event::towerHit)), 1);
@@ -685,6 +699,63 @@ TEST(GuildCities, AShotsPathEndsInTheGround) {
   EXPECT_THAT(bo.Heard(), Contains(event::ready)) << "on Ada";
 }
 
+// Its copies burst on a tower's shield and on the standing dome, as on the ground: a report from
+// beyond them, through what stood in the way, counts nothing, and the one where it met them lands.
+TEST(GuildCities, AShotsPathEndsInATowersShieldAndTheStandingDome) {
+  WireRig rig;
+  WirePlayer ada{rig, "Adaline"};
+  WirePlayer bo{rig, "Bo"};
+  Meet(rig, ada, bo);
+  const ValueTable& values = rig.backend->Table("city");
+  const float gravity = values.Float("Gravity");
+  const city::Shapes shapes = city::ShapesOf(rig.backend->runtime.GetAssets().SceneTree("City"));
+  ASSERT_EQ(shapes.towers.size(), 3);
+  ASSERT_GT(shapes.domeRadius, 0);
+  const Vec2 tower{values.Float("TowerX_", 2), values.Float("TowerY")};
+  ASSERT_TRUE(std::ranges::any_of(shapes.towers, [&](Rect box) { return box.Contains(tower); }));
+  const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
+                          values.Float("ZoneTo") + 3);
+  Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+  struct Case {
+    const char* name;
+    bool dome;
+    std::function<Json(const Json& shot)> report;
+    bool counts;
+  };
+  const std::vector<Case> cases{
+      {"through the standing dome, at the tower", true,
+       [&](const Json& shot) { return ImpactAt(shot, tower.x, gravity); }, false},
+      {"where it met the dome", true,
+       [&](const Json& shot) { return Met(rig, shot, tower.x, true); }, true},
+      {"through the tower, where it comes down behind", false,
+       [&](const Json& shot) { return ImpactDownAt(shot, -0.7f, gravity); }, false},
+      {"through the tower, at its middle", false,
+       [&](const Json& shot) { return ImpactAt(shot, tower.x, gravity); }, false},
+      {"where it met the tower", false,
+       [&](const Json& shot) { return Met(rig, shot, tower.x, false); }, true},
+  };
+  for (const Case& c : cases) {
+    // Bo in the defence zone raises the shield; at home, he lets it fall.
+    boAt = Walk(rig, bo, boAt, c.dome ? values.Float("ZoneTo") - 2 : values.Float("HomeX"));
+    ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+    rig.Run();
+    const Json shot = ada.Last(event::shot);
+    ada.Heard();
+    ada.Emit("collisionDestroyRO", c.report(shot));
+    rig.Run();
+    EXPECT_EQ(std::ranges::count(ada.Heard(), std::string(event::ready)), c.counts ? 1 : 0)
+        << c.name;
+    if (!c.counts) {
+      ada.Emit("collisionDestroyRO", Met(rig, shot, tower.x, c.dome));
+      rig.Run();
+      EXPECT_THAT(ada.Heard(), Contains(event::ready)) << c.name << ", then where it met them";
+    }
+  }
+  // A shot that leaves from under the dome flies out of it.
+  boAt = Walk(rig, bo, boAt, values.Float("ZoneTo") - 2);
+  EXPECT_THAT(ShootAt(rig, bo, boAt, adaAt, values), Contains(event::ready));
+}
+
 // Every screen keeps a standing shield up while an intruder walks in under it, until the last
 // defender leaves the zone: the backend's shield is the same.
 TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
@@ -698,8 +769,10 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
       Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
   const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
                           values.Float("ZoneTo") - 0.5f);
-  const auto shootTheTower = [&] { return ShootAt(rig, ada, adaAt, tower, values); };
-  EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  const auto shootTheTower = [&](bool dome) {
+    return ShootAt(rig, ada, adaAt, tower, values, dome);
+  };
+  EXPECT_THAT(shootTheTower(true), ElementsAre(event::shot, event::ready));
   // One who comes now hears that it stands: its own counts, made of the copies in the zone in no
   // order of their coming, could not tell it from a shield that a defender found an intruder under.
   WirePlayer cy{rig, "Cyrus"};
@@ -709,7 +782,7 @@ TEST(GuildCities, AnIntruderWhoComesUnderAStandingShieldLeavesItStanding) {
   rig.Run();
   EXPECT_EQ(cy.Last(event::place).Int("shield"), 1);
   Walk(rig, bo, boAt, values.Float("HomeX"));
-  EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
+  EXPECT_THAT(shootTheTower(false), Contains(std::string(event::towerHit)));
 }
 
 // A defender who quits the guild while under its shield holds it up no more: it is sent to the
@@ -724,8 +797,10 @@ TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
   Walk(rig, bo, {values.Float("HomeX"), values.Float("SpawnY")}, values.Float("ZoneTo") - 2);
   const Vec2 adaAt = Walk(rig, ada, {values.Float("VisitorX"), values.Float("SpawnY")},
                           values.Float("ZoneTo") + 3);
-  const auto shootTheTower = [&] { return ShootAt(rig, ada, adaAt, tower, values); };
-  EXPECT_THAT(shootTheTower(), ElementsAre(event::shot, event::ready));
+  const auto shootTheTower = [&](bool dome) {
+    return ShootAt(rig, ada, adaAt, tower, values, dome);
+  };
+  EXPECT_THAT(shootTheTower(true), ElementsAre(event::shot, event::ready));
   bo.Heard();
   bo.Emit("QuitClan", Json::Object({{"magicWord", session::guild::quitWord}}));
   rig.Run();
@@ -733,7 +808,7 @@ TEST(GuildCities, OneWhoQuitsTheGuildInItsCityGoesToTheTown) {
   EXPECT_THAT(bo.Heard(), ElementsAre("QuitGuildData", "ErrorData", event::portal));
   EXPECT_EQ(bo.Last(event::portal).Text("toScene"), "Country");
   EXPECT_THAT(ada.Heard(), ElementsAre(event::leave));
-  EXPECT_THAT(shootTheTower(), Contains(std::string(event::towerHit)));
+  EXPECT_THAT(shootTheTower(false), Contains(std::string(event::towerHit)));
 }
 
 // A revive whose payment the full disk refuses leaves the fighter fallen and its revive unspent:
