@@ -1,5 +1,6 @@
 // The shop by taps: a helmet bought and worn, a refusal for want of coins, food for the stable.
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -48,6 +49,9 @@ Rect InkOf(const Picture& picture, Rect box) {
 
 class ShopJourney : public testing::Test {
  protected:
+  ShopJourney() = default;
+  explicit ShopJourney(net::Transport transport) : game(transport) {}
+
   void Tap(std::string_view target) {
     ada.Tap(target);
     ada.Wait(0.3f);
@@ -126,7 +130,8 @@ TEST_F(ShopJourney, ALatePurchaseSaysSoOnlyInTheShop) {
 }
 
 // A purchase given up on and answered once the player has asked something else, a page or another
-// purchase: its answer let go of that wait, and the shop took taps while it was out.
+// purchase: its answer let go of that wait, and the shop took taps while it was out. (The same
+// purchase tapped again waits for the first's answer: ATapAgainAfterAGiveUpBuysOnce.)
 TEST_F(ShopJourney, ALatePurchaseLetsGoOfNoWaitAskedSince) {
   for (const bool buysAgain : {false, true}) {
     SCOPED_TRACE(buysAgain ? "another purchase" : "a page");
@@ -139,7 +144,7 @@ TEST_F(ShopJourney, ALatePurchaseLetsGoOfNoWaitAskedSince) {
     ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
     ada.Wait(session::RequestLock::gaveUpSeconds);
     if (buysAgain) {
-      TapIn(Article(Kind::Helmet, 26), "BuyObj");
+      TapIn(Article(Kind::Helmet, 33), "BuyObj");
       ada.Tap("confirmBuyBtn");
     } else {
       ada.Tap("focus3");
@@ -153,6 +158,56 @@ TEST_F(ShopJourney, ALatePurchaseLetsGoOfNoWaitAskedSince) {
     ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); });
     ada.Wait(2);
     Tap("closeShopBtn");
+  }
+}
+
+class ShopOverTheWire : public ShopJourney {
+ protected:
+  ShopOverTheWire() : ShopJourney(net::Transport::Tcp) {}
+};
+
+// "No Answer! Try Again" and a tap again, while the first purchase is out still: nothing on the
+// wire tells the backend a copy from a purchase meant twice, and one handled in an earlier frame
+// than its copy, its answer late on the way or the backend stopped, was bought twice. The tap
+// again now waits for the first's answer; a purchase tapped once that answer has come is another.
+TEST_F(ShopOverTheWire, ATapAgainAfterAGiveUpBuysOnce) {
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto purse = [this] {
+    const practice::Wallet& wallet = ada.Character().wallet;
+    return std::int64_t{wallet.gem} + wallet.coin;
+  };
+  Tap("openShop");
+  Tap("focus1");
+  Tap("helmBtn");
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int held = Held(Kind::Helmet, 26);
+    const std::int64_t coins = purse();
+    TapIn(Article(Kind::Helmet, 26), "BuyObj");
+    hold(true);
+    Tap("confirmBuyBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    TapIn(Article(Kind::Helmet, 26), "BuyObj");
+    Tap("confirmBuyBtn");
+    ada.Wait(1);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    hold(false);
+    ada.WaitForText("Your Purchase Was Successful!", 2);
+    EXPECT_TRUE(ada.CanTap("closeShopBtn"));
+    ada.Wait(2);
+    EXPECT_EQ(Held(Kind::Helmet, 26), held + 1);
+    const std::int64_t price = coins - purse();
+    EXPECT_GT(price, 0);
+    TapIn(Article(Kind::Helmet, 26), "BuyObj");
+    Tap("confirmBuyBtn");
+    ada.WaitForText("Your Purchase Was Successful!", 2);
+    ada.Wait(2);
+    EXPECT_EQ(Held(Kind::Helmet, 26), held + 2);
+    EXPECT_EQ(purse(), coins - 2 * price);
   }
 }
 

@@ -115,6 +115,8 @@ void ShopManager::Listen() {
     if (awaitedPage) againPage = *std::exchange(awaitedPage, std::nullopt);
   });
   shopAgain->asked.Connect(this, [this] { OpenPage(againPage); });
+  // A purchase tapped again after a give-up waits for the first's answer: both would be bought.
+  Blockpanel->once = {"BuyEquipment", "BuyCoin"};
   link.On("ShopSuccess", this, &ShopManager::ShopSuccess);
   link.On("ShopError", this, [this](const net::Json& data) { ShopError(data.Int("Error")); });
   // A refusal that the backend words itself, such as a full bag, ends the purchase too.
@@ -273,7 +275,7 @@ void ShopManager::BuyItems() {
 void ShopManager::BuyCoin(int idProduct) { Buy("BuyCoin", CheckOn{.productId = idProduct}); }
 
 void ShopManager::Buy(std::string_view event, const net::Json& data) {
-  Blockpanel->Ask(event, data);
+  if (!Blockpanel->Ask(event, data)) return;
   buying.push_back(
       {.number = Blockpanel->AskedNumber(), .link = Service<NetworkClient>().Connections()});
 }

@@ -18,13 +18,23 @@ void RequestLock::OnCreate() {
         std::ranges::count(replied, out.front().event) == 0) {
       out.pop_front();
     }
-    if (!byWeb) LetGo(true);
+    if (byWeb) return;
+    // A success may be any request's, as a claim's is: the last one asked is taken for answered
+    // rather than held back for good.
+    const bool answers = told.FromBackend() && std::ranges::count(replied, asked) == 0 &&
+                         (told.Color() == NoticeColor::Success || told.Refuses(askedNumber));
+    if (answers) {
+      stillOut = false;
+    } else if (Held() && !asked.empty()) {
+      stillOut = !joined;
+    }
+    LetGo(true);
   });
 }
 
 void RequestLock::LetGo(bool byNotice) {
   const bool out = Held() && !asked.empty();
-  Release();
+  Unblock();
   if (out) letGo.Emit(byNotice);
 }
 
@@ -32,17 +42,33 @@ void RequestLock::Hold() { Begin(true); }
 void RequestLock::HoldQuietly() { Begin(false); }
 void RequestLock::HoldForWeb() { Begin(true, true); }
 
-void RequestLock::Ask(std::string_view event, const net::Json& data) {
+bool RequestLock::Ask(std::string_view event, const net::Json& data) {
+  const int connection = Service<NetworkClient>().Connections();
+  std::string payload = data.Dump();
+  // A link that dropped since lost the request and its answer with it: the tap again is a request.
+  if (stillOut && !Held() && asked == event && askedData == payload && askedOn == connection &&
+      std::ranges::count(once, event) > 0) {
+    const std::int64_t number = askedNumber;
+    Hold();
+    asked = event;
+    askedData = std::move(payload);
+    askedNumber = number;
+    // Should this wait give up too, a tap again sends: an answer that a screen took without
+    // telling the lock would otherwise leave its button asking nothing for good.
+    joined = true;
+    return false;
+  }
   // What was out before is out still only while it is waited for or was given up on: else its
   // answer, or a notice, let go of it.
-  const int connection = Service<NetworkClient>().Connections();
   if ((!Held() && !gaveUp) || outOn != connection) out.clear();
   outOn = connection;
   Hold();
   asked = event;
+  askedData = std::move(payload);
   askedNumber = Service<SharedNotice>().NumberNextRequest();
   out.push_back({.event = std::string(event), .number = askedNumber});
   Service<NetworkClient>().Emit(event, data);
+  return true;
 }
 
 std::deque<RequestLock::Out>::const_iterator RequestLock::OldestOf(
@@ -77,7 +103,10 @@ void RequestLock::Begin(bool says, bool web) {
   LetGo(false);
   gaveUp = false;
   byWeb = web;
+  stillOut = false;
+  joined = false;
   asked.clear();
+  askedData.clear();
   askedOn = Service<NetworkClient>().Connections();
   GetObject().Get<ui::Widget>().blocks = true;
   Show();
@@ -87,7 +116,7 @@ void RequestLock::Begin(bool says, bool web) {
       word->Show();
     });
   }
-  timeOut = After(giveUpSeconds, [this, says] { says ? GiveUp() : Release(); });
+  timeOut = After(giveUpSeconds, [this, says] { says ? GiveUp() : Unblock(); });
 }
 
 void RequestLock::GiveUpNow() {
@@ -99,14 +128,20 @@ void RequestLock::GiveUpNow() {
 
 void RequestLock::GiveUp() {
   gaveUp = true;
+  stillOut = !asked.empty() && !joined;
   GetObject().Get<ui::Widget>().blocks = false;
   word->SetText("No Answer! Try Again");
   word->Show();
-  timeOut = After(gaveUpSeconds, [this] { Release(); });
+  timeOut = After(gaveUpSeconds, [this] { Unblock(); });
   unanswered.Emit();
 }
 
 void RequestLock::Release() {
+  stillOut = false;
+  Unblock();
+}
+
+void RequestLock::Unblock() {
   speak.Stop();
   timeOut.Stop();
   word->Hide();

@@ -36,8 +36,12 @@ class RequestLock : public Behaviour {
 
   // Shows the panel, and starts the time-out again.
   void Hold();
-  // Holds, and sends the request whose answer it waits for.
-  void Ask(std::string_view event, const net::Json& data = {});
+  // Holds, and sends the request whose answer it waits for. Of the events in `once`, a tap again
+  // of the last request asked, to the letter, while it is still out though the lock no longer
+  // waits for it (given up on, or let go of by a notice that was not its answer), sends nothing
+  // and waits for that one's answer anew. Whether it sent; a screen that keeps its own requests
+  // out keeps none for a wait that sent nothing.
+  bool Ask(std::string_view event, const net::Json& data = {});
   // As Hold, without a word: for a wait that a cover over it already tells of, as the town's
   // "Arriving...".
   void HoldQuietly();
@@ -86,6 +90,12 @@ class RequestLock : public Behaviour {
   // The events whose refusal notice the backend follows with a reply, as a purchase with the panel
   // as it stands: that reply answers them for Answered, not the notice.
   std::vector<std::string> replied;
+  // The events that the backend would do twice if sent twice, as a purchase: nothing on the wire
+  // tells it a copy from a second one that the player meant, and the player who taps again after
+  // a give-up has not seen the first's answer. A screen that names one lets go of the lock
+  // (Release, ReleaseFor or Answered) at every answer to it, late ones too, so that the lock
+  // knows it is out no longer.
+  std::vector<std::string> once;
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
   // The lock lets go of a request that may still be out, with no give-up: a notice came (true),
@@ -97,6 +107,8 @@ class RequestLock : public Behaviour {
   void Begin(bool says, bool web = false);
   void GiveUp();
   void LetGo(bool byNotice);
+  // Lets go without an answer: the screen's own answers go through Release.
+  void Unblock();
 
   Ref<ui::Text> word;
   RoutineHandle speak;
@@ -105,7 +117,12 @@ class RequestLock : public Behaviour {
   bool byWeb = false;  // the wait is for a web answer, which no notice gives
   int askedOn = 0;
   std::string asked;
+  std::string askedData;  // the payload of `asked`, as sent
   std::int64_t askedNumber = 0;
+  // `asked` is out still, though the lock has stopped waiting for it; the screen's answer to it, or
+  // its refusal, ends that.
+  bool stillOut = false;
+  bool joined = false;  // this wait is one anew for a request still out
   // The requests that Answered may still hear of, oldest first, and the link's connection that
   // they went out on: one that dropped lost what it carried.
   struct Out {

@@ -164,7 +164,10 @@ void GuildData::AskList(session::RequestLock& lock, session::AskAgain& again,
                         const ui::Scroll& rows, std::string_view event, const net::Json& data) {
   again.Hide();
   charged.push_back({.fetched = std::string(event)});
-  if (rows.GetObject().Children().empty()) return lock.Ask(event, data);
+  if (rows.GetObject().Children().empty()) {
+    lock.Ask(event, data);
+    return;
+  }
   Service<session::NetworkClient>().Emit(event, data);
 }
 
