@@ -691,9 +691,16 @@ TEST_F(InventoryJourney, ARequestLetGoByANoticeKeepsItsLateAnswer) {
     if (refused) stableLock.Ask("OpenMount", items::MountJeta{.Bagdataz = 1});
     bagLock.Ask("UpgradeBag");
     ada.Wait(0.3f);
-    ada.Service<session::SharedNotice>().ErrorProfile(
-        refused ? "Too many wrong passwords" : "A pet followed you home",
-        refused ? session::NoticeColor::Refusal : session::NoticeColor::Success);
+    // The pet's word comes from the backend: a success that the client raises itself lets go of
+    // no lock.
+    if (refused) {
+      ada.Service<session::SharedNotice>().ErrorProfile("Too many wrong passwords",
+                                                        session::NoticeColor::Refusal);
+    } else {
+      link.Raise("ErrorData",
+                 net::Json::Object({{"Error", "A pet followed you home"},
+                                    {"Color", static_cast<int>(session::NoticeColor::Success)}}));
+    }
     ASSERT_FALSE(bagLock.Held());
     ada.Wait(2.5f);
     game.StallBackend(true);

@@ -425,6 +425,58 @@ TEST(Rewards, ATaskClaimAnsweredAfterTheDayTurnedKeepsTheReloadsWait) {
   EXPECT_EQ(Rows(ada, "TListPos0").size(), 4U);
 }
 
+// The notice of a claim's success, which its screen raises at the claim's reply, let go of every
+// lock that waited: a claim given up on and answered late freed the shop, asked since, while its
+// page was out. The screen that claimed has let go of its own wait at the reply; a success that
+// the client tells itself answers no other.
+TEST(Rewards, ALateClaimsSuccessLetsGoOfNoWaitOfAnotherScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(Client&)> open;
+    std::function<void(Client&)> claim;
+    const char* close;
+    const char* reply;
+  };
+  const std::vector<Case> cases{
+      {"a task",
+       [](Client& ada) {
+         ada.Tap("openTask");
+         ada.WaitUntil([&] { return Rows(ada, "TListPos0").size() == 4; });
+       },
+       [](Client& ada) { ada.Tap(Rows(ada, "TListPos0")[0]->Part<ui::Button>("ClaimBtn")); },
+       "closeTaskBtn", "Claimed"},
+      {"a tier",
+       [](Client& ada) {
+         ada.Tap("openLReward");
+         ada.WaitForText("Level Rewards");
+       },
+       [](Client& ada) { ada.Tap("Claim"); }, "closeTierBtn", "ClaimLevelReward"}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.level = 6; });
+    game.Backend().Get<practice::Rewards>().Note(ada.Character(), practice::Deed::Fought);
+    each.open(ada);
+    game.StallBackend(true);
+    each.claim(ada);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    ada.Tap(each.close);
+    ada.Wait(0.3f);
+    ada.Tap("openShop");
+    ada.Wait(0.3f);
+    ada.Tap("focus1");
+    ada.Wait(1);
+    ASSERT_TRUE(ada.Reads("One moment..."));
+    ada.Service<session::NetworkClient>().Raise(each.reply, net::Json::Object({{"quest", 0}}));
+    ada.Wait(0.3f);
+    EXPECT_TRUE(ada.Reads("One moment..."));
+    EXPECT_FALSE(ada.CanTap("closeShopBtn"));
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); });
+  }
+}
+
 // A friend request given up on over a card since closed owes a quiet refusal, but a refusal that
 // comes while a claim asked before it is out is the claim's: it shows, and the friend request's,
 // after it, says nothing over the screen. So for a chest of the task board and a calendar's day.

@@ -18,7 +18,9 @@ void RequestLock::OnCreate() {
         std::ranges::count(replied, out.front().event) == 0) {
       out.pop_front();
     }
-    if (byWeb) return;
+    // A success that the client tells itself, as a claim's at its reply, answers no request: the
+    // screen that raised it has let go of its own wait, and another's is for its own answer.
+    if (byWeb || (told.Color() == NoticeColor::Success && !told.FromBackend())) return;
     // A success may be any request's, as a claim's is: the last one asked is taken for answered
     // rather than held back for good.
     const bool answers = told.FromBackend() && std::ranges::count(replied, asked) == 0 &&
