@@ -36,8 +36,6 @@ class ModeHud {
   virtual void Adopt(Object& /*fighter*/) {}
   // While a control is held the map may not be dragged.
   virtual void DragCancel(bool /*cancel*/) {}
-  // The real-time scene's camera follows a walking fighter.
-  virtual void Follow(Object& /*fighter*/) {}
   // A press that the fighter itself turned down, where no backend decides it, and why.
   virtual void Declined(std::string_view /*why*/) {}
 

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/device/audio.h"
+#include "engine/device/input.h"
 #include "engine/device/recipe.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/world.h"
+#include "fighter_presentation/camera/following_camera.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 #include "practice/socket_modes/practice_field.h"
 #include "session/deployment.h"
@@ -99,6 +101,44 @@ TEST(SimpleFighter, TheScenesSlowsInWireAndAddsSeventyFiveDegreesInAZoneEitherWa
   const auto& sent = stage.Heard("updatePosition");
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().Int("enumState"), fighter.stateStatus);
+}
+
+// The real-time scene's camera follows its fighter from the landing on and at each walk; a drag on
+// the field pans it away, and the next walk brings it back.
+TEST(SimpleFighter, TheScenesCameraFollowsItsWalksAndGivesWayToADrag) {
+  Stage stage("SocketStageRT");
+  Object& own = stage.Own();
+  Object& camera = *stage.ada.GetRuntime().GetWorld().FindByTag("MainCamera");
+  auto& follow = camera.Get<fighter_presentation::FollowingCamera>();
+  const auto near = [&] { return std::abs(camera.position.x - own.WorldPosition().x) < 2; };
+  stage.ada.WaitUntil([&] { return stage.Simple().Parachutez == 0; }, 5);
+  stage.ada.Wait(1);
+  EXPECT_TRUE(near()) << camera.position.x << " for a fighter at " << own.WorldPosition().x;
+  EXPECT_NEAR(camera.position.y - own.WorldPosition().y, 2.75f, 0.5f);
+
+  // 60 pixels a unit: the drag takes the view 5 units to the left of the fighter.
+  auto& input = stage.ada.GetRuntime().Service<Input>();
+  const auto drag = [&] {
+    input.Post(PointerEvent{PointerEvent::Kind::Down, 0, {500, 300}});
+    stage.ada.Step();
+    input.Post(PointerEvent{PointerEvent::Kind::Move, 0, {800, 300}});
+    stage.ada.Step(2);
+    input.Post(PointerEvent{PointerEvent::Kind::Up, 0, {800, 300}});
+  };
+  drag();
+  stage.ada.Wait(1);
+  EXPECT_FALSE(follow.targetToFollow);
+  EXPECT_NEAR(own.WorldPosition().x - camera.position.x, 5, 1.5f);
+
+  // A walk takes the camera back, and a drag while it lasts does not take it away again.
+  stage.ada.KeyDown("Right");
+  stage.ada.Step();
+  drag();
+  stage.ada.Wait(1);
+  stage.ada.KeyUp("Right");
+  EXPECT_EQ(follow.targetToFollow.Get(), &own);
+  stage.ada.Wait(1);
+  EXPECT_TRUE(near()) << camera.position.x << " for a fighter at " << own.WorldPosition().x;
 }
 
 // Closed, it stays closed: on the ground the canopy neither hangs over the fighter nor flickers

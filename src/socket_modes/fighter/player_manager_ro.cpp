@@ -5,6 +5,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "fighter_presentation/camera/following_camera.h"
 #include "fighter_presentation/parts/fighter_aim.h"
 
 namespace craterwind::socket_modes {
@@ -97,6 +98,16 @@ ModeHud* PlayerManagerRO::Manager() const {
   return gameMan ? gameMan->Find<ModeHud>() : nullptr;
 }
 
+// The real-time scene's camera, on the object tagged "MainCamera", follows the fighter that walks,
+// and so takes it back from a drag.
+void PlayerManagerRO::FollowMe() {
+  if (!cam) cam = GetRuntime().GetWorld().FindByTag("MainCamera");
+  if (!cam) return;
+  if (auto* camera = cam->Find<fighter_presentation::FollowingCamera>()) {
+    camera->targetToFollow = GetObject();
+  }
+}
+
 template <class T>
 T& PlayerManagerRO::Hud(std::string_view name) const {
   const Ref<Object> found = HudObject(GetRuntime(), name);
@@ -178,9 +189,7 @@ void PlayerManagerRO::SetState(int code) {
 // One press replaces a walk that runs, so that two held buttons cannot leave one behind.
 void PlayerManagerRO::Walk(bool right) {
   if (lockPlayer || isShooting) return;
-  if (variant.followed) {
-    if (ModeHud* manager = Manager()) manager->Follow(GetObject());
-  }
+  if (variant.followed) FollowMe();
   if (itISdelay) {
     DelayIE.Stop();
     itISdelay = false;

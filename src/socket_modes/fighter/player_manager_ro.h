@@ -126,7 +126,9 @@ class PlayerManagerRO : public Behaviour {
   void LockConstrainX();
   void UnLockConstrain();
   ModeHud* Manager() const;
+  void FollowMe();
   mutable Ref<Object> gameMan;
+  Ref<Object> cam;
   template <class T>
   T& Hud(std::string_view name) const;
 

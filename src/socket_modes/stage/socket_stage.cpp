@@ -6,6 +6,7 @@
 #include "engine/scene/element.h"
 #include "engine/scene/world.h"
 #include "fighter_presentation/battle_items.h"
+#include "fighter_presentation/camera/following_camera.h"
 #include "session/network_client.h"
 #include "socket_modes/fighter/hp_life.h"
 #include "socket_modes/fighter/player_manager.h"
@@ -146,12 +147,25 @@ void SocketStage::Note(std::string line) {
   stageLog->SetText(shown);
 }
 
-// The camera follows the own fighter, or the one that the scene's fighter asked it to.
+// A follow camera of the mode's own, the real-time scene's, starts on the own fighter; its fighter
+// sets it following again at each walk.
+void SocketStage::Adopt(Object& fighter) {
+  own = &fighter;
+  if (auto* camera = MainCamera->Find<fighter_presentation::FollowingCamera>()) {
+    camera->targetToFollow = fighter;
+  }
+}
+
+void SocketStage::DragCancel(bool cancel) {
+  if (auto* bounds = MainCamera->Find<fighter_presentation::LimitMap>())
+    bounds->DragCancel = cancel;
+}
+
+// Without a follow camera of its own the field's camera goes along with the own fighter.
 void SocketStage::OnLateFrame() {
-  const Ref<Object>& target = followed ? followed : own;
-  if (!target) return;
+  if (!own || MainCamera->Find<fighter_presentation::FollowingCamera>()) return;
   Vec2& at = MainCamera->position;
-  at.x += (target->WorldPosition().x - at.x) * cameraLead;
+  at.x += (own->WorldPosition().x - at.x) * cameraLead;
 }
 
 }  // namespace craterwind::socket_modes

@@ -30,9 +30,8 @@ class SocketStage : public Behaviour, public ModeHud {
   void PassTurn() override;
   void Fell() override { Note("fell"); }
   void FighterDied(std::string_view tag) override { Note(fmt::format("died {}", tag)); }
-  void Adopt(Object& fighter) override { own = &fighter; }
-  void DragCancel(bool cancel) override { dragCancelled = cancel; }
-  void Follow(Object& fighter) override { followed = &fighter; }
+  void Adopt(Object& fighter) override;
+  void DragCancel(bool cancel) override;
   void Declined(std::string_view why) override { Note(std::string(why)); }
 
  private:
@@ -47,8 +46,7 @@ class SocketStage : public Behaviour, public ModeHud {
 
   int battleType = 1;
   std::string fighter = "full";
-  bool dragCancelled = false;
-  Ref<Object> own, other, followed;
+  Ref<Object> own, other;
   Bound<ui::Slider> SpImage{this, "SpImage"};
   Bound<ui::Text> SpText{this, "SpText"};
   Bound<ui::Slider> HpImage{this, "HpImage"};
