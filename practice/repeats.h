@@ -10,14 +10,17 @@
 // has gone out, and nothing on the wire tells it from a second request that the player meant. So
 // a copy in a later read is known only by what it would find: a request that would now be refused
 // because the character's last one here, to the letter, was done (a join to where it already is,
-// a claim of what it has claimed) asks Copy, and is answered as that one was. A purchase, which a
-// player may mean twice, is merged only within a frame.
+// a claim of what it has claimed) asks Copy, and is answered as that one was. A refusal with many
+// causes (a smithy's "DataNotCorrect") says nothing of why: such a request keeps what it `Left` of
+// the pieces it names, and its copy is the one that finds them so (`CopyFinding`). A purchase,
+// which a player may mean twice, is merged only within a frame.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/json.h"
 #include "practice/backend.h"
@@ -44,9 +47,29 @@ class Repeats {
     return last != done.end() && last->second.key == Key(event, data) &&
            !backend.PutBackSince(last->second.settle);
   }
+  // Copy, of a request that left `pieces` as they now are, and what else it left with them. Null
+  // when it is not, and for a request after it that a copy of it had answered: so that one meant
+  // after a change that looks undone (a piece put on and a second of it taken off) is done.
+  const net::Json* CopyFinding(const Player& player, std::string_view event, const net::Json& data,
+                               const net::Json& pieces) {
+    if (!Copy(player, event, data)) return nullptr;
+    Request& last = done.at(player.character.id);
+    if (const net::Json* left = last.left.Find("pieces"); left == nullptr || *left != pieces) {
+      return nullptr;
+    }
+    if (std::exchange(last.copied, true)) return nullptr;
+    return &last.left;
+  }
   // Called while the request is handled, before its settle.
   void Done(const Player& player, std::string_view event, const net::Json& data) {
     done[player.character.id] = {Key(event, data), backend.Settles() + 1, backend.runtime.Frame()};
+  }
+  // Called after Done, once the request is done: the pieces that it names as it left them, under
+  // "pieces", and whatever its copy needs to be answered as it was.
+  void Left(const Player& player, net::Json left) {
+    if (const auto last = done.find(player.character.id); last != done.end()) {
+      last->second.left = std::move(left);
+    }
   }
 
  private:
@@ -61,6 +84,8 @@ class Repeats {
     std::string key;
     std::int64_t settle;  // the one that keeps it or puts it back
     std::int64_t frame;   // in which it was done
+    net::Json left{};     // see Left
+    bool copied = false;  // whether CopyFinding has answered a copy of it
   };
 
   const Backend& backend;

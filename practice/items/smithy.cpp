@@ -33,6 +33,25 @@ void BindIfMixed(Item& piece, bool boundGoesIn) {
   if (boundGoesIn && piece.Bound == items::tradable) piece.Bound = items::boundToOwner;
 }
 
+// The pieces and stones that a request names, as they lie in `bag`: what the copy of a request done
+// must find as its first left them. A place that holds nothing, or is none, gives an empty piece.
+Json NamedPieces(Bag& bag, const Json& data) {
+  const auto at = [&](int slot) {
+    return slot >= 1 && slot <= bag.Size() ? bag.Slot(slot) : Item{};
+  };
+  Json pieces = Json::Array();
+  for (const std::string_view n : {"", "1", "2"}) {
+    const auto kind = static_cast<Kind>(NumberIn(data, fmt::format("ETypeClass{}", n)));
+    const bool worn = NumberIn(data, fmt::format("EEquip{}", n)) == 1 && items::IsEquipment(kind);
+    pieces.Push(worn ? bag.worn[kind] : at(NumberIn(data, fmt::format("ESlot{}", n))));
+  }
+  for (int holder = 0; holder <= items::trayHolders; ++holder) {
+    const std::string n = holder == 0 ? "" : std::to_string(holder);
+    pieces.Push(at(NumberIn(data, fmt::format("FSlot{}", n))));
+  }
+  return pieces;
+}
+
 }  // namespace
 
 struct Smithy::Work {
@@ -153,20 +172,35 @@ void Smithy::Serve(Player& player, std::string_view event, const Json& data,
     if (last.paid) player.SendWallet();
     return;
   }
+  // The copy of a craft done before, in a later read, finds its stones spent or its piece changed,
+  // and is refused as an unknown piece would be; if it finds all that it names as the first left
+  // it, it is that copy, and hears the first's answer.
+  Bag& bag = stock.BagOf(player.character);
+  const Json pieces = NamedPieces(bag, data);
+  Json first;
+  if (const Json* left = asked.CopyFinding(player, event, data, pieces)) first = *left;
   asked.Done(player, event, data);
   const auto refuse = [&](std::string_view why) {
+    if (!first.IsNull()) {
+      last = {.event = first.Text("event"), .reply = first.At("reply"), .paid = true};
+      player.Emit(last.event, last.reply);
+      return player.SendWallet();
+    }
     last = {.event = std::string(why)};
     player.Emit(why);
   };
   // Until this copy has been answered, as when its work fails part-way.
   last = {.event = std::string(refusal::unknownItem)};
 
-  Work work{.player = player, .data = data, .bag = stock.BagOf(player.character)};
+  Work work{.player = player, .data = data, .bag = bag};
   (this->*craft)(work);
   if (!work.refusal.empty()) return refuse(work.refusal);
   if (!player.character.Pay(&Wallet::coin, work.cost)) return refuse(refusal::funds);
 
-  stock.BagOf(player.character) = std::move(work.bag);
+  bag = std::move(work.bag);
+  asked.Left(player, Json::Object({{"pieces", NamedPieces(bag, data)},
+                                   {"event", work.answer},
+                                   {"reply", work.reply}}));
   last = {.event = std::string(work.answer), .reply = work.reply, .paid = true};
   player.Emit(work.answer, work.reply);
   player.SendWallet();

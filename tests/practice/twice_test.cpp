@@ -231,7 +231,9 @@ Json AtTheAnvil(Town& town, int stone, std::initializer_list<std::string_view> h
 }
 
 const Twice rows[] = {
-    {"Forge", [](Town& town) { return AtTheAnvil(town, 1, {"1", "2"}); }},
+    // Its stones all go into the first: a copy that comes late finds none, and one of a failed
+    // forge would not forge again.
+    {"Forge", [](Town& town) { return AtTheAnvil(town, 1, {"1", "2"}, 2); }},
     {"Fusion", [](Town& town) { return AtTheAnvil(town, 1, {"1", "2", "3", "4"}); }},
     {"SynRoll", [](Town& town) { return AtTheAnvil(town, 6, {""}); }},
     {"EnergyUpgrade", [](Town& town) { return AtTheAnvil(town, 11, {""}).Set("FQty", 2); }},
@@ -621,7 +623,8 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
       "BuyAuction",  "PostAsset",      "CancelAuction", "CreateClan",       "ApplyAccept",
       "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
       "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal",
-      "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg"};
+      "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg",         "Forge",
+      "Fusion"};
   for (const float pause : {1.0f / 30, 0.5f}) {
     for (const Twice& row : rows) {
       if (!once.contains(row.event)) continue;
@@ -651,6 +654,44 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
       }
       EXPECT_THAT(Town::Differences(after[0], after[1]), testing::IsEmpty());
     }
+  }
+}
+
+// A request sent again after a change to what it names is no copy, however like the last one it
+// is: it is refused, or done, as the pieces stand.
+struct Meant {
+  std::string_view event;
+  std::function<Json(Town&)> ready;
+  // What changes between the first and the second; the reply that the second must hear.
+  std::function<void(Town&, const Json&)> change;
+  std::string_view reply;
+};
+
+const Meant meant[] = {
+    // The sword forged is gone when the same forge comes again.
+    {"Forge", rows[0].ready,
+     [](Town& town, const Json& data) {
+       town.ada.Emit("DeleteItem", Json::Object({{"InventoryType", data.At("ETypeClass")},
+                                                 {"InventoryId", data.At("EIDx")},
+                                                 {"SlotNumber", data.At("ESlot")}}));
+     },
+     "DataNotCorrect"},
+};
+
+TEST_P(TwiceAtOnce, ARequestMeantAgainAfterAChangeIsNoCopy) {
+  for (const Meant& row : meant) {
+    SCOPED_TRACE(row.event);
+    Town town(GetParam(), {.auditWorld = true});
+    const Json data = row.ready(town);
+    town.rig.Run();
+    town.ada.Emit(row.event, data);
+    town.rig.Run();
+    row.change(town, data);
+    town.rig.Run();
+    town.ada.Heard();
+    town.ada.Emit(row.event, data);
+    town.rig.Run();
+    EXPECT_THAT(town.ada.Heard(), testing::Contains(row.reply));
   }
 }
 
