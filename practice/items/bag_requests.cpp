@@ -115,6 +115,9 @@ void BagRequests::Equip(Player& player, const Json& data) {
     if (done.Copy(player, "Equip", data)) return SendInventory(player);
     return player.Emit(unknownItem);
   }
+  // Or it finds the piece that the change took off where the one put on lay, as a second of it.
+  const auto pieces = [&] { return Json::Array({bag.Slot(named.slot), bag.worn[named.kind]}); };
+  if (done.CopyFinding(player, "Equip", data, pieces()) != nullptr) return SendInventory(player);
   if (MadeForOtherFigure(bag.Slot(named.slot), player.character.look.gender)) {
     return player.Emit(unknownItem);
   }
@@ -126,6 +129,7 @@ void BagRequests::Equip(Player& player, const Json& data) {
   worn.Equip = 1;
   worn.Bound = items::boundToOwner;
   done.Done(player, "Equip", data);
+  done.Left(player, Json::Object({{"pieces", pieces()}}));
 
   Json reply = Json::Object({{"Slot", named.slot}});
   WriteItem(reply, inBag, "", "Bag");

@@ -147,6 +147,16 @@ Json InBag(Town& town, Kind kind, int id, int quantity) {
   return Json::Object({{"TypeClassx", items::Number(kind)}, {"EID", id}, {"SlotId", slot}});
 }
 
+// A forged ring in Adaline's bag, and a plain one of its kind on her finger.
+Json WornTwice(Town& town) {
+  const Json data = InBag(town, Kind::Ring, 3, 1);
+  town.BagOf(town.ada).Slot(data.Int("SlotId")).level = 2;
+  items::Item& worn = town.BagOf(town.ada).worn[Kind::Ring];
+  worn = town.Stock().Make(Kind::Ring, 3);
+  worn.Equip = 1;
+  return data;
+}
+
 // Adaline's rewards of the day, which no new day empties while the test runs.
 RewardBook& Today(Town& town) {
   RewardBook& book = town.ada.character.data.Get<RewardBook>();
@@ -259,6 +269,8 @@ const Twice rows[] = {
     {"OpenKChest", [](Town& town) { return InBag(town, Kind::Chest, 1, 3); }},
     {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }},
     {"Equip", [](Town& town) { return InBag(town, Kind::Ring, 3, 1); }},
+    // Over a second of the ring, which the change leaves where the first lay.
+    {"Equip", WornTwice},
     {"UnEquip",
      [](Town& town) {
        const items::Item& worn = town.BagOf(town.ada).worn[Kind::Weapon];
@@ -657,12 +669,12 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
   }
 }
 
-// A request sent again after a change to what it names is no copy, however like the last one it
-// is: it is refused, or done, as the pieces stand.
+// A request sent again after a change to what it names, or after its copy, is no copy, however
+// like the last one it is: it is refused, or done, as the pieces stand.
 struct Meant {
   std::string_view event;
   std::function<Json(Town&)> ready;
-  // What changes between the first and the second; the reply that the second must hear.
+  // What comes between the first and the last; the reply that the last must hear.
   std::function<void(Town&, const Json&)> change;
   std::string_view reply;
 };
@@ -676,12 +688,16 @@ const Meant meant[] = {
                                                  {"SlotNumber", data.At("ESlot")}}));
      },
      "DataNotCorrect"},
+    // The forged ring put on, its copy answered: the plain one is put on again when it is asked.
+    {"Equip", WornTwice, [](Town& town, const Json& data) { town.ada.Emit("Equip", data); },
+     "UpdateEquip"},
 };
 
 TEST_P(TwiceAtOnce, ARequestMeantAgainAfterAChangeIsNoCopy) {
   for (const Meant& row : meant) {
     SCOPED_TRACE(row.event);
     Town town(GetParam(), {.auditWorld = true});
+    town.ada.Listen("UpdateEquip");
     const Json data = row.ready(town);
     town.rig.Run();
     town.ada.Emit(row.event, data);
