@@ -242,10 +242,10 @@ void BagRequests::HatchEgg(Player& player, const Json& data) {
   const int mount = named.id + eggToMount;
   // Only a damaged world holds an egg of a mount that the stable does not keep.
   if (mount > Stable::mountCount) return player.Emit(unknownItem);
-  // A second egg of one kind would hatch nothing, so it is kept for its rebate.
+  // A second egg of one kind would hatch nothing, so it is kept for its rebate. The copy of a
+  // hatching from a stack of them finds what a tap on the next egg finds, and hears this too,
+  // which is as true after it; a quiet bag would answer that tap with nothing, each time.
   if (std::ranges::count(bag.mounts, mount) > 0) {
-    // The copy of the egg just hatched, in a later read, finds the dragon in the stable.
-    if (done.Copy(player, "HatchEgg", data)) return SendInventory(player);
     return player.Refuse("You already have this dragon!");
   }
   bag.Spend(named.slot);

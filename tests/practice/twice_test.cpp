@@ -118,6 +118,9 @@ struct Twice {
   std::string_view event;
   // Readies the town for Adaline's request and gives its payload.
   std::function<Json(Town&)> ready;
+  // Whether its copy in a later read can tell from what it finds that it is one: an egg hatched
+  // from a stack leaves just what the next egg's hatching finds, and is answered as that is.
+  bool toldLater = true;
 };
 
 Json Purchase(Town& town, Kind kind, int id) {
@@ -267,7 +270,8 @@ const Twice rows[] = {
     {"BuyCoin", [](Town& town) { return Rich(town), Json::Object({{"productId", 0}}); }},
     {"UpgradeBag", Rich},
     {"OpenKChest", [](Town& town) { return InBag(town, Kind::Chest, 1, 3); }},
-    {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }},
+    {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 1); }},
+    {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }, false},
     {"Equip", [](Town& town) { return InBag(town, Kind::Ring, 3, 1); }},
     // Over a second of the ring, which the change leaves where the first lay.
     {"Equip", WornTwice},
@@ -639,7 +643,7 @@ TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
       "Fusion"};
   for (const float pause : {1.0f / 30, 0.5f}) {
     for (const Twice& row : rows) {
-      if (!once.contains(row.event)) continue;
+      if (!once.contains(row.event) || !row.toldLater) continue;
       SCOPED_TRACE(fmt::format("{} {} s apart", row.event, pause));
       std::vector<Json> after;
       for (const int times : {1, 2}) {
@@ -677,6 +681,7 @@ struct Meant {
   // What comes between the first and the last; the reply that the last must hear.
   std::function<void(Town&, const Json&)> change;
   std::string_view reply;
+  std::string_view notice{};  // that it tells, if any
 };
 
 const Meant meant[] = {
@@ -691,6 +696,9 @@ const Meant meant[] = {
     // The forged ring put on, its copy answered: the plain one is put on again when it is asked.
     {"Equip", WornTwice, [](Town& town, const Json& data) { town.ada.Emit("Equip", data); },
      "UpdateEquip"},
+    // Two eggs of one dragon, the first hatched: the next egg is kept, and the player told why.
+    {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }, [](Town&, const Json&) {},
+     "ErrorData", "You already have this dragon!"},
 };
 
 TEST_P(TwiceAtOnce, ARequestMeantAgainAfterAChangeIsNoCopy) {
@@ -708,6 +716,9 @@ TEST_P(TwiceAtOnce, ARequestMeantAgainAfterAChangeIsNoCopy) {
     town.ada.Emit(row.event, data);
     town.rig.Run();
     EXPECT_THAT(town.ada.Heard(), testing::Contains(row.reply));
+    if (!row.notice.empty()) {
+      EXPECT_EQ(town.ada.Last(row.reply).Text("Error"), row.notice);
+    }
   }
 }
 
