@@ -81,7 +81,6 @@ void Backend::PutBackNow() {
   if (putBackFrame != runtime.Frame()) putBack.clear();
   putBackFrame = runtime.Frame();
   putBack.push_back(settles);
-  lastPutBack = settles;
 }
 
 bool Backend::PutBack(std::int64_t settle) const {

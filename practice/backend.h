@@ -124,8 +124,6 @@ class Backend : public Tracked, private net::Keeper {
   std::int64_t Settles() const { return settles; }
   // Whether that settle, of this frame, put back what came before it.
   bool PutBack(std::int64_t settle) const;
-  // Whether that settle or any since put back what came before it.
-  bool PutBackSince(std::int64_t settle) const { return lastPutBack >= settle; }
 
  private:
   bool Keep() override;
@@ -145,7 +143,6 @@ class Backend : public Tracked, private net::Keeper {
       eventRefusals;
   std::map<std::string, std::function<net::Json()>, std::less<>> pageRefusals;
   std::int64_t settles = 0;
-  std::int64_t lastPutBack = -1;
   std::chrono::seconds caughtUp{0};  // with the machine's date
   // This frame's settles that put back, and the frame.
   std::vector<std::int64_t> putBack;

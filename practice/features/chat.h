@@ -47,7 +47,7 @@ class Chat : public Feature {
     int character = 0;
     double until = 0;
   } paused;
-  Repeats said{backend};
+  Repeats said{backend, "chat.said"};
 };
 
 }  // namespace craterwind::practice

@@ -21,7 +21,7 @@ class TownHall : public Feature {
   void ChangeName(Player& player, const net::Json& data);
   net::Json ListAnnouncements(const net::HttpRequest& request);
 
-  Repeats renamed{backend};
+  Repeats renamed{backend, "town_hall.renamed"};
 };
 
 }  // namespace craterwind::practice

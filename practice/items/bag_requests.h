@@ -38,7 +38,7 @@ class BagRequests : public Feature {
 
   Items& stock;
   // What a double tap or a client that sends again asks twice at once is done once.
-  Repeats done{backend};
+  Repeats done{backend, "bag_requests.done"};
 };
 
 }  // namespace craterwind::practice

@@ -49,7 +49,7 @@ class PetCorner : public Feature {
   void TakeAlong(Character& character, int slot) const;
 
   Items& stock;
-  Repeats fed{backend};
+  Repeats fed{backend, "pet_corner.fed"};
 };
 
 }  // namespace craterwind::practice

@@ -34,7 +34,7 @@ class Shop : public Feature {
   void Sold(Player& player, const net::Json& data);
 
   // A purchase sent twice at once is answered again, but neither paid nor delivered.
-  Repeats paid{backend};
+  Repeats paid{backend, "shop.paid"};
   Items& stock;
 };
 

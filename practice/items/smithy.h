@@ -35,7 +35,7 @@ class Smithy : public Feature {
 
   Items& stock;
   // A request that comes again in the same frame was sent twice, and is done once.
-  Repeats asked{backend};
+  Repeats asked{backend, "smithy.asked"};
   // What each character's last request was answered, by character id.
   struct Answer {
     std::string event;

@@ -43,7 +43,7 @@ class Stable : public Feature {
   bool Owns(Character& character, int mountId) const;
 
   Items& stock;
-  Repeats fed{backend};
+  Repeats fed{backend, "stable.fed"};
 };
 
 }  // namespace craterwind::practice

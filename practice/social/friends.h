@@ -25,7 +25,7 @@ class Friends : public Feature {
 
   // An addition or removal sent twice at once is answered twice as done, not refused the second
   // time for what the first did.
-  Repeats repeated{backend};
+  Repeats repeated{backend, "friends.repeated"};
 };
 
 }  // namespace craterwind::practice

@@ -95,7 +95,7 @@ class Guilds : public Feature {
   void Leave(Character& character, Guild& guild);
 
   // Gifts, upgrades and the words sent twice at once are done once.
-  Repeats done{backend};
+  Repeats done{backend, "guilds.done"};
 };
 
 }  // namespace craterwind::practice

@@ -166,10 +166,10 @@ class LandWars : public Feature {
   } revived;
   // A caravan asked for twice at once by a double tap is bought once, and so is an attack opened
   // or a revive paid for, and a war entered; the second copy is answered as the first was.
-  Repeats purchased{backend};
-  Repeats opened{backend};
-  Repeats revivedTwice{backend};
-  Repeats entries{backend};
+  Repeats purchased{backend, "land_wars.purchased"};
+  Repeats opened{backend, "land_wars.opened"};
+  Repeats revivedTwice{backend, "land_wars.revivedTwice"};
+  Repeats entries{backend, "land_wars.entries"};
   // The seat that the last entry into a war took, given back when the entry cannot be saved: its
   // player was told no, and would otherwise be held in that war until it gave up waiting.
   struct Joined {

@@ -62,7 +62,7 @@ class Mail : public Feature {
   net::Json Inbox(const net::HttpRequest& request);
   net::Json Row(const Character& owner, const Letter& letter) const;
 
-  Repeats claims{backend};
+  Repeats claims{backend, "mail.claims"};
 };
 
 // The wallet field that a currency of a letter fills; null for none.

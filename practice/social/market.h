@@ -64,7 +64,7 @@ class Market : public Feature {
   std::int64_t Today() const;
 
   // A posting, purchase or withdrawal sent twice at once is answered again, but done once.
-  Repeats posted{backend};
+  Repeats posted{backend, "market.posted"};
 };
 
 }  // namespace craterwind::practice

@@ -44,8 +44,8 @@ class Marriage : public Feature {
     std::map<int, int> waiting;
     std::set<int> answering;
   } beforeYes;
-  Repeats repeated{backend};  // proposals and their acceptances
-  Repeats divorced{backend};
+  Repeats repeated{backend, "marriage.repeated"};  // proposals and their acceptances
+  Repeats divorced{backend, "marriage.divorced"};
 };
 
 }  // namespace craterwind::practice

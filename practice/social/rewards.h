@@ -71,7 +71,7 @@ class Rewards : public Feature {
 
   std::vector<Task> tasks;
   int lastDay = 0;
-  Repeats claims{backend};
+  Repeats claims{backend, "rewards.claims"};
 };
 
 }  // namespace craterwind::practice

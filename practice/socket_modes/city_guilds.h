@@ -76,7 +76,7 @@ class GuildCities : public Feature {
   std::map<std::string, Flight, std::less<>> flights;  // by shot id
   int nextShot = 1;
   std::unique_ptr<const city::Shapes> shapes;
-  Repeats done{backend};
+  Repeats done{backend, "city_guilds.done"};
   // The city as it stood before the last paid revive, put back when the payment cannot be saved:
   // the fighter lies fallen again, its revive unspent.
   struct BeforeRevive {

@@ -71,8 +71,8 @@ class TurnBattles : public Feature {
   Game* Find(const Character& character, int& seat);
 
   std::deque<std::unique_ptr<Game>> games;
-  Repeats shots{backend};
-  Repeats joins{backend};
+  Repeats shots{backend, "turn_battles.shots"};
+  Repeats joins{backend, "turn_battles.joins"};
   // The seat that the last join took, given up when the join cannot be saved.
   struct Joined {
     Game* game = nullptr;

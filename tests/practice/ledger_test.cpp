@@ -481,10 +481,12 @@ TEST_P(LedgerTest, NothingIsMadeOrLostButByTheRulesAndAKillLosesNothingAnswered)
         }
         const bool level = choice == 1;
         const std::string_view event = level ? "ClaimLevelReward" : "ClaimSpendReward";
-        const int tier =
-            (level ? book.levelClaimed : book.spendClaimed) + static_cast<int>(pick(3));
+        const int claimed = level ? book.levelClaimed : book.spendClaimed;
+        const int tier = claimed + static_cast<int>(pick(3));
         asked(event, Json::Object({{"rId", tier}}));
-        if (!answered(event)) break;
+        // The tier last claimed, asked again while that claim is the last, even after a restart,
+        // is answered as its copy, and pays nothing.
+        if (!answered(event) || tier != claimed + 1) break;
         for (int k = 0; k < 4; ++k) {
           const std::string key = fmt::format("{}{}x{}", level ? "level_" : "spend_", tier, k);
           if (economy.Has(key + "c")) {

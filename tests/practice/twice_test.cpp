@@ -16,6 +16,7 @@
 #include "practice/items/items.h"
 #include "practice/items/pet_corner.h"
 #include "practice/items/shop.h"
+#include "practice/repeats.h"
 #include "practice/social/land_wars.h"
 #include "practice/social/mail.h"
 #include "practice/social/market.h"
@@ -48,7 +49,8 @@ struct Town {
   }
 
   // Every character and the world's own records, without the times at which they were written,
-  // which two worlds need not share to the second.
+  // which two worlds need not share to the second, and without the record of the last requests,
+  // which the copy of one marks.
   Json Everything() {
     Json characters = Json::Array();
     for (Character& character : rig.backend->world.characters) {
@@ -60,7 +62,8 @@ struct Town {
   }
 
   static Json Untimed(const Json& json) {
-    static const std::set<std::string, std::less<>> times{"sent", "posted", "expires", "log"};
+    static const std::set<std::string, std::less<>> times{"sent", "posted", "expires", "log",
+                                                          std::string(DoneRequests::section)};
     if (json.IsArray()) {
       Json array = Json::Array();
       for (const Json& item : json.Items()) array.Push(Untimed(item));
@@ -629,21 +632,23 @@ TEST_P(TwiceAtOnce, ARebateInSeveralStacksIsPaidOnceAndOutlivesAKill) {
   EXPECT_EQ(std::ranges::count(bag.slots, Kind::Weapon, &items::Item::TypeClass), weapons);
 }
 
+// What a copy in a later read, or after a restart, is answered as the first for.
+const std::set<std::string_view> doneOnce{
+    "ClaimReward", "ClaimTask",      "ClaimDaily",    "ClaimLevelReward", "ClaimInbox",
+    "BuyAuction",  "PostAsset",      "CancelAuction", "CreateClan",       "ApplyAccept",
+    "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
+    "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal",
+    "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg",         "Forge",
+    "Fusion"};
+
 // Over a socket the copy may come in a later read than its first, even after the first's answer.
 // A request that could not be meant twice over (a claim, a join, a purchase of one listing) is then
 // still done once and answered as the first was. Purchases from the shop may be meant twice, and
 // are not among these.
 TEST_P(TwiceAtOnce, ACopyInALaterReadOfWhatCannotBeMeantTwiceIsDoneOnce) {
-  const std::set<std::string_view> once{
-      "ClaimReward", "ClaimTask",      "ClaimDaily",    "ClaimLevelReward", "ClaimInbox",
-      "BuyAuction",  "PostAsset",      "CancelAuction", "CreateClan",       "ApplyAccept",
-      "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
-      "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal",
-      "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg",         "Forge",
-      "Fusion"};
   for (const float pause : {1.0f / 30, 0.5f}) {
     for (const Twice& row : rows) {
-      if (!once.contains(row.event) || !row.toldLater) continue;
+      if (!doneOnce.contains(row.event) || !row.toldLater) continue;
       SCOPED_TRACE(fmt::format("{} {} s apart", row.event, pause));
       std::vector<Json> after;
       for (const int times : {1, 2}) {
@@ -720,6 +725,78 @@ TEST_P(TwiceAtOnce, ARequestMeantAgainAfterAChangeIsNoCopy) {
       EXPECT_EQ(town.ada.Last(row.reply).Text("Error"), row.notice);
     }
   }
+}
+
+// The backend killed with a first copy answered, and started again on what it left: the copy that
+// comes then is answered as the first too, and changes nothing.
+TEST_P(TwiceAtOnce, ACopyAfterAKillAndARestartIsDoneOnce) {
+  const test::TempFolder folder;
+  int world = 0;
+  for (const Twice& row : rows) {
+    if (!doneOnce.contains(row.event) || !row.toldLater) continue;
+    SCOPED_TRACE(row.event);
+    const std::string file = folder.Path(fmt::format("{}.db", world));
+    const std::string killed = folder.Path(fmt::format("{}-killed.db", world++));
+    Json data;
+    int id = 0;
+    {
+      Town town(GetParam(), {.worldFile = file});
+      id = town.ada.character.id;
+      data = row.ready(town);
+      town.rig.Run(1.1f);
+      town.ada.Emit(row.event, data);
+      town.rig.Run();
+      for (const char* suffix : {"", "-wal"}) {
+        if (std::filesystem::exists(file + suffix)) {
+          std::filesystem::copy_file(file + suffix, killed + suffix);
+        }
+      }
+    }
+    WireRig again({.worldFile = killed, .auditWorld = true}, GetParam());
+    auto& characters = again.backend->world.characters;
+    const auto ada = std::ranges::find(characters, id, &Character::id);
+    ASSERT_NE(ada, characters.end());
+    WirePlayer player(again, *ada);
+    for (const char* event : {"ShopError", "ErrorName", "NoBag"}) player.Listen(event);
+    const auto everything = [&] {
+      Json characters = Json::Array();
+      for (Character& character : again.backend->world.characters) {
+        if (character.accountId == 0) continue;
+        characters.Push(Json(character).Set("data", character.data.ToJson()));
+      }
+      return Town::Untimed(Json::Object(
+          {{"characters", characters}, {"world", again.backend->world.data.ToJson()}}));
+    };
+    const Json before = everything();
+    player.Emit(row.event, data);
+    again.Run();
+    for (const auto& heard : player.transcript) {
+      EXPECT_FALSE(Refusal(heard)) << "heard " << heard.first << " " << heard.second.Dump();
+    }
+    EXPECT_THAT(Town::Differences(before, everything()), testing::IsEmpty());
+  }
+}
+
+// Another player's request that the disk refused puts back only its own changes, and the copy of
+// one kept before it is still that copy.
+TEST_P(TwiceAtOnce, ACopyOutlivesAnotherRequestPutBack) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  Town town(GetParam(), {.worldFile = folder.Path("world.db")});
+  const Json data = InBag(town, Kind::Ring, 3, 1);
+  town.rig.Run(1.1f);
+  town.ada.Emit("Equip", data);
+  town.rig.Run();
+  disk.Fill();
+  town.bo.Emit("ChangeName", Json::Object({{"cname", "Bolivar"}}));
+  town.rig.Run();
+  ASSERT_GT(disk.Refused(), 0);
+  disk.Empty();
+  town.ada.Heard();
+  town.ada.Emit("Equip", data);
+  town.rig.Run();
+  EXPECT_THAT(town.ada.Heard(), testing::ElementsAre("UpdateInventory"));
+  EXPECT_EQ(town.BagOf(town.ada).worn[Kind::Ring].EquipmenId, 3);
 }
 
 }  // namespace
