@@ -138,6 +138,9 @@ int Host(PracticeOptions options, LogSink log) {
       if (!client && !LaunchedClient::AnyRunning(folder)) runtime.Quit();
     });
   }
+  // Once the invitation is out, whoever reads it may ask the backend to end: from here on a SIGTERM
+  // or SIGINT ends it in order, not in the middle of its first frame.
+  runtime.Service<net::Network>().AskedToEnd();
   invitation.Post(folder);
   runtime.Log().Info("Listening on port {}; each further --play opens another player's window",
                      invitation.port);

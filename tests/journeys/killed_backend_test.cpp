@@ -601,6 +601,26 @@ practice::Invitation StartBackend(std::optional<practice::ChildProcess>& backend
   Fail("the practice backend left no invitation");
 }
 
+// A backend asked to end at once after it told the world that it listens ends in order all the
+// same: with its invitation withdrawn and its journal folded into the database.
+TEST(KilledBackend, EndsInOrderOnASigtermAsSoonAsItListens) {
+  for (int run = 0; run < 8; ++run) {
+    const TempFolder folder;
+    practice::ChildProcess backend(practice::Command{.program = "craterwind-practice",
+                                                     .arguments = {"--folder", folder.Path()}});
+    for (auto waited = 0us; !practice::Invitation::Read(folder.Path()); waited += 200us) {
+      ASSERT_LT(waited, 60s) << "the practice backend left no invitation";
+      std::this_thread::sleep_for(200us);
+    }
+    ::kill(backend.Id(), SIGTERM);
+    for (auto waited = 0ms; !backend.ExitCode() && waited < 60s; waited += 5ms) {
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(backend.ExitCode(), std::optional(0)) << "run " << run;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/invitation")) << "run " << run;
+  }
+}
+
 int Answers(const std::vector<std::unique_ptr<Player>>& shoppers) {
   int answers = 0;
   for (const auto& shopper : shoppers) answers += shopper->answers;
