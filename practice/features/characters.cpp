@@ -88,11 +88,14 @@ Characters::Characters(Backend& backend) : Feature(backend) {
   backend.On("UpdateMoney", this, [](Player& player, const auto&) { player.SendWallet(false); });
 }
 
-bool Characters::IsNameFree(std::string_view name) const {
+bool Characters::IsNameFree(std::string_view name, const Character* taker) const {
   const int length = Utf16Length(name);
-  return length >= session::shortestCharacterName && length <= session::longestCharacterName &&
-         Trim(name) == name && IsReadable(name) &&
-         backend.world.FindCharacterNamed(name) == nullptr;
+  if (length < session::shortestCharacterName || length > session::longestCharacterName ||
+      Trim(name) != name || !IsReadable(name)) {
+    return false;
+  }
+  const Character* holder = backend.world.FindCharacterNamed(name);
+  return holder == nullptr || holder == taker;
 }
 
 Character& Characters::CreateNewcomer(const Account& account, std::string name, int gender) {

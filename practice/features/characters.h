@@ -20,8 +20,9 @@ class Characters : public Feature {
  public:
   explicit Characters(Backend& backend);
 
-  // Of a lawful length, readable, and nobody else's.
-  bool IsNameFree(std::string_view name) const;
+  // Of a lawful length, readable, and nobody else's: one's own in another case is the taker's to
+  // take, as "adaline" may become "Adaline".
+  bool IsNameFree(std::string_view name, const Character* taker = nullptr) const;
 
   Character& CreateNewcomer(const Account& account, std::string name, int gender);
   Character& CreateVeteran(const Account& account);

@@ -46,7 +46,8 @@ void TownHall::ChangeName(Player& player, const net::Json& data) {
   if (player.character.name == name && renamed.Copy(player, "ChangeName", data)) {
     return player.Emit("SuccessName", net::Json::Object({{"NewName", player.character.name}}));
   }
-  if (!backend.Get<Characters>().IsNameFree(name)) {
+  if (name == player.character.name ||
+      !backend.Get<Characters>().IsNameFree(name, &player.character)) {
     return player.Emit("ErrorName", net::Json::Object({{"Error", "That name is not available."}}));
   }
   player.character.name = name;

@@ -187,6 +187,12 @@ TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   bo.Emit("ChangeName", Json::Object({{"cname", "Bodil Ann"}}));
   rig.Run();
   EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));
+  // Its own name in another case is nobody else's.
+  bo.Emit("ChangeName", Json::Object({{"cname", "BODIL ANN"}}));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));
+  EXPECT_EQ(rig.backend->world.FindCharacterNamed("bodil ann"), &bo.character);
+  EXPECT_EQ(bo.character.name, "BODIL ANN");
 }
 
 // Logging out ends the session on the backend, so that a copy of its identity opens nothing after
