@@ -1,6 +1,8 @@
 // The turn battle from the town, by taps: one player, five bots.
+#include <algorithm>
 #include <map>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "battle_protocol/turn_events.h"
@@ -470,6 +472,30 @@ TEST(TurnBattle, ThePlatesOfNeighboursKeepApart) {
         << one << " spans " << oneLeft << " to " << oneRight << ", " << other << " " << otherLeft
         << " to " << otherRight;
   }
+}
+
+// A name of ordinary length reads on one line under its face: eleven letters were parted in the
+// middle of the word, as "Bramb" over "lewick".
+TEST(TurnBattle, AFaceShowsANameOfOrdinaryLengthOnOneLine) {
+  Journey game;
+  const std::vector<std::string> names{"Bramblewick", "Gwendolynne", "Bartholomew"};
+  std::vector<Client*> players;
+  for (const std::string& name : names) players.push_back(&game.NewPlayer(name));
+  for (Client* player : players) player->Tap("openTurns");
+  Client& ada = *players.front();
+  ada.WaitForText("Battle begins", 15);
+  ada.Wait(1);
+  ada.Shot("socket_modes/turn_ordinary_names");
+  std::size_t checked = 0;
+  for (int holder = 1; holder <= 6; ++holder) {
+    const auto& tag = ada.Find<ui::Text>(fmt::format("IconTrans{}/NameTag", holder));
+    if (std::ranges::find(names, tag.GetText()) == names.end()) continue;
+    ++checked;
+    EXPECT_EQ(tag.ShownLines(), 1) << tag.GetText();
+    EXPECT_FALSE(tag.IsCut()) << tag.GetText();
+    EXPECT_GE(tag.DrawnSize(), 12) << tag.GetText();
+  }
+  EXPECT_EQ(checked, names.size());
 }
 
 // The plates hang at the town's size, as they do in the city, though the camera stands farther

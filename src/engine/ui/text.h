@@ -1,6 +1,7 @@
 // A label. Its text is drawn literally: there is no markup for a player to abuse.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,10 +46,11 @@ class Text : public Widget {
   void NameTypeAhead(std::string_view more);
   // Whether the last layout left some of it outside its box.
   bool Overflows() const;
-  // What the last layout made of it: the size that its type was shrunk to, and whether it was cut
-  // short with an ellipsis, which the checks for clipped text let pass.
+  // What the last layout made of it: the size that its type was shrunk to, whether it was cut
+  // short with an ellipsis, which the checks for clipped text let pass, and in how many lines.
   float ShownSize() const { return setting.fontSize; }
   bool IsCut() const { return setting.cut; }
+  std::size_t ShownLines() const { return setting.lines.size(); }
   // The size in window pixels that its type was last drawn at: on a plate in the world, its
   // canvas and the camera scale the size that it was shrunk to.
   float DrawnSize() const { return drawnSize; }
