@@ -129,16 +129,26 @@ void Mixer::Update() {
   std::erase_if(due, [this](const auto& sound) {
     Mix_Chunk* chunk = Ready(*sound.first);
     if (chunk == nullptr) return false;
-    // On the chunk and not on the channel, which is only known once the sound has begun.
-    Mix_VolumeChunk(chunk, MixerVolume(sound.second.volume));
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) {
-      sources[channel] = sound.second.source;
-      fading.erase(channel);  // its last sound ended, and took its fade with it
-    }
+    // On the channel, before it begins: the chunk's own volume is read as it is mixed, by every
+    // channel that plays it, so a softer copy would turn down the louder one that plays already.
+    const int channel = FreeChannel();
+    if (channel < 0) return true;
+    Mix_Volume(channel, MixerVolume(sound.second.volume));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) return true;
+    sources[channel] = sound.second.source;
+    fading.erase(channel);  // its last sound ended, and took its fade with it
     return true;
   });
   UpdateMusic();
+}
+
+// Only the device's thread ends a sound, and none begins without this one, so a channel found
+// free stays free until it is played.
+int Mixer::FreeChannel() {
+  for (int channel = musicChannel + 1; channel < channels; ++channel) {
+    if (Mix_Playing(channel) == 0) return channel;
+  }
+  return -1;
 }
 
 void Mixer::HaltFaded() {

@@ -47,6 +47,7 @@ class Mixer : public Speaker {
   Mix_Chunk* Ready(const Recipe& recipe);
   void UpdateMusic();
   void HaltFaded();
+  static int FreeChannel();
 
   Audio& audio;
   bool open = false;

@@ -196,6 +196,63 @@ TEST(MixerTest, ASoundCutOffByItsSourceDiesAwayWithoutAClick) {
   EXPECT_LE(LargestStep(cut), 2 * LargestStep(whole) + 64);
 }
 
+// What the device was given from the first sound on, as two recordings line up by it.
+std::vector<std::int16_t> FromTheFirstSound(std::vector<std::int16_t> samples) {
+  samples.erase(samples.begin(),
+                std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; }));
+  return samples;
+}
+
+int LoudestOf(std::span<const std::int16_t> samples) {
+  int loudest = 0;
+  for (const std::int16_t sample : samples) loudest = std::max(loudest, std::abs(int{sample}));
+  return loudest;
+}
+
+// Two mounts step with the same sound, one beside the camera and one far past the view's edge:
+// the far one is softer, and the near one is heard as loud as ever. The volume was set on the
+// sound itself, which both channels play, so the near one fell to the far one's loudness.
+TEST(MixerTest, ASofterCopyLeavesTheLouderOneAsLoud) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  Mixer mixer(audio, runtime.Log());
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  const Tracked near;
+  const Tracked far;
+  const auto listen = [&](bool withASofterCopy) {
+    runtime.Step();
+    Recording recording;
+    Mix_SetPostMix(Record, &recording);
+    audio.Play("battle/heart_beat", 1, &near);
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) == 0; ++frame) {
+      mixer.Update();
+      SDL_Delay(1);
+    }
+    EXPECT_NE(Mix_Playing(-1), 0) << "it was never made";
+    SDL_Delay(120);
+    runtime.Step();
+    if (withASofterCopy) audio.Play("battle/heart_beat", 0.05f, &far);
+    for (int frame = 0; frame < 20000 && Mix_Playing(-1) > 0; ++frame) {
+      mixer.Update();
+      SDL_Delay(1);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    const std::scoped_lock lock(recording.mutex);
+    return FromTheFirstSound(recording.samples);
+  };
+  const std::vector<std::int16_t> alone = listen(false);
+  const std::vector<std::int16_t> together = listen(true);
+  // Its later beats, well after the copy began.
+  const auto later = [](const std::vector<std::int16_t>& samples) {
+    const std::size_t from = sampleRate;
+    const std::size_t to = std::min<std::size_t>(samples.size(), 2 * sampleRate);
+    return std::span(samples).subspan(std::min(from, to), to - std::min(from, to));
+  };
+  ASSERT_GT(LoudestOf(later(alone)), 4000);
+  EXPECT_GT(LoudestOf(later(together)), LoudestOf(later(alone)) * 9 / 10);
+}
+
 // However loud the mix, the limiter bends it short of full scale: in float its curve reached the
 // limit itself past about 1.8 times it, so that the peaks of a crowd stood on full scale now and
 // then.
