@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "avatar/name_plate.h"
+#include "engine/device/audio.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll.h"
@@ -442,6 +443,27 @@ TEST(Guild, TheGuildButtonWaitsInTheOpenAndALateAnswerOpensNothing) {
   EXPECT_FALSE(ada.Shows("GuildDataPanel"));
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
+}
+
+// The guild's screens play music of their own, which went on in the town after they closed, and
+// after a give-up that opened none, until another screen played its own.
+TEST(Guild, ItsMusicEndsWithItsScreen) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  const auto music = [&] { return ada.Service<Audio>().Music(); };
+  ada.Tap("openGuild");
+  ada.WaitForText("Sky Foxes");
+  EXPECT_EQ(music(), "music/war");
+  ada.Tap("closeHallBtn");
+  EXPECT_EQ(music(), "music/town");
+
+  FoundCometOwls(ada);
+  EXPECT_EQ(music(), "music/war");
+  ada.Tap("closeGuildBtn");
+  EXPECT_EQ(music(), "music/town");
+
+  ada.TapUnanswered("openGuild", "openShop");
+  EXPECT_EQ(music(), "music/town");
 }
 
 // The backend sends one without a guild to the hall, which opens as it asks for its list: a list

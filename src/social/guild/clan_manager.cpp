@@ -67,7 +67,7 @@ void ClanManager::OnCreate() {
                                    {"CreateBtn", &ClanManager::CreateClan},
                                    {"closeCreateBtn", &ClanManager::CloseCreateeClan},
                                    {"createSubmitBtn", &ClanManager::CreateClanSubmit},
-                                   {"closeHallBtn", &ClanManager::ClosedGuildSearch},
+                                   {"closeHallBtn", &ClanManager::CloseHall},
                                    {"closeDetailBtn", &ClanManager::CloseGuildDetail},
                                    {"ApplyBtnProfile", &ClanManager::ApplyGuildProfile}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
@@ -102,6 +102,10 @@ void ClanManager::OnCreate() {
     if (!refused.empty() && refused == detail.gid && GuildPanel->Shown()) Start(Relist(refused));
   });
   Blockpanel->unanswered.Connect(this, [this] {
+    // The guild's music began with the tap; no hall or panel came to play it under.
+    if (Blockpanel->Asked() == "GuildBtn") {
+      Service<session::MenuHub>().Menu().soundManagerBg->Closed(session::MenuMusic::Guild);
+    }
     ApplicationRefused();
     OfferListAgain();
   });
@@ -312,6 +316,11 @@ void ClanManager::ClosedGuildSearch() {
   // It stands beside the hall, and an acceptance may close the hall while it is open.
   CreateGuildPnl->Hide();
   ApplyCache.clear();
+}
+
+void ClanManager::CloseHall() {
+  ClosedGuildSearch();
+  Service<session::MenuHub>().Menu().soundManagerBg->Closed(session::MenuMusic::Guild);
 }
 
 // Until the answer comes the lock says that it waits; without one it gives up with a word, and an

@@ -62,6 +62,8 @@ class ClanManager : public Behaviour {
   void SwitchGuildInfo();
   void DuplicateError() { ErrorText->SetText("The Guild Name Already Taken!"); }
   void ClosedGuildSearch();
+  // By the player, who goes back to the town.
+  void CloseHall();
   void OpenGuildDetail(const std::string& gid);
   void CloseGuildDetail() { ClanDetail->Hide(); }
   void ApplyGuildProfile();

@@ -217,6 +217,7 @@ void GuildData::QuitConfirm() {
 void GuildData::ClosedGuildData() {
   Service<session::UserAccountManager>().GuildDataOpen = false;
   GuildData_->Hide();
+  Service<session::MenuHub>().Menu().soundManagerBg->Closed(session::MenuMusic::Guild);
   HideOption();
   // The dialogs stand beside the panel, and a kick may come while one is open.
   for (Object* dialog : {&*NoticePanel, &*TitlesPanel, &*KickPanel, &*LeaderPanel, &*ConfirmDonate,
