@@ -796,6 +796,41 @@ class SmithyOverTheWire : public testing::WithParamInterface<net::Transport>, pu
 };
 OVER_BOTH_TRANSPORTS(SmithyOverTheWire);
 
+// "No Answer! Try Again" and a tap again, while the first strike is out still: the backend cannot
+// tell a copy in a later frame from a strike meant twice, and fused the stones twice over. The tap
+// again waits for the first's answer, and is let go of by it; a strike tapped after it is another.
+TEST_P(SmithyOverTheWire, ATapAgainAfterAGiveUpStrikesOnce) {
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto stones = [this] { return Bag().Slot(SlotOf(Kind::Material, forgeStone)).Quantity; };
+  Give(forgeStone, 20);
+  Open();
+  Tap("FusionBtn");
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int had = stones();
+    const int gold = ada.Character().wallet.coin;
+    for (int holder = 0; holder < items::trayHolders; ++holder) Place(Kind::Material, forgeStone);
+    hold(true);
+    Tap("FusionUpgradeBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    Tap("FusionUpgradeBtn");
+    EXPECT_FALSE(ada.CanTap("closeSmithyBtn")) << "the tap again waits";
+    hold(false);
+    ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
+    EXPECT_EQ(stones(), had - items::trayHolders);
+    const int price = gold - ada.Character().wallet.coin;
+    EXPECT_GT(price, 0);
+    for (int holder = 0; holder < items::trayHolders; ++holder) Place(Kind::Material, forgeStone);
+    Strike("FusionUpgradeBtn");
+    EXPECT_EQ(stones(), had - 2 * items::trayHolders);
+    EXPECT_EQ(ada.Character().wallet.coin, gold - 2 * price);
+  }
+}
+
 TEST_P(SmithyOverTheWire, TheBackendRefusesWhatThePlayerWasNotShown) {
   Client& bob = game.NewPlayer("Bobbins");
   practice::Bag& bobs = Stock().BagOf(bob.Character());

@@ -156,6 +156,8 @@ void Smithy::Listen() {
     }
   }};
   hearing.requests = Strikes();
+  // A strike tapped again after a give-up waits for the first's answer: both would be struck.
+  Blockpanel->once = Strikes();
   for (const auto& [event, text] : refusals) hearing.refusals.emplace_back(event);
   Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
   Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });

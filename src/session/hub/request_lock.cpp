@@ -58,6 +58,7 @@ bool RequestLock::Ask(std::string_view event, const net::Json& data) {
     // Should this wait give up too, a tap again sends: an answer that a screen took without
     // telling the lock would otherwise leave its button asking nothing for good.
     joined = true;
+    waitsAnew.Emit();
     return false;
   }
   // What was out before is out still only while it is waited for or was given up on: else its

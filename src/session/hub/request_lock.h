@@ -98,6 +98,9 @@ class RequestLock : public Behaviour {
   std::vector<std::string> once;
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
+  // A tap again of a request in `once` that is still out waits for it anew: its answer, late as it
+  // is, is now the one that the lock waits for. `Asked` and `AskedNumber` are that request's.
+  Signal<> waitsAnew;
   // The lock lets go of a request that may still be out, with no give-up: a notice came (true),
   // which may be another's, or it asks anew (false). `Asked` is that request's still.
   Signal<bool> letGo;

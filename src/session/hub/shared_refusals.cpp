@@ -46,6 +46,7 @@ void SharedRefusals::Hear(RequestLock& lock, Hearing hearing) {
   hearers.push_back({.lock = lock, .hearing = std::move(hearing)});
   lock.unanswered.Connect(this, [this, &lock] { GaveUp(lock); });
   lock.letGo.Connect(this, [this, &lock](bool byNotice) { LetGo(lock, byNotice); });
+  lock.waitsAnew.Connect(this, [this, &lock] { WaitsAnew(lock); });
 }
 
 void SharedRefusals::Listen(const std::string& refusal) {
@@ -63,6 +64,13 @@ SharedRefusals::Hearer* SharedRefusals::Of(const RequestLock& lock) {
 void SharedRefusals::GaveUp(RequestLock& lock) {
   const Hearer* hearer = Of(lock);
   if (hearer == nullptr || !hearer->Kept(lock.Asked())) return;
+  // A wait anew that ends without an answer leaves the request owed as it was.
+  for (Debt& debt : owed) {
+    if (debt.lock.Get() == &lock && debt.number == lock.AskedNumber()) {
+      debt.waited = false;
+      return;
+    }
+  }
   // One let go of by a notice is owed from then, before others asked earlier have given up.
   const auto later = std::ranges::find_if(
       owed, [&lock](const Debt& debt) { return debt.number > lock.AskedNumber(); });
@@ -70,6 +78,12 @@ void SharedRefusals::GaveUp(RequestLock& lock) {
                       .request = lock.Asked(),
                       .number = lock.AskedNumber(),
                       .connection = lock.AskedOn()});
+}
+
+void SharedRefusals::WaitsAnew(const RequestLock& lock) {
+  for (Debt& debt : owed) {
+    if (debt.lock.Get() == &lock && debt.number == lock.AskedNumber()) debt.waited = true;
+  }
 }
 
 // Let go of without an answer, the request is out still, and owed until its answer comes. But a
@@ -100,12 +114,14 @@ bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::st
   const auto noticed =
       std::ranges::find_if(owed, [&](const Debt& debt) { return debt.noticed && of(debt); });
   const bool replied = noticed != owed.end();
+  const bool waited = replied && noticed->waited;
   Settle();
-  if (replied) return true;
+  if (replied) return !waited;
   const auto debt = std::ranges::find_if(owed, of);
   if (debt == owed.end()) return false;
+  const bool late = !debt->waited;
   owed.erase(debt);
-  return true;
+  return late;
 }
 
 // A link that dropped took the answers of what it carried with it. A lock gone with its scene owes
@@ -128,7 +144,7 @@ void SharedRefusals::Refused(std::string_view refusal) {
     if (hearer == nullptr || !hearer->Hears(refusal) ||
         std::ranges::find(hearer->hearing.requests, debt.request) == hearer->hearing.requests.end())
       continue;
-    return hearer->hearing.heard(refusal, true);
+    return hearer->hearing.heard(refusal, !debt.waited);
   }
   // Nothing given up on is out: it is for the lock that waits. One that waits for nothing hears it
   // as of a request that it no longer waits for, as when a notice of another screen let go of it.

@@ -22,7 +22,8 @@ class RequestLock;
 // when a rebate would overfill the wallet or nothing can be saved: that notice answers the oldest
 // request out, owed here or not. One that a notice let go of while it was held is out still, and
 // owed as one given up on, unless that notice came from the backend while it was the oldest
-// request out, and so was its own refusal.
+// request out, and so was its own refusal. One that its lock waits for anew, tapped again, is
+// owed still, but its answer is heard as the lock's own.
 class SharedRefusals : public Tracked {
  public:
   // `late` tells that the request was given up on: the lock may wait for another by now, and the
@@ -47,7 +48,8 @@ class SharedRefusals : public Tracked {
   // Once a lock, as its screen is made.
   void Hear(RequestLock& lock, Hearing hearing);
   // The oldest of `requests` that the lock gave up on was answered otherwise, as a success. True
-  // when there was one: the success is late, and the lock may wait for what was asked since.
+  // when there was one that the lock does not wait for anew: the success is late, and the lock may
+  // wait for what was asked since.
   bool Answered(const RequestLock& lock, const std::vector<std::string>& requests);
   // The number among the requests sent of the oldest one owed here; 0 for none.
   std::int64_t OldestOwed();
@@ -65,6 +67,9 @@ class SharedRefusals : public Tracked {
     std::int64_t number = 0;  // among the requests sent
     int connection = 0;       // of the link, that the request went out on
     bool noticed = false;     // refused by a notice, and its reply still to come
+    // Tapped again, its lock waits for it anew: still owed here, so that what was asked before
+    // and after keeps its order, but its answer is no late one.
+    bool waited = false;
   };
   void Listen(const std::string& refusal);
   void Refused(std::string_view refusal);
@@ -75,6 +80,7 @@ class SharedRefusals : public Tracked {
   // Lets go of the debts whose request was on a link that has dropped since, or whose lock is gone.
   void Prune();
   void GaveUp(RequestLock& lock);
+  void WaitsAnew(const RequestLock& lock);
   void LetGo(RequestLock& lock, bool byNotice);
   Hearer* Of(const RequestLock& lock);
 
