@@ -1,4 +1,5 @@
 // The pet corner by taps: food from the shop, a pet taken along, fed, rested and given away.
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -25,7 +26,7 @@ using items::Kind;
 
 class PetJourney : public testing::Test {
  protected:
-  PetJourney() {
+  explicit PetJourney(net::Transport transport = net::Transport::Memory) : game(transport) {
     // As if two dungeons had been won.
     Pets().Adopt(ada.Character(), 2);
     Pets().Adopt(ada.Character(), 8);
@@ -345,6 +346,59 @@ TEST_F(PetJourney, ALateSuccessLeavesTheRequestAskedSince) {
   }
   EXPECT_EQ(Kept().inUse, 1);
   EXPECT_EQ(Held(Kind::PetFood, 1), 0);
+}
+
+class PetOverTheWire : public PetJourney {
+ protected:
+  PetOverTheWire() : PetJourney(net::Transport::Tcp) {}
+};
+
+// "No Answer! Try Again" and a tap again, while the first meal is out still: the backend cannot
+// tell a copy in a later frame from a meal meant twice, and fed the pet twice over. The tap again
+// waits for the first's answer, and is let go of by it; a meal tapped after it is another.
+TEST_F(PetOverTheWire, ATapAgainAfterAGiveUpFeedsOnce) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 6)));
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto tray = [this] {
+    if (ada.CanTap("FeedBtnEmit")) return;
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    // One at a time, so that the stack lasts for three meals: past the most, the amount wraps.
+    Tap("FoodPnl/amount/plusBtn");
+    ASSERT_EQ(ada.TextOf("FoodPnl/amount/amountTxt"), "1");
+  };
+  const auto feed = [&] {
+    tray();
+    Tap("FeedBtnEmit");
+  };
+  Tap("openPet");
+  ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 2);
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int food = Held(Kind::PetFood, 1);
+    const int coins = ada.Character().wallet.coin;
+    tray();
+    hold(true);
+    feed();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    feed();
+    EXPECT_FALSE(ada.CanTap("closePetBtn")) << "the tap again waits";
+    hold(false);
+    ada.WaitUntil([&] { return ada.CanTap("closePetBtn"); }, 5);
+    ada.Wait(1);
+    const int eaten = food - Held(Kind::PetFood, 1);
+    const int price = coins - ada.Character().wallet.coin;
+    EXPECT_GT(eaten, 0);
+    feed();
+    ada.Wait(1);
+    EXPECT_EQ(Held(Kind::PetFood, 1), food - 2 * eaten);
+    EXPECT_EQ(ada.Character().wallet.coin, coins - 2 * price);
+  }
 }
 
 // A stable's request given up on, and refused by a notice that its state follows, is settled by

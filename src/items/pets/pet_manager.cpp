@@ -82,6 +82,8 @@ void PetManager::Listen() {
     }
     OpenPetData(state, std::move(food), late);
   });
+  // A meal tapped again after a give-up waits for the first's answer: both would be eaten.
+  BlockPanel->once = {"FeedPet"};
   Service<session::SharedRefusals>().Hear(
       *BlockPanel, {.requests = {"FeedPet"},
                     .successes = {"OpenPet", "PetSelected", "PetDispose"},
