@@ -2,6 +2,7 @@
 // it to its next level.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -26,6 +27,7 @@ namespace {
 
 class StableJourney : public testing::Test {
  protected:
+  explicit StableJourney(net::Transport transport = net::Transport::Memory) : game(transport) {}
   void Tap(std::string_view target) {
     ada.Tap(target);
     ada.Wait(0.3f);
@@ -261,6 +263,66 @@ TEST_F(StableJourney, AnUnansweredTapMayBeTriedAgain) {
     ada.Wait(session::RequestLock::gaveUpSeconds);
   }
   EXPECT_EQ(Bag().worn.MountId, 2);
+}
+
+class StableOverTheWire : public StableJourney {
+ protected:
+  StableOverTheWire() : StableJourney(net::Transport::Tcp) {}
+};
+
+// "No Answer! Try Again" and a tap again, while the first meal is out still: the backend cannot
+// tell a copy in a later frame from a meal meant twice, and fed the mount twice over. The tap again
+// waits for the first's answer, and is let go of by it; a meal tapped after it is another.
+TEST_F(StableOverTheWire, ATapAgainAfterAGiveUpFeedsOnce) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(items::Kind::MountFood, 1, 6)));
+  const auto food = [this] {
+    int held = 0;
+    for (const items::Item& item : Bag().slots) {
+      if (item.Occupied() && item.TypeClass == items::Kind::MountFood) held += item.Quantity;
+    }
+    return held;
+  };
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto tray = [this] {
+    if (ada.CanTap("FeedBtnEmit")) return;
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    // One at a time, so that the stack lasts for three meals: past the most, the amount wraps.
+    Tap("FoodPnl/amount/plusBtn");
+    ASSERT_EQ(ada.TextOf("FoodPnl/amount/amountTxt"), "1");
+  };
+  Bag().mounts = {1, 2};
+  Tap("openMount");
+  ada.WaitUntil([&] { return ada.CanTap("PetNav2"); }, 2);
+  Tap("PetNav2");
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int had = food();
+    const int coins = ada.Character().wallet.coin;
+    tray();
+    hold(true);
+    Tap("FeedBtnEmit");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    tray();
+    Tap("FeedBtnEmit");
+    EXPECT_FALSE(ada.CanTap("closeMountBtn")) << "the tap again waits";
+    hold(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeMountBtn"); }, 5);
+    ada.Wait(1);
+    const int eaten = had - food();
+    const int price = coins - ada.Character().wallet.coin;
+    EXPECT_GT(eaten, 0);
+    tray();
+    Tap("FeedBtnEmit");
+    ada.Wait(1);
+    EXPECT_EQ(food(), had - 2 * eaten);
+    EXPECT_EQ(ada.Character().wallet.coin, coins - 2 * price);
+  }
 }
 
 // A notice that lets go of the stable's request may be another screen's, so the request is owed

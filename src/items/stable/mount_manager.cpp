@@ -109,6 +109,8 @@ void MountManager::Listen() {
     MountActivated(data.Int("mountId"),
                    Service<session::SharedRefusals>().Answered(*Blockpanel, {"MountUnlock"}));
   });
+  // A meal tapped again after a give-up waits for the first's answer: both would be eaten.
+  Blockpanel->once = {"FeedMount"};
   Service<session::SharedRefusals>().Hear(
       *Blockpanel, {.requests = {"MountUnlock", "FeedMount"},
                     .successes = {"OpenMount", "MountSelected"},
