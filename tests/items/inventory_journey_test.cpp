@@ -1,4 +1,6 @@
+#include <functional>
 #include <numeric>
+#include <string_view>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -6,6 +8,7 @@
 #include "avatar/look.h"
 #include "engine/draw/sprite.h"
 #include "items/inventory/equipment_manager.h"
+#include "items/model/bag_upgrade.h"
 #include "items/model/rebate.h"
 #include "items/stable/mount_manager.h"
 #include "practice/items/items.h"
@@ -949,6 +952,59 @@ TEST_P(InventoryOverTheWire, TheBackendRefusesWhatThePlayerDoesNotOwn) {
   EXPECT_EQ(full, 1);
   EXPECT_EQ(net::Json(Bag()), largest);
   EXPECT_EQ(ada.Character().wallet.gem, 1'000);
+}
+
+// "No Answer! Try Again" and a tap again, while the first is out still: the backend cannot tell a
+// copy in a later frame from an upgrade or a chest meant twice, and did both. The tap again waits
+// for the first's answer, and is let go of by it; one tapped after it is another.
+TEST_P(InventoryOverTheWire, ATapAgainAfterAGiveUpIsDoneOnce) {
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto chestsHeld = [this] {
+    int held = 0;
+    for (const items::Item& item : Bag().slots) {
+      if (item.Occupied() && item.TypeClass == chests.kind && item.EquipmenId == chests.id)
+        held += item.Quantity;
+    }
+    return held;
+  };
+  const auto upgrade = [this] {
+    Tap("upgradeBagBtn");
+    Tap("confirmUpgradeBtn");
+  };
+  const auto openChest = [this] {
+    if (!ada.CanTap("OpenChestBtn")) Tap(chests);
+    Tap("OpenChestBtn");
+  };
+  ASSERT_GT(Bag().Add(Stock().Make(chests.kind, chests.id, 6)), 0);
+  ada.Character().wallet.gem = 1'000;
+  Open();
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    for (const auto& [tap, which] :
+         {std::pair<std::function<void()>, const char*>{upgrade, "upgrade"},
+          {openChest, "chest"}}) {
+      SCOPED_TRACE(fmt::format("{}, {}", what, which));
+      const bool upgrading = std::string_view(which) == "upgrade";
+      const int slots = Bag().Size();
+      const int gems = ada.Character().wallet.gem;
+      const int held = chestsHeld();
+      hold(true);
+      tap();
+      ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      ada.Wait(session::RequestLock::gaveUpSeconds);
+      tap();
+      EXPECT_FALSE(ada.CanTap("closeInventoryBtn")) << "the tap again waits";
+      hold(false);
+      ada.WaitUntil([&] { return !ada.Shows("Blockpanel"); }, 5);
+      ada.Wait(1);
+      if (ada.Shows("closeChestBtn")) Tap("closeChestBtn");
+      EXPECT_EQ(Bag().Size() - slots, upgrading ? items::bagUpgradeSlots : 0);
+      EXPECT_EQ(gems - ada.Character().wallet.gem, upgrading ? items::bagUpgradeGems : 0);
+      EXPECT_EQ(held - chestsHeld(), upgrading ? 0 : 1);
+    }
+  }
 }
 
 // Every piece is marked with the figure of whoever got it first, and one that is not cut for a

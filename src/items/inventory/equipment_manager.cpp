@@ -132,6 +132,9 @@ void EquipmentManager::Listen() {
   });
   // The stable, the pet corner and the smithy hear these refusals too, and say them on their own
   // notices.
+  // A chest or an upgrade tapped again after a give-up waits for the first's answer: both would be
+  // done, where an equip, a deletion or a hatching of what is gone already is known as a copy.
+  Blockpanel->once = {"OpenKChest", "UpgradeBag"};
   session::SharedRefusals::Hearing hearing{
       .requests = refusable,
       .heard = [this](std::string_view refusal, bool late) { Refused(refusal, late); }};
