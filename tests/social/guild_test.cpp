@@ -1,5 +1,6 @@
 // Guilds by taps alone, with three clients: founding, finding, joining, ranks, the treasury, a
 // facility, the flag, a full guild, a kick and a quit, and the guild after a restart.
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -703,6 +704,50 @@ TEST(Guild, ALateDonationAnswerOpensNoClosedPanel) {
   EXPECT_FALSE(ada.Shows("GuildDataPanel"));
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
+}
+
+// "No Answer! Try Again" and a gift given again, while the first is out still: the backend cannot
+// tell a copy in a later frame from a gift meant twice, and took the gems twice. The tap again
+// waits for the first's answer, and is let go of by it; a gift given after it is another.
+TEST(Guild, AGiftGivenAgainAfterAGiveUpIsGivenOnce) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) {
+    c.wallet.coin = 5'000;
+    c.wallet.gem = 1'200;
+  });
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [&game](bool held) { game.StallBackend(held); };
+  const auto give = [&ada] {
+    for (int n = 0; n < 12 && ada.TextOf("DonateGem") != "100"; ++n) ada.Tap("plusGemBtn");
+    ada.Tap("donateBtn");
+    ada.Tap("submitDonateBtn");
+    ada.Wait(0.3f);
+  };
+  FoundCometOwls(ada);
+  ada.Tap("dataTab3");
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int gems = ada.Character().wallet.gem;
+    const int wealth = GuildOf(game, ada).wealthpoints;
+    hold(true);
+    give();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    give();
+    EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the gift given again waits";
+    hold(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(ada.Character().wallet.gem, gems - 100);
+    const int worth = GuildOf(game, ada).wealthpoints - wealth;
+    EXPECT_GT(worth, 0);
+    give();
+    ada.Wait(1);
+    EXPECT_EQ(ada.Character().wallet.gem, gems - 200);
+    EXPECT_EQ(GuildOf(game, ada).wealthpoints, wealth + 2 * worth);
+  }
 }
 
 // A tab's list is asked for under a lock over its well alone, so that the tab's own buttons stay

@@ -144,6 +144,8 @@ void GuildData::ListenForPages() {
   });
   link.On("UpgradeSuccess", this, &GuildData::UpdateUpgrade);
   link.On("ExitDonate", this, [this] { BlockPnl->Release(); });
+  // A gift given again after a give-up waits for the first's answer: both would be given.
+  BlockPnl->once = {"Donate"};
   link.On("GetDataGuildSetting", this, [this] {
     ErrorQuitTxt->SetText("");
     Blockpanel->Release();
