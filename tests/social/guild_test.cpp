@@ -750,6 +750,47 @@ TEST(Guild, AGiftGivenAgainAfterAGiveUpIsGivenOnce) {
   }
 }
 
+// So is an upgrade raised again: the backend raised the guild two levels for one, and paid twice
+// from the treasury.
+TEST(Guild, AnUpgradeRaisedAgainAfterAGiveUpRaisesOnce) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [&game](bool held) { game.StallBackend(held); };
+  const auto raise = [&ada] {
+    ada.Tap("upgradeBtn0");
+    ada.Tap("confirmUpgradeBtn");
+    ada.Wait(0.3f);
+  };
+  FoundCometOwls(ada);
+  GuildOf(game, ada).wealthpoints = 10'000'000;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab1");
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const int level = GuildOf(game, ada).glevel;
+    hold(true);
+    raise();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    raise();
+    EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the upgrade raised again waits";
+    hold(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(GuildOf(game, ada).glevel, level + 1);
+    EXPECT_EQ(ada.TextOf("levelTxt0"), fmt::format("Lv.{}", level + 1));
+    raise();
+    ada.Wait(1);
+    EXPECT_EQ(GuildOf(game, ada).glevel, level + 2);
+    EXPECT_TRUE(ada.CanTap("closeGuildBtn"));
+  }
+}
+
 // A tab's list is asked for under a lock over its well alone, so that the tab's own buttons stay
 // free: on a stalled backend it says so, and a give-up that leaves the well empty offers to ask
 // again, rather than an empty log, or "Nobody waits at the door" while nobody has answered.

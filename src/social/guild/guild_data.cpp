@@ -146,6 +146,8 @@ void GuildData::ListenForPages() {
   link.On("ExitDonate", this, [this] { BlockPnl->Release(); });
   // A gift given again after a give-up waits for the first's answer: both would be given.
   BlockPnl->once = {"Donate"};
+  // So does an upgrade, which would raise the facility twice.
+  Blockpanel->once = {"UpgradeFacility"};
   link.On("GetDataGuildSetting", this, [this] {
     ErrorQuitTxt->SetText("");
     Blockpanel->Release();
@@ -408,7 +410,8 @@ void GuildData::TakeFetch(std::string_view event) {
 
 void GuildData::AskSetting(std::string_view event, const net::Json& data) {
   charged.push_back({.setting = true});
-  Blockpanel->Ask(event, data);
+  // A wait anew for the setting still out keeps no second charge: one answer comes for both taps.
+  if (!Blockpanel->Ask(event, data)) charged.pop_back();
 }
 
 void GuildData::AskCharge(std::string_view event, const net::Json& data) {
