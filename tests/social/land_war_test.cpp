@@ -482,6 +482,45 @@ TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
   EXPECT_TRUE(ben.CanTap("buyCannonBtn"));
 }
 
+// "No Answer! Try Again" and a caravan bought again, while the first purchase is out still: the
+// backend cannot tell a copy in a later frame from a caravan meant twice, and bought two from the
+// treasury. The tap again waits for the first's answer; a caravan bought after it is another.
+TEST(WarSupplies, ACaravanBoughtAgainAfterAGiveUpIsBoughtOnce) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  practice::GuildBook& guilds = game.Backend().world.data.Get<practice::GuildBook>();
+  guilds.Find("4")->wealthpoints = 10'000;
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Tap("openConquest");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.Tap("openWarRoomBtn");
+  ada.WaitUntil([&] { return Rooms(ada).size() == 2 && !ada.Shows("ConquestBlock"); });
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  const int wealth = guilds.Find("4")->wealthpoints;
+  link.SetPaused(true);
+  ada.Tap("buyCannonBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("buyCannonBtn");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.CanTap("closeCannonBtn")) << "the tap again waits";
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ada.CanTap("closeCannonBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Shows("CannonCheck0"));
+  EXPECT_FALSE(ada.Shows("CannonCheck1"));
+  const int price = wealth - guilds.Find("4")->wealthpoints;
+  EXPECT_GT(price, 0);
+  ada.Tap("buyCannonBtn");
+  ada.WaitUntil([&] { return ada.Shows("CannonCheck1"); });
+  EXPECT_LT(guilds.Find("4")->wealthpoints, wealth - price);
+}
+
 // A rank given or taken while the map is open changes what it offers at once: a colonel raised to
 // an officer is offered the attack, and one sent down again, or sent away, loses it, with its
 // confirmation, rather than being refused on tapping what still stood there.

@@ -63,6 +63,8 @@ void WarSupplies::OnCreate() {
   link.On("OpenCannon", this, &WarSupplies::CheckCannon);
   // A purchase refused is answered with the panel as it stands after the notice.
   BlockPanel->replied = {"AddCannon"};
+  // One tapped again after a give-up waits for the first's answer: both would be bought.
+  BlockPanel->once = {"AddCannon"};
   link.On("ShowReAlive", this, [this](const Json& data) {
     JoinAnswered("ShowReAlive", [this, data] {
       OpenRevive(data.Int("Time"), data.Int("ReAlivePay"), data.Int("ReAlive"),
