@@ -1,6 +1,7 @@
 // The market and the mailbox between two players, by taps alone.
 #include "practice/social/market.h"
 
+#include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -31,7 +32,7 @@ constexpr int postingFee = 50;
 
 class MarketJourney : public testing::Test {
  protected:
-  MarketJourney() {
+  explicit MarketJourney(net::Transport transport = net::Transport::Memory) : game(transport) {
     for (Client* player : {&ada, &bo}) player->Character().wallet.coin = 5'000;
     ada.Player().SendWallet(false);
     bo.Player().SendWallet(false);
@@ -868,6 +869,57 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
   ASSERT_EQ(game.Backend().Get<practice::Market>().Listings().size(), 1U);
   EXPECT_EQ(game.Backend().Get<practice::Market>().Listings()[0].item.Quantity, 2);
   EXPECT_EQ(Holding(ada, Kind::Material, 4), 1);
+}
+
+class MarketOverTheWire : public MarketJourney {
+ protected:
+  MarketOverTheWire() : MarketJourney(net::Transport::Tcp) {}
+};
+
+// "No Answer! Try Again" and a posting tapped again, while the first is out still: the backend
+// cannot tell a copy in a later frame from a part of a stack meant to go up twice, and posted two
+// listings for two fees. The tap again waits for the first's answer; one tapped after it is
+// another.
+TEST_F(MarketOverTheWire, APostingTappedAgainAfterAGiveUpPostsOnce) {
+  Give(ada, Kind::Material, 4, 6);
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [this](bool held) { game.StallBackend(held); };
+  const auto listings = [&] { return game.Backend().Get<practice::Market>().Listings().size(); };
+  // One stone of the stack, which is the last row.
+  const auto post = [&] {
+    const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
+    ASSERT_FALSE(rows.empty());
+    ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
+    ada.Wait(0.3f);
+    ada.Type("QtyTmp", "1");
+    ada.Type("postPrice", "30");
+    Tap(ada, "postBtn");
+  };
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  ada.WaitUntil([&] { return ada.Find<ui::Widget>("MyAsssetPos").ShownChildren().size() == 2; });
+  for (const auto& [hold, what] :
+       {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+    SCOPED_TRACE(what);
+    const std::size_t listed = listings();
+    const int coins = ada.Character().wallet.coin;
+    hold(true);
+    post();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    post();
+    EXPECT_FALSE(ada.CanTap("closeShopBtn")) << "the tap again waits";
+    hold(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(listings(), listed + 1);
+    EXPECT_EQ(ada.Character().wallet.coin, coins - postingFee);
+    post();
+    ada.Wait(1);
+    EXPECT_EQ(listings(), listed + 2);
+    EXPECT_EQ(ada.Character().wallet.coin, coins - 2 * postingFee);
+  }
 }
 
 // While the page of another kind is on its way, the well under its title shows neither the rows

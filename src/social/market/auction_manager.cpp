@@ -70,6 +70,9 @@ void AuctionManager::ConnectTabs() {
 
 void AuctionManager::Listen() {
   auto& link = Service<NetworkClient>();
+  // A posting tapped again after a give-up waits for the first's answer: part of a stack would go
+  // up twice, for two fees. A purchase or a withdrawal finds its listing gone, and is a copy.
+  Blockpanel->once = {"PostAsset"};
   link.On("AuctionBuySuccess", this, &AuctionManager::AuctionBuySuccess);
   link.On("AuctionNotAvailble", this, &AuctionManager::AuctionNotAvailble);
   link.On("FundsError", this, &AuctionManager::FundsError);
@@ -210,7 +213,8 @@ void AuctionManager::Ask(Asked kind, std::string_view event, const net::Json& da
                          std::string listing) {
   pending.push_back({.kind = kind, .listing = std::move(listing)});
   askWaits = true;
-  Blockpanel->Ask(event, data);
+  // A wait anew for the one still out keeps no second ask: one answer comes for both taps.
+  if (!Blockpanel->Ask(event, data)) return pending.pop_back();
   pending.back().number = Blockpanel->AskedNumber();
 }
 
