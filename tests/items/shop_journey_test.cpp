@@ -211,6 +211,33 @@ TEST_F(ShopOverTheWire, ATapAgainAfterAGiveUpBuysOnce) {
   }
 }
 
+// Each purchase given up on is out until its answer comes, not only the last one asked: the
+// first, tapped again after a second purchase was given up on too, was sent again and bought
+// twice once the backend came back.
+TEST_F(ShopOverTheWire, ATapAgainAfterAnotherPurchaseGivenUpOnBuysOnce) {
+  Tap("openShop");
+  Tap("focus1");
+  Tap("helmBtn");
+  const int first = Held(Kind::Helmet, 26), second = Held(Kind::Helmet, 33);
+  game.StallBackend(true);
+  for (const int helmet : {26, 33, 26}) {
+    TapIn(Article(Kind::Helmet, helmet), "BuyObj");
+    Tap("confirmBuyBtn");
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return Held(Kind::Helmet, 33) == second + 1; });
+  ada.Wait(2);
+  EXPECT_EQ(Held(Kind::Helmet, 26), first + 1);
+  // That answer has come: the same purchase tapped now is one of its own.
+  TapIn(Article(Kind::Helmet, 26), "BuyObj");
+  Tap("confirmBuyBtn");
+  ada.WaitForText("Your Purchase Was Successful!", 2);
+  ada.Wait(2);
+  EXPECT_EQ(Held(Kind::Helmet, 26), first + 2);
+}
+
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
   Tap("openShop");
   ada.ShotEverySize("items/shop");

@@ -288,6 +288,7 @@ void ShopManager::PurchaseAnswered() {
   const int link = Service<NetworkClient>().Connections();
   std::erase_if(buying, [link](const Purchase& each) { return each.link != link; });
   if (buying.empty()) return BlockPanelHide();
+  Blockpanel->Settled(buying.front().number);
   buying.pop_front();
   const std::string& asked = Blockpanel->Asked();
   if (buying.empty() && (asked == "BuyEquipment" || asked == "BuyCoin")) BlockPanelHide();

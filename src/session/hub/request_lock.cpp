@@ -21,15 +21,16 @@ void RequestLock::OnCreate() {
     // A success that the client tells itself, as a claim's at its reply, answers no request: the
     // screen that raised it has let go of its own wait, and another's is for its own answer.
     if (byWeb || (told.Color() == NoticeColor::Success && !told.FromBackend())) return;
-    // A success may be any request's, as a claim's is: the last one asked is taken for answered
-    // rather than held back for good.
-    const bool answers = told.FromBackend() && std::ranges::count(replied, asked) == 0 &&
-                         (told.Color() == NoticeColor::Success || told.Refuses(askedNumber));
-    if (answers) {
-      stillOut = false;
-    } else if (Held() && !asked.empty()) {
-      stillOut = !joined;
-    }
+    // A success may be any request's, as a claim's is: it is taken for the oldest one's rather
+    // than that one held back for good.
+    const auto answers = [&told, this](const std::string& event, std::int64_t number) {
+      return told.FromBackend() && std::ranges::count(replied, event) == 0 &&
+             (told.Color() == NoticeColor::Success || told.Refuses(number));
+    };
+    const bool older =
+        !unsettled.empty() && answers(unsettled.front().event, unsettled.front().number);
+    if (older) unsettled.pop_front();
+    if (Held() && !asked.empty() && (older || !answers(asked, askedNumber))) KeepUnsettled();
     LetGo(true);
   });
 }
@@ -47,10 +48,16 @@ void RequestLock::HoldForWeb() { Begin(true, true); }
 bool RequestLock::Ask(std::string_view event, const net::Json& data) {
   const int connection = Service<NetworkClient>().Connections();
   std::string payload = data.Dump();
-  // A link that dropped since lost the request and its answer with it: the tap again is a request.
-  if (stillOut && !Held() && asked == event && askedData == payload && askedOn == connection &&
-      std::ranges::count(once, event) > 0) {
-    const std::int64_t number = askedNumber;
+  // A link that dropped since lost the requests and their answers with it: a tap again is a
+  // request.
+  std::erase_if(unsettled,
+                [connection](const Unsettled& each) { return each.connection != connection; });
+  const auto same = std::ranges::find_if(unsettled, [&](const Unsettled& each) {
+    return each.event == event && each.payload == payload;
+  });
+  if (same != unsettled.end() && !Held()) {
+    const std::int64_t number = same->number;
+    unsettled.erase(same);
     Hold();
     asked = event;
     askedData = std::move(payload);
@@ -106,7 +113,6 @@ void RequestLock::Begin(bool says, bool web) {
   LetGo(false);
   gaveUp = false;
   byWeb = web;
-  stillOut = false;
   joined = false;
   asked.clear();
   askedData.clear();
@@ -131,7 +137,7 @@ void RequestLock::GiveUpNow() {
 
 void RequestLock::GiveUp() {
   gaveUp = true;
-  stillOut = !asked.empty() && !joined;
+  KeepUnsettled();
   GetObject().Get<ui::Widget>().blocks = false;
   word->SetText("No Answer! Try Again");
   word->Show();
@@ -140,8 +146,19 @@ void RequestLock::GiveUp() {
 }
 
 void RequestLock::Release() {
-  stillOut = false;
+  if (!asked.empty()) Settled(askedNumber);
   Unblock();
+}
+
+void RequestLock::Settled(std::int64_t number) {
+  std::erase_if(unsettled, [number](const Unsettled& each) { return each.number <= number; });
+}
+
+void RequestLock::KeepUnsettled() {
+  if (asked.empty() || joined || std::ranges::count(once, asked) == 0) return;
+  if (std::ranges::count(unsettled, askedNumber, &Unsettled::number) > 0) return;
+  unsettled.push_back(
+      {.event = asked, .payload = askedData, .number = askedNumber, .connection = askedOn});
 }
 
 void RequestLock::Unblock() {

@@ -37,10 +37,10 @@ class RequestLock : public Behaviour {
   // Shows the panel, and starts the time-out again.
   void Hold();
   // Holds, and sends the request whose answer it waits for. Of the events in `once`, a tap again
-  // of the last request asked, to the letter, while it is still out though the lock no longer
-  // waits for it (given up on, or let go of by a notice that was not its answer), sends nothing
-  // and waits for that one's answer anew. Whether it sent; a screen that keeps its own requests
-  // out keeps none for a wait that sent nothing.
+  // of a request asked, to the letter, while it is still out though the lock no longer waits for
+  // it (given up on, or let go of by a notice that was not its answer), sends nothing and waits
+  // for that one's answer anew, however many were asked since. Whether it sent; a screen that keeps
+  // its own requests out keeps none for a wait that sent nothing.
   bool Ask(std::string_view event, const net::Json& data = {});
   // As Hold, without a word: for a wait that a cover over it already tells of, as the town's
   // "Arriving...".
@@ -93,9 +93,13 @@ class RequestLock : public Behaviour {
   // The events that the backend would do twice if sent twice, as a purchase: nothing on the wire
   // tells it a copy from a second one that the player meant, and the player who taps again after
   // a give-up has not seen the first's answer. A screen that names one lets go of the lock
-  // (Release, ReleaseFor or Answered) at every answer to it, late ones too, so that the lock
-  // knows it is out no longer.
+  // (Release, ReleaseFor or Answered) at every answer to it, late ones too, or tells it of an
+  // answer to one asked before what it waits for (Settled), so that the lock knows it is out no
+  // longer.
   std::vector<std::string> once;
+  // The answer to the request of that number (as AskedNumber) has come, and with it, the backend
+  // answering in order, those of every one asked before: a tap again of them is a request anew.
+  void Settled(std::int64_t number);
   // At a give-up: a screen that showed its request as made before the answer takes that back.
   Signal<> unanswered;
   // A tap again of a request in `once` that is still out waits for it anew: its answer, late as it
@@ -112,6 +116,8 @@ class RequestLock : public Behaviour {
   void LetGo(bool byNotice);
   // Lets go without an answer: the screen's own answers go through Release.
   void Unblock();
+  // The last request asked, of `once`, is out still though the lock stops waiting for it.
+  void KeepUnsettled();
 
   Ref<ui::Text> word;
   RoutineHandle speak;
@@ -122,9 +128,15 @@ class RequestLock : public Behaviour {
   std::string asked;
   std::string askedData;  // the payload of `asked`, as sent
   std::int64_t askedNumber = 0;
-  // `asked` is out still, though the lock has stopped waiting for it; the screen's answer to it, or
-  // its refusal, ends that.
-  bool stillOut = false;
+  // The requests of `once` that are out still, oldest first, though the lock has stopped waiting
+  // for them: the screen's answer to each, or its refusal, ends that.
+  struct Unsettled {
+    std::string event;
+    std::string payload;  // as sent
+    std::int64_t number = 0;
+    int connection = 0;  // of the link, that it went out on
+  };
+  std::deque<Unsettled> unsettled;
   bool joined = false;  // this wait is one anew for a request still out
   // The requests that Answered may still hear of, oldest first, and the link's connection that
   // they went out on: one that dropped lost what it carried.
