@@ -285,12 +285,16 @@ void LandWars::LandLog(Player& player) {
   player.Emit("LandLog", Json::Object({{"log", std::move(lines)}}));
 }
 
-// The copy of an attack opened in this frame, which would find it open and be refused. An attack
-// whose opening could not be saved is gone again, and its copy is a request of its own.
+// The copy of an attack opened, in this frame or a later read, which would find it open and be
+// refused: the land is under the attack of the player's guild, of the kind asked, and the request
+// is the player's last one here. An attack whose opening could not be saved is gone again, and its
+// copy is a request of its own; one asked after that attack has ended finds the land free, or under
+// another's attack, and is done or refused as it stands.
 bool LandWars::Reopened(Player& player, std::string_view event, const Json& data) {
   const LandAttack* attack = AttackOn(NumberIn(data, "landId"));
-  return opened.Again(player, event, data) && attack != nullptr &&
-         attack->attacker == player.character.guildId;
+  const GameMode mode = event == "AttackLand" ? GameMode::LandWar : GameMode::LandCaravan;
+  return attack != nullptr && attack->attacker == player.character.guildId &&
+         attack->mode == static_cast<int>(mode) && opened.Copy(player, event, data);
 }
 
 void LandWars::AttackLand(Player& player, const Json& data) {

@@ -450,12 +450,16 @@ const Twice rows[] = {
 // what was just done failed.
 bool Refusal(const std::pair<std::string, Json>& heard) {
   static const std::set<std::string, std::less<>> refusals{
-      "DataNotCorrect", "NotValid",   "AuctionNotAvailble", "CoinError",       "FundsError",
-      "NoSLot",         "GuildDeny",  "DuplicateGuild",     "GuildNoSlot",     "UnAuthorized",
-      "NoSlotOffice",   "GuildError", "NeedMoreWealth",     "GuildlevelError", "ShopError",
-      "ErrorChat",      "ErrorName",  "FundsErrorMount",    "FullEvolution",   "NothingToChange",
-      "NoBag"};
+      "DataNotCorrect", "NotValid",     "AuctionNotAvailble", "CoinError",       "FundsError",
+      "NoSLot",         "GuildDeny",    "DuplicateGuild",     "GuildNoSlot",     "UnAuthorized",
+      "NoSlotOffice",   "GuildError",   "NeedMoreWealth",     "GuildlevelError", "ShopError",
+      "ErrorChat",      "ErrorName",    "FundsErrorMount",    "FullEvolution",   "NothingToChange",
+      "NoBag",          "ConquestError"};
   const auto& [event, data] = heard;
+  // A raid's answer tells in its text whether it opened.
+  if (event == "CreatedAttack") {
+    return !data.Text("MiliText").starts_with("The caravan raid is open");
+  }
   // A notice of the colour of success is an answer, as a divorce's is.
   if (event == "ErrorData") {
     int color = 0;
@@ -639,7 +643,7 @@ const std::set<std::string_view> doneOnce{
     "KickMember",  "NewLeadernClan", "QuitClan",      "ResignClan",       "AddFriend",
     "DellFriend",  "DellFriendList", "ChangeName",    "SendDivorce",      "AcceptProposal",
     "Equip",       "UnEquip",        "DeleteItem",    "HatchEgg",         "Forge",
-    "Fusion"};
+    "Fusion",      "AttackLand",     "CreateAttack"};
 
 // Over a socket the copy may come in a later read than its first, even after the first's answer.
 // A request that could not be meant twice over (a claim, a join, a purchase of one listing) is then
@@ -701,6 +705,17 @@ const Meant meant[] = {
     // The forged ring put on, its copy answered: the plain one is put on again when it is asked.
     {"Equip", WornTwice, [](Town& town, const Json& data) { town.ada.Emit("Equip", data); },
      "UpdateEquip"},
+    // The war over, another guild attacks the land: the same attack asked again is refused.
+    {"AttackLand", AtWar,
+     [](Town& town, const Json& data) {
+       town.rig.backend->world.data.Get<LandBook>().attacks.clear();
+       town.bo.Emit("CreateClan", Json::Object({{"NameGuild", "Night Herons"}}));
+       town.rig.Run();
+       town.rig.backend->world.data.Get<GuildBook>().Find(town.bo.character.guildId)->wealthpoints =
+           10'000;
+       town.bo.Emit("AttackLand", data);
+     },
+     "ConquestError", "That land is under attack already"},
     // Two eggs of one dragon, the first hatched: the next egg is kept, and the player told why.
     {"HatchEgg", [](Town& town) { return InBag(town, Kind::Egg, 1, 2); }, [](Town&, const Json&) {},
      "ErrorData", "You already have this dragon!"},
