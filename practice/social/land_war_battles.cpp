@@ -168,10 +168,15 @@ void LandWars::TakeBackJoin() {
 }
 
 void LandWars::Revive(Player& player) {
-  // The copy of a revive just paid for would find the penalty over and be refused.
-  if (revivedTwice.Again(player, "EmitRevive", {})) return player.SendWallet();
-  revived.character = 0;
   const auto penalty = penalties.find(player.character.id);
+  // The copy of a revive just paid for would find the penalty over and be refused: in this frame,
+  // or in a later read while the wait that a revive ended stays so. A fall since is waited anew.
+  const bool ended = penalty != penalties.end() && penalty->second.until == 0;
+  if (revivedTwice.Again(player, "EmitRevive", {}) ||
+      (ended && revivedTwice.Copy(player, "EmitRevive", {}))) {
+    return player.SendWallet();
+  }
+  revived.character = 0;
   if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
     return player.Refuse("You may enter the war already");
   }

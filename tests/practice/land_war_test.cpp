@@ -241,6 +241,12 @@ TEST_P(LandWarTest, AnAttackAnEntryOrARevivesSecondCopyIsNeitherDoneNorRefused) 
   rig.Run();
   EXPECT_THAT(dee.Heard(), ElementsAre("UpdateInfo", "UpdateInfo"));
   EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
+  // Its copy in a later read finds the wait over, and is answered as the first was.
+  rig.Run(0.5f);
+  dee.Emit("EmitRevive");
+  rig.Run();
+  EXPECT_THAT(dee.Heard(), ElementsAre("UpdateInfo"));
+  EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
   // One revive of the war's few is spent.
   battles.died.Emit(*war, war->FindSeat(dee.character.Cid()), nullptr);
   EXPECT_THAT(Ask(dee, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
