@@ -610,11 +610,16 @@ TEST(Guild, TheFoundingPanelForgetsANameOnceItIsTaken) {
   ada.Tap("openGuild");
   ada.WaitForText("Sky Foxes");
   ada.Tap("CreateBtn");
+  ada.Tap("createSubmitBtn");
+  ada.WaitForText("Guild Name Required!");
+  // Its message goes as a name is typed, and the next tap tells of that one.
   ada.Type("GuildName", "Owls");
+  ada.WaitUntil([&] { return !ada.Reads("Guild Name Required!"); });
   ada.Tap("createSubmitBtn");
   ada.WaitForText("Atleast 5 Characters!");
   EXPECT_EQ(ada.TextOf("GuildName"), "Owls");
   ada.Type("GuildName", "Comet Owls");
+  ada.WaitUntil([&] { return !ada.Reads("Atleast 5 Characters!"); });
   ada.Tap("createSubmitBtn");
   ada.WaitForText("My Guild");
   ada.Tap("dataTab5");

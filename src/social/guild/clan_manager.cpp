@@ -72,6 +72,9 @@ void ClanManager::OnCreate() {
                                    {"ApplyBtnProfile", &ClanManager::ApplyGuildProfile}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
+  // What the founding's message told of the name is gone once it is typed anew: the next tap tells
+  // of the new one.
+  GuildName->changed.Connect(this, [this](const std::string&) { ErrorText->SetText(""); });
   // Return in the search field reaches the search button, which carries the key.
   link.On("NoGuildData", this, [this] {
     // After a give-up the player has gone on, and the hall does not open over what they do now.
