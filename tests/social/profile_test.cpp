@@ -117,6 +117,36 @@ TEST(Profile, OnesOwnProfileOffersNoFriendOrProposal) {
   }
 }
 
+// The own card open as the player is sent away from the guild, or taken into one, shows the guild
+// that he is in now.
+TEST(Profile, OnesOwnCardFollowsAKickAndAnAcceptance) {
+  Journey game;
+  const auto inPuddleGuard = [](int rank) {
+    return [rank](practice::Character& c) {
+      c.guildId = "4";
+      c.guildName = "Puddle Guard";
+      c.guildPos = rank;
+    };
+  };
+  Client& ada = game.NewPlayer("Adaline", inPuddleGuard(9));
+  Client& ben = game.NewPlayer("Benedict", inPuddleGuard(3));
+  const auto charge = [&](Client& from, const char* event, net::Json data) {
+    from.Service<session::NetworkClient>().Emit(event, std::move(data));
+  };
+  OpenProfileOf(ben, ben.Character().Cid());
+  ben.WaitForText("Puddle Guard");
+
+  charge(ada, "KickMember", net::Json::Object({{"CharId", ben.Character().Cid()}}));
+  ben.WaitForText("No guild");
+  EXPECT_FALSE(ben.Reads("Puddle Guard"));
+
+  charge(ben, "ApplyGuild", net::Json::Object({{"GuildId", "4"}}));
+  ben.Wait(0.5f);
+  charge(ada, "ApplyAccept", net::Json::Object({{"cidg", ben.Character().Cid()}}));
+  ben.WaitForText("Puddle Guard");
+  EXPECT_FALSE(ben.Reads("No guild"));
+}
+
 TEST(Profile, ARiderOfTheLastMountShowsItsMountAndTheTotalsOfTheSharedRules) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -79,6 +79,15 @@ void ProfileManager::OnCreate() {
     });
     if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
   });
+  // The own guild changed by another's doing, a kick or an officer's acceptance or rank change:
+  // the own card, open meanwhile, is asked for again, as it would show the guild before.
+  for (const char* event : {"CloseGuildData", "GuildPlate"}) {
+    Service<session::NetworkClient>().On(event, this, [this] {
+      if (ProfilePnl->Shown() && shown && shown->_id == cid && IsOwn()) {
+        Start(GetProfile(cid, ++loading));
+      }
+    });
+  }
   // A friend's refusal after the give-up, once the card is closed, says nothing over the town.
   // A proposal's success is a notice too, and answers its debt as its refusal would.
   BlockPanel->unanswered.Connect(this, [this] {
