@@ -238,6 +238,29 @@ TEST(BorderWar, ARankGivenOrTakenChangesTheCaravansOfferedAtOnce) {
   EXPECT_FALSE(buys());
 }
 
+// The caravans panel open as the player is sent away from the raiding guild shows his side as it
+// is now: no treasury and none of the old guild's caravans.
+TEST(BorderWar, TheCaravansPanelShowsTheGuildLeftNoMore) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 10));
+  Client& ben = game.NewPlayer("Benedict", inGuild("4", 9));
+  game.Backend().world.data.Get<practice::GuildBook>().Find("4")->wealthpoints = 1'000;
+  OpenRaidOnAFreeLand(game, "4");
+  OpenWarTable(ben);
+  OpenSide(ben, "attackSideBtn", 1);
+  ben.Tap(Rooms(ben).at(0)->Part<ui::Widget>("cannonBtn"));
+  ben.WaitForText("Caravans");
+  ben.Tap("buyCannonBtn");
+  ben.WaitUntil([&] { return ben.Shows("CannonCheck0"); });
+  EXPECT_EQ(ben.TextOf("ClanWealthTxt"), "700");
+
+  ada.Service<session::NetworkClient>().Emit(
+      "KickMember", net::Json::Object({{"CharId", ben.Character().Cid()}}));
+  ben.WaitUntil([&] { return ben.TextOf("ClanWealthTxt") == "0"; });
+  EXPECT_FALSE(ben.Shows("CannonCheck0"));
+  EXPECT_TRUE(ben.Shows("CannonPanel"));
+}
+
 // The war table's figures of the own guild are asked for again when the guild changes under it:
 // sent away from the guild that raids, the player read its raid as his guild's still.
 TEST(BorderWar, TheWarTableCountsTheGuildLeftNoMore) {

@@ -78,9 +78,17 @@ void WarSupplies::OnCreate() {
       JoinAnswered(event, [this, text] { notice->Flash(text, noticeSeconds); });
     });
   }
-  // A rank that another officer gives or takes, or a kick, finds the panel as it stands.
-  for (const char* event : {"GuildPlate", "CloseGuildData"}) {
-    link.On(event, this, &WarSupplies::OfferPurchases);
+  // A rank that another officer gives or takes, or a kick, finds the panel as it stands; a guild
+  // left or joined has another treasury and other caravans, which are asked for.
+  link.On("GuildPlate", this, [this](const Json& data) {
+    OfferPurchases();
+    FollowGuild(data.Text("GuildId"));
+  });
+  for (const char* event : {"CloseGuildData", "QuitGuildData"}) {
+    link.On(event, this, [this] {
+      OfferPurchases();
+      FollowGuild("0");
+    });
   }
   GetObject().Part<ui::Button>("closeCannonBtn").clicked.Connect(this, [this] {
     CannonPanel->Hide();
@@ -131,6 +139,7 @@ void WarSupplies::JoinAnswered(std::string_view event, const std::function<void(
 void WarSupplies::OpenCannon(int landId, int mode, const std::string& lobbyId,
                              battle_protocol::GameMode gameMode) {
   reviveAsked = false;
+  currentGameMode = gameMode;
   BlockPanel->Ask("OpenCannon", landCannon{.lid = landId,
                                            .mode = mode,
                                            .lobbyId = lobbyId,
@@ -166,6 +175,7 @@ void WarSupplies::CheckCannon(const Json& data) {
   const int medicMarks = std::min(data.Int("maxMedic"), marks);
   if (!awaited) return;
 
+  shownGuild = Service<session::UserAccountManager>().MyGuildId;
   CannonLandNameTxt->SetText(sides);
   ClanWealthTxt->SetText(Grouped(wealth));
   currentLid = landId;
@@ -205,6 +215,12 @@ void WarSupplies::OfferPurchases() {
   const bool buys =
       session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank);
   for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) GetObject().Part(buy).Show(buys);
+}
+
+void WarSupplies::FollowGuild(const std::string& guild) {
+  if (!CannonPanel->Shown() || guild == shownGuild) return;
+  shownGuild = guild;
+  OpenCannon(currentLid, currentMode, currentLobbyId, currentGameMode);
 }
 
 // The offer answers a join, which a screen's own lock waits for: this panel's lock may wait for a

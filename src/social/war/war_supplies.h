@@ -82,6 +82,9 @@ class WarSupplies : public Behaviour {
   void CheckCannon(const net::Json& data);
   // The buy buttons, by the rank that the session keeps.
   void OfferPurchases();
+  // The own guild is now `guild`: a panel drawn for another is asked for again, as its treasury
+  // and caravans were that guild's.
+  void FollowGuild(const std::string& guild);
   // A join's answer, of `event`, shown by `show` if it is the last that its lock waits for. A
   // closed lobby answers a room's caravans too, and either screen may have a join out: the backend
   // answers in order, so it is the answer of whichever of them was asked first.
@@ -96,6 +99,8 @@ class WarSupplies : public Behaviour {
   Bound<ui::Text> ReviveMaxText{this, "ReviveMaxText"};
   Bound<session::RequestLock> BlockPanel{this, "SupplyBlock"};
   Bound<ui::Notice> notice{this, "SupplyNotice"};
+  battle_protocol::GameMode currentGameMode{};
+  std::string shownGuild;  // the own guild as the panel was drawn
   struct Join {
     Ref<session::RequestLock> lock;
     Ref<Object> rooms;
