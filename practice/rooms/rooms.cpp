@@ -176,6 +176,15 @@ void Rooms::List(const RoomEvents& events, Player& player, const Json& data) {
 }
 
 void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
+  // The copy of a creation just done, in this read or a later one, finds its sender owning the
+  // room that it made, which a guest may have joined since: it is answered with that room, as a
+  // join to where one sits is. A new room would take the owner out of the first, and leave the
+  // guests and the invitations behind with it.
+  if (Room* made = RoomOf(player.character); made != nullptr && made->kind == events.kind &&
+                                             made->owner == &player.character &&
+                                             created.Copy(player, events.create, data)) {
+    return player.Emit(events.entered, RoomState(*made));
+  }
   const std::optional<int> mode = IntIn(data, "arenaModez");
   if (!mode || !Qualifies(player.character, events, *mode)) return player.Emit("NotQualify");
 
@@ -193,8 +202,9 @@ void Rooms::Create(const RoomEvents& events, Player& player, const Json& data) {
   for (int slot = 1; slot <= room.seats; ++slot) room.Numbered(slot)->open = true;
   room.owner = &player.character;
 
-  Room& created = all.emplace_back(std::move(room));
-  Enter(player, created, created.places.front());
+  Room& made = all.emplace_back(std::move(room));
+  created.Done(player, events.create, data);
+  Enter(player, made, made.places.front());
 }
 
 void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "practice/feature.h"
+#include "practice/repeats.h"
 #include "practice/rooms/room.h"
 
 namespace craterwind::practice {
@@ -72,6 +73,7 @@ class Rooms : public Feature {
   void CallOff(Battle& battle);
 
   int lastId = 1000;
+  Repeats created{backend, "rooms.created"};
 };
 
 }  // namespace craterwind::practice

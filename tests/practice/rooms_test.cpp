@@ -343,6 +343,44 @@ TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
   }
 }
 
+// A creation sent twice (a double tap, a client that sends again) makes one room, however late the
+// copy: the owner stays in the room that a guest may have joined meanwhile, and both answers name
+// it. Created again once left, the same room is a new one.
+TEST_P(RoomsTest, ACreationSentTwiceMakesOneRoom) {
+  const Json data =
+      Json::Object({{"roomname", "Ours"}, {"roompass", ""}, {"hadpass", 0}, {"arenaModez", duel}});
+  std::string last;
+  for (const float pause : {0.0f, 1.0f / 30, 0.5f}) {
+    SCOPED_TRACE(fmt::format("{} s apart", pause));
+    const std::size_t earlier = ada.transcript.size();
+    ada.Emit("createRoomArena", data);
+    if (pause > 0) {
+      rig.Run(pause);
+      Ask(bo, "joinRoom", Joining(RoomOf(ada).id));
+    }
+    ada.Emit("createRoomArena", data);
+    rig.Run();
+    std::vector<std::string> answered;
+    for (std::size_t i = earlier; i < ada.transcript.size(); ++i) {
+      if (ada.transcript[i].first == "OpenCreateRoom") {
+        answered.push_back(ada.transcript[i].second.Text("id"));
+      }
+    }
+    const Room& room = RoomOf(ada);
+    EXPECT_THAT(answered, ElementsAre(room.id, room.id));
+    EXPECT_NE(room.id, last);
+    EXPECT_EQ(room.owner, &ada.character);
+    if (pause > 0) {
+      EXPECT_EQ(rig.backend->Get<Rooms>().RoomOf(bo.character), &room);
+    }
+    Ask(cy, "updateArenaList", Json::Object({{"arenaModID", duel}}));
+    EXPECT_EQ(cy.Last("updateArenaList").At("pref").Int("roomcount"), 1);
+    last = room.id;
+    Ask(bo, "closeRoom");
+    Ask(ada, "closeRoom");
+  }
+}
+
 // The create dialog's fields hold 24 characters; a peer's longer name or password was kept whole.
 TEST_P(RoomsTest, ARoomsNameAndPasswordAreNoLongerThanTheirFields) {
   std::string longest;
