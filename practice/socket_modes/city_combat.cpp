@@ -184,11 +184,14 @@ void GuildCities::Impact(Player& player, const Json& data) {
 
 // A paid revive: the payment, then three and six times it; refused without the coins.
 void GuildCities::Revive(Player& player) {
-  // The copy of a revive just paid finds its sender standing: a refusal would open the revive
-  // panel again over the one who stood up.
+  // The copy of a revive just paid, in this read or a later one, finds its sender standing: a
+  // refusal would open the revive panel again over the one who stood up.
   if (done.Again(player, "ImRevive", {})) return player.SendWallet();
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
+  if (city != nullptr && !visitor->Dead() && done.Copy(player, "ImRevive", {})) {
+    return player.SendWallet();
+  }
   if (city == nullptr || !visitor->Dead()) return Refuse(player, "ImRevive");
   const std::optional<int> price =
       city::RevivePrice(backend.Table("city").Int("RevivePayment"), visitor->revives);

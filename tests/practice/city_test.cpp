@@ -841,6 +841,29 @@ TEST(GuildCities, ARevivalThatCannotBeSavedLeavesTheFighterFallen) {
   EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 1) << "one revive spent";
 }
 
+// A revive's copy that comes in a later read finds its sender standing, as one in the same read
+// does: it is paid once and answered as that copy is, with the wallet, never with the refusal that
+// would open the revive panel again over the one who stood up.
+TEST_P(GuildCitiesOverTheWire, ARevivesLateCopyIsPaidOnceAndNotRefused) {
+  for (const float pause : {1.0f / 30, 0.5f}) {
+    SCOPED_TRACE(fmt::format("{} s apart", pause));
+    WireRig rig({.auditWorld = true}, GetParam());
+    WirePlayer ada{rig, "Adaline"};
+    WirePlayer bo{rig, "Bo"};
+    Meet(rig, ada, bo);
+    ada.character.wallet.coin = 1000;
+    ShootDown(rig, ada, bo);
+    ada.Heard();
+    ada.Emit("ImRevive");
+    rig.Run(pause);
+    ada.Emit("ImRevive");
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", event::revive, "UpdateInfo"));
+    EXPECT_EQ(ada.character.wallet.coin, 900);
+    EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 1) << "one revive spent";
+  }
+}
+
 TEST(GuildCities, AfterMoreThanTwoRevivesTheFallenGoHome) {
   WireRig rig;
   WirePlayer ada{rig, "Adaline"};
