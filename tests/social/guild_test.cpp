@@ -1166,6 +1166,53 @@ TEST(Guild, EachLatePromotionMarksItsOwnMember) {
   }
 }
 
+// A promotion or a demotion tapped again after a give-up waits for the first's answer: the request
+// names no rank, so the backend moved the member two ranks for the one step that the player meant.
+TEST(Guild, ARankStepTappedAgainAfterAGiveUpMovesOneRank) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 9;
+  });
+  Client& ben = game.NewPlayer("Benedict", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 5;
+  });
+  const practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Benedict"); });
+  auto& link = ada.Service<session::NetworkClient>();
+  const std::function<void(bool)> answerLate = [&link](bool held) { link.SetPaused(held); };
+  const std::function<void(bool)> backendStopped = [&game](bool held) { game.StallBackend(held); };
+  for (const auto& [button, step] : {std::pair{"HiddenPromote", 1}, {"HiddenDemote", -1}}) {
+    for (const auto& [hold, what] :
+         {std::pair{answerLate, "answer late"}, {backendStopped, "stopped"}}) {
+      SCOPED_TRACE(fmt::format("{}, {}", button, what));
+      const int rank = ben.Character().guildPos;
+      const auto tap = [&] {
+        ada.Tap(RowOf(ada, "MemberListContent", "Benedict"));
+        ada.Tap(button);
+      };
+      hold(true);
+      tap();
+      ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      ada.Wait(session::RequestLock::gaveUpSeconds);
+      ada.Tap("closeOptionBtn");
+      tap();
+      hold(false);
+      ada.WaitUntil([&] { return ben.Character().guildPos != rank; });
+      ada.Wait(1);
+      EXPECT_EQ(ben.Character().guildPos, rank + step);
+      EXPECT_EQ(RowOf(ada, "MemberListContent", "Benedict")
+                    .GetObject()
+                    .Part<ui::Text>("PositionTxt")
+                    .GetText(),
+                guild.Title(rank + step));
+    }
+  }
+}
+
 // An acceptance refused, as of one whom another officer has turned away meanwhile, is no
 // promotion's refusal: the promotion asked after it marks its member.
 TEST(Guild, ARefusedAcceptanceLeavesThePromotionAfterItItsAnswer) {

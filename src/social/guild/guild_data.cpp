@@ -146,8 +146,9 @@ void GuildData::ListenForPages() {
   link.On("ExitDonate", this, [this] { BlockPnl->Release(); });
   // A gift given again after a give-up waits for the first's answer: both would be given.
   BlockPnl->once = {"Donate"};
-  // So does an upgrade, which would raise the facility twice.
-  Blockpanel->once = {"UpgradeFacility"};
+  // So does an upgrade, which would raise the facility twice, and a rank's step, which names no
+  // rank and would move the member two.
+  Blockpanel->once = {"UpgradeFacility", "PromoteMember", "DemoteMember"};
   link.On("GetDataGuildSetting", this, [this] {
     ErrorQuitTxt->SetText("");
     Blockpanel->Release();
@@ -416,7 +417,8 @@ void GuildData::AskSetting(std::string_view event, const net::Json& data) {
 
 void GuildData::AskCharge(std::string_view event, const net::Json& data) {
   charged.push_back({.member = IdCharTox});
-  Blockpanel->Ask(event, data);
+  // As a setting's: a step waited for anew keeps no second charge.
+  if (!Blockpanel->Ask(event, data)) charged.pop_back();
 }
 
 void GuildData::TakeSetting() {
