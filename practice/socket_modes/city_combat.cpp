@@ -49,8 +49,9 @@ std::vector<city::Target> GuildCities::City::Targets(Vec2 at, float zoneFrom, fl
 }
 
 void GuildCities::Shoot(Player& player, const Json& data) {
-  // The copy of a volley just launched is answered by its shots: a refusal would let its client
-  // fire again while the volley flies, and drop the options that it paid for.
+  // The copy of a volley just launched, in this read or a later one while it flies, is answered by
+  // its shots: a refusal would let its client fire again while the volley flies, and drop the
+  // options that it paid for.
   if (done.Again(player, "fireBulletRO", data)) return;
   Visitor* visitor = nullptr;
   City* city = Find(player.character, &visitor);
@@ -60,6 +61,7 @@ void GuildCities::Shoot(Player& player, const Json& data) {
   if (city == nullptr || !aim || !push || !facing) return Refuse(player, "fireBulletRO");
   const float degrees = *aim, power = *push;
   const bool facingRight = *facing;
+  if (visitor->flying > 0 && done.Copy(player, "fireBulletRO", data)) return;
   if (visitor->Dead() || visitor->flying > 0) return Refuse(player, "fireBulletRO");
   const ValueTable& values = backend.Table("city");
   // The volley carries what the fighter's SP pays for, whatever the request asks.

@@ -334,7 +334,7 @@ TEST_P(GuildCitiesOverTheWire, TwoGuildsMeetAndHostileRequestsChangeNothing) {
   ASSERT_THAT(ada.Heard(), ElementsAre(event::shot));
   Json shot = ada.Last(event::shot);
   // Another shot before that one lands is refused.
-  ada.Emit("fireBulletRO", Aimed(adaAt, tower, values));
+  ada.Emit("fireBulletRO", Aimed(adaAt, tower + Vec2{-4, 0}, values));
   rig.Run();
   EXPECT_THAT(ada.Heard(), ElementsAre(event::refused));
   // A report off the shot's path, right on Bo, counts nothing.
@@ -861,6 +861,31 @@ TEST_P(GuildCitiesOverTheWire, ARevivesLateCopyIsPaidOnceAndNotRefused) {
     EXPECT_THAT(ada.Heard(), ElementsAre("UpdateInfo", event::revive, "UpdateInfo"));
     EXPECT_EQ(ada.character.wallet.coin, 900);
     EXPECT_EQ(ShootDown(rig, ada, bo).Int("revive"), 1) << "one revive spent";
+  }
+}
+
+// A volley's copy that comes in a later read, while the volley flies, is answered by its shots as
+// one in the same read is: a refusal would free the client's trigger while it flies, and drop the
+// options that it paid for. Another shot asked while it flies is refused.
+TEST_P(GuildCitiesOverTheWire, AVolleysLateCopyIsNoRefusal) {
+  for (const float pause : {1.0f / 30, 0.5f}) {
+    SCOPED_TRACE(fmt::format("{} s apart", pause));
+    WireRig rig({.auditWorld = true}, GetParam());
+    WirePlayer ada{rig, "Adaline"};
+    WirePlayer bo{rig, "Bo"};
+    Meet(rig, ada, bo);
+    const ValueTable& values = rig.backend->Table("city");
+    const Vec2 adaAt{values.Float("VisitorX"), values.Float("SpawnY")};
+    const Vec2 boAt{values.Float("HomeX"), values.Float("SpawnY")};
+    ada.Heard();
+    ada.Emit("fireBulletRO", Aimed(adaAt, boAt, values));
+    rig.Run(pause);
+    ada.Emit("fireBulletRO", Aimed(adaAt, boAt, values));
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre(event::shot));
+    ada.Emit("fireBulletRO", Aimed(adaAt, boAt + Vec2{4, 0}, values));
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre(event::refused));
   }
 }
 
