@@ -48,6 +48,9 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
       return player.Refuse(fire.numbshot > 0 ? "Your shot came too late"
                                              : "Your turn had already ended");
     }
+    // So is one that comes in a later read: the shot or the pass just played, to the letter, which
+    // nobody sends out of turn.
+    if (shots.Copy(player, "fireBullet", data)) return;
     return player.Refuse("It is not your turn");
   }
   shots.Done(player, "fireBullet", data);

@@ -1118,11 +1118,13 @@ TEST_P(TurnBattlesOverTheWire, AFallUnderTheMapTakesTheFighterOnce) {
   EXPECT_EQ(std::ranges::count(Names(ada.transcript, before), std::string(event::end)), 1);
 }
 
-// A shot or a pass sent twice at once, as a double tap sends it: done once, and its copy is not
-// refused, or the screen would say that the turn it has just played was not its own.
-TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
-  for (const int numbshot : {1, 0}) {
-    SCOPED_TRACE(numbshot);
+// A shot or a pass sent twice, as a double tap or a client that sends again would: done once, and
+// its copy, in the same read or a later one, is not refused, or the screen would say that the turn
+// it has just played was not its own.
+TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceIsDoneOnce) {
+  for (const auto& [numbshot, pause] :
+       {std::pair{1, 0.0f}, {0, 0.0f}, {1, 1.0f / 30}, {0, 1.0f / 30}, {1, 0.5f}, {0, 0.5f}}) {
+    SCOPED_TRACE(fmt::format("numbshot {}, {} s apart", numbshot, pause));
     WireRig rig{{}, GetParam()};
     rig.backend->Get<TurnBattles>().nextSeed = 5;
     WirePlayer ada{rig, "Adaline"};
@@ -1131,6 +1133,7 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceAtOnceIsDoneOnce) {
     ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
     const std::size_t before = ada.transcript.size();
     ada.Emit("fireBullet", Shot(numbshot));
+    if (pause > 0) rig.Run(pause);
     ada.Emit("fireBullet", Shot(numbshot));
     rig.Run();
     const std::vector<std::string> heard = Names(ada.transcript, before);
