@@ -158,6 +158,28 @@ TEST(Title, ANewcomerSignsUpReachesTheTownAndIsRememberedNextTime) {
   Enter(second);
 }
 
+// Create Account tapped twice before its answer comes sends one sign-up: the second was told that
+// the address was taken, by the account that the first had just made, while the first logged in.
+TEST(Title, ASignUpTappedTwiceSaysNothingOfATakenAddress) {
+  Journey game;
+  Client& client = game.StartClient();
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Sign Up");
+  client.Type("signPanel/emailField", "ada@example.com");
+  client.Type("signPanel/passwordField", "secret horse");
+  client.Type("signPanel/confirmField", "secret horse");
+  client.Tap("Create Account");
+  if (client.CanTap("Create Account")) client.Tap("Create Account");
+  bool taken = false;
+  client.WaitUntil([&] {
+    taken = taken || client.Reads("Email is already taken");
+    return client.CanTap("Enter");
+  });
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(game.Backend().world.accounts.size(), 1U);
+}
+
 TEST(Title, TheLandReachesBothSidesOfAWindowOfAnyShape) {
   Journey game;
   Client& client = game.StartClient();

@@ -101,7 +101,11 @@ void SignUpForm::SignUpAccount() {
                     {confirmation.empty(), "Confirm Password Required"},
                     {confirmation != password, " Confirm Password Not Match"}});
   title->Say(problem);
-  if (problem.empty()) Start(SignAccountIn(EmailDataSign->GetText(), password));
+  if (!problem.empty()) return;
+  // One sign-up at a time: a second sent before the first's answer would be told that the address
+  // is taken, by the account that the first has just made.
+  SignUpBtn->SetInteractable(false);
+  Start(SignAccountIn(EmailDataSign->GetText(), password));
 }
 
 Routine SignUpForm::SignAccountIn(std::string email, std::string password) {
@@ -114,9 +118,11 @@ Routine SignUpForm::SignAccountIn(std::string email, std::string password) {
     title->Say(noConnection);
   } else if (const auto reply = request.Reply<CreateResponse>(); reply.code == codeSuccess) {
     logIn->LogInAs(email, password);
+    co_return;
   } else {
     title->Say(SignUpRefusal(reply));
   }
+  SignUpBtn->SetInteractable(true);
 }
 
 void ForgotForm::ForgetPassIn() {
