@@ -151,17 +151,31 @@ void Accounts::Create(Request request, const Answer& answer) {
   if (!IsEmail(email) || email.ends_with(guestDomain)) {
     return answer(Reply(Code::Refused, "Enter an address like you@example.com"));
   }
-  if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
+  if (const Account* known = backend.world.FindAccount(email)) {
+    return AnswerTaken(*known, password, answer);
+  }
   if (!IsSafe(password)) return answer(Reply(Code::UnsafePassword));
-  const bool queued = passwords.Hash(
-      password,
-      answer.Later<std::string>([this, email = std::move(email), answer](std::string hash) {
+  const bool queued =
+      passwords.Hash(password, answer.Later<std::string>([this, email = std::move(email), password,
+                                                          answer](std::string hash) {
         if (hash.empty()) return answer(Reply(Code::Refused));
-        if (backend.world.FindAccount(email) != nullptr) return answer(Reply(Code::EmailTaken));
+        if (const Account* known = backend.world.FindAccount(email)) {
+          return AnswerTaken(*known, password, answer);
+        }
         backend.world.AddAccount(email).passwordHash = std::move(hash);
         answer(Reply(Code::Ok));
       }));
   if (!queued) answer(Reply(Code::Refused, busy));
+}
+
+// A sign-up sent again, as after an answer that never reached its player or a restart, finds the
+// account that its first made: with that account's password it is answered as the first was,
+// rather than told that the address is taken by the player's own account. The check is a log-in's
+// try, so that it guesses no faster than a log-in.
+void Accounts::AnswerTaken(const Account& account, std::string_view password,
+                           const Answer& answer) {
+  Check(account, password, answer,
+        [answer](bool right) { answer(Reply(right ? Code::Ok : Code::EmailTaken)); });
 }
 
 void Accounts::LogIn(Request request, const Answer& answer) {

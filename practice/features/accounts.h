@@ -63,6 +63,8 @@ class Accounts : public Feature {
                           std::function<void(Account&, Request, const Answer&)> page);
 
   void Create(Request request, const Answer& answer);
+  // Taken, unless the password is the account's own: then it is the sign-up that made it.
+  void AnswerTaken(const Account& account, std::string_view password, const Answer& answer);
   void LogIn(Request request, const Answer& answer);
   net::Json LogInGuest(Request request);
   net::Json Forgot(Request request);

@@ -300,7 +300,9 @@ TEST_P(SignInTest, AnAddressIsAsLongAsItsFieldLetsAPlayerType) {
 }
 
 // An address at its field's limit, signed up twice at once and then killed with the answer out:
-// one account, and the backend started again on what the kill left lets it log in.
+// one account, both answered as made, and the backend started again on what the kill left lets it
+// log in, and answers the sign-up sent again as made too. Another password is told that the address
+// is taken.
 TEST_P(SignInTest, AnAnsweredSignUpOutlivesAKill) {
   const test::TempFolder folder;
   const std::string file = folder.Path("world.db");
@@ -321,7 +323,7 @@ TEST_P(SignInTest, AnAnsweredSignUpOutlivesAKill) {
     for (const auto* transfer : {one.get(), two.get()}) {
       codes.insert(Json::Parse(transfer->Response()->body).value_or(Json::Object()).Int("code"));
     }
-    EXPECT_EQ(codes, (std::multiset<int>{0, 2})) << "made once, and taken the second time";
+    EXPECT_EQ(codes, (std::multiset<int>{0, 0})) << "the copy answered as the first";
     // As a kill leaves the files: nothing written after the answers.
     for (const char* suffix : {"", "-wal"}) {
       if (std::filesystem::exists(file + suffix)) {
@@ -334,6 +336,11 @@ TEST_P(SignInTest, AnAnsweredSignUpOutlivesAKill) {
   const Json welcome =
       AskAccounts(again, "/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}});
   EXPECT_EQ(welcome.Int("code"), 0) << welcome.Dump();
+  EXPECT_EQ(AskAccounts(again, "/account/create", form).Int("code"), 0);
+  EXPECT_EQ(AskAccounts(again, "/account/create", {{"rPassword", "other horse"}, {"rEmail", email}})
+                .Int("code"),
+            2);
+  EXPECT_EQ(again.backend->world.accounts.size(), 1U);
 }
 
 }  // namespace
