@@ -401,6 +401,44 @@ TEST_F(PetOverTheWire, ATapAgainAfterAGiveUpFeedsOnce) {
   }
 }
 
+// Two pets' meals given up on, and the first tapped again: the two answers, when they come, are
+// the two meals', and each is done with. A meal tapped after them, the second pet's again, is one
+// of its own, and is eaten: it was taken for the second still out, and waited for an answer that
+// had come, until "No Answer! Try Again".
+TEST_F(PetOverTheWire, MealsAnsweredAfterATapAgainLeaveNoneOut) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 6)));
+  const auto feed = [&](int tile) {
+    if (ada.CanTap("closeFoodBtn")) Tap("closeFoodBtn");
+    TapTile(tile);
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    Tap("FoodPnl/amount/plusBtn");
+    ASSERT_EQ(ada.TextOf("FoodPnl/amount/amountTxt"), "1");
+    Tap("FeedBtnEmit");
+  };
+  Tap("openPet");
+  ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 2);
+  const int food = Held(Kind::PetFood, 1);
+  game.StallBackend(true);
+  for (const int tile : {0, 1}) {
+    feed(tile);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  feed(0);
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.CanTap("closePetBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_EQ(Held(Kind::PetFood, 1), food - 2);
+  feed(1);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+  EXPECT_EQ(Held(Kind::PetFood, 1), food - 3);
+}
+
 // A stable's request given up on, and refused by a notice that its state follows, is settled by
 // the two at once, and by nothing else: the stable's next request, given up on as well, keeps its
 // own refusal for its funds, which the pet corner does not take for the pet taken along since.

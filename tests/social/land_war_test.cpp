@@ -521,6 +521,45 @@ TEST(WarSupplies, ACaravanBoughtAgainAfterAGiveUpIsBoughtOnce) {
   EXPECT_LT(guilds.Find("4")->wealthpoints, wealth - price);
 }
 
+// A cannon and a medic given up on, and the cannon bought again: its wait anew ends with the two
+// answers, and the medic bought after them is one of its own, and is bought, rather than taken for
+// the one still out and left waiting for an answer that had come.
+TEST(WarSupplies, CaravansAnsweredAfterABuyAgainLeaveNoneOut) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", inGuild("4", 9));
+  practice::GuildBook& guilds = game.Backend().world.data.Get<practice::GuildBook>();
+  guilds.Find("4")->wealthpoints = 10'000;
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Tap("openConquest");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  ada.Tap("closeAdvisorBtn");
+  ada.Tap("openWarRoomBtn");
+  ada.WaitUntil([&] { return Rooms(ada).size() == 2 && !ada.Shows("ConquestBlock"); });
+  ada.Tap(Rooms(ada).at(0)->Part<ui::Widget>("cannonBtn"));
+  ada.WaitForText("Caravans");
+  link.SetPaused(true);
+  for (const char* buy : {"buyCannonBtn", "buyMedicBtn"}) {
+    ada.Tap(buy);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  ada.Tap("buyCannonBtn");
+  ada.Wait(0.3f);
+  EXPECT_FALSE(ada.CanTap("closeCannonBtn")) << "the tap again waits";
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ada.CanTap("closeCannonBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Shows("MedicCheck0"));
+  EXPECT_FALSE(ada.Shows("MedicCheck1"));
+  ada.Tap("buyMedicBtn");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+  EXPECT_TRUE(ada.Shows("MedicCheck1"));
+}
+
 // A rank given or taken while the map is open changes what it offers at once: a colonel raised to
 // an officer is offered the attack, and one sent down again, or sent away, loses it, with its
 // confirmation, rather than being refused on tapping what still stood there.

@@ -76,6 +76,7 @@ bool RequestLock::Ask(std::string_view event, const net::Json& data) {
   asked = event;
   askedData = std::move(payload);
   askedNumber = Service<SharedNotice>().NumberNextRequest();
+  sentNumber = askedNumber;
   out.push_back({.event = std::string(event), .number = askedNumber});
   Service<NetworkClient>().Emit(event, data);
   return true;
@@ -96,6 +97,7 @@ bool RequestLock::Answered(std::initializer_list<std::string_view> events) {
     if (!asked.empty()) Release();
     return true;
   }
+  Settled(answered->number);
   out.erase(out.begin(), answered + 1);
   // A wait for no request, as for a list that comes by itself, is not this reply's to end.
   if (!out.empty() || asked.empty()) return false;
@@ -146,7 +148,9 @@ void RequestLock::GiveUp() {
 }
 
 void RequestLock::Release() {
-  if (!asked.empty()) Settled(askedNumber);
+  // Unheld, the answer is a late one, and the last that the lock sent has had its own by now, or
+  // has it next: a wait anew waited for one asked before that.
+  if (!asked.empty()) Settled(Held() ? askedNumber : std::max(askedNumber, sentNumber));
   Unblock();
 }
 
