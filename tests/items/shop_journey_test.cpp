@@ -213,29 +213,44 @@ TEST_F(ShopOverTheWire, ATapAgainAfterAGiveUpBuysOnce) {
 
 // Each purchase given up on is out until its answer comes, not only the last one asked: the
 // first, tapped again after a second purchase was given up on too, was sent again and bought
-// twice once the backend came back.
+// twice once the backend came back. Both answers settle their own, whether the tap again still
+// waits as they come or has been given up on too: each purchase tapped after them is bought.
 TEST_F(ShopOverTheWire, ATapAgainAfterAnotherPurchaseGivenUpOnBuysOnce) {
+  ada.Character().wallet.coin = 20'000;
   Tap("openShop");
   Tap("focus1");
   Tap("helmBtn");
-  const int first = Held(Kind::Helmet, 26), second = Held(Kind::Helmet, 33);
-  game.StallBackend(true);
-  for (const int helmet : {26, 33, 26}) {
+  const auto buy = [this](int helmet) {
     TapIn(Article(Kind::Helmet, helmet), "BuyObj");
     Tap("confirmBuyBtn");
+  };
+  const auto giveUp = [this] {
     ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
     ada.Wait(session::RequestLock::gaveUpSeconds);
+  };
+  for (const bool waits : {false, true}) {
+    SCOPED_TRACE(waits ? "the tap again waits" : "the tap again given up on");
+    const int first = Held(Kind::Helmet, 26), second = Held(Kind::Helmet, 33);
+    game.StallBackend(true);
+    for (const int helmet : {26, 33}) {
+      buy(helmet);
+      giveUp();
+    }
+    buy(26);
+    if (!waits) giveUp();
+    game.StallBackend(false);
+    ada.WaitUntil([&] { return Held(Kind::Helmet, 33) == second + 1; });
+    ada.Wait(2);
+    EXPECT_EQ(Held(Kind::Helmet, 26), first + 1);
+    // Those answers have come: the same purchases tapped now are ones of their own.
+    for (const int helmet : {33, 26}) {
+      buy(helmet);
+      ada.WaitForText("Your Purchase Was Successful!", 2);
+      ada.Wait(2);
+    }
+    EXPECT_EQ(Held(Kind::Helmet, 26), first + 2);
+    EXPECT_EQ(Held(Kind::Helmet, 33), second + 2);
   }
-  game.StallBackend(false);
-  ada.WaitUntil([&] { return Held(Kind::Helmet, 33) == second + 1; });
-  ada.Wait(2);
-  EXPECT_EQ(Held(Kind::Helmet, 26), first + 1);
-  // That answer has come: the same purchase tapped now is one of its own.
-  TapIn(Article(Kind::Helmet, 26), "BuyObj");
-  Tap("confirmBuyBtn");
-  ada.WaitForText("Your Purchase Was Successful!", 2);
-  ada.Wait(2);
-  EXPECT_EQ(Held(Kind::Helmet, 26), first + 2);
 }
 
 TEST_F(ShopJourney, AHelmetIsBoughtAndWornAndTooDearAThingRefused) {
