@@ -924,6 +924,44 @@ TEST_F(MarketOverTheWire, APostingTappedAgainAfterAGiveUpPostsOnce) {
 
 // While the page of another kind is on its way, the well under its title shows neither the rows
 // nor the word of the kind before, as they would be its own: it waits with the lock's word.
+// Two postings given up on, and the first tapped again: both answers come while that tap waits,
+// and the second, posted again after them, is one of its own, and goes up, rather than being
+// taken for the one still out and left waiting for an answer that had come.
+TEST_F(MarketOverTheWire, PostingsAnsweredWhileATapAgainWaitsLeaveNoneOut) {
+  Give(ada, Kind::Material, 4, 6);
+  const auto listings = [&] { return game.Backend().Get<practice::Market>().Listings().size(); };
+  const auto post = [&](std::string_view price) {
+    const auto rows = ada.Find<ui::Widget>("MyAsssetPos").ShownChildren();
+    ASSERT_FALSE(rows.empty());
+    ada.Tap(rows.back()->GetObject().Part<ui::Widget>("SellBtn"));
+    ada.Wait(0.3f);
+    ada.Type("QtyTmp", "1");
+    ada.Type("postPrice", price);
+    Tap(ada, "postBtn");
+  };
+  Tap(ada, "openAuction");
+  Tap(ada, "ownTab");
+  ada.WaitUntil([&] { return ada.Find<ui::Widget>("MyAsssetPos").ShownChildren().size() == 2; });
+  const std::size_t listed = listings();
+  game.StallBackend(true);
+  for (const std::string_view price : {"30", "40"}) {
+    post(price);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  post("30");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.CanTap("closeShopBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_EQ(listings(), listed + 2);
+  post("40");
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Reads("One moment..."));
+  EXPECT_EQ(listings(), listed + 3);
+}
+
 TEST_F(MarketJourney, AKindAskedForShowsNothingOfTheKindBeforeWhileItLoads) {
   PostSword(ada, "1200");
   Tap(bo, "openAuction");

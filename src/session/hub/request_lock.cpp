@@ -148,9 +148,10 @@ void RequestLock::GiveUp() {
 }
 
 void RequestLock::Release() {
-  // Unheld, the answer is a late one, and the last that the lock sent has had its own by now, or
-  // has it next: a wait anew waited for one asked before that.
-  if (!asked.empty()) Settled(Held() ? askedNumber : std::max(askedNumber, sentNumber));
+  // The last request that the lock sent has had its answer by now, or has it next: a wait anew
+  // waits for one asked before that, and a screen that waits for the last one asked lets go at its
+  // answer.
+  if (!asked.empty()) Settled(std::max(askedNumber, sentNumber));
   Unblock();
 }
 
