@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/draw/camera.h"
 #include "engine/draw/drawable.h"
 #include "engine/draw/effects.h"
 #include "engine/physics/body.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "fighter_presentation/parts/sfx_proj_man.h"
 #include "tests/fighter_presentation/stage.h"
@@ -460,6 +462,29 @@ TEST_F(Fighter, TakesEveryMessageWithoutAFigureAndWithNumbersOutOfRange) {
          IceBombActivated{IceStage{99}}, DamageHit{.damage = nan, .hp = {nan, 0}, .tag = huge});
   }
   EXPECT_EQ(client.Logged("cannot show caravan 9"), 3);
+}
+
+// Two plates apart but where the older, at the view's edge, is moved into it over the younger's
+// place: the younger makes way as soon as the camera moves, either way, not at its next look.
+TEST_F(Fighter, APlateMakesWayAsTheCameraMovesItsNeighbourAlong) {
+  Enter({.at = {15.5f, 0}});
+  const Actor younger = Enter({.at = {11.9f, 0}});
+  auto& plate = younger.Part("plate").Get<ui::Widget>();
+  const float height = plate.Measure({999, 999}).y;
+  const auto lift = [&] { return -plate.layout.offset.y; };
+  Object& camera = Camera::Main(client)->GetObject();
+  Run(1);
+  ASSERT_NEAR(lift(), height, 5);
+
+  camera.position.x = 2;  // the older one's plate is whole in the view, over its fighter
+  Run(1.0f / 30);
+  EXPECT_LT(lift(), 0.9f * height);
+  Run(0.5f);
+  ASSERT_NEAR(lift(), 0, 1);
+
+  camera.position.x = 0;
+  Run(1.0f / 30);
+  EXPECT_GT(lift(), 0.1f * height);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void FighterPlate::OnCreate() {
 
 void FighterPlate::OnLateFrame() {
   if (!plate) return;
+  FindRoom();
   lift = Lerp(lift, wantedLift, FrameSeconds() / secondsToSettle);
   plate->layout.offset.y = -lift * canvas->unit;
   plate->layout.offset.x = ShiftIntoView(width) * canvas->unit;
@@ -61,8 +62,12 @@ float FighterPlate::ShiftIntoView(float plateWidth) const {
 Routine FighterPlate::KeepClear() {
   for (;;) {
     co_await Seconds(secondsBetweenLooks);
-    room = {};
-    if (Awake() && Seen()) FindRoom();
+    resting = {};
+    if (Awake() && Seen()) {
+      resting = RestingRoom();
+      resting.min -= GetObject().WorldPosition();
+      width = resting.size.x;
+    }
   }
 }
 
@@ -81,14 +86,18 @@ Rect FighterPlate::RestingRoom() const {
   return {GetObject().WorldPosition() - Vec2{size.x * anchor.x, size.y * (1 - anchor.y)}, size};
 }
 
+// Each frame, from the size measured at the last look: fighters and the camera move between
+// looks, and a lift decided at one stood over a neighbour's plate gone from under it, or under one
+// come over it, until the next.
 void FighterPlate::FindRoom() {
+  room = {};
+  if (resting.Empty()) return;
   std::vector<Rect> taken;
   for (const Ref<FighterPlate>& older : Service<FighterPlates>().all) {
     if (older.Get() == this) break;
     if (older && !older->room.Empty()) taken.push_back(older->room);
   }
-  room = RestingRoom();
-  width = room.size.x;
+  room = {GetObject().WorldPosition() + resting.min, resting.size};
   room.min.x += ShiftIntoView(width);
   wantedLift = LiftClearOf(room, taken);
   room.min.y += wantedLift;

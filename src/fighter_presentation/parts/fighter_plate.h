@@ -43,7 +43,10 @@ class FighterPlate final : public Behaviour {
   Ref<ui::Canvas> canvas;
   Ref<ui::Widget> plate;
 
-  Rect room;  // empty while it is unseen: making way for it would give it away
+  // Where it hangs at rest, from its fighter, as measured at the last look: empty while it is
+  // unseen, as making way for it would give it away.
+  Rect resting;
+  Rect room;  // where it stands this frame, empty with `resting`
   float wantedLift = 0;
   float lift = 0;
   float width = 0;  // in world units, as last measured
