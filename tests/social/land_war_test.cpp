@@ -591,8 +591,8 @@ TEST(ConquestMap, ARankGivenOrTakenChangesTheAttacksOfferedAtOnce) {
   charge("KickMember");
   EXPECT_FALSE(ben.Shows("pin9/atkBtn"));
 
-  // Taken into the Sky Foxes and raised there, he finds the map of the guild before, which would
-  // offer him the Foxes' own lands: it offers nothing until it comes anew.
+  // Taken into the Sky Foxes and raised there, he finds the map of the Foxes, asked for as he was
+  // taken in: it offers him their attacks, and not their own land.
   Client& eve = game.NewPlayer("Evelyn", inGuild("1", 9));
   ben.Service<session::NetworkClient>().Emit("ApplyGuild", net::Json::Object({{"GuildId", "1"}}));
   ben.Wait(0.5f);
@@ -606,10 +606,7 @@ TEST(ConquestMap, ARankGivenOrTakenChangesTheAttacksOfferedAtOnce) {
     ben.WaitUntil([&] { return ben.Character().guildPos != rank; });
   }
   ben.Wait(0.2f);
-  for (const char* pin : {"pin1/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
-  ben.Tap("closeConquestBtn");
-  ben.Tap("openConquest");
-  ben.WaitUntil([&] { return ben.CanTap("pin9/atkBtn"); });
+  EXPECT_TRUE(ben.CanTap("pin9/atkBtn"));
   EXPECT_FALSE(ben.Shows("pin1/atkBtn"));
 }
 

@@ -65,7 +65,7 @@ void PinManager::LoadStart() {
 // A land under attack, or the guild's own, is attacked by nobody, and a guild attacks one land at
 // a time. Only an officer may open an attack; the others see the map as it stands. A map drawn for
 // a guild that the player has left since tells the lands and the attack of that one: it offers
-// nothing until it comes anew.
+// nothing until the map asked for anew comes.
 void PinManager::OfferAttack() {
   const auto& account = Service<session::UserAccountManager>();
   const bool ownMap = ParseInt(account.MyGuildId).value_or(0) == guildId;
@@ -134,6 +134,14 @@ void ConquestManager::OnCreate() {
       if (!session::guild::MayDeclareWar(Service<session::UserAccountManager>().MyGuildRank)) {
         ConfirmPanel->Hide();
       }
+    });
+  }
+  // A guild left or joined under the map has other lands, another price of an attack and its own
+  // attack under way: the map is asked for again, or an officer of the new guild would be offered
+  // nothing until he opened it anew.
+  for (const char* event : {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData"}) {
+    link.On(event, this, [this] {
+      if (ConquestPanel->Shown()) Service<session::NetworkClient>().Emit("Conquest");
     });
   }
   // The shared supplies take the revive offer that answers a join; a refusal is ConquestError.
