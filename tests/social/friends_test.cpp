@@ -128,7 +128,7 @@ TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
 
 // The guild tab follows the player's own guild: sent away, he is shown no guild mates, neither by
 // the tab that shows nor by one opened again before its list would be fetched anew, and taken in
-// again, he is shown the guild's.
+// again, he is shown the guild's, and his own rank as an officer changes it.
 TEST(Friends, TheGuildTabFollowsTheGuildLeftOrJoined) {
   Journey game;
   const auto inPuddleGuard = [](int rank) {
@@ -158,6 +158,19 @@ TEST(Friends, TheGuildTabFollowsTheGuildLeftOrJoined) {
   charge(ada, "ApplyAccept", net::Json::Object({{"cidg", ben.Character().Cid()}}));
   ben.WaitUntil([&] { return Rows(ben, "ClanPos").size() == 4; });
   EXPECT_FALSE(ben.Shows("noGuildMates"));
+
+  // A rank that another officer gives shows on his own row at once.
+  const auto ownTitle = [&] {
+    for (Object* row : Rows(ben, "ClanPos")) {
+      if (row->Part<ui::Text>("Namext").GetText() == "Benedict") {
+        return std::string(row->Part<ui::Text>("PosTxt").GetText());
+      }
+    }
+    return std::string();
+  };
+  EXPECT_EQ(ownTitle(), "Recruit");
+  charge(ada, "PromoteMember", named);
+  ben.WaitUntil([&] { return ownTitle() == "Veteran"; });
 
   ben.Tap("Friends");
   charge(ada, "KickMember", named);

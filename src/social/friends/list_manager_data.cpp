@@ -87,8 +87,9 @@ void ListManagerData::OnCreate() {
   // The guild mates are the own guild's: a guild left or joined, by a kick, a quit, an acceptance
   // or a founding, lets the next opening of the tab fetch them again, and fetches them at once
   // while it shows, or the old guild's rows would stand there. The session keeps the new guild by
-  // then.
-  for (const char* event : {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData"}) {
+  // then. So does a rank that another officer gives or takes, which the own row tells.
+  for (const char* event :
+       {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData", "GuildPlate"}) {
     Service<session::NetworkClient>().On(event, this, [this] {
       myClanRefresh = 0;
       if (ListPanel->Shown() && ClanPanel->Shown()) ClanStart();
