@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/secrets.h"
 #include "net/json.h"
 #include "net/record.h"
 #include "practice/backend.h"
@@ -104,10 +105,12 @@ class Repeats {
     return net::Json::Object(
         {{"wallet", player.character.wallet}, {"experience", player.character.experience}});
   }
+  // The event and a digest of its payload, which tells a request to the letter: what a peer pads
+  // one with, up to the largest message, is kept in no record at that size.
   static std::string Key(std::string_view event, const net::Json& data) {
     std::string key(event);
     key += ' ';
-    key += data.Dump();
+    key += common::TokenDigest(data.Dump());
     return key;
   }
 

@@ -16,7 +16,7 @@ std::string SecureToken(int bytes = 16);
 // Takes the same time wherever the two differ.
 bool SecretsEqual(std::string_view a, std::string_view b);
 // A printable one-way digest, to keep in place of a secret that is already unguessable, such as a
-// token: unlike a password it needs no slow hash.
+// token, or of a long text that is only ever compared: unlike a password it needs no slow hash.
 std::string TokenDigest(std::string_view token);
 
 // Cheap is for tests only: it takes microseconds, and so does a guess.

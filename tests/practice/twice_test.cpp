@@ -814,5 +814,24 @@ TEST_P(TwiceAtOnce, ACopyOutlivesAnotherRequestPutBack) {
   EXPECT_EQ(town.BagOf(town.ada).worn[Kind::Ring].EquipmenId, 3);
 }
 
+// What a request carries past the keys that its handler reads is kept with the character no more
+// than those are: a peer that pads each request up to the largest message would otherwise make its
+// character's record, written and compared at every save, as large, and its copy is known still.
+TEST_P(TwiceAtOnce, ARequestPaddedOnTheWireIsKeptSmallAndKnownAgain) {
+  Town town(GetParam());
+  Json data = InBag(town, Kind::Ring, 3, 1);
+  data.Set("padding", std::string(1 << 20, 'z'));
+  town.rig.Run(1.1f);
+  for (const char* event : {"Forge", "Equip"}) town.ada.Emit(event, data);
+  town.rig.Run();
+  town.ada.Heard();
+  town.ada.Emit("Equip", data);
+  town.rig.Run();
+  EXPECT_THAT(town.ada.Heard(), testing::ElementsAre("UpdateInventory"));
+  EXPECT_EQ(town.BagOf(town.ada).worn[Kind::Ring].EquipmenId, 3);
+  constexpr std::size_t small = 4096;
+  EXPECT_LT(town.ada.character.data.ToJson().At(DoneRequests::section).Dump().size(), small);
+}
+
 }  // namespace
 }  // namespace craterwind::practice
