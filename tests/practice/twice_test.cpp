@@ -702,6 +702,14 @@ const Meant meant[] = {
                                                  {"SlotNumber", data.At("ESlot")}}));
      },
      "DataNotCorrect"},
+    // The last gem set in the sword, then a battle that pays coins and experience: the same
+    // Element, which finds the sword and the gem's slot as the first left them, is refused.
+    {"Element", [](Town& town) { return AtTheAnvil(town, 16, {""}, 1); },
+     [](Town& town, const Json&) {
+       town.ada.character.Earn(&Wallet::coin, 120);
+       town.ada.character.GainExperience(40);
+     },
+     "DataNotCorrect"},
     // The forged ring put on, its copy answered: the plain one is put on again when it is asked.
     {"Equip", WornTwice, [](Town& town, const Json& data) { town.ada.Emit("Equip", data); },
      "UpdateEquip"},
