@@ -1,8 +1,10 @@
 #include "practice/social/mail.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/error.h"
+#include "engine/core/text.h"
 #include "practice/items/item_payloads.h"
 #include "practice/items/items.h"
 
@@ -19,6 +21,21 @@ constexpr std::string_view refused = "NotValid";
 constexpr int neverExpires = 0;
 // Every letter on the list can be claimed.
 constexpr int unclaimed = 0;
+
+std::string LetterId(const Character& owner, int number) {
+  return fmt::format("{}-{}", owner.Cid(), number);
+}
+
+// Whether the id is one that this mailbox gave and no longer holds. A letter leaves only when it is
+// claimed, and no id is given twice, so such a one was claimed.
+bool WasClaimed(const Character& owner, const Mailbox& mailbox, std::string_view id) {
+  const std::string prefix = owner.Cid() + "-";
+  if (!id.starts_with(prefix)) return false;
+  const std::optional<int> number = ParseInt(id.substr(prefix.size()));
+  return number && *number >= 1 && *number <= mailbox.lettersSent &&
+         LetterId(owner, *number) == id &&
+         std::ranges::find(mailbox.letters, id, &Letter::id) == mailbox.letters.end();
+}
 
 }  // namespace
 
@@ -54,7 +71,7 @@ std::string Mail::Send(Character& to, MailKind kind, Enclosure enclosure) {
 
   Mailbox& mailbox = to.data.Get<Mailbox>();
   Letter& letter = mailbox.letters.emplace_back(Letter{
-      .id = fmt::format("{}-{}", to.Cid(), ++mailbox.lettersSent),
+      .id = LetterId(to, ++mailbox.lettersSent),
       .kind = kind,
       .enclosure = std::move(enclosure),
       .sent = backend.Now().time_since_epoch().count(),
@@ -70,13 +87,17 @@ void Mail::Claim(Player& player, const Json& data) {
   const std::string id = TextIn(data, "IdList");
   const int kind = NumberIn(data, "ActionType", -1);
   Character& owner = player.character;
-  std::vector<Letter>& letters = owner.data.Get<Mailbox>().letters;
+  Mailbox& mailbox = owner.data.Get<Mailbox>();
+  std::vector<Letter>& letters = mailbox.letters;
   const auto letter = std::ranges::find(letters, id, &Letter::id);
   // Only its own mailbox is searched, so another's letter is no more found than a made-up one.
   if (id.empty() || letter == letters.end() || static_cast<int>(letter->kind) != kind) {
-    // The copy of the claim just paid, in this read or a later one, finds its letter gone: it is
-    // answered again. A letter's id is never given twice, so no later claim can be meant by it.
-    if (claims.Copy(player, "ClaimInbox", data)) return player.Emit(claimed);
+    // The copy of a claim paid, in this read or a later one, and after other claims, finds its
+    // letter gone: it is answered again. A letter's id is never given twice, so no later claim can
+    // be meant by it.
+    if (claims.Copy(player, "ClaimInbox", data) || WasClaimed(owner, mailbox, id)) {
+      return player.Emit(claimed);
+    }
     return player.Emit(refused);
   }
   const Enclosure& enclosure = letter->enclosure;

@@ -87,6 +87,37 @@ TEST_P(MailTest, ALetterShowsWhatItCarriesAndPaysOnce) {
   EXPECT_THAT(Inbox(ada.character).Items(), IsEmpty());
 }
 
+// A claim given up on and sent again once another letter was claimed: the first came late and was
+// paid, and the one sent again hears so rather than "Not Valid". Only ids that the mailbox gave and
+// no longer holds are claimed ones.
+TEST_P(MailTest, AClaimSentAgainAfterAnotherIsAnsweredAndPaysOnce) {
+  const std::string coins = Post().Send(ada.character, MailKind::AuctionPayment,
+                                        {.currency = MailPrize::Coin, .amount = 900});
+  const std::string gems =
+      Post().Send(ada.character, MailKind::CaravanGems, {.currency = MailPrize::Gem, .amount = 50});
+  const std::string bosClaimed =
+      Post().Send(bo.character, MailKind::CaravanGems, {.currency = MailPrize::Gem, .amount = 50});
+  Claim(bo, Claiming(bosClaimed, MailKind::CaravanGems));
+  const Wallet wallet = ada.character.wallet;
+
+  Claim(ada, Claiming(coins, MailKind::AuctionPayment));
+  Claim(ada, Claiming(gems, MailKind::CaravanGems));
+  Claim(ada, Claiming(coins, MailKind::AuctionPayment));
+  EXPECT_THAT(ada.Heard(),
+              ElementsAre("MailDeleted", "UpdateInfo", "MailDeleted", "UpdateInfo", "MailDeleted"));
+  EXPECT_EQ(ada.character.wallet.coin, wallet.coin + 900);
+  EXPECT_EQ(ada.character.wallet.gem, wallet.gem + 50);
+
+  const std::string cid = ada.character.Cid();
+  for (const std::string& id :
+       {bosClaimed, cid + "-3", cid + "-0", cid + "-01", cid + "-+1", cid}) {
+    Claim(ada, Claiming(id, MailKind::AuctionPayment));
+    EXPECT_THAT(ada.Heard(), ElementsAre("NotValid")) << id;
+  }
+  EXPECT_EQ(Json(ada.character.wallet).Dump(),
+            Json(wallet).Set("coin", wallet.coin + 900).Set("gem", wallet.gem + 50).Dump());
+}
+
 TEST_P(MailTest, RefusedClaimsChangeNothing) {
   const std::string ring = Post().Send(ada.character, MailKind::WeddingRing,
                                        {.item = Stock().Make(Kind::WeddingRing, 1)});
