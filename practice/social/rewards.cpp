@@ -426,9 +426,9 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   const int list = chest == dailyChest ? dailyList : guildList;
   RewardBook& book = BookOf(player.character);
   if (!ChestReady(book, list)) {
-    // The copy of the chest opened today, in this read or a later one, is answered again.
-    const bool opened = list == dailyList ? book.dailyChest : book.guildChest;
-    if (opened && claims.Copy(player, "ClaimDaily", data)) {
+    // The copy of the chest opened today, in this read or a later one, and after other claims, is
+    // answered again: a chest opens once a day, so nothing else can be meant by it.
+    if (list == dailyList ? book.dailyChest : book.guildChest) {
       return player.Emit("ClaimDailySuccess",
                          Json::Object({{"Type", chest}, {"quest", Quest(player.character)}}));
     }

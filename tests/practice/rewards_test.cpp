@@ -231,6 +231,13 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("Type"), 1);
   EXPECT_EQ(ada.Last("ClaimDailySuccess").Int("quest"), 0);
   EXPECT_EQ(Letters(), 7U);  // the chest's item, coins, gems and polygons
+  // Given up on, the chest is opened again once the last task has been claimed: it came late and
+  // opened, and the one sent again hears so, and opens nothing.
+  Book().Note(ada.character, Deed::Forged);
+  Send("ClaimTask", Task(4, 0));
+  Send("ClaimDaily", Json::Object({{"listId", 1}}));
+  EXPECT_THAT(ada.Heard(), ElementsAre("Claimed", "ClaimDailySuccess"));
+  EXPECT_EQ(Letters(), 8U);
 
   // The next day counts afresh; the standing tasks keep their counts.
   rig.Skip(std::chrono::days(1));
