@@ -70,6 +70,11 @@ bool IsUnreadable(char32_t c) {
 bool IsReadable(std::string_view name) {
   // Two blanks in a row read as one, so "Ada  Lane" would pass for "Ada Lane".
   if (name.find("  ") != std::string_view::npos) return false;
+  // A mark sits on the character before it: one that leads has nothing to sit on, and a name of
+  // marks alone draws as a speck.
+  if (std::size_t first = 0; !name.empty() && IsCombiningMark(NextCharacter(name, first))) {
+    return false;
+  }
   for (std::size_t at = 0; at < name.size();) {
     if (IsUnreadable(NextCharacter(name, at))) return false;
   }

@@ -13,7 +13,7 @@ namespace craterwind::practice {
 bool ShowsNothing(std::string_view text);
 // Whether a name shows on a client as it is: no controls, double quotes, marks that draw as
 // nothing or turn the text around them, nor spaces other than the plain blank, nor two of those
-// in a row.
+// in a row, nor a mark before any character that it could sit on.
 bool IsReadable(std::string_view name);
 
 class Characters : public Feature {

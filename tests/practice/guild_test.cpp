@@ -352,6 +352,7 @@ TEST_P(GuildTest, HostileRequestsChangeNothingAndAreEachAnswered) {
         // Blank to the eye, or another's once quotes are dropped.
         {"\u3000\u3000\u3000\u3000\u3000", "ErrorData", ""},
         {"Dusk\u200b\u200bHerons", "ErrorData", ""},
+        {"\u0301\u0301\u0301\u0301\u0301\u0301", "ErrorData", ""},
         {"\"Comet Owls\"", "ErrorData", ""},
         {"Comet  Owls", "ErrorData", ""},
         {"A name far too long for any banner", "ErrorData", ""}}) {

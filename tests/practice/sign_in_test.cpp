@@ -98,6 +98,10 @@ const std::vector<std::string> unlawfulNames = {
     // So do the format marks of music and the ignorable characters below the specials.
     "Adaline\xF0\x9D\x85\xB3",
     "Adaline\xEF\xBF\xB0",
+    // Marks with nothing to sit on: accents, and a vowel sign of a script written with them.
+    "\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81",
+    "\xE0\xA4\xBF"
+    "Adaline",
 };
 
 TEST_P(SignInTest, ACharacterIsMadeOnlyWithAFreeReadableNameAndAGender) {
@@ -184,6 +188,10 @@ TEST_P(SignInTest, ARenameTakesOnlyAFreeReadableName) {
   EXPECT_THAT(bo.Heard(), ElementsAre("ErrorName"));
   EXPECT_EQ(bo.character.name, "Bodilia");
 
+  // Accents written as marks after their letters.
+  bo.Emit("ChangeName", Json::Object({{"cname", "Bode\xCC\x81lia"}}));
+  rig.Run();
+  EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));
   bo.Emit("ChangeName", Json::Object({{"cname", "Bodil Ann"}}));
   rig.Run();
   EXPECT_THAT(bo.Heard(), ElementsAre("SuccessName"));

@@ -123,6 +123,11 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
+bool IsCombiningMark(char32_t character) {
+  static const wctype_t marks = wctype_l("combining", UnicodeLocale());
+  return marks != 0 && iswctype_l(static_cast<wint_t>(character), marks, UnicodeLocale()) != 0;
+}
+
 char32_t NextCharacter(std::string_view text, std::size_t& offset) {
   const auto lead = static_cast<unsigned char>(text[offset++]);
   const int length = std::countl_one(lead);

@@ -32,6 +32,8 @@ std::string LowerAscii(std::string_view text);
 // "Νικος". A broken sequence becomes U+FFFD.
 std::string LowerCase(std::string_view text);
 
+// Whether it is a mark that sits on the character before it, as an accent or a vowel sign does.
+bool IsCombiningMark(char32_t character);
 // Reads the character at `offset` and moves past it. A broken sequence reads as U+FFFD.
 char32_t NextCharacter(std::string_view text, std::size_t& offset);
 // Where the character that ends at `offset` begins.
