@@ -210,6 +210,8 @@ constexpr Row rows[] = {
      AtMost(1.5)},
     {"practice world, 100,000 accounts: the whole save it used to make", "worldOldSave100000",
      "ms"},
+    {"practice board of wins, 10 accounts: processor", "worldBoard10", "ms"},
+    {"practice board of wins, 100,000 accounts: processor", "worldBoard100000", "ms"},
     {"practice answer: every table a client gets at its start, keys", "answerUpdateDataKeys",
      "keys"},
     {"practice answer: every table a client gets at its start", "answerUpdateData", "ms"},

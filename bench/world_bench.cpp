@@ -91,6 +91,23 @@ Cost Request(Backend& rig) {
   return {Median(walls), Median(processors)};
 }
 
+// Seconds of processor for one answer of a player board that ranks by deeds rather than by level,
+// the request's commit included: the median.
+double Board(Backend& rig) {
+  practice::Backend& backend = *rig.backend;
+  std::vector<double> processors;
+  for (int n = 0; n < 5; ++n) {
+    const auto transfer =
+        rig.network->Post(fmt::format("http://here:{}/player/pvp", backend.server.Port()),
+                          {{"rPassword", backend.options.secrets.webPassword}});
+    processors.push_back(ThreadSecondsOf([&] {
+      while (transfer->Response() == nullptr) rig.runtime.Step();
+    }));
+    if (transfer->Response()->status != 200) Fail("the board was not answered");
+  }
+  return Median(processors);
+}
+
 Figures World() {
   Figures figures;
   for (const int accounts : {smallWorld, largeWorld}) {
@@ -104,6 +121,7 @@ Figures World() {
       const Cost cost = Request(rig);
       figures[fmt::format("worldRequest{}", accounts)] = 1000 * cost.wall;
       figures[fmt::format("worldRequestCore{}", accounts)] = 1000 * cost.processor;
+      figures[fmt::format("worldBoard{}", accounts)] = 1000 * Board(rig);
       figures[fmt::format("worldOldSave{}", accounts)] =
           1000 * OldSave(rig.backend->world, folder.Path());
     }

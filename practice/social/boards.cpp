@@ -72,14 +72,28 @@ struct Seeds {
   std::vector<SeedDeeds> deeds;
 };
 
-// Best first; ties go to the higher level, then to the older character.
+// The best `count`, best first; ties go to the higher level, then to the older character. Each
+// character is scored once, and only the places shown are put in order: a board ranks the whole
+// world at each asking.
 std::vector<Character*> Ranked(std::deque<Character>& characters,
-                               const std::function<int(Character&)>& score) {
-  std::vector<Character*> ranked;
-  for (Character& character : characters) ranked.push_back(&character);
-  std::ranges::stable_sort(ranked, [&](Character* a, Character* b) {
-    return std::tuple(score(*a), a->level) > std::tuple(score(*b), b->level);
+                               const std::function<int(Character&)>& score, std::size_t count) {
+  struct Place {
+    int score;
+    int level;
+    std::size_t age;
+    Character* character;
+  };
+  std::vector<Place> places;
+  places.reserve(characters.size());
+  for (Character& character : characters) {
+    places.push_back({score(character), character.level, places.size(), &character});
+  }
+  const auto shown = places.begin() + static_cast<std::ptrdiff_t>(std::min(count, places.size()));
+  std::ranges::partial_sort(places, shown, [](const Place& a, const Place& b) {
+    return std::tuple(b.score, b.level, a.age) < std::tuple(a.score, a.level, b.age);
   });
+  std::vector<Character*> ranked;
+  for (auto place = places.begin(); place != shown; ++place) ranked.push_back(place->character);
   return ranked;
 }
 
@@ -115,7 +129,7 @@ void Boards::AddPlayerBoard(std::string path, Score score) {
 }
 
 Json Boards::PlayerBoard(const Score& score) {
-  const std::vector<Character*> ranked = Ranked(backend.world.characters, score);
+  const std::vector<Character*> ranked = Ranked(backend.world.characters, score, rowsShown);
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {

@@ -759,6 +759,15 @@ TEST_P(SocialTest, EveryBoardHasRowsAndTheGuildBoardCountsItsChanges) {
   }
   EXPECT_EQ(rig.Ask("/player/kill", {}).At("Dataz").At("player").Items()[0].Text("charName"),
             "Brakka Ironjaw");
+  // Of equal wins the higher level goes first, and of equal levels the older character.
+  for (WirePlayer* player : {&cy, &ada, &bo}) player->character.data.Get<Deeds>().SPoints = 5'000;
+  bo.character.level = ada.character.level + 1;
+  const Json wins = rig.Ask("/player/pvp", {});
+  const auto& best = wins.At("Dataz").At("player").Items();
+  ASSERT_GE(best.size(), 3U);
+  EXPECT_EQ(
+      std::vector({best[0].Text("charName"), best[1].Text("charName"), best[2].Text("charName")}),
+      std::vector<std::string>({"Bo", "Adaline", "Cyrus"}));
 
   const Json first = rig.Ask("/club/rank", {{"rTimer", "0"}});
   const int time = first.Int("TimeCode");
