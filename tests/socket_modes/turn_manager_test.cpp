@@ -1,6 +1,7 @@
 // The turn battle's manager on the backend's word, at the edges of a turn.
 #include <gtest/gtest.h>
 
+#include "avatar/look.h"
 #include "battle_protocol/turn_events.h"
 #include "engine/device/input.h"
 #include "engine/draw/drawable.h"
@@ -9,6 +10,7 @@
 #include "practice/player.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "socket_modes/turn/game_manager.h"
+#include "tests/support/ears.h"
 #include "tests/support/journey.h"
 
 namespace craterwind::test {
@@ -78,6 +80,28 @@ TEST(TurnManager, TheOutcomeKeepsClearOfTheWind) {
     EXPECT_TRUE(outcome.Intersection(wind).Empty())
         << size.x << "x" << size.y << ": the outcome's top at " << outcome.min.y
         << ", the wind's foot at " << wind.Max().y;
+  }
+}
+
+// A fighter speaks with its figure's voice: every fighter at a turn table shouted, walked off and
+// cried out in a man's, a girl's too.
+TEST(TurnManager, AFighterSpeaksWithItsFiguresVoice) {
+  for (const int gender : {avatar::female, avatar::male}) {
+    const bool female = gender == avatar::female;
+    SCOPED_TRACE(female ? "female" : "male");
+    Journey game;
+    Client& ada =
+        game.NewPlayer("Adaline", [&](practice::Character& made) { made.look.gender = gender; });
+    Ears ears(ada.GetRuntime());
+    ada.Tap("openTurns");
+    ada.WaitForText("Your turn", 40);
+    ada.Wait(1.5f);  // the controls come a second into the turn
+    ada.Hold("Button2");
+    ada.Wait(0.5f);
+    ada.Release();
+    ada.Wait(0.2f);
+    EXPECT_EQ(ears.Heard("fighter/voice/hiyah_female_0"), female ? 1 : 0);
+    EXPECT_EQ(ears.Heard("fighter/voice/hiyah_male_0"), female ? 0 : 1);
   }
 }
 

@@ -1,4 +1,5 @@
 // Status effects, poses, voices, facing and the avatar's rig of the full socket fighter.
+#include "avatar/player_data.h"
 #include "common/pose_code.h"
 #include "engine/device/audio.h"
 #include "engine/ui/canvas.h"
@@ -259,6 +260,8 @@ void PlayerManager::FlipPlayer(bool Facing) {
 void PlayerManager::AssignRig(const avatar::FighterRig& built) {
   rig = built;
   mountId = built.mountId;
+  // The voice is the figure's, as the hosted battle's fighters take theirs from their look.
+  if (built.playerData) genderId = built.playerData->look.GenderId;
   if (built.barrelPivot) barrelPivot = built.barrelPivot;
   if (built.FirePos) {
     bulletSpawnPoint = built.FirePos;
