@@ -10,6 +10,7 @@
 #include "avatar/icons.h"
 #include "avatar/module.h"
 #include "common/pose_code.h"
+#include "desktop/paint/svg.h"
 #include "engine/scene/assets.h"
 #include "engine/ui/image.h"
 #include "tests/support/driver.h"
@@ -166,6 +167,27 @@ TEST_F(ContactSheet, Weapons) {
     for (int id = 0; id <= 12; ++id) Icon(ItemIcon(assets, {.kind = 1, .id = id, .level = level}));
   }
   Shot("weapons");
+}
+
+// A weapon's icon shows it whole at every level: ink that reaches the edge of the icon is a blade,
+// a flame or the glow of the highest levels cut off there.
+TEST_F(ContactSheet, WeaponIconsAreWholeAtEveryLevel) {
+  constexpr int side = 96;
+  for (int level = 0; level <= 6; ++level) {
+    for (int id = 0; id <= 12; ++id) {
+      const std::string icon = ItemIcon(assets, {.kind = 1, .id = id, .level = level});
+      const desktop::Bitmap drawn = desktop::Rasterise(assets.GetPicture(icon), side, side);
+      int edgeInk = 0;
+      for (int along = 0; along < side; ++along) {
+        for (const auto& [x, y] :
+             {std::pair{along, 0}, {along, side - 1}, {0, along}, {side - 1, along}}) {
+          // Beyond the faintest edge of an outline.
+          if ((drawn.Row(y)[x] >> 24) > 32) ++edgeInk;
+        }
+      }
+      EXPECT_EQ(edgeInk, 0) << "weapon " << id << " at level " << level;
+    }
+  }
 }
 
 TEST_F(ContactSheet, WornIcons) {
