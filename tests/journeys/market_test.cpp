@@ -1,12 +1,16 @@
 // The market and the mailbox between two players, by taps alone.
 #include "practice/social/market.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
 
+#include "desktop/paint/svg.h"
 #include "engine/draw/drawable.h"
+#include "engine/scene/assets.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "items/widgets/equipment_slot.h"
@@ -828,6 +832,35 @@ TEST_F(MarketJourney, TheLongestNameReadsWholeOnThePageAndInTheDialogs) {
   bo.Shot("market/buy_long_name");
   // On the page under the dialog, and in it.
   ExpectWhole(bo, name, 2);
+}
+
+// Each kind of the side bar shows its picture whole: ink that reaches the edge of the picture's
+// box is a drawing cut off there, as a sword's blade past its corner.
+TEST_F(MarketJourney, TheSideBarsPicturesAreWhole) {
+  Tap(bo, "openAuction");
+  for (const auto& [tab, bar] :
+       {std::pair{"gearTab", "ButtonPanel0"}, {"goodsTab", "ButtonPanel1"}}) {
+    Tap(bo, tab);
+    for (ui::Widget* kind : bo.Find<ui::Widget>(bar).ShownChildren()) {
+      for (ui::Widget* part : kind->ShownChildren()) {
+        const auto* image = dynamic_cast<ui::Image*>(part);
+        if (image == nullptr) continue;
+        // As a window of 2560x1440 shows it.
+        const int side = static_cast<int>(std::lround(image->WindowBox().size.x * 2));
+        const desktop::Bitmap drawn = desktop::Rasterise(
+            bo.GetRuntime().GetAssets().GetPicture(image->PictureName()), side, side);
+        int edgeInk = 0;
+        for (int along = 0; along < side; ++along) {
+          for (const auto& [x, y] :
+               {std::pair{along, 0}, {along, side - 1}, {0, along}, {side - 1, along}}) {
+            // Beyond the faintest edge of an outline.
+            if ((drawn.Row(y)[x] >> 24) > 32) ++edgeInk;
+          }
+        }
+        EXPECT_EQ(edgeInk, 0) << image->PictureName();
+      }
+    }
+  }
 }
 
 TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
