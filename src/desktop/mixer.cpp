@@ -133,10 +133,14 @@ void Mixer::Update() {
     // channel that plays it, so a softer copy would turn down the louder one that plays already.
     const int channel = FreeChannel();
     if (channel < 0) return true;
+    // A sound that ends on the device's thread as it is stopped here can end between the look at
+    // its channel and its fade's registration, which then stays on the idle channel, to silence
+    // the next sound played there with a count that is gone. The fade goes before its count does.
+    Mix_UnregisterAllEffects(channel);
+    fading.erase(channel);
     Mix_Volume(channel, MixerVolume(sound.second.volume));
     if (Mix_PlayChannel(channel, chunk, 0) < 0) return true;
     sources[channel] = sound.second.source;
-    fading.erase(channel);  // its last sound ended, and took its fade with it
     return true;
   });
   UpdateMusic();
@@ -154,7 +158,10 @@ int Mixer::FreeChannel() {
 void Mixer::HaltFaded() {
   std::erase_if(fading, [](const auto& channel) {
     // One that ended by itself has lost its effect already, and may play the next sound.
-    if (Mix_Playing(channel.first) == 0) return true;
+    if (Mix_Playing(channel.first) == 0) {
+      Mix_UnregisterAllEffects(channel.first);
+      return true;
+    }
     if (channel.second.load() > 0) return false;
     Mix_HaltChannel(channel.first);
     return true;
