@@ -184,7 +184,9 @@ Mix_Chunk* Mixer::Ready(const Recipe& recipe) {
 
 void Mixer::UpdateMusic() {
   const bool changing = playingMusic != wantedMusic || (again && playingMusic != nullptr);
-  const float goal = changing ? 0 : musicVolume;
+  // Silence keeps its level at naught, so that the next piece fades in from its start and waits
+  // for no fade of nothing.
+  const float goal = changing || playingMusic == nullptr ? 0 : musicVolume;
   musicLevel = std::clamp(goal, musicLevel - fadePerFrame, musicLevel + fadePerFrame);
   Mix_Volume(musicChannel, MixerVolume(musicLevel));
   if (!changing) return;

@@ -70,6 +70,40 @@ TEST(MixerTest, MusicAskedForAgainBeginsAgainAfterItsFade) {
   Mix_ChannelFinished(nullptr);
 }
 
+// The loot screen stops the music, and the town plays its own once it closes. While nothing
+// played, the music's level climbed back to the volume, so the town's piece waited for that
+// silence to fade out again, about half a second, before it began.
+TEST(MixerTest, MusicAfterASilenceBeginsWithoutFadingTheSilenceOut) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestRuntime runtime;
+  auto& audio = runtime.Service<Audio>();
+  Mixer mixer(audio, runtime.Log());
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no sound device at all";
+  const auto update = [&] {
+    mixer.Update();
+    SDL_Delay(1);
+  };
+  const auto untilPlaying = [&] {
+    for (int frame = 0; frame < 20000 && Mix_Playing(musicChannel) == 0; ++frame) update();
+  };
+
+  audio.PlayMusic("music/battle");
+  untilPlaying();
+  ASSERT_NE(Mix_Playing(musicChannel), 0) << "the music was never made";
+  for (int frame = 0; frame < 60; ++frame) update();
+  audio.StopMusic();
+  for (int frame = 0; frame < 120; ++frame) update();
+  ASSERT_EQ(Mix_Playing(musicChannel), 0);
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 0) << "silence keeps no level to fade out";
+
+  audio.PlayMusic("music/town");
+  untilPlaying();
+  ASSERT_NE(Mix_Playing(musicChannel), 0) << "the music was never made";
+  const int first = Mix_Volume(musicChannel, -1);
+  for (int frame = 0; frame < 10; ++frame) update();
+  EXPECT_GT(Mix_Volume(musicChannel, -1), first) << "it fades in from its start";
+}
+
 // What the device was given, read after all the mixing.
 std::atomic<int> loudest = 0;
 std::atomic<int> atFullScale = 0;
