@@ -82,9 +82,10 @@ bool IsReadable(std::string_view name) {
 }
 
 bool ShowsNothing(std::string_view text) {
+  // A mark shows only on a letter under it: marks alone, or on blanks, draw as a speck.
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = NextCharacter(text, at);
-    if (c != U' ' && !IsUnreadable(c)) return false;
+    if (c != U' ' && !IsUnreadable(c) && !IsCombiningMark(c)) return false;
   }
   return true;
 }

@@ -9,7 +9,7 @@
 namespace craterwind::practice {
 
 // Whether a text would show as nothing on a client: it has only blanks, controls, marks that draw
-// as nothing, and double quotes, which clients drop.
+// as nothing, accents with no letter under them, and double quotes, which clients drop.
 bool ShowsNothing(std::string_view text);
 // Whether a name shows on a client as it is: no controls, double quotes, marks that draw as
 // nothing or turn the text around them, nor spaces other than the plain blank, nor two of those

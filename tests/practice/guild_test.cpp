@@ -411,6 +411,10 @@ TEST_P(GuildTest, OfficersWriteTheNoticeAndDescriptionAndTheLeaderNamesTheRanks)
               ElementsAre("UpdateNoti"));
   EXPECT_EQ(ada.Last("UpdateNoti").Text("NewNotiMsg"), "");
   EXPECT_EQ(GuildOf(ada)->notice, "");
+  // Accents with no letter under them draw as a speck, not as a notice.
+  Ask(ada, "UpdateNotiSetting", Notice("War at dawn"));
+  Ask(ada, "UpdateNotiSetting", Notice("\u0301\u0308 \u0303"));
+  EXPECT_EQ(GuildOf(ada)->notice, "");
 
   const Json before = World();
   const std::string tooLong(Guilds::longestNotice + 1, 'a');

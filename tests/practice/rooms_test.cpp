@@ -332,7 +332,9 @@ TEST_P(RoomsTest, ARoomIsNamedOnOneLine) {
        "bell\a",
        "Tab and bell"},
       {"\r\n\n", "Adaline"},
-      {"\u3000\u200b \"\"", "Adaline"},  // blank to the eye, and quotes that clients drop
+      {"\u3000\u200b \"\"", "Adaline"},    // blank to the eye, and quotes that clients drop
+      {"\u0301\u0308 \u0303", "Adaline"},  // accents with no letter under them, a speck
+      {"Cafe\u0301", "Cafe\u0301"},
   };
   for (const auto& [sent, kept] : cases) {
     Ask(ada, "createRoomArena",

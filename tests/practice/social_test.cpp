@@ -503,10 +503,12 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
 
   // Control characters are no text: a line of nothing else would be a blank row on Bo's screen.
   EXPECT_EQ(whisper(bo.character.Cid(), "\x01\t\x1b\x7f"), "Type something first.");
-  // Nor are blanks that no trim takes, marks of no width, or the quotes that clients drop.
+  // Nor are blanks that no trim takes, marks of no width, the quotes that clients drop, or accents
+  // with no letter under them, which draw as a speck.
   for (const char* blank :
        {"\xC2\xA0\xE3\x80\x80", "\xE2\x80\x8B\xE2\x80\xAE", "\"\" \"",
-        "\xE2\xA0\x80 \xE2\xA0\x80\xCD\x8F", "\xF0\x9D\x85\xB3\xF0\x9D\x85\xBA \xEF\xBF\xB8"}) {
+        "\xE2\xA0\x80 \xE2\xA0\x80\xCD\x8F", "\xF0\x9D\x85\xB3\xF0\x9D\x85\xBA \xEF\xBF\xB8",
+        "\xCC\x81\xCC\x88\xCC\x83", " \xCC\x81 \xE2\x83\x9D"}) {
     EXPECT_EQ(whisper(bo.character.Cid(), blank), "Type something first.") << blank;
   }
   EXPECT_EQ(whisper(bo.character.Cid(),
@@ -514,6 +516,10 @@ TEST_P(SocialTest, AWhisperGoesOnlyToOneWhoIsAboutToHearIt) {
                     "blank \n"),
             "To Bo");
   EXPECT_EQ(bo.Last("SendChat").Text("dataChat"), "not blank");
+  EXPECT_EQ(whisper(bo.character.Cid(),
+                    "\xCC\x81"
+                    "e\xCC\x81"),
+            "To Bo");
 
   // A line with a key missing or garbled is refused like any other, never left unanswered.
   const std::pair<Json, std::string_view> garbled[] = {
