@@ -273,7 +273,10 @@ net::Json Accounts::Forgot(Request request) {
 }
 
 // A mistyped password spends no code. The right code is spent before the hash is ready, so that
-// it sets one password however often it is sent.
+// it sets one password however often it is sent. A reset sent again, as after an answer that never
+// reached its player, comes with the code that its first spent: with the password that the first
+// set, it is answered as the first was, rather than told that its code is spent. The check is a
+// log-in's try, so that it guesses no faster than a log-in.
 void Accounts::Recover(Request request, const Answer& answer) {
   const Account* account = backend.world.FindAccount(request.Field("rEmail"));
   if (account == nullptr) return answer(Reply(Code::Refused, wrongCode));
@@ -281,12 +284,24 @@ void Accounts::Recover(Request request, const Answer& answer) {
     return answer(Reply(Code::Refused, problem));
   }
   if (!Redeem(recoveryCodes, *account, request.Field("rCode"))) {
-    return answer(Reply(Code::Refused, recoveryCodes.contains(account->id) ? wrongCode : noCode));
+    if (recoveryCodes.contains(account->id)) return answer(Reply(Code::Refused, wrongCode));
+    const auto last = spentRecoveryCodes.find(account->id);
+    if (last == spentRecoveryCodes.end() ||
+        !common::SecretsEqual(last->second, Trim(request.Field("rCode")))) {
+      return answer(Reply(Code::Refused, noCode));
+    }
+    return Check(*account, request.Field("rNewPassword"), answer, [answer](bool right) {
+      answer(right ? Reply(Code::Ok) : Reply(Code::Refused, noCode));
+    });
   }
   const MailedCode spent = recoveryCodes.extract(account->id).mapped();
+  spentRecoveryCodes[account->id] = spent.code;
   // A reset that could not be saved leaves the code to be tried again, unless a newer one went out
   // meanwhile.
-  const auto unspend = [this, id = account->id, spent] { recoveryCodes.emplace(id, spent); };
+  const auto unspend = [this, id = account->id, spent] {
+    recoveryCodes.emplace(id, spent);
+    spentRecoveryCodes.erase(id);
+  };
   // One who had the old password may hold a session: after a reset none is kept.
   if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer, unspend)) {
     unspend();

@@ -98,6 +98,7 @@ class Accounts : public Feature {
   // just before must not bring it back.
   std::map<int, std::string> loggedOut;
   Codes recoveryCodes, verificationCodes;
+  std::map<int, std::string> spentRecoveryCodes;  // the last that set each account's password
   std::map<int, std::deque<double>> failedTries;  // times, by account
   std::set<int> heldUp;                           // accounts whose tries wait now
 };

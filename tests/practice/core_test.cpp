@@ -233,6 +233,33 @@ TEST(PracticeCore, ANewPasswordFromAMailedCodeEndsTheHoldUp) {
   EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
 }
 
+// A reset whose answer never reached its player is sent again with the same code: it is told that
+// its password is set, as the first was. The spent code sets no other password.
+TEST(PracticeCore, AResetSentAgainIsAnsweredAsTheFirst) {
+  Rig rig;
+  std::string mailed;
+  rig.backend->Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+  const auto reset = [&](const char* password) {
+    return net::Json::Parse(rig.Post("/account/recover", {{"rEmail", email},
+                                                          {"rCode", mailed},
+                                                          {"rNewPassword", password},
+                                                          {"rConfirmPassword", password}})
+                                .body)
+        .value();
+  };
+  ASSERT_EQ(reset("other horse").Int("code"), 0);
+  EXPECT_EQ(reset("other horse").Int("code"), 0);
+  const net::Json another = reset("thief horse");
+  EXPECT_EQ(another.Int("code"), 1);
+  EXPECT_EQ(another.Text("msg"), "That code is spent: ask for a new one");
+  EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "thief horse"}}), 1);
+  EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
+}
+
 // One who learnt the old password must not stay in once the owner sets a new one: a change keeps
 // only the changer's session, a reset by mailed code none.
 // A second sign-in of one account takes over: the first socket hears why it is let go, and the
