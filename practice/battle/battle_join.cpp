@@ -6,6 +6,7 @@
 #include "practice/battle/battle_servers.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/socket_modes/turn_battles.h"
 
 namespace craterwind::practice {
 
@@ -101,6 +102,11 @@ void BattleJoin::Quit(Player& player, bool safely) const {
   auto& battles = backend.Get<Battles>();
   Battle* battle = battles.Find(player.character);
   if (battle == nullptr) {
+    // A turn table ends by its own rules: sent to the town, its player would leave the seat
+    // fighting there, unseen, and be paid at its end for a battle deserted.
+    if (backend.Get<TurnBattles>().Seated(player.character)) {
+      return player.Refuse("The battle is not over yet");
+    }
     const auto camp = portalCamps.find(player.character.Cid());
     if (camp == portalCamps.end()) return player.Emit("loadCountry");
     return backend.Get<Town>().Transfer(player, camp->second);

@@ -175,6 +175,23 @@ TEST_P(OnePlaceTest, TheLootScreenLeavesThePlayerInOnePlace) {
   }
 }
 
+// A hosted battle's ways out, sent from a turn table, which is no hosted battle: they keep the
+// player at the table, as the loot screen's requests do, rather than send it to the town with its
+// seat still fighting.
+TEST_P(OnePlaceTest, ABattlesWayOutKeepsATablesPlayerSeated) {
+  for (const char* ask : {"QuitGameForce", "LeavingWar", "SafeLeavingWar"}) {
+    SCOPED_TRACE(ask);
+    OnePlace world(GetParam());
+    world.bo.Listen("loadCountry");
+    world.Enter(Place::TurnTable);
+    world.rig.Run(1);
+    const std::string where = world.Where();
+    ASSERT_FALSE(where.empty());
+    EXPECT_THAT(world.Ask(world.bo, ask), testing::ElementsAre("ErrorData"));
+    EXPECT_EQ(world.Where(), where);
+  }
+}
+
 // A client that loads the town while a battle or a table holds its player is answered, but its
 // player stays where it is, unseen in the town.
 TEST_P(OnePlaceTest, AJoinOfTheTownFromABattleIsNotShownThere) {
