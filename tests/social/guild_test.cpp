@@ -1715,6 +1715,9 @@ TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   ada.WaitUntil([&] { return ada.TextOf("levelTxt0") == "Lv.5"; });
   EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
   EXPECT_TRUE(ada.CanTap("upgradeBtn1"));
+  // The top level names no price for a level above it, which would read as one withheld.
+  EXPECT_FALSE(ada.Shows("price0"));
+  EXPECT_TRUE(ada.Shows("price1"));
   game.Wait(1.1f);  // the notice shows one thing at a time
   ada.Tap("upgradeBtn1");
   ada.Tap("confirmUpgradeBtn");
@@ -1727,6 +1730,8 @@ TEST(Guild, TheHighestLevelOffersNoUpgrade) {
   EXPECT_FALSE(ada.CanTap("upgradeBtn0"));
   EXPECT_FALSE(ada.CanTap("upgradeBtn1"));
   EXPECT_TRUE(ada.CanTap("upgradeBtn2"));
+  EXPECT_FALSE(ada.Shows("price1"));
+  EXPECT_TRUE(ada.Shows("price2"));
 }
 
 // A facility goes as high as the guild: one at the guild's level offers no upgrade until the guild

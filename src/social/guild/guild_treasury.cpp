@@ -27,6 +27,9 @@ constexpr std::string_view notEnoughGems = "Insufficient Gems";
 void GuildData::ShowFacility(int facility, int level, int requirement) {
   GetObject().Part<ui::Text>(fmt::format("levelTxt{}", facility)).SetText(Lv(level));
   GetObject().Part<ui::Text>(fmt::format("requiredTxt{}", facility)).SetText(Grouped(requirement));
+  // At the highest level there is no next to price: what the backend sends there is the cost of a
+  // level that does not exist, and read beside a full treasury it looked like an upgrade withheld.
+  GetObject().Part<ui::Widget>(fmt::format("price{}", facility)).Show(level < rank::highestLevel);
   // Nothing stands above the highest level, and no facility above the guild itself: the button
   // would offer a level that the backend refuses. Only the officers who run the hall are offered
   // it at all; the others see the levels and what the next costs.
