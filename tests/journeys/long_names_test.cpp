@@ -8,6 +8,7 @@
 
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
+#include "practice/character.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/character_name.h"
@@ -76,6 +77,8 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   practice::SavedWorld& world = game.Backend().world;
   practice::Guild& foxes = *world.data.Get<practice::GuildBook>().Find("1");
   foxes.guildName = guildName;
+  // And the largest treasury beside it, which the caravan ranking shows.
+  foxes.wealthpoints = practice::mostInWallet;
   practice::Character& aster = *world.FindCharacterNamed("Aster Vane");
   aster.name = leader;
   aster.guildName = guildName;
