@@ -28,6 +28,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/image.h"
 #include "engine/ui/paged_rows.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
@@ -228,6 +229,10 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
            ada.Find<ui::Scroll>("ClanListPos").GetObject().Children().size() == 4;
   });
   ada.ShotEverySize("social/caravan_ranking");
+  // The ranking orders by the treasury, which wears its chest: the boards' castle read as lands.
+  for (Object* row : ada.Find<ui::Scroll>("ClanListPos").GetObject().Children()) {
+    EXPECT_EQ(row->Part<ui::Image>("PointsIcon").PictureName(), "ui/icons/wealth");
+  }
   ada.Tap("closeRankBtn");
   ada.Tap("openLogBtn");
   ada.WaitForText("attack");

@@ -71,6 +71,7 @@ void CRankListManager::LoadStart() {
   Namext->SetText(guild.Leadername);
   PosTxt->SetText(std::string(AtOr(session::GuildPosName, session::guild::leader)));
   PointsTxt->SetText(Grouped(points));
+  PointsIcon->SetPicture(pointsPicture);
   profileBtn->SetInteractable(!guild.LeaderId.empty());
   guildBtn->Show(Service<session::MenuHub>().OffersGuilds());
 }

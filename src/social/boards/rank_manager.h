@@ -4,9 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "avatar/flag_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll.h"
 #include "session/hub/ask_again.h"
 #include "session/hub/request_lock.h"
@@ -50,6 +52,8 @@ class CRankListManager : public Behaviour {
   ClanList guild;
   int rank = 0;
   int points = 0;
+  // What the points count: a board's lands by default, a treasury's wealth in the caravan ranking.
+  std::string_view pointsPicture = "session/hub/icons/conquest";
 
   void LoadStart();
 
@@ -64,6 +68,7 @@ class CRankListManager : public Behaviour {
   Bound<ui::Text> Namext{this, "Namext"};
   Bound<ui::Text> PosTxt{this, "PosTxt"};
   Bound<ui::Text> PointsTxt{this, "PointsTxt"};
+  Bound<ui::Image> PointsIcon{this, "PointsIcon"};
   Bound<ui::Button> profileBtn{this, "rowProfileBtn"};
   Bound<ui::Button> guildBtn{this, "rowGuildBtn"};
 };

@@ -299,6 +299,7 @@ void ConquestManager::RankCaravan(const Json& data) {
     row.guild = guilds[at];
     row.rank = static_cast<int>(at) + 1;
     row.points = guilds[at].wealthpoints;
+    row.pointsPicture = "ui/icons/wealth";
     row.LoadStart();
   }
 }
