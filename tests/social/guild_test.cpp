@@ -394,6 +394,35 @@ TEST(Guild, ItsWidestNameNoticeAndDescriptionKeepToTheirScreens) {
   ben.Shot("social/guild_page_widest");
 }
 
+// A name of twenty wide letters reads whole in the hall's list, in each script that the fonts
+// draw: held at its one size, a Cyrillic guild of twenty letters was cut short with an ellipsis.
+TEST(Guild, TheHallListsTwentyWideLettersOfEachScriptWhole) {
+  Journey game;
+  Client& ben = game.NewPlayer("Benedict");
+  auto& book = game.Backend().world.data.Get<practice::GuildBook>();
+  std::vector<std::string> names;
+  // The richest, so that they head the list, in the rows that show.
+  for (const std::string_view letter : {"W", "Ж", "Щ", "Ю", "Ω"}) {
+    std::string name;
+    for (int n = 0; n < practice::Guilds::longestName; ++n) name += letter;
+    names.push_back(name);
+    book.guilds.push_back(
+        {.gid = fmt::format("{}", 100 + names.size()),
+         .guildName = name,
+         .wealthpoints = practice::mostInWallet - static_cast<int>(names.size())});
+  }
+  ben.Tap("openGuild");
+  ben.WaitForText("Guild Hall");
+  ben.WaitUntil([&] { return Rows(ben, "gdPoint").size() == names.size() + 4; });
+  ben.ShotEverySize("social/guild_hall_widest_names");
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    const auto& name = Rows(ben, "gdPoint").at(at)->Part<ui::Text>("gNameTxt");
+    EXPECT_EQ(name.GetText(), names[at]);
+    EXPECT_FALSE(name.IsCut()) << name.GetText();
+    EXPECT_GE(name.DrawnSize(), 14) << name.GetText();
+  }
+}
+
 // The guild's name keeps its size whatever the figures beside it read: given what room they
 // left, a long name stepped a size down once the treasury gained a digit, and back at the next
 // spending.
