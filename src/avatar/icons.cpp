@@ -16,7 +16,8 @@ constexpr std::array<const char*, 3> undescribedPictures{"items/gauntlet", "item
 
 std::string CapeIcon(Design cape, int colorId) {
   const bool spreads = cape.Get("spreads") == "true";
-  return cape.Dye("main", colorId).Picture(spreads ? "items/wings" : "items/cape", {"cape"});
+  return cape.Dye("main", colorId)
+      .Picture(spreads ? "items/wings" : "items/cape", {"cape", "frame"});
 }
 
 std::string OnHead(Design design, int gender, std::string_view file) {

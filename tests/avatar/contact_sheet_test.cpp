@@ -169,23 +169,52 @@ TEST_F(ContactSheet, Weapons) {
   Shot("weapons");
 }
 
-// A weapon's icon shows it whole at every level: ink that reaches the edge of the icon is a blade,
-// a flame or the glow of the highest levels cut off there.
-TEST_F(ContactSheet, WeaponIconsAreWholeAtEveryLevel) {
+// The pictures of one family of icons, by id and by a variant such as a weapon's level or the
+// gender of the head that wears hair.
+struct Family {
+  const char* name;
+  int first;
+  int last;
+  int variants;
+  std::string (*icon)(Assets&, int id, int variant);
+};
+
+template <int kind>
+std::string OfKind(Assets& assets, int id, int /*variant*/) {
+  return ItemIcon(assets, {.kind = kind, .id = id});
+}
+
+const std::array families{
+    Family{"weapon", 0, 12, 7,
+           [](Assets& assets, int id, int level) {
+             return ItemIcon(assets, {.kind = 1, .id = id, .level = level});
+           }},
+    Family{"cape", 0, 40, 1, OfKind<4>},
+};
+// Ink on the outermost ring of pixels: past the faintest edge of an outline.
+int EdgeInk(const desktop::Bitmap& drawn, int side) {
+  int ink = 0;
+  for (int along = 0; along < side; ++along) {
+    for (const auto& [x, y] :
+         {std::pair{along, 0}, {along, side - 1}, {0, along}, {side - 1, along}}) {
+      if ((drawn.Row(y)[x] >> 24) > 32) ++ink;
+    }
+  }
+  return ink;
+}
+
+// An icon shows its item whole: ink that reaches the edge of the box is a blade, a tail, a crest
+// or the glow of the highest levels cut off there.
+TEST_F(ContactSheet, IconsAreWholeInTheirBoxes) {
   constexpr int side = 96;
-  for (int level = 0; level <= 6; ++level) {
-    for (int id = 0; id <= 12; ++id) {
-      const std::string icon = ItemIcon(assets, {.kind = 1, .id = id, .level = level});
-      const desktop::Bitmap drawn = desktop::Rasterise(assets.GetPicture(icon), side, side);
-      int edgeInk = 0;
-      for (int along = 0; along < side; ++along) {
-        for (const auto& [x, y] :
-             {std::pair{along, 0}, {along, side - 1}, {0, along}, {side - 1, along}}) {
-          // Beyond the faintest edge of an outline.
-          if ((drawn.Row(y)[x] >> 24) > 32) ++edgeInk;
-        }
+  for (const Family& family : families) {
+    for (int id = family.first; id <= family.last; ++id) {
+      for (int variant = 0; variant < family.variants; ++variant) {
+        const std::string icon = family.icon(assets, id, variant);
+        if (icon.empty()) continue;
+        const int ink = EdgeInk(desktop::Rasterise(assets.GetPicture(icon), side, side), side);
+        EXPECT_EQ(ink, 0) << family.name << " " << id << " (" << variant << ")";
       }
-      EXPECT_EQ(edgeInk, 0) << "weapon " << id << " at level " << level;
     }
   }
 }
