@@ -190,7 +190,9 @@ const std::array families{
              return ItemIcon(assets, {.kind = 1, .id = id, .level = level});
            }},
     Family{"cape", 0, 40, 1, OfKind<4>},
+    Family{"chest", 1, 15, 1, OfKind<20>},
 };
+
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
 int EdgeInk(const desktop::Bitmap& drawn, int side) {
   int ink = 0;
