@@ -191,6 +191,7 @@ const std::array families{
            }},
     Family{"cape", 0, 40, 1, OfKind<4>},
     Family{"chest", 1, 15, 1, OfKind<20>},
+    Family{"material", 1, 17, 1, OfKind<17>},
 };
 
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
