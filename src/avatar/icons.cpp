@@ -42,7 +42,7 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
     case Helmet:
       return in("helmets").Picture("items/helmet", {"helmet", "crest"});
     case Armour:
-      return in("armour").Picture("items/armour", {"torso", "sleeve"});
+      return in("armour").Picture("items/armour", {"torso", "sleeve", "frame"});
     case Cape:
       return CapeIcon(in("capes"), item.colorId);
     case Ring:
