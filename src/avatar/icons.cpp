@@ -40,7 +40,7 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
     case LongWeapon:
       return WeaponIcon(assets, item.id, item.level);
     case Helmet:
-      return in("helmets").Picture("items/helmet", {"helmet", "crest"});
+      return in("helmets").Picture("items/helmet", {"helmet", "crest", "frame"});
     case Armour:
       return in("armour").Picture("items/armour", {"torso", "sleeve", "frame"});
     case Cape:

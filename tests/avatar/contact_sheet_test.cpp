@@ -189,6 +189,7 @@ const std::array families{
            [](Assets& assets, int id, int level) {
              return ItemIcon(assets, {.kind = 1, .id = id, .level = level});
            }},
+    Family{"helmet", 0, 114, 1, OfKind<2>},
     Family{"armour", 0, 114, 1, OfKind<3>},
     Family{"cape", 0, 40, 1, OfKind<4>},
     Family{"chest", 1, 15, 1, OfKind<20>},
