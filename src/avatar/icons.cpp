@@ -22,7 +22,7 @@ std::string CapeIcon(Design cape, int colorId) {
 
 std::string OnHead(Design design, int gender, std::string_view file) {
   design.Set("female", gender == female ? "inline" : "none");
-  return design.Picture(file, {"female", "fringe", "top", "back", "eye", "mark", "glint"});
+  return design.Picture(file, {"female", "fringe", "top", "back", "eye", "mark", "glint", "frame"});
 }
 
 }  // namespace

@@ -184,6 +184,11 @@ std::string OfKind(Assets& assets, int id, int /*variant*/) {
   return ItemIcon(assets, {.kind = kind, .id = id});
 }
 
+template <int kind>
+std::string OnEitherHead(Assets& assets, int id, int variant) {
+  return ItemIcon(assets, {.kind = kind, .id = id, .gender = variant == 0 ? male : female});
+}
+
 const std::array families{
     Family{"weapon", 0, 12, 7,
            [](Assets& assets, int id, int level) {
@@ -192,6 +197,7 @@ const std::array families{
     Family{"helmet", 0, 114, 1, OfKind<2>},
     Family{"armour", 0, 114, 1, OfKind<3>},
     Family{"cape", 0, 40, 1, OfKind<4>},
+    Family{"hair", 0, 50, 2, OnEitherHead<15>},
     Family{"chest", 1, 15, 1, OfKind<20>},
     Family{"material", 1, 17, 1, OfKind<17>},
 };
