@@ -50,7 +50,7 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
     case Earring:
       return in("jewels").Picture("items/earring");
     case Necklace:
-      return in("jewels").Picture("items/necklace");
+      return in("jewels").Picture("items/necklace", {"frame"});
     case WeddingRing:
       return in("wedding_rings").Picture("items/wedding_rings");
     case Egg:
