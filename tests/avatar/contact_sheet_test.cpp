@@ -203,6 +203,7 @@ const std::array families{
     Family{"hair", 0, 50, 2, OnEitherHead<15>},
     Family{"chest", 1, 15, 1, OfKind<20>},
     Family{"material", 1, 17, 1, OfKind<17>},
+    Family{"mount food", 1, 2, 1, OfKind<18>},
 };
 
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
