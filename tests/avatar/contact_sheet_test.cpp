@@ -204,6 +204,7 @@ const std::array families{
     Family{"chest", 1, 15, 1, OfKind<20>},
     Family{"material", 1, 17, 1, OfKind<17>},
     Family{"mount food", 1, 2, 1, OfKind<18>},
+    Family{"pet food", 1, 2, 1, OfKind<19>},
 };
 
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
