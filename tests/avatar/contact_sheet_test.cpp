@@ -205,6 +205,9 @@ const std::array families{
     Family{"material", 1, 17, 1, OfKind<17>},
     Family{"mount food", 1, 2, 1, OfKind<18>},
     Family{"pet food", 1, 2, 1, OfKind<19>},
+    Family{"gauntlet", 1, 1, 1, OfKind<10>},
+    Family{"boots", 1, 1, 1, OfKind<11>},
+    Family{"belt", 1, 1, 1, OfKind<12>},
 };
 
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
