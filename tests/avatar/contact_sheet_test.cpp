@@ -200,14 +200,24 @@ const std::array families{
     Family{"ring", 0, 16, 1, OfKind<5>},
     Family{"earring", 0, 16, 1, OfKind<6>},
     Family{"necklace", 0, 16, 1, OfKind<7>},
-    Family{"hair", 0, 50, 2, OnEitherHead<15>},
-    Family{"chest", 1, 15, 1, OfKind<20>},
-    Family{"material", 1, 17, 1, OfKind<17>},
-    Family{"mount food", 1, 2, 1, OfKind<18>},
-    Family{"pet food", 1, 2, 1, OfKind<19>},
+    Family{"wedding ring", 0, 1, 1, OfKind<9>},
     Family{"gauntlet", 1, 1, 1, OfKind<10>},
     Family{"boots", 1, 1, 1, OfKind<11>},
     Family{"belt", 1, 1, 1, OfKind<12>},
+    Family{"egg", 1, 3, 1, OfKind<13>},
+    Family{"frame", 0, 2, 1, OfKind<14>},
+    Family{"hair", 0, 50, 2, OnEitherHead<15>},
+    // On a man's face: a woman's is framed by her long hair, which runs past the box as it would
+    // past a portrait's.
+    Family{"eyes", 0, 26, 1, OfKind<16>},
+    Family{"material", 1, 17, 1, OfKind<17>},
+    Family{"mount food", 1, 2, 1, OfKind<18>},
+    Family{"pet food", 1, 2, 1, OfKind<19>},
+    Family{"chest", 1, 15, 1, OfKind<20>},
+    Family{"trumpet", 1, 2, 1, OfKind<21>},
+    Family{"element", 1, 9, 2,
+           [](Assets& assets, int id, int twice) { return ElementIcon(assets, id, 1 + twice); }},
+    Family{"mount", 1, 6, 1, [](Assets& assets, int id, int) { return MountIcon(assets, id); }},
 };
 
 // Ink on the outermost ring of pixels: past the faintest edge of an outline.
