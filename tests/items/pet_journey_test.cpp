@@ -439,6 +439,47 @@ TEST_F(PetOverTheWire, MealsAnsweredAfterATapAgainLeaveNoneOut) {
   EXPECT_EQ(Held(Kind::PetFood, 1), food - 3);
 }
 
+// Two pets' meals given up on, and the first tapped again: the first's answer comes, and the
+// second's is still on its way when the second pet's meal is tapped again. That tap waits for the
+// second's answer, and nothing is eaten a third time: the first's answer had let go of the second
+// as well, and the tap again fed the second pet twice.
+TEST_F(PetOverTheWire, AMealTappedAgainBeforeItsLateAnswerFeedsOnce) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 6)));
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto feed = [&](int tile) {
+    if (ada.CanTap("closeFoodBtn")) Tap("closeFoodBtn");
+    TapTile(tile);
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    Tap("FoodPnl/amount/plusBtn");
+    ASSERT_EQ(ada.TextOf("FoodPnl/amount/amountTxt"), "1");
+    Tap("FeedBtnEmit");
+  };
+  Tap("openPet");
+  ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 2);
+  const int food = Held(Kind::PetFood, 1);
+  link.SetPaused(true);
+  for (const int tile : {0, 1}) {
+    feed(tile);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  feed(0);
+  ada.Wait(1);
+  // The link hands on the first meal's answer and holds the second's back.
+  const Tracked gate;
+  link.On("PetOpen", &gate, [&link] { link.SetPaused(true); });
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 5);
+  feed(1);
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "waits for the answer still on its way";
+  link.SetPaused(false);
+  ada.Wait(2);
+  EXPECT_EQ(Held(Kind::PetFood, 1), food - 2);
+}
+
 // A stable's request given up on, and refused by a notice that its state follows, is settled by
 // the two at once, and by nothing else: the stable's next request, given up on as well, keeps its
 // own refusal for its funds, which the pet corner does not take for the pet taken along since.

@@ -148,10 +148,11 @@ void RequestLock::GiveUp() {
 }
 
 void RequestLock::Release() {
-  // The last request that the lock sent has had its answer by now, or has it next: a wait anew
-  // waits for one asked before that, and a screen that waits for the last one asked lets go at its
-  // answer.
-  if (!asked.empty()) Settled(std::max(askedNumber, sentNumber));
+  // Held, the answer is the one waited for: those sent after a wait anew's request have theirs to
+  // come, and a tap again of one of them waits for it. Unheld, the answer is a late one, and the
+  // last that the lock sent has had its own by now. A screen that lets go only once every request
+  // it sent is answered tells the lock of each answer (Settled).
+  if (!asked.empty()) Settled(Held() ? askedNumber : std::max(askedNumber, sentNumber));
   Unblock();
 }
 

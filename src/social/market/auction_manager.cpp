@@ -228,6 +228,8 @@ std::string AuctionManager::Answered(std::initializer_list<Asked> kinds) {
       pending, [kinds](const Pending& ask) { return std::ranges::count(kinds, ask.kind) > 0; });
   std::string listing;
   if (answered != pending.end()) {
+    // A wait anew lets go for the request that it waited for, not for those asked after it.
+    Blockpanel->Settled(answered->number);
     listing = std::move(answered->listing);
     pending.erase(pending.begin(), answered + 1);
   }
