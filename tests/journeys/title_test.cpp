@@ -170,7 +170,9 @@ TEST(Title, ASignUpTappedTwiceSaysNothingOfATakenAddress) {
   client.Type("signPanel/passwordField", "secret horse");
   client.Type("signPanel/confirmField", "secret horse");
   client.Tap("Create Account");
-  if (client.CanTap("Create Account")) client.Tap("Create Account");
+  // The backend answers a copy with the password of the account made as made, so only the button
+  // tells whether a second went out.
+  EXPECT_FALSE(client.CanTap("Create Account")) << "held from the send";
   bool taken = false;
   client.WaitUntil([&] {
     taken = taken || client.Reads("Email is already taken");
