@@ -955,8 +955,6 @@ TEST_F(MarketOverTheWire, APostingTappedAgainAfterAGiveUpPostsOnce) {
   }
 }
 
-// While the page of another kind is on its way, the well under its title shows neither the rows
-// nor the word of the kind before, as they would be its own: it waits with the lock's word.
 // Two postings given up on, and the first tapped again: both answers come while that tap waits,
 // and the second, posted again after them, is one of its own, and goes up, rather than being
 // taken for the one still out and left waiting for an answer that had come.
@@ -995,6 +993,8 @@ TEST_F(MarketOverTheWire, PostingsAnsweredWhileATapAgainWaitsLeaveNoneOut) {
   EXPECT_EQ(listings(), listed + 3);
 }
 
+// While the page of another kind is on its way, the well under its title shows neither the rows
+// nor the word of the kind before, as they would be its own: it waits with the lock's word.
 TEST_F(MarketJourney, AKindAskedForShowsNothingOfTheKindBeforeWhileItLoads) {
   PostSword(ada, "1200");
   Tap(bo, "openAuction");
