@@ -32,8 +32,11 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   const std::optional<bool> facingRight = FlagIn(data, "facingRight");
   const std::optional<int> numbshot = IntIn(data, "numbshot");
   if (!degrees || !power || !facingRight || !numbshot) return player.Refuse("That is not a shot");
+  // The shot just played is its table's: the round, the turn and the seat's place that a shot
+  // names come again at a later table, where the same shot is no copy of it.
+  const std::string fired = "fireBullet " + game->id;
   // A copy sent at once is the turn just played: the launch, or the next turn, answers it.
-  if (shots.Again(player, "fireBullet", data)) return;
+  if (shots.Again(player, fired, data)) return;
   const turn::Fire fire{
       .degrees = *degrees, .facingRight = *facingRight, .power = *power, .numbshot = *numbshot};
   if (!game->table->Shoot(seat, fire, backend.runtime.Now())) {
@@ -50,10 +53,10 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
     }
     // So is one that comes in a later read: the shot or the pass just played, to the letter, which
     // nobody sends out of turn.
-    if (shots.Copy(player, "fireBullet", data)) return;
+    if (shots.Copy(player, fired, data)) return;
     return player.Refuse("It is not your turn");
   }
-  shots.Done(player, "fireBullet", data);
+  shots.Done(player, fired, data);
   if (game->table->Over()) Close(*game);
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 
+#include "common/secrets.h"
 #include "practice/socket_modes/turn_battles.h"
 #include "practice/socket_modes/turn_rules.h"
 #include "terrain/landscape.h"
@@ -23,6 +25,8 @@ struct TurnBattles::Game {
   int map = 0;  // the client's turn map, whose ground the seats stand on
   std::unique_ptr<turn::Table> table;
   std::array<turn::Stride, turn::seatCount> strides{};  // of the seats' reported places
+  // Names the table in the record of its last shot, which outlives it, across a restart too.
+  std::string id = common::SecureToken(8);
 
   int Humans() const {
     return static_cast<int>(std::ranges::count_if(seats, [](auto* c) { return c != nullptr; }));

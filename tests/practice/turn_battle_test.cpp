@@ -1146,6 +1146,35 @@ TEST_P(TurnBattlesOverTheWire, AShotOrAPassSentTwiceIsDoneOnce) {
   }
 }
 
+// The shot just played is its table's. At a later table the same shot or pass, to the letter, as
+// its round, its turn and its seat's place come again there, is no copy of it: out of turn it is
+// told so, and not dropped without a word.
+TEST(TurnBattles, ALaterTablesShotIsNoCopyOfTheLastOnesShot) {
+  for (const int numbshot : {1, 0}) {
+    SCOPED_TRACE(fmt::format("numbshot {}", numbshot));
+    WireRig rig;
+    auto& tables = rig.backend->Get<TurnBattles>();
+    WirePlayer ada{rig, "Adaline"};
+    ada.Emit(std::string(event::join));
+    rig.Run(9 + 11);
+    ASSERT_TRUE(ada.Last(event::turn).Bool("MyTurn"));
+    ada.Emit("fireBullet", Shot(numbshot));
+    rig.Run();
+    // Its last player gone, the table ends; she sits at the next, which starts with its pan.
+    ada.Emit(std::string(event::leave));
+    rig.Run();
+    ASSERT_EQ(tables.Tables(), 0);
+    ada.Emit(std::string(event::join));
+    rig.Run(9);
+    ASSERT_NE(tables.TableOf(ada.character), nullptr);
+    ada.Heard();
+    ada.Emit("fireBullet", Shot(numbshot));
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData"));
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "It is not your turn");
+  }
+}
+
 // A shot's way ends in the map's ground, where every client's copy of it stops: a report from
 // further on, as of one that flew through a hill onto the foes behind it, counts nothing, and the
 // report of where it went in still ends the volley.
