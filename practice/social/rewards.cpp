@@ -271,8 +271,9 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   const ValueTable& thresholds = backend.Table("rewards");
   const int rId = NumberIn(data, "rId");
   if (rId != claimed + 1 || rId > Tiers(thresholds, rule.thresholds)) {
-    // The copy of the claim just paid, in this read or a later one, is answered again.
-    if (claims.Copy(player, rule.claimEvent, data)) return player.Emit(rule.claimEvent);
+    // The copy of the claim just paid, in this read or a later one, and after other claims, is
+    // answered again: each tier pays once, so a claim of the last one paid can mean nothing else.
+    if (rId >= 1 && rId == claimed) return player.Emit(rule.claimEvent);
     return player.Refuse("Reward not available");
   }
   if (counter < thresholds.Int(fmt::format("{}{}", rule.thresholds, rId))) {
@@ -299,7 +300,6 @@ void Rewards::ClaimTier(Player& player, const Json& data, Tier tier) {
   SendPrize(character, static_cast<int>(MailPrize::Polygon),
             prizes.Int(fmt::format("{}{}", rule.polygons, rId)), 0, 0);
   ++claimed;
-  claims.Done(player, rule.claimEvent, data);
   player.Emit(rule.claimEvent);
 }
 
@@ -329,8 +329,9 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   const int rId = NumberIn(data, "rId");
   const int today = Today();
   if (book.signedOn >= today) {
-    // The copy of today's claim, however late, is answered again.
-    if (claims.Copy(player, "ClaimReward", data)) return player.Emit("ClaimSuccess");
+    // The copy of today's claim, however late, and after other claims, is answered again: a day
+    // is claimed once, so a claim of the day claimed today can mean nothing else.
+    if (rId >= 1 && rId == book.signedDays) return player.Emit("ClaimSuccess");
     return player.Refuse("Already claimed today");
   }
   const ValueTable& table = backend.Table("rewards");
@@ -343,7 +344,6 @@ void Rewards::ClaimDay(Player& player, const Json& data) {
   SendPrize(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.signedDays = rId;
   book.signedOn = today;
-  claims.Done(player, "ClaimReward", data);
   player.Emit("ClaimSuccess");
 }
 
@@ -403,11 +403,9 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
       tasks, [&](const Task& t) { return t.list == list && t.number == number; });
   if (task == tasks.end()) return player.Refuse("Not Valid");
   if (Holds(book.claimedTasks, task->row)) {
-    // The copy of the claim just paid, in this read or a later one, is answered again.
-    if (claims.Copy(player, "ClaimTask", data)) {
-      return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
-    }
-    return player.Refuse("Already claimed");
+    // The copy of the claim paid, in this read or a later one, and after other claims, is answered
+    // again: a task pays once until a new day starts it again, so nothing else can be meant by it.
+    return player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
   }
   if (Progress(book, *task) < task->need) return player.Refuse("Task not finished");
   const ValueTable& table = backend.Table("rewards");
@@ -416,7 +414,6 @@ void Rewards::ClaimTask(Player& player, const Json& data) {
   };
   SendPrize(player.character, at("type"), at("amount"), at("kind"), at("id"));
   book.claimedTasks.push_back(task->row);
-  claims.Done(player, "ClaimTask", data);
   player.Emit("Claimed", Json::Object({{"quest", Quest(player.character)}}));
 }
 
@@ -445,7 +442,6 @@ void Rewards::ClaimChest(Player& player, const Json& data) {
   SendPrize(character, static_cast<int>(MailPrize::Gem), at("Gem"), 0, 0);
   SendPrize(character, static_cast<int>(MailPrize::Polygon), at("Polygon"), 0, 0);
   (list == dailyList ? book.dailyChest : book.guildChest) = true;
-  claims.Done(player, "ClaimDaily", data);
   player.Emit("ClaimDailySuccess", Json::Object({{"Type", chest}, {"quest", Quest(character)}}));
 }
 

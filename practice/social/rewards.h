@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "practice/feature.h"
-#include "practice/repeats.h"
 
 namespace craterwind::practice {
 
@@ -71,7 +70,6 @@ class Rewards : public Feature {
 
   std::vector<Task> tasks;
   int lastDay = 0;
-  Repeats claims{backend, "rewards.claims"};
 };
 
 }  // namespace craterwind::practice

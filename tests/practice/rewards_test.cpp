@@ -136,12 +136,14 @@ TEST_P(RewardsTest, HugeNumbersAndAnotherCharactersNamePayNothing) {
   ada.Emit("ClaimReward", Id(1));
   rig.Run();
   ada.Heard();
-  cases.emplace_back("ClaimReward", with(Id(1)));
   const std::size_t before = Letters();
   for (const auto& [event, data] : cases) {
     Send(event, data);
     EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData")) << event << data.Dump();
   }
+  // Bruno's open day, asked for by Ada, who has claimed hers: she hears of her own claim.
+  Send("ClaimReward", with(Id(1)));
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess"));
   EXPECT_EQ(Letters(), before);
   EXPECT_TRUE(rig.backend->Get<Mail>().LettersOf(bruno.character).empty());
   EXPECT_EQ(Book().Quest(bruno.character), 1);
@@ -261,6 +263,43 @@ TEST_P(RewardsTest, TasksPayWhenDoneAndTheChestOnce) {
   }
 }
 
+// Given up on and sent again once another claim was answered: the first came late and paid, and
+// the one sent again hears so rather than a refusal, and is paid nothing. A claim of an earlier
+// tier, or of a day or task not claimed, is still refused.
+TEST_P(RewardsTest, AClaimSentAgainAfterAnotherIsAnsweredAndPaysOnce) {
+  ada.character.level = 5;
+  Book().Note(ada.character, Deed::Fought);
+  Book().Note(ada.character, Deed::Won);
+  const std::pair<std::string_view, Json> claims[] = {
+      {"ClaimLevelReward", Id(1)}, {"ClaimLevelReward", Id(2)}, {"ClaimReward", Id(1)},
+      {"ClaimTask", Task(1, 0)},   {"ClaimTask", Task(2, 0)},
+  };
+  for (const auto& [event, data] : claims) Send(event, data);
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimLevelReward", "ClaimLevelReward", "ClaimSuccess",
+                                       "Claimed", "Claimed"));
+  const std::size_t paid = Letters();
+
+  struct Case {
+    std::string_view event;
+    Json data;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"ClaimLevelReward", Id(2), "ClaimLevelReward"},
+      {"ClaimReward", Id(1), "ClaimSuccess"},
+      {"ClaimTask", Task(1, 0), "Claimed"},
+      {"ClaimLevelReward", Id(1), "ErrorData"},
+      {"ClaimReward", Id(2), "ErrorData"},
+      {"ClaimTask", Task(3, 0), "ErrorData"},
+  };
+  for (const Case& c : cases) {
+    Send(c.event, c.data);
+    EXPECT_THAT(ada.Heard(), ElementsAre(c.answer)) << c.event << c.data.Dump();
+  }
+  EXPECT_EQ(Letters(), paid);
+  EXPECT_EQ(ada.character.data.Get<RewardBook>().levelClaimed, 2);
+}
+
 // A guild task, like a daily one, is there to be done again the next day.
 TEST_P(RewardsTest, AGuildTaskComesBackTheNextDay) {
   ada.character.guildId = rig.backend->world.data.Get<GuildBook>().guilds.front().gid;
@@ -291,8 +330,8 @@ TEST_P(RewardsTest, AClockSetBackPaysNoDayOrTaskAgain) {
   Send("ClaimReward", Id(1));
   Send("ClaimReward", Id(2));
   Send("ClaimTask", Task(1, 0));
-  // The task's claim is the copy of the last one paid, which hears it again, unpaid.
-  EXPECT_THAT(ada.Heard(), ElementsAre("ErrorData", "ErrorData", "Claimed"));
+  // The day's and the task's claims are the copies of those paid, which hear them again, unpaid.
+  EXPECT_THAT(ada.Heard(), ElementsAre("ClaimSuccess", "ErrorData", "Claimed"));
   EXPECT_EQ(Letters(), 2U);
   Send("GetRewardInfo");
   EXPECT_EQ(ada.Last("GetRewardInfo").Int("RStatus"), 1);

@@ -496,13 +496,13 @@ TEST(Rewards, AnOlderClaimsRefusalIsNotTakenForALaterFriendRequests) {
        [](Client& ada) {
          ada.GetRuntime().GetWorld().FindByType<social::TierRewardManager>()->ClaimReward(2);
        }},
-      {"a day claimed already", "Already claimed today", [](Client& ada) {
+      {"the next day, today", "Already claimed today", [](Client& ada) {
          ada.GetRuntime()
              .GetWorld()
              .FindByType<social::MRewardManager>()
              ->GetObject()
              .Part<session::RequestLock>("BlockPanel")
-             .Ask("ClaimReward", social::RewardData{.rId = 1});
+             .Ask("ClaimReward", social::RewardData{.rId = 2});
        }}};
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
@@ -685,8 +685,8 @@ TEST(Rewards, ARefusedTierClaimPutsOutTheNextTiersClaim) {
   ada.Tap("closeRewardBtn");
   ada.Tap("openLReward");
   ada.WaitForText("Level Rewards");
-  // Claimed elsewhere since the panel's count came: the backend takes the first tier for paid.
-  ada.Character().data.Get<practice::RewardBook>().levelClaimed = 1;
+  // Two tiers claimed elsewhere since the panel's count came: the backend pays the third next.
+  ada.Character().data.Get<practice::RewardBook>().levelClaimed = 2;
   ada.Tap("Claim");
   ada.WaitForText("Reward not available");
   ada.Tap("NxtBtn");
