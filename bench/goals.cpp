@@ -212,6 +212,8 @@ constexpr Row rows[] = {
      "ms"},
     {"practice board of wins, 10 accounts: processor", "worldBoard10", "ms"},
     {"practice board of wins, 100,000 accounts: processor", "worldBoard100000", "ms"},
+    {"practice search for a player's name, 10 accounts: processor", "worldSearch10", "ms"},
+    {"practice search for a player's name, 100,000 accounts: processor", "worldSearch100000", "ms"},
     {"practice answer: every table a client gets at its start, keys", "answerUpdateDataKeys",
      "keys"},
     {"practice answer: every table a client gets at its start", "answerUpdateData", "ms"},

@@ -1,5 +1,6 @@
 // The practice backend's world at 10 and at 100,000 accounts: how long it takes to load, what one
-// request costs with its commit, and what the whole-world save that it used to make cost.
+// request costs with its commit, what a board and a search for a name cost, and what the
+// whole-world save that it used to make cost.
 #include <filesystem>
 
 #include "bench/figures.h"
@@ -108,6 +109,27 @@ double Board(Backend& rig) {
   return Median(processors);
 }
 
+// Seconds of processor for one search for a player by name, the request's commit included: the
+// median. The newest player, whom a search through all comes to last, in another letter case.
+double Search(Backend& rig, int accounts) {
+  practice::Backend& backend = *rig.backend;
+  std::vector<double> processors;
+  for (int n = 0; n < 5; ++n) {
+    const auto transfer =
+        rig.network->Post(fmt::format("http://here:{}/player/search", backend.server.Port()),
+                          {{"rSearch", fmt::format("player{:06}", accounts)},
+                           {"rPassword", backend.options.secrets.webPassword}});
+    processors.push_back(ThreadSecondsOf([&] {
+      while (transfer->Response() == nullptr) rig.runtime.Step();
+    }));
+    const std::optional<net::Json> found = net::Json::Parse(transfer->Response()->body);
+    if (transfer->Response()->status != 200 || !found || found->Items().size() != 1) {
+      Fail("the search did not find the player");
+    }
+  }
+  return Median(processors);
+}
+
 Figures World() {
   Figures figures;
   for (const int accounts : {smallWorld, largeWorld}) {
@@ -122,6 +144,7 @@ Figures World() {
       figures[fmt::format("worldRequest{}", accounts)] = 1000 * cost.wall;
       figures[fmt::format("worldRequestCore{}", accounts)] = 1000 * cost.processor;
       figures[fmt::format("worldBoard{}", accounts)] = 1000 * Board(rig);
+      figures[fmt::format("worldSearch{}", accounts)] = 1000 * Search(rig, accounts);
       figures[fmt::format("worldOldSave{}", accounts)] =
           1000 * OldSave(rig.backend->world, folder.Path());
     }
