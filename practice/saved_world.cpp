@@ -24,6 +24,34 @@ std::string Serialise(const Character& character) {
 std::string KeyOf(const Account& account) { return account.email; }
 std::string KeyOf(const Character& character) { return LowerCase(character.name); }
 
+// A piece of a name is one to three of its bytes, packed with their count so that "a" and "a\0"
+// differ. A name in any script is found by its bytes: in UTF-8 no character's bytes stand inside
+// another's.
+constexpr std::size_t longestPiece = 3;
+
+std::uint32_t PieceOf(std::string_view bytes) {
+  std::uint32_t piece = static_cast<std::uint32_t>(bytes.size()) << 24;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    piece |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  return piece;
+}
+
+// Each piece once.
+std::vector<std::uint32_t> PiecesOf(std::string_view key) {
+  std::vector<std::uint32_t> pieces;
+  for (std::size_t at = 0; at < key.size(); ++at) {
+    for (std::size_t length = 1; length <= longestPiece && at + length <= key.size(); ++length) {
+      pieces.push_back(PieceOf(key.substr(at, length)));
+    }
+  }
+  std::ranges::sort(pieces);
+  pieces.erase(std::ranges::unique(pieces).begin(), pieces.end());
+  return pieces;
+}
+
+bool OlderThan(const Character* one, const Character* other) { return one->id < other->id; }
+
 net::Json ParseRecord(std::string_view text, std::string_view what) {
   // A record may be larger than any message: the market, or the mail, of a large world.
   std::optional<net::Json> json = net::Json::ParseStored(text);
@@ -259,6 +287,7 @@ void SavedWorld::Forget() {
   byId.clear();
   byName.clear();
   byAccount.clear();
+  byPiece.clear();
   MarkStored();
 }
 
@@ -341,6 +370,50 @@ Character* SavedWorld::FindCharacterNamed(std::string_view name) {
                 [&](const Character& one) { return LowerCase(one.name) == wanted; });
 }
 
+std::vector<const Character*> SavedWorld::FindCharactersNaming(std::string_view part,
+                                                               std::size_t most) const {
+  const std::string wanted = LowerCase(part);
+  std::vector<const Character*> found;
+  if (wanted.empty()) return found;
+  // A name holds the wanted text only if it holds each of its pieces, and those under the rarest
+  // piece are the fewest to look at. Text as long as a piece is found under itself alone.
+  static const std::vector<Character*> none;
+  const std::vector<Character*>* holders = nullptr;
+  for (std::size_t at = 0; at + std::min(wanted.size(), longestPiece) <= wanted.size(); ++at) {
+    const auto filed = byPiece.find(PieceOf(std::string_view(wanted).substr(at, longestPiece)));
+    if (filed == byPiece.end()) {
+      holders = &none;
+      break;
+    }
+    if (holders == nullptr || filed->second.size() < holders->size()) holders = &filed->second;
+  }
+  // The index holds names as last stored: those reached since, renamed perhaps, and the new ones
+  // are looked at as they are now.
+  std::vector<const Character*> unstored;
+  for (const auto& [character, stored] : reachedCharacters.entities) unstored.push_back(character);
+  for (std::size_t i = reachedCharacters.count; i < characters.size(); ++i) {
+    unstored.push_back(&characters[i]);
+  }
+  std::ranges::sort(unstored, OlderThan);
+  const auto names = [&](const Character* one) {
+    return LowerCase(one->name).find(wanted) != std::string::npos;
+  };
+  auto filed = holders->begin();
+  auto reached = unstored.begin();
+  while (found.size() < most && (filed != holders->end() || reached != unstored.end())) {
+    const Character* next = nullptr;
+    if (reached == unstored.end() || (filed != holders->end() && OlderThan(*filed, *reached))) {
+      next = *filed++;
+    } else {
+      next = *reached++;
+      // One reached since it was stored is under its pieces too.
+      if (filed != holders->end() && *filed == next) ++filed;
+    }
+    if (names(next)) found.push_back(next);
+  }
+  return found;
+}
+
 std::vector<Character*> SavedWorld::CharactersOf(const Account& account) {
   std::vector<Character*> owned;
   if (const auto indexed = byAccount.find(account.id); indexed != byAccount.end()) {
@@ -380,8 +453,25 @@ void SavedWorld::Index(Account& account) { byEmail.emplace(KeyOf(account), &acco
 
 void SavedWorld::Index(Character& character) {
   byId.emplace(character.id, &character);
-  byName.emplace(KeyOf(character), &character);
+  std::string key = KeyOf(character);
+  IndexPieces(character, key, true);
+  byName.emplace(std::move(key), &character);
   byAccount[character.accountId].push_back(&character);
+}
+
+void SavedWorld::IndexPieces(Character& character, const std::string& key, bool add) {
+  for (const std::uint32_t piece : PiecesOf(key)) {
+    std::vector<Character*>& holders = byPiece[piece];
+    // Characters are mostly filed as they are made, the newest last.
+    if (add && (holders.empty() || OlderThan(holders.back(), &character))) {
+      holders.push_back(&character);
+      continue;
+    }
+    const auto at = std::ranges::lower_bound(holders, &character, OlderThan);
+    const bool filed = at != holders.end() && *at == &character;
+    if (add && !filed) holders.insert(at, &character);
+    if (!add && filed) holders.erase(at);
+  }
 }
 
 template <class Entity, class Key>
@@ -419,6 +509,10 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
     } else if (found != reached.entities.end()) {
       if constexpr (isCharacter) {
         Reindex(byName, *entity, found->second.key, key);
+        if (found->second.key != key) {
+          IndexPieces(*entity, found->second.key, false);
+          IndexPieces(*entity, key, true);
+        }
       } else {
         Reindex(byEmail, *entity, found->second.key, key);
       }

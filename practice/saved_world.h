@@ -6,6 +6,7 @@
 // account, character and shared section that it gets through the calls below.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -57,6 +58,8 @@ class SavedWorld {
   Account* FindAccount(std::string_view email);
   Character* FindCharacter(std::string_view cid);
   Character* FindCharacterNamed(std::string_view name);
+  // Those whose names hold `part`, in any letter case, the oldest first: at most `most`.
+  std::vector<const Character*> FindCharactersNaming(std::string_view part, std::size_t most) const;
   std::vector<Character*> CharactersOf(const Account& account);
 
   // Compared at every commit while watched: the characters of those who are playing.
@@ -115,6 +118,8 @@ class SavedWorld {
   Entity* Reach(Entity* entity);
   void Index(Account& account);
   void Index(Character& character);
+  // Files the character under each piece of `key`, or takes it out of them.
+  void IndexPieces(Character& character, const std::string& key, bool add);
   template <class Entity, class Key>
   static void Reindex(std::unordered_map<Key, Entity*>& index, Entity& entity, const Key& old,
                       const Key& now);
@@ -144,6 +149,10 @@ class SavedWorld {
   std::unordered_map<int, Character*> byId;
   std::unordered_map<std::string, Character*> byName;
   std::unordered_map<int, std::vector<Character*>> byAccount;
+  // Under each piece of one to three bytes of a name as stored, in lower case, those whose names
+  // hold it, the oldest first: so that a search for part of a name looks at no other names than
+  // those that hold each of its pieces, rather than at all.
+  std::unordered_map<std::uint32_t, std::vector<Character*>> byPiece;
 };
 
 }  // namespace craterwind::practice

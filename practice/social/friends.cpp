@@ -81,15 +81,8 @@ Json Friends::Clan(const net::HttpRequest& request) {
 }
 
 Json Friends::Search(const net::HttpRequest& request) {
-  const std::string wanted = LowerCase(Trim(request.Field("rSearch")));
-  std::vector<const Character*> found;
-  if (wanted.empty()) return Rows(backend, found);
-  for (const Character& character : backend.world.characters) {
-    if (LowerCase(character.name).find(wanted) == std::string::npos) continue;
-    found.push_back(&character);
-    if (static_cast<int>(found.size()) == mostFound) break;
-  }
-  return Rows(backend, found);
+  return Rows(backend,
+              backend.world.FindCharactersNaming(Trim(request.Field("rSearch")), mostFound));
 }
 
 }  // namespace craterwind::practice

@@ -613,6 +613,48 @@ TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
   check(again, "bodil", "bo");
 }
 
+// A search for part of a name finds the names as they are now, stored, renamed or new, oldest
+// first, in any letter case of any script.
+TEST(Store, ASearchForPartOfANameFindsNamesAsTheyAreNow) {
+  const test::TempFolder folder;
+  const auto search = [](const SavedWorld& world, std::string_view part, std::size_t most = 30) {
+    std::vector<std::string> names;
+    for (const Character* found : world.FindCharactersNaming(part, most)) {
+      names.push_back(found->name);
+    }
+    return names;
+  };
+  const auto check = [&](const SavedWorld& world) {
+    EXPECT_THAT(search(world, "AD"), ElementsAre("Ada Lane", "Zed Adler", "Adam", "Adele"));
+    EXPECT_THAT(search(world, "ad", 2), ElementsAre("Ada Lane", "Zed Adler"));
+    EXPECT_THAT(search(world, "e"), ElementsAre("Ada Lane", "Zed Adler", "Adele"));
+    EXPECT_THAT(search(world, "ada lane"), ElementsAre("Ada Lane"));
+    EXPECT_THAT(search(world, "жук"), ElementsAre("Ёлка Жукова"));
+    EXPECT_THAT(search(world, "ё"), ElementsAre("Ёлка Жукова"));
+    for (const std::string& missing :
+         {std::string("cyr"), std::string("%"), std::string("a_a"), std::string("adax"),
+          std::string("lane ada"), std::string(10'000, 'a'), std::string()}) {
+      EXPECT_THAT(search(world, missing), IsEmpty()) << missing.substr(0, 10);
+    }
+  };
+  {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    const int id = world.AddAccount("ada@example.com").id;
+    for (const char* name : {"Ada Lane", "Bo", "Cyrus", "Adam", "Ёлка Жукова"}) {
+      world.characters.push_back(
+          {.id = static_cast<int>(world.characters.size()) + 1, .accountId = id, .name = name});
+    }
+    ASSERT_TRUE(world.Commit());
+    world.FindCharacterNamed("cyrus")->name = "Zed Adler";
+    world.characters.push_back({.id = 6, .accountId = id, .name = "Adele"});
+    check(world);
+    ASSERT_TRUE(world.Commit());
+    check(world);
+  }
+  const SavedWorld again(folder.Path("world.db"), false, Logger());
+  check(again);
+}
+
 // A record holds more than a message from outside may, as the market or the mail of a large world
 // does, and is read back whole, not taken for damage that would set the whole world aside.
 TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
