@@ -182,6 +182,30 @@ TEST(Title, ASignUpTappedTwiceSaysNothingOfATakenAddress) {
   EXPECT_EQ(game.Backend().world.accounts.size(), 1U);
 }
 
+// The account is made, but the log-in that follows fails: Create Account, held from the send, was
+// left off, and the player had no way on from the form.
+TEST(Title, ASignUpWhoseLogInFailsCanBeTappedAgain) {
+  Journey game;
+  int logIns = 0;
+  game.Backend().server.Route("/account/login", &game.Backend(), [&](const net::HttpRequest&) {
+    ++logIns;
+    return net::HttpResponse{.body = "{}"};
+  });
+  Client& client = game.StartClient();
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Sign Up");
+  client.Type("signPanel/emailField", "ada@example.com");
+  client.Type("signPanel/passwordField", "secret horse");
+  client.Type("signPanel/confirmField", "secret horse");
+  client.Tap("Create Account");
+  client.WaitForText("Corruption detected");
+  client.WaitUntil([&] { return client.CanTap("Create Account"); });
+  client.Tap("Create Account");
+  client.WaitUntil([&] { return logIns == 2; });
+  EXPECT_EQ(game.Backend().world.accounts.size(), 1U);
+}
+
 TEST(Title, TheLandReachesBothSidesOfAWindowOfAnyShape) {
   Journey game;
   Client& client = game.StartClient();

@@ -57,9 +57,9 @@ void LogInForm::LogInAccount() {
   if (problem.empty()) Start(LogInAccountIn(UserData->GetText(), PasswordData->GetText()));
 }
 
-void LogInForm::LogInAs(const std::string& username, const std::string& password) {
+Routine LogInForm::LogInAs(std::string username, std::string password) {
   Fill(username, password);
-  Start(LogInAccountIn(username, password));
+  co_await LogInAccountIn(std::move(username), std::move(password));
 }
 
 void LogInForm::Fill(const std::string& username, const std::string& password) {
@@ -117,8 +117,10 @@ Routine SignUpForm::SignAccountIn(std::string email, std::string password) {
   if (!request.HasReply()) {
     title->Say(noConnection);
   } else if (const auto reply = request.Reply<CreateResponse>(); reply.code == codeSuccess) {
-    logIn->LogInAs(email, password);
-    co_return;
+    // A log-in that fails leaves the account made, and the form would have no way on: the sign-up
+    // tapped again is answered as made, and logs in anew.
+    co_await logIn->LogInAs(email, password);
+    if (title->Leaving()) co_return;
   } else {
     title->Say(SignUpRefusal(reply));
   }

@@ -15,8 +15,9 @@ class LogInForm : public Behaviour {
   // Whether the last run left a user name and a password in the fields.
   bool Remembers() const;
   void LogInAccount();
-  // Fills the fields and sends them unchecked.
-  void LogInAs(const std::string& username, const std::string& password);
+  // Fills the fields and sends them unchecked. Ends once a refusal or a failed request has been
+  // told and the form is usable again, or once the title is leaving.
+  Routine LogInAs(std::string username, std::string password);
   void Fill(const std::string& username, const std::string& password);
 
  private:
@@ -35,7 +36,7 @@ class LogInForm : public Behaviour {
 class SignUpForm : public Behaviour {
  private:
   void OnCreate() override { SignUpBtn->clicked.Connect(this, &SignUpForm::SignUpAccount); }
-  // An account made leaves the button off: the log-in that it leads to takes the player on.
+  // An account made leaves the button off while the log-in that it leads to runs.
   void OnWake() override { SignUpBtn->SetInteractable(true); }
   void SignUpAccount();
   Routine SignAccountIn(std::string email, std::string password);

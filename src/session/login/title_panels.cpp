@@ -46,6 +46,7 @@ void TitlePanels::Admit(const LoginResponse& reply) {
   account.isConfirm = reply.isconfirm;
   account.TempId = reply.tempId;
   account.Email = reply.email;
+  leaving = true;
   BlackImpact->ToEndRound(SceneName);
 }
 

@@ -29,6 +29,7 @@ class TitlePanels : public Behaviour {
   void ErrorData(std::string notice) { ErrorTextProfile->Flash(std::move(notice), noticeSeconds); }
   // Takes the identity of a reply that admits the player, and leaves the title.
   void Admit(const LoginResponse& reply);
+  bool Leaving() const { return leaving; }
 
  private:
   void Read(Attributes& xml) override;
@@ -45,6 +46,7 @@ class TitlePanels : public Behaviour {
   Bound<ui::Notice> ErrorTextProfile{this, "notice"};
   Bound<Fade> BlackImpact{this, "fade"};
   std::string SceneName;
+  bool leaving = false;
 };
 
 }  // namespace craterwind::session
