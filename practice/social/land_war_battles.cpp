@@ -180,6 +180,11 @@ void LandWars::Revive(Player& player) {
   if (penalty == penalties.end() || backend.runtime.Now() >= penalty->second.until) {
     return player.Refuse("You may enter the war already");
   }
+  // The offer stays open over a quit or a kick, after which the war takes its fighter no more.
+  if (const LandAttack* attack = AttackByLobby(penalty->second.lobbyId);
+      attack == nullptr || SideOf(player.character, *attack) == 0) {
+    return player.Refuse("Your guild takes no part in this war");
+  }
   if (penalty->second.revives >= mostRevives) return player.Refuse("No more revives in this war");
   if (!player.character.Pay(&Wallet::coin, revivePrice)) return player.Refuse(tooFewCoins);
   revived = {.character = player.character.id, .until = penalty->second.until};

@@ -403,6 +403,35 @@ TEST_P(LandWarTest, AFighterWhoLeftTheWinningGuildMidWarIsNotPaid) {
   EXPECT_EQ(mail.LettersOf(gus.character).size(), 1U);
 }
 
+// The revive offer stays open when its fallen fighter quits the guild or is sent away from it,
+// and the war takes him no more: a revive then would buy an entry that is refused.
+TEST_P(LandWarTest, AReviveIntoAWarOfAGuildLeftIsRefusedUnpaid) {
+  const std::string lobby = OpenOnFirstLand();
+  WirePlayer fay{rig, "Fay"};
+  fay.character.wallet.coin = 5'000;
+  Ask(fay, "ApplyGuild", Json::Object({{"GuildId", ada.character.guildId}}));
+  Ask(ada, "ApplyAccept", Json::Object({{"cidg", fay.character.Cid()}}));
+  auto& battles = rig.backend->Get<Battles>();
+  for (WirePlayer* owl : {&bo, &fay}) {
+    EXPECT_THAT(Ask(*owl, "GoAttack", Room(lobby, 1)), testing::Contains("loadWar"));
+    Battle* war = battles.Find(owl->character);
+    ASSERT_NE(war, nullptr);
+    battles.died.Emit(*war, war->FindSeat(owl->character.Cid()), nullptr);
+    EXPECT_THAT(Ask(*owl, "GoAttack", Room(lobby, 1)), ElementsAre("ShowReAlive"));
+  }
+  EXPECT_THAT(Ask(bo, "QuitClan", Json::Object({{"magicWord", "QUIT"}})),
+              ElementsAre("QuitGuildData"));
+  EXPECT_THAT(Ask(ada, "KickMember", Json::Object({{"CharId", fay.character.Cid()}})),
+              ElementsAre("GuildKickSuccess"));
+  fay.Heard();
+  for (WirePlayer* former : {&bo, &fay}) {
+    SCOPED_TRACE(former->character.name);
+    EXPECT_THAT(Ask(*former, "EmitRevive"), ElementsAre("ErrorData"));
+    EXPECT_EQ(former->Last("ErrorData").Text("Error"), "Your guild takes no part in this war");
+    EXPECT_EQ(former->character.wallet.coin, 5'000);
+  }
+}
+
 // A war is given the belt as every battle is, and so is a turn table: one seated at a table joins
 // no war, which would use the same items again.
 TEST_P(LandWarTest, OneSeatedAtATurnTableJoinsNoWar) {
