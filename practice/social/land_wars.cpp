@@ -252,7 +252,8 @@ void LandWars::Note(LandLogKind kind, const LandAttack& attack, std::string atta
   // Each guild reads its own last lines, so a line goes only once it is past them for both of its
   // guilds: a cap on the whole log would let the wars of others push a guild's lines out. The lines
   // of a dissolved guild are nobody's.
-  std::map<std::string_view, int> shown;
+  // Keyed by copies: the lines are moved out from under the names as they are kept.
+  std::map<std::string, int, std::less<>> shown;
   const auto keeps = [&](const std::string& gid) {
     return guilds.Find(gid) != nullptr && shown[gid]++ < logShown;
   };

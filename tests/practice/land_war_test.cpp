@@ -728,6 +728,9 @@ TEST_P(LandWarTest, AGuildsWarLogOutlastsTheWarsOfOthers) {
     EXPECT_EQ(std::ssize(player->Last("LandLog").At("log").Items()), lines);
   }
   EXPECT_EQ(ivy.Last("LandLog").At("log").Items().at(0).Text("attackId"), "1");
+  // Nor does the world keep more: of the others' lines, those past the last of both their guilds
+  // are gone, and the two attacks stay.
+  EXPECT_EQ(lands().log.size(), 2U + LandWars::logShown);
 }
 
 // The lands, attacks and city of a dissolved guild still name its id: a guild founded after it
