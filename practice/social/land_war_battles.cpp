@@ -297,13 +297,16 @@ void LandWars::Ended(Battle& battle, bool finished) {
   Guild* guild = guilds.Find(winner);
   if (guild == nullptr) return;
   Won(winner, land);
+  const int before = guild->wealthpoints;
   guild->wealthpoints = std::min(guild->wealthpoints + winnerWealth, mostInWallet);
   const std::string landName = backend.Table("economy").Text(fmt::format("landName_{}", land));
-  // The guild's own log tells the outcome in the War Log's word: a free land is occupied.
-  const char* outcome = !conquered ? "The guild held "
-                        : owned    ? "The guild conquered "
-                                   : "The guild occupied ";
-  Guilds::Note(*guild, outcome + landName);
+  // The guild's own log tells the outcome in the War Log's word: a free land is occupied. It names
+  // the wealth that the treasury took, as every other line that changes the treasury does.
+  const char* outcome = !conquered ? "The guild held"
+                        : owned    ? "The guild conquered"
+                                   : "The guild occupied";
+  Guilds::Note(*guild,
+               fmt::format("{} {}: {} wealth", outcome, landName, guild->wealthpoints - before));
   auto& mail = backend.Get<Mail>();
   std::vector<int> paid;
   // Those who are still in the war at its end: a side holds five at a time, and one who left, or

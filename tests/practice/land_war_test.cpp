@@ -150,11 +150,15 @@ TEST_P(LandWarTest, AnAttackOpensARoomTakesCaravansAndItsWinnerTakesTheLand) {
   EXPECT_THAT(Ask(dee, "EmitRevive"), ElementsAre("UpdateInfo"));
   EXPECT_EQ(dee.character.wallet.coin, 5'000 - LandWars::revivePrice);
 
-  // The attackers win.
+  // The attackers win, with room in their treasury for only a part of the prize, which their log
+  // accounts for as the treasury took it.
+  owls().wealthpoints = mostInWallet - 500;
   war->whowin = 1;
   battles.finished.Emit(*war);
   rig.Run();
   EXPECT_TRUE(lands().attacks.empty());
+  EXPECT_EQ(owls().wealthpoints, mostInWallet);
+  EXPECT_EQ(owls().log.at(0), "The guild conquered Amber Downs: 500 wealth");
   Ask(cy, "Conquest");
   EXPECT_EQ(cy.Last("Conquest").Int("L1_ownerGid"), std::stoi(owls().gid));
   EXPECT_EQ(owls().Land, 1);
@@ -306,7 +310,7 @@ TEST_P(LandWarTest, AWarThatRunsOutOfTimeIsTheDefences) {
     EXPECT_THAT(Ask(cy, "LandLog"), ElementsAre("LandLog"));
     EXPECT_EQ(cy.Last("LandLog").At("log").Items().at(0).Int("ltype"), 3);  // held
     EXPECT_EQ(foxes().log.size(), Guilds::logKept);  // the log keeps its length
-    EXPECT_EQ(foxes().log.at(0), "The guild held Amber Downs");
+    EXPECT_EQ(foxes().log.at(0), "The guild held Amber Downs: 2000 wealth");
     battles.Leave(*war, *war->FindSeat(bo.character.Cid()));
     battles.Leave(*war, *war->FindSeat(dee.character.Cid()));
     rig.Run();
@@ -344,7 +348,7 @@ TEST(LandWars, AWarCalledOffThatNeverAnswersIsHeld) {
   ASSERT_TRUE(rig.RunUntil([&] { return lands.attacks.empty(); }, length + 60));
   EXPECT_EQ(lands.owners[0], "1");
   EXPECT_EQ(guilds.Find("1")->wealthpoints, foxWealth + LandWars::winnerWealth);
-  EXPECT_EQ(guilds.Find("1")->log.at(0), "The guild held Amber Downs");
+  EXPECT_EQ(guilds.Find("1")->log.at(0), "The guild held Amber Downs: 2000 wealth");
   EXPECT_EQ(rig.backend->Get<Mail>().LettersOf(dee.character).size(), 1U);
   EXPECT_TRUE(rig.backend->Get<Mail>().LettersOf(ada.character).empty());
   EXPECT_EQ(lands.log.at(0).ltype, LandLogKind::Defended);
