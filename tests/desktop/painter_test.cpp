@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -80,6 +81,58 @@ TEST(Fonts, DrawInTheFallbackWithoutQuicksand) {
     EXPECT_TRUE(std::any_of(line.Row(line.Height() / 2), line.Row(line.Height() / 2) + line.Width(),
                             [](Pixel pixel) { return pixel != 0; }));
   }
+}
+
+// An accent is set by the face of its letter, whichever face has the accent alone: Quicksand's
+// acute and diaeresis, set beside DejaVu's Cyrillic and Greek capitals, stood at the height of a
+// Latin small letter, inside the capital.
+TEST(Fonts, SetAnAccentInTheFaceOfItsLetter) {
+  Fonts fonts;
+  std::vector<LaidGlyph> glyphs;
+  const Font font{.size = 40};
+  const auto faceOf = [&](std::string_view line) {
+    fonts.Lay(line, font, glyphs);
+    std::set<Typeface*> faces;
+    for (const LaidGlyph& glyph : glyphs) faces.insert(glyph.face);
+    EXPECT_EQ(faces.size(), 1) << line;
+    return *faces.begin();
+  };
+  const Typeface* quicksand = faceOf("e");
+  const Typeface* dejavu = faceOf("Ш");
+  for (const auto& [letter, face] :
+       std::initializer_list<std::pair<std::string_view, const Typeface*>>{
+           {"e\u0301", quicksand},    // both in Quicksand
+           {"\u0418\u0301", dejavu},  // a stressed И
+           {"\u0428\u0308", dejavu},
+           {"\u03AA\u0301", dejavu},  // Greek, which DejaVu draws too
+           {"e\u0325", dejavu},       // a ring below, which only DejaVu has
+       }) {
+    EXPECT_EQ(faceOf(letter), face) << letter;
+  }
+
+  // The mark stands over the letter, which shows as it does bare.
+  const auto rows = [&](std::string_view line) {
+    Bitmap bitmap = fonts.Render(line, font, Color::Rgb(0xFFFFFF), palette::clear);
+    std::vector<std::vector<Pixel>> inked;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      inked.emplace_back(bitmap.Row(y), bitmap.Row(y) + bitmap.Width());
+    }
+    return inked;
+  };
+  const auto bare = rows("Ш");
+  const auto marked = rows("Ш\u0308");
+  const auto firstInked = [](const auto& inked) {
+    return std::ranges::find_if(inked,
+                                [](const auto& row) {
+                                  return std::ranges::any_of(
+                                      row, [](Pixel pixel) { return pixel != 0; });
+                                }) -
+           inked.begin();
+  };
+  const auto top = firstInked(bare);
+  EXPECT_LT(firstInked(marked), top);
+  ASSERT_EQ(marked.size(), bare.size());
+  for (auto y = top; y < std::ssize(bare); ++y) EXPECT_EQ(marked[y], bare[y]) << "row " << y;
 }
 
 // A turned picture is sampled from a bitmap at most a quarter octave finer than it is shown, whose

@@ -6,6 +6,7 @@
 #include "desktop/paint/typeface.h"
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "engine/ui/line_editor.h"
 
 namespace craterwind::desktop {
 namespace {
@@ -33,10 +34,11 @@ class Fonts::Family {
   float Shape(std::string_view line, std::vector<Glyph>& glyphs) {
     float pen = 0;
     for (std::size_t start = 0; start < line.size();) {
-      std::size_t end = start;
-      Typeface& face = FaceFor(NextCharacter(line, end));
+      std::size_t end = ui::NextLetter(line, start);
+      Typeface& face = FaceFor(line.substr(start, end - start));
       for (std::size_t next = end; end < line.size(); end = next) {
-        if (&FaceFor(NextCharacter(line, next)) != &face) break;
+        next = ui::NextLetter(line, end);
+        if (&FaceFor(line.substr(end, next - end)) != &face) break;
       }
       pen = face.Shape(line.substr(start, end - start), pen, glyphs);
       start = end;
@@ -53,8 +55,15 @@ class Fonts::Family {
   }
 
  private:
-  Typeface& FaceFor(char32_t character) {
-    return first != nullptr && first->Has(character) ? *first : second;
+  // A letter and its accents take one face, which places each accent on its letter: an acute
+  // that Quicksand has, on a Cyrillic capital that only DejaVu has, was set at the height of a
+  // Latin small letter, into the capital's top.
+  Typeface& FaceFor(std::string_view letter) {
+    if (first == nullptr) return second;
+    for (std::size_t at = 0; at < letter.size();) {
+      if (!first->Has(NextCharacter(letter, at))) return second;
+    }
+    return *first;
   }
 
   std::unique_ptr<Typeface> first;
