@@ -100,6 +100,8 @@ TEST_F(UiTest, ALongLineIsCutToTheMostThatFitsBeforeItsEllipsisInAFewMeasures) {
            {std::string(5000, 'w'), "wwwwwww…"},
            {"short", "short"},
            {"éééééééééééé", "ééé…"},
+           // An e and its accent are one letter, which the cut never parts.
+           {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", "e\u0301e\u0301…"},
        }) {
     metrics->measured = 0;
     Open(R"(<Column anchor="center" width="100"><Text id="name" overflow="ellipsis">)" + text +
@@ -137,6 +139,8 @@ TEST_F(UiTest, AFoldingTextShrinksThenTakesTwoLinesAtItsMiddleOrItsBlank) {
            {"Wwwww Wwwwwwww", {"Wwwww", "Wwwwwwww"}},
            // Halves at the blank would cut the long word.
            {"vs Wwwwwwwwwwwwwwwwww", {"vs Wwwwwww", "wwwwwwwwwww"}},
+           // An accent stays on its letter, though the halves would be even without it.
+           {"Wwwwwo\u0308\u0301wwwwww", {"Wwwwwo\u0308\u0301", "wwwwww"}},
        }) {
     if (screen) screen->Destroy();
     runtime.Step();

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/text.h"
 #include "engine/draw/foreshow.h"
 #include "engine/scene/element.h"
 #include "engine/ui/desk.h"
+#include "engine/ui/line_editor.h"
 
 namespace craterwind::inline engine::ui {
 namespace {
@@ -124,11 +124,11 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   std::vector<std::string_view> halves{paragraph};
   float best = unbounded;
   // Where the wider half is narrowest: at a blank if there is one and the halves then fit, else
-  // between any two characters, as in "vs" and a long guild's name. Each place is measured, which
+  // between any two letters, as in "vs" and a long guild's name. Each place is measured, which
   // suits the short labels that fold.
   const auto halve = [&](bool atBlanks) {
     for (std::size_t end = 0; end < paragraph.size();) {
-      NextCharacter(paragraph, end);
+      end = NextLetter(paragraph, end);
       if (end == paragraph.size() || (atBlanks && paragraph[end] != ' ')) continue;
       const std::string_view first = paragraph.substr(0, end);
       const std::string_view second = paragraph.substr(end + (atBlanks ? 1 : 0));
@@ -147,7 +147,7 @@ std::vector<std::string_view> Text::Folded(std::string_view paragraph) {
   if (!fitsWhole && best > setting.room) {
     std::size_t fits = 0;
     for (std::size_t end = 0; end < paragraph.size();) {
-      NextCharacter(paragraph, end);
+      end = NextLetter(paragraph, end);
       if (WidthOf(paragraph.substr(0, end)) > setting.room) break;
       fits = end;
     }
@@ -165,10 +165,9 @@ void Text::Wrap(std::string_view paragraph) {
   for (std::size_t lastLine = 0; !paragraph.empty();) {
     const bool measuredWhole = lastLine == 0 || paragraph.size() <= measuredWholeUpTo * lastLine;
     if (measuredWhole && WidthOf(paragraph) <= setting.room) break;
-    std::size_t fits = 0;
-    NextCharacter(paragraph, fits);
+    std::size_t fits = NextLetter(paragraph, 0);
     for (std::size_t end = fits; end < paragraph.size(); fits = end) {
-      NextCharacter(paragraph, end);
+      end = NextLetter(paragraph, end);
       if (WidthOf(paragraph.substr(0, end)) > setting.room) break;
     }
     if (!measuredWhole && fits == paragraph.size()) break;
@@ -191,16 +190,18 @@ void Text::Cut(std::string_view line) {
   }
   setting.whole = false;
   setting.cut = true;
-  // The most characters that fit before the ellipsis, found by halves, as a start grows no
-  // narrower with each character: measuring each length in turn shaped a long line once for each
-  // of its characters. If none fit, the ellipsis stands alone.
+  // The most letters that fit before the ellipsis, found by halves, as a start grows no narrower
+  // with each letter: measuring each length in turn shaped a long line once for each of its
+  // letters. If none fit, the ellipsis stands alone. A letter goes whole, with its accents, or not
+  // at all: parted from it, an accent began the next line or was lost, and the e before it read
+  // as a plain e.
   std::vector<std::size_t> ends{0};
   for (std::size_t end = 0; end < line.size();) {
-    NextCharacter(line, end);
+    end = NextLetter(line, end);
     ends.push_back(end);
   }
-  const auto shownWith = [&](std::size_t characters) {
-    return std::string(line.substr(0, ends[characters])) + "…";
+  const auto shownWith = [&](std::size_t letters) {
+    return std::string(line.substr(0, ends[letters])) + "…";
   };
   std::size_t fit = 0;
   std::size_t tooMany = ends.size() - 1;
