@@ -68,6 +68,27 @@ TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
   ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), "the own plate");
 }
 
+// Cyrillic capitals, which the fallback face draws, are wider than any Latin letter: fourteen of Щ
+// in bold are a third wider than fourteen of W.
+TEST(LongNames, TheBagAndAProfileShowAWideCyrillicNameWhole) {
+  Journey game;
+  std::string wide;
+  for (int letter = 0; letter < session::longestCharacterName; ++letter) wide += "Щ";
+  Client& ada = game.NewPlayer(wide);
+  practice::Character& aster = *game.Backend().world.FindCharacterNamed("Aster Vane");
+  aster.name = wide;
+  ada.Tap("openInventory");
+  ada.WaitUntil([&] { return ada.CanTap("closeInventoryBtn"); });
+  ada.ShotEverySize("items/bag_cyrillic_name");
+  ExpectWhole(ada.Find<ui::Text>("nameTxt"), "the bag's plate");
+  ada.Tap("closeInventoryBtn");
+
+  ada.Service<session::MenuHub>().OpenProfile(aster.Cid());
+  ada.WaitUntil([&] { return ada.Shows("profileName") && ada.TextOf("profileName") == wide; });
+  ada.ShotEverySize("social/profile_cyrillic_name");
+  ExpectWhole(ada.Find<ui::Text>("profileName"), "the profile's plate");
+}
+
 // The widest guild name that the backend takes, and a fighter of the widest name in it, on each
 // screen that shows them: seen by a member of the guild, who is as wide.
 TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {

@@ -70,7 +70,11 @@ void Text::Forget() {
   ++edits;
 }
 
-float Text::Smallest() const { return std::max(setting.askedSize * smallestShrink, minFontSize); }
+// A least size of its own stands in for the 55 %, below it as well as above: a name of 22 told to
+// go as far as 12 for a row of wide letters stopped at 13 and was cut.
+float Text::Smallest() const {
+  return minFontSize > 0 ? minFontSize : setting.askedSize * smallestShrink;
+}
 
 float Text::WidthOf(std::string_view line) const {
   return GetDesk().Metrics().Width(line, {setting.fontSize, lettering.font.bold});
