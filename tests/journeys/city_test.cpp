@@ -19,6 +19,7 @@
 #include "engine/ui/desk.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "practice/social/guilds.h"
 #include "practice/social/social_world.h"
 #include "session/hub/request_lock.h"
@@ -1041,18 +1042,23 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
 }
 
 // The name of a guild as long as a name may be, of its widest letter, keeps to one line, so that
-// the fighter's card stays clear of the chat docked below it: at its smallest size it was cut.
+// the fighter's card stays clear of the chat docked below it: at its smallest size it was cut. Of
+// Cyrillic capitals, a third wider in bold than W, it was cut at the least size that fits W.
 TEST(GuildCity, ALongGuildNameKeepsTheCardClearOfTheChat) {
-  Journey game;
-  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
-  const std::string name(practice::Guilds::longestName, 'W');
-  game.Backend().world.data.Get<practice::GuildBook>().Find("1")->guildName = name;
-  ada.Tap("openCity");
-  ada.WaitForScene("City");
-  ada.WaitForText(name, 15);
-  ada.CheckLayout("socket_modes/city_long_name");
-  EXPECT_LE(ada.Find<ui::Widget>("SpImage").WindowBox().Max().y,
-            ada.Find<ui::Widget>("battleDock").WindowBox().min.y);
+  for (const std::string_view letter : {"W", "Ш"}) {
+    Journey game;
+    Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) { c.guildId = "1"; });
+    std::string name;
+    for (int n = 0; n < practice::Guilds::longestName; ++n) name += letter;
+    game.Backend().world.data.Get<practice::GuildBook>().Find("1")->guildName = name;
+    ada.Tap("openCity");
+    ada.WaitForScene("City");
+    ada.WaitForText(name, 15);
+    ada.CheckLayout("socket_modes/city_long_name");
+    EXPECT_FALSE(ada.Find<ui::Text>("PlaceName").IsCut()) << name;
+    EXPECT_LE(ada.Find<ui::Widget>("SpImage").WindowBox().Max().y,
+              ada.Find<ui::Widget>("battleDock").WindowBox().min.y);
+  }
 }
 
 }  // namespace
