@@ -85,7 +85,8 @@ TEST(Fonts, DrawInTheFallbackWithoutQuicksand) {
 
 // An accent is set by the face of its letter, whichever face has the accent alone: Quicksand's
 // acute and diaeresis, set beside DejaVu's Cyrillic and Greek capitals, stood at the height of a
-// Latin small letter, inside the capital.
+// Latin small letter, inside the capital. A letter that Quicksand has the parts of is drawn in
+// Quicksand: in DejaVu's bold it stood heavier and wider than the letters beside it.
 TEST(Fonts, SetAnAccentInTheFaceOfItsLetter) {
   Fonts fonts;
   std::vector<LaidGlyph> glyphs;
@@ -106,6 +107,9 @@ TEST(Fonts, SetAnAccentInTheFaceOfItsLetter) {
            {"\u0428\u0308", dejavu},
            {"\u03AA\u0301", dejavu},  // Greek, which DejaVu draws too
            {"e\u0325", dejavu},       // a ring below, which only DejaVu has
+           // Whole letters that Quicksand lacks, but not their parts: a pinyin ǚ and an Ḿ.
+           {"\u01DA", quicksand},
+           {"\u1E3E", quicksand},
        }) {
     EXPECT_EQ(faceOf(letter), face) << letter;
   }

@@ -61,7 +61,7 @@ class Fonts::Family {
   Typeface& FaceFor(std::string_view letter) {
     if (first == nullptr) return second;
     for (std::size_t at = 0; at < letter.size();) {
-      if (!first->Has(NextCharacter(letter, at))) return second;
+      if (!first->Draws(NextCharacter(letter, at))) return second;
     }
     return *first;
   }

@@ -70,6 +70,14 @@ bool Typeface::Has(char32_t character) const {
   return FT_Get_Char_Index(handles->face.get(), character) != 0;
 }
 
+bool Typeface::Draws(char32_t character) const {
+  if (Has(character)) return true;
+  hb_codepoint_t letter = 0;
+  hb_codepoint_t accent = 0;
+  return hb_unicode_decompose(hb_unicode_funcs_get_default(), character, &letter, &accent) != 0 &&
+         Draws(letter) && (accent == 0 || Draws(accent));
+}
+
 float Typeface::Shape(std::string_view text, float pen, std::vector<Glyph>& glyphs) {
   // A caret must be able to stand between any two letters.
   constexpr hb_feature_t noLigatures{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0U};

@@ -34,6 +34,9 @@ class Typeface {
   ~Typeface();
 
   bool Has(char32_t character) const;
+  // Whether it has the character, or the letter and the accents that it is made of, which the
+  // shaper puts together where the face lacks the whole: Quicksand has no ǚ, but has ü and a caron.
+  bool Draws(char32_t character) const;
   // Appends the glyphs of `text` from `pen` on, kerned, and returns where the pen is then.
   float Shape(std::string_view text, float pen, std::vector<Glyph>& glyphs);
   void Paint(Bitmap& bitmap, const Imprint& imprint);
