@@ -90,40 +90,43 @@ TEST(Friends, AFriendIsAddedSeenOnlineAndRemovedFromTheList) {
 
 // A guild's name of the widest 20 letters, with the longest title beside it, is shown whole in the
 // rows of the friends panel, the partner's among them: it ended in an ellipsis in a row with room
-// to spare.
+// to spare. Cyrillic capitals are wider than W by a third in bold.
 TEST(Friends, TheWidestGuildNameIsWholeInTheRows) {
-  Journey game;
-  const std::string wide(practice::Guilds::longestName, 'W');
-  practice::Guild& foxes = *game.Backend().world.data.Get<practice::GuildBook>().Find("1");
-  foxes.guildName = wide;
-  const auto inFoxes = [&](practice::Character& c) {
-    c.guildId = foxes.gid;
-    c.guildName = wide;
-    c.guildPos = 9;  // "Lieutenant General"
-  };
-  Client& ada = game.NewPlayer("MMMMMMMMMMMMMM", inFoxes);
-  Client& ben = game.NewPlayer("NNNNNNNNNNNNNN", inFoxes);
-  ada.Character().partnerCid = ben.Character().Cid();
-  ben.Character().partnerCid = ada.Character().Cid();
-  const auto expectWhole = [&](std::string_view list) {
-    ada.Service<ui::Desk>().Arrange();
-    for (Object* row : Rows(ada, list)) {
-      auto& guild = row->Part<ui::Text>("GuildTxt");
-      const float whole =
-          ada.Service<ui::Desk>().Metrics().Width(guild.GetText(), guild.lettering.font);
-      EXPECT_GE(guild.Box().size.x + 0.5f, whole) << list << ": " << guild.GetText();
-    }
-  };
-  ada.Tap("openList");
-  ada.WaitForText("Partner");
-  ASSERT_EQ(Rows(ada, "MyListPos").size(), 1);
-  expectWhole("MyListPos");
-  ada.Shot("social/friends_partner_guild_widest");
-  ada.WaitUntil([&] { return ada.CanTap("Guild"); });
-  ada.Tap("Guild");
-  ada.WaitUntil([&] { return Rows(ada, "ClanPos").size() == 6; });
-  expectWhole("ClanPos");
-  ada.Shot("social/friends_guild_widest");
+  for (const auto& [letter, shots] : {std::pair{"W", ""}, {"Ш", "_cyrillic"}}) {
+    Journey game;
+    std::string wide;
+    for (int n = 0; n < practice::Guilds::longestName; ++n) wide += letter;
+    practice::Guild& foxes = *game.Backend().world.data.Get<practice::GuildBook>().Find("1");
+    foxes.guildName = wide;
+    const auto inFoxes = [&](practice::Character& c) {
+      c.guildId = foxes.gid;
+      c.guildName = wide;
+      c.guildPos = 9;  // "Lieutenant General"
+    };
+    Client& ada = game.NewPlayer("MMMMMMMMMMMMMM", inFoxes);
+    Client& ben = game.NewPlayer("NNNNNNNNNNNNNN", inFoxes);
+    ada.Character().partnerCid = ben.Character().Cid();
+    ben.Character().partnerCid = ada.Character().Cid();
+    const auto expectWhole = [&](std::string_view list) {
+      ada.Service<ui::Desk>().Arrange();
+      for (Object* row : Rows(ada, list)) {
+        auto& guild = row->Part<ui::Text>("GuildTxt");
+        const float whole =
+            ada.Service<ui::Desk>().Metrics().Width(guild.GetText(), guild.lettering.font);
+        EXPECT_GE(guild.Box().size.x + 0.5f, whole) << list << ": " << guild.GetText();
+      }
+    };
+    ada.Tap("openList");
+    ada.WaitForText("Partner");
+    ASSERT_EQ(Rows(ada, "MyListPos").size(), 1);
+    expectWhole("MyListPos");
+    ada.Shot(std::string("social/friends_partner_guild_widest") + shots);
+    ada.WaitUntil([&] { return ada.CanTap("Guild"); });
+    ada.Tap("Guild");
+    ada.WaitUntil([&] { return Rows(ada, "ClanPos").size() == 6; });
+    expectWhole("ClanPos");
+    ada.Shot(std::string("social/friends_guild_widest") + shots);
+  }
 }
 
 // The guild tab follows the player's own guild: sent away, he is shown no guild mates, neither by
