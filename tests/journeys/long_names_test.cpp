@@ -24,10 +24,11 @@ namespace {
 // Fourteen of the widest letter, the longest name that creation takes.
 const std::string widest(14, 'W');
 
-void Hear(Client& client, int type, const std::string& message) {
+void Hear(Client& client, int type, const std::string& message,
+          const std::string& sender = widest) {
   client.Service<session::NetworkClient>().Raise("SendChat",
                                                  net::Json::Object({{"dataChat", message},
-                                                                    {"dataOwner", widest},
+                                                                    {"dataOwner", sender},
                                                                     {"dataOwnerId", "99"},
                                                                     {"dataOwnerCid", "99"},
                                                                     {"dataType", type},
@@ -57,6 +58,17 @@ TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
   ui::Dropdown& picker = ada.Find<ui::Dropdown>("msgDrop");
   EXPECT_EQ(picker.Label(), widest);
   ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "the private target");
+
+  // Cyrillic capitals are a third wider than W in bold.
+  std::string cyrillic;
+  for (int letter = 0; letter < session::longestCharacterName; ++letter) cyrillic += "Щ";
+  Hear(ada, 0, "Good evening", cyrillic);
+  ada.Tap("All");
+  ada.Tap("pane0/Good evening");
+  ada.Tap("Private Message");
+  EXPECT_EQ(picker.Label(), cyrillic);
+  ada.ShotEverySize("chat/private_cyrillic_name");
+  ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "a Cyrillic private target");
 }
 
 TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
