@@ -71,13 +71,19 @@ TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
   ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "a Cyrillic private target");
 }
 
+// Of W, and of Cyrillic capitals, which are a third wider in bold.
 TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
-  Journey game;
-  Client& ada = game.NewPlayer(widest);
-  Object& walker = ada.Service<session::MenuHub>().ownAvatar->GetObject();
-  Object& plate = *walker.Get<socket_modes::PlayerManagerMP>().Plate();
-  ada.Shot("town/long_name");
-  ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), "the own plate");
+  std::string cyrillic;
+  for (int letter = 0; letter < session::longestCharacterName; ++letter) cyrillic += "Щ";
+  for (const auto& [name, shot] :
+       {std::pair{widest, "town/long_name"}, {cyrillic, "town/long_cyrillic_name"}}) {
+    Journey game;
+    Client& ada = game.NewPlayer(name);
+    Object& walker = ada.Service<session::MenuHub>().ownAvatar->GetObject();
+    Object& plate = *walker.Get<socket_modes::PlayerManagerMP>().Plate();
+    ada.Shot(shot);
+    ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), name);
+  }
 }
 
 // Cyrillic capitals, which the fallback face draws, are wider than any Latin letter: fourteen of Щ
