@@ -86,7 +86,8 @@ TEST(Fonts, DrawInTheFallbackWithoutQuicksand) {
 // An accent is set by the face of its letter, whichever face has the accent alone: Quicksand's
 // acute and diaeresis, set beside DejaVu's Cyrillic and Greek capitals, stood at the height of a
 // Latin small letter, inside the capital. A letter that Quicksand has the parts of is drawn in
-// Quicksand: in DejaVu's bold it stood heavier and wider than the letters beside it.
+// Quicksand: in DejaVu's bold it stood heavier and wider than the letters beside it. A word is
+// drawn in one face.
 TEST(Fonts, SetAnAccentInTheFaceOfItsLetter) {
   Fonts fonts;
   std::vector<LaidGlyph> glyphs;
@@ -110,6 +111,8 @@ TEST(Fonts, SetAnAccentInTheFaceOfItsLetter) {
            // Whole letters that Quicksand lacks, but not their parts: a pinyin ǚ and an Ḿ.
            {"\u01DA", quicksand},
            {"\u1E3E", quicksand},
+           // A word takes one face: Quicksand has π, but no other Greek letter of Σπύρος.
+           {"\u03A3\u03C0\u03CD\u03C1\u03BF\u03C2", dejavu},
        }) {
     EXPECT_EQ(faceOf(letter), face) << letter;
   }

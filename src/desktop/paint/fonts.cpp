@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <hb.h>
+
 #include "desktop/paint/typeface.h"
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -14,6 +16,25 @@ namespace {
 constexpr float baseline = 0.975f;  // sizes below the top of the line box; centres the capitals
 constexpr std::size_t mostRememberedWidths = 4096;
 constexpr float widestLine = 8192;  // pixels
+
+// The script of a letter; none for a blank, a digit, a sign or a mark.
+hb_script_t ScriptOf(std::string_view text, std::size_t at) {
+  const hb_script_t script =
+      hb_unicode_script(hb_unicode_funcs_get_default(), NextCharacter(text, at));
+  const bool none =
+      script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+  return none ? HB_SCRIPT_INVALID : script;
+}
+
+// Where the word that starts at `start` ends: a run of letters of one script, which one face
+// draws. A blank, digit or sign stands alone.
+std::size_t WordEnd(std::string_view line, std::size_t start) {
+  std::size_t end = ui::NextLetter(line, start);
+  const hb_script_t script = ScriptOf(line, start);
+  if (script == HB_SCRIPT_INVALID) return end;
+  while (end < line.size() && ScriptOf(line, end) == script) end = ui::NextLetter(line, end);
+  return end;
+}
 
 }  // namespace
 
@@ -34,10 +55,10 @@ class Fonts::Family {
   float Shape(std::string_view line, std::vector<Glyph>& glyphs) {
     float pen = 0;
     for (std::size_t start = 0; start < line.size();) {
-      std::size_t end = ui::NextLetter(line, start);
+      std::size_t end = WordEnd(line, start);
       Typeface& face = FaceFor(line.substr(start, end - start));
       for (std::size_t next = end; end < line.size(); end = next) {
-        next = ui::NextLetter(line, end);
+        next = WordEnd(line, end);
         if (&FaceFor(line.substr(end, next - end)) != &face) break;
       }
       pen = face.Shape(line.substr(start, end - start), pen, glyphs);
@@ -55,13 +76,14 @@ class Fonts::Family {
   }
 
  private:
-  // A letter and its accents take one face, which places each accent on its letter: an acute
-  // that Quicksand has, on a Cyrillic capital that only DejaVu has, was set at the height of a
-  // Latin small letter, into the capital's top.
-  Typeface& FaceFor(std::string_view letter) {
+  // A word takes one face, and with it each letter its accents, which that face places on their
+  // letter: an acute that Quicksand has, on a Cyrillic capital that only DejaVu has, was set at
+  // the height of a Latin small letter, into the capital's top, and the one Greek letter that
+  // Quicksand has, π, stood thin among DejaVu's bold Greek in Σπύρος.
+  Typeface& FaceFor(std::string_view word) {
     if (first == nullptr) return second;
-    for (std::size_t at = 0; at < letter.size();) {
-      if (!first->Draws(NextCharacter(letter, at))) return second;
+    for (std::size_t at = 0; at < word.size();) {
+      if (!first->Draws(NextCharacter(word, at))) return second;
     }
     return *first;
   }

@@ -20,8 +20,9 @@ struct LaidGlyph {
   Vec2 at;  // its pen, in pixels from the top left of the line's bitmap
 };
 
-// Quicksand, and DejaVu for the characters that it lacks. Nothing is fitted to the pixel grid, so a
-// line's width is in exact proportion to its size and a layout holds at every window size.
+// Quicksand, and DejaVu for the words and signs that it cannot draw whole. Nothing is fitted to the
+// pixel grid, so a line's width is in exact proportion to its size and a layout holds at every
+// window size.
 class Fonts : public TextMetrics {
  public:
   static constexpr std::string_view systemFolder = "/usr/share/fonts/truetype/";
