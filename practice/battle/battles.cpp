@@ -111,7 +111,8 @@ void Battles::Command(const Battle& battle, std::string_view event, net::Json or
 }
 
 void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
-  if (std::exchange(seat.state, Seat::State::Left) == Seat::State::Left) return;
+  const Seat::State was = std::exchange(seat.state, Seat::State::Left);
+  if (was == Seat::State::Left) return;
   Command(battle, "ForceDisconnect", net::Json::Object({{"cid", seat.character.Cid()}}));
   Player* player = backend.FindPlayer(seat.character);
   if (player != nullptr && safely && IsWar(battle.order.mode)) {
@@ -121,6 +122,7 @@ void Battles::Leave(Battle& battle, Seat& seat, bool safely) {
     SendHome(seat);
   }
   left.Emit(battle, seat, safely);
+  if (was == Seat::State::Fighting) deserted.Emit(battle, seat);
 }
 
 int Battles::PortalCamp(const Battle& battle) {

@@ -32,6 +32,9 @@ class Battles : public Feature {
   Signal<Battle&> aborted;
   // Before the end. `safely` is a war's exit portal.
   Signal<Battle&, Seat&, bool /*safely*/> left;
+  // Just after `left`, for a fighter that had stood on the field: by its way out, a closed game,
+  // or its connection to the battle dropped before the outcome.
+  Signal<Battle&, Seat&> deserted;
   // Null stands for a bot, a monster or a fall. Adventures report no deaths.
   Signal<Battle&, Seat* /*killed*/, Seat* /*killer*/> died;
   Signal<Battle&, Seat&, int /*slot, 0-2*/> itemUsed;

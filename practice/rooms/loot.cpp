@@ -48,6 +48,11 @@ Loot::Loot(Backend& backend) : Feature(backend) {
   });
   battles.left.Connect(this,
                        [this](Battle&, const Seat& seat, bool) { held.erase(seat.character.id); });
+  // A deserter has not won, and the run of wins that a loss would end is over: kept, it would make
+  // quitting a battle that goes badly the way to keep the run's pay for the next.
+  battles.deserted.Connect(this, [](const Battle& battle, Seat& seat) {
+    if (battle.order.mode == GameMode::Arena) seat.character.data.Get<Streak>().wins = 0;
+  });
   // What an outcome that could not be saved paid was put back with the world: its loot screens
   // show nothing of it.
   backend.RefuseUnsaved("GameOutcome", [this](net::SocketPeer&) { TakeBackAwards(); });

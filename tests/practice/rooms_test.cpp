@@ -883,6 +883,37 @@ TEST_P(LateOutcomeTest, AFighterGoneFromTheBattleByItsEndIsPaidNothing) {
   }
 }
 
+// Arena wins in a row raise the pay, and a loss ends the run. One who leaves the field before the
+// outcome has not won either, however it goes: by the way out, by closing the game, or by its
+// connection to the battle dropping. Else a fighter on a run would quit a battle going badly and
+// keep the run for the next. One who never reached the field deserted nothing.
+TEST_P(LateOutcomeTest, AnArenaRunOfWinsEndsWithTheFieldLeft) {
+  enum class Way { Quit, Hang, Dropped, NeverArrived };
+  for (const auto& [way, what] : {std::pair{Way::Quit, "the way out"},
+                                  {Way::Hang, "a closed game"},
+                                  {Way::Dropped, "a dropped connection"},
+                                  {Way::NeverArrived, "never on the field"}}) {
+    SCOPED_TRACE(what);
+    const test::TempFolder folder;
+    LateOutcome world(GetParam(), folder.Path("world.db"));
+    Character& ada = world.ada.character;
+    ada.data.Get<Streak>().wins = 3;
+    world.rig.Run();
+    Battle& battle = world.Fight();
+    if (way == Way::Quit) world.Ask(world.ada, "QuitGameForce");
+    if (way == Way::Hang) world.ada.Hang();
+    if (way == Way::NeverArrived) battle.FindSeat(ada.Cid())->state = Seat::State::Addressed;
+    world.rig.Run(1);
+    const Json present = way == Way::Dropped
+                             ? Json(std::vector{world.bo.character.Cid()})
+                             : Json(std::vector{ada.Cid(), world.bo.character.Cid()});
+    world.server->Outcome(battle_protocol::blueTeam, present);
+    world.rig.Run(1);
+    ASSERT_TRUE(battle.Over());
+    EXPECT_EQ(ada.data.Get<Streak>().wins, way == Way::NeverArrived ? 3 : 0);
+  }
+}
+
 // What the battle server reports, sent empty or garbled key by key while the others are
 // plausible, fails no handler. A report that ends the battle ends it for those after it, so they
 // come last, and the keys whose garbling refuses an outcome come first.
