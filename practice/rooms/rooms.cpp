@@ -241,8 +241,12 @@ void Rooms::Join(const RoomEvents& events, Player& player, const Json& data) {
   Enter(player, *room, *place);
 }
 
+// One in a room of the other kind is in none of this kind to leave: its own stays, as the other
+// requests of a member leave it alone, and its owner does not hand it on.
 void Rooms::Close(const RoomEvents& events, Player& player, const Json& /*data*/) {
-  Leave(player.character);
+  if (const Room* room = RoomOf(player.character); room != nullptr && room->kind == events.kind) {
+    Leave(player.character);
+  }
   player.Emit(events.closed);
 }
 

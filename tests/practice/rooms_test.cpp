@@ -36,7 +36,8 @@ constexpr const char* roomEvents[] = {
     "WrongPassword",  "onPassword",      "NoRoom",
     "NotQualify",     "NotEnoughPlayer", "updateArenaList",
     "BItemChange",    "InvitePlayer",    "RoomNotAvailableDungeon",
-    "loadGame",       "OpenLevelUp",     "DisplayRewardArena"};
+    "loadGame",       "OpenLevelUp",     "DisplayRewardArena",
+    "CloseDungeonX"};
 
 // Runs battle servers, or fails to, as a missing or broken server program would. Real ones run
 // only over real sockets: on the in-memory network none could reach the backend.
@@ -436,6 +437,9 @@ TEST_P(RoomsTest, OutsidersAndMembersCannotArrangeTheRoom) {
       {&ada, "closeSlot", Json::Object({{"roomid", id}}), state},
       {&ada, "kickSlot", Json::Object({{"roomid", id}, {"slotid", "two"}}), state},
       {&ada, "joinDungeon", Joining(id), {"RoomNotAvailableDungeon"}},
+      // A dungeon room's way out, from an arena room: the owner's would hand the room on.
+      {&bo, "closeDungeon", {}, {"CloseDungeonX"}},
+      {&ada, "closeDungeon", {}, {"CloseDungeonX"}},
       {&cy, "joinRoom", Joining("9999"), {"RoomNotAvailable"}},
       // A dungeon above the player's level, and modes that are none.
       {&cy, "createRoomDungeons", Json::Object({{"arenaModez", 3}}), {"NotQualify"}},
