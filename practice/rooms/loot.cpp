@@ -48,10 +48,8 @@ Loot::Loot(Backend& backend) : Feature(backend) {
   });
   battles.left.Connect(this,
                        [this](Battle&, const Seat& seat, bool) { held.erase(seat.character.id); });
-  // A deserter has not won, and the run of wins that a loss would end is over: kept, it would make
-  // quitting a battle that goes badly the way to keep the run's pay for the next.
   battles.deserted.Connect(this, [](const Battle& battle, Seat& seat) {
-    if (battle.order.mode == GameMode::Arena) seat.character.data.Get<Streak>().wins = 0;
+    if (battle.order.mode == GameMode::Arena) Desert(seat.character);
   });
   // What an outcome that could not be saved paid was put back with the world: its loot screens
   // show nothing of it.
@@ -95,6 +93,8 @@ void Loot::Award(Character& character, int battleType, Outcome outcome) {
   Pay(character, spoils, mode);
   if (outcome == Outcome::Victory) GiveItems(character, spoils, mode);
 }
+
+void Loot::Desert(Character& character) { character.data.Get<Streak>().wins = 0; }
 
 void Loot::BeginSettle() {
   if (const std::int64_t settle = backend.Settles() + 1; settle != awardSettle) {

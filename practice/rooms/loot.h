@@ -29,6 +29,10 @@ class Loot : public Feature {
   // Pays a fighter of a battle that no battle server ran, as an arena battle of that type, and
   // keeps the account for its "LootGame".
   void Award(Character& character, int battleType, Outcome outcome);
+  // Of a fighter that has left a battle paid as the arena is, before its outcome: it has not won,
+  // and its run of wins is over as a loss would end it. Kept, it would make quitting a battle that
+  // goes badly the way to keep the run's pay for the next.
+  static void Desert(Character& character);
   // Puts back the accounts that the awards or battle outcome of the settle just refused replaced:
   // what they paid was put back with the world, and no loot screen may show it.
   void TakeBackAwards();

@@ -129,7 +129,7 @@ TurnBattles::TurnBattles(Backend& backend) : Feature(backend) {
     if (seated.game->Humans() == 0) seated.game->stage = Game::Stage::Over;
     this->backend.Get<Town>().Unwithdraw(*character);
   });
-  backend.left.Connect(this, [this](Player& player) { Leave(player); });
+  backend.left.Connect(this, [this](Player& player) { Leave(player, true); });
   backend.runtime.Every(Phase::Tick, this, [this] { Tick(); });
 }
 
@@ -417,7 +417,7 @@ void TurnBattles::Tick() {
   std::erase_if(games, [](const auto& game) { return game->stage == Game::Stage::Over; });
 }
 
-void TurnBattles::Leave(Player& player) {
+void TurnBattles::Leave(Player& player, bool deserts) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr) return;
@@ -427,6 +427,7 @@ void TurnBattles::Leave(Player& player) {
     return;
   }
   game->table->Leave(seat, backend.runtime.Now());
+  if (deserts) Loot::Desert(player.character);
   // With no player left the table would play on among its bots for nobody: it ends unpaid.
   const auto& fighters = game->table->fighters;
   const bool anyone = std::ranges::any_of(std::views::iota(0, turn::seatCount), [&](int s) {
@@ -444,7 +445,7 @@ void TurnBattles::Quit(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game != nullptr && game->stage == Game::Stage::Running) Hold(*game);
-  Leave(player);
+  Leave(player, !stays);
   if (!stays) {
     player.Emit("loadCountry");
     return;

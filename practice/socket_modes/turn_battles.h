@@ -41,7 +41,8 @@ class TurnBattles : public Feature {
 
   void Join(Player& player, const net::Json& data);
   void TellSeat(Player& player, const Game& game, int seat);
-  void Leave(Player& player);
+  // `deserts` but for a seat given back from the town, whose player never reached the table.
+  void Leave(Player& player, bool deserts);
   void Quit(Player& player, const net::Json& data);
   void Shoot(Player& player, const net::Json& data);
   void Impact(Player& player, const net::Json& data);

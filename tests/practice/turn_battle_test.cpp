@@ -10,6 +10,7 @@
 #include "battle_protocol/turn_events.h"
 #include "practice/features/town.h"
 #include "practice/rooms/battle_item_shop.h"
+#include "practice/rooms/room.h"
 #include "practice/social/rewards.h"
 #include "practice/social/social_world.h"
 #include "practice/socket_modes/turn_battles.h"
@@ -850,6 +851,37 @@ TEST(TurnBattles, ATableEndsUnpaidWhenItsLastPlayerLeaves) {
     rig.Run();
     EXPECT_THAT(bo.Heard(), Not(Contains("LootCorner")));
   }
+}
+
+// A table pays as the arena does, and its wins in a row are the arena's run. One who leaves the
+// table once it fights, by its door or a dropped link, has not won, and ends the run as a loss
+// does; one who leaves while it gathers has fought nothing, and keeps it, as does one who gives
+// back from the town a seat that came after its join was given up on.
+TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
+  WireRig rig;
+  auto& tables = rig.backend->Get<TurnBattles>();
+  auto ada = std::make_unique<WirePlayer>(rig, "Adaline");
+  WirePlayer bo{rig, "Bo"};
+  WirePlayer cy{rig, "Cyrus"};
+  WirePlayer dee{rig, "Delphine"};
+  Character& adaline = ada->character;
+  for (Character* character : {&adaline, &bo.character, &cy.character, &dee.character}) {
+    character->data.Get<Streak>().wins = 3;
+  }
+  for (WirePlayer* player : {ada.get(), &bo, &cy, &dee}) player->Emit(std::string(event::join));
+  rig.Run();
+  cy.Emit(std::string(event::leave));
+  rig.Run(12);
+  ASSERT_NE(tables.TableOf(bo.character), nullptr);
+  dee.Emit(std::string(event::leave), Json::Object({{"Stay", true}}));
+  bo.Emit(std::string(event::leave));
+  ada.reset();
+  rig.Run();
+  EXPECT_EQ(tables.Tables(), 0);
+  EXPECT_EQ(adaline.data.Get<Streak>().wins, 0);
+  EXPECT_EQ(bo.character.data.Get<Streak>().wins, 0);
+  EXPECT_EQ(cy.character.data.Get<Streak>().wins, 3);
+  EXPECT_EQ(dee.character.data.Get<Streak>().wins, 3);
 }
 
 class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
