@@ -32,6 +32,7 @@
 #include "engine/ui/desk.h"
 #include "engine/ui/slider.h"
 #include "net/multiplayer/client_manager.h"
+#include "session/hub/request_lock.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
 #include "session/user_account_manager.h"
@@ -270,6 +271,24 @@ TEST_F(BattleScreen, AnArenaWhoseLinkIsLostCanBeLeftAtOnce) {
   ada.Tap("confirmQuitBtn");
   ada.Wait(0.5f);
   EXPECT_THAT(heard, testing::Contains("QuitGameForce").Times(1));
+}
+
+// The quit waits under the lock that the other ways out wait under: on a stalled backend the
+// battle would otherwise go on under a Leave that said nothing, with no loot asked for at its end.
+TEST_F(BattleScreen, AQuitOnAStalledBackendSaysThatItWaitsAndAsksAgain) {
+  auto& screen = Enter(GameMode::Arena);
+  screen.clock->TimerStart(5, 15);
+  game.StallBackend(true);
+  ada.Tap("quitBtn");
+  ada.Tap("confirmQuitBtn");
+  ada.Wait(1);
+  EXPECT_TRUE(ada.Reads("One moment..."));
+  ada.WaitForText("No Answer! Try Again", session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds + 1);
+  EXPECT_TRUE(ada.Reads("One moment...")) << "asked again";
+  game.StallBackend(false);
+  ada.Wait(1);
+  EXPECT_THAT(heard, testing::Contains("QuitGameForce").Times(2));
 }
 
 // The controls' keys are learnt from the buttons themselves: one that answers a key keeps it no

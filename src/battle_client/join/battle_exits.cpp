@@ -6,7 +6,6 @@
 #include "battle_client/hud/round_clock.h"
 #include "battle_client/join/loading_cover.h"
 #include "battle_client/sounds.h"
-#include "session/network_client.h"
 
 namespace craterwind::battle_client {
 namespace {
@@ -76,10 +75,11 @@ void BattleExits::RoundStarted() {
   if (QuitDeny->Shown() && !TooEarlyToQuit()) QuitDeny->Hide();
 }
 
+// Under the lock, as the other ways out: on a stalled backend the battle went on under a Leave that
+// said nothing, and an end that came meanwhile asked for no loot, the way out being taken.
 void BattleExits::ConfirmQuitGame() {
   QuitPanel->Hide();
-  if (std::exchange(left, true)) return;
-  Service<session::NetworkClient>().Emit("QuitGameForce");
+  Leave(0, "QuitGameForce");
 }
 
 }  // namespace craterwind::battle_client
