@@ -480,6 +480,50 @@ TEST_F(PetOverTheWire, AMealTappedAgainBeforeItsLateAnswerFeedsOnce) {
   EXPECT_EQ(Held(Kind::PetFood, 1), food - 2);
 }
 
+// Two pets' meals given up on, the first tapped again and given up on once more, or not tapped
+// again at all: the first's answer, when it comes late, is the first meal's alone, and the second
+// pet's meal tapped again before its own answer waits for it. The late answer was taken for the
+// last meal sent, and the tap again fed the second pet twice.
+TEST_F(PetOverTheWire, ALateMealsAnswerSettlesOnlyItsOwnMeal) {
+  const practice::Items& stock = game.Backend().Get<practice::Items>();
+  ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 9)));
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto feed = [&](int tile) {
+    if (ada.CanTap("closeFoodBtn")) Tap("closeFoodBtn");
+    TapTile(tile);
+    Tap("FeedBtn");
+    TapFirstMeal(ada);
+    Tap("FoodPnl/amount/plusBtn");
+    ASSERT_EQ(ada.TextOf("FoodPnl/amount/amountTxt"), "1");
+    Tap("FeedBtnEmit");
+  };
+  Tap("openPet");
+  ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 2);
+  for (const auto& [taps, what] : {std::pair{std::vector{0, 1}, "none tapped again"},
+                                   {std::vector{0, 1, 0}, "the first given up on twice"}}) {
+    SCOPED_TRACE(what);
+    const int food = Held(Kind::PetFood, 1);
+    link.SetPaused(true);
+    for (const int tile : taps) {
+      feed(tile);
+      ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+      ada.Wait(session::RequestLock::gaveUpSeconds);
+    }
+    // The link hands on the first meal's answer and holds the second's back.
+    const Tracked gate;
+    link.On("PetOpen", &gate, [&link] { link.SetPaused(true); });
+    link.SetPaused(false);
+    ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 5);
+    feed(1);
+    ada.Wait(1);
+    EXPECT_FALSE(ada.CanTap("closePetBtn")) << "waits for the answer still on its way";
+    link.SetPaused(false);
+    ada.WaitUntil([&] { return ada.CanTap("closePetBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(Held(Kind::PetFood, 1), food - 2);
+  }
+}
+
 // A stable's request given up on, and refused by a notice that its state follows, is settled by
 // the two at once, and by nothing else: the stable's next request, given up on as well, keeps its
 // own refusal for its funds, which the pet corner does not take for the pet taken along since.

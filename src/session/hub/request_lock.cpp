@@ -76,7 +76,6 @@ bool RequestLock::Ask(std::string_view event, const net::Json& data) {
   asked = event;
   askedData = std::move(payload);
   askedNumber = Service<SharedNotice>().NumberNextRequest();
-  sentNumber = askedNumber;
   out.push_back({.event = std::string(event), .number = askedNumber});
   Service<NetworkClient>().Emit(event, data);
   return true;
@@ -148,11 +147,19 @@ void RequestLock::GiveUp() {
 }
 
 void RequestLock::Release() {
-  // Held, the answer is the one waited for: those sent after a wait anew's request have theirs to
-  // come, and a tap again of one of them waits for it. Unheld, the answer is a late one, and the
-  // last that the lock sent has had its own by now. A screen that lets go only once every request
-  // it sent is answered tells the lock of each answer (Settled).
-  if (!asked.empty()) Settled(Held() ? askedNumber : std::max(askedNumber, sentNumber));
+  // Held, or in a wait anew that gave up, the answer is the one waited for: those sent after a wait
+  // anew's request have theirs to come, and a tap again of one of them waits for it. Else it is a
+  // late one, and the backend answering in order, the oldest request still out's: those asked
+  // after it have theirs to come. A screen that lets go only once every request it sent is answered
+  // tells the lock of each answer (Settled).
+  if (!asked.empty()) {
+    if (Held() || joined) {
+      Settled(askedNumber);
+    } else if (!unsettled.empty()) {
+      Settled(unsettled.front().number);
+    }
+    joined = false;
+  }
   Unblock();
 }
 

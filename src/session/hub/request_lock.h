@@ -128,7 +128,6 @@ class RequestLock : public Behaviour {
   std::string asked;
   std::string askedData;  // the payload of `asked`, as sent
   std::int64_t askedNumber = 0;
-  std::int64_t sentNumber = 0;  // of the last request that it sent, which a wait anew is not
   // The requests of `once` that are out still, oldest first, though the lock has stopped waiting
   // for them: the screen's answer to each, or its refusal, ends that.
   struct Unsettled {

@@ -115,13 +115,22 @@ bool SharedRefusals::Answered(const RequestLock& lock, const std::vector<std::st
       std::ranges::find_if(owed, [&](const Debt& debt) { return debt.noticed && of(debt); });
   const bool replied = noticed != owed.end();
   const bool waited = replied && noticed->waited;
+  if (replied) SettleHeld(*noticed);
   Settle();
   if (replied) return !waited;
   const auto debt = std::ranges::find_if(owed, of);
   if (debt == owed.end()) return false;
   const bool late = !debt->waited;
+  SettleHeld(*debt);
   owed.erase(debt);
   return late;
+}
+
+// A lock that waits for what was asked since lets go of nothing at this answer, so it is told of
+// it here: a tap again of the request answered is one anew. Unheld, the screen lets go of it, and
+// that settles the request.
+void SharedRefusals::SettleHeld(const Debt& debt) {
+  if (debt.lock->Held()) debt.lock->Settled(debt.number);
 }
 
 // A link that dropped took the answers of what it carried with it. A lock gone with its scene owes
@@ -144,6 +153,7 @@ void SharedRefusals::Refused(std::string_view refusal) {
     if (hearer == nullptr || !hearer->Hears(refusal) ||
         std::ranges::find(hearer->hearing.requests, debt.request) == hearer->hearing.requests.end())
       continue;
+    SettleHeld(debt);
     return hearer->hearing.heard(refusal, !debt.waited);
   }
   // Nothing given up on is out: it is for the lock that waits. One that waits for nothing hears it

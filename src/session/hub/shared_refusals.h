@@ -77,6 +77,7 @@ class SharedRefusals : public Tracked {
   void Settle() {
     std::erase_if(owed, [](const Debt& debt) { return debt.noticed; });
   }
+  void SettleHeld(const Debt& debt);
   // Lets go of the debts whose request was on a link that has dropped since, or whose lock is gone.
   void Prune();
   void GaveUp(RequestLock& lock);
