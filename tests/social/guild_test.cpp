@@ -1242,6 +1242,49 @@ TEST(Guild, ARankStepTappedAgainAfterAGiveUpMovesOneRank) {
   }
 }
 
+// A promotion and a demotion given up on, and the promotion tapped again: once both answers have
+// come, the demotion tapped again is one of its own, and moves its member a second step. The hall,
+// which lets go only once all that it asked is answered, let go for the promotion that it waited
+// for alone, and the demotion's tap waited for an answer that had come, until No Answer! Try Again.
+TEST(Guild, RankStepsAnsweredAfterATapAgainLeaveNoneOut) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 9;
+  });
+  Client& ben = game.NewPlayer("Benedict", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 5;
+  });
+  Client& cyrus = game.NewPlayer("Cyrus", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 5;
+  });
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.WaitUntil([&] { return ada.Reads("Benedict") && ada.Reads("Cyrus"); });
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto tap = [&](std::string_view name, std::string_view button) {
+    if (ada.CanTap("closeOptionBtn")) ada.Tap("closeOptionBtn");
+    ada.Tap(RowOf(ada, "MemberListContent", name));
+    ada.Tap(button);
+  };
+  link.SetPaused(true);
+  for (const auto& [name, button] :
+       {std::pair{"Benedict", "HiddenPromote"}, {"Cyrus", "HiddenDemote"}}) {
+    tap(name, button);
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+  }
+  tap("Benedict", "HiddenPromote");
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ben.Character().guildPos == 6 && cyrus.Character().guildPos == 4; });
+  ada.Wait(1);
+  tap("Cyrus", "HiddenDemote");
+  ada.WaitUntil([&] { return cyrus.Character().guildPos == 3; }, 5);
+  EXPECT_EQ(ben.Character().guildPos, 6);
+}
+
 // An acceptance refused, as of one whom another officer has turned away meanwhile, is no
 // promotion's refusal: the promotion asked after it marks its member.
 TEST(Guild, ARefusedAcceptanceLeavesThePromotionAfterItItsAnswer) {

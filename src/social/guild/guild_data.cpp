@@ -365,6 +365,8 @@ std::string GuildData::NextCharged() {
   if (charged.empty()) return {};
   Charge oldest = std::move(charged.front());
   charged.pop_front();
+  // Answered, as are those before it: a tap again of it is a request anew.
+  Blockpanel->Settled(oldest.number);
   return oldest.applicant.empty() ? std::move(oldest.member) : std::string();
 }
 
@@ -412,18 +414,30 @@ void GuildData::TakeFetch(std::string_view event) {
 void GuildData::AskSetting(std::string_view event, const net::Json& data) {
   charged.push_back({.setting = true});
   // A wait anew for the setting still out keeps no second charge: one answer comes for both taps.
-  if (!Blockpanel->Ask(event, data)) charged.pop_back();
+  if (!Blockpanel->Ask(event, data)) {
+    charged.pop_back();
+    return;
+  }
+  charged.back().number = Blockpanel->AskedNumber();
 }
 
 void GuildData::AskCharge(std::string_view event, const net::Json& data) {
   charged.push_back({.member = IdCharTox});
   // As a setting's: a step waited for anew keeps no second charge.
-  if (!Blockpanel->Ask(event, data)) charged.pop_back();
+  if (!Blockpanel->Ask(event, data)) {
+    charged.pop_back();
+    return;
+  }
+  charged.back().number = Blockpanel->AskedNumber();
 }
 
 void GuildData::TakeSetting() {
   const auto setting = std::ranges::find(charged, true, &Charge::setting);
-  if (setting != charged.end()) charged.erase(setting);
+  if (setting != charged.end()) {
+    // The lock lets go only once all is answered, and may wait anew for one asked before this.
+    Blockpanel->Settled(setting->number);
+    charged.erase(setting);
+  }
   LetGo();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -255,7 +256,8 @@ class GuildData : public Behaviour {
     bool setting = false;  // a request that names no member
     std::string fetched;   // the event of a list or the log asked for, that the panel waits not for
     bool rejection = false;
-    std::string applicant;  // of an acceptance or a rejection, which the panel waits not for
+    std::string applicant;    // of an acceptance or a rejection, which the panel waits not for
+    std::int64_t number = 0;  // as the hall's lock numbers what it sends
   };
   std::deque<Charge> charged;
   int shownTab = 0;
