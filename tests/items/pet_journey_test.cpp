@@ -1,6 +1,7 @@
 // The pet corner by taps: food from the shop, a pet taken along, fed, rested and given away.
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -481,9 +482,9 @@ TEST_F(PetOverTheWire, AMealTappedAgainBeforeItsLateAnswerFeedsOnce) {
 }
 
 // Two pets' meals given up on, the first tapped again and given up on once more, or not tapped
-// again at all: the first's answer, when it comes late, is the first meal's alone, and the second
-// pet's meal tapped again before its own answer waits for it. The late answer was taken for the
-// last meal sent, and the tap again fed the second pet twice.
+// again at all, or a pet taken along and a meal: the first's answer, when it comes late, is the
+// first request's alone, and the second pet's meal tapped again before its own answer waits for
+// it. The late answer was taken for the last meal sent, and the tap again fed the second pet twice.
 TEST_F(PetOverTheWire, ALateMealsAnswerSettlesOnlyItsOwnMeal) {
   const practice::Items& stock = game.Backend().Get<practice::Items>();
   ASSERT_TRUE(stock.Give(ada.Character(), stock.Make(Kind::PetFood, 1, 9)));
@@ -499,13 +500,24 @@ TEST_F(PetOverTheWire, ALateMealsAnswerSettlesOnlyItsOwnMeal) {
   };
   Tap("openPet");
   ada.WaitUntil([&] { return ada.CanTap("FeedBtn"); }, 2);
-  for (const auto& [taps, what] : {std::pair{std::vector{0, 1}, "none tapped again"},
-                                   {std::vector{0, 1, 0}, "the first given up on twice"}}) {
+  // A tile of its own is a meal for that pet; the first pet taken along is a request that may be
+  // sent again, before the meal.
+  constexpr int takeAlong = -1;
+  for (const auto& [taps, meals, what] :
+       {std::tuple{std::vector{0, 1}, 2, "none tapped again"},
+        {std::vector{0, 1, 0}, 2, "the first given up on twice"},
+        {std::vector{takeAlong, 1}, 1, "a pet taken along before the meal"}}) {
     SCOPED_TRACE(what);
     const int food = Held(Kind::PetFood, 1);
     link.SetPaused(true);
     for (const int tile : taps) {
-      feed(tile);
+      if (tile == takeAlong) {
+        if (ada.CanTap("closeFoodBtn")) Tap("closeFoodBtn");
+        TapTile(0);
+        Tap("UsedBtn");
+      } else {
+        feed(tile);
+      }
       ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
       ada.Wait(session::RequestLock::gaveUpSeconds);
     }
@@ -520,7 +532,7 @@ TEST_F(PetOverTheWire, ALateMealsAnswerSettlesOnlyItsOwnMeal) {
     link.SetPaused(false);
     ada.WaitUntil([&] { return ada.CanTap("closePetBtn"); }, 5);
     ada.Wait(1);
-    EXPECT_EQ(Held(Kind::PetFood, 1), food - 2);
+    EXPECT_EQ(Held(Kind::PetFood, 1), food - meals);
   }
 }
 

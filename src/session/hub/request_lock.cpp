@@ -53,7 +53,7 @@ bool RequestLock::Ask(std::string_view event, const net::Json& data) {
   std::erase_if(unsettled,
                 [connection](const Unsettled& each) { return each.connection != connection; });
   const auto same = std::ranges::find_if(unsettled, [&](const Unsettled& each) {
-    return each.event == event && each.payload == payload;
+    return each.event == event && each.payload == payload && std::ranges::count(once, event) > 0;
   });
   if (same != unsettled.end() && !Held()) {
     const std::int64_t number = same->number;
@@ -168,7 +168,8 @@ void RequestLock::Settled(std::int64_t number) {
 }
 
 void RequestLock::KeepUnsettled() {
-  if (asked.empty() || joined || std::ranges::count(once, asked) == 0) return;
+  // The others that the lock sent are kept too, in their place: a late answer is the oldest's.
+  if (asked.empty() || joined || once.empty()) return;
   if (std::ranges::count(unsettled, askedNumber, &Unsettled::number) > 0) return;
   unsettled.push_back(
       {.event = asked, .payload = askedData, .number = askedNumber, .connection = askedOn});

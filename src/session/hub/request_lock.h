@@ -128,8 +128,9 @@ class RequestLock : public Behaviour {
   std::string asked;
   std::string askedData;  // the payload of `asked`, as sent
   std::int64_t askedNumber = 0;
-  // The requests of `once` that are out still, oldest first, though the lock has stopped waiting
-  // for them: the screen's answer to each, or its refusal, ends that.
+  // The requests that are out still, oldest first, though the lock has stopped waiting for them,
+  // in a lock that names any in `once`: the screen's answer to each, or its refusal, ends that.
+  // Those not of `once` keep the order in which the answers come.
   struct Unsettled {
     std::string event;
     std::string payload;  // as sent
