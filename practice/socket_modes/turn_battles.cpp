@@ -184,8 +184,12 @@ void TurnBattles::Join(Player& player, const Json& data) {
   int seat = 0;
   if (const Game* at = Find(player.character, seat)) {
     // A copy of the join just done, in this read or a later one, hears its seat again. Refused, it
-    // would stand over the table's waiting screen as if the seat had not been taken.
-    if (joins.Copy(player, event::join, data)) return TellSeat(player, *at, seat);
+    // would stand over the table's waiting screen as if the seat had not been taken. Once the
+    // table plays, its seats have been told: the seat again would open a waiting screen that no
+    // seat ever reaches, so the join is refused as any other.
+    if (at->stage == Game::Stage::Gathering && joins.Copy(player, event::join, data)) {
+      return TellSeat(player, *at, seat);
+    }
     return player.Refuse("You are already at a table");
   }
   // A table is given the belt as a battle is: in both at once, each would use the same items.

@@ -1269,6 +1269,18 @@ TEST_P(TurnBattlesOverTheWire, AJoinSentTwiceTakesOneSeat) {
     rig.Run();
     EXPECT_EQ(bo.Last(event::order).Text("Tag"), "P4");
     EXPECT_EQ(tables.Tables(), 1);
+    // Once the table plays, its seats have been told: a join from the town then, as after a leave
+    // that could not be saved, is refused, where the seat again opened a screen that waited for
+    // seats already told.
+    rig.Run(9 + 11);
+    ASSERT_NE(tables.TableOf(ada.character), nullptr);
+    const std::size_t before = ada.transcript.size();
+    ada.Emit(std::string(event::join));
+    rig.Run();
+    const std::vector<std::string> heard = Names(ada.transcript, before);
+    EXPECT_THAT(heard, Not(Contains(std::string(event::order))));
+    ASSERT_THAT(heard, Contains("ErrorData"));
+    EXPECT_EQ(ada.Last("ErrorData").Text("Error"), "You are already at a table");
   }
 }
 
