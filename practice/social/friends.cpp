@@ -45,20 +45,28 @@ void Friends::Add(Player& player, const Json& data) {
     return player.Refuse("Your friend list is full");
   }
   list.ids.push_back(other->id);
+  std::erase(list.removed, other->id);
   repeated.Done(player, "AddFriend", data);
   player.Emit("SuccessAdd");
 }
 
 void Friends::Remove(Player& player, const Json& data, std::string_view success) {
-  std::vector<int>& ids = player.character.data.Get<FriendList>().ids;
+  FriendList& list = player.character.data.Get<FriendList>();
   const Character* other = backend.world.FindCharacter(CharIdOf(data));
-  const auto found = other != nullptr ? std::ranges::find(ids, other->id) : ids.end();
-  if (found == ids.end()) {
-    // The copy of the removal just done, in this read or a later one, is answered again.
-    if (repeated.Copy(player, success, data)) return player.Emit(success);
+  const auto found = other != nullptr ? std::ranges::find(list.ids, other->id) : list.ids.end();
+  if (found == list.ids.end()) {
+    // The copy of the removal just done, in this read or a later one, is answered again, and so is
+    // one of a removal before it, tapped again once another friend was removed.
+    if (repeated.Copy(player, success, data) ||
+        (other != nullptr && std::ranges::find(list.removed, other->id) != list.removed.end())) {
+      return player.Emit(success);
+    }
     return player.Refuse("That player is not your friend");
   }
-  ids.erase(found);
+  list.ids.erase(found);
+  std::erase(list.removed, other->id);
+  list.removed.push_back(other->id);
+  if (std::ssize(list.removed) > FriendList::most) list.removed.erase(list.removed.begin());
   repeated.Done(player, success, data);
   player.Emit(success);
 }

@@ -16,7 +16,10 @@ struct FriendList {
   static constexpr std::string_view section = "friends";
   static constexpr int most = 100;
   std::vector<int> ids;  // characters, in the order added
-  CRATERWIND_KEYS(ids);
+  // Those removed and not added again, the last removed last, at most `most`: a removal of one of
+  // them can mean nothing but the removal that was done.
+  std::vector<int> removed;
+  CRATERWIND_KEYS(ids, removed);
 
   bool Has(const Character& other) const;
 };

@@ -82,6 +82,17 @@ TEST_P(SocialTest, FriendsAreAddedAndRemovedOnceAndOnlyByTheirOwner) {
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
   EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
   EXPECT_THAT(FriendsOf(ada), IsEmpty());
+  // Tapped again once another friend was removed since, the removal is the one done still; one
+  // befriended again is removed anew.
+  Ask(ada, "AddFriend", Naming(cy.character));
+  EXPECT_THAT(Ask(ada, "DellFriend", Naming(cy.character)), ElementsAre("SuccessDell"));
+  EXPECT_THAT(Ask(ada, "DellFriendList", Naming(bo.character)), ElementsAre("SuccessDellR"));
+  EXPECT_THAT(Ask(ada, "DellFriend", Naming(bo.character)), ElementsAre("SuccessDell"));
+  EXPECT_THAT(FriendsOf(ada), IsEmpty());
+  Ask(ada, "AddFriend", Naming(bo.character));
+  EXPECT_EQ(FriendsOf(ada), std::vector{bo.character.id});
+  EXPECT_THAT(Ask(ada, "DellFriend", Naming(bo.character)), ElementsAre("SuccessDell"));
+  EXPECT_THAT(FriendsOf(ada), IsEmpty());
   // A friend whom the last request did not add is one already.
   ada.character.data.Get<FriendList>().ids = {bo.character.id};
   rig.Run();
