@@ -1,6 +1,6 @@
 // The practice backend's world at 10 and at 100,000 accounts: how long it takes to load, what one
-// request costs with its commit, what a board and a search for a name cost, and what the
-// whole-world save that it used to make cost.
+// request costs with its commit, what a board, a search for a name and the lists of a guild cost,
+// and what the whole-world save that it used to make cost.
 #include <filesystem>
 
 #include "bench/figures.h"
@@ -130,6 +130,26 @@ double Search(Backend& rig, int accounts) {
   return Median(processors);
 }
 
+// Seconds of processor for one answer of a guild's list, which anyone may read, the request's
+// commit included: the median. The guild of the first id, which the world seeds with members.
+double GuildList(Backend& rig, std::string_view path, std::string_view field) {
+  practice::Backend& backend = *rig.backend;
+  std::vector<double> processors;
+  for (int n = 0; n < 5; ++n) {
+    const auto transfer = rig.network->Post(
+        fmt::format("http://here:{}{}", backend.server.Port(), path),
+        {{std::string(field), "1"}, {"rPassword", backend.options.secrets.webPassword}});
+    processors.push_back(ThreadSecondsOf([&] {
+      while (transfer->Response() == nullptr) rig.runtime.Step();
+    }));
+    const std::optional<net::Json> listed = net::Json::Parse(transfer->Response()->body);
+    if (transfer->Response()->status != 200 || !listed || listed->Items().empty()) {
+      Fail("{} listed nobody", path);
+    }
+  }
+  return Median(processors);
+}
+
 Figures World() {
   Figures figures;
   for (const int accounts : {smallWorld, largeWorld}) {
@@ -145,6 +165,14 @@ Figures World() {
       figures[fmt::format("worldRequestCore{}", accounts)] = 1000 * cost.processor;
       figures[fmt::format("worldBoard{}", accounts)] = 1000 * Board(rig);
       figures[fmt::format("worldSearch{}", accounts)] = 1000 * Search(rig, accounts);
+      figures[fmt::format("worldGuilds{}", accounts)] = 1000 * GuildList(rig, "/guild/list", "gid");
+      figures[fmt::format("worldGuild{}", accounts)] =
+          1000 * GuildList(rig, "/guild/detail", "gid");
+      figures[fmt::format("worldMembers{}", accounts)] =
+          1000 * GuildList(rig, "/guild/member", "rGid");
+      figures[fmt::format("worldMates{}", accounts)] = 1000 * GuildList(rig, "/player/clan", "gid");
+      figures[fmt::format("worldMatesToInvite{}", accounts)] =
+          1000 * GuildList(rig, "/invite/clan", "gid");
       figures[fmt::format("worldOldSave{}", accounts)] =
           1000 * OldSave(rig.backend->world, folder.Path());
     }
