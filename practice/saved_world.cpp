@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/core/text.h"
 #include "practice/world_database.h"
+#include "session/guild_ranks.h"
 
 namespace craterwind::practice {
 namespace {
@@ -23,6 +24,8 @@ std::string Serialise(const Character& character) {
 
 std::string KeyOf(const Account& account) { return account.email; }
 std::string KeyOf(const Character& character) { return LowerCase(character.name); }
+std::string GuildOf(const Account& /*account*/) { return {}; }
+std::string GuildOf(const Character& character) { return character.guildId; }
 
 // A piece of a name is one to three of its bytes, packed with their count so that "a" and "a\0"
 // differ. A name in any script is found by its bytes: in UTF-8 no character's bytes stand inside
@@ -51,6 +54,19 @@ std::vector<std::uint32_t> PiecesOf(std::string_view key) {
 }
 
 bool OlderThan(const Character* one, const Character* other) { return one->id < other->id; }
+
+// Files the character among `holders`, the oldest first, or takes it out of them.
+void File(std::vector<Character*>& holders, Character& character, bool add) {
+  // Characters are mostly filed as they are made, the newest last.
+  if (add && (holders.empty() || OlderThan(holders.back(), &character))) {
+    holders.push_back(&character);
+    return;
+  }
+  const auto at = std::ranges::lower_bound(holders, &character, OlderThan);
+  const bool filed = at != holders.end() && *at == &character;
+  if (add && !filed) holders.insert(at, &character);
+  if (!add && filed) holders.erase(at);
+}
 
 net::Json ParseRecord(std::string_view text, std::string_view what) {
   // A record may be larger than any message: the market, or the mail, of a large world.
@@ -288,6 +304,7 @@ void SavedWorld::Forget() {
   byName.clear();
   byAccount.clear();
   byPiece.clear();
+  byGuild.clear();
   MarkStored();
 }
 
@@ -387,29 +404,45 @@ std::vector<const Character*> SavedWorld::FindCharactersNaming(std::string_view 
     }
     if (holders == nullptr || filed->second.size() < holders->size()) holders = &filed->second;
   }
-  // The index holds names as last stored: those reached since, renamed perhaps, and the new ones
-  // are looked at as they are now.
+  return Filed(
+      *holders,
+      [&](const Character& one) { return LowerCase(one.name).find(wanted) != std::string::npos; },
+      most);
+}
+
+std::vector<const Character*> SavedWorld::FindMembersOf(std::string_view gid) const {
+  static const std::vector<Character*> none;
+  if (!session::guild::IsGuild(gid)) return {};
+  const auto filed = byGuild.find(std::string(gid));
+  return Filed(
+      filed != byGuild.end() ? filed->second : none,
+      [&](const Character& one) { return one.guildId == gid; }, characters.size());
+}
+
+template <class Wanted>
+std::vector<const Character*> SavedWorld::Filed(const std::vector<Character*>& filed, Wanted wanted,
+                                                std::size_t most) const {
+  // An index holds the characters as last stored: those reached since, renamed or gone to another
+  // guild perhaps, and the new ones are looked at as they are now.
   std::vector<const Character*> unstored;
   for (const auto& [character, stored] : reachedCharacters.entities) unstored.push_back(character);
   for (std::size_t i = reachedCharacters.count; i < characters.size(); ++i) {
     unstored.push_back(&characters[i]);
   }
   std::ranges::sort(unstored, OlderThan);
-  const auto names = [&](const Character* one) {
-    return LowerCase(one->name).find(wanted) != std::string::npos;
-  };
-  auto filed = holders->begin();
+  std::vector<const Character*> found;
+  auto stored = filed.begin();
   auto reached = unstored.begin();
-  while (found.size() < most && (filed != holders->end() || reached != unstored.end())) {
+  while (found.size() < most && (stored != filed.end() || reached != unstored.end())) {
     const Character* next = nullptr;
-    if (reached == unstored.end() || (filed != holders->end() && OlderThan(*filed, *reached))) {
-      next = *filed++;
+    if (reached == unstored.end() || (stored != filed.end() && OlderThan(*stored, *reached))) {
+      next = *stored++;
     } else {
       next = *reached++;
-      // One reached since it was stored is under its pieces too.
-      if (filed != holders->end() && *filed == next) ++filed;
+      // One reached since it was stored may be filed too.
+      if (stored != filed.end() && *stored == next) ++stored;
     }
-    if (names(next)) found.push_back(next);
+    if (wanted(*next)) found.push_back(next);
   }
   return found;
 }
@@ -445,7 +478,7 @@ template <class Entity>
 Entity* SavedWorld::Reach(Entity* entity) {
   Reached<Entity>& reached = ReachedOf<Entity>();
   if (entity->id > reached.lastId || reached.entities.contains(entity)) return entity;
-  reached.entities.emplace(entity, Stored{Serialise(*entity), KeyOf(*entity)});
+  reached.entities.emplace(entity, Stored{Serialise(*entity), KeyOf(*entity), GuildOf(*entity)});
   return entity;
 }
 
@@ -457,21 +490,19 @@ void SavedWorld::Index(Character& character) {
   IndexPieces(character, key, true);
   byName.emplace(std::move(key), &character);
   byAccount[character.accountId].push_back(&character);
+  IndexGuild(character, character.guildId, true);
 }
 
 void SavedWorld::IndexPieces(Character& character, const std::string& key, bool add) {
-  for (const std::uint32_t piece : PiecesOf(key)) {
-    std::vector<Character*>& holders = byPiece[piece];
-    // Characters are mostly filed as they are made, the newest last.
-    if (add && (holders.empty() || OlderThan(holders.back(), &character))) {
-      holders.push_back(&character);
-      continue;
-    }
-    const auto at = std::ranges::lower_bound(holders, &character, OlderThan);
-    const bool filed = at != holders.end() && *at == &character;
-    if (add && !filed) holders.insert(at, &character);
-    if (!add && filed) holders.erase(at);
-  }
+  for (const std::uint32_t piece : PiecesOf(key)) File(byPiece[piece], character, add);
+}
+
+void SavedWorld::IndexGuild(Character& character, const std::string& gid, bool add) {
+  if (!session::guild::IsGuild(gid)) return;
+  const auto filed = add ? byGuild.try_emplace(gid).first : byGuild.find(gid);
+  if (filed == byGuild.end()) return;
+  File(filed->second, character, add);
+  if (filed->second.empty()) byGuild.erase(filed);
 }
 
 template <class Entity, class Key>
@@ -503,6 +534,7 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
   Reached<Entity>& reached = ReachedOf<Entity>();
   for (auto& [entity, text] : changes) {
     std::string key = KeyOf(*entity);
+    std::string guild = GuildOf(*entity);
     const auto found = reached.entities.find(entity);
     if (entity->id > reached.lastId) {
       Index(*entity);
@@ -513,15 +545,19 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
           IndexPieces(*entity, found->second.key, false);
           IndexPieces(*entity, key, true);
         }
+        if (found->second.guild != guild) {
+          IndexGuild(*entity, found->second.guild, false);
+          IndexGuild(*entity, guild, true);
+        }
       } else {
         Reindex(byEmail, *entity, found->second.key, key);
       }
     }
     if (found != reached.entities.end()) {
-      found->second = {std::move(text), std::move(key)};
+      found->second = {std::move(text), std::move(key), std::move(guild)};
     } else if constexpr (isCharacter) {
       if (watched.contains(entity)) {
-        reached.entities.emplace(entity, Stored{std::move(text), std::move(key)});
+        reached.entities.emplace(entity, Stored{std::move(text), std::move(key), std::move(guild)});
       }
     }
   }

@@ -60,6 +60,8 @@ class SavedWorld {
   Character* FindCharacterNamed(std::string_view name);
   // Those whose names hold `part`, in any letter case, the oldest first: at most `most`.
   std::vector<const Character*> FindCharactersNaming(std::string_view part, std::size_t most) const;
+  // Those whose guildId is `gid`, the oldest first; none for the guildless.
+  std::vector<const Character*> FindMembersOf(std::string_view gid) const;
   std::vector<Character*> CharactersOf(const Account& account);
 
   // Compared at every commit while watched: the characters of those who are playing.
@@ -83,10 +85,12 @@ class SavedWorld {
   std::function<void(const std::string& what)> untold;
 
  private:
-  // As it was last stored, and the key under which an index finds it.
+  // As it was last stored, the key under which an index finds it, and a character's guild, under
+  // which its members are filed.
   struct Stored {
     std::string text;
     std::string key;
+    std::string guild;
   };
   // Those reached since the last commit, and the watched.
   template <class Entity>
@@ -120,6 +124,13 @@ class SavedWorld {
   void Index(Character& character);
   // Files the character under each piece of `key`, or takes it out of them.
   void IndexPieces(Character& character, const std::string& key, bool add);
+  // Files the character among the members of that guild, or takes it out of them.
+  void IndexGuild(Character& character, const std::string& gid, bool add);
+  // Those of `filed`, which an index holds as last stored, and those reached since or new, as they
+  // are now, that `wanted` takes, the oldest first: at most `most`.
+  template <class Wanted>
+  std::vector<const Character*> Filed(const std::vector<Character*>& filed, Wanted wanted,
+                                      std::size_t most) const;
   template <class Entity, class Key>
   static void Reindex(std::unordered_map<Key, Entity*>& index, Entity& entity, const Key& old,
                       const Key& now);
@@ -153,6 +164,8 @@ class SavedWorld {
   // hold it, the oldest first: so that a search for part of a name looks at no other names than
   // those that hold each of its pieces, rather than at all.
   std::unordered_map<std::uint32_t, std::vector<Character*>> byPiece;
+  // The members of each guild as stored, the oldest first; the guildless are under none.
+  std::unordered_map<std::string, std::vector<Character*>> byGuild;
 };
 
 }  // namespace craterwind::practice

@@ -80,20 +80,11 @@ Json Invitations::Friends(const net::HttpRequest& request) {
 }
 
 Json Invitations::GuildMates(const net::HttpRequest& request) {
-  return Rows([&](const Character& other) {
-    return session::guild::IsGuild(other.guildId) && other.guildId == request.Field("gid");
-  });
-}
-
-Json Invitations::Rows(const std::function<bool(const Character&)>& wanted) const {
+  std::vector<const Character*> mates = MembersOf(backend, request.Field("gid"));
+  std::ranges::stable_partition(mates,
+                                [&](const Character* other) { return IsOnline(backend, *other); });
   Json rows = Json::Array();
-  for (const bool online : {true, false}) {
-    for (const Character& character : backend.world.characters) {
-      if (IsOnline(backend, character) == online && wanted(character)) {
-        rows.Push(PlayerRow(backend, character));
-      }
-    }
-  }
+  for (const Character* other : mates) rows.Push(PlayerRow(backend, *other));
   return rows;
 }
 

@@ -13,9 +13,8 @@ class Invitations : public Feature {
  private:
   void Invite(Player& player, const net::Json& data);
   net::Json Friends(const net::HttpRequest& request);
-  net::Json GuildMates(const net::HttpRequest& request);
   // Those who are online come first.
-  net::Json Rows(const std::function<bool(const Character&)>& wanted) const;
+  net::Json GuildMates(const net::HttpRequest& request);
 };
 
 }  // namespace craterwind::practice

@@ -4,7 +4,6 @@
 #include <functional>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -474,12 +473,10 @@ void Guilds::Quit(Player& player, const Json& data) {
   player.Emit("QuitGuildData");
 }
 
-// The rows of those guilds, in the order of the ranks that they show. The members and places of
-// all are worked out once, not once a guild, each of which would go over the whole world again.
+// The rows of those guilds, in the order of the ranks that they show. The places of all are worked
+// out once, not once a guild, each of which would go over every guild again.
 Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
   const std::vector<Guild>& guilds = backend.world.data.Get<GuildBook>().guilds;
-  std::unordered_map<std::string_view, int> members;
-  for (const Character& character : backend.world.characters) ++members[character.guildId];
   // Behind each guild with more, and each older one with as much.
   const auto ranks = [&](int Guild::* key) {
     std::vector<int> order(guilds.size());
@@ -503,11 +500,11 @@ Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
   if (std::ssize(listed) > mostListed) listed.resize(mostListed);
   Json list = Json::Array();
   for (const auto& [rank, at] : listed) {
-    const auto counted = members.find(guilds[at].gid);
-    list.Push(ClanRow(backend, guilds[at],
-                      ClanPlaces{.members = counted != members.end() ? counted->second : 0,
-                                 .wealthRank = rank,
-                                 .battleRank = battle[at]}));
+    list.Push(
+        ClanRow(backend, guilds[at],
+                ClanPlaces{.members = static_cast<int>(MembersOf(backend, guilds[at].gid).size()),
+                           .wealthRank = rank,
+                           .battleRank = battle[at]}));
   }
   return list;
 }

@@ -61,12 +61,7 @@ std::vector<const Character*> FriendsOf(Backend& backend, std::string_view cid) 
 }
 
 std::vector<const Character*> MembersOf(const Backend& backend, std::string_view gid) {
-  std::vector<const Character*> members;
-  if (!session::guild::IsGuild(gid)) return members;
-  for (const Character& character : backend.world.characters) {
-    if (character.guildId == gid) members.push_back(&character);
-  }
-  return members;
+  return backend.world.FindMembersOf(gid);
 }
 
 net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces> places) {

@@ -655,6 +655,56 @@ TEST(Store, ASearchForPartOfANameFindsNamesAsTheyAreNow) {
   check(again);
 }
 
+// A guild's members are found as they are now, the oldest first: a join, a leave and a rename are
+// seen before and after the commit, a commit that the disk refused leaves the members as they
+// were once it is undone, and a restart finds them as stored.
+TEST(Store, AGuildsMembersAreFoundAsTheyAreNow) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  const auto members = [](const SavedWorld& world, std::string_view gid = "5") {
+    std::vector<std::string> names;
+    for (const Character* found : world.FindMembersOf(gid)) names.push_back(found->name);
+    return names;
+  };
+  {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    const int id = world.AddAccount("ada@example.com").id;
+    for (const auto& [name, gid] : {std::pair("Ada", "5"), {"Bo", "5"}, {"Cy", "0"}}) {
+      world.characters.push_back({.id = static_cast<int>(world.characters.size()) + 1,
+                                  .accountId = id,
+                                  .name = name,
+                                  .guildId = gid});
+    }
+    EXPECT_THAT(members(world), ElementsAre("Ada", "Bo"));
+    ASSERT_TRUE(world.Commit());
+    EXPECT_THAT(members(world), ElementsAre("Ada", "Bo"));
+    for (const std::string_view guildless : {"0", "", "6"}) {
+      EXPECT_THAT(members(world, guildless), IsEmpty()) << guildless;
+    }
+
+    world.FindCharacterNamed("bo")->guildId = "0";
+    world.FindCharacterNamed("cy")->guildId = "5";
+    world.FindCharacterNamed("ada")->name = "Adela";
+    world.characters.push_back({.id = 4, .accountId = id, .name = "Dee", .guildId = "5"});
+    EXPECT_THAT(members(world), ElementsAre("Adela", "Cy", "Dee"));
+    ASSERT_TRUE(world.Commit());
+    EXPECT_THAT(members(world), ElementsAre("Adela", "Cy", "Dee"));
+
+    disk.Fill();
+    world.FindCharacterNamed("cy")->guildId = "6";
+    ASSERT_FALSE(world.Commit());
+    EXPECT_THAT(members(world), ElementsAre("Adela", "Dee"));
+    EXPECT_THAT(members(world, "6"), ElementsAre("Cy"));
+    world.Undo();
+    disk.Empty();
+    EXPECT_THAT(members(world), ElementsAre("Adela", "Cy", "Dee"));
+    EXPECT_THAT(members(world, "6"), IsEmpty());
+  }
+  const SavedWorld again(folder.Path("world.db"), false, Logger());
+  EXPECT_THAT(members(again), ElementsAre("Adela", "Cy", "Dee"));
+  EXPECT_THAT(members(again, "6"), IsEmpty());
+}
+
 // A record holds more than a message from outside may, as the market or the mail of a large world
 // does, and is read back whole, not taken for damage that would set the whole world aside.
 TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
