@@ -206,6 +206,63 @@ TEST(Title, ASignUpWhoseLogInFailsCanBeTappedAgain) {
   EXPECT_EQ(game.Backend().world.accounts.size(), 1U);
 }
 
+// The player gave up on a slow way in and took another: the first's answer, once the second had
+// let the player in, took its place and was remembered for the next start.
+TEST(Title, AnAnswerThatComesOnceThePlayerIsInChangesNothing) {
+  const auto signUp = [](Client& client) {
+    client.Tap("toSignUpBtn");
+    client.Type("signPanel/emailField", Journey::EmailOf("Adaline"));
+    client.Type("signPanel/passwordField", Journey::password);
+    client.Type("signPanel/confirmField", Journey::password);
+    client.Tap("Create Account");
+  };
+  const auto logIn = [](Client& client) {
+    client.Tap("toLogInBtn");
+    LogIn(client, Journey::EmailOf("Adaline"), Journey::password);
+  };
+  const auto guest = [](Client& client) { client.Tap("Play as Guest"); };
+  struct Case {
+    std::string_view name, held, answer;
+    std::function<void(Client&)> first, then;
+  };
+  const std::string admits = R"({"code":0,"tempId":"another"})";
+  const Case cases[] = {
+      {"a sign-up, then a guest", "/account/create", R"({"code":0})", signUp, guest},
+      {"a log-in, then a guest", "/account/login", admits, logIn, guest},
+      {"a guest, then a log-in", "/google/login", admits, guest, logIn}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Journey game;
+    game.Quit(game.NewPlayer("Adaline"));
+    std::function<void()> answerLater;
+    game.Backend().server.RouteLater(
+        std::string(each.held), &game.Backend(),
+        [&](const net::HttpRequest&, const net::LaterAnswer& answer) {
+          answerLater = answer.Later<>(std::function<void()>(
+              [answer, body = std::string(each.answer)] { answer({.body = body}); }));
+        });
+    Client& client = game.StartClient({.guestName = "player1"});
+    client.WaitFor("Start");
+    client.Tap("Start");
+    client.Wait(fadeSeconds);
+    each.first(client);
+    client.WaitUntil([&] { return static_cast<bool>(answerLater); });
+    if (client.Shows("toProviderBtn")) client.Tap("toProviderBtn");
+    each.then(client);
+    auto& account = client.Service<session::UserAccountHash>();
+    client.WaitUntil([&] { return !account.TempId.empty(); });
+    const std::string admitted = account.TempId;
+    const AutoLogin remembered = session::StoredAutoLogin(client.GetRuntime());
+    const auto password = client.machine.credentials->Read();
+    std::exchange(answerLater, nullptr)();
+    client.WaitForScene("Loader");
+    client.Wait(1);
+    EXPECT_EQ(account.TempId, admitted);
+    EXPECT_EQ(session::StoredAutoLogin(client.GetRuntime()), remembered);
+    EXPECT_EQ(client.machine.credentials->Read(), password);
+  }
+}
+
 TEST(Title, TheLandReachesBothSidesOfAWindowOfAnyShape) {
   Journey game;
   Client& client = game.StartClient();

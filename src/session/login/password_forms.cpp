@@ -71,6 +71,8 @@ Routine LogInForm::LogInAccountIn(std::string username, std::string password) {
   net::WebRequest request = AccountRequest(GetRuntime(), "/account/login",
                                            {{"rUsername", username}, {"rPassword", password}});
   co_await request.Wait();
+  // Another way in has let the player in meanwhile: this answer would take its place.
+  if (title->Leaving()) co_return;
   if (!request.HasReply()) {
     title->Say(noConnection);
   } else if (const auto reply = request.Reply<LoginResponse>(); reply.Admits()) {

@@ -62,6 +62,8 @@ Routine ProviderSignIn::LogInAccountIn(ProviderIdentity identity) {
                                             WebPassword(GetRuntime()),
                                             {"rEmail", identity.email}});
   co_await request.Wait();
+  // Another way in has let the player in meanwhile: this answer would take its place.
+  if (title->Leaving()) co_return;
   if (!request.HasReply()) {
     AddStatusText(noConnection);
   } else if (const auto reply = request.Reply<LoginResponse>(); reply.Admits()) {

@@ -29,6 +29,7 @@ class TitlePanels : public Behaviour {
   void ErrorData(std::string notice) { ErrorTextProfile->Flash(std::move(notice), noticeSeconds); }
   // Takes the identity of a reply that admits the player, and leaves the title.
   void Admit(const LoginResponse& reply);
+  // Once a log-in has let the player in: the answer of another that comes after counts for nothing.
   bool Leaving() const { return leaving; }
 
  private:
