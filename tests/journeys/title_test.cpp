@@ -206,6 +206,36 @@ TEST(Title, ASignUpWhoseLogInFailsCanBeTappedAgain) {
   EXPECT_EQ(game.Backend().world.accounts.size(), 1U);
 }
 
+// Create Account is held while its sign-up runs, if the panel is left and opened again too: it was
+// given back, and a second sign-up with another password was told that the address was taken, by
+// the account that the first was making.
+TEST(Title, ASignUpPanelOpenedAgainHoldsTheSignUpThatRuns) {
+  Journey game;
+  std::function<void()> answerLater;
+  game.Backend().server.RouteLater(
+      "/account/create", &game.Backend(),
+      [&](const net::HttpRequest&, const net::LaterAnswer& answer) {
+        answerLater =
+            answer.Later<>(std::function<void()>([answer] { answer({.body = R"({"code":2})"}); }));
+      });
+  Client& client = game.StartClient();
+  client.WaitFor("Start");
+  client.Tap("Start");
+  client.Tap("Sign Up");
+  client.Type("signPanel/emailField", "ada@example.com");
+  client.Type("signPanel/passwordField", "secret horse");
+  client.Type("signPanel/confirmField", "secret horse");
+  client.Tap("Create Account");
+  client.WaitUntil([&] { return static_cast<bool>(answerLater); });
+  client.Tap("signPanel/toProviderBtn");
+  client.Tap("Sign Up");
+  client.Wait(1);
+  EXPECT_FALSE(client.CanTap("Create Account"));
+  std::exchange(answerLater, nullptr)();
+  client.WaitForText("Email is already taken");
+  EXPECT_TRUE(client.CanTap("Create Account"));
+}
+
 // The player gave up on a slow way in and took another: the first's answer, once the second had
 // let the player in, took its place and was remembered for the next start.
 TEST(Title, AnAnswerThatComesOnceThePlayerIsInChangesNothing) {

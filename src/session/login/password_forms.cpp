@@ -104,8 +104,9 @@ void SignUpForm::SignUpAccount() {
                     {confirmation != password, " Confirm Password Not Match"}});
   title->Say(problem);
   if (!problem.empty()) return;
-  // One sign-up at a time: a second sent before the first's answer would be told that the address
-  // is taken, by the account that the first has just made.
+  // One sign-up at a time, until it and the log-in that it leads to are done, wherever the player
+  // goes meanwhile: a second sent before the first's answer would be told that the address is
+  // taken, by the account that the first has just made.
   SignUpBtn->SetInteractable(false);
   Start(SignAccountIn(EmailDataSign->GetText(), password));
 }

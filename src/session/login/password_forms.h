@@ -36,8 +36,6 @@ class LogInForm : public Behaviour {
 class SignUpForm : public Behaviour {
  private:
   void OnCreate() override { SignUpBtn->clicked.Connect(this, &SignUpForm::SignUpAccount); }
-  // An account made leaves the button off while the log-in that it leads to runs.
-  void OnWake() override { SignUpBtn->SetInteractable(true); }
   void SignUpAccount();
   Routine SignAccountIn(std::string email, std::string password);
 
