@@ -614,9 +614,10 @@ TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
 }
 
 // A search for part of a name finds the names as they are now, stored, renamed or new, oldest
-// first, in any letter case of any script.
+// first, in any letter case of any script; a rename that could not be stored is not found.
 TEST(Store, ASearchForPartOfANameFindsNamesAsTheyAreNow) {
   const test::TempFolder folder;
+  test::FullDisk disk;
   const auto search = [](const SavedWorld& world, std::string_view part, std::size_t most = 30) {
     std::vector<std::string> names;
     for (const Character* found : world.FindCharactersNaming(part, most)) {
@@ -649,6 +650,13 @@ TEST(Store, ASearchForPartOfANameFindsNamesAsTheyAreNow) {
     world.characters.push_back({.id = 6, .accountId = id, .name = "Adele"});
     check(world);
     ASSERT_TRUE(world.Commit());
+    check(world);
+    world.FindCharacterNamed("adele")->name = "Brynja";
+    disk.Fill();
+    ASSERT_FALSE(world.Commit());
+    world.Undo();
+    disk.Empty();
+    EXPECT_THAT(search(world, "bryn"), IsEmpty());
     check(world);
   }
   const SavedWorld again(folder.Path("world.db"), false, Logger());
