@@ -784,6 +784,44 @@ TEST(Guild, AGiftGivenAgainAfterAGiveUpIsGivenOnce) {
   }
 }
 
+// An upgrade's late refusal is no gift's answer: a gift given meanwhile holds the panel until its
+// own answer comes. The hall's refusals let go of the gift's lock too, so that the panel was free
+// with the gift still on its way, and the gift was taken for answered.
+TEST(Guild, AnUpgradesLateRefusalLeavesTheGiftGivenSinceOut) {
+  Journey game(net::Transport::Tcp);
+  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
+  guild.wealthpoints = 0;
+  Client& ada = game.NewPlayer("Adaline", [](practice::Character& c) {
+    c.guildId = "4";
+    c.guildPos = 9;
+    c.wallet.gem = 1'200;
+  });
+  auto& link = ada.Service<session::NetworkClient>();
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  ada.Tap("dataTab1");
+  link.SetPaused(true);
+  ada.Tap("upgradeBtn0");
+  ada.Tap("confirmUpgradeBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  // The refusal waits on the link; the gift, at the backend.
+  game.StallBackend(true);
+  ada.Tap("dataTab3");
+  for (int n = 0; n < 12 && ada.TextOf("DonateGem") != "100"; ++n) ada.Tap("plusGemBtn");
+  ada.Tap("donateBtn");
+  ada.Tap("submitDonateBtn");
+  link.SetPaused(false);
+  ada.WaitForText("Need More Wealth");
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.CanTap("closeGuildBtn")) << "the gift is still on its way";
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
+  ada.Wait(0.5f);
+  EXPECT_EQ(ada.Character().wallet.gem, 1'100);
+  EXPECT_EQ(guild.glevel, 1);
+}
+
 // So is an upgrade raised again: the backend raised the guild two levels for one, and paid twice
 // from the treasury.
 TEST(Guild, AnUpgradeRaisedAgainAfterAGiveUpRaisesOnce) {

@@ -204,9 +204,9 @@ void GuildData::OfferAgainWhenEmpty() {
 
 void GuildData::ListenForRefusals() {
   auto& link = Service<session::NetworkClient>();
-  // The refusals hide both locks: a donation is refused by them too. A kick, a promotion, a
-  // demotion, a hand-over or an acceptance is refused only as one who is not allowed it, or of no
-  // guild, or for a full office or an applicant gone.
+  // A gift is refused with "ExitDonate", never by these: its lock waits on for its own answer. A
+  // kick, a promotion, a demotion, a hand-over or an acceptance is refused only as one who is not
+  // allowed it, or of no guild, or for a full office or an applicant gone.
   for (const auto& [event, text, ofKick] :
        {std::tuple{"NoSlotOffice", "Official Slot is Full", true},
         {"UnAuthorized", "You not Authorized", true},
@@ -214,7 +214,6 @@ void GuildData::ListenForRefusals() {
         {"GuildlevelError", "Guild Level Need To Upgrade First", false},
         {"GuildError", "Guild Error Try Again", true}}) {
     link.On(event, this, [this, text = std::string(text), ofKick = ofKick] {
-      BlockPnl->Release();
       // The oldest request's, or for those that only an upgrade hears, the oldest upgrade's.
       if (ofKick) {
         if (!TakeRefusedList()) NextCharged();
