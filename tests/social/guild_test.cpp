@@ -863,6 +863,37 @@ TEST(Guild, AnUpgradeRaisedAgainAfterAGiveUpRaisesOnce) {
   }
 }
 
+// Nor is a look at the settings tab the upgrade's answer: it let go of the hall's lock, which took
+// the upgrade given up on for answered, and the upgrade raised again was sent anew and raised the
+// guild twice.
+TEST(Guild, AnUpgradeRaisedAgainAfterALookAtTheSettingsRaisesOnce) {
+  Journey game(net::Transport::Tcp);
+  Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
+  auto& link = ada.Service<session::NetworkClient>();
+  const auto raise = [&ada] {
+    ada.Tap("dataTab1");
+    ada.Tap("upgradeBtn0");
+    ada.Tap("confirmUpgradeBtn");
+    ada.Wait(0.3f);
+  };
+  FoundCometOwls(ada);
+  GuildOf(game, ada).wealthpoints = 10'000'000;
+  ada.Tap("closeGuildBtn");
+  ada.Tap("openGuild");
+  ada.WaitForText("My Guild");
+  const int level = GuildOf(game, ada).glevel;
+  link.SetPaused(true);
+  raise();
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  ada.Tap("dataTab5");
+  raise();
+  link.SetPaused(false);
+  ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_EQ(GuildOf(game, ada).glevel, level + 1);
+}
+
 // A tab's list is asked for under a lock over its well alone, so that the tab's own buttons stay
 // free: on a stalled backend it says so, and a give-up that leaves the well empty offers to ask
 // again, rather than an empty log, or "Nobody waits at the door" while nobody has answered.

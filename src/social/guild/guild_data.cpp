@@ -582,7 +582,6 @@ void GuildData::OpenData(int tab) {
       ResignRankTxt->SetText(SteppingDown(rank::resignWord));
       GuildTitles->Show(MyPosition() == rank::leader);
       GuildQuit->Show();
-      Blockpanel->Release();
       break;
     default:
       // The flag tab offers its tools to the officers.
