@@ -863,10 +863,10 @@ TEST(Guild, AnUpgradeRaisedAgainAfterAGiveUpRaisesOnce) {
   }
 }
 
-// Nor is a look at the settings tab the upgrade's answer: it let go of the hall's lock, which took
-// the upgrade given up on for answered, and the upgrade raised again was sent anew and raised the
-// guild twice.
-TEST(Guild, AnUpgradeRaisedAgainAfterALookAtTheSettingsRaisesOnce) {
+// Nor is a look at the settings tab the upgrade's answer, nor the donation log asked before it:
+// each let go of the hall's lock, which took the upgrade given up on for answered, and the upgrade
+// raised again was sent anew and raised the guild twice.
+TEST(Guild, AnUpgradeRaisedAgainAfterAnotherAnswerRaisesOnce) {
   Journey game(net::Transport::Tcp);
   Client& ada = game.NewPlayer("Adaline", [](auto& c) { c.wallet.coin = 5'000; });
   auto& link = ada.Service<session::NetworkClient>();
@@ -881,17 +881,39 @@ TEST(Guild, AnUpgradeRaisedAgainAfterALookAtTheSettingsRaisesOnce) {
   ada.Tap("closeGuildBtn");
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
-  const int level = GuildOf(game, ada).glevel;
-  link.SetPaused(true);
-  raise();
-  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
-  ada.Wait(session::RequestLock::gaveUpSeconds);
-  ada.Tap("dataTab5");
-  raise();
-  link.SetPaused(false);
-  ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
-  ada.Wait(1);
-  EXPECT_EQ(GuildOf(game, ada).glevel, level + 1);
+  const std::function<void()> nothing = [] {};
+  const std::function<void()> lookAtTheSettings = [&ada] { ada.Tap("dataTab5"); };
+  // The log's answer waits on the link, and the upgrade at the backend, so that the log comes
+  // between the give-up and the upgrade's own answer.
+  const std::function<void()> askForTheLog = [&] {
+    ada.Tap("dataTab3");
+    ada.Wait(0.3f);
+    game.StallBackend(true);
+  };
+  const std::function<void()> theLogComes = [&] {
+    link.SetPaused(false);
+    ada.Wait(0.5f);
+    link.SetPaused(true);
+    game.StallBackend(false);
+    ada.Wait(0.5f);
+  };
+  for (const auto& [before, between, what] :
+       {std::tuple{nothing, lookAtTheSettings, "the settings"},
+        {askForTheLog, theLogComes, "the log"}}) {
+    SCOPED_TRACE(what);
+    const int level = GuildOf(game, ada).glevel;
+    link.SetPaused(true);
+    before();
+    raise();
+    ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+    ada.Wait(session::RequestLock::gaveUpSeconds);
+    between();
+    raise();
+    link.SetPaused(false);
+    ada.WaitUntil([&] { return ada.CanTap("closeGuildBtn"); }, 5);
+    ada.Wait(1);
+    EXPECT_EQ(GuildOf(game, ada).glevel, level + 1);
+  }
 }
 
 // A tab's list is asked for under a lock over its well alone, so that the tab's own buttons stay

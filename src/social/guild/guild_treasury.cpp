@@ -59,7 +59,6 @@ void GuildData::GetDataLog(const net::Json& data) {
   }
   curentint = 0;
   DonateGem->SetText("0");
-  Blockpanel->Release();
 }
 
 // Only adding asks for the gems: a box that holds more than is left, once gems went elsewhere,
