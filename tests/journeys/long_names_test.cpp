@@ -252,5 +252,29 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   }
 }
 
+// The guild board of a guild of twenty Cyrillic capitals, led by one of fourteen: the row's name
+// and its leader's keep to a size that reads, and end in an ellipsis where they cannot, as the
+// row's buttons open the guild and the leader's profile, which show them whole.
+TEST(LongNames, TheGuildBoardKeepsWideCyrillicNamesReadable) {
+  Journey game;
+  std::string guildName;
+  for (int letter = 0; letter < practice::Guilds::longestName; ++letter) guildName += "Ш";
+  std::string leader;
+  for (int letter = 0; letter < session::longestCharacterName; ++letter) leader += "Щ";
+  practice::SavedWorld& world = game.Backend().world;
+  world.data.Get<practice::GuildBook>().Find("1")->guildName = guildName;
+  practice::Character& aster = *world.FindCharacterNamed("Aster Vane");
+  aster.name = leader;
+  aster.guildName = guildName;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openRank");
+  ada.WaitFor("Guilds");
+  ada.Tap("Guilds");
+  ada.WaitForText(leader);
+  ada.ShotEverySize("social/boards_guilds_cyrillic_names");
+  ExpectNamesWhole(ada, {guildName, leader}, "the guild board",
+                   {"ClanNameTxt0", "GuildTxt", "Namext"});
+}
+
 }  // namespace
 }  // namespace craterwind::test
