@@ -252,10 +252,10 @@ TEST(LongNames, EveryScreenShowsTheWidestNamesWholeAndReadable) {
   }
 }
 
-// The guild board of a guild of twenty Cyrillic capitals, led by one of fourteen: the row's name
-// and its leader's keep to a size that reads, and end in an ellipsis where they cannot, as the
-// row's buttons open the guild and the leader's profile, which show them whole.
-TEST(LongNames, TheGuildBoardKeepsWideCyrillicNamesReadable) {
+// The boards of a guild of twenty Cyrillic capitals, led by one of fourteen: the names keep to a
+// size that reads, and end in an ellipsis where they cannot, as a tap on them opens the guild or
+// the leader's profile, which show them whole.
+TEST(LongNames, TheBoardsKeepWideCyrillicNamesReadable) {
   Journey game;
   std::string guildName;
   for (int letter = 0; letter < practice::Guilds::longestName; ++letter) guildName += "Ш";
@@ -268,6 +268,12 @@ TEST(LongNames, TheGuildBoardKeepsWideCyrillicNamesReadable) {
   aster.guildName = guildName;
   Client& ada = game.NewPlayer("Adaline");
   ada.Tap("openRank");
+  ada.WaitFor("Level");
+  ada.Tap("Level");
+  ada.WaitForText(leader);
+  ada.ShotEverySize("social/boards_level_cyrillic_names");
+  // The podium opens the profile, and the row's guild button the guild.
+  ExpectNamesWhole(ada, {guildName, leader}, "the level board", {"podiumGuild2", "GuildTxt"});
   ada.WaitFor("Guilds");
   ada.Tap("Guilds");
   ada.WaitForText(leader);
