@@ -205,6 +205,28 @@ std::vector<std::string> LinesOf(Runtime& runtime) {
   return lines;
 }
 
+// A word too long for its line is broken between letters, but never so that the next line begins
+// with the mark that closes it: a greeting of a long name left its "!" alone on the last line.
+TEST_F(UiTest, AWordBrokenInsideTakesALetterAlongWithTheMarkThatEndsIt) {
+  runtime.Service<ui::Desk>().SetMetrics(std::make_shared<CountedMetrics>());
+  for (const auto& [text, lines] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"Hail, wwwwwwwwww!", {"Hail,", "wwwwwwwww", "w!"}},
+           {"wwwwwwwwww?!", {"wwwwwwwww", "w?!"}},
+           {"wwwwwwwwww…", {"wwwwwwwww", "w…"}},
+           {"wwwwwwwwwwww", {"wwwwwwwwww", "ww"}},
+           {"w!!!!!!!!!!!", {"w!!!!!!!!!", "!!"}},
+       }) {
+    Open(R"(<Column anchor="center" width="100"><Text id="line">)" + text + "</Text></Column>");
+    EXPECT_EQ(screen->Part<ui::Text>("line").ShownLines(), lines.size()) << text;
+    // Each case's screen is the newest, drawn last.
+    const std::vector<std::string> drawn = LinesOf(runtime);
+    ASSERT_GE(drawn.size(), lines.size());
+    EXPECT_EQ(std::vector(drawn.end() - static_cast<std::ptrdiff_t>(lines.size()), drawn.end()),
+              lines)
+        << text;
+  }
+}
+
 // A row offers a text all its room before it shares the room out, so in every layout the text is
 // measured at one width and laid out at a narrower one.
 TEST_F(UiTest, AWrappedTextBesideAnotherIsNotBrokenAgainUntilItChanges) {

@@ -20,6 +20,25 @@ constexpr float smallestShrink = 0.55f;
 // fourteen-letter name kept to one line shrank to 11 px on a podium.
 constexpr float smallestOnOneLine = 0.75f;
 
+// Whether a line that began here would begin with a mark that closes what stands before it.
+bool BeginsWithAClosingMark(std::string_view rest) {
+  constexpr std::string_view marks = "!?.,;:)]}";
+  return (!rest.empty() && marks.find(rest.front()) != std::string_view::npos) ||
+         rest.starts_with("…");
+}
+
+// Where a word too long for its line is broken: before the last letter that the marks closing it
+// follow, rather than before the marks, which would stand alone at the head of the next line, as
+// the "!" after a long name in a greeting did. A word of nothing else but a letter and its marks
+// is broken where it fits.
+std::size_t BreakInsideWord(std::string_view paragraph, std::size_t fits) {
+  std::size_t at = fits;
+  while (at > 0 && BeginsWithAClosingMark(paragraph.substr(at))) {
+    at = PreviousLetter(paragraph, at);
+  }
+  return at == 0 ? fits : at;
+}
+
 }  // namespace
 
 std::uint64_t Packed(Font font, int choice) {
@@ -179,6 +198,7 @@ void Text::Wrap(std::string_view paragraph) {
     // At a blank where there is one, else inside the word.
     const std::size_t blank = paragraph.rfind(' ', fits);
     const bool atBlank = blank != std::string_view::npos && blank > 0;
+    if (!atBlank) fits = BreakInsideWord(paragraph, fits);
     AddLine(std::string(paragraph.substr(0, atBlank ? blank : fits)));
     lastLine = atBlank ? blank + 1 : fits;
     paragraph.remove_prefix(lastLine);
