@@ -71,18 +71,34 @@ TEST(LongNames, TheChatShowsALongSenderWholeInItsBannerAndItsPrivatePicker) {
   ExpectWhole(picker.GetObject().Part<ui::Text>("(label)"), "a Cyrillic private target");
 }
 
-// Of W, and of Cyrillic capitals, which are a third wider in bold.
-TEST(LongNames, TheTownsPlateShowsALongNameWhole) {
+// Of W, and of Cyrillic capitals, which are a third wider in bold, with a guild of the widest
+// letter of the script beside the longest rank. A guild of twenty Ш is too wide for the plate at a
+// size that reads, and ends in an ellipsis: a tap on the avatar opens the profile.
+TEST(LongNames, TheTownsPlateShowsALongNameAndGuildWhole) {
   std::string cyrillic;
   for (int letter = 0; letter < session::longestCharacterName; ++letter) cyrillic += "Щ";
-  for (const auto& [name, shot] :
-       {std::pair{widest, "town/long_name"}, {cyrillic, "town/long_cyrillic_name"}}) {
+  std::string cyrillicGuild;
+  for (int letter = 0; letter < practice::Guilds::longestName; ++letter) cyrillicGuild += "Ш";
+  const struct {
+    std::string name;
+    std::string guild;
+    std::string_view shot;
+  } plates[] = {{widest, std::string(practice::Guilds::longestName, 'W'), "town/long_name"},
+                {cyrillic, cyrillicGuild, "town/long_cyrillic_name"}};
+  for (const auto& [name, guild, shot] : plates) {
     Journey game;
-    Client& ada = game.NewPlayer(name);
+    Client& ada = game.NewPlayer(name, [&](practice::Character& character) {
+      character.guildId = "1";
+      character.guildName = guild;
+      character.guildPos = 9;  // of the longest title, "Lieutenant General"
+    });
     Object& walker = ada.Service<session::MenuHub>().ownAvatar->GetObject();
     Object& plate = *walker.Get<socket_modes::PlayerManagerMP>().Plate();
-    ada.Shot(shot);
+    ada.ShotEverySize(shot);
     ExpectWhole(plate.Part<ui::Text>("CharNameTMP"), name);
+    const auto& guildLine = plate.Part<ui::Text>("GuildNameTMP");
+    EXPECT_GE(guildLine.DrawnSize(), 12) << guild;
+    EXPECT_EQ(guildLine.IsCut(), guild == cyrillicGuild) << guild;
   }
 }
 
