@@ -365,14 +365,15 @@ TEST(Lobby, OnlyTheOwnerArrangesTheRoom) {
   EXPECT_TRUE(room.Waiting());
 }
 
-// Names and guilds of the most that their rules allow, side by side.
-TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
+// Three of `names`, all of `guild`, in one room: their plates keep apart, and whole and readable.
+void ExpectPlatesOfAFullRoomApart(const std::vector<std::string>& names, const std::string& guild,
+                                  std::string_view shot) {
   Journey game;
   std::vector<Client*> party;
-  for (const char* name : {"WMWMWMWMWMWMWM", "MWMWMWMWMWMWMW", "WWWWWWWWWWWWWW"}) {
-    party.push_back(&game.NewPlayer(name, [](auto& character) {
+  for (const std::string& name : names) {
+    party.push_back(&game.NewPlayer(name, [&](auto& character) {
       character.level = 100;
-      character.guildName = "WWWWWWWWWWWWWWWWWWWW";
+      character.guildName = guild;
       character.guildPos = 9;  // of the longest title, "Lieutenant General"
     }));
   }
@@ -382,7 +383,7 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
   TapWhenReady(*party[2], "Bugs");
   party[2]->WaitFor("Ready");
   ada.Wait(1);
-  ada.Shot("rooms/room_of_three");
+  ada.ShotEverySize(shot);
 
   // A plate is laid out in the units of a canvas of its own, drawn at the scale of the slot's
   // stage.
@@ -407,6 +408,27 @@ TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
       EXPECT_FALSE(text.IsCut()) << "slot " << number << ": " << part;
       EXPECT_GE(text.DrawnSize(), 12) << "slot " << number << ": " << part;
     }
+  }
+}
+
+// Names and guilds of the most that their rules allow, side by side: of the widest Latin letters,
+// and of Cyrillic capitals, which the fallback face draws a third wider in bold.
+TEST(Lobby, ThePlatesOfAFullRoomKeepApart) {
+  const struct {
+    std::vector<std::string> names;
+    std::string guild;
+    std::string_view shot;
+  } rooms[] = {
+      {{"WMWMWMWMWMWMWM", "MWMWMWMWMWMWMW", "WWWWWWWWWWWWWW"},
+       "WWWWWWWWWWWWWWWWWWWW",
+       "rooms/room_of_three"},
+      {{"ЩЩЩЩЩЩЩЩЩЩЩЩЩЩ", "ШШШШШШШШШШШШШШ", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"},
+       "ШШШШШШШШШШШШШШШШШШШШ",
+       "rooms/room_of_three_cyrillic"},
+  };
+  for (const auto& [names, guild, shot] : rooms) {
+    SCOPED_TRACE(shot);
+    ExpectPlatesOfAFullRoomApart(names, guild, shot);
   }
 }
 
