@@ -17,6 +17,7 @@
 #include "session/network_client.h"
 #include "session/user_account_manager.h"
 #include "tests/support/journey.h"
+#include "tests/support/readable_names.h"
 
 namespace craterwind::test {
 namespace {
@@ -214,6 +215,27 @@ TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
     EXPECT_EQ(lines.size(), 2 * lineUp.side * 3);
     EXPECT_GE(guilds, lineUp.wholeGuilds);
   }
+}
+
+// Names of fourteen Cyrillic capitals, which the fallback face draws a third wider in bold than W,
+// face to face: whole, and readable.
+TEST(PreBattle, WideCyrillicNamesShowWholeInADuelsLineUp) {
+  std::string wide;
+  for (int letter = 0; letter < 13; ++letter) wide += "Щ";
+  Journey game;
+  practice::BattleOrder order{.battleType = 1, .map = 3};
+  const std::vector<std::string> names{wide + "Щ", wide + "Ж"};
+  std::vector<Client*> both;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    both.push_back(&game.NewPlayer(names[at], [](auto& character) { character.level = 100; }));
+    order.teams[at].push_back(&both.back()->Character());
+  }
+  Client& ada = *both[0];
+  game.Backend().Get<practice::Battles>().Order(order);
+  ada.WaitForText("Skirmish");
+  ada.Wait(2);
+  ada.ShotEverySize("rooms/line_up_cyrillic_names");
+  ExpectNamesWhole(ada, names, "the line-up");
 }
 
 // The second guild's name is of the widest 20 letters that a name may have: at its smallest size

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "avatar/char_manager_pose.h"
@@ -25,6 +27,11 @@ constexpr float roomCheckSeconds = 3;
 constexpr float placeUnit = 0.01f;
 // By team size: the fewer they are, the larger each is drawn.
 constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
+// By team size, the least size of a name on a plate: a fighter alone on a side is drawn large
+// enough that its 9 reads at 13 px at 1280x720, where fourteen Cyrillic capitals, a third wider in
+// bold than W, stopped at the 55 % of a plate's name, 19 px, and lost their last letters to an
+// ellipsis beside the line-up's empty halves. Larger sides draw their plates too small for less.
+constexpr std::array<std::string_view, 4> nameLeasts{"0", "9", "0", "0"};
 // A mount makes a figure half again as wide: in a side of three, that much smaller, it keeps off
 // its neighbours' figures and plates, and the hindmost its tail inside the window.
 constexpr int crowdedSide = 3;
@@ -99,7 +106,8 @@ void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int
     // Beside the plate of another in its row, a guild of twenty wide letters leaves no room for
     // the rank after it, which goes under it. Alone in its row, the plate keeps to two lines: the
     // back row's third would stand over the foot's tip, and a wider row off the window.
-    Parameters parameters{{"side", facesRight ? "red" : "blue"}};
+    Parameters parameters{{"side", facesRight ? "red" : "blue"},
+                          {"nameLeast", std::string(AtOr(nameLeasts, teamSize, "0"))}};
     const auto row = [](const Contender& other) { return other.place.y; };
     if (std::ranges::count(team, contender.place.y, row) > 1) {
       parameters.insert(parameters.end(),
