@@ -19,7 +19,7 @@ namespace craterwind::practice::turn {
 
 struct Times {
   double open = 11;      // from the start to the first turn, while the camera pans
-  double turn = 16;      // a player's: the 1 s delay and the 15 s countdown
+  double turn = 20;      // a player's: the 1 s delay, the 15 s countdown and the longest charge
   double bot = 2;        // a bot's thinking
   double flight = 8;     // after which a shot that nobody reported is lost
   double between = 2.5;  // from a volley's end to the next turn

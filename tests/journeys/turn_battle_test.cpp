@@ -86,6 +86,27 @@ TEST(TurnBattle, AnOwnTurnThatRunsOutSaysSoAtOnce) {
   ada.WaitForText("Bot P4's turn", 10);
 }
 
+// FIRE stops the countdown and hides it: a charge begun as it shows 0 is the player's to finish,
+// and the bar's whole rise still fires. The backend took the turn from under it, "Time's up".
+TEST(TurnBattle, AChargeBegunAsTheCountdownEndsStillFires) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  ada.Wait(14.5f);
+  ASSERT_TRUE(manager.timerOn);
+  ada.Hold("Button5");
+  ada.Wait(1.7f);  // the bar's rise to its top
+  ada.Release();
+  World& world = ada.GetRuntime().GetWorld();
+  ada.WaitUntil([&] { return static_cast<bool>(world.FindByName("TurnShot")); }, 3);
+  EXPECT_FALSE(ada.Reads("Time's up"));
+  EXPECT_FALSE(ada.Reads("Your shot came too late"));
+}
+
 // On a stalled backend the own turn's end says that it waits for the next turn, and gives up with a
 // word that frees the door; a shot waits for its launch alike. "Time's up" stood alone for ever.
 TEST(TurnBattle, AnOwnTurnOnAStalledBackendSaysThatItWaits) {

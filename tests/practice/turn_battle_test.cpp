@@ -1316,7 +1316,7 @@ TEST_P(TurnBattlesOverTheWire, WhatComesAfterTheOwnTurnRanOutIsToldAsTooLate) {
     ASSERT_THAT(bo.Heard(), ElementsAre("ErrorData"));
     EXPECT_EQ(bo.Last("ErrorData").Text("Error"), "It is not your turn");
 
-    rig.Run(16.5f);
+    rig.Run(rig.backend->Table("turns").Float("TurnSeconds"));
     ASSERT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P1");
     rig.Run(c.after);
     const turn::Table& table = *rig.backend->Get<TurnBattles>().TableOf(ada.character);
