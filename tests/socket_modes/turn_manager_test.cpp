@@ -3,12 +3,15 @@
 
 #include "avatar/look.h"
 #include "battle_protocol/turn_events.h"
+#include "common/pose_code.h"
 #include "engine/device/input.h"
 #include "engine/draw/drawable.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/widget.h"
 #include "practice/player.h"
 #include "practice/socket_modes/turn_battles.h"
+#include "socket_modes/fighter/player_manager.h"
 #include "socket_modes/turn/game_manager.h"
 #include "tests/support/ears.h"
 #include "tests/support/journey.h"
@@ -39,6 +42,34 @@ TEST(TurnManager, AnEndInTheFirstSecondOfTheOwnTurnStartsNoCountdown) {
   EXPECT_FALSE(ada.Shows("TimerObj"));
   EXPECT_FALSE(ada.Shows("Pass"));
   EXPECT_TRUE(ada.Reads("Victory"));
+}
+
+// The backend's clock passes the turn in the middle of a charge where the client heard the turn
+// late. "Time's up" ends the charge: the bar stops and empties and the aim drops, where the bar
+// rose and fell on under the words, with its sounds, and a release that locked FIRE no longer took.
+TEST(TurnManager, TimesUpEndsAChargeInTheMiddleOfTheBar) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  auto& manager = ManagerOf(ada);
+  ada.WaitUntil([&] { return manager.timerOn; }, 3);
+  Object* found = ada.GetRuntime().GetWorld().FindByTag("P1").Get();
+  while (found->Parent() != nullptr && found->Parent()->tag == "P1") found = found->Parent();
+  const auto& fighter = found->Get<socket_modes::PlayerManager>();
+  const auto& bar = ada.Find<ui::Image>("Image1");
+  ada.Hold("Button5");
+  ada.Wait(0.6f);
+  ASSERT_GT(bar.Fill(), 0.2f);
+  ada.Player().Emit(event::timesOut, net::Json::Object({{"playerTag", "P1"}}));
+  ada.WaitForText("Time's up", 1);
+  ada.Wait(0.5f);
+  EXPECT_EQ(bar.Fill(), 0);
+  EXPECT_FALSE(fighter.state.StartFiring);
+  EXPECT_FALSE(fighter.state.isShooting);
+  EXPECT_EQ(fighter.EnumState, common::pose::standing);
+  ada.Release();
 }
 
 // The outcome ends the turns: no fighter's mark nor face still says that it has the turn.

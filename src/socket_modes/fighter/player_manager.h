@@ -87,6 +87,8 @@ class PlayerManager : public Behaviour {
   void SetRotation(float Value);
   void BulletReset();
   void DummyShooting();
+  // The turn battle's turn is over while FIRE is held: the charge goes unfired, the aim down.
+  void DropCharge();
   void MinusSp(float cost);
   void AddSp(float gain);
   void SpReset();

@@ -136,6 +136,16 @@ void PlayerManager::EndFire() {
   BulletReset();
 }
 
+void PlayerManager::DropCharge() {
+  if (!state.StartFiring) return;
+  state.StartFiring = state.isShooting = false;
+  PowerTime.Stop();
+  bar.Stop();
+  CurrentTime = 0;
+  PowerImage->SetFill(0);
+  IdlePose(false);
+}
+
 // What both shot packets take from the fighter alike.
 void PlayerManager::FillShot() {
   FillOrigin(bulletData, {.activator = networkIdentity->GetSocket().ClientID,

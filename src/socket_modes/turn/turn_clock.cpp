@@ -96,6 +96,8 @@ void GameManager::TimesOut(const std::string& playerTag) {
   DisableControl();
   if (IsAlive(playerTag) && myPlayerManager) {
     myPlayerManager->StopMovingx();
+    // A charge that the backend's clock cut short: FIRE, locked, would let go of nothing.
+    myPlayerManager->DropCharge();
     myPlayerManager->LockPlayer();
   }
   StopTimer();
