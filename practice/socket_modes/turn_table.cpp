@@ -208,7 +208,10 @@ bool Table::Move(int seat, Vec2 at) {
 
 void Table::Leave(int seat, double now) {
   if (seat < 0 || seat >= std::ssize(fighters)) return;
-  fighters.at(static_cast<std::size_t>(seat)).present = false;
+  Fighter& f = fighters.at(static_cast<std::size_t>(seat));
+  if (!std::exchange(f.present, false)) return;
+  // Its fighter stands on, and may still be struck: the others are told why it no longer acts.
+  send(-1, event::left, Json::Object({{"tag", f.tag}}));
   if (stage == Stage::Aiming && seat == current) deadline = now;
   // Its word on its shots in flight will not come, and the others have told theirs already.
   std::vector<std::pair<std::string, Vec2>> told;

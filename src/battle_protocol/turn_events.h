@@ -31,6 +31,8 @@ inline constexpr std::string_view skill = "cw.turnSkill";  // taken; to all but 
 inline constexpr std::string_view heal = "cw.turnHeal";
 inline constexpr std::string_view invisible = "cw.turnInvisible";
 inline constexpr std::string_view end = "cw.turnEnd";
+// A player has left the running battle, or its link has dropped: its seat passes its turns.
+inline constexpr std::string_view left = "cw.turnLeft";
 
 struct OwnEvent {
   std::string_view name;
@@ -38,7 +40,7 @@ struct OwnEvent {
   std::string_view reaches;  // the manager's entry point, or what the client does
 };
 
-inline constexpr std::array<OwnEvent, 15> backendEvents{{
+inline constexpr std::array<OwnEvent, 16> backendEvents{{
     {seat, "tag id name team look HP x y SP weaponId ItemSP ItemId1 ItemId2 ItemId3",
      "spawns the fighter, CheckPlayerIn, Addface; its own client ShoItem"},
     {start, "", "StartLobbyGame"},
@@ -56,6 +58,7 @@ inline constexpr std::array<OwnEvent, 15> backendEvents{{
     {heal, "HpHeal TagHeal", "Healz"},
     {invisible, "TagInvi", "Invithis"},
     {end, "VictoryTeam", "EndGame"},
+    {left, "tag", "marks the seat's face as left and says so"},
 }};
 
 }  // namespace craterwind::battle_protocol::turn_event

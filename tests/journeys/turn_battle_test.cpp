@@ -681,7 +681,15 @@ TEST(TurnBattle, ThreePlayersAgainstBotsSkillsItemsAHealALeaverAKillAndTheLoot) 
   cy.Shot("socket_modes/turn_leave");
   cy.Tap("confirmQuitBtn");
   cy.WaitForTown();
-  ada.WaitForText("Cyra's turn", 60);
+  // The others are told at once, and see her face marked; her fighter stands on.
+  ada.WaitForText("Cyra left the battle", 3);
+  const Ref<Object> cyraFace = ada.GetRuntime().GetWorld().FindByTag("FP2");
+  EXPECT_TRUE(cyraFace->FindId("LeftMark")->Shown());
+  EXPECT_LT(cyraFace->FindId("Portrait")->alpha, 1);
+  EXPECT_FALSE(ada.GetRuntime().GetWorld().FindByTag("FP4")->FindId("LeftMark")->Shown());
+  EXPECT_TRUE(ManagerOf(bo).IsAlive("P2"));
+  ada.Shot("socket_modes/turn_leaver");
+  ada.WaitForText("Cyra has left", 60);
   ada.WaitForText("Bot P5's turn", 6);
 
   // A heal on every bar, once Bo has been hurt.

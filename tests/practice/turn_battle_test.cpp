@@ -31,6 +31,7 @@ namespace event = battle_protocol::turn_event;
 namespace skill = socket_modes::skill;
 namespace battle_item = socket_modes::battle_item;
 using net::Json;
+using testing::AllOf;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
@@ -1034,11 +1035,12 @@ TEST_P(TurnBattlesOverTheWire, HostileRequestsChangeNothing) {
   EXPECT_FLOAT_EQ(ada.Last(event::move).Float("xx"),
                   stood.x - rig.backend->Table("turns").Float("MoveReach"));
 
-  // Bo leaves mid-battle for the town: its seat passes its turn at once.
+  // Bo leaves mid-battle for the town: its seat passes its turn at once, and Ada is told why.
   bo.Heard();
   bo.Emit(std::string(event::leave));
   rig.Run(1);
-  EXPECT_THAT(bo.Heard(), Contains("loadCountry"));
+  EXPECT_THAT(bo.Heard(), AllOf(Contains("loadCountry"), Not(Contains(event::left))));
+  EXPECT_EQ(ada.Last(event::left).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::turn).Text("tag"), "P4");
   EXPECT_EQ(ada.Last(event::timesOut).Text("playerTag"), "P4");
   // Bo hears no more of it, and may sit at another table, and leave that too.

@@ -116,6 +116,8 @@ void GameManager::OnCreate() {
   });
   link.On(std::string(event::end), this,
           [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
+  link.On(std::string(event::left), this,
+          [this](const Json& data) { SeatLeft(Slot(data.Text("tag"))); });
   link.On(std::string(event::skill), this, [this](const Json& data) {
     const std::string tag = Slot(data.Text("Tagz"));
     const int skillId = data.Int("SkillId");
@@ -275,9 +277,10 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
     CountDownEffects(*acting);
   }
   FollowTurn(tag);
-  const auto named = names.find(tag);
-  banner->SetText(MyTurn ? "Your turn"
-                         : fmt::format("{}'s turn", named != names.end() ? named->second : tag));
+  // A seat whose player has left passes its turn at once.
+  banner->SetText(MyTurn                    ? "Your turn"
+                  : leftSeats.contains(tag) ? fmt::format("{} has left", NameOf(tag))
+                                            : fmt::format("{}'s turn", NameOf(tag)));
   if (acting == nullptr || !acting->IsControlling() || !MyTurn) return;
   // Ice holds the own fighter through the whole turn: no controls, no countdown.
   if (acting->Freeze != 0) return;
@@ -292,6 +295,11 @@ void GameManager::WhoTurnNow(const std::string& tag, bool MyTurn) {
     myPlayerManager->UnLockPlayer();
     StartTimer();
   });
+}
+
+std::string GameManager::NameOf(const std::string& tag) const {
+  const auto named = names.find(tag);
+  return named != names.end() ? named->second : tag;
 }
 
 // What lasts a number of the fighter's own turns loses one as its turn begins.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class GameManager : public Behaviour, public ModeHud {
   void InviDead(const std::string& TagInvi);
   void TimesOut(const std::string& playerTag);
   void EndGame(int VictoryTeam);
+  // The seat's player has left the battle: its fighter stands on, and passes its turns.
+  void SeatLeft(const std::string& tag);
 
   void StartTimer();
   void StopTimer();
@@ -123,6 +126,8 @@ class GameManager : public Behaviour, public ModeHud {
   std::map<std::string, int, std::less<>> Alive;  // "P"+n: 1 dead; "TP"+n: 1 entered
   std::map<std::string, Ref<Object>, std::less<>> cplayerman;
   std::map<std::string, std::string, std::less<>> names;  // as the seats gave them
+  std::set<std::string, std::less<>> leftSeats;           // whose players have left
+  std::string NameOf(const std::string& tag) const;
   Ref<PlayerManager> myPlayerManager;
   bool gameStart = false;
   bool over = false;      // the backend has told the outcome

@@ -29,6 +29,7 @@ constexpr float nearChat = 3;  // more than half the widest plate
 // The drawing order of plates among the labels.
 constexpr int ownPlate = 1;
 constexpr int plateOfTheTurn = 2;
+constexpr float leftFaceAlpha = 0.45f;
 
 }  // namespace
 
@@ -93,6 +94,21 @@ void GameManager::Addface(std::string_view faceTemplate, const std::string& tagg
   face = made.Get<IconFace>();
   const auto kept = seatFaces.find(taggy);
   face->LoadFace(kept != seatFaces.end() ? kept->second : fighter_presentation::Face{});
+}
+
+// The others see a leaver's face dimmed under the word "Left", and are told at once why its
+// fighter, which still stands and may be struck, no longer acts.
+void GameManager::SeatLeft(const std::string& tag) {
+  if (tag == myTag || !leftSeats.insert(tag).second) return;
+  const auto face = faces.find(tag);
+  if (face != faces.end() && face->second) {
+    Object& shown = face->second->GetObject();
+    for (const char* dimmed : {"Portrait", "IconFrame"}) {
+      if (const Ref<Object> part = shown.FindId(dimmed)) part->alpha = leftFaceAlpha;
+    }
+    if (const Ref<Object> mark = shown.FindId("LeftMark")) mark->Show();
+  }
+  if (!over) banner->SetText(fmt::format("{} left the battle", NameOf(tag)));
 }
 
 void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
