@@ -449,7 +449,10 @@ void TurnBattles::Quit(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game != nullptr && game->stage == Game::Stage::Running) Hold(*game);
-  Leave(player, !stays);
+  // One who has played at the table has reached it: its word that it never did is not taken, or
+  // any fighter could keep its run of wins from a battle that goes badly by saying so.
+  const bool reached = game != nullptr && game->played.at(static_cast<std::size_t>(seat));
+  Leave(player, !stays || reached);
   if (!stays) {
     player.Emit("loadCountry");
     return;

@@ -27,6 +27,7 @@ void TurnBattles::Shoot(Player& player, const Json& data) {
   // Nobody's turn has come while the table gathers.
   if (game->stage != Game::Stage::Running) return player.Refuse("It is not your turn");
   Hold(*game);
+  game->played.at(static_cast<std::size_t>(seat)) = true;
   const std::optional<float> degrees = FloatIn(data, "angleRotation"),
                              power = FloatIn(data, "spower");
   const std::optional<bool> facingRight = FlagIn(data, "facingRight");
@@ -67,6 +68,7 @@ void TurnBattles::Impact(Player& player, const Json& data) {
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
   Hold(*game);
+  game->played.at(static_cast<std::size_t>(seat)) = true;
   const std::string id = TextIn(data, "id");
   const std::optional<float> x = FloatIn(data, "x"), y = FloatIn(data, "y");
   if (!x || !y) return;
@@ -82,6 +84,7 @@ void TurnBattles::Fall(Player& player, const Json& /*data*/) {
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
   Hold(*game);
+  game->played.at(static_cast<std::size_t>(seat)) = true;
   const float x = game->table->fighters.at(static_cast<std::size_t>(seat)).position.x;
   game->table->Fall(seat, {x, deadlyDepth}, backend.runtime.Now());
   if (game->table->Over()) Close(*game);
@@ -97,6 +100,7 @@ void TurnBattles::Press(Player& player,
   if (game == nullptr) return;
   if (game->stage != Game::Stage::Running) return player.Refuse(cannotUseNow);
   Hold(*game);
+  game->played.at(static_cast<std::size_t>(seat)) = true;
   if (const std::string_view refusal = use(*game->table, seat); !refusal.empty()) {
     player.Refuse(refusal);
   }
@@ -140,6 +144,7 @@ void TurnBattles::Move(Player& player, const Json& data) {
   int seat = 0;
   Game* game = Find(player.character, seat);
   if (game == nullptr || game->stage != Game::Stage::Running) return;
+  game->played.at(static_cast<std::size_t>(seat)) = true;
   // A stream: a garbled place is dropped.
   const Json* position = data.Find("position");
   const std::optional<float> x = position != nullptr ? FloatIn(*position, "x") : std::nullopt;

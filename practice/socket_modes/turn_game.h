@@ -25,6 +25,9 @@ struct TurnBattles::Game {
   int map = 0;  // the client's turn map, whose ground the seats stand on
   std::unique_ptr<turn::Table> table;
   std::array<turn::Stride, turn::seatCount> strides{};  // of the seats' reported places
+  // The seats whose player has played at the running table, by a shot, a step or a skill: one of
+  // them who gives the seat back as if from the town has reached the table, and deserts it.
+  std::array<bool, turn::seatCount> played{};
   // Names the table in the record of its last shot, which outlives it, across a restart too.
   std::string id = common::SecureToken(8);
 

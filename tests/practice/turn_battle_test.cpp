@@ -857,7 +857,8 @@ TEST(TurnBattles, ATableEndsUnpaidWhenItsLastPlayerLeaves) {
 // A table pays as the arena does, and its wins in a row are the arena's run. One who leaves the
 // table once it fights, by its door or a dropped link, has not won, and ends the run as a loss
 // does; one who leaves while it gathers has fought nothing, and keeps it, as does one who gives
-// back from the town a seat that came after its join was given up on.
+// back from the town a seat that came after its join was given up on, but not one who says so
+// once it has played at the table.
 TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   WireRig rig;
   auto& tables = rig.backend->Get<TurnBattles>();
@@ -865,15 +866,23 @@ TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   WirePlayer bo{rig, "Bo"};
   WirePlayer cy{rig, "Cyrus"};
   WirePlayer dee{rig, "Delphine"};
+  WirePlayer eve{rig, "Evelyn"};
   Character& adaline = ada->character;
-  for (Character* character : {&adaline, &bo.character, &cy.character, &dee.character}) {
+  for (Character* character :
+       {&adaline, &bo.character, &cy.character, &dee.character, &eve.character}) {
     character->data.Get<Streak>().wins = 3;
   }
-  for (WirePlayer* player : {ada.get(), &bo, &cy, &dee}) player->Emit(std::string(event::join));
+  for (WirePlayer* player : {ada.get(), &bo, &cy, &dee, &eve}) {
+    player->Emit(std::string(event::join));
+  }
   rig.Run();
   cy.Emit(std::string(event::leave));
   rig.Run(12);
   ASSERT_NE(tables.TableOf(bo.character), nullptr);
+  // Evelyn has played at the table, and says that she gives her seat back from the town.
+  eve.Emit("SoloHealEmit");
+  rig.Run();
+  eve.Emit(std::string(event::leave), Json::Object({{"Stay", true}}));
   dee.Emit(std::string(event::leave), Json::Object({{"Stay", true}}));
   bo.Emit(std::string(event::leave));
   ada.reset();
@@ -883,6 +892,7 @@ TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   EXPECT_EQ(bo.character.data.Get<Streak>().wins, 0);
   EXPECT_EQ(cy.character.data.Get<Streak>().wins, 3);
   EXPECT_EQ(dee.character.data.Get<Streak>().wins, 3);
+  EXPECT_EQ(eve.character.data.Get<Streak>().wins, 0) << "a seat played at was reached";
 }
 
 class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
