@@ -120,6 +120,9 @@ class SavedWorld {
                  Matches matches);
   template <class Entity>
   Entity* Reach(Entity* entity);
+  // The key of each in its index: an account's email, a character's name in lower case.
+  static std::string KeyOf(const Account& account);
+  static std::string KeyOf(const Character& character);
   void Index(Account& account);
   void Index(Character& character);
   // Files the character under each piece of `key`, or takes it out of them.
