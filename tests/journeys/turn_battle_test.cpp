@@ -107,6 +107,24 @@ TEST(TurnBattle, AChargeBegunAsTheCountdownEndsStillFires) {
   EXPECT_FALSE(ada.Reads("Your shot came too late"));
 }
 
+// One who leaves in another's turn is told of above the banner, which still says whose it is.
+TEST(TurnBattle, ALeaverIsToldOfBesideTheOwnTurn) {
+  Journey game;
+  game.Backend().Get<practice::TurnBattles>().nextSeed = 3;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Borislav");
+  for (Client* player : {&ada, &bo}) player->Tap("openTurns");
+  ada.WaitForText("Your turn", 40);
+  ada.WaitUntil([&] { return ManagerOf(ada).timerOn; }, 3);
+  bo.Tap("leaveBtn");
+  bo.Tap("confirmQuitBtn");
+  ada.WaitForText("Borislav left the battle", 3);
+  EXPECT_EQ(ada.TextOf("banner"), "Your turn");
+  ada.Shot("socket_modes/turn_leaver_in_own_turn");
+  ada.Wait(4);
+  EXPECT_FALSE(ada.Reads("Borislav left the battle"));
+}
+
 // On a stalled backend the own turn's end says that it waits for the next turn, and gives up with a
 // word that frees the door; a shot waits for its launch alike. "Time's up" stood alone for ever.
 TEST(TurnBattle, AnOwnTurnOnAStalledBackendSaysThatItWaits) {

@@ -348,6 +348,7 @@ void GameManager::EndGame(int VictoryTeam) {
   const int own = myPlayerManager ? (myTag < "P4" ? 1 : 2) : 0;
   // The word shows large over the field; the banner above says no more.
   banner->SetText("");
+  leftWord->SetText("");
   Object& outcome = VictoryTeam == 3     ? *OutcomeDrawn
                     : VictoryTeam == own ? *OutcomeWon
                                          : *OutcomeLost;

@@ -156,6 +156,8 @@ class GameManager : public Behaviour, public ModeHud {
   bool awaitingLaunch = false;
   int turnsGiven = 0;
   Bound<ui::Text> banner{this, "banner"};
+  Bound<ui::Text> leftWord{this, "leftWord"};
+  RoutineHandle leftWordFades;
   Bound<Object> OutcomeWon{this, "OutcomeWon"};
   Bound<Object> OutcomeLost{this, "OutcomeLost"};
   Bound<Object> OutcomeDrawn{this, "OutcomeDrawn"};

@@ -30,6 +30,7 @@ constexpr float nearChat = 3;  // more than half the widest plate
 constexpr int ownPlate = 1;
 constexpr int plateOfTheTurn = 2;
 constexpr float leftFaceAlpha = 0.45f;
+constexpr float leftWordSeconds = 4;
 
 }  // namespace
 
@@ -108,7 +109,11 @@ void GameManager::SeatLeft(const std::string& tag) {
     }
     if (const Ref<Object> mark = shown.FindId("LeftMark")) mark->Show();
   }
-  if (!over) banner->SetText(fmt::format("{} left the battle", NameOf(tag)));
+  if (over) return;
+  // Said beside the banner, not in it, which may be telling the player that the turn is theirs.
+  leftWord->SetText(fmt::format("{} left the battle", NameOf(tag)));
+  leftWordFades.Stop();
+  leftWordFades = After(leftWordSeconds, [this] { leftWord->SetText(""); });
 }
 
 void GameManager::AsignTurn(int PlayerNum, const std::string& Tag) {
