@@ -335,6 +335,27 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
 
 // A list given up on that comes late fills its tab, but sets no chest beside the tab on show: the
 // guild's chest stood beside a list that had never shown it.
+// The guild's tasks are done with a guild: one who has none is told to join one first.
+TEST(Rewards, TheGuildTasksTellOneWithoutAGuildToJoinOne) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& bo = game.NewPlayer("Borislav", [](practice::Character& c) { c.guildId = "1"; });
+  for (Client* player : {&ada, &bo}) {
+    const bool guildless = player == &ada;
+    player->Tap("openTask");
+    player->WaitUntil([&] { return !Rows(*player, "TListPos0").empty(); });
+    player->Tap("TListFocus1");
+    player->WaitUntil([&] { return !Rows(*player, "TListPos1").empty(); });
+    EXPECT_EQ(player->Reads("Join a guild to take on its tasks."), guildless);
+    EXPECT_EQ(player->Reads("Finish a task to claim its prize."), !guildless);
+    player->Tap("TListFocus0");
+    EXPECT_TRUE(player->Reads("Finish a task to claim its prize."));
+  }
+  ada.Tap("TListFocus1");
+  ada.WaitUntil([&] { return ada.Shows("GuildPanel"); });
+  ada.Shot("social/tasks_guild_without_a_guild");
+}
+
 TEST(Rewards, ALateTaskListLeavesTheChestBesideTheTabOnShow) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -10,6 +10,7 @@
 #include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
+#include "session/user_account_manager.h"
 #include "social/mail/mail_manager.h"
 #include "social/rewards/prizes.h"
 
@@ -20,6 +21,7 @@ using session::Badge;
 
 // The backend's lists are short; a longer one is drawn this far.
 constexpr int mostRows = 50;
+constexpr int guildList = 1;  // of the tasks done with the guild
 
 void ShowQuest(Runtime& runtime, int quest) {
   runtime.Service<session::MenuHub>().Menu().alarmManager->Alarm(Badge::Tasks, quest);
@@ -274,6 +276,10 @@ int TaskManager::ShownList() const {
 
 void TaskManager::OpenList(int list) {
   tasksAgain->Hide();
+  // The guild's tasks count only what is done with a guild, which the player has yet to join.
+  const bool guildless = list == guildList && !Service<session::UserAccountManager>().InGuild();
+  taskHint->SetText(guildless ? "Join a guild to take on its tasks."
+                              : "Finish a task to claim its prize. It arrives by mail.");
   for (int each = 0; each < lists; ++each) {
     TList.at(each)->Show(each == list);
     TListFocus.at(each)->SetSilently(each == list);

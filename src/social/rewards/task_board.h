@@ -135,6 +135,7 @@ class TaskManager : public Behaviour {
   Bound<Object> GuildPanel{this, "GuildPanel"};
   Bound<session::RequestLock> BlockPanel{this, "BlockPanel"};
   Bound<session::AskAgain> tasksAgain{this, "tasksAgain"};
+  Bound<ui::Text> taskHint{this, "taskHint"};
   Bound<items::ItemsDetailManager> ItemDetail{this, "taskCard"};
   std::array<Ref<ui::Scroll>, lists> TListPos;
   std::array<Ref<Object>, lists> TList;
