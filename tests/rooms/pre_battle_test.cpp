@@ -1,5 +1,7 @@
+#include <array>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,24 +220,30 @@ TEST(PreBattle, TheLongestPlatesOfALineUpKeepApart) {
 }
 
 // Names of fourteen Cyrillic capitals, which the fallback face draws a third wider in bold than W,
-// face to face: whole, and readable.
+// face to face, alone on a side and two a side: whole, and readable. A side of three has no room
+// for them, and ends them in an ellipsis.
 TEST(PreBattle, WideCyrillicNamesShowWholeInADuelsLineUp) {
   std::string wide;
   for (int letter = 0; letter < 13; ++letter) wide += "Щ";
-  Journey game;
-  practice::BattleOrder order{.battleType = 1, .map = 3};
-  const std::vector<std::string> names{wide + "Щ", wide + "Ж"};
-  std::vector<Client*> both;
-  for (std::size_t at = 0; at < names.size(); ++at) {
-    both.push_back(&game.NewPlayer(names[at], [](auto& character) { character.level = 100; }));
-    order.teams[at].push_back(&both.back()->Character());
+  for (const auto& [side, battleType, title] :
+       {std::tuple<std::size_t, int, const char*>{1, 1, "Skirmish"}, {2, 5, "Clan Battle 2v2"}}) {
+    SCOPED_TRACE(title);
+    Journey game;
+    practice::BattleOrder order{.battleType = battleType, .map = 3};
+    std::vector<std::string> names;
+    std::vector<Client*> all;
+    for (std::size_t at = 0; at < 2 * side; ++at) {
+      names.push_back(wide + std::array{"Щ", "Ж", "Ш", "Ю"}.at(at));
+      all.push_back(&game.NewPlayer(names.back(), [](auto& character) { character.level = 100; }));
+      order.teams[at / side].push_back(&all.back()->Character());
+    }
+    Client& ada = *all[0];
+    game.Backend().Get<practice::Battles>().Order(order);
+    ada.WaitForText(title);
+    ada.Wait(2);
+    ada.ShotEverySize(fmt::format("rooms/line_up_cyrillic_names_{}", side));
+    ExpectNamesWhole(ada, names, "the line-up");
   }
-  Client& ada = *both[0];
-  game.Backend().Get<practice::Battles>().Order(order);
-  ada.WaitForText("Skirmish");
-  ada.Wait(2);
-  ada.ShotEverySize("rooms/line_up_cyrillic_names");
-  ExpectNamesWhole(ada, names, "the line-up");
 }
 
 // The second guild's name is of the widest 20 letters that a name may have: at its smallest size

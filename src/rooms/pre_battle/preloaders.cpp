@@ -27,11 +27,15 @@ constexpr float roomCheckSeconds = 3;
 constexpr float placeUnit = 0.01f;
 // By team size: the fewer they are, the larger each is drawn.
 constexpr std::array figureScales{1.0f, 1.65f, 1.2f, 1.0f};
-// By team size, the least size of a name on a plate: a fighter alone on a side is drawn large
-// enough that its 9 reads at 13 px at 1280x720, where fourteen Cyrillic capitals, a third wider in
-// bold than W, stopped at the 55 % of a plate's name, 19 px, and lost their last letters to an
-// ellipsis beside the line-up's empty halves. Larger sides draw their plates too small for less.
-constexpr std::array<std::string_view, 4> nameLeasts{"0", "9", "0", "0"};
+// By team size, the least size of a name on a plate and the width that it may take. Fourteen
+// Cyrillic capitals, a third wider in bold than the W that the plate was measured by, stopped at
+// the 55 % of a plate's name and lost their last letters to an ellipsis. A fighter alone on a side
+// is drawn large enough that its 9 reads at 13 px at 1280x720. A side of two stands each plate
+// alone in its row, with room beside it for the 225 units that they take at 11, 12.5 px. A side of
+// three has no such room: its outer plates reach the window's edge, and its plates are drawn too
+// small for less.
+constexpr std::array<std::string_view, 4> nameLeasts{"0", "9", "11", "0"};
+constexpr std::array<std::string_view, 4> nameWidths{"170", "170", "230", "170"};
 // A mount makes a figure half again as wide: in a side of three, that much smaller, it keeps off
 // its neighbours' figures and plates, and the hindmost its tail inside the window.
 constexpr int crowdedSide = 3;
@@ -107,7 +111,8 @@ void PreBattleScreen::Pose(Object& anchor, const net::Json& info, Side side, int
     // the rank after it, which goes under it. Alone in its row, the plate keeps to two lines: the
     // back row's third would stand over the foot's tip, and a wider row off the window.
     Parameters parameters{{"side", facesRight ? "red" : "blue"},
-                          {"nameLeast", std::string(AtOr(nameLeasts, teamSize, "0"))}};
+                          {"nameLeast", std::string(AtOr(nameLeasts, teamSize, "0"))},
+                          {"nameWidth", std::string(AtOr(nameWidths, teamSize, "170"))}};
     const auto row = [](const Contender& other) { return other.place.y; };
     if (std::ranges::count(team, contender.place.y, row) > 1) {
       parameters.insert(parameters.end(),
