@@ -25,6 +25,14 @@ namespace craterwind::practice {
 
 class WorldDatabase;
 
+// A code that went out by mail, kept as its digest, and how often a wrong one has been tried
+// against it. Empty when none waits.
+struct MailedCode {
+  std::string digest;
+  int wrongTries = 0;
+  CRATERWIND_KEYS(digest, wrongTries);
+};
+
 struct Account {
   int id = 0;
   std::string email;         // in lower case; also the user name
@@ -33,7 +41,12 @@ struct Account {
   bool drequest = false;
   // A guest's: the digest of its machine's secret, kept from its first log-in on.
   std::string guestSecretDigest;
-  CRATERWIND_KEYS(id, email, passwordHash, isconfirm, drequest, guestSecretDigest);
+  // The codes mailed to it that wait to be typed, and the digest of the last reset code spent,
+  // which knows a reset sent again. They outlast a restart, as the mail that told them does.
+  MailedCode recoveryCode, verificationCode;
+  std::string spentRecoveryCode;
+  CRATERWIND_KEYS(id, email, passwordHash, isconfirm, drequest, guestSecretDigest, recoveryCode,
+                  verificationCode, spentRecoveryCode);
 };
 
 // Accounts and characters are never removed, so references to them stay good; only one that a

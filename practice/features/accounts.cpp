@@ -76,8 +76,9 @@ Accounts::Accounts(Backend& backend)
     CloseSession(account, request.Field("rTempId"));
     return Reply(Code::Ok);
   });
-  RouteLoggedIn("/account/verifyrequest",
-                [this](Account& account, Request) { return Mail(account, verificationCodes); });
+  RouteLoggedIn("/account/verifyrequest", [this](Account& account, Request) {
+    return Mail(account, &Account::verificationCode);
+  });
   for (const bool pending : {true, false}) {
     RouteLoggedIn(pending ? "/account/drequest" : "/account/canceld",
                   [pending](Account& account, Request) {
@@ -267,44 +268,37 @@ Account& Accounts::Guest(std::string_view name) {
 }
 
 net::Json Accounts::Forgot(Request request) {
-  const Account* account = backend.world.FindAccount(request.Field("fEmail"));
+  Account* account = backend.world.FindAccount(request.Field("fEmail"));
   const bool known = account != nullptr && !account->passwordHash.empty();
-  return known ? Mail(*account, recoveryCodes) : Reply(Code::Refused);
+  return known ? Mail(*account, &Account::recoveryCode) : Reply(Code::Refused);
 }
 
-// A mistyped password spends no code. The right code is spent before the hash is ready, so that
-// it sets one password however often it is sent. A reset sent again, as after an answer that never
-// reached its player, comes with the code that its first spent: with the password that the first
-// set, it is answered as the first was, rather than told that its code is spent. The check is a
-// log-in's try, so that it guesses no faster than a log-in.
+// A mistyped password spends no code. The right code is spent as the password lands, in the same
+// commit, so that a restart while it is hashed loses neither, and it sets one password however
+// often it is sent. A reset sent again, as after an answer that never reached its player or a
+// restart, comes with the code that its first spent: with the password that the first set, it is
+// answered as the first was, rather than told that its code is spent. The check is a log-in's try,
+// so that it guesses no faster than a log-in.
 void Accounts::Recover(Request request, const Answer& answer) {
-  const Account* account = backend.world.FindAccount(request.Field("rEmail"));
+  Account* account = backend.world.FindAccount(request.Field("rEmail"));
   if (account == nullptr) return answer(Reply(Code::Refused, wrongCode));
   if (const std::string_view problem = NewPasswordProblem(request); !problem.empty()) {
     return answer(Reply(Code::Refused, problem));
   }
-  if (!Redeem(recoveryCodes, *account, request.Field("rCode"))) {
-    if (recoveryCodes.contains(account->id)) return answer(Reply(Code::Refused, wrongCode));
-    const auto last = spentRecoveryCodes.find(account->id);
-    if (last == spentRecoveryCodes.end() ||
-        !common::SecretsEqual(last->second, Trim(request.Field("rCode")))) {
+  const std::string typed = request.Field("rCode");
+  if (!Redeem(account->recoveryCode, typed)) {
+    if (!account->recoveryCode.digest.empty()) return answer(Reply(Code::Refused, wrongCode));
+    if (account->spentRecoveryCode.empty() ||
+        !common::SecretsEqual(account->spentRecoveryCode, common::TokenDigest(Trim(typed)))) {
       return answer(Reply(Code::Refused, noCode));
     }
     return Check(*account, request.Field("rNewPassword"), answer, [answer](bool right) {
       answer(right ? Reply(Code::Ok) : Reply(Code::Refused, noCode));
     });
   }
-  const MailedCode spent = recoveryCodes.extract(account->id).mapped();
-  spentRecoveryCodes[account->id] = spent.code;
-  // A reset that could not be saved leaves the code to be tried again, unless a newer one went out
-  // meanwhile.
-  const auto unspend = [this, id = account->id, spent] {
-    recoveryCodes.emplace(id, spent);
-    spentRecoveryCodes.erase(id);
-  };
   // One who had the old password may hold a session: after a reset none is kept.
-  if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer, unspend)) {
-    unspend();
+  if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer,
+                   account->recoveryCode.digest)) {
     answer(Reply(Code::Refused, busy));
   }
 }
@@ -328,13 +322,13 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
-  if (!Redeem(verificationCodes, account, request.Field("rCode"))) {
-    return Reply(Code::Refused, verificationCodes.contains(account.id) ? wrongCode : noCode);
+  if (!Redeem(account.verificationCode, request.Field("rCode"))) {
+    return Reply(Code::Refused, account.verificationCode.digest.empty() ? noCode : wrongCode);
   }
+  // Spent in the commit of the confirmation that it brings: one that could not be saved puts the
+  // code back with the address unconfirmed.
   account.isconfirm = true;
-  // A confirmation that could not be saved spends no code.
-  if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
-  verificationCodes.erase(account.id);
+  account.verificationCode = {};
   return Reply(Code::Ok);
 }
 
@@ -347,21 +341,27 @@ net::Json Accounts::Welcome(const Account& account) {
 }
 
 bool Accounts::SetPassword(const Account& account, std::string password, std::string kept,
-                           const Answer& answer, std::function<void()> unsaved) {
+                           const Answer& answer, std::string code) {
   auto set = answer.Later<std::string>([this, email = account.email, kept = std::move(kept), answer,
-                                        unsaved = std::move(unsaved),
+                                        code = std::move(code),
                                         before = account.passwordHash](std::string hash) {
     Account* known = backend.world.FindAccount(email);
     if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
     // A change was allowed by the password it replaces: once another has been set meanwhile, as
-    // by a reset from a mailed code, it is allowed no more. A reset always lands.
+    // by a reset from a mailed code, it is allowed no more. A reset lands whatever was set.
     if (!kept.empty() && known->passwordHash != before) return answer(Reply(Code::WrongPassword));
-    known->passwordHash = std::move(hash);
-    // Saved before any session ends: a password that the world put back ends none.
-    if (!backend.server.Settle()) {
-      if (unsaved) unsaved();
-      return answer(Reply(Code::Refused, unsavedNotice));
+    // Two resets sent at once with one code are both hashed: the one that lands second finds it
+    // spent by the first.
+    if (!code.empty()) {
+      if (!common::SecretsEqual(known->recoveryCode.digest, code)) {
+        return answer(Reply(Code::Refused, noCode));
+      }
+      known->recoveryCode = {};
+      known->spentRecoveryCode = code;
     }
+    known->passwordHash = std::move(hash);
+    // Saved before any session ends: a password that the world put back, with its code, ends none.
+    if (!backend.server.Settle()) return answer(Reply(Code::Refused, unsavedNotice));
     const auto gone = loggedOut.find(known->id);
     if (kept.empty() || (gone != loggedOut.end() && common::SecretsEqual(gone->second, kept))) {
       tempIds.erase(known->id);
@@ -378,18 +378,21 @@ bool Accounts::SetPassword(const Account& account, std::string password, std::st
   return passwords.Hash(std::move(password), std::move(set));
 }
 
-net::Json Accounts::Mail(const Account& account, Codes& codes) {
-  const std::string& code = (codes[account.id] = {common::SecureToken(codeBytes)}).code;
-  backend.Log().Info("Mail for {}: your code is {}", account.email, code);
-  mailed.Emit(account, code);
+net::Json Accounts::Mail(Account& account, MailedCode Account::* code) {
+  const std::string sent = common::SecureToken(codeBytes);
+  // Only its digest is kept: the world's file must not give it to whoever reads the file.
+  account.*code = {.digest = common::TokenDigest(sent)};
+  // Mailed once it is kept: a code that the world put back would open nothing.
+  if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
+  backend.Log().Info("Mail for {}: your code is {}", account.email, sent);
+  mailed.Emit(account, sent);
   return Reply(Code::Ok);
 }
 
-bool Accounts::Redeem(Codes& codes, const Account& account, std::string_view typed) {
-  const auto kept = codes.find(account.id);
-  if (kept == codes.end()) return false;
-  if (common::SecretsEqual(kept->second.code, Trim(typed))) return true;
-  if (++kept->second.wrongTries >= mostWrongCodes) codes.erase(kept);
+bool Accounts::Redeem(MailedCode& code, std::string_view typed) {
+  if (code.digest.empty()) return false;
+  if (common::SecretsEqual(code.digest, common::TokenDigest(Trim(typed)))) return true;
+  if (++code.wrongTries >= mostWrongCodes) code = {};
   return false;
 }
 

@@ -47,13 +47,6 @@ class Accounts : public Feature {
       return reply.Later<Result>(std::move(then));
     }
   };
-  // A code that went out by mail, and how often a wrong one has been tried against it.
-  struct MailedCode {
-    std::string code;
-    int wrongTries = 0;
-  };
-  using Codes = std::map<int, MailedCode>;  // by account
-
   void RefuseUnsaved(const std::string& path);
   void RouteOpen(std::string path, net::Json (Accounts::*page)(Request));
   // For a page that hashes a password, and so answers on a later frame.
@@ -74,14 +67,15 @@ class Accounts : public Feature {
 
   net::Json Welcome(const Account& account);
   // Hashes and sets it, and ends every session of the account but `kept` (a temporary identity,
-  // or none). False, with nothing answered, when too many hashes wait already. When the new
-  // password cannot be saved, nothing ends, `unsaved` runs and the answer says so.
+  // or none). A reset names the digest of the mailed code that allows it, which it spends as the
+  // password lands. False, with nothing answered, when too many hashes wait already. When the new
+  // password cannot be saved, nothing ends, no code is spent, and the answer says so.
   bool SetPassword(const Account& account, std::string password, std::string kept,
-                   const Answer& answer, std::function<void()> unsaved = {});
-  net::Json Mail(const Account& account, Codes& codes);
+                   const Answer& answer, std::string code = {});
+  net::Json Mail(Account& account, MailedCode Account::* code);
   // Whether it is the code mailed to that account. A wrong one counts, and too many void the
   // code, so that it cannot be guessed.
-  static bool Redeem(Codes& codes, const Account& account, std::string_view typed);
+  static bool Redeem(MailedCode& code, std::string_view typed);
 
   // Whether a password may be tried on it now. A try counts as failed until it has succeeded, so
   // that tries sent at once cannot all pass.
@@ -97,8 +91,6 @@ class Accounts : public Feature {
   // The session that each account's player last logged out of: a password change that it sent
   // just before must not bring it back.
   std::map<int, std::string> loggedOut;
-  Codes recoveryCodes, verificationCodes;
-  std::map<int, std::string> spentRecoveryCodes;  // the last that set each account's password
   std::map<int, std::deque<double>> failedTries;  // times, by account
   std::set<int> heldUp;                           // accounts whose tries wait now
 };

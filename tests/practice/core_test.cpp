@@ -87,6 +87,53 @@ TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
   EXPECT_THAT(juniper.data.Get<Diary>().entries, testing::ElementsAre("a \"quote\"\nand a line"));
 }
 
+// The mail that told a code is not taken back by a restart: the code works after it, and a reset
+// whose answer the restart cut off, sent again, is answered as done. Neither is kept in the clear.
+TEST_F(WorldFile, KeepsMailedCodesAndTheResetTheyMadeAcrossARestart) {
+  const std::string email = "ada@example.com";
+  std::vector<std::string> mailed;
+  const auto listen = [&mailed](Rig& rig) {
+    rig.backend->Get<Accounts>().mailed.Connect(
+        &rig, [&mailed](const Account&, const std::string& code) { mailed.push_back(code); });
+  };
+  const auto logIn = [&email](Rig& rig, const char* password) {
+    return net::Json::Parse(
+               rig.Post("/account/login", {{"rUsername", email}, {"rPassword", password}}).body)
+        ->Text("tempId");
+  };
+  const auto reset = [&](Rig& rig, const char* password) {
+    return net::Json::Parse(rig.Post("/account/recover", {{"rEmail", email},
+                                                          {"rCode", mailed[1]},
+                                                          {"rNewPassword", password},
+                                                          {"rConfirmPassword", password}})
+                                .body)
+        .value();
+  };
+  {
+    Rig first({.worldFile = path});
+    listen(first);
+    ASSERT_EQ(first.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+    const std::string tempId = logIn(first, "secret horse");
+    ASSERT_EQ(first.Code("/account/verifyrequest", {{"rEmail", email}, {"rTempId", tempId}}), 0);
+    ASSERT_EQ(first.Code("/account/forgot", {{"fEmail", email}}), 0);
+  }
+  ASSERT_EQ(mailed.size(), 2U);
+  for (const std::string& code : mailed) EXPECT_THAT(*ReadFile(path), Not(HasSubstr(code)));
+  {
+    Rig second({.worldFile = path});
+    ASSERT_EQ(reset(second, "other horse").Int("code"), 0);
+  }
+
+  Rig third({.worldFile = path});
+  EXPECT_EQ(reset(third, "other horse").Int("code"), 0);
+  EXPECT_EQ(reset(third, "thief horse").Text("msg"), "That code is spent: ask for a new one");
+  const std::string tempId = logIn(third, "other horse");
+  EXPECT_EQ(third.Code("/account/verifyemail",
+                       {{"rEmail", email}, {"rTempId", tempId}, {"rCode", mailed[0]}}),
+            0);
+  EXPECT_TRUE(third.backend->world.FindAccount(email)->isconfirm);
+}
+
 TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
   Rig({.worldFile = path}).backend->world.AddAccount("ada@example.com");
   EXPECT_TRUE(Rig({.worldFile = path, .fresh = true}).backend->world.accounts.empty());

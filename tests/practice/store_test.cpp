@@ -265,6 +265,36 @@ TEST(Store, AConfirmationThatCouldNotBeSavedSpendsNoCode) {
   EXPECT_TRUE(backend.world.FindAccount(email)->isconfirm);
 }
 
+// A code is mailed once it is kept: one that the world put back would open nothing.
+TEST(Store, ACodeThatCouldNotBeSavedIsNotMailed) {
+  test::FullDisk disk;
+  const test::TempFolder folder;
+  Rig rig({.worldFile = folder.Path("world.db")});
+  Backend& backend = *rig.backend;
+  std::vector<std::string> mailed;
+  backend.Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed.push_back(code); });
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  const net::Form session = {
+      {"rEmail", email},
+      {"rTempId", backend.Get<Accounts>().OpenSession(*backend.world.FindAccount(email))}};
+
+  disk.Fill();
+  EXPECT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 1);
+  EXPECT_EQ(rig.Code("/account/verifyrequest", session), 1);
+  EXPECT_THAT(mailed, testing::IsEmpty());
+  EXPECT_EQ(rig.runtime.Logged("your code is"), 0);
+  disk.Empty();
+  ASSERT_EQ(rig.Code("/account/forgot", {{"fEmail", email}}), 0);
+  ASSERT_EQ(mailed.size(), 1U);
+  EXPECT_EQ(rig.Code("/account/recover", {{"rEmail", email},
+                                          {"rCode", mailed[0]},
+                                          {"rNewPassword", "other horse"},
+                                          {"rConfirmPassword", "other horse"}}),
+            0);
+}
+
 TEST(Store, ACharacterThatCouldNotBeSavedIsNeitherKeptNorPlayed) {
   test::FullDisk disk;
   const test::TempFolder folder;
