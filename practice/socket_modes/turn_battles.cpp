@@ -450,8 +450,12 @@ void TurnBattles::Quit(Player& player, const Json& data) {
   Game* game = Find(player.character, seat);
   if (game != nullptr && game->stage == Game::Stage::Running) Hold(*game);
   // One who has played at the table has reached it: its word that it never did is not taken, or
-  // any fighter could keep its run of wins from a battle that goes badly by saying so.
-  const bool reached = game != nullptr && game->played.at(static_cast<std::size_t>(seat));
+  // any fighter could keep its run of wins from a battle that goes badly by saying so. Nor is it
+  // from one that has sat out the opening and watched the turns, acting or not: a seat that came
+  // late is given back at once, and its Stay comes while the cameras still pan, or sooner.
+  const bool reached =
+      game != nullptr && (game->played.at(static_cast<std::size_t>(seat)) ||
+                          (game->stage == Game::Stage::Running && !game->table->Opening()));
   Leave(player, !stays || reached);
   if (!stays) {
     player.Emit("loadCountry");

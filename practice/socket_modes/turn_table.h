@@ -83,6 +83,8 @@ class Table {
   // Whether a shot at a point touches the map's ground, within the way's slack.
   std::function<bool(Vec2 at)> nearGround;
 
+  // Until the first turn is given, while the cameras pan over the seats.
+  bool Opening() const { return stage == Stage::Waiting || stage == Stage::Opening; }
   bool Over() const { return winner != 0; }
   int Winner() const { return winner; }
   int Current() const { return current; }

@@ -858,7 +858,7 @@ TEST(TurnBattles, ATableEndsUnpaidWhenItsLastPlayerLeaves) {
 // table once it fights, by its door or a dropped link, has not won, and ends the run as a loss
 // does; one who leaves while it gathers has fought nothing, and keeps it, as does one who gives
 // back from the town a seat that came after its join was given up on, but not one who says so
-// once it has played at the table.
+// once it has played at the table, or once the table's opening is past and it has watched a turn.
 TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   WireRig rig;
   auto& tables = rig.backend->Get<TurnBattles>();
@@ -867,9 +867,10 @@ TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   WirePlayer cy{rig, "Cyrus"};
   WirePlayer dee{rig, "Delphine"};
   WirePlayer eve{rig, "Evelyn"};
+  WirePlayer fay{rig, "Fayette"};
   Character& adaline = ada->character;
   for (Character* character :
-       {&adaline, &bo.character, &cy.character, &dee.character, &eve.character}) {
+       {&adaline, &bo.character, &cy.character, &dee.character, &eve.character, &fay.character}) {
     character->data.Get<Streak>().wins = 3;
   }
   for (WirePlayer* player : {ada.get(), &bo, &cy, &dee, &eve}) {
@@ -877,6 +878,8 @@ TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   }
   rig.Run();
   cy.Emit(std::string(event::leave));
+  rig.Run();
+  fay.Emit(std::string(event::join));
   rig.Run(12);
   ASSERT_NE(tables.TableOf(bo.character), nullptr);
   // Evelyn has played at the table, and says that she gives her seat back from the town.
@@ -887,12 +890,18 @@ TEST(TurnBattles, ALeaverOfTheFightEndsItsRunOfWins) {
   bo.Emit(std::string(event::leave));
   ada.reset();
   rig.Run();
+  // Fayette never acts, and says so once the first turns have gone by.
+  rig.Run(10);
+  ASSERT_NE(tables.TableOf(fay.character), nullptr);
+  fay.Emit(std::string(event::leave), Json::Object({{"Stay", true}}));
+  rig.Run();
   EXPECT_EQ(tables.Tables(), 0);
   EXPECT_EQ(adaline.data.Get<Streak>().wins, 0);
   EXPECT_EQ(bo.character.data.Get<Streak>().wins, 0);
   EXPECT_EQ(cy.character.data.Get<Streak>().wins, 3);
   EXPECT_EQ(dee.character.data.Get<Streak>().wins, 3);
   EXPECT_EQ(eve.character.data.Get<Streak>().wins, 0) << "a seat played at was reached";
+  EXPECT_EQ(fay.character.data.Get<Streak>().wins, 0) << "a seat that watched a turn was reached";
 }
 
 class TurnBattlesOverTheWire : public testing::TestWithParam<net::Transport> {};
