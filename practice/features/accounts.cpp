@@ -323,6 +323,9 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
   if (!Redeem(account.verificationCode, request.Field("rCode"))) {
+    // A confirmation sent again, as after an answer that never reached its player, finds the
+    // address confirmed by its first: it is answered as the first was. There is nothing to guess.
+    if (account.verificationCode.digest.empty() && account.isconfirm) return Reply(Code::Ok);
     return Reply(Code::Refused, account.verificationCode.digest.empty() ? noCode : wrongCode);
   }
   // Spent in the commit of the confirmation that it brings: one that could not be saved puts the

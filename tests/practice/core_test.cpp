@@ -307,6 +307,33 @@ TEST(PracticeCore, AResetSentAgainIsAnsweredAsTheFirst) {
   EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
 }
 
+// So is a confirmation of the address: its copy finds it confirmed, and is not told to ask for a
+// new code. A code mailed after it is typed as any other.
+TEST(PracticeCore, AConfirmationSentAgainIsAnsweredAsTheFirst) {
+  Rig rig;
+  std::string mailed;
+  Backend& backend = *rig.backend;
+  backend.Get<Accounts>().mailed.Connect(
+      &rig, [&](const Account&, const std::string& code) { mailed = code; });
+  const Account& account = backend.world.AddAccount("ada@example.com");
+  const net::Form session = {{"rEmail", account.email},
+                             {"rTempId", backend.Get<Accounts>().OpenSession(account)}};
+  const auto confirm = [&](const std::string& code) {
+    net::Form form = session;
+    form.emplace_back("rCode", code);
+    return net::Json::Parse(rig.Post("/account/verifyemail", form).body).value();
+  };
+  ASSERT_EQ(rig.Code("/account/verifyrequest", session), 0);
+  const std::string first = mailed;
+  EXPECT_EQ(confirm(first).Int("code"), 0);
+  EXPECT_EQ(confirm(first).Int("code"), 0);
+  EXPECT_TRUE(account.isconfirm);
+
+  ASSERT_EQ(rig.Code("/account/verifyrequest", session), 0);
+  EXPECT_EQ(confirm(first).Text("msg"), "That code is not right");
+  EXPECT_EQ(confirm(mailed).Int("code"), 0);
+}
+
 // One who learnt the old password must not stay in once the owner sets a new one: a change keeps
 // only the changer's session, a reset by mailed code none.
 // A second sign-in of one account takes over: the first socket hears why it is let go, and the
