@@ -308,7 +308,8 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
   Check(account, request.Field("rPassword"), answer,
         [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
           const Account* known = backend.world.FindAccount(email);
-          if (!right || known == nullptr) return answer(Reply(Code::WrongPassword));
+          if (known == nullptr) return answer(Reply(Code::WrongPassword));
+          if (!right) return AnswerChanged(*known, kept, answer);
           if (const std::string_view problem = NewPasswordProblem(kept); !problem.empty()) {
             return answer(Reply(Code::Refused, problem));
           }
@@ -319,6 +320,21 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
             answer(Reply(Code::Refused, busy));
           }
         });
+}
+
+// A change sent again, as after an answer that never reached its player, finds the password that
+// its first set: from the session that made it, with that password, it is answered as the first
+// was, rather than told that the old password is wrong. The check is a log-in's try, so that it
+// guesses no faster than a log-in.
+void Accounts::AnswerChanged(const Account& account, const net::HttpRequest& request,
+                             const Answer& answer) {
+  const auto last = changedBy.find(account.id);
+  if (last == changedBy.end() ||
+      !common::SecretsEqual(last->second, Trim(request.Field("rTempId")))) {
+    return answer(Reply(Code::WrongPassword));
+  }
+  Check(account, request.Field("rNewPassword"), answer,
+        [answer](bool right) { answer(Reply(right ? Code::Ok : Code::WrongPassword)); });
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
@@ -368,8 +384,10 @@ bool Accounts::SetPassword(const Account& account, std::string password, std::st
     const auto gone = loggedOut.find(known->id);
     if (kept.empty() || (gone != loggedOut.end() && common::SecretsEqual(gone->second, kept))) {
       tempIds.erase(known->id);
+      changedBy.erase(known->id);
     } else {
       tempIds[known->id] = kept;
+      changedBy[known->id] = kept;
     }
     sessionsEnded.Emit(*known, kept);
     // Its owner has shown itself, by a mailed code or the old password: the guesses before

@@ -63,6 +63,8 @@ class Accounts : public Feature {
   net::Json Forgot(Request request);
   void Recover(Request request, const Answer& answer);
   void ChangePassword(Account& account, Request request, const Answer& answer);
+  // Wrong, unless it is a copy of the change that set the password now kept.
+  void AnswerChanged(const Account& account, Request request, const Answer& answer);
   net::Json VerifyEmail(Account& account, Request request);
 
   net::Json Welcome(const Account& account);
@@ -91,6 +93,8 @@ class Accounts : public Feature {
   // The session that each account's player last logged out of: a password change that it sent
   // just before must not bring it back.
   std::map<int, std::string> loggedOut;
+  // The session that made each account's last change of password, while it is open.
+  std::map<int, std::string> changedBy;
   std::map<int, std::deque<double>> failedTries;  // times, by account
   std::set<int> heldUp;                           // accounts whose tries wait now
 };

@@ -307,6 +307,31 @@ TEST(PracticeCore, AResetSentAgainIsAnsweredAsTheFirst) {
   EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
 }
 
+// So is a change of password from the session that made it: told that the old password is wrong,
+// its player would keep the old one in the desktop's secret service, and the next start would be
+// refused with it.
+TEST(PracticeCore, AChangeOfPasswordSentAgainIsAnsweredAsTheFirst) {
+  Rig rig;
+  const std::string email = "ada@example.com";
+  ASSERT_EQ(rig.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}), 0);
+  const std::string tempId =
+      net::Json::Parse(
+          rig.Post("/account/login", {{"rUsername", email}, {"rPassword", "secret horse"}}).body)
+          ->Text("tempId");
+  const auto change = [&](const char* password) {
+    return rig.Code("/account/changepass", {{"rPassword", "secret horse"},
+                                            {"rNewPassword", password},
+                                            {"rConfirmPassword", password},
+                                            {"rTempId", tempId},
+                                            {"rEmail", email}});
+  };
+  ASSERT_EQ(change("other horse"), 0);
+  EXPECT_EQ(change("other horse"), 0);
+  EXPECT_EQ(change("thief horse"), 2);
+  EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "thief horse"}}), 1);
+  EXPECT_EQ(rig.Code("/account/login", {{"rUsername", email}, {"rPassword", "other horse"}}), 0);
+}
+
 // So is a confirmation of the address: its copy finds it confirmed, and is not told to ask for a
 // new code. A code mailed after it is typed as any other.
 TEST(PracticeCore, AConfirmationSentAgainIsAnsweredAsTheFirst) {
