@@ -60,10 +60,13 @@ std::string ItemIcon(Assets& assets, const IconKey& item) {
     case Hair:
       return OnHead(in("hair").Dye("hair", item.colorId), item.gender, "items/hair");
     case Eyes:
-      // Worn by a woman, they are shown on a woman's face.
-      return OnHead(item.gender == female ? in("eyes").Set("fringe", "parted").Set("back", "long")
-                                          : in("eyes"),
-                    item.gender, "items/eyes");
+      // Worn by a woman, they are shown on a woman's face, under hair to the chin and a little
+      // smaller: her long hair, and the bob at full size, would run past the box.
+      return OnHead(
+          item.gender == female
+              ? in("eyes").Set("fringe", "parted").Set("back", "bob").Set("frame", "scale(0.84)")
+              : in("eyes"),
+          item.gender, "items/eyes");
     case Material:
       return in("materials").Picture();
     case MountFood:

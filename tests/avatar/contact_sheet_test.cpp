@@ -207,9 +207,7 @@ const std::array families{
     Family{"egg", 1, 3, 1, OfKind<13>},
     Family{"frame", 0, 2, 1, OfKind<14>},
     Family{"hair", 0, 50, 2, OnEitherHead<15>},
-    // On a man's face: a woman's is framed by her long hair, which runs past the box as it would
-    // past a portrait's.
-    Family{"eyes", 0, 26, 1, OfKind<16>},
+    Family{"eyes", 0, 26, 2, OnEitherHead<16>},
     Family{"material", 1, 17, 1, OfKind<17>},
     Family{"mount food", 1, 2, 1, OfKind<18>},
     Family{"pet food", 1, 2, 1, OfKind<19>},
@@ -258,6 +256,9 @@ TEST_F(ContactSheet, WornIcons) {
   Icons(4, 0, 40);
   Icons(15, 0, 50);
   Icons(16, 0, 26);
+  for (int id = 0; id <= 26; ++id) {
+    Icon(ItemIcon(assets, {.kind = 16, .id = id, .gender = female}));
+  }
   Shot("fashion_icons");
 }
 
