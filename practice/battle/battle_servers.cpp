@@ -123,17 +123,26 @@ int BattleServers::FreeNumber() const {
 
 // A hosted server does not report its port, so it is chosen here: beside the backend's own when
 // that was given, for a machine whose ports are shared out, or else any free one. A port found in
-// use is passed over, as a battle that cannot listen would never begin.
+// use is passed over, as a battle that cannot listen would never begin; in the block, for the next
+// of it, as any free port may lie in the block of another's backend. Ports given to servers that
+// have yet to listen are passed over too.
 int BattleServers::FreePort(int number) const {
   auto& network = backend.runtime.Service<net::Network>();
-  if (const int fixed = backend.options.port; fixed != 0) {
+  const int fixed = backend.options.port;
+  if (fixed == 0) return network.Listen({})->Port();
+  for (int step = 0; step < blockServers; ++step) {
+    const int port = fixed + 1 + (number - 1 + step) % blockServers;
+    if (std::ranges::count(servers, port, [](const auto& server) { return server->port; }) > 0) {
+      continue;
+    }
     try {
-      return network.Listen({.port = fixed + number})->Port();
+      return network.Listen({.port = port})->Port();
     } catch (const Error&) {
-      backend.Log().Warn("Port {} is taken, so battle {} takes any", fixed + number, number);
+      backend.Log().Warn("Port {} is taken, so battle {} takes another", port, number);
     }
   }
-  return network.Listen({})->Port();
+  Fail("Ports {} to {} are all taken: no further battle until one is free", fixed + 1,
+       fixed + blockServers);
 }
 
 BattleServer& BattleServers::Start() {

@@ -584,6 +584,24 @@ TEST(BattleServers, ATenthBattleAtOnceIsRefusedWithinTheBlockOfPorts) {
   EXPECT_EQ(next.server->Address(), "127.0.0.1:48794");
 }
 
+// Ports of the block that another program holds are passed over for the next of the block: any
+// free port may lie in the block of another's backend. With none of the block left, the battle is
+// refused.
+TEST(BattleServers, APortTakenInTheBlockIsPassedOverForTheNext) {
+  const auto hosting = std::make_shared<StandInHosting>();
+  Rig rig({.port = 48790, .hosting = hosting});
+  const auto held1 = rig.network->Listen({.port = 48791});
+  const auto held3 = rig.network->Listen({.port = 48793});
+  auto& wars = rig.backend->Get<Wars>();
+  std::vector<Ref<Battle>> running;
+  for (int war = 0; war < 7; ++war) running.emplace_back(wars.Declare({.mode = GameMode::LandWar}));
+  std::vector<int> ports;
+  for (const Launch& launch : hosting->launches) ports.push_back(launch.port);
+  EXPECT_THAT(ports, ElementsAre(48792, 48794, 48795, 48796, 48797, 48798, 48799));
+  EXPECT_THAT([&] { wars.Declare({.mode = GameMode::LandWar}); },
+              testing::ThrowsMessage<Error>(testing::HasSubstr("all taken")));
+}
+
 // A new world's seeds that cannot be stored would go again with the first commit that fails, from
 // under the townsfolk who walk the town: such a start is refused, and one with room or with an
 // older world goes ahead.
