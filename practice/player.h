@@ -42,10 +42,17 @@ class Player final : public Tracked {
   void Refuse(std::string_view reason) { Notify(reason, session::NoticeColor::Refusal); }
   // Shows the news as a green notice, whatever screen is open.
   void Hearten(std::string_view news) { Notify(news, session::NoticeColor::Success); }
+  // As those two, for what the player did not ask for now: another's doing, a timer, the end of a
+  // battle, or news beside an answer. A client takes every other notice for the answer of the
+  // oldest request it has out, so this one says that it is none ("Unasked"); a client that reads
+  // no such key shows it all the same.
+  void Tell(std::string_view news, session::NoticeColor color) { Notify(news, color, true); }
 
  private:
-  void Notify(std::string_view text, session::NoticeColor color) {
-    Emit("ErrorData", net::Json::Object({{"Error", text}, {"Color", color}}));
+  void Notify(std::string_view text, session::NoticeColor color, bool unasked = false) {
+    net::Json notice = net::Json::Object({{"Error", text}, {"Color", color}});
+    if (unasked) notice.Set("Unasked", 1);
+    Emit("ErrorData", notice);
   }
 
   std::string id;

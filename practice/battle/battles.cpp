@@ -389,7 +389,8 @@ void Battles::Finish(Battle& battle, const net::Json& data) {
       sentHome.emplace_back(*player);
       // A war takes fighters until its end, which may come while one is still on the way in: the
       // town that follows would otherwise be all that he learns of it.
-      if (battle.IsWar() && seat.state < Seat::State::Fighting) player->Refuse(outrunWar);
+      if (battle.IsWar() && seat.state < Seat::State::Fighting)
+        player->Tell(outrunWar, session::NoticeColor::Refusal);
     }
     Leave(battle, seat);
   }

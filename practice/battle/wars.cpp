@@ -96,7 +96,7 @@ void Wars::PayRaider(Battle& war, Seat& raider) {
   if (Player* player = backend.FindPlayer(raider.character)) {
     player->Emit("CaravanGrab", net::Json::Object({{"Grab", grab}}));
     // Or a grab of nothing would read as an empty treasury.
-    if (grab < load) player->Refuse("Your wallet is full");
+    if (grab < load) player->Tell("Your wallet is full", session::NoticeColor::Refusal);
     player->SendWallet(false);
   }
   if (grab > 0) hauled.Emit(war, grab);

@@ -100,7 +100,8 @@ void BagRequests::SendInventory(Player& player, int view) {
 
 bool BagRequests::TakeInWaiting(Player& player) {
   if (!stock.BagOf(player.character).AddWaiting()) return false;
-  player.Hearten("Loot that was kept for you is in your bag now");
+  // News beside the bag that follows, which is the answer.
+  player.Tell("Loot that was kept for you is in your bag now", session::NoticeColor::Success);
   return true;
 }
 

@@ -90,8 +90,9 @@ void PetCorner::BringHomeFrom(const Battle& battle) {
     pets.won.push_back(species);
     // The pet comes home unseen in a corner that the winner may not open for days.
     if (Player* player = backend.FindPlayer(seat.character)) {
-      player->Hearten(
-          fmt::format("{} followed you home! Meet it in your Pets", session::spetname[species]));
+      player->Tell(
+          fmt::format("{} followed you home! Meet it in your Pets", session::spetname[species]),
+          session::NoticeColor::Success);
     }
   }
 }

@@ -127,7 +127,7 @@ void Loot::TakeBackAwards() {
   // after it would.
   for (const Ref<Player>& player : std::exchange(answered, {})) {
     if (!player) continue;
-    player->Refuse("The outcome of the battle could not be saved");
+    player->Tell("The outcome of the battle could not be saved", session::NoticeColor::Refusal);
     ExitLobby(*player);
   }
 }

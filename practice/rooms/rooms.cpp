@@ -145,7 +145,7 @@ void Rooms::Publish(const Room& room) const {
 void Rooms::TellUnstarted(const Room& room) const {
   for (const Character* member : room.Members()) {
     if (Player* player = backend.FindPlayer(*member)) {
-      player->Refuse("The battle could not be started");
+      player->Tell("The battle could not be started", session::NoticeColor::Refusal);
     }
   }
 }

@@ -54,18 +54,14 @@ Marriage::Marriage(Backend& backend) : Feature(backend) {
 void Marriage::Tell(const Character& character, std::string_view text, bool success) const {
   Player* player = backend.FindPlayer(character);
   if (player == nullptr) return;
-  if (success) {
-    player->Hearten(text);
-  } else {
-    player->Refuse(text);
-  }
+  player->Tell(text, success ? session::NoticeColor::Success : session::NoticeColor::Refusal);
 }
 
 void Marriage::Propose(Player& player, const Json& data) {
   Character& self = player.character;
   // The same proposal sent twice at once reaches once, and is answered again.
   if (repeated.Again(player, "SendProposal", data)) {
-    return Tell(self, "Your proposal is on its way", true);
+    return player.Hearten("Your proposal is on its way");
   }
   if (AwayFromTown(backend, self)) return player.Refuse(onlyInTown);
   Character* other = backend.world.FindCharacter(CharIdOf(data));
@@ -85,7 +81,7 @@ void Marriage::Propose(Player& player, const Json& data) {
   if (const auto mine = waiting.find(self.id); mine != waiting.end()) {
     // The copy of the proposal just sent, in this read or a later one, is on its way as that is.
     if (mine->second == other->id && repeated.Copy(player, "SendProposal", data)) {
-      return Tell(self, "Your proposal is on its way", true);
+      return player.Hearten("Your proposal is on its way");
     }
     return player.Refuse("You are waiting for an answer already");
   }
@@ -106,7 +102,7 @@ void Marriage::Propose(Player& player, const Json& data) {
   beloved->Emit(
       "ProposalReach",
       Json::Object({{"cid", self.Cid()}, {"level", self.level}, {"charName", self.name}}));
-  Tell(self, "Your proposal is on its way", true);
+  player.Hearten("Your proposal is on its way");
 }
 
 Character* Marriage::ProposerOf(Player& player, const Json& data) {
@@ -126,7 +122,7 @@ void Marriage::Accept(Player& player, const Json& data) {
       named != nullptr && self.partnerCid == named->Cid() &&
       repeated.Copy(player, "AcceptProposal", data)) {
     const Character* partner = backend.world.FindCharacter(self.partnerCid);
-    return Tell(self, "You are now married to " + (partner ? partner->name : ""), true);
+    return player.Hearten("You are now married to " + (partner ? partner->name : ""));
   }
   beforeYes = {.settle = backend.Settles() + 1, .waiting = waiting, .answering = answering};
   Character* proposer = ProposerOf(player, data);
@@ -156,7 +152,7 @@ void Marriage::Accept(Player& player, const Json& data) {
         {.item = backend.Get<Items>().Make(items::Kind::WeddingRing, weddingRingId)});
   }
   repeated.Done(player, "AcceptProposal", data);
-  Tell(self, "You are now married to " + proposer->name, true);
+  player.Hearten("You are now married to " + proposer->name);
   Tell(*proposer, self.name + " said yes!", true);
   Lapse(self, "has married");
   Lapse(*proposer, "has married");
@@ -183,14 +179,14 @@ void Marriage::Reject(Player& player, const Json& data) {
   if (proposer == nullptr) {
     // The copy of the no just said, in this read or a later one, declines nothing more.
     if (repeated.Copy(player, "RejectProposal", data)) {
-      return Tell(player.character, "You declined the proposal", true);
+      return player.Hearten("You declined the proposal");
     }
     return player.Refuse("That proposal is no longer open");
   }
   waiting.erase(proposer->id);
   repeated.Done(player, "RejectProposal", data);
   Tell(*proposer, player.character.name + " declined your proposal", false);
-  Tell(player.character, "You declined the proposal", true);
+  player.Hearten("You declined the proposal");
 }
 
 void Marriage::Away(Player& player, const Json& data) {
@@ -205,7 +201,7 @@ void Marriage::Divorce(Player& player) {
   Character* partner = backend.world.FindCharacter(self.partnerCid);
   if (partner == nullptr) {
     // The copy of the divorce just paid, in this read or a later one, is answered again.
-    if (divorced.Copy(player, "SendDivorce", {})) return Tell(self, "You are divorced", true);
+    if (divorced.Copy(player, "SendDivorce", {})) return player.Hearten("You are divorced");
     return player.Refuse("You are not married");
   }
   if (!self.Pay(fee, backend.Table("economy").Int("divorcePay"))) {
@@ -215,7 +211,7 @@ void Marriage::Divorce(Player& player) {
   self.partnerCid.clear();
   if (partner->partnerCid == self.Cid()) partner->partnerCid.clear();
   divorced.Done(player, "SendDivorce", {});
-  Tell(self, "You are divorced", true);
+  player.Hearten("You are divorced");
   Tell(*partner, self.name + " has divorced you", false);
 }
 

@@ -31,6 +31,7 @@ class Marriage : public Feature {
   // Ends every open proposal from or to that character, as a wedding or leaving does: "has
   // married" or "has left".
   void Lapse(const Character& character, std::string_view because);
+  // Tells the other one of a proposal, who asked for nothing, if that one is playing.
   void Tell(const Character& character, std::string_view text, bool success) const;
 
   std::map<int, int> waiting;  // the one proposed to, by the proposer; both characters' ids

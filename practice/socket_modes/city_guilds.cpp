@@ -320,7 +320,7 @@ void GuildCities::TurnOutFormerMembers() {
     }
   }
   for (Player* player : former) {
-    player->Refuse("You are no longer in that guild");
+    player->Tell("You are no longer in that guild", session::NoticeColor::Refusal);
     SendTo(*player, std::string(townScene), {});
   }
 }

@@ -214,6 +214,41 @@ TEST_P(SocialTest, AProposalNeedsTwoWhoAreFreeAndAWeddingSendsBothARing) {
   EXPECT_EQ(bo.character.wallet.gem, boGems - rig.backend->Table("economy").Int("divorcePay"));
 }
 
+// A client takes a notice for the answer of the oldest request that it has out, unless the notice
+// says that it is none: what one hears of the other's doing is so marked, and each one's own
+// answer is not.
+TEST_P(SocialTest, WhatTheOtherOneHearsOfAProposalIsMarkedUnasked) {
+  struct Step {
+    WirePlayer* actor;
+    std::string_view event;
+    std::string_view answer;
+    WirePlayer* other;
+    std::string_view told;  // empty where the other hears no notice
+  };
+  const Step steps[] = {
+      {&ada, "SendProposal", "Your proposal is on its way", &bo, ""},
+      {&bo, "RejectProposal", "You declined the proposal", &ada, "Bo declined your proposal"},
+      {&ada, "SendProposal", "Your proposal is on its way", &bo, ""},
+      {&bo, "AcceptProposal", "You are now married to Adaline", &ada, "Bo said yes!"},
+      {&bo, "SendDivorce", "You are divorced", &ada, "Bo has divorced you"},
+  };
+  const auto unasked = [](const WirePlayer& player) {
+    const Json* mark = player.Last("ErrorData").Find("Unasked");
+    return mark != nullptr && mark->AsInt() == 1;
+  };
+  for (const auto& [actor, event, answer, other, told] : steps) {
+    SCOPED_TRACE(event);
+    other->Heard();
+    Ask(*actor, event, Naming(other->character));
+    EXPECT_EQ(actor->Last("ErrorData").Text("Error"), answer);
+    EXPECT_FALSE(unasked(*actor));
+    if (told.empty()) continue;
+    EXPECT_THAT(other->Heard(), testing::Contains("ErrorData"));
+    EXPECT_EQ(other->Last("ErrorData").Text("Error"), told);
+    EXPECT_TRUE(unasked(*other));
+  }
+}
+
 // A proposal is paid for when it is accepted: a proposer who has spent the gems since weds nobody.
 // Proposals are made and answered on the town's screens: one whom a battle has taken away is told
 // so by the backend as by the screen, and neither proposes nor weds from there.

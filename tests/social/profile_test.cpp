@@ -529,6 +529,66 @@ TEST(Profile, ALateRefusalSaysNothingOverAnotherCharactersCard) {
   EXPECT_TRUE(ada.CanTap("Add friend"));
 }
 
+// A notice of another's doing, as a proposal declined, that is on its way as a friend request is
+// tapped comes before that request's answer: it answers nothing, and the card swaps its buttons at
+// the answer that follows.
+TEST(Profile, ANoticeOfAnothersDoingLeavesTheFriendRequestToItsAnswer) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& cyrus = game.NewPlayer("Cyrus");
+  OpenProfileOf(ada, cyrus.Character().Cid());
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  cyrus.WaitForText("A proposal!");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+
+  auto& link = ada.Service<session::NetworkClient>();
+  link.SetPaused(true);
+  cyrus.Tap("rejectProposalBtn");
+  cyrus.Wait(0.3f);
+  ada.Tap("Add friend");
+  ada.Wait(0.3f);
+  ASSERT_EQ(FriendsOf(ada), std::vector{ben.Character().id}) << "answered after the notice";
+  link.SetPaused(false);
+  ada.WaitForText("Cyrus declined your proposal");
+  ada.WaitUntil([&] { return ada.CanTap("closeProfileBtn"); });
+  EXPECT_TRUE(ada.Shows("DellBtn")) << "the friend's answer swapped no buttons";
+  EXPECT_FALSE(ada.Shows("AddBtn"));
+}
+
+// Nor is it the late refusal owed to a friend request over a closed card, which says nothing: the
+// news is read, and the refusal that comes after it is the one kept quiet.
+TEST(Profile, ANoticeOfAnothersDoingIsReadWhileARefusalIsOwed) {
+  Journey game;
+  // The first to sign in is heard first in a frame: Cyrus's no is done before Ada's request.
+  Client& cyrus = game.NewPlayer("Cyrus");
+  Client& ben = game.NewPlayer("Benedict");
+  Client& ada = game.NewPlayer("Adaline");
+  OpenProfileOf(ada, cyrus.Character().Cid());
+  ada.Tap("Propose");
+  ada.Type("ProposalInput", "XAKZSRPP");
+  ada.Tap("sendProposalBtn");
+  cyrus.WaitForText("A proposal!");
+  OpenProfileOf(ada, ben.Character().Cid());
+  ada.WaitFor("Add friend");
+  FriendsOf(ada) = {ben.Character().id};  // befriended meanwhile from another device
+
+  game.StallBackend(true);
+  cyrus.Tap("rejectProposalBtn");
+  ada.Tap("Add friend");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Tap("closeProfileBtn");
+  game.StallBackend(false);
+  ada.WaitForText("Cyrus declined your proposal");
+  for (int frame = 0; frame < 60; ++frame) {
+    ada.Step();
+    EXPECT_FALSE(ada.Reads("Already your friend"));
+  }
+}
+
 // The option menu of a line acts on the sender that it names, though a whisper that comes while
 // it is open makes its own sender the one to write to.
 TEST(Profile, TheChatsOptionsOpenTheCardOfTheSenderTheyName) {

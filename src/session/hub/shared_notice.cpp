@@ -19,6 +19,11 @@ SharedNotice::SharedNotice(Runtime& runtime) : runtime(runtime) {
   runtime.Service<NetworkClient>().On("ErrorData", this, [this](const net::Json& data) {
     const auto told = static_cast<NoticeColor>(data.Int("Color"));
     std::string text = data.Text("Error");
+    if (const net::Json* unasked = data.Find("Unasked");
+        unasked != nullptr && unasked->AsInt().value_or(0) != 0) {
+      Flash(std::move(text), told);
+      return news.Emit();
+    }
     Prune();
     const std::int64_t oldest = Oldest();
     // It answers the oldest request out: a debt here only when that is the debt's request.
@@ -98,8 +103,12 @@ void SharedNotice::ErrorProfile(std::string text, NoticeColor colorType) {
 }
 
 void SharedNotice::Show(std::string text, NoticeColor colorType, bool answer, std::int64_t oldest) {
-  constexpr float seconds = 2;
   Tell(colorType, answer, oldest);
+  Flash(std::move(text), colorType);
+}
+
+void SharedNotice::Flash(std::string text, NoticeColor colorType) {
+  constexpr float seconds = 2;
   if (!screen) {
     screen = runtime.GetWorld().Instantiate("session/hub/shared_notice");
     screen->Persist();

@@ -28,6 +28,11 @@ class SharedNotice : public Tracked {
   void ErrorProfile(std::string text, NoticeColor colorType);
   // For a screen that is blocked until the backend answers.
   Signal<> shown;
+  // A notice that the backend marks "Unasked": news of another's doing, a timer or a battle's end,
+  // or beside an answer, as "Benedict said yes!". It answers no request, so it is not told by
+  // `shown`: no lock lets go at it, and no debt takes it for its refusal. A screen that follows
+  // what notices tell of, as a wedding or a divorce, hears this too.
+  Signal<> news;
   // Of the notice that `shown` tells of, while it does, whether it shows or is kept quiet.
   NoticeColor Color() const { return color; }
   // Whether that notice came from the backend: one that the client raises itself, as on a web
@@ -73,6 +78,7 @@ class SharedNotice : public Tracked {
   // Emits `shown`, with what was out as it came.
   void Tell(NoticeColor told, bool answer, std::int64_t oldest);
   void Show(std::string text, NoticeColor colorType, bool answer, std::int64_t oldest);
+  void Flash(std::string text, NoticeColor colorType);
   // Where the theme puts it, unless a scene whose top holds more has a widget of the id
   // "sharedNoticePlace": then at that widget's anchor and offset, so as to hide nothing there. A
   // scene that loads while the notice shows places it again.

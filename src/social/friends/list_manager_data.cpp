@@ -113,10 +113,10 @@ void ListManagerData::OnCreate() {
       if (divorced) notice.Answered(*BlockPanel);
       if (refused || divorced) asked.pop_front();
     }
-    CloseDivorce();
-    myListRefresh = 0;
-    if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
+    TakeMarriageNews();
   });
+  // Told of the partner's doing, a yes or a divorce answers nothing here.
+  Service<session::SharedNotice>().news.Connect(this, &ListManagerData::TakeMarriageNews);
   // Refused after the give-up, once the list is closed, neither says anything over the town.
   BlockPanel->unanswered.Connect(this, [this] {
     if (std::exchange(noticeOwed, false)) {
@@ -152,6 +152,12 @@ void ListManagerData::ShowTab(int tab) {
 }
 
 void ListManagerData::LoadStart() { LoadOwn(true); }
+
+void ListManagerData::TakeMarriageNews() {
+  CloseDivorce();
+  myListRefresh = 0;
+  if (ListPanel->Shown() && MyPanel->Shown()) LoadOwn(false);
+}
 
 void ListManagerData::LoadOwn(bool asked) {
   ShowTab(ownTab);

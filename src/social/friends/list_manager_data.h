@@ -69,6 +69,9 @@ class ListManagerData : public Behaviour {
   void OnCreate() override;
   Routine TIMERData();
   void LoadOwn(bool asked);
+  // A notice may tell of a wedding or a divorce: the divorce form closes, and the own list, which
+  // shows the partner, is asked for again.
+  void TakeMarriageNews();
   Routine OwnList(bool asked);
   Routine PartnerList();
   Routine AmaList();

@@ -77,8 +77,10 @@ void ProfileManager::OnCreate() {
       return notice.Refuses(oldest.number) || (oldest.proposal && notice.FromBackend() &&
                                                notice.Color() == session::NoticeColor::Success);
     });
-    if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
+    AskAgainIfShown();
   });
+  // Told of the other's doing, a yes or a divorce answers nothing here.
+  Service<session::SharedNotice>().news.Connect(this, &ProfileManager::AskAgainIfShown);
   // The own guild changed by another's doing, a kick or an officer's acceptance or rank change:
   // the own card, open meanwhile, is asked for again, as it would show the guild before.
   for (const char* event : {"CloseGuildData", "GuildPlate"}) {
@@ -219,6 +221,10 @@ void ProfileManager::ListData(CharacterData character) {
   LoadCharacter();
   LoadIcons();
   totalStat();
+}
+
+void ProfileManager::AskAgainIfShown() {
+  if (ProfilePnl->Shown() && shown && shown->_id == cid) Start(GetProfile(cid, ++loading));
 }
 
 void ProfileManager::LoadIcons() {

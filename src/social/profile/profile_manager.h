@@ -46,6 +46,8 @@ class ProfileManager : public Behaviour {
  private:
   void OnCreate() override;
   Routine GetProfile(std::string wanted, int ticket);
+  // A notice may tell of a wedding or a divorce, which the card shows.
+  void AskAgainIfShown();
   void ListData(CharacterData character);
   void Blank();
   void LoadIcons();
