@@ -1,6 +1,6 @@
 // The practice backend's world at 10 and at 100,000 accounts: how long it takes to load, what one
-// request costs with its commit, what a board, a search for a name and the lists of a guild cost,
-// and what the whole-world save that it used to make cost.
+// request costs with its commit, what each board, a search for a name and the lists of a guild
+// cost, and what the whole-world save that it used to make cost.
 #include <filesystem>
 
 #include "bench/figures.h"
@@ -11,6 +11,8 @@
 #include "net/socket_client.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/social/social_world.h"
+#include "session/guild_ranks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
 
@@ -33,13 +35,33 @@ struct Backend {
   Ref<practice::Backend> backend;
 };
 
+// Every hundredth player leads a guild of its own, after the seeded ones, with lands, levels and
+// wealth that many share.
+constexpr int playersAGuild = 100;
+
 void Populate(const std::string& folder, int accounts) {
   Backend made(folder);
   auto& characters = made.backend->Get<practice::Characters>();
+  auto& book = made.backend->world.data.Get<practice::GuildBook>();
   for (int n = 1; n <= accounts; ++n) {
     const practice::Account& account =
         made.backend->world.AddAccount(fmt::format("player{}@example.com", n));
-    characters.CreateNewcomer(account, fmt::format("Player{:06}", n), practice::male);
+    practice::Character& character =
+        characters.CreateNewcomer(account, fmt::format("Player{:06}", n), practice::male);
+    if (n % playersAGuild != 0) continue;
+    // The seeded ones are 1 to 4.
+    book.lastGid = static_cast<int>(book.guilds.size()) + 1;
+    practice::Guild& guild = book.guilds.emplace_back();
+    guild.gid = std::to_string(book.lastGid);
+    guild.guildName = fmt::format("Guild{:06}", n);
+    guild.Land = n % 3;
+    guild.glevel = 1 + n % 5;
+    guild.wealthpoints = n % 1000;
+    guild.battlepoints = n % 700;
+    guild.LeaderId = character.Cid();
+    character.guildId = guild.gid;
+    character.guildName = guild.guildName;
+    character.guildPos = session::guild::leader;
   }
   made.runtime.Step();
 }
@@ -92,14 +114,13 @@ Cost Request(Backend& rig) {
   return {Median(walls), Median(processors)};
 }
 
-// Seconds of processor for one answer of a player board that ranks by deeds rather than by level,
-// the request's commit included: the median.
-double Board(Backend& rig) {
+// Seconds of processor for one answer of a board, the request's commit included: the median.
+double Board(Backend& rig, std::string_view path) {
   practice::Backend& backend = *rig.backend;
   std::vector<double> processors;
   for (int n = 0; n < 5; ++n) {
     const auto transfer =
-        rig.network->Post(fmt::format("http://here:{}/player/pvp", backend.server.Port()),
+        rig.network->Post(fmt::format("http://here:{}{}", backend.server.Port(), path),
                           {{"rPassword", backend.options.secrets.webPassword}});
     processors.push_back(ThreadSecondsOf([&] {
       while (transfer->Response() == nullptr) rig.runtime.Step();
@@ -163,7 +184,14 @@ Figures World() {
       const Cost cost = Request(rig);
       figures[fmt::format("worldRequest{}", accounts)] = 1000 * cost.wall;
       figures[fmt::format("worldRequestCore{}", accounts)] = 1000 * cost.processor;
-      figures[fmt::format("worldBoard{}", accounts)] = 1000 * Board(rig);
+      for (const auto& [board, path] : {std::pair("Levels", "/player/rank"),
+                                        {"", "/player/pvp"},
+                                        {"Kills", "/player/kill"},
+                                        {"Duels", "/player/duel"},
+                                        {"WarKills", "/player/wkill"},
+                                        {"Guilds", "/club/rank"}}) {
+        figures[fmt::format("worldBoard{}{}", board, accounts)] = 1000 * Board(rig, path);
+      }
       figures[fmt::format("worldSearch{}", accounts)] = 1000 * Search(rig, accounts);
       figures[fmt::format("worldGuilds{}", accounts)] = 1000 * GuildList(rig, "/guild/list", "gid");
       figures[fmt::format("worldGuild{}", accounts)] =
