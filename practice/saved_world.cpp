@@ -261,6 +261,8 @@ void SavedWorld::Forget() {
   byAccount.clear();
   byPiece.clear();
   byGuild.clear();
+  byLevel.clear();
+  for (Ranking& ranking : rankings) ranking.placed.clear();
   MarkStored();
 }
 
@@ -325,13 +327,36 @@ template <class Entity>
 Entity* SavedWorld::Reach(Entity* entity) {
   Reached<Entity>& reached = ReachedOf<Entity>();
   if (entity->id > reached.lastId || reached.entities.contains(entity)) return entity;
-  reached.entities.emplace(entity, Stored{Serialise(*entity), KeyOf(*entity), GuildOf(*entity)});
+  reached.entities.emplace(
+      entity, Stored{Serialise(*entity), KeyOf(*entity), GuildOf(*entity), StandingOf(*entity)});
   return entity;
 }
 
 // The finders reach what they find.
 template Account* SavedWorld::Reach(Account* entity);
 template Character* SavedWorld::Reach(Character* entity);
+
+std::size_t SavedWorld::AddRanking(Score score) {
+  Ranking& ranking = rankings.emplace_back(Ranking{.score = score, .placed = {}});
+  for (std::size_t i = 0; i < reachedCharacters.count; ++i) {
+    Character& character = characters[i];
+    // One reached since the last commit is filed as it was stored.
+    int scored = 0;
+    int level = character.level;
+    if (const auto reached = reachedCharacters.entities.find(&character);
+        reached != reachedCharacters.entities.end()) {
+      Character stored;
+      Restore(stored, reached->second.text);
+      scored = score(stored);
+      level = stored.level;
+      reached->second.standing.push_back(scored);
+    } else {
+      scored = score(character);
+    }
+    if (scored != 0) ranking.placed.insert({scored, level, character.id, &character});
+  }
+  return rankings.size() - 1;
+}
 
 template <class Entity, class Key>
 void SavedWorld::Reindex(std::unordered_map<Key, Entity*>& index, Entity& entity, const Key& old,
@@ -363,6 +388,7 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
   for (auto& [entity, text] : changes) {
     std::string key = KeyOf(*entity);
     std::string guild = GuildOf(*entity);
+    std::vector<int> standing = StandingOf(*entity);
     const auto found = reached.entities.find(entity);
     if (entity->id > reached.lastId) {
       Index(*entity);
@@ -377,15 +403,20 @@ void SavedWorld::Settle(std::vector<Change<Entity>>& changes) {
           IndexGuild(*entity, found->second.guild, false);
           IndexGuild(*entity, guild, true);
         }
+        if (found->second.standing != standing) {
+          IndexStanding(*entity, found->second.standing, false);
+          IndexStanding(*entity, standing, true);
+        }
       } else {
         Reindex(byEmail, *entity, found->second.key, key);
       }
     }
     if (found != reached.entities.end()) {
-      found->second = {std::move(text), std::move(key), std::move(guild)};
+      found->second = {std::move(text), std::move(key), std::move(guild), std::move(standing)};
     } else if constexpr (isCharacter) {
       if (watched.contains(entity)) {
-        reached.entities.emplace(entity, Stored{std::move(text), std::move(key), std::move(guild)});
+        reached.entities.emplace(
+            entity, Stored{std::move(text), std::move(key), std::move(guild), std::move(standing)});
       }
     }
   }

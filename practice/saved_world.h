@@ -11,8 +11,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -77,6 +80,14 @@ class SavedWorld {
   std::vector<const Character*> FindMembersOf(std::string_view gid) const;
   std::vector<Character*> CharactersOf(const Account& account);
 
+  // A ranking of the characters by a score of what they hold, the highest first; ties go to the
+  // higher level, then to the older. The score reads the character alone, as a commit stores it.
+  using Score = int (*)(const Character&);
+  // Files every character under a ranking by that score: its number, for Best.
+  std::size_t AddRanking(Score score);
+  // The first `most` of that ranking as they are now, or by level alone, ties to the older.
+  std::vector<const Character*> Best(std::optional<std::size_t> ranking, std::size_t most) const;
+
   // Compared at every commit while watched: the characters of those who are playing.
   void Watch(Character& character);
   void Unwatch(const Character& character);
@@ -98,12 +109,13 @@ class SavedWorld {
   std::function<void(const std::string& what)> untold;
 
  private:
-  // As it was last stored, the key under which an index finds it, and a character's guild, under
-  // which its members are filed.
+  // As it was last stored, the key under which an index finds it, a character's guild, under
+  // which its members are filed, and its level and scores, by which the rankings place it.
   struct Stored {
     std::string text;
     std::string key;
     std::string guild;
+    std::vector<int> standing;
   };
   // Those reached since the last commit, and the watched.
   template <class Entity>
@@ -142,6 +154,13 @@ class SavedWorld {
   void IndexPieces(Character& character, const std::string& key, bool add);
   // Files the character among the members of that guild, or takes it out of them.
   void IndexGuild(Character& character, const std::string& gid, bool add);
+  // A character's level, then its score in each ranking.
+  std::vector<int> StandingOf(const Account& account) const;
+  std::vector<int> StandingOf(const Character& character) const;
+  // Files the character in the rankings as of that standing, or takes it out of them.
+  void IndexStanding(Character& character, const std::vector<int>& standing, bool add);
+  // Those reached since the last commit and the new, the oldest first.
+  std::vector<const Character*> Unstored() const;
   // Those of `filed`, which an index holds as last stored, and those reached since or new, as they
   // are now, that `wanted` takes, the oldest first: at most `most`.
   template <class Wanted>
@@ -182,6 +201,25 @@ class SavedWorld {
   std::unordered_map<std::uint32_t, std::vector<Character*>> byPiece;
   // The members of each guild as stored, the oldest first; the guildless are under none.
   std::unordered_map<std::string, std::vector<Character*>> byGuild;
+  // A character's place in a ranking: those of a higher score, then those of a higher level, then
+  // the older go first.
+  struct Place {
+    int score = 0;
+    int level = 0;
+    int id = 0;
+    const Character* character = nullptr;
+    bool operator<(const Place& other) const {
+      return std::tuple(other.score, other.level, id) < std::tuple(score, level, other.id);
+    }
+  };
+  // All as stored, by level. Under each ranking only those of a score other than 0 are filed:
+  // those of 0, most in a world, rank among themselves by level, as they stand here.
+  std::set<Place> byLevel;
+  struct Ranking {
+    Score score;
+    std::set<Place> placed;
+  };
+  std::vector<Ranking> rankings;
 };
 
 }  // namespace craterwind::practice

@@ -124,17 +124,59 @@ std::vector<const Character*> SavedWorld::FindMembersOf(std::string_view gid) co
       [&](const Character& one) { return one.guildId == gid; }, characters.size());
 }
 
-template <class Wanted>
-std::vector<const Character*> SavedWorld::Filed(const std::vector<Character*>& filed, Wanted wanted,
-                                                std::size_t most) const {
-  // An index holds the characters as last stored: those reached since, renamed or gone to another
-  // guild perhaps, and the new ones are looked at as they are now.
+std::vector<const Character*> SavedWorld::Best(std::optional<std::size_t> ranking,
+                                               std::size_t most) const {
+  const Score score = ranking ? rankings.at(*ranking).score : nullptr;
+  // The indexes hold the characters as last stored: those reached since, whose deeds or level may
+  // have changed, and the new ones are placed as they are now.
+  const std::vector<const Character*> unstored = Unstored();
+  std::vector<Place> places;
+  for (const Character* one : unstored) {
+    places.push_back({score != nullptr ? score(*one) : 0, one->level, one->id, one});
+  }
+  // Of the rest, which stand as stored, the first `most` in their order.
+  std::size_t taken = 0;
+  const auto take = [&](const Place& place) {
+    if (std::ranges::binary_search(unstored, place.character, OlderThan)) return;
+    places.push_back(place);
+    ++taken;
+  };
+  if (score == nullptr) {
+    for (auto at = byLevel.begin(); at != byLevel.end() && taken < most; ++at) take(*at);
+  } else {
+    // Those above 0, then those of 0 by level, then those below.
+    const std::set<Place>& placed = rankings[*ranking].placed;
+    auto at = placed.begin();
+    for (; at != placed.end() && at->score > 0 && taken < most; ++at) take(*at);
+    for (auto level = byLevel.begin(); level != byLevel.end() && taken < most; ++level) {
+      if (score(*level->character) == 0) take(*level);
+    }
+    for (; at != placed.end() && taken < most; ++at) take(*at);
+  }
+  std::sort(places.begin(), places.end());
+  std::vector<const Character*> best;
+  for (std::size_t at = 0; at < places.size() && at < most; ++at) {
+    best.push_back(places[at].character);
+  }
+  return best;
+}
+
+std::vector<const Character*> SavedWorld::Unstored() const {
   std::vector<const Character*> unstored;
   for (const auto& [character, stored] : reachedCharacters.entities) unstored.push_back(character);
   for (std::size_t i = reachedCharacters.count; i < characters.size(); ++i) {
     unstored.push_back(&characters[i]);
   }
   std::ranges::sort(unstored, OlderThan);
+  return unstored;
+}
+
+template <class Wanted>
+std::vector<const Character*> SavedWorld::Filed(const std::vector<Character*>& filed, Wanted wanted,
+                                                std::size_t most) const {
+  // An index holds the characters as last stored: those reached since, renamed or gone to another
+  // guild perhaps, and the new ones are looked at as they are now.
+  const std::vector<const Character*> unstored = Unstored();
   std::vector<const Character*> found;
   auto stored = filed.begin();
   auto reached = unstored.begin();
@@ -174,6 +216,26 @@ void SavedWorld::Index(Character& character) {
   byName.emplace(std::move(key), &character);
   byAccount[character.accountId].push_back(&character);
   IndexGuild(character, character.guildId, true);
+  IndexStanding(character, StandingOf(character), true);
+}
+
+std::vector<int> SavedWorld::StandingOf(const Account& /*account*/) const { return {}; }
+
+std::vector<int> SavedWorld::StandingOf(const Character& character) const {
+  std::vector<int> standing{character.level};
+  for (const Ranking& ranking : rankings) standing.push_back(ranking.score(character));
+  return standing;
+}
+
+void SavedWorld::IndexStanding(Character& character, const std::vector<int>& standing, bool add) {
+  const auto file = [&](std::set<Place>& places, int score) {
+    const Place place{score, standing[0], character.id, &character};
+    add ? void(places.insert(place)) : void(places.erase(place));
+  };
+  file(byLevel, 0);
+  for (std::size_t i = 0; i < rankings.size(); ++i) {
+    if (standing[i + 1] != 0) file(rankings[i].placed, standing[i + 1]);
+  }
 }
 
 void SavedWorld::IndexPieces(Character& character, const std::string& key, bool add) {

@@ -72,39 +72,19 @@ struct Seeds {
   std::vector<SeedDeeds> deeds;
 };
 
-// The best `count`, best first; ties go to the higher level, then to the older character. Each
-// character is scored once, and only the places shown are put in order: a board ranks the whole
-// world at each asking.
-std::vector<Character*> Ranked(std::deque<Character>& characters,
-                               const std::function<int(Character&)>& score, std::size_t count) {
-  struct Place {
-    int score;
-    int level;
-    std::size_t age;
-    Character* character;
-  };
-  std::vector<Place> places;
-  places.reserve(characters.size());
-  for (Character& character : characters) {
-    places.push_back({score(character), character.level, places.size(), &character});
-  }
-  const auto shown = places.begin() + static_cast<std::ptrdiff_t>(std::min(count, places.size()));
-  std::ranges::partial_sort(places, shown, [](const Place& a, const Place& b) {
-    return std::tuple(b.score, b.level, a.age) < std::tuple(a.score, a.level, b.age);
-  });
-  std::vector<Character*> ranked;
-  for (auto place = places.begin(); place != shown; ++place) ranked.push_back(place->character);
-  return ranked;
-}
-
 }  // namespace
 
 Boards::Boards(Backend& backend) : Feature(backend) {
-  AddPlayerBoard("/player/rank", [](Character& character) { return character.level; });
-  AddPlayerBoard("/player/pvp", [](Character& c) { return c.data.Peek<Deeds>().SPoints; });
-  AddPlayerBoard("/player/kill", [](Character& c) { return c.data.Peek<Deeds>().kills; });
-  AddPlayerBoard("/player/duel", [](Character& c) { return c.data.Peek<Deeds>().DPoints; });
-  AddPlayerBoard("/player/wkill", [](Character& c) { return c.data.Peek<Deeds>().wkills; });
+  AddPlayerBoard("/player/rank", std::nullopt);
+  SavedWorld& world = backend.world;
+  AddPlayerBoard("/player/pvp",
+                 world.AddRanking([](const Character& c) { return c.data.Peek<Deeds>().SPoints; }));
+  AddPlayerBoard("/player/kill",
+                 world.AddRanking([](const Character& c) { return c.data.Peek<Deeds>().kills; }));
+  AddPlayerBoard("/player/duel",
+                 world.AddRanking([](const Character& c) { return c.data.Peek<Deeds>().DPoints; }));
+  AddPlayerBoard("/player/wkill",
+                 world.AddRanking([](const Character& c) { return c.data.Peek<Deeds>().wkills; }));
   Route("/club/rank", &Boards::GuildBoard);
 
   auto& battles = backend.Get<Battles>();
@@ -122,14 +102,15 @@ Deeds& Boards::DeedsOf(const Character& character) {
   return backend.world.FindCharacter(character.Cid())->data.Get<Deeds>();
 }
 
-void Boards::AddPlayerBoard(std::string path, Score score) {
-  backend.Route(std::move(path), this, [this, score = std::move(score)](const net::HttpRequest&) {
-    return PlayerBoard(score);
-  });
+void Boards::AddPlayerBoard(std::string path, std::optional<std::size_t> ranking) {
+  backend.Route(std::move(path), this,
+                [this, ranking](const net::HttpRequest&) { return PlayerBoard(ranking); });
 }
 
-Json Boards::PlayerBoard(const Score& score) {
-  const std::vector<Character*> ranked = Ranked(backend.world.characters, score, rowsShown);
+// The world keeps each ranking as it stores the characters, so a board is not worked out anew from
+// every character at each asking.
+Json Boards::PlayerBoard(std::optional<std::size_t> ranking) {
+  const std::vector<const Character*> ranked = backend.world.Best(ranking, rowsShown);
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {

@@ -2,7 +2,8 @@
 // one of guilds. Also keeps the deeds, from the battles' outcomes and kills.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,9 @@ class Boards : public Feature {
   void NoteWin(const Character& winner);
 
  private:
-  using Score = std::function<int(Character&)>;
-
-  void AddPlayerBoard(std::string path, Score score);
-  net::Json PlayerBoard(const Score& score);
+  // Without a ranking, the board of levels.
+  void AddPlayerBoard(std::string path, std::optional<std::size_t> ranking);
+  net::Json PlayerBoard(std::optional<std::size_t> ranking);
   net::Json GuildBoard(const net::HttpRequest& request);
   void Count(const class Battle& battle);
   struct Deeds& DeedsOf(const Character& character);

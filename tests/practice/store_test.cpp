@@ -761,6 +761,104 @@ TEST(Store, AGuildsMembersAreFoundAsTheyAreNow) {
   EXPECT_THAT(members(again, "6"), IsEmpty());
 }
 
+struct Tally {
+  static constexpr std::string_view section = "tally";
+  int wins = 0;
+  CRATERWIND_KEYS(wins);
+};
+
+// The rankings that the world keeps give what ranking every character now would give: by score,
+// then level, then age, among ties, scores of 0 and below 0 too, whatever was changed since the
+// last commit, a commit that the disk refused and was undone, a request put back and a restart.
+TEST(Store, ARankingIsWhatRankingEveryCharacterNowGives) {
+  const test::TempFolder folder;
+  test::FullDisk disk;
+  const SavedWorld::Score wins = [](const Character& one) { return one.data.Peek<Tally>().wins; };
+  const auto names = [](const std::vector<const Character*>& characters) {
+    std::vector<std::string> shown;
+    for (const Character* character : characters) {
+      shown.push_back(fmt::format("{} {}", character->name, character->guildId));
+    }
+    return shown;
+  };
+  const auto check = [&](const SavedWorld& world, std::optional<std::size_t> ranking) {
+    std::vector<const Character*> all;
+    for (const Character& character : world.characters) all.push_back(&character);
+    std::ranges::stable_sort(all, [&](const Character* a, const Character* b) {
+      const auto score = [&](const Character* one) { return ranking ? wins(*one) : 0; };
+      return std::tuple(score(a), a->level) > std::tuple(score(b), b->level);
+    });
+    for (const std::size_t most : {1, 3, 5, 30}) {
+      const std::vector<const Character*> slow(all.begin(),
+                                               all.begin() + std::min(most, all.size()));
+      EXPECT_EQ(names(world.Best(ranking, most)), names(slow))
+          << (ranking ? "by wins" : "by level") << ", the first " << most;
+    }
+  };
+  const auto change = [](SavedWorld& world, std::string_view name, int level, int tally) {
+    Character& character = *world.FindCharacterNamed(name);
+    character.level = level;
+    character.data.Get<Tally>().wins = tally;
+  };
+  {
+    SavedWorld world(folder.Path("world.db"), false, Logger());
+    const std::size_t byWins = world.AddRanking(wins);
+    const int id = world.AddAccount("ada@example.com").id;
+    // Ties of wins and of levels, and most of no wins at all.
+    const std::tuple<const char*, int, int> made[] = {{"Ada", 3, 2}, {"Bo", 5, 0},  {"Cy", 3, 2},
+                                                      {"Dee", 5, 0}, {"Eli", 1, 7}, {"Fay", 9, -1},
+                                                      {"Gus", 3, 0}, {"Hal", 5, 2}, {"Ivy", 2, 0}};
+    for (const auto& [name, level, tally] : made) {
+      Character& character = world.characters.emplace_back(
+          Character{.id = static_cast<int>(world.characters.size()) + 1,
+                    .accountId = id,
+                    .name = name,
+                    .level = level});
+      character.data.Get<Tally>().wins = tally;
+    }
+    check(world, byWins);
+    ASSERT_TRUE(world.Commit());
+    check(world, byWins);
+    check(world, std::nullopt);
+
+    change(world, "ada", 5, 2);
+    change(world, "bo", 5, 7);
+    change(world, "hal", 5, 0);
+    world.FindCharacterNamed("cy")->name = "Cyan";
+    world.FindCharacterNamed("dee")->guildId = "4";
+    world.characters.push_back({.id = 10, .accountId = id, .name = "Jo", .level = 9});
+    check(world, byWins);
+    check(world, std::nullopt);
+    ASSERT_TRUE(world.Commit());
+    check(world, byWins);
+    check(world, std::nullopt);
+
+    disk.Fill();
+    change(world, "gus", 9, 3);
+    change(world, "eli", 1, 0);
+    ASSERT_FALSE(world.Commit());
+    check(world, byWins);
+    world.Undo();
+    disk.Empty();
+    check(world, byWins);
+    check(world, std::nullopt);
+    EXPECT_EQ(world.FindCharacterNamed("gus")->level, 3);
+
+    change(world, "ivy", 9, 9);
+    world.Discard();
+    check(world, byWins);
+    check(world, std::nullopt);
+  }
+  SavedWorld again(folder.Path("world.db"), false, Logger());
+  // A ranking added after some were changed files them as they were stored.
+  change(again, "fay", 1, 4);
+  const std::size_t byWins = again.AddRanking(wins);
+  check(again, byWins);
+  again.Discard();
+  check(again, byWins);
+  check(again, std::nullopt);
+}
+
 // A record holds more than a message from outside may, as the market or the mail of a large world
 // does, and is read back whole, not taken for damage that would set the whole world aside.
 TEST(Store, ARecordLargerThanAnyMessageIsReadBack) {
