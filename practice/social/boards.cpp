@@ -142,7 +142,7 @@ Json Boards::PlayerBoard(std::optional<std::size_t> ranking) {
 // By lands held, then level, then wealth.
 Json Boards::GuildBoard(const net::HttpRequest& /*request*/) {
   std::vector<const Guild*> ranked;
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) ranked.push_back(&guild);
+  for (const Guild& guild : backend.world.data.Look<GuildBook>().guilds) ranked.push_back(&guild);
   std::ranges::stable_sort(ranked, [](const Guild* a, const Guild* b) {
     return std::tuple(a->Land, a->glevel, a->wealthpoints) >
            std::tuple(b->Land, b->glevel, b->wealthpoints);

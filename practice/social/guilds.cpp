@@ -476,7 +476,7 @@ void Guilds::Quit(Player& player, const Json& data) {
 // The rows of those guilds, in the order of the ranks that they show. The places of all are worked
 // out once, not once a guild, each of which would go over every guild again.
 Json Guilds::Rows(const std::function<bool(const Guild&)>& wanted) {
-  const std::vector<Guild>& guilds = backend.world.data.Get<GuildBook>().guilds;
+  const std::vector<Guild>& guilds = backend.world.data.Look<GuildBook>().guilds;
   // Behind each guild with more, and each older one with as much.
   const auto ranks = [&](int Guild::* key) {
     std::vector<int> order(guilds.size());
@@ -524,7 +524,7 @@ Json Guilds::Search(const net::HttpRequest& request) {
 
 // An empty record for no such guild.
 Json Guilds::Detail(const net::HttpRequest& request) {
-  const Guild* guild = backend.world.data.Get<GuildBook>().Find(request.Field("gid"));
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(request.Field("gid"));
   return guild != nullptr ? ClanRow(backend, *guild) : Json::Object();
 }
 

@@ -13,11 +13,19 @@ bool FriendList::Has(const Character& other) const {
   return std::ranges::find(ids, other.id) != ids.end();
 }
 
-Guild* GuildBook::Find(std::string_view gid) {
+namespace {
+
+template <class Guilds>
+auto FindIn(Guilds& guilds, std::string_view gid) -> decltype(&guilds.front()) {
   if (!session::guild::IsGuild(gid)) return nullptr;
   const auto found = std::ranges::find(guilds, gid, &Guild::gid);
   return found == guilds.end() ? nullptr : &*found;
 }
+
+}  // namespace
+
+Guild* GuildBook::Find(std::string_view gid) { return FindIn(guilds, gid); }
+const Guild* GuildBook::Find(std::string_view gid) const { return FindIn(guilds, gid); }
 
 std::string Guild::Title(int rank) const {
   const int at = rank - session::guild::recruit;
@@ -65,7 +73,7 @@ std::vector<const Character*> MembersOf(const Backend& backend, std::string_view
 }
 
 net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces> places) {
-  const std::vector<Guild>& all = backend.world.data.Get<GuildBook>().guilds;
+  const std::vector<Guild>& all = backend.world.data.Look<GuildBook>().guilds;
   // Behind each guild with more, and each older one with as much.
   const auto place = [&](int Guild::* key) {
     int ahead = 0;

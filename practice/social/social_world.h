@@ -83,6 +83,7 @@ struct GuildBook {
 
   // Null for none, also for "0".
   Guild* Find(std::string_view gid);
+  const Guild* Find(std::string_view gid) const;
 };
 
 // What a list of many guilds works out once for all of them, rather than once a guild.

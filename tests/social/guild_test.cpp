@@ -2061,7 +2061,8 @@ TEST(Guild, TheProfileViewMarksOnlyATakenApplication) {
   // The refused button may be pressed again where it stands.
   EXPECT_TRUE(ben.CanTap("ApplyBtnProfile"));
 
-  guild.applicants.clear();
+  // Got again, so that the world stores the change: the profile view only looks at the guilds.
+  game.Backend().world.data.Get<practice::GuildBook>().Find(guild.gid)->applicants.clear();
   ben.Tap("closeDetailBtn");
   ben.Service<session::MenuHub>().OpenGuild(guild.gid);
   ben.WaitUntil([&] { return ben.CanTap("ApplyBtnProfile"); });
