@@ -114,9 +114,9 @@ Json Boards::PlayerBoard(std::optional<std::size_t> ranking) {
   Json rows = Json::Array();
   Json medal = Json::Array();
   for (std::size_t at = 0; at < ranked.size() && at < rowsShown; ++at) {
-    // Through the finder, as a medalist's bag may be stocked now, and the store must see that.
-    Character& character = *backend.world.FindCharacter(ranked[at]->Cid());
-    const Deeds& deeds = character.data.Get<Deeds>();
+    // A row only reads, so the commit need not compare the character.
+    const Character& character = *ranked[at];
+    const Deeds deeds = character.data.Peek<Deeds>();
     rows.Push(Json::Object({{"_id", character.Cid()},
                             {"charName", character.name},
                             {"level", character.level},
@@ -132,7 +132,10 @@ Json Boards::PlayerBoard(std::optional<std::size_t> ranking) {
                             {"guildPosition", character.guildPos},
                             {"kills", deeds.kills},
                             {"wkills", deeds.wkills}}));
-    if (at < medalists) medal.Push(backend.Get<Profiles>().Describe(character));
+    // Through the finder, as a medalist's bag may be stocked now, and the store must see that.
+    if (at < medalists) {
+      medal.Push(backend.Get<Profiles>().Describe(*backend.world.FindCharacter(character.Cid())));
+    }
   }
   return Json::Object({{"TimeCode", 1},
                        {"Dataz", Json::Object({{"player", rows}})},
