@@ -73,6 +73,8 @@ class SavedWorld {
   // These give null for none. E-mail addresses and names match in any letter case.
   Account* FindAccount(std::string_view email);
   Character* FindCharacter(std::string_view cid);
+  // As it is now, without reaching it, so that the commit does not compare it: for reading alone.
+  const Character* LookAtCharacter(std::string_view cid) const;
   Character* FindCharacterNamed(std::string_view name);
   // Those whose names hold `part`, in any letter case, the oldest first: at most `most`.
   std::vector<const Character*> FindCharactersNaming(std::string_view part, std::size_t most) const;

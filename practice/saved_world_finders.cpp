@@ -85,6 +85,17 @@ Character* SavedWorld::FindCharacter(std::string_view cid) {
                 [&](const Character& character) { return character.id == *id; });
 }
 
+const Character* SavedWorld::LookAtCharacter(std::string_view cid) const {
+  const std::optional<int> id = ParseInt(cid);
+  if (!id) return nullptr;
+  // An id never changes, so the index holds each stored one as it is now.
+  if (const auto indexed = byId.find(*id); indexed != byId.end()) return indexed->second;
+  for (std::size_t i = reachedCharacters.count; i < characters.size(); ++i) {
+    if (characters[i].id == *id) return &characters[i];
+  }
+  return nullptr;
+}
+
 Character* SavedWorld::FindCharacterNamed(std::string_view name) {
   const std::string wanted = LowerCase(name);
   const auto indexed = byName.find(wanted);

@@ -84,7 +84,7 @@ net::Json ClanRow(Backend& backend, const Guild& guild, std::optional<ClanPlaces
     }
     return ahead + 1;
   };
-  const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+  const Character* leader = backend.world.LookAtCharacter(guild.LeaderId);
   if (!places) {
     places = ClanPlaces{.members = static_cast<int>(MembersOf(backend, guild.gid).size()),
                         .wealthRank = place(&Guild::wealthpoints),

@@ -642,6 +642,8 @@ TEST(Store, FindersSeeChangesBeforeAndAfterTheCommitAndAfterARestart) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(world.FindCharacterNamed(before), nullptr);
     EXPECT_EQ(world.FindCharacter(found->Cid()), found);
+    EXPECT_EQ(world.LookAtCharacter(found->Cid()), found);
+    EXPECT_EQ(world.LookAtCharacter("8"), nullptr);
     const Account* account = world.FindAccount(" BO@Example.com ");
     ASSERT_NE(account, nullptr);
     EXPECT_THAT(world.CharactersOf(*account), ElementsAre(found));
