@@ -120,6 +120,24 @@ TEST(Chat, ATrumpetCostsOneAndOtherChannelsRefuseOutsiders) {
   EXPECT_FALSE(ben.Reads("Free gems"));
 }
 
+// A window closed by its frame quits with the settings open: a switch tapped there takes hold at
+// once, for a trumpet that comes while the panel still shows, and is kept all the same.
+TEST(Chat, ASwitchTakesHoldAsItIsTappedAndOutlastsTheWindow) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline");
+  ada.Tap("openSetting");
+  ada.Tap("ToggleTrumphet");
+  ada.Tap("ToggleGuild");
+  Hear(ada, world, "Hear ye!");
+  ada.Step();
+  EXPECT_EQ(Lines(ada, "ChatTrumpetPosition").size(), 0);
+
+  const Machine machine = game.Quit(ada);
+  EXPECT_EQ(machine.settings->GetInt("Trumpet"), 1);
+  EXPECT_EQ(machine.settings->GetInt("InviteG"), 1);
+  EXPECT_EQ(machine.settings->GetInt("Vibrate"), 0);
+}
+
 TEST(Chat, AGuildLineReachesOnlyThatGuild) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

@@ -35,6 +35,15 @@ void SettingManager::OnCreate() {
                                    {"changeNameBtn", &SettingManager::ChangeName}}) {
     GetObject().Part<ui::Button>(id).clicked.Connect(this, action);
   }
+  // A switch is kept as it is tapped: it takes hold at once, and a window closed by its frame
+  // with the panel open, which no button of the panel sees, loses nothing.
+  for (const auto& [id, key] : toggles) {
+    SettingPanel->Part<ui::Toggle>(id).changed.Connect(this, [this, key](bool on) {
+      auto& settings = Service<Settings>();
+      StoreSwitch(settings, key, on);
+      settings.Save();
+    });
+  }
   auto& link = Service<NetworkClient>();
   link.On("SuccessName", this, &SettingManager::Success);
   link.On("ErrorName", this, &SettingManager::Error);
@@ -43,7 +52,7 @@ void SettingManager::OnCreate() {
 void SettingManager::OpenSetting() {
   SettingPanel->Show();
   for (const auto& [id, key] : toggles) {
-    SettingPanel->Part<ui::Toggle>(id).Set(IsSwitchedOn(Service<Settings>(), key));
+    SettingPanel->Part<ui::Toggle>(id).SetSilently(IsSwitchedOn(Service<Settings>(), key));
   }
 }
 
