@@ -113,6 +113,10 @@ TEST(GuildCity, TwoGuildsByTapsFromTheTown) {
   ada.ShotEverySize("socket_modes/city_gate");
   ada.Tap("PortalButton");
   ada.WaitFor("m_Dropdown");
+  // Set out waits for a guild: with none chosen it would only close the list.
+  EXPECT_FALSE(ada.CanTap("AttackButton"));
+  ada.PressKey("Return");
+  EXPECT_TRUE(ada.Shows("m_Dropdown"));
   ada.Tap("m_Dropdown");
   ada.Tap("Iron Bees");
   ada.ShotEverySize("socket_modes/city_attack_list");
@@ -1025,7 +1029,7 @@ TEST(GuildCity, AGarbledAnswerLetsTheCityGo) {
     EXPECT_FALSE(Shown(ada, "CityLock"));
     EXPECT_FALSE(Shown(ada, "GuildAttackMenu"));
     link.SetPaused(false);
-    ada.WaitFor("AttackButton");
+    ada.WaitFor("CloseAttackMenu");
     ada.Tap("CloseAttackMenu");
   }
 

@@ -350,7 +350,15 @@ void GameManagerRO::AttackGuildListData(const Json& E) {
   guilds.Rebuild(E);
   m_Dropdown->SetOptions(guilds.Options());
   m_Dropdown->Set(0);
+  GuildChoose(0);
   if (awaited) GuildAttackMenu->Show();
+}
+
+// Set out waits for a guild: with "Choose Guild" on show it would only close the list, sending
+// nothing, as if the player had gone nowhere.
+void GameManagerRO::GuildChoose(int guildid) {
+  guilds.Choose(guildid);
+  AttackButton->SetInteractable(guilds.Chosen() != nullptr);
 }
 
 void GameManagerRO::StartGuildAttack() {

@@ -60,7 +60,7 @@ class GameManagerRO : public Behaviour, public ModeHud {
   void ImRevive();
   void ShowGMenu();
   void HideGMenu();
-  void GuildChoose(int guildid) { guilds.Choose(guildid); }
+  void GuildChoose(int guildid);
   void StartGuildAttack();
   void EnableShoot();
 
