@@ -233,6 +233,15 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   for (Object* row : ada.Find<ui::Scroll>("ClanListPos").GetObject().Children()) {
     EXPECT_EQ(row->Part<ui::Image>("PointsIcon").PictureName(), "ui/icons/wealth");
   }
+  // A row's guild opens over the ranking, which is in front again once the guild is closed.
+  ada.Tap(ada.Find<ui::Scroll>("ClanListPos")
+              .GetObject()
+              .Children()
+              .front()
+              ->Part<ui::Button>("rowGuildBtn"));
+  ada.WaitFor("closeDetailBtn");
+  EXPECT_EQ(ada.TextOf("GuildNameProfile"), "Sky Foxes");
+  ada.Tap("closeDetailBtn");
   ada.Tap("closeRankBtn");
   ada.Tap("openLogBtn");
   ada.WaitForText("attack");

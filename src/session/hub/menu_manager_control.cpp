@@ -1,5 +1,6 @@
 #include "session/hub/menu_manager_control.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -76,13 +77,28 @@ bool MenuManagerControl::Offers(HubButton button) const {
 
 void MenuManagerControl::Open(HubButton button) { WidgetOf(GetObject(), button).clicked.Emit(); }
 
-void MenuManagerControl::BringForward(Object& panel) {
+Object* MenuManagerControl::FeatureOf(Object& panel) const {
   Object* feature = &panel;
   while (feature->Parent() != nullptr && feature->Parent() != &*features) {
     feature = feature->Parent();
   }
-  if (feature->Parent() != &*features) return;
-  feature->SetSiblingIndex(static_cast<int>(features->Children().size()) - 1);
+  return feature->Parent() == &*features ? feature : nullptr;
+}
+
+int MenuManagerControl::BringForward(Object& panel) {
+  Object* feature = FeatureOf(panel);
+  if (feature == nullptr) return -1;
+  const auto& all = features->Children();
+  const int place = static_cast<int>(std::ranges::find(all, feature) - all.begin());
+  const int front = static_cast<int>(all.size()) - 1;
+  if (place == front) return -1;
+  feature->SetSiblingIndex(front);
+  return place;
+}
+
+void MenuManagerControl::PutBack(Object& panel, int place) {
+  Object* feature = FeatureOf(panel);
+  if (feature != nullptr && place >= 0) feature->SetSiblingIndex(place);
 }
 
 void MenuManagerControl::ShowChat() const { Service<MenuHub>().chat->ShowChat(); }

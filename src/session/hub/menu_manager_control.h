@@ -53,8 +53,10 @@ class MenuManagerControl : public Behaviour {
   bool Offers(HubButton button) const;
   // As if the player had tapped it, but silent; nothing for a button that nobody has offered.
   void Open(HubButton button);
-  // Draws the feature that holds `panel` over every other, for a panel opened from another's.
-  void BringForward(Object& panel);
+  // Draws the feature that holds `panel` over every other, for a panel opened from another's;
+  // gives its place before, to which `PutBack` returns it as the panel closes (-1: none moved).
+  int BringForward(Object& panel);
+  void PutBack(Object& panel, int place);
   void ShowChat() const;
 
   // A button plays its own click: these are for what follows from an event.
@@ -70,6 +72,8 @@ class MenuManagerControl : public Behaviour {
 
  private:
   void OnCreate() override;
+  // The feature, a child of `features`, that holds the panel; none for a panel outside them.
+  Object* FeatureOf(Object& panel) const;
   void Play(std::string_view sound) const;
 
   Bound<Object> features{this, "features"};

@@ -1,6 +1,7 @@
 #include "social/guild/clan_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "engine/core/text.h"
@@ -345,6 +346,10 @@ Routine ClanManager::GetProfileGuild(std::string gid, int ticket) {
   const auto guild = request.Reply<ClanList>();
   DetailBlock->Release();
   ClanDetail->Show();
+  // A screen of a feature drawn after this one, as the land war's, would hide the view.
+  if (const int place = Service<session::MenuHub>().Menu().BringForward(*ClanDetail); place >= 0) {
+    detailPlace = place;
+  }
   ClanDestroyObj->Hide();
   GidProfile = gid;
   ApplyBtnProfile->SetInteractable(true);
@@ -370,6 +375,11 @@ Routine ClanManager::GetProfileGuild(std::string gid, int ticket) {
   GuildMemberProfile->SetText(
       fmt::format("{}/{}", guild.Member, CapOf(Service<session::SyncedConfig>(), guild.glevel)));
   flagManagerProfile->LoadStart(guild.bgId, guild.iconId);
+}
+
+void ClanManager::CloseGuildDetail() {
+  ClanDetail->Hide();
+  Service<session::MenuHub>().Menu().PutBack(*ClanDetail, std::exchange(detailPlace, -1));
 }
 
 // The members of a guild shown before would be listed under the next one's name.

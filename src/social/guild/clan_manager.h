@@ -65,7 +65,7 @@ class ClanManager : public Behaviour {
   // By the player, who goes back to the town.
   void CloseHall();
   void OpenGuildDetail(const std::string& gid);
-  void CloseGuildDetail() { ClanDetail->Hide(); }
+  void CloseGuildDetail();
   void ApplyGuildProfile();
 
  private:
@@ -139,6 +139,9 @@ class ClanManager : public Behaviour {
   net::Form listForm;
   int listRequest = 0;    // each list or search numbers its request; older answers are dropped
   int detailRequest = 0;  // and each profile view its own
+  // Where the guild's screen stood among the hub's before a profile view was drawn over a screen
+  // drawn after it, as the land war's caravan ranking, which stands in front again as it closes.
+  int detailPlace = -1;
 };
 
 }  // namespace craterwind::social
