@@ -5,12 +5,6 @@
 #include "engine/scene/world.h"
 
 namespace craterwind::battle_client {
-namespace {
-
-constexpr float closestZoom = 5;
-constexpr float widestZoom = 6;
-
-}  // namespace
 
 void CameraControllerRT::Read(Attributes& xml) {
   FollowingCamera::Read(xml);
@@ -25,13 +19,8 @@ void CameraControllerRT::OnStart() {
 }
 
 void CameraControllerRT::OnFrame() {
-  handleCps();
+  Zoom();
   FollowingCamera::OnFrame();
-}
-
-void CameraControllerRT::handleCps() {
-  cps = std::clamp(cps, closestZoom, widestZoom);
-  GetObject().Get<Camera>().size = cps;
 }
 
 void CameraControllerRT::StartGap(int side, Object& followObj) {

@@ -19,7 +19,6 @@ class CameraControllerRT final : public FollowingCamera {
  public:
   // Side 2 turns the horizontal gap round.
   void StartGap(int side, Object& followObj);
-  void handleCps();
 
  private:
   void Read(Attributes& xml) override;

@@ -1,5 +1,6 @@
 #include "fighter_presentation/camera/following_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/draw/camera.h"
@@ -47,6 +48,11 @@ void FollowingCamera::OnCreate() {
   limitMap = GetObject().Find<LimitMap>();
   GetObject().Get<Camera>().size = cps;
   GetObject().position = {};
+}
+
+void FollowingCamera::Zoom() {
+  cps = std::clamp(cps, closestZoom, widestZoom);
+  GetObject().Get<Camera>().size = cps;
 }
 
 void FollowingCamera::OnFrame() {

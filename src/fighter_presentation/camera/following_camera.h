@@ -13,7 +13,11 @@ namespace craterwind::fighter_presentation {
 // Attributes: cps="5" MenuControl="false"
 class FollowingCamera : public Behaviour {
  public:
-  float cps = 5;  // the zoom
+  // The zoom is half the height that the camera sees, in world units; a follow camera keeps it
+  // between these.
+  static constexpr float closestZoom = 5;
+  static constexpr float widestZoom = 6;
+  float cps = closestZoom;
   Ref<Object> targetToFollow;
   bool startMoveIsDoneFlag = false;
 
@@ -29,6 +33,8 @@ class FollowingCamera : public Behaviour {
   void OnCreate() override;
   void OnFrame() override;
   void OnLateFrame() override { LimitMapFun(); }
+  // Keeps the zoom within its bounds and gives it to the camera.
+  void Zoom();
 
   Ref<LimitMap> limitMap;
   float extraWidth = 0;        // beyond the bounds, on each side

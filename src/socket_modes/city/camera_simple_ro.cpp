@@ -12,8 +12,6 @@
 namespace craterwind::socket_modes {
 namespace {
 
-constexpr float closestZoom = 5;
-constexpr float widestZoom = 6;
 // World units, at the least, from the followed fighter to the window's edge: room for the fighter
 // and its plate. At 4:3 and wider the whole look-ahead fits.
 constexpr float keptInView = 2;
@@ -43,8 +41,7 @@ void CameraSimpleRO::OnStart() {
 }
 
 void CameraSimpleRO::OnFrame() {
-  cps = std::clamp(cps, closestZoom, widestZoom);
-  GetObject().Get<Camera>().size = cps;
+  Zoom();
   FaceWithTarget();
   gap = {xgapx, 0};
   FollowingCamera::OnFrame();

@@ -8,8 +8,6 @@
 namespace craterwind::socket_modes {
 namespace {
 
-constexpr float closestZoom = 5;
-constexpr float widestZoom = 6;
 // How far inside the window's edge a fighter beyond the map's bounds is kept.
 constexpr float keptInView = 2;
 
@@ -31,9 +29,8 @@ void CameraController::TakeBounds(const fighter_presentation::LimitMap& bounds) 
 }
 
 void CameraController::OnFrame() {
-  cps = std::clamp(cps, closestZoom, widestZoom);
-  Camera& camera = GetObject().Get<Camera>();
-  camera.size = cps;
+  Zoom();
+  const Camera& camera = GetObject().Get<Camera>();
   // The bounds keep the view off the ground's ends, but a fighter may walk on past where the
   // bounded view reaches: there they give way, just as far as keeps it in the window.
   extraWidth = 0;
