@@ -246,30 +246,73 @@ int MaskDepthChange(const draw::Command& command) {
   return 0;
 }
 
-}  // namespace
+// Walks the new list and the one painted before side by side. The commands that both share, in the
+// same order, paint a pixel that none of the others cover, before or after, as they did, as long
+// as no clip or mask is among the others. A command that differs is followed by a short look ahead
+// for the next that both share.
+class ListWalk {
+ public:
+  explicit ListWalk(const Changes& changes)
+      : changes(changes),
+        list(changes.now),
+        painted(changes.before),
+        clips{changes.window},
+        pastBackdrop(changes.backdropEnd == 0) {}
 
-bool FindChanges(const Changes& changes, Found& found) {
-  const DrawList& list = changes.now;
-  const DrawList& painted = changes.before;
-  found = {};
+  // Gathers the differences, and where the backdrop ends; false where a clip or a mask differs.
+  bool Run(Found& found) {
+    constexpr std::size_t lookAhead = 8;
+    std::size_t now = 0;
+    std::size_t before = 0;
+    while (now < list.size() || before < painted.size()) {
+      // Where the commands that differ straddle the backdrop's end, they all count among its own,
+      // and it ends after them: outside their areas, those before its end paint as they did.
+      if (!pastBackdrop && before >= changes.backdropEnd) {
+        pastBackdrop = true;
+        if (depth == 0) found.backdropEnd = now;
+      }
+      if (Same(now, before)) {
+        Share(list[now]);
+        Step(now++);
+        ++before;
+        continue;
+      }
+      std::size_t skip = 1;
+      while (skip <= lookAhead && !Same(now + skip, before) && !Same(now, before + skip)) ++skip;
+      const bool added = skip <= lookAhead && Same(now + skip, before);
+      const bool dropped = skip <= lookAhead && !added;
+      for (std::size_t count = added ? skip : 1; !dropped && count > 0 && now < list.size();
+           --count) {
+        if (!Add(list[now], now)) return false;
+        Step(now++);
+      }
+      for (std::size_t count = dropped ? skip : 1; !added && count > 0 && before < painted.size();
+           --count) {
+        if (!Add(painted[before++], now)) return false;
+      }
+    }
+    if (!pastBackdrop && depth == 0) found.backdropEnd = now;
+    return true;
+  }
+
   std::vector<Difference> differences;
-  const auto same = [&](std::size_t now, std::size_t before) {
+  // Where the shared commands hide what lies behind them.
+  std::vector<Hiding> hidings;
+
+ private:
+  bool Same(std::size_t now, std::size_t before) const {
     return now < list.size() && before < painted.size() && list[now] == painted[before] &&
            !changes.rewritten(list[now]);
-  };
-  // A backdrop may end only between commands outside every mask.
-  int depth = 0;
-  std::size_t opened = 0;  // where the outermost mask that is open began
-  const auto step = [&](std::size_t now) {
+  }
+
+  void Step(std::size_t now) {
     if (depth == 0 && MaskDepthChange(list[now]) > 0) opened = now;
     depth = std::max(depth + MaskDepthChange(list[now]), 0);
-  };
-  // The clips open at each shared command, and where those commands hide what lies behind. Only a
-  // picture or a fill over what differs so far is asked whether it hides it.
-  std::vector<Area> clips{changes.window};
-  std::vector<Hiding> hidings;
-  std::optional<Area> differing;
-  const auto share = [&](const draw::Command& command) {
+  }
+
+  // Follows the clips open at each shared command. Only a picture or a fill over what differs so
+  // far is asked whether it hides it.
+  void Share(const draw::Command& command) {
     if (const auto* begin = std::get_if<draw::BeginClip>(&command)) {
       clips.push_back(Area::Nearest(begin->window).Within(clips.back()));
     } else if (std::holds_alternative<draw::EndClip>(command)) {
@@ -284,9 +327,10 @@ bool FindChanges(const Changes& changes, Found& found) {
         hidings.push_back({hides->Within(clips.back()), differences.size()});
       }
     }
-  };
-  bool pastBackdrop = changes.backdropEnd == 0;
-  const auto add = [&](const draw::Command& command, std::size_t now) {
+  }
+
+  // False for a command that changes how others paint.
+  bool Add(const draw::Command& command, std::size_t now) {
     std::optional<Rect> reach = Reach(command, changes.fonts);
     if (!reach) return false;
     if (changes.paintReach) {
@@ -299,44 +343,29 @@ bool FindChanges(const Changes& changes, Found& found) {
     differences.push_back({area, !pastBackdrop, depth == 0 ? now : opened});
     differing = differing ? Union(*differing, area) : area;
     return true;
-  };
-  // The commands that both lists share, in the same order, paint a pixel that none of the others
-  // cover, before or after, as they did, as long as no clip or mask is among the others. A command
-  // that differs is followed by a short look ahead for the next that both share.
-  constexpr std::size_t lookAhead = 8;
-  std::size_t now = 0;
-  std::size_t before = 0;
-  while (now < list.size() || before < painted.size()) {
-    // Where the commands that differ straddle the backdrop's end, they all count among its own,
-    // and it ends after them: outside their areas, those before its end paint as they did.
-    if (!pastBackdrop && before >= changes.backdropEnd) {
-      pastBackdrop = true;
-      if (depth == 0) found.backdropEnd = now;
-    }
-    if (same(now, before)) {
-      share(list[now]);
-      step(now++);
-      ++before;
-      continue;
-    }
-    std::size_t skip = 1;
-    while (skip <= lookAhead && !same(now + skip, before) && !same(now, before + skip)) ++skip;
-    const bool added = skip <= lookAhead && same(now + skip, before);
-    const bool dropped = skip <= lookAhead && !added;
-    for (std::size_t count = added ? skip : 1; !dropped && count > 0 && now < list.size();
-         --count) {
-      if (!add(list[now], now)) return false;
-      step(now++);
-    }
-    for (std::size_t count = dropped ? skip : 1; !added && count > 0 && before < painted.size();
-         --count) {
-      if (!add(painted[before++], now)) return false;
-    }
   }
-  if (!pastBackdrop && depth == 0) found.backdropEnd = now;
+
+  const Changes& changes;
+  const DrawList& list;
+  const DrawList& painted;
+  // A backdrop may end only between commands outside every mask.
+  int depth = 0;
+  std::size_t opened = 0;  // where the outermost mask that is open began
+  std::vector<Area> clips;
+  std::optional<Area> differing;
+  bool pastBackdrop;
+};
+
+}  // namespace
+
+bool FindChanges(const Changes& changes, Found& found) {
+  found = {};
+  ListWalk walk(changes);
+  if (!walk.Run(found)) return false;
+  std::vector<Difference>& differences = walk.differences;
 
   // A difference that a backdrop holds must be painted into it whether or not it shows.
-  for (const Hiding& hiding : hidings) {
+  for (const Hiding& hiding : walk.hidings) {
     for (std::size_t at = 0; at < hiding.behind; ++at) {
       Difference& difference = differences[at];
       if (!difference.early && !Uncovered(difference.area, hiding.area)) difference.area = {};
@@ -356,7 +385,7 @@ bool FindChanges(const Changes& changes, Found& found) {
       return difference.early && !difference.area.Within(area).Empty();
     }));
   }
-  found.wantedEnd = WantedEnd(list, changes.fonts, found.areas, differences);
+  found.wantedEnd = WantedEnd(changes.now, changes.fonts, found.areas, differences);
   return covered <= mostOfTheWindow * changes.window.Width() * changes.window.Height();
 }
 
