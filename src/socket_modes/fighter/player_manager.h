@@ -141,7 +141,7 @@ class PlayerManager : public Behaviour {
   // The turn battle counts the same effects in turns, and shows them with these.
   void StatusOnB1(Status status, float turns);
   void StatusOffB1(Status status);
-  // The turns that the manager still counts for a status: `FreezeTime`, `PoisonTime`, ...
+  // The turns that the manager still counts for a status, in the clock of the status's skill.
   float& StatusTurns(Status status) {
     return clocks.at(static_cast<std::size_t>(SkillOf(status))).time;
   }
