@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/signal.h"
@@ -114,5 +117,19 @@ class Toggle : public Button {
   std::string onIcon, offIcon;
   const Picture* onBackground = nullptr;
 };
+
+// Connects buttons below a behaviour's object, each found by its id, to methods of the behaviour:
+// a screen's table of the buttons that each do one thing.
+//
+//   ConnectClicks(*this, {{"closeCardBtn", &ItemsDetailManager::CloseEquipDetail}, ...});
+template <class Owner>
+void ConnectClicks(
+    Owner& owner,
+    std::initializer_list<std::pair<std::string_view, void (std::type_identity_t<Owner>::*)()>>
+        buttons) {
+  for (const auto& [id, action] : buttons) {
+    owner.GetObject().template Part<Button>(id).clicked.Connect(&owner, action);
+  }
+}
 
 }  // namespace craterwind::inline engine::ui

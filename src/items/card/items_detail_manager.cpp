@@ -7,21 +7,18 @@
 namespace craterwind::items {
 
 void ItemsDetailManager::OnCreate() {
-  const auto on = [this](std::string_view button, void (ItemsDetailManager::*action)()) {
-    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
-  };
-  on("closeCardBtn", &ItemsDetailManager::CloseEquipDetail);
-  on("ColorBtn", &ItemsDetailManager::ColorPanelShow);
-  on("colorBackBtn", &ItemsDetailManager::ColorPanelHide);
-  on("colorDoneBtn", &ItemsDetailManager::ColorPanelClose);
-  on("DeleteBtn", &ItemsDetailManager::OpenConfirm);
-  on("keepBtn", &ItemsDetailManager::CloseConfirm);
-  on("confirmDeleteBtn", &ItemsDetailManager::DeleteEmit);
-  on("EquipBtn", &ItemsDetailManager::EquipItem);
-  on("UnEquipBtn", &ItemsDetailManager::UnEquipItem);
-  on("UpgradeBtn", &ItemsDetailManager::UpgradeShorCut);
-  on("OpenChestBtn", &ItemsDetailManager::OpenChest);
-  on("OpenEggBtn", &ItemsDetailManager::HatchEgg);
+  ui::ConnectClicks(*this, {{"closeCardBtn", &ItemsDetailManager::CloseEquipDetail},
+                            {"ColorBtn", &ItemsDetailManager::ColorPanelShow},
+                            {"colorBackBtn", &ItemsDetailManager::ColorPanelHide},
+                            {"colorDoneBtn", &ItemsDetailManager::ColorPanelClose},
+                            {"DeleteBtn", &ItemsDetailManager::OpenConfirm},
+                            {"keepBtn", &ItemsDetailManager::CloseConfirm},
+                            {"confirmDeleteBtn", &ItemsDetailManager::DeleteEmit},
+                            {"EquipBtn", &ItemsDetailManager::EquipItem},
+                            {"UnEquipBtn", &ItemsDetailManager::UnEquipItem},
+                            {"UpgradeBtn", &ItemsDetailManager::UpgradeShorCut},
+                            {"OpenChestBtn", &ItemsDetailManager::OpenChest},
+                            {"OpenEggBtn", &ItemsDetailManager::HatchEgg}});
 
   for (int color = 0; color < avatar::colorCount; ++color) {
     auto& swatch = swatches->Append<ui::Button>(

@@ -58,17 +58,14 @@ void EquipmentManager::OnCreate() {
 }
 
 void EquipmentManager::ConnectButtons() {
-  const auto on = [this](std::string_view button, void (EquipmentManager::*action)()) {
-    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
-  };
-  on("closeInventoryBtn", &EquipmentManager::ClosedInventory);
-  on("closeAdvisorBtn", &EquipmentManager::ClosedAdvisor);
-  on("confirmEquipBtn", &EquipmentManager::EmitEquipUnbound);
-  on("cancelEquipBtn", &EquipmentManager::CancelEquipConfirm);
-  on("upgradeBagBtn", &EquipmentManager::UpgradeBagConfirm);
-  on("cancelUpgradeBtn", &EquipmentManager::UpgradeBagClose);
-  on("confirmUpgradeBtn", &EquipmentManager::UpgradeBag);
-  on("mountsBtn", &EquipmentManager::OpenMounDirect);
+  ui::ConnectClicks(*this, {{"closeInventoryBtn", &EquipmentManager::ClosedInventory},
+                            {"closeAdvisorBtn", &EquipmentManager::ClosedAdvisor},
+                            {"confirmEquipBtn", &EquipmentManager::EmitEquipUnbound},
+                            {"cancelEquipBtn", &EquipmentManager::CancelEquipConfirm},
+                            {"upgradeBagBtn", &EquipmentManager::UpgradeBagConfirm},
+                            {"cancelUpgradeBtn", &EquipmentManager::UpgradeBagClose},
+                            {"confirmUpgradeBtn", &EquipmentManager::UpgradeBag},
+                            {"mountsBtn", &EquipmentManager::OpenMounDirect}});
   HideCupTog->changed.Connect(this, [this](bool) { CupToggle(); });
   HideCapeTog->changed.Connect(this, [this](bool) { CapeToggle(); });
 }

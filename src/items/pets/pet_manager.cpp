@@ -44,14 +44,11 @@ std::string CloseMoves(const avatar::Design& design) {
 
 void PetManager::OnCreate() {
   Service<MenuHub>().Menu().Offer(session::HubButton::Pet, this, PetPanel, [this] { OpenPet(); });
-  const auto on = [this](std::string_view button, void (PetManager::*action)()) {
-    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
-  };
-  on("closePetBtn", &PetManager::ClosePet);
-  on("UsedBtn", &PetManager::PetUsedEmit);
-  on("RestdBtn", &PetManager::RestUsedEmit);
-  on("DisposeBtn", &PetManager::DisposeConfirm);
-  on("confirmDisposeBtn", &PetManager::DisposalEmit);
+  ui::ConnectClicks(*this, {{"closePetBtn", &PetManager::ClosePet},
+                            {"UsedBtn", &PetManager::PetUsedEmit},
+                            {"RestdBtn", &PetManager::RestUsedEmit},
+                            {"DisposeBtn", &PetManager::DisposeConfirm},
+                            {"confirmDisposeBtn", &PetManager::DisposalEmit}});
   GetObject().Part<ui::Button>("keepPetBtn").clicked.Connect(this, [this] {
     ConfirmPanel->Hide();
   });

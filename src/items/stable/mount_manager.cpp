@@ -48,14 +48,11 @@ bool IsMount(int id) { return id >= 1 && id <= mountCount; }
 
 void MountManager::OnCreate() {
   Service<MenuHub>().Menu().Offer(HubButton::Mount, this, MountPanel, [this] { OpenMount(); });
-  const auto on = [this](std::string_view button, void (MountManager::*action)()) {
-    GetObject().Part<ui::Button>(button).clicked.Connect(this, action);
-  };
-  on("closeMountBtn", &MountManager::CloseMount);
-  on("MountUsedBtn", &MountManager::MountUsedEmit);
-  on("MountRestBtn", &MountManager::MountRestEmit);
-  on("unlockBtn", &MountManager::MountUnlockOpen);
-  on("confirmUnlockBtn", &MountManager::MountUnlockConfirm);
+  ui::ConnectClicks(*this, {{"closeMountBtn", &MountManager::CloseMount},
+                            {"MountUsedBtn", &MountManager::MountUsedEmit},
+                            {"MountRestBtn", &MountManager::MountRestEmit},
+                            {"unlockBtn", &MountManager::MountUnlockOpen},
+                            {"confirmUnlockBtn", &MountManager::MountUnlockConfirm}});
   GetObject().Part<ui::Button>("cancelUnlockBtn").clicked.Connect(this, [this] {
     UnlockConfirmPnl->Hide();
   });
