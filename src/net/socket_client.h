@@ -47,15 +47,15 @@ class SocketClient : public Tracked {
   void SetPaused(bool pause) { paused = pause; }
 
   // `data` is null for an event without payload. A failure ends only that handler.
-  void On(std::string name, const Tracked* owner, Handler handler) {
-    handlers.Add(std::move(name), owner, std::move(handler));
+  void On(std::string_view name, const Tracked* owner, Handler handler) {
+    handlers.Add(std::string(name), owner, std::move(handler));
   }
-  void On(std::string name, const Tracked* owner, std::function<void()> handler) {
-    On(std::move(name), owner, [handler = std::move(handler)](const Json&) { handler(); });
+  void On(std::string_view name, const Tracked* owner, std::function<void()> handler) {
+    On(name, owner, [handler = std::move(handler)](const Json&) { handler(); });
   }
   template <class Owner, class... Data>
-  void On(std::string name, Owner* owner, void (Owner::*method)(Data...)) {
-    On(std::move(name), owner, [owner, method](Data... data) { (owner->*method)(data...); });
+  void On(std::string_view name, Owner* owner, void (Owner::*method)(Data...)) {
+    On(name, owner, [owner, method](Data... data) { (owner->*method)(data...); });
   }
   // Runs the handlers of an event as if it had just come.
   void Raise(std::string_view name, const Json& data = {}) { handlers.Run(runtime, name, data); }

@@ -95,21 +95,21 @@ void PlayerManager::OnCreate() {
     if (GetObject().name == "Player" + playerId) StatusStop(skillId);
   });
   // So do the answers to its shield, invisibility and heal requests of modes 2 and 3.
-  socket.On(std::string(battle_protocol::effect_event::on), this, [this](const net::Json& data) {
+  socket.On(battle_protocol::effect_event::on, this, [this](const net::Json& data) {
     const std::string playerId = data.Text("Playerid");
     const int skillId = data.Int("SkillId");
     if (GetObject().name != "Player" + playerId) return;
     if (skillId == skill::dShield) onShieldActivated("DShield1");
     if (skillId == skill::Invisible || skillId == skill::InviItem) onInvictivated();
   });
-  socket.On(std::string(battle_protocol::effect_event::off), this, [this](const net::Json& data) {
+  socket.On(battle_protocol::effect_event::off, this, [this](const net::Json& data) {
     const std::string playerId = data.Text("Playerid");
     const int skillId = data.Int("SkillId");
     if (GetObject().name != "Player" + playerId) return;
     if (skillId == skill::dShield) StopOnSHieldActivated();
     if (skillId == skill::Invisible) StopOnInviActivated();
   });
-  socket.On(std::string(battle_protocol::effect_event::heal), this, [this](const net::Json& data) {
+  socket.On(battle_protocol::effect_event::heal, this, [this](const net::Json& data) {
     const std::string playerId = data.Text("Playerid");
     const int heal = data.Int("HpHeal");
     if (GetObject().name == "Player" + playerId) SoloHeal(heal);

@@ -75,60 +75,58 @@ void GameManager::OnCreate() {
   });
   LeaveLock->unanswered.Connect(this, &GameManager::Unanswered);
   auto& link = Service<session::NetworkClient>();
-  link.On(std::string(event::seat), this, &GameManager::Seat);
-  link.On(std::string(event::shot), this, &GameManager::Shot);
-  link.On(std::string(event::start), this, [this](const Json&) { StartLobbyGame(); });
-  link.On(std::string(event::order), this, [this](const Json& data) {
+  link.On(event::seat, this, &GameManager::Seat);
+  link.On(event::shot, this, &GameManager::Shot);
+  link.On(event::start, this, [this](const Json&) { StartLobbyGame(); });
+  link.On(event::order, this, [this](const Json& data) {
     const int number = data.Int("PlayerNum");
     AsignTurn(number, Slot(data.Text("Tag")));
   });
-  link.On(std::string(event::round), this, [this](const Json& data) {
+  link.On(event::round, this, [this](const Json& data) {
     const int round = data.Int("roundt");
     updateRound(round, data.Int("turnt"));
   });
-  link.On(std::string(event::wind), this, [this](const Json& data) {
+  link.On(event::wind, this, [this](const Json& data) {
     const float wind = data.Float("wind");
     const int direction = data.Int("wdirect");
     const float previous = data.Float("pwind");
     windMill(wind, direction, previous, data.Int("pwdirect"));
   });
-  link.On(std::string(event::turn), this, [this](const Json& data) {
+  link.On(event::turn, this, [this](const Json& data) {
     const std::string tag = Slot(data.Text("tag"));
     WhoTurnNow(tag, data.Bool("MyTurn"));
   });
-  link.On(std::string(event::timesOut), this,
+  link.On(event::timesOut, this,
           [this](const Json& data) { TimesOut(Slot(data.Text("playerTag"))); });
-  link.On(std::string(event::hit), this, [this](const Json& data) {
+  link.On(event::hit, this, [this](const Json& data) {
     const int damage = data.Int("P1"), critical = data.Int("CP1"), ice = data.Int("iP1");
     const int dead = data.Int("DeadP1"), skill = data.Int("SkillWeapon");
     const int turns = data.Int("AffectedTurn");
     Hitz(damage, critical, ice, dead, Slot(data.Text("TagPlayer")), skill, turns);
   });
-  link.On(std::string(event::ice), this, [this](const Json& data) {
+  link.On(event::ice, this, [this](const Json& data) {
     const int ice = data.Int("P1");
     IceHitz(ice, Slot(data.Text("hitTag")));
   });
-  link.On(std::string(event::move), this, [this](const Json& data) {
+  link.On(event::move, this, [this](const Json& data) {
     const std::string tag = Slot(data.Text("tagdead"));
     const float x = data.Float("xx"), y = data.Float("yy");
     if (!WithinReach({x, y})) Fail("the place is beyond the field");
     UpdatePositionTag(tag, x, y);
   });
-  link.On(std::string(event::end), this,
-          [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
-  link.On(std::string(event::left), this,
-          [this](const Json& data) { SeatLeft(Slot(data.Text("tag"))); });
-  link.On(std::string(event::skill), this, [this](const Json& data) {
+  link.On(event::end, this, [this](const Json& data) { EndGame(data.Int("VictoryTeam")); });
+  link.On(event::left, this, [this](const Json& data) { SeatLeft(Slot(data.Text("tag"))); });
+  link.On(event::skill, this, [this](const Json& data) {
     const std::string tag = Slot(data.Text("Tagz"));
     const int skillId = data.Int("SkillId");
     if (skillId <= 0 || skillId >= skill::iconCount) Fail("{} is no skill", skillId);
     AnimateSkill(tag, skillId);
   });
-  link.On(std::string(event::heal), this, [this](const Json& data) {
+  link.On(event::heal, this, [this](const Json& data) {
     const int heal = data.Int("HpHeal");
     Healz(heal, data.Text("TagHeal"));
   });
-  link.On(std::string(event::invisible), this,
+  link.On(event::invisible, this,
           [this](const Json& data) { Invithis(Slot(data.Text("TagInvi"))); });
 }
 

@@ -14,7 +14,7 @@ void TurnRoad::OnCreate() {
   Service<session::MenuHub>().control->Offer(session::HubButton::Turns, this, {}, [this] {
     BlockPanel->Ask(battle_protocol::turn_event::join);
   });
-  link.On(std::string(battle_protocol::turn_event::order), this, [this](const net::Json& data) {
+  link.On(battle_protocol::turn_event::order, this, [this](const net::Json& data) {
     // A seat names its fighter: an order without a tag takes none, and leaves the lock to give up.
     data.Text("Tag");
     auto& link = Service<session::NetworkClient>();
