@@ -74,6 +74,10 @@ void GameManager::OnCreate() {
     LeaveLock->Ask(event::leave);
   });
   LeaveLock->unanswered.Connect(this, &GameManager::Unanswered);
+  Listen();
+}
+
+void GameManager::Listen() {
   auto& link = Service<session::NetworkClient>();
   link.On(event::seat, this, &GameManager::Seat);
   link.On(event::shot, this, &GameManager::Shot);

@@ -87,6 +87,8 @@ class GameManager : public Behaviour, public ModeHud {
   static constexpr int turnBattle = static_cast<int>(BattleType::Turn);
 
   void OnCreate() override;
+  // The table's events from the backend.
+  void Listen();
   void OnLateFrame() override;
   // At a give-up of the lock of the ways out.
   void Unanswered();
