@@ -288,13 +288,8 @@ void Accounts::Recover(Request request, const Answer& answer) {
   const std::string typed = request.Field("rCode");
   if (!Redeem(account->recoveryCode, typed)) {
     if (!account->recoveryCode.digest.empty()) return answer(Reply(Code::Refused, wrongCode));
-    if (account->spentRecoveryCode.empty() ||
-        !common::SecretsEqual(account->spentRecoveryCode, common::TokenDigest(Trim(typed)))) {
-      return answer(Reply(Code::Refused, noCode));
-    }
-    return Check(*account, request.Field("rNewPassword"), answer, [answer](bool right) {
-      answer(right ? Reply(Code::Ok) : Reply(Code::Refused, noCode));
-    });
+    return AnswerReset(*account, common::TokenDigest(Trim(typed)), request.Field("rNewPassword"),
+                       answer);
   }
   // One who had the old password may hold a session: after a reset none is kept.
   if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer,
@@ -309,7 +304,10 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
         [this, email = account.email, kept = net::HttpRequest(request), answer](bool right) {
           const Account* known = backend.world.FindAccount(email);
           if (known == nullptr) return answer(Reply(Code::WrongPassword));
-          if (!right) return AnswerChanged(*known, kept, answer);
+          if (!right) {
+            return AnswerChanged(*known, Trim(kept.Field("rTempId")), kept.Field("rNewPassword"),
+                                 answer);
+          }
           if (const std::string_view problem = NewPasswordProblem(kept); !problem.empty()) {
             return answer(Reply(Code::Refused, problem));
           }
@@ -326,15 +324,23 @@ void Accounts::ChangePassword(Account& account, Request request, const Answer& a
 // its first set: from the session that made it, with that password, it is answered as the first
 // was, rather than told that the old password is wrong. The check is a log-in's try, so that it
 // guesses no faster than a log-in.
-void Accounts::AnswerChanged(const Account& account, const net::HttpRequest& request,
-                             const Answer& answer) {
+void Accounts::AnswerChanged(const Account& account, std::string_view tempId,
+                             std::string_view password, const Answer& answer) {
   const auto last = changedBy.find(account.id);
-  if (last == changedBy.end() ||
-      !common::SecretsEqual(last->second, Trim(request.Field("rTempId")))) {
+  if (last == changedBy.end() || !common::SecretsEqual(last->second, tempId)) {
     return answer(Reply(Code::WrongPassword));
   }
-  Check(account, request.Field("rNewPassword"), answer,
+  Check(account, password, answer,
         [answer](bool right) { answer(Reply(right ? Code::Ok : Code::WrongPassword)); });
+}
+
+void Accounts::AnswerReset(const Account& account, std::string_view code, std::string_view password,
+                           const Answer& answer) {
+  if (account.spentRecoveryCode.empty() || !common::SecretsEqual(account.spentRecoveryCode, code)) {
+    return answer(Reply(Code::Refused, noCode));
+  }
+  Check(account, password, answer,
+        [answer](bool right) { answer(right ? Reply(Code::Ok) : Reply(Code::Refused, noCode)); });
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
@@ -361,19 +367,22 @@ net::Json Accounts::Welcome(const Account& account) {
 
 bool Accounts::SetPassword(const Account& account, std::string password, std::string kept,
                            const Answer& answer, std::string code) {
-  auto set = answer.Later<std::string>([this, email = account.email, kept = std::move(kept), answer,
-                                        code = std::move(code),
+  // A copy sent while its first was hashed lands after it, and is answered as one sent later is.
+  auto set = answer.Later<std::string>([this, email = account.email, password,
+                                        kept = std::move(kept), answer, code = std::move(code),
                                         before = account.passwordHash](std::string hash) {
     Account* known = backend.world.FindAccount(email);
     if (hash.empty() || known == nullptr) return answer(Reply(Code::Refused));
     // A change was allowed by the password it replaces: once another has been set meanwhile, as
     // by a reset from a mailed code, it is allowed no more. A reset lands whatever was set.
-    if (!kept.empty() && known->passwordHash != before) return answer(Reply(Code::WrongPassword));
+    if (!kept.empty() && known->passwordHash != before) {
+      return AnswerChanged(*known, kept, password, answer);
+    }
     // Two resets sent at once with one code are both hashed: the one that lands second finds it
-    // spent by the first.
+    // spent by the first, and is answered as done only if it brings the password that was set.
     if (!code.empty()) {
       if (!common::SecretsEqual(known->recoveryCode.digest, code)) {
-        return answer(Reply(Code::Refused, noCode));
+        return AnswerReset(*known, code, password, answer);
       }
       known->recoveryCode = {};
       known->spentRecoveryCode = code;

@@ -64,7 +64,11 @@ class Accounts : public Feature {
   void Recover(Request request, const Answer& answer);
   void ChangePassword(Account& account, Request request, const Answer& answer);
   // Wrong, unless it is a copy of the change that set the password now kept.
-  void AnswerChanged(const Account& account, Request request, const Answer& answer);
+  void AnswerChanged(const Account& account, std::string_view tempId, std::string_view password,
+                     const Answer& answer);
+  // Spent, unless it is a copy of the reset by that code's digest that set the password now kept.
+  void AnswerReset(const Account& account, std::string_view code, std::string_view password,
+                   const Answer& answer);
   net::Json VerifyEmail(Account& account, Request request);
 
   net::Json Welcome(const Account& account);

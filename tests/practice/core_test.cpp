@@ -522,8 +522,12 @@ TEST(PracticeCore, AMailedCodeCanNeitherBeGuessedNorSpentTwice) {
   ASSERT_EQ(answer(send("/account/forgot")).Int("code"), 0);
   EXPECT_EQ(answer(send("/account/recover", mailed, "other house")).Text("msg"),
             "The passwords differ");
+  // Two players with one code: the second to land finds it spent by the first.
   const auto first = send("/account/recover", mailed);
-  const auto second = send("/account/recover", mailed);
+  const auto second = post("/account/recover", {{"rEmail", email},
+                                                {"rCode", mailed},
+                                                {"rNewPassword", "thief horse"},
+                                                {"rConfirmPassword", "thief horse"}});
   EXPECT_EQ(answer(first).Int("code") + answer(second).Int("code"), 1);
 }
 
@@ -660,6 +664,29 @@ TEST(PracticeCore, AChangeThatAResetOvertakesDoesNotUndoIt) {
   // first and the reset after it, over it.
   EXPECT_THAT(rig.Answer(change).Int("code"), testing::AnyOf(2, 0));
   EXPECT_EQ(rig.Answer(other).Int("code"), 1);
+  rig.ExpectOwnersPasswordAlone();
+}
+
+// A copy sent while its first is still hashed is checked as the first was, and lands after it: it
+// is answered as done too, rather than told that the old password is wrong or the code spent,
+// since the password that it brings is the one set.
+TEST(PracticeCore, AChangeOrResetSentTwiceAtOnceIsAnsweredAsDoneTwice) {
+  Hashing rig;
+  const net::Form account = {{"rPassword", "secret horse"}, {"rEmail", rig.email}};
+  ASSERT_EQ(rig.Answer(rig.Send("/account/create", account)).Int("code"), 0);
+  const std::string tempId = rig.Answer(rig.LogIn("secret horse")).Text("tempId");
+
+  const auto change = rig.Change(tempId);
+  const auto changeCopy = rig.Change(tempId);
+  EXPECT_EQ(rig.Answer(change).Int("code"), 0);
+  EXPECT_EQ(rig.Answer(changeCopy).Int("code"), 0);
+  EXPECT_EQ(rig.Answer(rig.LogIn("thief horse")).Int("code"), 0);
+
+  ASSERT_EQ(rig.Answer(rig.Send("/account/forgot", {{"fEmail", rig.email}})).Int("code"), 0);
+  const auto reset = rig.Reset();
+  const auto resetCopy = rig.Reset();
+  EXPECT_EQ(rig.Answer(reset).Int("code"), 0);
+  EXPECT_EQ(rig.Answer(resetCopy).Int("code"), 0);
   rig.ExpectOwnersPasswordAlone();
 }
 
