@@ -333,8 +333,6 @@ TEST(Rewards, ATaskListLeftEmptyByAGiveUpOffersToAskAgain) {
   EXPECT_TRUE(ada.Find<ui::Toggle>("TListFocus2").IsOn());
 }
 
-// A list given up on that comes late fills its tab, but sets no chest beside the tab on show: the
-// guild's chest stood beside a list that had never shown it.
 // The guild's tasks are done with a guild: one who has none is told to join one first.
 TEST(Rewards, TheGuildTasksTellOneWithoutAGuildToJoinOne) {
   Journey game;
@@ -356,6 +354,8 @@ TEST(Rewards, TheGuildTasksTellOneWithoutAGuildToJoinOne) {
   ada.Shot("social/tasks_guild_without_a_guild");
 }
 
+// A list given up on that comes late fills its tab, but sets no chest beside the tab on show: the
+// guild's chest stood beside a list that had never shown it.
 TEST(Rewards, ALateTaskListLeavesTheChestBesideTheTabOnShow) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");
