@@ -218,21 +218,6 @@ TEST(SocketFighter, ATurnBattleShotCarriesItsAngleAndPowerEitherWayItFaces) {
   EXPECT_EQ(stage.Heard("fireBullet").size(), 3U);
 }
 
-// At the next turn the bar is empty, ready for a charge, and its pale part marks the last shot's
-// power: left full in gold, it read as a charge begun.
-TEST(SocketFighter, TheBarAtTheNextTurnMarksTheLastShotAndStandsEmpty) {
-  for (const char* scene :
-       {"SocketStage", "SocketStageCity", "SocketStageScene", "SocketStageRO", "SocketStageRT"}) {
-    SCOPED_TRACE(scene);
-    Stage stage(scene);
-    stage.ada.Wait(2);  // landed
-    stage.HoldFor("Button5", 0.5f);
-    stage.ada.Wait(2);
-    EXPECT_EQ(stage.ada.Find<ui::Image>("Image1").Fill(), 0);
-    EXPECT_GT(stage.ada.Find<ui::Image>("Image2").Fill(), 0.2f);
-  }
-}
-
 // A release between two walk passes must stop the walk first: locked, its stop would do nothing.
 TEST(SocketFighter, AShotDuringAWalkStopsTheWalkAndItsSpending) {
   Stage stage("SocketStage");

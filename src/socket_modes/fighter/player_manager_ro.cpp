@@ -345,9 +345,6 @@ void PlayerManagerRO::EndFire() {
   PowerBullet = CurrentTime * variant.powerShare;
   CurrentTime = 0;
   PowerTime.Stop();
-  // The gold bar, left full, read at the next turn as a charge begun; the pale one marks the shot.
-  PowerImage->SetFill(0);
-  rePowerImage->SetFill(lastDeep);
   SetState(code::released);
   checkShooting();
   if (ModeHud* manager = Manager()) manager->ShotFired();

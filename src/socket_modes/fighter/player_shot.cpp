@@ -118,9 +118,6 @@ void PlayerManager::EndFire() {
   PowerBullet = lastDeep = CurrentTime;
   CurrentTime = 0;
   PowerTime.Stop();
-  // The gold bar, left full, read at the next turn as a charge begun; the pale one marks the shot.
-  PowerImage->SetFill(0);
-  rePowerImage->SetFill(lastDeep);
   if (Mode() == BattleType::Turn) {
     checkShooting();
     if (ModeHud* manager = Manager()) manager->ShotFired();
