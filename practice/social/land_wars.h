@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -120,6 +121,9 @@ class LandWars : public Feature {
   void AttackLand(Player& player, const net::Json& data);
   // Empty when opened; otherwise why not.
   std::string Open(Player& player, int land, GameMode mode);
+  // Tells the online members of those guilds, but the one who asked, that an attack has changed
+  // the map.
+  void TellLandsChanged(const Player& opener, std::initializer_list<std::string> guilds);
   void WarRoom(Player& player);
   void ModeList(Player& player, const net::Json& data);
   // The rooms of the wars of that mode; of one side, or of both for 0.

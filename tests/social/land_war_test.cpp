@@ -439,6 +439,27 @@ TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   eve.Shot("social/conquest_too_late");
 }
 
+// A member of either guild who has the map open as an officer opens an attack sees it there, and
+// the way into its war room, without opening the map anew.
+TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
+  guilds.Find("4")->wealthpoints = 1'000;
+  for (Client* member : {&ben, &cyd}) {
+    member->Tap("openConquest");
+    member->WaitUntil(
+        [&] { return member->Reads("Sky Foxes") && !member->Shows("ConquestBlock"); });
+    EXPECT_EQ(member->TextOf("pin1/enemNameTxt"), "");
+  }
+  ada.Tap("openConquest");
+  ada.WaitFor("pin1/atkBtn");
+  ada.Tap("pin1/atkBtn");
+  ada.Tap("confirmAttackBtn");
+  ada.WaitForText("The war room is open");
+  for (Client* member : {&ben, &cyd}) {
+    member->WaitUntil([&] { return member->TextOf("pin1/enemNameTxt") == "vs Puddle Guard"; }, 2);
+    EXPECT_FALSE(member->Shows("ConquestBlock"));
+  }
+}
+
 // The backend lets only an officer open an attack or buy a caravan from the treasury: a recruit
 // sees the map and the war's caravans with no button to do either, and is offered the caravans
 // once an officer raises him to a rank that may, wherever that finds him. No attack is offered to

@@ -139,7 +139,10 @@ void ConquestManager::OnCreate() {
   // A guild left or joined under the map has other lands, another price of an attack and its own
   // attack under way: the map is asked for again, or an officer of the new guild would be offered
   // nothing until he opened it anew.
-  for (const char* event : {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData"}) {
+  // It is asked for again, too, at an attack that another officer of the guild, or of the guild
+  // that it falls on, opens meanwhile: the land would seem free, with no way into its war room.
+  for (const char* event :
+       {"CreateGuild", "CloseGuildSearch", "CloseGuildData", "QuitGuildData", "LandsChanged"}) {
     link.On(event, this, [this] {
       if (ConquestPanel->Shown()) Service<session::NetworkClient>().Emit("Conquest");
     });
