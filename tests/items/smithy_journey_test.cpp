@@ -580,6 +580,50 @@ TEST_F(SmithyJourney, ALateSuccessLeavesTheStrikeAskedSince) {
   ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
 }
 
+// The bag's sale, given up on, is refused by a notice while a strike asked since is out: the
+// notice is the sale's, so the strike stays out, and tapped again it waits for its own answer
+// rather than striking a second time.
+TEST_F(SmithyJourney, AnotherRequestsLateNoticeLeavesTheStrikeOut) {
+  auto& link = ada.Service<session::NetworkClient>();
+  Open();
+  Tap("closeSmithyBtn");
+  Tap("openInventory");
+  ada.Character().wallet.coin = practice::mostInWallet - 100;
+  EquipmentSlot* fish = nullptr;
+  for (auto* slot : ada.Find("BagTransform").GetObject().FindAllBelow<EquipmentSlot>()) {
+    if (slot->Shown() && slot->GetItem().TypeClass == Kind::MountFood) fish = slot;
+  }
+  ASSERT_NE(fish, nullptr);
+  link.SetPaused(true);
+  Tap(fish->GetObject().Get<ui::Widget>());
+  Tap("DeleteBtn");
+  Tap("confirmDeleteBtn");
+  ada.WaitForText("No Answer! Try Again", 2 * session::RequestLock::giveUpSeconds);
+  ada.Wait(session::RequestLock::gaveUpSeconds);
+  Tap("closeInventoryBtn");
+  ada.Character().wallet.coin = purse;
+
+  Open();
+  Place(Kind::Weapon, 3);
+  Place(Kind::Material, forgeStone);
+  int answers = 0;
+  for (const char* answer : {"ForgeUpdate", "DataNotCorrect"}) {
+    link.On(answer, &link, [&answers] { ++answers; });
+  }
+  game.StallBackend(true);
+  Tap("ForgeUpgradeBtn");
+  link.SetPaused(false);
+  ada.Wait(0.3f);
+  ASSERT_TRUE(ada.Reads("Your wallet is full"));
+  ada.Tap("ForgeUpgradeBtn");
+  ada.Wait(0.3f);
+  game.StallBackend(false);
+  ada.WaitUntil([&] { return ada.Shows("SuccessPop") || ada.Shows("FailedPop"); }, 5);
+  ada.WaitUntil([&] { return Screen().imReady && ada.CanTap("closeSmithyBtn"); }, 5);
+  ada.Wait(1);
+  EXPECT_EQ(answers, 1) << "the strike went out twice";
+}
+
 // Each tap is heard once: the hub's button clicks, a tab's toggle ticks.
 TEST_F(SmithyJourney, EachTapIsHeardOnce) {
   Ears ears(ada.GetRuntime());

@@ -160,7 +160,16 @@ void Smithy::Listen() {
   Blockpanel->once = Strikes();
   for (const auto& [event, text] : refusals) hearing.refusals.emplace_back(event);
   Service<session::SharedRefusals>().Hear(*Blockpanel, std::move(hearing));
-  Service<session::SharedNotice>().shown.Connect(this, [this] { Refused(""); });
+  Service<session::SharedNotice>().shown.Connect(this, [this] {
+    if (!NoticeLeavesStrikeOut()) Refused("");
+  });
+  // The lock lets go at such a notice all the same: the tray takes work again, and a tap again of
+  // the strike waits for its answer (`once`) rather than striking anew.
+  Blockpanel->letGo.Connect(this, [this](bool byNotice) {
+    if (!byNotice) return;
+    imReady = true;
+    if (SmithyPanel->Shown()) Refresh();
+  });
   Blockpanel->unanswered.Connect(this, &Smithy::GaveUp);
   smithyAgain->asked.Connect(this, [this] { OpenTab(open); });
   Service<session::Wallet>().changed.Connect(this, [this](bool) { Refresh(); });

@@ -5,6 +5,7 @@
 #include "engine/device/audio.h"
 #include "items/smithy/smithy.h"
 #include "items/smithy/smithy_payloads.h"
+#include "session/hub/shared_notice.h"
 #include "session/hub/shared_refusals.h"
 #include "session/network_client.h"
 #include "session/synced_config.h"
@@ -199,6 +200,13 @@ Object& Smithy::Effect(std::string_view holder, std::string_view effect) {
 
 bool Smithy::StrikeOut() const {
   return Blockpanel->Held() && std::ranges::find(Strikes(), Blockpanel->Asked()) != Strikes().end();
+}
+
+bool Smithy::NoticeLeavesStrikeOut() const {
+  if (std::ranges::find(Strikes(), Blockpanel->Asked()) == Strikes().end()) return false;
+  const auto& told = Service<session::SharedNotice>();
+  return !told.FromBackend() || (told.Color() == session::NoticeColor::Refusal &&
+                                 !told.Refuses(Blockpanel->AskedNumber()));
 }
 
 // A list that the bag has not come for offers to ask again where its items would stand.
