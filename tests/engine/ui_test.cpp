@@ -511,6 +511,9 @@ TEST_F(UiTest, ANumberIsPastedWholeOrNotAtAll) {
       {"1.5e3", "7"},  {"-20", "7"},        {"+20", "7"}, {"12.50", "7"},       {"1,5", "7"},
       {"123456", "7"}, {"3000000000", "7"}, {"", "7"},    {" 1,500\n", "1500"}, {"00042", "00042"},
   };
+  int fulls = 0;
+  auto& price = player.Find<ui::InputField>("price");
+  price.full.Connect(&price, [&] { ++fulls; });
   for (const auto& [pasted, kept] : cases) {
     player.Type("price", "7");
     Post(KeyEvent{.key = "A", .control = true});
@@ -518,6 +521,10 @@ TEST_F(UiTest, ANumberIsPastedWholeOrNotAtAll) {
     Post(KeyEvent{.key = "V", .control = true});
     EXPECT_EQ(player.TextOf("price"), kept) << '"' << pasted << '"';
   }
+  EXPECT_EQ(fulls, 2) << "told of the two that were too long, not of those that are no number";
+  Post(TextEvent{"4321"});
+  EXPECT_EQ(player.TextOf("price"), "00042");
+  EXPECT_EQ(fulls, 3) << "and of the digits typed past the limit";
 }
 
 // Before the first character, of the hint or of the text, the caret stands clear of it.

@@ -892,6 +892,13 @@ TEST_F(MarketJourney, TheFormRefusesWhatTheBackendWouldAndSaysWhy) {
     Tap(ada, "postBtn", 0.1f);
     EXPECT_EQ(ada.TextOf("ErrorText"), form.refusal) << form.quantity << " " << form.price;
   }
+  // Digits past the nine that a price holds go nowhere, and the form says why.
+  ada.Type("postPrice", "99999999999");
+  EXPECT_EQ(ada.TextOf("postPrice"), "999999999");
+  EXPECT_EQ(ada.TextOf("ErrorText"), "A price may be 999,999,999 at most");
+  ada.ShotEverySize("market/most");
+  ada.PressKey("Backspace");
+  EXPECT_EQ(ada.TextOf("ErrorText"), "") << "the word goes with the digit";
   ada.ShotEverySize("market/refusal");
   ExpectCentred(ada, "PostAssetPanel", "postCloseBtn", "postBtn");
   EXPECT_THAT(game.Backend().Get<practice::Market>().Listings(), testing::IsEmpty());

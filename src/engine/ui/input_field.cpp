@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/text.h"
 #include "engine/device/device.h"
@@ -50,10 +51,6 @@ bool IsWholeNumber(std::string_view text) {
   return digits > 0 && (!grouped || digits == 3);
 }
 
-int DigitsIn(std::string_view text) {
-  return static_cast<int>(std::ranges::count_if(text, [](char c) { return c >= '0' && c <= '9'; }));
-}
-
 }  // namespace
 
 void InputField::ReadLook(Attributes& xml) {
@@ -76,6 +73,7 @@ void InputField::SetText(std::string_view text) {
 
 void InputField::NotifyIfChanged(const std::string& before) {
   if (const std::string now = editor.Text(); now != before) changed.Emit(now);
+  if (std::exchange(overflowed, false)) full.Emit();
 }
 
 void InputField::Focus() { GetDesk().SetFocus(this); }
@@ -143,21 +141,23 @@ void InputField::Shortcut(const std::string& key) {
 }
 
 void InputField::Paste(const std::string& pasted) {
-  if (!editor.integer) return editor.Insert(pasted);
+  if (!editor.integer) {
+    overflowed = !editor.Insert(pasted);
+    return;
+  }
   // A number goes in whole or not at all: with its sign, point or exponent dropped, or its last
   // digits cut off by the limit, "1.5e3" or "-20" would read as another number, 153 or 20.
   if (!IsWholeNumber(pasted)) return;
   const LineEditor before = editor;
-  editor.Insert(pasted);
-  const std::size_t kept = before.Text().size() - before.Selection().size();
-  if (editor.Text().size() != kept + DigitsIn(pasted)) editor = before;
+  overflowed = !editor.Insert(pasted);
+  if (overflowed) editor = before;
 }
 
 void InputField::OnText(const TextEvent& event) {
   composition = event.composing ? event.text : "";
   if (event.composing) return;
   const std::string before = editor.Text();
-  editor.Insert(event.text);
+  overflowed = !editor.Insert(event.text);
   NotifyIfChanged(before);
 }
 

@@ -16,6 +16,9 @@ class InputField : public Control {
   Signal<const std::string&> changed;
   // On Return. The key then goes on to a button that carries it.
   Signal<> submitted;
+  // When what the player typed or pasted did not all fit, by the limit or, for a number, by what
+  // an int holds; after `changed` for what did go in. The field itself shows no word of it.
+  Signal<> full;
 
   const std::string& GetText() const { return editor.Text(); }
   void SetText(std::string_view text);
@@ -53,7 +56,8 @@ class InputField : public Control {
   std::uint64_t edits = 0;  // of its hint or look
   std::string composition;
   bool secret = false;
-  float slid = 0;  // how far a long text has moved left to keep the caret in view
+  bool overflowed = false;  // by the edit under way, told by NotifyIfChanged
+  float slid = 0;           // how far a long text has moved left to keep the caret in view
   const Picture* focusBackground = nullptr;
 };
 

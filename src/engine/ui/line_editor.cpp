@@ -124,13 +124,14 @@ bool LineEditor::Accepts(char32_t character) const {
   return character >= '0' && character <= '9';
 }
 
-void LineEditor::Insert(std::string_view typed) {
+bool LineEditor::Insert(std::string_view typed) {
   // What lets nothing in, as a letter in a number or a digit too many, leaves the selection be.
   const std::string before = text;
   const std::size_t caretBefore = caret;
   const std::size_t markBefore = mark;
   EraseSelection();
   bool took = false;
+  bool fitted = true;
   int room = (limit > 0 ? limit : longestText) - Utf16Length(text);
   // A letter goes in whole or not at all: cut at the limit, an "e" went in without its accent.
   for (std::size_t at = 0; at < typed.size();) {
@@ -142,16 +143,17 @@ void LineEditor::Insert(std::string_view typed) {
     }
     if (letter.empty()) continue;
     room -= Utf16Length(letter);
-    if (room < 0) break;
-    if (integer && !ParseInt(std::string(text).insert(caret, letter))) break;  // too large
+    fitted = room >= 0 && (!integer || ParseInt(std::string(text).insert(caret, letter)));
+    if (!fitted) break;
     text.insert(caret, letter);
     mark = caret += letter.size();
     took = true;
   }
-  if (took) return;
+  if (took) return fitted;
   text = before;
   caret = caretBefore;
   mark = markBefore;
+  return fitted;
 }
 
 void LineEditor::Erase(bool forward, bool word) {

@@ -27,8 +27,9 @@ class LineEditor {
   std::string_view Selection() const;
 
   void SetText(std::string_view newText);
-  // Replaces the selection with as much of `typed` as the rules let in.
-  void Insert(std::string_view typed);
+  // Replaces the selection with as much of `typed` as the rules let in. False when the limit, or
+  // what an int holds, kept out some of what would have gone in.
+  bool Insert(std::string_view typed);
   // The selection, or else one letter, or with `word` up to the next end of a word.
   void Erase(bool forward, bool word = false);
   void Step(bool forward, bool select, bool word = false);

@@ -66,6 +66,10 @@ constexpr const char* postedFields[] = {"_Id",
 
 int NumberOf(const ui::InputField& field) { return ParseInt(field.GetText()).value_or(0); }
 
+std::string TooDear() {
+  return fmt::format("A price may be {} at most", Grouped(AuctionSell::mostPrice));
+}
+
 }  // namespace
 
 void PostedItems::Take(const net::Json& data) {
@@ -119,6 +123,12 @@ void AuctionSell::OnCreate() {
       return;
     }
     assetsAgain->Offer();
+  });
+  // A digit past the field's nine went nowhere without a word, so that eleven nines typed read as
+  // a price of 999,999,999 that the player never meant.
+  PriceTmp->full.Connect(this, [this] { ErrorText->SetText(TooDear()); });
+  PriceTmp->changed.Connect(this, [this](const std::string&) {
+    if (ErrorText->GetText() == TooDear()) ErrorText->SetText("");
   });
   screen.Part<ui::Button>("postBtn").clicked.Connect(this, &AuctionSell::PostAssetEmit);
   screen.Part<ui::Button>("postCloseBtn").clicked.Connect(this, &AuctionSell::PostAssetFormClose);

@@ -33,6 +33,8 @@ std::string RefusalOf(const PostingForm& form);
 class AuctionSell : public Behaviour {
  public:
   static constexpr int leastPrice = 10;
+  // What the price field's nine digits hold, and as much as a wallet may.
+  static constexpr int mostPrice = 999'999'999;
 
   int currentAssetSlot = 0;  // while the posting form is open
   PostedItems posted;
