@@ -720,6 +720,28 @@ TEST(Invitations, WaitForTheWelcomeNote) {
   ada.Shot("rooms/invitation_after_welcome");
 }
 
+// Once read, the welcome note stays closed until the town is entered again: a look at the
+// dungeons, or at the training room, brought it back over the town at each return.
+TEST(Invitations, TheWelcomeNoteIsNotBroughtBackByAReturnFromTheDungeons) {
+  Journey game;
+  Client& ada = game.NewPlayer("Adaline", [](auto& character) { character.tutorial = 0; });
+  ada.Tap("welcomeBtn");
+  ada.Tap("openDungeons");
+  ada.WaitFor("Training Ground");
+  ada.PressKey("Escape");
+  ada.Wait(0.5f);
+  EXPECT_FALSE(ada.Shows("welcomeBtn"));
+  EXPECT_TRUE(ada.Shows("tutorialStage")) << "the way to the first battle is still pointed at";
+
+  ada.Tap("openDungeons");
+  ada.Tap("Training Ground");
+  LeaveRoom(ada);
+  ada.Wait(1);
+  EXPECT_FALSE(ada.Shows("CloseRoomBtn"));
+  EXPECT_FALSE(ada.Shows("welcomeBtn"));
+  EXPECT_TRUE(ada.Shows("tutorialStage"));
+}
+
 TEST(Invitations, LeadFromARoomOfOneLobbyIntoTheOther) {
   Journey game;
   Client& ada = game.NewPlayer("Adaline");

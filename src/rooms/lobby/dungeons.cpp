@@ -30,7 +30,7 @@ void Dungeons::OpenMenuRoom(int dungeon) {
 
 void Dungeons::OnRoomOpened() { tHand->Show(ArenaModeId == tutorialDungeon); }
 
-void Dungeons::OnBackInTown() { Menu().tutorManager->ShowWelcome(); }
+void Dungeons::OnBackInTown() { Menu().tutorManager->ShowStage(); }
 
 bool Dungeons::InTutorial() const {
   return Menu().tutorManager->tutorNumb == session::tutorial_step::dungeon;

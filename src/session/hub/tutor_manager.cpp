@@ -28,13 +28,11 @@ void TutorManager::LoadStart() {
     if (At(tHand, hand)) At(tHand, hand)->Hide();
   }
   for (const auto& [step, hand] : hubHands) At(tHand, hand)->Show(step == tutorNumb);
-  ShowWelcome();
+  WelComeNote->Show(tutorNumb == tutorial_step::dungeon);
+  ShowStage();
   stepShown.Emit();
 }
 
-void TutorManager::ShowWelcome() {
-  WelComeNote->Show(tutorNumb == tutorial_step::dungeon);
-  tutorialStage->Show(tutorNumb == tutorial_step::dungeon);
-}
+void TutorManager::ShowStage() { tutorialStage->Show(tutorNumb == tutorial_step::dungeon); }
 
 }  // namespace craterwind::session

@@ -26,8 +26,9 @@ class TutorManager : public Behaviour {
   Signal<> stepShown;
 
   void LoadStart();
-  // The welcome note and the pointer to the first dungeon; nothing at any later step.
-  void ShowWelcome();
+  // The pointer to the first dungeon; nothing at any later step. The welcome note comes only with
+  // a step, as the town is entered: once read, it is not brought back by a return from a screen.
+  void ShowStage();
   void CloseWelcome() { WelComeNote->Hide(); }
   bool WelcomeShown() const { return WelComeNote->Shown(); }
 
