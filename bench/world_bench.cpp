@@ -1,7 +1,9 @@
 // The practice backend's world at 10 and at 100,000 accounts: how long it takes to load, what one
-// request costs with its commit, what each board, a search for a name and the lists of a guild
-// cost, and what the whole-world save that it used to make cost.
+// request costs with its commit, what each board, a search for a name, the lists of a guild and
+// what a player opens most cost, and what the whole-world save that it used to make cost.
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "bench/figures.h"
 #include "bench/gauges.h"
@@ -171,6 +173,75 @@ double GuildList(Backend& rig, std::string_view path, std::string_view field) {
   return Median(processors);
 }
 
+// Seconds of processor for one answer of what a player opens, sent over the socket by one who is
+// signed in, its commit included: the median. The player stands in the guild of the first id,
+// among the members that the world seeds, and has a few of them for friends.
+std::map<std::string, double> Opened(Backend& rig) {
+  practice::Backend& backend = *rig.backend;
+  practice::Account& account = *backend.world.FindAccount("player2@example.com");
+  net::SocketClient link(rig.runtime);
+  link.Connect(fmt::format("ws://here:{}/socket.io/?EIO=4", backend.server.Port()));
+  rig.runtime.Run(0.2f);
+  link.Emit("signIn", net::Json::Object(
+                          {{"tempIdentity", backend.Get<practice::Accounts>().OpenSession(account)},
+                           {"email", account.email},
+                           {"dataVersion", 0}}));
+  rig.runtime.Run(0.1f);
+  link.Emit("UpdateDataLog");
+  rig.runtime.Run(0.2f);
+  if (backend.Players().empty()) Fail("the player could not sign in");
+  practice::Character& self = backend.Players().front()->character;
+  const practice::Guild& guild = *backend.world.data.Look<practice::GuildBook>().Find("1");
+  self.guildId = guild.gid;
+  self.guildName = guild.guildName;
+  self.guildPos = session::guild::leader;
+  auto& friends = self.data.Get<practice::FriendList>();
+  for (const practice::Character* member : practice::MembersOf(backend, guild.gid)) {
+    if (member != &self) friends.ids.push_back(member->id);
+  }
+  rig.runtime.Step();
+
+  std::map<std::string, double> figures;
+  const auto measure = [&](const std::string& name, const std::function<void()>& ask,
+                           const std::function<bool()>& answered) {
+    std::vector<double> processors;
+    for (int n = 0; n < 50; ++n) {
+      ask();
+      processors.push_back(ThreadSecondsOf([&] {
+        do {
+          rig.runtime.Step();
+        } while (!answered());
+      }));
+    }
+    figures[name] = Median(processors);
+  };
+  const auto socket = [&](const std::string& name, std::string_view event, net::Json data) {
+    measure(name, [&] { link.Emit(event, data); }, [&] { return true; });
+  };
+  socket("Hall", "GuildBtn", net::Json::Object());
+  socket("HallMembers", "GetMember", net::Json::Object({{"DataUps", 1}}));
+  socket("HallLog", "GetDataLog", net::Json::Object());
+  socket("HallApplicants", "GetApplicant", net::Json::Object());
+  socket("Town", "joinCountry", net::Json::Object());
+  socket("Bag", "UpdateInventory", net::Json::Object({{"IdSmithy", 0}}));
+  const auto web = [&](const std::string& name, std::string_view path, net::Form fields) {
+    fields.emplace_back("rPassword", backend.options.secrets.webPassword);
+    std::unique_ptr<net::Transfer> transfer;
+    measure(
+        name,
+        [&] {
+          transfer = rig.network->Post(fmt::format("http://here:{}{}", backend.server.Port(), path),
+                                       fields);
+        },
+        [&] { return transfer->Response() != nullptr; });
+    if (transfer->Response()->status != 200) Fail("{} was not answered", path);
+  };
+  const std::string shown = practice::MembersOf(backend, guild.gid).back()->Cid();
+  web("Profile", "/profile/info", {{"cid", shown}, {"myCid", self.Cid()}});
+  web("Friends", "/player/mylist", {{"cid", self.Cid()}});
+  return figures;
+}
+
 Figures World() {
   Figures figures;
   for (const int accounts : {smallWorld, largeWorld}) {
@@ -201,6 +272,9 @@ Figures World() {
       figures[fmt::format("worldMates{}", accounts)] = 1000 * GuildList(rig, "/player/clan", "gid");
       figures[fmt::format("worldMatesToInvite{}", accounts)] =
           1000 * GuildList(rig, "/invite/clan", "gid");
+      for (const auto& [name, seconds] : Opened(rig)) {
+        figures[fmt::format("world{}{}", name, accounts)] = 1000 * seconds;
+      }
       figures[fmt::format("worldOldSave{}", accounts)] =
           1000 * OldSave(rig.backend->world, folder.Path());
     }
