@@ -46,7 +46,7 @@ constexpr std::string_view facilityNames[facilities] = {"the guild", "the store"
 }  // namespace
 
 void Guilds::Log(Player& player) {
-  Guild* guild = OwnGuild(player);
+  const Guild* guild = LookAtOwnGuild(player);
   if (guild == nullptr) return;
   Json log = Json::Object(
       {{"DonateMax", static_cast<int>(guild->log.size())}, {"Wealth", guild->wealthpoints}});

@@ -118,6 +118,12 @@ Guild* Guilds::OwnGuild(Player& player) {
   return guild;
 }
 
+const Guild* Guilds::LookAtOwnGuild(Player& player) {
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(player.character.guildId);
+  if (guild == nullptr) player.Emit("GuildError");
+  return guild;
+}
+
 Character* Guilds::MemberNamed(Player& player, const Guild& guild, const Json& data,
                                std::string_view key) {
   Character* member = backend.world.FindCharacter(TextIn(data, key));
@@ -169,7 +175,7 @@ void Guilds::Leave(Character& character, Guild& guild) {
   }
 }
 
-Json Guilds::Hall(Guild& guild, int purpose) {
+Json Guilds::Hall(const Guild& guild, int purpose) {
   const Json row = ClanRow(backend, guild);
   Json hall = Json::Object({{"Purpose", purpose},
                             {"ExitDonate", 0},
@@ -199,7 +205,7 @@ Json Guilds::Hall(Guild& guild, int purpose) {
 }
 
 void Guilds::Open(Player& player, const Json& /*data*/) {
-  Guild* guild = GuildOf(player.character);
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(player.character.guildId);
   if (guild == nullptr) return player.Emit("NoGuildData");
   // The own rank comes with the member list that the members tab asks for.
   player.Emit("YesGuild", Hall(*guild, membersTab));
@@ -266,13 +272,13 @@ void Guilds::Apply(Player& player, const Json& data) {
 }
 
 void Guilds::Applicants(Player& player) {
-  Guild* guild = OwnGuild(player);
+  const Guild* guild = LookAtOwnGuild(player);
   if (guild == nullptr) return;
   if (!rank::MayAccept(player.character.guildPos)) return player.Emit("UnAuthorized");
   Json list = Json::Object();
   int count = 0;
   for (const int id : guild->applicants) {
-    const Character* applicant = backend.world.FindCharacter(std::to_string(id));
+    const Character* applicant = backend.world.LookAtCharacter(std::to_string(id));
     if (applicant == nullptr) continue;
     const std::string at = std::to_string(++count);
     list.Set("charname_" + at, applicant->name)
@@ -330,7 +336,7 @@ void Guilds::Reject(Player& player, const Json& data) {
 }
 
 void Guilds::Members(Player& player, const Json& data) {
-  Guild* guild = OwnGuild(player);
+  const Guild* guild = LookAtOwnGuild(player);
   if (guild == nullptr) return;
   std::vector<const Character*> members = MembersOf(backend, guild->gid);
   std::ranges::stable_sort(members, std::greater{}, &Character::guildPos);

@@ -50,6 +50,9 @@ class Guilds : public Feature {
   static std::optional<std::string> Line(std::string_view text, int longest);
   // The guild of the actor, or null after telling it so.
   Guild* OwnGuild(Player& player);
+  // As OwnGuild, without getting the book, so that the commit does not compare it: for a request
+  // that only reads the guild.
+  const Guild* LookAtOwnGuild(Player& player);
   // The actor's guild and a member of it named by the payload, or null after refusing.
   Character* MemberNamed(Player& player, const Guild& guild, const net::Json& data,
                          std::string_view key);
@@ -85,7 +88,7 @@ class Guilds : public Feature {
   net::Json MemberList(const net::HttpRequest& request);
 
   // "YesGuild": the guild's panel, opening that tab.
-  net::Json Hall(Guild& guild, int purpose);
+  net::Json Hall(const Guild& guild, int purpose);
   // Shows the others in the town the character's new guild and rank.
   void Redraw(const Character& character);
   // Tells the character, when online, the guild and rank that another's hand gave it, for its own

@@ -743,6 +743,51 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
 }
 
+// Opening the hall and its tabs only reads the guild, so the commit leaves the book of guilds
+// alone, however many it holds; what the officers set beside them is kept all the same.
+TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  std::string gid;
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true});
+    WirePlayer ada(rig, "Adaline");
+    ada.character.wallet.coin = 5'000;
+    ada.Emit("CreateClan", Json::Object({{"NameGuild", "Comet Owls"}}));
+    rig.Run();
+    gid = ada.character.guildId;
+    ada.Emit("UpdateFlagSetting", Json::Object({{"BgId", 2}, {"IconId", 3}}));
+    ada.Emit("GuildBtn");
+    rig.Run();
+    EXPECT_EQ(ada.Last("YesGuild").Int("iconId"), 3);
+  }
+  // A change behind every request's back, which a request that took the book would store.
+  std::string before = "the founding";
+  for (const std::string event : {"GuildBtn", "GetMember", "GetDataLog", "GetApplicant"}) {
+    WireRig rig({.worldFile = world});
+    EXPECT_EQ(rig.backend->world.data.Look<GuildBook>().Find(gid)->notice, "")
+        << "after " << before;
+    WirePlayer ada(rig, *rig.backend->world.FindCharacterNamed("Adaline"));
+    // Committed within a second, as a change that tells nobody is.
+    Guild& held = *rig.backend->world.data.Get<GuildBook>().Find(gid);
+    rig.Run(1.5f);
+    held.notice = "Changed unseen";
+    ada.Emit(event);
+    rig.Run();
+    EXPECT_THAT(ada.Heard(), testing::Contains(event == "GuildBtn" ? "YesGuild" : event));
+    before = event;
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true});
+  WirePlayer ada(rig, *rig.backend->world.FindCharacterNamed("Adaline"));
+  ada.Emit("GuildBtn");
+  rig.Run();
+  const Json& hall = ada.Last("YesGuild");
+  EXPECT_EQ(hall.Text("ClanId"), gid);
+  EXPECT_EQ(hall.Text("NotificationMsg"), "") << "after " << before;
+  EXPECT_EQ(hall.Int("bgId"), 2);
+  EXPECT_EQ(hall.Int("iconId"), 3);
+}
+
 // A world saved before the count of ids given was kept, whose newest guild has dissolved and still
 // names the land it held: the next guild gets an id of its own, not that land.
 TEST(Guild, AnOlderWorldGivesNoDissolvedGuildsIdAgain) {

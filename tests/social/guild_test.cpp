@@ -953,10 +953,10 @@ TEST(Guild, APromotionOntoTheApplicantsTabWaitsForTheirList) {
       c.guildPos = rank;
     };
   };
-  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
   Client& ada = game.NewPlayer("Adaline", in(9));
   Client& ben = game.NewPlayer("Benedict", in(session::guild::major));
-  guild.applicants = {game.NewPlayer("Cyrus").Character().id};
+  // Got where it is changed: a book held from before the requests above would change unseen.
+  GuildOf(game, ada).applicants = {game.NewPlayer("Cyrus").Character().id};
   ben.Tap("openGuild");
   ben.WaitForText("My Guild");
   ben.Tap("dataTab4");
@@ -1386,16 +1386,15 @@ TEST(Guild, ARefusedAcceptanceLeavesThePromotionAfterItItsAnswer) {
       c.guildPos = rank;
     };
   };
-  practice::Guild& guild = *game.Backend().world.data.Get<practice::GuildBook>().Find("4");
   Client& ada = game.NewPlayer("Adaline", in(9));
   game.NewPlayer("Benedict", in(3));
   Client& eda = game.NewPlayer("Edmund");
-  guild.applicants = {eda.Character().id};
+  GuildOf(game, ada).applicants = {eda.Character().id};
   ada.Tap("openGuild");
   ada.WaitForText("My Guild");
   ada.Tap("dataTab4");
   ada.WaitUntil([&] { return Rows(ada, "AppListPos").size() == 1; });
-  guild.applicants.clear();
+  GuildOf(game, ada).applicants.clear();
   game.StallBackend(true);
   ada.Tap(RowOf(ada, "AppListPos", "Edmund").GetObject().Part<ui::Widget>("acceptBtn"));
   ada.Tap("dataTab0");
@@ -1409,7 +1408,7 @@ TEST(Guild, ARefusedAcceptanceLeavesThePromotionAfterItItsAnswer) {
                 .GetObject()
                 .Part<ui::Text>("PositionTxt")
                 .GetText(),
-            guild.Title(4));
+            GuildOf(game, ada).Title(4));
   EXPECT_FALSE(ada.Shows("HiddenOption"));
 }
 
