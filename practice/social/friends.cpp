@@ -79,8 +79,8 @@ Json Friends::MyList(const net::HttpRequest& request) {
 // The field is called "pid", yet it carries a character's id. Without a partner the answer is
 // an empty record.
 Json Friends::Partner(const net::HttpRequest& request) {
-  const Character* asker = backend.world.FindCharacter(request.Field("pid"));
-  const Character* partner = asker ? backend.world.FindCharacter(asker->partnerCid) : nullptr;
+  const Character* asker = backend.world.LookAtCharacter(request.Field("pid"));
+  const Character* partner = asker ? backend.world.LookAtCharacter(asker->partnerCid) : nullptr;
   return partner != nullptr ? PlayerRow(backend, *partner) : Json::Object();
 }
 

@@ -45,7 +45,7 @@ Json Profiles::Describe(Character& character) const {
 }
 
 void Profiles::DescribeInto(Json& json, Character& character) const {
-  const Character* partner = backend.world.FindCharacter(character.partnerCid);
+  const Character* partner = backend.world.LookAtCharacter(character.partnerCid);
   const items::Outfit& worn = backend.Get<Items>().BagOf(character).worn;
   for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, Json>>{
            {"_id", character.Cid()},
@@ -85,11 +85,12 @@ void Profiles::DescribeInto(Json& json, Character& character) const {
                                   {"Skill3", 0}}));
 }
 
-// Any caller may read any profile: the request carries no more than the shared password.
+// Any caller may read any profile: the request carries no more than the shared password. The one
+// shown is reached, as its bag is stocked the first time that it is shown; the viewer is only read.
 Json Profiles::Info(const net::HttpRequest& request) {
   Character* shown = backend.world.FindCharacter(request.Field("cid"));
   if (shown == nullptr) return Json::Object({{"code", unknownCharacter}});
-  Character* viewer = backend.world.FindCharacter(request.Field("myCid"));
+  const Character* viewer = backend.world.LookAtCharacter(request.Field("myCid"));
   const bool isFriend = viewer != nullptr && viewer->data.Peek<FriendList>().Has(*shown);
   Json reply = Json::Object({{"code", found}});
   DescribeInto(reply, *shown);

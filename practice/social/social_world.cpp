@@ -55,11 +55,11 @@ net::Json PlayerRow(const Backend& backend, const Character& character) {
 
 std::vector<const Character*> FriendsOf(Backend& backend, std::string_view cid) {
   std::vector<const Character*> friends;
-  const Character* owner = backend.world.FindCharacter(cid);
+  const Character* owner = backend.world.LookAtCharacter(cid);
   if (owner == nullptr) return friends;
   const FriendList list = owner->data.Peek<FriendList>();
   for (const int id : list.ids) {
-    if (const Character* other = backend.world.FindCharacter(std::to_string(id))) {
+    if (const Character* other = backend.world.LookAtCharacter(std::to_string(id))) {
       friends.push_back(other);
     }
   }

@@ -8,6 +8,7 @@
 #include "net/socket_client.h"
 #include "practice/battle/battles.h"
 #include "practice/features/town.h"
+#include "practice/items/bag.h"
 #include "practice/items/items.h"
 #include "practice/social/boards.h"
 #include "practice/social/mail.h"
@@ -472,6 +473,42 @@ TEST(SocialStore, AYesThatCannotBeSavedLeavesTheProposalsOpen) {
   EXPECT_EQ(bo.character.partnerCid, ada.character.Cid());
   EXPECT_EQ(cy.Last("ErrorData").Text("Error"),
             "Adaline has married, and your proposal has lapsed");
+}
+
+// The lists and a profile only read the others that they show, but the one whose profile is shown
+// for the first time has its bag stocked then, and that is kept: an audit of the world would fail
+// a change that no request reached.
+TEST(SocialStore, WhatAProfileStocksOutlastsTheBackendBesideTheListsThatOnlyRead) {
+  const test::TempFolder folder;
+  const std::string world = folder.Path("world.db");
+  std::string ada;
+  std::string unshown;  // one whom no request has reached yet
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true});
+    WirePlayer first{rig, "Adaline"};
+    WirePlayer second{rig, "Bo"};
+    first.character.data.Get<FriendList>().ids.push_back(second.character.id);
+    first.character.partnerCid = second.character.Cid();
+    second.character.partnerCid = first.character.Cid();
+    ada = first.character.Cid();
+    unshown = rig.backend->world.FindMembersOf("1").front()->Cid();
+    rig.Run();
+  }
+  {
+    WireRig rig({.worldFile = world, .auditWorld = true});
+    ASSERT_TRUE(rig.backend->world.LookAtCharacter(unshown)->data.Peek<Bag>().slots.empty());
+    for (const char* path : {"/player/mylist", "/invite/mylist"}) {
+      const Json friends = rig.Ask(path, {{"cid", ada}});
+      ASSERT_EQ(friends.Items().size(), 1U) << path;
+      EXPECT_EQ(friends.Items()[0].Text("charName"), "Bo") << path;
+    }
+    EXPECT_EQ(rig.Ask("/player/partner", {{"pid", ada}}).Text("charName"), "Bo");
+    const Json profile = rig.Ask("/profile/info", {{"cid", unshown}, {"myCid", ada}});
+    EXPECT_EQ(profile.Text("_id"), unshown);
+    EXPECT_FALSE(profile.Bool("isFriend"));
+  }
+  WireRig rig({.worldFile = world, .auditWorld = true});
+  EXPECT_FALSE(rig.backend->world.LookAtCharacter(unshown)->data.Peek<Bag>().slots.empty());
 }
 
 // Two who propose to each other in one frame: the first proposal goes out, the second is refused,
