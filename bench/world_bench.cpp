@@ -223,6 +223,9 @@ std::map<std::string, double> Opened(Backend& rig) {
   socket("HallLog", "GetDataLog", net::Json::Object());
   socket("HallApplicants", "GetApplicant", net::Json::Object());
   socket("Town", "joinCountry", net::Json::Object());
+  socket("Lands", "Conquest", net::Json::Object());
+  socket("Caravans", "RankCaravan", net::Json::Object());
+  socket("CaravanCounts", "GetCaravanData", net::Json::Object());
   socket("Bag", "UpdateInventory", net::Json::Object({{"IdSmithy", 0}}));
   const auto web = [&](const std::string& name, std::string_view path, net::Form fields) {
     fields.emplace_back("rPassword", backend.options.secrets.webPassword);

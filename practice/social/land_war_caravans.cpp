@@ -23,13 +23,13 @@ namespace rank = session::guild;
 
 void LandWars::RankCaravan(Player& player) {
   std::vector<const Guild*> ranked;
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) ranked.push_back(&guild);
+  for (const Guild& guild : backend.world.data.Look<GuildBook>().guilds) ranked.push_back(&guild);
   std::ranges::stable_sort(ranked, std::greater{}, &Guild::wealthpoints);
   if (ranked.size() > 10) ranked.resize(10);
   Json rows = Json::Object({{"MaxData", static_cast<int>(ranked.size())}});
   for (std::size_t at = 0; at < ranked.size(); ++at) {
     const Guild& guild = *ranked[at];
-    const Character* leader = backend.world.FindCharacter(guild.LeaderId);
+    const Character* leader = backend.world.LookAtCharacter(guild.LeaderId);
     const std::string i = std::to_string(at);
     rows.Set("LeaderId_" + i, guild.LeaderId)
         .Set("Leadername_" + i, leader != nullptr ? leader->name : "")
@@ -57,7 +57,7 @@ void LandWars::CaravanData(Player& player) {
     attacking += inGuild && attack.attacker == gid ? 1 : 0;
     defending += inGuild && attack.defender == gid ? 1 : 0;
   }
-  const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(gid);
   player.Emit("GetCaravanData",
               Json::Object({{"Caravan", raids},
                             {"Attack", attacking},

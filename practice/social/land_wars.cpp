@@ -105,7 +105,7 @@ void LandWars::SeedOnce() {
 std::string LandWars::OwnerOf(int land) {
   if (!IsLand(land)) return "0";
   const std::string& owner = Book().owners[land - 1];
-  return backend.world.data.Get<GuildBook>().Find(owner) != nullptr ? owner : "0";
+  return backend.world.data.Look<GuildBook>().Find(owner) != nullptr ? owner : "0";
 }
 
 LandAttack* LandWars::AttackOn(int land) {
@@ -128,7 +128,7 @@ int LandWars::SideOf(const Character& character, const LandAttack& attack) {
 }
 
 std::string LandWars::AttackerName(const LandAttack& attack) {
-  if (const Guild* guild = backend.world.data.Get<GuildBook>().Find(attack.attacker)) {
+  if (const Guild* guild = backend.world.data.Look<GuildBook>().Find(attack.attacker)) {
     return guild->guildName;
   }
   const auto war = wars.find(attack.lobbyId);
@@ -154,7 +154,7 @@ void LandWars::CountLands() {
 
 void LandWars::Conquest(Player& player) {
   const Character& self = player.character;
-  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto& guilds = backend.world.data.Look<GuildBook>();
   const auto anyOf = [&](GameMode mode) {
     return std::ranges::any_of(Book().attacks, [&](const LandAttack& attack) {
       return attack.mode == static_cast<int>(mode);

@@ -743,8 +743,9 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
 }
 
-// Opening the hall and its tabs only reads the guild, so the commit leaves the book of guilds
-// alone, however many it holds; what the officers set beside them is kept all the same.
+// Opening the hall and its tabs, or the land war's map and rankings, only reads the guilds, so the
+// commit leaves the book of guilds alone, however many it holds; what the officers set beside
+// them is kept all the same, and so is the mark of a won land that the map shows a member once.
 TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.db");
@@ -760,10 +761,20 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
     ada.Emit("GuildBtn");
     rig.Run();
     EXPECT_EQ(ada.Last("YesGuild").Int("iconId"), 3);
+    auto& lands = rig.backend->world.data.Get<LandBook>();
+    lands.owners.at(4) = gid;
+    lands.victories.push_back({.gid = gid, .land = 5});
+    rig.Run();
   }
   // A change behind every request's back, which a request that took the book would store.
   std::string before = "the founding";
-  for (const std::string event : {"GuildBtn", "GetMember", "GetDataLog", "GetApplicant"}) {
+  for (const auto& [event, answer] : {std::pair<std::string, std::string>{"GuildBtn", "YesGuild"},
+                                      {"GetMember", "GetMember"},
+                                      {"GetDataLog", "GetDataLog"},
+                                      {"GetApplicant", "GetApplicant"},
+                                      {"Conquest", "Conquest"},
+                                      {"RankCaravan", "RankCaravan"},
+                                      {"GetCaravanData", "GetCaravanData"}}) {
     WireRig rig({.worldFile = world});
     EXPECT_EQ(rig.backend->world.data.Look<GuildBook>().Find(gid)->notice, "")
         << "after " << before;
@@ -774,7 +785,7 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
     held.notice = "Changed unseen";
     ada.Emit(event);
     rig.Run();
-    EXPECT_THAT(ada.Heard(), testing::Contains(event == "GuildBtn" ? "YesGuild" : event));
+    EXPECT_THAT(ada.Heard(), testing::Contains(answer));
     before = event;
   }
   WireRig rig({.worldFile = world, .auditWorld = true});
@@ -786,6 +797,10 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
   EXPECT_EQ(hall.Text("NotificationMsg"), "") << "after " << before;
   EXPECT_EQ(hall.Int("bgId"), 2);
   EXPECT_EQ(hall.Int("iconId"), 3);
+  ada.Emit("Conquest");
+  rig.Run();
+  EXPECT_EQ(ada.Last("Conquest").Int("L5_ownerGid"), std::stoi(gid));
+  EXPECT_FALSE(ada.Last("Conquest").Bool("isOccupied")) << "the won land was marked once before";
 }
 
 // A world saved before the count of ids given was kept, whose newest guild has dissolved and still

@@ -841,7 +841,9 @@ TEST_P(LandWarTest, AWarOfADissolvedGuildIsStillDecided) {
         Ask(*owl, "QuitClan", Json::Object({{"magicWord", "QUIT"}}));
       ASSERT_EQ(guilds.Find(owls), nullptr);
     } else {
-      std::erase_if(guilds.guilds, [](const Guild& guild) { return guild.gid == "1"; });
+      // Got again, so that the world stores the change: the map only looks at the guilds.
+      std::erase_if(rig.backend->world.data.Get<GuildBook>().guilds,
+                    [](const Guild& guild) { return guild.gid == "1"; });
       Ask(ada, "Conquest");
     }
     rig.Run(1.1f);

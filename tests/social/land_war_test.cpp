@@ -175,12 +175,16 @@ class LandWarJourney : public testing::Test {
   Client& ben = game.NewPlayer("Benedict", inGuild("4", 3));
   Client& cyd = game.NewPlayer("Cyrus", inGuild("1", 3));
   Client& dee = game.NewPlayer("Dee", inGuild("1", 3));
-  practice::GuildBook& guilds = game.Backend().world.data.Get<practice::GuildBook>();
+  // Got at each use, so that what a test changes there is stored: a book held across the
+  // requests that only look at it would change unseen.
+  practice::GuildBook& Guilds() const {
+    return game.Backend().world.data.Get<practice::GuildBook>();
+  }
 };
 
 TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
-  guilds.Find("4")->wealthpoints = 1'000;
-  const int foxWealth = guilds.Find("1")->wealthpoints;
+  Guilds().Find("4")->wealthpoints = 1'000;
+  const int foxWealth = Guilds().Find("1")->wealthpoints;
 
   ada.Tap("openGuild");
   ada.WaitFor("openLandsBtn");
@@ -205,7 +209,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.WaitForText("The war room is open");
   ada.ShotEverySize("social/military_advisor");
   ada.Tap("closeAdvisorBtn");
-  EXPECT_EQ(guilds.Find("4")->wealthpoints, 800);
+  EXPECT_EQ(Guilds().Find("4")->wealthpoints, 800);
   // The guild panel under the map shows what the treasury has left.
   ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "800"; });
   EXPECT_EQ(ada.TextOf("pin1/enemNameTxt"), "vs Puddle Guard");
@@ -218,7 +222,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   ada.WaitForText("Caravans");
   ada.Tap("buyCannonBtn");
   ada.WaitUntil([&] { return ada.Shows("CannonCheck0"); });
-  EXPECT_EQ(guilds.Find("4")->wealthpoints, 800 - 300);
+  EXPECT_EQ(Guilds().Find("4")->wealthpoints, 800 - 300);
   ada.WaitUntil([&] { return ada.TextOf("GuildWealthTxt") == "500"; });
   ada.ShotEverySize("social/war_caravans");
   ada.Tap("closeCannonBtn");
@@ -347,8 +351,8 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
   EXPECT_TRUE(cyd.Shows("Defeat"));
   EXPECT_TRUE(dee.Shows("Defeat"));
   for (Client* player : {&ada, &ben, &cyd, &dee}) player->WaitForTown(60);
-  EXPECT_EQ(guilds.Find("4")->wealthpoints, 800 - 300 + practice::LandWars::winnerWealth);
-  EXPECT_EQ(guilds.Find("1")->wealthpoints, foxWealth);
+  EXPECT_EQ(Guilds().Find("4")->wealthpoints, 800 - 300 + practice::LandWars::winnerWealth);
+  EXPECT_EQ(Guilds().Find("1")->wealthpoints, foxWealth);
 
   // The winners' gems come by mail; the losers get none.
   for (Client* player : {&ada, &ben}) {
@@ -364,7 +368,7 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
 
   // The map: the land now the attackers', under their flag, and marked as won for them; the log
   // tells both guilds.
-  const practice::Guild& puddles = *guilds.Find("4");
+  const practice::Guild& puddles = *Guilds().Find("4");
   ada.Tap("openConquest");
   ada.WaitFor("openLogBtn");
   EXPECT_EQ(ada.TextOf("pin1/clanNameTxt"), "Puddle Guard");
@@ -389,11 +393,11 @@ TEST_F(LandWarJourney, AnAttackFromTheGuildPanelIsFoughtToItsEndAndPaidByMail) {
 // smallest size, they now take two lines, and "vs" and a name that one line cannot hold part within
 // the name.
 TEST_F(LandWarJourney, TheWidestGuildNamesKeepToTheMapAndTheCaravans) {
-  guilds.Find("1")->guildName = std::string(practice::Guilds::longestName, 'M');
-  guilds.Find("4")->guildName = std::string(practice::Guilds::longestName, 'W');
-  guilds.Find("4")->wealthpoints = 1'000;
+  Guilds().Find("1")->guildName = std::string(practice::Guilds::longestName, 'M');
+  Guilds().Find("4")->guildName = std::string(practice::Guilds::longestName, 'W');
+  Guilds().Find("4")->wealthpoints = 1'000;
   ada.Tap("openConquest");
-  ada.WaitForText(guilds.Find("1")->guildName);
+  ada.WaitForText(Guilds().Find("1")->guildName);
   ada.Tap("pin1/atkBtn");
   ada.WaitForText("Attack this land?");
   ada.Tap("confirmAttackBtn");
@@ -421,7 +425,7 @@ TEST_F(LandWarJourney, TheWidestGuildNamesKeepToTheMapAndTheCaravans) {
 // the map shows it so, rather than a land that still seems free for the taking.
 TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   Client& eve = game.NewPlayer("Evelyn", inGuild("1", 8));
-  for (const char* gid : {"1", "4"}) guilds.Find(gid)->wealthpoints = 1'000;
+  for (const char* gid : {"1", "4"}) Guilds().Find(gid)->wealthpoints = 1'000;
   for (Client* officer : {&ada, &eve}) {
     officer->Tap("openConquest");
     officer->WaitFor("pin9/atkBtn");
@@ -435,14 +439,14 @@ TEST_F(LandWarJourney, AnAttackTooLateLeavesTheMapShowingTheOtherOne) {
   eve.WaitForText("That land is under attack already");
   eve.WaitUntil([&] { return !eve.Shows("pin9/atkBtn"); });
   EXPECT_EQ(eve.TextOf("pin9/enemNameTxt"), "vs Puddle Guard");
-  EXPECT_EQ(guilds.Find("1")->wealthpoints, 1'000);
+  EXPECT_EQ(Guilds().Find("1")->wealthpoints, 1'000);
   eve.Shot("social/conquest_too_late");
 }
 
 // A member of either guild who has the map open as an officer opens an attack sees it there, and
 // the way into its war room, without opening the map anew.
 TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
-  guilds.Find("4")->wealthpoints = 1'000;
+  Guilds().Find("4")->wealthpoints = 1'000;
   for (Client* member : {&ben, &cyd}) {
     member->Tap("openConquest");
     member->WaitUntil(
@@ -465,7 +469,7 @@ TEST_F(LandWarJourney, AnAttackOpenedMeanwhileShowsOnTheMapsOfBothGuilds) {
 // once an officer raises him to a rank that may, wherever that finds him. No attack is offered to
 // him then, as his guild attacks a land already.
 TEST_F(LandWarJourney, OnlyAnOfficerIsOfferedTheAttackAndTheCaravans) {
-  guilds.Find("4")->wealthpoints = 1'000;
+  Guilds().Find("4")->wealthpoints = 1'000;
   ben.Tap("openConquest");
   ben.WaitUntil([&] { return ben.Reads("Sky Foxes") && !ben.Shows("ConquestBlock"); });
   for (const char* pin : {"pin5/atkBtn", "pin9/atkBtn"}) EXPECT_FALSE(ben.Shows(pin)) << pin;
@@ -649,7 +653,7 @@ TEST(ConquestMap, ARankGivenOrTakenChangesTheAttacksOfferedAtOnce) {
 // first row, the owners the second, and one of a third guild neither.
 TEST_F(LandWarJourney, OnlyTheRowOfTheOwnSideOffersItsWayInAndCaravans) {
   Client& eve = game.NewPlayer("Evelyn", inGuild("2", 9));
-  guilds.Find("4")->wealthpoints = 1'000;
+  Guilds().Find("4")->wealthpoints = 1'000;
   ada.Tap("openConquest");
   ada.WaitFor("pin1/atkBtn");
   ada.Tap("pin1/atkBtn");
