@@ -227,6 +227,7 @@ std::map<std::string, double> Opened(Backend& rig) {
   socket("Caravans", "RankCaravan", net::Json::Object());
   socket("CaravanCounts", "GetCaravanData", net::Json::Object());
   socket("Bag", "UpdateInventory", net::Json::Object({{"IdSmithy", 0}}));
+  socket("CityWay", "JoinCityWhere", net::Json::Object());
   const auto web = [&](const std::string& name, std::string_view path, net::Form fields) {
     fields.emplace_back("rPassword", backend.options.secrets.webPassword);
     std::unique_ptr<net::Transfer> transfer;

@@ -85,7 +85,7 @@ std::vector<Player*> GuildCities::MatesOf(const Character& character, bool sameS
 
 const std::string& GuildCities::OwnGuild(const Character& character) const {
   static const std::string none = "0";
-  const Guild* guild = backend.world.data.Get<GuildBook>().Find(character.guildId);
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(character.guildId);
   return guild != nullptr ? guild->gid : none;
 }
 
@@ -101,7 +101,7 @@ GuildCities::City& GuildCities::CityOf(const std::string& gid) {
   std::unique_ptr<City>& city = cities[gid];
   if (!city) {
     const ValueTable& values = backend.Table("city");
-    const Guild* guild = backend.world.data.Get<GuildBook>().Find(gid);
+    const Guild* guild = backend.world.data.Look<GuildBook>().Find(gid);
     const int level = guild != nullptr ? guild->glevel : 1;
     const float hp = city::TowerHp(level, values.Float("TowerHp"), values.Float("TowerHpPerLevel"));
     city = std::make_unique<City>();
@@ -123,7 +123,7 @@ GuildCities::City& GuildCities::CityOf(const std::string& gid) {
 // The guild has risen since its city was made: its towers grow with it, those standing keeping
 // the damage that they took, the fallen rising at the new strength.
 void GuildCities::Grow(City& city) {
-  const Guild* guild = backend.world.data.Get<GuildBook>().Find(city.gid);
+  const Guild* guild = backend.world.data.Look<GuildBook>().Find(city.gid);
   const int level = guild != nullptr ? guild->glevel : 1;
   if (std::ranges::all_of(city.towers, [&](const City::Tower& t) { return t.level == level; })) {
     return;
@@ -217,7 +217,7 @@ void GuildCities::Join(Player& player) {
   const auto target = bound.find(player.character.id);
   const std::string& own = OwnGuild(player.character);
   const std::string gid = target != bound.end() ? target->second : own;
-  if (own == "0" || backend.world.data.Get<GuildBook>().Find(gid) == nullptr) {
+  if (own == "0" || backend.world.data.Look<GuildBook>().Find(gid) == nullptr) {
     player.Refuse("Join a guild to enter its city");
     return SendTo(player, std::string(townScene), {});
   }
@@ -429,7 +429,7 @@ void GuildCities::AttackList(Player& player) {
   const std::string& own = OwnGuild(player.character);
   Json list = Json::Object();
   int count = 0;
-  for (const Guild& guild : backend.world.data.Get<GuildBook>().guilds) {
+  for (const Guild& guild : backend.world.data.Look<GuildBook>().guilds) {
     if (guild.gid == own) continue;
     const std::string at = std::to_string(++count);
     list.Set("GuildName" + at, guild.guildName).Set("GuildId" + at, std::stoi(guild.gid));
@@ -453,7 +453,7 @@ void GuildCities::Attack(Player& player, const Json& data) {
   if (x < values.Float("AttackFrom") - 1 || x > values.Float("AttackTo") + 1) {
     return Refuse(player, "GotoEnemyGuild", "Stand in the attack gate to set out");
   }
-  const Guild* target = backend.world.data.Get<GuildBook>().Find(std::to_string(gid));
+  const Guild* target = backend.world.data.Look<GuildBook>().Find(std::to_string(gid));
   if (target == nullptr || target->gid == visitor->gid) {
     return Refuse(player, "GotoEnemyGuild", "That guild has no city to attack");
   }

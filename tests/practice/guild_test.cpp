@@ -743,9 +743,10 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
 }
 
-// Opening the hall and its tabs, or the land war's map and rankings, only reads the guilds, so the
-// commit leaves the book of guilds alone, however many it holds; what the officers set beside
-// them is kept all the same, and so is the mark of a won land that the map shows a member once.
+// Opening the hall and its tabs, the land war's map and rankings, or the way to the guild's city
+// only reads the guilds, so the commit leaves the book of guilds alone, however many it holds;
+// what the officers set beside them is kept all the same, and so is the mark of a won land that
+// the map shows a member once.
 TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.db");
@@ -774,7 +775,8 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
                                       {"GetApplicant", "GetApplicant"},
                                       {"Conquest", "Conquest"},
                                       {"RankCaravan", "RankCaravan"},
-                                      {"GetCaravanData", "GetCaravanData"}}) {
+                                      {"GetCaravanData", "GetCaravanData"},
+                                      {"JoinCityWhere", "JoinCity"}}) {
     WireRig rig({.worldFile = world});
     EXPECT_EQ(rig.backend->world.data.Look<GuildBook>().Find(gid)->notice, "")
         << "after " << before;
