@@ -13,6 +13,7 @@
 #include "net/socket_client.h"
 #include "practice/features/accounts.h"
 #include "practice/features/characters.h"
+#include "practice/social/land_wars.h"
 #include "practice/social/social_world.h"
 #include "session/guild_ranks.h"
 #include "tests/support/temp_folder.h"
@@ -226,6 +227,17 @@ std::map<std::string, double> Opened(Backend& rig) {
   socket("Lands", "Conquest", net::Json::Object());
   socket("Caravans", "RankCaravan", net::Json::Object());
   socket("CaravanCounts", "GetCaravanData", net::Json::Object());
+  socket("BorderLands", "AttackGuildList", net::Json::Object());
+  // The guild's own attack on a free land, whose caravans it opens.
+  auto& lands = backend.world.data.Get<practice::LandBook>();
+  const std::string lobby = fmt::format("land{}", ++lands.attacksOpened);
+  lands.attacks.push_back({.land = practice::LandWars::lands,
+                           .lobbyId = lobby,
+                           .attacker = guild.gid,
+                           .defender = "0",
+                           .openedAt = backend.Now().time_since_epoch().count()});
+  rig.runtime.Step();
+  socket("CaravanPanel", "OpenCannon", net::Json::Object({{"lobbyId", lobby}}));
   socket("Bag", "UpdateInventory", net::Json::Object({{"IdSmithy", 0}}));
   socket("CityWay", "JoinCityWhere", net::Json::Object());
   const auto web = [&](const std::string& name, std::string_view path, net::Form fields) {

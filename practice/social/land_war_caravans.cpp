@@ -68,7 +68,7 @@ void LandWars::CaravanData(Player& player) {
 void LandWars::GuildList(Player& player) {
   // In a guild city the same request asks for the guilds to attack there.
   if (backend.Get<GuildCities>().InCity(player.character)) return;
-  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto& guilds = backend.world.data.Look<GuildBook>();
   const Guild* own = guilds.Find(player.character.guildId);
   Json list =
       Json::Object({{"Numlist", lands}, {"Wealth", own != nullptr ? own->wealthpoints : 0}});
@@ -93,7 +93,7 @@ void LandWars::AttackerList(Player& player, const Json& data) {
 // are the caravans that his side has bought: one outside the war sees his own treasury and no
 // side's caravans, as the defenders never see the attackers'.
 Json LandWars::CannonPanel(const LandAttack& attack, const Character& viewer) {
-  auto& guilds = backend.world.data.Get<GuildBook>();
+  const auto& guilds = backend.world.data.Look<GuildBook>();
   const Guild* defender = guilds.Find(attack.defender);
   const Guild* own = guilds.Find(viewer.guildId);
   const int viewerSide = SideOf(viewer, attack);

@@ -743,10 +743,10 @@ TEST(Guild, AGuildOutlastsTheBackend) {
   EXPECT_EQ(std::to_string(rig.backend->world.data.Get<GuildBook>().lastGid), hall.Text("gid"));
 }
 
-// Opening the hall and its tabs, the land war's map and rankings, or the way to the guild's city
-// only reads the guilds, so the commit leaves the book of guilds alone, however many it holds;
-// what the officers set beside them is kept all the same, and so is the mark of a won land that
-// the map shows a member once.
+// Opening the hall and its tabs, the land war's map, rankings, lists and caravans, or the way to
+// the guild's city only reads the guilds, so the commit leaves the book of guilds alone, however
+// many it holds; what the officers set beside them is kept all the same, and so is the mark of a
+// won land that the map shows a member once.
 TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend) {
   const test::TempFolder folder;
   const std::string world = folder.Path("world.db");
@@ -765,18 +765,27 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
     auto& lands = rig.backend->world.data.Get<LandBook>();
     lands.owners.at(4) = gid;
     lands.victories.push_back({.gid = gid, .land = 5});
+    lands.attacks.push_back({.land = 6,
+                             .lobbyId = "land1",
+                             .attacker = gid,
+                             .defender = "0",
+                             .openedAt = rig.backend->Now().time_since_epoch().count()});
     rig.Run();
   }
   // A change behind every request's back, which a request that took the book would store.
   std::string before = "the founding";
-  for (const auto& [event, answer] : {std::pair<std::string, std::string>{"GuildBtn", "YesGuild"},
-                                      {"GetMember", "GetMember"},
-                                      {"GetDataLog", "GetDataLog"},
-                                      {"GetApplicant", "GetApplicant"},
-                                      {"Conquest", "Conquest"},
-                                      {"RankCaravan", "RankCaravan"},
-                                      {"GetCaravanData", "GetCaravanData"},
-                                      {"JoinCityWhere", "JoinCity"}}) {
+  struct Case {
+    std::string event;
+    std::string answer;
+    Json data = Json::Object();
+  };
+  for (const auto& [event, answer, data] :
+       {Case{"GuildBtn", "YesGuild"}, Case{"GetMember", "GetMember"},
+        Case{"GetDataLog", "GetDataLog"}, Case{"GetApplicant", "GetApplicant"},
+        Case{"Conquest", "Conquest"}, Case{"RankCaravan", "RankCaravan"},
+        Case{"GetCaravanData", "GetCaravanData"}, Case{"AttackGuildList", "AttackGuildListData"},
+        Case{"OpenCannon", "OpenCannon", Json::Object({{"lobbyId", "land1"}})},
+        Case{"JoinCityWhere", "JoinCity"}}) {
     WireRig rig({.worldFile = world});
     EXPECT_EQ(rig.backend->world.data.Look<GuildBook>().Find(gid)->notice, "")
         << "after " << before;
@@ -785,7 +794,7 @@ TEST(Guild, TheHallIsReadWithoutTakingTheBookAndWhatIsSetThereOutlastsTheBackend
     Guild& held = *rig.backend->world.data.Get<GuildBook>().Find(gid);
     rig.Run(1.5f);
     held.notice = "Changed unseen";
-    ada.Emit(event);
+    ada.Emit(event, data);
     rig.Run();
     EXPECT_THAT(ada.Heard(), testing::Contains(answer));
     before = event;
