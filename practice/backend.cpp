@@ -1,8 +1,10 @@
 #include "practice/backend.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 
 namespace craterwind::practice {
 namespace {
@@ -11,6 +13,19 @@ constexpr int forbidden = 403;
 constexpr int unavailable = 503;
 // From connecting to a sign-in or a battle server's registration, as the battle server allows.
 constexpr double signInSeconds = 15;
+
+// Beside the world and never in it, readable only by its owner: a copy of world.db alone checks no
+// code. A key that is lost or damaged is made anew, and the codes that wait under the old expire.
+std::string MailKey(const std::string& worldFile) {
+  constexpr std::size_t keyLength = 64;
+  if (worldFile.empty()) return common::SecureToken(keyLength / 2);
+  const std::string path = (std::filesystem::path(worldFile).parent_path() / "mail.key").string();
+  std::string key(Trim(ReadFile(path).value_or("")));
+  if (key.size() == keyLength) return key;
+  key = common::SecureToken(keyLength / 2);
+  ReplaceFile(path, key + '\n');
+  return key;
+}
 
 }  // namespace
 
@@ -32,6 +47,7 @@ Backend::Backend(Runtime& owner, BackendOptions chosen)
       runtime.ReportFault("the saved world", what);
     };
   }
+  if (options.mailKey.empty()) options.mailKey = MailKey(options.worldFile);
   server.SetKeeper(this);
   // At a frame's end, so that a request sees one date from its start to its answer.
   if (options.machineDate) {

@@ -41,6 +41,10 @@ struct BackendOptions {
   bool auditWorld = false;
   bool veterans = false;  // gives each account a second, seasoned character to choose
   Secrets secrets;
+  // Keys the digests of the mailed codes that the world keeps, so that whoever reads the world's
+  // file cannot find a code by trying them all. Empty takes the one kept beside the world file,
+  // "mail.key", made at its first run; a world in memory draws one.
+  std::string mailKey;
   std::shared_ptr<Hosting> hosting;  // of battle servers; null runs each as a process
   common::HashCost hashCost = common::HashCost::Normal;
   // The date at the runtime's first frame.

@@ -20,6 +20,11 @@ constexpr double failedTryWindow = 60;  // seconds
 constexpr int mostWrongCodes = 5;
 constexpr std::string_view wrongCode = "That code is not right";
 constexpr std::string_view noCode = "That code is spent: ask for a new one";
+constexpr std::string_view expiredCode = "That code has expired: ask for a new one";
+// Stands before a code's digest, from the key's own digest of this, so that a code kept under
+// another key is known as such.
+constexpr std::string_view keyMark = "mailed codes";
+constexpr std::size_t keyMarkLength = 8;
 constexpr std::string_view busy = "The server is busy: try again";
 
 net::Json Reply(Code code, std::string_view message = {}) {
@@ -60,7 +65,10 @@ std::string_view NewPasswordProblem(const net::HttpRequest& request) {
 }  // namespace
 
 Accounts::Accounts(Backend& backend)
-    : Feature(backend), passwords(backend.runtime, backend.options.hashCost) {
+    : Feature(backend),
+      passwords(backend.runtime, backend.options.hashCost),
+      codeMark(common::KeyedDigest(keyMark, backend.options.mailKey).substr(0, keyMarkLength) +
+               '.') {
   RouteOpenLater("/account/create", &Accounts::Create);
   RouteOpenLater("/account/login", &Accounts::LogIn);
   RouteOpen("/account/forgot", &Accounts::Forgot);
@@ -286,10 +294,10 @@ void Accounts::Recover(Request request, const Answer& answer) {
     return answer(Reply(Code::Refused, problem));
   }
   const std::string typed = request.Field("rCode");
+  if (Expired(account->recoveryCode)) return answer(Reply(Code::Refused, expiredCode));
   if (!Redeem(account->recoveryCode, typed)) {
     if (!account->recoveryCode.digest.empty()) return answer(Reply(Code::Refused, wrongCode));
-    return AnswerReset(*account, common::TokenDigest(Trim(typed)), request.Field("rNewPassword"),
-                       answer);
+    return AnswerReset(*account, CodeDigest(typed), request.Field("rNewPassword"), answer);
   }
   // One who had the old password may hold a session: after a reset none is kept.
   if (!SetPassword(*account, request.Field("rNewPassword"), {}, answer,
@@ -344,6 +352,7 @@ void Accounts::AnswerReset(const Account& account, std::string_view code, std::s
 }
 
 net::Json Accounts::VerifyEmail(Account& account, Request request) {
+  if (Expired(account.verificationCode)) return Reply(Code::Refused, expiredCode);
   if (!Redeem(account.verificationCode, request.Field("rCode"))) {
     // A confirmation sent again, as after an answer that never reached its player, finds the
     // address confirmed by its first: it is answered as the first was. There is nothing to guess.
@@ -411,7 +420,7 @@ bool Accounts::SetPassword(const Account& account, std::string password, std::st
 net::Json Accounts::Mail(Account& account, MailedCode Account::* code) {
   const std::string sent = common::SecureToken(codeBytes);
   // Only its digest is kept: the world's file must not give it to whoever reads the file.
-  account.*code = {.digest = common::TokenDigest(sent)};
+  account.*code = {.digest = CodeDigest(sent)};
   // Mailed once it is kept: a code that the world put back would open nothing.
   if (!backend.server.Settle()) return Reply(Code::Refused, unsavedNotice);
   backend.Log().Info("Mail for {}: your code is {}", account.email, sent);
@@ -419,9 +428,19 @@ net::Json Accounts::Mail(Account& account, MailedCode Account::* code) {
   return Reply(Code::Ok);
 }
 
-bool Accounts::Redeem(MailedCode& code, std::string_view typed) {
+// A code of a few bytes is found from an unkeyed digest by trying them all: the world's file would
+// give it to whoever reads the file.
+std::string Accounts::CodeDigest(std::string_view typed) const {
+  return codeMark + common::KeyedDigest(Trim(typed), backend.options.mailKey);
+}
+
+bool Accounts::Expired(const MailedCode& code) const {
+  return !code.digest.empty() && !code.digest.starts_with(codeMark);
+}
+
+bool Accounts::Redeem(MailedCode& code, std::string_view typed) const {
   if (code.digest.empty()) return false;
-  if (common::SecretsEqual(code.digest, common::TokenDigest(Trim(typed)))) return true;
+  if (common::SecretsEqual(code.digest, CodeDigest(typed))) return true;
   if (++code.wrongTries >= mostWrongCodes) code = {};
   return false;
 }

@@ -79,9 +79,15 @@ class Accounts : public Feature {
   bool SetPassword(const Account& account, std::string password, std::string kept,
                    const Answer& answer, std::string code = {});
   net::Json Mail(Account& account, MailedCode Account::* code);
+  // What the world keeps of a mailed code: its digest by the backend's mail key, and which key
+  // that was.
+  std::string CodeDigest(std::string_view typed) const;
+  // A code waits that this run cannot check: its digest is of another key, or of the unkeyed kind
+  // that earlier worlds kept. It is never accepted, and a new one must be asked for.
+  bool Expired(const MailedCode& code) const;
   // Whether it is the code mailed to that account. A wrong one counts, and too many void the
   // code, so that it cannot be guessed.
-  static bool Redeem(MailedCode& code, std::string_view typed);
+  bool Redeem(MailedCode& code, std::string_view typed) const;
 
   // Whether a password may be tried on it now. A try counts as failed until it has succeeded, so
   // that tries sent at once cannot all pass.
@@ -93,6 +99,7 @@ class Accounts : public Feature {
              std::function<void(bool)> then);
 
   PasswordWork passwords;
+  const std::string codeMark;          // before each digest of a code that this run can check
   std::map<int, std::string> tempIds;  // by account
   // The session that each account's player last logged out of: a password change that it sent
   // just before must not bring it back.

@@ -18,10 +18,18 @@ const unsigned char* BytesOf(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-std::array<unsigned char, crypto_generichash_BYTES> Digest(std::string_view text) {
+std::array<unsigned char, crypto_generichash_BYTES> Digest(std::string_view text,
+                                                           std::string_view key = {}) {
   std::array<unsigned char, crypto_generichash_BYTES> digest{};
-  crypto_generichash(digest.data(), digest.size(), BytesOf(text), text.size(), nullptr, 0);
+  crypto_generichash(digest.data(), digest.size(), BytesOf(text), text.size(),
+                     key.empty() ? nullptr : BytesOf(key), key.size());
   return digest;
+}
+
+std::string Printable(const std::array<unsigned char, crypto_generichash_BYTES>& digest) {
+  std::string printable;
+  for (const unsigned char byte : digest) printable += fmt::format("{:02x}", byte);
+  return printable;
 }
 
 }  // namespace
@@ -58,9 +66,16 @@ bool SecretsEqual(std::string_view a, std::string_view b) {
 
 std::string TokenDigest(std::string_view token) {
   RequireSodium();
-  std::string printable;
-  for (const unsigned char byte : Digest(token)) printable += fmt::format("{:02x}", byte);
-  return printable;
+  return Printable(Digest(token));
+}
+
+std::string KeyedDigest(std::string_view text, std::string_view key) {
+  RequireSodium();
+  if (key.size() < crypto_generichash_KEYBYTES_MIN ||
+      key.size() > crypto_generichash_KEYBYTES_MAX) {
+    Fail("a digest's key of {} bytes", key.size());
+  }
+  return Printable(Digest(text, key));
 }
 
 std::string HashPassword(std::string_view password, HashCost cost) {

@@ -18,6 +18,10 @@ bool SecretsEqual(std::string_view a, std::string_view b);
 // A printable one-way digest, to keep in place of a secret that is already unguessable, such as a
 // token, or of a long text that is only ever compared: unlike a password it needs no slow hash.
 std::string TokenDigest(std::string_view token);
+// A printable digest that only the holder of `key` (16 to 64 bytes) can work out: for a secret that
+// is short enough to be found by trying them all, as a mailed code, and is kept where others may
+// read it.
+std::string KeyedDigest(std::string_view text, std::string_view key);
 
 // Cheap is for tests only: it takes microseconds, and so does a guess.
 enum class HashCost { Normal, Cheap };

@@ -698,9 +698,9 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     EXPECT_GT(done[kind], 0) << "requests of kind " << static_cast<int>(kind);
   }
 
-  // A run that ends in peace leaves the database alone in the folder. Its end is waited for as
-  // long as a busy machine takes: one cut short by the kill that follows the grace of a handle's
-  // end would leave its files behind.
+  // A run that ends in peace leaves the database alone in the folder, with its mail key. Its end
+  // is waited for as long as a busy machine takes: one cut short by the kill that follows the grace
+  // of a handle's end would leave its files behind.
   StartBackend(backend, folder.Path());
   ::kill(backend->Id(), SIGTERM);
   for (auto waited = 0ms; !backend->ExitCode() && waited < 60s; waited += 5ms) {
@@ -713,7 +713,7 @@ TEST(KilledBackend, KeepsEveryAnswerThatItGaveAndNothingThatItRefused) {
     files.push_back(entry.path().filename());
   }
   std::ranges::sort(files);
-  EXPECT_EQ(files, (std::vector<std::string>{"backend.lock", "world.db"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"backend.lock", "mail.key", "world.db"}));
 }
 
 }  // namespace

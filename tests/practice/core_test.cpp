@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "net/memory_network.h"
 #include "net/module.h"
 #include "net/socket_client.h"
@@ -88,7 +89,9 @@ TEST_F(WorldFile, KeepsAccountsCharactersAndFeatureDataButNoPassword) {
 }
 
 // The mail that told a code is not taken back by a restart: the code works after it, and a reset
-// whose answer the restart cut off, sent again, is answered as done. Neither is kept in the clear.
+// whose answer the restart cut off, sent again, is answered as done. Neither is kept in the clear,
+// nor by a digest that whoever reads the file could work out for every code; the key of the one
+// kept is not in the file either.
 TEST_F(WorldFile, KeepsMailedCodesAndTheResetTheyMadeAcrossARestart) {
   const std::string email = "ada@example.com";
   std::vector<std::string> mailed;
@@ -118,7 +121,13 @@ TEST_F(WorldFile, KeepsMailedCodesAndTheResetTheyMadeAcrossARestart) {
     ASSERT_EQ(first.Code("/account/forgot", {{"fEmail", email}}), 0);
   }
   ASSERT_EQ(mailed.size(), 2U);
-  for (const std::string& code : mailed) EXPECT_THAT(*ReadFile(path), Not(HasSubstr(code)));
+  for (const std::string& code : mailed) {
+    EXPECT_THAT(*ReadFile(path),
+                testing::AllOf(Not(HasSubstr(code)), Not(HasSubstr(common::TokenDigest(code)))));
+  }
+  const std::string key(Trim(ReadFile(folder + "/mail.key").value_or("")));
+  ASSERT_EQ(key.size(), 64U);
+  EXPECT_THAT(*ReadFile(path), Not(HasSubstr(key)));
   {
     Rig second({.worldFile = path});
     ASSERT_EQ(reset(second, "other horse").Int("code"), 0);
@@ -134,6 +143,69 @@ TEST_F(WorldFile, KeepsMailedCodesAndTheResetTheyMadeAcrossARestart) {
   EXPECT_TRUE(third.backend->world.FindAccount(email)->isconfirm);
 }
 
+// A code that waits under a key that is gone, or as the unkeyed digest that an earlier build kept,
+// cannot be checked: it is refused as expired, however right, and a new one works.
+TEST_F(WorldFile, ACodeThatCanNoLongerBeCheckedHasExpired) {
+  const std::string email = "ada@example.com";
+  const std::string expired = "That code has expired: ask for a new one";
+  for (const bool keyLost : {true, false}) {
+    SCOPED_TRACE(keyLost ? "the key is lost" : "an earlier build's digests");
+    std::filesystem::remove_all(folder);
+    std::vector<std::string> mailed;
+    std::string tempId;
+    const auto open = [&] {
+      auto rig = std::make_unique<Rig>(BackendOptions{.worldFile = path});
+      rig->backend->Get<Accounts>().mailed.Connect(
+          rig.get(),
+          [&mailed](const Account&, const std::string& code) { mailed.push_back(code); });
+      tempId = net::Json::Parse(rig->Post("/account/login",
+                                          {{"rUsername", email}, {"rPassword", "secret horse"}})
+                                    .body)
+                   ->Text("tempId");
+      return rig;
+    };
+    const auto reset = [&](Rig& rig, const std::string& code) {
+      return net::Json::Parse(rig.Post("/account/recover", {{"rEmail", email},
+                                                            {"rCode", code},
+                                                            {"rNewPassword", "other horse"},
+                                                            {"rConfirmPassword", "other horse"}})
+                                  .body)
+          ->Text("msg");
+    };
+    const auto confirm = [&](Rig& rig, const std::string& code) {
+      return net::Json::Parse(rig.Post("/account/verifyemail",
+                                       {{"rEmail", email}, {"rTempId", tempId}, {"rCode", code}})
+                                  .body)
+          ->Text("msg");
+    };
+    {
+      Rig first({.worldFile = path});
+      ASSERT_EQ(first.Code("/account/create", {{"rPassword", "secret horse"}, {"rEmail", email}}),
+                0);
+    }
+    {
+      auto first = open();
+      ASSERT_EQ(first->Code("/account/verifyrequest", {{"rEmail", email}, {"rTempId", tempId}}), 0);
+      ASSERT_EQ(first->Code("/account/forgot", {{"fEmail", email}}), 0);
+      ASSERT_EQ(mailed.size(), 2U);
+      if (!keyLost) {
+        Account& account = *first->backend->world.FindAccount(email);
+        account.verificationCode = {.digest = common::TokenDigest(mailed[0])};
+        account.recoveryCode = {.digest = common::TokenDigest(mailed[1])};
+        first->runtime.Run(1);
+      }
+    }
+    if (keyLost) std::filesystem::remove(folder + "/mail.key");
+
+    auto second = open();
+    EXPECT_EQ(reset(*second, mailed[1]), expired);
+    EXPECT_EQ(confirm(*second, mailed[0]), expired);
+    EXPECT_FALSE(second->backend->world.FindAccount(email)->isconfirm);
+    ASSERT_EQ(second->Code("/account/forgot", {{"fEmail", email}}), 0);
+    EXPECT_EQ(reset(*second, mailed.back()), "");
+  }
+}
+
 TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
   Rig({.worldFile = path}).backend->world.AddAccount("ada@example.com");
   EXPECT_TRUE(Rig({.worldFile = path, .fresh = true}).backend->world.accounts.empty());
@@ -142,7 +214,8 @@ TEST_F(WorldFile, IsSetAsideRatherThanOverwrittenWhenDamagedOrUnwanted) {
   damaged.replace(0, 16, "not a database!");
   ReplaceFile(path, damaged);
   EXPECT_EQ(Rig({.worldFile = path}).runtime.Logged("damaged"), 1);
-  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 3);
+  // The two worlds set aside, the new one, and the mail key beside them.
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 4);
 }
 
 TEST_F(WorldFile, HasOneKeeperAtATime) {
